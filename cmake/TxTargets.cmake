@@ -2,7 +2,8 @@
 #  - tx_library(NAME KIND [SOURCES ...] SUBDIRS ... LINKS ...): an object library NAME_obj that the
 #    subsystem folders add their sources to, and the deliverable NAME built from it.
 #    Shared libraries hide everything their public header does not export.
-#  - tx_add_gtest(NAME SOURCES ... LINKS ...): one GoogleTest program, registered with CTest.
+#  - tx_add_gtest(NAME SOURCES ... LINKS ... [LABELS ...]): one GoogleTest program,
+#    registered with CTest (its tests carry the labels).
 #  - tx_add_fuzz_replay(NAME SOURCES ... CORPUS dir LINKS ...): a fuzz target built as a
 #    plain program that replays its seed corpus, registered with CTest; under TX_FUZZ the
 #    same target linked with libFuzzer, whose test replays the corpus once (-runs=0).
@@ -69,15 +70,18 @@ function(tx_drop_debug_indexes name)
 endfunction()
 
 function(tx_add_gtest name)
-  cmake_parse_arguments(TX "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(TX "" "" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${name} ${TX_SOURCES} ${TX_ASAN_PROGRAM_SOURCES})
   target_link_libraries(${name} PRIVATE ${TX_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   tx_private_includes(${name})
   tx_program_shares_windows(${name})
   tx_drop_debug_indexes(${name})
   target_compile_definitions(${name} PRIVATE TX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "TX_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
+  set(properties ENVIRONMENT "TX_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
+  if(TX_LABELS)
+    list(APPEND properties LABELS "${TX_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 function(tx_add_fuzz_replay name)

@@ -2,6 +2,8 @@
 // server, so drawing, picking and read-back work the same in CI as on a desktop.
 #include "plat_draw_surface.h"
 
+#include "plat_egl_surface.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -39,26 +41,12 @@ EGLDisplay surfacelessDisplay(std::string* error)
     return display;
 }
 
-class PbufferSurface : public PlatDrawSurface {
+class PbufferSurface : public PlatEglSurface {
 public:
     PbufferSurface(EGLDisplay display, EGLSurface surface, EGLContext context, int width, int height)
-        : display_(display), surface_(surface), context_(context), width_(width), height_(height)
+        : PlatEglSurface(display, surface, context), width_(width), height_(height)
     {
     }
-
-    ~PbufferSurface() override
-    {
-        if (eglGetCurrentContext() == context_)
-            Done();
-        eglDestroyContext(display_, context_);
-        eglDestroySurface(display_, surface_);
-    }
-
-    bool MakeCurrent() override { return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE; }
-
-    void Done() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
-
-    bool Swap() override { return eglSwapBuffers(display_, surface_) == EGL_TRUE; }
 
     void Size(int* width, int* height) const override
     {
@@ -69,9 +57,6 @@ public:
     }
 
 private:
-    EGLDisplay display_;
-    EGLSurface surface_;
-    EGLContext context_;
     int width_, height_;
 };
 
@@ -113,3 +98,17 @@ std::unique_ptr<PlatDrawSurface> platCreatePbufferSurface(int width, int height,
     }
     return std::make_unique<PbufferSurface>(display, surface, context, width, height);
 }
+
+PlatEglSurface::~PlatEglSurface()
+{
+    if (eglGetCurrentContext() == context_)
+        Done();
+    eglDestroyContext(display_, context_);
+    eglDestroySurface(display_, surface_);
+}
+
+bool PlatEglSurface::MakeCurrent() { return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE; }
+
+void PlatEglSurface::Done() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
+bool PlatEglSurface::Swap() { return eglSwapBuffers(display_, surface_) == EGL_TRUE; }

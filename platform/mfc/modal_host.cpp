@@ -151,11 +151,7 @@ INT_PTR HeadlessBackend::RunModal(CDialogEx& dialog)
     if (dialog.IsEnded())
         return dialog.m_nModalResult;
     TxDialogResponder responder;
-    bool answered = false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        answered = Take(m_dialogs, dialog.GetTemplateId(), &responder);
-    }
+    const bool answered = TakeResponder(dialog.GetTemplateId(), &responder);
     INT_PTR result = dialog.DefaultResult();
     if (answered)
         result = responder(dialog);
@@ -170,14 +166,39 @@ INT_PTR HeadlessBackend::RunModal(CDialogEx& dialog)
 int HeadlessBackend::MessageBox(const std::wstring& text, UINT type, UINT stringId)
 {
     int answer = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (Take(m_boxes, stringId, &answer))
-            return answer;
-    }
+    if (TakeBoxAnswer(stringId, &answer))
+        return answer;
     answer = TxDefaultBoxAnswer(type);
     Unanswered(L"message box " + std::to_wstring(stringId) + L" \"" + text + L"\"", answer);
     return answer;
+}
+
+TxModalPolicy HeadlessBackend::Policy() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_policy;
+}
+
+bool HeadlessBackend::TakeResponder(UINT templateId, TxDialogResponder* responder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Take(m_dialogs, templateId, responder);
+}
+
+bool HeadlessBackend::TakeBoxAnswer(UINT stringId, int* answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Take(m_boxes, stringId, answer);
+}
+
+int Backend::RunMessageLoop(const PlatIdleHandler& idle)
+{
+    platSetIdleHandler(idle);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    platSetIdleHandler(nullptr);
+    return static_cast<int>(msg.wParam);
 }
 
 Backend& AfxGetBackend()

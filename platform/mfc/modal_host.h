@@ -12,6 +12,7 @@
 #include <string>
 
 #include "mfc/frame_wnd.h"
+#include "mfc/window_peer.h"
 
 class CDialogEx : public TxDynamic<CDialogEx, CWnd, "CDialogEx"> {
 public:
@@ -47,6 +48,11 @@ public:
     // The button the box ends with (IDOK, IDYES, ...). stringId is the text's string id,
     // 0 for a literal text.
     virtual int MessageBox(const std::wstring& text, UINT type, UINT stringId) = 0;
+    // The calling thread's message loop until WM_QUIT, with the idle handler called while
+    // nothing is queued; the quit code. By default GetMessageW and DispatchMessageW.
+    virtual int RunMessageLoop(const PlatIdleHandler& idle);
+    // The frame's toolkit window; null without a GUI (the frame keeps its state only).
+    virtual std::unique_ptr<TxFramePeer> CreateFramePeer(CFrameWnd&, const TxFrameLayout&) { return nullptr; }
 };
 
 enum class TxModalPolicy { Unattended, Strict };
@@ -75,6 +81,14 @@ public:
     INT_PTR RunModal(CDialogEx& dialog) override;
     int MessageBox(const std::wstring& text, UINT type, UINT stringId) override;
 
+protected:
+    TxModalPolicy Policy() const;
+    // The next scripted responder of the template or answer of the box; false when none.
+    bool TakeResponder(UINT templateId, TxDialogResponder* responder);
+    bool TakeBoxAnswer(UINT stringId, int* answer);
+    // Applies the policy to something nobody answered.
+    void Unanswered(const std::wstring& what, long answer);
+
 private:
     template <class T>
     struct Script {
@@ -83,8 +97,6 @@ private:
     };
     template <class T>
     static bool Take(std::map<UINT, Script<T>>& scripts, UINT id, T* out);
-    // Applies the policy to something nobody answered.
-    void Unanswered(const std::wstring& what, long answer);
 
     mutable std::mutex m_mutex;
     TxModalPolicy m_policy;

@@ -109,11 +109,7 @@ int CWinApp::DoMessageBox(const std::wstring& prompt, UINT type, UINT helpId)
 
 int CWinApp::Run()
 {
-    platSetIdleHandler([this](LONG count) { return OnIdle(count); });
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageW(&msg);
-    platSetIdleHandler(nullptr);
+    AfxGetBackend().RunMessageLoop([this](LONG count) { return OnIdle(count); });
     return ExitInstance();
 }
 

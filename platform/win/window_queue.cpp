@@ -2,6 +2,7 @@
 // Lock order: the registry, then a queue. Handlers and idle handlers run with neither
 // locked, so they may post, send, create or destroy windows.
 #include "plat_window.h"
+#include "plat_window_gui.h"
 
 #include "plat_clock.h"
 #include "win/queue_wake.h"
@@ -36,6 +37,8 @@ struct ThreadQueue {
     bool quitPosted = false;
     int quitCode = 0;
     PlatIdleHandler idle;
+    // Set by a GUI back-end whose event loop serves this thread instead of GetMessageW.
+    std::shared_ptr<const PlatQueueHooks> hooks;
 
     void changed()
     {
@@ -67,6 +70,20 @@ Registry& registry()
 uintptr_t keyOf(HWND window) { return reinterpret_cast<uintptr_t>(window); }
 
 thread_local std::shared_ptr<ThreadQueue> tlsQueue;
+
+// The hooks are called after the locks are let go: a back-end may post to its toolkit
+// from them, and the toolkit's locks must never nest inside ours.
+void callWake(const std::shared_ptr<const PlatQueueHooks>& hooks)
+{
+    if (hooks && hooks->wake)
+        hooks->wake();
+}
+
+void callTimerChanged(const std::shared_ptr<const PlatQueueHooks>& hooks, HWND window, UINT_PTR id, UINT periodMs)
+{
+    if (hooks && hooks->timerChanged)
+        hooks->timerChanged(window, id, periodMs);
+}
 
 // The calling thread's queue, made on first use.
 const std::shared_ptr<ThreadQueue>& ownQueue()
@@ -201,8 +218,13 @@ bool takePostedFor(ThreadQueue& queue, HWND window, MSG* out)
 void platWakeAllQueues()
 {
     for (const auto& queue : liveQueues()) {
-        std::lock_guard lock(queue->mutex);
-        queue->changed();
+        std::shared_ptr<const PlatQueueHooks> hooks;
+        {
+            std::lock_guard lock(queue->mutex);
+            queue->changed();
+            hooks = queue->hooks;
+        }
+        callWake(hooks);
     }
 }
 
@@ -231,15 +253,27 @@ BOOL DestroyWindow(HWND window)
         handler = it->second.handler;
     }
     handler(window, WM_DESTROY, 0, 0);
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.windows.find(keyOf(window));
-    ThreadQueue& queue = *it->second.queue;
+    std::vector<UINT_PTR> stoppedTimers;
+    std::shared_ptr<const PlatQueueHooks> hooks;
     {
-        std::lock_guard queueLock(queue.mutex);
-        std::erase_if(queue.posted, [&](const MSG& msg) { return msg.hwnd == window; });
-        std::erase_if(queue.timers, [&](const Timer& timer) { return timer.window == window; });
+        std::lock_guard lock(reg.mutex);
+        auto it = reg.windows.find(keyOf(window));
+        ThreadQueue& queue = *it->second.queue;
+        {
+            std::lock_guard queueLock(queue.mutex);
+            std::erase_if(queue.posted, [&](const MSG& msg) { return msg.hwnd == window; });
+            std::erase_if(queue.timers, [&](const Timer& timer) {
+                if (timer.window != window)
+                    return false;
+                stoppedTimers.push_back(timer.id);
+                return true;
+            });
+            hooks = queue.hooks;
+        }
+        reg.windows.erase(it);
     }
-    reg.windows.erase(it);
+    for (const UINT_PTR id : stoppedTimers)
+        callTimerChanged(hooks, window, id, 0);
     return TRUE;
 }
 
@@ -253,15 +287,20 @@ BOOL IsWindow(HWND window)
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Registry& reg = registry();
-    // The registry stays locked while queueing, so nothing lands after DestroyWindow.
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.windows.find(keyOf(window));
-    if (it == reg.windows.end())
-        return FALSE;
-    ThreadQueue& queue = *it->second.queue;
-    std::lock_guard queueLock(queue.mutex);
-    queue.posted.push_back(makeMsg(window, message, wParam, lParam));
-    queue.changed();
+    std::shared_ptr<const PlatQueueHooks> hooks;
+    {
+        // The registry stays locked while queueing, so nothing lands after DestroyWindow.
+        std::lock_guard lock(reg.mutex);
+        auto it = reg.windows.find(keyOf(window));
+        if (it == reg.windows.end())
+            return FALSE;
+        ThreadQueue& queue = *it->second.queue;
+        std::lock_guard queueLock(queue.mutex);
+        queue.posted.push_back(makeMsg(window, message, wParam, lParam));
+        queue.changed();
+        hooks = queue.hooks;
+    }
+    callWake(hooks);
     return TRUE;
 }
 
@@ -313,10 +352,35 @@ LRESULT DispatchMessageW(const MSG* msg)
 void PostQuitMessage(int exitCode)
 {
     ThreadQueue& queue = *ownQueue();
+    std::shared_ptr<const PlatQueueHooks> hooks;
+    {
+        std::lock_guard lock(queue.mutex);
+        queue.quitPosted = true;
+        queue.quitCode = exitCode;
+        queue.changed();
+        hooks = queue.hooks;
+    }
+    callWake(hooks);
+}
+
+void platSetQueueHooks(const PlatQueueHooks* hooks)
+{
+    ThreadQueue& queue = *ownQueue();
     std::lock_guard lock(queue.mutex);
-    queue.quitPosted = true;
-    queue.quitCode = exitCode;
-    queue.changed();
+    queue.hooks = hooks ? std::make_shared<const PlatQueueHooks>(*hooks) : nullptr;
+}
+
+void platMarkTimerDue(HWND window, UINT_PTR id)
+{
+    std::shared_ptr<ThreadQueue> queue = queueOf(window);
+    if (!queue)
+        return;
+    std::lock_guard lock(queue->mutex);
+    const int64_t now = platClock().NowMs();
+    for (Timer& timer : queue->timers)
+        if (timer.window == window && timer.id == id && timer.dueMs > now)
+            timer.dueMs = now;
+    queue->changed();
 }
 
 void platSetIdleHandler(PlatIdleHandler handler)
@@ -335,15 +399,20 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC)
         return 0;
     const UINT period = elapseMs < kMinTimerPeriodMs ? kMinTimerPeriodMs : elapseMs;
     const int64_t due = platClock().NowMs() + period;
-    std::lock_guard lock(queue->mutex);
-    auto& timers = queue->timers;
-    auto it = std::find_if(timers.begin(), timers.end(),
-                           [&](const Timer& t) { return t.window == window && t.id == id; });
-    if (it == timers.end())
-        timers.push_back({window, id, period, due});
-    else
-        *it = {window, id, period, due};
-    queue->changed();
+    std::shared_ptr<const PlatQueueHooks> hooks;
+    {
+        std::lock_guard lock(queue->mutex);
+        auto& timers = queue->timers;
+        auto it = std::find_if(timers.begin(), timers.end(),
+                               [&](const Timer& t) { return t.window == window && t.id == id; });
+        if (it == timers.end())
+            timers.push_back({window, id, period, due});
+        else
+            *it = {window, id, period, due};
+        queue->changed();
+        hooks = queue->hooks;
+    }
+    callTimerChanged(hooks, window, id, period);
     return id;
 }
 
@@ -352,10 +421,16 @@ BOOL KillTimer(HWND window, UINT_PTR id)
     std::shared_ptr<ThreadQueue> queue = queueOf(window);
     if (!queue)
         return FALSE;
-    std::lock_guard lock(queue->mutex);
-    const auto removed = std::erase_if(
-        queue->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
-    queue->changed();
+    std::shared_ptr<const PlatQueueHooks> hooks;
+    size_t removed = 0;
+    {
+        std::lock_guard lock(queue->mutex);
+        removed = std::erase_if(queue->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+        queue->changed();
+        hooks = queue->hooks;
+    }
+    if (removed)
+        callTimerChanged(hooks, window, id, 0);
     return removed ? TRUE : FALSE;
 }
 

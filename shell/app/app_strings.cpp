@@ -30,6 +30,14 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_RESET_REQUIRED, L"Reset the simulation before you run it."},
     {IDS_CAPTION_QUESTION, L"Question"},
     {IDS_CAPTION_INFORMATION, L"Information"},
+    // file dialog filters: default extension, a line feed, description|patterns|
+    {32783, L"*\nAll files (*.*)|*|"},
+    {32784, L"prj\nProject files (*.prjx;*.prj)|*.prjx;*.prj|"},
+    {32785, L"mch\nMachine definitions (*.mch)|*.mch|"},
+    {32786, L"tol\nTool files (*.tol)|*.tol|"},
+    {32787, L"wrk\nStock files (*.wrk)|*.wrk|"},
+    {32788, L"nc\nNC programs (*.nc)|*.nc|"},
+    {33207, L"prjx\nProject files, current format (*.prjx)|*.prjx|"},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main frame's window, state words, timers, background jobs and run control.
 #include "app/main_frame.h"
+#include "app/txshell_view.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -55,6 +56,7 @@ CMainFrame::~CMainFrame()
         AfxJoinAllThreads();
     m_pCurrentJob.reset();
     m_pBatch.reset();
+    DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
     DestroyWindow();
@@ -105,6 +107,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_lastActivityMs = platClock().NowMs();
     if (App().m_dwBatchMode)
         StartWatchdog();
+    else
+        CreateWindowPeer();
     return 0;
 }
 
@@ -292,6 +296,7 @@ void CMainFrame::FollowUpInBatch(DWORD snapshot)
 void CMainFrame::FollowUpInteractive(DWORD snapshot)
 {
     PostMessage(UM_CHECK_WATCHED_FILES); // files changed while the job ran are offered now
+    RedrawViews();                       // what the job changed is drawn now
     if (snapshot & kBusyOneBlock)
         return;
     if (snapshot & kBusyContinuousRun)
@@ -342,6 +347,8 @@ void CMainFrame::ShowAfterStartup()
         PostMessage(UM_BATCH_START);
         return;
     }
+    if (m_pPeer)
+        return; // the window shows it
     // Without a window the open job is all there is to see: say which one it is and how
     // the program ends.
     const std::wstring& project = App().m_strProjectFile;

@@ -16,6 +16,7 @@
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "mfc/status_bar.h"
+#include "mfc/window_peer.h"
 
 class CTxshellApp;
 
@@ -48,6 +49,17 @@ constexpr UINT ID_RUN_ONE_BLOCK = 32831;
 constexpr UINT ID_RUN_CONTINUOUS = 32832;
 constexpr UINT ID_RUN_STOP = 32833;
 constexpr UINT ID_RUN_RESET = 32856;
+// File commands.
+constexpr UINT ID_FILE_OPEN_PROJECT = 32804;
+constexpr UINT ID_APP_EXIT = 0xE141;
+// Simulation option switches.
+constexpr UINT ID_SIM_CUTTING = 32976;
+constexpr UINT ID_SIM_OPTION_10 = 32977;
+constexpr UINT ID_SIM_OPTION_40 = 32978;
+// The option word after the switch's command toggled it.
+DWORD txToggledSimOptions(UINT id, DWORD options);
+
+class CTxshellView;
 
 class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost {
 public:
@@ -56,6 +68,8 @@ public:
 
     const TxMessageMap* GetMessageMap() const override;
     static const TxMessageMap* GetThisMessageMap();
+    // Commands go to the view first, then along the frame's route.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
 
     // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
     int OnCreate(LPCREATESTRUCT create);
@@ -147,6 +161,8 @@ public:
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
     void UpdateShowElements(DWORD changedMask);
+    void OnSimOption(UINT id);
+    void OnUpdateSimOption(CCmdUI* cmdUI);
 
     // The application object this frame belongs to.
     CTxshellApp& App() const;
@@ -156,7 +172,20 @@ public:
     void SetUiBusyFlags(DWORD flags) override;
     DWORD GetUiViewFlags() const override;
     void SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) override;
-    void RedrawViews() override {}
+    void RedrawViews() override;
+
+    // The window on a GUI back-end (none headless): menus, toolbar, status panes, the
+    // message pane as a dock and the 3D view.
+    void CreateWindowPeer();
+    void DestroyWindowPeer();
+    TxFramePeer* Peer() const { return m_pPeer.get(); }
+    CTxshellView* View() const { return m_pView.get(); }
+    std::wstring MessagePaneText();
+
+    // File commands.
+    void OnFileOpenProject();
+    void OnUpdateFileOpenProject(CCmdUI* cmdUI);
+    void OnAppExit();
     void CloseAfterMessage() override;
 
     CMFCStatusBar m_wndStatusBar;
@@ -168,6 +197,8 @@ public:
     CTxDockableToolBar m_wndToolBar[kToolBarCount];
     std::atomic<int16_t>* m_pGuiStopFlag = nullptr;
     DWORD m_dwSimOptions = 0;
+    // Degrees of the view's turn commands.
+    long m_lRotateStep = 10;
     DWORD m_dwShowElements = 0x81;
     BOOL m_bMachineLoaded = FALSE;
     BOOL m_bResetRequired = FALSE;
@@ -217,6 +248,10 @@ private:
     void StartWatchdog();
     void OnWatchdogTick();
 
+    std::unique_ptr<TxFramePeer> m_pPeer;
+    std::unique_ptr<CTxshellView> m_pView;
+    int m_nMessageTextCount = -1;
+    std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;
     std::unique_ptr<TXBATCH::BatchHost> m_pBatchHost;
     std::unique_ptr<TXBATCH::CTxBatch> m_pBatch;

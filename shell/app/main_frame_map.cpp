@@ -46,6 +46,15 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateRunContinuous>(ID_RUN_CONTINUOUS),
     msgmap::OnUpdate<&F::OnUpdateRunStop>(ID_RUN_STOP),
     msgmap::OnUpdate<&F::OnUpdateRunReset>(ID_RUN_RESET),
+
+    // simulation options
+    msgmap::OnCommandRange<&F::OnSimOption>(ID_SIM_CUTTING, ID_SIM_OPTION_40),
+    msgmap::OnUpdateRange<&F::OnUpdateSimOption>(ID_SIM_CUTTING, ID_SIM_OPTION_40),
+
+    // files
+    msgmap::OnCommand<&F::OnFileOpenProject>(ID_FILE_OPEN_PROJECT),
+    msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_PROJECT),
+    msgmap::OnCommand<&F::OnAppExit>(ID_APP_EXIT),
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "app/txshell_view.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
 #include "gui_dxf.h"
@@ -68,6 +69,9 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     for (long level = 0; level < kOptionalSkipLevels; ++level)
         m_nOptionalSkip[level] = guiGetOpSkip(level);
     m_nOptionalStop = guiGetOpStop();
+    // the views fit what the project brought
+    if (m_pView)
+        m_pView->SetPlane(m_pView->m_lPlane);
 }
 
 void CMainFrame::LoadProjectToolFiles()

@@ -218,6 +218,8 @@ BOOL CTxshellApp::StartUp()
     // A batch is isolated from interactive use: it starts from its own project or a reset.
     m_bRestoreLastState = m_dwBatchMode == 0;
     m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
+    m_pKeyMouseBind = std::make_unique<CKeyMouseBind>();
+    CKeyMouseBind::m_pCurrent = m_pKeyMouseBind.get();
     if (!CreateMainFrame())
         return FailWithBox(IDS_FRAME_NOT_CREATED);
     m_pAddIns->LoadAddIns();
@@ -300,6 +302,9 @@ int CTxshellApp::ExitInstance()
         m_pMainWnd = nullptr;
         m_pFrame.reset();
     }
+    if (CKeyMouseBind::m_pCurrent == m_pKeyMouseBind.get())
+        CKeyMouseBind::m_pCurrent = nullptr;
+    m_pKeyMouseBind.reset();
     if (!m_strBatchManager.empty()) {
         ReportToBatchManager();
         m_strBatchManager.clear(); // exactly one report
@@ -314,10 +319,39 @@ int CTxshellApp::ExitInstance()
     return m_dwBatchMode ? txBatchExitStatus(m_bBatchUnreadable, m_nRunResult) : 0;
 }
 
-int TxshellMain(int argc, const char* const* argv)
+bool txWantsGuiBackend(bool haveFactory, const std::vector<std::wstring>& arguments)
+{
+    if (!haveFactory)
+        return false;
+    const char* choice = std::getenv("TXSHELL_BACKEND");
+    if (choice && std::string(choice) == "headless")
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return false;
+    CCLInfo cl(L"/");
+    TxParseCommandLine(arguments, cl);
+    return !cl.Flag(CCLInfo::kBatchMode) && !cl.Flag(CCLInfo::kBatchFile);
+}
+
+int TxshellMain(int argc, const char* const* argv, TxGuiBackendFactory gui)
 {
     TxQuitSignals signals; // before any thread starts, so that every thread blocks them
-    CTxshellApp app(currentFolder());
-    signals.Start([&app] { app.RequestQuit(); });
-    return AfxWinMain(argc, argv);
+    std::unique_ptr<Backend> backend;
+    if (txWantsGuiBackend(gui != nullptr, TxArgumentsFromMain(argc, argv))) {
+        std::string error;
+        backend = gui(argc, argv, &error);
+        if (!backend)
+            report(L"no window (" + platFromUtf8(error) + L"): running headless");
+    }
+    if (backend)
+        AfxSetBackend(backend.get());
+    int status = 0;
+    {
+        CTxshellApp app(currentFolder());
+        signals.Start([&app] { app.RequestQuit(); });
+        status = AfxWinMain(argc, argv);
+    }
+    AfxSetBackend(nullptr);
+    return status;
 }

@@ -13,6 +13,7 @@
 #include "app/app_strings.h"
 #include "app/cl_info.h"
 #include "app/instance_lock.h"
+#include "app/key_mouse_bind.h"
 #include "mfc/modal_host.h"
 #include "mfc/win_app.h"
 #include "project/prj_serialize_manager.h"
@@ -151,6 +152,7 @@ public:
     std::wstring m_strConvertStl;
     // Outside conversion libraries; made at start-up, scanned once the frame is up.
     std::unique_ptr<CTxAddInManager> m_pAddIns;
+    std::unique_ptr<CKeyMouseBind> m_pKeyMouseBind;
     // The project the start loads: in batch mode the batch's own project when it exists;
     // the last state and the default project are never read there.
     std::wstring m_strStartupProject;
@@ -223,4 +225,10 @@ private:
 };
 
 // The program: start-up, run, shut-down; the exit status.
-int TxshellMain(int argc, const char* const* argv);
+// Makes the GUI back-end (null with the reason when it cannot start).
+using TxGuiBackendFactory = std::unique_ptr<Backend> (*)(int argc, const char* const* argv, std::string* error);
+// Whether the program gets a window: a factory is there, the environment does not ask for
+// TXSHELL_BACKEND=headless, an X display is named and the command line runs no batch.
+bool txWantsGuiBackend(bool haveFactory, const std::vector<std::wstring>& arguments);
+// The program: with a GUI factory a window where txWantsGuiBackend says so, else headless.
+int TxshellMain(int argc, const char* const* argv, TxGuiBackendFactory gui = nullptr);

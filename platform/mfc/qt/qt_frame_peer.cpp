@@ -1,0 +1,148 @@
+#include "mfc/qt/qt_frame_peer.h"
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "mfc/qt/qt_text.h"
+#include "mfc/qt/qt_view_peer.h"
+#include "mfc/status_bar.h"
+#include "plat_files.h"
+#include "plat_text.h"
+
+void TxQtMainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    PostMessageW(m_frame, WM_CLOSE, 0, 0);
+}
+
+TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std::vector<TxQtFramePeer*>& frames)
+    : m_frame(frame), m_layout(layout), m_frames(frames), m_window(new TxQtMainWindow(frame.GetSafeHwnd())),
+      m_client(new QMdiArea(m_window))
+{
+    m_window->setCentralWidget(m_client);
+    AddCommands(layout.commands);
+    if (const CMFCStatusBar* bar = layout.statusBar) {
+        for (int pane = 0; pane < bar->GetCount(); ++pane) {
+            auto* text = new QLabel(m_window);
+            auto* progress = new QProgressBar(m_window);
+            progress->setMaximumWidth(160);
+            progress->hide();
+            m_window->statusBar()->addWidget(text, pane == 0 ? 1 : 0);
+            m_window->statusBar()->addWidget(progress);
+            m_paneTexts.push_back(text);
+            m_paneBars.push_back(progress);
+        }
+    }
+    for (const TxDockText& pane : layout.dockPanes) {
+        auto* dock = new QDockWidget(txToQt(pane.title), m_window);
+        auto* text = new QPlainTextEdit(dock);
+        text->setReadOnly(true);
+        dock->setWidget(text);
+        m_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+        m_docks.push_back({pane, text, {}});
+    }
+    m_window->resize(1024, 768);
+    m_frames.push_back(this);
+    Refresh();
+    m_window->show();
+}
+
+TxQtFramePeer::~TxQtFramePeer()
+{
+    std::erase(m_frames, this);
+    m_window->hide();
+    m_window->deleteLater();
+}
+
+void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
+{
+    std::map<std::wstring, QMenu*> menus;
+    QToolBar* toolBar = nullptr;
+    for (const TxMenuCommand& command : commands) {
+        QMenu*& menu = menus[command.menu];
+        if (!menu) {
+            menu = m_window->menuBar()->addMenu(txToQt(command.menu));
+            // command states are asked for when a menu opens, as well as when the GUI idles
+            QObject::connect(menu, &QMenu::aboutToShow, m_window, [this] { RefreshCommands(); });
+        }
+        if (command.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(txToQt(command.text));
+        if (command.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+        const HWND frame = m_frame.GetSafeHwnd();
+        const UINT id = command.id;
+        QObject::connect(action, &QAction::triggered, m_window, [frame, id] { SendMessageW(frame, WM_COMMAND, id, 0); });
+        if (command.onToolBar) {
+            if (!toolBar)
+                toolBar = m_window->addToolBar(QStringLiteral("Standard"));
+            toolBar->addAction(action);
+        }
+        m_commands.push_back({id, action});
+    }
+}
+
+void TxQtFramePeer::Refresh()
+{
+    const QString title = txToQt(m_frame.GetWindowText());
+    if (m_window->windowTitle() != title)
+        m_window->setWindowTitle(title);
+    RefreshCommands();
+    RefreshStatus();
+    for (Dock& dock : m_docks) {
+        std::wstring now = dock.source.text ? dock.source.text() : std::wstring();
+        if (now == dock.shown)
+            continue;
+        dock.shown = std::move(now);
+        dock.text->setPlainText(txToQt(dock.shown));
+    }
+}
+
+void TxQtFramePeer::RefreshCommands()
+{
+    for (const Command& command : m_commands) {
+        const CCmdUIProbe state = CCmdUIProbe::Query(m_frame, command.id);
+        if (command.action->isEnabled() != state.enabled)
+            command.action->setEnabled(state.enabled);
+        const bool checked = state.checked != 0;
+        if (command.action->isCheckable() != state.checkChanged)
+            command.action->setCheckable(state.checkChanged);
+        if (state.checkChanged && command.action->isChecked() != checked)
+            command.action->setChecked(checked);
+    }
+}
+
+void TxQtFramePeer::RefreshStatus()
+{
+    const CMFCStatusBar* bar = m_layout.statusBar;
+    if (!bar)
+        return;
+    const int panes = std::min(bar->GetCount(), static_cast<int>(m_paneTexts.size()));
+    for (int pane = 0; pane < panes; ++pane) {
+        const QString text = txToQt(bar->GetPaneText(pane));
+        if (m_paneTexts[pane]->text() != text)
+            m_paneTexts[pane]->setText(text);
+        const long position = bar->GetPaneProgress(pane);
+        QProgressBar* progress = m_paneBars[pane];
+        progress->setVisible(position >= 0);
+        if (position >= 0 && progress->value() != position)
+            progress->setValue(static_cast<int>(position));
+    }
+}
+
+std::unique_ptr<TxViewPeer> TxQtFramePeer::CreateView(CWnd& view, const wchar_t* title, std::string* error)
+{
+    return TxQtViewPeer::Create(*m_client, view, title ? title : L"", error);
+}
+
+bool TxQtFramePeer::Screenshot(const std::wstring& path)
+{
+    return TxQtGrabWindow(*m_window, path);
+}

@@ -1,0 +1,146 @@
+// Modal dialogs and message boxes of the Qt back-end. A scripted answer is given from
+// inside the dialog's own loop, so the real dialog runs and the pump drains meanwhile.
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_backend.h"
+#include "mfc/qt/qt_text.h"
+
+namespace {
+
+struct BoxButton {
+    int id;
+    QMessageBox::ButtonRole role;
+    const char* text;
+};
+
+// The buttons of each MB_ button set, in order.
+std::vector<BoxButton> boxButtons(UINT type)
+{
+    const BoxButton ok{IDOK, QMessageBox::AcceptRole, "OK"}, cancel{IDCANCEL, QMessageBox::RejectRole, "Cancel"},
+        yes{IDYES, QMessageBox::YesRole, "Yes"}, no{IDNO, QMessageBox::NoRole, "No"},
+        abort{IDABORT, QMessageBox::RejectRole, "Abort"}, retry{IDRETRY, QMessageBox::AcceptRole, "Retry"},
+        ignore{IDIGNORE, QMessageBox::AcceptRole, "Ignore"};
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {ok, cancel};
+    case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};
+    case MB_YESNOCANCEL: return {yes, no, cancel};
+    case MB_YESNO: return {yes, no};
+    case MB_RETRYCANCEL: return {retry, cancel};
+    default: return {ok};
+    }
+}
+
+QMessageBox::Icon boxIcon(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// "Projects (*.prjx)" as Qt reads a filter: the patterns in brackets, space-separated.
+QString qtFilter(const CFileDialog::Filter& filter)
+{
+    QString patterns = txToQt(filter.patterns);
+    patterns.replace(';', ' ');
+    QString description = txToQt(filter.description);
+    if (description.contains('(') && description.endsWith(')'))
+        return description;
+    return description + " (" + patterns + ")";
+}
+
+INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
+{
+    QFileDialog qt;
+    qt.setOption(QFileDialog::DontUseNativeDialog);
+    qt.setAcceptMode(dialog.m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    qt.setFileMode(!dialog.m_bOpen ? QFileDialog::AnyFile
+                   : dialog.m_bMultiSelect ? QFileDialog::ExistingFiles
+                                           : QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const CFileDialog::Filter& filter : dialog.GetFilters())
+        filters << qtFilter(filter);
+    qt.setNameFilters(filters);
+    if (dialog.m_nFilterIndex >= 1 && dialog.m_nFilterIndex <= filters.size())
+        qt.selectNameFilter(filters[dialog.m_nFilterIndex - 1]);
+    qt.setDefaultSuffix(txToQt(dialog.m_strDefExt));
+    if (!dialog.m_strInitialPath.empty())
+        qt.selectFile(txToQt(dialog.m_strInitialPath));
+    if (responder) {
+        QTimer::singleShot(0, &qt, [&] {
+            const INT_PTR result = (*responder)(dialog);
+            if (result == IDOK && !dialog.m_paths.empty()) {
+                qt.selectFile(txToQt(dialog.m_paths.front()));
+                static_cast<QDialog&>(qt).accept(); // the file dialog's own check of the choice runs
+            } else {
+                qt.reject();
+            }
+        });
+    }
+    const int shown = qt.exec();
+    dialog.m_paths.clear();
+    if (shown != QDialog::Accepted)
+        return IDCANCEL;
+    for (const QString& path : qt.selectedFiles())
+        dialog.m_paths.push_back(txFromQt(path));
+    dialog.m_nFilterIndex = static_cast<int>(filters.indexOf(qt.selectedNameFilter())) + 1;
+    return dialog.m_paths.empty() ? IDCANCEL : IDOK;
+}
+
+} // namespace
+
+INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
+{
+    auto* file = DynamicDownCast<CFileDialog>(&dialog);
+    if (!file) // our other dialogs have no Qt form yet: they are answered as headless
+        return HeadlessBackend::RunModal(dialog);
+    dialog.BeginModal();
+    TxDialogResponder responder;
+    const bool scripted = TakeResponder(dialog.GetTemplateId(), &responder);
+    if (!scripted && Policy() == TxModalPolicy::Strict) {
+        Unanswered(L"file dialog", IDCANCEL);
+        dialog.EndDialog(IDCANCEL);
+        return IDCANCEL;
+    }
+    dialog.EndDialog(runFileDialog(*file, scripted ? &responder : nullptr));
+    return dialog.m_nModalResult;
+}
+
+int TxQtBackend::MessageBox(const std::wstring& text, UINT type, UINT stringId)
+{
+    int answer = 0;
+    const bool scripted = TakeBoxAnswer(stringId, &answer);
+    if (!scripted && Policy() == TxModalPolicy::Strict) {
+        answer = TxDefaultBoxAnswer(type);
+        Unanswered(L"message box " + std::to_wstring(stringId) + L" \"" + text + L"\"", answer);
+        return answer;
+    }
+    QMessageBox box(boxIcon(type), QStringLiteral("txshell"), txToQt(text));
+    std::map<QAbstractButton*, int> ids;
+    QPushButton* answerButton = nullptr;
+    const std::vector<BoxButton> buttons = boxButtons(type);
+    const int defaultId = TxDefaultBoxAnswer(type);
+    for (const BoxButton& b : buttons) {
+        QPushButton* button = box.addButton(QString::fromLatin1(b.text), b.role);
+        ids[button] = b.id;
+        if (b.id == defaultId)
+            box.setDefaultButton(button);
+        if (scripted && b.id == answer)
+            answerButton = button;
+    }
+    if (scripted) {
+        if (!answerButton) // an answer the box has no button for is given as it stands
+            return answer;
+        QTimer::singleShot(0, answerButton, &QPushButton::click);
+    }
+    box.exec();
+    const auto clicked = ids.find(box.clickedButton());
+    return clicked == ids.end() ? IDCANCEL : clicked->second;
+}

@@ -1,0 +1,180 @@
+#include "mfc/qt/qt_view_peer.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "mfc/qt/qt_text.h"
+#include "mfc/qt/x11_window_surface.h"
+#include "plat_image.h"
+#include "plat_window_gui.h"
+
+namespace {
+
+WPARAM buttonState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM state = 0;
+    if (buttons & Qt::LeftButton)
+        state |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        state |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        state |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        state |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        state |= MK_CONTROL;
+    return state;
+}
+
+LPARAM pointOf(const QPointF& point)
+{
+    return MAKELPARAM(static_cast<int>(point.x()), static_cast<int>(point.y()));
+}
+
+UINT buttonMessage(Qt::MouseButton button, bool down)
+{
+    switch (button) {
+    case Qt::LeftButton: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Qt::RightButton: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+    }
+}
+
+// Virtual-key codes of the keys the bindings know: letters and digits are their ASCII
+// upper case; arrows, modifiers and a few others map by table.
+WPARAM virtualKey(int qtKey)
+{
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return static_cast<WPARAM>(qtKey);
+    static const std::pair<int, WPARAM> kKeys[] = {
+        {Qt::Key_Left, 37},   {Qt::Key_Up, 38},     {Qt::Key_Right, 39}, {Qt::Key_Down, 40},
+        {Qt::Key_Shift, 16},  {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},  {Qt::Key_Escape, 27},
+        {Qt::Key_Return, 13}, {Qt::Key_Space, 32},  {Qt::Key_Delete, 46}, {Qt::Key_Home, 36},
+    };
+    for (const auto& [qt, vk] : kKeys)
+        if (qt == qtKey)
+            return vk;
+    return 0;
+}
+
+} // namespace
+
+TxQtNativeView::TxQtNativeView(HWND view) : m_view(view)
+{
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setMinimumSize(64, 64);
+}
+
+void TxQtNativeView::paintEvent(QPaintEvent*) { SendMessageW(m_view, WM_PAINT, 0, 0); }
+
+void TxQtNativeView::resizeEvent(QResizeEvent*) { SendMessageW(m_view, WM_SIZE, 0, MAKELPARAM(width(), height())); }
+
+void TxQtNativeView::mousePressEvent(QMouseEvent* event)
+{
+    if (const UINT message = buttonMessage(event->button(), true))
+        SendMessageW(m_view, message, buttonState(event->buttons(), event->modifiers()), pointOf(event->position()));
+}
+
+void TxQtNativeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (const UINT message = buttonMessage(event->button(), false))
+        SendMessageW(m_view, message, buttonState(event->buttons(), event->modifiers()), pointOf(event->position()));
+}
+
+void TxQtNativeView::mouseMoveEvent(QMouseEvent* event)
+{
+    SendMessageW(m_view, WM_MOUSEMOVE, buttonState(event->buttons(), event->modifiers()), pointOf(event->position()));
+}
+
+void TxQtNativeView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    const WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) |
+                          buttonState(event->buttons(), event->modifiers());
+    SendMessageW(m_view, WM_MOUSEWHEEL, wParam, pointOf(event->position()));
+}
+
+void TxQtNativeView::keyPressEvent(QKeyEvent* event)
+{
+    if (const WPARAM key = virtualKey(event->key()))
+        SendMessageW(m_view, WM_KEYDOWN, key, 0);
+}
+
+void TxQtNativeView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (const WPARAM key = virtualKey(event->key()))
+        SendMessageW(m_view, WM_KEYUP, key, 0);
+}
+
+std::unique_ptr<TxViewPeer> TxQtViewPeer::Create(QMdiArea& client, CWnd& view, const std::wstring& title,
+                                                 std::string* error)
+{
+    std::unique_ptr<TxQtViewPeer> peer(new TxQtViewPeer());
+    peer->m_widget = new TxQtNativeView(view.GetSafeHwnd());
+    QMdiSubWindow* child = client.addSubWindow(peer->m_widget);
+    child->setWindowTitle(txToQt(title));
+    child->showMaximized();
+    peer->m_frame = child;
+    // the native window exists from here on; the X server must know it before EGL uses it
+    const unsigned long window = peer->m_widget->winId();
+    QCoreApplication::processEvents();
+    peer->m_surface = txCreateX11WindowSurface(window, error);
+    if (!peer->m_surface)
+        return nullptr;
+    return peer;
+}
+
+TxQtViewPeer::~TxQtViewPeer()
+{
+    m_surface.reset(); // before its window goes
+    if (m_frame) {
+        m_frame->hide();
+        m_frame->deleteLater();
+    }
+}
+
+void TxQtViewPeer::Size(int* width, int* height) const
+{
+    *width = m_widget->width();
+    *height = m_widget->height();
+}
+
+unsigned long TxQtViewPeer::NativeWindow() const { return m_widget->winId(); }
+
+bool TxQtGrabWindow(QWidget& window, const std::wstring& path)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!txX11ReadWindow(window.winId(), &width, &height, &rgba))
+        return false;
+    // The X server leaves what GL put into a child window out of its parent's image where
+    // the two differ in visual: each view is read on its own and laid over.
+    for (TxQtNativeView* view : window.findChildren<TxQtNativeView*>()) {
+        int viewWidth = 0, viewHeight = 0;
+        std::vector<uint8_t> viewPixels;
+        if (!view->isVisible() || !txX11ReadWindow(view->winId(), &viewWidth, &viewHeight, &viewPixels))
+            continue;
+        const QPoint at = view->mapTo(&window, QPoint(0, 0));
+        for (int y = 0; y < viewHeight; ++y) {
+            const int row = at.y() + y;
+            const int first = std::max(0, at.x()), last = std::min(width, at.x() + viewWidth);
+            if (row < 0 || row >= height || first >= last)
+                continue;
+            std::copy_n(&viewPixels[(static_cast<size_t>(y) * viewWidth + (first - at.x())) * 4], (last - first) * 4,
+                        &rgba[(static_cast<size_t>(row) * width + first) * 4]);
+        }
+    }
+    std::unique_ptr<PlatImageSink> sink = platCreatePngFileSink(path);
+    return sink && sink->Write(width, height, rgba.data());
+}

@@ -1,0 +1,59 @@
+// What a GUI back-end shows for our windows. Headless there is nothing to show: the
+// classes keep their state and tests read it. A GUI back-end gives a frame a peer (its
+// toolkit window); the handle and the message map stay ours, and what the user does there
+// comes back as synchronous WindowProc calls on the GUI thread.
+#pragma once
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mfc/frame_wnd.h"
+
+class CMFCStatusBar;
+class PlatDrawSurface;
+
+// One command of the frame's menus; toolbar commands are also on the toolbar.
+struct TxMenuCommand {
+    const wchar_t* menu;  // the top-level menu's title
+    UINT id;              // 0: a separator
+    const wchar_t* text;
+    const char* shortcut; // a key sequence such as "Ctrl+O", or null
+    bool onToolBar;
+};
+
+// A dockable pane whose text is read again whenever the GUI goes idle.
+struct TxDockText {
+    std::wstring title;
+    std::function<std::wstring()> text;
+};
+
+struct TxFrameLayout {
+    std::span<const TxMenuCommand> commands;
+    const CMFCStatusBar* statusBar = nullptr; // its panes are shown; progress in a pane with one
+    std::vector<TxDockText> dockPanes;
+};
+
+// A 3D view's native window. The surface draws into it from any thread (one at a time,
+// released with Done before another takes it); Qt never paints it.
+class TxViewPeer {
+public:
+    virtual ~TxViewPeer() = default;
+    virtual PlatDrawSurface* Surface() = 0;
+    virtual void Size(int* width, int* height) const = 0;
+    // The toolkit's native window id (an X window), for reading its pixels back.
+    virtual unsigned long NativeWindow() const = 0;
+};
+
+class TxFramePeer {
+public:
+    virtual ~TxFramePeer() = default;
+    // Title, status panes, dock texts and command states as the frame has them now.
+    virtual void Refresh() = 0;
+    // A view window in a child frame of the frame's client area; its paint, size, key and
+    // mouse events go to view's WindowProc. Null when no native window or surface is made.
+    virtual std::unique_ptr<TxViewPeer> CreateView(CWnd& view, const wchar_t* title, std::string* error) = 0;
+    // Writes the frame's window as a PNG file (the frame and its native views).
+    virtual bool Screenshot(const std::wstring& path) = 0;
+};

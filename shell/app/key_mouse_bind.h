@@ -1,0 +1,72 @@
+// The key and mouse bindings of the 3D views: every key and mouse message of a view is
+// looked up in process-wide tables (by key or button and the modifier slot Ctrl 1 +
+// Shift 2 + Alt 4) and runs a view operation: rotate, scroll or zoom by keys, drags or
+// the wheel, view switching, picking. The tables start with their defaults.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "plat_window_gui.h"
+
+// Message-flag bits a view hands over with each message.
+constexpr long kBindPickRefused = 0x10;
+constexpr long kBindPickModeMask = 0x3FF0000;
+constexpr long kBindRotateLocked = 0x10000000;
+constexpr long kBindScrollLocked = 0x20000000;
+constexpr long kBindZoomLocked = 0x40000000;
+constexpr long kBindSwitchLocked = static_cast<long>(0x80000000u);
+
+// Messages the bindings post.
+constexpr UINT UM_VIEW_SWITCHED = 2065;
+constexpr UINT UM_VIEW_PICKED = 3124;
+constexpr UINT UM_VIEW_RCLICK = 3125;
+constexpr UINT UM_VIEW_TOGGLE_FINE = 3126;
+constexpr UINT UM_VIEW_TOGGLE_SHADE = 3127;
+
+struct TxBindTables {
+    static constexpr int kKeyRows = 20;
+    static constexpr int kButtons = 16;
+    static constexpr int kSlots = 8;
+    static constexpr int kWheelRow = 8;
+    // per row: the virtual-key code, then the key operation of each modifier slot
+    std::array<std::array<int32_t, 1 + kSlots>, kKeyRows> keys;
+    std::array<std::array<int32_t, kSlots>, kButtons> press;
+    std::array<std::array<int32_t, kSlots>, kButtons> drag;
+    std::array<std::array<int32_t, kSlots>, kButtons> dragParams;
+
+    static TxBindTables Defaults();
+};
+
+class CKeyMouseBind {
+public:
+    CKeyMouseBind();
+
+    // Handles a view's message: the operation's result, or -1 when the message is not
+    // bound (the view then handles it as usual).
+    long OnMessage(HWND view, UINT message, WPARAM wParam, LPARAM lParam, HWND mainWnd, long flags, long viewNo);
+
+    // The process-wide tables every bindings object uses.
+    static TxBindTables& Tables();
+    static CKeyMouseBind* m_pCurrent;
+
+private:
+    long KeyOperation(int op, bool reverse);
+    long MouseOperation(int op, int phase, int x, int y, int parameter);
+    long OnButton(UINT message, WPARAM wParam, int x, int y);
+    long OnMove(int x, int y);
+    long OnWheel(WPARAM wParam);
+    long OnKey(UINT message, WPARAM key);
+    int ModifierSlot(WPARAM mouseState) const;
+
+    long m_viewNo = -1;
+    long m_flags = 0;
+    HWND m_view = nullptr;
+    HWND m_main = nullptr;
+    int m_phase = -1; // 2 pressed, 1 beginning, 0 moving, -1 released
+    int m_button = 0; // 0 none, 1 left, 2 middle, 4 right
+    bool m_moved = false;
+    int m_lastX = 0, m_lastY = 0;
+    int m_pressSlot = 0;
+    // keyboard modifiers as their key messages left them: Ctrl 1, Shift 2, Alt 4
+    int m_keySlot = 0;
+};

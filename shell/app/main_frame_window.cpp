@@ -1,0 +1,116 @@
+// The main frame's window on a GUI back-end: its menus and toolbar, the status panes and
+// the message pane as a dock, the 3D view in its child frame; and the file commands.
+#include "app/main_frame.h"
+
+#include "app/app_strings.h"
+#include "app/busy_flags.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_messages.h"
+#include "gui_view.h"
+#include "mfc/modal_host.h"
+#include "plat_text.h"
+
+namespace {
+
+constexpr TxMenuCommand kFrameCommands[] = {
+    {L"&File", ID_FILE_OPEN_PROJECT, L"&Open project...", "Ctrl+O", true},
+    {L"&File", 0, nullptr, nullptr, false},
+    {L"&File", ID_APP_EXIT, L"E&xit", nullptr, false},
+    {L"&Run", ID_RUN_CONTINUOUS, L"&Run", "F5", true},
+    {L"&Run", ID_RUN_ONE_BLOCK, L"&One block", "F10", true},
+    {L"&Run", ID_RUN_STOP, L"&Stop", "Shift+F5", true},
+    {L"&Run", ID_RUN_RESET, L"R&eset", nullptr, true},
+    {L"&Run", 0, nullptr, nullptr, false},
+    {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr, true},
+    {L"&View", ID_VIEW_PLANE_0, L"Plane &0", nullptr, false},
+    {L"&View", ID_VIEW_PLANE_0 + 1, L"Plane &1", nullptr, false},
+    {L"&View", ID_VIEW_PLANE_0 + 2, L"Plane &2", nullptr, false},
+    {L"&View", ID_VIEW_PLANE_3, L"Plane &3", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_VIEW_ZOOM_IN, L"Zoom &in", "Ctrl++", false},
+    {L"&View", ID_VIEW_ZOOM_OUT, L"Zoom &out", "Ctrl+-", false},
+    {L"&View", ID_VIEW_ZOOM_FIT, L"&Fit", "Ctrl+0", false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_VIEW_TURN_LEFT, L"Turn left", nullptr, false},
+    {L"&View", ID_VIEW_TURN_RIGHT, L"Turn right", nullptr, false},
+    {L"&View", ID_VIEW_TURN_UP, L"Turn up", nullptr, false},
+    {L"&View", ID_VIEW_TURN_DOWN, L"Turn down", nullptr, false},
+    {L"&View", ID_VIEW_SCROLL_LEFT, L"Pan left", nullptr, false},
+    {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr, false},
+    {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr, false},
+    {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
+};
+
+} // namespace
+
+std::wstring CMainFrame::MessagePaneText()
+{
+    const int total = m_wndMessage.GetTotalCount();
+    if (total == m_nMessageTextCount)
+        return m_strMessageText;
+    m_nMessageTextCount = total;
+    m_strMessageText.clear();
+    for (int row = 0; row < total; ++row)
+        if (const tagMessage* message = guiGetMessage(row))
+            m_strMessageText += TxMessageRowText(*message) + L"\n";
+    return m_strMessageText;
+}
+
+void CMainFrame::CreateWindowPeer()
+{
+    TxFrameLayout layout;
+    layout.commands = kFrameCommands;
+    layout.statusBar = &m_wndStatusBar;
+    layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); }});
+    m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
+    if (!m_pPeer)
+        return;
+    m_pView = std::make_unique<CTxshellView>();
+    std::string error;
+    if (!m_pView->Create(*this, *m_pPeer, L"3D view", &error)) {
+        std::fprintf(stderr, "txshell: no 3D view: %s\n", error.c_str());
+        m_pView.reset();
+    }
+}
+
+void CMainFrame::DestroyWindowPeer()
+{
+    m_pView.reset();
+    m_pPeer.reset();
+}
+
+void CMainFrame::RedrawViews()
+{
+    if (m_pView && m_pView->m_lViewNo >= 0)
+        guiDrawTxView(m_pView->m_lViewNo);
+}
+
+void CMainFrame::OnFileOpenProject()
+{
+    CTxshellApp& app = App();
+    if (app.UiBusyFlags & kBusyOneBlock)
+        return;
+    CTxFileDialog dialog(TRUE, this, 1, 0, FALSE, 1);
+    dialog.SetInitialPath(app.m_strProjectFile.c_str());
+    if (dialog.DoModal() != IDOK) {
+        RedrawViews();
+        return;
+    }
+    StartLoadProject(kBusyReset, dialog.GetPathName(), true);
+}
+
+void CMainFrame::OnUpdateFileOpenProject(CCmdUI* cmdUI)
+{
+    cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob);
+}
+
+void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
+
+BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
+{
+    if (m_pView && m_pView->OnCmdMsg(id, code, extra, probeOnly))
+        return TRUE;
+    return CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
+}

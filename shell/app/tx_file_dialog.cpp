@@ -1,0 +1,150 @@
+#include "app/tx_file_dialog.h"
+
+#include <array>
+#include <mutex>
+
+#include "app/app_strings.h"
+#include "gui_files.h"
+#include "plat_text.h"
+
+namespace {
+
+constexpr UINT kFilterStrings[kTxFilterSlots] = {
+    32783, 32784, 32785, 32786, 32787, 32788, 32789, 32790, 32791, 32792, 32793, 32794,
+    32795, 32796, 32797, 32798, 32799, 32801, 32802, 32931, 32932, 32933, 32934, 33066,
+    33093, 33094, 33186, 33195, 33207, 33096, 33230, 32930, 32940, 33312, 33315,
+};
+
+struct KindSlots {
+    std::vector<int> open;
+    std::vector<int> save; // empty: as open
+};
+
+const std::array<KindSlots, kTxFileKinds>& kindTable()
+{
+    static const std::array<KindSlots, kTxFileKinds> table = {{
+        {{0}, {}},        {{1, 28}, {}},    {{2}, {}},  {{3}, {}},  {{4, 15}, {4, 8, 12}}, {{5, 0}, {}},
+        {{6}, {}},        {{7, 29}, {29}},  {{8}, {}},  {{9}, {}},  {{10}, {}},            {{11}, {}},
+        {{12}, {}},       {{13}, {}},       {{14}, {}}, {{15}, {}}, {{16}, {}},            {{17, 34}, {}},
+        {{18, 0}, {}},    {{19}, {}},       {{20}, {}}, {{21}, {}}, {{22}, {}},            {{23}, {}},
+        {{24}, {}},       {{8, 9, 4}, {}},  {{25}, {}}, {{0}, {}},  {{26}, {}},            {{27}, {}},
+        {{30}, {}},       {{31}, {}},       {{32}, {}}, {{8, 32}, {33}},
+    }};
+    return table;
+}
+
+std::mutex g_folderMutex;
+std::wstring g_defaultFolder;
+
+// The text after the last separator (name) or the last dot of the name (extension).
+std::wstring after(const std::wstring& text, wchar_t separator)
+{
+    const size_t at = text.rfind(separator);
+    return at == std::wstring::npos ? std::wstring() : text.substr(at + 1);
+}
+
+void copyPath(wchar_t* out, const std::wstring& path)
+{
+    const size_t n = std::min(path.size(), static_cast<size_t>(kGuiPathChars - 1));
+    path.copy(out, n);
+    out[n] = 0;
+}
+
+} // namespace
+
+UINT TxFilterStringId(int slot) { return slot >= 0 && slot < kTxFilterSlots ? kFilterStrings[slot] : 0; }
+
+std::vector<int> TxFileKindSlots(int kind, bool open)
+{
+    if (kind < 0 || kind >= kTxFileKinds)
+        return {};
+    const KindSlots& row = kindTable()[kind];
+    return open || row.save.empty() ? row.open : row.save;
+}
+
+void CTxFileDialog::SetDefaultFolder(const std::wstring& folder)
+{
+    std::lock_guard lock(g_folderMutex);
+    g_defaultFolder = folder;
+}
+
+CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, BOOL multiSelect, int defaultSlot,
+                             BOOL noCustomControls)
+    : m_nKind(kind), m_nSelection(selection), m_bNoCustomControls(noCustomControls != FALSE)
+{
+    SetParent(parent);
+    m_bOpen = open != FALSE;
+    m_bMultiSelect = m_bOpen && multiSelect;
+    const std::vector<int> slots = TxFileKindSlots(kind, m_bOpen);
+    const int preselect = defaultSlot >= 0 ? defaultSlot : (slots.empty() ? -1 : slots.back());
+    for (const int slot : slots) {
+        // "extension\nfilter": a slot without its text offers nothing
+        const std::wstring text = TxshellString(TxFilterStringId(slot));
+        const size_t feed = text.find(L'\n');
+        if (feed == std::wstring::npos)
+            continue;
+        m_slots.push_back(slot);
+        m_strFilter += text.substr(feed + 1);
+        if (slot == preselect) {
+            m_nFilterIndex = static_cast<int>(m_slots.size());
+            m_strDefExt = text.substr(0, feed);
+        }
+    }
+    if (m_strDefExt.empty() && !m_slots.empty()) {
+        const std::wstring text = TxshellString(TxFilterStringId(m_slots.front()));
+        m_strDefExt = text.substr(0, text.find(L'\n'));
+    }
+}
+
+void CTxFileDialog::SetInitialPath(const wchar_t* path)
+{
+    m_strInitialPath = path ? std::wstring(path).substr(0, kGuiPathChars - 1) : std::wstring();
+}
+
+void CTxFileDialog::LoadInitialFolder()
+{
+    tagGUIPackParams query{};
+    query.ints[0] = m_nKind;
+    query.ints[1] = m_nSelection;
+    if (guiGetPathName(&query) == 0 && query.paths[0][0]) {
+        m_strInitialPath = query.paths[0];
+        return;
+    }
+    if (guiGetDirName(&query) == 0 && query.paths[0][0]) {
+        m_strInitialPath = query.paths[0];
+        return;
+    }
+    std::lock_guard lock(g_folderMutex);
+    m_strInitialPath = g_defaultFolder;
+}
+
+INT_PTR CTxFileDialog::DoModal()
+{
+    m_names.clear();
+    m_extensions.clear();
+    m_bPathChosen = false;
+    const INT_PTR result = CFileDialog::DoModal();
+    if (result != IDOK || m_paths.empty())
+        return result == IDOK ? IDCANCEL : result;
+    for (const std::wstring& path : m_paths) {
+        m_names.push_back(after(path, L'/'));
+        m_extensions.push_back(after(m_names.back(), L'.'));
+    }
+    m_params = {};
+    m_params.leadInts[0] = 3;
+    m_params.leadInts[4] = 1;
+    m_params.ints[0] = m_nKind;
+    m_params.ints[1] = m_nSelection;
+    m_params.ints[2] = static_cast<int32_t>(m_paths.size());
+    copyPath(m_params.paths[0], m_paths.front());
+    m_bPathChosen = true;
+    return IDOK;
+}
+
+int CTxFileDialog::StorePathToEngine()
+{
+    if (!m_bPathChosen)
+        return 0;
+    guiSetPathName(m_params);
+    return 1;
+}

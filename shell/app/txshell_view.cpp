@@ -1,0 +1,175 @@
+#include "app/txshell_view.h"
+
+#include "app/busy_flags.h"
+#include "app/key_mouse_bind.h"
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "gui_view.h"
+#include "plat_window_gui.h"
+
+namespace {
+
+// A one-block run, a run phase or a background job: the engine draws, the paint only
+// validates (a paint never waits on a running job for the engine lock).
+constexpr DWORD kBusyEngineDraws = 0x80FF0001;
+constexpr DWORD kViewLocksViews = 0x2400000;
+
+// What each step command does; the turns go by the frame's rotation step.
+struct ViewStep {
+    UINT id;
+    enum { Plane, Scroll, Zoom, Turn } kind;
+    int a, b;
+};
+constexpr ViewStep kViewSteps[] = {
+    {ID_VIEW_PLANE_0, ViewStep::Plane, 0, 0},      {ID_VIEW_PLANE_0 + 1, ViewStep::Plane, 1, 0},
+    {ID_VIEW_PLANE_0 + 2, ViewStep::Plane, 2, 0},  {ID_VIEW_PLANE_3, ViewStep::Plane, 3, 0},
+    {ID_VIEW_SCROLL_LEFT, ViewStep::Scroll, -1, 0}, {ID_VIEW_SCROLL_RIGHT, ViewStep::Scroll, 1, 0},
+    {ID_VIEW_SCROLL_UP, ViewStep::Scroll, 0, -1},  {ID_VIEW_SCROLL_DOWN, ViewStep::Scroll, 0, 1},
+    {ID_VIEW_ZOOM_OUT, ViewStep::Zoom, 12, 0},     {ID_VIEW_ZOOM_IN, ViewStep::Zoom, 8, 0},
+    {ID_VIEW_ZOOM_FIT, ViewStep::Zoom, 0, 0},      {ID_VIEW_TURN_RIGHT, ViewStep::Turn, 1, 0},
+    {ID_VIEW_TURN_LEFT, ViewStep::Turn, -1, 0},    {ID_VIEW_TURN_UP, ViewStep::Turn, 0, 1},
+    {ID_VIEW_TURN_DOWN, ViewStep::Turn, 0, -1},
+};
+
+template <UINT Id>
+constexpr TxMsgMapEntry stepCommand()
+{
+    return msgmap::OnCommandRange<&CTxshellView::OnViewCommand>(Id, Id);
+}
+template <UINT Id>
+constexpr TxMsgMapEntry stepUpdate()
+{
+    return msgmap::OnUpdateRange<&CTxshellView::OnUpdateViewCommand>(Id, Id);
+}
+
+constexpr TxMsgMapEntry kViewMap[] = {
+    msgmap::OnCommandRange<&CTxshellView::OnViewCommand>(ID_VIEW_PLANE_0, ID_VIEW_PLANE_3),
+    msgmap::OnUpdateRange<&CTxshellView::OnUpdateViewCommand>(ID_VIEW_PLANE_0, ID_VIEW_PLANE_3),
+    msgmap::OnCommandRange<&CTxshellView::OnViewCommand>(ID_VIEW_SCROLL_LEFT, ID_VIEW_SCROLL_DOWN),
+    msgmap::OnUpdateRange<&CTxshellView::OnUpdateViewCommand>(ID_VIEW_SCROLL_LEFT, ID_VIEW_SCROLL_DOWN),
+    stepCommand<ID_VIEW_ZOOM_OUT>(),   stepUpdate<ID_VIEW_ZOOM_OUT>(),   stepCommand<ID_VIEW_ZOOM_IN>(),
+    stepUpdate<ID_VIEW_ZOOM_IN>(),     stepCommand<ID_VIEW_ZOOM_FIT>(),  stepUpdate<ID_VIEW_ZOOM_FIT>(),
+    stepCommand<ID_VIEW_TURN_RIGHT>(), stepUpdate<ID_VIEW_TURN_RIGHT>(), stepCommand<ID_VIEW_TURN_LEFT>(),
+    stepUpdate<ID_VIEW_TURN_LEFT>(),   stepCommand<ID_VIEW_TURN_UP>(),   stepUpdate<ID_VIEW_TURN_UP>(),
+    stepCommand<ID_VIEW_TURN_DOWN>(),  stepUpdate<ID_VIEW_TURN_DOWN>(),
+};
+
+bool isInput(UINT message)
+{
+    return (message >= WM_KEYDOWN && message <= 0x109) || (message >= WM_MOUSEMOVE && message <= 0x20E);
+}
+
+} // namespace
+
+CTxshellView::~CTxshellView() { Unbind(); }
+
+const TxMessageMap* CTxshellView::GetThisMessageMap()
+{
+    static constexpr TxMessageMap map{&CWnd::GetThisMessageMap, kViewMap};
+    return &map;
+}
+
+void CTxshellView::OnViewCommand(UINT id)
+{
+    for (const ViewStep& step : kViewSteps) {
+        if (step.id != id)
+            continue;
+        const long turn = m_pMainFrame ? m_pMainFrame->m_lRotateStep : 10;
+        switch (step.kind) {
+        case ViewStep::Plane: SetPlane(step.a); break;
+        case ViewStep::Scroll: guiScrollKeyTxView(m_lViewNo, step.a, step.b); break;
+        case ViewStep::Zoom: guiZoomKeyTxView(m_lViewNo, step.a); break;
+        case ViewStep::Turn: guiRotateKeyTxView(m_lViewNo, step.a * turn, step.b * turn); break;
+        }
+    }
+}
+
+void CTxshellView::OnUpdateViewCommand(CCmdUI* cmdUI)
+{
+    // frozen while a continuous run holds the view's operation locks
+    const bool frozen = m_pMainFrame && (m_pMainFrame->App().UiBusyFlags & kBusyContinuousRun) && m_lLockFlags;
+    cmdUI->Enable(m_lViewNo >= 0 && !frozen);
+}
+
+BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar_t* title, std::string* error)
+{
+    m_pMainFrame = &frame;
+    if (!CreateHandle(title))
+        return FALSE;
+    m_pPeer = framePeer.CreateView(*this, title, error);
+    if (!m_pPeer)
+        return FALSE;
+    int width = 0, height = 0;
+    m_pPeer->Size(&width, &height);
+    m_lViewNo = guiInitTxView(GetSafeHwnd(), m_pPeer->Surface(), width, height, nullptr);
+    if (m_lViewNo < 0) {
+        if (error)
+            *error = "the engine has no free view";
+        m_lViewNo = -1;
+        m_pPeer.reset();
+        return FALSE;
+    }
+    guiSetActiveTxView(m_lViewNo);
+    SetPlane(m_lPlane);
+    return TRUE;
+}
+
+void CTxshellView::SetPlane(long plane)
+{
+    if (plane < 0 || m_lViewNo < 0)
+        return;
+    if (guiSetPlaneTxView(m_lViewNo, plane) == 0)
+        m_lPlane = plane;
+    else if (m_pMainFrame && m_pMainFrame->m_wndMessage.IsCreated())
+        m_pMainFrame->m_wndMessage.UpdateMessages();
+    OnPaint();
+}
+
+void CTxshellView::Unbind()
+{
+    if (m_lViewNo >= 0)
+        guiTermTxView(m_lViewNo);
+    m_lViewNo = -1;
+    m_pPeer.reset();
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+long CTxshellView::BindingFlags() const
+{
+    const CTxshellApp& app = m_pMainFrame->App();
+    long flags = m_lPickMode;
+    if (app.UiBusyFlags & kBusyGuiLocked)
+        flags |= kBindPickRefused;
+    if ((app.UiBusyFlags & kBusySimulationRun) || (app.UiViewFlags & kViewLocksViews))
+        flags |= static_cast<long>(m_lLockFlags);
+    return flags;
+}
+
+LRESULT CTxshellView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (isInput(message) && CKeyMouseBind::m_pCurrent && m_pMainFrame) {
+        const long handled = CKeyMouseBind::m_pCurrent->OnMessage(GetSafeHwnd(), message, wParam, lParam,
+                                                                  m_pMainFrame->GetSafeHwnd(), BindingFlags(), m_lViewNo);
+        if (handled != -1)
+            return 0;
+    }
+    switch (message) {
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_SIZE: OnSize(LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam))); return 0;
+    default: return CWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CTxshellView::OnPaint()
+{
+    if (m_lViewNo < 0 || !m_pMainFrame || (m_pMainFrame->App().UiBusyFlags & kBusyEngineDraws))
+        return;
+    guiDrawTxView(m_lViewNo);
+}
+
+void CTxshellView::OnSize(int width, int height)
+{
+    if (m_lViewNo >= 0)
+        guiSetSizeTxView(m_lViewNo, width, height);
+}

@@ -1,0 +1,62 @@
+// CTxshellView: the window of a child frame into which the engine draws the 3D scene. It
+// draws nothing itself: it is bound to one engine view on its native window's surface,
+// hands paint and size to the engine, and offers every key and mouse message to the key
+// and mouse bindings first.
+#pragma once
+#include <memory>
+
+#include "mfc/window_peer.h"
+
+class CMainFrame;
+
+// The view's own commands: planes, and scrolling, zooming and turning by steps.
+constexpr UINT ID_VIEW_PLANE_0 = 32949;
+constexpr UINT ID_VIEW_PLANE_3 = 32952;
+constexpr UINT ID_VIEW_SCROLL_LEFT = 32960;
+constexpr UINT ID_VIEW_SCROLL_RIGHT = 32961;
+constexpr UINT ID_VIEW_SCROLL_UP = 32962;
+constexpr UINT ID_VIEW_SCROLL_DOWN = 32963;
+constexpr UINT ID_VIEW_ZOOM_OUT = 32958;
+constexpr UINT ID_VIEW_ZOOM_IN = 32959;
+constexpr UINT ID_VIEW_ZOOM_FIT = 32880;
+constexpr UINT ID_VIEW_TURN_RIGHT = 33183;
+constexpr UINT ID_VIEW_TURN_LEFT = 32957;
+constexpr UINT ID_VIEW_TURN_UP = 33185;
+constexpr UINT ID_VIEW_TURN_DOWN = 32956;
+
+class CTxshellView : public TxDynamic<CTxshellView, CWnd, "CTxshellView"> {
+public:
+    ~CTxshellView() override;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+    void OnViewCommand(UINT id);
+    void OnUpdateViewCommand(CCmdUI* cmdUI);
+
+    // Makes the native window in the frame's peer and binds it to an engine view; FALSE
+    // (with the reason) when there is no window, surface or free view.
+    BOOL Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar_t* title, std::string* error);
+    void Unbind();
+    // Turns the view to a standard plane (0-13) or user view (14-113), fitted to the works;
+    // a refused plane keeps the last one and shows the engine's message in the pane.
+    void SetPlane(long plane);
+    // The message flags handed to the bindings, as the run state makes them.
+    long BindingFlags() const;
+
+    TxViewPeer* Peer() const { return m_pPeer.get(); }
+
+    CMainFrame* m_pMainFrame = nullptr;
+    long m_lViewNo = -1;
+    long m_lPickMode = 0;
+    long m_lPlane = 0;
+    unsigned long m_lLockFlags = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnPaint();
+    void OnSize(int width, int height);
+
+    std::unique_ptr<TxViewPeer> m_pPeer;
+};

@@ -1,0 +1,358 @@
+// The program's window under X: the example project opened through the File command (the
+// file dialog answered by a responder), run with the Run command, the cut stock seen in
+// the 3D view's native window, and rotate, zoom and pick through the key and mouse bindings.
+#include "gui/qt_session.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_view.h"
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/x11_window_surface.h"
+#include "mfc/win_thread.h"
+#include "plat_image.h"
+#include "shell/app/app_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kJobTimeoutMs = 120000;
+
+// Everything a sink gets, kept for comparing.
+class KeepImage : public PlatImageSink {
+public:
+    bool Write(int w, int h, const uint8_t* rgba) override
+    {
+        width = w;
+        height = h;
+        pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+        return true;
+    }
+    const std::string& Error() const override { return error; }
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::array<int, 3> at(int x, int y) const
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+QAction* findAction(QMainWindow& window, const QString& text)
+{
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->menu())
+            for (QAction* action : menu->menu()->actions())
+                if (action->text() == text)
+                    return action;
+    return nullptr;
+}
+
+// One program session for the suite, as a user has it: the start-up, the example project
+// opened through File > Open project, cutting switched on and the run started with Run.
+class GuiSession {
+public:
+    GuiSession()
+    {
+        qt = scope.get();
+        if (!qt)
+            return;
+        for (const char* name : {"job.mch", "job.nc", "job.tol", "job.prjx", "job.txb"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(data()) / name);
+        app.m_arguments = {L"-qor_%_"};
+        if (!app.InitInstance())
+            return;
+        frame = DynamicDownCast<CMainFrame>(app.m_pMainWnd);
+        if (!frame || !waitForJob())
+            return;
+        peer = dynamic_cast<TxQtFramePeer*>(frame->Peer());
+        if (peer && frame->View())
+            openAndRunTheExample();
+    }
+    ~GuiSession()
+    {
+        if (frame)
+            app.ExitInstance();
+    }
+    std::string data() const { return data_.path().string(); }
+    bool waitForJob()
+    {
+        qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !frame->HasCurrentJob() && frame->m_nStartupStep == 0; });
+        return !frame->HasCurrentJob();
+    }
+    bool trigger(const char* text)
+    {
+        QAction* action = findAction(*peer->Window(), QString::fromUtf8(text));
+        EXPECT_NE(action, nullptr) << text;
+        qt->ProcessEventsFor(50); // the idle update enables what may run now
+        EXPECT_TRUE(action && action->isEnabled()) << text;
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+    void openAndRunTheExample()
+    {
+        const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
+        qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        if (!trigger("&Open project...") || !waitForJob() || app.m_strProjectFile != project)
+            return;
+        if (!trigger("&Cutting") || !(frame->m_dwSimOptions & kSimCutting))
+            return;
+        // While the run draws into the view from its own thread, a 10 ms timer of the GUI
+        // thread counts its ticks and now and then times what a view operation waits for
+        // the engine lock.
+        const HWND probe = platCreateWindow([this](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+            // the lock is asked for every 25th tick only: a wait costs the ticks behind it
+            if (message == WM_TIMER && frame->HasCurrentJob() && ++ticks % 25 == 0) {
+                QElapsedTimer wait;
+                wait.start();
+                wchar_t text[512];
+                guiGetPostureTxView(frame->View()->m_lViewNo, text, 512);
+                longestLockWaitMs = std::max(longestLockWaitMs, wait.elapsed());
+            }
+            return 0;
+        });
+        SetTimer(probe, 1, 10, nullptr);
+        QElapsedTimer runTime;
+        runTime.start();
+        const bool finished = trigger("&Run") && frame->HasCurrentJob() && waitForJob();
+        runMs = runTime.elapsed();
+        DestroyWindow(probe);
+        if (!finished)
+            return;
+        std::printf("[run] %lld ms: 10 ms timer ticked %d times (%.0f %%), longest engine-lock wait %lld ms\n",
+                    static_cast<long long>(runMs), ticks, 100.0 * ticks * 10 / std::max<qint64>(runMs, 1),
+                    static_cast<long long>(longestLockWaitMs));
+        qt->ProcessEventsFor(100);
+        if (const char* screenshot = std::getenv("TX_GUI_SCREENSHOT")) {
+            EXPECT_TRUE(frame->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+        }
+        ran = true;
+    }
+
+    const TempFolder runtime_{"txshell-run-"};
+    const TempFolder data_{"txshell-data-"};
+    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
+    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
+    QtScope scope;
+    TxQtBackend* qt = nullptr;
+    CTxshellApp app{L"/"};
+    CMainFrame* frame = nullptr;
+    TxQtFramePeer* peer = nullptr;
+    bool ran = false;
+    int ticks = 0;
+    qint64 runMs = 0, longestLockWaitMs = 0;
+};
+
+class GuiJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { session_ = new GuiSession(); }
+    static void TearDownTestSuite()
+    {
+        delete session_;
+        session_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!session_->qt)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(session_->ran) << "the example did not run from the menus";
+        frame_ = session_->frame;
+    }
+    long view() const { return frame_->View()->m_lViewNo; }
+    QWidget* viewWidget() const
+    {
+        return QWidget::find(static_cast<WId>(frame_->View()->Peer()->NativeWindow()));
+    }
+    std::array<int, 2> shownAt(const txpos& world) const
+    {
+        double window[3];
+        EXPECT_EQ(viewProjectPoint(view(), world, window), 0);
+        int width = 0, height = 0;
+        frame_->View()->Peer()->Size(&width, &height);
+        return {static_cast<int>(std::lround(window[0])), height - 1 - static_cast<int>(std::lround(window[1]))};
+    }
+    Image windowPixels() const
+    {
+        Image image;
+        EXPECT_TRUE(txX11ReadWindow(frame_->View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
+        return image;
+    }
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(viewWidget()->mapToGlobal(at)), button, held, modifiers);
+        QCoreApplication::sendEvent(viewWidget(), &event);
+    }
+    std::wstring posture() const
+    {
+        wchar_t text[512];
+        EXPECT_GT(guiGetPostureTxView(view(), text, 512), 0);
+        return text;
+    }
+    std::string data() const { return session_->data(); }
+
+    static GuiSession* session_;
+    CMainFrame* frame_ = nullptr;
+};
+
+GuiSession* GuiJob::session_ = nullptr;
+
+TEST_F(GuiJob, TheExampleOpenedAndRunFromTheMenusCutsTheStockTheBatchCuts)
+{
+    const std::wstring gui = platFromUtf8(data()) + L"/gui.wrk";
+    ASSERT_EQ(guiFileSaveWrkForBatch(0, 0, gui.c_str()), 0);
+
+    // the same job as a batch, headless, in a program of its own
+    // its own runtime folder: the window's program holds the edition's instance marker
+    fs::create_directories(data() + "/batch-run");
+    const std::string command = "cd '" + data() + "' && XDG_RUNTIME_DIR='" + data() +
+                                "/batch-run' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
+                                "' -qor_%_ -batchmode -batch job.txb > batch.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(platFromUtf8(data()) + L"/batch.log");
+    const std::string batchWork = readBytes(platFromUtf8(data()) + L"/job.wrk");
+    ASSERT_FALSE(batchWork.empty());
+    EXPECT_TRUE(readBytes(gui) == batchWork) << "the window's run leaves the batch's work file";
+}
+
+// Loose bounds that catch a GUI thread starved or blocked by the drawing run; the figures
+// themselves are printed with the run.
+TEST_F(GuiJob, TheGuiThreadStaysLiveWhileTheRunDraws)
+{
+    EXPECT_GE(session_->ticks * 10, session_->runMs / 4) << "timer ticks during the run";
+    EXPECT_LT(session_->longestLockWaitMs, 2000) << "the GUI thread's wait for the engine lock";
+}
+
+TEST_F(GuiJob, TheViewWindowShowsWhatTheEngineDrewAndQtLeftItAlone)
+{
+    ASSERT_EQ(guiSetPlaneTxView(view(), 3), 0);
+    viewWidget()->repaint(); // through Qt's paint event to the view's WM_PAINT and the engine
+    session_->qt->ProcessEventsFor(100);
+    const Image shown = windowPixels();
+    ASSERT_GT(shown.width, 0);
+
+    KeepImage drawn;
+    ASSERT_EQ(guiPrintTxView(view(), &drawn, 1, shown.width, shown.height), 0);
+    ASSERT_EQ(drawn.width, shown.width);
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn.pixels.size(); i += 4)
+        differing += drawn.pixels[i] != shown.rgba[i] || drawn.pixels[i + 1] != shown.rgba[i + 1] ||
+                     drawn.pixels[i + 2] != shown.rgba[i + 2];
+    EXPECT_LT(differing, drawn.pixels.size() / 4 / 100) << "the X window holds the engine's picture";
+
+    // Seen from above and aslant (plane 3): the faced top, the pocket's walls and the six
+    // drilled holes on their circle stand out from the top's shade.
+    const auto topColour = [&] {
+        const auto top = shownAt({10, 10, 29});
+        return shown.at(top[0], top[1]);
+    }();
+    const auto floor = shownAt({50, 40, 24});
+    EXPECT_NE(shown.at(floor[0], floor[1]), shown.at(1, 1)) << "the pocket floor is stock, not background";
+    int wallsSeen = 0;
+    for (const txpos& wall : {txpos{30, 40, 26.5}, txpos{70, 40, 26.5}, txpos{50, 25, 26.5}, txpos{50, 55, 26.5}}) {
+        const auto at = shownAt(wall);
+        wallsSeen += shown.at(at[0], at[1]) != topColour;
+    }
+    EXPECT_GE(wallsSeen, 2) << "a view from aslant sees two of the pocket's walls";
+    for (int hole = 0; hole < 6; ++hole) {
+        const double angle = (15 + 60 * hole) * M_PI / 180;
+        const auto at = shownAt({50 + 30 * std::cos(angle), 40 + 30 * std::sin(angle), 29});
+        EXPECT_NE(shown.at(at[0], at[1]), topColour) << "hole " << hole;
+    }
+}
+
+TEST_F(GuiJob, RotateZoomAndPickThroughTheBindings)
+{
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    const std::wstring start = posture();
+
+    // Ctrl + left drag rotates
+    const QPoint from(100, 100), to(160, 130);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from, Qt::ControlModifier);
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + QPoint(20, 10), Qt::ControlModifier);
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to, Qt::ControlModifier);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to, Qt::ControlModifier);
+    const std::wstring rotated = posture();
+    EXPECT_NE(rotated, start) << "rotated";
+
+    // Ctrl + wheel zooms
+    QWheelEvent wheel(QPointF(100, 100), QPointF(viewWidget()->mapToGlobal(QPoint(100, 100))), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewWidget(), &wheel);
+    const std::wstring zoomed = posture();
+    EXPECT_NE(zoomed, rotated) << "zoomed";
+
+    // the view's own commands from the View menu: a step zoom and a plane
+    ASSERT_TRUE(session_->trigger("Zoom &in"));
+    EXPECT_NE(posture(), zoomed) << "zoomed by the command";
+    ASSERT_TRUE(session_->trigger("Plane &3"));
+    EXPECT_EQ(frame_->View()->m_lPlane, 3);
+
+    // a click in pick mode at the pocket floor's centre picks the stock there
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    frame_->View()->m_lPickMode = 0x10000;
+    const auto floor = shownAt({50, 40, 24});
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(floor[0], floor[1]));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(floor[0], floor[1]));
+    long work = -1, tile[2] = {-1, -1};
+    double z = 0;
+    ASSERT_EQ(guiGetPickTxView(view(), &work, tile, &z), 0);
+    EXPECT_EQ(work, 0);
+    EXPECT_NEAR(z, 24, 1.0) << "the pocket floor, within one tile";
+}
+
+} // namespace
+
+namespace {
+
+// Last of the suite, since it ends the session's window: closing the window while a run
+// goes on stops the run and closes once it has ended, never under a live worker.
+TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
+{
+    TxQtFramePeer& peer = *session_->peer;
+    ASSERT_TRUE(session_->trigger("R&eset"));
+    ASSERT_TRUE(session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run"));
+    ASSERT_TRUE(frame_->HasCurrentJob());
+    const HWND hwnd = frame_->GetSafeHwnd();
+    peer.Window()->close();
+    session_->qt->ProcessEventsFor(20);
+    if (frame_->HasCurrentJob()) {
+        EXPECT_TRUE(IsWindow(hwnd)) << "the window waits for the run";
+        EXPECT_NE(guiGetGuiStopFlag(), 0) << "the run is asked to stop";
+    }
+    session_->qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(hwnd); });
+    EXPECT_FALSE(IsWindow(hwnd)) << "closed once the run ended";
+    EXPECT_FALSE(frame_->HasCurrentJob());
+    EXPECT_EQ(AfxLiveThreadCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The Qt back-end's pump, timers and modal loops over the layer's message queue.
+#include "gui/qt_session.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "mfc/file_dialog.h"
+#include "plat_text.h"
+
+namespace {
+
+// A window that records what reaches it on the GUI thread.
+struct Recorder {
+    Recorder()
+    {
+        hwnd = platCreateWindow([this](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+            if (message == WM_APP)
+                seen.push_back(static_cast<long>(wParam));
+            if (message == WM_TIMER)
+                ++ticks;
+            return 0;
+        });
+    }
+    ~Recorder() { DestroyWindow(hwnd); }
+    HWND hwnd;
+    std::vector<long> seen;
+    int ticks = 0;
+};
+
+using QtPump = QtTest;
+
+TEST_F(QtPump, ABurstFromAWorkerArrivesInOrderWhileQtEventsStillRun)
+{
+    constexpr long kBurst = 20000;
+    Recorder window;
+    // Qt's own 5 ms timer stands in for input: it must keep firing during the burst.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastQtTick = 0, longestGap = 0;
+    int qtTicksDuringBurst = 0;
+    QTimer input;
+    QObject::connect(&input, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (!window.seen.empty() && window.seen.size() < kBurst) {
+            ++qtTicksDuringBurst;
+            longestGap = std::max(longestGap, now - lastQtTick);
+        }
+        lastQtTick = now;
+    });
+    input.start(5);
+    const TxPumpStats before = qt_->PumpStats();
+    std::thread worker([&] {
+        for (long i = 0; i < kBurst; ++i)
+            PostMessageW(window.hwnd, WM_APP, i, 0);
+    });
+    qt_->ProcessEventsFor(20000, [&] { return window.seen.size() == kBurst; });
+    worker.join();
+    const qint64 drained = clock.elapsed();
+    const TxPumpStats after = qt_->PumpStats();
+
+    ASSERT_EQ(window.seen.size(), static_cast<size_t>(kBurst));
+    for (long i = 0; i < kBurst; ++i)
+        ASSERT_EQ(window.seen[i], i) << "posting order";
+    EXPECT_GT(after.fullBatches, before.fullBatches) << "a burst is cut into batches";
+    EXPECT_LT(after.wakes - before.wakes, kBurst / 4) << "one pending wake absorbs the posts behind it";
+    EXPECT_GT(qtTicksDuringBurst, 0) << "Qt events run between batches";
+    std::printf("[pump] batch %d: %ld messages in %lld ms, %ld wakes, Qt timer ran %d times during the burst, "
+                "longest gap %lld ms\n",
+                TxQtBackend::kPumpBatch, kBurst, static_cast<long long>(drained), after.wakes - before.wakes,
+                qtTicksDuringBurst, static_cast<long long>(longestGap));
+}
+
+TEST_F(QtPump, TimersTickUntilKilledAndGoWithTheirWindow)
+{
+    auto window = std::make_unique<Recorder>();
+    ASSERT_EQ(SetTimer(window->hwnd, 7, 10, nullptr), 7u);
+    qt_->ProcessEventsFor(300);
+    const int ticks = window->ticks;
+    EXPECT_GE(ticks, 10) << "a 10 ms timer over 300 ms";
+    EXPECT_LE(ticks, 31);
+    std::printf("[timer] 10 ms timer: %d ticks in 300 ms\n", ticks);
+
+    EXPECT_TRUE(KillTimer(window->hwnd, 7));
+    qt_->ProcessEventsFor(60);
+    EXPECT_EQ(window->ticks, ticks) << "no tick after KillTimer";
+
+    SetTimer(window->hwnd, 8, 10, nullptr);
+    window.reset(); // DestroyWindow drops the timer; its Qt timer must go too
+    qt_->ProcessEventsFor(60);
+}
+
+TEST_F(QtPump, ATimerWaitsForAnEmptyQueue)
+{
+    Recorder window;
+    std::vector<UINT> order;
+    const HWND probe = platCreateWindow([&](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+        order.push_back(message);
+        return 0;
+    });
+    SetTimer(probe, 1, 10, nullptr);
+    qt_->ProcessEventsFor(30); // the timer is due now
+    order.clear();
+    for (int i = 0; i < 3 * TxQtBackend::kPumpBatch; ++i)
+        PostMessageW(probe, WM_APP, 0, 0);
+    qt_->ProcessEventsFor(500, [&] { return order.size() > static_cast<size_t>(3 * TxQtBackend::kPumpBatch); });
+    DestroyWindow(probe);
+    ASSERT_GT(order.size(), static_cast<size_t>(3 * TxQtBackend::kPumpBatch));
+    const auto firstTimer = std::find(order.begin(), order.end(), WM_TIMER);
+    EXPECT_EQ(std::count(order.begin(), firstTimer, WM_APP), 3 * TxQtBackend::kPumpBatch)
+        << "every posted message before the first WM_TIMER";
+}
+
+using QtModal = QtTest;
+
+TEST_F(QtModal, AMessageBoxKeepsThePumpRunningAndGivesTheButtonPressed)
+{
+    Recorder window;
+    std::thread worker([&] {
+        for (long i = 0; i < 50; ++i)
+            PostMessageW(window.hwnd, WM_APP, i, 0);
+    });
+    size_t seenWhileOpen = 0;
+    QTimer::singleShot(300, [&] {
+        seenWhileOpen = window.seen.size();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->defaultButton()->click();
+    });
+    qt_->SetPolicy(TxModalPolicy::Unattended); // a real, unscripted box: the timer presses its default
+    const int answer = qt_->MessageBox(L"Go on?", MB_YESNO | MB_DEFBUTTON2, 4711);
+    worker.join();
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(seenWhileOpen, 50u) << "the posts were handed on inside the box's loop";
+
+    qt_->SetPolicy(TxModalPolicy::Strict);
+    const struct {
+        UINT type;
+        int scripted;
+        int expected;
+    } scripts[] = {{MB_YESNOCANCEL, IDCANCEL, IDCANCEL}, {MB_OKCANCEL, IDOK, IDOK}, {MB_OK, IDRETRY, IDRETRY}};
+    for (const auto& s : scripts) {
+        qt_->ScriptBox(4712, s.scripted);
+        EXPECT_EQ(qt_->MessageBox(L"Scripted", s.type, 4712), s.expected) << s.type;
+    }
+}
+
+TEST_F(QtModal, TheFileDialogIsAnsweredFromInsideItsLoop)
+{
+    const std::wstring project = platFromUtf8(TX_EXAMPLES_DIR) + L"/job.prjx";
+    const struct {
+        INT_PTR answer;
+        INT_PTR expected;
+        size_t paths;
+    } cases[] = {{IDOK, IDOK, 1}, {IDCANCEL, IDCANCEL, 0}};
+    for (const auto& c : cases) {
+        bool insideDialog = false;
+        qt_->AddResponder(kTxFileDialogTemplate, [&](CDialogEx& shown) {
+            insideDialog = QApplication::activeModalWidget() != nullptr;
+            static_cast<CFileDialog&>(shown).m_paths = {project};
+            return c.answer;
+        });
+        CFileDialog dialog;
+        dialog.m_strFilter = L"All files (*.*)|*|Projects (*.prjx)|*.prjx|";
+        dialog.m_nFilterIndex = 2;
+        EXPECT_EQ(dialog.DoModal(), c.expected);
+        EXPECT_TRUE(insideDialog) << "the real QFileDialog was up";
+        ASSERT_EQ(dialog.m_paths.size(), c.paths);
+        if (c.paths) {
+            EXPECT_EQ(dialog.GetPathName(), project);
+            EXPECT_EQ(dialog.m_nFilterIndex, 2) << "the filter shown";
+        }
+    }
+    // nobody answers: Strict reports it and the dialog is cancelled
+    std::vector<std::wstring> failures;
+    qt_->SetStrictFailure([&](const std::wstring& what) { failures.push_back(what); });
+    CFileDialog unanswered;
+    EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+} // namespace
