@@ -97,7 +97,6 @@ void ncResetHandlerState()
     LengthCompState& length = ncLengthComp();
     const LengthCompState lengthSettings = length;
     length = LengthCompState{};
-    length.setlOffset = lengthSettings.setlOffset;
     length.tal = lengthSettings.tal;
     length.warnZeroOffset = lengthSettings.warnZeroOffset;
     length.checkAtChange = lengthSettings.checkAtChange;

@@ -15,14 +15,22 @@
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/tool_change.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
+#include "tools/tool_files.h"
+#include "txl_holder.h"
+#include "txl_tool.h"
 
 namespace {
 
 constexpr int32_t kStatusLength = 13;
 constexpr long kLocationLength = 155;
+// The definition's SET_CUTTER_LENGTH_OFFSET options.
+constexpr int32_t kSetlLength = 1, kSetlLengthPivot = 2, kSetlToolNumber = 3;
 
 bool compensationAllowed()
 {
@@ -91,6 +99,24 @@ bool directionFromOptions(const KeywordDefinition* def, txpos& direction)
     return true; // other options keep the previous direction
 }
 
+// "set_length" (1) and "set_length+pivot" (2): the H entry is measured from the mounted
+// milling tool, its length and its holder's, with the head's pivot length for 2 (a pivot
+// that the definition does not give, or a slant rotary axis, adds nothing).
+void measureHFromTool(int number, int32_t setl)
+{
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    const StationState& station = toolChannelRecord(channel).station;
+    const tagToolList* tool = toolGetCurrentToolList(channel);
+    if (!tool || tool->letter != L'T' || !tool->IsMillTool())
+        return;
+    double length = tool->length + (station.holder ? station.holder->length : 0.0);
+    const MachineDefinition& d = mchDef();
+    const double pivot = d.machine.pivotLengths[static_cast<size_t>(channel)];
+    if (setl == kSetlLengthPivot && d.axes.slantAxes.empty() && std::fabs(kNcValueNotSet - pivot) > 1e-10)
+        length += pivot;
+    toolSetOffsetGeometry(number, length);
+}
+
 void takeHValue(int number)
 {
     LengthCompState& l = ncLengthComp();
@@ -136,10 +162,13 @@ long kwSetCutterLengthOffset(AddressDefinition* address, KeywordDefinition* def)
         return 0;
     LengthCompState& l = ncLengthComp();
     const int tool = ncToolState().currentToolNumber;
-    const int number = l.setlOffset == 3 && tool >= 1 ? tool : static_cast<int>(w->value);
+    const int32_t setl = mchDef().params.integers[kIntSetlOffset];
+    const int number = setl == kSetlToolNumber && tool >= 1 ? tool : static_cast<int>(w->value);
     const bool inRange = number >= 0 && number < toolOffsetMemory().count();
     if (!inRange)
         ncReportBlockMessage(kMsgLengthNumberRange, kLocationLength, 5);
+    if ((setl == kSetlLength || setl == kSetlLengthPivot) && number > 0 && inRange)
+        measureHFromTool(number, setl);
     l.lengthOffsetNumber = number;
     l.lengthOffsetSelected = 1;
     if (number == 0) {

@@ -14,7 +14,6 @@ struct LengthCompState {
     txpos direction{0, 0, 1}; // unit direction of the offset last switched on
     txpos toolOffsetVector{0, 0, 0}; // the current lathe tool offset (X, Y, Z)
     // settings of the machine definition and the simulation
-    int16_t setlOffset = 0;    // 3: the H number is the tool number
     int16_t tal = 0;           // a new H does not cancel the offset first
     int16_t warnZeroOffset = 0;
     int16_t checkAtChange = 0; // CheckLengthOffsetAtChange

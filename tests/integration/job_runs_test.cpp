@@ -97,10 +97,16 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(folder_.empty());
-        // The example's definition with the local shift and machine-coordinate keywords.
+        // The example's definition with the local shift and machine-coordinate keywords; its
+        // H word takes the offset the run sets instead of measuring the tool.
         files_ = jobExampleFiles();
         const std::wstring mch = folder_ + L"runs.mch";
-        writeBytes(mch, readBytes(files_.mch) + "SELECT_WORK52       G52\nSELECT_WORK53       G53\n" + kTransformBindings);
+        std::string definition = readBytes(files_.mch);
+        const std::string measured = "SET_CUTTER_LENGTH_OFFSET    H  set_length";
+        const size_t at = definition.find(measured);
+        ASSERT_NE(at, std::string::npos);
+        definition.replace(at, measured.size(), "SET_CUTTER_LENGTH_OFFSET    H");
+        writeBytes(mch, definition + "SELECT_WORK52       G52\nSELECT_WORK53       G53\n" + kTransformBindings);
         files_.mch = mch;
     }
 

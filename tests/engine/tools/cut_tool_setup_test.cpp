@@ -1,11 +1,13 @@
 // The current cutting tool end to end: blocks "T<n> M6" through the parser and the FANUC-like
 // fixture definition mount the magazine tool, hand its data to the motion state, place
-// its tip and emit one tool-change text per change; H offsets come from the tool file.
+// its tip and emit one tool-change text per change; H offsets come from the tool file, or
+// are measured from the tool where the definition says "set_length".
 #include <algorithm>
 
 #include "core/program_text.h"
 #include "engine/handlers/handler_fixture.h"
 #include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
 #include "motion/motion_state.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
@@ -23,9 +25,13 @@ protected:
     void SetUp() override
     {
         HandlerBlocks::SetUp();
+        loadTools();
+        msgResetList(0);
+    }
+    static void loadTools()
+    {
         const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
         ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
-        msgResetList(0);
     }
     void TearDown() override
     {
@@ -65,9 +71,21 @@ TEST_F(CutToolSetup, ToolChangeBlockMakesTheMagazineToolCurrent)
 
 TEST_F(CutToolSetup, LengthCompensationReadsTheToolFilesH)
 {
-    run(L"T1 M06");
-    run(L"G43 H1 Z10.");
-    EXPECT_DOUBLE_EQ(ncModal().toolLengthOffset.z, 50.0);
+    // The fixture's H word measures the entry from the tool ("set_length": tool 50 in
+    // holder 60); without that option the tool file's H1 stands.
+    const struct {
+        int32_t setl;
+        double offset;
+    } cases[] = {{1, 110.0}, {0, 50.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setl);
+        ASSERT_EQ(openFixtureDefinition(), 0);
+        loadTools();
+        mchDef().params.integers[kIntSetlOffset] = c.setl;
+        run(L"T1 M06");
+        run(L"G43 H1 Z10.");
+        EXPECT_DOUBLE_EQ(ncModal().toolLengthOffset.z, c.offset);
+    }
 }
 
 TEST_F(CutToolSetup, RepeatedChangeToTheSameToolGivesOneText)
