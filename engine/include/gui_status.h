@@ -31,6 +31,27 @@ struct tagStatSettingItems {
 };
 constexpr int kStatRelativeTexts = 7;
 
+// One shown item of a channel's status view: its kind, label and current text, and its
+// marks (bit 0: changed by the last refresh). The texts hold until the next refresh.
+struct tagStatTarvexItem {
+    int32_t kind;
+    const wchar_t* name;
+    const wchar_t* value;
+    const uint8_t* flags;
+};
+
+struct tagStatTarvex {
+    int32_t count;
+    const tagStatTarvexItem* items;
+};
+
+// Builds the channel's status view: from now on each refresh of the status items writes
+// their texts. 0, or -1 for a channel without status items.
+GUI_API long guiStatNC_CreateView(long channel);
+// The channel's status view, its items in their shown order; null when it has none.
+GUI_API const tagStatTarvex* guiStatNC_GetView(long channel);
+GUI_API void guiStatNC_DestroyView(long channel);
+
 // The channel's status-view setting; -1, the record untouched, for a channel without one.
 GUI_API long guiGetStatSetting(long channel, tagStatSettingItems* setting);
 // Shows the entries whose order is not -1, in their order, and makes them the project's
