@@ -13,6 +13,7 @@
 #include "gridstock/col_detail.h"
 #include "gui_messages.h"
 #include "view/col_detail_tool.h"
+#include "view/tool_path_records.h"
 
 namespace {
 
@@ -193,9 +194,7 @@ long guiHighlightMessageToolPath(long displayNo)
     const MessageNode* n = msgFindByDisplayNo(displayNo);
     if (!n || n->msg.ibn < 0)
         return 0;
-    // The tool path of a block (its IBN) is highlighted by the engine's 3D view, which has
-    // no tool-path records yet: nothing is highlighted.
-    return 0;
+    return HighlightToolPathByIBN(n->msg.ibn);
 }
 
 void guiGetMessageByErrorNo(long number, wchar_t* buffer, long bufferChars)

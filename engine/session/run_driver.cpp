@@ -46,6 +46,7 @@
 #include "work/tile_cut_volume.h"
 #include "work/tile_mill_turn.h"
 #include "view/tool_path.h"
+#include "view/tool_path_records.h"
 
 namespace {
 
@@ -671,6 +672,7 @@ void treset_sw(long flag)
     runGuarded(kFnTreset, [] {
         prepareRun();
         viewResetToolPath(); // the views show the new run's path only
+        viewResetToolPathRecords();
     });
 }
 

@@ -11,6 +11,7 @@
 #include "motion/mof_file.h"
 #include "gui_engine.h"
 #include "work/work_attach.h"
+#include "view/tool_path_records.h"
 
 namespace {
 
@@ -110,8 +111,10 @@ void exchangeDrawOptions(tagGUIPackParams* p, bool set)
         const uint32_t arc = value & kArcSegmentationBits;
         const int32_t before = d.arcSegmentation;
         d.arcSegmentation = arc == kArcSegmentationBits ? 2 : arc == kArcSegmentationMedium ? 1 : 0;
-        if (d.arcSegmentation != before)
-            mofReplayAllPaths(); // the path's arcs are drawn again in the new steps
+        if (d.arcSegmentation != before) {
+            viewResetToolPathRecords(); // the replayed steps name no block
+            mofReplayAllPaths();        // the path's arcs are drawn again in the new steps
+        }
     }
     const uint32_t showMask = mask & kToolShowBits;
     d.toolShow = static_cast<int32_t>(((static_cast<uint32_t>(d.toolShow) << 1 & ~showMask) | (value & showMask)) >> 1);

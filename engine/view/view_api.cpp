@@ -5,12 +5,15 @@
 
 #include "core/engine_lock.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
+#include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "sl_view.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
+#include "view/tool_path_records.h"
 #include "view/user_views.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
@@ -112,6 +115,20 @@ ToolPathPoint pathStep(const txpos& point, int stepType, const ToolPathArc* arc)
     return step;
 }
 
+constexpr int kCuttingStepType = 3;
+
+// Which block made the step the path kept (it keeps cutting and rapid steps only); the steps
+// of a path drawn again from the record file name no block.
+void noteStepBlock(int stepType)
+{
+    if (stepType != kCuttingStepType && stepType != kRapidStepType)
+        return;
+    if (mofReplayingAllPaths())
+        viewNoteToolPathStep(-1, -1);
+    else
+        viewNoteToolPathStep(runState().blockIndex, prgCurrentBlockOffset());
+}
+
 void followTool(const txpos& point, int stepType)
 {
     ToolPathArc arc;
@@ -119,6 +136,7 @@ void followTool(const txpos& point, int stepType)
     const bool onArc = currentArc(&arc, firstStep);
     viewAddToolPathPoint(pathStep(point, stepType, onArc ? &arc : nullptr), onArc ? &arc : nullptr,
                          onArc && firstStep, onArc ? &motLastArcStep() : nullptr);
+    noteStepBlock(stepType);
     const int32_t kind = runState().runKind;
     if ((kind != kRunContinuous && kind != kRunSingleBlock) || !anyRedrawnViewOpen(kind) || !redrawDue())
         return;
@@ -132,6 +150,7 @@ void followTool(const txpos& point, int stepType)
 void viewConnectMotion()
 {
     viewResetToolPath();
+    viewResetToolPathRecords();
     motSinks().toolView = followTool;
 }
 

@@ -3,6 +3,7 @@
 
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
+#include "view/tool_path_records.h"
 #include "view/view_postures.h"
 #include "work/work_draw.h"
 
@@ -12,9 +13,27 @@ namespace {
 
 constexpr int kRapidStep = 5;
 
-void setStepColour(int16_t stepType)
+// Which steps are highlighted, asked in ascending step order.
+class HighlightCursor {
+public:
+    HighlightCursor() : m_ranges(viewHighlightedToolPathSteps()) {}
+    bool covers(size_t step)
+    {
+        while (m_next < m_ranges.size() && m_ranges[m_next].second <= step)
+            ++m_next;
+        return m_next < m_ranges.size() && m_ranges[m_next].first <= step;
+    }
+
+private:
+    std::vector<std::pair<size_t, size_t>> m_ranges;
+    size_t m_next = 0;
+};
+
+void setStepColour(int16_t stepType, bool highlighted)
 {
-    if (stepType == kRapidStep)
+    if (highlighted)
+        glColor3ub(255, 0, 255);
+    else if (stepType == kRapidStep)
         glColor3ub(255, 255, 0);
     else
         glColor3ub(0, 255, 255);
@@ -33,7 +52,11 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
+    HighlightCursor highlight;
+    size_t firstStep = 0; // the path's step number of the block's first point
     viewForEachToolPathBlock([&](const ToolPathBlock& block) {
+        const size_t blockFirst = firstStep;
+        firstStep += block.points.empty() ? 0 : block.points.size() - 1; // the next block repeats the last point
         if (block.points.size() < 2)
             return;
         glBegin(GL_LINES);
@@ -42,7 +65,7 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
             const ToolPathPoint& to = block.points[i];
             if ((to.stepType == kRapidStep && !rapidsDrawn) || !toolPathFilterShows(filter, to))
                 continue;
-            setStepColour(to.stepType);
+            setStepColour(to.stepType, highlight.covers(blockFirst + i));
             glVertex3d(from.point.x, from.point.y, from.point.z);
             glVertex3d(to.point.x, to.point.y, to.point.z);
         }

@@ -1,5 +1,6 @@
 #include "project/prj_sr_status.h"
 
+#include "gui_status.h"
 #include "tx_format.h"
 
 #include <algorithm>
@@ -62,15 +63,41 @@ void CTxPrjSrStatus::GetFromEngine()
     std::fill(std::begin(m_macros), std::end(m_macros), std::wstring());
     std::fill(std::begin(m_relative), std::end(m_relative), std::wstring());
     m_rotation = kNoRotation;
+    m_unknownNames.clear();
+    m_readItemLine = false;
 }
 
-// The panel's items in order, each kept item put back before the position of its index.
-// Until the engine's status panel lists its items, they are the slots a load filled.
+// The slots go to the engine with their empty places, so that the next save writes every
+// item back at the index it was read from. A file without item lines leaves the panel's
+// items as they are.
+void CTxPrjSrStatus::SetToEngine()
+{
+    std::vector<std::wstring> items;
+    if (m_readItemLine)
+        items.assign(std::begin(m_items), std::end(m_items));
+    guiSetStatItemPrj(items, {std::begin(m_macros), std::end(m_macros)}, {std::begin(m_relative), std::end(m_relative)},
+                      m_rotation);
+}
+
+// The panel's items in order, each kept item put back at its index: into its place when
+// the panel left that place free, else before it, or at the end beyond the list. Without a
+// status panel the items are the slots a load filled.
 void CTxPrjSrStatus::CollectItemNames()
 {
-    m_itemNames.assign(std::begin(m_items), std::end(m_items));
+    std::vector<std::wstring> macros, relative;
+    if (guiGetStatItemPrj(&m_itemNames, &macros, &relative, &m_rotation) == 0) {
+        for (int i = 0; i < kMacros; ++i)
+            m_macros[i] = static_cast<size_t>(i) < macros.size() ? macros[static_cast<size_t>(i)] : std::wstring();
+        for (int i = 0; i < kRelativeTexts; ++i)
+            m_relative[i] = static_cast<size_t>(i) < relative.size() ? relative[static_cast<size_t>(i)] : std::wstring();
+    } else {
+        m_itemNames.assign(std::begin(m_items), std::end(m_items));
+    }
     for (const UnKnownStatName& unknown : m_unknownNames) {
-        if (static_cast<size_t>(unknown.index) < m_itemNames.size())
+        const size_t at = static_cast<size_t>(unknown.index);
+        if (at < m_itemNames.size() && m_itemNames[at].empty())
+            m_itemNames[at] = unknown.name;
+        else if (at < m_itemNames.size())
             m_itemNames.insert(m_itemNames.begin() + unknown.index, unknown.name);
         else
             m_itemNames.push_back(unknown.name);
@@ -120,11 +147,13 @@ long CTxPrjSrStatus::ReadItem(int32_t id)
     if (id == kIdMacro) {
         if (index < kMacros)
             m_macros[index] = text;
-    } else if (index < kItems) {
-        m_items[index] = text;
-    } else {
-        m_unknownNames.push_back({index, text});
+        return 0;
     }
+    m_readItemLine = true;
+    if (!guiIsStatName(text.c_str()))
+        m_unknownNames.push_back({index, text}); // written back at its index by the next save
+    else if (index < kItems)
+        m_items[index] = text;
     return 0;
 }
 

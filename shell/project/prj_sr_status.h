@@ -1,6 +1,7 @@
 // The status panel section of a project: the items the panel shows, its macro-variable
-// entries and its relative and rotation display texts. Items are kept by their index, so
-// that a save writes each back at the place it was read from.
+// entries and its relative and rotation display texts, exchanged with the engine's status
+// panel. Items are kept by their index, so that a save writes each back at the place it was
+// read from; names the panel does not know are kept for the next save.
 #pragma once
 #include "project/prj_sr_forms.h"
 
@@ -21,7 +22,7 @@ public:
 
     void RegisterItems() override;
     void GetFromEngine() override;
-    void SetToEngine() override {}
+    void SetToEngine() override;
     int32_t GetItemCount(int32_t id) override;
     long WriteItem(int32_t id) override;
     long ReadItem(int32_t id) override;
@@ -39,4 +40,5 @@ private:
     std::wstring m_rotation;
     std::vector<std::wstring> m_itemNames; // what a save writes, in panel order
     std::vector<UnKnownStatName> m_unknownNames;
+    bool m_readItemLine = false; // the loaded file named items
 };

@@ -4,6 +4,10 @@
 // indexes of those sections read as their sections decide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "gui_status.h"
 #include "project/prj_sr_display.h"
 #include "shell/project/prj_section_fixture.h"
 
@@ -131,6 +135,122 @@ TEST_F(PrjDisplaySectionTest, StatusItemsKeepTheirPlaces)
     for (const char* dropped : {"NEGATIVE", "#1\n", "#2\n", ".statuspanel.item 7 ", ".statuspanel.item 7\n"})
         EXPECT_EQ(text.find(dropped), std::string::npos) << dropped;
     EXPECT_TRUE(hasLine(text, ".statuspanel.rotshow 000")) << "a load starts without rotation display";
+}
+
+struct PanelState {
+    std::vector<std::wstring> items, macros, relative;
+    std::wstring rotation;
+};
+
+PanelState enginePanel()
+{
+    PanelState panel;
+    EXPECT_EQ(guiGetStatItemPrj(&panel.items, &panel.macros, &panel.relative, &panel.rotation), 0);
+    return panel;
+}
+
+const tagStatSettingItem& settingOf(const tagStatSettingItems& setting, const wchar_t* name)
+{
+    for (const tagStatSettingItem& item : setting.items)
+        if (std::wstring(item.name) == name)
+            return item;
+    ADD_FAILURE() << "no item " << platToUtf8(name);
+    return setting.items[0];
+}
+
+int32_t shownOrder(const wchar_t* name)
+{
+    static tagStatSettingItems setting;
+    EXPECT_EQ(guiGetStatSetting(0, &setting), 0);
+    return settingOf(setting, name).order;
+}
+
+TEST_F(PrjDisplaySectionTest, TheLoadedStatusPanelIsTheEnginesAndASaveWritesTheEnginesBack)
+{
+    ASSERT_EQ(load(kHeader21, {".statuspanel.item 2 X", ".statuspanel.item 0 TNO", ".statuspanel.item 1 ABSX",
+                               ".statuspanel.item 4 MACRO03", ".statuspanel.item 75 Y", ".statuspanel.macro 3 #500",
+                               ".statuspanel.xyztype 2", ".statuspanel.rotshow 101"}),
+              0);
+    PanelState panel = enginePanel();
+    ASSERT_EQ(panel.items.size(), 70u) << "the slots with their free places";
+    EXPECT_EQ(panel.items[0], L"TNO");
+    EXPECT_EQ(panel.items[1], L"") << "a name the panel does not know stays with the project";
+    EXPECT_EQ(panel.items[2], L"X");
+    EXPECT_EQ(panel.items[4], L"MACRO03");
+    EXPECT_EQ(panel.macros[3], L"#500");
+    EXPECT_EQ(panel.relative[3], L"2");
+    EXPECT_EQ(panel.rotation, L"101");
+    EXPECT_EQ(shownOrder(L"TNO"), 0);
+    EXPECT_EQ(shownOrder(L"X"), 1);
+    EXPECT_EQ(shownOrder(L"MACRO03"), 2);
+    EXPECT_EQ(shownOrder(L"Y"), -1) << "a known name beyond the slots is dropped";
+    tagStatSettingItems setting{};
+    ASSERT_EQ(guiGetStatSetting(0, &setting), 0);
+    EXPECT_EQ(std::u16string(settingOf(setting, L"MACRO03").label), u"##500") << "the prefix, then the variable";
+
+    std::string text = savedText();
+    for (const char* line : {".statuspanel.item 0 TNO", ".statuspanel.item 1 ABSX", ".statuspanel.item 2 X",
+                             ".statuspanel.item 4 MACRO03", ".statuspanel.macro 3 #500", ".statuspanel.rotshow 101"})
+        EXPECT_TRUE(hasLine(text, line)) << line << "\n" << text;
+    EXPECT_EQ(text.find(" Y\n"), std::string::npos);
+
+    // Once the panel lists other items, a kept name goes back before its index.
+    ASSERT_EQ(guiSetStatItemPrj({L"Z", L"FEEDRATE", L"SPINDLE"}, {}, {}, L"1x1"), 0);
+    text = savedText();
+    EXPECT_NE(text.find("\n.statuspanel.item 0 Z\n.statuspanel.item 1 ABSX\n.statuspanel.item 2 FEEDRATE\n"
+                        ".statuspanel.item 3 SPINDLE\n"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(hasLine(text, ".statuspanel.rotshow 101")) << "a malformed rotary text is refused";
+    EXPECT_EQ(text.find(".statuspanel.macro"), std::string::npos);
+}
+
+TEST_F(PrjDisplaySectionTest, AProjectNamingNoStatusItemsKeepsThePanelsItems)
+{
+    ASSERT_EQ(load(kHeader21, {".statuspanel.item 0 X", ".statuspanel.item 1 Y"}), 0);
+    ASSERT_EQ(load(kHeader21, {".statuspanel.rotshow 010"}), 0);
+    const PanelState panel = enginePanel();
+    ASSERT_FALSE(panel.items.empty());
+    EXPECT_NE(panel.items, (std::vector<std::wstring>{L"X", L"Y"}));
+    EXPECT_EQ(panel.items.front(), L"X") << "the load's defaults: the panel starts with the X position";
+    EXPECT_EQ(panel.rotation, L"010");
+    EXPECT_TRUE(hasLine(savedText(), ".statuspanel.item 0 X"));
+    EXPECT_TRUE(guiIsStatName(L"MACRO29"));
+    EXPECT_FALSE(guiIsStatName(L"MACRO30"));
+    EXPECT_FALSE(guiIsStatName(nullptr));
+}
+
+// The options dialog reads a channel's setting, changes it and hands it back: the panel
+// shows the new items and the next save writes them.
+TEST_F(PrjDisplaySectionTest, TheStatusSettingsOfTheDialogAreWhatTheNextSaveWrites)
+{
+    ASSERT_EQ(load(kHeader21, {".statuspanel.item 0 X", ".statuspanel.item 1 Y"}), 0);
+    tagStatSettingItems setting{};
+    ASSERT_EQ(guiGetStatSetting(0, &setting), 0);
+    EXPECT_EQ(std::u16string(setting.prefix), u"#");
+    for (const tagStatSettingItem& item : setting.items)
+        EXPECT_EQ(item.available, item.kind == 38 || item.kind == 39 ? 0 : 1) << platToUtf8(item.name);
+    const tagStatSettingItems before = setting;
+    tagStatSettingItems untouched = setting;
+    EXPECT_EQ(guiGetStatSetting(1, &untouched), -1);
+    EXPECT_EQ(std::memcmp(&untouched, &before, sizeof before), 0) << "a channel without a status view";
+    EXPECT_EQ(guiSetStatSetting(0, nullptr), -1);
+
+    for (tagStatSettingItem& item : setting.items) {
+        const std::wstring name = item.name;
+        item.order = name == L"Y" ? 0 : name == L"MACRO07" ? 1 : name == L"SIMSPEED" ? 2 : -1;
+        if (name == L"MACRO07")
+            std::copy_n(u"#120", 5, item.label);
+    }
+    ASSERT_EQ(guiSetStatSetting(0, &setting), 0);
+    EXPECT_EQ(shownOrder(L"Y"), 0);
+    EXPECT_EQ(shownOrder(L"MACRO07"), 1);
+    EXPECT_EQ(shownOrder(L"X"), -1);
+    EXPECT_EQ(shownOrder(L"SIMSPEED"), -1) << "an item no status view shows";
+    const std::string text = savedText();
+    EXPECT_NE(text.find("\n.statuspanel.item 0 Y\n.statuspanel.item 1 MACRO07\n.statuspanel.macro 7 120\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(".statuspanel.item 2"), std::string::npos);
 }
 
 // The custom sheet reads and writes its own items and keeps the tool-change lines on

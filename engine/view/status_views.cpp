@@ -1,0 +1,74 @@
+// The NC status views: the shown status items of a channel in their order, with the texts
+// the items' sources wrote at the last refresh.
+#include "gui_status.h"
+
+#include "core/engine_lock.h"
+#include "core/status_items.h"
+#include "ncdata/nc_status_items.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+namespace {
+
+// The marks are read through a byte pointer: its bit 0 must be the change mark.
+static_assert(std::endian::native == std::endian::little);
+
+struct StatusView {
+    bool open = false;
+    std::vector<tagStatTarvexItem> items;
+    tagStatTarvex view{};
+};
+
+StatusView& statusView()
+{
+    static StatusView v;
+    return v;
+}
+
+// Only the first channel has status items.
+StatusRecord* channelItems(long channel) { return channel == 0 ? statItems() : nullptr; }
+
+} // namespace
+
+long guiStatNC_CreateView(long channel)
+{
+    CEngineLockGuard lock;
+    StatusRecord* status = channelItems(channel);
+    if (!status)
+        return -1;
+    status->source = ncStatusItemSource;
+    statusView().open = true;
+    return 0;
+}
+
+const tagStatTarvex* guiStatNC_GetView(long channel)
+{
+    CEngineLockGuard lock;
+    StatusView& v = statusView();
+    const StatusRecord* status = channelItems(channel);
+    if (!status || !v.open || status->source != ncStatusItemSource) // a restarted engine has new items
+        return nullptr;
+    std::vector<const StatusItem*> shown;
+    for (const StatusItem& item : status->items)
+        if ((item.flags & kItemShown) && item.order >= 0)
+            shown.push_back(&item);
+    std::stable_sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    v.items.clear();
+    for (const StatusItem* item : shown)
+        v.items.push_back({item->def->key, item->label.c_str(), item->text.c_str(),
+                           reinterpret_cast<const uint8_t*>(&item->flags)});
+    v.view = {static_cast<int32_t>(v.items.size()), v.items.data()};
+    return &v.view;
+}
+
+void guiStatNC_DestroyView(long channel)
+{
+    CEngineLockGuard lock;
+    StatusRecord* status = channelItems(channel);
+    if (!status || !statusView().open)
+        return;
+    status->source = nullptr;
+    statusView() = {};
+}

@@ -1,0 +1,70 @@
+#include "view/tool_path_records.h"
+
+namespace {
+
+struct Records {
+    std::vector<ToolPathRecord> runs;
+    size_t steps = 0;
+    std::vector<size_t> highlighted; // record indices, ascending
+};
+
+Records& records()
+{
+    static Records r;
+    return r;
+}
+
+} // namespace
+
+void viewNoteToolPathStep(int32_t ibn, int32_t textPosition)
+{
+    Records& r = records();
+    if (!r.runs.empty()) {
+        ToolPathRecord& last = r.runs.back();
+        if (last.ibn == ibn && last.textPosition == textPosition && last.firstStep + last.steps == r.steps) {
+            ++last.steps;
+            ++r.steps;
+            return;
+        }
+    }
+    r.runs.push_back({ibn, textPosition, r.steps, 1});
+    ++r.steps;
+}
+
+void viewResetToolPathRecords() { records() = {}; }
+
+const std::vector<ToolPathRecord>& viewToolPathRecords() { return records().runs; }
+
+long HighlightToolPathByIBN(long ibn)
+{
+    Records& r = records();
+    std::vector<size_t> found;
+    for (size_t i = 0; i < r.runs.size(); ++i)
+        if (ibn >= 0 && r.runs[i].ibn == ibn)
+            found.push_back(i);
+    if (found.empty())
+        return 0;
+    r.highlighted = std::move(found);
+    return 1;
+}
+
+bool viewSearchToolPath(const std::function<bool(const ToolPathRecord&)>& predicate)
+{
+    Records& r = records();
+    for (size_t i = 0; i < r.runs.size(); ++i)
+        if (predicate(r.runs[i])) {
+            r.highlighted.assign(1, i);
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::pair<size_t, size_t>> viewHighlightedToolPathSteps()
+{
+    std::vector<std::pair<size_t, size_t>> ranges;
+    for (size_t i : records().highlighted) {
+        const ToolPathRecord& run = records().runs[i];
+        ranges.emplace_back(run.firstStep, run.firstStep + run.steps);
+    }
+    return ranges;
+}
