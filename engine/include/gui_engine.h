@@ -81,6 +81,7 @@ constexpr uint32_t kSimHoleCheck = 0x100;
 constexpr uint32_t kSimM00NoStop = 0x10000;
 constexpr uint32_t kSimPositionExtremes = 0x20000;
 constexpr uint32_t kSimStopAtRewindStop = 0x40000;
+constexpr uint32_t kSimMachineCollision = 0x800000;
 GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
 GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);
 GUI_API void guiSetPrjMasterMsf(const wchar_t* path);
