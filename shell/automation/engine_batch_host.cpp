@@ -64,7 +64,8 @@ long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
 // a load from the frame.
 long EngineBatchHost::LoadVmFile(const std::wstring& path)
 {
-    if (guiVmLoad(path.c_str()) < 0)
+    vmLoaded_ = guiVmLoad(path.c_str()) >= 0; // a failed load leaves none loaded
+    if (!vmLoaded_)
         return -1;
     UpdateSimOptions(kSimMachineCollision, kSimMachineCollision);
     for (long unit = 0; unit < guiGetWUDCnt(); ++unit)
@@ -75,6 +76,7 @@ long EngineBatchHost::LoadVmFile(const std::wstring& path)
 void EngineBatchHost::UnloadVm()
 {
     guiVmUnload();
+    vmLoaded_ = false;
     frameCalls_.push_back(L"unload machine model");
 }
 
