@@ -346,11 +346,14 @@ long ncIndexHeadCancel(AddressDefinition*, KeywordDefinition*)
     if (skipsHeadBlock())
         return 0;
     checkMachineFunctionsAtChange(4, 5);
-    // The model takes the tool off with the head (before the station forgets which it was).
+    // The set is read first: the executor dismounts the attachment from the station when it
+    // takes the record.
     const long channel = toolChannelOfPath(ncCurrentPath());
-    if (modelToolSetFollows(channel))
-        toolTakeOffCurrentStation(channel);
+    const long setIndex = toolCurrentSetIndex(channel);
     putAttachmentRecord(-1.0);
+    // The model's tool components leave with the head.
+    if (modelToolSetFollows(channel))
+        toolDetachSpecComps(channel, setIndex, 0, kToolSetType);
     IndexHeadState& s = ncIndexHeadState();
     s.mountedIndex = -1;
     s.mountedKind = 0;
