@@ -64,13 +64,7 @@ TEST_F(VmLink, CollideProgramReportsTheHeadInTheTableOnceAndTheXLimit)
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
     ASSERT_EQ(setMachineCollisionSwitch(true), 0);
     ASSERT_GE(loadMill3Model(), 0);
-    ASSERT_EQ(prgOpenProgram(writeFile(exampleBytes("collide.nc")).c_str()), 0);
-    treset_sw(0);
-    takePosted();
-    msgResetList(0);
-    for (int block = 0; block < 7; ++block)
-        blockexec();
-    const auto collisions = reported(kMsgMachineCollision);
+    const auto collisions = runCollide();
     ASSERT_EQ(collisions.size(), 1u);
     EXPECT_EQ(collisions[0]->location & 0xFFFFFF, kLocationMachineReport);
     const std::wstring detail = collisions[0]->detail;
