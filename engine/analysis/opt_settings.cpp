@@ -287,11 +287,13 @@ void guiSetOptOnOff()
     optClampFeedSettings();
 }
 
-int16_t guiGetOptAutoMode()
+int16_t guiGetOptTBass()
 {
     const bool tile = (engState().modeFlags & kModeMaskTileStock) != 0;
-    return tile && optOutputOn(kOptT) && !optOutputOn(kOptNoAutoVerify) ? 1 : 0;
+    return tile && optOutputOn(kOptT) ? 1 : 0;
 }
+
+int16_t guiGetOptAutoMode() { return guiGetOptTBass() && !optOutputOn(kOptNoAutoVerify) ? 1 : 0; }
 
 void guiBatchSetOptimize(int16_t any)
 {

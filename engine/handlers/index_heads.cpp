@@ -347,13 +347,16 @@ long ncIndexHeadCancel(AddressDefinition*, KeywordDefinition*)
     if (skipsHeadBlock())
         return 0;
     checkMachineFunctionsAtChange(4, 5);
-    // The model takes the tool off with the head (before the station forgets which it was).
+    // The set is read first: the executor dismounts the attachment from the station when it
+    // takes the record.
     const long channel = toolChannelOfPath(ncCurrentPath());
+    const long setIndex = toolCurrentSetIndex(channel);
+    putAttachmentRecord(-1.0);
+    // The model's tool components leave with the head, unturned.
     if (ncModelToolSetFollows(channel)) {
         kinZeroOrientation();
-        toolTakeOffCurrentStation(channel);
+        toolDetachSpecComps(channel, setIndex, 0, kToolSetType);
     }
-    putAttachmentRecord(-1.0);
     IndexHeadState& s = ncIndexHeadState();
     s.mountedIndex = -1;
     s.mountedKind = 0;

@@ -72,6 +72,9 @@ GUI_API void guiSetOptOnOff();
 // 1 when the tool-length optimisation runs by itself: tile stock, T on, automatic
 // verification not switched off.
 GUI_API int16_t guiGetOptAutoMode();
+// 1 when the tool-length optimisation (T) is on with the tile stock: its runs need the
+// machine model's collision check whatever the simulation switch says.
+GUI_API int16_t guiGetOptTBass();
 // The batch's OPTIMIZE: on when any optimisation was chosen. The feed optimisation writes
 // its program from the next run on.
 GUI_API void guiBatchSetOptimize(int16_t any);

@@ -10,9 +10,12 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "core/run_options.h"
 #include "core/tool_state.h"
 #include "motion/axis_values.h"
 #include "motion/vm_history.h"
+#include "gui_engine.h"
+#include "gui_optimize.h"
 #include "sl_view.h"
 #include "vml_machine.h"
 
@@ -66,9 +69,21 @@ long vmLoadModel(const wchar_t* path)
     // only while one is loaded.
     engState().machineModelHandle = static_cast<int32_t>(slot);
     vmCurrentComp() = 0;
-    vmlSetColCheck(slot, 1);
+    vmApplyCollisionSwitch(false); // a fresh model checks nothing until told
     vmResetForRun();
     return slot;
+}
+
+bool vmCollisionSwitchOn()
+{
+    return (runOptions().simSwitches & kSimMachineCollision) != 0 || guiGetOptTBass() != 0;
+}
+
+long vmApplyCollisionSwitch(bool withoutModel)
+{
+    if (g_model < 0 && !withoutModel)
+        return 0;
+    return vmlSetColCheck(g_model, vmCollisionSwitchOn() ? 1 : 0);
 }
 
 long vmUnloadModel()

@@ -10,10 +10,16 @@ constexpr long kLocationMachineReport = 392;
 
 // Model number of the loaded machine model, -1 when none is loaded.
 long vmModelNumber();
-// Loads a machine file as the run's model (collision check on); the model number or the
-// model's status. The previous model is unloaded first.
+// Loads a machine file as the run's model, its collision check following the switch; the
+// model number or the model's status. The previous model is unloaded first.
 long vmLoadModel(const wchar_t* path);
 long vmUnloadModel();
+// The model's collision check: on with the simulation switch, or while the tool-length
+// optimisation runs on the tile stock.
+bool vmCollisionSwitchOn();
+// Hands the switch to the loaded model (without one only when asked, and then the model
+// library's refusal is the result); the model's status, 0 when nothing was handed.
+long vmApplyCollisionSwitch(bool withoutModel);
 // The manager's current component: 0 after a load, -1 without a model.
 long& vmCurrentComp();
 // Brings the model to the run's start: status cleared, axes at the store's values.

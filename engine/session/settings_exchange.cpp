@@ -9,6 +9,7 @@
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "motion/mof_file.h"
+#include "motion/vm_link.h"
 #include "gui_engine.h"
 #include "work/work_attach.h"
 #include "view/tool_path_records.h"
@@ -55,7 +56,8 @@ constexpr double kWaitEpsilon = 1e-10;
 
 uint32_t bits(const tagGUIPackParams* p, int i) { return static_cast<uint32_t>(p->ints[i]); }
 
-void setSimSwitches(tagGUIPackParams* p)
+// The machine-model status of the collision switch handed over (0 when none was handed).
+long setSimSwitches(tagGUIPackParams* p, bool applyWithoutMachineModel)
 {
     RunOptions& o = runOptions();
     const uint32_t mask = bits(p, 1);
@@ -75,6 +77,8 @@ void setSimSwitches(tagGUIPackParams* p)
     p->flags[0] = ((old ^ o.simSwitches) & kSimRebuildBits) ? 1 : 0;
     if ((old ^ o.simSwitches) & kSimJigCollision)
         wrkReattachJigsAndChucks();
+    const long status = vmApplyCollisionSwitch(applyWithoutMachineModel);
+    return status < 0 ? status : kHandled;
 }
 
 void getSimSwitches(tagGUIPackParams* p)
@@ -242,14 +246,16 @@ void exchangeMessageSwitches(tagGUIPackParams* p, bool set)
     }
 }
 
-int exchange(long type, tagGUIPackParams* p, bool set)
+int exchange(long type, tagGUIPackParams* p, bool set, bool applyWithoutMachineModel = false)
 {
     if (!p)
         return kEngFailed;
     RunOptions& o = runOptions();
     switch (type) {
     case kSimSwitches:
-        set ? setSimSwitches(p) : getSimSwitches(p);
+        if (set)
+            return static_cast<int>(setSimSwitches(p, applyWithoutMachineModel));
+        getSimSwitches(p);
         return kHandled;
     case kDrawOptions:
         exchangeDrawOptions(p, set);
@@ -310,6 +316,5 @@ int guiGetSimSetting(long type, tagGUIPackParams* params) { return exchange(type
 
 int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel)
 {
-    (void)applyWithoutMachineModel; // applies the machine-model collision switch once models exist
-    return exchange(type, params, true);
+    return exchange(type, params, true, applyWithoutMachineModel);
 }

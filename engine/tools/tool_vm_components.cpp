@@ -318,6 +318,8 @@ long currentSetIndex(const StationState& s) { return s.componentSet > 0 ? s.comp
 
 } // namespace
 
+long toolCurrentSetIndex(long channel) { return currentSetIndex(toolChannelRecord(channel).station); }
+
 void toolHangCurrentStation(long channel)
 {
     StationState& s = toolChannelRecord(channel).station;

@@ -53,6 +53,8 @@ void toolSetVmCompShow();
 // Tool change and unload: the channel's current tool replaces the one in set index 0.
 void toolHangCurrentStation(long channel);
 void toolTakeOffCurrentStation(long channel);
+// The set index the channel's current tool shows in: its station's own set, else the first.
+long toolCurrentSetIndex(long channel);
 
 // For a tool set that holds every station at once (type bit 0x2000000): every station's
 // attachment built again and every station attached to the machine model, set 0 active.

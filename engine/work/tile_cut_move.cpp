@@ -42,7 +42,6 @@
 namespace {
 
 constexpr uint32_t kSimStockCollisionCheck = 0x40;
-constexpr uint32_t kOptHolderOptimisation = 0x2;
 constexpr int16_t kMotionCutting = 3;
 constexpr int16_t kMotionRapid = 5;
 constexpr double kCheckTolerance = 0.01;
@@ -53,7 +52,10 @@ constexpr double kPlungeAngle = 89.9; // degrees from across the axis
 constexpr int kFlagHalfTileTolerance = 64;
 
 bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
-bool holderOptimisationOn() { return (runOptions().optOutputs & kOptHolderOptimisation) != 0; }
+// On the tile stock the tool-length output (T) measures how far the tool must stand out of
+// its holder, so it is the holder optimisation of the tile cut; the grid's holder choice is
+// the H output.
+bool holderOptimisationOn() { return (runOptions().optOutputs & kOptT) != 0; }
 
 tagSLm4x4s transposed(const tagSLm4x4s& m)
 {

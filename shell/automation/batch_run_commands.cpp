@@ -25,7 +25,7 @@ constexpr uint32_t kOptCutComp = 0x10;
 constexpr uint32_t kOptCutCompKeep = 0x20;
 constexpr uint32_t kOptCollision = 0x40;
 constexpr uint32_t kOptCollisionKeep = 0x80;
-constexpr uint32_t kOptVmCollision = 0x800000;
+constexpr uint32_t kOptVmCollision = kSimMachineCollision;
 constexpr uint32_t kOptJigCollision = 0x2000000;
 // Show bits of the frame's show-element word.
 constexpr uint32_t kShowTool = 0x2;

@@ -59,12 +59,15 @@ long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
     return guiFileOpenNc(channel, 0, path.c_str()) < 0 ? -1 : 0;
 }
 
-// The model replaces the loaded one; every work unit's works, jigs and chucks then hang on
-// it, as after a load from the frame.
+// The model replaces the loaded one and checks for collisions from now on (the switch may
+// be turned off again); every work unit's works, jigs and chucks then hang on it, as after
+// a load from the frame.
 long EngineBatchHost::LoadVmFile(const std::wstring& path)
 {
-    if (guiVmLoad(path.c_str()) < 0)
+    vmLoaded_ = guiVmLoad(path.c_str()) >= 0; // a failed load leaves none loaded
+    if (!vmLoaded_)
         return -1;
+    UpdateSimOptions(kSimMachineCollision, kSimMachineCollision);
     for (long unit = 0; unit < guiGetWUDCnt(); ++unit)
         guiVmAttachWJ(unit);
     return 0;
@@ -73,6 +76,7 @@ long EngineBatchHost::LoadVmFile(const std::wstring& path)
 void EngineBatchHost::UnloadVm()
 {
     guiVmUnload();
+    vmLoaded_ = false;
     frameCalls_.push_back(L"unload machine model");
 }
 

@@ -20,10 +20,10 @@ public:
     long OpenMachineFile(const std::wstring& path) override;
     long LoadToolFile(long unit, const std::wstring& path) override;
     long OpenNcFile(long channel, const std::wstring& path) override;
-    // No machine-model loader in this host: reported, and the command fails.
+    // The engine loads the model; the host remembers whether one is loaded.
     long LoadVmFile(const std::wstring& path) override;
     void UnloadVm() override;
-    bool IsVmLoaded() override { return false; }
+    bool IsVmLoaded() override { return vmLoaded_; }
     void ShowVm(bool) override {}
     // The option word starts as the engine's simulation settings and goes back to them.
     uint32_t SimOptions() override;
@@ -61,6 +61,7 @@ private:
     std::vector<std::wstring> output_;
     std::vector<std::wstring> frameCalls_;
     uint32_t showElements_ = 0;
+    bool vmLoaded_ = false;
 };
 
 // How a batch run ended.

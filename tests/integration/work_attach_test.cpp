@@ -60,6 +60,7 @@ protected:
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
         ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
         const std::wstring msf = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf");
+        setMasked(kSimSwitchSettings, kSimMachineCollision, kSimMachineCollision); // as LOAD_VM does
         ASSERT_GE(guiVmLoad(msf.c_str()), 0);
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 // The machine model during a run: the example mill's definition, its machine model and
 // collide.nc through the run driver; the head driven into the table is reported once with
-// both components and the block, a rapid past the X limit as axis 1 in its block.
+// both components and the block, a rapid past the X limit as axis 1 in its block. The
+// model checks only while the simulation switch asks it to.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -8,9 +9,11 @@
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
+#include "gui_optimize.h"
 #include "motion/axis_values.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
+#include "support/machine_collision_switch.h"
 #include "vml_machine.h"
 
 namespace {
@@ -36,21 +39,32 @@ protected:
     {
         vmReplaySettings() = {};
         vmUnloadModel();
+        guiSetOptT(0);
         EngineTest::TearDown();
+    }
+    static long loadMill3Model()
+    {
+        return vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str());
+    }
+    // Runs collide.nc through the run driver; the machine collisions it reported.
+    std::vector<const tagMessage*> runCollide()
+    {
+        EXPECT_EQ(prgOpenProgram(writeFile(exampleBytes("collide.nc")).c_str()), 0);
+        treset_sw(0);
+        takePosted();
+        msgResetList(0);
+        for (int block = 0; block < 7; ++block)
+            blockexec();
+        return reported(kMsgMachineCollision);
     }
 };
 
 TEST_F(VmLink, CollideProgramReportsTheHeadInTheTableOnceAndTheXLimit)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
-    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
-    ASSERT_EQ(prgOpenProgram(writeFile(exampleBytes("collide.nc")).c_str()), 0);
-    treset_sw(0);
-    takePosted();
-    msgResetList(0);
-    for (int block = 0; block < 7; ++block)
-        blockexec();
-    const auto collisions = reported(kMsgMachineCollision);
+    ASSERT_EQ(setMachineCollisionSwitch(true), 0);
+    ASSERT_GE(loadMill3Model(), 0);
+    const auto collisions = runCollide();
     ASSERT_EQ(collisions.size(), 1u);
     EXPECT_EQ(collisions[0]->location & 0xFFFFFF, kLocationMachineReport);
     const std::wstring detail = collisions[0]->detail;
@@ -74,6 +88,43 @@ TEST_F(VmLink, WithoutAModelARunChecksNothing)
     EXPECT_EQ(vmUpdateAxisPositions(), 0);
     EXPECT_LT(vmLoadModel(L"/nonexistent/none.msf"), 0);
     EXPECT_EQ(vmModelNumber(), -1);
+    // The switch is kept for a later model; handed over without one only when asked, and
+    // then the model library's refusal is the setting's result.
+    EXPECT_EQ(setMachineCollisionSwitch(true), 0);
+    EXPECT_LT(setMachineCollisionSwitch(true, true), 0);
+}
+
+// The model checks while the switch is on, and, with the tile stock, while the tool-length
+// optimisation (T) is on; a model loaded later takes the switch as it stands.
+TEST_F(VmLink, CollisionCheckFollowsTheSimulationSwitch)
+{
+    struct Case {
+        const char* what;
+        bool switchOn;
+        bool optimiseLengths;
+        bool loadAfterSwitch;
+        size_t collisions;
+    };
+    const Case cases[] = {
+        {"on", true, false, false, 1},
+        {"switched off on the loaded model", false, false, false, 0},
+        {"off, lengths optimised on the tile stock", false, true, false, 1},
+        {"off before the load", false, false, true, 0},
+        {"on before the load", true, false, true, 1},
+    };
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vmUnloadModel();
+        ASSERT_EQ(setMachineCollisionSwitch(!c.switchOn), 0);
+        if (!c.loadAfterSwitch)
+            ASSERT_GE(loadMill3Model(), 0);
+        guiSetOptT(c.optimiseLengths ? 1 : 0);
+        ASSERT_EQ(setMachineCollisionSwitch(c.switchOn), 0);
+        if (c.loadAfterSwitch)
+            ASSERT_GE(loadMill3Model(), 0);
+        EXPECT_EQ(runCollide().size(), c.collisions);
+    }
 }
 
 CVmMotion stateAt(double x)
@@ -138,7 +189,8 @@ TEST(VmMotionHistory, ClosedBlocksBeyondTheReplayCountAreDropped)
 TEST_F(VmLink, TheRunRecordsItsAxisStatesForTheReplayOfTheLastBlocks)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
-    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    ASSERT_EQ(setMachineCollisionSwitch(true), 0);
+    ASSERT_GE(loadMill3Model(), 0);
     ASSERT_EQ(prgOpenProgram(writeFile(exampleBytes("collide.nc")).c_str()), 0);
     const auto runAll = [this] {
         treset_sw(0);

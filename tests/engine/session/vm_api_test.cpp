@@ -20,6 +20,7 @@
 #include "gui_vm.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
+#include "support/machine_collision_switch.h"
 #include "tools/tool_files.h"
 #include "vml_machine.h"
 
@@ -32,6 +33,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        ASSERT_EQ(setMachineCollisionSwitch(true), 0); // as a run's load switches it on
         ASSERT_GE(vmLoadModel(examplePath("mill3.msf").c_str()), 0);
     }
     void TearDown() override

@@ -14,6 +14,7 @@
 #include "engine/core/engine_fixture.h"
 #include "engine/handlers/lathe_run_fixture.h"
 #include "plat_text.h"
+#include "support/machine_collision_switch.h"
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "handlers/index_heads.h"
@@ -62,6 +63,7 @@ protected:
     {
         EngineTest::SetUp();
         ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
+        ASSERT_EQ(setMachineCollisionSwitch(true), 0);
         ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
         // Holder 60 long, tool 60 long: at Z0 the tip stands 130 above the floor, 80 above
         // the table's top.
@@ -275,6 +277,7 @@ protected:
     }
     void loadTurret(bool guard)
     {
+        ASSERT_EQ(setMachineCollisionSwitch(true), 0);
         ASSERT_GE(vmLoadModel(writeFile(turretModel(guard), L"msf-").c_str()), 0);
         guiInitStationVm(0, 0); // the set-up hangs every station's tool on the turret
     }

@@ -11,6 +11,7 @@
 #include "gui_work.h"
 #include "motion/vm_link.h"
 #include "sl_view.h"
+#include "support/machine_collision_switch.h"
 #include "view/tool_path.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
@@ -27,8 +28,10 @@ const txpos kBasePoint{350, -350, 0};
 
 class VmViewTest : public ViewJobTest {
 protected:
+    // As the frame loads it: the model checks for collisions from the load on.
     long loadMill()
     {
+        setMachineCollisionSwitch(true);
         const long model = guiVmLoad(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str());
         if (model >= 0)
             guiVmAttachWJ(0);

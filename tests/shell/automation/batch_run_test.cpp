@@ -277,3 +277,33 @@ TEST_F(BatchRun, TheCutVolumeIsReportedForTheCutAfterCutVolumeOn)
 }
 
 } // namespace
+
+namespace {
+
+// A machine model the batch loads checks for collisions from the load on, until
+// COLLISIONCHECK_VM off, and again after COLLISIONCHECK_VM on: the head driven into the
+// table is reported only while it checks.
+TEST_F(BatchRun, TheLoadedMachineModelChecksUntilTheBatchSwitchesItOff)
+{
+    copyExampleFiles(scratch_, {"mill3.mch", "mill3.msf"});
+    writeBytes(scratch_.file(L"head.nc"), "G90 G54 T1 M06\nG00 X0 Y0 Z0\nG00 Z-210.\nG00 Z0\nM30\n");
+    const struct {
+        const char* switches;
+        size_t collisions;
+    } cases[] = {{"", 1}, {"COLLISIONCHECK_VM off\n", 0}, {"COLLISIONCHECK_VM off\nCOLLISIONCHECK_VM on\n", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switches);
+        msgResetList(0);
+        ASSERT_EQ(run(std::string("LM mill3.mch\nLT job.tol\nLBOX 100 80 30\nLOAD_VM on mill3.msf\n") + c.switches +
+                      "CUT head.nc ic_asw_a_\nEXIT\n"),
+                  kBatchCompleted);
+        const std::wstring messages = engineMessages();
+        size_t collisions = 0;
+        const std::wstring headInTable = L"-5020 [G00 Z-210. (head / table )]";
+        for (size_t at = messages.find(headInTable); at != std::wstring::npos; at = messages.find(headInTable, at + 1))
+            ++collisions;
+        EXPECT_EQ(collisions, c.collisions) << platToUtf8(messages);
+    }
+}
+
+} // namespace
