@@ -230,6 +230,8 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         {"isometric", 3, 0, 0, 0, 0.99},
         {"front", 1, 0, 0, 0, 0.95},
         {"top", 0, 0, 0, 0, 0.99},
+        {"top, rolled", 0, 0, 30, 0, 0.99},
+        {"top, turned stock and rolled", 0, 20, 50, 0, 0.99},
         {"rolled", 3, 0, 30, 0, 0.98},
         {"below", 1, 0, 0, 0, 0.99},
         {"quadrant 1", 3, 90, 0, 0, 0.99},
