@@ -2,6 +2,7 @@
 // depth it composites into the frame against the stock's own STL mesh drawn by GL with the
 // same matrices.
 #include "engine/view/view_fixture.h"
+#include "solid/glview/view_fixture.h"
 
 #include "plat_files.h"
 #include "sl_bass_pool.h"
@@ -114,11 +115,7 @@ protected:
         slEndDraw(view_, 0);
         ASSERT_EQ(slBeginDraw(view_, 1), 1);
         glEnable(GL_DEPTH_TEST);
-        GLdouble modelview[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glLoadIdentity();
-        glRotated(roll, 0, 0, 1);
-        glMultMatrixd(modelview);
+        RollPicture(roll);
     }
 
     std::vector<float> meshDepth()

@@ -67,11 +67,7 @@ protected:
         slEndDraw(view_, 0);
         ASSERT_EQ(slBeginDraw(view_, 1), 1);
         glEnable(GL_DEPTH_TEST);
-        GLdouble modelview[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glLoadIdentity();
-        glRotated(roll, 0, 0, 1);
-        glMultMatrixd(modelview);
+        RollPicture(roll);
         glTranslated(50, 40, 15);
         glRotated(turn, 0, 0, 1);
         glTranslated(-50, -40, -15);
