@@ -218,7 +218,8 @@ bool beginColumn(BassRenderContext& c, long column, BassFreeRowList& rows)
         return false;
     const long firstRow = BassImageFirstRow(r);
     BassInitFreeRows(rows, static_cast<int32_t>(firstRow), static_cast<int32_t>(firstRow + r->renderHeight - 1));
-    if (r->flags & kBassShowIncremental)
+    // A comparison's stock pass keeps what its target pass left (the target cleared the column).
+    if ((r->flags & kBassShowIncremental) && r->compareSide != -1)
         clearColumn(c, column);
     return true;
 }

@@ -67,14 +67,18 @@ long imageColumn(const tagBassView* r, long column, long c)
     return column + c - (r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.x));
 }
 
-// Board-mode passes that draw the stock's colours go through the board rasteriser. Ray cast:
-// turned views along the vertical axis, comparison passes, tile mode, and pick passes: a board-mode
-// tile is smaller than a pixel, and the pick names the tile under the pixel's centre, which
-// the first board met at the pick row is not (up to a pixel's worth of tiles off).
+// Board-mode passes that draw the stock go through the board rasteriser: comparison stock
+// passes included (their colours come from the bars' comparison codes), and views along the
+// vertical axis in any roll (the set-up never turns their image). Ray cast: tile mode, a
+// comparison's target pass (the board walk places tiles on the stock's own grid, so a target
+// reaching past the stock would be cut off or shifted; the ray caster leaves its marker and
+// points in world place), and pick passes: a board-mode tile is smaller than a pixel, and the
+// pick names the tile under the pixel's centre, which the first board met at the pick row is
+// not (up to a pixel's worth of tiles off).
 bool rasterised(const tagBassView* r)
 {
-    return r->mode == kBassBoardMode && !(r->flags & (kBassShowPick | kBassShowGouge | kBassShowUncut)) &&
-           r->startTable && r->walkTable && !(r->axialView && r->imageAngle != 0);
+    return r->mode == kBassBoardMode && !(r->flags & kBassShowPick) && r->compareSide != 1 && r->startTable &&
+           r->walkTable;
 }
 
 } // namespace

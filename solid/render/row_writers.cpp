@@ -75,6 +75,12 @@ unsigned long boardColour(const tagBassView* r, const BassVertexPair& p, int32_t
     BassCompareRecord record{};
     record.stock = {tile * p.tileColumn, tile * p.tileRow, z * zStep};
     record.normal = normal;
+    auto* images = static_cast<BassCompareRecord*>(r->images.mdlCmp);
+    if (images && r->bass) {
+        // The image keeps the stock's world point beside the target's, the normal in the body frame.
+        images[pixel].stock = slvec::Add(record.stock, r->bass->BassOriginInWorld);
+        images[pixel].normal = postured(r) ? slMultiM4x4(normal, &r->bass->MatPostureInv) : normal;
+    }
     const BassBar* bar = f.vertex->bar;
     const uint8_t code = bar ? (f.second ? bar->AttrL : bar->AttrU) : 0;
     const tagfloatpos rgb = BassCompareColour(r, record, (r->images.color[pixel] & 0xFFu) == 1u, code);

@@ -80,3 +80,14 @@ protected:
         GlViewTest::TearDown();
     }
 };
+
+// Rolls the whole picture by degrees about the viewing axis: the roll goes before the
+// current model-view matrix.
+inline void RollPicture(double degrees)
+{
+    GLdouble modelview[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glLoadIdentity();
+    glRotated(degrees, 0, 0, 1);
+    glMultMatrixd(modelview);
+}

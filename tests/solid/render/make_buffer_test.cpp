@@ -67,11 +67,7 @@ protected:
         slEndDraw(view_, 0);
         ASSERT_EQ(slBeginDraw(view_, 1), 1);
         glEnable(GL_DEPTH_TEST);
-        GLdouble modelview[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glLoadIdentity();
-        glRotated(roll, 0, 0, 1);
-        glMultMatrixd(modelview);
+        RollPicture(roll);
         glTranslated(50, 40, 15);
         glRotated(turn, 0, 0, 1);
         glTranslated(-50, -40, -15);
@@ -86,6 +82,30 @@ protected:
     }
 
     static long nearColumn(const tagBassView* r) { return static_cast<long>(r->nearCorner.x + 0.5); }
+
+    // Comparison options against target: three levels each way, gouge levels red, uncut blue.
+    static BassMdlcmpView comparisonWith(SLbass* target)
+    {
+        BassMdlcmpView compare{};
+        compare.target = target;
+        compare.gougeLevels = compare.uncutLevels = 3;
+        for (int n = 0; n < 3; ++n) {
+            compare.gougeLimit[n] = compare.uncutLimit[n] = 0.01 * (n + 1);
+            compare.gougeColour[n][0] = compare.uncutColour[n][2] = 1;
+        }
+        return compare;
+    }
+
+    RecordPtr comparisonSetUp(uint32_t flags, BassMdlcmpView& compare)
+    {
+        view_->mdlCmpOn = 1;
+        EXPECT_EQ(slBuildBassViewMdlCmpBuf(view_), 0);
+        const SLbassViewBuf* set = view_->bassViewBuf[0];
+        return RecordPtr(BassViewSetUp(stock_.get(), view_, flags,
+                                       {set->color, set->colorRot, set->depth, set->depthRot, view_->mdlCmpBuf,
+                                        view_->mdlCmpRotBuf},
+                                       &compare));
+    }
 
     RecordPtr render(uint32_t flags = 0)
     {
@@ -206,6 +226,8 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         {"isometric", 3, 0, 0, 0, 0.99},
         {"front", 1, 0, 0, 0, 0.95},
         {"top", 0, 0, 0, 0, 0.99},
+        {"top, rolled", 0, 0, 30, 0, 0.99},
+        {"top, turned stock and rolled", 0, 20, 50, 0, 0.99},
         {"rolled", 3, 0, 30, 0, 0.98},
         {"below", 1, 0, 0, 0, 0.99},
         {"quadrant 1", 3, 90, 0, 0, 0.99},
@@ -433,20 +455,9 @@ TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
 {
     cutPocket();
     look(3);
-    view_->mdlCmpOn = 1;
-    ASSERT_EQ(slBuildBassViewMdlCmpBuf(view_), 0);
-    BassMdlcmpView compare{};
-    compare.target = stock_.get();
-    compare.gougeLevels = compare.uncutLevels = 3;
-    for (int n = 0; n < 3; ++n) {
-        compare.gougeLimit[n] = compare.uncutLimit[n] = 0.01 * (n + 1);
-        compare.gougeColour[n][0] = compare.uncutColour[n][2] = 1;
-    }
+    BassMdlcmpView compare = comparisonWith(stock_.get());
     const uint32_t flags = kBassShowGouge | kBassShowUncut | kBassShowTileMode;
-    const SLbassViewBuf* set = view_->bassViewBuf[0];
-    RecordPtr r(BassViewSetUp(stock_.get(), view_, flags,
-                              {set->color, set->colorRot, set->depth, set->depthRot, view_->mdlCmpBuf, view_->mdlCmpRotBuf},
-                              &compare));
+    RecordPtr r = comparisonSetUp(flags, compare);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->mode, kBassTileMode);
     const long c = nearColumn(r.get());
@@ -473,6 +484,64 @@ TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
     EXPECT_EQ(covered, marked);
     // The whole pass with comparison succeeds as well.
     EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
+}
+
+// Board mode colours a compared stock by the levels its bars carry; the target only marks.
+TEST_F(MakeBufferTest, BoardModeComparisonColoursByTheBarsLevels)
+{
+    cutPocket();
+    look(3);
+    BassMdlcmpView compare = comparisonWith(stock_.get());
+    const struct {
+        const char* name;
+        uint32_t flags;
+        uint8_t code;
+        bool red, blue;
+    } cases[] = {
+        {"no levels", kBassShowGouge | kBassShowUncut, 0x00, false, false},
+        {"gouge 1 and uncut 1: the lower level", kBassShowGouge | kBassShowUncut, 0x11, false, true},
+        {"gouge 2", kBassShowGouge | kBassShowUncut, 0x02, true, false},
+        {"gouge 2, gouge not shown", kBassShowUncut, 0x02, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BassTiles& t = *stock_->pTiles;
+        for (int32_t tile = 1; tile <= t.nTileCntX * t.nTileCntY; ++tile)
+            for (int set = 0; set < 2; ++set)
+                if (BassBarVector* bars = BassBoard(stock_.get(), set, tile))
+                    for (BassBar& bar : *bars)
+                        bar.AttrU = bar.AttrL = c.code;
+        RecordPtr r = comparisonSetUp(c.flags, compare);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->mode, kBassBoardMode);
+        const long near = nearColumn(r.get());
+        r->compareSide = 1;
+        ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, near), 0);
+        r->compareSide = -1;
+        ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, near), 0);
+        long covered = 0, neutral = 0, red = 0, blue = 0;
+        for (long p = 0; p < r->renderPixels; ++p) {
+            if (!(r->images.depth[p] < 1))
+                continue;
+            ++covered;
+            const uint32_t w = r->images.color[p];
+            const uint32_t R = w & 0xFF, G = (w >> 8) & 0xFF, B = (w >> 16) & 0xFF;
+            neutral += R == G && G == B;
+            red += R > G && R > B;
+            blue += B > R && B > G;
+        }
+        ASSERT_GT(covered, 1000);
+        EXPECT_EQ(neutral, c.red || c.blue ? 0 : covered);
+        EXPECT_EQ(red, c.red ? covered : 0);
+        EXPECT_EQ(blue, c.blue ? covered : 0);
+        // The stock pass keeps the target's marks under it.
+        const BassCompareRecord* records = static_cast<const BassCompareRecord*>(r->images.mdlCmp);
+        long marked = 0;
+        for (long p = 0; p < r->renderPixels; ++p)
+            marked += r->images.depth[p] < 1 && records[p].target.z != 0;
+        EXPECT_GE(static_cast<double>(marked) / covered, 0.99) << marked << " of " << covered;
+        EXPECT_EQ(slShowBass_OLD(static_cast<int>(c.flags), stock_.get(), view_, 0, &compare), 0);
+    }
 }
 
 TEST_F(MakeBufferTest, TargetReachingPastTheStockIsDrawnWhole)
