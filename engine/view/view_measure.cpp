@@ -1,15 +1,22 @@
 // Measuring the stock: the thickness through a picked face (along the face's inward normal or
 // a typed direction: material to where it ends, or air to where material starts again) and
 // the distance between two elements (points, lines, planes). Material is tested point by
-// point, a tiny triangle against the tile stock's tiles; a march of a quarter tile finds the
-// change, a bisection places it.
+// point, a tiny triangle against the tile stock's tiles or the cell under the point in the
+// grid; a march of a quarter tile (a quarter cell, half a height unit) finds the change, a
+// bisection places it.
 #include "view/view_measure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
+#include "gridstock/cell_spans.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_image.h"
+#include "gridstock/grid_model.h"
 #include "gui_measure.h"
 #include "sl_aabb.h"
 #include "sl_bass.h"
@@ -60,39 +67,20 @@ void putTail(tagGUIPackParams* b, int at, const txpos& p)
     b->trailDbls[at + 2] = p.z;
 }
 
-// The stock a measurement runs through: the picked work's tile stock.
+// The stock a measurement runs through, tested point by point; `change` marches along a
+// line in steps no longer than the thinnest thing the stock can hold and bisects the step
+// where the test turns.
 class Material {
 public:
-    explicit Material(int32_t work)
-    {
-        stock_ = wrkTileBassOf(work);
-        if (!stock_)
-            return;
-        step_ = std::max(slGetBassTileSize(stock_) * 0.25, 1e-3);
-        slMinMaxBassInWorld(&box_[0], &box_[1], stock_);
-        probe_ = slCreateFacets(1);
-        if (!probe_)
-            return;
-        slInputFposFacets(probe_, 0, txpos{0, 0, 0}, txpos{kProbeSize, 0, 0}, txpos{0, kProbeSize, 0},
-                          txpos{0, 0, 1}, txpos{0, 0, 1}, txpos{0, 0, 1}, 0, 0);
-        slBuildAABBTreeModelFacets(probe_);
-    }
-    ~Material() { slDestroyFacets(probe_); }
-    Material(const Material&) = delete;
-    Material& operator=(const Material&) = delete;
-
-    bool ready() const { return stock_ && probe_; }
+    virtual ~Material() = default;
+    virtual bool ready() const = 0;
+    virtual bool at(const txpos& p) const = 0;
     double step() const { return step_; }
     bool inBox(const txpos& p) const
     {
         const double e = step_;
         return p.x >= box_[0].x - e && p.y >= box_[0].y - e && p.z >= box_[0].z - e && p.x <= box_[1].x + e &&
                p.y <= box_[1].y + e && p.z <= box_[1].z + e;
-    }
-    bool at(const txpos& p) const
-    {
-        tagSLm4x4s placement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, p.x, p.y, p.z, 1}};
-        return slColBassXFacets(stock_, probe_, &placement, 0) > 0;
     }
     // From p along d: the first point where the material test turns to `until`; false when
     // the line leaves the stock's box first.
@@ -114,12 +102,112 @@ public:
         return true;
     }
 
-private:
-    SLbass* stock_ = nullptr;
-    tagfacets* probe_ = nullptr;
+protected:
     double step_ = 0;
     txpos box_[2]{};
 };
+
+// The picked work's tile stock: a tiny triangle tested against its tiles.
+class TileMaterial final : public Material {
+public:
+    explicit TileMaterial(SLbass* stock) : stock_(stock)
+    {
+        step_ = std::max(slGetBassTileSize(stock_) * 0.25, 1e-3);
+        slMinMaxBassInWorld(&box_[0], &box_[1], stock_);
+        probe_ = slCreateFacets(1);
+        if (!probe_)
+            return;
+        slInputFposFacets(probe_, 0, txpos{0, 0, 0}, txpos{kProbeSize, 0, 0}, txpos{0, kProbeSize, 0},
+                          txpos{0, 0, 1}, txpos{0, 0, 1}, txpos{0, 0, 1}, 0, 0);
+        slBuildAABBTreeModelFacets(probe_);
+    }
+    ~TileMaterial() override { slDestroyFacets(probe_); }
+    TileMaterial(const TileMaterial&) = delete;
+    TileMaterial& operator=(const TileMaterial&) = delete;
+
+    bool ready() const override { return probe_ != nullptr; }
+    bool at(const txpos& p) const override
+    {
+        tagSLm4x4s placement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, p.x, p.y, p.z, 1}};
+        return slColBassXFacets(stock_, probe_, &placement, 0) > 0;
+    }
+
+private:
+    SLbass* stock_ = nullptr;
+    tagfacets* probe_ = nullptr;
+};
+
+// The picked work's grid: the cell under a point holds material at the point's height when
+// the 3-axis column reaches it or one of the 5-axis cell's spans spans it.
+class GridMaterial final : public Material {
+public:
+    explicit GridMaterial(int32_t work) : g_(grdModel()), origin_(grdWorkOrigin(work))
+    {
+        // a quarter of a cell across, half a height unit up: no cell and no span is stepped over
+        step_ = std::min(0.25 / g_.sx, 0.5 / g_.hs);
+        ready_ = grdWorkBox(work, &box_[0], &box_[1]) && step_ > kTiny && std::isfinite(step_);
+        // the box runs through the outer cells' centres: their material reaches half a cell past
+        const double half = 0.5 / g_.sx;
+        box_[0] = Sub(box_[0], txpos{half, half, 0});
+        box_[1] = Add(box_[1], txpos{half, half, 0});
+        if (ready_ && g_.mode == kGridMode5Axis)
+            spans_.resize(kMaxCellSpans);
+    }
+    bool ready() const override { return ready_; }
+    bool at(const txpos& p) const override
+    {
+        const int32_t ix = grdCellX(g_, p.x - origin_.x), iy = grdCellY(g_, p.y - origin_.y);
+        if (ix < 0 || iy < 0 || ix > g_.nx || iy > g_.ny)
+            return false;
+        const double h = (p.z - origin_.z - g_.minz) * g_.hs; // height units, unrounded
+        if (g_.mode == kGridMode3Axis)
+            return h >= 0 && h <= (g_.cells[static_cast<size_t>(ix + iy * g_.rowLength)].height & kGridHeightBits);
+        CellRecord hit{};
+        const int32_t n = gridGetCellStack(ix, iy, spans_.data(), &hit);
+        for (int32_t i = 0; i < (n < 0 ? kMaxCellSpans : n); ++i) {
+            const CellSpan& s = spans_[static_cast<size_t>(i)];
+            const int32_t top = s.top & kGridHeightBits, bottom = s.bottom & kGridHeightBits;
+            if (top > bottom && h >= bottom && h <= top)
+                return true;
+        }
+        return false;
+    }
+    // The outward normal of the face a view showed at p (p at the centre of its cell, as the
+    // image's pick gives it): the top when nothing lies just above, else the side towards
+    // the viewer whose neighbour cell is open at that height; p is moved onto that side.
+    txpos faceAt(txpos* p, const txpos& towardViewer) const
+    {
+        if (!at(Add(*p, txpos{0, 0, 0.5 / g_.hs})))
+            return {0, 0, 1};
+        const double cell = 1 / g_.sx;
+        const txpos sides[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+        txpos best{0, 0, 1};
+        double facing = -2;
+        for (const txpos& n : sides)
+            if (!at(Add(*p, Scale(n, cell))) && Dot(n, towardViewer) > facing) {
+                facing = Dot(n, towardViewer);
+                best = n;
+            }
+        if (facing > -2)
+            *p = Add(*p, Scale(best, 0.5 * cell));
+        return best;
+    }
+
+private:
+    const GridStock& g_;
+    txpos origin_;
+    bool ready_ = false;
+    mutable std::vector<CellSpan> spans_;
+};
+
+// The material of the picked work: its tile stock, else its grid; null when it has neither.
+std::unique_ptr<Material> materialOf(int32_t work)
+{
+    if (SLbass* stock = wrkTileBassOf(work))
+        return std::make_unique<TileMaterial>(stock);
+    auto grid = std::make_unique<GridMaterial>(work);
+    return grid->ready() ? std::move(grid) : nullptr;
+}
 
 // The nearest points of two elements (kind 0 point, 1 line, 2 plane); false when they have
 // none (a line crossing a plane, two crossing planes): their angle is the value then.
@@ -189,6 +277,15 @@ void viewRecordPick(int32_t work)
     }
 }
 
+void viewRecordGridPick(int32_t work, const txpos& world, const txpos& towardViewer)
+{
+    ViewPickPoint& p = viewLastPick();
+    p = ViewPickPoint{true, work, world, {0, 0, 1}};
+    const GridMaterial grid(work);
+    if (grid.ready())
+        p.normal = grid.faceAt(&p.point, towardViewer);
+}
+
 long guiInitMeasureThick(tagGUIPackParams* block)
 {
     if (!block)
@@ -215,17 +312,17 @@ long guiPickMeasureThick(tagGUIPackParams* block)
     if (!unit(&d))
         return kNoDirection;
     putTail(block, 6, d);
-    const Material material(pick.work);
-    if (!material.ready())
+    const std::unique_ptr<Material> material = materialOf(pick.work);
+    if (!material || !material->ready())
         return kNoThickness;
     // mode 0 runs through the material to where it ends; mode 1 through the air in front of
     // the face to where material starts again, from just off the face (a typed direction is
     // taken as it is in both)
     const bool throughMaterial = block->flags[0] == 0;
     const txpos dir = throughMaterial || typed ? d : Scale(d, -1);
-    const txpos from = throughMaterial ? pick.point : Add(pick.point, Scale(pick.normal, material.step() * 0.5));
+    const txpos from = throughMaterial ? pick.point : Add(pick.point, Scale(pick.normal, material->step() * 0.5));
     txpos second{};
-    if (!material.change(from, dir, !throughMaterial, &second))
+    if (!material->change(from, dir, !throughMaterial, &second))
         return kNoThickness;
     putTail(block, 3, second);
     putTail(block, 6, dir);

@@ -1,5 +1,7 @@
 // Picking in a view: the stock pick pass of every work at the window point, the DXF
 // overlay's entity there, the shown hole there, and what the pick does with the stock it hit.
+#include <GL/gl.h>
+
 #include "analysis/hole_view.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
@@ -40,6 +42,14 @@ long actOnStock(long flags, postures* slot, int32_t work, long hit)
     return hit ? 1 : 0;
 }
 
+// The world direction towards the viewer in a pass with the view's matrices set.
+txpos towardViewer()
+{
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    return {m[2], m[6], m[10]};
+}
+
 } // namespace
 
 long guiPickTxView(long number, long flags, long x, long y)
@@ -72,7 +82,7 @@ long guiPickTxView(long number, long flags, long x, long y)
             hit = 1;
             stockWork = slot->pickWork;
         } else if (txpos world{}; gridPickStock(work, slot, &world) == 1) {
-            viewLastPick() = {true, work, world, {0, 0, 0}}; // no face normal on the image
+            viewRecordGridPick(work, world, towardViewer());
             hit = 1;
             stockWork = slot->pickWork;
         }

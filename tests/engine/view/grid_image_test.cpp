@@ -8,6 +8,7 @@
 
 #include "core/cut_colors.h"
 #include "core/engine_state.h"
+#include "gui_measure.h"
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
 #include "sl_view.h"
@@ -23,13 +24,15 @@ constexpr long kPickAny = 0x10000;
 
 class GridImageTest : public ViewJobTest {
 protected:
+    // The grid edition the engine runs in.
+    virtual int32_t edition() const { return kModeGrid3Axis; }
     void SetUp() override
     {
         ViewJobTest::SetUp();
         if (IsSkipped())
             return;
         engFreeStockModels(); // the job's tile stocks, before the engine turns to the grid
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | edition();
         cutColorInit(engState().modeFlags);
         wrkSelectStockEngine();
         // the example job's stock, 100 x 80 x 30 from the program's zero, at pitch 0.5
@@ -41,7 +44,7 @@ protected:
         r.col = 0x8080;
         ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
         ASSERT_EQ(wrkBuildWorks(0, 1), 0);
-        ASSERT_EQ(grdModel().mode, kGridMode3Axis);
+        ASSERT_EQ(grdModel().mode, edition() == kModeGrid3Axis ? kGridMode3Axis : kGridMode5Axis);
         view_ = openView();
         ASSERT_EQ(view_, 0);
     }
@@ -128,5 +131,98 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     const Picture away = surfacePixels();
     EXPECT_EQ(away.at(kWidth / 2, kHeight / 2), background);
 }
+
+// Measuring the example job's cut stock in both grid editions, through the view's pick: the
+// pocket floor 24 above the bottom, the faced top at 29, the pocket's wall at X 70.
+class GridMeasureTest : public GridImageTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    int32_t edition() const override { return GetParam(); }
+    // Picks the world point where the view shows it; false when the pick misses.
+    bool pickAt(const txpos& at)
+    {
+        const auto w = shownAt(view_, at);
+        return guiPickTxView(view_, kPickAny, w[0], w[1]) == 1;
+    }
+    double unit() const { return 1.0 / grdModel().hs; }
+};
+
+TEST_P(GridMeasureTest, ThicknessAndDistancesAtGridPicks)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_GE(topPlane(), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const double cell = grdModel().cellSize;
+
+    ASSERT_TRUE(pickAt({45, 40, 24}));
+    tagGUIPackParams m{};
+    ASSERT_EQ(guiInitMeasureThick(&m), 0);
+    ASSERT_EQ(guiPickMeasureThick(&m), 1);
+    const double* t = m.trailDbls;
+    EXPECT_NEAR(t[2], 24, 2 * unit());
+    EXPECT_NEAR(t[5], 0, 2 * unit()) << "through to the stock's bottom";
+    EXPECT_NEAR(t[8], -1, 1e-12) << "into the material, down the top face's normal";
+    m.flags[0] = 1;
+    EXPECT_EQ(guiPickMeasureThick(&m), 2) << "nothing stands over the open pocket";
+    tagGUIPackParams x{};
+    x.flags[0] = 1, x.flags[1] = 1;
+    x.trailDbls[0] = 1;
+    ASSERT_EQ(guiPickMeasureThick(&x), 1);
+    EXPECT_NEAR(x.trailDbls[3], 70, cell) << "the pocket's wall";
+
+    // the floor as a plane, then the faced top as a point: 5 apart
+    tagGUIPackParams two{};
+    two.ints[0] = 2, two.ints[1] = 0;
+    two.flags[0] = 1;
+    ASSERT_EQ(guiPickMeasureTwoElm(&two), 1);
+    EXPECT_NEAR(two.trailDbls[5], 1, 1e-12) << "the floor's normal";
+    ASSERT_TRUE(pickAt({50, 70, 29}));
+    two.flags[0] = 0;
+    ASSERT_EQ(guiPickMeasureTwoElm(&two), 1);
+    EXPECT_NEAR(two.dbls[0], 5, 2 * unit());
+    EXPECT_EQ(two.flags[0], 0) << "a distance, not an angle";
+
+    tagGUIPackParams top{};
+    ASSERT_EQ(guiPickMeasureThick(&top), 1);
+    EXPECT_NEAR(top.trailDbls[2] - top.trailDbls[5], 29, 2 * unit());
+}
+
+// Seen at a slant from above the pocket, the pocket's wall that faces the viewer (at X 30
+// or X 70) is picked as a side face: the normal points out of the material into the open
+// pocket, and the thickness runs through the 30 mm of material to the stock's end.
+TEST_P(GridMeasureTest, ASideFaceIsPickedOnTheSideTheViewShows)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const struct {
+        txpos wall;
+        double inward, end;
+    } walls[] = {{{30.1, 40, 27}, -1, 0}, {{69.9, 40, 27}, 1, 100}};
+    int measured = 0;
+    for (long plane = 0; plane < 10; ++plane)
+        for (const auto& w : walls) {
+            if (guiSetPlaneTxView(view_, plane) != 0)
+                continue;
+            double open[3], face[3], below[3];
+            viewProjectPoint(view_, {w.wall.x - w.inward, w.wall.y, w.wall.z}, open);
+            viewProjectPoint(view_, w.wall, face);
+            viewProjectPoint(view_, {w.wall.x, w.wall.y, w.wall.z - 1}, below);
+            if (!(open[2] < face[2] - 1e-9 && below[2] > face[2] + 1e-9))
+                continue; // the view does not look at this wall from the pocket, from above
+            ASSERT_EQ(guiDrawTxView(view_), 0);
+            ASSERT_TRUE(pickAt(w.wall)) << plane;
+            tagGUIPackParams m{};
+            ASSERT_EQ(guiPickMeasureThick(&m), 1) << plane;
+            const double* t = m.trailDbls;
+            if (std::fabs(t[1] - w.wall.y) > 2 * grdModel().cellSize || std::fabs(t[2] - w.wall.z) > 1)
+                continue; // the pixel shows the pocket's rim in front of the wall
+            EXPECT_NEAR(t[0], w.wall.x + 0.1 * w.inward, grdModel().cellSize) << plane << ": the pick moved onto the wall";
+            EXPECT_NEAR(t[3], w.end, grdModel().cellSize) << plane;
+            EXPECT_NEAR(t[6], w.inward, 1e-12) << plane << ": into the material, across the wall";
+            ++measured;
+        }
+    EXPECT_GT(measured, 0) << "no plane looks at either wall from the pocket";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GridMeasureTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),
+                         [](const auto& info) { return info.param == kModeGrid3Axis ? "ThreeAxis" : "MultiAxis"; });
 
 } // namespace
