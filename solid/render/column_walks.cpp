@@ -69,7 +69,10 @@ long startEntry(const tagBassView* r, long column)
             ++k;
         return k;
     }
-    auto distance = [&](long e) { return std::fabs((low(e) + high(e)) / 2 - x); };
+    // A span wider than a pixel: the entry centred nearest the pixel's centre. Measured from the
+    // pixel's left edge the walk runs half a pixel beside the column, and a wall standing across
+    // the walk is drawn from boards a few tiles along it, nearer or farther than it is.
+    auto distance = [&](long e) { return std::fabs((low(e) + high(e)) / 2 - (x + 0.5)); };
     const long dir = k < last && distance(k + 1) < distance(k) ? 1 : -1;
     while (k + dir >= 0 && k + dir <= last && distance(k + dir) < distance(k))
         k += dir;

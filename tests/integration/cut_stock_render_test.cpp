@@ -198,17 +198,16 @@ TEST_F(CutStockRenderViews, DisplayPassAgreesWithTheStocksMeshDrawnByGl)
         const Agreement a = shown(v);
         EXPECT_GT(a.covered, 10000);
         EXPECT_GE(a.coverage, 0.99);
-        if (v.plane != 3) { // the isometric views: see the disabled test below
+        if (v.plane != 3) { // the isometric views: see the wall test below
             EXPECT_GE(a.depth, 0.95);
         }
     }
 }
 
-// Known fault, left for the renderer's next step: in the isometric views the +X wall, which
-// stands inside its tiles (x 100 in a grid reaching 100.4), is drawn about 1 mm too near along
-// the line of sight (0.0014 in window depth, 15 tile steps' depth): 93 % of the covered pixels
-// agree in depth, 97 % rolled; the ray caster agrees on 100 %.
-TEST_F(CutStockRenderViews, DISABLED_WallsInsideTheirTilesKeepTheirDepthInIsometricViews)
+// The +X wall stands inside its tiles (x 100 in a grid reaching 100.4). A column's walk that
+// starts half a pixel beside the column draws it from boards a few tiles along the wall, about
+// 1 mm too near along the line of sight (15 tile steps' depth over the whole face).
+TEST_F(CutStockRenderViews, WallsInsideTheirTilesKeepTheirDepthInIsometricViews)
 {
     for (const ViewCase& v : {ViewCase{"isometric", 3, 0}, ViewCase{"isometric, rolled", 3, 30}}) {
         SCOPED_TRACE(v.name);
