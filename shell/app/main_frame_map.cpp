@@ -54,6 +54,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     // files
     msgmap::OnCommand<&F::OnFileOpenProject>(ID_FILE_OPEN_PROJECT),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_PROJECT),
+    msgmap::OnCommand<&F::OnFileSaveProjectAs>(ID_FILE_SAVE_PROJECT_AS),
+    msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_SAVE_PROJECT_AS),
     msgmap::OnCommand<&F::OnAppExit>(ID_APP_EXIT),
 };
 
