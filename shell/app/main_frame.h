@@ -164,6 +164,10 @@ public:
     LRESULT OnSimStepDone(WPARAM, LPARAM) { return 0; }
     LRESULT OnMacroHideSingle(WPARAM, LPARAM);
     LRESULT OnRedrawForRun(WPARAM, LPARAM);
+    // The end of a pick in a view (lParam: 0 nothing picked, above 0 picked, below 0 the
+    // pick failed): a failure shows the engine's messages, a pick redraws the views and
+    // the message pane.
+    LRESULT OnViewPicked(WPARAM, LPARAM result);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);

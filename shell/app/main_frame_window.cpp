@@ -133,6 +133,20 @@ void CMainFrame::RedrawViews()
         guiDrawTxView(m_pView->m_lViewNo);
 }
 
+LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
+{
+    if (result == 0)
+        return 0;
+    if (result < 0) {
+        App().ShowErrorList();
+        return 0;
+    }
+    RedrawViews();
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+    return 0;
+}
+
 void CMainFrame::OnFileOpenProject()
 {
     CTxshellApp& app = App();
