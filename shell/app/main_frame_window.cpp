@@ -2,8 +2,6 @@
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
 
-#include <cwctype>
-
 #include "app/app_strings.h"
 #include "app/last_state.h"
 #include "app/busy_flags.h"
@@ -14,6 +12,7 @@
 #include "gui_view.h"
 #include "mfc/modal_host.h"
 #include "plat_text.h"
+#include "tx_format.h"
 
 namespace {
 
@@ -61,16 +60,6 @@ std::wstring slotExtension(int slot)
     return extension;
 }
 
-bool sameWithoutCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& extension, bool append)
@@ -79,7 +68,7 @@ std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& e
     const size_t dot = path.rfind(L'.');
     const bool hasDot = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
     const std::wstring current = hasDot ? path.substr(dot + 1) : std::wstring();
-    if (sameWithoutCase(current, extension))
+    if (TxCompareNoCase(current, extension) == 0)
         return path;
     return (append || !hasDot ? path : path.substr(0, dot)) + L"." + extension;
 }
