@@ -55,6 +55,9 @@ constexpr long kProductYear = 2025;
 constexpr DWORD kBusyErrorListAfterRun = kBusyBatchStep | kBusyContinuousRun;
 
 constexpr long kAppNameField = 1;
+// The engine's switch of one customer's build, shown in the title.
+constexpr long kCustomizedParam = 42;
+constexpr const wchar_t* kProductBrand = L"TARVEX";
 // Displayed numbers keep at most the digits a double holds.
 constexpr long kMostDecimals = 15;
 constexpr size_t kLongestFormattedText = 4096;
@@ -321,17 +324,40 @@ void CTxshellApp::SetProjectPath(const std::wstring& path)
     m_strProjectFolder = file.SetPath(path.c_str()) ? file.GetDirectory() : std::wstring();
 }
 
+std::wstring CTxshellApp::GivenAppName() const
+{
+    wchar_t appName[kGuiTextChars] = {};
+    guiGetParamFieldC(kAppNameField, appName);
+    return appName;
+}
+
+std::wstring CTxshellApp::EditionProductName() const
+{
+    const EditionServices* row = editionServices(m_dwEdition);
+    return row ? row->productName : L"";
+}
+
+std::wstring CTxshellApp::FrameTitle() const
+{
+    if (m_bAppNameGiven)
+        return GivenAppName();
+    const std::wstring year = std::to_wstring(kProductYear);
+    const std::wstring edition = EditionProductName();
+    std::wstring title = std::wstring(kProductBrand) + L" ";
+    // The two newer editions name themselves before the year, the others after it.
+    if (m_dwEdition & (kEditionQor | kEditionRx5))
+        title += m_bHideVersion ? edition : edition + L" " + year;
+    else
+        title += m_bHideVersion ? edition : year + L" " + edition;
+    if (guiGetParamFieldU(kCustomizedParam))
+        title += L" KEMBRASI CUSTOMIZE";
+    return title;
+}
+
 std::wstring CTxshellApp::ProductLine() const
 {
-    std::wstring line;
-    if (m_bAppNameGiven) {
-        wchar_t appName[kGuiTextChars] = {};
-        guiGetParamFieldC(kAppNameField, appName);
-        line = appName;
-    } else {
-        const EditionServices* row = editionServices(m_dwEdition);
-        line = std::wstring(L"TARVEX ") + (row ? row->productName : L"");
-    }
+    const std::wstring line =
+        m_bAppNameGiven ? GivenAppName() : std::wstring(kProductBrand) + L" " + EditionProductName();
     return line + formatted(L" %ld R%ld.%ld", kProductYear, kReleaseMinor, kReleasePatch);
 }
 

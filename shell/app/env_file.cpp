@@ -195,6 +195,7 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
             m_envFlags |= s.bit;
     if (!xml.GetString(L"Common", L"TextEditor", L"").empty())
         m_envFlags |= 0x4;
+    m_hideVersion = xml.GetInt(L"Common", L"HideVersion", 0) != 0;
     static constexpr const wchar_t* kAddInKeys[kAddInKinds] = {
         L"AddInLoadNCU",  L"AddInSaveNCU",  L"AddInLoadPRJU", L"AddInSavePRJU", L"AddInLoadBATU", L"AddInSaveBATU",
         L"AddInLoadMCHU", L"AddInSaveMCHU", L"AddInLoadWRKU", L"AddInSaveWRKU", L"AddInLoadDXFU", L"AddInSaveDXFU"};

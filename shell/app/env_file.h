@@ -84,6 +84,8 @@ public:
     const std::wstring& AddInFolder() const { return m_addInFolder; }
     const std::wstring& AddInName(int kind) const { return m_addInNames[kind]; }
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
+    // "HideVersion" of "Common": the frame's title leaves the release year out.
+    bool HideVersion() const { return m_hideVersion; }
     // The engine option block of the last load (zeroed before it was filled).
     const tagGUIPackParams& EngineOptions() const { return *m_engineOptions; }
 
@@ -106,6 +108,7 @@ private:
     long m_viewBindingsAreDefaults = 0;
     long m_systemFlags = 0;
     DWORD m_envFlags = kDefaultEnvFlags;
+    bool m_hideVersion = false;
     std::wstring m_addInFolder;
     std::wstring m_addInNames[kAddInKinds];
     std::unique_ptr<tagGUIPackParams> m_engineOptions = std::make_unique<tagGUIPackParams>();

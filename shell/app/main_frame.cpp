@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/app_strings.h"
+#include "app/last_state.h"
 #include "app/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "app/user_messages.h"
@@ -105,6 +106,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         return -1;
     m_pGuiStopFlag = guiGetGuiStop();
     m_lastActivityMs = platClock().NowMs();
+    OnUpdateFrameTitle();
     if (App().m_dwBatchMode)
         StartWatchdog();
     else
@@ -513,8 +515,15 @@ void CMainFrame::OnClose()
     }
     if (m_pBatch)
         TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
-    if (!app.m_dwBatchMode)
+    if (!app.m_dwBatchMode) {
+        // the project file is written back on the way out; the last state names it
+        if (!(app.m_dwEnvFlags & kEnvNoProjectUpdate)) {
+            const std::wstring saved = SaveProjectBothFormats();
+            if (!saved.empty())
+                app.SetProjectPath(saved);
+        }
         SaveLastState();
+    }
     ChangeBusyFlags(0, 0x80000000 | kBusyClosing);
     DestroyWindow();
 }

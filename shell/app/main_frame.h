@@ -25,6 +25,10 @@ constexpr long kPrjFileMachine = 2;
 constexpr long kPrjFileTool = 3;
 constexpr long kPrjFileNcProgram = 5;
 
+// The path with the extension (no dot) when its own differs from it without case: its own
+// replaced, or (append) the extension added after the whole name.
+std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& extension, bool append);
+
 // The file of a kind (machine definition, tool file, NC program) that the loaded
 // project names for the index, made absolute against the project's folder; empty when the
 // project names none.
@@ -51,6 +55,7 @@ constexpr UINT ID_RUN_STOP = 32833;
 constexpr UINT ID_RUN_RESET = 32856;
 // File commands.
 constexpr UINT ID_FILE_OPEN_PROJECT = 32804;
+constexpr UINT ID_FILE_SAVE_PROJECT_AS = 32806;
 constexpr UINT ID_APP_EXIT = 0xE141;
 // Simulation option switches.
 constexpr UINT ID_SIM_CUTTING = 32976;
@@ -75,6 +80,8 @@ public:
     int OnCreate(LPCREATESTRUCT create);
     void OnTimer(UINT_PTR timerId);
     void OnClose();
+    // The window's title as the application composes it.
+    void OnUpdateFrameTitle();
     void WriteConvertStl(const std::wstring& path);
 
     // The two state words of the application; TRUE when the value changed.
@@ -157,6 +164,10 @@ public:
     LRESULT OnSimStepDone(WPARAM, LPARAM) { return 0; }
     LRESULT OnMacroHideSingle(WPARAM, LPARAM);
     LRESULT OnRedrawForRun(WPARAM, LPARAM);
+    // The end of a pick in a view (lParam: 0 nothing picked, above 0 picked, below 0 the
+    // pick failed): a failure shows the engine's messages, a pick redraws the views and
+    // the message pane.
+    LRESULT OnViewPicked(WPARAM, LPARAM result);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -185,6 +196,11 @@ public:
     // File commands.
     void OnFileOpenProject();
     void OnUpdateFileOpenProject(CCmdUI* cmdUI);
+    void OnFileSaveProjectAs();
+    // Saves the open project beside itself in the current form (and first in the old form
+    // when the settings ask for both), its extension made the form's; the current form's
+    // path, empty when no project is open.
+    std::wstring SaveProjectBothFormats();
     void OnAppExit();
     void CloseAfterMessage() override;
 

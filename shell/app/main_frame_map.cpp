@@ -1,6 +1,7 @@
 // The main frame's message map: one table of every message, command and command state the
 // frame takes.
 #include "app/main_frame.h"
+#include "app/key_mouse_bind.h"
 #include "app/user_messages.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnThreadProgress>(UM_THREAD_PROGRESS),
     msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
     msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
+    msgmap::OnMessage<&F::OnViewPicked>(UM_VIEW_PICKED),
     msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
     msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
 
@@ -54,6 +56,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     // files
     msgmap::OnCommand<&F::OnFileOpenProject>(ID_FILE_OPEN_PROJECT),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_PROJECT),
+    msgmap::OnCommand<&F::OnFileSaveProjectAs>(ID_FILE_SAVE_PROJECT_AS),
+    msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_SAVE_PROJECT_AS),
     msgmap::OnCommand<&F::OnAppExit>(ID_APP_EXIT),
 };
 

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 
 #include "app/app_strings.h"
+#include "app/last_state.h"
 #include "app/busy_flags.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
@@ -11,11 +12,13 @@
 #include "gui_view.h"
 #include "mfc/modal_host.h"
 #include "plat_text.h"
+#include "tx_format.h"
 
 namespace {
 
 constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_FILE_OPEN_PROJECT, L"&Open project...", "Ctrl+O", true},
+    {L"&File", ID_FILE_SAVE_PROJECT_AS, L"Save project &as...", "Ctrl+Shift+S", false},
     {L"&File", 0, nullptr, nullptr, false},
     {L"&File", ID_APP_EXIT, L"E&xit", nullptr, false},
     {L"&Run", ID_RUN_CONTINUOUS, L"&Run", "F5", true},
@@ -43,7 +46,32 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
 };
 
+// The filter slots of the two project formats; the first field of a slot's text is its
+// file extension.
+constexpr int kOldProjectSlot = 1;
+constexpr int kProjectSlot = 28;
+constexpr int kSaveOldFormat = 1;
+constexpr int kSaveCurrentFormat = 2;
+
+std::wstring slotExtension(int slot)
+{
+    std::wstring extension;
+    ExtractSubString(&extension, TxshellString(TxFilterStringId(slot)).c_str(), 0, L'\n');
+    return extension;
+}
+
 } // namespace
+
+std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& extension, bool append)
+{
+    const size_t slash = path.rfind(L'/');
+    const size_t dot = path.rfind(L'.');
+    const bool hasDot = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+    const std::wstring current = hasDot ? path.substr(dot + 1) : std::wstring();
+    if (TxCompareNoCase(current, extension) == 0)
+        return path;
+    return (append || !hasDot ? path : path.substr(0, dot)) + L"." + extension;
+}
 
 std::wstring CMainFrame::MessagePaneText()
 {
@@ -56,6 +84,13 @@ std::wstring CMainFrame::MessagePaneText()
         if (const tagMessage* message = guiGetMessage(row))
             m_strMessageText += TxMessageRowText(*message) + L"\n";
     return m_strMessageText;
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    SetWindowText(App().FrameTitle().c_str());
+    if (m_pPeer)
+        m_pPeer->Refresh();
 }
 
 void CMainFrame::CreateWindowPeer()
@@ -87,6 +122,20 @@ void CMainFrame::RedrawViews()
         guiDrawTxView(m_pView->m_lViewNo);
 }
 
+LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
+{
+    if (result == 0)
+        return 0;
+    if (result < 0) {
+        App().ShowErrorList();
+        return 0;
+    }
+    RedrawViews();
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+    return 0;
+}
+
 void CMainFrame::OnFileOpenProject()
 {
     CTxshellApp& app = App();
@@ -98,7 +147,46 @@ void CMainFrame::OnFileOpenProject()
         RedrawViews();
         return;
     }
-    StartLoadProject(kBusyReset, dialog.GetPathName(), true);
+    const std::wstring chosen = dialog.GetPathName();
+    if (!(app.m_dwEnvFlags & kEnvNoProjectUpdate) && chosen != app.m_strProjectFile)
+        SaveProjectBothFormats();
+    StartLoadProject(kBusyReset, chosen, true);
+}
+
+std::wstring CMainFrame::SaveProjectBothFormats()
+{
+    CTxshellApp& app = App();
+    const std::wstring& current = app.m_strProjectFile;
+    if (current.empty())
+        return {};
+    if (app.m_dwEnvFlags & kEnvSaveOldProjectForm)
+        app.SaveProject(txPathWithExtension(current, slotExtension(kOldProjectSlot), false), kSaveOldFormat);
+    const std::wstring target = txPathWithExtension(current, slotExtension(kProjectSlot), false);
+    app.SaveProject(target, kSaveCurrentFormat);
+    return target;
+}
+
+void CMainFrame::OnFileSaveProjectAs()
+{
+    CTxshellApp& app = App();
+    if (app.UiBusyFlags & kBusyOneBlock)
+        return;
+    const std::wstring currentExtension = slotExtension(kProjectSlot);
+    CTxFileDialog dialog(FALSE, this, 1, 0, FALSE, -1);
+    if (!app.m_strProjectFile.empty())
+        dialog.SetInitialPath(txPathWithExtension(app.m_strProjectFile, currentExtension, false).c_str());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int index = dialog.m_nFilterIndex - 1;
+    const bool current = index >= 0 && index < static_cast<int>(dialog.m_slots.size()) &&
+                         dialog.m_slots[static_cast<size_t>(index)] == kProjectSlot;
+    const std::wstring extension = current ? currentExtension : slotExtension(kOldProjectSlot);
+    const std::wstring path = txPathWithExtension(dialog.GetPathName(), extension, true);
+    if (app.SaveProject(path, current ? kSaveCurrentFormat : kSaveOldFormat) != 0)
+        return;
+    // the saved project becomes the open one; a project in the old form is only a copy
+    if (current)
+        StartLoadProject(kBusyReset, path, true);
 }
 
 void CMainFrame::OnUpdateFileOpenProject(CCmdUI* cmdUI)

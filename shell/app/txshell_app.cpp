@@ -200,6 +200,7 @@ BOOL CTxshellApp::StartUp()
         if (env.Load(m_nLanguage)) {
             runTwo = (env.SystemFlags() & CEnvFile::kSystemRunTwo) != 0;
             m_dwEnvFlags = env.EnvFlags();
+            m_bHideVersion = env.HideVersion();
             TakeAddInSettings(env);
         } else {
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");

@@ -75,6 +75,7 @@ int txBatchExitStatus(bool batchUnreadable, int runResult);
 // ---- application services (app_services.cpp) ----
 // Bits of the settings' environment flag word.
 constexpr DWORD kEnvPerEditionFolders = 0x2;
+constexpr DWORD kEnvSaveOldProjectForm = 0x20; // saved in the old form too
 constexpr DWORD kEnvAbsoluteProjectPaths = 0x40;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT IDD_ABOUTBOX = 101;
@@ -132,6 +133,8 @@ public:
     DWORD m_dwStartFlags = 0;
     BOOL m_bBackground = FALSE;
     BOOL m_bAppNameGiven = FALSE;
+    // The settings' "HideVersion": no release year in the frame's title.
+    BOOL m_bHideVersion = FALSE;
     BOOL m_bGraphicDump = FALSE;
     int m_nRunNo = -1;
     // The busy word and the view-state word of the GUI (changed only by the main frame).
@@ -188,6 +191,9 @@ public:
     CTxProjectHolder m_project;
     // "TARVEX <edition> 2025 R0.6", or the engine's "appname" text when one was given.
     std::wstring ProductLine() const;
+    // The main frame's title: the "appname" switch's text when it was given, else the
+    // product, the edition and (unless the settings hide it) the release year.
+    std::wstring FrameTitle() const;
     void OnAppAbout();
     // The application's commands (routed to it from the main frame).
     const TxMessageMap* GetMessageMap() const override;
@@ -215,6 +221,9 @@ private:
     // The add-in folder and the library of each kind from the settings file.
     void TakeAddInSettings(const class CEnvFile& env);
     void ReportToBatchManager();
+    // The engine's text of the "appname" switch; the edition's name for the user.
+    std::wstring GivenAppName() const;
+    std::wstring EditionProductName() const;
 
     std::wstring m_startFolder;
     AppInstanceLock m_instanceLock;

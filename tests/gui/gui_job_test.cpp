@@ -11,11 +11,13 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/main_frame.h"
+#include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_engine.h"
@@ -327,6 +329,30 @@ TEST_F(GuiJob, RotateZoomAndPickThroughTheBindings)
     ASSERT_EQ(guiGetPickTxView(view(), &work, tile, &z), 0);
     EXPECT_EQ(work, 0);
     EXPECT_NEAR(z, 24, 1.0) << "the pocket floor, within one tile";
+}
+
+// The window's title is the frame's; File > Save project as writes the project in the
+// form of the chosen filter (the old form: a copy, the open project stays).
+TEST_F(GuiJob, TheTitleAndSaveProjectAsComeThroughTheWindow)
+{
+    // the maximised view's title follows the frame's, as in every MDI frame
+    EXPECT_TRUE(session_->peer->Window()->windowTitle().startsWith(QStringLiteral("TARVEX Qor 2025")))
+        << session_->peer->Window()->windowTitle().toStdString();
+    const std::wstring open = session_->app.m_strProjectFile;
+    const std::wstring copy = platFromUtf8(session_->data()) + L"/copy";
+    session_->qt->AddResponder(kTxFileDialogTemplate, [copy](CDialogEx& dialog) {
+        auto& files = static_cast<CTxFileDialog&>(dialog);
+        EXPECT_FALSE(files.m_bOpen);
+        const auto slot = std::find(files.m_slots.begin(), files.m_slots.end(), 1);
+        EXPECT_NE(slot, files.m_slots.end());
+        files.m_nFilterIndex = static_cast<int>(slot - files.m_slots.begin()) + 1;
+        files.m_paths = {copy};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Save project &as..."));
+    EXPECT_TRUE(fs::exists(session_->data() + "/copy.prj"));
+    EXPECT_EQ(session_->app.m_strProjectFile, open);
+    EXPECT_FALSE(frame_->HasCurrentJob());
 }
 
 } // namespace

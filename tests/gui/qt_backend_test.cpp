@@ -15,6 +15,7 @@
 
 #include "mfc/file_dialog.h"
 #include "plat_text.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -184,6 +185,33 @@ TEST_F(QtModal, TheFileDialogIsAnsweredFromInsideItsLoop)
     CFileDialog unanswered;
     EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
     EXPECT_EQ(failures.size(), 1u);
+}
+
+// A save dialog completes a name typed without extension with the default extension only
+// under the preselected filter; under another the name stays as typed.
+TEST_F(QtModal, TheSaveDialogsDefaultExtensionBelongsToThePreselectedFilter)
+{
+    const TempFolder folder{"txshell-save-"};
+    const struct {
+        int chosenFilter;
+        const wchar_t* result;
+    } cases[] = {{2, L"copy.prjx"}, {1, L"copy"}};
+    for (const auto& c : cases) {
+        qt_->AddResponder(kTxFileDialogTemplate, [&](CDialogEx& shown) {
+            auto& files = static_cast<CFileDialog&>(shown);
+            files.m_nFilterIndex = c.chosenFilter;
+            files.m_paths = {folder.file(L"copy")};
+            return IDOK;
+        });
+        CFileDialog dialog;
+        dialog.m_bOpen = false;
+        dialog.m_strFilter = L"Old projects (*.prj)|*.prj|Projects (*.prjx)|*.prjx|";
+        dialog.m_strDefExt = L"prjx";
+        dialog.m_nFilterIndex = 2;
+        ASSERT_EQ(dialog.DoModal(), IDOK) << c.chosenFilter;
+        EXPECT_EQ(dialog.GetPathName(), folder.file(c.result)) << c.chosenFilter;
+        EXPECT_EQ(dialog.m_nFilterIndex, c.chosenFilter);
+    }
 }
 
 } // namespace

@@ -68,15 +68,31 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
     for (const CFileDialog::Filter& filter : dialog.GetFilters())
         filters << qtFilter(filter);
     qt.setNameFilters(filters);
-    if (dialog.m_nFilterIndex >= 1 && dialog.m_nFilterIndex <= filters.size())
-        qt.selectNameFilter(filters[dialog.m_nFilterIndex - 1]);
-    qt.setDefaultSuffix(txToQt(dialog.m_strDefExt));
+    // The default extension belongs to the preselected filter: a name typed without one
+    // under another filter stays as typed, for the caller to complete.
+    const QString preselected = dialog.m_nFilterIndex >= 1 && dialog.m_nFilterIndex <= filters.size()
+                                    ? filters[dialog.m_nFilterIndex - 1]
+                                    : QString();
+    const QString suffix = txToQt(dialog.m_strDefExt);
+    const auto suffixFor = [&qt, preselected, suffix](const QString& chosen) {
+        qt.setDefaultSuffix(chosen == preselected ? suffix : QString());
+    };
+    QObject::connect(&qt, &QFileDialog::filterSelected, &qt, suffixFor);
+    // a filter selected here emits no filterSelected
+    const auto selectFilter = [&] {
+        if (dialog.m_nFilterIndex >= 1 && dialog.m_nFilterIndex <= filters.size()) {
+            qt.selectNameFilter(filters[dialog.m_nFilterIndex - 1]);
+            suffixFor(filters[dialog.m_nFilterIndex - 1]);
+        }
+    };
+    selectFilter();
     if (!dialog.m_strInitialPath.empty())
         qt.selectFile(txToQt(dialog.m_strInitialPath));
     if (responder) {
         QTimer::singleShot(0, &qt, [&] {
             const INT_PTR result = (*responder)(dialog);
             if (result == IDOK && !dialog.m_paths.empty()) {
+                selectFilter();
                 qt.selectFile(txToQt(dialog.m_paths.front()));
                 static_cast<QDialog&>(qt).accept(); // the file dialog's own check of the choice runs
             } else {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -132,6 +133,23 @@ TEST_F(ErrorList, CancelIsOfferedOnlyAfterARunOrJob)
     EXPECT_FALSE(seen_.allowCancel);
     EXPECT_EQ(seen_.busy, 0u);
     EXPECT_EQ(app_.UiBusyFlags, 0x10000u);
+}
+
+// A failed pick in a view shows the pending errors; a pick with a hit or none does not.
+TEST_F(ErrorList, AFailedPickShowsTheErrors)
+{
+    runWithErrors();
+    const struct {
+        LPARAM result;
+        bool shown;
+    } cases[] = {{0, false}, {1, false}, {-1, true}};
+    for (const auto& c : cases) {
+        seen_ = {};
+        if (c.shown)
+            answer(CTxMessageDlg::kCancel);
+        frame_.SendMessage(UM_VIEW_PICKED, 0, c.result);
+        EXPECT_EQ(seen_.messages > 0, c.shown) << c.result;
+    }
 }
 
 TEST_F(ErrorList, NothingShownWithoutMainWindowOrErrors)

@@ -1,7 +1,10 @@
-// The file dialog's filters by file kind, the open-project command through the dialog,
-// and the simulation option switches' rules, on the headless back-end.
+// The file dialog's filters by file kind, the project commands through the dialog, the
+// frame's title and the simulation option switches' rules, on the headless back-end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/last_state.h"
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "mfc/file_dialog.h"
@@ -118,6 +121,145 @@ TEST_F(OpenProjectCommand, TheChosenProjectLoadsAndCancelKeepsTheOpenOne)
     frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
     EXPECT_FALSE(frame_.HasCurrentJob());
     EXPECT_EQ(app_.m_strProjectFile, project);
+}
+
+TEST(ProjectPaths, TheFormsExtensionReplacesOrFollowsTheName)
+{
+    const struct {
+        const wchar_t* path;
+        bool append;
+        const wchar_t* result;
+    } cases[] = {
+        {L"/jobs/a.prjx", false, L"/jobs/a.prjx"}, {L"/jobs/a.PRJX", false, L"/jobs/a.PRJX"},
+        {L"/jobs/a.prj", false, L"/jobs/a.prjx"},  {L"/jobs/a", false, L"/jobs/a.prjx"},
+        {L"/jobs.d/a", false, L"/jobs.d/a.prjx"},  {L"/jobs/a.prj", true, L"/jobs/a.prj.prjx"},
+        {L"/jobs/a", true, L"/jobs/a.prjx"},       {L"/jobs/a.Prjx", true, L"/jobs/a.Prjx"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(txPathWithExtension(c.path, L"prjx", c.append), c.result) << platToUtf8(c.path) << c.append;
+}
+
+TEST_F(InteractiveFrame, TitleNamesTheProductTheEditionAndTheYear)
+{
+    EXPECT_EQ(frame_.GetWindowText(), L"TARVEX 2025 ") << "set when the window is made";
+    const struct {
+        DWORD edition;
+        BOOL hideVersion;
+        const wchar_t* title;
+    } cases[] = {
+        {kEditionQor, FALSE, L"TARVEX Qor 2025"},       {kEditionQor, TRUE, L"TARVEX Qor"},
+        {kEditionRx5, FALSE, L"TARVEX RX5 2025"},       {kEditionDravik, FALSE, L"TARVEX 2025 Dravik"},
+        {kEditionDravik, TRUE, L"TARVEX Dravik"},       {kEditionBrenmo, FALSE, L"TARVEX 2025 Brenmo"},
+    };
+    for (const auto& c : cases) {
+        app_.m_dwEdition = c.edition;
+        app_.m_bHideVersion = c.hideVersion;
+        frame_.OnUpdateFrameTitle();
+        EXPECT_EQ(frame_.GetWindowText(), c.title) << c.edition << " " << c.hideVersion;
+    }
+}
+
+// The example job open as the project, from a folder of the test's own.
+class ProjectFileCommands : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        StartingFrame::SetUp();
+        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
+        app_.m_dwEnvFlags = kEnvPerEditionFolders;
+        openProject(job_.file(L"job.prjx"));
+    }
+    void openProject(const std::wstring& path)
+    {
+        ASSERT_TRUE(frame_.StartLoadProject(kBusyReset, path, true));
+        waitForJobEnd();
+        ASSERT_EQ(app_.m_strProjectFile, path);
+    }
+    // The next file dialog picks the path with the filter of the slot.
+    void answerDialog(const std::wstring& path, int slot = 0)
+    {
+        boxes_.AddResponder(kTxFileDialogTemplate, [path, slot](CDialogEx& dialog) {
+            auto& files = static_cast<CTxFileDialog&>(dialog);
+            for (size_t i = 0; i < files.m_slots.size(); ++i)
+                if (files.m_slots[i] == slot)
+                    files.m_nFilterIndex = static_cast<int>(i) + 1;
+            files.m_paths = {path};
+            return IDOK;
+        });
+    }
+    bool exists(const wchar_t* name) const { return std::filesystem::exists(platToUtf8(job_.file(name))); }
+    const TempFolder job_{"txshell-prj-"};
+};
+
+TEST_F(ProjectFileCommands, SaveAsWritesTheFormOfTheChosenFilter)
+{
+    // the current form gets its extension and becomes the open project
+    answerDialog(job_.file(L"copy"), 28);
+    frame_.SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
+    ASSERT_TRUE(exists(L"copy.prjx"));
+    waitForJobEnd();
+    EXPECT_EQ(app_.m_strProjectFile, job_.file(L"copy.prjx"));
+
+    // the old form is a copy: the open project stays
+    answerDialog(job_.file(L"old"), 1);
+    frame_.SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
+    EXPECT_TRUE(exists(L"old.prj"));
+    EXPECT_FALSE(frame_.HasCurrentJob());
+    EXPECT_EQ(app_.m_strProjectFile, job_.file(L"copy.prjx"));
+
+    boxes_.AddResponder(kTxFileDialogTemplate, [](CDialogEx&) { return IDCANCEL; });
+    frame_.SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
+    EXPECT_EQ(app_.m_strProjectFile, job_.file(L"copy.prjx"));
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(ProjectFileCommands, SaveAsStartsFromTheProjectInTheCurrentForm)
+{
+    openProject(job_.file(L"job.prjx"));
+    std::wstring initial;
+    boxes_.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        initial = static_cast<CTxFileDialog&>(dialog).m_strInitialPath;
+        EXPECT_FALSE(static_cast<CTxFileDialog&>(dialog).m_bOpen);
+        return IDCANCEL;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_FILE_SAVE_PROJECT_AS);
+    EXPECT_EQ(initial, job_.file(L"job.prjx"));
+}
+
+TEST_F(ProjectFileCommands, OpeningAnotherProjectSavesTheOpenOneFirst)
+{
+    std::filesystem::copy_file(platToUtf8(job_.file(L"job.prjx")), platToUtf8(job_.file(L"other.prjx")));
+    const struct {
+        const char* what;
+        DWORD envFlags;
+        const wchar_t* chosen;
+        bool oldFormWritten;
+    } cases[] = {
+        {"another project", kEnvSaveOldProjectForm, L"other.prjx", true},
+        {"the open project again", kEnvSaveOldProjectForm, L"job.prjx", false},
+        {"no project updates", kEnvSaveOldProjectForm | kEnvNoProjectUpdate, L"other.prjx", false},
+    };
+    for (const auto& c : cases) {
+        openProject(job_.file(L"job.prjx"));
+        std::filesystem::remove(platToUtf8(job_.file(L"job.prj")));
+        app_.m_dwEnvFlags = kEnvPerEditionFolders | c.envFlags;
+        answerDialog(job_.file(c.chosen));
+        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+        waitForJobEnd();
+        EXPECT_EQ(app_.m_strProjectFile, job_.file(c.chosen)) << c.what;
+        EXPECT_EQ(exists(L"job.prj"), c.oldFormWritten) << c.what;
+    }
+}
+
+TEST_F(ProjectFileCommands, ClosingSavesTheProjectInTheCurrentForm)
+{
+    std::filesystem::copy_file(platToUtf8(job_.file(L"job.prjx")), platToUtf8(job_.file(L"legacy.prj")));
+    openProject(job_.file(L"legacy.prj"));
+    frame_.SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame_.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(exists(L"legacy.prjx"));
+    EXPECT_EQ(app_.m_strProjectFile, job_.file(L"legacy.prjx"));
+    EXPECT_EQ(txReadLastState(keepFile()), job_.file(L"legacy.prjx"));
 }
 
 } // namespace

@@ -197,6 +197,26 @@ TEST_F(SettingsLoad, RunTwoOnlyForExactlyOne)
     }
 }
 
+TEST_F(SettingsLoad, HideVersionForAnyValueButZero)
+{
+    const struct {
+        const char* xml;
+        bool hidden;
+    } cases[] = {
+        {"<config><Common><HideVersion>1</HideVersion></Common></config>", true},
+        {"<config><Common><HideVersion>2</HideVersion></Common></config>", true},
+        {"<config><Common><HideVersion>0</HideVersion></Common></config>", false},
+        {"<config></config>", false},
+    };
+    const std::wstring folder = platFromUtf8(data() + "/txshell/");
+    for (const auto& c : cases) {
+        writeSettings(c.xml);
+        CEnvFile env(folder, kEditionQor, 27);
+        ASSERT_TRUE(env.Load(0)) << c.xml;
+        EXPECT_EQ(env.HideVersion(), c.hidden) << c.xml;
+    }
+}
+
 TEST_F(SettingsLoad, MissingFileTakesTheNewestOlderRelease)
 {
     const std::string folder = data() + "/txshell/";
