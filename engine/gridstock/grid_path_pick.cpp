@@ -8,6 +8,7 @@
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "motion/mof_file.h"
+#include "motion/motion_state.h"
 #include "tools/cut_profile.h"
 #include "txl_tool.h"
 #include "work/stock_engine_slots.h"
@@ -112,9 +113,12 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
     const WrkGridCallback cell = slots.gridCell;
     slots.cut = grdCutMove3Axis;
     slots.gridCell = pathPickCellSlot;
+    // the replay executes the records again: the run's totals are the run's, not the pick's
+    const RunTotals totals = motRunTotals();
     s.running = true;
     mofReplayPath(3, 0, nullptr);
     s.running = false;
+    motRunTotals() = totals;
     slots.cut = cut;
     slots.gridCell = cell;
     return s.hitFound ? 1 : 0;

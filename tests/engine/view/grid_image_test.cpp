@@ -11,6 +11,7 @@
 #include "core/engine_state.h"
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_path_pick.h"
+#include "motion/motion_state.h"
 #include "gridstock/grid_model.h"
 #include "sl_view.h"
 #include "view/view_measure.h"
@@ -144,6 +145,7 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
                                           "X30. Y60.\nG01 Z27.\nY75.\nG00 Z50.\nM30\n";
     ASSERT_EQ(jobRun(program), 0);
     const std::vector<GridCell3> cut = grdModel().cells;
+    const RunTotals totals = motRunTotals();
     struct Case {
         txpos shown;                  // where the pick is made
         double startX, startY, endX, endY; // the move that must be found
@@ -176,6 +178,8 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
         EXPECT_TRUE(std::equal(now.begin(), now.end(), cut.begin(), cut.end(), [](const GridCell3& a, const GridCell3& b) {
             return a.height == b.height && a.top == b.top && a.mark == b.mark;
         })) << "the replay cuts nothing";
+        EXPECT_EQ(motRunTotals().cutTime, totals.cutTime) << "nor adds to the run's times";
+        EXPECT_EQ(motRunTotals().cutLength, totals.cutLength);
     }
     // the uncut top was left by no move
     ASSERT_EQ(guiDrawTxView(view_), 0);
