@@ -14,6 +14,7 @@
 #include "motion/motion_state.h"
 #include "gridstock/grid_model.h"
 #include "sl_view.h"
+#include "view/tool_path.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "work/stock_engine_slots.h"
@@ -146,6 +147,12 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
     ASSERT_EQ(jobRun(program), 0);
     const std::vector<GridCell3> cut = grdModel().cells;
     const RunTotals totals = motRunTotals();
+    const auto pathPoints = [] {
+        size_t n = 0;
+        viewForEachToolPathBlock([&](const ToolPathBlock& b) { n += b.points.size(); });
+        return n;
+    };
+    const size_t shownPath = pathPoints();
     struct Case {
         txpos shown;                  // where the pick is made
         double startX, startY, endX, endY; // the move that must be found
@@ -180,6 +187,7 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
         })) << "the replay cuts nothing";
         EXPECT_EQ(motRunTotals().cutTime, totals.cutTime) << "nor adds to the run's times";
         EXPECT_EQ(motRunTotals().cutLength, totals.cutLength);
+        EXPECT_EQ(pathPoints(), shownPath) << "nor to the drawn tool path";
     }
     // the uncut top was left by no move
     ASSERT_EQ(guiDrawTxView(view_), 0);
