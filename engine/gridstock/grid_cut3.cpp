@@ -25,6 +25,7 @@
 #include "core/tool_state.h"
 #include "gridstock/col_detail.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_path_pick.h"
 #include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
@@ -552,6 +553,24 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
     return out;
 }
 
+bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, int32_t ix, int32_t iy,
+                      GridCellReach* out)
+{
+    const GridStock& g = grdModel();
+    if (!finite(a) || !finite(b) || !(cutter.radius > 0) || ix < 0 || iy < 0 || ix > g.nx || iy > g.ny)
+        return false;
+    const PlanarMove m{a, {b.x - a.x, b.y - a.y, b.z - a.z}, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)};
+    const double px = g.minx + ix / g.sx, py = g.miny + iy / g.sx;
+    double t0, t1;
+    if (!interval(m, px, py, cutter.radius * cutter.radius, &t0, &t1))
+        return false;
+    const Lowest lowest = lowestSurface(cutter, m, px, py, t0, t1);
+    const double units = std::clamp((lowest.z - g.minz) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
+    out->height = static_cast<int32_t>(std::lround(units));
+    out->tip = {m.a.x + lowest.t * m.d.x, m.a.y + lowest.t * m.d.y, m.a.z + lowest.t * m.d.z};
+    return true;
+}
+
 namespace {
 
 // The tool-length optimisation: the cutting length must reach the highest material a cut
@@ -602,12 +621,20 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     tagToolList* tool = tileCurrentTool();
     const bool cutting = motionType == kWrkMotionCutting;
     if (const ClipResult clip = clipToRange(g, &a, &b); clip != ClipResult::kUse) {
-        if (clip == ClipResult::kAbove && cutting && tool && movesSideways(*tool, a, b))
+        if (clip == ClipResult::kAbove && cutting && tool && !grdPathPickState().running && movesSideways(*tool, a, b))
             wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
         return 0;
     }
     if (!tool)
         return 0;
+    if (GridPathPickState& pick = grdPathPickState(); pick.running) {
+        // the replay looks for the move that cut the picked cells and cuts nothing
+        if (GridCutter cutter; !pick.hitFound && !txlIsTurnTool(tool) && gridCutterOfTool(*tool, &cutter)) {
+            pick.candidateStart = start, pick.candidateEnd = end;
+            grdPathPickMove(cutter, a, b);
+        }
+        return 0;
+    }
     if (txlIsTurnTool(tool)) {
         refuseMove(kMsgGridTurningTool, 1);
         return -1;

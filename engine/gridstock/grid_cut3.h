@@ -73,6 +73,16 @@ struct GridSweepResult {
 GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
                                 double cutLimit = std::numeric_limits<double>::infinity());
 
+// What the tool surface of a move from a to b reaches over cell (ix, iy): the height a cut
+// would leave there (height units, clamped as a cut writes it) and the tip where the surface
+// is lowest over the cell; false when the tool never covers the cell.
+struct GridCellReach {
+    int32_t height = 0;
+    txpos tip{};
+};
+bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, int32_t ix, int32_t iy,
+                      GridCellReach* out);
+
 // Watches the cutting sweeps of the 3-axis grid (the cutting-load analysis): begin before a
 // cutting move's sweep with its ends in the work's model frame, cell for every cell the sweep
 // lowers (its position, heights before and after, millimetres), end after the sweep. It

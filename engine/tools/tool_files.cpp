@@ -10,6 +10,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "gridstock/holder_check.h"
 #include "mchdef/mch_definition.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
@@ -240,4 +241,7 @@ void toolResetUsageCounters(long channel)
     if (tagToolMagazine* magazine = magazineOf(channel))
         for (tagToolList* r = magazine->toolList; r; r = r->next)
             r->inUse = 0;
+    // the grid's leaning-holder check measured the tools now counted afresh
+    if (grdHolderCheckPrepared())
+        grdHolderCheckReset();
 }

@@ -272,4 +272,20 @@ TEST_F(HolderCheck, AnUprightToolHasNoLengthToVary)
     }
 }
 
+// Counting the tools afresh (a tool file loaded) starts the leaning-holder check over: the
+// lengths it measured belong to the tools of the run before.
+TEST_F(HolderCheck, LoadingAToolFileStartsTheCheckOver)
+{
+    const std::string tools = ballTool("<    CUTTER_XYZ 0 0 -5\n");
+    loadTools(tools);
+    setFmt(true);
+    buildTrench(50);
+    run(trenchPass(false));
+    ASSERT_TRUE(grdHolderCheckPrepared());
+    loadTools(tools);
+    EXPECT_FALSE(grdHolderCheckPrepared());
+    run(trenchPass(false));
+    EXPECT_TRUE(grdHolderCheckPrepared()) << "the next run prepares it again";
+}
+
 } // namespace

@@ -3,15 +3,20 @@
 // after a cut, and a pick over the cut slot's floor finds the floor's height.
 #include "engine/view/view_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "core/cut_colors.h"
 #include "core/engine_state.h"
-#include "gui_measure.h"
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_path_pick.h"
+#include "gui_measure.h"
+#include "motion/motion_state.h"
 #include "sl_view.h"
+#include "view/tool_path.h"
+#include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
@@ -224,5 +229,69 @@ TEST_P(GridMeasureTest, ASideFaceIsPickedOnTheSideTheViewShows)
 
 INSTANTIATE_TEST_SUITE_P(Editions, GridMeasureTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),
                          [](const auto& info) { return info.param == kModeGrid3Axis ? "ThreeAxis" : "MultiAxis"; });
+
+
+// A point picked on the cut grid in the view is traced to the move that cut it: the run's
+// records replayed through the 3-axis cut name the slot's move and where the tool stood,
+// and the stock stays as the run left it.
+TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
+{
+    const long plane = topPlane();
+    ASSERT_GE(plane, 0);
+    const std::wstring program = scratch_.folder() + L"/slots.nc";
+    std::ofstream(platToUtf8(program)) << "G90 G54\nT1 M06\nG00 X20. Y40. Z35.\nG01 Z25. F500.\nX80.\nG00 Z35.\n"
+                                          "X30. Y60.\nG01 Z27.\nY75.\nG00 Z50.\nM30\n";
+    ASSERT_EQ(jobRun(program), 0);
+    const std::vector<GridCell3> cut = grdModel().cells;
+    const RunTotals totals = motRunTotals();
+    const auto pathPoints = [] {
+        size_t n = 0;
+        viewForEachToolPathBlock([&](const ToolPathBlock& b) { n += b.points.size(); });
+        return n;
+    };
+    const size_t shownPath = pathPoints();
+    struct Case {
+        txpos shown;                  // where the pick is made
+        double startX, startY, endX, endY; // the move that must be found
+    } cases[] = {
+        {{60, 40, 25}, 20, 40, 80, 40},
+        {{30, 68, 27}, 30, 60, 30, 75},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(guiSetPlaneTxView(view_, plane), 0);
+        ASSERT_EQ(guiDrawTxView(view_), 0);
+        const auto at = shownAt(view_, c.shown);
+        ASSERT_EQ(guiPickTxView(view_, kPickAny, at[0], at[1]), 1);
+        ASSERT_TRUE(viewLastPick().valid);
+        ASSERT_EQ(grdPathPickReplay(0, {viewLastPick().point}), 1) << c.shown.y;
+        const GridPathPickState& s = grdPathPickState();
+        ASSERT_EQ(s.points.size(), 1u);
+        const GridPathContact& found = s.points[0].contact;
+        EXPECT_TRUE(s.points[0].hit);
+        ASSERT_TRUE(found.found);
+        EXPECT_NEAR(found.moveStart.x, c.startX, 1e-6);
+        EXPECT_NEAR(found.moveStart.y, c.startY, 1e-6);
+        EXPECT_NEAR(found.moveEnd.x, c.endX, 1e-6);
+        EXPECT_NEAR(found.moveEnd.y, c.endY, 1e-6);
+        EXPECT_NEAR(found.moveEnd.z, c.shown.z, 1e-6);
+        EXPECT_EQ(found.flags, kPathPickCuttingPart);
+        EXPECT_GE(found.level, 0);
+        // measured between cells: the tool's cell is the tip's, rounded to the lattice
+        EXPECT_LE(found.distance, found.radius + grdModel().cellSize);
+        const std::vector<GridCell3>& now = grdModel().cells;
+        EXPECT_TRUE(std::equal(now.begin(), now.end(), cut.begin(), cut.end(), [](const GridCell3& a, const GridCell3& b) {
+            return a.height == b.height && a.top == b.top && a.mark == b.mark;
+        })) << "the replay cuts nothing";
+        EXPECT_EQ(motRunTotals().cutTime, totals.cutTime) << "nor adds to the run's times";
+        EXPECT_EQ(motRunTotals().cutLength, totals.cutLength);
+        EXPECT_EQ(pathPoints(), shownPath) << "nor to the drawn tool path";
+    }
+    // the uncut top was left by no move
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const auto top = shownAt(view_, {90, 10, 30});
+    ASSERT_EQ(guiPickTxView(view_, kPickAny, top[0], top[1]), 1);
+    EXPECT_EQ(grdPathPickReplay(0, {viewLastPick().point}), 0);
+    EXPECT_EQ(grdPathPickReplay(0, {{1e6, 0, 0}}), -1) << "a point off the grid";
+}
 
 } // namespace

@@ -1,0 +1,125 @@
+#include "gridstock/grid_path_pick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/run_state.h"
+#include "gridstock/five_axis_cut.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_model.h"
+#include "motion/mof_file.h"
+#include "motion/motion_state.h"
+#include "tools/cut_profile.h"
+#include "txl_tool.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_current_tool.h"
+
+GridPathPickState& grdPathPickState()
+{
+    static GridPathPickState state;
+    return state;
+}
+
+long gridCellCallbackPathPick(const GridTipCell* cell, uint16_t /*colour*/, uint16_t /*mark*/, int32_t /*limit*/)
+{
+    const GridStock& g = grdModel();
+    if (!cell || cell->x < 0 || cell->y < 0 || cell->x > g.nx || cell->y > g.ny)
+        return 0;
+    GridPathPickState& s = grdPathPickState();
+    for (GridPathPickPoint& p : s.points)
+        if (p.selected && p.cell.x == cell->x && p.cell.y == cell->y && p.cell.z == std::max(cell->z, 0)) {
+            s.hitFound = true;
+            p.hit = true;
+            s.hitCell = s.toolCell;
+        }
+    return 0;
+}
+
+namespace {
+
+long pathPickCellSlot(void* cell)
+{
+    return gridCellCallbackPathPick(static_cast<const GridTipCell*>(cell), 0, 16, 0);
+}
+
+// The contact of every selected point still without one, seen from the tool at the hit: the
+// distance and direction in plan from the tool's axis, the level of the tool's profile that
+// reaches that far, and whether the point lies within the cutting length.
+void makeContacts(const GridCutter& cutter, const txpos& tip)
+{
+    GridPathPickState& s = grdPathPickState();
+    const GridStock& g = grdModel();
+    const CutToolProfile& profile = toolCutProfile();
+    const tagToolList* tool = tileCurrentTool();
+    const double cutting = tool && tool->edgeLength > 0 ? tool->edgeLength : INFINITY;
+    for (GridPathPickPoint& p : s.points) {
+        if (!p.selected || p.contact.found)
+            continue;
+        GridPathContact& c = p.contact;
+        c.found = true;
+        c.moveStart = s.candidateStart, c.moveEnd = s.candidateEnd;
+        c.toolCell = s.hitCell, c.toolPoint = tip;
+        const double dx = (p.cell.x - s.hitCell.x) / g.sx, dy = (p.cell.y - s.hitCell.y) / g.sx;
+        c.distance = std::hypot(dx, dy);
+        c.direction = grdAtan2Safe(dy, dx);
+        c.radius = cutter.radius, c.diameter = 2 * cutter.radius;
+        c.level = -1;
+        for (int i = 0; i < profile.levelCount && c.level < 0; ++i)
+            if (std::hypot(profile.ring[i][0], profile.ring[i][kProfileRing]) >= c.distance - 1e-9)
+                c.level = i;
+        const double z = g.minz + p.cell.z / g.hs;
+        c.flags = z <= tip.z + cutting ? kPathPickCuttingPart : kPathPickAboveCut;
+    }
+}
+
+} // namespace
+
+void grdPathPickMove(const GridCutter& cutter, const txpos& a, const txpos& b)
+{
+    GridPathPickState& s = grdPathPickState();
+    const GridStock& g = grdModel();
+    for (const GridPathPickPoint& p : s.points) {
+        GridCellReach reach;
+        if (!p.selected || s.hitFound || !grdCutterReachAt(cutter, a, b, p.cell.x, p.cell.y, &reach))
+            continue;
+        s.toolCell = {grdCellX(g, reach.tip.x), grdCellY(g, reach.tip.y), grdHeight(g, reach.tip.z)};
+        const GridTipCell met{p.cell.x, p.cell.y, reach.height};
+        gridCellCallbackPathPick(&met, 0, 16, 0);
+        if (s.hitFound)
+            makeContacts(cutter, reach.tip);
+    }
+}
+
+long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
+{
+    const GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || work != g.ownerWork || g.cells.empty())
+        return -1;
+    GridPathPickState& s = grdPathPickState();
+    s = GridPathPickState{};
+    const txpos origin = grdWorkOrigin(work);
+    for (const txpos& world : points) {
+        const txpos p{world.x - origin.x, world.y - origin.y, world.z - origin.z};
+        const GridTipCell cell{grdCellX(g, p.x), grdCellY(g, p.y), std::max(grdHeight(g, p.z), 0)};
+        if (std::isfinite(p.x + p.y + p.z) && cell.x >= 0 && cell.y >= 0 && cell.x <= g.nx && cell.y <= g.ny)
+            s.points.push_back({p, cell, true, false, {}});
+    }
+    if (s.points.empty())
+        return -1;
+    // the replay runs every record through the 3-axis cut with the pick's cell slot; the
+    // slots the run had come back afterwards
+    StockEngineSlots& slots = wrkStockEngineSlots();
+    const WrkCutSlot cut = slots.cut;
+    const WrkGridCallback cell = slots.gridCell;
+    slots.cut = grdCutMove3Axis;
+    slots.gridCell = pathPickCellSlot;
+    // the replay executes the records again: the run's totals are the run's, not the pick's
+    const RunTotals totals = motRunTotals();
+    s.running = true;
+    mofReplayPath(3, 0, nullptr);
+    s.running = false;
+    motRunTotals() = totals;
+    slots.cut = cut;
+    slots.gridCell = cell;
+    return s.hitFound ? 1 : 0;
+}
