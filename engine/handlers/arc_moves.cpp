@@ -26,7 +26,6 @@
 namespace {
 
 constexpr long kLocationArcBlock = 64;
-constexpr int32_t kStatusMoveMode = 10;
 constexpr int16_t kOutputProgrammedPath = 2;
 
 double angleOf(double v, double u)
@@ -69,7 +68,7 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
     const CornerEngine engine = ncCornerEngineFor(motionCode, def);
     if (!engine || !ncRunCornerEngine(engine, motionCode, address, def))
         ncExecArcBlock(motionCode, address, def);
-    statTouchItem(kStatusMoveMode);
+    ncShowMotionWord(address, def, motionCode == kMoveClw ? 2 : 3);
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kStatusMoveMode = 10;
 constexpr long kMsgCircleWithoutRadius = -2013;
 constexpr long kLocationCircleWithoutRadius = 126;
 constexpr double kNoOffset = 1e-10;
@@ -58,13 +57,13 @@ void putCircle(MotionRecordKind kind, double radius, int16_t motionType, int lin
     putCircleArc(kind, p.x, p.y, p.x + radius / 2, p.y, motionType, lineKind);
 }
 
-void finishCircle()
+void finishCircle(const AddressDefinition* address, const KeywordDefinition* def, int32_t motionCode)
 {
-    statTouchItem(kStatusMoveMode);
+    ncShowMotionWord(address, def, motionCode == kMoveClw ? 12 : 13, true);
     ncBlockState().moveDone = 1;
 }
 
-long cutCircle(int32_t motionCode, KeywordDefinition* def)
+long cutCircle(int32_t motionCode, const AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || ncInInitialModal())
         return -1;
@@ -73,7 +72,7 @@ long cutCircle(int32_t motionCode, KeywordDefinition* def)
     if (defMatchName(def, L"tosnuc")) {
         // a refused block moves nowhere: its R and Z words must not reach the modal move
         const long result = ncTosnucCircleWords(motionCode, def);
-        finishCircle();
+        finishCircle(address, def, motionCode);
         return result;
     }
     const BlockWord* i = ncWord(L'I');
@@ -88,18 +87,18 @@ long cutCircle(int32_t motionCode, KeywordDefinition* def)
     putCircle(kind, radius - offset, kMotionTypeCutting, kLineKindCutting);
     if (offset > kNoOffset)
         putCircle(kind, radius, kProgrammedPathType, kLineKindCompensated);
-    finishCircle();
+    finishCircle(address, def, motionCode);
     return 0;
 }
 
 } // namespace
 
-long kwClwcirMove(AddressDefinition*, KeywordDefinition* def)
+long kwClwcirMove(AddressDefinition* address, KeywordDefinition* def)
 {
-    return cutCircle(kMoveClw, def);
+    return cutCircle(kMoveClw, address, def);
 }
 
-long kwCcwcirMove(AddressDefinition*, KeywordDefinition* def)
+long kwCcwcirMove(AddressDefinition* address, KeywordDefinition* def)
 {
-    return cutCircle(kMoveCcw, def);
+    return cutCircle(kMoveCcw, address, def);
 }

@@ -1,15 +1,19 @@
 // Run-kind tests, block-detail reporting and word and option access shared by the handlers.
 #include "handlers/handler_support.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
 #include "core/controller_select.h"
+#include "core/controller_status.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/nc_keyword_table.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "core/status_items.h"
+#include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -121,4 +125,16 @@ bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text)
 {
     const wchar_t* option = ncDefOption(def, n);
     return startsIgnoringCase(option, text) && option[std::char_traits<wchar_t>::length(text)] == 0;
+}
+
+void ncShowMotionWord(const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
+{
+    constexpr int kDigits = 10;
+    constexpr int32_t kMoveModeItem = 10;
+    const wchar_t letter = address ? address->letter : L'G';
+    const long code = def && def->kind == kDefKindCode ? std::lround(def->value) : fallbackCode;
+    CStatus* controller = plain ? nullptr : statControllerStatus();
+    ncStatusInputs().moveAbsolute =
+        controller ? controller->FormatWord(letter, code, kDigits) : statFormatAddressInt(letter, code, kDigits);
+    statTouchItem(kMoveModeItem);
 }

@@ -46,3 +46,9 @@ const wchar_t* ncDefOption(const KeywordDefinition* def, int n);
 // True when option n of def starts with prefix, ignoring case.
 bool ncDefOptionStarts(const KeywordDefinition* def, int n, const wchar_t* prefix);
 bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text);
+
+// The move-mode status item shows the motion keyword as its word: the address letter ('G'
+// without one) and the keyword's code, fallbackCode when it has none; in the controller's
+// notation unless plain is set.
+void ncShowMotionWord(const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode,
+                      bool plain = false);

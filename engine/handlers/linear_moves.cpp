@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kStatusMoveMode = 10;
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 
 bool blockMoves(bool countHeadMove)
@@ -37,10 +36,10 @@ bool blockMoves(bool countHeadMove)
     return ncBlockState().additionalAxisWordSeen || (countHeadMove && m.HeadMovedFlag);
 }
 
-void finishMove()
+void finishMove(const AddressDefinition* address, const KeywordDefinition* def, bool plainStatus = false)
 {
     ModalState& m = ncModal();
-    statTouchItem(kStatusMoveMode);
+    ncShowMotionWord(address, def, 0, plainStatus);
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
@@ -162,7 +161,7 @@ bool startRapid(bool in45DegreePieces)
 
 } // namespace
 
-long kwRapidMove(AddressDefinition*, KeywordDefinition*)
+long kwRapidMove(AddressDefinition* address, KeywordDefinition* def)
 {
     const bool moves = startRapid(false);
     ncMoveVmActAxes(0, 0);
@@ -177,11 +176,11 @@ long kwRapidMove(AddressDefinition*, KeywordDefinition*)
     generateRapid(values);
     m.forceIncrementalRapid = 0;
     m.incrementalMode = savedIncremental;
-    finishMove();
+    finishMove(address, def);
     return 0;
 }
 
-long kwRapidMove45(AddressDefinition*, KeywordDefinition*)
+long kwRapidMove45(AddressDefinition* address, KeywordDefinition* def)
 {
     const bool moves = startRapid(true);
     ncMoveVmActAxes(0, 0);
@@ -189,7 +188,7 @@ long kwRapidMove45(AddressDefinition*, KeywordDefinition*)
         return 0;
     double values[kMoveValueCount] = {};
     rapid45Pieces(values);
-    finishMove();
+    finishMove(address, def, true);
     return 0;
 }
 
@@ -212,7 +211,7 @@ long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
         return 0;
     if (const CornerEngine engine = ncCornerEngineFor(kMoveCutting, def);
         engine && ncRunCornerEngine(engine, kMoveCutting, address, def)) {
-        finishMove();
+        finishMove(address, def);
         return 0;
     }
     const bool asRapid = m.machineCoordMove ||
@@ -221,7 +220,7 @@ long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
         motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     else
         motGenerateMove(values, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
-    finishMove();
+    finishMove(address, def);
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
@@ -79,11 +80,21 @@ void setRadiusText()
     r.radiusText = text;
 }
 
+// The DIACOM item shows the compensation group's G code and then the D number with its radius.
+void showRadiusStatus()
+{
+    const RadiusCompState& r = ncRadiusComp();
+    NcStatusInputs& status = ncStatusInputs();
+    status.diaComp = r.gText;
+    status.diaComp2 = r.radiusText;
+    statTouchItem(kStatusRadiusComp);
+}
+
 void reportStatus(const AddressDefinition* address, const KeywordDefinition* def, int defaultNumber)
 {
     ncRadiusComp().gText = groupText(address, def, defaultNumber);
     setRadiusText();
-    statTouchItem(kStatusRadiusComp);
+    showRadiusStatus();
 }
 
 void reportOn(long information)
@@ -263,7 +274,7 @@ long startNoseRadiusComp(AddressDefinition* address, KeywordDefinition* def, Sid
     ncModal().diameterComp = 0;
     enterStart(startMode(side));
     r.gText = groupText(address, def, side == Side::Left ? 41 : 42);
-    statTouchItem(kStatusRadiusComp);
+    showRadiusStatus();
     if (ncInDisplayingRun())
         msgReport(kInfoNoseRCompOn, 0, 0, kMsgAsInformation, r.offsetValue);
     return 0;
@@ -295,7 +306,7 @@ long cancelCompensation(AddressDefinition* address, KeywordDefinition* def, Canc
     r.gText = groupText(address, def, kDefaultCancelNumber);
     if (kind != CancelKind::NoseRadius)
         r.radiusText.clear();
-    statTouchItem(kStatusRadiusComp);
+    showRadiusStatus();
     if (sendsCancelInformation(kind))
         msgReport(kind == CancelKind::NoseRadius ? kInfoNoseRCompCancel : kInfoRadiusCompCancel, 0, 0, kMsgAsInformation);
     return 0;
@@ -475,7 +486,7 @@ long kwSetCutterDiameterOffset(AddressDefinition* address, KeywordDefinition* de
     }
     r.dText = std::wstring(1, letter) + std::to_wstring(number);
     setRadiusText();
-    statTouchItem(kStatusRadiusComp);
+    showRadiusStatus();
     return 0;
 }
 

@@ -23,6 +23,7 @@
 #include "kinematics/kin_orientation.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/cut_tool_setup.h"
@@ -104,8 +105,12 @@ void startOrientationOnAttachment()
     ncPutToolOrientation(true, 0.0);
 }
 
-void finishChange()
+void finishChange(bool blankWithoutTool = false)
 {
+    const ToolState& t = ncToolState();
+    ncStatusInputs().tool = blankWithoutTool && t.currentToolNumber == 0
+                                ? std::wstring()
+                                : statFormatAddressInt(t.toolAddressLetter, t.currentToolNumber, 10);
     statTouchItem(kStatusToolNumber);
     statTouchItem(kStatusLength);
     if (ncInDisplayingRun() && ncToolState().breakOnToolChange)
@@ -218,7 +223,7 @@ long kwChangeStandbyTool(AddressDefinition*, KeywordDefinition*)
     ncUnloadTool();
     if (t.currentToolNumber != 0)
         ncLoadTool(true);
-    finishChange();
+    finishChange(true);
     return 0;
 }
 

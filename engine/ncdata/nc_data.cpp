@@ -13,6 +13,7 @@
 #include "ncdata/nc_program_text.h"
 #include "ncdata/nc_run_text.h"
 #include "ncdata/nc_store_settings.h"
+#include "view/tool_path_records.h"
 
 namespace {
 
@@ -429,8 +430,14 @@ int CNcData::GetExecLine()
     return m_lines->FindLineByPtr(m_text->Data() + position);
 }
 
-long CNcData::SearchToolPath(int)
+long CNcData::SearchToolPath(int line)
 {
-    // the tool-path view that highlights a motion record is not part of the engine yet
-    return 0;
+    int length = 0;
+    const wchar_t* first = m_lines ? m_lines->GetLineChars(line, length) : nullptr;
+    if (!first)
+        return 0;
+    // the run buffer holds the text one character on, so the pointer's offset less one is
+    // the 0-based position the tool path noted for the block
+    const int64_t position = first - m_text->Data() - 1;
+    return viewSearchToolPath([position](const ToolPathRecord& r) { return r.textPosition == position; }) ? 1 : 0;
 }

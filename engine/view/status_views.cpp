@@ -2,12 +2,15 @@
 // the items' sources wrote at the last refresh.
 #include "gui_status.h"
 
+#include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/status_items.h"
+#include "macro/macro_value_record.h"
 #include "ncdata/nc_status_items.h"
 
 #include <algorithm>
 #include <bit>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -27,6 +30,22 @@ StatusView& statusView()
     return v;
 }
 
+// A macro item's variable as the selected controller reads it; false when the number text
+// is no variable number or the variable holds no number.
+bool readMacroVariable(const std::wstring& number, double* value)
+{
+    wchar_t* end = nullptr;
+    const long variable = std::wcstol(number.c_str(), &end, 10);
+    if (number.empty() || end == number.c_str() || *end != 0)
+        return false;
+    vardats v;
+    cncReadVariable(&v, variable);
+    if (v.kind != 1)
+        return false;
+    *value = v.value;
+    return true;
+}
+
 // Only the first channel has status items.
 StatusRecord* channelItems(long channel) { return channel == 0 ? statItems() : nullptr; }
 
@@ -39,6 +58,7 @@ long guiStatNC_CreateView(long channel)
     if (!status)
         return -1;
     status->source = ncStatusItemSource;
+    ncStatusInputs().readVariable = readMacroVariable;
     statusView().open = true;
     return 0;
 }

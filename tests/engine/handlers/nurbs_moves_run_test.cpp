@@ -151,8 +151,10 @@ TEST_F(NurbsRun, WindowRules)
         runWhole("G90G00X0Y0Z0F100\n" + c.program + "G01X1.\nM30\n");
         EXPECT_EQ(cutPoints().size(), c.records + 1) << "and the straight move after it";
         EXPECT_EQ(allMessageCodes(), c.messages);
-        EXPECT_EQ(ncStatusInputs().moveAbsolute, c.status);
+        EXPECT_EQ(ncStatusInputs().moveAbsolute, L"G1") << "the straight move shows its own word";
         EXPECT_EQ(ncModal().programPos.x, 1.0);
+        runWhole("G90G00X0Y0Z0F100\n" + c.program + "M30\n");
+        EXPECT_EQ(ncStatusInputs().moveAbsolute, c.status);
     }
 }
 

@@ -5,9 +5,13 @@
 #include "gui_engine.h"
 #include "gui_status.h"
 #include "integration/job_session.h"
+#include "plat_text.h"
 #include "support/scratch_folder.h"
 
+#include <algorithm>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,7 +28,7 @@ protected:
     const ExampleJob job_;
 };
 
-constexpr int32_t kToolItem = 9, kMoveModeItem = 10, kSpindleItem = 12, kFirstMacroItem = 100;
+constexpr int32_t kToolItem = 9, kMoveModeItem = 10, kSpindleItem = 12, kRadiusCompItem = 14, kFirstMacroItem = 100;
 
 TEST_F(StatusViewJob, ARunWritesTheShownItemsTextsInTheirOrder)
 {
@@ -60,6 +64,73 @@ TEST_F(StatusViewJob, ARunWritesTheShownItemsTextsInTheirOrder)
 
     guiStatNC_DestroyView(0);
     EXPECT_EQ(guiStatNC_GetView(0), nullptr);
+}
+
+// Shows the given items in their order; a macro item takes its variable from the label.
+void showItems(const std::vector<std::pair<int32_t, const char16_t*>>& items)
+{
+    tagStatSettingItems setting{};
+    ASSERT_EQ(guiGetStatSetting(0, &setting), 0);
+    for (tagStatSettingItem& entry : setting.items) {
+        entry.order = -1;
+        for (size_t n = 0; n < items.size(); ++n)
+            if (entry.kind == items[n].first) {
+                entry.order = static_cast<int32_t>(n);
+                if (items[n].second)
+                    std::copy_n(items[n].second, std::char_traits<char16_t>::length(items[n].second) + 1, entry.label);
+            }
+    }
+    ASSERT_EQ(guiSetStatSetting(0, &setting), 0);
+}
+
+std::vector<std::wstring> shownTexts()
+{
+    std::vector<std::wstring> texts;
+    if (const tagStatTarvex* view = guiStatNC_GetView(0))
+        for (int32_t n = 0; n < view->count; ++n)
+            texts.emplace_back(view->items[n].value);
+    return texts;
+}
+
+TEST_F(StatusViewJob, TheToolSpindleMotionAndMacroItemsShowWhatTheProgramSet)
+{
+    ASSERT_EQ(guiStatNC_CreateView(0), 0);
+    showItems({{kToolItem, nullptr}, {kSpindleItem, nullptr}, {kMoveModeItem, nullptr}, {kRadiusCompItem, nullptr},
+               {kFirstMacroItem, u"#500"}, {kFirstMacroItem + 1, u"#501"}});
+    const std::wstring program = scratch_.folder() + L"/status.nc";
+    std::ofstream(platToUtf8(program)) << "#500=1.5\n"
+                                          "T1 M06\n"
+                                          "S1200 M03\n"
+                                          "G90 G00 X10. Y10. Z40.\n"
+                                          "G01 Z35. F500.\n"
+                                          "G02 X20. Y20. I10. J0.\n"
+                                          "G40\n";
+    ASSERT_EQ(jobRun(program), 0);
+    EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{L"T1", L"M3/S1200", L"G2", L"G40", L"1.5000", L"<null>"}));
+    guiStatNC_DestroyView(0);
+}
+
+// The move-mode item shows the word of the last motion keyword.
+TEST_F(StatusViewJob, TheMoveModeItemFollowsTheMotionKeyword)
+{
+    ASSERT_EQ(guiStatNC_CreateView(0), 0);
+    showItems({{kMoveModeItem, nullptr}});
+    const struct {
+        const char* lastBlock;
+        const wchar_t* shown;
+    } cases[] = {
+        {"G00 X30.", L"G0"},
+        {"G01 X30. F500.", L"G1"},
+        {"G02 X30. Y10. I10. J0.", L"G2"},
+        {"G03 X30. Y10. I10. J0.", L"G3"},
+    };
+    const std::wstring program = scratch_.folder() + L"/move.nc";
+    for (const auto& c : cases) {
+        std::ofstream(platToUtf8(program)) << "G90 G00 X10. Y10. Z40.\n" << c.lastBlock << "\n";
+        ASSERT_EQ(jobRun(program), 0);
+        EXPECT_EQ(shownTexts(), std::vector<std::wstring>{c.shown}) << c.lastBlock;
+    }
+    guiStatNC_DestroyView(0);
 }
 
 } // namespace

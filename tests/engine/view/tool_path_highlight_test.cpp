@@ -6,6 +6,7 @@
 #include "core/program_text.h"
 #include "gui_messages.h"
 #include "motion/motion_sinks.h"
+#include "nc_data.h"
 #include "view/tool_path.h"
 #include "view/tool_path_records.h"
 
@@ -82,6 +83,52 @@ TEST_F(ToolPathHighlightTest, ABlocksStepsAreDrawnHighlightedUntilAnotherBlockIs
     treset_sw(0);
     EXPECT_TRUE(viewToolPathRecords().empty());
     EXPECT_EQ(HighlightToolPathByIBN(middle->ibn), 0);
+}
+
+int lineOfText(CNcDataManager& store, long file, const std::wstring& text)
+{
+    std::wstring line;
+    for (int n = 0; n < store.GetLineCount(0, file); ++n)
+        if (store.GetLine(0, file, n, line) && line.substr(0, line.find_last_not_of(L"\r\n") + 1) == text)
+            return n;
+    return -1;
+}
+
+// The editor's "tool path of the line": the program runs from the editor's text and a line
+// of it finds the steps its block made.
+TEST_F(ToolPathHighlightTest, AnEditorLineHighlightsTheStepsOfItsBlock)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.Initialize();
+    ASSERT_EQ(store.InsertData(0, -1), 0);
+    ASSERT_EQ(store.Load(0, 0, jobExampleFiles().nc.c_str(), 0, 1), 0);
+    treset_sw(0);
+    contexec();
+    ASSERT_FALSE(viewToolPathRecords().empty());
+
+    const int facing = lineOfText(store, 0, L"G01 X110. F1200.");
+    ASSERT_GE(facing, 0);
+    EXPECT_EQ(store.SearchToolPath(0, 0, facing), 1);
+    EXPECT_TRUE(shows(drawn(view), view, kFirstFacingPoint, kHighlightColour));
+
+    const int comment = lineOfText(store, 0, L"(STOCK 100 X 80 X 30, X0 Y0 Z0 AT ITS LOWER CORNER)");
+    ASSERT_GE(comment, 0);
+    const struct {
+        long channel, file;
+        int line;
+        const char* what;
+    } misses[] = {
+        {0, 0, comment, "a line that moves nothing"},
+        {0, 0, store.GetLineCount(0, 0) + 3, "past the last line"},
+        {0, 4, facing, "no such program"},
+        {-1, 0, facing, "no such channel"},
+    };
+    for (const auto& miss : misses)
+        EXPECT_EQ(store.SearchToolPath(miss.channel, miss.file, miss.line), 0) << miss.what;
+    EXPECT_TRUE(shows(drawn(view), view, kFirstFacingPoint, kHighlightColour)) << "nothing found: unchanged";
+    store.Initialize();
 }
 
 void (*g_viewSink)(const txpos&, int) = nullptr;
