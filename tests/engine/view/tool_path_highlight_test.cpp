@@ -70,7 +70,8 @@ TEST_F(ToolPathHighlightTest, ABlocksStepsAreDrawnHighlightedUntilAnotherBlockIs
     // The facing pass runs "G01 X-10." six times: each run is a record of the same block.
     const ToolPathRecord* middle = recordOfText(L"G01 X-10.", 2);
     ASSERT_NE(middle, nullptr);
-    EXPECT_EQ(HighlightToolPathByIBN(middle->ibn), 1);
+    const int32_t middleBlock = middle->ibn; // the reset below frees the records
+    EXPECT_EQ(HighlightToolPathByIBN(middleBlock), 1);
     picture = drawn(view);
     EXPECT_TRUE(shows(picture, view, kFirstFacingPoint, kCuttingColour)) << "the block before is restored";
     EXPECT_TRUE(shows(picture, view, kMiddleFacingPoint, kHighlightColour));
@@ -82,7 +83,7 @@ TEST_F(ToolPathHighlightTest, ABlocksStepsAreDrawnHighlightedUntilAnotherBlockIs
 
     treset_sw(0);
     EXPECT_TRUE(viewToolPathRecords().empty());
-    EXPECT_EQ(HighlightToolPathByIBN(middle->ibn), 0);
+    EXPECT_EQ(HighlightToolPathByIBN(middleBlock), 0);
 }
 
 int lineOfText(CNcDataManager& store, long file, const std::wstring& text)
