@@ -75,10 +75,17 @@ long imageColumn(const tagBassView* r, long column, long c)
 // points in world place), and pick passes: a board-mode tile is smaller than a pixel, and the
 // pick names the tile under the pixel's centre, which the first board met at the pick row is
 // not (up to a pixel's worth of tiles off).
+// Board walks start from the entry centred nearest the pixel's centre: once a tile spans more
+// than about a pixel and a half (coarse stocks, close views) a walk can run more than a pixel
+// beside its column and walls come from boards along them, too near or too far, so those
+// passes are ray cast as well. Views along the vertical axis walk rows and are not affected.
+constexpr double kLargestWalkedSpan = 1.5;
+
 bool rasterised(const tagBassView* r)
 {
+    const bool walkable = r->axialView || r->boardSpanMax - r->boardSpanMin <= kLargestWalkedSpan;
     return r->mode == kBassBoardMode && !(r->flags & kBassShowPick) && r->compareSide != 1 && r->startTable &&
-           r->walkTable;
+           r->walkTable && walkable;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "work/tile_stock.h"
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -84,6 +85,8 @@ protected:
         ViewJobTest::SetUp();
         if (IsSkipped())
             return;
+        if (fineness() != jobTestFineness())
+            ASSERT_EQ(jobBuildStock(job_, fineness()), 0);
         ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
         slBassThreadPoolWait();
         stock_ = wrkTileBassOf(0);
@@ -97,6 +100,7 @@ protected:
         slSetViewSize(view_, kWidth, kHeight);
         ASSERT_EQ(slBuildBassViewBuf(view_, 1), 0);
     }
+    virtual int fineness() const { return jobTestFineness(); }
     void TearDown() override
     {
         if (view_) {
@@ -207,12 +211,28 @@ TEST_F(CutStockRenderViews, DisplayPassAgreesWithTheStocksMeshDrawnByGl)
 // The +X wall stands inside its tiles (x 100 in a grid reaching 100.4). A column's walk that
 // starts half a pixel beside the column draws it from boards a few tiles along the wall, about
 // 1 mm too near along the line of sight (15 tile steps' depth over the whole face).
-TEST_F(CutStockRenderViews, WallsInsideTheirTilesKeepTheirDepthInIsometricViews)
+void expectWallDepths(const std::function<Agreement(const ViewCase&)>& shown)
 {
     for (const ViewCase& v : {ViewCase{"isometric", 3, 0}, ViewCase{"isometric, rolled", 3, 30}}) {
         SCOPED_TRACE(v.name);
         EXPECT_GE(shown(v).depth, 0.95);
     }
+}
+
+TEST_F(CutStockRenderViews, WallsInsideTheirTilesKeepTheirDepthInIsometricViews)
+{
+    expectWallDepths([this](const ViewCase& v) { return shown(v); });
+}
+
+// The coarsest stock: a tile spans about 2.6 pixels, more than a board walk can follow.
+class CoarseCutStockRenderViews : public CutStockRenderViews {
+protected:
+    int fineness() const override { return jobCoarsestFineness(); }
+};
+
+TEST_F(CoarseCutStockRenderViews, WallsKeepTheirDepthWhenATileSpansSeveralPixels)
+{
+    expectWallDepths([this](const ViewCase& v) { return shown(v); });
 }
 
 } // namespace
