@@ -12,6 +12,7 @@
 #include "gui_view.h"
 #include "mfc/modal_host.h"
 #include "plat_text.h"
+#include "tx_file_path.h"
 #include "tx_format.h"
 
 namespace {
@@ -64,13 +65,16 @@ std::wstring slotExtension(int slot)
 
 std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& extension, bool append)
 {
-    const size_t slash = path.rfind(L'/');
-    const size_t dot = path.rfind(L'.');
-    const bool hasDot = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
-    const std::wstring current = hasDot ? path.substr(dot + 1) : std::wstring();
-    if (TxCompareNoCase(current, extension) == 0)
+    CTxFilePath file;
+    file.SetPath(path.c_str());
+    const std::wstring current = file.GetExtension(); // with its dot
+    if (!current.empty() && TxCompareNoCase(current.substr(1), extension) == 0)
         return path;
-    return (append || !hasDot ? path : path.substr(0, dot)) + L"." + extension;
+    if (append || current.empty())
+        return path + L"." + extension;
+    std::wstring replaced;
+    file.ReplaceExtension(&replaced, extension.c_str());
+    return replaced;
 }
 
 std::wstring CMainFrame::MessagePaneText()
