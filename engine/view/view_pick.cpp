@@ -86,7 +86,7 @@ long guiPickTxView(long number, long flags, long x, long y)
             viewRecordGridPick(work, world, towardViewer());
             hit = 1;
             stockWork = slot->pickWork;
-        } else if (txpos normal{}; wrkTurnPickStock(work, slot, x, y, &world, &normal) == 1) {
+        } else if (txpos normal{}; wrkTurnPickStock(work, slot, static_cast<uint32_t>(flags), x, y, &world, &normal) == 1) {
             viewLastPick() = ViewPickPoint{true, work, world, normal};
             hit = 1;
             stockWork = slot->pickWork;

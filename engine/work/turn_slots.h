@@ -60,8 +60,9 @@ long wrkTurnEditOp(int32_t kind);
 // Picks the turning stock (work 0 only) at the window point (x, y from the top) of the view
 // whose matrices are current: 1 with the nearest point of the shown form along the cursor's
 // ray and the normal facing the viewer (the form becomes the picked form; none for the
-// B-rep), 0 for nothing there, -1 without a turning stock.
-long wrkTurnPickStock(int32_t work, postures* view, long x, long y, txpos* point, txpos* normal);
+// B-rep), 0 for nothing there or a pass that does not draw the stock (wrkTurnPickFilter of
+// the pick flags), -1 without a turning stock.
+long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal);
 // Whether a pick pass draws the turning stock: 0 for a selection pass (flag 1), else 1 while
 // the display colour value is 0.
 long wrkTurnPickFilter(uint32_t flags);

@@ -161,13 +161,15 @@ int32_t pickProfile(const TXLtcstock& s, const Ray& world, txpos* point, txpos* 
 
 } // namespace
 
-long wrkTurnPickStock(int32_t work, postures* view, long x, long y, txpos* point, txpos* normal)
+long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
 {
     TXLtcstock* s = cutTurnCentreStock();
     TurnEngineState& e = wrkTurnEngine();
     // the one turning stock is drawn for every work and picked once
     if (work != 0 || !view || !s || !s->turnRvl || !s->turnRvl->forms || !point || !normal)
         return -1;
+    if (!wrkTurnPickFilter(flags))
+        return 0;
     const txpos nearEnd{static_cast<double>(x), static_cast<double>(y), 0.0};
     const txpos farEnd{static_cast<double>(x), static_cast<double>(y), 1.0};
     const txpos from = slGetWorldPoint3f(&nearEnd);

@@ -448,6 +448,11 @@ TEST_F(LatheTurnRun, AClickOnTheTurnedDiameterPicksItsForm)
     EXPECT_NEAR(formAt(wrkTurnEngine().pickedForm)->start.x, kBarRadius, 1e-6);
     view.pick({40, 0, -130});
     EXPECT_FALSE(viewLastPick().valid && viewLastPick().work == 0);
+    // a pick pass draws the turning stock only while its display colour value is 0
+    wrkTurnEngine().displayColour = 3;
+    view.pick({10, 0, -130});
+    EXPECT_FALSE(viewLastPick().valid && viewLastPick().work == 0);
+    wrkTurnEngine().displayColour = 0;
 }
 
 // The GL primitives of one kind a slot's drawing pass gives.
