@@ -321,35 +321,54 @@ TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
     EXPECT_GT(count, 1000u);
 }
 
+// The GL primitives of one kind a slot's drawing pass gives.
+int countPrimitives(GLint kind, const std::function<void()>& draw)
+{
+    std::vector<GLfloat> buffer(1 << 22);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    int n = 0;
+    for (GLint i = 0; i < used;) {
+        const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
+        GLint vertices = 1;
+        if (token == GL_POLYGON_TOKEN)
+            vertices = static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
+        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            vertices = 2;
+        else if (token != GL_POINT_TOKEN)
+            break;
+        n += token == kind || (kind == GL_LINE_TOKEN && token == GL_LINE_RESET_TOKEN);
+        i += 1 + (token == GL_POLYGON_TOKEN) + 3 * vertices;
+    }
+    return n;
+}
+
+// A small headless surface made current with an orthographic view of the bar, or null with
+// the reason.
+std::unique_ptr<PlatDrawSurface> orthoSurface(std::string* error)
+{
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(32, 32, error);
+    if (!surface || !surface->MakeCurrent())
+        return nullptr;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-100, 100, -100, 100, -500, 500);
+    return surface;
+}
+
 // The turning stock's draw slot shows the milled solid when the stock is shown by its solid
 // form (start-up flag 41): its live facets, or cut open by the section wedge in two passes;
 // otherwise the turned profile.
 TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
 {
     std::string error;
-    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(32, 32, &error);
-    if (!surface || !surface->MakeCurrent())
+    std::unique_ptr<PlatDrawSurface> surface = orthoSurface(&error);
+    if (!surface)
         GTEST_SKIP() << "no headless GL context here: " << error;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-100, 100, -100, 100, -500, 500);
     postures view;
-    auto polygons = [&view] {
-        std::vector<GLfloat> buffer(1 << 22);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        wrkTurnDraw(0, &view, 0);
-        const GLint used = glRenderMode(GL_RENDER);
-        int n = 0;
-        for (GLint i = 0; i < used;) {
-            const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
-            if (token != GL_POLYGON_TOKEN)
-                break;
-            ++n;
-            i += 2 + 3 * static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
-        }
-        return n;
-    };
+    auto polygons = [&view] { return countPrimitives(GL_POLYGON_TOKEN, [&view] { wrkTurnDraw(0, &view, 0); }); };
     const int profile = polygons();
     int facets = 0;
     for (int32_t i = 0; i < milled()->fcnt; ++i)
@@ -455,41 +474,14 @@ TEST_F(LatheTurnRun, AClickOnTheTurnedDiameterPicksItsForm)
     wrkTurnEngine().displayColour = 0;
 }
 
-// The GL primitives of one kind a slot's drawing pass gives.
-int countPrimitives(GLint kind, const std::function<void()>& draw)
-{
-    std::vector<GLfloat> buffer(1 << 22);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint used = glRenderMode(GL_RENDER);
-    int n = 0;
-    for (GLint i = 0; i < used;) {
-        const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
-        GLint vertices = 1;
-        if (token == GL_POLYGON_TOKEN)
-            vertices = static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
-        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
-            vertices = 2;
-        else if (token != GL_POINT_TOKEN)
-            break;
-        n += token == kind || (kind == GL_LINE_TOKEN && token == GL_LINE_RESET_TOKEN);
-        i += 1 + (token == GL_POLYGON_TOKEN) + 3 * vertices;
-    }
-    return n;
-}
-
 // The show-colour mode shows the milled solid in the show pass: its vertices for a plain
 // view, else its sharp edges at 60 degrees; mode 0 shows the profile's contour.
 TEST_F(TurnMillRun, TheShowColourModeShowsTheSolidsVerticesOrItsSharpEdges)
 {
     std::string error;
-    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(32, 32, &error);
-    if (!surface || !surface->MakeCurrent())
+    std::unique_ptr<PlatDrawSurface> surface = orthoSurface(&error);
+    if (!surface)
         GTEST_SKIP() << "no headless GL context here: " << error;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-100, 100, -100, 100, -500, 500);
     postures view;
     auto show = [&view](uint32_t flags) { return [&view, flags] { wrkTurnShow(0, &view, flags); }; };
     int vertices = 0;
