@@ -117,11 +117,14 @@ bool pickBrep(const tagBreps& s, const Ray& ray, long x, long y, txpos* point, t
 {
     double best = kNoHit;
     const tagBrepFacets* hit = nullptr;
-    for (int32_t i = 0; i < s.fcnt; ++i)
-        if ((s.ftbl[i].life & 1) && facetHit(s, s.ftbl[i], ray) < best) {
-            best = facetHit(s, s.ftbl[i], ray);
+    for (int32_t i = 0; i < s.fcnt; ++i) {
+        if (!(s.ftbl[i].life & 1))
+            continue;
+        if (const double t = facetHit(s, s.ftbl[i], ray); t < best) {
+            best = t;
             hit = &s.ftbl[i];
         }
+    }
     if (!hit)
         return false;
     if (slGetBrepPickResult(&s, hit, tagSLintpos{x, y}, point, normal) != 1) {
