@@ -359,8 +359,8 @@ std::unique_ptr<PlatDrawSurface> orthoSurface(std::string* error)
 }
 
 // The turning stock's draw slot shows the milled solid when the stock is shown by its solid
-// form (start-up flag 41): its live facets, or cut open by the section wedge in two passes;
-// otherwise the turned profile.
+// form (start-up flag 41, or the show-colour mode): its live facets, or cut open by the
+// section wedge in two passes; otherwise the turned profile.
 TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
 {
     std::string error;
@@ -380,6 +380,11 @@ TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
     EXPECT_GT(polygons(), facets);
     wrkTurnEngine().sectionEnd = 0;
     engStartup().flags[kFlagTurnStockAsBrep] = 0;
+    // the show-colour mode shows the solid form too
+    wrkTurnEngine().showColourMode = 1;
+    EXPECT_EQ(polygons(), facets);
+    wrkTurnEngine().showColourMode = 0;
+    EXPECT_EQ(polygons(), profile);
     surface->Done();
 }
 
