@@ -17,6 +17,8 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "handlers/machine_functions.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
 #include "motion/motion_state.h"
 #include "sl_brep.h"
 #include "sl_collision_query.h"
@@ -177,18 +179,43 @@ double moveLength(const CurrentMove& m)
 }
 
 
-// The insert as built points its nose away from the axis: for the duration of one cut its
-// outline lists are replaced by copies turned to face the axis (half a turn about Z for a
-// tool at a positive radius), and put back afterwards.
+// The insert's own orientation on its holder. No machine or tool definition gives one, so
+// it stands as built.
+constexpr KinM4 kInsertOrientation = kKinIdentity;
+
+// The turn the insert takes for a cut, in the outline's row-vector form: facing the axis
+// (half a turn about Z for a tool at a positive radius), then its own orientation, then the
+// head's turn. Rotations only: the outline turns about its reference point.
+tagSLm4x4s insertTurn(bool facingAxis)
+{
+    KinM4 facing = kKinIdentity;
+    if (facingAxis)
+        facing[0] = facing[5] = -1.0;
+    KinM4 head = kinCurrentRecord().headMatrix;
+    head[3] = head[7] = head[11] = 0;
+    return kinToSL(kinM4x4Multiply(kinM4x4Multiply(facing, kInsertOrientation), head));
+}
+
+bool isIdentity(const tagSLm4x4s& m)
+{
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(m.m[i] - (i % 5 == 0 ? 1.0 : 0.0)) > 1e-12)
+            return false;
+    return true;
+}
+
+// For the duration of one cut the insert's outline lists are replaced by copies turned as
+// the cut needs them (insertTurn: the insert as built points its nose away from the axis),
+// and put back afterwards.
 class InsertFacingAxis {
 public:
-    InsertFacingAxis(tagBiteShape* shape, const txpos& at) : shape_(at.x >= 0 ? shape : nullptr)
+    InsertFacingAxis(tagBiteShape* shape, const txpos& at) : shape_(shape)
     {
-        if (!shape_)
+        const tagSLm4x4s turn = insertTurn(at.x >= 0);
+        if (!shape_ || isIdentity(turn)) {
+            shape_ = nullptr;
             return;
-        tagSLm4x4s turn{};
-        turn.m[0] = turn.m[5] = -1.0;
-        turn.m[10] = turn.m[15] = 1.0;
+        }
         for (tagRvlForms** list : {&shape_->rvlOutline, &shape_->rvlBite}) {
             kept_.push_back(*list);
             *list = slCopyRvlForm(*list);

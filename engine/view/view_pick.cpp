@@ -15,6 +15,7 @@
 #include "view/view_preview.h"
 #include "work/assembly.h"
 #include "work/tile_feature_pick.h"
+#include "work/turn_slots.h"
 #include "work/work_draw.h"
 #include "work/work_edit.h"
 #include "work/work_units.h"
@@ -83,6 +84,10 @@ long guiPickTxView(long number, long flags, long x, long y)
             stockWork = slot->pickWork;
         } else if (txpos world{}; gridPickStock(work, slot, &world) == 1) {
             viewRecordGridPick(work, world, towardViewer());
+            hit = 1;
+            stockWork = slot->pickWork;
+        } else if (txpos normal{}; wrkTurnPickStock(work, slot, static_cast<uint32_t>(flags), x, y, &world, &normal) == 1) {
+            viewLastPick() = ViewPickPoint{true, work, world, normal};
             hit = 1;
             stockWork = slot->pickWork;
         }

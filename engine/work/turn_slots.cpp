@@ -46,6 +46,11 @@ constexpr uint32_t kPickPassBits = 0x3FF0000;
 constexpr int32_t kDisplaySolid = 6;
 constexpr int kShowFacetColours = 9;         // shaded, each element in its own colour
 constexpr int kShowPickFacets = 0x10000009;  // the same, named for picking
+constexpr int32_t kShowBySolid = 1;          // the show-colour mode drawing the B-rep
+constexpr uint32_t kPlainShowBits = 0xE;
+constexpr long kShowBrepPoints = 256;
+constexpr long kShowBrepSharpEdges = 194;
+constexpr double kSolidEdgeAngle = 60.0;
 
 TurnEngineState g_engine;
 
@@ -244,6 +249,21 @@ void drawTurnOverlay(const TXLtcstock& s, uint32_t flags)
         dxfDrawTurnOverlay(overlay);
 }
 
+// The solid form in the show pass: its vertices when the view's flags ask for a plain
+// drawing, else the edges where neighbouring facets meet at 60 degrees or more and the
+// silhouette, hidden ones dashed.
+void showSolid(const TXLtcstock& s, uint32_t flags)
+{
+    if (!s.brep)
+        return;
+    if (flags & kPlainShowBits) {
+        slShowBrep(kShowBrepPoints, s.brep);
+        return;
+    }
+    slSetCharAngleBrep(kSolidEdgeAngle);
+    slShowBrep(kShowBrepSharpEdges, s.brep);
+}
+
 } // namespace
 
 void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
@@ -253,7 +273,7 @@ void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
         return;
     const bool pick = (flags & kPickPassBits) != 0;
     const int section = g_engine.displayKind == kDisplaySolid ? 1 : 0;
-    if (engStartup().flag(kFlagTurnStockAsBrep) && s->brep) {
+    if ((engStartup().flag(kFlagTurnStockAsBrep) || g_engine.showColourMode == kShowBySolid) && s->brep) {
         txlShowBrepRvl(pick ? kShowPickFacets : kShowFacetColours, s->brep, section, g_engine.sectionStart,
                        g_engine.sectionEnd, g_engine.showRemoved, &s->settingPos);
     } else {
@@ -270,8 +290,15 @@ void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
 void wrkTurnShow(int32_t work, postures* view, uint32_t flags)
 {
     TXLtcstock* s = stock();
-    if (!view || !s || !s->turnRvl || !s->turnRvl->forms)
+    if (!view || !s)
         return;
+    if (g_engine.showColourMode == kShowBySolid) {
+        showSolid(*s, flags);
+        return;
+    }
+    if (!s->turnRvl || !s->turnRvl->forms)
+        return;
+    g_engine.pickedForm = 0;
     const bool pick = (flags & kPickPassBits) != 0;
     if (pick) {
         glLoadName(static_cast<GLuint>(work + 1));
@@ -384,7 +411,12 @@ long wrkTurnEditOp(int32_t kind)
     return 0;
 }
 
-long wrkTurnPickFilter(uint32_t flags) { return (flags & 0x1) ? 0 : 1; }
+long wrkTurnPickFilter(uint32_t flags)
+{
+    if (flags & 0x1)
+        return 0;
+    return g_engine.displayColour == 0 ? 1 : 0;
+}
 
 long wrkSetProfileBegin(const tagRvls* other, tagRvls* profile, int32_t direction)
 {

@@ -27,6 +27,14 @@ struct TurnEngineState {
     int32_t turnChanges = 0;  // raised by every load and build of the profile
     int32_t millChanges = 0;
     double turnAngle = 0.0;
+    // 1 shows the stock by its solid form (the B-rep) in the draw and show slots and picks
+    // it there; 0 the revolved profile.
+    int32_t showColourMode = 0;
+    // The colour the profile is shown in; a pick pass draws the stock only while it is 0.
+    int32_t displayColour = 0;
+    // The form of the profile the last pick hit, by its place in the profile (1 the first;
+    // 0 none): a place stays safe to look up after a cut rebuilds the forms.
+    int32_t pickedForm = 0;
 };
 TurnEngineState& wrkTurnEngine();
 
@@ -49,6 +57,12 @@ long wrkSaveAsDxf(const wchar_t* path);
 // Work-edit kinds on the turning stock: 2 reverses it end for end, 10 and 11 set it at the
 // origin. 0, or -9999 without a stock, -9998 when the conversion or the turn fails.
 long wrkTurnEditOp(int32_t kind);
+// Picks the turning stock (work 0 only) at the window point (x, y from the top) of the view
+// whose matrices are current: 1 with the nearest point of the shown form along the cursor's
+// ray and the normal facing the viewer (the form becomes the picked form; none for the
+// B-rep), 0 for nothing there or a pass that does not draw the stock (wrkTurnPickFilter of
+// the pick flags), -1 without a turning stock.
+long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal);
 // Whether a pick pass draws the turning stock: 0 for a selection pass (flag 1), else 1 while
 // the display colour value is 0.
 long wrkTurnPickFilter(uint32_t flags);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,9 +24,11 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_view.h"
 #include "gui_work.h"
 #include "plat_draw_surface.h"
 #include "plat_text.h"
+#include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
@@ -33,6 +36,7 @@
 #include "sl_facets.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
+#include "sl_view.h"
 #include "txl_tcstock.h"
 #include "work/turn_slots.h"
 #include "work/work_cut.h"
@@ -317,35 +321,54 @@ TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
     EXPECT_GT(count, 1000u);
 }
 
-// The turning stock's draw slot shows the milled solid when the stock is shown by its solid
-// form (start-up flag 41): its live facets, or cut open by the section wedge in two passes;
-// otherwise the turned profile.
-TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
+// The GL primitives of one kind a slot's drawing pass gives.
+int countPrimitives(GLint kind, const std::function<void()>& draw)
 {
-    std::string error;
-    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(32, 32, &error);
+    std::vector<GLfloat> buffer(1 << 22);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    int n = 0;
+    for (GLint i = 0; i < used;) {
+        const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
+        GLint vertices = 1;
+        if (token == GL_POLYGON_TOKEN)
+            vertices = static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
+        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            vertices = 2;
+        else if (token != GL_POINT_TOKEN)
+            break;
+        n += token == kind || (kind == GL_LINE_TOKEN && token == GL_LINE_RESET_TOKEN);
+        i += 1 + (token == GL_POLYGON_TOKEN) + 3 * vertices;
+    }
+    return n;
+}
+
+// A small headless surface made current with an orthographic view of the bar, or null with
+// the reason.
+std::unique_ptr<PlatDrawSurface> orthoSurface(std::string* error)
+{
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(32, 32, error);
     if (!surface || !surface->MakeCurrent())
-        GTEST_SKIP() << "no headless GL context here: " << error;
+        return nullptr;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-100, 100, -100, 100, -500, 500);
+    return surface;
+}
+
+// The turning stock's draw slot shows the milled solid when the stock is shown by its solid
+// form (start-up flag 41, or the show-colour mode): its live facets, or cut open by the
+// section wedge in two passes; otherwise the turned profile.
+TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = orthoSurface(&error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
     postures view;
-    auto polygons = [&view] {
-        std::vector<GLfloat> buffer(1 << 22);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        wrkTurnDraw(0, &view, 0);
-        const GLint used = glRenderMode(GL_RENDER);
-        int n = 0;
-        for (GLint i = 0; i < used;) {
-            const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
-            if (token != GL_POLYGON_TOKEN)
-                break;
-            ++n;
-            i += 2 + 3 * static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
-        }
-        return n;
-    };
+    auto polygons = [&view] { return countPrimitives(GL_POLYGON_TOKEN, [&view] { wrkTurnDraw(0, &view, 0); }); };
     const int profile = polygons();
     int facets = 0;
     for (int32_t i = 0; i < milled()->fcnt; ++i)
@@ -357,7 +380,153 @@ TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
     EXPECT_GT(polygons(), facets);
     wrkTurnEngine().sectionEnd = 0;
     engStartup().flags[kFlagTurnStockAsBrep] = 0;
+    // the show-colour mode shows the solid form too
+    wrkTurnEngine().showColourMode = 1;
+    EXPECT_EQ(polygons(), facets);
+    wrkTurnEngine().showColourMode = 0;
+    EXPECT_EQ(polygons(), profile);
     surface->Done();
+}
+
+// A view from the front (along +Y) of the turning stock on a headless surface, picked at
+// the window point that shows a world point.
+class FrontView {
+public:
+    static constexpr int kWidth = 400, kHeight = 300;
+    static constexpr double kPickPixels = 1.5 * 330 / kHeight; // 1.5 pixels of the range below
+    FrontView()
+    {
+        std::string error;
+        surface_ = platCreatePbufferSurface(kWidth, kHeight, &error);
+        if (!surface_)
+            return;
+        number_ = guiInitTxView(nullptr, surface_.get(), kWidth, kHeight, nullptr);
+        if (number_ >= 0 && guiSetPlaneTxView(number_, 1) != 0)
+            number_ = -1;
+        // the view's range over the bar (Z -200 .. -100, radius 30)
+        if (postures* slot = viewSlot(number_))
+            slSetViewRange(slot->view, 80, 80, -50, -80, -80, -250);
+    }
+    ~FrontView()
+    {
+        if (number_ >= 0)
+            guiTermTxView(number_);
+    }
+    FrontView(const FrontView&) = delete;
+    FrontView& operator=(const FrontView&) = delete;
+    bool ready() const { return number_ >= 0; }
+    long pick(const txpos& world)
+    {
+        double window[3] = {};
+        EXPECT_EQ(viewProjectPoint(number_, world, window), 0);
+        EXPECT_TRUE(surface_->MakeCurrent());
+        const long picked = guiPickTxView(number_, 0x10000, static_cast<long>(window[0]),
+                                          kHeight - 1 - static_cast<long>(window[1]));
+        surface_->Done();
+        return picked;
+    }
+
+private:
+    std::unique_ptr<PlatDrawSurface> surface_;
+    long number_ = -1;
+};
+
+const tagRvlForms* formAt(int32_t place)
+{
+    const tagRvlForms* f = cutTurnCentreStock()->turnRvl->forms;
+    for (int32_t k = 1; f && k < place; ++k)
+        f = f->next;
+    return place > 0 ? f : nullptr;
+}
+
+// A click on the turned diameter picks its form: the point on the Ø50 surface on the
+// viewer's side, the normal along the radius towards the viewer; beside the bar the stock
+// is not hit.
+TEST_F(LatheTurnRun, AClickOnTheTurnedDiameterPicksItsForm)
+{
+    FrontView view;
+    if (!view.ready())
+        GTEST_SKIP() << "no headless GL context here";
+    ASSERT_EQ(view.pick({10, 0, -130}), 1);
+    const ViewPickPoint& hit = viewLastPick();
+    ASSERT_TRUE(hit.valid);
+    EXPECT_EQ(hit.work, 0);
+    const tagRvlForms* form = formAt(wrkTurnEngine().pickedForm);
+    ASSERT_NE(form, nullptr);
+    EXPECT_NEAR(form->start.x, kTurnedRadius, 0.01); // as turned, within the cut's tolerance
+    EXPECT_EQ(form->end.x, form->start.x);
+    const double r = std::hypot(hit.point.x, hit.point.y);
+    EXPECT_NEAR(r, form->start.x, 1e-6);
+    EXPECT_LT(hit.point.y, 0) << "the side towards the viewer";
+    // within a pixel and a half of where the user clicked
+    EXPECT_NEAR(hit.point.x, 10, FrontView::kPickPixels);
+    EXPECT_NEAR(hit.point.z, -130, FrontView::kPickPixels);
+    EXPECT_NEAR(hit.normal.x, hit.point.x / r, 1e-9);
+    EXPECT_NEAR(hit.normal.y, hit.point.y / r, 1e-9);
+    EXPECT_NEAR(hit.normal.z, 0, 1e-9);
+
+    // on the uncut diameter further back, then beside the bar
+    ASSERT_EQ(view.pick({-20, 0, -180}), 1);
+    EXPECT_NEAR(std::hypot(viewLastPick().point.x, viewLastPick().point.y), kBarRadius, 1e-6);
+    EXPECT_NEAR(viewLastPick().point.x, -20, FrontView::kPickPixels);
+    EXPECT_NEAR(formAt(wrkTurnEngine().pickedForm)->start.x, kBarRadius, 1e-6);
+    view.pick({40, 0, -130});
+    EXPECT_FALSE(viewLastPick().valid && viewLastPick().work == 0);
+    // a pick pass draws the turning stock only while its display colour value is 0
+    wrkTurnEngine().displayColour = 3;
+    view.pick({10, 0, -130});
+    EXPECT_FALSE(viewLastPick().valid && viewLastPick().work == 0);
+    wrkTurnEngine().displayColour = 0;
+}
+
+// The show-colour mode shows the milled solid in the show pass: its vertices for a plain
+// view, else its sharp edges at 60 degrees; mode 0 shows the profile's contour.
+TEST_F(TurnMillRun, TheShowColourModeShowsTheSolidsVerticesOrItsSharpEdges)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = orthoSurface(&error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    postures view;
+    auto show = [&view](uint32_t flags) { return [&view, flags] { wrkTurnShow(0, &view, flags); }; };
+    int vertices = 0;
+    for (int32_t i = 0; i < milled()->vcnt; ++i)
+        vertices += milled()->vtbl[i].life & 1;
+    const int contour = countPrimitives(GL_LINE_TOKEN, show(0));
+    EXPECT_GT(contour, 0);
+    EXPECT_EQ(countPrimitives(GL_POINT_TOKEN, show(0)), 0);
+
+    wrkTurnEngine().showColourMode = 1;
+    EXPECT_EQ(countPrimitives(GL_POINT_TOKEN, show(0x2)), vertices);
+    const int sharp = countPrimitives(GL_LINE_TOKEN, show(0));
+    double angle = 0;
+    ASSERT_EQ(slGetCharAngleBrep(&angle), 0);
+    EXPECT_EQ(angle, 60);
+    EXPECT_GT(sharp, 0);
+    EXPECT_NE(sharp, contour);
+    wrkTurnEngine().showColourMode = 0;
+    slSetCharAngleBrep(30);
+    surface->Done();
+}
+
+// Shown by its solid form, the milled bar is picked on its facets: the point on the
+// 24-sided prism, no profile form.
+TEST_F(TurnMillRun, AClickOnTheSolidFormPicksItsFacet)
+{
+    FrontView view;
+    if (!view.ready())
+        GTEST_SKIP() << "no headless GL context here";
+    engStartup().flags[kFlagTurnStockAsBrep] = 1;
+    const long picked = view.pick({10, 0, -150});
+    engStartup().flags[kFlagTurnStockAsBrep] = 0;
+    ASSERT_EQ(picked, 1);
+    const ViewPickPoint& hit = viewLastPick();
+    ASSERT_TRUE(hit.valid);
+    const double r = std::hypot(hit.point.x, hit.point.y);
+    EXPECT_GE(r, kBarRadius * std::cos(kPi / 24) - 1e-6);
+    EXPECT_LE(r, kBarRadius + 1e-6);
+    EXPECT_NEAR(hit.point.z, -150, FrontView::kPickPixels);
+    EXPECT_EQ(wrkTurnEngine().pickedForm, 0);
 }
 
 // With the interference check on, the slot cut 5 deep leaves the shank clear; a rapid plunge

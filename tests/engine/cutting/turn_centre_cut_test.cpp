@@ -3,6 +3,7 @@
 // never with the spindle stopped).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/engine_state.h"
@@ -14,6 +15,8 @@
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "handlers/machine_functions.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
 #include "motion/motion_state.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
@@ -22,12 +25,15 @@
 #include "support/scratch_folder.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_tcstock.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_cut_warnings.h"
 #include "work/work_units.h"
 
 namespace {
+
+constexpr double kPiValue = 3.14159265358979323846;
 
 class TurnCentreCut : public ::testing::Test {
 protected:
@@ -192,6 +198,40 @@ TEST_F(TurnCentreCut, AMountedHeadMeetingTheBrepStockIsReported)
     }
     runOptions().simSwitches &= ~0x40u;
     toolSetCurrentAttachment(0, -1);
+}
+
+} // namespace
+
+namespace {
+
+// The insert turns with the head: a head turned half a turn about X mirrors the insert in
+// Z, so a pass along +Z from the bar's other end removes what the plain insert removes
+// along -Z; without the head's turn the mirrored pass leads with the other edge.
+TEST_F(TurnCentreCut, TheInsertTurnsWithTheHead)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/lathe_turn.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    ASSERT_NE(toolGetCurrentToolList(0), nullptr);
+    ASSERT_NE(toolInsertShape(toolGetCurrentToolList(0)), nullptr);
+    motPathMotion().cutting.toolValue = 1.0;
+    KinM4 halfTurnAboutX = kKinIdentity;
+    halfTurnAboutX[5] = halfTurnAboutX[10] = -1;
+    auto removedBy = [this](const txpos& from, const txpos& to, const KinM4& head) {
+        EXPECT_EQ(txlBuildTCStockCylinder(stock_, 60, 60, 100, 1), 0);
+        cutResetTurnMillCounts();
+        kinCurrentRecord().headMatrix = head;
+        motCurrentMove().start = from;
+        motCurrentMove().end = to;
+        const double before = slVolumeRvl(stock_->turnRvl);
+        cutTurnAndBrepMove(0, from, to, kWrkMotionCutting);
+        kinCurrentRecord().headMatrix = kKinIdentity;
+        return before - slVolumeRvl(stock_->turnRvl);
+    };
+    const double plain = removedBy({25, 0, 110}, {25, 0, 50}, kKinIdentity);
+    EXPECT_GT(plain, 0.9 * kPiValue * (900 - 625) * 50);
+    EXPECT_NEAR(removedBy({25, 0, -10}, {25, 0, 50}, halfTurnAboutX), plain, 1e-3 * plain);
+    EXPECT_GT(std::fabs(removedBy({25, 0, -10}, {25, 0, 50}, kKinIdentity) - plain), 5e-3 * plain);
 }
 
 } // namespace
