@@ -113,12 +113,9 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
     const WrkGridCallback cell = slots.gridCell;
     slots.cut = grdCutMove3Axis;
     slots.gridCell = pathPickCellSlot;
-    // the replay executes the records again: the run's totals are the run's, not the pick's
-    const RunTotals totals = motRunTotals();
     s.running = true;
     mofReplayPath(3, 0, nullptr);
     s.running = false;
-    motRunTotals() = totals;
     slots.cut = cut;
     slots.gridCell = cell;
     return s.hitFound ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include "motion/mof_file.h"
 #include "motion/motion_buffer.h"
+#include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
 #include "core/run_state.h"
 #include "motion/run_reset.h"
@@ -56,6 +57,7 @@ long replayFile(Each each)
     if (mofin_begin(L"", nullptr) < 0)
         return -1;
     const MotionBuffer saved = mofBuffer();
+    const MotAccounting accounting = motSaveAccounting(); // the run's figures stay the run's
     motResetRunState();
     mof_records record;
     double values[kMofMaxValues];
@@ -65,6 +67,7 @@ long replayFile(Each each)
         ++executed;
     motRotaryStepSettings().replaying = false;
     mofBuffer() = saved;
+    motRestoreAccounting(accounting);
     mofin_init();
     return executed;
 }
