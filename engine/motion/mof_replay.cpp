@@ -14,6 +14,9 @@
 namespace {
 
 bool g_allPaths = false;
+MofHolePickReplay g_holePick;
+
+bool isHoleFeed(const mof_records& r) { return (r.flags & kMofFlagClass4) && !(r.flags & kMofFlagRapid); }
 
 // Display class of a replayed record, from the flags the writer gave it.
 int32_t replayClass(const mof_records& r)
@@ -120,9 +123,28 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
         run.cuttingRun = cutting;
         return executed < 0 ? 0 : executed;
     }
+    case 4: {
+        // Hole pick: the steps go to the pick's sink alone; a hole cycle's feed moves are
+        // marked with the tool and the block that began the hole.
+        g_holePick = MofHolePickReplay{true};
+        const long executed = replayFile([](const mof_records& r, const double* values) {
+            const bool hole = isHoleFeed(r);
+            if (hole && !g_holePick.inHole) {
+                g_holePick.holeBlock = r.blockOffset;
+                g_holePick.toolNumber = static_cast<int32_t>(motPathMotion().cutting.toolNumber);
+            }
+            g_holePick.inHole = hole;
+            replayRecord(r, values, 1, 0);
+            return true;
+        });
+        g_holePick = MofHolePickReplay{};
+        return executed < 0 ? 0 : executed;
+    }
     default: return 0;
     }
 }
+
+const MofHolePickReplay& mofHolePickReplay() { return g_holePick; }
 
 long mofReplayAllPaths()
 {
