@@ -6,7 +6,9 @@
 #include "analysis/hole_list.h"
 #include "core/engine_lock.h"
 #include "core/program_text.h"
+#include "gridstock/five_axis_pick.h"
 #include "gridstock/grid_cut3.h"
+#include "gridstock/grid_model.h"
 #include "gridstock/grid_path_pick.h"
 #include "gui_pick.h"
 #include "view/hole_pick.h"
@@ -32,10 +34,31 @@ void setMove(PickDetail& d, const txpos& start, const txpos& end)
     d.moveDirection = direction(start, end);
 }
 
+// The 5-axis grid's cut-point pick of the element's point: the move, the tool, and the tool
+// surface's point there (Q0; no tip or axis is kept).
+bool buildFiveAxisDetail(PickElement& e)
+{
+    GridPickContact c;
+    if (grdPickReplay5Axis(e.ref, e.point, &c) != 1)
+        return false;
+    const txpos origin = grdWorkOrigin(e.ref);
+    PickDetail& d = e.detail;
+    d.toolNumber = c.toolNumber;
+    d.feed = c.feed, d.spindleSpeed = c.spindleSpeed;
+    d.tip = d.axisPoint = plus(c.contact, origin);
+    d.point = e.point;
+    setMove(d, plus(c.moveStart, origin), plus(c.moveEnd, origin));
+    return true;
+}
+
 // The grid path pick of the element's point: the move, the tool and where it stood.
 bool buildStockDetail(PickElement& e)
 {
-    if (e.ref < 0 || grdPathPickReplay(e.ref, {e.point}) != 1)
+    if (e.ref < 0)
+        return false;
+    if (grdModel().mode == kGridMode5Axis)
+        return buildFiveAxisDetail(e);
+    if (grdPathPickReplay(e.ref, {e.point}) != 1)
         return false;
     const GridPathPickState& s = grdPathPickState();
     if (s.points.empty() || !s.points.front().contact.found)

@@ -304,8 +304,11 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
 // Picks collect in the engine's pick list; the detail build names, for each point on a cut
 // floor, the tool, feed and speed of the move that cut it, where the move ran and where the
 // tool stood. A point no move reached has no detail, and a new run empties the list.
-TEST_F(GridImageTest, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
+using GridPickDetailTest = GridMeasureTest;
+
+TEST_P(GridPickDetailTest, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
 {
+    const bool threeAxis = edition() == kModeGrid3Axis;
     const long plane = topPlane();
     ASSERT_GE(plane, 0);
     runSlots();
@@ -366,7 +369,9 @@ TEST_F(GridImageTest, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
         EXPECT_NEAR(q[5].x * q[5].x + q[5].y * q[5].y, 1, 1e-9) << "along the move, in plan";
         EXPECT_EQ(f[1], 1) << "the tool's axis stands normal to a level move";
         EXPECT_EQ(f[4], 0) << "the floor was cut by the cutting part";
-        EXPECT_NEAR(q[0].z, c.shown.z, 1e-6) << "the tip on the floor";
+        EXPECT_NEAR(q[0].z, c.shown.z, 1e-6) << "the tool on the floor";
+        if (!threeAxis)
+            continue; // the 5-axis pick keeps the tool surface's point, no tip
         // the tip lies on the move, within the tool's radius of the point
         EXPECT_LE(std::hypot(q[0].x - q[2].x, q[0].y - q[2].y), e[3] + grdModel().cellSize);
         EXPECT_NEAR(e[5], std::hypot(q[1].x - q[2].x, q[1].y - q[2].y), grdModel().cellSize);
@@ -379,5 +384,8 @@ TEST_F(GridImageTest, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
     ASSERT_EQ(guiGetPickInfo(&attribute, nullptr), 0);
     EXPECT_EQ(attribute, 4) << "the attribute byte stays";
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, GridPickDetailTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),
+                         [](const auto& info) { return info.param == kModeGrid3Axis ? "ThreeAxis" : "MultiAxis"; });
 
 } // namespace
