@@ -98,8 +98,11 @@ TEST_F(ViewJobTest, APickedHoleListsThePassesThatDrilledIt)
     ASSERT_EQ(guiGetPickInfo(nullptr, &count), 0);
     ASSERT_EQ(count, 2);
     const RunTotals totals = motRunTotals();
+    const double volume = jobStockVolume();
     EXPECT_EQ(guiBuildPickDetail(), 2);
     EXPECT_EQ(motRunTotals().cutLength, totals.cutLength);
+    EXPECT_DOUBLE_EQ(jobStockVolume(), volume) << "the replay cuts nothing";
+    EXPECT_EQ(holes.size(), 5u) << "and records no hole";
     for (long i = 0; i < count; ++i) {
         const Case& c = cases[i];
         int32_t n[3] = {}, passes = -1;
