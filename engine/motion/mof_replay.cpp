@@ -1,6 +1,7 @@
 // Replays the motion-record file: every record is executed again as the run executed it,
 // without the interpreter, to redraw the tool path in new colours (mode 2), to cut the
-// works again (mode 3) or to bring the path to a block and find its move (mode 1).
+// works again (mode 3), to bring the path to a block and find its move (mode 1) or to find
+// the passes down a picked hole (mode 4). The run's totals stay the run's.
 #include <algorithm>
 
 #include "motion/mof_file.h"
