@@ -4,7 +4,12 @@
 #include <cmath>
 
 #include "gridstock/five_axis_cut.h"
+#include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "motion/mof_file.h"
+#include "motion/motion_state.h"
+#include "txl_tool.h"
+#include "work/tile_current_tool.h"
 
 namespace {
 
@@ -74,7 +79,11 @@ long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpo
         txpos hit;
         if (meetsTriangle(p.point, n, t, &hit) && std::fabs(hit.x - p.point.x) <= reach &&
             std::fabs(hit.y - p.point.y) <= reach && std::fabs(hit.z - p.point.z) <= reach) {
-            p.contact = {true, s.start, s.end, hit, n, {t[0], t[1], t[2]}, std::max(highestLevel - 1, 0)};
+            const PathMotion& path = motPathMotion();
+            const tagToolList* tool = tileCurrentTool();
+            p.contact = {true, s.start, s.end, hit, n, {t[0], t[1], t[2]}, std::max(highestLevel - 1, 0),
+                         tool ? tool->number : static_cast<int32_t>(path.cutting.toolNumber), path.feedRate,
+                         path.spindleSpeed};
             continue;
         }
         all = false;
@@ -85,4 +94,17 @@ long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpo
         s.cutAbort = 1; // the rest of the move has nothing left to find
     }
     return 0;
+}
+
+long grdPickReplay5Axis(int32_t work, const txpos& point, GridPickContact* contact)
+{
+    const GridStock& g = grdModel();
+    if (g.mode != kGridMode5Axis || work != g.ownerWork)
+        return -1;
+    const txpos origin = grdWorkOrigin(work);
+    grdStartPickReplay({sub(point, origin)});
+    mofReplayPath(3, 0, nullptr);
+    grdEndPickReplay();
+    *contact = grdPickPoints().front().contact;
+    return contact->found ? 1 : 0;
 }

@@ -15,6 +15,9 @@ struct GridPickContact {
     txpos normal{};                // the triangle's normal, oriented away from the tool
     txpos triangle[3]{};
     int32_t level = -1;            // tool level of the contact, 0 at the tip
+    // the path's state in the move
+    int32_t toolNumber = 0;
+    double feed = 0, spindleSpeed = 0;
 };
 
 struct GridPickPoint {
@@ -24,6 +27,10 @@ struct GridPickPoint {
 };
 
 std::vector<GridPickPoint>& grdPickPoints();
+// Picks a point (machine coordinates) on work's 5-axis grid by replaying the run's motion
+// records in pick mode: its contact, found or not; the stock is left as it was. -1 when the
+// work holds no 5-axis grid, 1 found, 0 not.
+long grdPickReplay5Axis(int32_t work, const txpos& point, GridPickContact* contact);
 // Starts a replay: the results are cleared, every point active, the slot in pick mode.
 void grdStartPickReplay(const std::vector<txpos>& points);
 void grdEndPickReplay();

@@ -590,6 +590,38 @@ void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, cons
     tool.toolAllowance = std::max(tool.toolAllowance, tool.edgeAllowance);
 }
 
+// The stock a rapid is probed for: over the whole tool, or for a user-defined profile over
+// its tip diameter only.
+GridCutter rapidProbeOf(const tagToolList& tool, const GridCutter& cutter)
+{
+    GridCutter probe = cutter;
+    const double tip = tool.param4 / 2;
+    if (tool.kind != kToolUserDef || !(tip > 0) || tip >= cutter.radius)
+        return probe;
+    probe.radius = tip;
+    std::erase_if(probe.spans, [&](const GridCutterSpan& s) { return s.r0 >= tip; });
+    return probe;
+}
+
+// A rapid that meets the stock is cut all the same, so that the damage shows, and reported.
+// A user-defined profile's rapid is always cut; it is a collision only where its tip
+// diameter met the stock. What the cut lowered counts as a contact only then.
+GridSweepResult cutRapid(int32_t work, const tagToolList& tool, const GridCutter& cutter, const txpos& a,
+                         const txpos& b, uint16_t colour)
+{
+    const GridSweepResult probe = grdSweepCutter3(rapidProbeOf(tool, cutter), a, b, false, colour);
+    const bool met = probe.lowered > 0 || probe.protectedHits > 0;
+    if (!met && tool.kind != kToolUserDef)
+        return probe;
+    const uint16_t shown = met ? static_cast<uint16_t>((colour & 0x1F) | kGridCollisionColour) : colour;
+    GridSweepResult swept = grdSweepCutter3(cutter, a, b, true, shown);
+    if (probe.lowered > 0)
+        wrkRaiseWorkWarning(kWarnRapidCollision, work);
+    if (!met)
+        swept.lowered = 0;
+    return swept;
+}
+
 } // namespace
 
 void grdResetToolLengthNeeds()
@@ -677,12 +709,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
         if (wrkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
             motRunTotals().runCutVolume += removed;
     } else if (collisionCheck) {
-        // a rapid that meets the stock is cut all the same, so that the damage shows
-        swept = grdSweepCutter3(cutter, a, b, false, colour);
-        if (swept.lowered > 0 || swept.protectedHits > 0)
-            swept = grdSweepCutter3(cutter, a, b, true, static_cast<uint16_t>((colour & 0x1F) | kGridCollisionColour));
-        if (swept.lowered > 0)
-            wrkRaiseWorkWarning(kWarnRapidCollision, work);
+        swept = cutRapid(work, *tool, cutter, a, b, colour);
     }
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;

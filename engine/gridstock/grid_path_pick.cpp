@@ -69,6 +69,12 @@ void makeContacts(const GridCutter& cutter, const txpos& tip)
                 c.level = i;
         const double z = g.minz + p.cell.z / g.hs;
         c.flags = z <= tip.z + cutting ? kPathPickCuttingPart : kPathPickAboveCut;
+        c.aboveCut = c.flags == kPathPickAboveCut ? z - (tip.z + cutting) : 0;
+        const PathMotion& path = motPathMotion();
+        c.toolNumber = tool ? tool->number : static_cast<int32_t>(path.cutting.toolNumber);
+        c.feed = path.feedRate, c.spindleSpeed = path.spindleSpeed;
+        c.arc = motIsArcKind(motCurrentMove().kind);
+        c.arcRadius = c.arc ? motCurrentMove().radius : 0;
     }
 }
 
@@ -113,12 +119,9 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
     const WrkGridCallback cell = slots.gridCell;
     slots.cut = grdCutMove3Axis;
     slots.gridCell = pathPickCellSlot;
-    // the replay executes the records again: the run's totals are the run's, not the pick's
-    const RunTotals totals = motRunTotals();
     s.running = true;
     mofReplayPath(3, 0, nullptr);
     s.running = false;
-    motRunTotals() = totals;
     slots.cut = cut;
     slots.gridCell = cell;
     return s.hitFound ? 1 : 0;

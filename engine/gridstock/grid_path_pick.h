@@ -26,6 +26,12 @@ struct GridPathContact {
     double radius = 0, diameter = 0;
     int32_t level = -1;            // the first profile level whose radius reaches the distance
     uint32_t flags = 0;            // kPathPickCuttingPart or kPathPickAboveCut
+    double aboveCut = 0;           // with kPathPickAboveCut: the point's height above the cutting length
+    // the path's state in the move
+    int32_t toolNumber = 0;
+    double feed = 0, spindleSpeed = 0;
+    bool arc = false;
+    double arcRadius = 0;
 };
 
 struct GridPathPickPoint {

@@ -63,8 +63,18 @@ int64_t mofin_offset();
 // and mode 3 cuts the works again (cutting on for the replay), both returning the number
 // of records executed; mode 1 replays up to the block at blockPosition (its character
 // position) and puts that block's first move header in *out: 1 when the block moved, else
-// 0. Mode 4 (the hole pick) is not built.
+// 0. Mode 4 (the hole pick) executes every record without cutting or drawing and hands each
+// step to the hole pick's step sink; it returns the number of records executed.
 long mofReplayPath(int mode, int64_t blockPosition, mof_records* out);
+// The hole pick's replay as the step sink sees it: on while a hole cycle's feed move is
+// executed, with the path's tool then and the block of the hole's first record.
+struct MofHolePickReplay {
+    bool running = false;
+    bool inHole = false;
+    int32_t toolNumber = 0;
+    int32_t holeBlock = -1;
+};
+const MofHolePickReplay& mofHolePickReplay();
 // Draws the run's tool path anew from the record file (the views' path cleared first, the
 // stock not cut again); 0.
 long mofReplayAllPaths();

@@ -1,10 +1,12 @@
 // Replays the motion-record file: every record is executed again as the run executed it,
 // without the interpreter, to redraw the tool path in new colours (mode 2), to cut the
-// works again (mode 3) or to bring the path to a block and find its move (mode 1).
+// works again (mode 3), to bring the path to a block and find its move (mode 1) or to find
+// the passes down a picked hole (mode 4). The run's totals stay the run's.
 #include <algorithm>
 
 #include "motion/mof_file.h"
 #include "motion/motion_buffer.h"
+#include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
 #include "core/run_state.h"
 #include "motion/run_reset.h"
@@ -13,6 +15,9 @@
 namespace {
 
 bool g_allPaths = false;
+MofHolePickReplay g_holePick;
+
+bool isHoleFeed(const mof_records& r) { return (r.flags & kMofFlagClass4) && !(r.flags & kMofFlagRapid); }
 
 // Display class of a replayed record, from the flags the writer gave it.
 int32_t replayClass(const mof_records& r)
@@ -56,6 +61,7 @@ long replayFile(Each each)
     if (mofin_begin(L"", nullptr) < 0)
         return -1;
     const MotionBuffer saved = mofBuffer();
+    const MotAccounting accounting = motSaveAccounting(); // the run's figures stay the run's
     motResetRunState();
     mof_records record;
     double values[kMofMaxValues];
@@ -65,6 +71,7 @@ long replayFile(Each each)
         ++executed;
     motRotaryStepSettings().replaying = false;
     mofBuffer() = saved;
+    motRestoreAccounting(accounting);
     mofin_init();
     return executed;
 }
@@ -117,9 +124,28 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
         run.cuttingRun = cutting;
         return executed < 0 ? 0 : executed;
     }
+    case 4: {
+        // Hole pick: the steps go to the pick's sink alone; a hole cycle's feed moves are
+        // marked with the tool and the block that began the hole.
+        g_holePick = MofHolePickReplay{true};
+        const long executed = replayFile([](const mof_records& r, const double* values) {
+            const bool hole = isHoleFeed(r);
+            if (hole && !g_holePick.inHole) {
+                g_holePick.holeBlock = r.blockOffset;
+                g_holePick.toolNumber = static_cast<int32_t>(motPathMotion().cutting.toolNumber);
+            }
+            g_holePick.inHole = hole;
+            replayRecord(r, values, 1, 0);
+            return true;
+        });
+        g_holePick = MofHolePickReplay{};
+        return executed < 0 ? 0 : executed;
+    }
     default: return 0;
     }
 }
+
+const MofHolePickReplay& mofHolePickReplay() { return g_holePick; }
 
 long mofReplayAllPaths()
 {

@@ -29,5 +29,8 @@ struct MotionSinks {
     // The axes about to move from their current values to their targets (count of each):
     // a clamped axis that moves is reported.
     void (*axisFollowCheck)(const double* current, const double* target, int count) = nullptr;
+    // During the hole pick's replay each interpolation step goes here and nowhere else
+    // (nothing is cut, drawn or checked): start and end as machine points.
+    void (*holePickStep)(const txpos& start, const txpos& end) = nullptr;
 };
 MotionSinks& motSinks();

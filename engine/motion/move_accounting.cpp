@@ -183,3 +183,20 @@ void motClearToolCutLengths()
     for (auto& [number, tool] : toolCuts())
         tool.cutLength = 0.0;
 }
+
+MotAccounting motSaveAccounting()
+{
+    MotAccounting saved{motRunTotals(), {}};
+    for (const auto& [number, tool] : toolCuts())
+        saved.toolCutLengths[number] = tool.cutLength;
+    return saved;
+}
+
+void motRestoreAccounting(const MotAccounting& saved)
+{
+    motRunTotals() = saved.totals;
+    for (auto& [number, tool] : toolCuts()) {
+        const auto it = saved.toolCutLengths.find(number);
+        tool.cutLength = it == saved.toolCutLengths.end() ? 0.0 : it->second;
+    }
+}

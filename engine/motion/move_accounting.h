@@ -1,6 +1,9 @@
 // Move accounting: rapid and cutting lengths and times of the run, the per-tool cut
 // length with its tool-life warning, and the path length and cutting time of a move.
 #pragma once
+#include <map>
+
+#include "motion/motion_state.h"
 #include "sl_types.h"
 
 constexpr long kMsgToolLifeExceeded = -5045;
@@ -18,3 +21,13 @@ double motMoveCutTime(const txpos& start, const txpos& end, double* length);
 double motToolCutLength(int toolNumber);
 void motSetToolLifeLength(int toolNumber, double length);
 void motClearToolCutLengths();
+
+// The run's totals and per-tool cut lengths as they stand. A replay of the run's records
+// executes its moves again (with the interpreter's last modal feed, too): it takes them
+// before and puts them back after, so the run keeps the figures it reported.
+struct MotAccounting {
+    RunTotals totals;
+    std::map<int, double> toolCutLengths;
+};
+MotAccounting motSaveAccounting();
+void motRestoreAccounting(const MotAccounting& saved);

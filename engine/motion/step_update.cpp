@@ -265,6 +265,12 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
     motCurrentMove().stepPoint = q;
     StepState& s = motStepState();
     PathMotion& path = motPathMotion();
+    if (mofHolePickReplay().running) {
+        if (motSinks().holePickStep)
+            motSinks().holePickStep(path.lastStepPoint, q);
+        path.lastStepPoint = q;
+        return;
+    }
     const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;

@@ -45,6 +45,7 @@
 #include "session/work_recorder.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_mill_turn.h"
+#include "view/pick_list.h"
 #include "view/tool_path.h"
 #include "view/tool_path_records.h"
 
@@ -673,6 +674,7 @@ void treset_sw(long flag)
         prepareRun();
         viewResetToolPath(); // the views show the new run's path only
         viewResetToolPathRecords();
+        pickClearInfo();     // picked points and holes belong to the last run's moves
     });
 }
 

@@ -10,6 +10,7 @@
 #include "gui_view.h"
 #include "session/vm_view.h"
 #include "sl_view.h"
+#include "view/pick_list.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "view/view_preview.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr long kPickBits = 0x3FF0000;
+constexpr long kPickHoverOnly = 0x100; // highlights under the cursor, picks nothing
 
 // The pick's action on the stock it hit (work, or -1 for none; hit: anything was hit, the
 // machine included): the pick's result.
@@ -91,11 +93,17 @@ long guiPickTxView(long number, long flags, long x, long y)
             hit = 1;
             stockWork = slot->pickWork;
         }
+    const bool listed = !(flags & kPickHoverOnly);
+    if (stockWork >= 0 && listed)
+        pickAddStockPoint(stockWork, viewLastPick().point, viewLastPick().normal);
     if (!hit)
         hit = vmPickViewPoint(*slot);
     dxfRecordPick(*slot, slot->view->pickX, slot->view->pickY, hit ? &viewLastPick().point : nullptr);
-    if (holeRecordPick(slot->view->pickX, slot->view->pickY))
+    if (holeRecordPick(slot->view->pickX, slot->view->pickY)) {
         hit = 1;
+        if (listed)
+            pickAddCurrentHole();
+    }
     slEndDraw(slot->view, 0);
     return actOnStock(flags, slot, stockWork, hit);
 }

@@ -231,6 +231,40 @@ TEST_F(GridChecks, RapidsIntoTheStockAreCutAndReportedWithTheCheckOn)
     }
 }
 
+// A user-defined profile is probed for stock over its tip diameter only, and its rapids are
+// always cut: a rapid beside the box whose tip stays clear while the profile's wide part
+// runs through the box's edge cuts the edge without a report; a flat mill as wide reports
+// it; a rapid with the tip in the stock reports it for both.
+TEST_F(GridChecks, AUserDefinedProfilesRapidsAreProbedOverItsTipDiameter)
+{
+    // tip diameter 4 up to 5 above the tip, widening to 12 at 10 above it
+    const char* userDefined = "T1 USERDEFTOOL 20 1 2 0 2 5 6 10 6 50\n";
+    const char* flat = "T1 FLAT 12 50 20 1\n";
+    // beside the box: the tip 4 to 12 below its bottom at X-4 (clear of the box by 2), the
+    // radius 6 from 2 below its top upward, reaching 2 into it
+    const std::string beside = "G90 G17 G54 T1 M06\nG00 X-4. Y-10. Z50.\nZ-12.\nY60.\nZ50.\nM30\n";
+    const std::string through = "G90 G17 G54 T1 M06\nG00 X-10. Y25. Z5.\nZ-2.\nX60.\nZ50.\nM30\n";
+    const struct {
+        const char* tool;
+        const std::string& program;
+        size_t reports;
+    } cases[] = {
+        {userDefined, beside, 0},
+        {flat, beside, 1},
+        {userDefined, through, 1},
+        {flat, through, 1},
+    };
+    runOptions().simSwitches |= kStockCollisionCheck;
+    for (const auto& c : cases) {
+        loadTools(c.tool);
+        buildBox(0.2);
+        const double before = gridVolume();
+        run(c.program);
+        EXPECT_EQ(reported(kMsgRapidCollision).size(), c.reports) << c.tool << c.program;
+        EXPECT_GT(before - gridVolume(), 100) << "cut all the same: " << c.tool << c.program;
+    }
+}
+
 TEST_F(GridChecks, TheShankMeetsMaterialAboveTheCuttingLength)
 {
     // cutting length 2, a groove 3 deep: with the stock collision check on the plunge

@@ -13,8 +13,10 @@
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_path_pick.h"
 #include "gui_measure.h"
+#include "gui_pick.h"
 #include "motion/motion_state.h"
 #include "sl_view.h"
+#include "view/pick_list.h"
 #include "view/tool_path.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
@@ -54,6 +56,14 @@ protected:
         ASSERT_EQ(view_, 0);
     }
     postures* slot() { return viewSlot(view_); }
+    // T1 cuts two slots: X20 -> X80 at Y40 down to Z25, Y60 -> Y75 at X30 down to Z27.
+    void runSlots()
+    {
+        const std::wstring program = scratch_.folder() + L"/slots.nc";
+        std::ofstream(platToUtf8(program)) << "G90 G54\nT1 M06\nS1000 M03\nG00 X20. Y40. Z35.\nG01 Z25. F500.\nX80.\n"
+                                              "G00 Z35.\nX30. Y60.\nG01 Z27.\nY75.\nG00 Z50.\nM30\n";
+        ASSERT_EQ(jobRun(program), 0);
+    }
     // The plane that looks straight down the Z axis.
     long topPlane()
     {
@@ -238,10 +248,7 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
 {
     const long plane = topPlane();
     ASSERT_GE(plane, 0);
-    const std::wstring program = scratch_.folder() + L"/slots.nc";
-    std::ofstream(platToUtf8(program)) << "G90 G54\nT1 M06\nG00 X20. Y40. Z35.\nG01 Z25. F500.\nX80.\nG00 Z35.\n"
-                                          "X30. Y60.\nG01 Z27.\nY75.\nG00 Z50.\nM30\n";
-    ASSERT_EQ(jobRun(program), 0);
+    runSlots();
     const std::vector<GridCell3> cut = grdModel().cells;
     const RunTotals totals = motRunTotals();
     const auto pathPoints = [] {
@@ -293,5 +300,92 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
     EXPECT_EQ(grdPathPickReplay(0, {viewLastPick().point}), 0);
     EXPECT_EQ(grdPathPickReplay(0, {{1e6, 0, 0}}), -1) << "a point off the grid";
 }
+
+// Picks collect in the engine's pick list; the detail build names, for each point on a cut
+// floor, the tool, feed and speed of the move that cut it, where the move ran and where the
+// tool stood. A point no move reached has no detail, and a new run empties the list.
+using GridPickDetailTest = GridMeasureTest;
+
+TEST_P(GridPickDetailTest, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
+{
+    const bool threeAxis = edition() == kModeGrid3Axis;
+    const long plane = topPlane();
+    ASSERT_GE(plane, 0);
+    runSlots();
+    ASSERT_EQ(guiInitPickTxView(kPickAny | 4), 0);
+    EXPECT_EQ(guiInitPickTxView(4), -1) << "no pick tool";
+    ASSERT_EQ(guiSetPlaneTxView(view_, plane), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    struct Case {
+        txpos shown;
+        bool cut;
+        txpos start, end; // of the move that must be found
+    } cases[] = {
+        {{60, 40, 25}, true, {20, 40, 25}, {80, 40, 25}},
+        {{30, 68, 27}, true, {30, 60, 27}, {30, 75, 27}},
+        {{90, 10, 30}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto at = shownAt(view_, c.shown);
+        ASSERT_EQ(guiPickTxView(view_, kPickAny, at[0], at[1]), 1);
+    }
+    const auto hover = shownAt(view_, cases[0].shown);
+    guiPickTxView(view_, kPickAny | 0x100, hover[0], hover[1]);
+    int32_t attribute = 0, count = 0;
+    ASSERT_EQ(guiGetPickInfo(&attribute, &count), 0);
+    EXPECT_EQ(attribute, kPickAny | 4);
+    ASSERT_EQ(count, 3) << "a hover picks nothing";
+    const RunTotals totals = motRunTotals();
+    EXPECT_EQ(guiBuildPickDetail(), 2);
+    EXPECT_EQ(motRunTotals().cutTime, totals.cutTime);
+    for (long i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        tagGUIPackParams element{};
+        ASSERT_EQ(guiGetPickElm(i, &element), 0);
+        EXPECT_EQ(element.ints[0], static_cast<int32_t>(kPickKindStockPoint));
+        EXPECT_EQ(element.ints[1], 0) << "the work";
+        EXPECT_NEAR(element.trailDbls[2], c.shown.z, 1.0 / grdModel().hs) << "the picked point";
+        int32_t kind = 0, n[3] = {};
+        int16_t f[6] = {};
+        double e[11] = {};
+        txpos q[8] = {};
+        if (!c.cut) {
+            EXPECT_EQ(guiGetPickDetail(i, &kind, f, n, e, q), -1) << "no move left the uncut top";
+            continue;
+        }
+        ASSERT_EQ(guiGetPickDetail(i, &kind, f, n, e, q), 0) << i;
+        EXPECT_EQ(kind, static_cast<int32_t>(kPickKindStockPoint));
+        EXPECT_EQ(n[0], 1) << "T1";
+        EXPECT_EQ(n[1], 0) << "no hole";
+        EXPECT_EQ(n[2], 0) << "a straight move";
+        EXPECT_DOUBLE_EQ(e[1], 500);
+        EXPECT_DOUBLE_EQ(e[2], 1000);
+        EXPECT_DOUBLE_EQ(e[0], 0.5) << "feed per revolution";
+        for (const auto& [got, want] : {std::pair{q[6], c.start}, std::pair{q[7], c.end}}) {
+            EXPECT_NEAR(got.x, want.x, 1e-6) << i;
+            EXPECT_NEAR(got.y, want.y, 1e-6) << i;
+            EXPECT_NEAR(got.z, want.z, 1e-6) << i;
+        }
+        EXPECT_NEAR(q[5].x * q[5].x + q[5].y * q[5].y, 1, 1e-9) << "along the move, in plan";
+        EXPECT_EQ(f[1], 1) << "the tool's axis stands normal to a level move";
+        EXPECT_EQ(f[4], 0) << "the floor was cut by the cutting part";
+        EXPECT_NEAR(q[0].z, c.shown.z, 1e-6) << "the tool on the floor";
+        if (!threeAxis)
+            continue; // the 5-axis pick keeps the tool surface's point, no tip
+        // the tip lies on the move, within the tool's radius of the point
+        EXPECT_LE(std::hypot(q[0].x - q[2].x, q[0].y - q[2].y), e[3] + grdModel().cellSize);
+        EXPECT_NEAR(e[5], std::hypot(q[1].x - q[2].x, q[1].y - q[2].y), grdModel().cellSize);
+    }
+    runSlots();
+    ASSERT_EQ(guiGetPickInfo(nullptr, &count), 0);
+    EXPECT_EQ(count, 0) << "the new run's moves are other moves";
+    EXPECT_EQ(guiGetPickDetail(0, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(guiTermPickTxView(), 0);
+    ASSERT_EQ(guiGetPickInfo(&attribute, nullptr), 0);
+    EXPECT_EQ(attribute, 4) << "the attribute byte stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GridPickDetailTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),
+                         [](const auto& info) { return info.param == kModeGrid3Axis ? "ThreeAxis" : "MultiAxis"; });
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "gui_vm.h"
 #include "gui_work.h"
+#include "motion/move_accounting.h"
 #include "motion/vm_link.h"
 #include "sl_view.h"
 #include "support/machine_collision_switch.h"
@@ -221,11 +222,15 @@ TEST_F(VmViewTest, TheDrawingSettingsGoToTheLibraryAndComeBack)
 
 // A new arc segmentation draws the run's path again from the record file alone: a cleared
 // path comes back point for point, the stock is not cut twice, and setting the segmentation
-// it already has draws nothing.
+// it already has draws nothing. The run's times and lengths stay the run's (replayed at the
+// program's last feed, its moves would add up to other figures).
 TEST_F(VmViewTest, ANewArcSegmentationRebuildsTheToolPathFromTheRecordFile)
 {
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     const double volume = jobStockVolume();
+    const RunTotals totals = motRunTotals();
+    const double toolCut = motToolCutLength(1);
+    ASSERT_GT(toolCut, 0);
     std::vector<ToolPathPoint> run;
     for (const ToolPathBlock& block : viewPathDisplayChain())
         run.insert(run.end(), block.points.begin(), block.points.end());
@@ -252,6 +257,10 @@ TEST_F(VmViewTest, ANewArcSegmentationRebuildsTheToolPathFromTheRecordFile)
         EXPECT_EQ(rebuilt[i].stepType, run[i].stepType) << i;
     }
     EXPECT_DOUBLE_EQ(jobStockVolume(), volume);
+    EXPECT_EQ(motRunTotals().cutTime, totals.cutTime);
+    EXPECT_EQ(motRunTotals().cutLength, totals.cutLength);
+    EXPECT_EQ(motRunTotals().rapidTime, totals.rapidTime);
+    EXPECT_EQ(motToolCutLength(1), toolCut);
 }
 
 // A click on the machine in a view that shows it: the nearest component under the cursor

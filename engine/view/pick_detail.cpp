@@ -1,0 +1,208 @@
+// The detail records of the picked elements: a point on the 3-axis grid stock is traced to
+// the move that left it (grid path pick), a picked hole to the passes that went down it.
+#include <cmath>
+#include <cwchar>
+
+#include "analysis/hole_list.h"
+#include "core/engine_lock.h"
+#include "core/program_text.h"
+#include "gridstock/five_axis_pick.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_model.h"
+#include "gridstock/grid_path_pick.h"
+#include "gui_pick.h"
+#include "view/hole_pick.h"
+#include "view/pick_list.h"
+
+namespace {
+
+constexpr double kTiny = 1e-10;
+constexpr int kHoleTextChars = 512;
+
+txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+txpos direction(const txpos& from, const txpos& to)
+{
+    const txpos d{to.x - from.x, to.y - from.y, to.z - from.z};
+    const double l = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return l > kTiny ? txpos{d.x / l, d.y / l, d.z / l} : txpos{0, 0, 0};
+}
+
+void setMove(PickDetail& d, const txpos& start, const txpos& end)
+{
+    d.moveStart = start, d.moveEnd = end;
+    d.moveDirection = direction(start, end);
+}
+
+// The 5-axis grid's cut-point pick of the element's point: the move, the tool, and the tool
+// surface's point there (Q0; no tip or axis is kept).
+bool buildFiveAxisDetail(PickElement& e)
+{
+    GridPickContact c;
+    if (grdPickReplay5Axis(e.ref, e.point, &c) != 1)
+        return false;
+    const txpos origin = grdWorkOrigin(e.ref);
+    PickDetail& d = e.detail;
+    d.toolNumber = c.toolNumber;
+    d.feed = c.feed, d.spindleSpeed = c.spindleSpeed;
+    d.tip = d.axisPoint = plus(c.contact, origin);
+    d.point = e.point;
+    setMove(d, plus(c.moveStart, origin), plus(c.moveEnd, origin));
+    return true;
+}
+
+// The grid path pick of the element's point: the move, the tool and where it stood.
+bool buildStockDetail(PickElement& e)
+{
+    if (e.ref < 0)
+        return false;
+    if (grdModel().mode == kGridMode5Axis)
+        return buildFiveAxisDetail(e);
+    if (grdPathPickReplay(e.ref, {e.point}) != 1)
+        return false;
+    const GridPathPickState& s = grdPathPickState();
+    if (s.points.empty() || !s.points.front().contact.found)
+        return false;
+    const GridPathContact& c = s.points.front().contact;
+    PickDetail& d = e.detail;
+    d.toolNumber = c.toolNumber;
+    d.feed = c.feed, d.spindleSpeed = c.spindleSpeed;
+    d.toolRadius = c.radius;
+    d.tip = plus(c.toolPoint, grdWorkOrigin(e.ref));
+    d.axisPoint = {d.tip.x, d.tip.y, e.point.z};
+    d.axisDistance = c.distance;
+    d.point = e.point;
+    d.toolAxis = {0, 0, 1};
+    setMove(d, c.moveStart, c.moveEnd);
+    d.aboveCuttingPart = c.flags == kPathPickAboveCut;
+    d.heightAboveCut = c.aboveCut;
+    d.arc = c.arc, d.arcRadius = c.arcRadius;
+    return true;
+}
+
+// The passes down the element's hole; without a stock detail the hole's first pass gives
+// the move and the tool.
+bool buildHoleDetail(PickElement& e, bool hasStockDetail)
+{
+    const std::vector<HoleRecord>& holes = holHoleList().Holes();
+    if (e.hole < 0 || e.hole >= static_cast<int32_t>(holes.size()))
+        return false;
+    const HoleRecord& hole = holes[static_cast<size_t>(e.hole)];
+    if (!holePickReplay(hole, &e.holeHits))
+        return false;
+    PickDetail& d = e.detail;
+    d.holeEntrance = HoleList::Entrance(hole);
+    d.holeDepth = static_cast<double>(hole.zMax - hole.zMin) / 10000.0;
+    if (!hasStockDetail) {
+        const HoleProcess& first = hole.processes.front();
+        d.point = e.point;
+        d.tip = first.end;
+        d.toolAxis = hole.direction;
+        setMove(d, first.start, first.end);
+        d.toolRadius = first.toolDiameter / 2;
+        if (!e.holeHits.empty()) {
+            const PickHoleHit& pass = e.holeHits.front();
+            d.toolNumber = pass.toolNumber;
+            d.feed = pass.feed, d.spindleSpeed = pass.spindleSpeed;
+        }
+    }
+    return true;
+}
+
+const PickElement* detailedElement(long index)
+{
+    const std::vector<PickElement>& list = pickListState().elements;
+    if (index < 0 || index >= static_cast<long>(list.size()))
+        return nullptr;
+    const PickElement& e = list[static_cast<size_t>(index)];
+    return e.hasDetail ? &e : nullptr;
+}
+
+double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+} // namespace
+
+long guiBuildPickDetail()
+{
+    CEngineLockGuard lock;
+    long detailed = 0;
+    for (PickElement& e : pickListState().elements) {
+        if (!e.hasDetail) {
+            const bool stock = buildStockDetail(e);
+            const bool hole = buildHoleDetail(e, stock);
+            e.hasDetail = stock || hole;
+        }
+        detailed += e.hasDetail ? 1 : 0;
+    }
+    return detailed;
+}
+
+long guiGetPickDetail(long index, int32_t* kind, int16_t flags[6], int32_t numbers[3], double values[11],
+                      txpos points[8])
+{
+    CEngineLockGuard lock;
+    const PickElement* e = detailedElement(index);
+    if (!e)
+        return -1;
+    const PickDetail& d = e->detail;
+    if (kind)
+        *kind = static_cast<int32_t>(e->kind);
+    if (flags) {
+        // normal to the move within 0.001 degrees
+        const bool across = dot(d.moveDirection, d.moveDirection) > 0.5 &&
+                            std::fabs(dot(d.toolAxis, d.moveDirection)) <= std::sin(0.001 * M_PI / 180);
+        const int16_t f[6] = {0, across, d.axisDistance > kTiny, 1, d.aboveCuttingPart, 0};
+        std::copy(std::begin(f), std::end(f), flags);
+    }
+    if (numbers) {
+        numbers[0] = d.toolNumber;
+        numbers[1] = e->hole >= 0 ? 1 : 0;
+        numbers[2] = d.arc ? 1 : 0;
+    }
+    if (values) {
+        const double perRev = std::fabs(d.spindleSpeed) > kTiny ? d.feed / d.spindleSpeed : 0;
+        const double roughness = std::fabs(d.toolRadius) > kTiny ? perRev * perRev / (8 * d.toolRadius) : 0;
+        const double v[11] = {perRev,         d.feed,      d.spindleSpeed, d.toolRadius, roughness, d.axisDistance,
+                              d.holeDepth,    d.arcRadius, 0,              d.heightAboveCut, 0};
+        std::copy(std::begin(v), std::end(v), values);
+    }
+    if (points) {
+        const txpos q[8] = {d.tip, d.axisPoint, d.point, d.holeEntrance, d.toolAxis, d.moveDirection, d.moveStart, d.moveEnd};
+        std::copy(std::begin(q), std::end(q), points);
+    }
+    return 0;
+}
+
+long guiGetPickHole(long index, int32_t* count)
+{
+    CEngineLockGuard lock;
+    const std::vector<PickElement>& list = pickListState().elements;
+    if (index < 0 || index >= static_cast<long>(list.size()))
+        return -1;
+    if (count)
+        *count = static_cast<int32_t>(list[static_cast<size_t>(index)].holeHits.size());
+    return 0;
+}
+
+long guiGetPickHoleDetail(long index, long hole, int32_t* tool, double* feed, double* speed, wchar_t* text1,
+                          wchar_t* text2)
+{
+    CEngineLockGuard lock;
+    const PickElement* e = detailedElement(index);
+    if (!e)
+        return -1;
+    if (hole < 0 || hole >= static_cast<long>(e->holeHits.size()))
+        return 0;
+    const PickHoleHit& h = e->holeHits[static_cast<size_t>(hole)];
+    if (tool)
+        *tool = h.toolNumber;
+    if (feed)
+        *feed = h.feed;
+    if (speed)
+        *speed = h.spindleSpeed;
+    if (text1)
+        std::swprintf(text1, kHoleTextChars, L"%.511ls", prgBlockTextAt(h.block, kHoleTextChars - 1).c_str());
+    if (text2)
+        std::swprintf(text2, kHoleTextChars, L"%.511ls", h.toolName.empty() ? L"-" : h.toolName.c_str());
+    return 0;
+}
