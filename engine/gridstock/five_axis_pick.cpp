@@ -74,7 +74,8 @@ long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpo
         txpos hit;
         if (meetsTriangle(p.point, n, t, &hit) && std::fabs(hit.x - p.point.x) <= reach &&
             std::fabs(hit.y - p.point.y) <= reach && std::fabs(hit.z - p.point.z) <= reach) {
-            p.contact = {true, s.start, s.end, hit, n, {t[0], t[1], t[2]}, std::max(highestLevel - 1, 0)};
+            p.contact = {true, s.start, s.end, patchAxesAlong(s.start, s.end), hit, n, {t[0], t[1], t[2]},
+                         std::max(highestLevel - 1, 0)};
             continue;
         }
         all = false;
