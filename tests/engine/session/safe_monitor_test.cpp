@@ -271,6 +271,27 @@ TEST_F(SafeMonitor, TheLinkWantsAGridStockAndAnInitialisedMonitor)
     EXPECT_EQ(guiSafeMon_GetBlocks(), 1000u);
 }
 
+// The set-up dialog's size query: the free bytes beside the application data, the store the
+// live grid takes and what one snapshot needs; without a data folder nothing is changed.
+TEST_F(SafeMonitor, TheSizeQueryGivesFreeSpaceStoreAndSnapshotSizes)
+{
+    buildBox(0.5);
+    const std::wstring saved = engState().appDataFolder;
+    const uint64_t cells = static_cast<uint64_t>(grdModel().cellCount);
+    ASSERT_GT(cells, 0u);
+    uint64_t freeBytes = 7, storeSize = 7;
+    guiSetAppDataPath(tempFolder_.c_str());
+    EXPECT_EQ(guiSafeMon_GetSizeInfo(freeBytes, storeSize), static_cast<long>(kGridHeaderBytes + 6 * cells));
+    EXPECT_GT(freeBytes, 7u);
+    EXPECT_EQ(storeSize, kGridHeaderBytes + 6 * cells) << "the store is computed, not the one last mapped";
+    freeBytes = storeSize = 7;
+    guiSetAppDataPath(L"");
+    EXPECT_EQ(guiSafeMon_GetSizeInfo(freeBytes, storeSize), 0);
+    EXPECT_EQ(freeBytes, 7u);
+    EXPECT_EQ(storeSize, 7u);
+    engState().appDataFolder = saved;
+}
+
 TEST_F(SafeMonitor, TheRecordFileIsRealXmlAndRoundTrips)
 {
     checkRapidCollisions();
