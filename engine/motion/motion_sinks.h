@@ -29,5 +29,9 @@ struct MotionSinks {
     // The axes about to move from their current values to their targets (count of each):
     // a clamped axis that moves is reported.
     void (*axisFollowCheck)(const double* current, const double* target, int count) = nullptr;
+    // The length a cutting straight move is analysed in while the feed optimisation works
+    // by segments (0: one step); between two segments the accounting closes the first.
+    double (*segmentDistance)(int16_t motionType) = nullptr;
+    void (*segmentBoundary)() = nullptr;
 };
 MotionSinks& motSinks();
