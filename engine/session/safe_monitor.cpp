@@ -405,6 +405,20 @@ void smonClose(int flag)
         guiSetSafeMonPath(L"");
 }
 
+void smonRestoredProgramsForSave()
+{
+    SafeMonState& s = smon();
+    if (!s.restored)
+        return;
+    // the project names the first program of the list kept around the replay, and no work
+    // file: the replayed stock is no file the project could load again
+    std::vector<std::wstring> programs;
+    smonTakeProgramList(&programs);
+    if (!programs.empty())
+        pathSetName(kPathNcProgram, 0, programs.front().c_str(), kPathSetPath);
+    pathSetName(kPathWorkFile, 0, nullptr, kPathEmptyPath);
+}
+
 void smonNoteProgramPath(int flag, const std::wstring& path)
 {
     SafeMonState& s = smon();

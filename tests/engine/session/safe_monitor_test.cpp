@@ -13,6 +13,7 @@
 #include "engine/session/grid_session_fixture.h"
 #include "gridstock/grid_work_file.h"
 #include "core/path_registry.h"
+#include "gui_engine.h"
 #include "gui_safemon.h"
 #include "nc_data.h"
 #include "session/safe_monitor.h"
@@ -129,6 +130,42 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
         EXPECT_TRUE(gridBytes() == uninterrupted) << "restored at block " << r->ibn;
     }
     guiSafeMon_RestoreWrk();
+}
+
+// Saving the project after a replay: the program list kept around the replay gives the
+// project's NC program, and the replayed stock is no work file of the project. Once the
+// works are restored a save leaves the paths alone.
+TEST_F(SafeMonitor, AProjectSavedAfterAReplayNamesTheKeptProgramAndNoWorkFile)
+{
+    loadExampleJob();
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    treset_sw(0);
+    contexec();
+    guiSafeMon_UnLink();
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_GE(records.size(), 2u);
+    ASSERT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(records[1])), 0);
+    guiSafeMon_Replay();
+    const std::wstring kept = tempFolder_ + L"kept/O1000.nc";
+    smonNoteProgramPath(0, kept);
+    smonNoteProgramPath(1, tempFolder_ + L"kept/O9010.nc");
+    const std::wstring work = tempFolder_ + L"stock.wrk";
+    pathSetName(kPathWorkFile, 0, work.c_str(), kPathSetPath);
+    ASSERT_EQ(guiInitSavePrj(), 0);
+    wchar_t path[kRegistryPathChars];
+    pathGetName(kPathNcProgram, 0, path);
+    EXPECT_EQ(std::wstring(path), kept);
+    EXPECT_EQ(pathGetName(kPathWorkFile, 0, path), -1) << path;
+
+    ASSERT_EQ(smonInit(tempFolder_, L"proj"), 0);
+    guiSafeMon_RestoreWrk();
+    pathSetName(kPathWorkFile, 0, work.c_str(), kPathSetPath);
+    smonNoteProgramPath(0, tempFolder_ + L"other.nc");
+    ASSERT_EQ(guiInitSavePrj(), 0);
+    pathGetName(kPathNcProgram, 0, path);
+    EXPECT_EQ(std::wstring(path), kept);
+    pathGetName(kPathWorkFile, 0, path);
+    EXPECT_EQ(std::wstring(path), work);
 }
 
 TEST_F(SafeMonitor, AnErrorBlockRecordsTheStockBeforeAndAfterIt)
