@@ -84,6 +84,19 @@ TEST_F(VmViewTest, AViewShowingTheMachineDrawsTheLoadedModelDuringTheRun)
     EXPECT_EQ(VmFitViewDepth(), 0);
     EXPECT_GE(depthOf(view), 10 * diagonal - 1e-9);
     EXPECT_LT(depthOf(plain), 10 * diagonal) << "only views that show the machine";
+    // a component added and given a shape larger than the machine: the views follow at once
+    const long added = guiAddVmComp(2);
+    ASSERT_GT(added, 0);
+    tagGUIPackParams box{};
+    box.ints[0] = 8451;
+    box.dbls[0] = 4000, box.dbls[1] = 4000, box.dbls[4] = 4000;
+    ASSERT_EQ(guiSetVmCompShape(added, &box), 0);
+    ASSERT_EQ(vmlGetWorldMinMax(vmModelNumber(), &lo, &hi, nullptr, nullptr), 0);
+    const double grown = std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) +
+                                   (hi.z - lo.z) * (hi.z - lo.z));
+    ASSERT_GT(grown, diagonal);
+    EXPECT_GE(depthOf(view), 10 * grown - 1e-9);
+    ASSERT_EQ(guiDeleteVmComp(added), 0);
 
     ASSERT_EQ(guiSetVmShowMode(view, 0), 0);
     ASSERT_EQ(guiDrawTxView(view), 0);
