@@ -539,7 +539,7 @@ bool UserDefinedLevels(Builder& b, CuttingData& c, const tagToolList* tool, bool
 {
     RecordKind(c, kToolUserDef);
     const std::vector<udefps> items = UserOutlineItems(tool);
-    const int n = profileArcsFromPointList(b.p, items.data(), static_cast<int>(items.size()), c.edgeLength, grid3);
+    const int n = toolRingsFromProfile(b.p, items.data(), static_cast<int>(items.size()), c.edgeLength, grid3);
     return FinishOutlineLevels(b, c, n, grid3, grid5, L);
 }
 
@@ -637,7 +637,7 @@ int toolReadProfilePoint(const udefps* list, int start, int end, double limit, b
     return end;
 }
 
-int profileArcsFromPointList(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow)
+int toolRingsFromProfile(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow)
 {
     std::vector<HolderPoint> points;
     double widest = 0;

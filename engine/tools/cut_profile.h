@@ -79,4 +79,4 @@ int toolReadProfilePoint(const udefps* list, int start, int end, double limit, b
 // the last level written; the edge level is the last one at or below edgeLength. With
 // skipNarrow (the three-axis grid) the outline never narrows: points narrower than the widest
 // so far are passed over.
-int profileArcsFromPointList(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow);
+int toolRingsFromProfile(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow);
