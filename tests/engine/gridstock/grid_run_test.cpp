@@ -59,6 +59,17 @@ protected:
         ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
         ASSERT_EQ(wrkBuildWorks(0, 1), 0);
     }
+    // The feed optimisation on with the program's feeds as the default, F10 to F5000 in
+    // steps of 1, the optimised program written with decimal points.
+    static void optimiseProgramFeeds()
+    {
+        guiSetOptF(1);
+        guiSetOptmsPeriodout(1);
+        guiSetOptfsFs(2);
+        guiSetOptfsMin(10.0);
+        guiSetOptfsMax(5000.0);
+        guiSetOptfsPitch(1.0);
+    }
     std::vector<long> messageCodes()
     {
         std::vector<long> codes;
@@ -95,12 +106,7 @@ TEST_F(GridRun, TheFeedOptimisationReadsTheGridsRemovedVolume)
 {
     loadTools("T1 FLAT 6 50 20 1\n");
     buildBox(0.2);
-    guiSetOptF(1);
-    guiSetOptmsPeriodout(1);
-    guiSetOptfsFs(2);
-    guiSetOptfsMin(10.0);
-    guiSetOptfsMax(5000.0);
-    guiSetOptfsPitch(1.0);
+    optimiseProgramFeeds();
     const std::wstring program = writeFile("G90 G17 G54 T1 M06\nG00 X10. Y10. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
                                            "X10. Y30.\nG01 Z-1.\nX41.\nG00 Z50.\nM30\n");
     ASSERT_EQ(prgOpenProgram(program.c_str()), 0);
@@ -124,12 +130,7 @@ TEST_F(GridRun, TheFeedOptimisationReadsTheGridsRemovedVolume)
 TEST_F(GridRun, TheSegmentDistanceMeasuresAStraightCutPieceByPiece)
 {
     loadTools("T1 FLAT 6 50 20 1\n");
-    guiSetOptF(1);
-    guiSetOptmsPeriodout(1);
-    guiSetOptfsFs(2);
-    guiSetOptfsMin(10.0);
-    guiSetOptfsMax(5000.0);
-    guiSetOptfsPitch(1.0);
+    optimiseProgramFeeds();
     const std::wstring program = writeFile("G90 G17 G54 T1 M06\nG00 X10. Y10. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
                                            "X-60. Y30.\nG01 Z-2.\nX41.\nG00 Z50.\nM30\n");
     std::map<int, std::string> optimised;
