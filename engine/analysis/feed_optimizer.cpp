@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "analysis/cut_graph.h"
 #include "analysis/opt_block_text.h"
 #include "analysis/opt_feed_rules.h"
 #include "analysis/opt_settings.h"
@@ -55,10 +56,12 @@ struct Optimiser {
     std::vector<QueuedBlock> blocks;
     std::vector<QueuedMove> moves;
     std::deque<double> volumes; // stable slots for the pool's tasks
-    // the move in accounting
+    // the move in accounting, and its segments closed so far
     bool accounting = false, forRun = false, rapidSince = false;
     double cutLengthBefore = 0.0;
     QueuedMove pending;
+    double segmentsLength = 0.0;
+    std::vector<double*> segmentVolumes;
     // the program written so far: its path, and the file while lines are appended
     std::wstring path;
     std::unique_ptr<CTxFile> file;
@@ -305,26 +308,86 @@ bool optBeginMoveCutVolume(int16_t motionType)
     return true;
 }
 
+namespace {
+
+// Queues the pending move (or segment of it) of that length for the block opened last; the
+// slot its removed volume goes to.
+double* queuePending(double length)
+{
+    Optimiser& o = opt();
+    o.volumes.push_back(0.0);
+    o.pending.length = length;
+    o.pending.volume = &o.volumes.back();
+    moveDirections(&o.pending.in, &o.pending.out);
+    o.blocks.back().moves.push_back(o.moves.size());
+    o.moves.push_back(o.pending);
+    return o.pending.volume;
+}
+
+// The run's cutting graph took only the last segment of the move: the earlier ones join it.
+void addSegmentsToGraph(const float* graphBefore)
+{
+    Optimiser& o = opt();
+    float* graph = graphLastVolumeSlot();
+    if (graph && graph != graphBefore && !o.segmentVolumes.empty())
+        slBassThreadPoolPushSerial(BassTask([graph, segments = o.segmentVolumes](int32_t) {
+            for (const double* v : segments)
+                *graph += static_cast<float>(*v);
+        }));
+}
+
+} // namespace
+
+double optSegmentDistance(int16_t motionType)
+{
+    const Optimiser& o = opt();
+    if (!o.accounting || motionType != kMotionCutting || motCurrentMove().kind != MotionRecordKind::Line)
+        return 0.0;
+    return optSettings().distance;
+}
+
+void optSegmentBoundary()
+{
+    Optimiser& o = opt();
+    if (!o.accounting)
+        return;
+    const CurrentMove& m = motCurrentMove();
+    const txpos& a = m.start;
+    const txpos& b = m.prevStepPoint;
+    const double along = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+    double* slot = queuePending(along - o.segmentsLength);
+    o.segmentsLength = along;
+    o.pending.afterRapid = false;
+    if (gridMode()) {
+        *slot = grdRemovedVolume();
+        grdRemovedVolume() = 0.0;
+        return;
+    }
+    // the run's total takes each segment as it closes; its graph record joins them at the end
+    trxBassCutVolumeTermAsync(nullptr, slot, o.forRun ? &motRunTotals().runCutVolume : nullptr);
+    trxBassCutVolumeInit();
+    if (o.forRun)
+        o.segmentVolumes.push_back(slot);
+}
+
 void optEndMoveCutVolume()
 {
     Optimiser& o = opt();
     double* slot = nullptr;
-    if (o.accounting) {
-        o.volumes.push_back(0.0);
-        slot = &o.volumes.back();
-        o.pending.length = motRunTotals().cutLength - o.cutLengthBefore;
-        o.pending.volume = slot;
-        moveDirections(&o.pending.in, &o.pending.out);
-        o.blocks.back().moves.push_back(o.moves.size());
-        o.moves.push_back(o.pending);
-    }
-    if (o.forRun)
+    if (o.accounting)
+        slot = queuePending(motRunTotals().cutLength - o.cutLengthBefore - o.segmentsLength);
+    if (o.forRun) {
+        const float* graphBefore = graphLastVolumeSlot();
         wrkEndMoveCutVolume(slot); // the run's total and its cutting graph
-    else if (slot && gridMode())
+        addSegmentsToGraph(graphBefore);
+    } else if (slot && gridMode()) {
         *slot = grdRemovedVolume();
-    else
+    } else {
         trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
+    }
     o.accounting = o.forRun = false;
+    o.segmentsLength = 0.0;
+    o.segmentVolumes.clear();
 }
 
 void optFlushBlockQueue()

@@ -2,7 +2,8 @@
 // the tile stock or the 3-axis grid, the run's blocks are queued as the lines of the
 // optimised program and every cutting move is accounted with the volume the cut slot removed. When the
 // queue is flushed each block that cuts gets one feed:
-//   rate    = removed volume x default feed / length            (per move, mm3/min)
+//   rate    = removed volume x default feed / length            (per move, mm3/min; a
+//             straight cut is measured in segments of the segment distance, each a move)
 //   target  = the highest rate of the move's tool in the queue
 //   feed    = default feed x target / rate, the air-cut feed (F_MAX without one) where the
 //             move removes nothing
@@ -29,6 +30,13 @@ void optQueueBlock();
 // optimisation and keep the run's cut-volume accounting.
 bool optBeginMoveCutVolume(int16_t motionType);
 void optEndMoveCutVolume();
+// While a cutting straight move is accounted the optimisation works by segments of the
+// segment distance (BASEDIST): each segment is a move of its own for the removal rate, so
+// the block's feed follows its heaviest segment instead of the move's average. 0 for a move
+// that is not analysed so.
+double optSegmentDistance(int16_t motionType);
+// Closes the segment the move has reached and opens the next.
+void optSegmentBoundary();
 // Computes the feeds of the queued blocks and appends their lines to the optimised program.
 void optFlushBlockQueue();
 // The rewritten program's writer: the file opens on the first line after it was closed

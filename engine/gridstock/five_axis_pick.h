@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/vector_angles.h"
 #include "sl_types.h"
 
 struct GridPickContact {
     bool found = false;
     txpos moveStart{}, moveEnd{};  // model coordinates of the move that swept the point
+    PatchAxes axes;                // the move's direction and its angles to the axes
     txpos contact{};               // where the triangle meets the line through the point
     txpos normal{};                // the triangle's normal, oriented away from the tool
     txpos triangle[3]{};

@@ -58,6 +58,7 @@ void makeContacts(const GridCutter& cutter, const txpos& tip)
         GridPathContact& c = p.contact;
         c.found = true;
         c.moveStart = s.candidateStart, c.moveEnd = s.candidateEnd;
+        c.axes = patchAxesAlong(c.moveStart, c.moveEnd);
         c.toolCell = s.hitCell, c.toolPoint = tip;
         const double dx = (p.cell.x - s.hitCell.x) / g.sx, dy = (p.cell.y - s.hitCell.y) / g.sx;
         c.distance = std::hypot(dx, dy);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/vector_angles.h"
 #include "gridstock/holder_check.h"
 #include "sl_types.h"
 
@@ -19,6 +20,7 @@ constexpr uint32_t kPathPickAboveCut = 0x40;    // the point lies above it (the 
 struct GridPathContact {
     bool found = false;
     txpos moveStart{}, moveEnd{}; // the found move as the run made it (machine coordinates)
+    PatchAxes axes;                // the move's direction and its angles to the axes
     GridTipCell toolCell{};        // the tip's cell where its surface met the point's cell
     txpos toolPoint{};             // that tip in the work's model coordinates
     double distance = 0;           // from the tool's axis to the point, in plan (mm)

@@ -32,5 +32,9 @@ struct MotionSinks {
     // During the hole pick's replay each interpolation step goes here and nowhere else
     // (nothing is cut, drawn or checked): start and end as machine points.
     void (*holePickStep)(const txpos& start, const txpos& end) = nullptr;
+    // The length a cutting straight move is analysed in while the feed optimisation works
+    // by segments (0: one step); between two segments the accounting closes the first.
+    double (*segmentDistance)(int16_t motionType) = nullptr;
+    void (*segmentBoundary)() = nullptr;
 };
 MotionSinks& motSinks();

@@ -78,7 +78,7 @@ int guiSetAttachParams(long station, long key, tagGUIPackParams* params)
         *dimension(p, i) = params->dbls[i];
     for (int f = 0; f < kFiles; ++f)
         copyText(p.paths[f], std::size(p.paths[f]), params->paths[f]);
-    toolViewRefreshAttachment(station, *entry);
+    toolViewPutAttachment(station, *entry);
     return 0;
 }
 

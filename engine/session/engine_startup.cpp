@@ -180,6 +180,8 @@ void engConnectMotionSinks()
     motSinks().setCurrentAttachment = toolSetPathAttachment;
     motSinks().turnAttachment = toolTurnPathAttachment;
     motSinks().axisFollowCheck = ncAxisFollowCheck;
+    motSinks().segmentDistance = optSegmentDistance;
+    motSinks().segmentBoundary = optSegmentBoundary;
 }
 
 

@@ -363,6 +363,8 @@ long guiTermLoadPrj(const wchar_t* projectPath)
 
 long guiInitSavePrj()
 {
+    if (engState().modeFlags & kModeMaskGridStock)
+        smonRestoredProgramsForSave();
     smonClose(0);
     wrkSyncWorkResolution();
     return 0;

@@ -40,7 +40,7 @@ bool makeFolder(const std::wstring& path)
 void stopMonitor()
 {
     SafeMonState& s = smon();
-    s.store.Close();
+    smonCloseStore();
     s.mode = 0;
     s.blockCount = 0;
 }
@@ -111,7 +111,8 @@ int32_t smonSnapshot()
     const std::wstring b = smonPairFile(pair, L'B', s.fileCounter);
     if (const long result = wrkSaveWorkFile(0, 0, a.c_str(), 1); result < 0)
         msgReport(kMsgSnapshotSaveFailed, result, msgLocation(kFnSnapshot, 1), kMsgNoBlockPosition);
-    if (s.store.WriteWorkFile(b) != 0)
+    const bool fiveAxis = (engState().modeFlags & kModeMaskGridStock) == kModeGridMultiAxis;
+    if ((fiveAxis ? smonWriteStoreWork5(b) : smonWriteStoreWork3(b)) != 0)
         platRemoveFile(b.c_str());
     smonAddRecord(s.fileCounter);
     if (s.mode == kSafeMonFirstErrors || s.mode == 5) {
@@ -262,7 +263,7 @@ int smonStart(const std::wstring& programPath)
         return 1;
     }
     smonRenumber();
-    if (!s.store.Open(grdModel())) {
+    if (smonOpenStore() != 0) {
         guiSafeMon_UnLink();
         return 1;
     }
@@ -331,11 +332,12 @@ void guiSafeMon_SetBlocks(long blocks) { smon().blocksSetting = blocks; }
 
 long guiSafeMon_GetSizeInfo(uint64_t& freeBytes, uint64_t& storeSize)
 {
+    std::wstring folder;
     uint64_t available = 0;
-    if (!diskFreeBytes(engState().appDataFolder, &available))
+    if (smonAppFolder(&folder) != 0 || !diskFreeBytes(folder, &available))
         return 0;
     freeBytes = available;
-    storeSize = smon().store.Size();
+    storeSize = smonStoreSize();
     return static_cast<long>(smonSnapshotBytes(grdModel()));
 }
 
@@ -401,6 +403,20 @@ void smonClose(int flag)
     }
     if (flag == 1)
         guiSetSafeMonPath(L"");
+}
+
+void smonRestoredProgramsForSave()
+{
+    SafeMonState& s = smon();
+    if (!s.restored)
+        return;
+    // the project names the first program of the list kept around the replay, and no work
+    // file: the replayed stock is no file the project could load again
+    std::vector<std::wstring> programs;
+    smonTakeProgramList(&programs);
+    if (!programs.empty())
+        pathSetName(kPathNcProgram, 0, programs.front().c_str(), kPathSetPath);
+    pathSetName(kPathWorkFile, 0, nullptr, kPathEmptyPath);
 }
 
 void smonNoteProgramPath(int flag, const std::wstring& path)

@@ -2,6 +2,7 @@
 // hooks' start and end of a project, and the program paths a restore goes back to.
 #pragma once
 #include <string>
+#include <vector>
 
 // Before a block: notes where the block's messages begin.
 void smonBeforeBlock();
@@ -13,6 +14,18 @@ void smonAfterBlock();
 int smonInit(const std::wstring& projectFolder, const std::wstring& projectName);
 // Before a project is saved (0) or loaded (1): the store goes, changed records are written.
 void smonClose(int flag);
+struct safemoninfo;
+// Restores a record: the B stock of its base record as work 0 and copies of its programs for
+// the replay. 0 ready, 1 failed (reported).
+long smonLoadFiles(const safemoninfo* record);
+// Runs the loaded programs again up to the block before the restored record's block, cutting
+// from the base record's block on.
+void smonReplay();
+// Before a project is saved after a replay: the programs loaded before it become the
+// project's NC program again and the project names no work file.
+void smonRestoredProgramsForSave();
+// Takes the paths of the program files loaded or saved since the list was last started.
+void smonTakeProgramList(std::vector<std::wstring>* out);
 // A program file was loaded or saved: flag 0 starts the list of paths again, else adds to it.
 void smonNoteProgramPath(int flag, const std::wstring& path);
 // The name of a program's copy when another program has the same file name: the stem, the

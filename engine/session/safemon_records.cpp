@@ -54,7 +54,9 @@ safemoninfo* unlinkAfter(safemoninfo* prev, safemoninfo* record)
     return next;
 }
 
-std::wstring numberLine(const wchar_t* name, long value) { return xmlElementLine(name, std::to_wstring(value)); }
+// The record file's element lines: a number in decimal, a text escaped.
+std::wstring smonFormatNumber(const wchar_t* name, long value) { return xmlElementLine(name, std::to_wstring(value)); }
+std::wstring smonFormatText(const wchar_t* name, const std::wstring& value) { return xmlElementLine(name, value); }
 
 // The records of the document, or false when a group names anything outside the folder.
 bool readGroups(const tinyxml2::XMLElement* root, safemoninfo** last)
@@ -250,13 +252,14 @@ int smonWriteFile()
             if (prev)
                 lines.push_back(std::wstring(L"</") + groupTag + L">");
             lines.push_back(std::wstring(L"<") + groupTag + L">");
-            lines.push_back(xmlElementLine(L"nc", r->nc));
+            lines.push_back(smonFormatText(L"nc", r->nc));
             for (const std::wstring& name : r->filenames)
-                lines.push_back(xmlElementLine(L"filename", name));
+                lines.push_back(smonFormatText(L"filename", name));
         }
-        lines.insert(lines.end(), {L"<blockdata>", numberLine(L"fileno", r->fileno), numberLine(L"ch", r->ch),
-                                   numberLine(L"errorno", r->errorno), xmlElementLine(L"error", r->error),
-                                   xmlElementLine(L"block", r->block), numberLine(L"ibn", r->ibn), L"</blockdata>"});
+        lines.insert(lines.end(), {L"<blockdata>", smonFormatNumber(L"fileno", r->fileno),
+                                   smonFormatNumber(L"ch", r->ch), smonFormatNumber(L"errorno", r->errorno),
+                                   smonFormatText(L"error", r->error), smonFormatText(L"block", r->block),
+                                   smonFormatNumber(L"ibn", r->ibn), L"</blockdata>"});
     }
     lines.push_back(std::wstring(L"</") + groupTag + L">");
     lines.push_back(L"</safemon>");

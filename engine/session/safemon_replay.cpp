@@ -14,6 +14,7 @@
 #include "plat_files.h"
 #include "session/plain_names.h"
 #include "session/run_driver.h"
+#include "session/safe_monitor.h"
 #include "session/safemon_records.h"
 #include "session/safemon_state.h"
 #include "session/work_file_load.h"
@@ -105,7 +106,7 @@ void replayBlocks(int32_t from, int32_t to)
 
 } // namespace
 
-long guiSafeMon_LoadFiles(safemoninfo* record)
+long smonLoadFiles(const safemoninfo* record)
 {
     SafeMonState& s = smon();
     const safemoninfo* base = record ? baseRecord(record) : nullptr;
@@ -130,9 +131,7 @@ long guiSafeMon_LoadFiles(safemoninfo* record)
     return 0;
 }
 
-void guiSafeMon_GetNCforReplay(std::vector<std::wstring>& out) { out = smon().replayPaths; }
-
-void guiSafeMon_Replay()
+void smonReplay()
 {
     SafeMonState& s = smon();
     s.restored = true;
@@ -143,11 +142,19 @@ void guiSafeMon_Replay()
     s.replaying = false;
 }
 
-void guiSafeMon_RestoreNc(long, std::vector<std::wstring>& out)
+void smonTakeProgramList(std::vector<std::wstring>* out)
 {
-    out = std::move(smon().programPaths);
+    *out = std::move(smon().programPaths);
     smon().programPaths.clear();
 }
+
+long guiSafeMon_LoadFiles(safemoninfo* record) { return smonLoadFiles(record); }
+
+void guiSafeMon_GetNCforReplay(std::vector<std::wstring>& out) { out = smon().replayPaths; }
+
+void guiSafeMon_Replay() { smonReplay(); }
+
+void guiSafeMon_RestoreNc(long, std::vector<std::wstring>& out) { smonTakeProgramList(&out); }
 
 void guiSafeMon_RestoreWrk()
 {

@@ -9,6 +9,8 @@
 #include "gridstock/five_axis_work_file.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_work_file.h"
+#include "core/engine_state.h"
+#include "session/safemon_state.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ CheckpointStore& CheckpointStore::operator=(CheckpointStore&& other) noexcept
         std::swap(size_, other.size_);
         std::swap(bodyBytes_, other.bodyBytes_);
         std::swap(complete_, other.complete_);
+        std::swap(kind_, other.kind_);
         std::swap(copied_, other.copied_);
     }
     return *this;
@@ -105,7 +108,8 @@ bool CheckpointStore::Take(const GridStock& g)
         return false;
     const GridHeaderBytes header = grdSerialiseHeader(g, "");
     std::memcpy(region_, header.data(), header.size());
-    if (isFiveAxis(g)) {
+    kind_ = isFiveAxis(g) ? 5 : 3;
+    if (kind_ == 5) {
         if (!TakeRecords(g))
             return false;
     } else {
@@ -124,4 +128,34 @@ long CheckpointStore::WriteWorkFile(const std::wstring& path) const
     GridHeaderBytes header;
     std::memcpy(header.data(), region_, header.size());
     return grdWriteWorkFileBody(path.c_str(), header, region_ + kGridHeaderBytes, bodyBytes_);
+}
+
+uint64_t smonStoreSize() { return capacityBytes(grdModel()); }
+
+int smonOpenStore() { return smon().store.Open(grdModel()) ? 0 : 1; }
+
+void smonCloseStore() { smon().store.Close(); }
+
+namespace {
+
+int writeStoreWork(int kind, const std::wstring& path)
+{
+    const CheckpointStore& store = smon().store;
+    return store.Kind() == kind && store.WriteWorkFile(path) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int smonWriteStoreWork3(const std::wstring& path) { return writeStoreWork(3, path); }
+
+int smonWriteStoreWork5(const std::wstring& path) { return writeStoreWork(5, path); }
+
+int smonAppFolder(std::wstring* folder)
+{
+    const std::wstring& path = engState().appDataFolder;
+    const size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return 1;
+    *folder = slash == 0 ? path.substr(0, 1) : path.substr(0, slash); // the root keeps its slash
+    return 0;
 }

@@ -33,6 +33,8 @@ public:
     // checkpoint is complete or absent: false (and no checkpoint) when it could not be taken.
     bool Take(const GridStock& g);
     bool HasCheckpoint() const { return complete_; }
+    // The grid kind of the last checkpoint: 3 or 5, 0 without one.
+    int Kind() const { return complete_ ? kind_ : 0; }
     // Bytes the last checkpoint copied.
     uint64_t CopiedBytes() const { return copied_; }
     // Writes the checkpoint as a work file: 0, 1 without a checkpoint, else the writer's failure.
@@ -45,5 +47,20 @@ private:
     uint64_t size_ = 0;
     uint64_t bodyBytes_ = 0;
     bool complete_ = false;
+    int kind_ = 0;
     uint64_t copied_ = 0;
 };
+
+// The safe monitor's own store, as the monitor's control uses it.
+// Bytes the store takes for the live grid (the largest checkpoint its layout can need).
+uint64_t smonStoreSize();
+// 0 when the store exists for the live grid's size (made or kept), 1 on failure.
+int smonOpenStore();
+void smonCloseStore();
+// Write the checkpoint as a work file when it is one of the 3-axis or of the 5-axis grid:
+// 0 written, 1 when nothing was written (no checkpoint, another kind, a failed write).
+int smonWriteStoreWork3(const std::wstring& path);
+int smonWriteStoreWork5(const std::wstring& path);
+// The application-data folder without its closing separator: 0, or 1 when the path holds
+// no separator (none set).
+int smonAppFolder(std::wstring* folder);

@@ -217,7 +217,12 @@ long guiSetVmProperty(const wchar_t* text, long id)
 
 long guiSetVmCompProperty(long component, const wchar_t* text, long property)
 {
-    return text ? vmlSetCompProperty(vmModelNumber(), component, text, property) : -1;
+    if (!text)
+        return -1;
+    const long result = vmlSetCompProperty(vmModelNumber(), component, text, property);
+    if (property >= 6 && property <= 11) // the component's placement and size
+        VmFitViewDepth();
+    return result;
 }
 
 long guiSetMoveAxisProperty(long axis, const wchar_t* text, long property)
@@ -237,10 +242,16 @@ long guiAddVmComp(long parent)
     const long result = vmlAddComponet(vmModelNumber(), parent);
     if (result < 0)
         msgReport(kMsgAddComponentFailed, result, msgLocation(kFnVmApi, 3), kMsgNoBlockPosition);
+    VmFitViewDepth();
     return result;
 }
 
-long guiDeleteVmComp(long component) { return vmlDeleteComponent(vmModelNumber(), component); }
+long guiDeleteVmComp(long component)
+{
+    const long result = vmlDeleteComponent(vmModelNumber(), component);
+    VmFitViewDepth();
+    return result;
+}
 
 long guiMoveVmComp(long component, long newParent) { return vmlMoveComponent(vmModelNumber(), component, newParent); }
 
@@ -255,6 +266,7 @@ long guiSetVmCompShape(long component, tagGUIPackParams* params)
         std::swprintf(detail, 48, L"Component ID %ld", component);
         ncSetErrorText(detail);
     }
+    VmFitViewDepth();
     return result;
 }
 

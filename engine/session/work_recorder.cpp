@@ -460,15 +460,20 @@ void wrecResetForProject()
     recorder() = WorkRecorderState{};
 }
 
-void guiEnableWorkRecorder()
+void wrecEnable(const std::wstring& programPath)
 {
     WorkRecorderState& s = recorder();
     if (!s.store || s.store->folder.empty())
         return;
+    s.enabled = 1;
+    wrecSetProgramPath(programPath);
+}
+
+void guiEnableWorkRecorder()
+{
     wchar_t path[kRegistryPathChars];
     pathGetName(kPathNcProgram, 0, path);
-    s.enabled = 1;
-    wrecSetProgramPath(path);
+    wrecEnable(path);
 }
 
 void guiDisableWorkRecorder() { recorder().enabled = 0; }

@@ -14,6 +14,8 @@ void wrecResetForRun();
 void wrecResetForProject();
 // The program name of the records: the file name without extension, "NewFile" for none.
 void wrecSetProgramPath(const std::wstring& path);
+// Switches recording on for the program, when a recorder folder is set.
+void wrecEnable(const std::wstring& programPath);
 // Base name of the record after `count` records ("%02d_%s_%s"); the trigger text may be empty.
 std::wstring wrecRecordBaseName(int32_t count, const std::wstring& program, const std::wstring& trigger);
 // The largest number of records the free space allows for work files of the sizes given

@@ -539,7 +539,7 @@ bool UserDefinedLevels(Builder& b, CuttingData& c, const tagToolList* tool, bool
 {
     RecordKind(c, kToolUserDef);
     const std::vector<udefps> items = UserOutlineItems(tool);
-    const int n = profileArcsFromPointList(b.p, items.data(), static_cast<int>(items.size()), c.edgeLength, grid3);
+    const int n = toolRingsFromProfile(b.p, items.data(), static_cast<int>(items.size()), c.edgeLength, grid3);
     return FinishOutlineLevels(b, c, n, grid3, grid5, L);
 }
 
@@ -616,7 +616,7 @@ bool SectionToolLevels(Builder& b, const CuttingData& c, const tagToolList* tool
 
 } // namespace
 
-int profileReadNextPoint(const udefps* list, int start, int end, double limit, bool skipNarrow, ProfilePoint& point)
+int toolReadProfilePoint(const udefps* list, int start, int end, double limit, bool skipNarrow, ProfilePoint& point)
 {
     point.found = false;
     int i = start;
@@ -637,13 +637,13 @@ int profileReadNextPoint(const udefps* list, int start, int end, double limit, b
     return end;
 }
 
-int profileArcsFromPointList(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow)
+int toolRingsFromProfile(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow)
 {
     std::vector<HolderPoint> points;
     double widest = 0;
     for (int i = 0; i < count;) {
         ProfilePoint point;
-        i = profileReadNextPoint(list, i, count, widest, skipNarrow, point);
+        i = toolReadProfilePoint(list, i, count, widest, skipNarrow, point);
         if (!point.found)
             break;
         points.push_back({point.x, point.z, point.arc});
@@ -732,13 +732,13 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     if (multiAxisGrid && holder->kind >= kHolderStep && holder->kind <= kHolderCombine)
         profileSplitHolderSections(p);
     if (toolLengthTableSwitch() == 1)
-        toolExtendByLengthTable(channel);
+        toolRingsAddLengthRow(channel);
     return 0;
 }
 
 int16_t toolLengthTableSwitch() { return mchDef().keywords.holderLengthSwitch; }
 
-void toolExtendByLengthTable(int32_t channel)
+void toolRingsAddLengthRow(int32_t channel)
 {
     CutToolProfile& p = toolCutProfile();
     const CuttingData& c = motPathMotion().cutting;

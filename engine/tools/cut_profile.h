@@ -59,7 +59,7 @@ int16_t toolLengthTableSwitch();
 // Extends the profile from its top level straight up to the length registered for the
 // channel's current tool (the H entry of its tool number): -7908 when that length lies
 // below the top, information 9410 when the tool was extended, nothing without a length.
-void toolExtendByLengthTable(int32_t channel);
+void toolRingsAddLengthRow(int32_t channel);
 
 // A point of a user-defined tool's outline: radius x, height z and the signed radius of the
 // arc that ends at it (0: a straight segment).
@@ -73,10 +73,10 @@ struct udefps;
 // optionally followed by an 'R' entry) and returns the index after it. With skipNarrow,
 // points narrower than `limit` are passed over. At the end of the list, or at an entry that
 // is not a coordinate where one belongs, `found` stays false and `end` is returned.
-int profileReadNextPoint(const udefps* list, int start, int end, double limit, bool skipNarrow, ProfilePoint& point);
+int toolReadProfilePoint(const udefps* list, int start, int end, double limit, bool skipNarrow, ProfilePoint& point);
 
 // Writes the levels of a user-defined outline from level 1 up (arcs in steps) and returns
 // the last level written; the edge level is the last one at or below edgeLength. With
 // skipNarrow (the three-axis grid) the outline never narrows: points narrower than the widest
 // so far are passed over.
-int profileArcsFromPointList(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow);
+int toolRingsFromProfile(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow);

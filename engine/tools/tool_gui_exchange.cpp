@@ -179,8 +179,8 @@ void setUserTool(Exchange& e)
     }
     auto levels = std::make_unique<CutToolProfile>();
     std::memset(levels.get(), 0, sizeof(CutToolProfile));
-    if (profileArcsFromPointList(*levels, profile.items.data(), static_cast<int>(profile.items.size()),
-                                 e.r.edgeLength, false) > kProfileArcLimit)
+    if (toolRingsFromProfile(*levels, profile.items.data(), static_cast<int>(profile.items.size()),
+                             e.r.edgeLength, false) > kProfileArcLimit)
         overflow = 1;
     txlPackUdefPrm(&e.r, profile.items.data(), static_cast<long>(profile.items.size()));
 }

@@ -29,7 +29,7 @@ void toolHolderSetGroups(tagHolderList& holder, long channel, uint32_t mask, con
 void toolViewBuild(long channel);
 void toolViewRefreshEntry(long channel, const tagToolList& entry);
 void toolViewRefreshHolder(long channel, const tagHolderList& holder);
-void toolViewRefreshAttachment(long channel, const tagAttachList& attachment);
+void toolViewPutAttachment(long channel, const tagAttachList& attachment);
 void toolViewSort(long channel);
 // Whether the stock mode cannot cut face mills, chamfers and back-bores.
 bool toolGuiGridOrTurningMode();

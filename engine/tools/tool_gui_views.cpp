@@ -402,7 +402,7 @@ void toolViewRefreshHolder(long channel, const tagHolderList& holder)
         [&](tagToolViewItem& r) { toolViewFillHolderRow(r, holder); });
 }
 
-void toolViewRefreshAttachment(long channel, const tagAttachList& attachment)
+void toolViewPutAttachment(long channel, const tagAttachList& attachment)
 {
     refreshRow(
         channel, 2, attachment.number,

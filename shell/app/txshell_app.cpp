@@ -195,6 +195,10 @@ BOOL CTxshellApp::StartUp()
         *second = {record.rot.x, record.rot.y, record.rot.z};
         return true;
     };
+    m_pAddIns->work.workEdit = [](int16_t kind, long work, long value, const TxAddInPos& a, const TxAddInPos& b) {
+        const txpos first{a.x, a.y, a.z}, second{b.x, b.y, b.z};
+        guiWorkEdit(kind, work, value, &first, &second);
+    };
     if (!m_szUserDataDir.empty()) {
         CEnvFile env(m_szUserDataDir, m_dwEdition, guiGetMajorVersion());
         if (env.Load(m_nLanguage)) {

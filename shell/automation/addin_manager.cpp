@@ -342,6 +342,40 @@ bool CTxAddInManager::SaveFile(const std::wstring& output, long workId)
     return !outputList.empty();
 }
 
+// The stock edits a save exchange asks for, each only in the editions it makes sense in (the
+// edition bits: 0x30 tile stock, 0x03 grids, 0x08 turning). The edit's result is not the
+// exchange's business.
+void CTxAddInManager::RunWorkEdit(int32_t code, long workId, TxAddInGetPos getPos)
+{
+    if (!work.workEdit)
+        return;
+    const TxAddInPos none{0, 0, 0};
+    const auto edition = [this](int32_t bits) { return (editionWord & bits) != 0; };
+    switch (code) {
+    case 0x51001:
+        if (edition(0x33))
+            work.workEdit(0, workId, 0, getPos(code, 1), none);
+        break;
+    case 0x51002:
+        if (edition(0x3B))
+            work.workEdit(4, workId, 0, none, none);
+        break;
+    case 0x51003:
+        if (edition(0x0A))
+            work.workEdit(2, workId, 0, none, none);
+        break;
+    case 0x51004:
+        if (edition(0x30)) {
+            const TxAddInPos centre = getPos(code, 1);
+            work.workEdit(3, workId, 0, centre, getPos(code, 2));
+        } else if (edition(0x03)) {
+            work.workEdit(1, workId, 0, none, none);
+        }
+        break;
+    default: break;
+    }
+}
+
 // The position exchange of a save: the library asks by command codes until it sends a
 // negative one. It never reports success, so the program writes the work file itself.
 bool CTxAddInManager::RunSaveExchange(Library& library, long workId)
@@ -363,12 +397,15 @@ bool CTxAddInManager::RunSaveExchange(Library& library, long workId)
             done(1);
             break;
         }
-        // the work coordinate and the work edits are not built: acknowledged, nothing sent
-        case 2:
+        // the current work coordinate is not built: acknowledged, nothing sent
+        case 2: done(code); break;
         case 0x51001:
         case 0x51002:
         case 0x51003:
-        case 0x51004: done(code); break;
+        case 0x51004:
+            RunWorkEdit(code, workId, getPos);
+            done(code);
+            break;
         default: break;
         }
     }

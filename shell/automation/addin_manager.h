@@ -38,6 +38,9 @@ struct CTxAddInData {
 struct AddInWorkAccess {
     // The work's two positions; false when there is no such work.
     std::function<bool(long work, TxAddInPos* first, TxAddInPos* second)> workPositions;
+    // One edit of the work's stock (the work edit's kinds: 0 anchor point, 1 turn about Z,
+    // 2 turn over, 3 rotate about a centre, 4 colour) with its value and two points.
+    std::function<void(int16_t kind, long work, long value, const TxAddInPos& first, const TxAddInPos& second)> workEdit;
 };
 
 class CTxAddInManager {
@@ -84,6 +87,7 @@ private:
     class Library;
     bool Bind(Library& library) const;
     bool RunSaveExchange(Library& library, long work);
+    void RunWorkEdit(int32_t code, long work, TxAddInGetPos getPos);
     void Warn(const std::wstring& text) const;
 };
 

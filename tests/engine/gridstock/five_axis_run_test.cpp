@@ -268,6 +268,11 @@ TEST_F(FiveAxisRun, APointPickedOnACutFloorFindsItsMoveAtToolLevelZero)
     EXPECT_EQ(picked[1].contact.level, 0);
     EXPECT_NEAR(picked[1].contact.moveEnd.y - picked[1].contact.moveStart.y, 140, 1e-9);
     EXPECT_NEAR(picked[1].contact.contact.z, floorB.z, 1e-9);
+    // the slots run along +X and +Y: level, square to the other axis
+    EXPECT_EQ(picked[0].contact.axes.angleX, 0);
+    EXPECT_EQ(picked[0].contact.axes.angleZ, 90);
+    EXPECT_EQ(picked[1].contact.axes.angleY, 0);
+    EXPECT_EQ(picked[1].contact.axes.angleX, 90);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "core/message_list.h"
 #include "core/run_options.h"
@@ -58,6 +59,17 @@ protected:
         ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
         ASSERT_EQ(wrkBuildWorks(0, 1), 0);
     }
+    // The feed optimisation on with the program's feeds as the default, F10 to F5000 in
+    // steps of 1, the optimised program written with decimal points.
+    static void optimiseProgramFeeds()
+    {
+        guiSetOptF(1);
+        guiSetOptmsPeriodout(1);
+        guiSetOptfsFs(2);
+        guiSetOptfsMin(10.0);
+        guiSetOptfsMax(5000.0);
+        guiSetOptfsPitch(1.0);
+    }
     std::vector<long> messageCodes()
     {
         std::vector<long> codes;
@@ -94,12 +106,7 @@ TEST_F(GridRun, TheFeedOptimisationReadsTheGridsRemovedVolume)
 {
     loadTools("T1 FLAT 6 50 20 1\n");
     buildBox(0.2);
-    guiSetOptF(1);
-    guiSetOptmsPeriodout(1);
-    guiSetOptfsFs(2);
-    guiSetOptfsMin(10.0);
-    guiSetOptfsMax(5000.0);
-    guiSetOptfsPitch(1.0);
+    optimiseProgramFeeds();
     const std::wstring program = writeFile("G90 G17 G54 T1 M06\nG00 X10. Y10. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
                                            "X10. Y30.\nG01 Z-1.\nX41.\nG00 Z50.\nM30\n");
     ASSERT_EQ(prgOpenProgram(program.c_str()), 0);
@@ -115,6 +122,35 @@ TEST_F(GridRun, TheFeedOptimisationReadsTheGridsRemovedVolume)
     ASSERT_EQ(deep, 200.0) << opt; // the tool's heaviest cut keeps the program's feed
     const double expected = (2 * (6 * 30 + 4.5 * kPi) / 30) / (1 * (6 * 31 + 4.5 * kPi) / 31);
     EXPECT_NEAR(shallow / deep, expected, 0.03 * expected) << opt;
+}
+
+// The segment distance on the grid: the second slot starts 60 mm out in the air. Measured in
+// 10 mm segments its stretch through the stock keeps the feed of the first, full slot; as
+// one move its rate is averaged over the air and it runs faster.
+TEST_F(GridRun, TheSegmentDistanceMeasuresAStraightCutPieceByPiece)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    optimiseProgramFeeds();
+    const std::wstring program = writeFile("G90 G17 G54 T1 M06\nG00 X10. Y10. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
+                                           "X-60. Y30.\nG01 Z-2.\nX41.\nG00 Z50.\nM30\n");
+    std::map<int, std::string> optimised;
+    for (int distance : {10, 200}) {
+        buildBox(0.2);
+        guiSetOptfsDist(distance);
+        ASSERT_EQ(prgOpenProgram(program.c_str()), 0);
+        treset_sw(0);
+        contexec();
+        optimised[distance] = readBytes(program + L".opt");
+    }
+    guiSetOptF(0);
+    auto feedOf = [&](int distance, const std::string& line) {
+        const std::string& opt = optimised[distance];
+        const size_t at = opt.find("\n" + line + " F");
+        return at == std::string::npos ? 0.0 : std::atof(opt.c_str() + at + line.size() + 3);
+    };
+    EXPECT_NEAR(feedOf(10, "X41."), 200.0, 10.0) << optimised[10];
+    EXPECT_GT(feedOf(200, "X41."), 400.0) << optimised[200];
+    EXPECT_NEAR(feedOf(10, "X40."), 200.0, 10.0) << optimised[10];
 }
 
 // The tool-length optimisation: the cutting length must reach the deepest engagement, and the

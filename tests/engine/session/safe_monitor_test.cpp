@@ -13,6 +13,7 @@
 #include "engine/session/grid_session_fixture.h"
 #include "gridstock/grid_work_file.h"
 #include "core/path_registry.h"
+#include "gui_engine.h"
 #include "gui_safemon.h"
 #include "nc_data.h"
 #include "session/safe_monitor.h"
@@ -129,6 +130,42 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
         EXPECT_TRUE(gridBytes() == uninterrupted) << "restored at block " << r->ibn;
     }
     guiSafeMon_RestoreWrk();
+}
+
+// Saving the project after a replay: the program list kept around the replay gives the
+// project's NC program, and the replayed stock is no work file of the project. Once the
+// works are restored a save leaves the paths alone.
+TEST_F(SafeMonitor, AProjectSavedAfterAReplayNamesTheKeptProgramAndNoWorkFile)
+{
+    loadExampleJob();
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    treset_sw(0);
+    contexec();
+    guiSafeMon_UnLink();
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_GE(records.size(), 2u);
+    ASSERT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(records[1])), 0);
+    guiSafeMon_Replay();
+    const std::wstring kept = tempFolder_ + L"kept/O1000.nc";
+    smonNoteProgramPath(0, kept);
+    smonNoteProgramPath(1, tempFolder_ + L"kept/O9010.nc");
+    const std::wstring work = tempFolder_ + L"stock.wrk";
+    pathSetName(kPathWorkFile, 0, work.c_str(), kPathSetPath);
+    ASSERT_EQ(guiInitSavePrj(), 0);
+    wchar_t path[kRegistryPathChars];
+    pathGetName(kPathNcProgram, 0, path);
+    EXPECT_EQ(std::wstring(path), kept);
+    EXPECT_EQ(pathGetName(kPathWorkFile, 0, path), -1) << path;
+
+    ASSERT_EQ(smonInit(tempFolder_, L"proj"), 0);
+    guiSafeMon_RestoreWrk();
+    pathSetName(kPathWorkFile, 0, work.c_str(), kPathSetPath);
+    smonNoteProgramPath(0, tempFolder_ + L"other.nc");
+    ASSERT_EQ(guiInitSavePrj(), 0);
+    pathGetName(kPathNcProgram, 0, path);
+    EXPECT_EQ(std::wstring(path), kept);
+    pathGetName(kPathWorkFile, 0, path);
+    EXPECT_EQ(std::wstring(path), work);
 }
 
 TEST_F(SafeMonitor, AnErrorBlockRecordsTheStockBeforeAndAfterIt)
@@ -269,6 +306,27 @@ TEST_F(SafeMonitor, TheLinkWantsAGridStockAndAnInitialisedMonitor)
     guiSafeMon_SetBlocks(0);
     EXPECT_EQ(guiSafeMon_GetBlocks(), 1000u);
     EXPECT_EQ(guiSafeMon_GetBlocks(), 1000u);
+}
+
+// The set-up dialog's size query: the free bytes beside the application data, the store the
+// live grid takes and what one snapshot needs; without a data folder nothing is changed.
+TEST_F(SafeMonitor, TheSizeQueryGivesFreeSpaceStoreAndSnapshotSizes)
+{
+    buildBox(0.5);
+    const std::wstring saved = engState().appDataFolder;
+    const uint64_t cells = static_cast<uint64_t>(grdModel().cellCount);
+    ASSERT_GT(cells, 0u);
+    uint64_t freeBytes = 7, storeSize = 7;
+    guiSetAppDataPath(tempFolder_.c_str());
+    EXPECT_EQ(guiSafeMon_GetSizeInfo(freeBytes, storeSize), static_cast<long>(kGridHeaderBytes + 6 * cells));
+    EXPECT_GT(freeBytes, 7u);
+    EXPECT_EQ(storeSize, kGridHeaderBytes + 6 * cells) << "the store is computed, not the one last mapped";
+    freeBytes = storeSize = 7;
+    guiSetAppDataPath(L"");
+    EXPECT_EQ(guiSafeMon_GetSizeInfo(freeBytes, storeSize), 0);
+    EXPECT_EQ(freeBytes, 7u);
+    EXPECT_EQ(storeSize, 7u);
+    engState().appDataFolder = saved;
 }
 
 TEST_F(SafeMonitor, TheRecordFileIsRealXmlAndRoundTrips)

@@ -291,17 +291,17 @@ TEST(ProfilePointReader, StopsAtAMalformedEntryAndSkipsNarrowPoints)
 {
     const udefps list[] = {{0, 2}, {0, 0}, {0, 1}, {0, 5}, {'R', -3}, {0, 4}, {0, 8}, {'H', 1}, {0, 9}};
     ProfilePoint point;
-    int i = profileReadNextPoint(list, 0, 9, 0, false, point);
+    int i = toolReadProfilePoint(list, 0, 9, 0, false, point);
     EXPECT_EQ(i, 2);
     EXPECT_TRUE(point.found);
-    i = profileReadNextPoint(list, i, 9, 0, false, point);
+    i = toolReadProfilePoint(list, i, 9, 0, false, point);
     EXPECT_EQ(i, 5);
     EXPECT_DOUBLE_EQ(point.arc, -3);
     // narrower than 2: passed over in the grid's reading
-    EXPECT_EQ(profileReadNextPoint(list, 2, 9, 2, true, point), 7);
+    EXPECT_EQ(toolReadProfilePoint(list, 2, 9, 2, true, point), 7);
     EXPECT_DOUBLE_EQ(point.x, 4);
     // an 'H' where a coordinate belongs ends the outline
-    EXPECT_EQ(profileReadNextPoint(list, 7, 9, 0, false, point), 9);
+    EXPECT_EQ(toolReadProfilePoint(list, 7, 9, 0, false, point), 9);
     EXPECT_FALSE(point.found);
 }
 

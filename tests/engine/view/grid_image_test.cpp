@@ -260,9 +260,11 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
     struct Case {
         txpos shown;                  // where the pick is made
         double startX, startY, endX, endY; // the move that must be found
+        txpos direction;              // its unit direction
+        double angleZ, angleX, angleY; // and that direction's angles to the axes
     } cases[] = {
-        {{60, 40, 25}, 20, 40, 80, 40},
-        {{30, 68, 27}, 30, 60, 30, 75},
+        {{60, 40, 25}, 20, 40, 80, 40, {1, 0, 0}, 90, 0, 90},
+        {{30, 68, 27}, 30, 60, 30, 75, {0, 1, 0}, 90, 90, 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(guiSetPlaneTxView(view_, plane), 0);
@@ -282,6 +284,12 @@ TEST_F(GridImageTest, APickedFloorPointIsTracedToTheMoveThatCutIt)
         EXPECT_NEAR(found.moveEnd.y, c.endY, 1e-6);
         EXPECT_NEAR(found.moveEnd.z, c.shown.z, 1e-6);
         EXPECT_EQ(found.flags, kPathPickCuttingPart);
+        EXPECT_NEAR(found.axes.direction.x, c.direction.x, 1e-12);
+        EXPECT_NEAR(found.axes.direction.y, c.direction.y, 1e-12);
+        EXPECT_NEAR(found.axes.direction.z, c.direction.z, 1e-12);
+        EXPECT_NEAR(found.axes.angleZ, c.angleZ, 1e-9);
+        EXPECT_NEAR(found.axes.angleX, c.angleX, 1e-9);
+        EXPECT_NEAR(found.axes.angleY, c.angleY, 1e-9);
         EXPECT_GE(found.level, 0);
         // measured between cells: the tool's cell is the tip's, rounded to the lattice
         EXPECT_LE(found.distance, found.radius + grdModel().cellSize);

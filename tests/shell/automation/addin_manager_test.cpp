@@ -120,13 +120,41 @@ TEST_F(AddIns, SaveExchangeAnswersAndLeavesTheSaveToTheProgram)
         return true;
     };
     EXPECT_FALSE(manager_.SaveFile(L"/data/out.wrk", 4));
-    EXPECT_NE(calls().find("save 512 /data/out.wrk\npos 1 1 1 2 7\npos 1 2 0 0 90\ndone 1\ndone 2\ndone 331780\n"),
+    EXPECT_NE(calls().find("save 512 /data/out.wrk\npos 1 1 1 2 7\npos 1 2 0 0 90\ndone 1\ndone 2\ndone 331777\n"
+                           "done 331778\ndone 331779\ndone 331780\n"),
               std::string::npos)
         << calls();
     manager_.ShowAdvanced(0); // no entries: nothing
     manager_.LoadAddIns();
     manager_.ShowAdvanced(1);
     EXPECT_NE(calls().find("advanced 64"), std::string::npos);
+}
+
+// The stock edits of the exchange (anchor, colour, turn over, rotate or turn about Z) happen
+// only in the editions they belong to; each is acknowledged either way.
+TEST_F(AddIns, SaveExchangeEditsTheStockTheEditionAllows)
+{
+    manager_.SetAddInName(kAddInSaveWork, L"TxTestU");
+    std::string edits;
+    manager_.work.workEdit = [&](int16_t kind, long work, long value, const TxAddInPos& a, const TxAddInPos& b) {
+        edits += std::to_string(kind) + " w" + std::to_string(work) + " v" + std::to_string(value) + " (" +
+                 std::to_string(static_cast<int>(a.x)) + "," + std::to_string(static_cast<int>(a.y)) + ") (" +
+                 std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y)) + ")\n";
+    };
+    const struct {
+        int32_t edition;
+        const char* edits;
+    } cases[] = {
+        {0x10, "0 w4 v0 (1,1) (0,0)\n4 w4 v0 (0,0) (0,0)\n3 w4 v0 (4,1) (4,2)\n"}, // tile stock
+        {0x01, "0 w4 v0 (1,1) (0,0)\n4 w4 v0 (0,0) (0,0)\n1 w4 v0 (0,0) (0,0)\n"}, // 3-axis grid
+        {0x08, "4 w4 v0 (0,0) (0,0)\n2 w4 v0 (0,0) (0,0)\n"},                      // turning
+    };
+    for (const auto& c : cases) {
+        manager_.editionWord = c.edition;
+        edits.clear();
+        EXPECT_FALSE(manager_.SaveFile(L"/data/out.wrk", 4));
+        EXPECT_EQ(edits, c.edits) << c.edition;
+    }
 }
 
 // Libraries and folders that others can write are refused with a message, and so is a

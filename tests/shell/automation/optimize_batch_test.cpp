@@ -264,6 +264,35 @@ TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
     EXPECT_EQ(firstFeed(far, "G01 Y47."), firstFeed(near, "G01 Y47.")) << far;
 }
 
+// BASEDIST, the segment distance: a long straight cut is measured in segments, so a block
+// that runs through air before it cuts a full slot keeps the slot's feed. Measured as one
+// move its removal rate is averaged over the air and it would run the slot 160/60 times too
+// fast. The removed volume, and the cutting graph's total, stay the run's.
+TEST(OptimizeProgram, TheSegmentDistanceLetsTheHeaviestStretchOfAMoveSetItsFeed)
+{
+    const ProgramScratch s;
+    writeBytes(s.folder.file(L"seg.nc"), "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y20.\nG00 Z27.\n"
+                                         "G01 X0. F600.\nG01 X40.\nG00 Z35.\nG00 X-100. Y50.\nG00 Z27.\n"
+                                         "G01 X60.\nG00 Z35.\nM30\n");
+    const ProgramOutcome plain = s.run("plain.txb", std::string(kFreshStock) + "CUT seg.nc\n");
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    const double volume = s.volume("seg.csv");
+    ASSERT_GT(volume, 0.0);
+    std::map<int, std::string> optimised;
+    for (int distance : {10, 200}) {
+        const ProgramOutcome outcome =
+            s.run("seg.txb", "OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 3000\nOUTFILE *.opt\n"
+                             "OUTFORM withdot\nBASEDIST " + std::to_string(distance) + "\n" + kFreshStock + "CUT seg.nc\n");
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        optimised[distance] = s.file("seg.nc.opt");
+        EXPECT_NEAR(s.volume("seg.csv"), volume, volume * 1e-6) << distance;
+    }
+    EXPECT_NEAR(firstFeed(optimised[10], "G01 X40."), 600, 30) << optimised[10];
+    EXPECT_NEAR(firstFeed(optimised[10], "G01 X60."), 600, 30) << optimised[10];
+    EXPECT_NEAR(firstFeed(optimised[200], "G01 X40."), 600, 30) << optimised[200];
+    EXPECT_GT(firstFeed(optimised[200], "G01 X60."), 1400) << optimised[200];
+}
+
 TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
 {
     const ProgramScratch s;

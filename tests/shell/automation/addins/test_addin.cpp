@@ -12,7 +12,7 @@ namespace {
 
 std::u16string g_outputs[3];
 int g_next = 0;
-const int32_t g_commands[] = {1, 5, 2, 0x51004, -1};
+const int32_t g_commands[] = {1, 5, 2, 0x51001, 0x51002, 0x51003, 0x51004, -1};
 int g_command = 0;
 
 void log(const std::string& line)
@@ -111,7 +111,12 @@ __attribute__((visibility("default"))) void TXADDINSetPos(int32_t request, int32
         " " + std::to_string(static_cast<int>(p.y)) + " " + std::to_string(static_cast<int>(p.z)));
 }
 
-__attribute__((visibility("default"))) TxAddInPos TXADDINGetPos(int32_t, int32_t) { return {0, 0, 0}; }
+// Positions the program asks for: the code's last digit and the index, so a test sees which
+// position went where.
+__attribute__((visibility("default"))) TxAddInPos TXADDINGetPos(int32_t code, int32_t index)
+{
+    return {static_cast<double>(code & 0xF), static_cast<double>(index), 0};
+}
 
 __attribute__((visibility("default"))) void TXADDINShowAdvanced(int32_t kind) { log("advanced " + std::to_string(kind)); }
 
