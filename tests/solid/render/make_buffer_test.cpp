@@ -221,10 +221,10 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         uint32_t flags;
         double coverage;
     } views[] = {
-        // The front view's top edge and bottom face lie on pixel centres, where GL's tie rule
+        // The front view's top and bottom edges lie on pixel centres, where GL's tie rule
         // decides; a rolled view samples the turned image up to a pixel off the window's.
         {"isometric", 3, 0, 0, 0, 0.99},
-        {"front", 1, 0, 0, 0, 0.95},
+        {"front", 1, 0, 0, 0, 0.99},
         {"top", 0, 0, 0, 0, 0.99},
         {"top, rolled", 0, 0, 30, 0, 0.99},
         {"top, turned stock and rolled", 0, 20, 50, 0, 0.99},
