@@ -222,7 +222,8 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         double coverage;
     } views[] = {
         // The front view's top and bottom edges lie on pixel centres, where GL's tie rule
-        // decides; a rolled view samples the turned image up to a pixel off the window's.
+        // decides. A rolled view samples the turned image up to 0.7 pixel off the window's
+        // centres, so silhouette pixels differ on both sides of the outline.
         {"isometric", 3, 0, 0, 0, 0.99},
         {"front", 1, 0, 0, 0, 0.99},
         {"top", 0, 0, 0, 0, 0.99},
