@@ -10,6 +10,7 @@
 namespace {
 
 constexpr double kTiny = 1e-10;
+constexpr double kOnCentre = 1e-4; // rows: the rounding of the vertex's projection
 constexpr int32_t kSectionX = 601, kSectionY = 602, kSectionZ = 603;
 
 const BassViewSection* activeSection(const SLbass* stock)
@@ -60,6 +61,11 @@ void placeRow(const SLbass* stock, const tagBassView* r, BassVertex& v, BassVert
     v.screen.y = d;
     // Rows are sampled at their pixel centres: row k holds the exact rows from k to k + 1.
     d -= 0.5;
+    // A vertex on a centre counts as just below it, GL's rule for edges through centres: the
+    // row is drawn by the face above the vertex and not by the one below.
+    const double centre = std::round(d);
+    if (std::fabs(d - centre) <= kOnCentre)
+        d = centre - kOnCentre;
     v.row = static_cast<int32_t>(std::floor(d));
     v.rowFraction = d - v.row;
 }

@@ -59,19 +59,11 @@ long startEntry(const tagBassView* r, long column)
                r->boardSpanMin;
     };
     auto high = [&](long e) { return low(e) - r->boardSpanMin + r->boardSpanMax; };
-    const double xi = std::floor(x), xe = std::floor(x + 1);
-    if (r->boardSpanMax - r->boardSpanMin < 1) {
-        if (low(k) > xi && high(k) < xe)
-            return k;
-        while (k > 0 && high(k) > xe)
-            --k;
-        while (k < last && low(k) < xi)
-            ++k;
-        return k;
-    }
-    // A span wider than a pixel: the entry centred nearest the pixel's centre. Measured from the
-    // pixel's left edge the walk runs half a pixel beside the column, and a wall standing across
-    // the walk is drawn from boards a few tiles along it, nearer or farther than it is.
+    // The entry centred nearest the pixel's centre, whatever the span's width: a pixel holds
+    // several narrow tiles, and the first one inside it lies up to half a pixel to one side,
+    // which moved every slanted silhouette by that much. Measured from the pixel's left edge a
+    // span wider than a pixel put the walk half a pixel beside the column, and a wall standing
+    // across the walk was drawn from boards a few tiles along it, nearer or farther than it is.
     auto distance = [&](long e) { return std::fabs((low(e) + high(e)) / 2 - (x + 0.5)); };
     const long dir = k < last && distance(k + 1) < distance(k) ? 1 : -1;
     while (k + dir >= 0 && k + dir <= last && distance(k + dir) < distance(k))

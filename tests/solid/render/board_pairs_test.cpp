@@ -79,10 +79,33 @@ TEST_F(BoardPairs, AChainOfThreeBarsGivesTwoPairsInBothDirections)
             EXPECT_TRUE(pass_.r.pickFound);
             EXPECT_EQ(pass_.r.pickZ, z);
         }
-        EXPECT_EQ(pass_.Written(), Range(10, 30));
+        // The top bar lies on a pixel centre: its row belongs to the face above it.
+        EXPECT_EQ(pass_.Written(), Range(10, 29));
         // Upward the last pair drawn is the top one; downward the bottom one.
         EXPECT_EQ(pair.firstIndex, lowNear ? 1u : 0u);
         EXPECT_EQ(pair.secondIndex, lowNear ? 2u : 1u);
+    }
+}
+
+// A wall whose ends project onto pixel centres, give or take the rounding of the projection,
+// covers the rows GL gives it: its bottom row and not its top one (the front view's wall drew
+// one row above its top and left its bottom row to the farther floor).
+TEST_F(BoardPairs, AVertexOnAPixelCentreGivesItsRowToTheFaceAboveIt)
+{
+    const BassBarVector bars = board({bar(0x20, 10), bar(0x10, 20)});
+    pass_.r.lowNear = 1;
+    const struct {
+        double offset;
+        long first, last;
+    } cases[] = {{0, 10, 19}, {2e-6, 10, 19}, {-2e-6, 10, 19}, {0.3, 11, 20}, {-0.3, 10, 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        pass_.depth.assign(100, 1.0f);
+        BassInitFreeRows(rows_, 0, 99);
+        BassVertexPair pair{};
+        pair.screenBase.y = 0.5 + c.offset;
+        EXPECT_EQ(draw(bars, pair), 0);
+        EXPECT_EQ(pass_.Written(), Range(c.first, c.last));
     }
 }
 
@@ -186,6 +209,7 @@ protected:
     const BassBarVector empty_;
 };
 
+// The boards' bars lie on pixel centres: each run stops below its top bar's row.
 TEST_F(TileBoards, OneBoardIsDrawnOnlyWhenTwoHoldBarsInTheQuadrantsOrder)
 {
     const struct {
@@ -197,12 +221,12 @@ TEST_F(TileBoards, OneBoardIsDrawnOnlyWhenTwoHoldBarsInTheQuadrantsOrder)
         int32_t code;
     } cases[] = {
         {"a single board draws nothing", 0, 1, &first_, &empty_, nullptr, &empty_, {}, -1, 0},
-        {"quadrant 0, X family: list 1", 0, 1, &first_, &second_, &third_, &fourth_, Range(10, 14), 0, 1},
-        {"quadrant 0, Y family: list 2", 0, 16, &first_, &second_, &third_, &fourth_, Range(20, 24), 0, 16},
+        {"quadrant 0, X family: list 1", 0, 1, &first_, &second_, &third_, &fourth_, Range(10, 13), 0, 1},
+        {"quadrant 0, Y family: list 2", 0, 16, &first_, &second_, &third_, &fourth_, Range(20, 23), 0, 16},
         {"quadrant 2, Y family, lists 4 and 3 empty: list 2", 2, 16, &first_, &second_, &empty_, &empty_,
-         Range(20, 24), 0, 16},
-        {"quadrant 1, Y family: list 4", 1, 16, &first_, &second_, &third_, &fourth_, Range(40, 44), 1, 16},
-        {"quadrant 3, X family: list 3", 3, 1, &first_, &second_, &third_, &fourth_, Range(30, 34), 2, 1},
+         Range(20, 23), 0, 16},
+        {"quadrant 1, Y family: list 4", 1, 16, &first_, &second_, &third_, &fourth_, Range(40, 43), 1, 16},
+        {"quadrant 3, X family: list 3", 3, 1, &first_, &second_, &third_, &fourth_, Range(30, 33), 2, 1},
         {"no quadrant", 4, 1, &first_, &second_, &third_, &fourth_, {}, -1, 0},
     };
     for (const auto& c : cases) {
@@ -227,8 +251,8 @@ TEST_F(TileBoards, TwoBoardsInTheFamilysOrderAndAPickStopsTheSecond)
     const BassBarVector* lists[4] = {&first_, &second_, &third_, &fourth_};
     pass_.r.boardCode = 16;
     EXPECT_EQ(drawB(lists), 0);
-    std::vector<long> both = Range(10, 14);
-    const std::vector<long> y = Range(20, 24);
+    std::vector<long> both = Range(10, 13);
+    const std::vector<long> y = Range(20, 23);
     both.insert(both.end(), y.begin(), y.end());
     EXPECT_EQ(pass_.Written(), both);
     EXPECT_EQ(pairs_[1].boardCode, 16);

@@ -221,20 +221,23 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         uint32_t flags;
         double coverage;
     } views[] = {
-        // The front view's top edge and bottom face lie on pixel centres, where GL's tie rule
-        // decides; a rolled view samples the turned image up to a pixel off the window's.
-        {"isometric", 3, 0, 0, 0, 0.99},
-        {"front", 1, 0, 0, 0, 0.95},
+        // The front view's top and bottom edges lie on pixel centres, where GL's tie rule
+        // decides. A rolled view samples the turned image up to 0.7 pixel off the window's
+        // centres, so silhouette pixels differ on both sides of the outline. The slanted views
+        // hold ten tiles a pixel: a column drawn from a tile off the pixel's centre moves each
+        // slanted silhouette sideways (99.1 % isometric).
+        {"isometric", 3, 0, 0, 0, 0.995},
+        {"front", 1, 0, 0, 0, 0.99},
         {"top", 0, 0, 0, 0, 0.99},
         {"top, rolled", 0, 0, 30, 0, 0.99},
         {"top, turned stock and rolled", 0, 20, 50, 0, 0.99},
         {"rolled", 3, 0, 30, 0, 0.98},
         {"below", 1, 0, 0, 0, 0.99},
-        {"quadrant 1", 3, 90, 0, 0, 0.99},
-        {"quadrant 2", 3, 180, 0, 0, 0.99},
-        {"quadrant 3", 3, 270, 0, 0, 0.99},
-        {"isometric, tile mode", 3, 0, 0, kBassShowTileMode, 0.99},
-        {"quadrant 2, tile mode", 3, 180, 0, kBassShowTileMode, 0.99},
+        {"quadrant 1", 3, 90, 0, 0, 0.995},
+        {"quadrant 2", 3, 180, 0, 0, 0.995},
+        {"quadrant 3", 3, 270, 0, 0, 0.995},
+        {"isometric, tile mode", 3, 0, 0, kBassShowTileMode, 0.995},
+        {"quadrant 2, tile mode", 3, 180, 0, kBassShowTileMode, 0.995},
     };
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
