@@ -240,8 +240,9 @@ TEST_F(TileBoards, OneBoardIsDrawnOnlyWhenTwoHoldBarsInTheQuadrantsOrder)
         const BassBarVector* lists[4] = {c.l1, c.l2, c.l3, c.l4};
         EXPECT_EQ(drawA(lists), 0);
         EXPECT_EQ(pass_.Written(), c.rows);
-        if (c.drawer >= 0)
+        if (c.drawer >= 0) {
             EXPECT_EQ(pairs_[c.drawer].boardCode, c.code);
+        }
     }
 }
 
