@@ -14,6 +14,7 @@
 #include "gridstock/five_axis_interference.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/tool_contact_report.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_files.h"
@@ -467,6 +468,7 @@ void grdMergeSweptCells()
     mergeTouchedCells();
     GridStock& g = grdModel();
     if (g.changed) {
+        grdReportAskedContact(kFiveAxisLocation);
         grdImageChanged(g.changedMin[0], g.changedMin[1], g.changedMax[0], g.changedMax[1]);
         g.changed = 0; // the next merge starts a fresh rectangle
     }
@@ -814,6 +816,7 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (toolBuildCutProfile(0, 0) != 0)
         return rapid ? 1 : 0; // a rapid never removes material
     const CutToolProfile& profile = toolCutProfile();
+    grdAskContactReport(*tool, !rapid, s.axial);
     if (!rapid && grdInstallRingTable(profile, 0, profile.holderStart - 1)) {
         g.nonCuttingContact = 0;
         grdSweepMove5Axis(s.start, s.end);
