@@ -807,6 +807,7 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
         return 1;
     }
     const bool rapid = motionType == kWrkMotionRapid;
+    grdAskContactReport(*tool, !rapid, s.axial); // every move asks anew, arcs included
     if (!rapid && cutAsArc(s))
         return 1;
     if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
@@ -816,7 +817,6 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (toolBuildCutProfile(0, 0) != 0)
         return rapid ? 1 : 0; // a rapid never removes material
     const CutToolProfile& profile = toolCutProfile();
-    grdAskContactReport(*tool, !rapid, s.axial);
     if (!rapid && grdInstallRingTable(profile, 0, profile.holderStart - 1)) {
         g.nonCuttingContact = 0;
         grdSweepMove5Axis(s.start, s.end);
