@@ -114,6 +114,9 @@ struct tagToolListData {
     // clear the stock (raised move by move), and the block offset of the last raise.
     double requiredProtrusion;
     int32_t protrusionBlock;
+    // Set for a move the tool must not cut with (a plunge of a cutter wider below than
+    // above): the 5-axis grid reports the first removal it makes, then clears it.
+    int16_t contactReport;
 };
 
 class TXL_API tagToolList : public tagToolListData {

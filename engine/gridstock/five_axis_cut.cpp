@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "motion/motion_state.h"
@@ -13,7 +14,11 @@
 #include "gridstock/five_axis_interference.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/tool_contact_report.h"
+#include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
+#include "tools/tool_files.h"
+#include "txl_attach.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
@@ -463,6 +468,7 @@ void grdMergeSweptCells()
     mergeTouchedCells();
     GridStock& g = grdModel();
     if (g.changed) {
+        grdReportAskedContact(kFiveAxisLocation);
         grdImageChanged(g.changedMin[0], g.changedMin[1], g.changedMax[0], g.changedMax[1]);
         g.changed = 0; // the next merge starts a fresh rectangle
     }
@@ -640,6 +646,22 @@ void raiseInterferenceWarnings(int32_t work, bool rapid, uint16_t word)
         wrkRaiseWorkWarning(kWarnEdgeNear, work);
 }
 
+// A part of the attachment met material: the attachment state; came within one cell only:
+// the 5-axis grid state.
+void raiseAttachmentWarnings(int32_t work, uint16_t word)
+{
+    if (word & kInterferenceAttachmentHit)
+        wrkRaiseWorkWarning(kWarnAttachment, work);
+    else if (word & kInterferenceAttachmentNear)
+        wrkRaiseWorkWarning(kWarnFiveAxisGrid, work);
+}
+
+bool attachmentMounted()
+{
+    const StationState& station = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).station;
+    return station.attachment && station.attachment->attachment;
+}
+
 bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || kind == kToolDrill; }
 
 void reportTurningTool(const tagToolList& tool)
@@ -765,20 +787,27 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     s.cutAbort = 0;
     s.extraWord = 0;
     tagToolList* tool = tileCurrentTool();
-    if (!tool)
+    const bool checks = (runOptions().simSwitches & kSimStockCollisionCheck) && !s.pickReplay;
+    const bool attachment = checks && attachmentMounted();
+    if (!tool && !attachment)
         return 0;
-    if (txlIsTurnTool(tool)) {
+    if (tool && txlIsTurnTool(tool)) {
         reportTurningTool(*tool);
         return -1;
     }
     const txpos origin = grdWorkOrigin(work);
     if (!finite(sub(start, origin)) || !finite(sub(end, origin)))
         return 0;
-    s.toolKind = tool->kind;
+    s.toolKind = tool ? tool->kind : 0;
     if (!installPosture(s))
         return 0;
     grdPrepareMove5Axis(sub(start, origin), sub(end, origin));
+    if (!tool) {
+        raiseAttachmentWarnings(work, grdSweepCheckAttachment());
+        return 1;
+    }
     const bool rapid = motionType == kWrkMotionRapid;
+    grdAskContactReport(*tool, !rapid, s.axial); // every move asks anew, arcs included
     if (!rapid && cutAsArc(s))
         return 1;
     if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
@@ -796,7 +825,9 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
         if (g.nonCuttingContact)
             wrkRaiseWarning(wrkCutWarnings().gridWarning);
     }
-    if ((runOptions().simSwitches & kSimStockCollisionCheck) && !s.pickReplay)
+    if (checks)
         raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
+    if (attachment)
+        raiseAttachmentWarnings(work, grdSweepCheckAttachment());
     return 1;
 }

@@ -6,6 +6,10 @@
 #include "gridstock/grid_model.h"
 #include "gridstock/sweep_blocks.h"
 #include "gridstock/sweep_exact.h"
+#include "gridstock/sweep_prisms.h"
+#include "core/axis_table.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "tools/cut_profile.h"
 #include "txl_types.h"
 
@@ -85,6 +89,28 @@ uint16_t grdSweepCheckToolHolder(int16_t motionType, const CutToolProfile& p)
             word |= holder ? kInterferenceHolderHit : kInterferenceToolHit;
         else if (r < 0)
             word |= holder ? kInterferenceHolderNear : kInterferenceToolNear;
+    }
+    return word;
+}
+
+uint16_t grdSweepCheckAttachment()
+{
+    const FiveAxisCutState& s = grdFiveAxisState();
+    uint16_t word = 0;
+    sweepSampling() = SweepSampling{};
+    const long path = ncCurrentPath();
+    for (const AttachmentPartPlacement& part : toolAttachmentPartPlacements(toolChannelOfPath(path), path)) {
+        SweepBuilder& b = sweepBuilder();
+        sweepFreeElementLists(b);
+        sweepSetMove(b, s.start, s.end, s.posture);
+        sweepBuildToolElements(b, *part.facets, part.placement);
+        const std::vector<SweptTriangle> solid = sweepElementsAsTriangles(b);
+        sweepFreeElementLists(b);
+        const int32_t r = sweepCheckSolid(solid, kSweepAttachment);
+        if (r > 0)
+            word |= kInterferenceAttachmentHit;
+        else if (r < 0)
+            word |= kInterferenceAttachmentNear;
     }
     return word;
 }

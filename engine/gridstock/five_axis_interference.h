@@ -2,7 +2,8 @@
 // assembly that must not cut (the tool above its cutting portion, the whole tool on a rapid,
 // the holder) are swept along the move stage by stage; the spans of material a stage's swept
 // solid passes through are marked with the interference colour, and the result word says which part hit
-// material or came within one cell of it.
+// material or came within one cell of it. The parts of a mounted attachment are swept from
+// their own triangles.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,8 +13,10 @@ struct CutToolProfile;
 // Result word bits.
 constexpr uint16_t kInterferenceToolHit = 0x2;
 constexpr uint16_t kInterferenceHolderHit = 0x4;
+constexpr uint16_t kInterferenceAttachmentHit = 0x8;
 constexpr uint16_t kInterferenceToolNear = 0x20;
 constexpr uint16_t kInterferenceHolderNear = 0x40;
+constexpr uint16_t kInterferenceAttachmentNear = 0x80;
 // Stage kinds.
 constexpr uint16_t kStageTool = 1;
 constexpr uint16_t kStageHolder = 8;
@@ -32,3 +35,6 @@ std::vector<InterferenceStage> grdPlanInterferenceStages(int16_t motionType, int
                                                          const CutToolProfile& p, bool generatedMove = false);
 // Runs the stages on the 5-axis cut state's move and posture: the result word.
 uint16_t grdSweepCheckToolHolder(int16_t motionType, const CutToolProfile& p);
+// Sweeps each part of the current path's mounted attachment along the state's move: the
+// result word (attachment bits only); 0 without an attachment.
+uint16_t grdSweepCheckAttachment();

@@ -7,6 +7,7 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
+#include "sl_facets.h"
 
 namespace {
 
@@ -232,6 +233,17 @@ int32_t sweepTestFlaggedBlocks(SweepBuilder& b, const std::vector<SweptTriangle>
             if (const SweepBlock& block = b.blocks[r * kBlocksPerRow + c]; block.flagged)
                 sum += sweepStoreSpansToZmap(block, facets, b.kind);
     return sum != 0 ? sum : (sweepTouchFlag() ? -1 : 0);
+}
+
+std::vector<SweptTriangle> sweepElementsAsTriangles(const SweepBuilder& b)
+{
+    std::vector<SweptTriangle> triangles;
+    for (const tagfacetelmlists* list = b.firstList; list; list = list->nextBlock)
+        for (int32_t i = 0; i < list->elementCount; ++i) {
+            const double* v = list->elements[i].vertices;
+            triangles.push_back({txpos{v[0], v[1], v[2]}, txpos{v[3], v[4], v[5]}, txpos{v[6], v[7], v[8]}});
+        }
+    return triangles;
 }
 
 int32_t sweepCheckSolid(const std::vector<SweptTriangle>& facets, uint16_t kind)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sl_facets.h"
+#include "sl_matrix.h"
 
 namespace {
 
@@ -179,4 +180,22 @@ void sweepBuildElementListB(SweepBuilder& b)
 {
     sweepAddRingStackFaces(hexagonStack(b, false), b);
     sweepRasterElementsToBlocks(b, b.kind);
+}
+
+void sweepBuildToolElements(SweepBuilder& b, const tagfacets& part, const tagSLm4x4s& placement)
+{
+    for (int32_t t = 0; t < part.triangleCount; ++t) {
+        txpos v[3];
+        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], &part, t) != 0)
+            continue;
+        for (txpos& p : v)
+            p = add(slMultiM4x4(p, &placement), b.start);
+        txpos n;
+        if (sweepTriangleNormal(&n, v[0], v[1], v[2]) != 0)
+            continue;
+        if (!moves(b))
+            sweepAddElement(v[0], v[1], v[2], n, b);
+        else if (dot(n, b.direction) > kSweepForwardLimit)
+            sweepAddTrianglePrism(v[0], v[1], v[2], n, b);
+    }
 }

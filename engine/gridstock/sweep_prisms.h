@@ -9,6 +9,8 @@
 
 #include "gridstock/sweep_blocks.h"
 
+struct tagfacets;
+
 // Faces looking forward: n . e above this (the coarse pass) or at least its negative (the exact).
 constexpr double kSweepForwardLimit = 1e-10;
 
@@ -41,3 +43,9 @@ void sweepAddRingStackFaces(const SweepRingStack& stack, SweepBuilder& b);
 // into the blocks: the tool range for both tool kinds, the holder range for the holder.
 void sweepBuildElementListA(SweepBuilder& b);
 void sweepBuildElementListB(SweepBuilder& b);
+// The surface one attachment part sweeps along the builder's move: the part's triangles
+// placed about the tip (`placement`: part frame to the tip frame) at the move's start; a
+// triangle looking forward is swept into a prism and the others are dropped, and without a
+// displacement the part's surface is stored as it stands. A triangle without a normal is
+// left out.
+void sweepBuildToolElements(SweepBuilder& b, const tagfacets& part, const tagSLm4x4s& placement);

@@ -10,6 +10,7 @@
 
 #include "core/modal_state.h"
 #include "core/status_items.h"
+#include "gridstock/cell_walks.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
@@ -63,28 +64,12 @@ void nurbsPutPoint(int flag, const txpos& point)
         mofPutLine(motRecordPoint(point), kMotionTypeCutting, kLineKindCutting);
 }
 
-// Basis values of the given order at t over the window's knots, by the Cox-de Boor
-// recursion started from the span's own interval (closed, so that t may be the span end);
-// a term whose knot difference is 0 counts 0.
+// Basis values of the given order at t over the window's knots: the span is the window's
+// own interval (order - 1), closed so that t may be its end.
 std::array<double, kNurbsMaxOrder> basisAt(const NurbsSpan& span, double t)
 {
-    const int order = span.order;
-    const auto& u = span.knots;
-    std::array<double, 2 * kNurbsMaxOrder> n{};
-    n[order - 1] = 1.0;
-    for (int k = 2; k <= order; ++k)
-        for (int i = 0; i < 2 * order - k; ++i) {
-            const double left = u[i + k - 1] - u[i];
-            const double right = u[i + k] - u[i + 1];
-            double value = 0.0;
-            if (left != 0.0)
-                value += (t - u[i]) / left * n[i];
-            if (right != 0.0)
-                value += (u[i + k] - t) / right * n[i + 1];
-            n[i] = value;
-        }
     std::array<double, kNurbsMaxOrder> basis{};
-    std::copy_n(n.begin(), order, basis.begin());
+    splineBasisValues(span.knots.data(), span.order, basis.data(), t, span.order, span.order);
     return basis;
 }
 

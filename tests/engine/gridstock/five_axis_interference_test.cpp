@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/gridstock/five_axis_run_fixture.h"
+#include "gui_tools.h"
 #include "gridstock/five_axis_interference.h"
 #include "gridstock/sweep_exact.h"
 #include "tools/cut_profile.h"
@@ -109,6 +110,40 @@ TEST_F(FiveAxisInterferenceRun, AHolderDippedIntoTheStockIsReported)
     run("T1M6\nG90G00X-40.Y70.Z30.\nZ-25.\nG01X140.F500\nM30\n", 30);
     const std::vector<long> clear = failures();
     EXPECT_EQ(std::find(clear.begin(), clear.end(), kMsgHolderCollision), clear.end());
+}
+
+// A right-angle head mounted by an index-head command is swept with the move: its parts
+// that pass through the stock are reported and marked; one passing clear is not.
+class FiveAxisAttachmentRun : public FiveAxisInterferenceRun {
+protected:
+    std::string definitionExtras() const override { return "CHANGE_INDEXHEAD  M60  IDX0\nCANCEL_INDEXHEAD  M62\n"; }
+    void SetUp() override
+    {
+        FiveAxisInterferenceRun::SetUp();
+        ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
+    }
+};
+
+TEST_F(FiveAxisAttachmentRun, AHeadPassingThroughTheStockIsReportedAndMarked)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        bool collides;
+    } cases[] = {
+        {"through the stock", "G90G00Z300.\nX-300.Y70.\nZ10.\nM60\nX300.\nM30\n", true},
+        {"far above it", "G90G00Z300.\nX-300.Y70.\nM60\nX300.\nM30\n", false},
+        {"head taken off first", "G90G00Z300.\nX-300.Y70.\nZ10.\nM60\nM62\nX300.\nM30\n", false},
+        {"with a tool mounted", "T1M6\nG90G00Z300.\nX-300.Y70.\nZ10.\nM60\nX300.\nM30\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildBox(100, 100, 50, 1.0, kAway);
+        run(c.program, 0);
+        const std::vector<long> codes = failures();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgAttachmentCollision), c.collides ? 1 : 0);
+        EXPECT_EQ(markedSpans().empty(), !c.collides);
+    }
 }
 
 } // namespace

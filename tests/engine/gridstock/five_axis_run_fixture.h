@@ -36,6 +36,7 @@ protected:
         runOptions().simSwitches |= kSimCutting;
         std::string definition = fixtureDefinitionBytes();
         definition.insert(definition.find("Z_AXIS"), "MULTIAXIS   SPN_B\r\n");
+        definition += "\n" + definitionExtras();
         ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
         engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGridMultiAxis;
         wrkSelectStockEngine();
@@ -52,6 +53,8 @@ protected:
         grdFreeModel();
         WorkTest::TearDown();
     }
+    // Lines a test's machine definition adds to the fixture's.
+    virtual std::string definitionExtras() const { return {}; }
     void loadTools(const std::string& lines) { ASSERT_EQ(toolLoadTolFile(0, writeFile(lines, L"tol-").c_str(), 0), 0); }
     // The x * y * z box with its top corner at the program's zero (or at `corner`), at the
     // pitch; the build saves the standard stock's grid work file without a failure.

@@ -10,6 +10,7 @@
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
+#include "gridstock/tool_contact_report.h"
 #include "gui_section.h"
 #include "work/tool_touch.h"
 
@@ -90,6 +91,35 @@ TEST_F(FiveAxisRun, AFaceMillPlungesWithTheOutlineOfItsSolids)
         EXPECT_EQ(failures(), c.failures);
     }
     EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"unkown tooltype 90015");
+}
+
+// A cutter wider below than above must not plunge into material along its axis: the first
+// removal of such a move is reported once, naming the block; plunges that remove nothing,
+// rapids and cutters that may plunge are not.
+TEST_F(FiveAxisRun, APlungeOfACutterWiderBelowIntoTheStockIsReported)
+{
+    loadTools(std::string(kFiveAxisTools) + "T7 TSLOT 20 50 5 8 2 6 /1\nT8 BULLNOSE 10 50 20 2 /1\n");
+    const struct {
+        const char* name;
+        const char* moves;
+        long reports;
+    } cases[] = {
+        {"T-slot plunge into the stock", "T7M6\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 1},
+        {"T-slot rapid plunge", "T7M6\nG90G00X50.Y50.Z30.\nZ-10.\n", 0},
+        {"T-slot plunge ending above the stock", "T7M6\nG90G00X50.Y50.Z30.\nG01Z5.F500\n", 0},
+        {"T-slot sideways after the plunge", "T7M6\nG90G00X-20.Y50.Z30.\nZ-5.\nG01X50.F500\n", 0},
+        {"flat mill plunge", "T1M6\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 0},
+        {"bull nose plunge", "T8M6\nG90G00X50.Y50.Z30.\nG01Z-10.F500\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildBox(100, 100, 50, 0.5);
+        run(std::string(c.moves) + "M30\n", 0);
+        const std::vector<long> codes = failures();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgToolMustNotCut), c.reports);
+        if (c.reports > 0)
+            EXPECT_NE(std::wstring(msgList()->last->msg.detail).find(L"G01Z-10."), std::wstring::npos);
+    }
 }
 
 TEST_F(FiveAxisRun, ASectionCutEmptiesTheCellsOnTheRightOfItsLine)

@@ -1,0 +1,18 @@
+// A tool can be asked to report the next time it removes material from the 5-axis grid: a
+// move it must not cut with asks, and the merge of the move's cells reports it once.
+#pragma once
+#include <cstdint>
+
+class tagToolList;
+
+constexpr long kMsgToolMustNotCut = -7907;
+
+// The number of the tool record (the tool channel) of the current path.
+int32_t zmapCurrentToolRecordIndex();
+// A cutting move along the axis towards the tip (axial +1) with a cutter wider below than
+// above (a T-slot cutter, a back boring bar, a user tool that narrows upwards) asks for the
+// report; every other move withdraws the ask.
+void grdAskContactReport(tagToolList& tool, bool cutting, int16_t axial);
+// After a merge that changed cells: the current tool's asked report, naming the tool and
+// the block, then the ask is cleared.
+void grdReportAskedContact(int32_t location);
