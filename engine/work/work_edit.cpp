@@ -36,6 +36,7 @@
 #include "work/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_cut.h"
+#include "work/work_placement.h"
 #include "work/work_units.h"
 
 namespace {
@@ -86,6 +87,20 @@ EditState& edit()
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 bool turningMode() { return (engState().modeFlags & kModeTurning) != 0; }
+
+// Every work's stock back at its own machine position (the edit set the stock's setting
+// position to the origin). The last failure, or 0.
+long placeWorksBack()
+{
+    long last = 0;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
+        txpos machine = work->pos;
+        wrkToMachinePos(&machine);
+        if (const long r = wrkSetStockSettingPos(work->id, machine); r < 0)
+            last = r;
+    });
+    return last;
+}
 
 void removeTriad()
 {
@@ -451,9 +466,12 @@ long guiResetWorkEdit(long, long restore)
 long guiTermWorkEdit()
 {
     deleteTempWorkFile();
+    const long placed = placeWorksBack();
+    if (placed < 0)
+        msgReport(kMsgEditInternal, placed, msgLocation(kFnWorkEdit, 6), 0);
     removeTriad();
     edit().active = false;
-    return 0;
+    return placed < 0 ? placed : 0;
 }
 
 long guiPropertyWorkEdit(tagGUIPackParams* params)
