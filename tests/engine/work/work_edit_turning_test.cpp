@@ -16,11 +16,7 @@ class TurningWorkEdit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tagGUIPackParams params{};
-        params.flags[kFlagDravik] = 1;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        guiSetAppDataPath(scratch_.folder().c_str());
-        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(startTurningEngine(scratch_.folder()), 0);
         ASSERT_EQ(buildTurningBar(), 0);
     }
     void TearDown() override
