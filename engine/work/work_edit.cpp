@@ -1,7 +1,8 @@
-// Work edit of the height-grid stock. The grid is turned in memory (a turned copy of the
-// cells, so a failure leaves the grid as it was); a temporary work file, made unique in
-// the work folder, keeps the stock before the first step that cannot be undone by the
-// origin offset alone, and a reset with restore reloads it.
+// Work edit of the height-grid stock (the turning stock's steps are its own slot's). The
+// grid is turned in memory (a turned copy of the cells, so a failure leaves the grid as it
+// was); a temporary work file, made unique in the work folder, keeps the stock before the
+// first step that cannot be undone by the origin offset alone, and a reset with restore
+// reloads it.
 #include "work/work_edit.h"
 
 #include <algorithm>
@@ -310,7 +311,7 @@ long apply(const txpos& move, long id, int32_t code)
 {
     EditState& e = edit();
     e.move = move;
-    long result = kEngFailed; // the tile stock's placement edit is not built
+    long result = kEngFailed; // a tile stock is not placed by this edit
     if (gridMode())
         result = applyGridEdit(code);
     else if (turningMode())
