@@ -1,4 +1,4 @@
-// Work edit of the height-grid stock (the turning stock's steps are its own slot's). The
+// Work edit of the height-grid stock (the tile and turning stocks' steps are their own). The
 // grid is turned in memory (a turned copy of the cells, so a failure leaves the grid as it
 // was); a temporary work file, made unique in the work folder, keeps the stock before the
 // first step that cannot be undone by the origin offset alone, and a reset with restore
@@ -33,6 +33,7 @@
 #include "txl_tcstock.h"
 #include "cutting/turn_centre_cut.h"
 #include "view/view_postures.h"
+#include "work/tile_edit.h"
 #include "work/tile_stock.h"
 #include "work/turn_slots.h"
 #include "work/work_build.h"
@@ -311,13 +312,13 @@ long apply(const txpos& move, long id, int32_t code)
 {
     EditState& e = edit();
     e.move = move;
-    long result = kEngFailed; // a tile stock is not placed by this edit
+    long result = 0; // the display edition has no stock to edit
     if (gridMode())
         result = applyGridEdit(code);
     else if (turningMode())
         result = wrkTurnEditOp(e.mode);
-    else if (!tileMode())
-        result = 0; // the display edition has no stock to edit
+    else if (tileMode())
+        result = wrkTileEditStep(e.mode, static_cast<int32_t>(e.mode == kEditBegin ? id : e.editedId));
     if (e.mode == kEditBegin)
         e.editedId = static_cast<int32_t>(id);
     return result;
@@ -471,6 +472,7 @@ long guiTermWorkEdit()
     if (placed < 0)
         msgReport(kMsgEditInternal, placed, msgLocation(kFnWorkEdit, 6), 0);
     removeTriad();
+    wrkTileEditForget();
     edit().active = false;
     return placed < 0 ? placed : 0;
 }
