@@ -24,11 +24,7 @@ struct KeptPlacement {
     tagRvls* profile = nullptr; // owned
 };
 
-KeptPlacement& kept()
-{
-    static KeptPlacement k;
-    return k;
-}
+KeptPlacement g_kept; // what the edit's begin kept, for its reset
 
 long failAt(long code, int32_t site)
 {
@@ -44,7 +40,7 @@ long copyProfile(tagRvls* to, const tagRvls* from, int32_t site)
 
 long keep(TXLstock* s, bool upright)
 {
-    KeptPlacement& k = kept();
+    KeptPlacement& k = g_kept;
     if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
         return failAt(kStepFailed, 4);
     k.kept = s->bass && slGetBassPlacementState(s->bass, &k.placement) == 0;
@@ -67,7 +63,7 @@ long keep(TXLstock* s, bool upright)
 
 long restore(TXLstock* s)
 {
-    const KeptPlacement& k = kept();
+    const KeptPlacement& k = g_kept;
     if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
         return failAt(kStepFailed, 6);
     if (k.kept && s->bass && slSetBassPlacementState(s->bass, &k.placement) != 0)
@@ -93,7 +89,7 @@ long wrkTileEditStep(int32_t kind, int32_t work)
 
 void wrkTileEditForget()
 {
-    KeptPlacement& k = kept();
+    KeptPlacement& k = g_kept;
     k.profile = slDestroyRvl(k.profile);
     k.kept = false;
 }
