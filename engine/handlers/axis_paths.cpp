@@ -242,7 +242,8 @@ int baseCoordinate(const AxisRecord& a)
 }
 
 // Code 201: the work-offset table's coordinate columns spread to the axis's own column.
-void spreadWorkOffsetColumns(int number)
+// Into the table the settings hold (the user's table, which each run copies at its reset).
+void spreadWorkOffsetColumns(WorkOffsetTable& rows, int number)
 {
     const AxisRecord& a = axisRecord(number);
     if (a.keywordCode == kVirtualAxisKeyword)
@@ -252,7 +253,7 @@ void spreadWorkOffsetColumns(int number)
         column = uvwColumn(a.letter);
     if (column < 0)
         return;
-    for (WorkOffsetRow& row : ncWorkOffsets().rows)
+    for (WorkOffsetRow& row : rows)
         row.axisValues[static_cast<size_t>(number - 1)] = row.coords[static_cast<size_t>(column)];
 }
 
@@ -551,7 +552,7 @@ txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code)
             return;
         }
         if (code == 201) {
-            spreadWorkOffsetColumns(n);
+            spreadWorkOffsetColumns(settings.workOffsets, n);
             return;
         }
         const bool initial = code == 200 || code == 202;

@@ -194,6 +194,21 @@ GUI_API long guiSetWorkCoordOffsetOld(long entry, const tagGUIPackParams* params
 // ints[0] from / to the fixture flag, dbls[0..8] from / to the fixture offsets. 0.
 GUI_API long guiGetWorkCoordFixtureOffset(long entry, tagGUIPackParams* params);
 GUI_API long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* params);
+// The work coordinate the run is in, for the channel's axes (in the machine's axis table
+// order): the block is cleared; with a current work coordinate, per axis i ints[i], ints[10 +
+// i], flags[i] and texts[i][0] describe the axis, dbls[i] is its value, and trailDbls[0..8]
+// hold X, Y, Z, A, B, C and the additional axes' U, V, W (by direction).
+GUI_API void guiGetCurrentWorkCoordData(long channel, tagGUIPackParams* params);
+// Copies, in every entry, each first-channel axis's named offset into its per-axis offset.
+GUI_API void guiConvertWorkCoordOffset();
+// point + offset, turned by the multi-axis machine's calculation matrix for the axis values
+// (the machine type's angle inputs A, B, C) when the current channel has multi-axis
+// kinematics.
+GUI_API txpos guiGetCalcCoordPoint(txpos point, txpos axisValues, txpos offset);
+// The collision preview of a recorded grid collision: its tool (T of the record's number in
+// the current channel's tools) becomes the preview tool, and its nearest distance and depth
+// the preview's limit point. 0, or -1 for no record of that number.
+GUI_API long guiSetColPreviewData(long collision);
 
 // The grid stock's height at the point's x and y into its z (the stock's min z where no
 // cell lies), reported in the message list with the point attached.
@@ -222,6 +237,19 @@ GUI_API long guiWorkEdit(int16_t type, long id, long value, const txpos* move, c
 // begin back. 0 or a negative code.
 GUI_API long guiResetWorkEdit(long id, long restore);
 GUI_API long guiTermWorkEdit();
+// The edited work's placement and sizes, its reference point moved to the origin:
+// trailDbls[0..2] the offset that moves it there; a box gives dbls[0], dbls[1], dbls[4], a
+// bar dbls[1] (length) and dbls[5] (diameter); a grid also ints[1] = 3 or 5 (its kind) and
+// ints[0] its memory in MB. 0, or the failure to place the stock at the origin.
+GUI_API long guiPropertyWorkEdit(tagGUIPackParams* params);
+// trailDbls[0..2] = the middle of the work's box at its top (flags[0] 1) or bottom. 0; -1 in
+// the turning and display editions.
+GUI_API long guiCalcCenterPosWorkEdit(tagGUIPackParams* params);
+// Shows a red axis triad at the position while the edit runs; null removes it.
+GUI_API void guiShowAxisWorkEdit(const txpos* position);
+// Keeps the edit: the work is saved to the path (-1991 reported on failure), which becomes
+// its work file, and built again from it. The build's result.
+GUI_API long guiSaveWorkEdit(long id, const wchar_t* path);
 // -1 while a temporary work file exists.
 GUI_API long guiSaveTmpWrkWorkEdit(long id);
 GUI_API void guiDeleteTmpWrkWorkEdit();

@@ -158,7 +158,7 @@ long guiGetListAssem(tagGUIPackParams* params)
     } else if (it.shape == kAssemblyShapeCad) {
         toWide(params->paths[0], kGuiPathChars, it.path);
         params->leadInts[4] = 1;
-        params->dbls[0] = e->scale;
+        params->dbls[0] = it.scale;
         params->leadInts[2] = 1;
     }
     for (int i = 0; i < 3; ++i)
@@ -191,7 +191,7 @@ long guiSetListAssem(tagGUIPackParams* params)
     if (what & kSetPosition) {
         e->item.position = {params->trailDbls[0], params->trailDbls[1], params->trailDbls[2]};
         if (e->item.shape == kAssemblyShapeCad)
-            e->scale = params->dbls[0];
+            e->item.scale = params->dbls[0];
     }
     if (!(what & (kSetShape | kSetPosition)))
         return 0;

@@ -28,6 +28,7 @@ constexpr int32_t kFnAssembly = 172;
 constexpr int kPathCodePage = 932;
 constexpr double kDefaultPitch = 1.0;
 constexpr double kPitchSlack = 0.0001;
+constexpr double kSmallestScale = 1e-10; // the facet scaling's own floor
 constexpr long kTextMemoryNeeded = 502;
 constexpr long kMsgNoItem = -9999;
 
@@ -111,6 +112,8 @@ tagfacets* stlFacets(const AssemblyItem& item)
     CTxCharConverter converter(kPathCodePage);
     const std::wstring path = converter.ToWide(std::string(item.path.data()));
     tagfacets* set = slBuildFacetsSTL(path.c_str(), 0, txpos{0, 0, 0});
+    if (set && std::isfinite(item.scale) && item.scale > kSmallestScale && item.scale != 1)
+        slScaleFacets(set, item.scale);
     if (set && std::fabs(item.rotation) > 1e-10)
         wrkTurnFacets(set, 2, -item.rotation);
     return set;

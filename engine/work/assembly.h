@@ -19,7 +19,6 @@ constexpr int32_t kAssemblyListJig = 2;
 // An item of an edited list: the stored record and the facets built from it.
 struct AssemblyEntry {
     AssemblyItem item;
-    double scale = 1; // kept for the GUI; the facets take the STL file as it stands
     tagfacets* facets = nullptr;
 
     AssemblyEntry() = default;
@@ -43,8 +42,9 @@ long assemInitList(int32_t choice);
 void assemTermList();
 // A box of 100 x 100 x 100 at the origin of the kind; null without memory.
 std::unique_ptr<AssemblyEntry> assemNewItem(uint8_t kind);
-// The item's facets from its shape, placed at its position (an STL model turned about Z by
-// minus its rotation first; its sizes then become the facets' extents). 0, -9999 for no
+// The item's facets from its shape, placed at its position (an STL model scaled about its
+// file's origin and turned about Z by minus its rotation first; its sizes then become the
+// facets' extents). 0, -9999 for no
 // item, -100 when a box cannot be made, or the library's code of a failing move; a bar or
 // an STL model that cannot be made leaves the item without facets and gives 0.
 long assemBuildModels(AssemblyEntry* entry);

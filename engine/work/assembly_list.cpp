@@ -20,10 +20,12 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "records are copied as little-endian fields");
 
 // Byte offsets of the record's fields; the link (0) and the facet handle (412) go out as 0.
+// The STL scale sits in the four bytes before the sizes, which older engines left 0.
 enum RecordOffset : size_t {
     kAtShape = 4,
     kAtKind = 8,
     kAtFlag = 9,
+    kAtScale = 12,
     kAtSizes = 16,
     kAtPosition = 40,
     kAtRotation = 64,
@@ -82,6 +84,19 @@ bool cadFileMissing(const AssemblyItem& item, std::wstring* widePath)
     return false;
 }
 
+// Scale 1, and a scale no model takes, go out as 0, so records of unscaled items stay as
+// older engines wrote them.
+float storedScale(double scale)
+{
+    return std::isfinite(scale) && scale > 0 && scale != 1 ? static_cast<float>(scale) : 0.0f;
+}
+
+bool readScale(float stored, double* scale)
+{
+    *scale = stored == 0 ? 1.0 : stored;
+    return std::isfinite(stored) && stored >= 0;
+}
+
 } // namespace
 
 AssemblyRecord wrkSerialiseAssemblyItem(const AssemblyItem& item)
@@ -90,6 +105,7 @@ AssemblyRecord wrkSerialiseAssemblyItem(const AssemblyItem& item)
     put(r, kAtShape, item.shape);
     put(r, kAtKind, item.kind);
     put(r, kAtFlag, item.flag);
+    put(r, kAtScale, storedScale(item.scale));
     put(r, kAtSizes, item.sizes);
     put(r, kAtPosition, item.position);
     put(r, kAtRotation, item.rotation);
@@ -105,6 +121,8 @@ long wrkParseAssemblyItem(const AssemblyRecord& record, AssemblyItem* out)
     get(record, kAtShape, &item.shape);
     get(record, kAtKind, &item.kind);
     get(record, kAtFlag, &item.flag);
+    float scale = 0;
+    get(record, kAtScale, &scale);
     get(record, kAtSizes, &item.sizes);
     get(record, kAtPosition, &item.position);
     get(record, kAtRotation, &item.rotation);
@@ -115,7 +133,8 @@ long wrkParseAssemblyItem(const AssemblyRecord& record, AssemblyItem* out)
         item.shape == kAssemblyShapeBox || item.shape == kAssemblyShapeBar || item.shape == kAssemblyShapeCad;
     const bool knownKind = item.kind == kAssemblyWorkPart || item.kind == kAssemblyJigPart;
     if (!knownShape || !knownKind || !allFinite(item.sizes) || !allFinite(item.position) ||
-        !std::isfinite(item.rotation) || !terminated(item.path) || !terminated(item.text))
+        !std::isfinite(item.rotation) || !readScale(scale, &item.scale) || !terminated(item.path) ||
+        !terminated(item.text))
         return kAssemblyErrRecord;
     if (out)
         *out = item;

@@ -29,6 +29,7 @@ struct AssemblyItem {
     std::array<double, 3> sizes{100, 100, 100};
     std::array<double, 3> position{};
     double rotation = 0; // about Z, degrees
+    double scale = 1;    // of an STL model about its file's origin; not positive: unscaled
     std::array<char, kAssemblyPathBytes> path{};
     std::array<char, kAssemblyTextBytes> text{};
     std::array<int32_t, 4> cellBox{}; // x0, y0, x1, y1
@@ -39,7 +40,8 @@ using AssemblyRecord = std::array<uint8_t, kAssemblyRecordBytes>;
 // The record of an item, little-endian, field by field.
 AssemblyRecord wrkSerialiseAssemblyItem(const AssemblyItem& item);
 // 0, or -1700 for a record no engine writes: an unknown shape code or kind, a size,
-// position or rotation that is not finite, a path or text without its terminator.
+// position, rotation or scale that is not finite, a negative scale, a path or text without
+// its terminator. Records without a scale (0 in its place) read as scale 1.
 long wrkParseAssemblyItem(const AssemblyRecord& record, AssemblyItem* out);
 
 // Empties the list and names its base file (empty for none); crop origin 0, 0, disarmed.

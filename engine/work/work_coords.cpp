@@ -2,11 +2,24 @@
 // offsets of each entry, and the entry value of a machine axis chosen by its kind. Every
 // entry number is checked here, where it comes in from the dialogs.
 #include <algorithm>
+#include <climits>
 #include <cwchar>
+#include <vector>
 
+#include "analysis/tool_preview.h"
 #include "core/axis_table.h"
+#include "core/work_offset_state.h"
+#include "gridstock/col_detail.h"
+#include "gridstock/col_preview.h"
 #include "gui_work.h"
+#include "handlers/axis_paths.h"
+#include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_gui_state.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -17,6 +30,10 @@ constexpr int32_t kKindY[] = {111, 146};
 constexpr int32_t kKindZ[] = {112, 148};
 constexpr int32_t kKindA = 116, kKindB = 117, kKindC = 118;
 constexpr int32_t kKindPerAxis = 5800;
+constexpr int kDirectionSlot = 10; // ints[10 + i]: the axis's direction code
+constexpr int32_t kDirectionX = 56, kDirectionZ = 58;
+constexpr int kSpreadOffsetColumns = 201;
+constexpr int kFirstChannel = 0;
 
 WorkOffsetRow* rowOf(long entry)
 {
@@ -69,6 +86,44 @@ template <size_t N>
 void copyIn(const tagGUIPackParams* params, std::array<double, N>& to)
 {
     std::copy(params->dbls, params->dbls + N, to.begin());
+}
+
+// The machine axes (numbers from 1) of a channel, in the order of the machine's axis table.
+std::vector<int> channelAxes(long channel)
+{
+    std::vector<int> axes;
+    if (channel < 0 || channel >= kMchMachinePaths)
+        return axes;
+    const auto& listed = mchDef().machine.paths[static_cast<size_t>(channel)].axes;
+    for (int n = 1; n <= machineAxisCount(); ++n)
+        for (int32_t m : listed) {
+            if (m < 1 || m > kMchAxisCount)
+                break;
+            if (m == n) {
+                axes.push_back(n);
+                break;
+            }
+        }
+    return axes;
+}
+
+// The slot of the current work coordinate's tail (X, Y, Z, A, B, C, then the additional
+// axes' U, V, W by their direction) that axis i of the block fills, or -1.
+int tailSlot(const tagGUIPackParams& p, int i)
+{
+    const int32_t kind = p.ints[i];
+    if (isKind(kKindX, kind))
+        return kColX;
+    if (isKind(kKindY, kind))
+        return kColY;
+    if (isKind(kKindZ, kind))
+        return kColZ;
+    if (kind == kKindA || kind == kKindB || kind == kKindC)
+        return kColA + (kind - kKindA);
+    const int32_t direction = p.ints[kDirectionSlot + i];
+    if (p.flags[i] && direction >= kDirectionX && direction <= kDirectionZ)
+        return kColU + (direction - kDirectionX);
+    return -1;
 }
 
 } // namespace
@@ -189,5 +244,56 @@ long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* params)
         return -1;
     row->fixtureFlag = params->ints[0];
     copyIn(params, row->fixture);
+    return 0;
+}
+
+void guiGetCurrentWorkCoordData(long channel, tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    *params = {};
+    const double current = ncWorkOffsets().currentWorkOffsetNumber;
+    if (current < 0)
+        return;
+    const std::vector<int> axes = channelAxes(channel);
+    for (size_t i = 0; i < axes.size(); ++i) {
+        const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(axes[i])];
+        params->ints[i] = a.keywordCode;
+        params->ints[kDirectionSlot + i] = a.reference;
+        params->flags[i] = a.additional ? 1 : 0;
+        params->texts[i][0] = a.letter;
+    }
+    if (guiGetWorkCoordData(0, static_cast<long>(current), params) != 0)
+        return;
+    for (int i = 0; i < static_cast<int>(axes.size()); ++i)
+        if (const int slot = tailSlot(*params, i); slot >= 0)
+            params->trailDbls[slot] = params->dbls[i];
+}
+
+void guiConvertWorkCoordOffset() { ncSetAxisReferenceValues(kFirstChannel, ncProcessSettings(), kSpreadOffsetColumns); }
+
+txpos guiGetCalcCoordPoint(txpos point, txpos axisValues, txpos offset)
+{
+    const txpos s{point.x + offset.x, point.y + offset.y, point.z + offset.z};
+    txpos unused{};
+    if (!kinCallHandler(unused, KIN_CMD_SET_CALC_MATRIX, &axisValues.x, &axisValues.y, &axisValues.z, nullptr))
+        return s;
+    return kinApplyPoint(kinEngine().calcMatrix, s);
+}
+
+long guiSetColPreviewData(long collision)
+{
+    const ColDetailRecord* r = collision >= 0 && collision <= INT32_MAX ? grdFindColDetail(static_cast<int32_t>(collision))
+                                                                          : nullptr;
+    if (!r)
+        return -1;
+    tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    if (const tagToolList* tool = magazine ? txlGetToolList(magazine, r->tool, L'T') : nullptr) {
+        tagToolList& preview = toolPreviewTool();
+        preview = *tool;
+        preview.next = nullptr;
+    }
+    toolBuildPreviewShape(toolPreviewTool());
+    grdColPreviewLimit() = {r->nearest, r->depth};
     return 0;
 }

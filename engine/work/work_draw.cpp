@@ -1,5 +1,6 @@
 // Drawing and picking the works in a 3D view.
 #include "work/work_draw.h"
+#include "work/work_edit.h"
 
 #include <array>
 
@@ -101,6 +102,8 @@ void wrkDrawWorks(postures* view, uint32_t flags)
         wrkUpdateStockPolygons(view);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
         draw(work, view, flags);
+    if (!(flags & kPickBits))
+        wrkDrawEditTriad(view);
 }
 
 long wrkViewStockCount()

@@ -1,7 +1,8 @@
-// Work edit of the height-grid stock. The grid is turned in memory (a turned copy of the
-// cells, so a failure leaves the grid as it was); a temporary work file, made unique in
-// the work folder, keeps the stock before the first step that cannot be undone by the
-// origin offset alone, and a reset with restore reloads it.
+// Work edit of the height-grid stock (the tile and turning stocks' steps are their own). The
+// grid is turned in memory (a turned copy of the cells, so a failure leaves the grid as it
+// was); a temporary work file, made unique in the work folder, keeps the stock before the
+// first step that cannot be undone by the origin offset alone, and a reset with restore
+// reloads it.
 #include "work/work_edit.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
+#include "core/path_registry.h"
 #include "core/message_list.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
@@ -25,8 +27,19 @@
 #include "sl_bass_analysis.h"
 #include "sl_bass_pool.h"
 #include "sl_view_bass.h"
+#include "sl_rvl_ops.h"
+#include "sl_view.h"
+#include "sl_view_overlay.h"
+#include "txl_tcstock.h"
+#include "cutting/turn_centre_cut.h"
 #include "view/view_postures.h"
+#include "work/tile_edit.h"
 #include "work/tile_stock.h"
+#include "work/turn_slots.h"
+#include "work/work_build.h"
+#include "work/work_cut.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
 
 namespace {
 
@@ -42,14 +55,17 @@ enum EditMode : int16_t {
 enum TurnCode : int32_t { kQuarterCounterClockwise = 0, kHalfTurn = 1, kQuarterClockwise = 2 };
 enum TurnOverCode : int32_t { kOverAboutX = 0, kOverAboutY = 1 };
 
-constexpr int32_t kShapeBox = 8451;
 constexpr int32_t kShapeBar = 8706;
 constexpr long kColourOffset = 136;
 constexpr int32_t kRefusedColour = 6;
 constexpr long kMsgEditFailed = -3911;
 constexpr long kMsgEditInternal = -9998;
 constexpr int32_t kFnWorkEdit = 329;
+constexpr long kMsgSaveFailed = -1991;
 constexpr const wchar_t* kTempPrefix = L"_TXTmpWrk_";
+constexpr int kTriadSize = 100;
+constexpr double kPlacementFloor = 0.001; // smaller offsets are shown as 0
+constexpr int kMegabyteShift = 20;
 
 struct EditState {
     bool active = false;
@@ -60,6 +76,8 @@ struct EditState {
     int32_t tempSlot = -1; // the work kept in the temporary work file
     std::wstring tempPath;
     int32_t pickMode = 0; // 1 after a pick erased part of the edited work's stock
+    SLglaxis* triad = nullptr; // shown at triadAt while the edit runs
+    txpos triadAt{0, 0, 0};
 };
 
 EditState& edit()
@@ -70,6 +88,61 @@ EditState& edit()
 
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+bool turningMode() { return (engState().modeFlags & kModeTurning) != 0; }
+
+// Every work's stock back at its own machine position (the edit set the stock's setting
+// position to the origin). The last failure, or 0.
+long placeWorksBack()
+{
+    long last = 0;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
+        txpos machine = work->pos;
+        wrkToMachinePos(&machine);
+        if (const long r = wrkSetStockSettingPos(work->id, machine); r < 0)
+            last = r;
+    });
+    return last;
+}
+
+void removeTriad()
+{
+    EditState& e = edit();
+    e.triad = slDestroyGLAxis(e.triad);
+}
+
+// The edited work's box with its reference point at the origin: a grid lies at its origin
+// offset from the work origin; a tile stock where it stands.
+bool editedBox(long id, txpos* lo, txpos* hi)
+{
+    if (gridMode()) {
+        const GridStock& g = grdModel();
+        if (!g.mode)
+            return false;
+        *lo = g.origin;
+        *hi = {g.origin.x + (g.maxx - g.minx), g.origin.y + (g.maxy - g.miny), g.origin.z + (g.maxz - g.minz)};
+        return true;
+    }
+    return tileMode() && id >= 0 && id <= INT32_MAX && wrkGetStockBox(hi, lo, 0, 0, 0, static_cast<int32_t>(id)) == 0;
+}
+
+// The grid's placement and sizes for the property page.
+void gridProperty(tagGUIPackParams* p)
+{
+    const GridStock& g = grdModel();
+    if (g.shapeCode == kShapeBox) {
+        p->trailDbls[0] = -g.origin.x, p->trailDbls[1] = -g.origin.y, p->trailDbls[2] = -g.origin.z;
+        p->dbls[0] = g.maxx - g.minx, p->dbls[1] = g.maxy - g.miny, p->dbls[4] = g.maxz - g.minz;
+    } else {
+        const double length = g.shapeSizes[3], diameter = g.shapeSizes[4];
+        // the bar's reference point is its axis at its bottom
+        p->trailDbls[0] = -g.origin.x - diameter / 2, p->trailDbls[1] = -g.origin.y - diameter / 2;
+        p->trailDbls[2] = -g.origin.z;
+        p->dbls[1] = length, p->dbls[5] = diameter;
+    }
+    const int64_t bytes = g.mode == kGridMode5Axis ? int64_t{g.nextFresh} * 16 : int64_t{g.cellCount} * 6;
+    p->ints[1] = g.mode == kGridMode5Axis ? 5 : 3;
+    p->ints[0] = static_cast<int32_t>(std::max<int64_t>((bytes >> kMegabyteShift) + 1, 1));
+}
 
 // The pick the view's pass left in the edited work's tile stock erased by `erase` (given
 // the picked tile and its height in Z units): 1 when something was picked (the view is
@@ -239,7 +312,13 @@ long apply(const txpos& move, long id, int32_t code)
 {
     EditState& e = edit();
     e.move = move;
-    const long result = gridMode() ? applyGridEdit(code) : kEngFailed;
+    long result = 0; // the display edition has no stock to edit
+    if (gridMode())
+        result = applyGridEdit(code);
+    else if (turningMode())
+        result = wrkTurnEditOp(e.mode);
+    else if (tileMode())
+        result = wrkTileEditStep(e.mode, static_cast<int32_t>(e.mode == kEditBegin ? id : e.editedId));
     if (e.mode == kEditBegin)
         e.editedId = static_cast<int32_t>(id);
     return result;
@@ -389,8 +468,95 @@ long guiResetWorkEdit(long, long restore)
 long guiTermWorkEdit()
 {
     deleteTempWorkFile();
+    const long placed = placeWorksBack();
+    if (placed < 0)
+        msgReport(kMsgEditInternal, placed, msgLocation(kFnWorkEdit, 6), 0);
+    removeTriad();
+    wrkTileEditForget();
     edit().active = false;
+    return placed < 0 ? placed : 0;
+}
+
+long guiPropertyWorkEdit(tagGUIPackParams* params)
+{
+    if (!params)
+        return kEngFailed;
+    const long id = params->ints[0];
+    long result = 0;
+    if (id >= 0 && id <= INT32_MAX)
+        result = wrkSetStockSettingPos(static_cast<int32_t>(id), {0, 0, 0});
+    if (result < 0)
+        msgReport(kMsgEditInternal, result, msgLocation(kFnWorkEdit, 4), 0);
+    txpos lo{}, hi{};
+    if (gridMode() && grdModel().mode) {
+        gridProperty(params);
+    } else if (tileMode() && editedBox(id, &lo, &hi)) {
+        params->trailDbls[0] = -(lo.x + hi.x) / 2, params->trailDbls[1] = -(lo.y + hi.y) / 2;
+        params->trailDbls[2] = -(lo.z + hi.z) / 2;
+        params->dbls[0] = hi.x - lo.x, params->dbls[1] = hi.y - lo.y, params->dbls[4] = hi.z - lo.z;
+    } else if (turningMode()) {
+        const TXLtcstock* s = cutTurnCentreStock();
+        if (s && s->turnRvl) {
+            double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
+            slGetRvlMinMax(s->turnRvl, &zmin, &zmax, &xmin, &xmax);
+            params->dbls[1] = 2 * std::max(std::fabs(xmin), std::fabs(xmax));
+            params->dbls[5] = zmax - zmin;
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(params->trailDbls[i]) < kPlacementFloor)
+            params->trailDbls[i] = 0;
+    return result;
+}
+
+long guiCalcCenterPosWorkEdit(tagGUIPackParams* params)
+{
+    txpos lo{}, hi{};
+    if (!params || !editedBox(params->ints[0], &lo, &hi))
+        return kEngFailed;
+    params->trailDbls[0] = (lo.x + hi.x) / 2;
+    params->trailDbls[1] = (lo.y + hi.y) / 2;
+    params->trailDbls[2] = params->flags[0] == 1 ? hi.z : lo.z;
     return 0;
+}
+
+void guiShowAxisWorkEdit(const txpos* position)
+{
+    EditState& e = edit();
+    removeTriad();
+    if (!position || !(e.triad = slCreateGLAxis()))
+        return;
+    slSetSizeGLAxis(e.triad, kTriadSize);
+    slSetColorGLAxis(e.triad, 255, 0, 0, 255, 0, 0, 255, 0, 0);
+    e.triadAt = *position;
+}
+
+long guiSaveWorkEdit(long id, const wchar_t* path)
+{
+    if (id < 0 || id > INT32_MAX || !path)
+        return kEngFailed;
+    const auto work = static_cast<int32_t>(id);
+    const long saved = wrkSaveWorkFile(work, -1, path, 0);
+    if (saved < 0) {
+        msgReport(kMsgSaveFailed, saved, msgLocation(kFnWorkEdit, 5), 0, path);
+        return saved;
+    }
+    // the work is built again from the kept file, not from its shape
+    pathSetName(kPathWorkFile, work, path, kPathSetPath | kPathSetFolder);
+    wrkSetWorkFlags(work, 0, 1);
+    return wrkBuildWorks(work, 1);
+}
+
+void wrkDrawEditTriad(postures* view)
+{
+    EditState& e = edit();
+    if (!e.active || !e.triad || !view || !view->view)
+        return;
+    slSetPosWorldGLAxis(e.triad, view->view, e.triadAt);
+    if (slInit2DGL() != 0)
+        return;
+    slShowGLAxis(e.triad, view->view);
+    slTerm2DGL();
 }
 
 long guiSaveTmpWrkWorkEdit(long id)

@@ -25,3 +25,5 @@ long wrkEditPickEraseScrap(postures* view);
 // The same for the chain of bars at the picked height on both boards of the picked tile.
 long wrkEditPickEraseBoard(postures* view);
 int32_t wrkEditPickMode();
+// Draws the axis triad the edit shows (guiShowAxisWorkEdit) while an edit runs.
+void wrkDrawEditTriad(postures* view);

@@ -14,6 +14,7 @@
 #include "gridstock/grid_path_pick.h"
 #include "gui_measure.h"
 #include "gui_pick.h"
+#include "gui_work.h"
 #include "motion/motion_state.h"
 #include "sl_view.h"
 #include "view/pick_list.h"
@@ -395,5 +396,37 @@ TEST_P(GridPickDetailTest, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedP
 
 INSTANTIATE_TEST_SUITE_P(Editions, GridPickDetailTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),
                          [](const auto& info) { return info.param == kModeGrid3Axis ? "ThreeAxis" : "MultiAxis"; });
+
+// While a work edit runs, the view shows the edit's axis triad (pure red arms) at the point
+// the dialog gives; it goes with a null point and with the edit's end.
+TEST_F(GridImageTest, TheWorkEditShowsItsAxisTriadAtThePoint)
+{
+    const long plane = topPlane();
+    ASSERT_GE(plane, 0);
+    const auto redAround = [this](const std::array<int, 2>& at) {
+        const Picture p = surfacePixels();
+        int count = 0;
+        for (int y = std::max(0, at[1] - 40); y < std::min(kHeight, at[1] + 40); ++y)
+            for (int x = std::max(0, at[0] - 40); x < std::min(kWidth, at[0] + 40); ++x)
+                count += p.at(x, y) == Rgb{255, 0, 0};
+        return count;
+    };
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiInitWorkEdit(&block), 0);
+    const txpos point{50, 40, 30};
+    const auto at = shownAt(view_, point);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_EQ(redAround(at), 0);
+    guiShowAxisWorkEdit(&point);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_GT(redAround(at), 10);
+    guiShowAxisWorkEdit(nullptr);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_EQ(redAround(at), 0);
+    guiShowAxisWorkEdit(&point);
+    ASSERT_EQ(guiTermWorkEdit(), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_EQ(redAround(at), 0) << "the edit's end removes it";
+}
 
 } // namespace

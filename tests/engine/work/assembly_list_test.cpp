@@ -77,6 +77,28 @@ TEST_F(AssemblyList, RecordFieldsSitAtTheirOffsets)
     EXPECT_EQ(wrkSerialiseAssemblyItem(back), r);
 }
 
+// An STL model's scale sits in the four bytes older engines left 0: an unscaled item's record
+// stays as it was, and a record without a scale reads as scale 1.
+TEST_F(AssemblyList, TheModelScaleKeepsOlderRecordsAsTheyWere)
+{
+    const struct {
+        double scale;
+        float stored; // at offset 12
+        double readBack;
+    } cases[] = {{1, 0, 1}, {2.5, 2.5f, 2.5}, {0, 0, 1}, {-3, 0, 1}, {NAN, 0, 1}};
+    for (const auto& c : cases) {
+        AssemblyItem item = namedItem("model", kAssemblyShapeCad);
+        item.scale = c.scale;
+        const AssemblyRecord r = wrkSerialiseAssemblyItem(item);
+        float stored = -1;
+        std::memcpy(&stored, r.data() + 12, 4);
+        EXPECT_EQ(stored, c.stored) << c.scale;
+        AssemblyItem back;
+        ASSERT_EQ(wrkParseAssemblyItem(r, &back), 0) << c.scale;
+        EXPECT_EQ(back.scale, c.readBack) << c.scale;
+    }
+}
+
 TEST_F(AssemblyList, ThreeRecordsLoadAndSaveInReverse)
 {
     std::FILE* in = fileOf({wrkSerialiseAssemblyItem(namedItem("first")), wrkSerialiseAssemblyItem(namedItem("second")),
@@ -117,6 +139,14 @@ TEST_F(AssemblyList, RecordsNoEngineWritesStopTheReading)
         {"NaN size", broken([&](AssemblyRecord& r) { std::memcpy(r.data() + 16, &nan, 8); })},
         {"infinite position", broken([&](AssemblyRecord& r) { std::memcpy(r.data() + 48, &inf, 8); })},
         {"infinite rotation", broken([&](AssemblyRecord& r) { std::memcpy(r.data() + 64, &inf, 8); })},
+        {"negative scale", broken([](AssemblyRecord& r) {
+             const float scale = -2;
+             std::memcpy(r.data() + 12, &scale, 4);
+         })},
+        {"NaN scale", broken([](AssemblyRecord& r) {
+             const float scale = NAN;
+             std::memcpy(r.data() + 12, &scale, 4);
+         })},
         {"unterminated path", broken([](AssemblyRecord& r) { std::memset(r.data() + 72, 'a', 260); })},
         {"unterminated text", broken([](AssemblyRecord& r) { std::memset(r.data() + 332, 'a', 64); })},
     };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <string>
 
 #include "core/engine_lock.h"
 #include "core/message_list.h"
@@ -284,6 +285,70 @@ TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
     ASSERT_EQ(details.size(), 1u);
     EXPECT_NE(details[0].find(L"clamp"), std::wstring::npos) << platToUtf8(details[0]);
     EXPECT_NEAR(topAt(65, 25), 2, 1e-2);
+}
+
+// An ASCII STL box from the origin to (dx, dy, dz), faces facing out.
+std::string boxStl(double dx, double dy, double dz)
+{
+    // corners as bits x, y, z; two triangles a face with their outward normal
+    const int faces[6][7] = {{0, 2, 3, 0, 0, 0, -1}, {4, 5, 7, 6, 0, 0, 1}, {0, 1, 5, 4, 0, -1, 0},
+                             {2, 6, 7, 3, 0, 1, 0},  {0, 4, 6, 2, -1, 0, 0}, {1, 3, 7, 5, 1, 0, 0}};
+    const auto vertex = [&](int c) {
+        return "   vertex " + std::to_string(c & 1 ? dx : 0) + " " + std::to_string(c & 2 ? dy : 0) + " " +
+               std::to_string(c & 4 ? dz : 0) + "\n";
+    };
+    std::string text = "solid box\n";
+    for (const auto& f : faces)
+        for (const int* t : {f, f + 1}) {
+            const int corners[3] = {f[0], t[1], t[2]};
+            text += " facet normal " + std::to_string(f[4]) + " " + std::to_string(f[5]) + " " + std::to_string(f[6]) +
+                    "\n  outer loop\n";
+            for (int c : corners)
+                text += vertex(c);
+            text += "  endloop\n endfacet\n";
+        }
+    return text + "endsolid box\n";
+}
+
+// A jig model's scale, set with its position in the dialog, sizes the model's protected cells,
+// and the work file keeps it: a load rebuilds the jig at the same size.
+TEST_F(Assembly, AScaledJigModelKeepsItsScaleThroughTheWorkFile)
+{
+    const std::wstring model = writeFile(boxStl(5, 25, 6), L"jig-");
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    block_ = {};
+    block_.flags[0] = 0x01 | 0x02 | 0x04;
+    block_.ints[1] = kAssemblyShapeCad;
+    block_.ints[2] = kAssemblyJigPart;
+    std::wcscpy(block_.paths[0], model.c_str());
+    std::wcscpy(block_.texts[0], L"vice");
+    block_.dbls[0] = 2;
+    block_.trailDbls[0] = 60;
+    block_.trailDbls[2] = -10;
+    ASSERT_EQ(guiSetListAssem(&block_), 0);
+    EXPECT_NEAR(assemCurrentList().at(0)->item.sizes[1], 50, 1e-9) << "the sizes are the scaled extents";
+    ASSERT_EQ(guiGoAssem(), 0);
+    guiTermAssem();
+    const std::wstring file = tempFolder_ + L"scaled.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+
+    ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
+    const GridStock& g = grdModel();
+    EXPECT_NEAR(g.maxx - g.minx, 70, 0.5 + 1e-9);
+    // (67.5, 40) lies in the model only at twice its size
+    const GridCell3& cell = g.cells[static_cast<size_t>(grdCellY(g, 40)) * g.rowLength + grdCellX(g, 67.5)];
+    EXPECT_TRUE(cell.height & kGridProtectedBit);
+    EXPECT_NEAR(topAt(67.5, 40), 2, 1e-2);
+    ASSERT_EQ(wrkAssemblyCount(), 1u);
+    EXPECT_EQ(wrkAssemblyItemAt(0)->scale, 2);
+
+    // the next jig edit shows the scale again
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    block_ = {};
+    block_.ints[0] = 0;
+    ASSERT_EQ(guiGetListAssem(&block_), 1);
+    EXPECT_EQ(block_.dbls[0], 2);
+    EXPECT_STREQ(block_.texts[0], L"vice");
 }
 
 // A stored jig so far away that the grid over the work and the jig would need more than the

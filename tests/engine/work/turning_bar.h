@@ -1,6 +1,10 @@
 // The turning tests' stock: work 0 as a bar of diameter 60 and length 100 set at Z -150,
 // built on the turn-centre stock of a turning engine.
 #pragma once
+#include <string>
+
+#include "core/engine_state.h"
+#include "gui_engine.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 
@@ -19,4 +23,16 @@ inline long buildTurningBar()
     if (const long r = wrkSetWorkParam(0, &work))
         return r;
     return wrkBuildWorks(0, 0);
+}
+
+// Starts the engine in the turning edition with its application data in the folder; the
+// start-up's status.
+inline long startTurningEngine(const std::wstring& folder)
+{
+    tagGUIPackParams params{};
+    params.flags[kFlagDravik] = 1;
+    if (const long r = guiInitParamFields(params))
+        return r;
+    guiSetAppDataPath(folder.c_str());
+    return guiInitDll(1);
 }

@@ -2,6 +2,7 @@
 // entry check of the thickness check.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,15 @@
 
 #include "core/axis_table.h"
 #include "core/engine_state.h"
+#include "core/work_offset_state.h"
+#include "engine/core/fixture_definition.h"
+#include "gridstock/col_detail.h"
+#include "gridstock/col_preview.h"
+#include "gui_files.h"
+#include "gui_tools.h"
+#include "kinematics/kin_path_record.h"
+#include "tools/tool_gui_state.h"
+#include "txl_tool.h"
 #include "core/path_registry.h"
 #include "core/message_list.h"
 #include "engine/work/small_grid_fixture.h"
@@ -129,6 +139,111 @@ TEST_F(WorkCoords, NamesAndTheirLookups)
     auto p = xyzBlock();
     ASSERT_EQ(guiGetWorkCoordData(0, 3, p.get()), 0);
     EXPECT_STREQ(p->texts[0], L"ABCDEFGHIJKLMNO");
+}
+
+// The machine axis number (from 1) bound to the keyword, or 0.
+int axisOfKeyword(int32_t keyword)
+{
+    for (int n = 1; n <= mchDef().axes.count; ++n)
+        if (mchDef().axes.records[static_cast<size_t>(n)].keywordCode == keyword)
+            return n;
+    return 0;
+}
+
+// The work coordinate a run selected, as the current-coordinate page shows it on the
+// channel's axes: the same offsets the run applies.
+TEST_F(WorkCoords, TheRunsWorkCoordinateShowsOnTheChannelsAxes)
+{
+    WorkOffsetTable& rows = ncProcessSettings().workOffsets;
+    // rows 0 and 1 stay 0: the common row adds nothing to the row the run applies
+    for (size_t e = 0; e < 8; ++e)
+        rows[e].coords = {e < 2 ? 0 : 100.0 + e, e < 2 ? 0 : 200.0 + e, e < 2 ? 0 : 300.0 + e, 0, 0, 0, 0, 0, 0};
+    for (const char* selection : {"G54", "G55"}) {
+        ASSERT_EQ(prgOpenProgram(writeFile(std::string(selection) + "\nG00 X0. Y0. Z0.\nM30\n").c_str()), 0);
+        treset_sw(0);
+        contexec();
+        const WorkOffsetState& run = ncWorkOffsets();
+        ASSERT_GE(run.currentWorkOffsetNumber, 0) << selection;
+        tagGUIPackParams p{};
+        guiGetCurrentWorkCoordData(0, &p);
+        EXPECT_EQ(p.ints[0], 110) << selection;
+        EXPECT_EQ(p.texts[1][0], L'Y') << selection;
+        EXPECT_DOUBLE_EQ(p.trailDbls[0], run.workOffsetXYZ.x) << selection;
+        EXPECT_DOUBLE_EQ(p.trailDbls[1], run.workOffsetXYZ.y) << selection;
+        EXPECT_DOUBLE_EQ(p.trailDbls[2], run.workOffsetXYZ.z) << selection;
+        EXPECT_DOUBLE_EQ(p.trailDbls[0], 100 + run.currentWorkOffsetNumber) << selection;
+    }
+    // without a selected work coordinate the block comes back empty
+    ncWorkOffsets().currentWorkOffsetNumber = -1;
+    tagGUIPackParams p{};
+    p.ints[0] = 7, p.trailDbls[0] = 7;
+    guiGetCurrentWorkCoordData(0, &p);
+    EXPECT_EQ(p.ints[0], 0);
+    EXPECT_EQ(p.trailDbls[0], 0);
+}
+
+TEST_F(WorkCoords, ConvertingCopiesEachEntrysNamedOffsetsToItsAxes)
+{
+    WorkOffsetTable& rows = ncProcessSettings().workOffsets;
+    rows[7].coords = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    rows[7].axisValues.fill(0);
+    rows[315].coords = {-1, -2, -3, 0, 0, 0, 0, 0, 0};
+    guiConvertWorkCoordOffset();
+    const int x = axisOfKeyword(110), y = axisOfKeyword(111), z = axisOfKeyword(112);
+    ASSERT_TRUE(x && y && z);
+    EXPECT_EQ(rows[7].axisValues[static_cast<size_t>(x - 1)], 1);
+    EXPECT_EQ(rows[7].axisValues[static_cast<size_t>(y - 1)], 2);
+    EXPECT_EQ(rows[7].axisValues[static_cast<size_t>(z - 1)], 3);
+    EXPECT_EQ(rows[315].axisValues[static_cast<size_t>(z - 1)], -3);
+}
+
+// On a rotary-table machine the point is turned back by the table's angle.
+TEST_F(WorkCoords, TheCalculatedPointFollowsTheTable)
+{
+    const txpos plain = guiGetCalcCoordPoint({1, 2, 3}, {0, 0, 90}, {10, 0, 0});
+    EXPECT_EQ(plain.x, 11);
+    EXPECT_EQ(plain.y, 2);
+    EXPECT_EQ(plain.z, 3);
+
+    const std::string definition =
+        fixtureDefinitionWith({{"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\r\nC_AXIS      C  4  +GC\r\nMULTIAXIS   TABLE_C  0 0 0 1 1 1 0"}});
+    ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
+    ASSERT_NE(kinCurrentHandler(), nullptr);
+    const txpos turned = guiGetCalcCoordPoint({5, 0, 0}, {0, 0, 90}, {5, 0, 1});
+    EXPECT_NEAR(turned.x, 0, 1e-9);
+    EXPECT_NEAR(std::fabs(turned.y), 10, 1e-9);
+    EXPECT_NEAR(turned.z, 1, 1e-9);
+    // the work-coordinate preview's turn for the same angle brings it back
+    double a = 0, b = 0, c = 90;
+    txpos unused{};
+    ASSERT_TRUE(kinCallHandler(unused, KIN_CMD_SET_PREVIEW, &a, &b, &c, nullptr));
+    const txpos back = kinApplyPoint(kinCurrentRecord().previewMatrix, turned);
+    EXPECT_NEAR(back.x, 10, 1e-9);
+    EXPECT_NEAR(back.y, 0, 1e-9);
+    const txpos still = guiGetCalcCoordPoint({5, 0, 0}, {0, 0, 0}, {5, 0, 1});
+    EXPECT_NEAR(still.x, 10, 1e-9);
+    EXPECT_NEAR(still.y, 0, 1e-9);
+}
+
+TEST_F(WorkCoords, ACollisionRecordGivesThePreviewItsToolAndLimit)
+{
+    loadTools("T3 FLAT 8 50 20 1\n");
+    grdClearColDetails();
+    EXPECT_EQ(guiSetColPreviewData(0), -1);
+    ASSERT_NE(grdNewColDetail(1000, 3, 2.5, 1.25, 500, {0, 0, 0}), nullptr);
+    ASSERT_NE(grdNewColDetail(1000, 9, 4.0, 0.5, 500, {0, 0, 0}), nullptr);
+    ASSERT_EQ(guiSetColPreviewData(0), 0);
+    EXPECT_EQ(toolPreviewTool().number, 3);
+    EXPECT_EQ(toolPreviewTool().letter, L'T');
+    EXPECT_EQ(grdColPreviewLimit().x0, 2.5);
+    EXPECT_EQ(grdColPreviewLimit().z0, 1.25);
+    // a record whose tool is not in the channel's list keeps the preview tool
+    ASSERT_EQ(guiSetColPreviewData(1), 0);
+    EXPECT_EQ(toolPreviewTool().number, 3);
+    EXPECT_EQ(grdColPreviewLimit().x0, 4.0);
+    EXPECT_EQ(guiSetColPreviewData(2), -1);
+    grdClearColDetails();
+    guiInitPreviewToolData();
 }
 
 TEST_F(WorkCoords, AxisCentresGoBothWays)

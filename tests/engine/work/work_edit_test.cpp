@@ -9,6 +9,7 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "gui_work.h"
+#include "core/message_list.h"
 #include "plat_files.h"
 #include "work/work_edit.h"
 
@@ -186,6 +187,59 @@ TEST_F(WorkEdit, ResetWithRestoreGivesBackTheStockExactly)
     EXPECT_EQ(heights(g), original);
     EXPECT_EQ(shapeOf(g), start);
     EXPECT_STREQ(wrkTempWorkFilePath(), L"");
+}
+
+// The property page and the centre of the edited grid: its sizes exchange with a quarter
+// turn, and the centre lies half the sizes from the placement's corner.
+TEST_F(WorkEdit, PlacementSizesAndCentreFollowTheTurns)
+{
+    buildMarkedGrid();
+    for (long code : {-1L, 0L}) {
+        if (code >= 0) {
+            ASSERT_EQ(turn(code), 0);
+        }
+        tagGUIPackParams p{};
+        ASSERT_EQ(guiPropertyWorkEdit(&p), 0) << code;
+        const double sx = code == 0 ? 20 : 40, sy = code == 0 ? 40 : 20;
+        EXPECT_NEAR(p.dbls[0], sx, 0.2 + 1e-9) << code;
+        EXPECT_NEAR(p.dbls[1], sy, 0.2 + 1e-9) << code;
+        EXPECT_NEAR(p.dbls[4], 10, 1e-6) << code;
+        EXPECT_EQ(p.ints[1], 3) << code;
+        EXPECT_EQ(p.ints[0], 1) << code; // 201 x 101 cells of 6 bytes, rounded up to a megabyte
+        for (int16_t top : {0, 1}) {
+            tagGUIPackParams c{};
+            c.flags[0] = top;
+            ASSERT_EQ(guiCalcCenterPosWorkEdit(&c), 0) << code;
+            EXPECT_NEAR(c.trailDbls[0], -p.trailDbls[0] + p.dbls[0] / 2, 1e-9) << code;
+            EXPECT_NEAR(c.trailDbls[1], -p.trailDbls[1] + p.dbls[1] / 2, 1e-9) << code;
+            EXPECT_NEAR(c.trailDbls[2], -p.trailDbls[2] + top * p.dbls[4], 1e-9) << code;
+        }
+    }
+    // the display edition has no stock to centre
+    const int32_t modes = engState().modeFlags;
+    engState().modeFlags = modes & ~(kModeMaskGridStock | kModeMaskTileStock | kModeTurning);
+    tagGUIPackParams c{};
+    EXPECT_EQ(guiCalcCenterPosWorkEdit(&c), -1);
+    engState().modeFlags = modes;
+}
+
+// Keeping the edit saves the turned grid and builds the work again from that file.
+TEST_F(WorkEdit, KeepingTheEditBuildsTheWorkFromTheSavedFile)
+{
+    buildMarkedGrid();
+    ASSERT_EQ(turn(0), 0);
+    const std::vector<uint16_t> turned = heights(grdModel());
+    const std::wstring file = tempFolder_ + L"kept.wrk";
+    ASSERT_EQ(guiSaveWorkEdit(0, file.c_str()), 0);
+    EXPECT_TRUE(platPathExists(file.c_str()));
+    const GridStock& g = grdModel();
+    EXPECT_EQ(g.nx, 100);
+    EXPECT_EQ(g.ny, 200);
+    EXPECT_EQ(heights(g), turned);
+
+    EXPECT_LT(guiSaveWorkEdit(0, L"/nonexistent/folder/kept.wrk"), 0);
+    ASSERT_TRUE(msgList() && msgList()->last);
+    EXPECT_EQ(msgList()->last->msg.code, -1991);
 }
 
 TEST_F(WorkEdit, TwoTurnOversRestoreEveryStack)

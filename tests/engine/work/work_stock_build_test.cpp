@@ -1,7 +1,12 @@
 // Box, cylinder and STL works built through the tile stock engine get stocks of their
 // volume, registered as standard stocks; the stock kept from the build is the one its
-// standard-stock file holds.
+// standard-stock file holds. The work edit's steps on a tile stock.
 #include "engine/work/work_stock_fixture.h"
+
+#include <cstring>
+
+#include "gui_work.h"
+#include "txl_stock.h"
 
 namespace {
 
@@ -59,6 +64,51 @@ TEST_F(WorkTileTest, BuiltStockIsWhatItsStandardStockFileHolds)
     const std::string keptBytes = readAll(kept);
     EXPECT_GT(keptBytes.size(), 1000u);
     EXPECT_TRUE(keptBytes == readAll(reread));
+}
+
+} // namespace
+
+namespace {
+
+bool samePlacement(const SLbassPlacementState& a, const SLbassPlacementState& b)
+{
+    return std::memcmp(&a.placement, &b.placement, sizeof a.placement) == 0 &&
+           std::memcmp(&a.posture, &b.posture, sizeof a.posture) == 0 && a.rotA == b.rotA && a.rotC == b.rotC;
+}
+
+// The work edit shows a tile stock at the origin, a reset gives it back the placement it had
+// when the edit began, and the edit's end sets it where the work stands.
+TEST_F(WorkTileTest, TheWorkEditKeepsTheTileStocksPlacementAndPutsItBack)
+{
+    tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
+    r.pos = txpos{10, 20, -30};
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    TXLstock* s = wrkTileStock(0);
+    ASSERT_TRUE(s && s->bass);
+    const txpos standing = s->settingPos;
+    SLbassPlacementState before{};
+    ASSERT_EQ(slGetBassPlacementState(s->bass, &before), 0);
+
+    tagGUIPackParams p{};
+    ASSERT_EQ(guiInitWorkEdit(&p), 0);
+    EXPECT_EQ(s->settingPos.x, 0);
+    EXPECT_EQ(s->settingPos.z, 0);
+    SLbassPlacementState shifted = before;
+    shifted.rotC = 45;
+    shifted.placement.m[3] += 7;
+    ASSERT_EQ(slSetBassPlacementState(s->bass, &shifted), 0);
+    ASSERT_EQ(guiResetWorkEdit(0, 0), 0);
+    SLbassPlacementState after{};
+    ASSERT_EQ(slGetBassPlacementState(s->bass, &after), 0);
+    EXPECT_TRUE(samePlacement(after, before));
+
+    const txpos move{1, 0, 0};
+    EXPECT_LT(guiWorkEdit(0, 0, 0, &move, nullptr), 0) << "moving a tile stock is not offered";
+    ASSERT_EQ(guiTermWorkEdit(), 0);
+    EXPECT_DOUBLE_EQ(s->settingPos.x, standing.x);
+    EXPECT_DOUBLE_EQ(s->settingPos.y, standing.y);
+    EXPECT_DOUBLE_EQ(s->settingPos.z, standing.z);
 }
 
 } // namespace
