@@ -90,8 +90,9 @@ TEST(ProfileLines, TipSegmentsMeetShankSegmentsInsideBoth)
         SLg2sol sol{};
         EXPECT_EQ(tagToolList::IntersectionShapeParams(&sol, shank, c.a, c.b), 0) << c.name;
         EXPECT_EQ(sol.code, c.code) << c.name;
-        if (c.code == kSlG2Found)
+        if (c.code == kSlG2Found) {
             EXPECT_EQ(sol.count, c.count) << c.name;
+        }
     }
     SLg2arc rim{};
     ASSERT_EQ(slG2BuildArc2Vrtx1Radius(&rim, 0, 0, 20, 0, 10), 0);

@@ -117,8 +117,9 @@ TEST_F(FiveAxisRun, APlungeOfACutterWiderBelowIntoTheStockIsReported)
         run(std::string(c.moves) + "M30\n", 0);
         const std::vector<long> codes = failures();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgToolMustNotCut), c.reports);
-        if (c.reports > 0)
+        if (c.reports > 0) {
             EXPECT_NE(std::wstring(msgList()->last->msg.detail).find(L"G01Z-10."), std::wstring::npos);
+        }
     }
 }
 
