@@ -23,6 +23,7 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_view.h"
 #include "gui_work.h"
 #include "plat_draw_surface.h"
 #include "plat_text.h"
@@ -33,6 +34,7 @@
 #include "sl_facets.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
+#include "sl_view.h"
 #include "txl_tcstock.h"
 #include "work/turn_slots.h"
 #include "work/work_cut.h"
@@ -138,6 +140,38 @@ TEST_F(LatheTurnRun, WorkFileCarriesTheTurningHeaderAndReadsBackToTheSameBytes)
     EXPECT_NEAR(stockVolume(), after_, 1e-6);
     ASSERT_EQ(wrkSaveWorkFile(0, 0, second.c_str(), 1), 0);
     EXPECT_TRUE(readBytes(second) == bytes);
+}
+
+// A view of the turned bar is fitted to the bar where the run left it, Z-200 .. Z-100 about
+// the spindle axis, and turns about its middle.
+TEST_F(LatheTurnRun, TheFittedViewFramesTheBar)
+{
+    constexpr int kWidth = 200, kHeight = 150;
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kWidth, kHeight, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const long view = guiInitTxView(nullptr, surface.get(), kWidth, kHeight, nullptr);
+    ASSERT_GE(view, 0);
+    const txpos barMin{-kBarRadius, -kBarRadius, -2 * kBarLength}, barMax{kBarRadius, kBarRadius, -kBarLength};
+    for (long plane : {3L, 1L}) {
+        SCOPED_TRACE(plane);
+        ASSERT_EQ(guiSetPlaneTxView(view, plane), 0);
+        const SLview& fitted = *viewSlot(view)->view;
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto of = [axis](const txpos& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+            EXPECT_NEAR(of(fitted.rangeMin), of(barMin), 1e-6) << "axis " << axis;
+            EXPECT_NEAR(of(fitted.rangeMax), of(barMax), 1e-6) << "axis " << axis;
+            EXPECT_NEAR(of(fitted.rotateCentre), (of(barMin) + of(barMax)) / 2, 1e-6) << "axis " << axis;
+        }
+        for (const txpos& corner : {barMin, barMax}) {
+            double window[3] = {};
+            ASSERT_EQ(viewProjectPoint(view, corner, window), 0);
+            EXPECT_TRUE(window[0] >= -1 && window[0] <= kWidth + 1 && window[1] >= -1 && window[1] <= kHeight + 1)
+                << window[0] << ", " << window[1];
+        }
+    }
+    EXPECT_EQ(guiTermTxView(view), 0);
 }
 
 // With CUTVOLUME on, each cutting move of the insert records what it removed: the face, the
