@@ -156,15 +156,15 @@ long toolWriteReport()
     for (const tagToolList* tool = magazine ? magazine->toolList : nullptr; tool; tool = tool->next)
         if (reported(*tool) && !writeTool(out, *tool, entries))
             return -1;
-    // the leaning-holder check of the 3-axis grid adds its part (it reopens the log itself)
-    if ((engState().modeFlags & kModeGrid3Axis) != 0 && grdHolderCheckPrepared())
-        return grdHolderCheckMove(nullptr, nullptr, 0, 1) == 0 ? 0 : -1;
+    // the leaning-holder check of the 3-axis grid adds its part when it recorded a run
+    // (nothing otherwise); its failure is the report's
+    const int32_t check = grdHolderCheckMove(nullptr, nullptr, 0, 1);
     const long reopened = runlogReopen();
     if (reopened != 0) {
         msgReport(kMsgToolReportWrite, reopened, msgLocation(kToolReportFunction, 1), kMsgNoBlockPosition);
         return -1;
     }
-    return 0;
+    return check < 0 ? check : 0;
 }
 
 long guiToolReport()

@@ -21,7 +21,8 @@ bool widenByWorks(txpos& min, txpos& max, bool any)
 {
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         txpos lo{}, hi{};
-        if (wrkGetStockBox(&hi, &lo, 0, 0, 0, work) != 0 && !grdWorkBox(work, &lo, &hi))
+        const txpos at = wrkStockBoxOffset(work);
+        if (wrkGetStockBox(&hi, &lo, at.x, at.y, at.z, work) != 0 && !grdWorkBox(work, &lo, &hi))
             continue;
         min = any ? txpos{std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)} : lo;
         max = any ? txpos{std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)} : hi;

@@ -20,8 +20,10 @@
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
+#include "sl_rvl.h"
 #include "sl_stl.h"
 #include "txl_stock.h"
+#include "txl_tcstock.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_draw.h"
 #include "work/tile_cut_move.h"
@@ -248,8 +250,33 @@ long wrkSetStockSettingPos(int32_t work, const txpos& position)
     return 0;
 }
 
+namespace {
+
+// The turning stock's box about the placement point: its diameter across X and Y, its length
+// along Z from the point (below it for a length of 0 or less); false without a profile or
+// without the work.
+bool turningStockBox(txpos* max, txpos* min, const txpos& at, int32_t work)
+{
+    const TXLtcstock* s = cutTurnCentreStock();
+    if (!s || !s->turnRvl || !s->turnRvl->forms || !wrkFindWork(work))
+        return false;
+    const TurnEngineState& t = wrkTurnEngine();
+    const double r = t.diameter / 2;
+    *min = {at.x - r, at.y - r, at.z};
+    *max = {at.x + r, at.y + r, at.z};
+    if (t.length > 0)
+        max->z += t.length;
+    else
+        min->z += t.length;
+    return true;
+}
+
+} // namespace
+
 long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int32_t work)
 {
+    if (max && min && (engState().modeFlags & kModeTurning))
+        return turningStockBox(max, min, {ox, oy, oz}, work) ? 0 : kEngFailed;
     SLbass* bass = wrkTileBassOf(work);
     if (!max || !min || !bass || slMinMaxBass(min, max, bass) != 0)
         return kEngFailed;
@@ -259,6 +286,16 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
         p->z += oz;
     }
     return 0;
+}
+
+txpos wrkStockBoxOffset(int32_t work)
+{
+    const WorkItem* item = wrkFindWork(work);
+    if (!item || !(engState().modeFlags & kModeTurning))
+        return {0, 0, 0};
+    txpos at = item->pos;
+    wrkToMachinePos(&at);
+    return at;
 }
 
 namespace {

@@ -144,6 +144,38 @@ TEST_F(LatheTurnRun, WorkFileCarriesTheTurningHeaderAndReadsBackToTheSameBytes)
     EXPECT_TRUE(readBytes(second) == bytes);
 }
 
+// A view of the turned bar is fitted to the bar where the run left it, Z-200 .. Z-100 about
+// the spindle axis, and turns about its middle.
+TEST_F(LatheTurnRun, TheFittedViewFramesTheBar)
+{
+    constexpr int kWidth = 200, kHeight = 150;
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kWidth, kHeight, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const long view = guiInitTxView(nullptr, surface.get(), kWidth, kHeight, nullptr);
+    ASSERT_GE(view, 0);
+    const txpos barMin{-kBarRadius, -kBarRadius, -2 * kBarLength}, barMax{kBarRadius, kBarRadius, -kBarLength};
+    for (long plane : {3L, 1L}) {
+        SCOPED_TRACE(plane);
+        ASSERT_EQ(guiSetPlaneTxView(view, plane), 0);
+        const SLview& fitted = *viewSlot(view)->view;
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto of = [axis](const txpos& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+            EXPECT_NEAR(of(fitted.rangeMin), of(barMin), 1e-6) << "axis " << axis;
+            EXPECT_NEAR(of(fitted.rangeMax), of(barMax), 1e-6) << "axis " << axis;
+            EXPECT_NEAR(of(fitted.rotateCentre), (of(barMin) + of(barMax)) / 2, 1e-6) << "axis " << axis;
+        }
+        for (const txpos& corner : {barMin, barMax}) {
+            double window[3] = {};
+            ASSERT_EQ(viewProjectPoint(view, corner, window), 0);
+            EXPECT_TRUE(window[0] >= -1 && window[0] <= kWidth + 1 && window[1] >= -1 && window[1] <= kHeight + 1)
+                << window[0] << ", " << window[1];
+        }
+    }
+    EXPECT_EQ(guiTermTxView(view), 0);
+}
+
 // With CUTVOLUME on, each cutting move of the insert records what it removed: the face, the
 // turned length and the shoulder's retract, adding up to what the stock lost.
 class LatheTurnCutVolume : public LatheTurnRun {

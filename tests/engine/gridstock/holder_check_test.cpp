@@ -272,6 +272,31 @@ TEST_F(HolderCheck, AnUprightToolHasNoLengthToVary)
     }
 }
 
+// The grid's tool report: the run's summary, the tool's section with the optimised edge
+// length a grid stock has, and the holder check's part after it, all in the one report.
+TEST_F(HolderCheck, TheToolReportEndsWithTheHolderChecksPart)
+{
+    loadTools(ballTool("<    CUTTER_XYZ 0 0 -5\n"));
+    setFmt(true);
+    buildTrench(50);
+    guiClearReport();
+    run(trenchPass(true));
+    ASSERT_TRUE(grdHolderCheckPrepared());
+    ASSERT_EQ(guiToolReport(), 0);
+    const std::vector<std::string> text = logLines();
+    const auto at = [&text](const std::string& prefix) {
+        return std::find_if(text.rbegin(), text.rend(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; })
+            .base();
+    };
+    const auto header = at("Tool report"), tool = at("T01  BALL"), edge = at("Optimised edge length"),
+               length = at("Optimised tool length"), check = at("Holder check of the leaning tool");
+    for (const auto& line : {header, tool, edge, length, check})
+        ASSERT_NE(line, text.begin()) << ::testing::PrintToString(text);
+    EXPECT_LT(header, tool);
+    EXPECT_EQ(edge + 1, length) << "the edge length comes last but one in the tool's section";
+    EXPECT_LT(length, check) << "the holder check follows the tool sections";
+}
+
 // Counting the tools afresh (a tool file loaded) starts the leaning-holder check over: the
 // lengths it measured belong to the tools of the run before.
 TEST_F(HolderCheck, LoadingAToolFileStartsTheCheckOver)
