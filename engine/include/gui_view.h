@@ -40,6 +40,27 @@ GUI_API void guiSetRedraw(long on);
 // what it holds, keeping its turn; 0, or -1 for a missing view.
 GUI_API long guiSetVmShowMode(long number, long flags);
 
+// Display switches of a view (number -1: every open view for shading); each redraws the
+// view and gives 0, or -1 for a missing view. An unshaded view draws its GL items as wire
+// frames (outlines, flat, no lighting); the stock images keep their own shading.
+GUI_API long guiSetShadeTxView(long number, long on);
+// 1 when shaded, 0 when not, -1 for a missing view.
+GUI_API long guiGetShadeTxView(long number);
+// Revolved display: works whose tile stock keeps a revolved profile are drawn as that
+// profile instead of the stock image.
+GUI_API long guiSetShowRvlMode(long number, long on);
+// Fine display: tile-stock images are rendered board by board at every zoom instead of
+// in whole tiles where the tiles span more than a pixel column.
+GUI_API long guiSetShowFine(long number, long on);
+// Keeps bits 0x20 and 0x40 of the window's display flags: the tool-path layer is left out
+// while 0x20 is set, and its steps are drawn only while 0x40 is set.
+GUI_API long guiSetShowToolPath(long number, long flags);
+// How the view's next draws render GL items: 0 as the view's shading says, 1 wire frame,
+// 2 flat filled; -1 for a missing view or another type.
+GUI_API long guiSetSolidTypeView(long number, long type);
+// The plane a view of the slot starts with (3); -1 for a number outside 0-8.
+GUI_API long guiGetDefaultPlaneTxView(long number);
+
 // The tool-path display filter of the current view. Lists, in category order 1, 2, 4, 8, 16,
 // 32: hidden tool numbers, work-coordinate numbers, and bits 1 << value of the arc plane
 // (0 XY, 1 ZX, 2 YZ), the motion kind (0 rapid, 1 feed, 2 clockwise arc, 3 counter-

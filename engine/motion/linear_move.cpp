@@ -1,6 +1,7 @@
 // Straight moves: an ordinary simulation executes a straight move as one step to its
 // end; the step flag word marks that step as the last of the move.
 #include "motion/interpolators.h"
+#include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/step_update.h"
 
@@ -14,6 +15,7 @@ long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y,
     s.flagWord = kStepFlagLast;
     m.stepPoint = end;
     motStepUpdate(motionType, pathClass, end.x, end.y, end.z);
+    motAddToolCircle(motionType, end.x, end.y);
     m.prevStepPoint = m.start;
     m.stepPoint = end;
     return 0;

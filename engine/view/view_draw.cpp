@@ -110,7 +110,7 @@ long viewDrawFrame(postures& slot, uint32_t flags)
 {
     if (ensureBufferSets(slot) != 0 || !slBeginDraw(slot.view, 1))
         return -1;
-    slRender(1);
+    slRender(viewRenderMode(slot));
     const long number = &slot - viewSlotTable().data();
     if (viewIsPreview(number)) {
         viewDrawPreviewItems(number); // a preview shows its own items, not the works

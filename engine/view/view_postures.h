@@ -25,6 +25,9 @@ constexpr uint32_t kViewHideToolPath = 0x20;
 // Draw flags: a drawing for the tile stock (the works layer adds it to every stock pass).
 constexpr uint32_t kViewDrawTileMode = 0x40000000;
 
+// Render types of guiSetSolidTypeView.
+constexpr int32_t kViewSolidNormal = 0, kViewSolidWire = 1, kViewSolidFlat = 2;
+
 constexpr long kViewErrNoSlot = -9996;
 constexpr long kViewErrNoPickTool = -3906;
 
@@ -37,6 +40,13 @@ struct postures {
     int32_t viewpoint = 3; // the plane or saved viewpoint (14 and above) last set
     uint32_t display[2] = {0, 0};
     bool dragging = false; // a drag is under way: draw fast
+    // Display switches the window sets: shading (off: GL items as wire frames), the works'
+    // revolved profiles in place of their tile stocks, tile stocks rendered board by board,
+    // and the render type of the next draws (kViewSolid*).
+    bool shaded = true;
+    bool revolved = false;
+    bool fine = false;
+    int32_t solidType = 0;
     long bufferSets = 0;   // stock image sets built for the current size
     double zoom = 1; // enlargement since the view was last fitted to its plane
     txpos rotationCentre{0, 0, 0}; // the point the view turns about, set by each fit
@@ -49,6 +59,11 @@ struct postures {
     std::wstring dumpFolder;
     long dumpFrames = 0;
 };
+
+// The slRender mode a frame of the view draws its GL items with.
+long viewRenderMode(const postures& view);
+// Whether the view draws its GL items as wire frames.
+bool viewDrawsWire(const postures& view);
 
 // True for a posture text guiSetPostureTxView accepts.
 bool viewPostureTextValid(const wchar_t* text);
