@@ -116,6 +116,13 @@ GUI_API long guiZoomKeyTxView(long number, long key);
 // Pans by dx tenths of the view width, or when dx is 0 by dy tenths of its height.
 GUI_API long guiScrollKeyTxView(long number, long dx, long dy);
 
+// The rubber band, at window points (x, y from the top left): begin fixes its corner,
+// draw moves the free corner and draws the view with it (-1 when the corner did not move),
+// end removes it and draws the view. -1 for a missing view (or no band to draw).
+GUI_API long guiBeginRubberBandTxView(long number, long x, long y);
+GUI_API long guiDrawRubberBandTxView(long number, long x, long y);
+GUI_API long guiEndRubberBandTxView(long number);
+
 // The view's posture as "v1;plane;ax,ay,az;cx,cy;x1,y1,z1,x2,y2,z2;zoom" (C locale): the
 // length written, or -1 for a missing view or a buffer too small.
 GUI_API long guiGetPostureTxView(long number, wchar_t* text, long size);

@@ -47,6 +47,9 @@ struct postures {
     bool revolved = false;
     bool fine = false;
     int32_t solidType = 0;
+    // The rubber band: its fixed and free corners in window pixels, y from the bottom.
+    bool rubberBand = false;
+    int32_t bandFixed[2] = {0, 0}, bandFree[2] = {0, 0};
     long bufferSets = 0;   // stock image sets built for the current size
     double zoom = 1; // enlargement since the view was last fitted to its plane
     txpos rotationCentre{0, 0, 0}; // the point the view turns about, set by each fit
