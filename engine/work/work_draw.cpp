@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "analysis/model_comp_view.h"
 #include "motion/vm_link.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
@@ -134,6 +135,16 @@ namespace {
 
 constexpr int kShowProfileShaded = 9; // each element of the profile in its own colour
 
+// The view's comparison images, made with the first coloured drawing and kept (and resized
+// with the stock images) from then on.
+bool compareBuffers(SLview* view)
+{
+    if (view->mdlCmpBuf)
+        return true;
+    view->mdlCmpOn = 1;
+    return slBuildBassViewMdlCmpBuf(view) == 0;
+}
+
 // The revolved profile the work's tile stock keeps, drawn at the stock's place; false when
 // it keeps none.
 bool drawStockProfile(int32_t work)
@@ -159,8 +170,16 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
         return;
     // Fine display renders board by board at every zoom; otherwise the renderer takes whole
     // tiles where they are wider than a pixel column.
-    const uint32_t mode = view->fine ? flags & ~kViewDrawTileMode : flags | kViewDrawTileMode;
-    slShowBass_OLD(static_cast<int>(mode & ~static_cast<uint32_t>(kBassShowPick)), stock, view->view, work, nullptr);
+    uint32_t mode = view->fine ? flags & ~kViewDrawTileMode : flags | kViewDrawTileMode;
+    mode &= ~static_cast<uint32_t>(kBassShowPick);
+    BassMdlcmpView compare{};
+    uint32_t classes = 0;
+    SLbass* graded = nullptr;
+    if (compFillResultView(work, &compare, &classes, &graded) && compareBuffers(view->view)) {
+        slShowBass_OLD(static_cast<int>(mode | classes), graded, view->view, work, &compare);
+        return;
+    }
+    slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
 }
 
 long wrkTilePickStock(int32_t work, postures* view)
