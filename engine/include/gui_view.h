@@ -122,6 +122,9 @@ GUI_API long guiScrollKeyTxView(long number, long dx, long dy);
 GUI_API long guiBeginRubberBandTxView(long number, long x, long y);
 GUI_API long guiDrawRubberBandTxView(long number, long x, long y);
 GUI_API long guiEndRubberBandTxView(long number);
+// Takes (x, y) as the band's free corner and zooms the view to the band unless it is at most
+// 10 pixels wide or high (0, nothing changes); the band goes. -1 for a missing view.
+GUI_API long guiAreaZoomTxView(long number, long x, long y);
 
 // The view's posture as "v1;plane;ax,ay,az;cx,cy;x1,y1,z1,x2,y2,z2;zoom" (C locale): the
 // length written, or -1 for a missing view or a buffer too small.

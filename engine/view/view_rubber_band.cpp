@@ -7,6 +7,7 @@
 #include "sl_view.h"
 #include "view/view_draw.h"
 #include "view/view_layers.h"
+#include "view/view_navigation.h"
 #include "view/view_postures.h"
 
 #include <GL/glu.h>
@@ -24,12 +25,14 @@ struct BandRect {
     int32_t x0, y0, x1, y1; // inclusive, inside the window
 };
 
-BandRect bandRect(const postures& slot)
+// The band from its fixed corner to the free one (the band's own by default).
+BandRect bandRect(const postures& slot, const int32_t* free = nullptr)
 {
+    const int32_t* f = free ? free : slot.bandFree;
     const auto clampX = [&](int32_t x) { return std::clamp(x, 0, slot.width - 1); };
     const auto clampY = [&](int32_t y) { return std::clamp(y, 0, slot.height - 1); };
-    return {clampX(std::min(slot.bandFixed[0], slot.bandFree[0])), clampY(std::min(slot.bandFixed[1], slot.bandFree[1])),
-            clampX(std::max(slot.bandFixed[0], slot.bandFree[0])), clampY(std::max(slot.bandFixed[1], slot.bandFree[1]))};
+    return {clampX(std::min(slot.bandFixed[0], f[0])), clampY(std::min(slot.bandFixed[1], f[1])),
+            clampX(std::max(slot.bandFixed[0], f[0])), clampY(std::max(slot.bandFixed[1], f[1]))};
 }
 
 // The world box of the pixels of the rectangle that hold a surface; false when none does.
@@ -113,6 +116,28 @@ long guiEndRubberBandTxView(long number)
     postures* slot = viewSlot(number);
     if (!slot)
         return -1;
+    slot->rubberBand = false;
+    return viewRedraw(number, 0);
+}
+
+long guiAreaZoomTxView(long number, long x, long y)
+{
+    constexpr int32_t kSmallestBand = 10;
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot)
+        return -1;
+    if (!slot->rubberBand)
+        return 0;
+    const int32_t free[2] = {static_cast<int32_t>(x), fromBottom(*slot, y)};
+    const BandRect r = bandRect(*slot, free);
+    const double w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (w <= kSmallestBand || h <= kSmallestBand)
+        return 0;
+    // the band's middle to the window's, then its extent to the window's
+    viewPan(*slot, (slot->width / 2.0 - (r.x0 + r.x1) / 2.0) / slot->width,
+            ((r.y0 + r.y1) / 2.0 - slot->height / 2.0) / slot->height);
+    viewZoom(*slot, std::min(slot->width / w, slot->height / h));
     slot->rubberBand = false;
     return viewRedraw(number, 0);
 }

@@ -167,4 +167,25 @@ TEST_F(ViewNavigationTest, TheRubberBandIsDrawnAndGivesTheBoxOfTheStockInside)
     EXPECT_EQ(guiEndRubberBandTxView(9), -1);
 }
 
+// An area zoom brings the band's contents to fill the window: the world point under the
+// band's middle comes to the window's middle, the band's width to the window's.
+TEST_F(ViewNavigationTest, AnAreaZoomFillsTheWindowWithTheBand)
+{
+    const txpos a{20, 20, 29}, b{60, 50, 29};
+    const auto pa = projected(a), pb = projected(b);
+    const auto top = [&](double y) { return static_cast<long>(kHeight - 1 - y); };
+    ASSERT_EQ(guiBeginRubberBandTxView(view_, static_cast<long>(pa[0]), top(pa[1])), 0);
+    EXPECT_EQ(guiAreaZoomTxView(view_, static_cast<long>(pa[0]) + 10, top(pa[1]) + 5), 0) << "a band too small";
+    const std::wstring unchanged = posture();
+    ASSERT_EQ(guiAreaZoomTxView(view_, static_cast<long>(pb[0]), top(pb[1])), 0);
+    EXPECT_NE(posture(), unchanged);
+    const double bandW = std::fabs(pb[0] - pa[0]), bandH = std::fabs(pb[1] - pa[1]);
+    const double scale = std::min(kWidth / bandW, kHeight / bandH);
+    const auto qa = projected(a), qb = projected(b);
+    EXPECT_NEAR(std::fabs(qb[0] - qa[0]), bandW * scale, 3);
+    EXPECT_NEAR((qa[0] + qb[0]) / 2, kWidth / 2.0, 3);
+    EXPECT_NEAR((qa[1] + qb[1]) / 2, kHeight / 2.0, 3);
+    EXPECT_EQ(guiAreaZoomTxView(7, 0, 0), -1);
+}
+
 } // namespace
