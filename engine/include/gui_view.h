@@ -245,6 +245,9 @@ GUI_API int guiSetPreviewIdxhead(tagGUIPackParams* block, int rebuild);
 // paths[0]; 0, -1 for a bad number or slot or a file code without a path, or the builder's
 // cause (reported as -3921). Takes the engine lock: the dialog runs it as a job.
 GUI_API long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block);
+// Shows the machine model's component in the slot, placed where the machine holds it (an
+// unknown component or no model leaves the slot empty); 0, or -1 for a bad number or slot.
+GUI_API long guiCreatePvVmCompFacet(long number, long slot, long component);
 GUI_API long guiDestroyPreviewFacet(long number, long slot);
 GUI_API long guiSetPreviewFacetColor(long number, long slot, long red, long green, long blue);
 GUI_API long guiSetPreviewFacetOffset(long number, long slot, txpos offset, int16_t unused);

@@ -10,6 +10,8 @@
 #include "analysis/tool_preview.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
+#include "motion/vm_link.h"
+#include "vml_machine.h"
 #include "gui_view.h"
 #include "sl_facet_ops.h"
 #include "sl_facets.h"
@@ -318,6 +320,18 @@ long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block)
     }
     slDestroyFacets(shape.rvlFacets);
     s->facets = shape.facets;
+    return 0;
+}
+
+long guiCreatePvVmCompFacet(long number, long slot, long component)
+{
+    CEngineLockGuard lock;
+    FacetSlot* s = facetSlot(number, slot);
+    if (!s)
+        return -1;
+    s->facets = slDestroyFacets(s->facets);
+    if (vmModelNumber() >= 0)
+        s->facets = vmlGetVmCompFacets(vmModelNumber(), component); // placed where the machine holds it
     return 0;
 }
 
