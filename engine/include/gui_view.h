@@ -248,6 +248,9 @@ GUI_API long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* blo
 // Shows the machine model's component in the slot, placed where the machine holds it (an
 // unknown component or no model leaves the slot empty); 0, or -1 for a bad number or slot.
 GUI_API long guiCreatePvVmCompFacet(long number, long slot, long component);
+// The same with the component the unit's works are set on (its base component); the
+// reference mode and point do not change which component that is.
+GUI_API long guiCreatePvWorkCompFacet(long number, long slot, long unit, long referenceMode, const txpos* reference);
 GUI_API long guiDestroyPreviewFacet(long number, long slot);
 GUI_API long guiSetPreviewFacetColor(long number, long slot, long red, long green, long blue);
 GUI_API long guiSetPreviewFacetOffset(long number, long slot, txpos offset, int16_t unused);

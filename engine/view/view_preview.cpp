@@ -323,7 +323,12 @@ long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block)
     return 0;
 }
 
-long guiCreatePvVmCompFacet(long number, long slot, long component)
+namespace {
+
+// The slot shows the machine component (the one found by the lookup), placed where the
+// machine holds it; empty without a model or component. 0, or -1 for a bad number or slot.
+template <class Lookup>
+long showMachineComponent(long number, long slot, Lookup component)
 {
     CEngineLockGuard lock;
     FacetSlot* s = facetSlot(number, slot);
@@ -331,8 +336,21 @@ long guiCreatePvVmCompFacet(long number, long slot, long component)
         return -1;
     s->facets = slDestroyFacets(s->facets);
     if (vmModelNumber() >= 0)
-        s->facets = vmlGetVmCompFacets(vmModelNumber(), component); // placed where the machine holds it
+        s->facets = vmlGetVmCompFacets(vmModelNumber(), component(vmModelNumber()));
     return 0;
+}
+
+} // namespace
+
+long guiCreatePvVmCompFacet(long number, long slot, long component)
+{
+    return showMachineComponent(number, slot, [component](long) { return component; });
+}
+
+long guiCreatePvWorkCompFacet(long number, long slot, long unit, long, const txpos*)
+{
+    return showMachineComponent(number, slot,
+                                [unit](long model) { return vmlGetVmSetSpecCompID(model, kVmTypeWork, unit); });
 }
 
 long guiDestroyPreviewFacet(long number, long slot)

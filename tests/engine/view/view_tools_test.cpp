@@ -139,8 +139,9 @@ TEST_F(ViewToolsTest, APreviewFitsAndDrawsItsOwnFacets)
     EXPECT_EQ(guiTermPreview(p, 16), 0);
 }
 
-// A slot shows a machine component where the machine holds it: its box is the component's
-// facets' box; an unknown component leaves the slot empty.
+// A slot shows a machine component where the machine holds it (by its identifier, or as the
+// one a unit's works are set on): its box is the component's facets' box; an unknown
+// component leaves the slot empty.
 TEST_F(ViewToolsTest, AMachineComponentSlotShowsTheComponentInPlace)
 {
     const long p = openPreview(surface_.get());
@@ -165,6 +166,18 @@ TEST_F(ViewToolsTest, AMachineComponentSlotShowsTheComponentInPlace)
     EXPECT_NEAR(lo.x, want[0].x, 1e-6);
     EXPECT_NEAR(hi.z, want[1].z, 1e-6);
     EXPECT_GT(hi.x - lo.x, 0);
+
+    // unit 0's works stand on the table: the slot holds the table's facets
+    const long table = vmlGetVmSetSpecCompID(vmModelNumber(), kVmTypeWork, 0);
+    ASSERT_GE(table, 0);
+    ASSERT_EQ(guiCreatePvWorkCompFacet(p, 1, 0, 0, nullptr), 0);
+    ASSERT_EQ(guiCreatePvVmCompFacet(p, 2, table), 0);
+    txpos wlo{}, whi{}, tlo{}, thi{};
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 1, &wlo, &whi), 0);
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 2, &tlo, &thi), 0);
+    EXPECT_GT(whi.x - wlo.x, 0);
+    EXPECT_EQ(std::vector<double>({wlo.x, wlo.z, whi.x, whi.z}), std::vector<double>({tlo.x, tlo.z, thi.x, thi.z}));
+    EXPECT_EQ(guiCreatePvWorkCompFacet(p, 64, 0, 0, nullptr), -1);
 
     EXPECT_EQ(guiCreatePvVmCompFacet(p, 0, 999999), 0);
     ASSERT_EQ(guiGetPreviewFacetMinMax(p, 0, &lo, &hi), 0);
