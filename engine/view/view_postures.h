@@ -18,8 +18,8 @@ constexpr int kViewSlots = 16;
 constexpr int kViewMainSlots = 6;
 constexpr long kViewLastNumber = 8; // numbers above are refused
 
-// Display word 0: the machine model shown, the layer-hidden bit of the tool path; word 1:
-// filter flags.
+// Display word 0: the machine model shown, the window's two tool-path bits (0x20 hides the
+// layer, 0x40 draws its steps); word 1: filter flags.
 constexpr uint32_t kViewShowMachine = 0x4;
 constexpr uint32_t kViewHideToolPath = 0x20;
 // Draw flags: a drawing for the tile stock (the works layer adds it to every stock pass).
