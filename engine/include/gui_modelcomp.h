@@ -47,6 +47,9 @@ GUI_API void guiSetTolModelComp(tagGUIPackParams* params);
 // given (null: kept); discards the result. Divisions of 0 or below and non-finite corners
 // are refused (-3113 reported), nothing changes.
 GUI_API void guiSetAreaModelComp(uint8_t on, long divisions, const txpos* corner1, const txpos* corner2);
+// The box of the surfaces the view shows inside its rubber band, from its depth buffer;
+// the corners are left as they are without a view, a band or a surface inside it.
+GUI_API void guiGetRubberBandAreaModelComp(long number, txpos* corner1, txpos* corner2);
 // The work whose stock is compared (tile stock); discards the result when it changes.
 GUI_API void guiSetTargetIDModelComp(long work);
 GUI_API long guiGetTargetIDModelComp();

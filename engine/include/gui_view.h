@@ -40,6 +40,27 @@ GUI_API void guiSetRedraw(long on);
 // what it holds, keeping its turn; 0, or -1 for a missing view.
 GUI_API long guiSetVmShowMode(long number, long flags);
 
+// Display switches of a view (number -1: every open view for shading); each redraws the
+// view and gives 0, or -1 for a missing view. An unshaded view draws its GL items as wire
+// frames (outlines, flat, no lighting); the stock images keep their own shading.
+GUI_API long guiSetShadeTxView(long number, long on);
+// 1 when shaded, 0 when not, -1 for a missing view.
+GUI_API long guiGetShadeTxView(long number);
+// Revolved display: works whose tile stock keeps a revolved profile are drawn as that
+// profile instead of the stock image.
+GUI_API long guiSetShowRvlMode(long number, long on);
+// Fine display: tile-stock images are rendered board by board at every zoom instead of
+// in whole tiles where the tiles span more than a pixel column.
+GUI_API long guiSetShowFine(long number, long on);
+// Keeps bits 0x20 and 0x40 of the window's display flags: the tool-path layer is left out
+// while 0x20 is set, and its steps are drawn only while 0x40 is set.
+GUI_API long guiSetShowToolPath(long number, long flags);
+// How the view's next draws render GL items: 0 as the view's shading says, 1 wire frame,
+// 2 flat filled; -1 for a missing view or another type.
+GUI_API long guiSetSolidTypeView(long number, long type);
+// The plane a view of the slot starts with (3); -1 for a number outside 0-8.
+GUI_API long guiGetDefaultPlaneTxView(long number);
+
 // The tool-path display filter of the current view. Lists, in category order 1, 2, 4, 8, 16,
 // 32: hidden tool numbers, work-coordinate numbers, and bits 1 << value of the arc plane
 // (0 XY, 1 ZX, 2 YZ), the motion kind (0 rapid, 1 feed, 2 clockwise arc, 3 counter-
@@ -94,6 +115,16 @@ GUI_API long guiRotateKeyTxView(long number, double a, double b);
 GUI_API long guiZoomKeyTxView(long number, long key);
 // Pans by dx tenths of the view width, or when dx is 0 by dy tenths of its height.
 GUI_API long guiScrollKeyTxView(long number, long dx, long dy);
+
+// The rubber band, at window points (x, y from the top left): begin fixes its corner,
+// draw moves the free corner and draws the view with it (-1 when the corner did not move),
+// end removes it and draws the view. -1 for a missing view (or no band to draw).
+GUI_API long guiBeginRubberBandTxView(long number, long x, long y);
+GUI_API long guiDrawRubberBandTxView(long number, long x, long y);
+GUI_API long guiEndRubberBandTxView(long number);
+// Takes (x, y) as the band's free corner and zooms the view to the band unless it is at most
+// 10 pixels wide or high (0, nothing changes); the band goes. -1 for a missing view.
+GUI_API long guiAreaZoomTxView(long number, long x, long y);
 
 // The view's posture as "v1;plane;ax,ay,az;cx,cy;x1,y1,z1,x2,y2,z2;zoom" (C locale): the
 // length written, or -1 for a missing view or a buffer too small.
@@ -214,6 +245,12 @@ GUI_API int guiSetPreviewIdxhead(tagGUIPackParams* block, int rebuild);
 // paths[0]; 0, -1 for a bad number or slot or a file code without a path, or the builder's
 // cause (reported as -3921). Takes the engine lock: the dialog runs it as a job.
 GUI_API long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block);
+// Shows the machine model's component in the slot, placed where the machine holds it (an
+// unknown component or no model leaves the slot empty); 0, or -1 for a bad number or slot.
+GUI_API long guiCreatePvVmCompFacet(long number, long slot, long component);
+// The same with the component the unit's works are set on (its base component); the
+// reference mode and point do not change which component that is.
+GUI_API long guiCreatePvWorkCompFacet(long number, long slot, long unit, long referenceMode, const txpos* reference);
 GUI_API long guiDestroyPreviewFacet(long number, long slot);
 GUI_API long guiSetPreviewFacetColor(long number, long slot, long red, long green, long blue);
 GUI_API long guiSetPreviewFacetOffset(long number, long slot, txpos offset, int16_t unused);

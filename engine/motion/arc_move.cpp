@@ -15,6 +15,7 @@
 #include "motion/interpolators.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
+#include "motion/motion_sinks.h"
 #include "motion/step_update.h"
 
 namespace {
@@ -187,6 +188,7 @@ long executeArc(const ArcRequest& a)
     made.step = m.stepCount;
     made.point = st.end;
     motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+    motAddToolCircle(a.motionType, m.stepPoint.x, m.stepPoint.y);
     made.step = 0;
     return 0;
 }

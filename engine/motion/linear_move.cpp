@@ -51,6 +51,7 @@ long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y,
         if (n > 1)
             ++m.stepIndex;
     }
+    motAddToolCircle(motionType, end.x, end.y);
     m.prevStepPoint = start;
     m.stepPoint = end;
     return 0;

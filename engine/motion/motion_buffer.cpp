@@ -143,6 +143,12 @@ MotionSinks& motSinks()
     return sinks;
 }
 
+void motAddToolCircle(int motionType, double x, double y)
+{
+    if (motionType < 16 && motionType % 2 == 1 && motSinks().toolCircle)
+        motSinks().toolCircle(x, y);
+}
+
 MofCaptureHook& mofCaptureHook()
 {
     static MofCaptureHook hook = nullptr;

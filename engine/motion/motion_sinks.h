@@ -18,6 +18,8 @@ struct MotionSinks {
     void (*recordHole)(const txpos& start, const txpos& end) = nullptr;
     // The tool reached a step point of a run (the 3D views follow it).
     void (*toolView)(const txpos& point, int stepType) = nullptr;
+    // The tool's outline at a step point (x, y) for the tool-path display.
+    void (*toolCircle)(double x, double y) = nullptr;
     // The tool and holder against the jigs and chucks over a step; the hits reported.
     long (*checkToolAgainstJigs)(const txpos& start, const txpos& end) = nullptr;
     // An attachment record: that attachment of the path's channel mounted, -1 taken off.
@@ -38,3 +40,5 @@ struct MotionSinks {
     void (*segmentBoundary)() = nullptr;
 };
 MotionSinks& motSinks();
+// A move's last step reached (x, y): the tool circle of every odd motion type below 16.
+void motAddToolCircle(int motionType, double x, double y);

@@ -44,7 +44,11 @@ int16_t colourByte(float c) { return static_cast<int16_t>(std::lround(std::clamp
 
 } // namespace
 
-void vmDrawViewLayer(postures& view, uint32_t flags) { vmDrawModel(view.view, static_cast<long>(flags) & ~2L); }
+void vmDrawViewLayer(postures& view, uint32_t flags)
+{
+    constexpr long kWire = 2;
+    vmDrawModel(view.view, (static_cast<long>(flags) & ~kWire) | (viewDrawsWire(view) ? kWire : 0));
+}
 
 bool vmViewLayerHidden(const postures& view) { return !showsModel(view); }
 

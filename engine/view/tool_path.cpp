@@ -3,6 +3,7 @@
 // made again from the arc's stepping. A step joins an arc run only when the stepping made
 // that very point, so the walked chain is the one the run made, to the bit.
 #include "view/tool_path.h"
+#include "view/tool_circles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -182,6 +183,7 @@ void viewResetToolPath()
     p.wholeArcs.clear();
     p.newestArcSerial = 0;
     p.steps = 0;
+    viewResetToolCircles();
 }
 
 void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool startsArc, const ArcStepMade* made)

@@ -11,6 +11,7 @@
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "sl_view.h"
+#include "view/tool_circles.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
 #include "view/tool_path_records.h"
@@ -152,6 +153,7 @@ void viewConnectMotion()
     viewResetToolPath();
     viewResetToolPathRecords();
     motSinks().toolView = followTool;
+    motSinks().toolCircle = viewAddToolCircle;
 }
 
 long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, const wchar_t*)

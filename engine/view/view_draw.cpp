@@ -107,11 +107,15 @@ void viewApplyPlane(postures& slot, int32_t plane)
     vmFitSlotDepth(slot);
 }
 
-long viewDrawFrame(postures& slot, uint32_t flags)
+namespace {
+
+// Draws the layers (or a preview's items) into a cleared frame made current; false when the
+// view's context cannot be made current.
+bool beginFrame(postures& slot, uint32_t flags)
 {
     if (ensureBufferSets(slot) != 0 || !slBeginDraw(slot.view, 1))
-        return -1;
-    slRender(1);
+        return false;
+    slRender(viewRenderMode(slot));
     const long number = &slot - viewSlotTable().data();
     if (viewIsPreview(number)) {
         viewDrawPreviewItems(number); // a preview shows its own items, not the works
@@ -121,6 +125,17 @@ long viewDrawFrame(postures& slot, uint32_t flags)
                 layer.draw(slot, flags);
         viewDrawRuler();
     }
+    return true;
+}
+
+} // namespace
+
+long viewDrawFrame(postures& slot, uint32_t flags)
+{
+    if (!beginFrame(slot, flags))
+        return -1;
+    if (slot.rubberBand)
+        viewDrawRubberBand(slot);
     slEndDraw(slot.view, 1);
     return 0;
 }

@@ -18,6 +18,8 @@ void viewFitRange(postures& slot);
 // Draws the layers into a cleared frame of the view and shows it; 0, or -1 when the view's
 // context cannot be made current. Call under the engine lock.
 long viewDrawFrame(postures& slot, uint32_t flags);
+// The rubber band's rectangle over the frame drawn last.
+void viewDrawRubberBand(const postures& slot);
 // Draws the view of the number unless redrawing is switched off; 0, or -1 for no view.
 long viewRedraw(long number, uint32_t flags);
 // Open redraw switch-offs; never below zero.

@@ -1,6 +1,7 @@
 // The layers' drawing.
 #include "view/view_layers.h"
 
+#include "view/tool_circles.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
 #include "view/tool_path_records.h"
@@ -71,5 +72,7 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
         }
         glEnd();
     });
+    glColor3ub(192, 192, 192);
+    viewDrawToolCircles();
     glPopAttrib();
 }

@@ -18,12 +18,15 @@ constexpr int kViewSlots = 16;
 constexpr int kViewMainSlots = 6;
 constexpr long kViewLastNumber = 8; // numbers above are refused
 
-// Display word 0: the machine model shown, the layer-hidden bit of the tool path; word 1:
-// filter flags.
+// Display word 0: the machine model shown, the window's two tool-path bits (0x20 hides the
+// layer, 0x40 draws its steps); word 1: filter flags.
 constexpr uint32_t kViewShowMachine = 0x4;
 constexpr uint32_t kViewHideToolPath = 0x20;
 // Draw flags: a drawing for the tile stock (the works layer adds it to every stock pass).
 constexpr uint32_t kViewDrawTileMode = 0x40000000;
+
+// Render types of guiSetSolidTypeView.
+constexpr int32_t kViewSolidNormal = 0, kViewSolidWire = 1, kViewSolidFlat = 2;
 
 constexpr long kViewErrNoSlot = -9996;
 constexpr long kViewErrNoPickTool = -3906;
@@ -37,6 +40,16 @@ struct postures {
     int32_t viewpoint = 3; // the plane or saved viewpoint (14 and above) last set
     uint32_t display[2] = {0, 0};
     bool dragging = false; // a drag is under way: draw fast
+    // Display switches the window sets: shading (off: GL items as wire frames), the works'
+    // revolved profiles in place of their tile stocks, tile stocks rendered board by board,
+    // and the render type of the next draws (kViewSolid*).
+    bool shaded = true;
+    bool revolved = false;
+    bool fine = false;
+    int32_t solidType = 0;
+    // The rubber band: its fixed and free corners in window pixels, y from the bottom.
+    bool rubberBand = false;
+    int32_t bandFixed[2] = {0, 0}, bandFree[2] = {0, 0};
     long bufferSets = 0;   // stock image sets built for the current size
     double zoom = 1; // enlargement since the view was last fitted to its plane
     txpos rotationCentre{0, 0, 0}; // the point the view turns about, set by each fit
@@ -49,6 +62,11 @@ struct postures {
     std::wstring dumpFolder;
     long dumpFrames = 0;
 };
+
+// The slRender mode a frame of the view draws its GL items with.
+long viewRenderMode(const postures& view);
+// Whether the view draws its GL items as wire frames.
+bool viewDrawsWire(const postures& view);
 
 // True for a posture text guiSetPostureTxView accepts.
 bool viewPostureTextValid(const wchar_t* text);

@@ -10,6 +10,8 @@
 #include "analysis/tool_preview.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
+#include "motion/vm_link.h"
+#include "vml_machine.h"
 #include "gui_view.h"
 #include "sl_facet_ops.h"
 #include "sl_facets.h"
@@ -319,6 +321,36 @@ long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block)
     slDestroyFacets(shape.rvlFacets);
     s->facets = shape.facets;
     return 0;
+}
+
+namespace {
+
+// The slot shows the machine component (the one found by the lookup), placed where the
+// machine holds it; empty without a model or component. 0, or -1 for a bad number or slot.
+template <class Lookup>
+long showMachineComponent(long number, long slot, Lookup component)
+{
+    CEngineLockGuard lock;
+    FacetSlot* s = facetSlot(number, slot);
+    if (!s)
+        return -1;
+    s->facets = slDestroyFacets(s->facets);
+    if (vmModelNumber() >= 0)
+        s->facets = vmlGetVmCompFacets(vmModelNumber(), component(vmModelNumber()));
+    return 0;
+}
+
+} // namespace
+
+long guiCreatePvVmCompFacet(long number, long slot, long component)
+{
+    return showMachineComponent(number, slot, [component](long) { return component; });
+}
+
+long guiCreatePvWorkCompFacet(long number, long slot, long unit, long, const txpos*)
+{
+    return showMachineComponent(number, slot,
+                                [unit](long model) { return vmlGetVmSetSpecCompID(model, kVmTypeWork, unit); });
 }
 
 long guiDestroyPreviewFacet(long number, long slot)

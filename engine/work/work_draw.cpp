@@ -4,10 +4,16 @@
 
 #include <array>
 
+#include <GL/gl.h>
+
+#include "analysis/model_comp_view.h"
 #include "motion/vm_link.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pool.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "txl_stock.h"
 #include "sl_surface_solid.h"
 #include "sl_view_bass.h"
 #include "vml_machine.h"
@@ -128,11 +134,55 @@ SLbass* settledStock(int32_t work)
 
 } // namespace
 
+namespace {
+
+constexpr int kShowProfileShaded = 9; // each element of the profile in its own colour
+
+// The view's comparison images, made with the first coloured drawing and kept (and resized
+// with the stock images) from then on.
+bool compareBuffers(SLview* view)
+{
+    if (view->mdlCmpBuf)
+        return true;
+    view->mdlCmpOn = 1;
+    return slBuildBassViewMdlCmpBuf(view) == 0;
+}
+
+// The revolved profile the work's tile stock keeps, drawn at the stock's place; false when
+// it keeps none.
+bool drawStockProfile(int32_t work)
+{
+    const TXLstock* stock = wrkTileStock(work);
+    if (!stock || !stock->profile || !stock->profile->forms)
+        return false;
+    glPushMatrix();
+    glTranslated(stock->settingPos.x, stock->settingPos.y, stock->settingPos.z);
+    slShowRvl(kShowProfileShaded, stock->profile, 0, 0, 0, 0);
+    glPopMatrix();
+    return true;
+}
+
+} // namespace
+
 void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
 {
-    if (SLbass* stock = view ? settledStock(work) : nullptr)
-        slShowBass_OLD(static_cast<int>((flags | kViewDrawTileMode) & ~static_cast<uint32_t>(kBassShowPick)), stock,
-                       view->view, work, nullptr);
+    if (view && view->revolved && !(flags & kPickBits) && drawStockProfile(work))
+        return;
+    SLbass* stock = view ? settledStock(work) : nullptr;
+    if (!stock)
+        return;
+    // Fine display renders board by board at every zoom; otherwise the renderer takes whole
+    // tiles where they are wider than a pixel column.
+    uint32_t mode = view->fine ? flags & ~kViewDrawTileMode : flags | kViewDrawTileMode;
+    mode &= ~static_cast<uint32_t>(kBassShowPick);
+    BassMdlcmpView compare{};
+    uint32_t classes = 0;
+    SLbass* graded = nullptr;
+    if (compFillResultView(work, &compare, &classes, &graded) && compareBuffers(view->view)) {
+        slShowBass_OLD(static_cast<int>(mode | classes), graded, view->view, work, &compare);
+        return;
+    }
+    slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
 }
 
 long wrkTilePickStock(int32_t work, postures* view)

@@ -3,6 +3,8 @@
 // the design's forms and the settings' bad values.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -17,6 +19,9 @@
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_modelcomp.h"
+#include "gui_view.h"
+#include "core/engine_lock.h"
+#include "plat_draw_surface.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
@@ -174,6 +179,40 @@ TEST_F(ModelComp, TheRaisedDesignReachesTheFirstClassOfBothKinds)
     ASSERT_EQ(guiDoModelComp(), 0);
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
     EXPECT_EQ(gouge, 1);
+}
+
+// A view draws the compared stock with its comparison colours while the result stands and the
+// show mask asks for them; else the plain stock.
+TEST_F(ModelComp, AViewShowsTheResultInTheClassColours)
+{
+    constexpr int kSize = 200;
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const long view = guiInitTxView(nullptr, surface.get(), kSize, kSize, nullptr);
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0);
+    const auto drawn = [&] {
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        std::vector<uint8_t> rgba(kSize * kSize * 4);
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface->MakeCurrent());
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        surface->Done();
+        return rgba;
+    };
+    const std::vector<uint8_t> plain = drawn();
+    expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
+    const std::vector<uint8_t> coloured = drawn();
+    EXPECT_NE(coloured, plain);
+    guiSetShowElmModelComp(2); // the design model only
+    EXPECT_EQ(drawn(), plain);
+    guiSetShowElmModelComp(1);
+    EXPECT_EQ(drawn(), coloured);
+    compDiscardResult();
+    EXPECT_EQ(drawn(), plain) << "no result, no colours";
+    EXPECT_EQ(guiTermTxView(view), 0);
 }
 
 // The default tiles give a design of some 800,000 triangles and bars whose ends stop one

@@ -4,6 +4,7 @@
 
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
+#include "gui_modelcomp.h"
 
 #include <cmath>
 
@@ -120,6 +121,71 @@ TEST_F(ViewNavigationTest, PicksNeedPickBitsAndAPointInTheWindow)
     EXPECT_EQ(guiPickTxView(view_, 0x10000, 2, 2), 0) << "the background";
     long work = 0;
     EXPECT_EQ(guiGetPickTxView(view_, &work, nullptr, nullptr), -1);
+}
+
+// The rubber band is drawn over the view while it is open; the model comparison's area is
+// the box of the stock surfaces the band holds.
+TEST_F(ViewNavigationTest, TheRubberBandIsDrawnAndGivesTheBoxOfTheStockInside)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture plain = surfacePixels();
+    txpos c1{-1, -1, -1}, c2{-1, -1, -1};
+    guiGetRubberBandAreaModelComp(view_, &c1, &c2);
+    EXPECT_EQ(c1.x, -1) << "no band: the corners stay";
+    EXPECT_EQ(guiDrawRubberBandTxView(view_, 10, 10), -1) << "no band to draw";
+
+    ASSERT_EQ(guiBeginRubberBandTxView(view_, 1, 1), 0);
+    EXPECT_EQ(guiDrawRubberBandTxView(view_, 1, 1), -1) << "the corner has not moved";
+    guiGetRubberBandAreaModelComp(view_, &c1, &c2);
+    EXPECT_EQ(c1.x, -1) << "a band over the background only";
+    ASSERT_EQ(guiDrawRubberBandTxView(view_, kWidth - 2, kHeight - 2), 0);
+    const Picture banded = surfacePixels();
+    EXPECT_EQ(banded.at(kWidth - 2, kHeight / 2), (Rgb{255, 255, 255})) << "the band's right edge";
+    EXPECT_NE(banded.rgba, plain.rgba);
+
+    guiGetRubberBandAreaModelComp(view_, &c1, &c2);
+    const double slack = 1.5; // a tile and a pixel
+    EXPECT_NEAR(c1.x, 0, slack);
+    EXPECT_NEAR(c1.y, 0, slack);
+    EXPECT_NEAR(c2.x, 100, slack);
+    EXPECT_NEAR(c2.y, 80, slack);
+    EXPECT_NEAR(c2.z, 29, slack) << "the faced top";
+    EXPECT_LT(c1.z, 1) << "the sides reach the bottom";
+
+    // half the window wide from the left: the box stops short of the stock's far end
+    ASSERT_EQ(guiBeginRubberBandTxView(view_, 0, 0), 0);
+    ASSERT_EQ(guiDrawRubberBandTxView(view_, kWidth / 2, kHeight - 1), 0);
+    txpos h1{}, h2{};
+    guiGetRubberBandAreaModelComp(view_, &h1, &h2);
+    EXPECT_NEAR(h1.x, 0, slack);
+    EXPECT_LT(h2.x, c2.x - 5);
+
+    ASSERT_EQ(guiEndRubberBandTxView(view_), 0);
+    EXPECT_EQ(surfacePixels().rgba, plain.rgba) << "the band is gone";
+    EXPECT_EQ(guiBeginRubberBandTxView(5, 0, 0), -1);
+    EXPECT_EQ(guiEndRubberBandTxView(9), -1);
+}
+
+// An area zoom brings the band's contents to fill the window: the world point under the
+// band's middle comes to the window's middle, the band's width to the window's.
+TEST_F(ViewNavigationTest, AnAreaZoomFillsTheWindowWithTheBand)
+{
+    const txpos a{20, 20, 29}, b{60, 50, 29};
+    const auto pa = projected(a), pb = projected(b);
+    const auto top = [&](double y) { return static_cast<long>(kHeight - 1 - y); };
+    ASSERT_EQ(guiBeginRubberBandTxView(view_, static_cast<long>(pa[0]), top(pa[1])), 0);
+    EXPECT_EQ(guiAreaZoomTxView(view_, static_cast<long>(pa[0]) + 10, top(pa[1]) + 5), 0) << "a band too small";
+    const std::wstring unchanged = posture();
+    ASSERT_EQ(guiAreaZoomTxView(view_, static_cast<long>(pb[0]), top(pb[1])), 0);
+    EXPECT_NE(posture(), unchanged);
+    const double bandW = std::fabs(pb[0] - pa[0]), bandH = std::fabs(pb[1] - pa[1]);
+    const double scale = std::min(kWidth / bandW, kHeight / bandH);
+    const auto qa = projected(a), qb = projected(b);
+    EXPECT_NEAR(std::fabs(qb[0] - qa[0]), bandW * scale, 3);
+    EXPECT_NEAR((qa[0] + qb[0]) / 2, kWidth / 2.0, 3);
+    EXPECT_NEAR((qa[1] + qb[1]) / 2, kHeight / 2.0, 3);
+    EXPECT_EQ(guiAreaZoomTxView(7, 0, 0), -1);
 }
 
 } // namespace

@@ -6,6 +6,11 @@
 #include "engine/core/engine_fixture.h"
 #include "engine/work/work_fixture.h"
 #include "gui_measure.h"
+#include "gui_vm.h"
+#include "motion/vm_link.h"
+#include "sl_facets.h"
+#include "support/machine_collision_switch.h"
+#include "vml_machine.h"
 #include "txl_attach.h"
 #include "view/attachment_preview.h"
 #include "work/stl_view_file.h"
@@ -132,6 +137,55 @@ TEST_F(ViewToolsTest, APreviewFitsAndDrawsItsOwnFacets)
     EXPECT_GT(at[0], 100) << "red facets at the box's centre";
     EXPECT_LT(at[1], 60);
     EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
+// A slot shows a machine component where the machine holds it (by its identifier, or as the
+// one a unit's works are set on): its box is the component's facets' box; an unknown
+// component leaves the slot empty.
+TEST_F(ViewToolsTest, AMachineComponentSlotShowsTheComponentInPlace)
+{
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    txpos lo{}, hi{};
+    EXPECT_EQ(guiCreatePvVmCompFacet(p, 0, 1), 0) << "no model: an empty slot";
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 0, &lo, &hi), 0);
+    setMachineCollisionSwitch(true);
+    ASSERT_GE(guiVmLoad(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    long component = -1;
+    for (long id = 0; id < 1000 && component < 0; ++id)
+        if (vmlGetVmCompFacetsPtr(vmModelNumber(), id))
+            component = id;
+    ASSERT_GE(component, 0) << "the machine has a component with facets";
+    ASSERT_EQ(guiCreatePvVmCompFacet(p, 0, component), 0);
+    tagfacets* placed = vmlGetVmCompFacets(vmModelNumber(), component);
+    ASSERT_NE(placed, nullptr);
+    txpos want[2];
+    ASSERT_EQ(slGetMinMaxFacets(&want[0], &want[1], placed), 0);
+    slDestroyFacets(placed);
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 0, &lo, &hi), 0);
+    EXPECT_NEAR(lo.x, want[0].x, 1e-6);
+    EXPECT_NEAR(hi.z, want[1].z, 1e-6);
+    EXPECT_GT(hi.x - lo.x, 0);
+
+    // unit 0's works stand on the table: the slot holds the table's facets
+    const long table = vmlGetVmSetSpecCompID(vmModelNumber(), kVmTypeWork, 0);
+    ASSERT_GE(table, 0);
+    ASSERT_EQ(guiCreatePvWorkCompFacet(p, 1, 0, 0, nullptr), 0);
+    ASSERT_EQ(guiCreatePvVmCompFacet(p, 2, table), 0);
+    txpos wlo{}, whi{}, tlo{}, thi{};
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 1, &wlo, &whi), 0);
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 2, &tlo, &thi), 0);
+    EXPECT_GT(whi.x - wlo.x, 0);
+    EXPECT_EQ(std::vector<double>({wlo.x, wlo.z, whi.x, whi.z}), std::vector<double>({tlo.x, tlo.z, thi.x, thi.z}));
+    EXPECT_EQ(guiCreatePvWorkCompFacet(p, 64, 0, 0, nullptr), -1);
+
+    EXPECT_EQ(guiCreatePvVmCompFacet(p, 0, 999999), 0);
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 0, &lo, &hi), 0);
+    EXPECT_FALSE(hi.x > lo.x) << "an unknown component: the slot is empty";
+    EXPECT_EQ(guiCreatePvVmCompFacet(p, 64, component), -1);
+    EXPECT_EQ(guiCreatePvVmCompFacet(5, 0, component), -1);
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+    guiVmUnload();
 }
 
 // The index-head dialog's preview shows the head it describes, fitted, with its tool point

@@ -7,12 +7,19 @@
 #include <iterator>
 #include <string>
 
+#include <GL/gl.h>
+
+#include <memory>
+
+#include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "gui_view.h"
+#include "plat_draw_surface.h"
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl_ops.h"
@@ -153,3 +160,38 @@ TEST_F(TileMillTurn, AProfileTheMillingCannotFollowIsReportedAndKept)
 }
 
 } // namespace
+
+// The view's revolved display shows the bar's profile in place of its tile stock.
+TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
+{
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(200, 150, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    runOnNewBar("G00 X70. Z5.\n");
+    const long view = guiInitTxView(nullptr, surface.get(), 200, 150, nullptr);
+    ASSERT_EQ(view, 0);
+    const auto drawn = [&] {
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        std::vector<uint8_t> pixels(200 * 150 * 4);
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface->MakeCurrent());
+        glReadPixels(0, 0, 200, 150, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        surface->Done();
+        return pixels;
+    };
+    const std::vector<uint8_t> tiles = drawn();
+    ASSERT_EQ(guiSetShowRvlMode(view, 1), 0);
+    const std::vector<uint8_t> profile = drawn();
+    EXPECT_NE(profile, tiles);
+    const auto unlikeCorner = [](const std::vector<uint8_t>& p) {
+        size_t count = 0;
+        for (size_t i = 0; i < p.size(); i += 4)
+            count += p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2];
+        return count;
+    };
+    EXPECT_GT(unlikeCorner(profile), unlikeCorner(tiles) / 2) << "the profile fills about the bar's place";
+    ASSERT_EQ(guiSetShowRvlMode(view, 0), 0);
+    EXPECT_EQ(drawn(), tiles);
+    EXPECT_EQ(guiTermTxView(view), 0);
+}

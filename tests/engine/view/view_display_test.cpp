@@ -1,0 +1,179 @@
+// The display switches a window sets on its engine view, seen in what the view draws after
+// a run of the example job: shading and render type on the machine model, the tool-path
+// bits, fine display on the tile stock, and the tool circles the run leaves on the path.
+#include "engine/view/view_fixture.h"
+
+#include "gui_vm.h"
+#include "motion/motion_state.h"
+#include "support/machine_collision_switch.h"
+#include "view/tool_circles.h"
+
+#include <cmath>
+
+namespace {
+
+const Rgb kCuttingColour{0, 255, 255};
+const Rgb kCircleColour{192, 192, 192};
+const txpos kFirstFacingPoint{50, 0, 29}; // on "G01 X110. F1200." at Y0
+constexpr long kShowMachine = 0x4;
+
+size_t pixelsUnlike(const Picture& picture, const Rgb& background)
+{
+    size_t count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            count += picture.at(x, y) != background;
+    return count;
+}
+
+class ViewDisplayTest : public ViewJobTest {
+protected:
+    Picture drawn(long view)
+    {
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        return surfacePixels();
+    }
+};
+
+TEST_F(ViewDisplayTest, SwitchesOfAMissingViewAreRefused)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    EXPECT_EQ(guiGetShadeTxView(view), 1) << "a new view is shaded";
+    for (long missing : {1L, 8L, 9L, -2L}) {
+        EXPECT_EQ(guiSetShadeTxView(missing, 0), -1) << missing;
+        EXPECT_EQ(guiGetShadeTxView(missing), -1) << missing;
+        EXPECT_EQ(guiSetShowRvlMode(missing, 1), -1) << missing;
+        EXPECT_EQ(guiSetShowFine(missing, 1), -1) << missing;
+        EXPECT_EQ(guiSetShowToolPath(missing, 0x40), -1) << missing;
+        EXPECT_EQ(guiSetSolidTypeView(missing, 1), -1) << missing;
+    }
+    EXPECT_EQ(guiSetSolidTypeView(view, 3), -1);
+    EXPECT_EQ(guiSetSolidTypeView(view, -1), -1);
+    EXPECT_EQ(guiGetShadeTxView(view), 1) << "unchanged";
+
+    EXPECT_EQ(guiSetShadeTxView(view, 0), 0);
+    EXPECT_EQ(guiGetShadeTxView(view), 0);
+    EXPECT_EQ(guiSetShadeTxView(-1, 1), 0) << "every view";
+    EXPECT_EQ(guiGetShadeTxView(view), 1);
+
+    for (long number = 0; number <= 8; ++number)
+        EXPECT_EQ(guiGetDefaultPlaneTxView(number), 3) << number;
+    EXPECT_EQ(guiGetDefaultPlaneTxView(9), -1);
+    EXPECT_EQ(guiGetDefaultPlaneTxView(-1), -1);
+}
+
+// Bit 0x40 draws the path's steps, bit 0x20 leaves the whole layer out.
+TEST_F(ViewDisplayTest, TheToolPathBitsDecideWhetherThePathIsDrawn)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const struct {
+        long flags;
+        bool drawn;
+    } cases[] = {{0x40, true}, {0x60, false}, {0x20, false}, {0, false}, {0x40 | 0x1, true}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(guiSetShowToolPath(view, c.flags), 0);
+        const Picture picture = drawn(view);
+        const auto at = shownAt(view, kFirstFacingPoint);
+        EXPECT_EQ(picture.near(at[0], at[1], kCuttingColour), c.drawn) << std::hex << c.flags;
+    }
+}
+
+// The run leaves a circle of the tool's diameter at the end of every move; they are drawn
+// with the path.
+TEST_F(ViewDisplayTest, TheRunLeavesAToolCircleAtEachMovesEnd)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const auto& chain = viewToolCircleBlocks();
+    ASSERT_FALSE(chain.empty());
+    bool facingEnd = false;
+    for (const ToolCircleBlock& block : chain)
+        for (const ToolCircle& c : block.circles)
+            facingEnd |= std::fabs(c.centre.x - 110) < 1e-9 && std::fabs(c.centre.y) < 1e-9 &&
+                         std::fabs(c.centre.z - 29) < 1e-9 && std::fabs(c.diameter - 10) < 1e-9;
+    EXPECT_TRUE(facingEnd) << "the first facing cut ends at X110 Y0 Z29 with the D10 end mill";
+
+    const Picture picture = drawn(view);
+    const auto rim = shownAt(view, {110, -5, 29});
+    EXPECT_TRUE(picture.near(rim[0], rim[1], kCircleColour, 2)) << "the circle's rim is drawn";
+    ASSERT_EQ(guiSetShowToolPath(view, 0), 0);
+    EXPECT_FALSE(drawn(view).near(rim[0], rim[1], kCircleColour, 2)) << "and goes with the path";
+}
+
+TEST_F(ViewDisplayTest, ToolCirclesAreKeptInChainedBlocksOf1280)
+{
+    CuttingData& tool = motPathMotion().cutting;
+    const CuttingData saved = tool;
+    tool.toolValue = 100000001; // T1
+    tool.toolNumber = 1;
+    tool.diameter = 10;
+    viewResetToolCircles();
+    for (int i = 0; i < 1281; ++i)
+        viewAddToolCircle(i, 0);
+    const auto& chain = viewToolCircleBlocks();
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0].circles.size(), 1280u);
+    ASSERT_EQ(chain[1].circles.size(), 1u);
+    EXPECT_EQ(chain[1].circles[0].centre.x, 1280);
+    EXPECT_EQ(chain[1].circles[0].diameter, 10);
+
+    tool.toolValue = -1; // no cutting tool
+    viewAddToolCircle(0, 0);
+    tool.toolValue = 100000001;
+    tool.diameter = 0;
+    viewAddToolCircle(0, 0);
+    viewAddToolCircle(NAN, 0);
+    EXPECT_EQ(chain[1].circles.size(), 1u) << "no circle without a tool, a diameter or a point";
+    tool = saved;
+}
+
+// Close up, where the tiles are wider than a pixel, fine display renders the tile stock
+// board by board instead of in whole tiles: the same image of the stock.
+TEST_F(ViewDisplayTest, FineDisplayDrawsTheSameStockCloseUp)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0);
+    const Rgb background = drawn(view).at(2, 2);
+    ASSERT_EQ(guiZoomKeyTxView(view, 5), 0);
+    const Picture coarse = drawn(view);
+    ASSERT_GT(pixelsUnlike(coarse, background), 1000u);
+    ASSERT_EQ(guiSetShowFine(view, 1), 0);
+    EXPECT_EQ(drawn(view).rgba, coarse.rgba);
+}
+
+// An unshaded view draws the machine model's outlines: far fewer pixels than its faces;
+// render type 1 draws the same wire frame in a shaded view, type 2 fills it flat.
+TEST_F(ViewDisplayTest, UnshadedAndWireTypesDrawTheMachineAsOutlines)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    setMachineCollisionSwitch(true);
+    ASSERT_GE(guiVmLoad(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    const Picture shaded = drawn(view);
+    const Rgb background = shaded.at(2, 2);
+
+    ASSERT_EQ(guiSetShadeTxView(view, 0), 0);
+    const Picture unshaded = drawn(view);
+    EXPECT_LT(pixelsUnlike(unshaded, background), pixelsUnlike(shaded, background) * 8 / 10);
+
+    ASSERT_EQ(guiSetShadeTxView(view, 1), 0);
+    ASSERT_EQ(guiSetSolidTypeView(view, 1), 0);
+    EXPECT_EQ(drawn(view).rgba, unshaded.rgba) << "type 1 is the wire frame";
+    ASSERT_EQ(guiSetSolidTypeView(view, 2), 0);
+    const Picture flat = drawn(view);
+    EXPECT_NE(flat.rgba, shaded.rgba) << "type 2 has no lighting";
+    EXPECT_GT(pixelsUnlike(flat, background), pixelsUnlike(unshaded, background));
+    ASSERT_EQ(guiSetSolidTypeView(view, 0), 0);
+    EXPECT_EQ(drawn(view).rgba, shaded.rgba) << "type 0 gives back the view's shading";
+    guiVmUnload();
+}
+
+} // namespace
