@@ -85,8 +85,9 @@ protected:
         ViewJobTest::SetUp();
         if (IsSkipped())
             return;
-        if (fineness() != jobTestFineness())
+        if (fineness() != jobTestFineness()) {
             ASSERT_EQ(jobBuildStock(job_, fineness()), 0);
+        }
         ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
         slBassThreadPoolWait();
         stock_ = wrkTileBassOf(0);
