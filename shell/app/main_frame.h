@@ -56,6 +56,14 @@ constexpr UINT ID_RUN_RESET = 32856;
 // File commands.
 constexpr UINT ID_FILE_OPEN_PROJECT = 32804;
 constexpr UINT ID_FILE_SAVE_PROJECT_AS = 32806;
+constexpr UINT ID_FILE_OPEN_MACHINE = 32807;
+constexpr UINT ID_FILE_OPEN_NC = 32810;
+constexpr UINT ID_FILE_OPEN_STOCK = 32813;
+constexpr UINT ID_FILE_SAVE_STOCK = 32814;
+constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
+constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
+constexpr UINT ID_FILE_OPEN_INDEX_HEADS = 33123;
+constexpr UINT ID_FILE_SAVE_INDEX_HEADS = 33124;
 constexpr UINT ID_APP_EXIT = 0xE141;
 // Simulation option switches.
 constexpr UINT ID_SIM_CUTTING = 32976;
@@ -204,6 +212,35 @@ public:
     void OnAppExit();
     void CloseAfterMessage() override;
 
+    // The other documents' commands; each does nothing while one block runs.
+    void OnFileOpenMachine();
+    void OnFileOpenStock();
+    void OnFileSaveStock();
+    void OnUpdateFileSaveStock(CCmdUI* cmdUI);
+    void OnFileOpenNc();
+    void OnFileOpenTools();
+    void OnFileSaveTools();
+    void OnFileOpenIndexHeads();
+    void OnFileSaveIndexHeads();
+    // Loads the machine definition and shows the engine's errors.
+    void OpenMachineFile(const std::wstring& path);
+    // Writes the work's stock in the form of the filter slot (4 stock file, 8 STL; another
+    // slot writes nothing); the engine's result.
+    long SaveWork(int slot, long work, const std::wstring& path, bool showErrors);
+    // Loads a tool file into the unit (add: to what it holds); the tool data count as saved.
+    void OpenToolFile(long unit, const std::wstring& path, bool add);
+    void LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load);
+    // Whether changed tool data or index-head data of the unit are to be saved first, the
+    // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
+    int QuerySaveTolFile(long unit);
+    int QuerySaveIdxFile(long unit);
+    // The questions of every tool unit in order; IDCANCEL at the first Cancel, else IDYES.
+    int QuerySaveAll();
+    // Changed and not saved: the tool data (1) and the index-head data; whatever edits
+    // them sets them, a load or save clears them.
+    int16_t m_nToolDataModified = 0;
+    BOOL m_bIndexHeadsModified = FALSE;
+
     CMFCStatusBar m_wndStatusBar;
     CMessageWnd m_wndMessage;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the others
@@ -246,6 +283,14 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    bool DocumentCommandsBusy() const;
+    // The error list with the list's counter turned, as after a load that reported errors.
+    void ShowEngineErrors();
+    void AfterToolFileLoad(long unit);
+    // The save dialog of the unit's tool file or index-head file and the save; false when
+    // cancelled.
+    bool SaveToolFileThroughDialog(long unit);
+    bool SaveIndexHeadsThroughDialog(long unit);
     // Follow-up of a finished job by the busy word as it was, batch mode and interactive.
     // After a run or reset with engine messages: the error list, when wanted; true when
     // the user chose to go on with the same job.

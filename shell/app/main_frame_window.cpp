@@ -21,6 +21,15 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_FILE_OPEN_PROJECT, L"&Open project...", "Ctrl+O", true},
     {L"&File", ID_FILE_SAVE_PROJECT_AS, L"Save project &as...", "Ctrl+Shift+S", false},
     {L"&File", 0, nullptr, nullptr, false},
+    {L"&File", ID_FILE_OPEN_MACHINE, L"Open &machine definition...", nullptr, false},
+    {L"&File", ID_FILE_OPEN_NC, L"Open &NC programs...", nullptr, false},
+    {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr, false},
+    {L"&File", ID_FILE_OPEN_STOCK, L"Open &stock file...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_STOCK, L"Save stock file...", nullptr, false},
+    {L"&File", ID_FILE_OPEN_INDEX_HEADS, L"Open &index-head file...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_INDEX_HEADS, L"Save index-head file...", nullptr, false},
+    {L"&File", 0, nullptr, nullptr, false},
     {L"&File", ID_APP_EXIT, L"E&xit", nullptr, false},
     {L"&Run", ID_RUN_CONTINUOUS, L"&Run", "F5", true},
     {L"&Run", ID_RUN_ONE_BLOCK, L"&One block", "F10", true},
@@ -143,7 +152,7 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
 void CMainFrame::OnFileOpenProject()
 {
     CTxshellApp& app = App();
-    if (app.UiBusyFlags & kBusyOneBlock)
+    if ((app.UiBusyFlags & kBusyOneBlock) || QuerySaveAll() == IDCANCEL)
         return;
     CTxFileDialog dialog(TRUE, this, 1, 0, FALSE, 1);
     dialog.SetInitialPath(app.m_strProjectFile.c_str());
@@ -173,7 +182,7 @@ std::wstring CMainFrame::SaveProjectBothFormats()
 void CMainFrame::OnFileSaveProjectAs()
 {
     CTxshellApp& app = App();
-    if (app.UiBusyFlags & kBusyOneBlock)
+    if ((app.UiBusyFlags & kBusyOneBlock) || QuerySaveAll() == IDCANCEL)
         return;
     const std::wstring currentExtension = slotExtension(kProjectSlot);
     CTxFileDialog dialog(FALSE, this, 1, 0, FALSE, -1);

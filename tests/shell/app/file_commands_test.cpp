@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/app_strings.h"
 #include "app/last_state.h"
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
@@ -260,6 +261,142 @@ TEST_F(ProjectFileCommands, ClosingSavesTheProjectInTheCurrentForm)
     EXPECT_TRUE(exists(L"legacy.prjx"));
     EXPECT_EQ(app_.m_strProjectFile, job_.file(L"legacy.prjx"));
     EXPECT_EQ(txReadLastState(keepFile()), job_.file(L"legacy.prjx"));
+}
+
+} // namespace
+
+namespace {
+
+// What each file dialog was: open or save, its kind and its selection.
+struct ShownDialog {
+    bool open;
+    int kind;
+    int selection;
+};
+
+// The machine definition, tool, NC, stock and index-head commands through their dialogs,
+// on the example job's files; the dialogs answered with the next path in line.
+class DocumentCommands : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        StartingFrame::SetUp();
+        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc"});
+        frame_.RestoreLastState();
+        waitForJobEnd();
+        boxes_.AddResponder(
+            kTxFileDialogTemplate,
+            [this](CDialogEx& dialog) {
+                auto& files = static_cast<CTxFileDialog&>(dialog);
+                shown_.push_back({files.m_bOpen, files.m_nKind, files.m_nSelection});
+                if (answers_.empty())
+                    return IDCANCEL;
+                files.m_paths = {answers_.front()};
+                answers_.erase(answers_.begin());
+                return IDOK;
+            },
+            TxResponderLife::Standing);
+    }
+    void command(UINT id, std::vector<std::wstring> paths)
+    {
+        answers_ = std::move(paths);
+        shown_.clear();
+        frame_.SendMessage(WM_COMMAND, id);
+        waitForJobEnd();
+    }
+    std::wstring watched(int kind) const
+    {
+        const TxWatchedFile* file = frame_.m_watchedFiles.Find(kind);
+        return file ? file->path : std::wstring();
+    }
+    const TempFolder job_{"txshell-docs-"};
+    std::vector<std::wstring> answers_;
+    std::vector<ShownDialog> shown_;
+};
+
+TEST_F(DocumentCommands, EachDocumentLoadsAndSavesThroughTheEngine)
+{
+    command(ID_FILE_OPEN_MACHINE, {job_.file(L"job.mch")});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].open);
+    EXPECT_EQ(shown_[0].kind, 2);
+    EXPECT_EQ(watched(kWatchedMachine), job_.file(L"job.mch"));
+    EXPECT_TRUE(frame_.m_bMachineLoaded);
+
+    command(ID_FILE_OPEN_TOOLS, {job_.file(L"job.tol")});
+    EXPECT_EQ(watched(kWatchedToolFile), job_.file(L"job.tol"));
+    command(ID_FILE_SAVE_TOOLS, {job_.file(L"copy.tol")});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_FALSE(shown_[0].open);
+    EXPECT_EQ(shown_[0].kind, 3);
+    EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(L"copy.tol"))));
+    EXPECT_EQ(watched(kWatchedToolFile), job_.file(L"copy.tol")) << "the saved file is loaded again";
+
+    command(ID_FILE_OPEN_NC, {job_.file(L"job.nc")});
+    EXPECT_EQ(shown_.at(0).kind, 5);
+    EXPECT_EQ(watched(kWatchedNcProgram), job_.file(L"job.nc"));
+
+    // no stock is built here: the save reaches the engine, which names the file it could
+    // not write in the messages
+    command(ID_FILE_SAVE_STOCK, {job_.file(L"stock.wrk")});
+    EXPECT_EQ(shown_.at(0).kind, 4);
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(job_.file(L"stock.wrk"))));
+    EXPECT_NE(frame_.MessagePaneText().find(job_.file(L"stock.wrk")), std::wstring::npos);
+
+    command(ID_FILE_SAVE_INDEX_HEADS, {job_.file(L"heads.idx")});
+    EXPECT_EQ(shown_.at(0).kind, 6);
+    EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(L"heads.idx"))));
+    command(ID_FILE_OPEN_INDEX_HEADS, {job_.file(L"heads.idx")});
+    EXPECT_EQ(shown_.size(), 1u);
+
+    command(ID_FILE_OPEN_TOOLS, {}); // cancelled: the tool file stays
+    EXPECT_EQ(watched(kWatchedToolFile), job_.file(L"copy.tol"));
+}
+
+// Changed tool or index-head data are offered for saving before a command replaces them:
+// Cancel ends the command, No goes on, Yes saves through the save dialog first; a load
+// clears the mark.
+TEST_F(DocumentCommands, ChangedToolAndIndexHeadDataAreOfferedForSavingFirst)
+{
+    command(ID_FILE_OPEN_TOOLS, {job_.file(L"job.tol")});
+    const struct {
+        bool tools; // else the index heads
+        UINT command;
+        int answer;
+        std::vector<const wchar_t*> chosen; // the file each dialog shown is answered with
+        std::vector<bool> dialogsOpen;      // the dialogs shown, in order
+        bool cleared;
+    } cases[] = {
+        {true, ID_FILE_OPEN_TOOLS, IDCANCEL, {}, {}, false},
+        {true, ID_FILE_OPEN_TOOLS, IDNO, {L"job.tol"}, {true}, true},
+        {true, ID_FILE_OPEN_TOOLS, IDYES, {L"saved.tol", L"job.tol"}, {false, true}, true},
+        {true, ID_FILE_OPEN_PROJECT, IDCANCEL, {}, {}, false},
+        {false, ID_FILE_OPEN_INDEX_HEADS, IDCANCEL, {}, {}, false},
+        {false, ID_FILE_OPEN_INDEX_HEADS, IDYES, {L"saved.idx", L"saved.idx"}, {false, true}, true},
+        {false, ID_FILE_OPEN_MACHINE, IDCANCEL, {}, {}, false},
+        {false, ID_FILE_OPEN_MACHINE, IDNO, {L"job.mch"}, {true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << (c.tools ? " tools " : " heads ") << c.answer);
+        frame_.m_nToolDataModified = c.tools ? 1 : 0;
+        frame_.m_bIndexHeadsModified = !c.tools;
+        const UINT question = c.tools ? IDS_SAVE_CHANGED_TOOLS : IDS_SAVE_CHANGED_INDEX_HEADS;
+        boxes_.answers[question] = c.answer;
+        boxes_.shown.clear();
+        std::vector<std::wstring> paths;
+        for (const wchar_t* name : c.chosen)
+            paths.push_back(job_.file(name));
+        command(c.command, paths);
+        ASSERT_FALSE(boxes_.shown.empty());
+        EXPECT_EQ(boxes_.shown.front(), question);
+        std::vector<bool> opened;
+        for (const ShownDialog& dialog : shown_)
+            opened.push_back(dialog.open);
+        EXPECT_EQ(opened, c.dialogsOpen);
+        EXPECT_EQ(c.tools ? frame_.m_nToolDataModified == 0 : !frame_.m_bIndexHeadsModified, c.cleared);
+        if (c.answer == IDYES)
+            EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(c.chosen.front()))));
+    }
 }
 
 } // namespace
