@@ -69,8 +69,35 @@ constexpr UINT ID_APP_EXIT = 0xE141;
 constexpr UINT ID_SIM_CUTTING = 32976;
 constexpr UINT ID_SIM_OPTION_10 = 32977;
 constexpr UINT ID_SIM_OPTION_40 = 32978;
+constexpr UINT ID_SIM_OPTION_800000 = 33097;
+constexpr UINT ID_SIM_OPTION_2000000 = 33208;
+constexpr UINT ID_SIM_OPTION_10000 = 33325;
 // The option word after the switch's command toggled it.
 DWORD txToggledSimOptions(UINT id, DWORD options);
+// Break-point modes (guiSetStdBreakPoint 1, 2, 4, 8, 16), the optional stop and the nine
+// block skips.
+constexpr UINT ID_BREAK_POINT_FIRST = 32840;
+constexpr UINT ID_BREAK_POINT_LAST = 32844;
+constexpr UINT ID_OPTIONAL_STOP = 32845;
+constexpr UINT ID_OPTIONAL_SKIP_FIRST = 32846;
+constexpr UINT ID_OPTIONAL_SKIP_LAST = 32854;
+// Show-element switches, named by their bit of the show-element word.
+constexpr UINT ID_SHOW_CHOICE_10 = 32921;
+constexpr UINT ID_SHOW_ELEMENT_4 = 32923;
+constexpr UINT ID_SHOW_ELEMENT_1 = 32966;
+constexpr UINT ID_SHOW_ELEMENT_200 = 32971;
+constexpr UINT ID_SHOW_ELEMENT_400 = 32972;
+constexpr UINT ID_SHOW_ELEMENT_100 = 32973;
+constexpr UINT ID_SHOW_ELEMENT_8000 = 33209;
+constexpr UINT ID_SHOW_ELEMENT_10000 = 33211;
+constexpr UINT ID_SHOW_CHOICE_40 = 33219;
+constexpr UINT ID_SHOW_ELEMENT_2 = 33220;
+constexpr UINT ID_SHOW_ELEMENT_8 = 33221;
+// The show-element word after the switch's command changed it.
+DWORD txToggledShowElements(UINT id, DWORD elements);
+// The view turn commands' step in degrees, one command a choice.
+constexpr UINT ID_ROTATE_STEP_FIRST = 33260;
+constexpr UINT ID_ROTATE_STEP_LAST = 33267;
 
 class CTxshellView;
 
@@ -182,6 +209,18 @@ public:
     void UpdateShowElements(DWORD changedMask);
     void OnSimOption(UINT id);
     void OnUpdateSimOption(CCmdUI* cmdUI);
+    void OnSimOptionSwitch(UINT id);
+    void OnUpdateSimOptionSwitch(CCmdUI* cmdUI);
+    void OnShowElement(UINT id);
+    void OnUpdateShowElement(CCmdUI* cmdUI);
+    void OnBreakPointMode(UINT id);
+    void OnUpdateBreakPointMode(CCmdUI* cmdUI);
+    void OnOptionalStop();
+    void OnUpdateOptionalStop(CCmdUI* cmdUI);
+    void OnOptionalSkip(UINT id);
+    void OnUpdateOptionalSkip(CCmdUI* cmdUI);
+    void OnRotateStep(UINT id);
+    void OnUpdateRotateStep(CCmdUI* cmdUI);
 
     // The application object this frame belongs to.
     CTxshellApp& App() const;
@@ -252,8 +291,11 @@ public:
     DWORD m_dwSimOptions = 0;
     // Degrees of the view's turn commands.
     long m_lRotateStep = 10;
+    UINT m_nRotateStepChoice = ID_ROTATE_STEP_FIRST + 2;
     DWORD m_dwShowElements = 0x81;
     BOOL m_bMachineLoaded = FALSE;
+    // A machine model is loaded (its own commands set it).
+    BOOL m_bVmLoaded = FALSE;
     BOOL m_bResetRequired = FALSE;
     BOOL m_bClosePending = FALSE;
     int m_nStartupStep = 0;

@@ -37,6 +37,14 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_RUN_RESET, L"R&eset", nullptr, true},
     {L"&Run", 0, nullptr, nullptr, false},
     {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr, true},
+    {L"&Run", 0, nullptr, nullptr, false},
+    {L"&Run", ID_BREAK_POINT_FIRST, L"Break points: none", nullptr, false},
+    {L"&Run", ID_BREAK_POINT_FIRST + 1, L"Break points: mode 2", nullptr, false},
+    {L"&Run", ID_BREAK_POINT_FIRST + 2, L"Break points: mode 3", nullptr, false},
+    {L"&Run", ID_BREAK_POINT_FIRST + 3, L"Break points: mode 4", nullptr, false},
+    {L"&Run", ID_BREAK_POINT_LAST, L"Break points: mode 5", nullptr, false},
+    {L"&Run", ID_OPTIONAL_STOP, L"O&ptional stop", nullptr, false},
+    {L"&Run", ID_OPTIONAL_SKIP_FIRST, L"Block &skip", nullptr, false},
     {L"&View", ID_VIEW_PLANE_0, L"Plane &0", nullptr, false},
     {L"&View", ID_VIEW_PLANE_0 + 1, L"Plane &1", nullptr, false},
     {L"&View", ID_VIEW_PLANE_0 + 2, L"Plane &2", nullptr, false},
@@ -54,6 +62,13 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr, false},
     {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr, false},
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr, false},
+    {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr, false},
+    {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr, false},
+    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 90\u00b0", nullptr, false},
 };
 
 // The filter slots of the two project formats; the first field of a slot's text is its

@@ -400,3 +400,76 @@ TEST_F(DocumentCommands, ChangedToolAndIndexHeadDataAreOfferedForSavingFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShowElementSwitches, AChoiceReplacesTheOtherTwoAndAToggleFlipsItsBit)
+{
+    const struct {
+        UINT id;
+        DWORD before, after;
+    } cases[] = {
+        {ID_SHOW_CHOICE_10, 0x21, 0x11},   {ID_SHOW_CHOICE_40, 0x91, 0xC1},  {ID_SHOW_CHOICE_10, 0x10, 0x10},
+        {ID_SHOW_ELEMENT_1, 0x81, 0x80},   {ID_SHOW_ELEMENT_2, 0x81, 0x83},  {ID_SHOW_ELEMENT_10000, 0, 0x10000},
+        {ID_SHOW_ELEMENT_400, 0x400, 0x0}, {ID_SIM_CUTTING, 0x81, 0x81},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(txToggledShowElements(c.id, c.before), c.after) << c.id << " from " << c.before;
+}
+
+class OptionCommands : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        StartingFrame::SetUp();
+        frame_.RestoreLastState();
+        waitForJobEnd();
+    }
+    void command(UINT id) { frame_.SendMessage(WM_COMMAND, id); }
+    DWORD engineShowElements()
+    {
+        tagGUIPackParams params{};
+        guiGetSimSetting(5, &params);
+        return static_cast<DWORD>(params.ints[0]);
+    }
+};
+
+// Each switch reaches the engine's own setting, and a guarded one waits while one block runs.
+TEST_F(OptionCommands, StopsSkipsBreakPointsAndShowElementsReachTheEngine)
+{
+    command(ID_OPTIONAL_STOP);
+    EXPECT_EQ(guiGetOpStop(), 1);
+    command(ID_OPTIONAL_SKIP_FIRST + 3);
+    EXPECT_EQ(guiGetOpSkip(3), 1);
+    EXPECT_EQ(guiGetOpSkip(0), 0);
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_OPTIONAL_SKIP_FIRST + 3).checked);
+    command(ID_OPTIONAL_SKIP_FIRST + 3);
+    EXPECT_EQ(guiGetOpSkip(3), 0);
+
+    command(ID_BREAK_POINT_FIRST + 2);
+    int16_t selection = 0;
+    ASSERT_EQ(guiGetStdBreakPoint(&selection), 0);
+    EXPECT_EQ(selection, 4);
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_BREAK_POINT_FIRST + 2).checked);
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_BREAK_POINT_FIRST).checked);
+
+    const DWORD works = frame_.m_dwShowElements & 0x1;
+    command(ID_SHOW_ELEMENT_1);
+    EXPECT_EQ(frame_.m_dwShowElements & 0x1, works ^ 0x1);
+    EXPECT_EQ(engineShowElements() & 0x1, works ^ 0x1);
+
+    app_.UiBusyFlags |= kBusyOneBlock;
+    command(ID_OPTIONAL_STOP);
+    command(ID_SHOW_ELEMENT_100);
+    EXPECT_EQ(guiGetOpStop(), 1) << "guarded while one block runs";
+    EXPECT_EQ(engineShowElements() & 0x100, 0u);
+    command(ID_SHOW_ELEMENT_1); // not guarded
+    EXPECT_EQ(engineShowElements() & 0x1, works);
+    app_.UiBusyFlags &= ~kBusyOneBlock;
+
+    command(ID_ROTATE_STEP_FIRST + 7);
+    EXPECT_EQ(frame_.m_lRotateStep, 90);
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_ROTATE_STEP_FIRST + 7).checked);
+}
+
+} // namespace
