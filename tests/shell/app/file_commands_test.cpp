@@ -256,6 +256,13 @@ TEST_F(ProjectFileCommands, ClosingSavesTheProjectInTheCurrentForm)
 {
     std::filesystem::copy_file(platToUtf8(job_.file(L"job.prjx")), platToUtf8(job_.file(L"legacy.prj")));
     openProject(job_.file(L"legacy.prj"));
+    // Cancel in the question about changed tool data keeps the window and writes nothing
+    frame_.m_nToolDataModified = 1;
+    boxes_.answers[IDS_SAVE_CHANGED_TOOLS] = IDCANCEL;
+    frame_.SendMessage(WM_CLOSE);
+    EXPECT_NE(frame_.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(exists(L"legacy.prjx"));
+    boxes_.answers[IDS_SAVE_CHANGED_TOOLS] = IDNO;
     frame_.SendMessage(WM_CLOSE);
     EXPECT_EQ(frame_.GetSafeHwnd(), nullptr);
     EXPECT_TRUE(exists(L"legacy.prjx"));
