@@ -29,8 +29,11 @@ struct TxDockText {
     std::function<std::wstring()> text;
 };
 
+class CToolBarSliderButton;
+
 struct TxFrameLayout {
     std::span<const TxMenuCommand> commands;
+    std::vector<CToolBarSliderButton*> sliders; // shown on the toolbar, after its commands
     const CMFCStatusBar* statusBar = nullptr; // its panes are shown; progress in a pane with one
     std::vector<TxDockText> dockPanes;
 };

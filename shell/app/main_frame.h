@@ -16,6 +16,7 @@
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "mfc/status_bar.h"
+#include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 
 class CTxshellApp;
@@ -95,6 +96,10 @@ constexpr UINT ID_SHOW_ELEMENT_2 = 33220;
 constexpr UINT ID_SHOW_ELEMENT_8 = 33221;
 // The show-element word after the switch's command changed it.
 DWORD txToggledShowElements(UINT id, DWORD elements);
+// The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
+constexpr UINT ID_ANIM_SLOWER = 32926;
+constexpr UINT ID_ANIM_SPEED = 32927;
+constexpr UINT ID_ANIM_FASTER = 32928;
 // The view turn commands' step in degrees, one command a choice.
 constexpr UINT ID_ROTATE_STEP_FIRST = 33260;
 constexpr UINT ID_ROTATE_STEP_LAST = 33267;
@@ -219,6 +224,11 @@ public:
     void OnUpdateOptionalStop(CCmdUI* cmdUI);
     void OnOptionalSkip(UINT id);
     void OnUpdateOptionalSkip(CCmdUI* cmdUI);
+    void OnAnimSlower();
+    void OnAnimSpeed();
+    void OnAnimFaster();
+    // Puts the speed slider at n (0 to 4; else nothing), which sends the speed to the engine.
+    void SetSliderValue(int n);
     void OnRotateStep(UINT id);
     void OnUpdateRotateStep(CCmdUI* cmdUI);
 
@@ -292,6 +302,8 @@ public:
     // Degrees of the view's turn commands.
     long m_lRotateStep = 10;
     UINT m_nRotateStepChoice = ID_ROTATE_STEP_FIRST + 2;
+    int m_nAnimSpeed = 2;
+    CToolBarSliderButton m_animSlider{ID_ANIM_SPEED, 0, 4, 2};
     DWORD m_dwShowElements = 0x81;
     BOOL m_bMachineLoaded = FALSE;
     // A machine model is loaded (its own commands set it).

@@ -86,6 +86,9 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateOptionalStop>(ID_OPTIONAL_STOP),
     msgmap::OnCommandRange<&F::OnOptionalSkip>(ID_OPTIONAL_SKIP_FIRST, ID_OPTIONAL_SKIP_LAST),
     msgmap::OnUpdateRange<&F::OnUpdateOptionalSkip>(ID_OPTIONAL_SKIP_FIRST, ID_OPTIONAL_SKIP_LAST),
+    msgmap::OnCommand<&F::OnAnimSlower>(ID_ANIM_SLOWER),
+    msgmap::OnCommand<&F::OnAnimSpeed>(ID_ANIM_SPEED),
+    msgmap::OnCommand<&F::OnAnimFaster>(ID_ANIM_FASTER),
     msgmap::OnCommandRange<&F::OnRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
     msgmap::OnUpdateRange<&F::OnUpdateRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
 

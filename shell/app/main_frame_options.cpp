@@ -262,6 +262,46 @@ void CMainFrame::OnUpdateShowElement(CCmdUI* cmdUI)
     cmdUI->Enable(enabled);
 }
 
+// ---- the animation speed -------------------------------------------------------------
+
+namespace {
+
+constexpr int kFastestAnimation = 4;
+constexpr int kFallbackAnimation = 2;
+
+} // namespace
+
+void CMainFrame::SetSliderValue(int n)
+{
+    if (n < 0 || n > kFastestAnimation)
+        return;
+    m_nAnimSpeed = n;
+    m_animSlider.SetValue(n, true);
+}
+
+void CMainFrame::OnAnimSlower()
+{
+    const int v = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED) - 1;
+    if (v >= 0)
+        SetSliderValue(v);
+}
+
+void CMainFrame::OnAnimSpeed()
+{
+    m_nAnimSpeed = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED);
+    if (guiSetAnimSlider(m_nAnimSpeed) < 0) {
+        m_nAnimSpeed = kFallbackAnimation;
+        guiSetAnimSlider(kFallbackAnimation);
+    }
+}
+
+void CMainFrame::OnAnimFaster()
+{
+    const int v = CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED);
+    if (v < kFastestAnimation)
+        SetSliderValue(v + 1);
+}
+
 // ---- the turn step --------------------------------------------------------------------
 
 namespace {

@@ -38,6 +38,9 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", 0, nullptr, nullptr, false},
     {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr, true},
     {L"&Run", 0, nullptr, nullptr, false},
+    {L"&Run", ID_ANIM_SLOWER, L"S&lower", nullptr, false},
+    {L"&Run", ID_ANIM_FASTER, L"&Faster", nullptr, false},
+    {L"&Run", 0, nullptr, nullptr, false},
     {L"&Run", ID_BREAK_POINT_FIRST, L"Break points: none", nullptr, false},
     {L"&Run", ID_BREAK_POINT_FIRST + 1, L"Break points: mode 2", nullptr, false},
     {L"&Run", ID_BREAK_POINT_FIRST + 2, L"Break points: mode 3", nullptr, false},
@@ -125,6 +128,7 @@ void CMainFrame::CreateWindowPeer()
 {
     TxFrameLayout layout;
     layout.commands = kFrameCommands;
+    layout.sliders = {&m_animSlider};
     layout.statusBar = &m_wndStatusBar;
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); }});
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -358,6 +359,34 @@ TEST_F(GuiJob, TheTitleAndSaveProjectAsComeThroughTheWindow)
 } // namespace
 
 namespace {
+
+// The speed slider on the toolbar: its commands move it one step, the engine takes the speed
+// it shows, and a move of the slider itself reaches the engine through its command.
+TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
+{
+    QSlider* slider = session_->peer->Window()->findChild<QSlider*>();
+    ASSERT_NE(slider, nullptr);
+    const auto engineSpeed = [] {
+        tagGUIPackParams params{};
+        guiGetSimSetting(6, &params);
+        return params.ints[0];
+    };
+    frame_->SetSliderValue(2);
+    EXPECT_EQ(slider->value(), 2);
+    EXPECT_EQ(slider->maximum(), 4);
+    ASSERT_TRUE(session_->trigger("&Faster"));
+    EXPECT_EQ(slider->value(), 3);
+    EXPECT_EQ(engineSpeed(), 3);
+    ASSERT_TRUE(session_->trigger("&Faster"));
+    ASSERT_TRUE(session_->trigger("&Faster")); // 4 is the fastest
+    EXPECT_EQ(slider->value(), 4);
+    EXPECT_EQ(engineSpeed(), 4);
+    slider->setValue(1); // as the user drags it
+    EXPECT_EQ(frame_->m_nAnimSpeed, 1);
+    EXPECT_EQ(engineSpeed(), 1);
+    ASSERT_TRUE(session_->trigger("S&lower"));
+    EXPECT_EQ(engineSpeed(), 0);
+}
 
 // Last of the suite, since it ends the session's window: closing the window while a run
 // goes on stops the run and closes once it has ended, never under a live worker.

@@ -4,6 +4,8 @@
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QToolBar>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "mfc/status_bar.h"
+#include "mfc/toolbar_slider.h"
 #include "plat_files.h"
 #include "plat_text.h"
 
@@ -26,6 +29,7 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
 {
     m_window->setCentralWidget(m_client);
     AddCommands(layout.commands);
+    AddSliders(layout.sliders);
     if (const CMFCStatusBar* bar = layout.statusBar) {
         for (int pane = 0; pane < bar->GetCount(); ++pane) {
             auto* text = new QLabel(m_window);
@@ -54,6 +58,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
 
 TxQtFramePeer::~TxQtFramePeer()
 {
+    for (CToolBarSliderButton* button : m_sliders)
+        button->AttachSlider(nullptr, nullptr);
     std::erase(m_frames, this);
     m_window->hide();
     m_window->deleteLater();
@@ -62,7 +68,6 @@ TxQtFramePeer::~TxQtFramePeer()
 void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
 {
     std::map<std::wstring, QMenu*> menus;
-    QToolBar* toolBar = nullptr;
     for (const TxMenuCommand& command : commands) {
         QMenu*& menu = menus[command.menu];
         if (!menu) {
@@ -81,11 +86,35 @@ void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
         const UINT id = command.id;
         QObject::connect(action, &QAction::triggered, m_window, [frame, id] { SendMessageW(frame, WM_COMMAND, id, 0); });
         if (command.onToolBar) {
-            if (!toolBar)
-                toolBar = m_window->addToolBar(QStringLiteral("Standard"));
-            toolBar->addAction(action);
+            if (!m_toolBar)
+                m_toolBar = m_window->addToolBar(QStringLiteral("Standard"));
+            m_toolBar->addAction(action);
         }
         m_commands.push_back({id, action});
+    }
+}
+
+void TxQtFramePeer::AddSliders(const std::vector<CToolBarSliderButton*>& sliders)
+{
+    for (CToolBarSliderButton* button : sliders) {
+        if (!m_toolBar)
+            m_toolBar = m_window->addToolBar(QStringLiteral("Standard"));
+        auto* slider = new QSlider(Qt::Horizontal, m_toolBar);
+        slider->setFixedWidth(150);
+        slider->setTickPosition(QSlider::NoTicks);
+        m_toolBar->addWidget(slider);
+        // what the user moves goes to the button, which tells the frame; what the button is
+        // told shows on the slider without coming back
+        QObject::connect(slider, &QSlider::valueChanged, m_window, [button](int position) {
+            if (position != button->Position())
+                button->SetValue(position, true);
+        });
+        button->AttachSlider(&m_frame, [slider](int minimum, int maximum, int position) {
+            const QSignalBlocker quiet(slider);
+            slider->setRange(minimum, maximum);
+            slider->setValue(position);
+        });
+        m_sliders.push_back(button);
     }
 }
 

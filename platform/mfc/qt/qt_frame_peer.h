@@ -48,6 +48,7 @@ private:
         std::wstring shown;
     };
     void AddCommands(std::span<const TxMenuCommand> commands);
+    void AddSliders(const std::vector<CToolBarSliderButton*>& sliders);
     void RefreshCommands();
     void RefreshStatus();
 
@@ -60,4 +61,6 @@ private:
     std::vector<QLabel*> m_paneTexts;
     std::vector<QProgressBar*> m_paneBars;
     std::vector<Dock> m_docks;
+    QToolBar* m_toolBar = nullptr;
+    std::vector<CToolBarSliderButton*> m_sliders;
 };

@@ -479,4 +479,24 @@ TEST_F(OptionCommands, StopsSkipsBreakPointsAndShowElementsReachTheEngine)
     EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_ROTATE_STEP_FIRST + 7).checked);
 }
 
+// Headless there is no slider window: the slider's own command finds no position and falls
+// back to speed 2, and one step faster starts from 0 without telling the engine.
+TEST_F(OptionCommands, WithoutASliderTheSpeedFallsBackToTwo)
+{
+    const auto engineSpeed = [] {
+        tagGUIPackParams params{};
+        guiGetSimSetting(6, &params);
+        return params.ints[0];
+    };
+    ASSERT_EQ(guiSetAnimSlider(4), 0);
+    command(ID_ANIM_SPEED);
+    EXPECT_EQ(frame_.m_nAnimSpeed, 2);
+    EXPECT_EQ(engineSpeed(), 2);
+    command(ID_ANIM_FASTER);
+    EXPECT_EQ(frame_.m_nAnimSpeed, 0);
+    EXPECT_EQ(engineSpeed(), 2);
+    command(ID_ANIM_SLOWER); // -1 - 1: nothing
+    EXPECT_EQ(frame_.m_nAnimSpeed, 0);
+}
+
 } // namespace
