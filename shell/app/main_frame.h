@@ -66,6 +66,11 @@ constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
 constexpr UINT ID_FILE_OPEN_INDEX_HEADS = 33123;
 constexpr UINT ID_FILE_SAVE_INDEX_HEADS = 33124;
 constexpr UINT ID_APP_EXIT = 0xE141;
+// Views: a new one, and the nine layouts of 1, 2, 2, 3, 3, 4, 5, 6 and 6 views.
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_VIEW_LAYOUT_FIRST = 33098;
+constexpr UINT ID_VIEW_LAYOUT_LAST = 33106;
+constexpr size_t kMaxViews = 6;
 // Simulation option switches.
 constexpr UINT ID_SIM_CUTTING = 32976;
 constexpr UINT ID_SIM_OPTION_10 = 32977;
@@ -247,7 +252,17 @@ public:
     void CreateWindowPeer();
     void DestroyWindowPeer();
     TxFramePeer* Peer() const { return m_pPeer.get(); }
-    CTxshellView* View() const { return m_pView.get(); }
+    // The first view (the one the frame's commands go to); null when there is none.
+    CTxshellView* View() const { return m_views.empty() ? nullptr : m_views.front().get(); }
+    size_t ViewCount() const { return m_views.size(); }
+    // A new view in the client area unless there are six; false when none was made.
+    bool AddView();
+    void OnFileNewView();
+    void OnUpdateFileNewView(CCmdUI* cmdUI);
+    // Opens or closes views to the layout's count (never the first) and places them.
+    void OnArrangeViews(UINT id);
+    // A view's window was closed: the view goes (wParam: its engine view number).
+    LRESULT OnCloseView(WPARAM number, LPARAM);
     std::wstring MessagePaneText();
 
     // File commands.
@@ -364,7 +379,7 @@ private:
     void OnWatchdogTick();
 
     std::unique_ptr<TxFramePeer> m_pPeer;
-    std::unique_ptr<CTxshellView> m_pView;
+    std::vector<std::unique_ptr<CTxshellView>> m_views;
     int m_nMessageTextCount = -1;
     std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;

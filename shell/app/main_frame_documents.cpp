@@ -73,8 +73,8 @@ void CMainFrame::OpenMachineFile(const std::wstring& path)
     RefreshAfterMachineLoad();
     if (guiGetErrorCount() > 0)
         ShowEngineErrors();
-    if (m_pView) // the views fit the new machine's works
-        m_pView->SetPlane(m_pView->m_lPlane);
+    for (const auto& view : m_views) // the views fit the new machine's works
+        view->SetPlane(view->m_lPlane);
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
 }

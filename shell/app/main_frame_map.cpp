@@ -25,6 +25,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
     msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
     msgmap::OnMessage<&F::OnViewPicked>(UM_VIEW_PICKED),
+    msgmap::OnMessage<&F::OnCloseView>(UM_CLOSE_VIEW),
     msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
     msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
 
@@ -114,6 +115,9 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnFileSaveIndexHeads>(ID_FILE_SAVE_INDEX_HEADS),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_SAVE_INDEX_HEADS),
     msgmap::OnCommand<&F::OnAppExit>(ID_APP_EXIT),
+    msgmap::OnCommand<&F::OnFileNewView>(ID_FILE_NEW),
+    msgmap::OnUpdate<&F::OnUpdateFileNewView>(ID_FILE_NEW),
+    msgmap::OnCommandRange<&F::OnArrangeViews>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_LAST),
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QSignalBlocker>
@@ -169,6 +170,47 @@ void TxQtFramePeer::RefreshStatus()
 std::unique_ptr<TxViewPeer> TxQtFramePeer::CreateView(CWnd& view, const wchar_t* title, std::string* error)
 {
     return TxQtViewPeer::Create(*m_client, view, title ? title : L"", error);
+}
+
+namespace {
+
+// The columns of each layout, each column its count of rows; layout 0 is one view filling
+// the area.
+const std::vector<int>& layoutColumns(int layout)
+{
+    static const std::vector<int> kColumns[] = {{1}, {1, 1}, {2}, {1, 1, 1}, {3}, {2, 2}, {2, 3}, {2, 2, 2}, {3, 3}};
+    return kColumns[layout >= 0 && layout < 9 ? layout : 0];
+}
+
+// The n-th of count equal parts of length, the last taking what division leaves.
+std::pair<int, int> part(int length, int count, int n)
+{
+    const int size = length / count;
+    return {n * size, n == count - 1 ? length - n * size : size};
+}
+
+} // namespace
+
+void TxQtFramePeer::ArrangeViews(int layout)
+{
+    const QList<QMdiSubWindow*> children = m_client->subWindowList(QMdiArea::CreationOrder);
+    if (children.size() == 1 || layout == 0) {
+        for (QMdiSubWindow* child : children)
+            child->showMaximized();
+        return;
+    }
+    const QSize area = m_client->viewport()->size();
+    const std::vector<int>& columns = layoutColumns(layout);
+    qsizetype next = 0;
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+        const auto [x, width] = part(area.width(), static_cast<int>(columns.size()), column);
+        for (int row = 0; row < columns[column] && next < children.size(); ++row) {
+            const auto [y, height] = part(area.height(), columns[column], row);
+            QMdiSubWindow* child = children[next++];
+            child->showNormal();
+            child->setGeometry(x, y, width, height);
+        }
+    }
 }
 
 bool TxQtFramePeer::Screenshot(const std::wstring& path)

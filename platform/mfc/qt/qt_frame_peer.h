@@ -34,6 +34,7 @@ public:
     std::unique_ptr<TxViewPeer> CreateView(CWnd& view, const wchar_t* title, std::string* error) override;
     bool Screenshot(const std::wstring& path) override;
 
+    void ArrangeViews(int layout) override;
     QMainWindow* Window() const { return m_window; }
     QMdiArea* Client() const { return m_client; }
 
