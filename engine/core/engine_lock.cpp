@@ -81,6 +81,47 @@ void CEngineLock::Unlock(bool handOver)
     }
 }
 
+int CEngineLock::ReleaseAll()
+{
+    int depth = 0;
+    {
+        LockState& s = state();
+        std::lock_guard lock(s.mutex);
+        if (!s.busy || s.owner != std::this_thread::get_id())
+            return 0;
+        depth = s.recursion + 1;
+        s.recursion = 0;
+    }
+    Unlock(false);
+    return depth;
+}
+
+void CEngineLock::Relock(int depth)
+{
+    if (depth <= 0)
+        return;
+    Lock();
+    LockState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.recursion = depth - 1;
+}
+
+bool CEngineLock::HandOverWithin()
+{
+    if (WaitingThreads() == 0 || !IsHeldByCaller())
+        return false;
+    int depth = 0;
+    {
+        LockState& s = state();
+        std::lock_guard lock(s.mutex);
+        depth = s.recursion + 1;
+        s.recursion = 0;
+    }
+    Unlock(true);
+    Relock(depth);
+    return true;
+}
+
 bool CEngineLock::IsHeldByCaller()
 {
     LockState& s = state();

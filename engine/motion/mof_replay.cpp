@@ -10,6 +10,7 @@
 #include "motion/rotary_step.h"
 #include "core/run_state.h"
 #include "motion/run_reset.h"
+#include "session/run_driver.h"
 #include "view/tool_path.h"
 
 namespace {
@@ -80,6 +81,8 @@ long replayFile(Each each)
 
 long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
 {
+    if (runHandingOverInsideBlock())
+        return 0; // the run's move in progress would be overwritten
     switch (mode) {
     case 1: {
         // The run up to the block at the position, the block's first move in *out: the
@@ -149,6 +152,8 @@ const MofHolePickReplay& mofHolePickReplay() { return g_holePick; }
 
 long mofReplayAllPaths()
 {
+    if (runHandingOverInsideBlock())
+        return 0; // the path stays as drawn; the run's move in progress would be overwritten
     // The views' path is drawn again from the record file alone: cleared first, then
     // every record of the run replayed, the stock left as the run cut it.
     viewResetToolPath();

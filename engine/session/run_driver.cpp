@@ -11,6 +11,7 @@
 #include "core/modal_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -43,6 +44,7 @@
 #include "session/safe_monitor.h"
 #include "session/sim_reset.h"
 #include "session/work_recorder.h"
+#include "sl_bass_pool.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_mill_turn.h"
 #include "view/pick_list.h"
@@ -91,6 +93,17 @@ public:
 private:
     bool handOverOnUnwind_;
     bool held_ = true;
+};
+
+std::atomic<bool> g_handingOverInsideBlock{false};
+
+// Keeps the mark up while the run thread waits without its lock inside a block.
+class InsideBlockMark {
+public:
+    InsideBlockMark() { g_handingOverInsideBlock = true; }
+    ~InsideBlockMark() { g_handingOverInsideBlock = false; }
+    InsideBlockMark(const InsideBlockMark&) = delete;
+    InsideBlockMark& operator=(const InsideBlockMark&) = delete;
 };
 
 void endOfRunCleanupAfterFailure()
@@ -666,6 +679,22 @@ void contexec()
         finishContinuousRun(started, timing);
     });
 }
+
+void runHandOverAtStep()
+{
+    if (CEngineLock::WaitingThreads() == 0)
+        return;
+    InsideBlockMark mark;
+    CEngineLock::HandOverWithin();
+}
+
+void runSettleStockForRedraw()
+{
+    InsideBlockMark mark;
+    CEngineLock::ReleaseWhile(slBassThreadPoolWait);
+}
+
+bool runHandingOverInsideBlock() { return g_handingOverInsideBlock; }
 
 void treset_sw(long flag)
 {

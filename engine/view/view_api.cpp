@@ -10,6 +10,7 @@
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
+#include "session/run_driver.h"
 #include "sl_view.h"
 #include "view/tool_circles.h"
 #include "view/tool_path.h"
@@ -139,8 +140,13 @@ void followTool(const txpos& point, int stepType)
                          onArc && firstStep, onArc ? &motLastArcStep() : nullptr);
     noteStepBlock(stepType);
     const int32_t kind = runState().runKind;
-    if ((kind != kRunContinuous && kind != kRunSingleBlock) || !anyRedrawnViewOpen(kind) || !redrawDue())
+    if (kind != kRunContinuous && kind != kRunSingleBlock)
         return;
+    // a view operation waits for one step or one redraw, not for the whole block
+    runHandOverAtStep();
+    if (!anyRedrawnViewOpen(kind) || !redrawDue())
+        return;
+    runSettleStockForRedraw();
     for (long number = 0; number <= kViewLastNumber; ++number)
         if (kind == kRunSingleBlock || number == viewActiveNumber())
             viewRedraw(number, kViewDrawTileMode);

@@ -29,8 +29,11 @@ struct TxDockText {
     std::function<std::wstring()> text;
 };
 
+class CToolBarSliderButton;
+
 struct TxFrameLayout {
     std::span<const TxMenuCommand> commands;
+    std::vector<CToolBarSliderButton*> sliders; // shown on the toolbar, after its commands
     const CMFCStatusBar* statusBar = nullptr; // its panes are shown; progress in a pane with one
     std::vector<TxDockText> dockPanes;
 };
@@ -54,6 +57,10 @@ public:
     // A view window in a child frame of the frame's client area; its paint, size, key and
     // mouse events go to view's WindowProc. Null when no native window or surface is made.
     virtual std::unique_ptr<TxViewPeer> CreateView(CWnd& view, const wchar_t* title, std::string* error) = 0;
+    // Places the views in the client area by layout 0 to 8: 0 each view filling it, then
+    // two columns, two rows, three columns, three rows, 2 x 2, two rows beside three, three
+    // columns of two, two columns of three; views in creation order.
+    virtual void ArrangeViews(int layout) = 0;
     // Writes the frame's window as a PNG file (the frame and its native views).
     virtual bool Screenshot(const std::wstring& path) = 0;
 };

@@ -22,6 +22,8 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_PROJECT_CHANGED, L"The project file was changed by another program:"},
     {IDS_LAST_STATE_NOT_WRITTEN, L"The last opened project could not be remembered in:"},
     {IDS_RELOAD_CHANGED_FILE, L"Load it again?"},
+    {IDS_SAVE_CHANGED_TOOLS, L"The tool data were changed. Save them?"},
+    {IDS_SAVE_CHANGED_INDEX_HEADS, L"The index-head data were changed. Save them?"},
     {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},
     {IDS_NO_EDITION, L"No edition was chosen: start the program with an edition switch such as -qor_%_."},
     {IDS_NO_INSTANCE_SLOT, L"This edition is already running as often as it may."},
@@ -37,6 +39,8 @@ constexpr TxStringEntry kStrings[] = {
     {32786, L"tol\nTool files (*.tol)|*.tol|"},
     {32787, L"wrk\nStock files (*.wrk)|*.wrk|"},
     {32788, L"nc\nNC programs (*.nc)|*.nc|"},
+    {32789, L"idx\nIndex-head files (*.idx)|*.idx|"},
+    {32791, L"stl\nSTL files (*.stl)|*.stl|"},
     {33207, L"prjx\nProject files, current format (*.prjx)|*.prjx|"},
 };
 

@@ -24,6 +24,8 @@ constexpr UINT IDS_NO_INSTANCE_SLOT = 40050;
 constexpr UINT IDS_ENGINE_START_FAILED = 40051;
 constexpr UINT IDS_FRAME_NOT_CREATED = 40052;
 constexpr UINT IDS_RELOAD_CHANGED_FILE = 40061;
+constexpr UINT IDS_SAVE_CHANGED_TOOLS = 40100;
+constexpr UINT IDS_SAVE_CHANGED_INDEX_HEADS = 40101;
 constexpr UINT IDS_RESET_REQUIRED = 40085;
 // Box captions; the error and warning captions are the message pane's category names
 // ("Errors", "Warnings"), whose texts the pane enters.

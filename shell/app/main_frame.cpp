@@ -513,6 +513,8 @@ void CMainFrame::OnClose()
         if (app.m_nRunResult == kRunResultCompleted)
             WriteConvertStl(app.m_strConvertStl);
     }
+    if (!app.m_dwBatchMode && QuerySaveAll() == IDCANCEL)
+        return; // the user keeps the window to save the changed data
     if (m_pBatch)
         TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
     if (!app.m_dwBatchMode) {

@@ -16,6 +16,7 @@
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "mfc/status_bar.h"
+#include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 
 class CTxshellApp;
@@ -56,13 +57,57 @@ constexpr UINT ID_RUN_RESET = 32856;
 // File commands.
 constexpr UINT ID_FILE_OPEN_PROJECT = 32804;
 constexpr UINT ID_FILE_SAVE_PROJECT_AS = 32806;
+constexpr UINT ID_FILE_OPEN_MACHINE = 32807;
+constexpr UINT ID_FILE_OPEN_NC = 32810;
+constexpr UINT ID_FILE_OPEN_STOCK = 32813;
+constexpr UINT ID_FILE_SAVE_STOCK = 32814;
+constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
+constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
+constexpr UINT ID_FILE_OPEN_INDEX_HEADS = 33123;
+constexpr UINT ID_FILE_SAVE_INDEX_HEADS = 33124;
 constexpr UINT ID_APP_EXIT = 0xE141;
+// Views: a new one, and the nine layouts of 1, 2, 2, 3, 3, 4, 5, 6 and 6 views.
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_VIEW_LAYOUT_FIRST = 33098;
+constexpr UINT ID_VIEW_LAYOUT_LAST = 33106;
+constexpr size_t kMaxViews = 6;
 // Simulation option switches.
 constexpr UINT ID_SIM_CUTTING = 32976;
 constexpr UINT ID_SIM_OPTION_10 = 32977;
 constexpr UINT ID_SIM_OPTION_40 = 32978;
+constexpr UINT ID_SIM_OPTION_800000 = 33097;
+constexpr UINT ID_SIM_OPTION_2000000 = 33208;
+constexpr UINT ID_SIM_OPTION_10000 = 33325;
 // The option word after the switch's command toggled it.
 DWORD txToggledSimOptions(UINT id, DWORD options);
+// Break-point modes (guiSetStdBreakPoint 1, 2, 4, 8, 16), the optional stop and the nine
+// block skips.
+constexpr UINT ID_BREAK_POINT_FIRST = 32840;
+constexpr UINT ID_BREAK_POINT_LAST = 32844;
+constexpr UINT ID_OPTIONAL_STOP = 32845;
+constexpr UINT ID_OPTIONAL_SKIP_FIRST = 32846;
+constexpr UINT ID_OPTIONAL_SKIP_LAST = 32854;
+// Show-element switches, named by their bit of the show-element word.
+constexpr UINT ID_SHOW_CHOICE_10 = 32921;
+constexpr UINT ID_SHOW_ELEMENT_4 = 32923;
+constexpr UINT ID_SHOW_ELEMENT_1 = 32966;
+constexpr UINT ID_SHOW_ELEMENT_200 = 32971;
+constexpr UINT ID_SHOW_ELEMENT_400 = 32972;
+constexpr UINT ID_SHOW_ELEMENT_100 = 32973;
+constexpr UINT ID_SHOW_ELEMENT_8000 = 33209;
+constexpr UINT ID_SHOW_ELEMENT_10000 = 33211;
+constexpr UINT ID_SHOW_CHOICE_40 = 33219;
+constexpr UINT ID_SHOW_ELEMENT_2 = 33220;
+constexpr UINT ID_SHOW_ELEMENT_8 = 33221;
+// The show-element word after the switch's command changed it.
+DWORD txToggledShowElements(UINT id, DWORD elements);
+// The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
+constexpr UINT ID_ANIM_SLOWER = 32926;
+constexpr UINT ID_ANIM_SPEED = 32927;
+constexpr UINT ID_ANIM_FASTER = 32928;
+// The view turn commands' step in degrees, one command a choice.
+constexpr UINT ID_ROTATE_STEP_FIRST = 33260;
+constexpr UINT ID_ROTATE_STEP_LAST = 33267;
 
 class CTxshellView;
 
@@ -174,6 +219,23 @@ public:
     void UpdateShowElements(DWORD changedMask);
     void OnSimOption(UINT id);
     void OnUpdateSimOption(CCmdUI* cmdUI);
+    void OnSimOptionSwitch(UINT id);
+    void OnUpdateSimOptionSwitch(CCmdUI* cmdUI);
+    void OnShowElement(UINT id);
+    void OnUpdateShowElement(CCmdUI* cmdUI);
+    void OnBreakPointMode(UINT id);
+    void OnUpdateBreakPointMode(CCmdUI* cmdUI);
+    void OnOptionalStop();
+    void OnUpdateOptionalStop(CCmdUI* cmdUI);
+    void OnOptionalSkip(UINT id);
+    void OnUpdateOptionalSkip(CCmdUI* cmdUI);
+    void OnAnimSlower();
+    void OnAnimSpeed();
+    void OnAnimFaster();
+    // Puts the speed slider at n (0 to 4; else nothing), which sends the speed to the engine.
+    void SetSliderValue(int n);
+    void OnRotateStep(UINT id);
+    void OnUpdateRotateStep(CCmdUI* cmdUI);
 
     // The application object this frame belongs to.
     CTxshellApp& App() const;
@@ -190,7 +252,17 @@ public:
     void CreateWindowPeer();
     void DestroyWindowPeer();
     TxFramePeer* Peer() const { return m_pPeer.get(); }
-    CTxshellView* View() const { return m_pView.get(); }
+    // The first view (the one the frame's commands go to); null when there is none.
+    CTxshellView* View() const { return m_views.empty() ? nullptr : m_views.front().get(); }
+    size_t ViewCount() const { return m_views.size(); }
+    // A new view in the client area unless there are six; false when none was made.
+    bool AddView();
+    void OnFileNewView();
+    void OnUpdateFileNewView(CCmdUI* cmdUI);
+    // Opens or closes views to the layout's count (never the first) and places them.
+    void OnArrangeViews(UINT id);
+    // A view's window was closed: the view goes (wParam: its engine view number).
+    LRESULT OnCloseView(WPARAM number, LPARAM);
     std::wstring MessagePaneText();
 
     // File commands.
@@ -204,6 +276,35 @@ public:
     void OnAppExit();
     void CloseAfterMessage() override;
 
+    // The other documents' commands; each does nothing while one block runs.
+    void OnFileOpenMachine();
+    void OnFileOpenStock();
+    void OnFileSaveStock();
+    void OnUpdateFileSaveStock(CCmdUI* cmdUI);
+    void OnFileOpenNc();
+    void OnFileOpenTools();
+    void OnFileSaveTools();
+    void OnFileOpenIndexHeads();
+    void OnFileSaveIndexHeads();
+    // Loads the machine definition and shows the engine's errors.
+    void OpenMachineFile(const std::wstring& path);
+    // Writes the work's stock in the form of the filter slot (4 stock file, 8 STL; another
+    // slot writes nothing); the engine's result.
+    long SaveWork(int slot, long work, const std::wstring& path, bool showErrors);
+    // Loads a tool file into the unit (add: to what it holds); the tool data count as saved.
+    void OpenToolFile(long unit, const std::wstring& path, bool add);
+    void LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load);
+    // Whether changed tool data or index-head data of the unit are to be saved first, the
+    // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
+    int QuerySaveTolFile(long unit);
+    int QuerySaveIdxFile(long unit);
+    // The questions of every tool unit in order; IDCANCEL at the first Cancel, else IDYES.
+    int QuerySaveAll();
+    // Changed and not saved: the tool data (1) and the index-head data; whatever edits
+    // them sets them, a load or save clears them.
+    int16_t m_nToolDataModified = 0;
+    BOOL m_bIndexHeadsModified = FALSE;
+
     CMFCStatusBar m_wndStatusBar;
     CMessageWnd m_wndMessage;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the others
@@ -215,8 +316,13 @@ public:
     DWORD m_dwSimOptions = 0;
     // Degrees of the view's turn commands.
     long m_lRotateStep = 10;
+    UINT m_nRotateStepChoice = ID_ROTATE_STEP_FIRST + 2;
+    int m_nAnimSpeed = 2;
+    CToolBarSliderButton m_animSlider{ID_ANIM_SPEED, 0, 4, 2};
     DWORD m_dwShowElements = 0x81;
     BOOL m_bMachineLoaded = FALSE;
+    // A machine model is loaded (its own commands set it).
+    BOOL m_bVmLoaded = FALSE;
     BOOL m_bResetRequired = FALSE;
     BOOL m_bClosePending = FALSE;
     int m_nStartupStep = 0;
@@ -246,6 +352,14 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    bool DocumentCommandsBusy() const;
+    // The error list with the list's counter turned, as after a load that reported errors.
+    void ShowEngineErrors();
+    void AfterToolFileLoad(long unit);
+    // The save dialog of the unit's tool file or index-head file and the save; false when
+    // cancelled.
+    bool SaveToolFileThroughDialog(long unit);
+    bool SaveIndexHeadsThroughDialog(long unit);
     // Follow-up of a finished job by the busy word as it was, batch mode and interactive.
     // After a run or reset with engine messages: the error list, when wanted; true when
     // the user chose to go on with the same job.
@@ -265,7 +379,7 @@ private:
     void OnWatchdogTick();
 
     std::unique_ptr<TxFramePeer> m_pPeer;
-    std::unique_ptr<CTxshellView> m_pView;
+    std::vector<std::unique_ptr<CTxshellView>> m_views;
     int m_nMessageTextCount = -1;
     std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;

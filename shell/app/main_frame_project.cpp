@@ -70,8 +70,8 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
         m_nOptionalSkip[level] = guiGetOpSkip(level);
     m_nOptionalStop = guiGetOpStop();
     // the views fit what the project brought
-    if (m_pView)
-        m_pView->SetPlane(m_pView->m_lPlane);
+    for (const auto& view : m_views)
+        view->SetPlane(view->m_lPlane);
 }
 
 void CMainFrame::LoadProjectToolFiles()

@@ -2,6 +2,8 @@
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include "app/app_strings.h"
 #include "app/last_state.h"
 #include "app/busy_flags.h"
@@ -21,6 +23,15 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_FILE_OPEN_PROJECT, L"&Open project...", "Ctrl+O", true},
     {L"&File", ID_FILE_SAVE_PROJECT_AS, L"Save project &as...", "Ctrl+Shift+S", false},
     {L"&File", 0, nullptr, nullptr, false},
+    {L"&File", ID_FILE_OPEN_MACHINE, L"Open &machine definition...", nullptr, false},
+    {L"&File", ID_FILE_OPEN_NC, L"Open &NC programs...", nullptr, false},
+    {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr, false},
+    {L"&File", ID_FILE_OPEN_STOCK, L"Open &stock file...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_STOCK, L"Save stock file...", nullptr, false},
+    {L"&File", ID_FILE_OPEN_INDEX_HEADS, L"Open &index-head file...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_INDEX_HEADS, L"Save index-head file...", nullptr, false},
+    {L"&File", 0, nullptr, nullptr, false},
     {L"&File", ID_APP_EXIT, L"E&xit", nullptr, false},
     {L"&Run", ID_RUN_CONTINUOUS, L"&Run", "F5", true},
     {L"&Run", ID_RUN_ONE_BLOCK, L"&One block", "F10", true},
@@ -28,6 +39,24 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_RUN_RESET, L"R&eset", nullptr, true},
     {L"&Run", 0, nullptr, nullptr, false},
     {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr, true},
+    {L"&Run", 0, nullptr, nullptr, false},
+    {L"&Run", ID_ANIM_SLOWER, L"S&lower", nullptr, false},
+    {L"&Run", ID_ANIM_FASTER, L"&Faster", nullptr, false},
+    {L"&Run", 0, nullptr, nullptr, false},
+    {L"&Run", ID_BREAK_POINT_FIRST, L"Break points: none", nullptr, false},
+    {L"&Run", ID_BREAK_POINT_FIRST + 1, L"Break points: mode 2", nullptr, false},
+    {L"&Run", ID_BREAK_POINT_FIRST + 2, L"Break points: mode 3", nullptr, false},
+    {L"&Run", ID_BREAK_POINT_FIRST + 3, L"Break points: mode 4", nullptr, false},
+    {L"&Run", ID_BREAK_POINT_LAST, L"Break points: mode 5", nullptr, false},
+    {L"&Run", ID_OPTIONAL_STOP, L"O&ptional stop", nullptr, false},
+    {L"&Run", ID_OPTIONAL_SKIP_FIRST, L"Block &skip", nullptr, false},
+    {L"&View", ID_FILE_NEW, L"&New view", nullptr, false},
+    {L"&View", ID_VIEW_LAYOUT_FIRST, L"Layout: one view", nullptr, false},
+    {L"&View", ID_VIEW_LAYOUT_FIRST + 1, L"Layout: two side by side", nullptr, false},
+    {L"&View", ID_VIEW_LAYOUT_FIRST + 2, L"Layout: two one above the other", nullptr, false},
+    {L"&View", ID_VIEW_LAYOUT_FIRST + 5, L"Layout: four", nullptr, false},
+    {L"&View", ID_VIEW_LAYOUT_LAST, L"Layout: six", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
     {L"&View", ID_VIEW_PLANE_0, L"Plane &0", nullptr, false},
     {L"&View", ID_VIEW_PLANE_0 + 1, L"Plane &1", nullptr, false},
     {L"&View", ID_VIEW_PLANE_0 + 2, L"Plane &2", nullptr, false},
@@ -45,6 +74,13 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr, false},
     {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr, false},
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr, false},
+    {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr, false},
+    {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr, false},
+    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 90\u00b0", nullptr, false},
 };
 
 // The filter slots of the two project formats; the first field of a slot's text is its
@@ -101,29 +137,68 @@ void CMainFrame::CreateWindowPeer()
 {
     TxFrameLayout layout;
     layout.commands = kFrameCommands;
+    layout.sliders = {&m_animSlider};
     layout.statusBar = &m_wndStatusBar;
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); }});
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
-    if (!m_pPeer)
-        return;
-    m_pView = std::make_unique<CTxshellView>();
+    if (m_pPeer)
+        AddView();
+}
+
+bool CMainFrame::AddView()
+{
+    if (!m_pPeer || m_views.size() >= kMaxViews)
+        return false;
+    auto view = std::make_unique<CTxshellView>();
     std::string error;
-    if (!m_pView->Create(*this, *m_pPeer, L"3D view", &error)) {
+    const std::wstring title = L"View: " + std::to_wstring(m_views.size() + 1);
+    if (!view->Create(*this, *m_pPeer, title.c_str(), &error)) {
         std::fprintf(stderr, "txshell: no 3D view: %s\n", error.c_str());
-        m_pView.reset();
+        return false;
     }
+    // kept in the order of the engine's view numbers
+    const auto at = std::find_if(m_views.begin(), m_views.end(),
+                                 [&](const auto& other) { return other->m_lViewNo > view->m_lViewNo; });
+    m_views.insert(at, std::move(view));
+    return true;
+}
+
+void CMainFrame::OnFileNewView() { AddView(); }
+
+void CMainFrame::OnUpdateFileNewView(CCmdUI* cmdUI) { cmdUI->Enable(m_pPeer && m_views.size() < kMaxViews); }
+
+void CMainFrame::OnArrangeViews(UINT id)
+{
+    constexpr size_t kLayoutViews[] = {1, 2, 2, 3, 3, 4, 5, 6, 6};
+    const int layout = static_cast<int>(id - ID_VIEW_LAYOUT_FIRST);
+    const size_t wanted = kLayoutViews[layout];
+    while (m_views.size() > wanted && m_views.size() > 1)
+        m_views.pop_back(); // the highest view number first; the first view stays
+    while (m_views.size() < wanted && AddView()) {
+    }
+    if (m_pPeer)
+        m_pPeer->ArrangeViews(layout);
+}
+
+LRESULT CMainFrame::OnCloseView(WPARAM number, LPARAM)
+{
+    std::erase_if(m_views, [number](const auto& view) { return view->m_lViewNo == static_cast<long>(number); });
+    if (!m_views.empty())
+        guiSetActiveTxView(m_views.front()->m_lViewNo);
+    return 0;
 }
 
 void CMainFrame::DestroyWindowPeer()
 {
-    m_pView.reset();
+    m_views.clear();
     m_pPeer.reset();
 }
 
 void CMainFrame::RedrawViews()
 {
-    if (m_pView && m_pView->m_lViewNo >= 0)
-        guiDrawTxView(m_pView->m_lViewNo);
+    for (const auto& view : m_views)
+        if (view->m_lViewNo >= 0)
+            guiDrawTxView(view->m_lViewNo);
 }
 
 LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
@@ -143,7 +218,7 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
 void CMainFrame::OnFileOpenProject()
 {
     CTxshellApp& app = App();
-    if (app.UiBusyFlags & kBusyOneBlock)
+    if ((app.UiBusyFlags & kBusyOneBlock) || QuerySaveAll() == IDCANCEL)
         return;
     CTxFileDialog dialog(TRUE, this, 1, 0, FALSE, 1);
     dialog.SetInitialPath(app.m_strProjectFile.c_str());
@@ -173,7 +248,7 @@ std::wstring CMainFrame::SaveProjectBothFormats()
 void CMainFrame::OnFileSaveProjectAs()
 {
     CTxshellApp& app = App();
-    if (app.UiBusyFlags & kBusyOneBlock)
+    if ((app.UiBusyFlags & kBusyOneBlock) || QuerySaveAll() == IDCANCEL)
         return;
     const std::wstring currentExtension = slotExtension(kProjectSlot);
     CTxFileDialog dialog(FALSE, this, 1, 0, FALSE, -1);
@@ -202,7 +277,7 @@ void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
 {
-    if (m_pView && m_pView->OnCmdMsg(id, code, extra, probeOnly))
+    if (View() && View()->OnCmdMsg(id, code, extra, probeOnly))
         return TRUE;
     return CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
 }

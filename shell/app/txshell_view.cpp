@@ -4,6 +4,7 @@
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
+#include "app/user_messages.h"
 #include "gui_view.h"
 #include "plat_window_gui.h"
 
@@ -156,6 +157,11 @@ LRESULT CTxshellView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_PAINT: OnPaint(); return 0;
+    case WM_CLOSE:
+        // the frame lets the view go after this message, not inside it
+        if (m_pMainFrame)
+            m_pMainFrame->PostMessage(UM_CLOSE_VIEW, static_cast<WPARAM>(m_lViewNo), 0);
+        return 0;
     case WM_SIZE: OnSize(LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam))); return 0;
     default: return CWnd::WindowProc(message, wParam, lParam);
     }

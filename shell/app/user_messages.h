@@ -16,6 +16,7 @@ constexpr UINT UM_SHOW_SOURCE_LINE = 11054;
 constexpr UINT UM_REDRAW_FOR_RUN = 11104;
 constexpr UINT UM_CHECK_WATCHED_FILES = 11105;
 constexpr UINT UM_MACRO_HIDE_SINGLE = 11108;
+constexpr UINT UM_CLOSE_VIEW = 11109; // a view's window was closed; wParam its view number
 
 // The batch protocol.
 constexpr UINT UM_BATCH_START = 15024;

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -358,6 +361,73 @@ TEST_F(GuiJob, TheTitleAndSaveProjectAsComeThroughTheWindow)
 } // namespace
 
 namespace {
+
+// More views and their layouts: each view is an MDI child with an engine view of its own;
+// a layout opens or closes views to its count (the first one stays) and places them; closing
+// a view's child ends its engine view and leaves the others.
+TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
+{
+    QMdiArea* client = session_->peer->Client();
+    const auto children = [client] { return client->subWindowList(QMdiArea::CreationOrder); };
+    ASSERT_EQ(frame_->ViewCount(), 1u);
+    ASSERT_TRUE(session_->trigger("&New view"));
+    EXPECT_EQ(frame_->ViewCount(), 2u);
+    ASSERT_TRUE(session_->trigger("Layout: four"));
+    session_->qt->ProcessEventsFor(100);
+    ASSERT_EQ(frame_->ViewCount(), 4u);
+    ASSERT_EQ(children().size(), 4);
+    const QSize area = client->viewport()->size();
+    const QRect expected[] = {{0, 0, area.width() / 2, area.height() / 2},
+                              {0, area.height() / 2, area.width() / 2, area.height() - area.height() / 2},
+                              {area.width() / 2, 0, area.width() - area.width() / 2, area.height() / 2},
+                              {area.width() / 2, area.height() / 2, area.width() - area.width() / 2,
+                               area.height() - area.height() / 2}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(children()[i]->geometry(), expected[i]) << i;
+    EXPECT_EQ(guiDrawTxView(3), 0) << "the fourth view has engine view 3";
+
+    children()[2]->close(); // the user closes the third view's window
+    session_->qt->ProcessEventsFor(200);
+    EXPECT_EQ(frame_->ViewCount(), 3u);
+    EXPECT_EQ(children().size(), 3);
+    EXPECT_EQ(guiDrawTxView(2), -1) << "its engine view is gone";
+    EXPECT_EQ(guiDrawTxView(3), 0) << "the others stay";
+
+    ASSERT_TRUE(session_->trigger("Layout: one view"));
+    session_->qt->ProcessEventsFor(200);
+    EXPECT_EQ(frame_->ViewCount(), 1u);
+    EXPECT_EQ(children().size(), 1);
+    EXPECT_EQ(frame_->View()->m_lViewNo, view());
+    EXPECT_EQ(guiDrawTxView(view()), 0);
+}
+
+// The speed slider on the toolbar: its commands move it one step, the engine takes the speed
+// it shows, and a move of the slider itself reaches the engine through its command.
+TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
+{
+    QSlider* slider = session_->peer->Window()->findChild<QSlider*>();
+    ASSERT_NE(slider, nullptr);
+    const auto engineSpeed = [] {
+        tagGUIPackParams params{};
+        guiGetSimSetting(6, &params);
+        return params.ints[0];
+    };
+    frame_->SetSliderValue(2);
+    EXPECT_EQ(slider->value(), 2);
+    EXPECT_EQ(slider->maximum(), 4);
+    ASSERT_TRUE(session_->trigger("&Faster"));
+    EXPECT_EQ(slider->value(), 3);
+    EXPECT_EQ(engineSpeed(), 3);
+    ASSERT_TRUE(session_->trigger("&Faster"));
+    ASSERT_TRUE(session_->trigger("&Faster")); // 4 is the fastest
+    EXPECT_EQ(slider->value(), 4);
+    EXPECT_EQ(engineSpeed(), 4);
+    slider->setValue(1); // as the user drags it
+    EXPECT_EQ(frame_->m_nAnimSpeed, 1);
+    EXPECT_EQ(engineSpeed(), 1);
+    ASSERT_TRUE(session_->trigger("S&lower"));
+    EXPECT_EQ(engineSpeed(), 0);
+}
 
 // Last of the suite, since it ends the session's window: closing the window while a run
 // goes on stops the run and closes once it has ended, never under a live worker.

@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QToolBar>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "mfc/status_bar.h"
+#include "mfc/toolbar_slider.h"
 #include "plat_files.h"
 #include "plat_text.h"
 
@@ -26,6 +30,7 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
 {
     m_window->setCentralWidget(m_client);
     AddCommands(layout.commands);
+    AddSliders(layout.sliders);
     if (const CMFCStatusBar* bar = layout.statusBar) {
         for (int pane = 0; pane < bar->GetCount(); ++pane) {
             auto* text = new QLabel(m_window);
@@ -54,6 +59,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
 
 TxQtFramePeer::~TxQtFramePeer()
 {
+    for (CToolBarSliderButton* button : m_sliders)
+        button->AttachSlider(nullptr, nullptr);
     std::erase(m_frames, this);
     m_window->hide();
     m_window->deleteLater();
@@ -62,7 +69,6 @@ TxQtFramePeer::~TxQtFramePeer()
 void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
 {
     std::map<std::wstring, QMenu*> menus;
-    QToolBar* toolBar = nullptr;
     for (const TxMenuCommand& command : commands) {
         QMenu*& menu = menus[command.menu];
         if (!menu) {
@@ -81,11 +87,35 @@ void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
         const UINT id = command.id;
         QObject::connect(action, &QAction::triggered, m_window, [frame, id] { SendMessageW(frame, WM_COMMAND, id, 0); });
         if (command.onToolBar) {
-            if (!toolBar)
-                toolBar = m_window->addToolBar(QStringLiteral("Standard"));
-            toolBar->addAction(action);
+            if (!m_toolBar)
+                m_toolBar = m_window->addToolBar(QStringLiteral("Standard"));
+            m_toolBar->addAction(action);
         }
         m_commands.push_back({id, action});
+    }
+}
+
+void TxQtFramePeer::AddSliders(const std::vector<CToolBarSliderButton*>& sliders)
+{
+    for (CToolBarSliderButton* button : sliders) {
+        if (!m_toolBar)
+            m_toolBar = m_window->addToolBar(QStringLiteral("Standard"));
+        auto* slider = new QSlider(Qt::Horizontal, m_toolBar);
+        slider->setFixedWidth(150);
+        slider->setTickPosition(QSlider::NoTicks);
+        m_toolBar->addWidget(slider);
+        // what the user moves goes to the button, which tells the frame; what the button is
+        // told shows on the slider without coming back
+        QObject::connect(slider, &QSlider::valueChanged, m_window, [button](int position) {
+            if (position != button->Position())
+                button->SetValue(position, true);
+        });
+        button->AttachSlider(&m_frame, [slider](int minimum, int maximum, int position) {
+            const QSignalBlocker quiet(slider);
+            slider->setRange(minimum, maximum);
+            slider->setValue(position);
+        });
+        m_sliders.push_back(button);
     }
 }
 
@@ -140,6 +170,47 @@ void TxQtFramePeer::RefreshStatus()
 std::unique_ptr<TxViewPeer> TxQtFramePeer::CreateView(CWnd& view, const wchar_t* title, std::string* error)
 {
     return TxQtViewPeer::Create(*m_client, view, title ? title : L"", error);
+}
+
+namespace {
+
+// The columns of each layout, each column its count of rows; layout 0 is one view filling
+// the area.
+const std::vector<int>& layoutColumns(int layout)
+{
+    static const std::vector<int> kColumns[] = {{1}, {1, 1}, {2}, {1, 1, 1}, {3}, {2, 2}, {2, 3}, {2, 2, 2}, {3, 3}};
+    return kColumns[layout >= 0 && layout < 9 ? layout : 0];
+}
+
+// The n-th of count equal parts of length, the last taking what division leaves.
+std::pair<int, int> part(int length, int count, int n)
+{
+    const int size = length / count;
+    return {n * size, n == count - 1 ? length - n * size : size};
+}
+
+} // namespace
+
+void TxQtFramePeer::ArrangeViews(int layout)
+{
+    const QList<QMdiSubWindow*> children = m_client->subWindowList(QMdiArea::CreationOrder);
+    if (children.size() == 1 || layout == 0) {
+        for (QMdiSubWindow* child : children)
+            child->showMaximized();
+        return;
+    }
+    const QSize area = m_client->viewport()->size();
+    const std::vector<int>& columns = layoutColumns(layout);
+    qsizetype next = 0;
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+        const auto [x, width] = part(area.width(), static_cast<int>(columns.size()), column);
+        for (int row = 0; row < columns[column] && next < children.size(); ++row) {
+            const auto [y, height] = part(area.height(), columns[column], row);
+            QMdiSubWindow* child = children[next++];
+            child->showNormal();
+            child->setGeometry(x, y, width, height);
+        }
+    }
 }
 
 bool TxQtFramePeer::Screenshot(const std::wstring& path)

@@ -34,6 +34,7 @@ public:
     std::unique_ptr<TxViewPeer> CreateView(CWnd& view, const wchar_t* title, std::string* error) override;
     bool Screenshot(const std::wstring& path) override;
 
+    void ArrangeViews(int layout) override;
     QMainWindow* Window() const { return m_window; }
     QMdiArea* Client() const { return m_client; }
 
@@ -48,6 +49,7 @@ private:
         std::wstring shown;
     };
     void AddCommands(std::span<const TxMenuCommand> commands);
+    void AddSliders(const std::vector<CToolBarSliderButton*>& sliders);
     void RefreshCommands();
     void RefreshStatus();
 
@@ -60,4 +62,6 @@ private:
     std::vector<QLabel*> m_paneTexts;
     std::vector<QProgressBar*> m_paneBars;
     std::vector<Dock> m_docks;
+    QToolBar* m_toolBar = nullptr;
+    std::vector<CToolBarSliderButton*> m_sliders;
 };

@@ -63,6 +63,24 @@ WPARAM virtualKey(int qtKey)
     return 0;
 }
 
+// Closing a view's MDI child asks the view to close (the view ends its engine view and its
+// peer, which takes the child away); Qt never deletes the child under a bound view.
+class CloseAsksTheView : public QObject {
+public:
+    CloseAsksTheView(QObject* parent, HWND view) : QObject(parent), m_view(view) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        PostMessageW(m_view, WM_CLOSE, 0, 0);
+        return true;
+    }
+
+private:
+    HWND m_view;
+};
+
 } // namespace
 
 TxQtNativeView::TxQtNativeView(HWND view) : m_view(view)
@@ -124,6 +142,8 @@ std::unique_ptr<TxViewPeer> TxQtViewPeer::Create(QMdiArea& client, CWnd& view, c
     peer->m_widget = new TxQtNativeView(view.GetSafeHwnd());
     QMdiSubWindow* child = client.addSubWindow(peer->m_widget);
     child->setWindowTitle(txToQt(title));
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    child->installEventFilter(new CloseAsksTheView(child, view.GetSafeHwnd()));
     child->showMaximized();
     peer->m_frame = child;
     // the native window exists from here on; the X server must know it before EGL uses it

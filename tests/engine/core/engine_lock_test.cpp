@@ -106,4 +106,64 @@ TEST(EngineLock, ARelockingThreadQueuesBehindAWaiter)
     EXPECT_EQ(CEngineLock::WaitingThreads(), 0);
 }
 
+// An owner deep inside nested stretches hands the lock to a waiting thread and goes on at
+// the same depth: after the hand-over it still takes as many releases as before to let
+// another thread in.
+TEST(EngineLock, HandingOverWithinLetsTheWaiterInAndKeepsTheOwnersDepth)
+{
+    EXPECT_FALSE(CEngineLock::HandOverWithin()) << "not held";
+    CEngineLock::Lock();
+    CEngineLock::Lock();
+    EXPECT_FALSE(CEngineLock::HandOverWithin()) << "nobody waits";
+    std::atomic<bool> waiterRan{false};
+    auto waiter = std::async(std::launch::async, [&] {
+        CEngineLock::Lock();
+        waiterRan = true;
+        CEngineLock::Unlock(false);
+    });
+    while (CEngineLock::WaitingThreads() < 1)
+        std::this_thread::yield();
+    EXPECT_TRUE(CEngineLock::HandOverWithin());
+    EXPECT_TRUE(waiterRan) << "the waiter had the lock before the owner went on";
+    EXPECT_TRUE(CEngineLock::IsHeldByCaller());
+    waiter.wait();
+
+    auto late = std::async(std::launch::async, [] {
+        CEngineLock::Lock();
+        CEngineLock::Unlock(false);
+    });
+    CEngineLock::Unlock(false);
+    EXPECT_EQ(late.wait_for(50ms), std::future_status::timeout) << "one level is still held";
+    CEngineLock::Unlock(false);
+    EXPECT_EQ(late.wait_for(5s), std::future_status::ready);
+}
+
+// What the owner waits for without the lock may itself be held up by a thread that needs
+// the lock: the owner's levels are all released meanwhile and come back afterwards.
+TEST(EngineLock, ReleaseWhileFreesEveryLevelForTheWait)
+{
+    CEngineLock::Lock();
+    CEngineLock::Lock();
+    bool otherTookIt = false;
+    CEngineLock::ReleaseWhile([&] {
+        EXPECT_FALSE(CEngineLock::IsHeldByCaller());
+        std::async(std::launch::async, [&] {
+            CEngineLock::Lock();
+            otherTookIt = true;
+            CEngineLock::Unlock(false);
+        }).wait();
+    });
+    EXPECT_TRUE(otherTookIt);
+    EXPECT_TRUE(CEngineLock::IsHeldByCaller());
+    CEngineLock::Unlock(false);
+    EXPECT_TRUE(CEngineLock::IsHeldByCaller());
+    CEngineLock::Unlock(false);
+    EXPECT_FALSE(CEngineLock::IsHeldByCaller());
+
+    bool waited = false;
+    CEngineLock::ReleaseWhile([&] { waited = true; }); // not held: the wait alone
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(CEngineLock::IsHeldByCaller());
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "view/tool_path.h"
+#include "core/engine_lock.h"
+#include "motion/mof_file.h"
+#include "session/run_driver.h"
 
 #include <atomic>
 #include <cstring>
@@ -344,6 +347,51 @@ TEST_F(ViewJobTest, TheGuiThreadDrawsWhileTheRunRedraws)
     run.join();
     EXPECT_DOUBLE_EQ(jobStockVolume(), withoutView);
     EXPECT_EQ(readPng(path).width, 64);
+}
+
+} // namespace
+
+namespace {
+
+size_t pathPoints()
+{
+    size_t points = 0;
+    for (const ToolPathBlock& block : viewPathDisplayChain())
+        points += block.points.size();
+    return points;
+}
+
+// A thread asking for the engine lock while the run is in the middle of a block gets it at
+// the next step or redraw, not at the block's end; the path cannot be replayed under the
+// half-done move meanwhile, and the run cuts what it cuts with nobody asking.
+TEST_F(ViewJobTest, AWaitingThreadGetsTheLockInsideABlockWithoutChangingTheCut)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const double alone = jobStockVolume();
+    ASSERT_EQ(jobBuildStock(job_, jobTestFineness()), 0);
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(prgOpenProgram(jobExampleFiles().nc.c_str()), 0);
+    treset_sw(0);
+    std::atomic<bool> done{false};
+    std::thread run([&] {
+        contexec();
+        done = true;
+    });
+    int insideBlock = 0;
+    size_t pathBefore = 0, pathAfter = 0;
+    while (!done) {
+        CEngineLockGuard lock;
+        if (runHandingOverInsideBlock() && insideBlock++ == 20) {
+            pathBefore = pathPoints();
+            EXPECT_EQ(mofReplayAllPaths(), 0);
+            pathAfter = pathPoints();
+        }
+    }
+    run.join();
+    EXPECT_GT(insideBlock, 20) << "the lock came (almost) only between blocks";
+    EXPECT_EQ(pathAfter, pathBefore) << "the path was replayed inside the block";
+    EXPECT_DOUBLE_EQ(jobStockVolume(), alone);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/app_strings.h"
 #include "app/last_state.h"
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
@@ -255,11 +256,247 @@ TEST_F(ProjectFileCommands, ClosingSavesTheProjectInTheCurrentForm)
 {
     std::filesystem::copy_file(platToUtf8(job_.file(L"job.prjx")), platToUtf8(job_.file(L"legacy.prj")));
     openProject(job_.file(L"legacy.prj"));
+    // Cancel in the question about changed tool data keeps the window and writes nothing
+    frame_.m_nToolDataModified = 1;
+    boxes_.answers[IDS_SAVE_CHANGED_TOOLS] = IDCANCEL;
+    frame_.SendMessage(WM_CLOSE);
+    EXPECT_NE(frame_.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(exists(L"legacy.prjx"));
+    boxes_.answers[IDS_SAVE_CHANGED_TOOLS] = IDNO;
     frame_.SendMessage(WM_CLOSE);
     EXPECT_EQ(frame_.GetSafeHwnd(), nullptr);
     EXPECT_TRUE(exists(L"legacy.prjx"));
     EXPECT_EQ(app_.m_strProjectFile, job_.file(L"legacy.prjx"));
     EXPECT_EQ(txReadLastState(keepFile()), job_.file(L"legacy.prjx"));
+}
+
+} // namespace
+
+namespace {
+
+// What each file dialog was: open or save, its kind and its selection.
+struct ShownDialog {
+    bool open;
+    int kind;
+    int selection;
+};
+
+// The machine definition, tool, NC, stock and index-head commands through their dialogs,
+// on the example job's files; the dialogs answered with the next path in line.
+class DocumentCommands : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        StartingFrame::SetUp();
+        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc"});
+        frame_.RestoreLastState();
+        waitForJobEnd();
+        boxes_.AddResponder(
+            kTxFileDialogTemplate,
+            [this](CDialogEx& dialog) {
+                auto& files = static_cast<CTxFileDialog&>(dialog);
+                shown_.push_back({files.m_bOpen, files.m_nKind, files.m_nSelection});
+                if (answers_.empty())
+                    return IDCANCEL;
+                files.m_paths = {answers_.front()};
+                answers_.erase(answers_.begin());
+                return IDOK;
+            },
+            TxResponderLife::Standing);
+    }
+    void command(UINT id, std::vector<std::wstring> paths)
+    {
+        answers_ = std::move(paths);
+        shown_.clear();
+        frame_.SendMessage(WM_COMMAND, id);
+        waitForJobEnd();
+    }
+    std::wstring watched(int kind) const
+    {
+        const TxWatchedFile* file = frame_.m_watchedFiles.Find(kind);
+        return file ? file->path : std::wstring();
+    }
+    const TempFolder job_{"txshell-docs-"};
+    std::vector<std::wstring> answers_;
+    std::vector<ShownDialog> shown_;
+};
+
+TEST_F(DocumentCommands, EachDocumentLoadsAndSavesThroughTheEngine)
+{
+    command(ID_FILE_OPEN_MACHINE, {job_.file(L"job.mch")});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].open);
+    EXPECT_EQ(shown_[0].kind, 2);
+    EXPECT_EQ(watched(kWatchedMachine), job_.file(L"job.mch"));
+    EXPECT_TRUE(frame_.m_bMachineLoaded);
+
+    command(ID_FILE_OPEN_TOOLS, {job_.file(L"job.tol")});
+    EXPECT_EQ(watched(kWatchedToolFile), job_.file(L"job.tol"));
+    command(ID_FILE_SAVE_TOOLS, {job_.file(L"copy.tol")});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_FALSE(shown_[0].open);
+    EXPECT_EQ(shown_[0].kind, 3);
+    EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(L"copy.tol"))));
+    EXPECT_EQ(watched(kWatchedToolFile), job_.file(L"copy.tol")) << "the saved file is loaded again";
+
+    command(ID_FILE_OPEN_NC, {job_.file(L"job.nc")});
+    EXPECT_EQ(shown_.at(0).kind, 5);
+    EXPECT_EQ(watched(kWatchedNcProgram), job_.file(L"job.nc"));
+
+    // no stock is built here: the save reaches the engine, which names the file it could
+    // not write in the messages
+    command(ID_FILE_SAVE_STOCK, {job_.file(L"stock.wrk")});
+    EXPECT_EQ(shown_.at(0).kind, 4);
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(job_.file(L"stock.wrk"))));
+    EXPECT_NE(frame_.MessagePaneText().find(job_.file(L"stock.wrk")), std::wstring::npos);
+
+    command(ID_FILE_SAVE_INDEX_HEADS, {job_.file(L"heads.idx")});
+    EXPECT_EQ(shown_.at(0).kind, 6);
+    EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(L"heads.idx"))));
+    command(ID_FILE_OPEN_INDEX_HEADS, {job_.file(L"heads.idx")});
+    EXPECT_EQ(shown_.size(), 1u);
+
+    command(ID_FILE_OPEN_TOOLS, {}); // cancelled: the tool file stays
+    EXPECT_EQ(watched(kWatchedToolFile), job_.file(L"copy.tol"));
+}
+
+// Changed tool or index-head data are offered for saving before a command replaces them:
+// Cancel ends the command, No goes on, Yes saves through the save dialog first; a load
+// clears the mark.
+TEST_F(DocumentCommands, ChangedToolAndIndexHeadDataAreOfferedForSavingFirst)
+{
+    command(ID_FILE_OPEN_TOOLS, {job_.file(L"job.tol")});
+    const struct {
+        bool tools; // else the index heads
+        UINT command;
+        int answer;
+        std::vector<const wchar_t*> chosen; // the file each dialog shown is answered with
+        std::vector<bool> dialogsOpen;      // the dialogs shown, in order
+        bool cleared;
+    } cases[] = {
+        {true, ID_FILE_OPEN_TOOLS, IDCANCEL, {}, {}, false},
+        {true, ID_FILE_OPEN_TOOLS, IDNO, {L"job.tol"}, {true}, true},
+        {true, ID_FILE_OPEN_TOOLS, IDYES, {L"saved.tol", L"job.tol"}, {false, true}, true},
+        {true, ID_FILE_OPEN_PROJECT, IDCANCEL, {}, {}, false},
+        {false, ID_FILE_OPEN_INDEX_HEADS, IDCANCEL, {}, {}, false},
+        {false, ID_FILE_OPEN_INDEX_HEADS, IDYES, {L"saved.idx", L"saved.idx"}, {false, true}, true},
+        {false, ID_FILE_OPEN_MACHINE, IDCANCEL, {}, {}, false},
+        {false, ID_FILE_OPEN_MACHINE, IDNO, {L"job.mch"}, {true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << (c.tools ? " tools " : " heads ") << c.answer);
+        frame_.m_nToolDataModified = c.tools ? 1 : 0;
+        frame_.m_bIndexHeadsModified = !c.tools;
+        const UINT question = c.tools ? IDS_SAVE_CHANGED_TOOLS : IDS_SAVE_CHANGED_INDEX_HEADS;
+        boxes_.answers[question] = c.answer;
+        boxes_.shown.clear();
+        std::vector<std::wstring> paths;
+        for (const wchar_t* name : c.chosen)
+            paths.push_back(job_.file(name));
+        command(c.command, paths);
+        ASSERT_FALSE(boxes_.shown.empty());
+        EXPECT_EQ(boxes_.shown.front(), question);
+        std::vector<bool> opened;
+        for (const ShownDialog& dialog : shown_)
+            opened.push_back(dialog.open);
+        EXPECT_EQ(opened, c.dialogsOpen);
+        EXPECT_EQ(c.tools ? frame_.m_nToolDataModified == 0 : !frame_.m_bIndexHeadsModified, c.cleared);
+        if (c.answer == IDYES)
+            EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(c.chosen.front()))));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShowElementSwitches, AChoiceReplacesTheOtherTwoAndAToggleFlipsItsBit)
+{
+    const struct {
+        UINT id;
+        DWORD before, after;
+    } cases[] = {
+        {ID_SHOW_CHOICE_10, 0x21, 0x11},   {ID_SHOW_CHOICE_40, 0x91, 0xC1},  {ID_SHOW_CHOICE_10, 0x10, 0x10},
+        {ID_SHOW_ELEMENT_1, 0x81, 0x80},   {ID_SHOW_ELEMENT_2, 0x81, 0x83},  {ID_SHOW_ELEMENT_10000, 0, 0x10000},
+        {ID_SHOW_ELEMENT_400, 0x400, 0x0}, {ID_SIM_CUTTING, 0x81, 0x81},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(txToggledShowElements(c.id, c.before), c.after) << c.id << " from " << c.before;
+}
+
+class OptionCommands : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        StartingFrame::SetUp();
+        frame_.RestoreLastState();
+        waitForJobEnd();
+    }
+    void command(UINT id) { frame_.SendMessage(WM_COMMAND, id); }
+    DWORD engineShowElements()
+    {
+        tagGUIPackParams params{};
+        guiGetSimSetting(5, &params);
+        return static_cast<DWORD>(params.ints[0]);
+    }
+};
+
+// Each switch reaches the engine's own setting, and a guarded one waits while one block runs.
+TEST_F(OptionCommands, StopsSkipsBreakPointsAndShowElementsReachTheEngine)
+{
+    command(ID_OPTIONAL_STOP);
+    EXPECT_EQ(guiGetOpStop(), 1);
+    command(ID_OPTIONAL_SKIP_FIRST + 3);
+    EXPECT_EQ(guiGetOpSkip(3), 1);
+    EXPECT_EQ(guiGetOpSkip(0), 0);
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_OPTIONAL_SKIP_FIRST + 3).checked);
+    command(ID_OPTIONAL_SKIP_FIRST + 3);
+    EXPECT_EQ(guiGetOpSkip(3), 0);
+
+    command(ID_BREAK_POINT_FIRST + 2);
+    int16_t selection = 0;
+    ASSERT_EQ(guiGetStdBreakPoint(&selection), 0);
+    EXPECT_EQ(selection, 4);
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_BREAK_POINT_FIRST + 2).checked);
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_BREAK_POINT_FIRST).checked);
+
+    const DWORD works = frame_.m_dwShowElements & 0x1;
+    command(ID_SHOW_ELEMENT_1);
+    EXPECT_EQ(frame_.m_dwShowElements & 0x1, works ^ 0x1);
+    EXPECT_EQ(engineShowElements() & 0x1, works ^ 0x1);
+
+    app_.UiBusyFlags |= kBusyOneBlock;
+    command(ID_OPTIONAL_STOP);
+    command(ID_SHOW_ELEMENT_100);
+    EXPECT_EQ(guiGetOpStop(), 1) << "guarded while one block runs";
+    EXPECT_EQ(engineShowElements() & 0x100, 0u);
+    command(ID_SHOW_ELEMENT_1); // not guarded
+    EXPECT_EQ(engineShowElements() & 0x1, works);
+    app_.UiBusyFlags &= ~kBusyOneBlock;
+
+    command(ID_ROTATE_STEP_FIRST + 7);
+    EXPECT_EQ(frame_.m_lRotateStep, 90);
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_ROTATE_STEP_FIRST + 7).checked);
+}
+
+// Headless there is no slider window: the slider's own command finds no position and falls
+// back to speed 2, and one step faster starts from 0 without telling the engine.
+TEST_F(OptionCommands, WithoutASliderTheSpeedFallsBackToTwo)
+{
+    const auto engineSpeed = [] {
+        tagGUIPackParams params{};
+        guiGetSimSetting(6, &params);
+        return params.ints[0];
+    };
+    ASSERT_EQ(guiSetAnimSlider(4), 0);
+    command(ID_ANIM_SPEED);
+    EXPECT_EQ(frame_.m_nAnimSpeed, 2);
+    EXPECT_EQ(engineSpeed(), 2);
+    command(ID_ANIM_FASTER);
+    EXPECT_EQ(frame_.m_nAnimSpeed, 0);
+    EXPECT_EQ(engineSpeed(), 2);
+    command(ID_ANIM_SLOWER); // -1 - 1: nothing
+    EXPECT_EQ(frame_.m_nAnimSpeed, 0);
 }
 
 } // namespace

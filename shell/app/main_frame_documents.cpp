@@ -1,0 +1,283 @@
+// The main frame's document commands besides the project: the machine definition, the stock
+// file, the NC programs, the tool files and the index-head file, each through its file
+// dialog and the engine's own load or save; and the questions whether changed tool and
+// index-head data are to be saved first.
+#include "app/main_frame.h"
+
+#include "app/app_strings.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_batch.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_tools.h"
+#include "gui_work.h"
+#include "mfc/modal_host.h"
+
+namespace {
+
+constexpr int kKindMachine = 2, kKindTools = 3, kKindStock = 4, kKindNc = 5, kKindIndexHeads = 6;
+constexpr int kSlotTools = 3, kSlotStock = 4, kSlotStl = 8, kNoDefaultSlot = -1;
+
+// The chosen filter's slot, -1 when the dialog offered none.
+int chosenSlot(const CTxFileDialog& dialog)
+{
+    const int index = dialog.m_nFilterIndex - 1;
+    if (index < 0 || index >= static_cast<int>(dialog.m_slots.size()))
+        return -1;
+    return dialog.m_slots[static_cast<size_t>(index)];
+}
+
+// The engine's last path of the kind for the selection; empty when it has none.
+std::wstring engineLastPath(int kind, int selection)
+{
+    tagGUIPackParams query{};
+    query.ints[0] = kind;
+    query.ints[1] = selection;
+    if (guiGetPathName(&query) != 0)
+        return {};
+    query.paths[0][kGuiPathChars - 1] = 0;
+    return query.paths[0];
+}
+
+// A Yes/No/Cancel question; IDYES, IDNO or IDCANCEL.
+int askToSave(UINT textId) { return AfxMessageBox(TxshellString(textId).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION, textId); }
+
+} // namespace
+
+bool CMainFrame::DocumentCommandsBusy() const { return (App().UiBusyFlags & kBusyOneBlock) != 0; }
+
+void CMainFrame::ShowEngineErrors()
+{
+    CTxshellApp& app = App();
+    app.m_nErrorListCounter = -app.m_nErrorListCounter;
+    app.ShowErrorList();
+}
+
+// ---- machine definition ---------------------------------------------------------------
+
+void CMainFrame::OnFileOpenMachine()
+{
+    if (DocumentCommandsBusy() || QuerySaveIdxFile(0) == IDCANCEL)
+        return;
+    CTxFileDialog dialog(TRUE, this, kKindMachine, 0, FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() == IDOK)
+        OpenMachineFile(dialog.GetPathName());
+}
+
+void CMainFrame::OpenMachineFile(const std::wstring& path)
+{
+    guiFileOpenMch(path.c_str());
+    RefreshAfterMachineLoad();
+    if (guiGetErrorCount() > 0)
+        ShowEngineErrors();
+    for (const auto& view : m_views) // the views fit the new machine's works
+        view->SetPlane(view->m_lPlane);
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+}
+
+// ---- stock ----------------------------------------------------------------------------
+
+void CMainFrame::OnFileOpenStock()
+{
+    if (DocumentCommandsBusy())
+        return;
+    CTxFileDialog dialog(TRUE, this, kKindStock, 0, FALSE, kSlotStock);
+    const std::wstring last = engineLastPath(kKindStock, 0);
+    if (last.empty() || !guiCheckStdWrk(last.c_str()))
+        dialog.LoadInitialFolder();
+    else
+        dialog.SetInitialPath(last.c_str());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const std::wstring path = dialog.GetPathName();
+    tagGUIPackParams info{};
+    if (guiLoadModelInfo(path.c_str(), &info) != 0) {
+        App().ShowErrorList();
+    } else {
+        guiFileOpenWrk(dialog.m_nSelection, path.c_str());
+        guiCheckRvlStock(path.c_str());
+        guiSetMinToolDia();
+        if (guiGetErrorCount() > 0)
+            ShowEngineErrors();
+    }
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+    RedrawViews();
+}
+
+void CMainFrame::OnFileSaveStock()
+{
+    if (DocumentCommandsBusy())
+        return;
+    CTxFileDialog dialog(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
+    if (dialog.DoModal() == IDOK)
+        SaveWork(chosenSlot(dialog), dialog.m_nSelection, dialog.GetPathName(), true);
+}
+
+void CMainFrame::OnUpdateFileSaveStock(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !(app.m_dwEdition & 0x4) &&
+                  !m_pCurrentJob);
+}
+
+long CMainFrame::SaveWork(int slot, long work, const std::wstring& path, bool showErrors)
+{
+    const bool batch = App().m_dwBatchMode != 0;
+    long result = 0;
+    if (slot == kSlotStock)
+        result = batch ? guiFileSaveWrkForBatch(work, 0, path.c_str()) : guiFileSaveWrk(work, -1, path.c_str());
+    else if (slot == kSlotStl && !batch)
+        result = guiFileSaveWrkToStl(work, path.c_str());
+    if (showErrors && result != 0)
+        App().ShowErrorList();
+    return result;
+}
+
+// ---- NC programs ----------------------------------------------------------------------
+
+void CMainFrame::OnFileOpenNc()
+{
+    if (DocumentCommandsBusy())
+        return;
+    CTxFileDialog dialog(TRUE, this, kKindNc, 0, TRUE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() != IDOK)
+        return;
+    // the engine holds one program a channel: the first chosen file is the one it runs
+    const std::wstring path = dialog.GetPathName();
+    if (guiFileOpenNc(dialog.m_nSelection, 0, path.c_str()) < 0)
+        ShowEngineErrors();
+    else if (dialog.m_nSelection == 0)
+        UpdateWatchedFileText(kWatchedNcProgram, path);
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+}
+
+// ---- tool files -----------------------------------------------------------------------
+
+void CMainFrame::OnFileOpenTools()
+{
+    if (DocumentCommandsBusy() || QuerySaveTolFile(0) == IDCANCEL)
+        return;
+    CTxFileDialog dialog(TRUE, this, kKindTools, 0, FALSE, kSlotTools);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() == IDOK)
+        OpenToolFile(dialog.m_nSelection, dialog.GetPathName(), false);
+}
+
+void CMainFrame::OpenToolFile(long unit, const std::wstring& path, bool add)
+{
+    if (guiLoadTolFile(unit, path.substr(0, kGuiPathChars - 1).c_str(), 0, add) < 0)
+        App().ShowErrorList();
+    AfterToolFileLoad(unit);
+}
+
+void CMainFrame::LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load)
+{
+    if (guiLoadTolFile(unit, path.substr(0, kGuiPathChars - 1).c_str(), createViews, load) < 0 && showErrors)
+        App().ShowErrorList();
+    AfterToolFileLoad(unit);
+}
+
+void CMainFrame::AfterToolFileLoad(long unit)
+{
+    m_nToolDataModified = 0;
+    if (unit == 0)
+        UpdateWatchedFile(kWatchedToolFile);
+    guiInitStationVm(unit, 1);
+}
+
+void CMainFrame::OnFileSaveTools()
+{
+    if (DocumentCommandsBusy())
+        return;
+    SaveToolFileThroughDialog(0);
+}
+
+bool CMainFrame::SaveToolFileThroughDialog(long unit)
+{
+    CTxFileDialog dialog(FALSE, this, kKindTools, static_cast<int>(unit), FALSE, kSlotTools);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const std::wstring path = dialog.GetPathName();
+    if (guiSaveTolFile(dialog.m_nSelection, path.c_str()) != 0)
+        App().ShowErrorList();
+    else
+        LoadTolFile(dialog.m_nSelection, path, true, 0, false);
+    return true;
+}
+
+// ---- index heads ----------------------------------------------------------------------
+
+void CMainFrame::OnFileOpenIndexHeads()
+{
+    if (DocumentCommandsBusy() || QuerySaveIdxFile(0) == IDCANCEL)
+        return;
+    CTxFileDialog dialog(TRUE, this, kKindIndexHeads, 0, FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (guiLoadIdxFile(dialog.GetPathName().c_str()) < 0)
+        App().ShowErrorList();
+    m_bIndexHeadsModified = FALSE;
+    guiInitStationVm(0, 1);
+}
+
+void CMainFrame::OnFileSaveIndexHeads()
+{
+    if (!DocumentCommandsBusy())
+        SaveIndexHeadsThroughDialog(0);
+}
+
+bool CMainFrame::SaveIndexHeadsThroughDialog(long unit)
+{
+    CTxFileDialog dialog(FALSE, this, kKindIndexHeads, static_cast<int>(unit), FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const std::wstring path = dialog.GetPathName();
+    if (guiSaveIdxFile(path.c_str()) < 0) {
+        App().ShowErrorList();
+        return true;
+    }
+    if (guiLoadIdxFile(path.c_str()) < 0)
+        App().ShowErrorList();
+    m_bIndexHeadsModified = FALSE;
+    return true;
+}
+
+// ---- save questions -------------------------------------------------------------------
+
+int CMainFrame::QuerySaveTolFile(long unit)
+{
+    if (m_nToolDataModified != 1)
+        return IDNO;
+    const int answer = askToSave(IDS_SAVE_CHANGED_TOOLS);
+    if (answer == IDYES)
+        SaveToolFileThroughDialog(unit);
+    return answer;
+}
+
+int CMainFrame::QuerySaveIdxFile(long unit)
+{
+    if (!m_bIndexHeadsModified)
+        return IDNO;
+    const int answer = askToSave(IDS_SAVE_CHANGED_INDEX_HEADS);
+    if (answer == IDYES)
+        SaveIndexHeadsThroughDialog(unit);
+    return answer;
+}
+
+int CMainFrame::QuerySaveAll()
+{
+    for (long unit = 0; unit < guiGetTUDCnt(); ++unit)
+        if (QuerySaveTolFile(unit) == IDCANCEL || QuerySaveIdxFile(unit) == IDCANCEL)
+            return IDCANCEL;
+    return IDYES;
+}
