@@ -63,6 +63,7 @@ protected:
         ASSERT_EQ(mofout_putValues(&h4, v, 3), 1);
         ASSERT_EQ(mofout_putValues(&h9, v, 12), 1);
         ASSERT_EQ(mofout_putValues(&h40, v, 10), 1);
+        ASSERT_EQ(mofout_flush(), 0);
     }
     const std::wstring& path() const { return prgText().motionRecordFile; }
 };
@@ -100,6 +101,38 @@ TEST_F(MofFile, RecordsAreAppendedAfterTheHeaderAndReadBackInOrder)
     EXPECT_EQ(r.size, 56) << "a record without values reads as a bare header";
     EXPECT_EQ(getmofrec(6268 + 80, &r, values), 0);
     EXPECT_EQ(r.kind, 9);
+}
+
+// A long run's records are written in blocks: each is read back in order and whole,
+// whether it lies in a written block, across two or still gathered.
+TEST_F(MofFile, RecordsOfALongRunReadBackWholeAcrossWriteBlocks)
+{
+    const int32_t counts[] = {0, 3, 12, 5, 37, 1};
+    const int records = 3000;
+    int64_t bytes = 6268;
+    double v[kMofMaxValues];
+    for (int i = 0; i < records; ++i) {
+        const int32_t n = counts[i % 6];
+        for (int k = 0; k < n; ++k)
+            v[k] = i * 100.0 + k;
+        mof_records h = Header(static_cast<int16_t>(i % 30000));
+        h.blockNumber = i;
+        ASSERT_EQ(mofout_putValues(&h, v, n), 1);
+        bytes += 56 + 8 * n;
+    }
+    ASSERT_EQ(mofin_begin(L"", nullptr), 6268);
+    mof_records r;
+    double values[kMofMaxValues];
+    for (int i = 0; i < records; ++i) {
+        ASSERT_EQ(mofin_get(&r, values), 1) << i;
+        const int32_t n = counts[i % 6];
+        ASSERT_EQ(r.blockNumber, i);
+        ASSERT_EQ(r.size, 56 + 8 * n);
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(values[k], i * 100.0 + k) << i;
+    }
+    EXPECT_EQ(mofin_get(&r, values), 0);
+    EXPECT_EQ(static_cast<int64_t>(readBytes(path()).size()), bytes);
 }
 
 TEST_F(MofFile, LyingSizesAndShortFilesAreRefusedWithoutReadingPastTheBuffer)
