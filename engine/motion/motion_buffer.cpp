@@ -1,6 +1,7 @@
 // The motion buffer and its entry points: each put record is assembled in the buffer,
-// its header filled from the modal state, executed at once and the buffer emptied. A
-// copy of every executed record is kept in order so callers can read what a block made.
+// its header filled from the modal state, executed at once and the buffer emptied. On
+// request a copy of the executed records is kept in order so callers can read what a
+// block made.
 #include "motion/motion_buffer.h"
 #include "motion/mof_file.h"
 
@@ -20,13 +21,12 @@
 
 namespace {
 
-constexpr size_t kDefaultRecordCapacity = 1 << 16; // bounds the copy kept during long runs
 constexpr long kLocationMotionBuffer = 109;
 constexpr size_t kRecordHeadroom = 150; // doubles a put may need
 
 struct RecordLog {
     std::vector<MofRecord> records;
-    size_t capacity = kDefaultRecordCapacity;
+    size_t capacity = 0;
     int32_t referenceMoveCode = 0;
 };
 
