@@ -183,8 +183,12 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     header.flags |= b.stepFlags;
     logRecord(code, lineKind, header);
     // the reset deletes the pre-scan's record file as soon as the pre-scan ends
-    if (run.runKind != kRunPreScan)
+    if (run.runKind != kRunPreScan) {
         mofout_put(&header);
+        // a run rests at a stop and ends at the program's end: its records are all in the file
+        if (header.kind == static_cast<int16_t>(MotionRecordKind::Stop))
+            mofout_flush();
+    }
     return 0;
 }
 

@@ -217,6 +217,52 @@ TEST_F(MofFile, AReplayOfARunMakesTheSameSteps)
     }
 }
 
+// A run rests at M00 and ends at M30: the file then holds every record the run made,
+// without a reader asking first.
+TEST_F(MofFile, ARunHasWrittenEveryRecordWhenItStopsOrEnds)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
+    ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z10.\nG01Z-1.F300\nG01X20.Y5.\nM00\n"
+                                       "G02X30.Y15.I0J10.\nG00Z10.\nM30\n")
+                                 .c_str()),
+              0);
+    treset_sw(0);
+    takePosted();
+    // Sizes of the records whose header the file holds, walked from the raw bytes.
+    const auto recordsOnDisk = [&] {
+        const std::string bytes = readBytes(prgText().motionRecordFile);
+        std::vector<int16_t> kinds;
+        for (size_t at = 6268; at + 56 <= bytes.size();) {
+            mof_records r;
+            std::memcpy(&r.kind, bytes.data() + at, sizeof r.kind);
+            std::memcpy(&r.size, bytes.data() + at + 4, sizeof r.size);
+            if (r.size < 56 || at + static_cast<size_t>(r.size) > bytes.size())
+                break;
+            kinds.push_back(r.kind);
+            at += static_cast<size_t>(r.size);
+        }
+        return kinds;
+    };
+    const int16_t stop = static_cast<int16_t>(MotionRecordKind::Stop);
+    contexec(); // rests at M00
+    std::vector<int16_t> kinds = recordsOnDisk();
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), stop);
+    const size_t atRest = kinds.size();
+    contexec(); // on to M30
+    kinds = recordsOnDisk();
+    ASSERT_GT(kinds.size(), atRest + 1);
+    EXPECT_EQ(kinds.back(), stop);
+    // a reader sees the same records
+    ASSERT_EQ(mofin_begin(L"", nullptr), 6268);
+    mof_records r;
+    double values[kMofMaxValues];
+    size_t read = 0;
+    while (mofin_get(&r, values) == 1)
+        ++read;
+    EXPECT_EQ(read, kinds.size());
+}
+
 TEST_F(MofFile, AReplayToABlockStopsAfterItAndGivesItsMove)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
