@@ -81,6 +81,7 @@ void dumpRun(const std::string& path)
         std::fprintf(f, "message %d %d %s | %s\n", n->msg.code, n->msg.blockPosition,
                      platToUtf8(n->msg.text).c_str(), platToUtf8(n->msg.detail).c_str());
     // the records, without the file header (it carries the date)
+    mofout_flush();
     const std::string records = readBytes(mofout_path());
     const size_t skip = std::min<size_t>(records.size(), kMofHeaderBytes);
     std::fprintf(f, "records %zu\n", records.size() - skip);

@@ -24,8 +24,12 @@ struct MofWriter {
     int64_t offset = 0;
     bool failed = false;
     std::wstring path;
-    std::vector<unsigned char> recordBytes; // the record being written, header and values
+    // Records put but not yet written: a run puts a record per move, and one write per
+    // record cost more than the move's stepping. They start at offset - pending.size().
+    std::vector<unsigned char> pending;
 };
+
+constexpr size_t kPendingBytes = 64 * 1024;
 
 struct MofReader {
     int fd = -1;
@@ -199,7 +203,35 @@ long readRecordAt(int fd, int64_t offset, mof_records* record, double* values, i
     return 1;
 }
 
+// Where a write of the pending records stopped short: inside a record's header (0x30000E2)
+// or inside its values (0x40000E2).
+long shortWriteLocation(const std::vector<unsigned char>& pending, size_t written)
+{
+    size_t start = 0;
+    while (start + kMofRecordBytes <= pending.size()) {
+        mof_records r;
+        unpackRecord(pending.data() + start, &r);
+        if (written < start + static_cast<size_t>(r.size))
+            return written < start + kMofRecordBytes ? 0x30000E2 : 0x40000E2;
+        start += static_cast<size_t>(r.size);
+    }
+    return 0x30000E2;
+}
+
 } // namespace
+
+long mofout_flush()
+{
+    MofWriter& w = writer();
+    if (w.fd < 0 || w.pending.empty())
+        return 0;
+    const int64_t start = w.offset - static_cast<int64_t>(w.pending.size());
+    const size_t written = writeAllAt(w.fd, start, w.pending.data(), w.pending.size());
+    const bool complete = written == w.pending.size();
+    const long location = complete ? 0 : shortWriteLocation(w.pending, written);
+    w.pending.clear();
+    return complete ? 0 : reportWrite(location, false);
+}
 
 long mofout_putValues(const mof_records* record, const double* values, int32_t count)
 {
@@ -215,19 +247,16 @@ long mofout_putValues(const mof_records* record, const double* values, int32_t c
         return 0;
     mof_records r = *record;
     r.size = kMofRecordBytes + 8 * count;
-    // the header and its values go out in one write: a run puts a record per move
     const size_t valueBytes = sizeof(double) * static_cast<size_t>(std::max(count, 0));
-    std::vector<unsigned char>& bytes = w.recordBytes;
-    bytes.resize(kMofRecordBytes + valueBytes);
-    packRecord(r, bytes.data());
+    std::vector<unsigned char>& bytes = w.pending;
+    const size_t at = bytes.size();
+    bytes.resize(at + kMofRecordBytes + valueBytes);
+    packRecord(r, bytes.data() + at);
     if (valueBytes > 0)
-        std::memcpy(bytes.data() + kMofRecordBytes, values, valueBytes);
-    const size_t written = writeAllAt(w.fd, w.offset, bytes.data(), bytes.size());
-    if (written < kMofRecordBytes)
-        return reportWrite(0x30000E2, false);
-    if (written < kMofRecordBytes + valueBytes)
-        return reportWrite(0x40000E2, false);
+        std::memcpy(bytes.data() + at + kMofRecordBytes, values, valueBytes);
     w.offset += r.size;
+    if (bytes.size() >= kPendingBytes)
+        return mofout_flush() == 0 ? 1 : -110;
     return 1;
 }
 
@@ -245,6 +274,7 @@ long mofout_term()
     ::close(w.fd);
     w.fd = -1;
     w.offset = 0;
+    w.pending.clear(); // the file goes: its unwritten records with it
     platRemoveFile(w.path.c_str());
     return 0;
 }
@@ -274,6 +304,7 @@ long mofin_begin(const wchar_t* path, mof_infos* header)
     MofReader& r = reader();
     const std::wstring wanted = path != nullptr && path[0] != L'\0' ? std::wstring(path) : writer().path;
     mofin_init();
+    mofout_flush(); // a reader sees every record put so far
     r.path = wanted;
     if (wanted.empty())
         return -1;
@@ -297,6 +328,7 @@ long mofin_get(mof_records* record, double* values)
     MofReader& r = reader();
     if (r.fd < 0 || record == nullptr || values == nullptr)
         return -1;
+    mofout_flush();
     int64_t next = r.offset;
     const long got = readRecordAt(r.fd, r.offset, record, values, &next);
     if (got >= 0) {
@@ -314,6 +346,7 @@ long getmofrec(int64_t offset, mof_records* record, double* values)
         return -103;
     if (record == nullptr || values == nullptr || offset < 0)
         return -107;
+    mofout_flush();
     int64_t next = offset;
     const long got = readRecordAt(r.fd, offset, record, values, &next);
     if (got == 1) {

@@ -35,12 +35,15 @@ struct mof_infos {
 static_assert(sizeof(mof_infos) == kMofHeaderBytes);
 
 // Appends the record with the values of the record in execution; creates the file and
-// its header at the first record after a program load. 1 written, 0 nothing to write,
-// -1 a write failed earlier, -110 this write failed.
+// its header at the first record after a program load. Records are gathered and written
+// in blocks; every reader below first writes what is gathered. 1 put, 0 nothing to write,
+// -1 a write failed earlier, -110 this write (or the block it completed) failed.
 long mofout_put(const mof_records* record);
 // Writes the record with the given values (the current-values array of the writer).
 long mofout_putValues(const mof_records* record, const double* values, int32_t count);
-// Closes the written file and deletes it.
+// Writes the records gathered so far: 0, or -110 (reported) when the write fell short.
+long mofout_flush();
+// Closes the written file and deletes it (with the records not yet written).
 long mofout_term();
 // Forgets an earlier write failure (engine state reset).
 void mofout_reset();

@@ -103,7 +103,10 @@ MofCycleMarks& mofCycleMarks();
 
 // Code of the reference return in progress (5096 to, 5097 from), 0 otherwise.
 int32_t& mofReferenceMoveCode();
-// The records executed since the last clear, in order; and a cap on how many are kept.
+// The records executed since the last clear, in order, and a cap on how many are kept:
+// none unless a caller asks (a run writes its records to the motion-record file; the copy
+// is for reading what a block made without that file).
+constexpr size_t kMofRecordCopyCapacity = 1 << 16;
 const std::vector<MofRecord>& mofRecordedMotions();
 void mofClearRecordedMotions();
 void mofSetRecordCapacity(size_t records);

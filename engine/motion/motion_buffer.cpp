@@ -1,6 +1,7 @@
 // The motion buffer and its entry points: each put record is assembled in the buffer,
-// its header filled from the modal state, executed at once and the buffer emptied. A
-// copy of every executed record is kept in order so callers can read what a block made.
+// its header filled from the modal state, executed at once and the buffer emptied. On
+// request a copy of the executed records is kept in order so callers can read what a
+// block made.
 #include "motion/motion_buffer.h"
 #include "motion/mof_file.h"
 
@@ -20,13 +21,12 @@
 
 namespace {
 
-constexpr size_t kDefaultRecordCapacity = 1 << 16; // bounds the copy kept during long runs
 constexpr long kLocationMotionBuffer = 109;
 constexpr size_t kRecordHeadroom = 150; // doubles a put may need
 
 struct RecordLog {
     std::vector<MofRecord> records;
-    size_t capacity = kDefaultRecordCapacity;
+    size_t capacity = 0;
     int32_t referenceMoveCode = 0;
 };
 
@@ -189,8 +189,12 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     header.flags |= b.stepFlags;
     logRecord(code, lineKind, header);
     // the reset deletes the pre-scan's record file as soon as the pre-scan ends
-    if (run.runKind != kRunPreScan)
+    if (run.runKind != kRunPreScan) {
         mofout_put(&header);
+        // a run rests at a stop and ends at the program's end: its records are all in the file
+        if (header.kind == static_cast<int16_t>(MotionRecordKind::Stop))
+            mofout_flush();
+    }
     return 0;
 }
 

@@ -88,6 +88,7 @@ protected:
         ASSERT_EQ(guiInitParamFields(params), 0);
         guiSetAppDataPath(scratch_.folder().c_str());
         ASSERT_EQ(guiInitDll(1), 0);
+        mofSetRecordCapacity(kMofRecordCopyCapacity);
         tagGUIPackParams simulation{};
         simulation.ints[0] = static_cast<int32_t>(kSimCutting | extraSwitches());
         simulation.ints[1] = simulation.ints[0];

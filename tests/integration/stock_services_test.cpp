@@ -52,6 +52,7 @@ protected:
     {
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
         ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
+        mofSetRecordCapacity(kMofRecordCopyCapacity);
     }
     void TearDown() override { guiTermDll(); }
 

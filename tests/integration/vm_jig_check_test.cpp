@@ -73,6 +73,7 @@ protected:
     {
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
         ASSERT_EQ(jobLoad(files(), job_, jobCoarsestFineness()), 0);
+        mofSetRecordCapacity(kMofRecordCopyCapacity);
         // A 20 x 20 x 100 box beside the stock, clear of everything the job cuts.
         tagWrkJigInterface jig{};
         jig.id = 0;

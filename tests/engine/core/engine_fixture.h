@@ -17,6 +17,7 @@
 #include "engine/core/engine_start.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
+#include "motion/mof_records.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
@@ -52,6 +53,7 @@ protected:
     {
         ASSERT_FALSE(tempFolder_.empty());
         ASSERT_EQ(startEngineIn(tempFolder_), 0);
+        mofSetRecordCapacity(kMofRecordCopyCapacity); // tests read what their blocks made
         frame_ = platCreateWindow([this](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
             posted_.push_back({m, w});
             return 0;

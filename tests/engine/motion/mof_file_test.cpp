@@ -63,6 +63,7 @@ protected:
         ASSERT_EQ(mofout_putValues(&h4, v, 3), 1);
         ASSERT_EQ(mofout_putValues(&h9, v, 12), 1);
         ASSERT_EQ(mofout_putValues(&h40, v, 10), 1);
+        ASSERT_EQ(mofout_flush(), 0);
     }
     const std::wstring& path() const { return prgText().motionRecordFile; }
 };
@@ -100,6 +101,38 @@ TEST_F(MofFile, RecordsAreAppendedAfterTheHeaderAndReadBackInOrder)
     EXPECT_EQ(r.size, 56) << "a record without values reads as a bare header";
     EXPECT_EQ(getmofrec(6268 + 80, &r, values), 0);
     EXPECT_EQ(r.kind, 9);
+}
+
+// A long run's records are written in blocks: each is read back in order and whole,
+// whether it lies in a written block, across two or still gathered.
+TEST_F(MofFile, RecordsOfALongRunReadBackWholeAcrossWriteBlocks)
+{
+    const int32_t counts[] = {0, 3, 12, 5, 37, 1};
+    const int records = 3000;
+    int64_t bytes = 6268;
+    double v[kMofMaxValues];
+    for (int i = 0; i < records; ++i) {
+        const int32_t n = counts[i % 6];
+        for (int k = 0; k < n; ++k)
+            v[k] = i * 100.0 + k;
+        mof_records h = Header(static_cast<int16_t>(i % 30000));
+        h.blockNumber = i;
+        ASSERT_EQ(mofout_putValues(&h, v, n), 1);
+        bytes += 56 + 8 * n;
+    }
+    ASSERT_EQ(mofin_begin(L"", nullptr), 6268);
+    mof_records r;
+    double values[kMofMaxValues];
+    for (int i = 0; i < records; ++i) {
+        ASSERT_EQ(mofin_get(&r, values), 1) << i;
+        const int32_t n = counts[i % 6];
+        ASSERT_EQ(r.blockNumber, i);
+        ASSERT_EQ(r.size, 56 + 8 * n);
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(values[k], i * 100.0 + k) << i;
+    }
+    EXPECT_EQ(mofin_get(&r, values), 0);
+    EXPECT_EQ(static_cast<int64_t>(readBytes(path()).size()), bytes);
 }
 
 TEST_F(MofFile, LyingSizesAndShortFilesAreRefusedWithoutReadingPastTheBuffer)
@@ -182,6 +215,52 @@ TEST_F(MofFile, AReplayOfARunMakesTheSameSteps)
         EXPECT_EQ(0, std::memcmp(&steps()[i].point, &live[i].point, sizeof(txpos))) << i;
         EXPECT_EQ(steps()[i].type, live[i].type) << i;
     }
+}
+
+// A run rests at M00 and ends at M30: the file then holds every record the run made,
+// without a reader asking first.
+TEST_F(MofFile, ARunHasWrittenEveryRecordWhenItStopsOrEnds)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
+    ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z10.\nG01Z-1.F300\nG01X20.Y5.\nM00\n"
+                                       "G02X30.Y15.I0J10.\nG00Z10.\nM30\n")
+                                 .c_str()),
+              0);
+    treset_sw(0);
+    takePosted();
+    // Sizes of the records whose header the file holds, walked from the raw bytes.
+    const auto recordsOnDisk = [&] {
+        const std::string bytes = readBytes(prgText().motionRecordFile);
+        std::vector<int16_t> kinds;
+        for (size_t at = 6268; at + 56 <= bytes.size();) {
+            mof_records r;
+            std::memcpy(&r.kind, bytes.data() + at, sizeof r.kind);
+            std::memcpy(&r.size, bytes.data() + at + 4, sizeof r.size);
+            if (r.size < 56 || at + static_cast<size_t>(r.size) > bytes.size())
+                break;
+            kinds.push_back(r.kind);
+            at += static_cast<size_t>(r.size);
+        }
+        return kinds;
+    };
+    const int16_t stop = static_cast<int16_t>(MotionRecordKind::Stop);
+    contexec(); // rests at M00
+    std::vector<int16_t> kinds = recordsOnDisk();
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), stop);
+    const size_t atRest = kinds.size();
+    contexec(); // on to M30
+    kinds = recordsOnDisk();
+    ASSERT_GT(kinds.size(), atRest + 1);
+    EXPECT_EQ(kinds.back(), stop);
+    // a reader sees the same records
+    ASSERT_EQ(mofin_begin(L"", nullptr), 6268);
+    mof_records r;
+    double values[kMofMaxValues];
+    size_t read = 0;
+    while (mofin_get(&r, values) == 1)
+        ++read;
+    EXPECT_EQ(read, kinds.size());
 }
 
 TEST_F(MofFile, AReplayToABlockStopsAfterItAndGivesItsMove)
