@@ -21,11 +21,16 @@ void grdAskContactReport(tagToolList& tool, bool cutting, int16_t axial)
 
 void grdReportAskedContact(int32_t location)
 {
-    tagToolList* tool = toolGetCurrentToolList(zmapCurrentToolRecordIndex());
-    if (!tool || !tool->contactReport)
+    if (tagToolList* tool = toolGetCurrentToolList(zmapCurrentToolRecordIndex()))
+        grdReportAskedContact(*tool, location);
+}
+
+void grdReportAskedContact(tagToolList& tool, int32_t location)
+{
+    if (!tool.contactReport)
         return;
     ncSetErrorText(wrkToolDetailText().c_str());
     ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
     msgReport(kMsgToolMustNotCut, 0, location, 0);
-    tool->contactReport = 0;
+    tool.contactReport = 0;
 }

@@ -1,5 +1,6 @@
-// A tool can be asked to report the next time it removes material from the 5-axis grid: a
-// move it must not cut with asks, and the merge of the move's cells reports it once.
+// A tool can be asked to report the next time it removes material: a move it must not cut
+// with asks, and the 5-axis grid's merge of the move's cells, or the tile stock's cut of the
+// move, reports it once.
 #pragma once
 #include <cstdint>
 
@@ -16,3 +17,5 @@ void grdAskContactReport(tagToolList& tool, bool cutting, int16_t axial);
 // After a merge that changed cells: the current tool's asked report, naming the tool and
 // the block, then the ask is cleared.
 void grdReportAskedContact(int32_t location);
+// The same for the given tool record.
+void grdReportAskedContact(tagToolList& tool, int32_t location);

@@ -14,6 +14,7 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "gridstock/tool_contact_report.h"
 #include "gui_tools.h"
 #include "kinematics/kin_work_frame.h"
 #include "motion/motion_state.h"
@@ -235,7 +236,10 @@ long wrkTileMillMove(TileCutRequest& r)
     const double protrusionBefore = r.tool->requiredProtrusion;
     uint8_t oblique = 0;
     long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
-    const bool wantCut = removes && checkToolKind(r, axisClass, oblique, matrixA);
+    grdAskContactReport(*r.tool, r.motionType == kMotionCutting, static_cast<int16_t>(axisClass));
+    // a plunge the tool must not make is reported only when it removed material
+    const bool kindWarned = checkToolKind(r, axisClass, oblique, matrixA);
+    const bool wantCut = removes && (kindWarned || r.tool->contactReport);
     long cutResult = 0, bits = 0;
     const long status = txlLinMillStock(r.stock, r.tool, flags, r.start, r.end, &matrixA, &matrixB, &axisClass,
                                         colourIndex(r.tool), checkTolerance(r), wantCut ? &cutResult : nullptr,
@@ -256,6 +260,8 @@ long wrkTileMillMove(TileCutRequest& r)
         updateOptimisedLength(*r.tool, protrusionBefore);
     if (stockCollisionCheckOn() || holderOptimisationOn())
         result |= evaluateCollisions(r, flags, bits);
+    if (result == 1)
+        grdReportAskedContact(*r.tool, kCutSlotLocation);
     return result;
 }
 

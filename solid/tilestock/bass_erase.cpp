@@ -7,9 +7,9 @@ SL_API int slEraseBassTile(SLbass* stock, int tile)
 {
     if (!BassHasStore(stock) || tile < 0 || tile > stock->pTiles->nTileCount)
         return static_cast<int>(kSlErrGeneral);
-    for (int set = 0; set < 2; ++set)
-        BassBoard(stock, set, tile)->clear();
     if (tile > 0) {
+        for (int set = 0; set < 2; ++set)
+            BassBoard(stock, set, tile)->clearAsErased();
         BassTiles& tiles = *stock->pTiles;
         BassMarkTileEdited(tiles, tile, (tile - 1) % tiles.nTileCntX, (tile - 1) / tiles.nTileCntX);
     }
@@ -27,8 +27,14 @@ SL_API int slEraseBassTileBoard(SLbass* stock, int column, int row, int z)
     const int32_t tile = BassTileNumber(tiles, column, row);
     if (tile < 1 || tile > tiles.nTileCount)
         return static_cast<int>(kSlErrGeneral);
-    for (int set = 0; set < 2; ++set)
-        BassEraseChainAt(*BassBoard(stock, set, tile), static_cast<uint32_t>(z));
+    BassBarVector* boards[2] = {BassBoard(stock, 0, tile), BassBoard(stock, 1, tile)};
+    const bool held = !boards[0]->empty() || !boards[1]->empty();
+    for (BassBarVector* board : boards)
+        BassEraseChainAt(*board, static_cast<uint32_t>(z));
+    // the erase took the tile's last material: nothing of it begins inside the tile
+    if (held && boards[0]->empty() && boards[1]->empty())
+        for (BassBarVector* board : boards)
+            board->clearAsErased();
     BassMarkTileEdited(*stock->pTiles, tile, column, row);
     return static_cast<int>(kSlOk);
 }

@@ -68,11 +68,12 @@ Section MeasureBoard(const BassBarVector* bars)
 
 // A tile's section along one board direction: its own board at the tile's near edge, or
 // when that holds nothing the board at its far edge (the next tile's across), which sees
-// material that begins inside the tile.
+// material that begins inside the tile. An erased board has none inside: it borrows nothing.
 Section EdgeSection(const SLbass& s, int set, int32_t tile, int32_t farTile)
 {
-    Section m = MeasureBoard(BassBoard(&s, set, tile));
-    if (m.area == 0 && farTile > 0) {
+    const BassBarVector* own = BassBoard(&s, set, tile);
+    Section m = MeasureBoard(own);
+    if (m.area == 0 && farTile > 0 && !(own && own->erased())) {
         m = MeasureBoard(BassBoard(&s, set, farTile));
         m.borrowed = true;
     }

@@ -42,9 +42,13 @@ double BassStepDivisor(double step)
 
 void BassBarVector::Grow(uint32_t needed)
 {
+    constexpr uint32_t kMaxRoom = 1u << 30; // the largest doubling the capacity's 31 bits hold
     uint32_t room = std::max<uint32_t>(capacity_ ? capacity_ : 2, 2);
-    while (room < needed)
+    while (room < needed) {
+        if (room >= kMaxRoom)
+            throw std::bad_alloc();
         room *= 2;
+    }
     void* grown = std::realloc(bars_, static_cast<size_t>(room) * sizeof(BassBar));
     if (!grown)
         throw std::bad_alloc();
@@ -62,6 +66,7 @@ uint32_t BassBarVector::insert(uint32_t at, const BassBar* first, const BassBar*
     std::memmove(bars_ + at + n, bars_ + at, static_cast<size_t>(size_ - at) * sizeof(BassBar));
     std::memcpy(bars_ + at, first, static_cast<size_t>(n) * sizeof(BassBar));
     size_ += n;
+    erased_ = 0;
     return at;
 }
 
@@ -71,6 +76,7 @@ void BassBarVector::erase(uint32_t from, uint32_t to)
         return;
     std::memmove(bars_ + from, bars_ + to, static_cast<size_t>(size_ - to) * sizeof(BassBar));
     size_ -= to - from;
+    erased_ = 0;
 }
 
 void BassTileStore::ClearSet(int set)

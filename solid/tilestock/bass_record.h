@@ -47,15 +47,19 @@ static_assert(sizeof(BassBar) == 16);
 // The bars of one board, kept in ascending Z. Starts with no storage at all so that the
 // ~190,000 tiles of a default grid cost no heap until they receive bars; the first
 // insertion makes room for two and a full vector doubles.
+// A board emptied by an erase carries the erased mark until its bars change again: the
+// volume then knows that no material begins inside the tile, which an empty board left by
+// a cut cannot tell.
 class BassBarVector {
 public:
     BassBarVector() = default;
     BassBarVector(const BassBarVector&) = delete;
     BassBarVector& operator=(const BassBarVector&) = delete;
-    BassBarVector(BassBarVector&& o) noexcept : bars_(o.bars_), size_(o.size_), capacity_(o.capacity_)
+    BassBarVector(BassBarVector&& o) noexcept
+        : bars_(o.bars_), size_(o.size_), capacity_(o.capacity_), erased_(o.erased_)
     {
         o.bars_ = nullptr;
-        o.size_ = o.capacity_ = 0;
+        o.size_ = o.capacity_ = o.erased_ = 0;
     }
     BassBarVector& operator=(BassBarVector&& o) noexcept
     {
@@ -64,8 +68,9 @@ public:
             bars_ = o.bars_;
             size_ = o.size_;
             capacity_ = o.capacity_;
+            erased_ = o.erased_;
             o.bars_ = nullptr;
-            o.size_ = o.capacity_ = 0;
+            o.size_ = o.capacity_ = o.erased_ = 0;
         }
         return *this;
     }
@@ -82,29 +87,49 @@ public:
     const BassBar& operator[](uint32_t i) const { return bars_[i]; }
     BassBar& back() { return bars_[size_ - 1]; }
 
-    // Empties the vector and keeps its room.
-    void clear() { size_ = 0; }
+    bool erased() const { return erased_ != 0; }
+
+    // Empties the vector and keeps its room; emptying an empty one changes nothing.
+    void clear()
+    {
+        if (size_ != 0)
+            erased_ = 0;
+        size_ = 0;
+    }
+    // Empties the vector, keeps its room and marks it erased.
+    void clearAsErased()
+    {
+        size_ = 0;
+        erased_ = 1;
+    }
     // Frees the storage as well.
     void release()
     {
         std::free(bars_);
         bars_ = nullptr;
-        size_ = capacity_ = 0;
+        size_ = capacity_ = erased_ = 0;
     }
     void push_back(const BassBar& bar) { insert(size_, &bar, &bar + 1); }
     // Inserts [first, last) before index `at`; returns the index of the first inserted bar.
     uint32_t insert(uint32_t at, const BassBar* first, const BassBar* last);
     // Removes [from, to), moving the tail up; the room is kept.
     void erase(uint32_t from, uint32_t to);
-    void pop_back() { --size_; }
+    void pop_back()
+    {
+        --size_;
+        erased_ = 0;
+    }
 
 private:
     void Grow(uint32_t needed);
 
     BassBar* bars_ = nullptr;
     uint32_t size_ = 0;
-    uint32_t capacity_ = 0;
+    // the mark shares the capacity's word so that a board stays 16 bytes
+    uint32_t capacity_ : 31 = 0;
+    uint32_t erased_ : 1 = 0;
 };
+static_assert(sizeof(BassBarVector) == 16);
 
 using BassBoardSet = std::vector<BassBarVector>;
 

@@ -102,8 +102,8 @@ SL_API long slEraseScrapPartBass(SLbass* stock, long x, long y)
                 stack.push_back(n);
         }
         if (HasMaterial(stock, t)) {
-            BassBoard(stock, 0, t)->clear();
-            BassBoard(stock, 1, t)->clear();
+            BassBoard(stock, 0, t)->clearAsErased();
+            BassBoard(stock, 1, t)->clearAsErased();
             BassMarkTileEdited(tiles, t, column, row);
         }
         visited[t] = true;

@@ -59,6 +59,8 @@ void CopyBoard(const BassBarVector& from, BassBarVector& out, double sourceStep,
     }
     if (pending)
         EndMerge(out, out.back().Z());
+    if (from.erased() && out.empty())
+        out.clearAsErased();
 }
 
 } // namespace

@@ -223,8 +223,8 @@ TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
     const Erase erases[] = {
         {"scrap beside the plate", kViewPickEraseScrap, {-20, 40, 0}, true, 0, false, 0, 0},
         {"a tile outside an edit", kViewPickEraseBoard, {60, 40, 10}, false, 0, false, 0, 0},
-        // the measure reads a tile without boards from its neighbours: at most its column goes
-        {"a tile's column", kViewPickEraseBoard, {60, 40, 10}, true, 1, true, 0, column},
+        // the erased tile borrows no section from its neighbours: its whole column goes
+        {"a tile's column", kViewPickEraseBoard, {60, 40, 10}, true, 1, true, column, 0.01 * column},
         {"the strip as scrap", kViewPickEraseScrap, {10, 40, 10}, true, 1, true, 20 * 80 * 10, 0.01 * 16000},
     };
     for (const Erase& e : erases) {

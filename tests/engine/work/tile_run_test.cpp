@@ -11,6 +11,7 @@
 #include "engine/work/tile_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gridstock/tool_contact_report.h"
 #include "gui_tools.h"
 #include "kinematics/kin_path_record.h"
 #include "sl_bass.h"
@@ -140,6 +141,44 @@ TEST_F(TileRunAccounting, TheRunsCutVolumeIsWhatItsMovesRemoved)
         EXPECT_NEAR(guiGetRunCutVolume(), c.accounted, kSlotVolume * 0.005) << c.name;
         treset_sw(0);
         EXPECT_EQ(guiGetRunCutVolume(), 0.0) << c.name << ": the reset starts the count afresh";
+    }
+}
+
+// A cutter wider below than above must not plunge into material along its axis: on the
+// tile stock such a move that removed material is reported once, naming the block; plunges
+// that remove nothing, rapids, sideways moves and cutters that may plunge are not.
+TEST_F(TileRunAccounting, APlungeOfACutterWiderBelowIntoTheStockIsReported)
+{
+    ASSERT_EQ(toolLoadTolFile(0,
+                              writeFile("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\nT3 BULLNOSE 10 50 20 2 3 /1\n"
+                                        "T7 TSLOT 20 50 5 8 2 6 /1\n",
+                                        L"tol-")
+                                  .c_str(),
+                              0),
+              0);
+    const struct {
+        const char* name;
+        const char* moves;
+        long reports;
+    } cases[] = {
+        {"T-slot plunge into the stock", "T7M6\nG90G00X20.Y15.Z30.\nG01Z10.F500\n", 1},
+        {"T-slot rapid plunge", "T7M6\nG90G00X20.Y15.Z30.\nZ10.\n", 0},
+        {"T-slot plunge ending above the stock", "T7M6\nG90G00X20.Y15.Z30.\nG01Z25.F500\n", 0},
+        {"T-slot sideways into the stock", "T7M6\nG90G00X-20.Y15.Z30.\nZ15.\nG01X20.F500\n", 0},
+        {"flat mill plunge", "T1M6\nG90G00X20.Y15.Z30.\nG01Z10.F500\n", 0},
+        {"bull nose plunge", "T3M6\nG90G00X20.Y15.Z30.\nG01Z10.F500\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildBox(0, 40, 30, 20, kFineness);
+        const double before = stockVolume(0);
+        run(std::string(c.moves) + "G00Z50.\nM30\n");
+        const std::vector<long> codes = newFailures();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgToolMustNotCut), c.reports);
+        if (c.reports > 0) {
+            EXPECT_NE(lastDetail().find(L"G01Z10."), std::wstring::npos);
+            EXPECT_LT(stockVolume(0), before) << "the plunge cut";
+        }
     }
 }
 

@@ -165,6 +165,66 @@ TEST(BassErase, TilesAndChains)
     EXPECT_EQ(slEraseBassTile(nullptr, 1), -1);
 }
 
+// A tile whose own boards are empty is measured from its far edges' boards, since a cut
+// can leave material that begins inside it. An erase leaves none there: the erased tile
+// counts nothing until its bars change again, and erasing again or an empty edit of the
+// board keeps that.
+TEST(BassErase, AnErasedTileBorrowsNothingUntilItsBarsChange)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    const BassTiles& tiles = *stock->pTiles;
+    const int32_t t = BassTileNumber(tiles, 1, 2), nx = tiles.nTileCntX;
+    const auto fillTile = [&] {
+        Fill(*BassBoard(stock.get(), 0, t), SolidColumn(0, 1000));
+        Fill(*BassBoard(stock.get(), 1, t), SolidColumn(0, 1000, false));
+    };
+    // the far edges: the X board of the tile above and the Y board of the one to the right
+    Fill(*BassBoard(stock.get(), 0, t + nx), SolidColumn(0, 1000));
+    Fill(*BassBoard(stock.get(), 1, t + 1), SolidColumn(0, 1000, false));
+    const double factor = stock->dBarUnit * tiles.dZStep * stock->dTileSize * 0.5;
+    const double neighbours = 2 * 1024000.0 * factor; // the far-edge tiles, one column each
+    const double borrowed = 2 * 1024000.0 * factor;   // the empty tile read from its far edges
+
+    struct Step {
+        const char* what;
+        void (*apply)(SLbass*, int32_t);
+        double volume;
+    };
+    const Step steps[] = {
+        {"emptied by removing its bars", [](SLbass* s, int32_t tile) {
+             for (int set = 0; set < 2; ++set) {
+                 BassBarVector& b = *BassBoard(s, set, tile);
+                 b.erase(0, b.size());
+             }
+         }, neighbours + borrowed},
+        {"erased", [](SLbass* s, int32_t tile) { EXPECT_EQ(slEraseBassTile(s, tile), 0); }, neighbours},
+        {"an empty board cleared again", [](SLbass* s, int32_t tile) {
+             BassBoard(s, 0, tile)->clear();
+             BassBoard(s, 1, tile)->clear();
+         }, neighbours},
+        {"bars put back and cut away again", [](SLbass* s, int32_t tile) {
+             for (int set = 0; set < 2; ++set) {
+                 BassBarVector& b = *BassBoard(s, set, tile);
+                 b.push_back(SolidColumn(0, 1000, set == 0)[0]);
+                 b.clear();
+             }
+         }, neighbours + borrowed},
+        {"its last chain erased at a height", [](SLbass* s, int32_t tile) {
+             Fill(*BassBoard(s, 0, tile), SolidColumn(0, 100));
+             EXPECT_EQ(slEraseBassTileBoard(s, 1, 2, 50), 0);
+         }, neighbours},
+    };
+    fillTile();
+    for (const Step& step : steps) {
+        step.apply(stock.get(), t);
+        EXPECT_DOUBLE_EQ(slVolumeBass(stock.get()), step.volume) << step.what;
+    }
+    // a chain erase that finds the tile already empty does not make it erased
+    steps[3].apply(stock.get(), t);
+    EXPECT_EQ(slEraseBassTileBoard(stock.get(), 1, 2, 50), 0);
+    EXPECT_DOUBLE_EQ(slVolumeBass(stock.get()), neighbours + borrowed);
+}
+
 TEST(BassNodes, ZeroWidthChainsAreWidenedInEveryTileOnThePool)
 {
     slBassThreadPoolInit(3);
