@@ -108,6 +108,7 @@ public:
 
 void endOfRunCleanupAfterFailure()
 {
+    mofout_flush();
     RunState& run = runState();
     run.runKind = kRunIdle;
     run.running = 0;
@@ -251,6 +252,9 @@ void endOfRunCleanup()
 {
     // a call stepped into that has come back by now needs no stop in a later run
     ncCheckCallStepStop();
+    // a run that rests without a stop record still leaves every record it put in the file,
+    // and a failed write is reported by the run that made it
+    mofout_flush();
     RunState& run = runState();
     run.cuttingRun = 0;
     run.programEnd = 0;

@@ -244,6 +244,14 @@ TEST_F(MofFile, ARunHasWrittenEveryRecordWhenItStopsOrEnds)
         return kinds;
     };
     const int16_t stop = static_cast<int16_t>(MotionRecordKind::Stop);
+    // single blocks end without a stop record: each one's records are on disk all the same
+    size_t before = recordsOnDisk().size();
+    for (int block = 0; block < 3; ++block) {
+        blockexec();
+        const size_t now = recordsOnDisk().size();
+        EXPECT_GT(now, before) << "block " << block;
+        before = now;
+    }
     contexec(); // rests at M00
     std::vector<int16_t> kinds = recordsOnDisk();
     ASSERT_FALSE(kinds.empty());
