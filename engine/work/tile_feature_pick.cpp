@@ -8,6 +8,8 @@
 #include "core/engine_state.h"
 #include "core/program_text.h"
 #include "gui_work.h"
+#include "motion/motion_record_kinds.h"
+#include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
@@ -16,6 +18,7 @@
 #include "txl_toolshape.h"
 #include "txl_magazine.h"
 #include "work/tile_current_tool.h"
+#include "work/tile_pick_detail.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
 
@@ -76,8 +79,9 @@ double largestRadius(const tagToolList& tool)
     return r;
 }
 
-// The hit record of a feature's first cut: the move, its block and what the tool cuts with.
-std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, double distance)
+} // namespace
+
+std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos& second, double distance)
 {
     auto hit = std::make_unique<WrkFeatureHit>();
     FeaturePickState& s = state();
@@ -88,6 +92,10 @@ std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, d
     hit->moveEnd = s.lastEnd;
     hit->blockPosition = prgCurrentBlockPosition();
     hit->blockText = prgBlockTextAt(hit->blockPosition, kBlockTextChars);
+    const PathMotion& path = motPathMotion();
+    hit->feed = path.feedRate, hit->spindleSpeed = path.spindleSpeed;
+    hit->arc = motIsArcKind(motCurrentMove().kind);
+    hit->arcRadius = hit->arc ? motCurrentMove().radius : 0;
     if (const tagToolList* tool = tileCurrentTool()) {
         hit->toolNumber = tool->number;
         if (txlIsTurnTool(tool)) {
@@ -100,8 +108,6 @@ std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, d
     }
     return hit;
 }
-
-} // namespace
 
 WrkToolSegment wrkToolSegmentAt(const tagToolShape* shape, double height)
 {
@@ -138,10 +144,15 @@ long wrkTileAddFeaturePick(int32_t work)
     return number;
 }
 
+void wrkSetFeatureSearch(bool on)
+{
+    state().mode = on;
+    forEachTileStock(slSetFeatureTargetBass, on ? kBassFeatureTargetPicks : 0);
+}
+
 void wrkSetFeaturePickMode(bool on)
 {
     FeaturePickState& s = state();
-    s.mode = on;
     if (on) {
         s.allReached = false;
         for (WrkPickEntry& e : s.list) {
@@ -149,7 +160,7 @@ void wrkSetFeaturePickMode(bool on)
             e.isHit = false;
         }
     }
-    forEachTileStock(slSetFeatureTargetBass, on ? kBassFeatureTargetPicks : 0);
+    wrkSetFeatureSearch(on);
 }
 
 long guiSetFeaturePickMode(long on)
@@ -169,6 +180,7 @@ void wrkClearFeaturePicks()
     wrkSetFeaturePickMode(false);
     state().list.clear();
     state().allReached = false;
+    wrkTileClearDetailPicks();
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
         slBassFeatureFree(wrkTileBassOf(w));
 }
@@ -188,13 +200,15 @@ void wrkTileFeaturePick(TXLstock* stock)
     txpos first{0, 0, 0}, second{0, 0, 0};
     double distance = -1;
     while (slGetDataFeaturePickBass(bass, &number, &first, &second, &distance)) {
+        if (wrkTileDetailPickFound(number, first, second, distance))
+            continue;
         if (number < 1 || number > static_cast<long>(state().list.size()))
             break;
         WrkPickEntry* entry = featureNumbered(number);
         if (!entry)
             break;
         if (!entry->hit)
-            entry->hit = newHit(first, second, distance);
+            entry->hit = wrkNewFeatureHit(first, second, distance);
         entry->position = first;
         entry->hit->done = true;
         entry->isHit = true;
