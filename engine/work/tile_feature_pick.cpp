@@ -8,6 +8,7 @@
 #include "core/engine_state.h"
 #include "core/program_text.h"
 #include "gui_work.h"
+#include "motion/mof_file.h"
 #include "motion/motion_record_kinds.h"
 #include "motion/motion_state.h"
 #include "sl_bass.h"
@@ -90,7 +91,9 @@ std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos&
     hit->distance = distance;
     hit->moveStart = s.lastStart;
     hit->moveEnd = s.lastEnd;
-    hit->blockPosition = prgCurrentBlockPosition();
+    // a replay executes the records without the program: the record names its block
+    const int64_t replayed = mofReplayedBlock();
+    hit->blockPosition = replayed >= 0 ? replayed : prgCurrentBlockPosition();
     hit->blockText = prgBlockTextAt(hit->blockPosition, kBlockTextChars);
     const PathMotion& path = motPathMotion();
     hit->feed = path.feedRate, hit->spindleSpeed = path.spindleSpeed;
@@ -144,23 +147,11 @@ long wrkTileAddFeaturePick(int32_t work)
     return number;
 }
 
-void wrkSetFeatureSearch(bool on)
-{
-    state().mode = on;
-    forEachTileStock(slSetFeatureTargetBass, on ? kBassFeatureTargetPicks : 0);
-}
-
 void wrkSetFeaturePickMode(bool on)
 {
-    FeaturePickState& s = state();
-    if (on) {
-        s.allReached = false;
-        for (WrkPickEntry& e : s.list) {
-            e.hit.reset();
-            e.isHit = false;
-        }
-    }
-    wrkSetFeatureSearch(on);
+    // a found feature keeps its hit record: the stock reports each pick once
+    state().mode = on;
+    forEachTileStock(slSetFeatureTargetBass, on ? kBassFeatureTargetPicks : 0);
 }
 
 long guiSetFeaturePickMode(long on)

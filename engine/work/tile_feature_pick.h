@@ -64,12 +64,10 @@ std::vector<WrkPickEntry>& wrkPickList();
 // feature: its number (from 1), or -1 when the work has no tile stock or the pick gives no
 // point on it.
 long wrkTileAddFeaturePick(int32_t work);
-// Switches the feature mode on (every tile stock searches its numbered picks; hit records
-// and the all-reached flag are cleared) or off.
+// Switches the feature mode on (every tile stock searches its numbered picks not found yet;
+// a found feature keeps its hit record) or off.
 void wrkSetFeaturePickMode(bool on);
 bool wrkFeaturePickMode();
-// Switches the stocks' search and the feature mode without touching any hit record.
-void wrkSetFeatureSearch(bool on);
 // Set once every picked feature has its hit record.
 bool wrkAllFeaturesReached();
 // Frees the pick list and every stock's picks; the feature mode goes off.

@@ -76,9 +76,9 @@ long wrkTileDetailReplay()
         return found();
     // the re-cut replay through the tile cut slot: in feature mode its moves only search
     const bool searching = wrkFeaturePickMode();
-    wrkSetFeatureSearch(true);
+    wrkSetFeaturePickMode(true);
     mofReplayPath(3, 0, nullptr);
-    wrkSetFeatureSearch(searching);
+    wrkSetFeaturePickMode(searching);
     return found();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "gui_messages.h"
 #include "gui_pick.h"
 #include "gui_view.h"
 #include "gui_vm.h"
@@ -145,6 +146,36 @@ TEST_F(FeaturePickJob, PicksWaitForTheFeatureModeAndMissesAreNoFeatures)
     EXPECT_FALSE(wrkAllFeaturesReached());
     EXPECT_EQ(wrkTileAddFeaturePick(5), -1) << "a work without a stock";
     EXPECT_EQ(wrkPickList().size(), 1u);
+}
+
+// On the example's cut stock the detail build finds the pocket floor's first clearing move
+// and reports none of the run's messages again. A picked feature the replay found on the
+// way keeps that hit through a later feature search (the stock reports a pick only once).
+TEST_F(FeaturePickJob, TheDetailBuildOnTheExamplesStockKeepsTheRunsMessages)
+{
+    ASSERT_EQ(guiInitPickTxView(0x10004), 0);
+    ASSERT_EQ(pick({52, 40, 24}), 1);
+    ASSERT_EQ(pickFeature({20, 10, 29}), 1);
+    const long messages = guiGetMessageTotalCount();
+    EXPECT_EQ(guiBuildPickDetail(), 2);
+    EXPECT_EQ(guiGetMessageTotalCount(), messages) << "the replay reports nothing again";
+    int16_t f[6] = {};
+    int32_t n[3] = {};
+    double e[11] = {};
+    txpos q[8] = {};
+    ASSERT_EQ(guiGetPickDetail(0, nullptr, f, n, e, q), 0);
+    expectNear(q[6], {40, 40, 24}, 1e-6, "move start");
+    expectNear(q[7], {60, 40, 24}, 1e-6, "move end");
+    EXPECT_DOUBLE_EQ(e[1], 600);
+    ASSERT_EQ(guiGetPickDetail(1, nullptr, f, n, e, q), 0);
+    expectNear(q[6], {110, 8, 29}, 1e-6, "the faced top's move");
+
+    ASSERT_EQ(guiSetFeaturePickMode(1), 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetFeaturePickMode(0), 0);
+    ASSERT_EQ(wrkPickList().size(), 1u);
+    ASSERT_TRUE(wrkPickList()[0].hit);
+    EXPECT_EQ(wrkPickList()[0].hit->blockText, L"G01 X-10.");
 }
 
 // A click on the pocket floor gives the measuring tools the floor's height and an upward
