@@ -78,6 +78,8 @@ struct MofHolePickReplay {
     int32_t holeBlock = -1;
 };
 const MofHolePickReplay& mofHolePickReplay();
+// While a replay executes a record: the block that wrote it (its character position), else -1.
+int64_t mofReplayedBlock();
 // Draws the run's tool path anew from the record file (the views' path cleared first, the
 // stock not cut again); 0.
 long mofReplayAllPaths();

@@ -16,6 +16,7 @@
 namespace {
 
 bool g_allPaths = false;
+int64_t g_replayedBlock = -1;
 MofHolePickReplay g_holePick;
 
 bool isHoleFeed(const mof_records& r) { return (r.flags & kMofFlagClass4) && !(r.flags & kMofFlagRapid); }
@@ -68,8 +69,13 @@ long replayFile(Each each)
     double values[kMofMaxValues];
     long executed = 0;
     motRotaryStepSettings().replaying = true;
-    while (mofin_get(&record, values) == 1 && each(record, values))
+    while (mofin_get(&record, values) == 1) {
+        g_replayedBlock = record.blockOffset;
+        if (!each(record, values))
+            break;
         ++executed;
+    }
+    g_replayedBlock = -1;
     motRotaryStepSettings().replaying = false;
     mofBuffer() = saved;
     motRestoreAccounting(accounting);
@@ -149,6 +155,8 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
 }
 
 const MofHolePickReplay& mofHolePickReplay() { return g_holePick; }
+
+int64_t mofReplayedBlock() { return g_replayedBlock; }
 
 long mofReplayAllPaths()
 {

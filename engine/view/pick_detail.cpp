@@ -1,5 +1,7 @@
-// The detail records of the picked elements: a point on the 3-axis grid stock is traced to
-// the move that left it (grid path pick), a picked hole to the passes that went down it.
+// The detail records of the picked elements: a point on a stock is traced to the move that
+// left it (the grid path pick; on the tile stock the feature search), a picked hole to the
+// passes that went down it.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -13,6 +15,7 @@
 #include "gui_pick.h"
 #include "view/hole_pick.h"
 #include "view/pick_list.h"
+#include "work/tile_pick_detail.h"
 
 namespace {
 
@@ -51,9 +54,37 @@ bool buildFiveAxisDetail(PickElement& e)
     return true;
 }
 
-// The grid path pick of the element's point: the move, the tool and where it stood.
+txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The tile stock's hit record of the element's point: the move, the tool, and the tip where
+// it passed nearest the point.
+bool buildTileDetail(PickElement& e)
+{
+    const WrkFeatureHit* hit = wrkTileDetailHit(e.tilePick);
+    if (!hit)
+        return false;
+    PickDetail& d = e.detail;
+    d.toolNumber = hit->toolNumber;
+    d.feed = hit->feed, d.spindleSpeed = hit->spindleSpeed;
+    d.toolRadius = hit->radius;
+    d.point = e.point;
+    setMove(d, hit->moveStart, hit->moveEnd);
+    const txpos along = minus(hit->moveEnd, hit->moveStart);
+    const double length2 = dot(along, along);
+    const double t = length2 > kTiny ? std::clamp(dot(minus(e.point, hit->moveStart), along) / length2, 0.0, 1.0) : 0;
+    d.tip = {hit->moveStart.x + t * along.x, hit->moveStart.y + t * along.y, hit->moveStart.z + t * along.z};
+    d.axisPoint = {d.tip.x, d.tip.y, e.point.z};
+    d.axisDistance = std::hypot(e.point.x - d.tip.x, e.point.y - d.tip.y);
+    d.arc = hit->arc, d.arcRadius = hit->arcRadius;
+    return true;
+}
+
+// The path pick of the element's point: the move, the tool and where it stood.
 bool buildStockDetail(PickElement& e)
 {
+    if (e.tilePick >= 0)
+        return buildTileDetail(e);
     if (e.ref < 0)
         return false;
     if (grdModel().mode == kGridMode5Axis)
@@ -118,14 +149,16 @@ const PickElement* detailedElement(long index)
     return e.hasDetail ? &e : nullptr;
 }
 
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 } // namespace
 
 long guiBuildPickDetail()
 {
     CEngineLockGuard lock;
     long detailed = 0;
+    // one replay finds the moves of every point picked on a tile stock
+    const std::vector<PickElement>& list = pickListState().elements;
+    if (std::any_of(list.begin(), list.end(), [](const PickElement& e) { return !e.hasDetail && e.tilePick >= 0; }))
+        wrkTileDetailReplay();
     for (PickElement& e : pickListState().elements) {
         if (!e.hasDetail) {
             const bool stock = buildStockDetail(e);

@@ -5,6 +5,7 @@
 #include "analysis/hole_list.h"
 #include "core/engine_lock.h"
 #include "gui_pick.h"
+#include "work/tile_pick_detail.h"
 #include "work/work_units.h"
 
 namespace {
@@ -39,7 +40,11 @@ PickListState& pickListState()
     return state;
 }
 
-void pickClearInfo() { pickListState().elements.clear(); }
+void pickClearInfo()
+{
+    pickListState().elements.clear();
+    wrkTileClearDetailPicks();
+}
 
 void pickAddStockPoint(int32_t work, const txpos& point, const txpos& normal)
 {
@@ -51,6 +56,12 @@ void pickAddStockPoint(int32_t work, const txpos& point, const txpos& normal)
     if (const WorkItem* item = wrkFindWork(work))
         e.name = item->name;
     pickListState().elements.push_back(std::move(e));
+}
+
+void pickAddTileStockPoint(int32_t work, const txpos& point, const txpos& normal)
+{
+    pickAddStockPoint(work, point, normal);
+    pickListState().elements.back().tilePick = wrkTileAddDetailPick(work);
 }
 
 void pickAddCurrentHole()

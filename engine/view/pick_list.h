@@ -47,6 +47,7 @@ struct PickElement {
     double values[4] = {0, 0, 0, 0};
     std::wstring name;
     int32_t hole = -1; // the picked hole's index in the engine's hole list, or -1
+    long tilePick = -1; // the point's detail pick on the work's tile stock, or -1
     bool hasDetail = false;
     PickDetail detail;
     std::vector<PickHoleHit> holeHits;
@@ -63,6 +64,9 @@ PickListState& pickListState();
 void pickClearInfo();
 // Appends a picked point on work's stock (world point, face normal).
 void pickAddStockPoint(int32_t work, const txpos& point, const txpos& normal);
+// The same for a point the tile stock's pick pass found: the stock keeps a pick of its own
+// there, for the detail build to find the move that cut it.
+void pickAddTileStockPoint(int32_t work, const txpos& point, const txpos& normal);
 // Gives the newest element the engine's current hole (the one a view pick just made
 // current); without an element, or when the newest already has a hole, a new element at
 // the hole's entrance holds it. Nothing without a current hole.

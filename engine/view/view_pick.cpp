@@ -78,12 +78,14 @@ long guiPickTxView(long number, long flags, long x, long y)
         return -1;
     long hit = 0;
     int32_t stockWork = -1;
+    bool tileStock = false;
     viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
         if (wrkTilePickStock(work, slot) == 1) {
             viewRecordPick(work); // for the measuring tools
             hit = 1;
             stockWork = slot->pickWork;
+            tileStock = true;
         } else if (txpos world{}; gridPickStock(work, slot, &world) == 1) {
             viewRecordGridPick(work, world, towardViewer());
             hit = 1;
@@ -95,7 +97,7 @@ long guiPickTxView(long number, long flags, long x, long y)
         }
     const bool listed = !(flags & kPickHoverOnly);
     if (stockWork >= 0 && listed)
-        pickAddStockPoint(stockWork, viewLastPick().point, viewLastPick().normal);
+        (tileStock ? pickAddTileStockPoint : pickAddStockPoint)(stockWork, viewLastPick().point, viewLastPick().normal);
     if (!hit)
         hit = vmPickViewPoint(*slot);
     dxfRecordPick(*slot, slot->view->pickX, slot->view->pickY, hit ? &viewLastPick().point : nullptr);

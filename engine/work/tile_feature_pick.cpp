@@ -8,6 +8,9 @@
 #include "core/engine_state.h"
 #include "core/program_text.h"
 #include "gui_work.h"
+#include "motion/mof_file.h"
+#include "motion/motion_record_kinds.h"
+#include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
@@ -16,6 +19,7 @@
 #include "txl_toolshape.h"
 #include "txl_magazine.h"
 #include "work/tile_current_tool.h"
+#include "work/tile_pick_detail.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
 
@@ -76,8 +80,9 @@ double largestRadius(const tagToolList& tool)
     return r;
 }
 
-// The hit record of a feature's first cut: the move, its block and what the tool cuts with.
-std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, double distance)
+} // namespace
+
+std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos& second, double distance)
 {
     auto hit = std::make_unique<WrkFeatureHit>();
     FeaturePickState& s = state();
@@ -86,8 +91,14 @@ std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, d
     hit->distance = distance;
     hit->moveStart = s.lastStart;
     hit->moveEnd = s.lastEnd;
-    hit->blockPosition = prgCurrentBlockPosition();
+    // a replay executes the records without the program: the record names its block
+    const int64_t replayed = mofReplayedBlock();
+    hit->blockPosition = replayed >= 0 ? replayed : prgCurrentBlockPosition();
     hit->blockText = prgBlockTextAt(hit->blockPosition, kBlockTextChars);
+    const PathMotion& path = motPathMotion();
+    hit->feed = path.feedRate, hit->spindleSpeed = path.spindleSpeed;
+    hit->arc = motIsArcKind(motCurrentMove().kind);
+    hit->arcRadius = hit->arc ? motCurrentMove().radius : 0;
     if (const tagToolList* tool = tileCurrentTool()) {
         hit->toolNumber = tool->number;
         if (txlIsTurnTool(tool)) {
@@ -100,8 +111,6 @@ std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, d
     }
     return hit;
 }
-
-} // namespace
 
 WrkToolSegment wrkToolSegmentAt(const tagToolShape* shape, double height)
 {
@@ -140,15 +149,8 @@ long wrkTileAddFeaturePick(int32_t work)
 
 void wrkSetFeaturePickMode(bool on)
 {
-    FeaturePickState& s = state();
-    s.mode = on;
-    if (on) {
-        s.allReached = false;
-        for (WrkPickEntry& e : s.list) {
-            e.hit.reset();
-            e.isHit = false;
-        }
-    }
+    // a found feature keeps its hit record: the stock reports each pick once
+    state().mode = on;
     forEachTileStock(slSetFeatureTargetBass, on ? kBassFeatureTargetPicks : 0);
 }
 
@@ -169,6 +171,7 @@ void wrkClearFeaturePicks()
     wrkSetFeaturePickMode(false);
     state().list.clear();
     state().allReached = false;
+    wrkTileClearDetailPicks();
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
         slBassFeatureFree(wrkTileBassOf(w));
 }
@@ -188,13 +191,15 @@ void wrkTileFeaturePick(TXLstock* stock)
     txpos first{0, 0, 0}, second{0, 0, 0};
     double distance = -1;
     while (slGetDataFeaturePickBass(bass, &number, &first, &second, &distance)) {
+        if (wrkTileDetailPickFound(number, first, second, distance))
+            continue;
         if (number < 1 || number > static_cast<long>(state().list.size()))
             break;
         WrkPickEntry* entry = featureNumbered(number);
         if (!entry)
             break;
         if (!entry->hit)
-            entry->hit = newHit(first, second, distance);
+            entry->hit = wrkNewFeatureHit(first, second, distance);
         entry->position = first;
         entry->hit->done = true;
         entry->isHit = true;

@@ -34,6 +34,9 @@ struct WrkFeatureHit {
     txpos first{0, 0, 0}, second{0, 0, 0}; // the picked point and its second point (the normal)
     bool turning = false;                  // a turning tool cut it
     int32_t toolNumber = 0;
+    double feed = 0, spindleSpeed = 0;     // the path's, in the move
+    bool arc = false;                      // the move is a step of an arc
+    double arcRadius = 0;
     double diameter = 0, radius = 0;       // the tool's largest cutting radius (0 for user-defined tools)
     double distance = -1;                  // from the move along the tool axis, -1 when not measured
     WrkToolSegment segment;                // the profile segment at the distance
@@ -51,14 +54,18 @@ struct WrkPickEntry {
     bool isHit = false;
 };
 
+// The hit record of a pick first found in the current move: the move, its block, the path's
+// feed and speed and what the tool cuts with.
+std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos& second, double distance);
+
 // The pick list, in pick order.
 std::vector<WrkPickEntry>& wrkPickList();
 // Takes the pick that the view's pick pass left in the work's tile stock as the next picked
 // feature: its number (from 1), or -1 when the work has no tile stock or the pick gives no
 // point on it.
 long wrkTileAddFeaturePick(int32_t work);
-// Switches the feature mode on (every tile stock searches its numbered picks; hit records
-// and the all-reached flag are cleared) or off.
+// Switches the feature mode on (every tile stock searches its numbered picks not found yet;
+// a found feature keeps its hit record) or off.
 void wrkSetFeaturePickMode(bool on);
 bool wrkFeaturePickMode();
 // Set once every picked feature has its hit record.

@@ -6,9 +6,12 @@
 
 #include <cmath>
 
+#include "gui_messages.h"
+#include "gui_pick.h"
 #include "gui_view.h"
 #include "gui_vm.h"
 #include "gui_work.h"
+#include "motion/motion_state.h"
 #include "motion/vm_link.h"
 #include "sl_bass.h"
 #include "sl_bass_pick.h"
@@ -16,6 +19,7 @@
 #include "sl_surface_solid.h"
 #include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
+#include "view/pick_list.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "vml_machine.h"
@@ -144,6 +148,36 @@ TEST_F(FeaturePickJob, PicksWaitForTheFeatureModeAndMissesAreNoFeatures)
     EXPECT_EQ(wrkPickList().size(), 1u);
 }
 
+// On the example's cut stock the detail build finds the pocket floor's first clearing move
+// and reports none of the run's messages again. A picked feature the replay found on the
+// way keeps that hit through a later feature search (the stock reports a pick only once).
+TEST_F(FeaturePickJob, TheDetailBuildOnTheExamplesStockKeepsTheRunsMessages)
+{
+    ASSERT_EQ(guiInitPickTxView(0x10004), 0);
+    ASSERT_EQ(pick({52, 40, 24}), 1);
+    ASSERT_EQ(pickFeature({20, 10, 29}), 1);
+    const long messages = guiGetMessageTotalCount();
+    EXPECT_EQ(guiBuildPickDetail(), 2);
+    EXPECT_EQ(guiGetMessageTotalCount(), messages) << "the replay reports nothing again";
+    int16_t f[6] = {};
+    int32_t n[3] = {};
+    double e[11] = {};
+    txpos q[8] = {};
+    ASSERT_EQ(guiGetPickDetail(0, nullptr, f, n, e, q), 0);
+    expectNear(q[6], {40, 40, 24}, 1e-6, "move start");
+    expectNear(q[7], {60, 40, 24}, 1e-6, "move end");
+    EXPECT_DOUBLE_EQ(e[1], 600);
+    ASSERT_EQ(guiGetPickDetail(1, nullptr, f, n, e, q), 0);
+    expectNear(q[6], {110, 8, 29}, 1e-6, "the faced top's move");
+
+    ASSERT_EQ(guiSetFeaturePickMode(1), 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetFeaturePickMode(0), 0);
+    ASSERT_EQ(wrkPickList().size(), 1u);
+    ASSERT_TRUE(wrkPickList()[0].hit);
+    EXPECT_EQ(wrkPickList()[0].hit->blockText, L"G01 X-10.");
+}
+
 // A click on the pocket floor gives the measuring tools the floor's height and an upward
 // normal.
 TEST_F(FeaturePickJob, AClickOnThePocketFloorGivesItsPointAndNormal)
@@ -159,6 +193,72 @@ TEST_F(FeaturePickJob, AClickOnThePocketFloorGivesItsPointAndNormal)
     EXPECT_EQ(hit.normal.x, 0);
     EXPECT_EQ(hit.normal.y, 0);
     EXPECT_NEAR(hit.normal.z, 1, 1e-9);
+}
+
+// The detail build traces points picked on the tile stock's slot floors to the moves that
+// cut them, with the tool, feed and speed of each; no move left the uncut top. The build's
+// replay cuts nothing and leaves the run's figures as the run made them.
+TEST_F(StockView, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
+{
+    const std::wstring slots = scratch_.file(L"slots.nc");
+    writeBytes(slots, "G90 G54\nT1 M06\nS1000 M03\nG00 X20. Y40. Z35.\nG01 Z25. F500.\nX80.\n"
+                      "G00 Z35.\nX30. Y60.\nG01 Z27.\nY75.\nG00 Z50.\nM30\n");
+    cut(slots);
+    ASSERT_EQ(guiInitPickTxView(0x10004), 0);
+    struct Case {
+        txpos shown;
+        bool cut;
+        txpos start, end; // of the move that must be found
+    } cases[] = {
+        {{60, 40, 25}, true, {20, 40, 25}, {80, 40, 25}},
+        {{30, 68, 27}, true, {30, 60, 27}, {30, 75, 27}},
+        {{90, 10, 30}, false, {}, {}},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(pick(c.shown), 1) << c.shown.x << " " << c.shown.y;
+    int32_t count = 0;
+    ASSERT_EQ(guiGetPickInfo(nullptr, &count), 0);
+    ASSERT_EQ(count, 3);
+    const double volume = jobStockVolume();
+    const RunTotals totals = motRunTotals();
+    EXPECT_EQ(guiBuildPickDetail(), 2);
+    EXPECT_EQ(jobStockVolume(), volume) << "the replay cuts nothing";
+    EXPECT_EQ(motRunTotals().cutTime, totals.cutTime) << "nor adds to the run's figures";
+    EXPECT_EQ(motRunTotals().cutLength, totals.cutLength);
+    EXPECT_EQ(motRunTotals().rapidLength, totals.rapidLength);
+    EXPECT_TRUE(wrkPickList().empty()) << "the detail's picks are no picked features";
+    const double tile = slGetBassTileSize(wrkTileBassOf(0));
+    for (long i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        int32_t kind = 0, n[3] = {};
+        int16_t f[6] = {};
+        double e[11] = {};
+        txpos q[8] = {};
+        if (!c.cut) {
+            EXPECT_EQ(guiGetPickDetail(i, &kind, f, n, e, q), -1) << "no move left the uncut top";
+            continue;
+        }
+        ASSERT_EQ(guiGetPickDetail(i, &kind, f, n, e, q), 0) << i;
+        EXPECT_EQ(kind, static_cast<int32_t>(kPickKindStockPoint));
+        EXPECT_EQ(n[0], 1) << "T1";
+        EXPECT_EQ(n[2], 0) << "a straight move";
+        EXPECT_DOUBLE_EQ(e[1], 500);
+        EXPECT_DOUBLE_EQ(e[2], 1000);
+        EXPECT_DOUBLE_EQ(e[0], 0.5) << "feed per revolution";
+        EXPECT_DOUBLE_EQ(e[3], 5) << "the D10's radius";
+        expectNear(q[6], c.start, 1e-6, "move start");
+        expectNear(q[7], c.end, 1e-6, "move end");
+        expectNear(q[2], c.shown, 2 * tile, "picked point");
+        EXPECT_EQ(f[1], 1) << "the tool's axis stands normal to a level move";
+        EXPECT_NEAR(q[0].z, c.shown.z, 1e-6) << "the tip on the move, at the floor";
+        EXPECT_LE(e[5], 2 * tile) << "the point lies on the tool's path";
+    }
+    EXPECT_EQ(guiBuildPickDetail(), 2) << "built once";
+    EXPECT_EQ(jobStockVolume(), volume);
+    ASSERT_EQ(jobRun(slots), 0);
+    ASSERT_EQ(guiGetPickInfo(nullptr, &count), 0);
+    EXPECT_EQ(count, 0) << "a new run's moves are other moves";
+    EXPECT_EQ(guiTermPickTxView(), 0);
 }
 
 // The profile segment of a feature hit on the D6 ball end mill the groove program mounts:
