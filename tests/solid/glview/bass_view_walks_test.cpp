@@ -107,10 +107,11 @@ TEST_F(BassViewWalksTest, BoardWalksCrossTheScreenAndLeadAcrossTheGrid)
         tagBassView* r = setUp(0);
         ASSERT_NE(r, nullptr);
         ASSERT_EQ(r->mode, kBassBoardMode);
-        if (v.quarterTurns == 0)
+        if (v.quarterTurns == 0) {
             isometricQuadrant = r->quadrant;
-        else if (v.quarterTurns > 0)
+        } else if (v.quarterTurns > 0) {
             EXPECT_EQ(r->quadrant, (isometricQuadrant + 4 - v.quarterTurns) % 4);
+        }
         ASSERT_GT(r->startCount, 1);
         ASSERT_GT(r->walkCount, 1);
         EXPECT_TRUE(walksCoverTheGrid(r));
@@ -120,9 +121,10 @@ TEST_F(BassViewWalksTest, BoardWalksCrossTheScreenAndLeadAcrossTheGrid)
         const auto corner = [&](long c, long row) {
             return r->baseCorner.x + c * r->stepX.x + row * r->stepY.x;
         };
-        if (!r->axialView)
+        if (!r->axialView) {
             EXPECT_LT(corner(r->walkOrigin.column + s[0][0], r->walkOrigin.row + s[0][1]),
                       corner(r->walkOrigin.column + s[last][0], r->walkOrigin.row + s[last][1]));
+        }
         EXPECT_LE(r->boardSpanMin, 0);
         EXPECT_GE(r->boardSpanMax, 0);
         BassViewFree(r);
