@@ -46,6 +46,9 @@ bool testSquare(const BassRenderFrame& f, const Ray& ray, int32_t i, int32_t j, 
                 txpos normal{0, 0, 0};
                 const BassBar* bar = &low;
                 bool upper = true;
+                // The comparison keeps a wall's code above its lower end, a top face's above
+                // the upper end and a bottom face's below the lower end.
+                uint8_t compare = low.AttrU;
                 if (zEnter >= zl && zEnter <= zh) {
                     t = ta;
                     (enterAxis == 0 ? normal.x : normal.y) = -enterSign;
@@ -54,16 +57,19 @@ bool testSquare(const BassRenderFrame& f, const Ray& ray, int32_t i, int32_t j, 
                     normal.z = 1;
                     bar = &high;
                     upper = false;
+                    compare = high.AttrU;
                 } else if (zEnter < zl && ray.d.z > 0) {
                     t = (zl - ray.o.z) / ray.d.z;
                     normal.z = -1;
                     upper = false;
+                    compare = low.AttrL;
                 }
                 if (t <= tb && t < best) {
                     best = t;
                     hit.normal = normal;
                     hit.bar = bar;
                     hit.upperFace = upper;
+                    hit.compare = compare;
                 }
             }
             if (!((*bars)[k].Aux & kBarUpperSolid)) {

@@ -12,6 +12,7 @@ struct BassCellHit {
     txpos normal;       // the face's outward normal in the grid frame
     const BassBar* bar; // the bar whose face was hit (colour and comparison codes)
     bool upperFace;     // the bar's face above it (else below)
+    uint8_t compare;    // the face's comparison code
     int32_t corner[2];  // the corner square hit
 };
 

@@ -18,7 +18,6 @@ txpos worldNormal(const BassRenderFrame& f, const txpos& n)
 }
 
 uint8_t colourCode(const BassCellHit& hit) { return hit.upperFace ? hit.bar->CU : hit.bar->CL; }
-uint8_t compareCode(const BassCellHit& hit) { return hit.upperFace ? hit.bar->AttrU : hit.bar->AttrL; }
 
 uint32_t litWord(unsigned long rgb, uint32_t cleared) { return static_cast<uint32_t>(rgb & 0xFFFFFF) | (cleared & kOpaque); }
 
@@ -61,7 +60,7 @@ void writeHit(const BassRenderFrame& f, tagBassView* r, long pixel, const BassCe
         BassCompareRecord& record = compare[pixel];
         record.stock = world;
         record.normal = f.postured ? slMultiM4x4(normal, &f.stock->MatPostureInv) : normal;
-        const tagfloatpos rgb = BassCompareColour(r, record, marker, compareCode(hit));
+        const tagfloatpos rgb = BassCompareColour(r, record, marker, hit.compare);
         r->images.color[pixel] = litWord(slBassCompGlColor(&rgb, &normal), f.clearedWord);
         return;
     }

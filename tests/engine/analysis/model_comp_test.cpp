@@ -206,6 +206,15 @@ TEST_F(ModelComp, AViewShowsTheResultInTheClassColours)
     expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
     const std::vector<uint8_t> coloured = drawn();
     EXPECT_NE(coloured, plain);
+    // The faced top, 0.3 under the design's, fills the middle of the view in the first gouge
+    // colour, lit: its channels keep that colour's proportions.
+    tagGUIPackParams settings{};
+    guiGetModelComp(&settings);
+    const uint8_t* middle = &coloured[4 * (kSize / 2 * kSize + kSize / 2)];
+    ASSERT_GT(middle[0], 0);
+    for (int c = 1; c < 3; ++c)
+        EXPECT_NEAR(double(middle[c]) / middle[0], settings.trailDbls[c] / settings.trailDbls[0], 0.02)
+            << "channel " << c << " of " << int(middle[0]) << " " << int(middle[1]) << " " << int(middle[2]);
     guiSetShowElmModelComp(2); // the design model only
     EXPECT_EQ(drawn(), plain);
     guiSetShowElmModelComp(1);
