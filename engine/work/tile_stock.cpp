@@ -99,8 +99,20 @@ void replaceStock(int32_t work, TXLstock* stock)
 
 bool validWork(int32_t work) { return work >= 0 && work < kWrkWorkTableSize; }
 
-// Rotated placement of a stock waits for the stock object's placement matrix; until then
-// a stock is only moved to its position.
+// A stock read or built upright takes the work's rotation (in the posture it keeps).
+void turnStock(int32_t work, const txpos* rotation)
+{
+    constexpr double kNoAngle = 1e-10;
+    TXLstock* stock = wrkTileStock(work);
+    if (!rotation || !stock || !stock->bass || !tileMode() ||
+        (std::fabs(rotation->x) <= kNoAngle && std::fabs(rotation->y) <= kNoAngle && std::fabs(rotation->z) <= kNoAngle))
+        return;
+    tagSLm4x4s m;
+    wrkGetStockMatrix(&m, rotation);
+    txlRotateStockMt(stock, &m);
+    slSetBassMc(stock->bass);
+}
+
 long moveStock(int32_t work, const txpos* position)
 {
     txpos p = position ? *position : txpos{0, 0, 0};
@@ -191,7 +203,7 @@ long wrkTileReadStockFile(TXLstock* stock, const wchar_t* path) { return readSto
 
 long wrkTileReadStockLight(TXLstock* stock, const wchar_t* path) { return readStock(stock, path, true); }
 
-long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* /*rotation*/)
+long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation)
 {
     if (!validWork(work))
         return kEngFailed;
@@ -205,12 +217,16 @@ long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
         return r;
     }
     replaceStock(work, fresh);
+    turnStock(work, rotation);
     return placeLoadedStock(work, position);
 }
 
-long wrkTilePlaceStock(int32_t work, const txpos* position)
+long wrkTilePlaceStock(int32_t work, const txpos* position, const txpos* rotation)
 {
-    return validWork(work) && wrkTileStock(work) ? moveStock(work, position) : kEngFailed;
+    if (!validWork(work) || !wrkTileStock(work))
+        return kEngFailed;
+    turnStock(work, rotation);
+    return moveStock(work, position);
 }
 
 long wrkTileSaveStock(int32_t work, const wchar_t* path)

@@ -100,30 +100,10 @@ TEST(StockRotation, AnglesTurnPointsAboutTheAxesInOrder)
 
 namespace {
 
-// The world box of the tile stock as its placement shows it: the body box's corners, moved
-// by the body origin and turned by the placement matrix.
-void WorldBox(TXLstock* stock, txpos* lo, txpos* hi)
-{
-    slSetBassPosture(stock->bass);
-    txlSetStockSettingPos(stock, stock->settingPos);
-    txpos bmin, bmax;
-    slMinMaxBass(&bmin, &bmax, stock->bass);
-    SLbassPlacementState placed{};
-    slGetBassPlacementState(stock->bass, &placed);
-    const txpos o = slGetBodyOriginInWorld(stock->bass);
-    *lo = {1e300, 1e300, 1e300}, *hi = {-1e300, -1e300, -1e300};
-    for (int corner = 0; corner < 8; ++corner) {
-        txpos p{corner & 1 ? bmax.x : bmin.x, corner & 2 ? bmax.y : bmin.y, corner & 4 ? bmax.z : bmin.z};
-        p = slMultiM4x4(slAddPoint(p, o), &placed.placement);
-        *lo = {std::min(lo->x, p.x), std::min(lo->y, p.y), std::min(lo->z, p.z)};
-        *hi = {std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z)};
-    }
-}
-
 void ExpectBox(TXLstock* stock, txpos lo, txpos hi, const char* what)
 {
     txpos a, b;
-    WorldBox(stock, &a, &b);
+    TileStockWorldBox(stock, &a, &b);
     const double got[6] = {a.x, a.y, a.z, b.x, b.y, b.z}, want[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(got[i], want[i], 1e-4) << what << " coordinate " << i;
