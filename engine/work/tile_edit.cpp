@@ -10,7 +10,6 @@
 #include "sl_view_bass.h"
 #include "txl_stock.h"
 #include "work/tile_stock.h"
-#include "work/work_placement.h"
 
 namespace {
 
@@ -66,19 +65,7 @@ bool isPoint(const txpos& p)
     return std::fabs(p.x) >= kNoPoint || std::fabs(p.y) >= kNoPoint || std::fabs(p.z) >= kNoPoint;
 }
 
-// The stock turned back by the inverse of the placement of the work's rotation angles.
-long turnUpright(TXLstock* s, const txpos& angles)
-{
-    tagSLm4x4s rotation;
-    wrkGetStockMatrix(&rotation, &angles);
-    long singular = 0;
-    const tagSLm4x4s back = slM4x4Inverse(rotation, &singular);
-    if (singular != 0 || txlRotateStockMt(s, &back) != 0 || slSetBassMc(s->bass) < 0)
-        return failAt(kStepFailed, 9);
-    return 0;
-}
-
-long keep(TXLstock* s, bool upright, const txpos* angles)
+long keep(int32_t work, TXLstock* s, bool upright, const txpos* angles)
 {
     KeptPlacement& k = g_kept;
     if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
@@ -91,9 +78,8 @@ long keep(TXLstock* s, bool upright, const txpos* angles)
         if (const long r = copyProfile(k.profile, s->profile, 5))
             return r;
     }
-    if (angles && s->bass)
-        if (const long r = turnUpright(s, *angles))
-            return r;
+    if (angles && wrkTileTurnByRotation(work, *angles, true) < 0)
+        return failAt(kStepFailed, 9);
     if (upright && k.kept) {
         SLbassPlacementState turned = k.placement;
         slM4x4pReset(&turned.posture);
@@ -127,8 +113,8 @@ long wrkTileEditStep(int32_t kind, int32_t work, const txpos* angles, const txpo
     if (!s)
         return 0;
     switch (kind) {
-    case kKindKeep: return keep(s, false, angles);
-    case kKindKeepUpright: return keep(s, true, angles);
+    case kKindKeep: return keep(work, s, false, angles);
+    case kKindKeepUpright: return keep(work, s, true, angles);
     case kKindRestore: return restore(s);
     case kKindMove: return placed(txlSetAncPointStock(s, move), s, 1);
     case kKindReverse: return placed(txlXReverseStock(s), s, 3);

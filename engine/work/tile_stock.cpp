@@ -20,6 +20,7 @@
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
+#include "sl_matrix.h"
 #include "sl_stl.h"
 #include "txl_stock.h"
 #include "work/stock_engine_slots.h"
@@ -99,19 +100,6 @@ void replaceStock(int32_t work, TXLstock* stock)
 
 bool validWork(int32_t work) { return work >= 0 && work < kWrkWorkTableSize; }
 
-// A stock read or built upright takes the work's rotation (in the posture it keeps).
-void turnStock(int32_t work, const txpos* rotation)
-{
-    constexpr double kNoAngle = 1e-10;
-    TXLstock* stock = wrkTileStock(work);
-    if (!rotation || !stock || !stock->bass || !tileMode() ||
-        (std::fabs(rotation->x) <= kNoAngle && std::fabs(rotation->y) <= kNoAngle && std::fabs(rotation->z) <= kNoAngle))
-        return;
-    tagSLm4x4s m;
-    wrkGetStockMatrix(&m, rotation);
-    txlRotateStockMt(stock, &m);
-    slSetBassMc(stock->bass);
-}
 
 long moveStock(int32_t work, const txpos* position)
 {
@@ -217,15 +205,42 @@ long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
         return r;
     }
     replaceStock(work, fresh);
-    turnStock(work, rotation);
+    // a stock is read as it was saved, upright: it takes the work's rotation
+    if (rotation)
+        wrkTileTurnByRotation(work, *rotation, false);
     return placeLoadedStock(work, position);
+}
+
+long wrkRotateStockMt(int32_t work, const tagSLm4x4s& m)
+{
+    TXLstock* stock = tileMode() && validWork(work) ? wrkTileStock(work) : nullptr;
+    if (!stock || !stock->bass)
+        return 0;
+    txlRotateStockMt(stock, &m);
+    return slSetBassMc(stock->bass);
+}
+
+long wrkTileTurnByRotation(int32_t work, const txpos& rotation, bool back)
+{
+    if (!wrkAnyAngle(rotation))
+        return 0;
+    tagSLm4x4s m;
+    wrkGetStockMatrix(&m, &rotation);
+    if (back) {
+        long singular = 0;
+        m = slM4x4Inverse(m, &singular);
+        if (singular != 0)
+            return kEngFailed;
+    }
+    return wrkRotateStockMt(work, m);
 }
 
 long wrkTilePlaceStock(int32_t work, const txpos* position, const txpos* rotation)
 {
     if (!validWork(work) || !wrkTileStock(work))
         return kEngFailed;
-    turnStock(work, rotation);
+    if (rotation)
+        wrkTileTurnByRotation(work, *rotation, false);
     return moveStock(work, position);
 }
 

@@ -65,7 +65,6 @@ constexpr long kMsgSaveFailed = -1991;
 constexpr const wchar_t* kTempPrefix = L"_TXTmpWrk_";
 constexpr int kTriadSize = 100;
 constexpr double kPlacementFloor = 0.001; // smaller offsets are shown as 0
-constexpr double kAngleFloor = 1e-10;     // smaller rotation angles count as none
 constexpr int kMegabyteShift = 20;
 
 struct EditState {
@@ -333,9 +332,7 @@ const txpos* workRotation(long id)
     const WorkItem* work = id >= 0 && id <= INT32_MAX ? wrkFindWork(static_cast<int32_t>(id)) : nullptr;
     if (!work)
         return nullptr;
-    const txpos& r = work->rot;
-    return std::fabs(r.x) > kAngleFloor || std::fabs(r.y) > kAngleFloor || std::fabs(r.z) > kAngleFloor ? &r
-                                                                                                          : nullptr;
+    return wrkAnyAngle(work->rot) ? &work->rot : nullptr;
 }
 
 long recolour(long colour)

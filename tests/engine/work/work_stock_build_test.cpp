@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "gui_files.h"
 #include "gui_work.h"
 #include "cut/stockcut/stock_fixtures.h"
 #include "sl_matrix.h"
@@ -189,7 +190,8 @@ TEST_F(WorkTileTest, TheWorkEditMovesTurnsAndReversesTheTileStock)
     expectBox(worldBox(rebuilt), shifted(reversed, rebuilt->settingPos), "rebuilt from the kept file");
 }
 
-// A turned work's stock is shown upright while it is edited; going back turns it again.
+// A turned work's stock is shown upright while it is edited, going back turns it again, and
+// its work file holds it upright.
 TEST_F(WorkTileTest, TheWorkEditTurnsATurnedStockUprightAndBack)
 {
     tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
@@ -214,6 +216,14 @@ TEST_F(WorkTileTest, TheWorkEditTurnsATurnedStockUprightAndBack)
     EXPECT_TRUE(samePlacement(after, turned));
     ASSERT_EQ(guiTermWorkEdit(), 0);
     expectBox(worldBox(s), standing, "placed back");
+
+    // the work file keeps the stock upright: read back, it takes the work's turn once
+    const std::wstring file = tempFolder_ + L"turned.wrk";
+    files_.push_back(file);
+    ASSERT_EQ(guiFileSaveWrk(0, 0, file.c_str()), 0);
+    expectBox(worldBox(s), standing, "after the save");
+    ASSERT_EQ(wrkTileLoadStock(0, file.c_str(), &r.pos, &r.rot), 0);
+    expectBox(worldBox(wrkTileStock(0)), standing, "read back");
 }
 
 } // namespace
