@@ -23,6 +23,7 @@ constexpr double kNoPoint = 1e-10;
 struct KeptPlacement {
     bool kept = false;
     SLbassPlacementState placement{};
+    txpos originInBody{0, 0, 0}; // where the moves and turns have the anchor
     tagRvls* profile = nullptr; // owned
 };
 
@@ -71,6 +72,8 @@ long keep(int32_t work, TXLstock* s, bool upright, const txpos* angles)
     if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
         return failAt(kStepFailed, 4);
     k.kept = s->bass && slGetBassPlacementState(s->bass, &k.placement) == 0;
+    if (k.kept)
+        k.originInBody = slGetBassOriginInBody(s->bass);
     k.profile = slDestroyRvl(k.profile);
     if (s->profile) {
         if (!(k.profile = slCreateRvl()))
@@ -95,8 +98,12 @@ long restore(TXLstock* s)
     const KeptPlacement& k = g_kept;
     if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
         return failAt(kStepFailed, 6);
-    if (k.kept && s->bass && slSetBassPlacementState(s->bass, &k.placement) != 0)
-        return failAt(kStepFailed, 6);
+    if (k.kept && s->bass) {
+        // the anchor goes back too, so that moves and turns about a centre are undone
+        if (slSetAncPointBass(s->bass, slSubtractPoint(slGetBassOriginInBody(s->bass), k.originInBody)) != 0 ||
+            slSetBassPlacementState(s->bass, &k.placement) != 0 || txlSetStockSettingPos(s, {0, 0, 0}) != 0)
+            return failAt(kStepFailed, 6);
+    }
     if (!k.profile)
         return 0;
     // turning the stock upright may have dropped its profile

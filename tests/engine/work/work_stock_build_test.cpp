@@ -190,8 +190,8 @@ TEST_F(WorkTileTest, TheWorkEditMovesTurnsAndReversesTheTileStock)
     expectBox(worldBox(rebuilt), shifted(reversed, rebuilt->settingPos), "rebuilt from the kept file");
 }
 
-// A turned work's stock is shown upright while it is edited, going back turns it again, and
-// its work file holds it upright.
+// A turned work's stock is shown upright while it is edited, going back undoes the steps and
+// turns it again, and its work file holds it upright.
 TEST_F(WorkTileTest, TheWorkEditTurnsATurnedStockUprightAndBack)
 {
     tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
@@ -210,6 +210,10 @@ TEST_F(WorkTileTest, TheWorkEditTurnsATurnedStockUprightAndBack)
     const Box upright = worldBox(s);
     EXPECT_NEAR(upright.hi.x - upright.lo.x, 40, 1e-3);
     EXPECT_NEAR(upright.hi.y - upright.lo.y, 30, 1e-3);
+    // going back also undoes a move and a turn about a point
+    const txpos move{3, 4, 5}, centre{7, 0, 0}, angles{0, 0, 90};
+    ASSERT_EQ(guiWorkEdit(0, 0, 0, &move, nullptr), 0);
+    ASSERT_EQ(guiWorkEdit(3, 0, 0, &centre, &angles), 0);
     ASSERT_EQ(guiResetWorkEdit(0, 1), 0);
     SLbassPlacementState after{};
     ASSERT_EQ(slGetBassPlacementState(s->bass, &after), 0);
