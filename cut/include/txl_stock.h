@@ -80,6 +80,23 @@ TXL_API void txlRequestApplyMillCutStockRvl(TXLstock* stock);
 // request and returns the profile update's status (sl_bass_analysis.h); 0 when nothing was
 // asked or there is no tile stock or profile. The profile facets are left as they are.
 TXL_API long txlApplyMillCutStockRvl(TXLstock* stock);
+// Placement operations. Only txlRotateStockMt derives the tile stock's posture again; after
+// any of them the caller sets the posture (slSetBassPosture, not needed after
+// txlRotateStockMt) and the placement (slSetBassMc). An operation that tilts the
+// stock's Z axis drops the revolved profile and its facets; the facets are not rebuilt.
+//   txlSetAncPointStock: the point, a shift in the machine frame taken into the turned
+//   stock's frame, becomes its anchor (the stock moves by minus the point, once it is set
+//   at its position again); the profile moves by minus its Z.
+//   txlRotateStock: turns the tile stock about X, then Y, then Z by the angles (degrees;
+//   null: nothing), about the centre when one is given, else about the body origin.
+//   txlRotateStockMt: the matrix is applied after the tile stock's rotation, and the
+//   posture is derived again; 0 also for a null matrix or a stock without a tile stock.
+//   txlXReverseStock: half a turn about X; the profile is mirrored in X.
+// 0; -1001 for a null stock (txlRotateStockMt: 0).
+TXL_API int txlSetAncPointStock(TXLstock* stock, txpos point);
+TXL_API long txlRotateStock(TXLstock* stock, const txpos* angles, const txpos* centre);
+TXL_API long txlRotateStockMt(TXLstock* stock, const tagSLm4x4s* matrix);
+TXL_API int txlXReverseStock(TXLstock* stock);
 // Placement matrix of three rotation angles in degrees; the identity for zero angles.
 TXL_API tagSLm4x4s txlCreateRotateMcStock(txpos angles);
 

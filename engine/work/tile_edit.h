@@ -5,11 +5,17 @@
 
 #include "sl_types.h"
 
-// The step of the edit's kind on the work's tile stock: 11 keeps the placement, the posture
-// and the profile and sets the stock at the origin, 12 also turns the posture back to the
-// identity, 10 sets the stock at the origin with what 11 kept. Moving (0), reversing (2) and
-// turning (3) the stock are refused (-1); other kinds change nothing. 0 (also without a
-// stock), -100 without memory for the kept profile, -9998 for a failed step.
-long wrkTileEditStep(int32_t kind, int32_t work);
+// The step of the edit's kind on the work's tile stock:
+//   0  moves the stock by minus `move` (its anchor point becomes `move`);
+//   2  turns it end for end (half a turn about X);
+//   3  turns it by `angles` (degrees about X, Y, Z; null: no turn) about the point `move`,
+//      or about its body origin when `move` is (0, 0, 0);
+//   11 keeps the placement, the posture and the profile and sets the stock at the origin;
+//      with `angles` (the work's rotation) it also turns the stock back upright;
+//   12 as 11, and turns the posture back to the identity;
+//   10 sets the stock at the origin with what 11 or 12 kept.
+// Other kinds change nothing. 0 (also without a stock), -100 without memory for the kept
+// profile, -9998 for a failed step.
+long wrkTileEditStep(int32_t kind, int32_t work, const txpos* angles, const txpos& move);
 // Drops what the edit kept.
 void wrkTileEditForget();

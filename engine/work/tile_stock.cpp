@@ -20,6 +20,7 @@
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
+#include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "sl_stl.h"
 #include "txl_stock.h"
@@ -101,8 +102,7 @@ void replaceStock(int32_t work, TXLstock* stock)
 
 bool validWork(int32_t work) { return work >= 0 && work < kWrkWorkTableSize; }
 
-// Rotated placement of a stock waits for the stock object's placement matrix; until then
-// a stock is only moved to its position.
+
 long moveStock(int32_t work, const txpos* position)
 {
     txpos p = position ? *position : txpos{0, 0, 0};
@@ -193,7 +193,7 @@ long wrkTileReadStockFile(TXLstock* stock, const wchar_t* path) { return readSto
 
 long wrkTileReadStockLight(TXLstock* stock, const wchar_t* path) { return readStock(stock, path, true); }
 
-long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* /*rotation*/)
+long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation)
 {
     if (!validWork(work))
         return kEngFailed;
@@ -207,12 +207,43 @@ long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
         return r;
     }
     replaceStock(work, fresh);
+    // a stock is read as it was saved, upright: it takes the work's rotation
+    if (rotation)
+        wrkTileTurnByRotation(work, *rotation, false);
     return placeLoadedStock(work, position);
 }
 
-long wrkTilePlaceStock(int32_t work, const txpos* position)
+long wrkRotateStockMt(int32_t work, const tagSLm4x4s& m)
 {
-    return validWork(work) && wrkTileStock(work) ? moveStock(work, position) : kEngFailed;
+    TXLstock* stock = tileMode() && validWork(work) ? wrkTileStock(work) : nullptr;
+    if (!stock || !stock->bass)
+        return 0;
+    txlRotateStockMt(stock, &m);
+    return slSetBassMc(stock->bass);
+}
+
+long wrkTileTurnByRotation(int32_t work, const txpos& rotation, bool back)
+{
+    if (!wrkAnyAngle(rotation))
+        return 0;
+    tagSLm4x4s m;
+    wrkGetStockMatrix(&m, &rotation);
+    if (back) {
+        long singular = 0;
+        m = slM4x4Inverse(m, &singular);
+        if (singular != 0)
+            return kEngFailed;
+    }
+    return wrkRotateStockMt(work, m);
+}
+
+long wrkTilePlaceStock(int32_t work, const txpos* position, const txpos* rotation)
+{
+    if (!validWork(work) || !wrkTileStock(work))
+        return kEngFailed;
+    if (rotation)
+        wrkTileTurnByRotation(work, *rotation, false);
+    return moveStock(work, position);
 }
 
 long wrkTileSaveStock(int32_t work, const wchar_t* path)

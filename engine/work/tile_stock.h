@@ -38,9 +38,17 @@ SLbass* wrkTileBassOf(int32_t work);
 long wrkTileBuildStock(int32_t work, WorkItem* item);
 long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
 long wrkTileSaveStock(int32_t work, const wchar_t* path);
-// Moves the work's stock just built to its position, as the load slot places a stock it
-// read (the bounding tree came with the build); kEngFailed without one.
-long wrkTilePlaceStock(int32_t work, const txpos* position);
+// Turns the work's stock just built by the rotation angles (null or zero: upright) and moves
+// it to its position, as the load slot places a stock it read (the bounding tree came with
+// the build); kEngFailed without one.
+long wrkTilePlaceStock(int32_t work, const txpos* position, const txpos* rotation);
+// Turns the work's tile stock by m after its rotation (tile mode with a stock only): the
+// placement's status, or 0 when there is nothing to turn.
+long wrkRotateStockMt(int32_t work, const tagSLm4x4s& m);
+// Turns the work's tile stock by the placement of the rotation angles, or with back by its
+// inverse (upright, as the stock is saved and read): 0 also for zero angles, -1 for angles
+// whose placement cannot be inverted, else wrkRotateStockMt's status.
+long wrkTileTurnByRotation(int32_t work, const txpos& rotation, bool back);
 // Reads a work file into a stock, mapping the cutting library's statuses to the engine's.
 long wrkTileReadStockFile(TXLstock* stock, const wchar_t* path);
 long wrkTileReadStockLight(TXLstock* stock, const wchar_t* path);

@@ -214,7 +214,7 @@ long loadWork(WrkLoadSlot load, WorkItem* work)
 long loadOrPlaceWork(WrkLoadSlot load, WorkItem* work, bool builtAsSaved)
 {
     if (builtAsSaved && load == wrkTileLoadStock)
-        return wrkTilePlaceStock(work->id, &work->pos);
+        return wrkTilePlaceStock(work->id, &work->pos, &work->rot);
     return loadWork(load, work);
 }
 

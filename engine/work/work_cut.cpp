@@ -105,14 +105,18 @@ long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int1
     const WrkSaveSlot save = wrkStockEngineSlots().save;
     if (!work || !save)
         return kEngFailed;
-    // saved at the origin, so that loading places it anew; then back where it works
-    if (toOrigin)
+    // saved at the origin and upright, so that loading places and turns it anew; then back
+    // where and how it works
+    if (toOrigin) {
         wrkSetStockSettingPos(id, txpos{0, 0, 0});
+        wrkTileTurnByRotation(id, work->rot, true);
+    }
     const long result = save(id, path);
     if (toOrigin) {
         txpos machine = work->pos;
         wrkToMachinePos(&machine);
         wrkSetStockSettingPos(id, machine);
+        wrkTileTurnByRotation(id, work->rot, false);
     }
     if (result == 0 && registerFlag && engStartup().flag(kFlagBatchMode))
         pathSetName(kPathWorkFile, id, path, kPathSetPath | kPathSetFolder);

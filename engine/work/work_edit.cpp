@@ -133,9 +133,11 @@ void gridProperty(tagGUIPackParams* p)
         p->trailDbls[0] = -g.origin.x, p->trailDbls[1] = -g.origin.y, p->trailDbls[2] = -g.origin.z;
         p->dbls[0] = g.maxx - g.minx, p->dbls[1] = g.maxy - g.miny, p->dbls[4] = g.maxz - g.minz;
     } else {
+        // A standing bar keeps its X extent as the length field and its height as the
+        // diameter field: half the length reaches its axis. The reference point is the axis
+        // at the bottom.
         const double length = g.shapeSizes[3], diameter = g.shapeSizes[4];
-        // the bar's reference point is its axis at its bottom
-        p->trailDbls[0] = -g.origin.x - diameter / 2, p->trailDbls[1] = -g.origin.y - diameter / 2;
+        p->trailDbls[0] = -g.origin.x - length / 2, p->trailDbls[1] = -g.origin.y - length / 2;
         p->trailDbls[2] = -g.origin.z;
         p->dbls[1] = length, p->dbls[5] = diameter;
     }
@@ -308,7 +310,7 @@ long applyGridEdit(int32_t code)
     }
 }
 
-long apply(const txpos& move, long id, int32_t code)
+long apply(const txpos& move, long id, int32_t code, const txpos* angles = nullptr)
 {
     EditState& e = edit();
     e.move = move;
@@ -318,10 +320,19 @@ long apply(const txpos& move, long id, int32_t code)
     else if (turningMode())
         result = wrkTurnEditOp(e.mode);
     else if (tileMode())
-        result = wrkTileEditStep(e.mode, static_cast<int32_t>(e.mode == kEditBegin ? id : e.editedId));
+        result = wrkTileEditStep(e.mode, static_cast<int32_t>(e.mode == kEditBegin ? id : e.editedId), angles, move);
     if (e.mode == kEditBegin)
         e.editedId = static_cast<int32_t>(id);
     return result;
+}
+
+// The work's rotation angles when it is turned, else null.
+const txpos* workRotation(long id)
+{
+    const WorkItem* work = id >= 0 && id <= INT32_MAX ? wrkFindWork(static_cast<int32_t>(id)) : nullptr;
+    if (!work)
+        return nullptr;
+    return wrkAnyAngle(work->rot) ? &work->rot : nullptr;
 }
 
 long recolour(long colour)
@@ -425,10 +436,10 @@ long guiInitWorkEdit(tagGUIPackParams* params)
     else
         params->ints[0] = (modes & kModeTurning) ? kShapeBar : kShapeBox;
     e.mode = kEditBegin;
-    return reportFailure(apply({0, 0, 0}, id, 0));
+    return reportFailure(apply({0, 0, 0}, id, 0, tileMode() ? workRotation(id) : nullptr));
 }
 
-long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txpos*)
+long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txpos* angles)
 {
     EditState& e = edit();
     if (type == kEditRecolour) {
@@ -442,7 +453,7 @@ long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txp
     long saved = 0;
     if ((type == kEditTurn || type == kEditTurnOver) && gridMode() && e.tempSlot < 0)
         saved = guiSaveTmpWrkWorkEdit(id);
-    const long result = apply(move ? *move : txpos{0, 0, 0}, id, static_cast<int32_t>(value));
+    const long result = apply(move ? *move : txpos{0, 0, 0}, id, static_cast<int32_t>(value), angles);
     if (result < 0)
         return reportFailure(result);
     return saved < 0 ? saved : 0;

@@ -22,11 +22,6 @@ constexpr double kAngleEpsilon = 1e-10;
 constexpr double kDegree = 0.017453292519943295;
 constexpr size_t kNameChars = 260;
 
-bool anyAngle(const txpos& a)
-{
-    return std::fabs(a.x) > kAngleEpsilon || std::fabs(a.y) > kAngleEpsilon || std::fabs(a.z) > kAngleEpsilon;
-}
-
 // Rotation of a stock by three angles in degrees: about X by -x, then Y by +y, then Z by -z.
 tagSLm4x4s rotationOfAngles(const txpos& a)
 {
@@ -103,10 +98,15 @@ void wrkM4x4Transpose(const tagSLm4x4s* m, tagSLm4x4s* out)
     *out = t;
 }
 
+bool wrkAnyAngle(const txpos& a)
+{
+    return std::fabs(a.x) > kAngleEpsilon || std::fabs(a.y) > kAngleEpsilon || std::fabs(a.z) > kAngleEpsilon;
+}
+
 void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles)
 {
     slM4x4pReset(out);
-    if (!angles || !anyAngle(*angles))
+    if (!angles || !wrkAnyAngle(*angles))
         return;
     tagSLm4x4s r = rotationOfAngles(*angles);
     if (g_placement.placementState != kWrkPlacementSetup) {

@@ -26,6 +26,8 @@ const wchar_t* pathGetFileName(wchar_t* dst, size_t size, const wchar_t* path);
 // on, unless a "/" or "\\" follows that point.
 void TxStripExtension(const wchar_t* name, wchar_t* out, size_t size);
 void wrkM4x4Transpose(const tagSLm4x4s* m, tagSLm4x4s* out);
+// Whether any of the rotation angles (degrees) is more than 1e-10 from 0.
+bool wrkAnyAngle(const txpos& angles);
 // The placement matrix of a work rotated by angles (degrees about X, Y, Z).
 void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles);
 // Work (table) coordinates to machine coordinates, in place.

@@ -1,6 +1,8 @@
 // Small stocks and work-file headers for the stock object tests: a box tile stock on a
-// coarse grid, ready for cutting, and the 128-byte header the engine puts before a body.
+// coarse grid, ready for cutting, the 128-byte header the engine puts before a body, and
+// the box a placed stock shows.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "sl_bass.h"
 #include "sl_bass_build.h"
 #include "sl_bass_subtract.h"
+#include "sl_matrix.h"
+#include "sl_view_bass.h"
 #include "txl_stock.h"
 
 // Four 32-byte fields padded with blanks, a zero in the last byte.
@@ -34,4 +38,25 @@ inline TXLstock* MakeBoxStock(double sx, double sy, double sz, double fineness =
     slBassSubtractInit(stock->bass);
     slBuildAABBTreeModelBass(stock->bass);
     return stock;
+}
+
+// The machine-frame box of the stock's tile stock as its placement shows it, after setting
+// its posture and its position again: the body box's corners moved by the body origin and
+// turned by the placement matrix.
+inline void TileStockWorldBox(TXLstock* stock, txpos* lo, txpos* hi)
+{
+    slSetBassPosture(stock->bass);
+    txlSetStockSettingPos(stock, stock->settingPos);
+    txpos bmin, bmax;
+    slMinMaxBass(&bmin, &bmax, stock->bass);
+    SLbassPlacementState placed{};
+    slGetBassPlacementState(stock->bass, &placed);
+    const txpos o = slGetBodyOriginInWorld(stock->bass);
+    *lo = {1e300, 1e300, 1e300}, *hi = {-1e300, -1e300, -1e300};
+    for (int corner = 0; corner < 8; ++corner) {
+        txpos p{corner & 1 ? bmax.x : bmin.x, corner & 2 ? bmax.y : bmin.y, corner & 4 ? bmax.z : bmin.z};
+        p = slMultiM4x4(slAddPoint(p, o), &placed.placement);
+        *lo = {std::min(lo->x, p.x), std::min(lo->y, p.y), std::min(lo->z, p.z)};
+        *hi = {std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z)};
+    }
 }

@@ -1,4 +1,7 @@
-// The stock object's lifecycle, setting position, removed-volume count and rotation matrix.
+// The stock object's lifecycle, setting position, removed-volume count, rotation matrix and
+// placement operations.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "cut/fixtures/tool_fixtures.h"
@@ -6,6 +9,7 @@
 #include "sl_bass_pool.h"
 #include "sl_matrix.h"
 #include "sl_rvl.h"
+#include "sl_view_bass.h"
 #include "txl_toolshape.h"
 
 namespace {
@@ -90,6 +94,79 @@ TEST(StockRotation, AnglesTurnPointsAboutTheAxesInOrder)
         EXPECT_NEAR(p.y, c.expected.y, 1e-12);
         EXPECT_NEAR(p.z, c.expected.z, 1e-12);
     }
+}
+
+} // namespace
+
+namespace {
+
+void ExpectBox(TXLstock* stock, txpos lo, txpos hi, const char* what)
+{
+    txpos a, b;
+    TileStockWorldBox(stock, &a, &b);
+    const double got[6] = {a.x, a.y, a.z, b.x, b.y, b.z}, want[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-4) << what << " coordinate " << i;
+}
+
+// Moving the anchor, turning about a centre and turning end for end move the stock's box as
+// asked and keep its volume.
+TEST_F(StockObject, PlacementOperationsMoveAndTurnTheBox)
+{
+    TXLstock* stock = MakeBoxStock(10, 4, 2);
+    const double volume = slVolumeBass(stock->bass);
+    ASSERT_EQ(txlSetAncPointStock(stock, txpos{3, -1, 0.5}), 0);
+    ExpectBox(stock, {-3, 1, -0.5}, {7, 5, 1.5}, "anchor");
+    ASSERT_EQ(txlSetAncPointStock(stock, txpos{-3, 1, -0.5}), 0);
+
+    const txpos quarter{0, 0, 90}, centre{5, 2, 0};
+    ASSERT_EQ(txlRotateStock(stock, &quarter, &centre), 0);
+    ExpectBox(stock, {3, -3, 0}, {7, 7, 2}, "quarter turn about the box centre");
+    ASSERT_EQ(txlSetAncPointStock(stock, txpos{1, 0, 0}), 0);
+    ExpectBox(stock, {2, -3, 0}, {6, 7, 2}, "a turned stock moved along X");
+    ASSERT_EQ(txlSetAncPointStock(stock, txpos{-1, 0, 0}), 0);
+    ASSERT_EQ(txlRotateStock(stock, &quarter, &centre), 0);
+    ExpectBox(stock, {0, 0, 0}, {10, 4, 2}, "half turn about the box centre");
+
+    EXPECT_NEAR(slVolumeBass(stock->bass), volume, 1e-9);
+    txlDestroyStock(stock);
+
+    TXLstock* reversed = MakeBoxStock(10, 4, 2);
+    ASSERT_EQ(txlXReverseStock(reversed), 0);
+    ExpectBox(reversed, {0, -4, -2}, {10, 0, 0}, "end for end about X");
+    txlDestroyStock(reversed);
+}
+
+// The revolved profile turns about the stock's Z axis: what tilts that axis drops it (with
+// its facets), what keeps it keeps the profile.
+TEST_F(StockObject, OperationsThatTiltTheAxisDropTheProfile)
+{
+    const struct {
+        const char* what;
+        long (*op)(TXLstock*);
+        bool kept;
+    } cases[] = {
+        {"anchor along the axis", [](TXLstock* s) { return long{txlSetAncPointStock(s, {0, 0, 2})}; }, true},
+        {"anchor off the axis", [](TXLstock* s) { return long{txlSetAncPointStock(s, {0.5, 0, 0})}; }, false},
+        {"turn about Z", [](TXLstock* s) { const txpos a{0, 0, 90}; return txlRotateStock(s, &a, nullptr); }, true},
+        {"turn about X", [](TXLstock* s) { const txpos a{90, 0, 0}; return txlRotateStock(s, &a, nullptr); }, false},
+        {"matrix about Z",
+         [](TXLstock* s) { tagSLm4x4s m; slM4x4pRotZ(&m, 0.5); return txlRotateStockMt(s, &m); }, true},
+        {"matrix about X",
+         [](TXLstock* s) { tagSLm4x4s m; slM4x4pRotX(&m, 0.5); return txlRotateStockMt(s, &m); }, false},
+        {"end for end", [](TXLstock* s) { return long{txlXReverseStock(s)}; }, true},
+    };
+    for (const auto& c : cases) {
+        TXLstock* stock = MakeBoxStock(8, 8, 8);
+        stock->profile = slCreateRvl();
+        ASSERT_EQ(c.op(stock), 0) << c.what;
+        EXPECT_EQ(stock->profile != nullptr, c.kept) << c.what;
+        txlDestroyStock(stock);
+    }
+    EXPECT_EQ(txlSetAncPointStock(nullptr, {0, 0, 0}), kTxlStockErrArgument);
+    EXPECT_EQ(txlXReverseStock(nullptr), kTxlStockErrArgument);
+    const txpos angles{0, 0, 90};
+    EXPECT_EQ(txlRotateStock(nullptr, &angles, nullptr), kTxlStockErrArgument);
 }
 
 } // namespace

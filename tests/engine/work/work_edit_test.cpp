@@ -223,6 +223,31 @@ TEST_F(WorkEdit, PlacementSizesAndCentreFollowTheTurns)
     engState().modeFlags = modes;
 }
 
+// A standing bar's placement offset brings its axis, at the bottom, to the origin: the
+// middle of its box, half its across size (kept as the length) from the box's corner.
+TEST_F(WorkEdit, ABarsOffsetPutsItsAxisAtTheOrigin)
+{
+    tagWrkJigInterface r = boxRecord(0, 0, 0, 0);
+    r.shape = kShapeCylinder;
+    r.dims[1] = 30; // diameter
+    r.dims[5] = 10; // length along Z
+    r.pos = txpos{3.4, 5.6, -10};
+    r.prec = 0.2;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    tagGUIPackParams begin{};
+    ASSERT_EQ(guiInitWorkEdit(&begin), 0);
+    EXPECT_EQ(begin.ints[0], 8706);
+    tagGUIPackParams p{}, centre{};
+    ASSERT_EQ(guiPropertyWorkEdit(&p), 0);
+    EXPECT_NEAR(p.dbls[1], 30, 0.2 + 1e-9);
+    EXPECT_NEAR(p.dbls[5], 10, 1e-6);
+    ASSERT_EQ(guiCalcCenterPosWorkEdit(&centre), 0);
+    EXPECT_NEAR(-p.trailDbls[0], centre.trailDbls[0], 1e-9);
+    EXPECT_NEAR(-p.trailDbls[1], centre.trailDbls[1], 1e-9);
+    EXPECT_NEAR(-p.trailDbls[2], centre.trailDbls[2], 1e-9);
+}
+
 // Keeping the edit saves the turned grid and builds the work again from that file.
 TEST_F(WorkEdit, KeepingTheEditBuildsTheWorkFromTheSavedFile)
 {
