@@ -75,6 +75,14 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr, false},
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
     {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr, false},
+    {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr, false},
+    {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_REVOLVED, L"&Revolved display", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_FINE, L"F&ine display", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_20, L"Hide tool &path", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_40, L"Tool path &steps", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
     {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr, false},
     {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr, false},
     {L"&View", 0, nullptr, nullptr, false},
@@ -192,6 +200,20 @@ void CMainFrame::DestroyWindowPeer()
 {
     m_views.clear();
     m_pPeer.reset();
+}
+
+void CMainFrame::OnShadeViews(UINT id)
+{
+    for (const auto& view : m_views)
+        view->SetShade(id == ID_VIEWS_SHADE_ON);
+}
+
+void CMainFrame::OnUpdateShadeViews(CCmdUI* cmdUI) { cmdUI->Enable(!(App().UiViewFlags & 0x80000000)); }
+
+void CMainFrame::ResetViewsDefaultPlane()
+{
+    for (const auto& view : m_views)
+        view->SetPlane(std::max(0L, guiGetDefaultPlaneTxView(view->m_lViewNo)));
 }
 
 void CMainFrame::RedrawViews()

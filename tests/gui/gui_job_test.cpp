@@ -427,6 +427,75 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     EXPECT_EQ(engineSpeed(), 1);
     ASSERT_TRUE(session_->trigger("S&lower"));
     EXPECT_EQ(engineSpeed(), 0);
+    EXPECT_EQ(slider->value(), 0);
+    ASSERT_TRUE(session_->trigger("S&lower")); // 0 is the slowest: nothing changes
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(engineSpeed(), 0);
+}
+
+// The display toggles from the View menu reach the view's engine display and show their
+// state as the menu's check marks; the mouse's shading click and rubber band act on the view.
+TEST_F(GuiJob, DisplayTogglesAndTheRubberBandReachTheEngineView)
+{
+    CTxshellView& shown = *frame_->View();
+    QAction* shaded = findAction(*session_->peer->Window(), QStringLiteral("S&haded"));
+    QAction* hidePath = findAction(*session_->peer->Window(), QStringLiteral("Hide tool &path"));
+    ASSERT_TRUE(shaded && hidePath);
+    const auto refreshed = [&] { session_->qt->ProcessEventsFor(50); };
+    // a new view starts from the initial display word: shaded, both tool-path bits, and no
+    // revolved display while the stock offers none
+    EXPECT_EQ(shown.m_lDispFlags, kDispShaded | kDispToolPath20 | kDispToolPath40);
+    EXPECT_EQ(guiGetShadeTxView(view()), 1);
+    refreshed();
+    EXPECT_TRUE(shaded->isChecked());
+    EXPECT_TRUE(hidePath->isChecked());
+
+    const struct {
+        const char* command;
+        long shade;
+    } shading[] = {{"Shading off in all views", 0}, {"S&haded", 1}, {"S&haded", 0}, {"Shading on in all views", 1}};
+    for (const auto& step : shading) {
+        ASSERT_TRUE(session_->trigger(step.command));
+        EXPECT_EQ(guiGetShadeTxView(view()), step.shade) << step.command;
+        EXPECT_EQ(shown.m_lDispFlags & kDispShaded, step.shade) << step.command;
+        refreshed();
+        EXPECT_EQ(shaded->isChecked(), step.shade == 1) << step.command;
+    }
+    ASSERT_TRUE(session_->trigger("Hide tool &path"));
+    EXPECT_EQ(shown.m_lDispFlags & kDispToolPath20, 0);
+    refreshed();
+    EXPECT_FALSE(hidePath->isChecked());
+    ASSERT_TRUE(session_->trigger("Hide tool &path"));
+    EXPECT_NE(shown.m_lDispFlags & kDispToolPath20, 0);
+
+    // Shift + right click toggles shading through the view's own message
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(50, 50), Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(50, 50), Qt::ShiftModifier);
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_EQ(guiGetShadeTxView(view()), 0) << "the shading click";
+    ASSERT_TRUE(session_->trigger("Shading on in all views"));
+
+    // a left drag spans a rubber band and zooms the view to it; a band of a few pixels does not
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    const auto drag = [&](QPoint from, QPoint to) {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) / 2);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        session_->qt->ProcessEventsFor(50);
+    };
+    const std::wstring fitted = posture();
+    drag(QPoint(100, 100), QPoint(106, 104));
+    EXPECT_EQ(posture(), fitted) << "a band of at most 10 pixels zooms nothing";
+    const auto floor = shownAt({50, 40, 24});
+    drag(QPoint(floor[0] - 40, floor[1] - 30), QPoint(floor[0] + 40, floor[1] + 30));
+    EXPECT_NE(posture(), fitted) << "zoomed to the band";
+    const auto after = shownAt({50, 40, 24});
+    int width = 0, height = 0;
+    shown.Peer()->Size(&width, &height);
+    EXPECT_NEAR(after[0], width / 2, width / 10) << "the band's centre is the view's centre";
+    EXPECT_NEAR(after[1], height / 2, height / 10);
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run
