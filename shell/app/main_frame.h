@@ -103,6 +103,7 @@ constexpr UINT ID_SHOW_ELEMENT_8 = 33221;
 DWORD txToggledShowElements(UINT id, DWORD elements);
 // The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
 constexpr UINT ID_ANIM_SLOWER = 32926;
+constexpr UINT ID_PICK_POINT = 32964;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -215,6 +216,11 @@ public:
     // pick failed): a failure shows the engine's messages, a pick redraws the views and
     // the message pane.
     LRESULT OnViewPicked(WPARAM, LPARAM result);
+    // The pick-mode word (pick-tool bits 0x3FF0000) to the engine's picking and every view;
+    // reset starts a new pick sequence.
+    void SetPickMode(long mode, bool reset);
+    void OnPickPoint();
+    void OnUpdatePickPoint(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -332,6 +338,10 @@ public:
     BOOL m_bVmLoaded = FALSE;
     // Whether the loaded stock can be shown revolved (the views' revolved display).
     BOOL m_bRevolvedAvailable = FALSE;
+    long m_lPickMode = 0;
+    long m_lPickAttr = 0; // 0, 1 or 2
+    long m_lPickCount = 0;
+    long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
     BOOL m_bClosePending = FALSE;
     int m_nStartupStep = 0;

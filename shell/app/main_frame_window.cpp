@@ -11,6 +11,7 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_messages.h"
+#include "gui_pick.h"
 #include "gui_view.h"
 #include "mfc/modal_host.h"
 #include "plat_text.h"
@@ -75,6 +76,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr, false},
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
     {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr, false},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr, false},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr, false},
     {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr, false},
@@ -223,6 +225,52 @@ void CMainFrame::RedrawViews()
             guiDrawTxView(view->m_lViewNo);
 }
 
+// ---- picking ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr long kPickTools = 0x3FF0000;
+constexpr long kPickPointTool = 0x80000;
+
+} // namespace
+
+void CMainFrame::SetPickMode(long mode, bool reset)
+{
+    if (mode & kPickTools) {
+        if (m_lPickMode & kPickTools)
+            guiTermPickTxView();
+        guiInitPickTxView((mode & kPickTools) + m_lPickAttr);
+    } else {
+        guiTermPickTxView();
+    }
+    m_lPickMode = mode;
+    for (const auto& view : m_views) {
+        view->m_lPickMode = mode + m_lPickAttr;
+        view->UpdateShadeState();
+    }
+    RedrawViews();
+    int32_t count = 0;
+    guiGetPickInfo(nullptr, &count);
+    m_lPickCount = count;
+    (void)reset; // a reset empties the pick pane's list
+    if (mode == 0)
+        m_lPickState = 0;
+}
+
+void CMainFrame::OnPickPoint()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    SetPickMode((m_lPickMode & kPickPointTool) ? 0 : kPickPointTool, true);
+}
+
+void CMainFrame::OnUpdatePickPoint(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->SetCheck((m_lPickMode & kPickPointTool) ? 1 : 0);
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000));
+}
+
 LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
 {
     if (result == 0)
@@ -231,9 +279,14 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
         App().ShowErrorList();
         return 0;
     }
+    if (m_lPickMode & kPickPointTool)
+        SetPickMode(0, true); // one point picked: picking ends
     RedrawViews();
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
+    int32_t count = 0;
+    guiGetPickInfo(nullptr, &count);
+    m_lPickCount = count;
     return 0;
 }
 

@@ -225,6 +225,7 @@ void CTxshellView::OnUpdateToggleToolPath(CCmdUI* cmdUI)
 BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar_t* title, std::string* error)
 {
     m_pMainFrame = &frame;
+    m_lPickMode = frame.m_lPickMode;
     if (!CreateHandle(title))
         return FALSE;
     m_pPeer = framePeer.CreateView(*this, title, error);

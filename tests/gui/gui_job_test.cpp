@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
@@ -26,6 +27,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_pick.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -496,6 +498,43 @@ TEST_F(GuiJob, DisplayTogglesAndTheRubberBandReachTheEngineView)
     EXPECT_NEAR(after[0], width / 2, width / 10) << "the band's centre is the view's centre";
     EXPECT_NEAR(after[1], height / 2, height / 10);
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+}
+
+// Pick a point: the pick-mode word reaches the engine's picking and the view, a click in the
+// view picks the stock and ends the mode, and the frame keeps the engine's pick count.
+TEST_F(GuiJob, PickingAPointEndsThePickModeAfterOnePick)
+{
+    QAction* pickPoint = findAction(*session_->peer->Window(), QStringLiteral("Pic&k a point"));
+    ASSERT_NE(pickPoint, nullptr);
+    ASSERT_TRUE(session_->trigger("Pic&k a point"));
+    EXPECT_EQ(frame_->m_lPickMode, 0x80000);
+    EXPECT_EQ(frame_->View()->m_lPickMode & kBindPickModeMask, 0x80000);
+    int32_t attribute = 0, count = -1;
+    ASSERT_EQ(guiGetPickInfo(&attribute, &count), 0);
+    EXPECT_EQ(attribute & 0x80000, 0x80000);
+    EXPECT_EQ(count, 0) << "a new pick sequence";
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_TRUE(pickPoint->isChecked());
+
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    const auto floor = shownAt({50, 40, 24});
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(floor[0], floor[1]));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(floor[0], floor[1]));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(frame_->m_lPickMode, 0) << "one point ends the mode";
+    EXPECT_EQ(frame_->View()->m_lPickMode & kBindPickModeMask, 0);
+    ASSERT_EQ(guiGetPickInfo(nullptr, &count), 0);
+    EXPECT_EQ(count, 1) << "the stock under the click";
+    EXPECT_EQ(frame_->m_lPickCount, 1);
+    EXPECT_FALSE(pickPoint->isChecked());
+
+    // out of pick mode a click picks nothing
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(floor[0], floor[1]));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(floor[0], floor[1]));
+    session_->qt->ProcessEventsFor(50);
+    int32_t after = -1;
+    ASSERT_EQ(guiGetPickInfo(nullptr, &after), 0);
+    EXPECT_EQ(after, count);
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run
