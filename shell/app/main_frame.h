@@ -219,6 +219,7 @@ public:
     // The pick-mode word (pick-tool bits 0x3FF0000) to the engine's picking and every view;
     // reset starts a new pick sequence.
     void SetPickMode(long mode, bool reset);
+    void RefreshPickCount();
     void OnPickPoint();
     void OnUpdatePickPoint(CCmdUI* cmdUI);
 

@@ -249,12 +249,17 @@ void CMainFrame::SetPickMode(long mode, bool reset)
         view->UpdateShadeState();
     }
     RedrawViews();
-    int32_t count = 0;
-    guiGetPickInfo(nullptr, &count);
-    m_lPickCount = count;
+    RefreshPickCount();
     (void)reset; // a reset empties the pick pane's list
     if (mode == 0)
         m_lPickState = 0;
+}
+
+void CMainFrame::RefreshPickCount()
+{
+    int32_t count = 0;
+    guiGetPickInfo(nullptr, &count);
+    m_lPickCount = count;
 }
 
 void CMainFrame::OnPickPoint()
@@ -284,9 +289,7 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     RedrawViews();
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
-    int32_t count = 0;
-    guiGetPickInfo(nullptr, &count);
-    m_lPickCount = count;
+    RefreshPickCount();
     return 0;
 }
 
