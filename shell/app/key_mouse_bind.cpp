@@ -167,8 +167,8 @@ long CKeyMouseBind::OnButton(UINT message, WPARAM wParam, int x, int y)
         m_button = button;
         m_phase = 2;
         m_moved = false;
-        m_lastX = x;
-        m_lastY = y;
+        m_lastX = m_pressX = x;
+        m_lastY = m_pressY = y;
         m_pressSlot = ModifierSlot(wParam);
         const int op = Tables().press[button][m_pressSlot];
         return op == kNone ? -1 : MouseOperation(op, 2, x, y, 0);
@@ -234,7 +234,7 @@ long CKeyMouseBind::MouseOperation(int op, int phase, int x, int y, int paramete
     case 0: return (m_flags & kBindRotateLocked) ? -1 : guiRotateTxView(m_viewNo, phase, dx, dy);
     case 1: return (m_flags & kBindScrollLocked) ? -1 : guiScrollTxView(m_viewNo, phase, dx, dy);
     case 2: return (m_flags & kBindZoomLocked) ? -1 : guiZoomTxView(m_viewNo, phase, 0, dy);
-    case 3: return 0; // the rubber band needs the engine's band drawing, which it does not offer
+    case 3: return (m_flags & (kBindScrollLocked | kBindZoomLocked)) ? -1 : RubberBand(phase, x, y);
     case 4: {
         if (!click || !pickMode || (m_flags & kBindPickRefused))
             return 0;
@@ -248,6 +248,8 @@ long CKeyMouseBind::MouseOperation(int op, int phase, int x, int y, int paramete
         if (click && pickMode)
             PostMessageW(m_main, UM_VIEW_RCLICK, 0, 0);
         return 0;
+    case 7: return click ? SolidTypeClick(1) : 0;
+    case 9: return click ? (SolidTypeClick(2), 0) : 0;
     case 8:
         if (click)
             PostMessageW(m_view, UM_VIEW_TOGGLE_SHADE, 0, 0);
@@ -256,4 +258,26 @@ long CKeyMouseBind::MouseOperation(int op, int phase, int x, int y, int paramete
         return pickMode && phase != 2 ? guiPickTxView(m_viewNo, m_flags + 0x100, x, y) : 0;
     default: return -1;
     }
+}
+
+// The band starts at the press, follows the mouse and zooms the view to itself at the release.
+long CKeyMouseBind::RubberBand(int phase, int x, int y)
+{
+    if (phase == 1)
+        return guiBeginRubberBandTxView(m_viewNo, m_pressX, m_pressY);
+    if (phase == 0)
+        return guiDrawRubberBandTxView(m_viewNo, x, y);
+    guiAreaZoomTxView(m_viewNo, x, y);
+    guiEndRubberBandTxView(m_viewNo);
+    PostMessageW(m_view, WM_PAINT, 0, 0);
+    return 0;
+}
+
+// One draw of the view in another solid type, then back to the normal one.
+long CKeyMouseBind::SolidTypeClick(long type)
+{
+    guiSetSolidTypeView(m_viewNo, type);
+    guiDrawTxView(m_viewNo);
+    guiSetSolidTypeView(m_viewNo, 0);
+    return -1;
 }

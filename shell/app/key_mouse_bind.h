@@ -52,6 +52,8 @@ public:
 private:
     long KeyOperation(int op, bool reverse);
     long MouseOperation(int op, int phase, int x, int y, int parameter);
+    long RubberBand(int phase, int x, int y);
+    long SolidTypeClick(long type);
     long OnButton(UINT message, WPARAM wParam, int x, int y);
     long OnMove(int x, int y);
     long OnWheel(WPARAM wParam);
@@ -66,6 +68,7 @@ private:
     int m_button = 0; // 0 none, 1 left, 2 middle, 4 right
     bool m_moved = false;
     int m_lastX = 0, m_lastY = 0;
+    int m_pressX = 0, m_pressY = 0;
     int m_pressSlot = 0;
     // keyboard modifiers as their key messages left them: Ctrl 1, Shift 2, Alt 4
     int m_keySlot = 0;

@@ -103,6 +103,9 @@ constexpr UINT ID_SHOW_ELEMENT_8 = 33221;
 DWORD txToggledShowElements(UINT id, DWORD elements);
 // The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
 constexpr UINT ID_ANIM_SLOWER = 32926;
+constexpr UINT ID_PICK_POINT = 32964;
+constexpr UINT ID_VIEWS_SHADE_ON = 32882;
+constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
 constexpr UINT ID_ANIM_FASTER = 32928;
 // The view turn commands' step in degrees, one command a choice.
@@ -213,6 +216,12 @@ public:
     // pick failed): a failure shows the engine's messages, a pick redraws the views and
     // the message pane.
     LRESULT OnViewPicked(WPARAM, LPARAM result);
+    // The pick-mode word (pick-tool bits 0x3FF0000) to the engine's picking and every view;
+    // reset starts a new pick sequence.
+    void SetPickMode(long mode, bool reset);
+    void RefreshPickCount();
+    void OnPickPoint();
+    void OnUpdatePickPoint(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -261,6 +270,11 @@ public:
     void OnUpdateFileNewView(CCmdUI* cmdUI);
     // Opens or closes views to the layout's count (never the first) and places them.
     void OnArrangeViews(UINT id);
+    // Shading on (32882) or off (32883) in every view.
+    void OnShadeViews(UINT id);
+    void OnUpdateShadeViews(CCmdUI* cmdUI);
+    // Every view to the engine's default plane for the machine.
+    void ResetViewsDefaultPlane();
     // A view's window was closed: the view goes (wParam: its engine view number).
     LRESULT OnCloseView(WPARAM number, LPARAM);
     std::wstring MessagePaneText();
@@ -323,6 +337,12 @@ public:
     BOOL m_bMachineLoaded = FALSE;
     // A machine model is loaded (its own commands set it).
     BOOL m_bVmLoaded = FALSE;
+    // Whether the loaded stock can be shown revolved (the views' revolved display).
+    BOOL m_bRevolvedAvailable = FALSE;
+    long m_lPickMode = 0;
+    long m_lPickAttr = 0; // 0, 1 or 2
+    long m_lPickCount = 0;
+    long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
     BOOL m_bClosePending = FALSE;
     int m_nStartupStep = 0;

@@ -73,8 +73,7 @@ void CMainFrame::OpenMachineFile(const std::wstring& path)
     RefreshAfterMachineLoad();
     if (guiGetErrorCount() > 0)
         ShowEngineErrors();
-    for (const auto& view : m_views) // the views fit the new machine's works
-        view->SetPlane(view->m_lPlane);
+    ResetViewsDefaultPlane(); // the views fit the new machine's works
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
 }

@@ -118,6 +118,10 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnFileNewView>(ID_FILE_NEW),
     msgmap::OnUpdate<&F::OnUpdateFileNewView>(ID_FILE_NEW),
     msgmap::OnCommandRange<&F::OnArrangeViews>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_LAST),
+    msgmap::OnCommand<&F::OnPickPoint>(ID_PICK_POINT),
+    msgmap::OnUpdate<&F::OnUpdatePickPoint>(ID_PICK_POINT),
+    msgmap::OnCommandRange<&F::OnShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
+    msgmap::OnUpdateRange<&F::OnUpdateShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
 };
 
 } // namespace

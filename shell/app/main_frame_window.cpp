@@ -11,6 +11,7 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_messages.h"
+#include "gui_pick.h"
 #include "gui_view.h"
 #include "mfc/modal_host.h"
 #include "plat_text.h"
@@ -74,6 +75,15 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr, false},
     {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr, false},
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr, false},
+    {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr, false},
+    {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_REVOLVED, L"&Revolved display", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_FINE, L"F&ine display", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_20, L"Hide tool &path", nullptr, false},
+    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_40, L"Tool path &steps", nullptr, false},
     {L"&View", 0, nullptr, nullptr, false},
     {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr, false},
     {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr, false},
@@ -194,11 +204,76 @@ void CMainFrame::DestroyWindowPeer()
     m_pPeer.reset();
 }
 
+void CMainFrame::OnShadeViews(UINT id)
+{
+    for (const auto& view : m_views)
+        view->SetShade(id == ID_VIEWS_SHADE_ON);
+}
+
+void CMainFrame::OnUpdateShadeViews(CCmdUI* cmdUI) { cmdUI->Enable(!(App().UiViewFlags & 0x80000000)); }
+
+void CMainFrame::ResetViewsDefaultPlane()
+{
+    for (const auto& view : m_views)
+        view->SetPlane(std::max(0L, guiGetDefaultPlaneTxView(view->m_lViewNo)));
+}
+
 void CMainFrame::RedrawViews()
 {
     for (const auto& view : m_views)
         if (view->m_lViewNo >= 0)
             guiDrawTxView(view->m_lViewNo);
+}
+
+// ---- picking ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr long kPickTools = 0x3FF0000;
+constexpr long kPickPointTool = 0x80000;
+
+} // namespace
+
+void CMainFrame::SetPickMode(long mode, bool reset)
+{
+    if (mode & kPickTools) {
+        if (m_lPickMode & kPickTools)
+            guiTermPickTxView();
+        guiInitPickTxView((mode & kPickTools) + m_lPickAttr);
+    } else {
+        guiTermPickTxView();
+    }
+    m_lPickMode = mode;
+    for (const auto& view : m_views) {
+        view->m_lPickMode = mode + m_lPickAttr;
+        view->UpdateShadeState();
+    }
+    RedrawViews();
+    RefreshPickCount();
+    (void)reset; // a reset empties the pick pane's list
+    if (mode == 0)
+        m_lPickState = 0;
+}
+
+void CMainFrame::RefreshPickCount()
+{
+    int32_t count = 0;
+    guiGetPickInfo(nullptr, &count);
+    m_lPickCount = count;
+}
+
+void CMainFrame::OnPickPoint()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    SetPickMode((m_lPickMode & kPickPointTool) ? 0 : kPickPointTool, true);
+}
+
+void CMainFrame::OnUpdatePickPoint(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->SetCheck((m_lPickMode & kPickPointTool) ? 1 : 0);
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000));
 }
 
 LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
@@ -209,9 +284,12 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
         App().ShowErrorList();
         return 0;
     }
+    if (m_lPickMode & kPickPointTool)
+        SetPickMode(0, true); // one point picked: picking ends
     RedrawViews();
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
+    RefreshPickCount();
     return 0;
 }
 

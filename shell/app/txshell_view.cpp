@@ -1,5 +1,7 @@
 #include "app/txshell_view.h"
 
+#include <algorithm>
+
 #include "app/busy_flags.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
@@ -14,6 +16,9 @@ namespace {
 // validates (a paint never waits on a running job for the engine lock).
 constexpr DWORD kBusyEngineDraws = 0x80FF0001;
 constexpr DWORD kViewLocksViews = 0x2400000;
+constexpr DWORD kViewFrozenDisplay = 0x80000000;
+constexpr long kPickToolMeasure = 0x100000;
+constexpr long kPickToolSolidDisplay = 0x800000;
 
 // What each step command does; the turns go by the frame's rotation step.
 struct ViewStep {
@@ -53,6 +58,18 @@ constexpr TxMsgMapEntry kViewMap[] = {
     stepCommand<ID_VIEW_TURN_RIGHT>(), stepUpdate<ID_VIEW_TURN_RIGHT>(), stepCommand<ID_VIEW_TURN_LEFT>(),
     stepUpdate<ID_VIEW_TURN_LEFT>(),   stepCommand<ID_VIEW_TURN_UP>(),   stepUpdate<ID_VIEW_TURN_UP>(),
     stepCommand<ID_VIEW_TURN_DOWN>(),  stepUpdate<ID_VIEW_TURN_DOWN>(),
+    msgmap::OnCommand<&CTxshellView::OnToggleShade>(ID_VIEW_TOGGLE_SHADE),
+    msgmap::OnUpdate<&CTxshellView::OnUpdateToggleShade>(ID_VIEW_TOGGLE_SHADE),
+    msgmap::OnCommand<&CTxshellView::OnToggleFine>(ID_VIEW_TOGGLE_FINE),
+    msgmap::OnUpdate<&CTxshellView::OnUpdateToggleFine>(ID_VIEW_TOGGLE_FINE),
+    msgmap::OnCommand<&CTxshellView::OnToggleRevolved>(ID_VIEW_TOGGLE_REVOLVED),
+    msgmap::OnUpdate<&CTxshellView::OnUpdateToggleRevolved>(ID_VIEW_TOGGLE_REVOLVED),
+    msgmap::OnCommandRange<&CTxshellView::OnToggleToolPath>(ID_VIEW_TOGGLE_TOOL_PATH_20, ID_VIEW_TOGGLE_TOOL_PATH_20),
+    msgmap::OnUpdateRange<&CTxshellView::OnUpdateToggleToolPath>(ID_VIEW_TOGGLE_TOOL_PATH_20,
+                                                               ID_VIEW_TOGGLE_TOOL_PATH_20),
+    msgmap::OnCommandRange<&CTxshellView::OnToggleToolPath>(ID_VIEW_TOGGLE_TOOL_PATH_40, ID_VIEW_TOGGLE_TOOL_PATH_40),
+    msgmap::OnUpdateRange<&CTxshellView::OnUpdateToggleToolPath>(ID_VIEW_TOGGLE_TOOL_PATH_40,
+                                                               ID_VIEW_TOGGLE_TOOL_PATH_40),
 };
 
 bool isInput(UINT message)
@@ -85,16 +102,130 @@ void CTxshellView::OnViewCommand(UINT id)
     }
 }
 
-void CTxshellView::OnUpdateViewCommand(CCmdUI* cmdUI)
+bool CTxshellView::Frozen() const
 {
     // frozen while a continuous run holds the view's operation locks
-    const bool frozen = m_pMainFrame && (m_pMainFrame->App().UiBusyFlags & kBusyContinuousRun) && m_lLockFlags;
-    cmdUI->Enable(m_lViewNo >= 0 && !frozen);
+    return m_pMainFrame && (m_pMainFrame->App().UiBusyFlags & kBusyContinuousRun) && m_lLockFlags;
+}
+
+bool CTxshellView::TileStockEdition() const
+{
+    return m_pMainFrame && (m_pMainFrame->App().m_dwEdition & (kEditionQor | kEditionRx5));
+}
+
+void CTxshellView::OnUpdateViewCommand(CCmdUI* cmdUI) { cmdUI->Enable(m_lViewNo >= 0 && !Frozen()); }
+
+// ---- display toggles --------------------------------------------------------------------
+
+void CTxshellView::SetDisplayFlags(long word)
+{
+    constexpr long kTaken = kDispShaded | kDispRevolved | kDispToolPath20 | kDispToolPath40;
+    const bool tileStock = TileStockEdition();
+    m_lDispFlags = (m_lDispFlags & ~(kTaken | kDispFine)) | (word & kTaken);
+    if (tileStock)
+        m_lDispFlags |= word & kDispFine;
+    if (!tileStock || !m_pMainFrame->m_bRevolvedAvailable)
+        m_lDispFlags &= ~kDispRevolved;
+    guiSetShadeTxView(m_lViewNo, m_lDispFlags & kDispShaded);
+    UpdateShadeState();
+    guiSetShowToolPath(m_lViewNo, m_lDispFlags);
+    if (tileStock) {
+        guiSetShowFine(m_lViewNo, (m_lDispFlags & kDispFine) ? 1 : 0);
+        guiSetShowRvlMode(m_lViewNo, m_lDispFlags & kDispRevolved);
+        UpdateShadeState();
+    }
+    OnPaint();
+}
+
+long CTxshellView::UpdateShadeState()
+{
+    const long shaded = guiGetShadeTxView(m_lViewNo);
+    m_lDispFlags = shaded == 1 ? (m_lDispFlags | kDispShaded) : (m_lDispFlags & ~kDispShaded);
+    bool refused = (m_lPickMode & kBindPickRefused) != 0;
+    if (m_lPickMode & kPickToolMeasure)
+        refused = shaded != 1 || (m_lDispFlags & (kDispRevolved | kDispMachine));
+    else if (m_lPickMode & kPickToolSolidDisplay)
+        refused = (m_lDispFlags & kDispMachine) != 0;
+    m_lPickMode = refused ? (m_lPickMode | kBindPickRefused) : (m_lPickMode & ~kBindPickRefused);
+    return shaded;
+}
+
+void CTxshellView::SetShade(bool on)
+{
+    m_lDispFlags = on ? (m_lDispFlags | kDispShaded) : (m_lDispFlags & ~kDispShaded);
+    guiSetShadeTxView(m_lViewNo, on ? 1 : 0);
+    UpdateShadeState();
+    OnPaint();
+}
+
+void CTxshellView::OnToggleShade() { SetShade(!(m_lDispFlags & kDispShaded)); }
+
+void CTxshellView::OnToggleFine()
+{
+    if (m_pMainFrame->App().UiBusyFlags & kBusyOneBlock)
+        return;
+    m_lDispFlags ^= kDispFine;
+    guiSetShowFine(m_lViewNo, (m_lDispFlags & kDispFine) ? 1 : 0);
+    OnPaint();
+}
+
+void CTxshellView::OnToggleRevolved()
+{
+    m_lDispFlags ^= kDispRevolved;
+    guiSetShowRvlMode(m_lViewNo, (m_lDispFlags & kDispRevolved) ? 1 : 0);
+    UpdateShadeState();
+    OnPaint();
+}
+
+void CTxshellView::OnToggleToolPath(UINT id)
+{
+    if (m_pMainFrame->App().UiBusyFlags & kBusyOneBlock)
+        return;
+    m_lDispFlags ^= id == ID_VIEW_TOGGLE_TOOL_PATH_20 ? kDispToolPath20 : kDispToolPath40;
+    guiSetShowToolPath(m_lViewNo, m_lDispFlags);
+    OnPaint();
+}
+
+void CTxshellView::OnUpdateToggleShade(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck((m_lDispFlags & kDispShaded) ? 1 : 0);
+    cmdUI->Enable(m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
+}
+
+void CTxshellView::OnUpdateToggleFine(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = m_pMainFrame->App();
+    cmdUI->SetCheck((m_lDispFlags & kDispFine) ? 1 : 0);
+    cmdUI->Enable(m_lViewNo >= 0 && app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & kViewFrozenDisplay) &&
+                  TileStockEdition() && (m_lDispFlags & kDispShaded));
+}
+
+void CTxshellView::OnUpdateToggleRevolved(CCmdUI* cmdUI)
+{
+    if (!m_pMainFrame->m_bRevolvedAvailable) {
+        if (m_lDispFlags & kDispRevolved)
+            OnToggleRevolved(); // the engine leaves the revolved display too
+        cmdUI->SetCheck(0);
+        cmdUI->Enable(FALSE);
+        return;
+    }
+    cmdUI->SetCheck((m_lDispFlags & kDispRevolved) ? 1 : 0);
+    cmdUI->Enable(m_lViewNo >= 0 && !Frozen() && !(m_pMainFrame->App().UiViewFlags & kViewFrozenDisplay));
+}
+
+void CTxshellView::OnUpdateToggleToolPath(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = m_pMainFrame->App();
+    const long bit = cmdUI->m_nID == ID_VIEW_TOGGLE_TOOL_PATH_20 ? kDispToolPath20 : kDispToolPath40;
+    cmdUI->SetCheck((m_lDispFlags & bit) ? 1 : 0);
+    cmdUI->Enable(m_lViewNo >= 0 && app.UiBusyFlags <= 0xFFFF && !(m_lDispFlags & kDispMachine) &&
+                  !(app.UiViewFlags & kViewFrozenDisplay));
 }
 
 BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar_t* title, std::string* error)
 {
     m_pMainFrame = &frame;
+    m_lPickMode = frame.m_lPickMode;
     if (!CreateHandle(title))
         return FALSE;
     m_pPeer = framePeer.CreateView(*this, title, error);
@@ -111,7 +242,9 @@ BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar
         return FALSE;
     }
     guiSetActiveTxView(m_lViewNo);
-    SetPlane(m_lPlane);
+    SetDisplayFlags(kInitialDisplayFlags);
+    UpdateShadeState();
+    SetPlane(std::max(0L, guiGetDefaultPlaneTxView(m_lViewNo)));
     return TRUE;
 }
 
@@ -157,6 +290,14 @@ LRESULT CTxshellView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_PAINT: OnPaint(); return 0;
+    case UM_VIEW_TOGGLE_FINE:
+        if (m_lDispFlags & kDispShaded) {
+            m_lDispFlags ^= kDispFine;
+            guiSetShowFine(m_lViewNo, (m_lDispFlags & kDispFine) ? 1 : 0);
+            OnPaint();
+        }
+        return 0;
+    case UM_VIEW_TOGGLE_SHADE: OnToggleShade(); return 0;
     case WM_CLOSE:
         // the frame lets the view go after this message, not inside it
         if (m_pMainFrame)

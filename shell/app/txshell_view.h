@@ -23,6 +23,22 @@ constexpr UINT ID_VIEW_TURN_RIGHT = 33183;
 constexpr UINT ID_VIEW_TURN_LEFT = 32957;
 constexpr UINT ID_VIEW_TURN_UP = 33185;
 constexpr UINT ID_VIEW_TURN_DOWN = 32956;
+// Display toggles of one view.
+constexpr UINT ID_VIEW_TOGGLE_SHADE = 32876;
+constexpr UINT ID_VIEW_TOGGLE_FINE = 32968;
+constexpr UINT ID_VIEW_TOGGLE_REVOLVED = 32967;
+constexpr UINT ID_VIEW_TOGGLE_TOOL_PATH_20 = 32925;
+constexpr UINT ID_VIEW_TOGGLE_TOOL_PATH_40 = 32995;
+
+// Display-flag bits of a view.
+constexpr long kDispShaded = 0x01;
+constexpr long kDispRevolved = 0x02;
+constexpr long kDispMachine = 0x04;
+constexpr long kDispFine = 0x08;
+constexpr long kDispToolPath20 = 0x20;
+constexpr long kDispToolPath40 = 0x40;
+// What a new view starts with: shaded, revolved where available, both tool-path bits.
+constexpr long kInitialDisplayFlags = 99;
 
 class CTxshellView : public TxDynamic<CTxshellView, CWnd, "CTxshellView"> {
 public:
@@ -32,6 +48,14 @@ public:
     static const TxMessageMap* GetThisMessageMap();
     void OnViewCommand(UINT id);
     void OnUpdateViewCommand(CCmdUI* cmdUI);
+    void OnToggleShade();
+    void OnToggleFine();
+    void OnToggleRevolved();
+    void OnToggleToolPath(UINT id);
+    void OnUpdateToggleShade(CCmdUI* cmdUI);
+    void OnUpdateToggleFine(CCmdUI* cmdUI);
+    void OnUpdateToggleRevolved(CCmdUI* cmdUI);
+    void OnUpdateToggleToolPath(CCmdUI* cmdUI);
 
     // Makes the native window in the frame's peer and binds it to an engine view; FALSE
     // (with the reason) when there is no window, surface or free view.
@@ -40,6 +64,14 @@ public:
     // Turns the view to a standard plane (0-13) or user view (14-113), fitted to the works;
     // a refused plane keeps the last one and shows the engine's message in the pane.
     void SetPlane(long plane);
+    // Takes the shading, revolved, fine and tool-path bits of a display word and hands them
+    // to the engine (once, after binding).
+    void SetDisplayFlags(long word);
+    // Shading (or not) as the engine has it now: the shaded bit and the picking-refused bit
+    // of the measuring and solid-display pick tools follow it; returns the engine's answer.
+    long UpdateShadeState();
+    // Shading of this view on or off, in the engine too.
+    void SetShade(bool on);
     // The message flags handed to the bindings, as the run state makes them.
     long BindingFlags() const;
 
@@ -47,6 +79,7 @@ public:
 
     CMainFrame* m_pMainFrame = nullptr;
     long m_lViewNo = -1;
+    long m_lDispFlags = 0;
     long m_lPickMode = 0;
     long m_lPlane = 0;
     unsigned long m_lLockFlags = 0;
@@ -56,6 +89,8 @@ protected:
 
 private:
     void OnPaint();
+    bool Frozen() const;
+    bool TileStockEdition() const;
     void OnSize(int width, int height);
 
     std::unique_ptr<TxViewPeer> m_pPeer;

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
@@ -26,6 +27,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_pick.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -427,6 +429,112 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     EXPECT_EQ(engineSpeed(), 1);
     ASSERT_TRUE(session_->trigger("S&lower"));
     EXPECT_EQ(engineSpeed(), 0);
+    EXPECT_EQ(slider->value(), 0);
+    ASSERT_TRUE(session_->trigger("S&lower")); // 0 is the slowest: nothing changes
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(engineSpeed(), 0);
+}
+
+// The display toggles from the View menu reach the view's engine display and show their
+// state as the menu's check marks; the mouse's shading click and rubber band act on the view.
+TEST_F(GuiJob, DisplayTogglesAndTheRubberBandReachTheEngineView)
+{
+    CTxshellView& shown = *frame_->View();
+    QAction* shaded = findAction(*session_->peer->Window(), QStringLiteral("S&haded"));
+    QAction* hidePath = findAction(*session_->peer->Window(), QStringLiteral("Hide tool &path"));
+    ASSERT_TRUE(shaded && hidePath);
+    const auto refreshed = [&] { session_->qt->ProcessEventsFor(50); };
+    // a new view starts from the initial display word: shaded, both tool-path bits, and no
+    // revolved display while the stock offers none
+    EXPECT_EQ(shown.m_lDispFlags, kDispShaded | kDispToolPath20 | kDispToolPath40);
+    EXPECT_EQ(guiGetShadeTxView(view()), 1);
+    refreshed();
+    EXPECT_TRUE(shaded->isChecked());
+    EXPECT_TRUE(hidePath->isChecked());
+
+    const struct {
+        const char* command;
+        long shade;
+    } shading[] = {{"Shading off in all views", 0}, {"S&haded", 1}, {"S&haded", 0}, {"Shading on in all views", 1}};
+    for (const auto& step : shading) {
+        ASSERT_TRUE(session_->trigger(step.command));
+        EXPECT_EQ(guiGetShadeTxView(view()), step.shade) << step.command;
+        EXPECT_EQ(shown.m_lDispFlags & kDispShaded, step.shade) << step.command;
+        refreshed();
+        EXPECT_EQ(shaded->isChecked(), step.shade == 1) << step.command;
+    }
+    ASSERT_TRUE(session_->trigger("Hide tool &path"));
+    EXPECT_EQ(shown.m_lDispFlags & kDispToolPath20, 0);
+    refreshed();
+    EXPECT_FALSE(hidePath->isChecked());
+    ASSERT_TRUE(session_->trigger("Hide tool &path"));
+    EXPECT_NE(shown.m_lDispFlags & kDispToolPath20, 0);
+
+    // Shift + right click toggles shading through the view's own message
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(50, 50), Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(50, 50), Qt::ShiftModifier);
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_EQ(guiGetShadeTxView(view()), 0) << "the shading click";
+    ASSERT_TRUE(session_->trigger("Shading on in all views"));
+
+    // a left drag spans a rubber band and zooms the view to it; a band of a few pixels does not
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    const auto drag = [&](QPoint from, QPoint to) {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) / 2);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        session_->qt->ProcessEventsFor(50);
+    };
+    const std::wstring fitted = posture();
+    drag(QPoint(100, 100), QPoint(106, 104));
+    EXPECT_EQ(posture(), fitted) << "a band of at most 10 pixels zooms nothing";
+    const auto floor = shownAt({50, 40, 24});
+    drag(QPoint(floor[0] - 40, floor[1] - 30), QPoint(floor[0] + 40, floor[1] + 30));
+    EXPECT_NE(posture(), fitted) << "zoomed to the band";
+    const auto after = shownAt({50, 40, 24});
+    int width = 0, height = 0;
+    shown.Peer()->Size(&width, &height);
+    EXPECT_NEAR(after[0], width / 2, width / 10) << "the band's centre is the view's centre";
+    EXPECT_NEAR(after[1], height / 2, height / 10);
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+}
+
+// Pick a point: the pick-mode word reaches the engine's picking and the view, a click in the
+// view picks the stock and ends the mode, and the frame keeps the engine's pick count.
+TEST_F(GuiJob, PickingAPointEndsThePickModeAfterOnePick)
+{
+    QAction* pickPoint = findAction(*session_->peer->Window(), QStringLiteral("Pic&k a point"));
+    ASSERT_NE(pickPoint, nullptr);
+    ASSERT_TRUE(session_->trigger("Pic&k a point"));
+    EXPECT_EQ(frame_->m_lPickMode, 0x80000);
+    EXPECT_EQ(frame_->View()->m_lPickMode & kBindPickModeMask, 0x80000);
+    int32_t attribute = 0, count = -1;
+    ASSERT_EQ(guiGetPickInfo(&attribute, &count), 0);
+    EXPECT_EQ(attribute & 0x80000, 0x80000);
+    EXPECT_EQ(count, 0) << "a new pick sequence";
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_TRUE(pickPoint->isChecked());
+
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    const auto floor = shownAt({50, 40, 24});
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(floor[0], floor[1]));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(floor[0], floor[1]));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(frame_->m_lPickMode, 0) << "one point ends the mode";
+    EXPECT_EQ(frame_->View()->m_lPickMode & kBindPickModeMask, 0);
+    ASSERT_EQ(guiGetPickInfo(nullptr, &count), 0);
+    EXPECT_EQ(count, 1) << "the stock under the click";
+    EXPECT_EQ(frame_->m_lPickCount, 1);
+    EXPECT_FALSE(pickPoint->isChecked());
+
+    // out of pick mode a click picks nothing
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(floor[0], floor[1]));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(floor[0], floor[1]));
+    session_->qt->ProcessEventsFor(50);
+    int32_t after = -1;
+    ASSERT_EQ(guiGetPickInfo(nullptr, &after), 0);
+    EXPECT_EQ(after, count);
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run
