@@ -401,8 +401,9 @@ TEST_F(DocumentCommands, ChangedToolAndIndexHeadDataAreOfferedForSavingFirst)
             opened.push_back(dialog.open);
         EXPECT_EQ(opened, c.dialogsOpen);
         EXPECT_EQ(c.tools ? frame_.m_nToolDataModified == 0 : !frame_.m_bIndexHeadsModified, c.cleared);
-        if (c.answer == IDYES)
+        if (c.answer == IDYES) {
             EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(c.chosen.front()))));
+        }
     }
 }
 
