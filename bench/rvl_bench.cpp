@@ -1,7 +1,10 @@
 // Revolved profiles: the turning subtraction of one move (a 20-element groove tool) from
-// bar profiles of 1k and 10k elements.
+// bar profiles of 1k and 10k elements, and a 200-element bar revolved into triangles in 36
+// sectors.
 #include <benchmark/benchmark.h>
 
+#include "sl_brep.h"
+#include "sl_facets.h"
 #include "sl_rvl_ops.h"
 
 namespace {
@@ -70,6 +73,21 @@ void BM_Refresh(benchmark::State& state)
     slDestroyRvl(bar);
 }
 BENCHMARK(BM_Refresh)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_DivFacets(benchmark::State& state)
+{
+    tagRvls* bar = Bar(state.range(0));
+    tagfacets* set = slCreateFacets(0);
+    long result = 0;
+    for (auto _ : state)
+        result = slCnvRvlToDivFacets(set, bar, 0, 360, state.range(1), 1, 0, txpos{});
+    state.counters["result"] = static_cast<double>(result);
+    state.counters["triangles"] = static_cast<double>(slGetFacetsCount(set));
+    state.SetItemsProcessed(state.iterations());
+    slDestroyFacets(set);
+    slDestroyRvl(bar);
+}
+BENCHMARK(BM_DivFacets)->Args({200, 36})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -167,6 +167,7 @@ TEST(ToolShapeEx, MoveFrameChoosesTheCase)
     EXPECT_EQ(ring.BuildVolumeFacet({0, 0, 0}, {0, 30, -10}, id, 3, false), 2);
     ring.BuildVolumeFacet({0, 0, 0}, {1, 1, std::sqrt(2.0)}, id, 3, false);
     EXPECT_NEAR(ring.GetWorldMoveAngle().x, 45, 1e-12);
+    EXPECT_NEAR(ring.GetWorldMoveAngle().y, 0, 1e-12);
     EXPECT_NEAR(ring.GetWorldMoveAngle().z, 45, 1e-12);
     // A move along world -X: the move frame's +Y becomes -X.
     ring.BuildVolumeFacet({5, 0, 0}, {-25, 0, 0}, id, 3, false);

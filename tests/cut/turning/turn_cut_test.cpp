@@ -312,18 +312,23 @@ TEST(TurnCutRvl, TheCollisionCheckTellsWhichToolPartMeetsTheStock)
         long flags;
         txpos start, end;
         long expected;
+        bool cuts; // a cutting move reports the holder and still removes what its edge passes
     };
     const Case cases[] = {
-        {"rapid in the air", kTurnLinear | kTurnCheckCollide, {-40, 0, 150}, {-40, 0, 120}, 0},
-        {"rapid into the bar", kTurnLinear | kTurnCheckCollide, {-20.8, 0, 102}, {-20.8, 0, 40.8}, kTurnTouchHolder},
+        {"rapid in the air", kTurnLinear | kTurnCheckCollide, {-40, 0, 150}, {-40, 0, 120}, 0, false},
+        {"rapid into the bar", kTurnLinear | kTurnCheckCollide, {-20.8, 0, 102}, {-20.8, 0, 40.8}, kTurnTouchHolder,
+         false},
         {"cutting pass to the shoulder", kCutLine | kTurnCheckCollide, {-20.8, 0, 102}, {-20.8, 0, 40.8},
-         kTurnTouchHolder},
+         kTurnTouchHolder, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OuterTool t(false);
         Stock stock;
+        const double before = stock.Volume();
         EXPECT_EQ(txlTurnCutRvl(stock.solid, t.shape, c.flags, c.start, c.end, {}, 0, 0.1, 800, 0), c.expected);
+        if (c.cuts)
+            EXPECT_LT(stock.Volume(), before - 1000);
     }
 }
 
