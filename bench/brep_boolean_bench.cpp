@@ -1,12 +1,15 @@
 // Cost of one drifting B-rep difference per milling move on a divided box stock of about
 // 1e3, 1e4 and 1e5 facets: the stock is restored after every cut so each iteration cuts the
-// same stock. Reported: facets of the stock, peak resident memory.
+// same stock. Reported: facets of the stock, peak resident memory, and the milliseconds per
+// move spent in each stage of the boolean.
 #include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
+#include "brep/boolean/boolean_stage_clock.h"
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
 #include "txl_stock_brep.h"
@@ -32,6 +35,7 @@ void CutOneMove(benchmark::State& state)
     txlBuildBrepToolMvVol(volume, &tool, kTxlBrepCut, {20.3, 30.7, 26}, {60.1, 41.9, 25}, 0, 0, 0, nullptr, nullptr);
     tagBreps* work = slCreateBrep();
     long failures = 0;
+    const brb::StageClock before = brb::stageClock();
     for (auto _ : state) {
         state.PauseTiming();
         slCopyBrep(work, stock);
@@ -44,6 +48,11 @@ void CutOneMove(benchmark::State& state)
     state.counters["facets"] = stock->fcnt;
     state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
     state.counters["failures"] = static_cast<double>(failures);
+    const brb::StageClock& after = brb::stageClock();
+    for (int k = 0; k < static_cast<int>(brb::Stage::Count); ++k) {
+        const double ms = (after.seconds[k] - before.seconds[k]) * 1e3 / static_cast<double>(state.iterations());
+        state.counters[std::string(brb::stageName(static_cast<brb::Stage>(k))) + "Ms"] = ms;
+    }
     slDestroyBrep(work);
     slDestroyBrep(volume);
     slDestroyBrep(stock);

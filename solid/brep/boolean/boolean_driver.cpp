@@ -1,6 +1,7 @@
 // The boolean driver: sequences the stages on a joint working copy of both solids and
 // commits the result to src only when it is a closed solid, so a failure leaves both
 // solids exactly as they were. Also the drifting difference and the debug dumps.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "brep/boolean/boolean_internal.h"
+#include "brep/boolean/boolean_stage_clock.h"
 #include "brep/brep_internal.h"
 #include "brep/convert/brep_link.h"
 #include "sl_box.h"
@@ -182,38 +184,82 @@ long WithoutCrossing(tagBreps* src, tagBreps* dst, long op, bool boxesMeet)
     return Commit(src, dst, built);
 }
 
+// Adds the time from its making to its end to one stage of the clock.
+class StageTimer {
+public:
+    explicit StageTimer(brb::Stage stage) : stage_(stage), start_(std::chrono::steady_clock::now()) {}
+    ~StageTimer()
+    {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
+        brb::stageClock().seconds[static_cast<int>(stage_)] += spent.count();
+    }
+    StageTimer(const StageTimer&) = delete;
+    StageTimer& operator=(const StageTimer&) = delete;
+
+private:
+    brb::Stage stage_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Runs one stage under its timer.
+template <class Body>
+auto Timed(brb::Stage stage, Body body)
+{
+    StageTimer timer(stage);
+    return body();
+}
+
 long RunStages(tagBreps* src, tagBreps* dst, long op, const tagMinMax3& overlap, long symbolLimit)
 {
+    using brb::Stage;
+    ++brb::stageClock().calls;
     brb::Work w;
     w.overlap = overlap;
-    if (long r = brb::BindSolids(w, src, dst); r < 0)
+    if (long r = Timed(Stage::Bind, [&] { return brb::BindSolids(w, src, dst); }); r < 0)
         return r;
-    const long symbols = brb::ComputeSymbols(w, symbolLimit);
+    const long symbols = Timed(Stage::Symbols, [&] { return brb::ComputeSymbols(w, symbolLimit); });
     if (symbols < 0)
         return symbols;
     if (w.merges > kBrepMaxMerges)
         return kBrepErrMerges;
     if (w.cuts.empty())
-        return WithoutCrossing(src, dst, op, true);
-    if (long r = brb::SpreadEdgePoints(w); r < 0)
+        return Timed(Stage::Install, [&] { return WithoutCrossing(src, dst, op, true); });
+    if (long r = Timed(Stage::Spread, [&] { return brb::SpreadEdgePoints(w); }); r < 0)
         return r;
     std::unordered_map<int64_t, std::vector<brb::Piece>> pieces;
-    if (long r = brb::CutFacets(w, pieces); r < 0)
+    if (long r = Timed(Stage::Cut, [&] { return brb::CutFacets(w, pieces); }); r < 0)
         return r;
     std::vector<brb::Piece> kept;
-    if (long r = brb::ClassifyAndKeep(w, pieces, op, kept); r < 0)
+    if (long r = Timed(Stage::Classify, [&] { return brb::ClassifyAndKeep(w, pieces, op, kept); }); r < 0)
         return r;
-    brb::CollapseShortEdges(w, kept);
-    tagBreps built{};
-    if (long r = brb::InstallResult(w, &built, kept); r < 0) {
-        slResetBrep(&built);
-        return r;
-    }
-    built.color = src->color;
-    return Commit(src, dst, built);
+    Timed(Stage::Collapse, [&] {
+        brb::CollapseShortEdges(w, kept);
+        return 0;
+    });
+    return Timed(Stage::Install, [&] {
+        tagBreps built{};
+        if (long r = brb::InstallResult(w, &built, kept); r < 0) {
+            slResetBrep(&built);
+            return r;
+        }
+        built.color = src->color;
+        return Commit(src, dst, built);
+    });
 }
 
 } // namespace
+
+brb::StageClock& brb::stageClock()
+{
+    static StageClock clock;
+    return clock;
+}
+
+const char* brb::stageName(Stage stage)
+{
+    static const char* const names[] = {"bind", "symbols", "spread", "cut", "classify", "collapse", "install"};
+    return names[static_cast<int>(stage)];
+}
 
 long brb::BooleanWithLimit(tagBreps* src, tagBreps* dst, long op, long symbolLimit)
 {
