@@ -46,10 +46,9 @@ struct QueuedMove {
 struct QueuedBlock {
     std::wstring line; // as the block scanner wrote it, empty when the block wrote none
     std::vector<size_t> moves;
-    // Under cutter radius compensation a block's move runs while a later block is read, so
-    // the moves cannot be told to their blocks: such blocks keep the program's feed.
-    bool keepFeed = false;
+    bool keepFeed = false; // run under cutter radius compensation with the setting that spares it
     bool lineTaken = false;
+    int64_t position = -1; // the block's text position: its moves' records carry it
 };
 
 struct Optimiser {
@@ -244,7 +243,7 @@ void takeParserLines()
             blocks.back().line = std::move(*line);
             blocks.back().lineTaken = true;
         } else {
-            blocks.push_back({std::move(*line), {}, false, true});
+            blocks.push_back({std::move(*line), {}, false, true, -1});
         }
     }
 }
@@ -277,11 +276,11 @@ void optQueueBlock()
     (void)g_writerInstalled;
     takeParserLines();
     std::vector<QueuedBlock>& blocks = opt().blocks;
-    const bool compensating = ncModal().radiusCompMode != kRadiusCompCancelled;
-    // the block that started the compensation has its move run during this one
-    if (compensating && !blocks.empty())
+    const bool keep = optSettings().onlyWithoutRadiusComp != 0 && ncModal().radiusCompMode != kRadiusCompCancelled;
+    // the block that started the compensation made a compensated move as well
+    if (keep && !blocks.empty())
         blocks.back().keepFeed = true;
-    blocks.push_back({{}, {}, compensating, false});
+    blocks.push_back({{}, {}, keep, false, prgIsEmpty() ? -1 : prgCurrentBlockPosition()});
 }
 
 bool optBeginMoveCutVolume(int16_t motionType)
@@ -310,8 +309,22 @@ bool optBeginMoveCutVolume(int16_t motionType)
 
 namespace {
 
-// Queues the pending move (or segment of it) of that length for the block opened last; the
-// slot its removed volume goes to.
+// The queued block the current move belongs to: the latest with the text position its
+// record carries (a compensated move can run while the blocks after it are read), else the
+// block opened last.
+QueuedBlock& blockOfMove()
+{
+    std::vector<QueuedBlock>& blocks = opt().blocks;
+    const int64_t position = prgIsEmpty() ? -1 : prgCurrentBlockPosition();
+    if (position >= 0)
+        for (auto b = blocks.rbegin(); b != blocks.rend(); ++b)
+            if (b->position == position)
+                return *b;
+    return blocks.back();
+}
+
+// Queues the pending move (or segment of it) of that length for its block; the slot its
+// removed volume goes to.
 double* queuePending(double length)
 {
     Optimiser& o = opt();
@@ -319,7 +332,7 @@ double* queuePending(double length)
     o.pending.length = length;
     o.pending.volume = &o.volumes.back();
     moveDirections(&o.pending.in, &o.pending.out);
-    o.blocks.back().moves.push_back(o.moves.size());
+    blockOfMove().moves.push_back(o.moves.size());
     o.moves.push_back(o.pending);
     return o.pending.volume;
 }

@@ -12,8 +12,9 @@
 // feed of its moves, taken down to the feed pitch; blocks are never split, so a rule that
 // covers part of a block slows all of it. The default feed is the specified one in the
 // specified-feed mode, else the program's. So the heaviest cut of each tool keeps its feed
-// and lighter cuts speed up. Blocks in feed-per-revolution mode, and blocks run under cutter
-// radius compensation, keep their feed.
+// and lighter cuts speed up. Blocks in feed-per-revolution mode keep their feed, and so do
+// blocks run under cutter radius compensation when the feed setting's "only without radius
+// compensation" flag is set; without it they are optimised like the others.
 #pragma once
 #include <cstdint>
 #include <string>

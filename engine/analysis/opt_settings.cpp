@@ -81,7 +81,7 @@ void exchangeArray(tagGUIPackParams* p, bool set, int from, double* values, int 
 void exchangeFeed(tagGUIPackParams* p, bool set)
 {
     OptSettings& o = s();
-    exchangeFlags(p, set, {{0, &o.feedMode}, {1, &o.perBlockTable}});
+    exchangeFlags(p, set, {{0, &o.feedMode}, {1, &o.onlyWithoutRadiusComp}});
     exchangeValues(p, set, 0, {&o.maxFeed, &o.minFeed, &o.defaultFeed, &o.pitch, &o.distance});
 }
 

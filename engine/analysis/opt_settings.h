@@ -15,7 +15,8 @@ struct OptSettings {
     int16_t feedMode = kOptFeedComputed;
     double maxFeed = 1000.0, minFeed = 10.0, defaultFeed = 1000.0, pitch = 1.0, distance = 100.0;
     double pitchPerRevolution = 0.0;
-    int16_t perBlockTable = 0;
+    // set: blocks run under cutter radius compensation keep their feed
+    int16_t onlyWithoutRadiusComp = 0;
     int16_t zAngle = 0;
     // mm/min feeds of slots 0 to 5 (down 90, 60, 30, up 90, 60, 30), then rates in % of
     // slots 6 to 11 in the same order

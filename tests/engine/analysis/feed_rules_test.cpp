@@ -210,11 +210,15 @@ TEST_F(FeedRules, AirMovesNearACutTakeTheNearFeed)
                  {"G01 X60.", 3000.0}});
 }
 
-// Under cutter radius compensation a block's move runs while the next block is read: from
-// the block that starts it to the one that cancels it, blocks keep the program's feed
-// rather than take another block's.
-TEST_F(FeedRules, BlocksUnderRadiusCompensationKeepTheirFeed)
+// With the feed setting's "only without radius compensation" flag set, the blocks from the
+// one that starts the compensation to the one that cancels it keep the program's feed; the
+// cut after the compensation is optimised.
+TEST_F(FeedRules, BlocksUnderRadiusCompensationKeepTheirFeedWhileTheFlagIsSet)
 {
+    tagGUIPackParams feed{};
+    ASSERT_EQ(guiGetSimSetting(11, &feed), 0);
+    feed.flags[1] = 1;
+    ASSERT_EQ(guiSetSimSetting(11, &feed, false), 0);
     guiSetOptfsFs(2);
     expectFeeds("G00 X-20. Y20. Z28.\nG41 D1 G01 X-10. Y25. F500.\nG01 X30. F450.\nG01 Y50. F100.\n"
                 "G40 G01 X60. Y60. F700.\nG00 Z40.\nG00 X50. Y-10.\nG01 Z28. F400.\nG01 Y10.\n",

@@ -119,6 +119,39 @@ TEST_F(OptimizeBatch, BadLinesAreSyntaxErrorsAndNothingRuns)
     }
 }
 
+// The feed setting's "only without radius compensation" flag, set as the settings sheet sets
+// it, on a contour cut under G41: set, the compensated blocks keep their text; clear, each
+// gets the feed of its own move (the entry and exit ramps in air, the slot that starts in air
+// lighter than the full slot after it), not its neighbour's. The box stands off the start
+// point so that the first rapid move runs clear of it (a rapid into the stock stops the run).
+TEST_F(OptimizeBatch, CompensatedBlocksKeepTheirFeedOnlyWhileTheFlagIsSet)
+{
+    copyExampleFiles(scratch_, {"job.mch", "job.tol"});
+    writeBytes(scratch_.file(L"comp.nc"), "O3000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-20. Y20.\nG01 Z27. F1000.\n"
+                                          "G41 D1 G01 X-10. Y20. F500.\nG01 X50. F600.\nG01 Y40.\n"
+                                          "G40 G01 X-20. Y-20.\nG00 Z40.\nM30\n");
+    struct Case {
+        int16_t flag;
+        const char* lines;
+    };
+    for (const Case& c : {
+             Case{1, "G41 D1 G01 X-10. Y20. F500.\r\nG01 X50. F600.\r\nG01 Y40.\r\nG40 G01 X-20. Y-20.\r\n"},
+             Case{0, "G41 D1 G01 X-10. Y20. F2400.\r\nG01 X50. F923.\r\nG01 Y40. F600.\r\n"
+                     "G40 G01 X-20. Y-20. F2400.\r\n"},
+         }) {
+        auto feed = setting(11);
+        feed->flags[1] = c.flag;
+        ASSERT_EQ(guiSetSimSetting(11, feed.get(), false), 0);
+        ASSERT_EQ(run("LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLBOXX 1 100 80 30 10 10 0\nOPTIMIZE f&tool\n"
+                      "OPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\nOUTFILE *.opt\nOUTFORM withdot\nCUT comp.nc\n"),
+                  kBatchCompleted)
+            << errors();
+        EXPECT_EQ(setting(11)->flags[1], c.flag);
+        const std::string opt = readBytes(scratch_.file(L"comp.nc.opt"));
+        EXPECT_NE(opt.find(c.lines), std::string::npos) << "flag " << c.flag << "\n" << opt;
+    }
+}
+
 } // namespace
 
 namespace {
