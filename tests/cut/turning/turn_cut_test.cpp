@@ -327,8 +327,9 @@ TEST(TurnCutRvl, TheCollisionCheckTellsWhichToolPartMeetsTheStock)
         Stock stock;
         const double before = stock.Volume();
         EXPECT_EQ(txlTurnCutRvl(stock.solid, t.shape, c.flags, c.start, c.end, {}, 0, 0.1, 800, 0), c.expected);
-        if (c.cuts)
+        if (c.cuts) {
             EXPECT_LT(stock.Volume(), before - 1000);
+        }
     }
 }
 
