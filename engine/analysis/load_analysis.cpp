@@ -8,7 +8,10 @@
 #include <filesystem>
 
 #include "core/engine_lock.h"
+#include "analysis/cut_graph.h"
 #include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "core/run_state.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "gridstock/grid_cut3.h"
@@ -18,12 +21,14 @@
 #include "tools/tool_files.h"
 #include "gui_load.h"
 #include "motion/motion_state.h"
+#include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
 #include "tools/channel_tools.h"
 #include "tx_file.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "work/tile_current_tool.h"
+#include "work/tile_cut_volume.h"
 
 namespace {
 
@@ -33,6 +38,11 @@ constexpr int32_t kCutColourBase = 136; // a tool's colour number in the colour 
 constexpr int kLoadCodePage = 932;
 constexpr int32_t kLoadLocation = 0x3A0;
 constexpr double kTiny = 1e-10;
+constexpr int16_t kCuttingMove = 3;
+constexpr long kMsgNoFeedForGraph = -1203;
+constexpr long kLocationGraphRecord = 237;
+constexpr int32_t kModeTileEngine = 0x30;
+constexpr int32_t kModeGridMode1 = 0x01;
 
 // The step being measured: the move's ends and direction in the plane, what its cells gave.
 struct OpenStep {
@@ -405,4 +415,79 @@ long guiSaveCuttingLoad(const wchar_t* path)
     s.records.clear();
     s.speedReported = false;
     return 0;
+}
+
+bool loadRevolutionSteps(int16_t motionType, double* stepLength)
+{
+    constexpr int32_t kNeeded = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    if ((loadState().settings & kNeeded) != kNeeded || !runState().cuttingRun || motionType != kCuttingMove)
+        return false;
+    const tagToolList* tool = tileCurrentTool();
+    if (!tool || !analyseFlag(currentToolList(), tool->number))
+        return false;
+    *stepLength = ncModal().feedPerRev;
+    return true;
+}
+
+double loadBeginCutStep()
+{
+    if (engState().modeFlags & kModeTileEngine) {
+        trxBassCutVolumeInit();
+        return 0.0;
+    }
+    return (engState().modeFlags & kModeGridMode1) ? motRunTotals().runCutVolume : 0.0;
+}
+
+bool motGraphCutRecord(double volume, double seconds, double length)
+{
+    if (!(motPathMotion().feedRate > 0.0)) {
+        msgReport(kMsgNoFeedForGraph, 0, kLocationGraphRecord, kMsgNoBlockPosition);
+        return false;
+    }
+    if (seconds <= kTiny)
+        return false;
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    return graphAddCutRecord(static_cast<float>(volume), block.c_str(), false,
+                             static_cast<float>(seconds) / 60.0, static_cast<float>(length));
+}
+
+void loadAccountCutStep(double before, const txpos& p, const txpos& q)
+{
+    tagToolList* tool = tileCurrentTool();
+    if (!tool)
+        return;
+    double length = 0.0, minutes = 0.0;
+    if (txlIsTurnTool(tool)) {
+        minutes = motMoveCutTime(p, q, &length);
+    } else {
+        const double feed = motPathMotion().feedRate;
+        length = motMoveLength(p, q);
+        minutes = feed > 0.0 ? length / feed : 0.0;
+    }
+    const double seconds = minutes * 60.0;
+    LoadState& state = loadState();
+    double& toolVolume = tool->cutVolume[0];
+    double& runVolume = motRunTotals().runCutVolume;
+    if (engState().modeFlags & kModeTileEngine) {
+        // the pool's jobs collect the step's volume after its subtraction
+        if (state.settings & kLoadOnlyMaximum) {
+            trxBassCutVolumeUpdateMaxAsync(&state.maxStepVolume, &toolVolume, &runVolume);
+        } else {
+            const bool recorded = motGraphCutRecord(0.0, seconds, length);
+            trxBassCutVolumeTermAsync(recorded ? graphLastVolumeSlot() : nullptr, recorded ? &toolVolume : nullptr,
+                                      &runVolume);
+        }
+        // the move's own accounting, when open, must not count the last step again
+        if (motStepState().flagWord & kStepFlagLast)
+            trxBassCutVolumeInit();
+        return;
+    }
+    const double removed = runVolume - before;
+    if (!(seconds > 0.0))
+        return;
+    if (state.settings & kLoadOnlyMaximum)
+        state.maxStepVolume = std::max(state.maxStepVolume, removed);
+    else
+        motGraphCutRecord(removed, seconds, length);
+    toolVolume += removed;
 }

@@ -33,6 +33,7 @@ struct LoadState {
     // analyse flags the user changed, by tool list and number; every other tool is analysed
     std::map<std::pair<long, long>, int16_t> toolChoices;
     bool speedReported = false; // the missing feed or speed is reported once a record set
+    double maxStepVolume = 0.0; // the largest volume one step removed, under load maximum only
 };
 LoadState& loadState();
 
@@ -45,3 +46,15 @@ void loadCloseStep();
 std::wstring loadWriteRecordLine(const LoadRecord& record);
 // Installs or removes the grid observer to match the settings.
 void loadApplySettings();
+
+// The per-revolution analysis of a straight cutting move: whether this move is analysed (the
+// analysis and its per-revolution evaluation on, a cutting run, a cutting move, the path's
+// tool chosen for the analysis) and the feed per revolution as its step.
+bool loadRevolutionSteps(int16_t motionType, double* stepLength);
+// One step's accounting: the volume before it, opened before the step cuts; closed after it
+// cut from p to q into the cutting graph, the tool's and the run's cut volume.
+double loadBeginCutStep();
+void loadAccountCutStep(double before, const txpos& p, const txpos& q);
+// Appends a cutting-graph record of the current block (volume, time in seconds, length);
+// true when one was appended.
+bool motGraphCutRecord(double volume, double seconds, double length);

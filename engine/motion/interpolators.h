@@ -8,6 +8,9 @@ constexpr long kMsgArcRadiusMismatch = -2009;
 constexpr long kMsgArcPerTurnMismatch = -2008;
 
 long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y, double z);
+// Accounts the cut of one analysed step from previous to point; before is the volume the
+// step's accounting opened with.
+void motAccountCutStep(double before, const txpos& previous, const txpos& point);
 // A simultaneous move of linear and rotary axes from the five-axis block, in rotary steps;
 // the current move's start and end are the tool tip's. Always 0.
 long motionExecFiveAxis(int16_t motionType, int32_t pathClass);

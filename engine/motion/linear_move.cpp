@@ -1,9 +1,12 @@
 // Straight moves: an ordinary simulation executes a straight move as one step to its
 // end; the step flag word marks that step as the last of the move. While the feed
 // optimisation analyses a cutting move by segments the move is stepped in segments of about
-// its segment distance, each closing its own share of the accounting.
+// its segment distance, each closing its own share of the accounting. The cutting-load
+// analysis steps it one spindle revolution at a time, each step accounted on its own.
 #include <algorithm>
 #include <cmath>
+
+#include "core/message_list.h"
 
 #include "motion/interpolators.h"
 #include "motion/motion_sinks.h"
@@ -11,6 +14,56 @@
 #include "motion/step_update.h"
 
 namespace {
+
+constexpr long kMsgNoFeedPerRevolution = -1205;
+constexpr long kMsgTooManyRevolutions = -7016;
+constexpr long kLocationRevolutionSteps = 214;
+
+// The revolutions of a move of that length under the cutting-load analysis, 0 when it does
+// not analyse the move or it cannot be stepped so (reported; the move is stepped as usual).
+int32_t revolutionCount(int16_t motionType, double length, double* step)
+{
+    const MotionSinks& sinks = motSinks();
+    if (!sinks.revolutionSteps || !sinks.revolutionSteps(motionType, step))
+        return 0;
+    if (!(*step > 0.0)) {
+        msgReport(kMsgNoFeedPerRevolution, 0, kLocationRevolutionSteps, 0);
+        return 0;
+    }
+    const double n = std::ceil(length / *step);
+    if (!(n < motArcSettings().bufferCapacity - 1)) {
+        msgReport(kMsgTooManyRevolutions, 0, kLocationRevolutionSteps, 0);
+        return 0;
+    }
+    auto count = static_cast<int32_t>(n);
+    if (length - *step * (count - 1) < 0.001)
+        --count;
+    return std::max(count, 1);
+}
+
+// Steps of one revolution each (the last takes the rest), every one accounted on its own.
+void stepByRevolutions(int16_t motionType, int32_t pathClass, const txpos& end, int32_t n, double step, double length)
+{
+    CurrentMove& m = motCurrentMove();
+    StepState& s = motStepState();
+    const MotionSinks& sinks = motSinks();
+    const double f = step / length;
+    const txpos inc{(end.x - m.start.x) * f, (end.y - m.start.y) * f, (end.z - m.start.z) * f};
+    m.stepCount = n;
+    m.stepIndex = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const bool last = k == n - 1;
+        const txpos& p = m.prevStepPoint;
+        m.stepPoint = last ? end : txpos{p.x + inc.x, p.y + inc.y, p.z + inc.z};
+        s.flagWord = last ? kStepFlagLast : 0;
+        s.fraction = last ? 1.0 : step * (k + 1) / length;
+        const double before = sinks.beginCutStep ? sinks.beginCutStep() : 0.0;
+        motStepUpdate(motionType, pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+        motAccountCutStep(before, m.prevStepPoint, m.stepPoint);
+        m.prevStepPoint = m.stepPoint;
+        ++m.stepIndex;
+    }
+}
 
 // The segments of a move of that length: the length over the segment distance, rounded up
 // from three quarters of a segment, at least one.
@@ -31,8 +84,17 @@ long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y,
     StepState& s = motStepState();
     const txpos start = m.start, end{x, y, z};
     const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
-    const int32_t n = segmentCount(motionType, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     m.prevStepPoint = start;
+    double step = 0.0;
+    if (const int32_t turns = revolutionCount(motionType, length, &step); turns > 0) {
+        stepByRevolutions(motionType, pathClass, end, turns, step, length);
+        motAddToolCircle(motionType, end.x, end.y);
+        m.prevStepPoint = start;
+        m.stepPoint = end;
+        return 0;
+    }
+    const int32_t n = segmentCount(motionType, length);
     if (n > 1) {
         m.stepCount = n;
         m.stepIndex = 0;
@@ -55,4 +117,10 @@ long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y,
     m.prevStepPoint = start;
     m.stepPoint = end;
     return 0;
+}
+
+void motAccountCutStep(double before, const txpos& previous, const txpos& point)
+{
+    if (motSinks().accountCutStep)
+        motSinks().accountCutStep(before, previous, point);
 }

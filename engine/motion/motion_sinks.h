@@ -38,6 +38,13 @@ struct MotionSinks {
     // by segments (0: one step); between two segments the accounting closes the first.
     double (*segmentDistance)(int16_t motionType) = nullptr;
     void (*segmentBoundary)() = nullptr;
+    // The cutting-load analysis of a straight cutting move one spindle revolution at a
+    // time: true when it analyses this move, with the feed per revolution as the step.
+    bool (*revolutionSteps)(int16_t motionType, double* stepLength) = nullptr;
+    // Opens one analysed step's accounting (the volume before it) and closes it after the
+    // step cut from p to q.
+    double (*beginCutStep)() = nullptr;
+    void (*accountCutStep)(double before, const txpos& p, const txpos& q) = nullptr;
 };
 MotionSinks& motSinks();
 // A move's last step reached (x, y): the tool circle of every odd motion type below 16.

@@ -182,6 +182,9 @@ void engConnectMotionSinks()
     motSinks().axisFollowCheck = ncAxisFollowCheck;
     motSinks().segmentDistance = optSegmentDistance;
     motSinks().segmentBoundary = optSegmentBoundary;
+    motSinks().revolutionSteps = loadRevolutionSteps;
+    motSinks().beginCutStep = loadBeginCutStep;
+    motSinks().accountCutStep = loadAccountCutStep;
 }
 
 

@@ -1,0 +1,115 @@
+// The cutting-load analysis per spindle revolution on the tile stock, through runs of a slot
+// program: each revolution of a cutting straight move becomes a step of its own with its
+// own cutting-graph record, and the steps' volumes make up what the run removed.
+#include <algorithm>
+#include <numeric>
+
+#include "analysis/cut_graph.h"
+#include "analysis/load_analysis.h"
+#include "core/run_options.h"
+#include "engine/core/fixture_definition.h"
+#include "engine/work/tile_fixture.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_load.h"
+#include "sl_bass_pool.h"
+#include "tools/tool_files.h"
+#include "work/tile_cut_volume.h"
+
+namespace {
+
+// A slot 10 wide and 5 deep through the 40 x 30 x 20 box along X, F500 at S100: 5 mm a
+// revolution, so the 60 mm move is 12 steps and the 10 mm plunge in air 2.
+constexpr const char* kSlot = "T1M6\nG90G00X-10.Y15.Z25.S100M3\nG01Z15.F500\nX50.\nG00Z50.\nM30\n";
+constexpr const char* kSlotNoSpeed = "T1M6\nG90G00X-10.Y15.Z25.M3\nG01Z15.F500\nX50.\nG00Z50.\nM30\n";
+constexpr double kSlotVolume = 40 * 10 * 5;
+constexpr double kStepVolume = 5 * 10 * 5; // one revolution's advance through the full slot
+
+class LoadPerRevolution : public TileEngineTest {
+protected:
+    void SetUp() override
+    {
+        TileEngineTest::SetUp();
+        saved_ = runOptions().simSwitches;
+        const std::string tools = std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol";
+        ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(tools).c_str(), 0), 0);
+        ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
+        runOptions().simSwitches |= kSimCutting;
+    }
+
+    void TearDown() override
+    {
+        runOptions().simSwitches = saved_;
+        loadState() = LoadState{};
+        wrkCutVolumeSwitch() = false;
+        graphFreeData();
+        TileEngineTest::TearDown();
+    }
+
+    void run(const char* program)
+    {
+        graphFreeData();
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        newMessageCodes();
+        contexec();
+        slBassThreadPoolWait();
+    }
+
+    uint32_t saved_ = 0;
+};
+
+TEST_F(LoadPerRevolution, EachRevolutionIsAStepWithItsOwnLoad)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        int32_t settings;
+        int16_t cutVolume;  // the run's cut-volume accounting as well
+        int16_t toolChosen; // the tool's analyse flag
+        size_t records;
+        double maxRecord;   // the largest record's volume
+        double runVolume;
+        bool noSpeedReported;
+    };
+    const int32_t perTurn = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    const Case cases[] = {
+        {"per revolution", kSlot, perTurn, 0, 1, 14, kStepVolume, kSlotVolume, false},
+        // the moves' own records come on top, with nothing counted twice
+        {"with the run's accounting", kSlot, perTurn, 1, 1, 16, kStepVolume, kSlotVolume, false},
+        {"tool not chosen", kSlot, perTurn, 0, 0, 0, 0, 0, false},
+        {"analysis without its per-revolution evaluation", kSlot, kLoadAnalysisOn, 0, 1, 0, 0, 0, false},
+        {"no spindle speed: stepped as usual", kSlotNoSpeed, perTurn, 0, 1, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        loadState() = LoadState{};
+        loadState().settings = c.settings;
+        ASSERT_EQ(guiSetLoadTool(0, 1, c.toolChosen), 0) << c.name;
+        ASSERT_EQ(guiBatchSetCutVolume(c.cutVolume), 0) << c.name;
+        buildBox(0, 40, 30, 20, 5);
+        const double before = stockVolume(0);
+        run(c.program);
+        // a spindle standing still cuts nothing
+        const double removed = c.noSpeedReported ? 0.0 : kSlotVolume;
+        EXPECT_NEAR(before - stockVolume(0), removed, kSlotVolume * 0.01) << c.name;
+        const auto& records = graphRecords();
+        ASSERT_EQ(records.size(), c.records) << c.name;
+        double sum = 0, largest = 0;
+        for (const CutGraphRecord& r : records) {
+            sum += r.volume;
+            largest = std::max<double>(largest, r.volume);
+        }
+        if (c.records > 0) {
+            EXPECT_NEAR(sum, kSlotVolume, kSlotVolume * 0.01) << c.name;
+            EXPECT_NEAR(largest, c.maxRecord, c.maxRecord * 0.02) << c.name;
+            // the slot's last revolution, before the move's own record when that is kept
+            const CutGraphRecord& last = records[records.size() - (c.cutVolume ? 2 : 1)];
+            EXPECT_NEAR(last.length, 5.0, 1e-4) << c.name;
+        }
+        EXPECT_NEAR(guiGetRunCutVolume(), c.runVolume, kSlotVolume * 0.01) << c.name;
+        const std::vector<long> codes = newMessageCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), -1205) > 0, c.noSpeedReported) << c.name;
+    }
+}
+
+} // namespace
