@@ -238,7 +238,8 @@ TEST(ExampleBatchResults, TheRunStartsAtTheFromPoint)
 
 // The program with an add-in folder in its settings: the add-in bound to NC loading
 // converts the CUT's program (the file it names is cut), and the one bound to work saving
-// takes part in SAVEWORK, whose file the program still writes.
+// takes part in SAVEWORK (it is told the work coordinate, all zero in an empty table),
+// whose file the program still writes.
 TEST(ExampleBatchResults, ProgramLoadsAndSavesThroughTheConfiguredAddIn)
 {
     const TempFolder scratch{"addin-program-"}, runtime{"addin-runtime-"}, data{"addin-data-"};
@@ -267,7 +268,7 @@ TEST(ExampleBatchResults, ProgramLoadsAndSavesThroughTheConfiguredAddIn)
     const std::string calls = readBytes(platFromUtf8(log));
     EXPECT_NE(calls.find("load 1 " + platToUtf8(scratch.file(L"job.nc"))), std::string::npos) << calls;
     EXPECT_NE(calls.find("save 512 " + platToUtf8(scratch.file(L"out/a.wrk"))), std::string::npos) << calls;
-    EXPECT_NE(calls.find("done 1\n"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("done 1\npos 2 1 0 0 0\npos 2 2 0 0 0\ndone 2\n"), std::string::npos) << calls;
     EXPECT_FALSE(readBytes(scratch.file(L"out/a.wrk")).empty());
 }
 
