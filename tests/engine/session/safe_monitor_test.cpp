@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -130,6 +131,32 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
         EXPECT_TRUE(gridBytes() == uninterrupted) << "restored at block " << r->ibn;
     }
     guiSafeMon_RestoreWrk();
+}
+
+// A checkpoint file cut short (a full disk, a copy stopped half-way) restores nothing: the
+// load is reported and the stock of the moment stays.
+TEST_F(SafeMonitor, ATruncatedCheckpointFileLeavesTheStock)
+{
+    loadExampleJob();
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    treset_sw(0);
+    contexec();
+    guiSafeMon_UnLink();
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_GE(records.size(), 2u);
+    const std::wstring b = smonPairFile(*records[1], L'B', records[1]->fileno);
+    const std::string whole = readBytes(b);
+    ASSERT_GT(whole.size(), 100u);
+    writeBytes(b, whole.substr(0, whole.size() / 2));
+
+    buildExampleBox();
+    const std::string before = gridBytes();
+    int32_t seen = -1;
+    messageCodesAfter(seen);
+    EXPECT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(records[1])), 1);
+    const std::vector<long> codes = messageCodesAfter(seen);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), -7L), codes.end());
+    EXPECT_TRUE(gridBytes() == before);
 }
 
 // Saving the project after a replay: the program list kept around the replay gives the

@@ -81,6 +81,8 @@ TEST_F(OutputCommands, BadArgumentsAreSyntaxErrorsWithTheirLine)
         {"PSZ 0 0 10 10 x a b c d", kGrid3Axis, L"not an integer"},
         {"FSZ out.txt 0 0 10 10 1 a b c", kGrid3Axis, L"needs 10 arguments"},
         {"ISZ job.nc/s.igs 0 0 10 10 1", kGrid3Axis, L"folder cannot be made"},
+        {"ASZ out.txt 0 0 ten 10 1 a b c d", kGrid3Axis, L"not a number"},
+        {"ASZ job.nc/s.txt 0 0 10 10 1 a b c d", kGrid3Axis, L"folder cannot be made"},
         {"CS 0 0 10", kGrid3Axis, L"needs 4 arguments"},
         {"MODELCOMP missing.stl", kTile, L"file not found"},
         {"MC job.nc fine", kTile, L"not a number"},
