@@ -73,6 +73,15 @@ protected:
         buildExampleBox();
         openProgram(L"O1000.nc", exampleBytes("job.nc"));
     }
+    // The loaded program run under the monitor with a checkpoint every 50 blocks: its records.
+    std::vector<const safemoninfo*> runWatchedEvery50Blocks()
+    {
+        EXPECT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+        treset_sw(0);
+        contexec();
+        guiSafeMon_UnLink();
+        return recordList();
+    }
     void buildExampleBox()
     {
         tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
@@ -138,11 +147,7 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
 TEST_F(SafeMonitor, ATruncatedCheckpointFileLeavesTheStock)
 {
     loadExampleJob();
-    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
-    treset_sw(0);
-    contexec();
-    guiSafeMon_UnLink();
-    const std::vector<const safemoninfo*> records = recordList();
+    const std::vector<const safemoninfo*> records = runWatchedEvery50Blocks();
     ASSERT_GE(records.size(), 2u);
     const std::wstring b = smonPairFile(*records[1], L'B', records[1]->fileno);
     const std::string whole = readBytes(b);
@@ -165,11 +170,7 @@ TEST_F(SafeMonitor, ATruncatedCheckpointFileLeavesTheStock)
 TEST_F(SafeMonitor, AProjectSavedAfterAReplayNamesTheKeptProgramAndNoWorkFile)
 {
     loadExampleJob();
-    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
-    treset_sw(0);
-    contexec();
-    guiSafeMon_UnLink();
-    const std::vector<const safemoninfo*> records = recordList();
+    const std::vector<const safemoninfo*> records = runWatchedEvery50Blocks();
     ASSERT_GE(records.size(), 2u);
     ASSERT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(records[1])), 0);
     guiSafeMon_Replay();
