@@ -15,6 +15,7 @@
 #include "app/env_file.h"
 #include "app/main_frame.h"
 #include "automation/addin_manager.h"
+#include "automation/addin_work_access.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "gui_work.h"
@@ -186,19 +187,7 @@ BOOL CTxshellApp::StartUp()
     m_pAddIns->editionWord = static_cast<int32_t>(m_dwEdition);
     m_pAddIns->editionText = m_strEditionName;
     m_pAddIns->warn = [](const std::wstring& text) { report(text); };
-    m_pAddIns->work.workPositions = [](long work, TxAddInPos* first, TxAddInPos* second) {
-        tagWrkJigInterface record{};
-        record.id = static_cast<int32_t>(work);
-        if (guiGetWorkParam(&record) < 0)
-            return false;
-        *first = {record.pos.x, record.pos.y, record.pos.z};
-        *second = {record.rot.x, record.rot.y, record.rot.z};
-        return true;
-    };
-    m_pAddIns->work.workEdit = [](int16_t kind, long work, long value, const TxAddInPos& a, const TxAddInPos& b) {
-        const txpos first{a.x, a.y, a.z}, second{b.x, b.y, b.z};
-        guiWorkEdit(kind, work, value, &first, &second);
-    };
+    m_pAddIns->work = engineAddInWorkAccess();
     if (!m_szUserDataDir.empty()) {
         CEnvFile env(m_szUserDataDir, m_dwEdition, guiGetMajorVersion());
         if (env.Load(m_nLanguage)) {

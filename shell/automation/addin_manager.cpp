@@ -397,8 +397,16 @@ bool CTxAddInManager::RunSaveExchange(Library& library, long workId)
             done(1);
             break;
         }
-        // the current work coordinate is not built: acknowledged, nothing sent
-        case 2: done(code); break;
+        case 2: {
+            std::array<double, 9> d{};
+            if (work.currentWorkCoord)
+                work.currentWorkCoord(d);
+            // the further linear values are added onto X, Y, Z
+            setPos(2, 1, {d[0] + d[6], d[1] + d[7], d[2] + d[8]});
+            setPos(2, 2, {d[3], d[4], d[5]});
+            done(2);
+            break;
+        }
         case 0x51001:
         case 0x51002:
         case 0x51003:

@@ -9,6 +9,7 @@
 // child process, so one that crashes while loading is refused instead of ending the run.
 // A refused library is reported through the warning sink and passed over.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,9 @@ struct CTxAddInData {
 struct AddInWorkAccess {
     // The work's two positions; false when there is no such work.
     std::function<bool(long work, TxAddInPos* first, TxAddInPos* second)> workPositions;
+    // The nine trailing values of the first channel's current work coordinate, zero-filled
+    // first: X, Y, Z, three rotary values, then three further linear values.
+    std::function<void(std::array<double, 9>& values)> currentWorkCoord;
     // One edit of the work's stock (the work edit's kinds: 0 anchor point, 1 turn about Z,
     // 2 turn over, 3 rotate about a centre, 4 colour) with its value and two points.
     std::function<void(int16_t kind, long work, long value, const TxAddInPos& first, const TxAddInPos& second)> workEdit;

@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -72,6 +73,15 @@ protected:
         buildExampleBox();
         openProgram(L"O1000.nc", exampleBytes("job.nc"));
     }
+    // The loaded program run under the monitor with a checkpoint every 50 blocks: its records.
+    std::vector<const safemoninfo*> runWatchedEvery50Blocks()
+    {
+        EXPECT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+        treset_sw(0);
+        contexec();
+        guiSafeMon_UnLink();
+        return recordList();
+    }
     void buildExampleBox()
     {
         tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
@@ -132,17 +142,35 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
     guiSafeMon_RestoreWrk();
 }
 
+// A checkpoint file cut short (a full disk, a copy stopped half-way) restores nothing: the
+// load is reported and the stock of the moment stays.
+TEST_F(SafeMonitor, ATruncatedCheckpointFileLeavesTheStock)
+{
+    loadExampleJob();
+    const std::vector<const safemoninfo*> records = runWatchedEvery50Blocks();
+    ASSERT_GE(records.size(), 2u);
+    const std::wstring b = smonPairFile(*records[1], L'B', records[1]->fileno);
+    const std::string whole = readBytes(b);
+    ASSERT_GT(whole.size(), 100u);
+    writeBytes(b, whole.substr(0, whole.size() / 2));
+
+    buildExampleBox();
+    const std::string before = gridBytes();
+    int32_t seen = -1;
+    messageCodesAfter(seen);
+    EXPECT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(records[1])), 1);
+    const std::vector<long> codes = messageCodesAfter(seen);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), -7L), codes.end());
+    EXPECT_TRUE(gridBytes() == before);
+}
+
 // Saving the project after a replay: the program list kept around the replay gives the
 // project's NC program, and the replayed stock is no work file of the project. Once the
 // works are restored a save leaves the paths alone.
 TEST_F(SafeMonitor, AProjectSavedAfterAReplayNamesTheKeptProgramAndNoWorkFile)
 {
     loadExampleJob();
-    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
-    treset_sw(0);
-    contexec();
-    guiSafeMon_UnLink();
-    const std::vector<const safemoninfo*> records = recordList();
+    const std::vector<const safemoninfo*> records = runWatchedEvery50Blocks();
     ASSERT_GE(records.size(), 2u);
     ASSERT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(records[1])), 0);
     guiSafeMon_Replay();

@@ -3,6 +3,7 @@
 // library, and the refusals of unsafe or crashing libraries.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -110,7 +111,8 @@ TEST_F(AddIns, ConversionGivesTheProducedFilesInOrder)
     EXPECT_TRUE(manager_.outputList.empty());
 }
 
-// The exchange answers the codes it knows, acknowledges them, and never claims the save.
+// The exchange answers the codes it knows (the work's positions, the current work
+// coordinate), acknowledges them, and never claims the save.
 TEST_F(AddIns, SaveExchangeAnswersAndLeavesTheSaveToTheProgram)
 {
     manager_.SetAddInName(kAddInSaveWork, L"TxTestU");
@@ -119,8 +121,11 @@ TEST_F(AddIns, SaveExchangeAnswersAndLeavesTheSaveToTheProgram)
         *second = {0, 0, 90};
         return true;
     };
+    // the work coordinate's further linear values (the last three) move its X, Y, Z
+    manager_.work.currentWorkCoord = [](std::array<double, 9>& d) { d = {1, 2, 3, 4, 5, 6, 7, 8, 9}; };
     EXPECT_FALSE(manager_.SaveFile(L"/data/out.wrk", 4));
-    EXPECT_NE(calls().find("save 512 /data/out.wrk\npos 1 1 1 2 7\npos 1 2 0 0 90\ndone 1\ndone 2\ndone 331777\n"
+    EXPECT_NE(calls().find("save 512 /data/out.wrk\npos 1 1 1 2 7\npos 1 2 0 0 90\ndone 1\n"
+                           "pos 2 1 8 10 12\npos 2 2 4 5 6\ndone 2\ndone 331777\n"
                            "done 331778\ndone 331779\ndone 331780\n"),
               std::string::npos)
         << calls();

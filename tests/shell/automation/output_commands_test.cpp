@@ -81,6 +81,8 @@ TEST_F(OutputCommands, BadArgumentsAreSyntaxErrorsWithTheirLine)
         {"PSZ 0 0 10 10 x a b c d", kGrid3Axis, L"not an integer"},
         {"FSZ out.txt 0 0 10 10 1 a b c", kGrid3Axis, L"needs 10 arguments"},
         {"ISZ job.nc/s.igs 0 0 10 10 1", kGrid3Axis, L"folder cannot be made"},
+        {"ASZ out.txt 0 0 ten 10 1 a b c d", kGrid3Axis, L"not a number"},
+        {"ASZ job.nc/s.txt 0 0 10 10 1 a b c d", kGrid3Axis, L"folder cannot be made"},
         {"CS 0 0 10", kGrid3Axis, L"needs 4 arguments"},
         {"MODELCOMP missing.stl", kTile, L"file not found"},
         {"MC job.nc fine", kTile, L"not a number"},
@@ -238,7 +240,8 @@ TEST(ExampleBatchResults, TheRunStartsAtTheFromPoint)
 
 // The program with an add-in folder in its settings: the add-in bound to NC loading
 // converts the CUT's program (the file it names is cut), and the one bound to work saving
-// takes part in SAVEWORK, whose file the program still writes.
+// takes part in SAVEWORK (it is told the work coordinate, all zero in an empty table),
+// whose file the program still writes.
 TEST(ExampleBatchResults, ProgramLoadsAndSavesThroughTheConfiguredAddIn)
 {
     const TempFolder scratch{"addin-program-"}, runtime{"addin-runtime-"}, data{"addin-data-"};
@@ -267,7 +270,7 @@ TEST(ExampleBatchResults, ProgramLoadsAndSavesThroughTheConfiguredAddIn)
     const std::string calls = readBytes(platFromUtf8(log));
     EXPECT_NE(calls.find("load 1 " + platToUtf8(scratch.file(L"job.nc"))), std::string::npos) << calls;
     EXPECT_NE(calls.find("save 512 " + platToUtf8(scratch.file(L"out/a.wrk"))), std::string::npos) << calls;
-    EXPECT_NE(calls.find("done 1\n"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("done 1\npos 2 1 0 0 0\npos 2 2 0 0 0\ndone 2\n"), std::string::npos) << calls;
     EXPECT_FALSE(readBytes(scratch.file(L"out/a.wrk")).empty());
 }
 
