@@ -24,6 +24,7 @@
 #include "sl_bass_pool.h"
 #include "sl_rvl_ops.h"
 #include "tools/tool_files.h"
+#include "view/view_postures.h"
 #include "txl_stock.h"
 #include "work/tile_cut_warnings.h"
 #include "work/tile_mill_turn.h"
@@ -184,6 +185,7 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     ASSERT_EQ(guiSetShowRvlMode(view, 1), 0);
     const std::vector<uint8_t> profile = drawn();
     EXPECT_NE(profile, tiles);
+    EXPECT_TRUE(viewSlot(view)->cutSection) << "the profile's section was drawn";
     const auto unlikeCorner = [](const std::vector<uint8_t>& p) {
         size_t count = 0;
         for (size_t i = 0; i < p.size(); i += 4)
@@ -193,5 +195,6 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     EXPECT_GT(unlikeCorner(profile), unlikeCorner(tiles) / 2) << "the profile fills about the bar's place";
     ASSERT_EQ(guiSetShowRvlMode(view, 0), 0);
     EXPECT_EQ(drawn(), tiles);
+    EXPECT_FALSE(viewSlot(view)->cutSection) << "the stock's drawing clears it";
     EXPECT_EQ(guiTermTxView(view), 0);
 }
