@@ -20,6 +20,7 @@
 #include "view/view_postures.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
+#include "work/turn_slots.h"
 #include "work/work_units.h"
 
 namespace {
@@ -206,5 +207,17 @@ long wrkTilePickStock(int32_t work, postures* view)
     view->pickTile[0] = static_cast<int32_t>(column);
     view->pickTile[1] = static_cast<int32_t>(row);
     view->pickZ = z;
+    return 1;
+}
+
+long wrkTilePickRvlForm(int32_t work, postures* view, long x, long y, txpos* point, txpos* normal)
+{
+    const TXLstock* stock = wrkTileStock(work);
+    if (!view || !stock || !stock->profile || !stock->profile->forms)
+        return -1;
+    if (!wrkPickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal))
+        return 0;
+    view->pickWork = work;
+    view->pickZ = point->z;
     return 1;
 }
