@@ -469,21 +469,24 @@ long guiGetTargetIDModelComp()
     return compState().settings.targetWork;
 }
 
-void guiGetMinTolModelComp(double* tolerance)
+void compPickPrecision(double* precision)
 {
-    if (!tolerance)
-        return;
-    CEngineLockGuard lock;
     const SLbass* stock = wrkTileBassOf(static_cast<int32_t>(compState().settings.targetWork));
-    if (!stock)
+    if (!precision || !stock)
         return;
     const double pitch = slGetBassTileSize(stock);
     // cut, not rounded, to two decimals; the small guard keeps 0.02 from becoming 0.01
     const double cut = std::floor(pitch / 1000.0 * 100.0 + 1e-9) / 100.0;
     if (cut > 0.01)
-        *tolerance = cut;
+        *precision = cut;
     else
-        *tolerance = pitch <= 0.05 ? 0.001 : 0.01;
+        *precision = pitch <= 0.05 ? 0.001 : 0.01;
+}
+
+void guiGetMinTolModelComp(double* tolerance)
+{
+    CEngineLockGuard lock;
+    compPickPrecision(tolerance);
 }
 
 long guiGetModelCompMinMax(txpos* min, txpos* max)

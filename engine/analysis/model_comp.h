@@ -43,6 +43,10 @@ void compDiscardResult();
 void compFreeModelComp();
 // Frees everything and restores the default settings (engine end).
 void compResetModelComp();
+// The finest deviation the compared work's tile stock resolves, from its tile size: a
+// thousandth of it cut to two decimals, at least 0.01 (0.001 for tiles of 0.05 and less).
+// Nothing is written without a stock. The caller holds the engine lock.
+void compPickPrecision(double* precision);
 // Per class the records of the result whose magnitude reaches that class's threshold and
 // not the next used one's; the total number of records, 0 without a result.
 long compGetResultCounts(long gouge[kCompClasses], long uncut[kCompClasses]);

@@ -64,6 +64,12 @@ void pickAddTileStockPoint(int32_t work, const txpos& point, const txpos& normal
     pickListState().elements.back().tilePick = wrkTileAddDetailPick(work);
 }
 
+void pickAddProfileForm(int32_t work, const txpos& point, const txpos& normal)
+{
+    pickAddStockPoint(work, point, normal);
+    pickListState().elements.back().kind = kPickKindProfileForm;
+}
+
 void pickAddCurrentHole()
 {
     const HoleList& holes = holHoleList();

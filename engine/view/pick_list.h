@@ -10,6 +10,7 @@
 
 // Element kinds.
 constexpr uint32_t kPickKindStockPoint = 0x4; // a point on a work's stock (ref: the work)
+constexpr uint32_t kPickKindProfileForm = 0x80; // a form of a work's revolved profile (ref: the work)
 
 // One pass of a tool down a picked hole.
 struct PickHoleHit {
@@ -67,6 +68,8 @@ void pickAddStockPoint(int32_t work, const txpos& point, const txpos& normal);
 // The same for a point the tile stock's pick pass found: the stock keeps a pick of its own
 // there, for the detail build to find the move that cut it.
 void pickAddTileStockPoint(int32_t work, const txpos& point, const txpos& normal);
+// Appends a point picked on a form of the revolved profile a work's tile stock keeps.
+void pickAddProfileForm(int32_t work, const txpos& point, const txpos& normal);
 // Gives the newest element the engine's current hole (the one a view pick just made
 // current); without an element, or when the newest already has a hole, a new element at
 // the hole's entrance holds it. Nothing without a current hole.

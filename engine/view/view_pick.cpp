@@ -16,6 +16,7 @@
 #include "view/view_preview.h"
 #include "work/assembly.h"
 #include "work/tile_feature_pick.h"
+#include "work/tile_stock.h"
 #include "work/turn_slots.h"
 #include "work/work_draw.h"
 #include "work/work_edit.h"
@@ -78,10 +79,18 @@ long guiPickTxView(long number, long flags, long x, long y)
         return -1;
     long hit = 0;
     int32_t stockWork = -1;
-    bool tileStock = false;
+    bool tileStock = false, profileForm = false;
     viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
-        if (wrkTilePickStock(work, slot) == 1) {
+        if (txpos world{}, normal{}; slot->revolved && wrkTileStock(work)) {
+            // the revolved display shows the tile stock's profile, not its tiles
+            if (wrkTilePickRvlForm(work, slot, x, y, &world, &normal) == 1) {
+                viewLastPick() = ViewPickPoint{true, work, world, normal};
+                hit = 1;
+                stockWork = work;
+                profileForm = true;
+            }
+        } else if (wrkTilePickStock(work, slot) == 1) {
             viewRecordPick(work); // for the measuring tools
             hit = 1;
             stockWork = slot->pickWork;
@@ -97,7 +106,8 @@ long guiPickTxView(long number, long flags, long x, long y)
         }
     const bool listed = !(flags & kPickHoverOnly);
     if (stockWork >= 0 && listed)
-        (tileStock ? pickAddTileStockPoint : pickAddStockPoint)(stockWork, viewLastPick().point, viewLastPick().normal);
+        (tileStock ? pickAddTileStockPoint : profileForm ? pickAddProfileForm : pickAddStockPoint)(
+            stockWork, viewLastPick().point, viewLastPick().normal);
     if (!hit)
         hit = vmPickViewPoint(*slot);
     dxfRecordPick(*slot, slot->view->pickX, slot->view->pickY, hit ? &viewLastPick().point : nullptr);

@@ -47,6 +47,7 @@ struct postures {
     bool revolved = false;
     bool fine = false;
     int32_t solidType = 0;
+    bool cutSection = false; // the last works drawing showed a profile's section
     // The rubber band: its fixed and free corners in window pixels, y from the bottom.
     bool rubberBand = false;
     int32_t bandFixed[2] = {0, 0}, bandFree[2] = {0, 0};

@@ -415,7 +415,7 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.load = wrkTileLoadStock;
     slots.save = wrkTileSaveStock;
     slots.build = wrkTileBuildStock;
-    slots.draw = wrkTileDrawStock;
+    slots.draw = wrkTileDraw;
 }
 
 namespace {

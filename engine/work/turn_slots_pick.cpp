@@ -136,14 +136,14 @@ bool pickBrep(const tagBreps& s, const Ray& ray, long x, long y, txpos* point, t
     return true;
 }
 
-// The profile's nearest form along the ray (the ray taken to the stock's own frame), by
-// its place in the profile (1 the first), 0 for none.
-int32_t pickProfile(const TXLtcstock& s, const Ray& world, txpos* point, txpos* normal)
+// The profile's nearest form along the ray (the ray taken to the profile's frame at the
+// setting position), by its place in the profile (1 the first), 0 for none.
+int32_t pickProfile(const tagRvls& profile, const txpos& settingPos, const Ray& world, txpos* point, txpos* normal)
 {
-    const Ray ray{sub(world.from, s.settingPos), world.along};
+    const Ray ray{sub(world.from, settingPos), world.along};
     double best = kNoHit;
     int32_t hit = 0, place = 0;
-    for (const tagRvlForms* f = s.turnRvl->forms; f; f = f->next) {
+    for (const tagRvlForms* f = profile.forms; f; f = f->next) {
         ++place;
         if (f->start.x <= 0 && f->end.x <= 0)
             continue;
@@ -162,6 +162,17 @@ int32_t pickProfile(const TXLtcstock& s, const Ray& world, txpos* point, txpos* 
     return hit;
 }
 
+// The world ray under the window point (y from the bottom) of the current view; false when
+// the view gives it no length.
+bool cursorRay(long x, long y, Ray* ray)
+{
+    const txpos nearEnd{static_cast<double>(x), static_cast<double>(y), 0.0};
+    const txpos farEnd{static_cast<double>(x), static_cast<double>(y), 1.0};
+    const txpos from = slGetWorldPoint3f(&nearEnd);
+    *ray = Ray{from, sub(slGetWorldPoint3f(&farEnd), from)};
+    return dot(ray->along, ray->along) >= kTiny;
+}
+
 } // namespace
 
 long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
@@ -173,20 +184,25 @@ long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long
         return -1;
     if (!wrkTurnPickFilter(flags))
         return 0;
-    const txpos nearEnd{static_cast<double>(x), static_cast<double>(y), 0.0};
-    const txpos farEnd{static_cast<double>(x), static_cast<double>(y), 1.0};
-    const txpos from = slGetWorldPoint3f(&nearEnd);
-    const Ray ray{from, sub(slGetWorldPoint3f(&farEnd), from)};
-    if (dot(ray.along, ray.along) < kTiny)
+    Ray ray{};
+    if (!cursorRay(x, y, &ray))
         return 0;
     if (shownAsBrep(*s)) {
         e.pickedForm = 0;
         if (!pickBrep(*s->brep, ray, x, y, point, normal))
             return 0;
-    } else if (!(e.pickedForm = pickProfile(*s, ray, point, normal))) {
+    } else if (!(e.pickedForm = pickProfile(*s->turnRvl, s->settingPos, ray, point, normal))) {
         return 0;
     }
     view->pickWork = work;
     view->pickZ = point->z;
     return 1;
+}
+
+int32_t wrkPickRvlFormAt(const tagRvls* profile, const txpos& settingPos, long x, long y, txpos* point, txpos* normal)
+{
+    Ray ray{};
+    if (!profile || !profile->forms || !point || !normal || !cursorRay(x, y, &ray))
+        return 0;
+    return pickProfile(*profile, settingPos, ray, point, normal);
 }

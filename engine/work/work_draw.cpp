@@ -20,6 +20,7 @@
 #include "view/view_postures.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
+#include "work/turn_slots.h"
 #include "work/work_units.h"
 
 namespace {
@@ -148,26 +149,22 @@ bool compareBuffers(SLview* view)
     return slBuildBassViewMdlCmpBuf(view) == 0;
 }
 
-// The revolved profile the work's tile stock keeps, drawn at the stock's place; false when
-// it keeps none.
-bool drawStockProfile(int32_t work)
+} // namespace
+
+void wrkTileDrawRvlSection(int32_t work, postures* view, uint32_t flags)
 {
     const TXLstock* stock = wrkTileStock(work);
-    if (!stock || !stock->profile || !stock->profile->forms)
-        return false;
+    if (!view || (flags & kPickBits) || !stock || !stock->profile || !stock->profile->forms)
+        return;
     glPushMatrix();
     glTranslated(stock->settingPos.x, stock->settingPos.y, stock->settingPos.z);
-    slShowRvl(kShowProfileShaded, stock->profile, 0, 0, 0, 0);
+    slShowRvlSection(kShowProfileShaded, stock->profile);
     glPopMatrix();
-    return true;
+    view->cutSection = true;
 }
-
-} // namespace
 
 void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
 {
-    if (view && view->revolved && !(flags & kPickBits) && drawStockProfile(work))
-        return;
     SLbass* stock = view ? settledStock(work) : nullptr;
     if (!stock)
         return;
@@ -178,11 +175,21 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
     BassMdlcmpView compare{};
     uint32_t classes = 0;
     SLbass* graded = nullptr;
-    if (compFillResultView(work, &compare, &classes, &graded) && compareBuffers(view->view)) {
+    if (compFillResultView(work, &compare, &classes, &graded) && compareBuffers(view->view))
         slShowBass_OLD(static_cast<int>(mode | classes), graded, view->view, work, &compare);
+    else
+        slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
+    view->cutSection = false;
+}
+
+void wrkTileDraw(int32_t work, postures* view, uint32_t flags)
+{
+    if (!view || !wrkTileStock(work))
         return;
-    }
-    slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
+    if (view->revolved)
+        wrkTileDrawRvlSection(work, view, flags);
+    else
+        wrkTileDrawStock(work, view, flags);
 }
 
 long wrkTilePickStock(int32_t work, postures* view)
@@ -200,5 +207,17 @@ long wrkTilePickStock(int32_t work, postures* view)
     view->pickTile[0] = static_cast<int32_t>(column);
     view->pickTile[1] = static_cast<int32_t>(row);
     view->pickZ = z;
+    return 1;
+}
+
+long wrkTilePickRvlForm(int32_t work, postures* view, long x, long y, txpos* point, txpos* normal)
+{
+    const TXLstock* stock = wrkTileStock(work);
+    if (!view || !stock || !stock->profile || !stock->profile->forms)
+        return -1;
+    if (!wrkPickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal))
+        return 0;
+    view->pickWork = work;
+    view->pickZ = point->z;
     return 1;
 }

@@ -5,6 +5,7 @@
 
 struct postures;
 struct tagSLpolygon4;
+struct txpos;
 
 // Draws each work that has a stock through the engine's draw slot (nothing without one).
 void wrkDrawWorks(postures* view, uint32_t flags);
@@ -20,8 +21,20 @@ const tagSLpolygon4* wrkStockPolygon(int32_t work);
 // least 1.
 long wrkViewStockCount();
 
-// The tile stock's display pass of a work into the view's current frame.
+// The tile stock's draw slot: the work's tile stock as the view displays it, its stock or,
+// in the revolved display, its revolved profile. Nothing without a view or a stock.
+void wrkTileDraw(int32_t work, postures* view, uint32_t flags);
+// The stock's display pass of a work into the view's current frame; clears the view's
+// cut-section flag.
 void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags);
+// The revolved profile the work's tile stock keeps, at the stock's place and cut by the
+// profile's section when one is set; sets the view's cut-section flag. Nothing in a pick
+// pass or without a profile.
+void wrkTileDrawRvlSection(int32_t work, postures* view, uint32_t flags);
 // Picks the work's tile stock at the view's pick point; 1 with the tile and height written
 // to the view record, 0 for no stock there, -1 without a stock or buffers.
 long wrkTilePickStock(int32_t work, postures* view);
+// Picks the revolved profile the work's tile stock keeps, as the revolved display shows it,
+// at the window point (x, y from the top): 1 with the world point and normal of the nearest
+// form (the work recorded as the view's pick), 0 for none there, -1 without a profile.
+long wrkTilePickRvlForm(int32_t work, postures* view, long x, long y, txpos* point, txpos* normal);

@@ -29,6 +29,7 @@
 #include "sl_bass_surface.h"
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
+#include "tilestock/bass_record.h"
 #include "support/scratch_folder.h"
 #include "txl_tcstock.h"
 #include "txl_turn_compare.h"
@@ -162,6 +163,29 @@ TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDoesNotDeviate)
     EXPECT_EQ(guiDoModelComp(), 1);
     // the work's own stock keeps no comparison colours: the comparison ran on a copy
     EXPECT_NE(compState().compared.get(), wrkTileBassOf(0));
+}
+
+// The least tolerance follows the compared stock's tile size; the run's stock is given
+// each size in turn.
+TEST_F(ModelComp, TheLeastToleranceFollowsTheTileSize)
+{
+    SLbass* stock = wrkTileBassOf(0);
+    ASSERT_NE(stock, nullptr);
+    const double cutSize = stock->dTileSize;
+    const struct {
+        double tile, least;
+    } cases[] = {{0.04, 0.001}, {0.05, 0.001}, {0.06, 0.01}, {15, 0.01}, {20, 0.02}, {50, 0.05}, {123.4, 0.12}};
+    for (const auto& c : cases) {
+        stock->dTileSize = c.tile;
+        double least = -1;
+        guiGetMinTolModelComp(&least);
+        EXPECT_DOUBLE_EQ(least, c.least) << c.tile;
+    }
+    stock->dTileSize = cutSize;
+    guiSetTargetIDModelComp(3); // a work without a stock
+    double untouched = -1;
+    guiGetMinTolModelComp(&untouched);
+    EXPECT_EQ(untouched, -1);
 }
 
 TEST_F(ModelComp, TheRaisedDesignReachesTheFirstClassOfBothKinds)

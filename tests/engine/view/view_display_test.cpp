@@ -7,6 +7,7 @@
 #include "motion/motion_state.h"
 #include "support/machine_collision_switch.h"
 #include "view/tool_circles.h"
+#include "view/view_postures.h"
 
 #include <cmath>
 
@@ -145,6 +146,28 @@ TEST_F(ViewDisplayTest, FineDisplayDrawsTheSameStockCloseUp)
     ASSERT_GT(pixelsUnlike(coarse, background), 1000u);
     ASSERT_EQ(guiSetShowFine(view, 1), 0);
     EXPECT_EQ(drawn(view).rgba, coarse.rgba);
+}
+
+// The tile stock's draw slot shows the cut block; the revolved display shows only revolved
+// profiles, so a milled block that keeps none leaves the view empty rather than falling
+// back to its tiles.
+TEST_F(ViewDisplayTest, TheTileStockIsDrawnAndTheRevolvedDisplayShowsOnlyProfiles)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    const Rgb background = drawn(view).at(2, 2);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0);
+    const Picture stock = drawn(view);
+    EXPECT_GT(pixelsUnlike(stock, background), 1000u);
+    const auto floor = shownAt(view, {50, 40, ExampleJob{}.topZ()});
+    EXPECT_NE(stock.at(floor[0], floor[1]), background) << "the stock's top is drawn";
+
+    ASSERT_EQ(guiSetShowRvlMode(view, 1), 0);
+    EXPECT_EQ(pixelsUnlike(drawn(view), background), 0u);
+    EXPECT_FALSE(viewSlot(view)->cutSection) << "no profile, no section drawn";
+    ASSERT_EQ(guiSetShowRvlMode(view, 0), 0);
+    EXPECT_EQ(drawn(view).rgba, stock.rgba);
 }
 
 // An unshaded view draws the machine model's outlines: far fewer pixels than its faces;

@@ -24,6 +24,8 @@
 #include "sl_bass_pool.h"
 #include "sl_rvl_ops.h"
 #include "tools/tool_files.h"
+#include "view/pick_list.h"
+#include "view/view_postures.h"
 #include "txl_stock.h"
 #include "work/tile_cut_warnings.h"
 #include "work/tile_mill_turn.h"
@@ -184,6 +186,27 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     ASSERT_EQ(guiSetShowRvlMode(view, 1), 0);
     const std::vector<uint8_t> profile = drawn();
     EXPECT_NE(profile, tiles);
+    EXPECT_TRUE(viewSlot(view)->cutSection) << "the profile's section was drawn";
+
+    // a click on the shown profile picks one of its forms: a point on the bar's surface
+    long sx = 0, sy = 0, n = 0;
+    for (long i = 0; i < 200 * 150; ++i)
+        if (profile[4 * i] != profile[0] || profile[4 * i + 1] != profile[1] || profile[4 * i + 2] != profile[2]) {
+            sx += i % 200;
+            sy += i / 200;
+            ++n;
+        }
+    ASSERT_GT(n, 0);
+    const long x = sx / n, y = 149 - sy / n; // rows were read from the bottom
+    constexpr long kPickPoint = 0x10000;
+    ASSERT_EQ(guiPickTxView(view, kPickPoint, x, y), 1);
+    const PickElement& form = pickListState().elements.back();
+    EXPECT_EQ(form.kind, kPickKindProfileForm);
+    EXPECT_EQ(form.ref, 0);
+    const double r = std::hypot(form.point.x, form.point.y), z = form.point.z;
+    EXPECT_TRUE(std::fabs(r - kBarRadius) < 1e-6 || std::fabs(z) < 1e-6 || std::fabs(z + kBarLength) < 1e-6)
+        << "r " << r << " z " << z;
+    EXPECT_LE(r, kBarRadius + 1e-6);
     const auto unlikeCorner = [](const std::vector<uint8_t>& p) {
         size_t count = 0;
         for (size_t i = 0; i < p.size(); i += 4)
@@ -193,5 +216,8 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     EXPECT_GT(unlikeCorner(profile), unlikeCorner(tiles) / 2) << "the profile fills about the bar's place";
     ASSERT_EQ(guiSetShowRvlMode(view, 0), 0);
     EXPECT_EQ(drawn(), tiles);
+    EXPECT_FALSE(viewSlot(view)->cutSection) << "the stock's drawing clears it";
+    ASSERT_EQ(guiPickTxView(view, kPickPoint, x, y), 1);
+    EXPECT_EQ(pickListState().elements.back().kind, kPickKindStockPoint) << "the tiles are picked again";
     EXPECT_EQ(guiTermTxView(view), 0);
 }
