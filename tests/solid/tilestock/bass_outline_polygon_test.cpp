@@ -65,6 +65,27 @@ TEST(BassOutlinePolygon, SmallStockKeepsEveryQuad)
     EXPECT_EQ(tops, 100);
 }
 
+// Up to 3000 tiles the walk goes tile by tile; one tile row more and it samples coarser.
+TEST(BassOutlinePolygon, TheTileByTileWalkEndsAtThreeThousandTiles)
+{
+    struct Case {
+        int32_t nx, ny;
+        bool tileByTile;
+    };
+    for (const Case c : {Case{60, 50, true}, Case{54, 54, true}, Case{59, 51, false}, Case{55, 55, false}}) {
+        BassOutlinePlan plan{};
+        ASSERT_TRUE(BassPlanOutline(c.nx, c.ny, plan)) << c.nx << " x " << c.ny;
+        EXPECT_EQ(plan.columnStep == 1 && plan.rowStep == 1, c.tileByTile) << c.nx << " x " << c.ny;
+    }
+    // 54 × 54 = 2916 tiles: every cell's top and bottom and every border wall, as for 10 × 10.
+    constexpr int n = 54;
+    BassPtr stock = SolidGrid(n, 5);
+    ASSERT_EQ(stock->pTiles->nTileCount, n * n);
+    PolygonPtr polygon(slCreatePolygon4());
+    ASSERT_EQ(slCnvBassToPolygon4(polygon.get(), stock.get(), 0), 0);
+    EXPECT_EQ(polygon->count, 2 * n * n + 6 * n);
+}
+
 TEST(BassOutlinePolygon, EmptyStockAndRefusedArguments)
 {
     BassPtr stock = MakeUnitGridBass(txpos{9, 9, 8});
