@@ -71,10 +71,14 @@ void BM_ModelCompBuildReport(benchmark::State& state)
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    const int most = std::max(1, std::min(8, static_cast<int>(std::thread::hardware_concurrency())));
-    for (int tolerance : {1, 10})
-        for (int n = 1; n <= most; n *= 2)
+    // 1, 2, 4, … workers and the machine's own count last
+    const int most = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int tolerance : {1, 10}) {
+        int n = 1;
+        for (; n < most; n *= 2)
             b->Args({n, tolerance});
+        b->Args({most, tolerance});
+    }
 }
 
 BENCHMARK(BM_ModelCompBuildReport)->Apply(Arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
