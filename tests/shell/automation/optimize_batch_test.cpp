@@ -390,6 +390,21 @@ TEST(OptimizeProgram, BlocksAroundCornerWordsAllReachTheOptimisedProgram)
     }
 }
 
+// A cut at feed 0 (no F programmed) has no removal rate to scale; its optimised feed is
+// F_MIN, not the quotient 0/0 written as "nan".
+TEST(OptimizeProgram, ACutWithoutAFeedGetsTheLeastFeed)
+{
+    const ProgramScratch s;
+    writeBytes(s.folder.file(L"nofeed.nc"), "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y40.\nG00 Z25.\nG01 X110.\n"
+                                            "G00 Z40.\nM30\n");
+    const ProgramOutcome outcome =
+        s.run("nofeed.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\nOUTFILE *.opt\n"
+                                        "OUTFORM withdot\n") + kFreshStock + "CUT nofeed.nc\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string opt = s.file("nofeed.nc.opt");
+    EXPECT_NE(opt.find("G01 X110. F100.\r\n"), std::string::npos) << opt;
+}
+
 TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
 {
     const ProgramScratch s;
