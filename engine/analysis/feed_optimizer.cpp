@@ -105,8 +105,11 @@ double removalRateFeed(const QueuedMove& m, const std::map<int32_t, double>& tar
     if (!cuts(m))
         return s.airCut ? s.airSpeed : s.maxFeed;
     // a tool that cut only in blocks that keep their feed has no target
+    // a cut at feed 0 (none programmed) has no rate to scale: it keeps its feed, which the
+    // limits then raise to F_MIN
     const auto target = targets.find(m.tool);
-    return target == targets.end() ? defaultFeed(m) : defaultFeed(m) * target->second / rateOf(m);
+    const double rate = rateOf(m);
+    return target == targets.end() || !(rate > 0.0) ? defaultFeed(m) : defaultFeed(m) * target->second / rate;
 }
 
 // Each queued move's feed: by its removal rate, then shaped by the corner, Z-angle,

@@ -19,6 +19,7 @@
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_output_block.h"
 #include "ncdata/parser_context.h"
 #include "sl_gf2.h"
 
@@ -91,8 +92,9 @@ public:
         : run_(runState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
           fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState()),
           chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest),
-          workOffset_(ncWorkOffsets())
+          workOffset_(ncWorkOffsets()), outerOutput_(runBuildsOutput())
     {
+        runBuildsOutput() = ncOutputTextActive();
         const ParserDefinitions& d = ncParserDefinitions();
         interpolation_ = saveGroup(groupAt(d.interpolationGroup));
         cycle_ = saveGroup(groupAt(d.cycleGroup));
@@ -132,12 +134,19 @@ public:
         run_.fetchedIndex = fetchedIndex_;
         run_.fetchedFromLookAhead = fromLookAhead_;
         active() = false;
+        runBuildsOutput() = outerOutput_;
         workOffset_.restore();
     }
     LookAheadScope(const LookAheadScope&) = delete;
     LookAheadScope& operator=(const LookAheadScope&) = delete;
 
     static bool& active()
+    {
+        static bool on = false;
+        return on;
+    }
+    // Whether the run the pass reads ahead for builds the blocks' output text.
+    static bool& runBuildsOutput()
     {
         static bool on = false;
         return on;
@@ -165,6 +174,7 @@ private:
     int16_t chamferRequest_, filletRequest_;
     SavedGroup interpolation_, cycle_;
     SavedWorkOffset workOffset_;
+    bool outerOutput_;
 };
 
 // The program cursor, the block counter and the stacked list as they were: a scan that
@@ -260,10 +270,15 @@ void parseStacked(StackedBlock& node)
     if (engStartup().flag(kFlagTraceMode))
         msgReport(0, 0, 0, kMsgNoBlockPosition, L"-getvectore-->" + text);
     const bool handlerRan = (ncBlockState().flags & kBlockFlagHandlerRan) != 0;
-    if (handlerRan && next > 1)
+    if (handlerRan && next > 1) {
         node.text = text.substr(std::min(text.size(), static_cast<size_t>(next - 1)));
-    else if (!handlerRan || next == 0)
+    } else if (!handlerRan || next == 0) {
+        // the run will not scan this block again, so its line is written now, in its place
+        // after the block being run (a block of statements alone writes none)
+        if (LookAheadScope::runBuildsOutput() && !handlerRan && !ncLastScanRanStatement())
+            ncOutputBlockAsWritten(text.c_str());
         node.text.clear();
+    }
 }
 
 void warnAboutNoMove(int count)

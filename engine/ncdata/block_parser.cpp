@@ -79,6 +79,8 @@ struct PendingWord {
 // How a word's value came about.
 enum class Origin { Digits, Value, DigitsPlusValue, Operator, Text };
 
+bool g_lastScanRanStatement = false;
+
 class BlockScanner {
 public:
     BlockScanner(long request, const wchar_t* text, bool outermost)
@@ -542,13 +544,18 @@ const wchar_t* BlockScanner::Run()
         ncOutputBeginBlock();
     m_selection = BlockSelection{};
     const long rc = Scan();
+    g_lastScanRanStatement = m_selection.statementRan;
     if (rc != 0) {
         Report(rc);
+        if (m_output)
+            ncOutputBlockAsWritten(m_text); // not run, but still a block of the program
         cncEndOfBlock();
         return m_text;
     }
     const wchar_t* continuation = m_continuationSet ? m_continuation : m_text;
-    return ncRunSelectedKeywords(m_request, m_text, m_selection, continuation);
+    const wchar_t* next = ncRunSelectedKeywords(m_request, m_text, m_selection, continuation);
+    g_lastScanRanStatement = m_selection.statementRan; // a call's blocks may have scanned since
+    return next;
 }
 
 } // namespace
@@ -560,6 +567,7 @@ const wchar_t* g_parsingBlock = nullptr;
 } // namespace
 
 const wchar_t* ncParsingBlockStart() { return g_parsingBlock; }
+bool ncLastScanRanStatement() { return g_lastScanRanStatement; }
 
 const wchar_t* ncParseBlock(long request, const wchar_t* blockText)
 {

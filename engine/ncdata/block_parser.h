@@ -29,6 +29,9 @@ const wchar_t* ncParseBlock(long request, const wchar_t* blockText);
 // its start.
 const wchar_t* ncParsingBlockStart();
 
+// Whether a statement ran in the block scanned last (its text is then not run again).
+bool ncLastScanRanStatement();
+
 // The block-parse callback of the run driver: 0 when the program position was moved,
 // otherwise 1 + the offset of the continuation position from the block start.
 long ncParseBlockWords(long request, const wchar_t* blockText);

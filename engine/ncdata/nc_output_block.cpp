@@ -91,6 +91,9 @@ void formatWithPoint(double value, double increment, wchar_t* out, size_t size)
 
 bool isBlockEnd(wchar_t c) { return c != 0 && ncCharClass(c) == kCharBlockEnd; }
 
+// The finished line to the output writer, or queued for the rewritten program.
+void handOnLine(std::wstring line, bool keepCalls);
+
 } // namespace
 
 bool ncOutputTextActive()
@@ -206,6 +209,28 @@ void ncFlushOutputBlock()
     }
     if (line.empty())
         return; // a block of call words alone leaves nothing to write
+    handOnLine(std::move(line), keepCalls);
+}
+
+void ncOutputBlockAsWritten(const wchar_t* text)
+{
+    const int16_t mode = runState().traceMode;
+    if (!text || (mode != kTraceWithPoint && mode != kTraceInIncrements))
+        return;
+    if (runState().blockCounter <= 1)
+        ncFreeOutputLines();
+    std::wstring line;
+    for (const wchar_t* p = text; *p && !isBlockEnd(*p) && line.size() < kOutputTextChars; ++p)
+        if (*p != L'\r')
+            line += *p;
+    if (!line.empty())
+        handOnLine(std::move(line), ncOutputKeepsCalls());
+}
+
+namespace {
+
+void handOnLine(std::wstring line, bool keepCalls)
+{
     if (!ncRewrittenOutputActive() || (keepCalls && callLevel() != 0)) {
         if (line.size() <= 2 && (line[0] == L'.' || line[0] == L'0'))
             return;
@@ -223,6 +248,8 @@ void ncFlushOutputBlock()
     record->next = std::move(g_lines);
     g_lines = std::move(record);
 }
+
+} // namespace
 
 void ncFlushOutputBlockIfDue(bool exclusiveKeyword)
 {

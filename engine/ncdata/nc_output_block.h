@@ -33,6 +33,10 @@ std::wstring ncOutputText();
 
 // Finishes the text and hands the line on; a line the output leaves out goes nowhere.
 void ncFlushOutputBlock();
+// The line of a block whose own scan builds no text (the scan refused it, or it was read
+// ahead and runs nothing of its own later): the block as written, handed on like a
+// finished line, so that the rewritten program keeps every block of the program.
+void ncOutputBlockAsWritten(const wchar_t* text);
 // The block of the scan asks for its line to be handed on (the dispatch's part).
 void ncFlushOutputBlockIfDue(bool exclusiveKeyword);
 

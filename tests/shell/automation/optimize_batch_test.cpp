@@ -326,6 +326,85 @@ TEST(OptimizeProgram, TheSegmentDistanceLetsTheHeaviestStretchOfAMoveSetItsFeed)
     EXPECT_GT(firstFeed(optimised[200], "G01 X60."), 1400) << optimised[200];
 }
 
+// The lines of a program without their F words, a line feed after each.
+std::string withoutFeeds(const std::string& program)
+{
+    std::string out;
+    std::istringstream lines(program);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t f = line.find(" F");
+        out += (f == std::string::npos ? line : line.substr(0, f)) + "\n";
+    }
+    return out;
+}
+
+// Corner words (",R" rounding, ",C" chamfer) make the move engine read the blocks after the
+// corner ahead; a block read ahead that runs nothing of its own (a comment, a sequence
+// number) is not scanned again, and its line once went missing. On a machine whose
+// address list lacks the comma the corner blocks are refused, and are still written as
+// read. Either way every block but the program number and the statement reaches the
+// optimised program once, in order, and the optimised program cuts the same stock.
+TEST(OptimizeProgram, BlocksAroundCornerWordsAllReachTheOptimisedProgram)
+{
+    const ProgramScratch s;
+    std::string machine = s.file("job.mch");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"ADDRESS     GM/", "ADDRESS     GM/,"},
+                                   {"K5.3\r\n", "K5.3C5.3\r\n"},
+                                   {"CUTTING_MOVE        G01", "CUTTING_MOVE        G01  fmill"}}) {
+        const size_t at = machine.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        machine.replace(at, from.size(), to);
+    }
+    writeBytes(s.folder.file(L"corner.mch"), machine);
+    const std::string head = "G90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y-10.\nG00 Z25.\n";
+    const std::string corners = "G01 X20. Y10. F600.\nG01 X80.,R5.\n{statement}(AFTER THE ROUNDING)\n"
+                                "G01 Y60.,C3.\nN40\nG01 X{x}\nG01 Y10.\nG40 G00 X-10.\nG00 Z40.\nM30\n";
+    const auto fill = [](std::string text, const std::string& statement, const std::string& x) {
+        text.replace(text.find("{statement}"), 11, statement);
+        text.replace(text.find("{x}"), 3, x);
+        return text;
+    };
+    struct Case {
+        const char* machine;
+        const char* comp;
+    };
+    for (const Case& c : {Case{"corner.mch", ""}, Case{"corner.mch", "G41 D1 "}, Case{"job.mch", ""},
+                          Case{"job.mch", "G41 D1 "}}) {
+        SCOPED_TRACE(std::string(c.machine) + " " + c.comp);
+        writeBytes(s.folder.file(L"corner.nc"), "O2000\n" + head + c.comp + fill(corners, "#100=2\n", "[20+#100]"));
+        const std::string load = std::string("LOADMACHINE ") + c.machine + "\nLOADTOOLSET job.tol\n";
+        const ProgramOutcome optimise =
+            s.run("corner.txb", load + "OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\n"
+                                       "OUTFILE *.opt\nOUTFORM withdot\n" + kFreshStock + "CUT corner.nc\n");
+        ASSERT_EQ(optimise.status, 0) << optimise.output;
+        const std::string opt = s.file("corner.nc.opt");
+        EXPECT_EQ(withoutFeeds(opt), withoutFeeds(head + c.comp + fill(corners, "", "22."))) << opt;
+        const ProgramOutcome rerun =
+            s.run("rerun.txb", load + kFreshStock + "CUT corner.nc\n" + kFreshStock + "CUT corner.nc.opt\n");
+        ASSERT_EQ(rerun.status, 0) << rerun.output;
+        const double volume = s.volume("corner.csv");
+        EXPECT_GT(volume, 0.0);
+        EXPECT_NEAR(s.volume("corner.nc.csv"), volume, 1e-3);
+    }
+}
+
+// A cut at feed 0 (no F programmed) has no removal rate to scale; its optimised feed is
+// F_MIN, not the quotient 0/0 written as "nan".
+TEST(OptimizeProgram, ACutWithoutAFeedGetsTheLeastFeed)
+{
+    const ProgramScratch s;
+    writeBytes(s.folder.file(L"nofeed.nc"), "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y40.\nG00 Z25.\nG01 X110.\n"
+                                            "G00 Z40.\nM30\n");
+    const ProgramOutcome outcome =
+        s.run("nofeed.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\nOUTFILE *.opt\n"
+                                        "OUTFORM withdot\n") + kFreshStock + "CUT nofeed.nc\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string opt = s.file("nofeed.nc.opt");
+    EXPECT_NE(opt.find("G01 X110. F100.\r\n"), std::string::npos) << opt;
+}
+
 TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
 {
     const ProgramScratch s;
