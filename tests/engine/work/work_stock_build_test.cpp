@@ -84,11 +84,7 @@ bool samePlacement(const SLbassPlacementState& a, const SLbassPlacementState& b)
 // when the edit began, and the edit's end sets it where the work stands.
 TEST_F(WorkTileTest, TheWorkEditKeepsTheTileStocksPlacementAndPutsItBack)
 {
-    tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
-    r.pos = txpos{10, 20, -30};
-    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
-    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
-    TXLstock* s = wrkTileStock(0);
+    TXLstock* s = buildPlacedBox();
     ASSERT_TRUE(s && s->bass);
     const txpos standing = s->settingPos;
     SLbassPlacementState before{};
@@ -145,11 +141,7 @@ Box shifted(const Box& b, txpos by)
 // each step asks, and keeping the edit gives the rebuilt work the edited stock.
 TEST_F(WorkTileTest, TheWorkEditMovesTurnsAndReversesTheTileStock)
 {
-    tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
-    r.pos = txpos{10, 20, -30};
-    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
-    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
-    TXLstock* s = wrkTileStock(0);
+    TXLstock* s = buildPlacedBox();
     ASSERT_TRUE(s && s->bass);
     const double volume = slVolumeBass(s->bass);
     tagGUIPackParams p{};

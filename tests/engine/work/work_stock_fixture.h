@@ -38,6 +38,15 @@ protected:
         }
         WorkTest::TearDown();
     }
+    // Work 0 as a 40 × 30 × 20 tile-stock box standing at (10, 20, −30); null when it fails.
+    static TXLstock* buildPlacedBox()
+    {
+        tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
+        r.pos = txpos{10, 20, -30};
+        if (wrkSetWorkParam(0, &r) != 0 || wrkBuildWorks(0, 1) != 0)
+            return nullptr;
+        return wrkTileStock(0);
+    }
     // A coarse work: small tile stocks keep the test fast.
     static tagWrkJigInterface coarse(tagWrkJigInterface r)
     {
