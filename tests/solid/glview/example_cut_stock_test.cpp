@@ -3,6 +3,7 @@
 // the pocket's rounded corner.
 #include "glview/bass_view.h"
 #include "sl_bass_pool.h"
+#include "sl_color.h"
 #include "sl_view_bass.h"
 #include "solid/glview/example_cut_stock.h"
 #include "solid/glview/feedback.h"
@@ -194,6 +195,72 @@ TEST_F(ExampleCutStockTest, TheOutlineOfATileOnThePocketsEdgeLiesOnItsProjectedB
             });
             EXPECT_TRUE(onABarPoint) << v[0] << ", " << v[1];
         }
+}
+
+// Close up on the pocket's corner (a tile step over 3 pixels across) a board-mode pass draws
+// the image in flat blocks of the step's width, while the view's own image stays as rendered.
+TEST_F(ExampleCutStockTest, CloseUpTheDrawnImageIsInFlatBlocksAndTheViewsImageIsNot)
+{
+    struct Colours { // lit colours to tell the faces apart
+        tagColorMap* map = slCreateColorMap();
+        ~Colours() { slDestroyColorMap(map); }
+    } colours;
+    ASSERT_NE(colours.map, nullptr);
+    slSetDefaultColorMap(colours.map);
+    slColorMap(colours.map);
+    look(3);
+    const txpos& o = stock_->BassOriginInWorld;
+    // The corner brought to the window's centre, then zoomed in on.
+    const txpos corner = slGetGLScreenPoint3f({o.x + 32.3, o.y + 27.3, o.z + 26});
+    const double half = kSurfaceSide / 2.0;
+    slSetViewScroll(view_, -(corner.x - half) / view_->pixelsPerUnit[0] / view_->viewWidth,
+                    (corner.y - half) / view_->pixelsPerUnit[1] / view_->viewHeight);
+    slSetViewZoom(view_, 32);
+    slEndDraw(view_, 0);
+    ASSERT_EQ(slBeginDraw(view_, 1), 1);
+    glEnable(GL_DEPTH_TEST);
+    tagBassView* r = setUp();
+    ASSERT_NE(r, nullptr);
+    const long block = static_cast<long>(std::max(std::fabs(r->stepX.x), std::fabs(r->stepY.x)));
+    const long x0 = static_cast<long>(r->renderMin.x), y0 = static_cast<long>(r->renderMin.y);
+    const long width = r->renderWidth, height = r->renderHeight;
+    BassViewFree(r);
+    EXPECT_GT(block, 3);
+
+    ASSERT_EQ(slShowBass_OLD(1, stock_.get(), view_, 0, nullptr), 0);
+    const size_t pixels = size_t{kSurfaceSide} * kSurfaceSide;
+    std::vector<uint32_t> frame(pixels);
+    std::vector<float> depth(pixels);
+    glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    const uint32_t* image = view_->bassViewBuf[0]->color;
+    long flatBlocks = 0, unevenImageBlocks = 0;
+    for (long by = 0; by + block <= height; by += block)
+        for (long bx = 0; bx + block <= width; bx += block) {
+            bool flat = true, even = true, any = false;
+            uint32_t drawn = 0, rendered = 0;
+            for (long y = by; y < by + block; ++y)
+                for (long x = bx; x < bx + block; ++x) {
+                    const long wx = x0 + x, wy = y0 + y;
+                    if (wx < 0 || wy < 0 || wx >= kSurfaceSide || wy >= kSurfaceSide)
+                        continue;
+                    const size_t at = static_cast<size_t>(wy) * kSurfaceSide + static_cast<size_t>(wx);
+                    if (depth[at] >= 1)
+                        continue; // the stock left this pixel to the frame
+                    const uint32_t own = image[y * width + x] | 0xFF000000u;
+                    if (!any)
+                        drawn = frame[at], rendered = own, any = true;
+                    flat = flat && frame[at] == drawn;
+                    even = even && own == rendered;
+                }
+            if (any) {
+                EXPECT_TRUE(flat) << "block at " << bx << ", " << by;
+                flatBlocks += flat;
+                unevenImageBlocks += !even;
+            }
+        }
+    EXPECT_GT(flatBlocks, 100);
+    EXPECT_GT(unevenImageBlocks, 0) << "the view's image was smoothed";
 }
 
 } // namespace
