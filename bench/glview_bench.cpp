@@ -1,6 +1,6 @@
 // GL views: compositing a 1920 x 1080 colour and depth image into the frame (two
-// glDrawPixels with the stencil test) and the display pass's set-up of a 100 x 80 x 30
-// block with a pocket at the default fineness, seen isometrically in a full-HD window.
+// glDrawPixels with the stencil test) and the display pass's set-up of the example job's
+// stock as its run cut it (default fineness), seen isometrically in a full-HD window.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -10,11 +10,7 @@
 #include "glview/bass_view.h"
 #include "glview/composite.h"
 #include "plat_draw_surface.h"
-#include "sl_bass_build.h"
-#include "sl_bass_pool.h"
-#include "sl_bass_subtract.h"
-#include "sl_primitives.h"
-#include "solid/tilestock/subtract_test_util.h"
+#include "solid/glview/example_cut_stock.h"
 
 namespace {
 
@@ -77,15 +73,13 @@ void BM_SetUpCutStock(benchmark::State& state)
         state.SkipWithError("no headless GL context");
         return;
     }
-    slBassThreadPoolInit(3);
-    BassPtr stock(slCreateBass());
-    FacetsPtr box(slBoxFacets(100, 80, 30));
-    slBuildBassFacets(stock.get(), box.get(), 1, txpos{0, 0, 0});
-    slBassSubtractInit(stock.get());
-    FacetsPtr pocket(slBoxFacets(40, 30, 10));
-    Translate(pocket.get(), 20, 20, 20);
-    slBassSubtractSync(stock.get(), pocket.get(), nullptr);
-    slBassThreadPoolWait();
+    BassPtr stock = loadExampleCutStock();
+    if (!stock) {
+        state.SkipWithError("the example job's batch did not run");
+        return;
+    }
+    const txpos& o = stock->BassOriginInWorld;
+    slSetViewRange(hd.view, o.x, o.y, o.z, o.x + 100, o.y + 80, o.z + 30);
     const SLbassViewBuf* set = hd.view->bassViewBuf[0];
     const BassPassImages images = {set->color, set->colorRot, set->depth, set->depthRot, nullptr, nullptr};
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cwchar>
 #include <cstring>
 #include <new>
 
@@ -33,8 +34,9 @@ void axisLetter(const SLglaxis* axis, const SLview* view, int k)
     const tagSLintpos& o = axis->window[0];
     const tagSLintpos& e = axis->window[1 + k];
     glColor3ubv(axis->letterColor[k]);
-    glRasterPos2f(static_cast<float>(e.x + (e.x < o.x ? -1 : 1)), static_cast<float>(e.y + (e.y <= o.y ? -1 : 1)));
-    callCharLists(view, axis->letter[k]);
+    slGlCallCharLists(view, static_cast<float>(e.x + (e.x < o.x ? -1 : 1)),
+                      static_cast<float>(e.y + (e.y <= o.y ? -1 : 1)), axis->letter[k],
+                      static_cast<unsigned>(std::wcslen(axis->letter[k])));
 }
 
 // Lines, cones and (when the font exists) letters of the triad, in a new display list.

@@ -138,7 +138,7 @@ void chooseNearCorner(tagBassView* r, const txpos corners[8])
 }
 
 // Projects the box's eight corners and decides orientation and near corner.
-void projectStock(const SLbass* stock, tagBassView* r, txpos corners[8])
+void BassProjectStock(const SLbass* stock, tagBassView* r, txpos corners[8])
 {
     const StockBox b = passBox(stock, r);
     const double xs[4] = {b.x0, b.x1, b.x1, b.x0}, ys[4] = {b.y0, b.y0, b.y1, b.y1};
@@ -228,7 +228,7 @@ void clearRenderImage(tagBassView* r)
 }
 
 // The view direction in the world from the captured model-view (eye looks along -Z).
-void viewDirections(const SLbass* stock, tagBassView* r)
+void BassViewDirections(const SLbass* stock, tagBassView* r)
 {
     const double* m = r->glModelview;
     txpos d = {-m[2], -m[6], -m[10]};
@@ -239,7 +239,7 @@ void viewDirections(const SLbass* stock, tagBassView* r)
     r->bodyViewDir = postureInForce(r) ? slMultiM4x4(d, &stock->MatPostureInv) : d;
 }
 
-void tilesPerColumn(const SLbass* stock, tagBassView* r)
+void BassTilesPerColumn(const SLbass* stock, tagBassView* r)
 {
     const BassTiles& t = *stock->pTiles;
     const txpos& o = stock->BassOriginInWorld;
@@ -256,7 +256,7 @@ void tilesPerColumn(const SLbass* stock, tagBassView* r)
         r->tilesPerColumn = std::min(t.nTileCntX / wx, t.nTileCntY / wy);
 }
 
-void tileSteps(const SLbass* stock, tagBassView* r)
+void BassTileSteps(const SLbass* stock, tagBassView* r)
 {
     const txpos& o = stock->BassOriginInWorld;
     const double d = stock->dTileSize;
@@ -276,15 +276,10 @@ void tileSteps(const SLbass* stock, tagBassView* r)
     }
 }
 
-// Board mode renders every column of the image, or with an incremental pass only those
-// over the changed tiles.
-bool boardColumns(const SLbass* stock, tagBassView* r)
+// Narrows the columns to those over the changed tiles; false when their box does not project.
+bool BassChangedColumns(const SLbass* stock, tagBassView* r)
 {
-    r->firstColumn = 0;
-    r->lastColumn = static_cast<long>(r->renderMax.x) - static_cast<long>(r->renderMin.x);
     const int32_t* changed = stock->pTiles->DirtyWindow;
-    if (!(r->flags & kBassShowIncremental) || changed[0] < 0)
-        return true;
     const StockBox b = stockBox(stock);
     const double d = stock->dTileSize;
     double lo = DBL_MAX, hi = -DBL_MAX;
@@ -300,6 +295,17 @@ bool boardColumns(const SLbass* stock, tagBassView* r)
     r->lastColumn = std::min(r->lastColumn, static_cast<long>(hi) - static_cast<long>(r->renderMin.x) + 1);
     r->firstColumn = std::max(0L, static_cast<long>(lo) - static_cast<long>(r->renderMin.x) - 1);
     return true;
+}
+
+// Board mode renders every column of the image, or with an incremental pass only those
+// over the changed tiles.
+bool boardColumns(const SLbass* stock, tagBassView* r)
+{
+    r->firstColumn = 0;
+    r->lastColumn = static_cast<long>(r->renderMax.x) - static_cast<long>(r->renderMin.x);
+    if (!(r->flags & kBassShowIncremental) || stock->pTiles->DirtyWindow[0] < 0)
+        return true;
+    return BassChangedColumns(stock, r);
 }
 
 void tileColumns(const SLbass* stock, tagBassView* r)
@@ -426,7 +432,7 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
     roundPosture(stock, r);
 
     txpos corners[8];
-    projectStock(stock, r, corners);
+    BassProjectStock(stock, r, corners);
     txpos lo = r->rawMin, hi = r->rawMax;
     if (BassClipToWindow(view, &lo, &hi) != 0) {
         BassViewFree(r);
@@ -441,8 +447,8 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
     }
     if (!(flags & kBassShowIncremental))
         clearRenderImage(r);
-    viewDirections(stock, r);
-    tilesPerColumn(stock, r);
+    BassViewDirections(stock, r);
+    BassTilesPerColumn(stock, r);
     if (flags & kBassShowPick)
         r->mode = view->bassShowMode == kBassTileMode ? kBassTileMode : kBassBoardMode;
     else if (r->tilesPerColumn < 1e-6) {
@@ -454,7 +460,7 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
         r->mode = kBassBoardMode;
 
     r->boardCode = std::fabs(r->bodyViewDir.x) > std::fabs(r->bodyViewDir.y) ? 1 : 16;
-    tileSteps(stock, r);
+    BassTileSteps(stock, r);
     if (!BassWalkEnds(stock, r)) {
         BassViewFree(r);
         return nullptr;

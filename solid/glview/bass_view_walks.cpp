@@ -152,7 +152,7 @@ void imageEdges(const tagBassView* r, double& left, double& right)
 
 // Moves the walk ends inwards when the start walk overhangs the render image, so that the
 // start table's entries spread over the image's columns only.
-void refitWalk(const SLbass* stock, tagBassView* r, long count)
+void BassRefitWalk(const SLbass* stock, tagBassView* r, long count)
 {
     double left, right;
     imageEdges(r, left, right);
@@ -302,7 +302,7 @@ bool BassBoardWalkSetUp(const SLbass* stock, tagBassView* r)
         return false;
     r->walkCount = tableWalk(r->walkOrigin, r->depthEnd, r->walkTable, capacity);
     r->startCount = tableWalk(r->walkOrigin, r->startEnd, r->startTable, capacity);
-    refitWalk(stock, r, r->startCount);
+    BassRefitWalk(stock, r, r->startCount);
     std::free(r->startTable);
     r->startTable = walkTable(r->startCount + 1);
     if (!r->startTable)

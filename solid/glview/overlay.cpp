@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -94,17 +95,25 @@ void drawArrow2D(const tagSLintpos& start, const tagSLintpos& end, double halfAn
         drawArrowHead2D(end.x, end.y, std::atan2(end.y - start.y, end.x - start.x), halfAngle);
 }
 
-void callCharLists(const SLview* view, const wchar_t* text)
+void callCharLists(const SLview* view, const wchar_t* text, size_t count)
 {
     if (!view || !view->font.built || !text)
         return;
-    glPushMatrix();
     glPushAttrib(GL_POLYGON_BIT);
-    for (; *text; ++text)
-        if (*text >= 0 && *text <= 255)
-            glCallList(kFontFirstList + static_cast<GLuint>(*text));
-    glPopAttrib();
+    glPushMatrix();
+    for (size_t k = 0; k < count; ++k)
+        if (text[k] >= 0 && text[k] <= 255)
+            glCallList(kFontFirstList + static_cast<GLuint>(text[k]));
     glPopMatrix();
+    glPopAttrib();
+}
+
+void slGlCallCharLists(const SLview* view, float x, float y, const wchar_t* text, unsigned count)
+{
+    if (!view || !view->font.built || !text)
+        return;
+    glRasterPos2f(x, y);
+    callCharLists(view, text, count);
 }
 
 long slDrawArrowGL(txpos start, txpos direction, double length, int lineWidth)
@@ -168,8 +177,8 @@ long slDrawPointStringGL(wchar_t* text, SLview* view, tagSLintpos* point, tagSLi
     glEnd();
     if (text && view->font.built) {
         const long dx = offset ? offset->x : 0, dy = offset ? offset->y : 0;
-        glRasterPos2f(static_cast<float>(point->x + dx), static_cast<float>(point->y + dy));
-        callCharLists(view, text);
+        slGlCallCharLists(view, static_cast<float>(point->x + dx), static_cast<float>(point->y + dy), text,
+                          static_cast<unsigned>(std::wcslen(text)));
     }
     return 0;
 }
@@ -179,8 +188,8 @@ long slDrawStringGL(SLview* view, const wchar_t* text, int x, int y)
     if (!view)
         return -1;
     if (text && view->font.built) {
-        glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
-        callCharLists(view, text);
+        slGlCallCharLists(view, static_cast<float>(x), static_cast<float>(y), text,
+                          static_cast<unsigned>(std::wcslen(text)));
     }
     return 0;
 }
@@ -189,5 +198,5 @@ void slDrawChar(SLview* view, wchar_t c)
 {
     const wchar_t text[2] = {c, L'\0'};
     if (c != L'\0')
-        callCharLists(view, text);
+        callCharLists(view, text, 1);
 }

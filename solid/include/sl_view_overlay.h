@@ -17,6 +17,9 @@ SL_API long slDrawRulerGL(txpos origin, tagSLm4x4s* plane, int* quadrantStyles, 
 SL_API long slDrawPointStringGL(wchar_t* text, SLview* view, tagSLintpos* point, tagSLintpos* offset);
 SL_API long slDrawStringGL(SLview* view, const wchar_t* text, int x, int y);
 SL_API void slDrawChar(SLview* view, wchar_t c);
+// The first count characters of text at the raster position (x, y) through the view's font
+// lists; nothing while the font is not built.
+SL_API void slGlCallCharLists(const SLview* view, float x, float y, const wchar_t* text, unsigned count);
 
 SL_API SLcircle* slCreateCircle();
 SL_API SLcircle* slDestroyCircle(SLcircle* circle);

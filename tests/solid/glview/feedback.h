@@ -8,6 +8,7 @@
 struct FeedbackPrimitives {
     std::vector<std::array<std::array<float, 3>, 2>> lines;
     std::vector<std::vector<std::array<float, 3>>> polygons;
+    std::vector<std::array<float, 3>> bitmaps; // raster positions of glBitmap calls
     int points = 0;
 };
 
@@ -32,6 +33,9 @@ template <class Draw> FeedbackPrimitives captureFeedback(Draw draw)
                 out.polygons.back().push_back(vertex(at));
         } else if (token == GL_POINT_TOKEN) {
             ++out.points;
+            at += 3;
+        } else if (token == GL_BITMAP_TOKEN) {
+            out.bitmaps.push_back(vertex(at));
             at += 3;
         } else if (token == GL_PASS_THROUGH_TOKEN) {
             at += 1;

@@ -3,6 +3,7 @@
 #include "sl_view_overlay.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -163,6 +164,48 @@ TEST_F(DrawingViewTest, AxisWidgetProjectsItsAxesAndSkipsOneFacingTheViewer)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     slDestroyCustomGLAxis(view_);
     EXPECT_EQ(view_->customAxisList, 0u);
+}
+
+
+// The font's lists (1000 + character code) stand in for glyphs that advance 7 pixels: each
+// drawn character leaves one bitmap at the raster position it was drawn at.
+TEST_F(DrawingViewTest, TextCallsEachCharactersFontListFromItsRasterPosition)
+{
+    const GLubyte glyph = 0x80;
+    for (wchar_t c : {L'A', L'B'}) {
+        glNewList(1000 + static_cast<GLuint>(c), GL_COMPILE);
+        glBitmap(1, 1, 0, 0, 7, 0, &glyph);
+        glEndList();
+    }
+    ASSERT_EQ(slInit2DGL(), 0);
+    auto bitmapsOf = [&](auto draw) { return captureFeedback(draw).bitmaps; };
+    EXPECT_TRUE(bitmapsOf([&] { slDrawStringGL(view_, L"AB", 10, 20); }).empty()) << "no font built";
+    view_->font.built = 1;
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        std::vector<float> xs;
+        float y;
+    } cases[] = {
+        {"string", [&] { slDrawStringGL(view_, L"AB", 10, 20); }, {10, 17}, 20},
+        {"first count characters", [&] { slGlCallCharLists(view_, 30, 40, L"BAB", 2); }, {30, 37}, 40},
+        {"string beside a point", [&] {
+             tagSLintpos at = {5, 6}, offset = {2, 3};
+             slDrawPointStringGL(const_cast<wchar_t*>(L"A"), view_, &at, &offset);
+         }, {7}, 9},
+        {"no list above 255", [&] { slDrawStringGL(view_, L"A\u0141B", 0, 0); }, {0, 7}, 0},
+    };
+    for (const auto& c : cases) {
+        const auto drawn = bitmapsOf(c.draw);
+        ASSERT_EQ(drawn.size(), c.xs.size()) << c.name;
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            EXPECT_FLOAT_EQ(drawn[k][0], c.xs[k]) << c.name;
+            EXPECT_FLOAT_EQ(drawn[k][1], c.y) << c.name;
+        }
+    }
+    slTerm2DGL();
+    view_->font.built = 0;
+    glDeleteLists(1000 + 'A', 2);
 }
 
 } // namespace
