@@ -69,17 +69,28 @@ TEST_F(LoadPerRevolution, EachRevolutionIsAStepWithItsOwnLoad)
         int16_t toolChosen; // the tool's analyse flag
         size_t records;
         double maxRecord;   // the largest record's volume
+        double recordSum;
+        double lastLength;  // the last record's length
         double runVolume;
         bool noSpeedReported;
     };
     const int32_t perTurn = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    const int32_t onlyMax = perTurn | kLoadOnlyMaximum;
     const Case cases[] = {
-        {"per revolution", kSlot, perTurn, 0, 1, 14, kStepVolume, kSlotVolume, false},
-        // the moves' own records come on top, with nothing counted twice
-        {"with the run's accounting", kSlot, perTurn, 1, 1, 16, kStepVolume, kSlotVolume, false},
-        {"tool not chosen", kSlot, perTurn, 0, 0, 0, 0, 0, false},
-        {"analysis without its per-revolution evaluation", kSlot, kLoadAnalysisOn, 0, 1, 0, 0, 0, false},
-        {"no spindle speed: stepped as usual", kSlotNoSpeed, perTurn, 0, 1, 0, 0, 0, true},
+        // the slot's last revolution is the last record
+        {"per revolution", kSlot, perTurn, 0, 1, 14, kStepVolume, kSlotVolume, 5.0, kSlotVolume, false},
+        // the steps did the moves' accounting: no record of a whole move on top
+        {"with the run's accounting", kSlot, perTurn, 1, 1, 14, kStepVolume, kSlotVolume, 5.0, kSlotVolume, false},
+        // one record a move (the plunge in air and the slot), holding its largest step
+        {"load maximum only", kSlot, onlyMax, 0, 1, 2, kStepVolume, kStepVolume, 60.0, kSlotVolume, false},
+        {"load maximum only with the run's accounting", kSlot, onlyMax, 1, 1, 2, kStepVolume, kStepVolume, 60.0,
+         kSlotVolume, false},
+        // each step's volume is taken at once, so the same records and totals
+        {"load rate tracking", kSlot, perTurn | kLoadRateTracking, 0, 1, 14, kStepVolume, kSlotVolume, 5.0,
+         kSlotVolume, false},
+        {"tool not chosen", kSlot, perTurn, 0, 0, 0, 0, 0, 0, 0, false},
+        {"analysis without its per-revolution evaluation", kSlot, kLoadAnalysisOn, 0, 1, 0, 0, 0, 0, 0, false},
+        {"no spindle speed: stepped as usual", kSlotNoSpeed, perTurn, 0, 1, 0, 0, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
         loadState() = LoadState{};
@@ -100,16 +111,36 @@ TEST_F(LoadPerRevolution, EachRevolutionIsAStepWithItsOwnLoad)
             largest = std::max<double>(largest, r.volume);
         }
         if (c.records > 0) {
-            EXPECT_NEAR(sum, kSlotVolume, kSlotVolume * 0.01) << c.name;
+            EXPECT_NEAR(sum, c.recordSum, c.recordSum * 0.02) << c.name;
             EXPECT_NEAR(largest, c.maxRecord, c.maxRecord * 0.02) << c.name;
-            // the slot's last revolution, before the move's own record when that is kept
-            const CutGraphRecord& last = records[records.size() - (c.cutVolume ? 2 : 1)];
-            EXPECT_NEAR(last.length, 5.0, 1e-4) << c.name;
+            EXPECT_NEAR(records.back().length, c.lastLength, 1e-4) << c.name;
         }
         EXPECT_NEAR(guiGetRunCutVolume(), c.runVolume, kSlotVolume * 0.01) << c.name;
         const std::vector<long> codes = newMessageCodes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), -1205) > 0, c.noSpeedReported) << c.name;
     }
+}
+
+// Load rate tracking keeps the block's lowest and highest removal rate: a full revolution
+// through the slot removes 250 mm3 in 0.6 s; the entry into the material removes less.
+TEST_F(LoadPerRevolution, RateTrackingKeepsTheBlocksLowestAndHighestRemovalRate)
+{
+    loadState().settings = kLoadAnalysisOn | kLoadPerSpindleTurn | kLoadRateTracking;
+    buildBox(0, 40, 30, 20, 5);
+    run(kSlot);
+    const RateExtremes& rates = loadState().rates;
+    EXPECT_NEAR(rates.highest, kStepVolume / 0.6, kStepVolume / 0.6 * 0.02);
+    EXPECT_GT(rates.lowest, 0.0);
+    EXPECT_LT(rates.lowest, rates.highest * 0.9);
+    // they belong to the slot's block, the last that cut
+    EXPECT_GE(rates.block, 0);
+
+    // without the tracking nothing is kept
+    loadState() = LoadState{};
+    loadState().settings = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    buildBox(0, 40, 30, 20, 5);
+    run(kSlot);
+    EXPECT_LT(loadState().rates.lowest, 0.0);
 }
 
 } // namespace
