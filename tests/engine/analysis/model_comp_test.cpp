@@ -248,6 +248,82 @@ TEST_F(ModelComp, AViewShowsTheResultInTheClassColours)
     EXPECT_EQ(guiTermTxView(view), 0);
 }
 
+// The area overlays over the compared work: the region's outer faces in the frame colour and
+// the areas holding deviations in their class colours, drawn as lines over the stock.
+TEST_F(ModelComp, TheAreaOverlaysShowTheRegionAndTheAreasHoldingDeviations)
+{
+    constexpr int kSize = 200;
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const long view = guiInitTxView(nullptr, surface.get(), kSize, kSize, nullptr);
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0);
+    // the pixels of the view in that colour (0..1 channels)
+    const auto pixelsIn = [&](const double* rgb) {
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        std::vector<uint8_t> rgba(kSize * kSize * 4);
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface->MakeCurrent());
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        surface->Done();
+        long n = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            n += std::abs(rgba[i] - rgb[0] * 255) <= 1.5 && std::abs(rgba[i + 1] - rgb[1] * 255) <= 1.5 &&
+                 std::abs(rgba[i + 2] - rgb[2] * 255) <= 1.5;
+        return n;
+    };
+    const double frame[3] = {173.0 / 255, 132.0 / 255, 118.0 / 255};
+    expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
+    tagGUIPackParams settings{};
+    guiGetModelComp(&settings);
+    const double* gougeColour = settings.trailDbls;
+    const double* uncutColour = settings.trailDbls + 9;
+
+    // the design's box in 10 x 10 x 10 areas: the raised top lies in gouge areas, the floor
+    // under the design in uncut ones, each in the first class only
+    const ModelCompAreas& areas = compState().areas;
+    ASSERT_EQ(areas.gouge.size(), 1000u);
+    EXPECT_GT(std::count(areas.gouge.begin(), areas.gouge.end(), 0), 0);
+    EXPECT_GT(std::count(areas.uncut.begin(), areas.uncut.end(), 0), 0);
+    EXPECT_EQ(*std::max_element(areas.gouge.begin(), areas.gouge.end()), 0);
+    EXPECT_EQ(*std::max_element(areas.uncut.begin(), areas.uncut.end()), 0);
+
+    const struct {
+        const char* name;
+        long mask;
+        const double* colour;
+    } cases[] = {{"contours", 1 | 4, frame}, {"gouge areas", 1 | 8, gougeColour}, {"uncut areas", 1 | 16, uncutColour}};
+    guiSetShowElmModelComp(1);
+    for (const auto& c : cases) {
+        guiSetShowElmModelComp(1);
+        const long without = pixelsIn(c.colour);
+        guiSetShowElmModelComp(c.mask);
+        EXPECT_GT(pixelsIn(c.colour), without + 100) << c.name;
+    }
+    // an area above the stock holds nothing: its faces are drawn, no area is
+    const txpos low{0, 0, 40}, high{100, 80, 50};
+    guiSetAreaModelComp(1, 4, &low, &high);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    EXPECT_EQ(compState().areas.gouge.size(), 64u);
+    EXPECT_EQ(std::count(compState().areas.gouge.begin(), compState().areas.gouge.end(), -1), 64);
+    guiSetShowElmModelComp(1);
+    const long plainFrame = pixelsIn(frame);
+    guiSetShowElmModelComp(1 | 4 | 8);
+    EXPECT_GT(pixelsIn(frame), plainFrame + 100);
+    const long gougeWithout = pixelsIn(gougeColour);
+    guiSetShowElmModelComp(1 | 4);
+    EXPECT_EQ(pixelsIn(gougeColour), gougeWithout);
+    compDiscardResult();
+    EXPECT_TRUE(compState().areas.gouge.empty()) << "the areas go with the result";
+    guiSetShowElmModelComp(1 | 4);
+    const long asked = pixelsIn(frame);
+    guiSetShowElmModelComp(1);
+    EXPECT_EQ(pixelsIn(frame), asked) << "no result, no overlays";
+    EXPECT_EQ(guiTermTxView(view), 0);
+}
+
 // The default tiles give a design of some 800,000 triangles and bars whose ends stop one
 // position short of their board's end.
 class ModelCompDefaultTiles : public ModelComp {
