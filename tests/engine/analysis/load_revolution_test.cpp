@@ -2,6 +2,8 @@
 // program: each revolution of a cutting straight move becomes a step of its own with its
 // own cutting-graph record, and the steps' volumes make up what the run removed.
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <numeric>
 
 #include "analysis/cut_graph.h"
@@ -119,6 +121,34 @@ TEST_F(LoadPerRevolution, EachRevolutionIsAStepWithItsOwnLoad)
         const std::vector<long> codes = newMessageCodes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), -1205) > 0, c.noSpeedReported) << c.name;
     }
+}
+
+// An arc is stepped by revolutions too: a half circle of radius 10 (31.4 mm at 5 mm a
+// revolution) after a plunge of two revolutions gives 2 + 7 records, each full revolution's
+// record 5 mm along the arc.
+TEST_F(LoadPerRevolution, AnArcIsAccountedRevolutionByRevolution)
+{
+    constexpr const char* kArc = "T1M6\nG90G00X10.Y15.Z25.S100M3\nG01Z15.F500\nG03X30.Y15.I10.J0.\nG00Z50.\nM30\n";
+    loadState().settings = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    buildBox(0, 40, 30, 20, 5);
+    const double before = stockVolume(0);
+    run(kArc);
+    const double removed = before - stockVolume(0);
+    ASSERT_GT(removed, 1000);
+    const auto& records = graphRecords();
+    ASSERT_EQ(records.size(), 9u);
+    double sum = 0;
+    for (const CutGraphRecord& r : records)
+        sum += r.volume;
+    EXPECT_NEAR(sum, removed, removed * 0.01);
+    EXPECT_NEAR(guiGetRunCutVolume(), removed, removed * 0.01);
+    double along = 0;
+    for (size_t i = 2; i < records.size(); ++i) {
+        along += records[i].length;
+        if (i + 1 < records.size())
+            EXPECT_NEAR(records[i].length, 5.0, 1e-4) << i;
+    }
+    EXPECT_NEAR(along, 10 * std::numbers::pi, 1e-3) << "the revolutions make up the half circle";
 }
 
 // Load rate tracking keeps the block's lowest and highest removal rate: a full revolution
