@@ -421,15 +421,10 @@ long guiSaveCuttingLoad(const wchar_t* path)
 
 namespace {
 
-// The analysis and its per-revolution evaluation on, a cutting run, a cutting move, the
-// path's tool chosen for the analysis.
+// A cutting run's move that the per-revolution analysis accounts.
 bool analysedByRevolutions(int16_t motionType)
 {
-    constexpr int32_t kNeeded = kLoadAnalysisOn | kLoadPerSpindleTurn;
-    if ((loadState().settings & kNeeded) != kNeeded || !runState().cuttingRun || motionType != kCuttingMove)
-        return false;
-    const tagToolList* tool = tileCurrentTool();
-    return tool && analyseFlag(currentToolList(), tool->number);
+    return runState().cuttingRun && loadAnalysesEveryRevolution(motionType);
 }
 
 bool tileEngine() { return (engState().modeFlags & kModeTileEngine) != 0; }
@@ -464,6 +459,15 @@ void trackRemovalRate(double rate)
 }
 
 } // namespace
+
+bool loadAnalysesEveryRevolution(int16_t motionType)
+{
+    constexpr int32_t kNeeded = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    if ((loadState().settings & kNeeded) != kNeeded || motionType != kCuttingMove)
+        return false;
+    const tagToolList* tool = tileCurrentTool();
+    return tool && analyseFlag(currentToolList(), tool->number);
+}
 
 bool loadRevolutionSteps(int16_t motionType, double* stepLength)
 {

@@ -70,6 +70,9 @@ void loadApplySettings();
 // analysis and its per-revolution evaluation on, a cutting run, a cutting move, the path's
 // tool chosen for the analysis) and the feed per revolution as its step.
 bool loadRevolutionSteps(int16_t motionType, double* stepLength);
+// The analysis and its per-revolution evaluation on, a cutting move, the path's tool chosen:
+// its moves are accounted revolution by revolution whenever a cutting run steps them.
+bool loadAnalysesEveryRevolution(int16_t motionType);
 // A move begins: true when the analysis may step it by revolutions (its end must then be
 // accounted with loadEndMove).
 bool loadBeginMove(int16_t motionType);
