@@ -300,7 +300,6 @@ TEST_F(ModelComp, TheAreaOverlaysShowTheRegionAndTheAreasHoldingDeviations)
         long mask;
         const double* colour;
     } cases[] = {{"contours", 1 | 4, frame}, {"gouge areas", 1 | 8, gougeColour}, {"uncut areas", 1 | 16, uncutColour}};
-    guiSetShowElmModelComp(1);
     for (const auto& c : cases) {
         guiSetShowElmModelComp(1);
         const long without = pixelsIn(c.colour);
