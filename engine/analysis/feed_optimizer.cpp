@@ -7,6 +7,7 @@
 #include <map>
 
 #include "analysis/cut_graph.h"
+#include "analysis/load_analysis.h"
 #include "analysis/opt_block_text.h"
 #include "analysis/opt_feed_rules.h"
 #include "analysis/opt_settings.h"
@@ -290,11 +291,12 @@ bool optBeginMoveCutVolume(int16_t motionType)
 {
     Optimiser& o = opt();
     o.forRun = wrkBeginMoveCutVolume(motionType);
+    const bool byRevolutions = loadBeginMove(motionType);
     if (motionType == kMotionRapid)
         o.rapidSince = true;
     o.accounting = motionType == kMotionCutting && optFeedActive() && !o.blocks.empty();
     if (!o.accounting)
-        return o.forRun;
+        return o.forRun || byRevolutions;
     if (gridMode())
         grdRemovedVolume() = 0.0;
     else if (!o.forRun)
@@ -392,13 +394,15 @@ void optEndMoveCutVolume()
     double* slot = nullptr;
     if (o.accounting)
         slot = queuePending(motRunTotals().cutLength - o.cutLengthBefore - o.segmentsLength);
-    if (o.forRun) {
+    // a move stepped by revolutions was accounted step by step: it adds no record of its own
+    const bool byRevolutions = loadEndMove();
+    if (o.forRun && !byRevolutions) {
         const float* graphBefore = graphLastVolumeSlot();
         wrkEndMoveCutVolume(slot); // the run's total and its cutting graph
         addSegmentsToGraph(graphBefore);
     } else if (slot && gridMode()) {
         *slot = grdRemovedVolume();
-    } else {
+    } else if (slot || o.forRun) {
         trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
     }
     o.accounting = o.forRun = false;

@@ -14,6 +14,8 @@
 #include "core/run_state.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "analysis/feed_optimizer.h"
+#include "handlers/machine_functions.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "mchdef/mch_definition.h"
@@ -417,21 +419,100 @@ long guiSaveCuttingLoad(const wchar_t* path)
     return 0;
 }
 
-bool loadRevolutionSteps(int16_t motionType, double* stepLength)
+namespace {
+
+// A cutting run's move that the per-revolution analysis accounts.
+bool analysedByRevolutions(int16_t motionType)
+{
+    return runState().cuttingRun && loadAnalysesEveryRevolution(motionType);
+}
+
+bool tileEngine() { return (engState().modeFlags & kModeTileEngine) != 0; }
+
+// Under load rate tracking: the block's lowest and highest removal rate, each with its
+// spindle speed. The feed optimisation, while it collects its records, keeps its own.
+void trackRemovalRate(double rate)
+{
+    if (optFeedActive())
+        return;
+    RateExtremes& e = loadState().rates;
+    const int64_t block = prgIsEmpty() ? -1 : prgCurrentBlockPosition();
+    if (block != e.block)
+        e = RateExtremes{-1.0, -1.0, 0.0, 0.0, 0.0, block};
+    const bool css = ncMachineFunctions().cssMode == 1;
+    const double speed = motPathMotion().spindleSpeed;
+    if (css)
+        e.topSpeed = std::max(e.topSpeed, speed);
+    if (!(rate > kTiny))
+        return;
+    if (e.lowest < 0.0) {
+        e.lowest = e.highest = rate;
+        if (css)
+            e.lowestSpeed = e.highestSpeed = speed;
+    } else if (rate < e.lowest) {
+        e.lowest = rate;
+        e.lowestSpeed = speed;
+    } else if (rate > e.highest) {
+        e.highest = rate;
+        e.highestSpeed = speed;
+    }
+}
+
+} // namespace
+
+bool loadAnalysesEveryRevolution(int16_t motionType)
 {
     constexpr int32_t kNeeded = kLoadAnalysisOn | kLoadPerSpindleTurn;
-    if ((loadState().settings & kNeeded) != kNeeded || !runState().cuttingRun || motionType != kCuttingMove)
+    if ((loadState().settings & kNeeded) != kNeeded || motionType != kCuttingMove)
         return false;
     const tagToolList* tool = tileCurrentTool();
-    if (!tool || !analyseFlag(currentToolList(), tool->number))
+    return tool && analyseFlag(currentToolList(), tool->number);
+}
+
+bool loadRevolutionSteps(int16_t motionType, double* stepLength)
+{
+    if (!analysedByRevolutions(motionType))
         return false;
     *stepLength = ncModal().feedPerRev;
     return true;
 }
 
+bool loadBeginMove(int16_t motionType)
+{
+    RevolutionMove& m = loadState().move;
+    m = RevolutionMove{};
+    if (!analysedByRevolutions(motionType))
+        return false;
+    m = {true, false, motRunTotals().cutTime, motRunTotals().cutLength};
+    return true;
+}
+
+bool loadEndMove()
+{
+    LoadState& s = loadState();
+    const RevolutionMove m = s.move;
+    s.move = RevolutionMove{};
+    if (!m.open || !m.stepped)
+        return false;
+    if (!(s.settings & kLoadOnlyMaximum) || !tileCurrentTool())
+        return true;
+    const double seconds = (motRunTotals().cutTime - m.cutTime) * 60.0;
+    const double length = motRunTotals().cutLength - m.cutLength;
+    if (tileEngine()) {
+        // the largest step is known once the pool has summed the move's last step
+        if (motGraphCutRecord(0.0, seconds, length))
+            trxBassCutVolumeTermMaxAsync(graphLastVolumeSlot(), &s.maxStepVolume);
+        return true;
+    }
+    motGraphCutRecord(s.maxStepVolume, seconds, length);
+    s.maxStepVolume = 0.0;
+    return true;
+}
+
 double loadBeginCutStep()
 {
-    if (engState().modeFlags & kModeTileEngine) {
+    loadState().move.stepped = true;
+    if (tileEngine()) {
         trxBassCutVolumeInit();
         return 0.0;
     }
@@ -468,7 +549,8 @@ void loadAccountCutStep(double before, const txpos& p, const txpos& q)
     LoadState& state = loadState();
     double& toolVolume = tool->cutVolume[0];
     double& runVolume = motRunTotals().runCutVolume;
-    if (engState().modeFlags & kModeTileEngine) {
+    double removed = 0.0;
+    if (tileEngine() && !(state.settings & kLoadRateTracking)) {
         // the pool's jobs collect the step's volume after its subtraction
         if (state.settings & kLoadOnlyMaximum) {
             trxBassCutVolumeUpdateMaxAsync(&state.maxStepVolume, &toolVolume, &runVolume);
@@ -482,7 +564,13 @@ void loadAccountCutStep(double before, const txpos& p, const txpos& q)
             trxBassCutVolumeInit();
         return;
     }
-    const double removed = runVolume - before;
+    if (tileEngine()) {
+        // the rate is wanted now: wait for the step's subtraction and take its volume
+        removed = wrkTotalCutVolume(true);
+        runVolume += removed;
+    } else {
+        removed = runVolume - before;
+    }
     if (!(seconds > 0.0))
         return;
     if (state.settings & kLoadOnlyMaximum)
@@ -490,4 +578,6 @@ void loadAccountCutStep(double before, const txpos& p, const txpos& q)
     else
         motGraphCutRecord(removed, seconds, length);
     toolVolume += removed;
+    if (state.settings & kLoadRateTracking)
+        trackRemovalRate(removed / seconds);
 }

@@ -24,6 +24,23 @@ struct LoadRecord {
     double load = 0;             // removal rate, mm3/min (per spindle turn: mm3)
 };
 
+// The lowest and highest removal rate (mm3/s) of the block being run while load rate
+// tracking is on and the feed optimisation is off, with the spindle speed at each; a lowest
+// rate below 0 means none was kept yet. topSpeed is the highest spindle speed seen under
+// constant surface speed.
+struct RateExtremes {
+    double lowest = -1.0, highest = -1.0;
+    double lowestSpeed = 0.0, highestSpeed = 0.0, topSpeed = 0.0;
+    int64_t block = -1; // the text position of the block they belong to
+};
+
+// What the accounting of a move by revolutions needs at its end.
+struct RevolutionMove {
+    bool open = false;    // the move may be stepped by revolutions
+    bool stepped = false; // it was: its steps did the accounting
+    double cutTime = 0.0, cutLength = 0.0; // the run's totals when it began
+};
+
 struct LoadState {
     int32_t settings = 0; // kLoad* bits
     double optFeedMax = 2000, optFeedMin = 10, optFeedPitch = 10, optPitchPerTurn = 0.01;
@@ -34,6 +51,8 @@ struct LoadState {
     std::map<std::pair<long, long>, int16_t> toolChoices;
     bool speedReported = false; // the missing feed or speed is reported once a record set
     double maxStepVolume = 0.0; // the largest volume one step removed, under load maximum only
+    RateExtremes rates;
+    RevolutionMove move;
 };
 LoadState& loadState();
 
@@ -51,6 +70,16 @@ void loadApplySettings();
 // analysis and its per-revolution evaluation on, a cutting run, a cutting move, the path's
 // tool chosen for the analysis) and the feed per revolution as its step.
 bool loadRevolutionSteps(int16_t motionType, double* stepLength);
+// The analysis and its per-revolution evaluation on, a cutting move, the path's tool chosen:
+// its moves are accounted revolution by revolution whenever a cutting run steps them.
+bool loadAnalysesEveryRevolution(int16_t motionType);
+// A move begins: true when the analysis may step it by revolutions (its end must then be
+// accounted with loadEndMove).
+bool loadBeginMove(int16_t motionType);
+// A move ends: true when it was stepped by revolutions, so its steps did the accounting and
+// the move adds nothing of its own; under load maximum only its largest step becomes the
+// move's cutting-graph record.
+bool loadEndMove();
 // One step's accounting: the volume before it, opened before the step cuts; closed after it
 // cut from p to q into the cutting graph, the tool's and the run's cut volume.
 double loadBeginCutStep();

@@ -5,6 +5,7 @@
 // 3-axis grid compares its cells with a design grid (model_comp_grid).
 #include "analysis/model_comp.h"
 #include "analysis/model_comp_grid.h"
+#include "analysis/model_comp_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,17 +231,8 @@ long runTile(ModelCompState& state)
     state.target = std::move(target);
     state.info = std::move(info);
     state.result = true;
+    compBuildResultAreas(state);
     return 0;
-}
-
-// The highest used class the largest deviation reaches, or -1.
-long reachedClass(const std::array<double, kCompClasses>& levels, double largest)
-{
-    long reached = -1;
-    for (int i = 0; i < kCompClasses && levels[i] > kUsed; ++i)
-        if (largest - levels[i] > -kUsed)
-            reached = i;
-    return reached;
 }
 
 } // namespace
@@ -262,6 +254,7 @@ void compDiscardResult()
     s.info.reset();
     s.compared.reset();
     s.target.reset();
+    s.areas = ModelCompAreas{};
 }
 
 void compFreeModelComp()
@@ -281,6 +274,15 @@ void compResetModelComp()
     compGridState() = GridCompareState{};
 }
 
+long compReachedClass(const std::array<double, kCompClasses>& levels, double magnitude)
+{
+    long reached = -1;
+    for (int i = 0; i < kCompClasses && levels[i] > kUsed; ++i)
+        if (magnitude - levels[i] > -kUsed)
+            reached = i;
+    return reached;
+}
+
 long compGetResultCounts(long gouge[kCompClasses], long uncut[kCompClasses])
 {
     std::fill(gouge, gouge + kCompClasses, 0L);
@@ -295,7 +297,7 @@ long compGetResultCounts(long gouge[kCompClasses], long uncut[kCompClasses])
     while (s.info->GetNext(value, from, to)) {
         ++total;
         const bool isGouge = value > 0;
-        const long level = reachedClass(isGouge ? s.settings.gouge : s.settings.uncut, std::fabs(value));
+        const long level = compReachedClass(isGouge ? s.settings.gouge : s.settings.uncut, std::fabs(value));
         if (level >= 0)
             ++(isGouge ? gouge : uncut)[level];
     }
@@ -505,9 +507,9 @@ long guiGetResultModelComp(long* gouge, long* uncut)
     if (!tileMode() || !s.result || !s.info)
         return 0;
     if (gouge)
-        *gouge = reachedClass(s.settings.gouge, s.info->GetGougeMax());
+        *gouge = compReachedClass(s.settings.gouge, s.info->GetGougeMax());
     if (uncut)
-        *uncut = reachedClass(s.settings.uncut, s.info->GetUncutMax());
+        *uncut = compReachedClass(s.settings.uncut, s.info->GetUncutMax());
     return 1;
 }
 

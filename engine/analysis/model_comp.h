@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/model_comp_design.h"
 #include "sl_types.h"
@@ -28,11 +29,21 @@ struct ModelCompSettings {
     long showMask = 1;
 };
 
+// The compared region divided into divisions^3 areas (the comparison area when one is set,
+// else the design's box), with the highest class each kind of deviation reaches in each
+// area, -1 where none lies.
+struct ModelCompAreas {
+    txpos min{0, 0, 0}, max{0, 0, 0};
+    long divisions = 0;
+    std::vector<int8_t> gouge, uncut;
+};
+
 struct ModelCompState {
     ModelCompSettings settings;
     FacetsPtr design, placed;
     BassPtr compared, target;
     std::unique_ptr<CBassModelCompInfo> info;
+    ModelCompAreas areas;
     bool result = false;
 };
 
@@ -50,3 +61,5 @@ void compPickPrecision(double* precision);
 // Per class the records of the result whose magnitude reaches that class's threshold and
 // not the next used one's; the total number of records, 0 without a result.
 long compGetResultCounts(long gouge[kCompClasses], long uncut[kCompClasses]);
+// The highest used class that a deviation of that magnitude reaches, or -1.
+long compReachedClass(const std::array<double, kCompClasses>& levels, double magnitude);

@@ -2,10 +2,16 @@
 #include "analysis/model_comp_view.h"
 
 #include "analysis/model_comp.h"
+#include "sl_bass.h"
+#include "sl_bass_compare.h"
+#include "sl_facets.h"
 #include "sl_view.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -30,7 +36,105 @@ void fillClasses(const std::array<double, kCompClasses>& thresholds, const std::
     }
 }
 
+constexpr long kAreaOverlays = kCompShowContours | kCompShowGougeAreas | kCompShowUncutAreas;
+// the region's outer faces, in the colour of the comparison's frame
+constexpr float kContourColour[3] = {173.0f / 255, 132.0f / 255, 118.0f / 255};
+
+txpos lower(const txpos& a, const txpos& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+txpos upper(const txpos& a, const txpos& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+// The region the areas divide: the comparison area when one is set, else the box of the
+// design and the compared stock together (a deviation lies on the stock's surface).
+bool comparedRegion(const ModelCompState& s, txpos* lo, txpos* hi)
+{
+    if (s.settings.area) {
+        *lo = lower(s.settings.corner1, s.settings.corner2);
+        *hi = upper(s.settings.corner1, s.settings.corner2);
+        return true;
+    }
+    txpos a{}, b{}, c{}, d{};
+    if (!s.placed || !s.compared || slGetMinMaxFacets(&a, &b, s.placed.get()) != 0 ||
+        slMinMaxBassInWorld(&c, &d, s.compared.get()) != 0)
+        return false;
+    *lo = lower(a, c);
+    *hi = upper(b, d);
+    return true;
+}
+
+CSlAreaMap areaMapOf(const ModelCompAreas& areas)
+{
+    CSlAreaMap map;
+    map.SetAreaCnt(areas.divisions, areas.divisions, areas.divisions);
+    txpos lo = areas.min, hi = areas.max;
+    map.BuildArea(lo, hi);
+    return map;
+}
+
+void raise(int8_t& reached, long level) { reached = std::max<int8_t>(reached, static_cast<int8_t>(level)); }
+
+// Every area holding a class of that kind, as a wire box in the class's colour.
+void drawAreas(CSlAreaMap& map, const std::vector<int8_t>& classes, const std::array<double, 3 * kCompClasses>& rgb)
+{
+    for (size_t i = 0; i < classes.size(); ++i) {
+        if (classes[i] < 0)
+            continue;
+        const size_t c = 3 * static_cast<size_t>(classes[i]);
+        glColor3d(rgb[c], rgb[c + 1], rgb[c + 2]);
+        map.Draw(static_cast<long>(i));
+    }
+}
+
 } // namespace
+
+void compBuildResultAreas(ModelCompState& s)
+{
+    s.areas = ModelCompAreas{};
+    if (!s.info || s.settings.divisions <= 0 || !comparedRegion(s, &s.areas.min, &s.areas.max))
+        return;
+    s.areas.divisions = s.settings.divisions;
+    CSlAreaMap map = areaMapOf(s.areas);
+    const size_t count = static_cast<size_t>(std::max(0L, map.GetAreaCount()));
+    s.areas.gouge.assign(count, -1);
+    s.areas.uncut.assign(count, -1);
+    double value = 0;
+    txpos from{}, to{};
+    s.info->GetInit();
+    while (s.info->GetNext(value, from, to)) {
+        const long index = map.GetIndex(from);
+        if (index < 0 || static_cast<size_t>(index) >= count)
+            continue;
+        const bool gouge = value > 0;
+        // a record lies past the first threshold, so it reaches the first class at least
+        const long level = std::max(0L, compReachedClass(gouge ? s.settings.gouge : s.settings.uncut, std::fabs(value)));
+        raise((gouge ? s.areas.gouge : s.areas.uncut)[static_cast<size_t>(index)], level);
+    }
+}
+
+void compDrawResult(int32_t work)
+{
+    const ModelCompState& s = compState();
+    const long mask = s.settings.showMask & kAreaOverlays;
+    if (!mask || !s.result || work != s.settings.targetWork || s.areas.divisions <= 0)
+        return;
+    CSlAreaMap map = areaMapOf(s.areas);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT);
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    if (mask & kCompShowContours) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glColor3fv(kContourColour);
+        map.DrawContours();
+        glDisable(GL_CULL_FACE);
+    }
+    if (mask & kCompShowGougeAreas)
+        drawAreas(map, s.areas.gouge, s.settings.gougeColours);
+    if (mask & kCompShowUncutAreas)
+        drawAreas(map, s.areas.uncut, s.settings.uncutColours);
+    glPopAttrib();
+}
 
 bool compFillResultView(int32_t work, BassMdlcmpView* view, uint32_t* flags, SLbass** graded)
 {

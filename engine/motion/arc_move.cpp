@@ -21,6 +21,9 @@
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr long kMsgArcNoFeedPerRevolution = -1205;
+constexpr long kMsgArcTooManyRevolutions = -7016;
+constexpr long kLocationRevolutionSteps = 0x3000000; // added to the interpolator's location
 
 struct ArcPlaneAxes {
     int first, second, normal; // 0 X, 1 Y, 2 Z
@@ -100,6 +103,60 @@ ArcStepMade& lastArcStep()
     return made;
 }
 
+// The cutting-load analysis steps an arc one spindle revolution at a time: m interpolation
+// steps of dθ make the angle one revolution's feed turns through at the start radius.
+// 0 when it does not analyse the arc or the arc cannot be stepped so (reported; the arc
+// then runs in its ordinary steps).
+int32_t revolutionSubsteps(const ArcRequest& a, double sweep, double r1, double* stepAngle)
+{
+    const MotionSinks& sinks = motSinks();
+    double feed = 0.0;
+    if (!sinks.revolutionSteps || !sinks.revolutionSteps(a.motionType, &feed))
+        return 0;
+    if (!(feed > 0.0)) {
+        msgReport(kMsgArcNoFeedPerRevolution, 0, a.location, 0);
+        return 0;
+    }
+    const double turn = feed / r1;
+    if (!(std::fabs(std::trunc(sweep / turn)) + 1 < motArcSettings().bufferCapacity - 1)) {
+        msgReport(kMsgArcTooManyRevolutions, 0, kLocationRevolutionSteps + a.location, 0);
+        return 0;
+    }
+    if (*stepAngle >= turn) {
+        *stepAngle = turn;
+        return 1;
+    }
+    const auto m = static_cast<int32_t>(std::trunc(turn / *stepAngle)) + 1;
+    *stepAngle = turn / m;
+    return m;
+}
+
+// One revolution's cut accounting: opened at its start point, closed at its end.
+struct RevolutionCut {
+    int32_t substeps = 0; // interpolation steps a revolution takes; 0 without the analysis
+    int32_t done = 0;
+    double before = 0.0;
+    txpos from{0, 0, 0};
+
+    void open(const txpos& at)
+    {
+        from = at;
+        done = 0;
+        before = motSinks().beginCutStep ? motSinks().beginCutStep() : 0.0;
+    }
+    void close(const txpos& at)
+    {
+        motAccountCutStep(before, from, at);
+        open(at);
+    }
+    // After an inner step: a revolution completed closes there.
+    void stepped(const txpos& at)
+    {
+        if (substeps > 0 && ++done == substeps)
+            close(at);
+    }
+};
+
 int32_t firstNeededStep(int32_t stepCount)
 {
     const RunState& run = runState();
@@ -131,7 +188,9 @@ long executeArc(const ArcRequest& a)
     m.startAngle = a0;
     m.endAngle = endAngle(a, a0, a1, dot, r1, r2);
     const double sweep = m.endAngle - a0;
-    const double stepAngle = kTwoPi / ncGetArcDivision(r1);
+    double stepAngle = kTwoPi / ncGetArcDivision(r1);
+    RevolutionCut revolution;
+    revolution.substeps = revolutionSubsteps(a, sweep, r1, &stepAngle);
     const bool swept = std::fabs(sweep) > 1e-10;
     const double risePerRadian = swept ? dz / sweep : 0.0;
     const double growPerRadian = swept ? dr / sweep : 0.0;
@@ -167,6 +226,8 @@ long executeArc(const ArcRequest& a)
     made.serial = st.serial;
     const int32_t firstStep = firstNeededStep(m.stepCount);
     m.stepIndex = firstStep - 1;
+    if (revolution.substeps > 0)
+        revolution.open(start);
     StepState& s = motStepState();
     for (int32_t k = firstStep; k < m.stepCount; ++k) {
         s.flagWord = 0;
@@ -178,6 +239,7 @@ long executeArc(const ArcRequest& a)
         made.step = k;
         made.point = p;
         motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+        revolution.stepped(m.stepPoint);
         ++m.stepIndex;
     }
     s.flagWord = kStepFlagLast;
@@ -188,6 +250,8 @@ long executeArc(const ArcRequest& a)
     made.step = m.stepCount;
     made.point = st.end;
     motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+    if (revolution.substeps > 0)
+        motAccountCutStep(revolution.before, revolution.from, m.stepPoint);
     motAddToolCircle(a.motionType, m.stepPoint.x, m.stepPoint.y);
     made.step = 0;
     return 0;

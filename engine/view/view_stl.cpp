@@ -9,6 +9,8 @@
 
 #include "cad_bridge.h"
 #include "core/engine_lock.h"
+#include "core/engine_status.h"
+#include "core/message_list.h"
 #include "gui_engine.h"
 #include "gui_view.h"
 #include "plat_files.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr double kDegree = M_PI / 180;
+constexpr int32_t kStlViewFunction = 283; // the STL view's reader and its loading
+constexpr int kConversionFailed = 16;
 
 struct StlViewSource {
     bool loaded = false;
@@ -70,30 +74,35 @@ void buildTransforms(StlViewSettings& s, double scale)
 long guiLoadSTLView(const wchar_t* path)
 {
     CEngineLockGuard lock;
-    StlViewModel& model = stlViewModel();
-    model = StlViewModel{};
-    g_source.loaded = false;
-    dropConverted();
     if (!path || !*path)
         return -1;
-    std::wstring source = path;
+    // a file that cannot be converted or read leaves the model loaded before
+    std::wstring source = path, converted;
     if (isStep(source)) {
         double deflection = 0, angle = 0;
         wchar_t text[kGuiPathChars] = {};
         guiGetOCCSTEPParam(&deflection, &angle, text);
         OCCExecute converter(deflection, angle);
         wchar_t stl[kCadPathChars] = {};
-        if (converter.Perform(path, stl, 1) != 0 || !stl[0])
-            return -1;
-        source = g_source.converted = stl;
+        const long result = converter.Perform(path, stl, 1);
+        if (result != 0 || !stl[0]) {
+            ncSetErrorText(path);
+            msgReport(kEngErrRead, result, msgLocation(kStlViewFunction, kConversionFailed), 0);
+            return result < 0 ? result : -1;
+        }
+        source = converted = stl;
     }
     StlViewSettings& s = stlViewSettings();
     s.exportOn = 0;
-    if (stlViewLoadFacets(model, txpos{0, 0, 0}, source.c_str()) != 0) {
-        model = StlViewModel{};
-        dropConverted();
+    StlViewModel loaded;
+    if (stlViewLoadFacets(loaded, txpos{0, 0, 0}, source.c_str()) != 0) {
+        if (!converted.empty())
+            platRemoveFile(converted.c_str());
         return -1;
     }
+    dropConverted();
+    stlViewModel() = std::move(loaded);
+    g_source.converted = converted;
     g_source.loaded = true;
     g_source.path = source;
     g_source.inputFormat = s.format & kStlInputBinary;

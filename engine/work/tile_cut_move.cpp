@@ -4,6 +4,8 @@
 // material was removed asks for the cut result, which waits for that move's subtraction.
 #include "work/tile_cut_move.h"
 
+#include "analysis/load_analysis.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -298,6 +300,7 @@ int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16
     r.start = start;
     r.end = end;
     r.tool = tileCurrentTool();
+    r.thinSteps = !loadAnalysesEveryRevolution(motionType);
     TXLstock** entry = wrkStockEntry(work);
     r.stock = entry ? *entry : nullptr;
     const bool feature = wrkFeaturePickMode() && r.stock && r.stock->bass;

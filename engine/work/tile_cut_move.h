@@ -18,6 +18,9 @@ struct TileCutRequest {
     txpos start{0, 0, 0}, end{0, 0, 0};
     tagToolList* tool = nullptr;
     TXLstock* stock = nullptr;
+    // A turning arc may cut only every few of its steps; not while the cutting-load analysis
+    // accounts every spindle revolution of this tool's cutting moves.
+    bool thinSteps = true;
 };
 
 // The cut slot: -1 for a work index outside 0..7, else 1 when a warning state or a

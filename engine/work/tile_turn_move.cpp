@@ -97,7 +97,7 @@ long turningFlags(const TileCutRequest& r, const CurrentMove& m)
 // Every modulus-th step of an arc cuts the tile stock, about one chord per three tiles.
 int32_t stepModulus(const TileCutRequest& r, const CurrentMove& m, long flags)
 {
-    if (!(flags & (kTurnArcCw | kTurnArcCcw)) || !r.stock->bass)
+    if (!r.thinSteps || !(flags & (kTurnArcCw | kTurnArcCcw)) || !r.stock->bass)
         return 1;
     const double tile = slGetBassTileSize(r.stock->bass);
     if (!(tile > 0))

@@ -179,6 +179,8 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
         slShowBass_OLD(static_cast<int>(mode | classes), graded, view->view, work, &compare);
     else
         slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
+    if (!(flags & kPickBits))
+        compDrawResult(work);
     view->cutSection = false;
 }
 

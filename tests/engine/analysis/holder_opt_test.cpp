@@ -132,7 +132,8 @@ TEST_F(HolderGrid, TheResultFileReadsBackAsWritten)
     ASSERT_EQ(guiBatchSetSaveHOpt(file.c_str()), 0);
     const auto written = lengths();
     ASSERT_EQ(written.size(), 3u);
-    EXPECT_EQ(written[2].size(), 10u) << "two candidates of five values";
+    for (size_t t = 0; t < written.size(); ++t)
+        EXPECT_EQ(written[t].size(), 10u) << "T" << t + 1 << ": two candidates of five values";
 
     guiResetOptHolder();
     EXPECT_EQ(guiGetOhToolCnt(), 0);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "analysis/cut_graph.h"
 #include "analysis/load_analysis.h"
 #include "core/message_list.h"
 #include "engine/session/grid_session_fixture.h"
@@ -124,6 +125,27 @@ TEST_F(LoadGrid, OnlyTheMaximumKeepsOneLinePerBlock)
     run("G90 G17 G54 T1 M06\nN10 G00 X10. Y25. Z5. S1000 M03\nN20 G01 Z-1. F300.\nN30 G02 X30. I10. J0.\nM30\n");
     ASSERT_EQ(loadState().records.size(), 2u);
     EXPECT_EQ(loadState().records[1].sequence, 30);
+}
+
+// Per spindle revolution with only the maximum kept, each cutting move of the grid gives one
+// cutting-graph record: its largest revolution's volume (here 0.3 mm of a 10-wide slot 2 deep).
+TEST_F(LoadGrid, PerRevolutionTheMaximumOnlyGivesEachMoveItsLargestStep)
+{
+    tagGUIPackParams block{};
+    block.ints[0] = kLoadAnalysisOn | kLoadPerSpindleTurn | kLoadOnlyMaximum;
+    ASSERT_EQ(guiSetLoadSetting(&block), 0);
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    graphFreeData();
+    run(kSlotProgram);
+    guiBatchSetCutVolume(0);
+    const auto& records = graphRecords();
+    ASSERT_EQ(records.size(), 4u) << "the four cutting moves";
+    EXPECT_NEAR(records[0].volume, 0, 1e-9) << "the plunge beside the stock";
+    const double step = 0.3 * 10 * 2;
+    EXPECT_NEAR(records[1].volume, step, step * 0.5);
+    EXPECT_NEAR(records[1].length, 30, 1e-3) << "the whole move's length";
+    EXPECT_EQ(loadState().maxStepVolume, 0) << "each move starts its own maximum";
+    graphFreeData();
 }
 
 TEST_F(LoadGrid, TheLoadFileNeverReplacesTheProgram)

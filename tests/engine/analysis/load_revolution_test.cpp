@@ -2,6 +2,8 @@
 // program: each revolution of a cutting straight move becomes a step of its own with its
 // own cutting-graph record, and the steps' volumes make up what the run removed.
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <numeric>
 
 #include "analysis/cut_graph.h"
@@ -69,17 +71,28 @@ TEST_F(LoadPerRevolution, EachRevolutionIsAStepWithItsOwnLoad)
         int16_t toolChosen; // the tool's analyse flag
         size_t records;
         double maxRecord;   // the largest record's volume
+        double recordSum;
+        double lastLength;  // the last record's length
         double runVolume;
         bool noSpeedReported;
     };
     const int32_t perTurn = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    const int32_t onlyMax = perTurn | kLoadOnlyMaximum;
     const Case cases[] = {
-        {"per revolution", kSlot, perTurn, 0, 1, 14, kStepVolume, kSlotVolume, false},
-        // the moves' own records come on top, with nothing counted twice
-        {"with the run's accounting", kSlot, perTurn, 1, 1, 16, kStepVolume, kSlotVolume, false},
-        {"tool not chosen", kSlot, perTurn, 0, 0, 0, 0, 0, false},
-        {"analysis without its per-revolution evaluation", kSlot, kLoadAnalysisOn, 0, 1, 0, 0, 0, false},
-        {"no spindle speed: stepped as usual", kSlotNoSpeed, perTurn, 0, 1, 0, 0, 0, true},
+        // the slot's last revolution is the last record
+        {"per revolution", kSlot, perTurn, 0, 1, 14, kStepVolume, kSlotVolume, 5.0, kSlotVolume, false},
+        // the steps did the moves' accounting: no record of a whole move on top
+        {"with the run's accounting", kSlot, perTurn, 1, 1, 14, kStepVolume, kSlotVolume, 5.0, kSlotVolume, false},
+        // one record a move (the plunge in air and the slot), holding its largest step
+        {"load maximum only", kSlot, onlyMax, 0, 1, 2, kStepVolume, kStepVolume, 60.0, kSlotVolume, false},
+        {"load maximum only with the run's accounting", kSlot, onlyMax, 1, 1, 2, kStepVolume, kStepVolume, 60.0,
+         kSlotVolume, false},
+        // each step's volume is taken at once, so the same records and totals
+        {"load rate tracking", kSlot, perTurn | kLoadRateTracking, 0, 1, 14, kStepVolume, kSlotVolume, 5.0,
+         kSlotVolume, false},
+        {"tool not chosen", kSlot, perTurn, 0, 0, 0, 0, 0, 0, 0, false},
+        {"analysis without its per-revolution evaluation", kSlot, kLoadAnalysisOn, 0, 1, 0, 0, 0, 0, 0, false},
+        {"no spindle speed: stepped as usual", kSlotNoSpeed, perTurn, 0, 1, 0, 0, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
         loadState() = LoadState{};
@@ -100,16 +113,64 @@ TEST_F(LoadPerRevolution, EachRevolutionIsAStepWithItsOwnLoad)
             largest = std::max<double>(largest, r.volume);
         }
         if (c.records > 0) {
-            EXPECT_NEAR(sum, kSlotVolume, kSlotVolume * 0.01) << c.name;
+            EXPECT_NEAR(sum, c.recordSum, c.recordSum * 0.02) << c.name;
             EXPECT_NEAR(largest, c.maxRecord, c.maxRecord * 0.02) << c.name;
-            // the slot's last revolution, before the move's own record when that is kept
-            const CutGraphRecord& last = records[records.size() - (c.cutVolume ? 2 : 1)];
-            EXPECT_NEAR(last.length, 5.0, 1e-4) << c.name;
+            EXPECT_NEAR(records.back().length, c.lastLength, 1e-4) << c.name;
         }
         EXPECT_NEAR(guiGetRunCutVolume(), c.runVolume, kSlotVolume * 0.01) << c.name;
         const std::vector<long> codes = newMessageCodes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), -1205) > 0, c.noSpeedReported) << c.name;
     }
+}
+
+// An arc is stepped by revolutions too: a half circle of radius 10 (31.4 mm at 5 mm a
+// revolution) after a plunge of two revolutions gives 2 + 7 records, each full revolution's
+// record 5 mm along the arc.
+TEST_F(LoadPerRevolution, AnArcIsAccountedRevolutionByRevolution)
+{
+    constexpr const char* kArc = "T1M6\nG90G00X10.Y15.Z25.S100M3\nG01Z15.F500\nG03X30.Y15.I10.J0.\nG00Z50.\nM30\n";
+    loadState().settings = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    buildBox(0, 40, 30, 20, 5);
+    const double before = stockVolume(0);
+    run(kArc);
+    const double removed = before - stockVolume(0);
+    ASSERT_GT(removed, 1000);
+    const auto& records = graphRecords();
+    ASSERT_EQ(records.size(), 9u);
+    double sum = 0;
+    for (const CutGraphRecord& r : records)
+        sum += r.volume;
+    EXPECT_NEAR(sum, removed, removed * 0.01);
+    EXPECT_NEAR(guiGetRunCutVolume(), removed, removed * 0.01);
+    double along = 0;
+    for (size_t i = 2; i < records.size(); ++i) {
+        along += records[i].length;
+        if (i + 1 < records.size())
+            EXPECT_NEAR(records[i].length, 5.0, 1e-4) << i;
+    }
+    EXPECT_NEAR(along, 10 * std::numbers::pi, 1e-3) << "the revolutions make up the half circle";
+}
+
+// Load rate tracking keeps the block's lowest and highest removal rate: a full revolution
+// through the slot removes 250 mm3 in 0.6 s; the entry into the material removes less.
+TEST_F(LoadPerRevolution, RateTrackingKeepsTheBlocksLowestAndHighestRemovalRate)
+{
+    loadState().settings = kLoadAnalysisOn | kLoadPerSpindleTurn | kLoadRateTracking;
+    buildBox(0, 40, 30, 20, 5);
+    run(kSlot);
+    const RateExtremes& rates = loadState().rates;
+    EXPECT_NEAR(rates.highest, kStepVolume / 0.6, kStepVolume / 0.6 * 0.02);
+    EXPECT_GT(rates.lowest, 0.0);
+    EXPECT_LT(rates.lowest, rates.highest * 0.9);
+    // they belong to the slot's block, the last that cut
+    EXPECT_GE(rates.block, 0);
+
+    // without the tracking nothing is kept
+    loadState() = LoadState{};
+    loadState().settings = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    buildBox(0, 40, 30, 20, 5);
+    run(kSlot);
+    EXPECT_LT(loadState().rates.lowest, 0.0);
 }
 
 } // namespace

@@ -133,6 +133,34 @@ protected:
     }
 
     static std::wstring file(const wchar_t* name) { return scratch_->file(name); }
+
+    // A square view of the works alone (no tool path), on an off-screen surface; false
+    // without a GL context.
+    bool openView(std::string* error)
+    {
+        surface_ = platCreatePbufferSurface(kViewSize, kViewSize, error);
+        if (!surface_)
+            return false;
+        view_ = guiInitTxView(nullptr, surface_.get(), kViewSize, kViewSize, nullptr);
+        EXPECT_EQ(view_, 0);
+        EXPECT_EQ(guiSetShowToolPath(view_, 0x20), 0);
+        return view_ == 0;
+    }
+    // The view drawn and read back, RGBA bottom row first.
+    std::vector<uint8_t> drawnPixels()
+    {
+        EXPECT_EQ(guiDrawTxView(view_), 0);
+        std::vector<uint8_t> rgba(kViewSize * kViewSize * 4);
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface_->MakeCurrent());
+        glReadPixels(0, 0, kViewSize, kViewSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        surface_->Done();
+        return rgba;
+    }
+
+    static constexpr int kViewSize = 200;
+    std::unique_ptr<PlatDrawSurface> surface_;
+    long view_ = -1;
     static inline std::unique_ptr<TempFolder> scratch_;
 };
 
@@ -209,23 +237,10 @@ TEST_F(ModelComp, TheRaisedDesignReachesTheFirstClassOfBothKinds)
 // show mask asks for them; else the plain stock.
 TEST_F(ModelComp, AViewShowsTheResultInTheClassColours)
 {
-    constexpr int kSize = 200;
     std::string error;
-    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
-    if (!surface)
+    if (!openView(&error))
         GTEST_SKIP() << "no headless GL context here: " << error;
-    const long view = guiInitTxView(nullptr, surface.get(), kSize, kSize, nullptr);
-    ASSERT_EQ(view, 0);
-    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0);
-    const auto drawn = [&] {
-        EXPECT_EQ(guiDrawTxView(view), 0);
-        std::vector<uint8_t> rgba(kSize * kSize * 4);
-        CEngineLockGuard lock;
-        EXPECT_TRUE(surface->MakeCurrent());
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        surface->Done();
-        return rgba;
-    };
+    const auto drawn = [&] { return drawnPixels(); };
     const std::vector<uint8_t> plain = drawn();
     expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
     const std::vector<uint8_t> coloured = drawn();
@@ -234,7 +249,7 @@ TEST_F(ModelComp, AViewShowsTheResultInTheClassColours)
     // colour, lit: its channels keep that colour's proportions.
     tagGUIPackParams settings{};
     guiGetModelComp(&settings);
-    const uint8_t* middle = &coloured[4 * (kSize / 2 * kSize + kSize / 2)];
+    const uint8_t* middle = &coloured[4 * (kViewSize / 2 * kViewSize + kViewSize / 2)];
     ASSERT_GT(middle[0], 0);
     for (int c = 1; c < 3; ++c)
         EXPECT_NEAR(double(middle[c]) / middle[0], settings.trailDbls[c] / settings.trailDbls[0], 0.02)
@@ -245,7 +260,72 @@ TEST_F(ModelComp, AViewShowsTheResultInTheClassColours)
     EXPECT_EQ(drawn(), coloured);
     compDiscardResult();
     EXPECT_EQ(drawn(), plain) << "no result, no colours";
-    EXPECT_EQ(guiTermTxView(view), 0);
+    EXPECT_EQ(guiTermTxView(view_), 0);
+}
+
+// The area overlays over the compared work: the region's outer faces in the frame colour and
+// the areas holding deviations in their class colours, drawn as lines over the stock.
+TEST_F(ModelComp, TheAreaOverlaysShowTheRegionAndTheAreasHoldingDeviations)
+{
+    std::string error;
+    if (!openView(&error))
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    // the pixels of the view in that colour (0..1 channels)
+    const auto pixelsIn = [&](const double* rgb) {
+        const std::vector<uint8_t> rgba = drawnPixels();
+        long n = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            n += std::abs(rgba[i] - rgb[0] * 255) <= 1.5 && std::abs(rgba[i + 1] - rgb[1] * 255) <= 1.5 &&
+                 std::abs(rgba[i + 2] - rgb[2] * 255) <= 1.5;
+        return n;
+    };
+    const double frame[3] = {173.0 / 255, 132.0 / 255, 118.0 / 255};
+    expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
+    tagGUIPackParams settings{};
+    guiGetModelComp(&settings);
+    const double* gougeColour = settings.trailDbls;
+    const double* uncutColour = settings.trailDbls + 9;
+
+    // the design's box in 10 x 10 x 10 areas: the raised top lies in gouge areas, the floor
+    // under the design in uncut ones, each in the first class only
+    const ModelCompAreas& areas = compState().areas;
+    ASSERT_EQ(areas.gouge.size(), 1000u);
+    EXPECT_GT(std::count(areas.gouge.begin(), areas.gouge.end(), 0), 0);
+    EXPECT_GT(std::count(areas.uncut.begin(), areas.uncut.end(), 0), 0);
+    EXPECT_EQ(*std::max_element(areas.gouge.begin(), areas.gouge.end()), 0);
+    EXPECT_EQ(*std::max_element(areas.uncut.begin(), areas.uncut.end()), 0);
+
+    const struct {
+        const char* name;
+        long mask;
+        const double* colour;
+    } cases[] = {{"contours", 1 | 4, frame}, {"gouge areas", 1 | 8, gougeColour}, {"uncut areas", 1 | 16, uncutColour}};
+    for (const auto& c : cases) {
+        guiSetShowElmModelComp(1);
+        const long without = pixelsIn(c.colour);
+        guiSetShowElmModelComp(c.mask);
+        EXPECT_GT(pixelsIn(c.colour), without + 100) << c.name;
+    }
+    // an area above the stock holds nothing: its faces are drawn, no area is
+    const txpos low{0, 0, 40}, high{100, 80, 50};
+    guiSetAreaModelComp(1, 4, &low, &high);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    EXPECT_EQ(compState().areas.gouge.size(), 64u);
+    EXPECT_EQ(std::count(compState().areas.gouge.begin(), compState().areas.gouge.end(), -1), 64);
+    guiSetShowElmModelComp(1);
+    const long plainFrame = pixelsIn(frame);
+    guiSetShowElmModelComp(1 | 4 | 8);
+    EXPECT_GT(pixelsIn(frame), plainFrame + 100);
+    const long gougeWithout = pixelsIn(gougeColour);
+    guiSetShowElmModelComp(1 | 4);
+    EXPECT_EQ(pixelsIn(gougeColour), gougeWithout);
+    compDiscardResult();
+    EXPECT_TRUE(compState().areas.gouge.empty()) << "the areas go with the result";
+    guiSetShowElmModelComp(1 | 4);
+    const long asked = pixelsIn(frame);
+    guiSetShowElmModelComp(1);
+    EXPECT_EQ(pixelsIn(frame), asked) << "no result, no overlays";
+    EXPECT_EQ(guiTermTxView(view_), 0);
 }
 
 // The default tiles give a design of some 800,000 triangles and bars whose ends stop one

@@ -3,11 +3,14 @@
 // stock, are the figures examples/README.md gives.
 #include <cmath>
 
+#include "analysis/cut_graph.h"
+#include "analysis/load_analysis.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "gui_load.h"
 #include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
@@ -123,6 +126,36 @@ TEST_F(LatheTileTurning, AnArcAboutTheSpindleTurnsAsItsChordsDo)
     const double chords = turn(approach + "X30.785 Z-0.513\nX31.566 Z-0.551\nX32.341 Z-0.615\nX33.106 Z-0.704\nX33.857 Z-0.818\nX34.592 Z-0.957\nX35.307 Z-1.119\nX36.000 Z-1.304\nX36.667 Z-1.511\nX37.305 Z-1.740\nX37.912 Z-1.989\nX38.485 Z-2.257\nX39.022 Z-2.544\nX39.520 Z-2.847\nX39.978 Z-3.167\nX40.392 Z-3.500\nX40.763 Z-3.846\nX41.087 Z-4.204\nX41.363 Z-4.571\nX41.591 Z-4.947\nX41.769 Z-5.330\nX41.897 Z-5.717\nX41.974 Z-6.108\nX42.000 Z-6.500\n");
     EXPECT_GT(chords, 0);
     EXPECT_NEAR(arc / chords, 1, 0.02) << arc << " against " << chords;
+}
+
+// Under the cutting-load analysis per spindle revolution every step of the round cuts, so
+// each revolution's record holds what that revolution turned off: none is left empty while
+// a later one takes its share.
+TEST_F(LatheTileTurning, ARoundAnalysedPerRevolutionCutsAtEveryStep)
+{
+    const std::string program = "G00 X32. Z2.\nX30.\nG01 Z-0.5 F0.2\nG03 X42. Z-6.5 R6.\n";
+    const double thinned = turn(program);
+    loadState().settings = kLoadAnalysisOn | kLoadPerSpindleTurn;
+    graphFreeData();
+    const double analysed = turn(program);
+    loadState() = LoadState{};
+    EXPECT_NEAR(analysed / thinned, 1, 0.02);
+    const auto& records = graphRecords();
+    ASSERT_GT(records.size(), 40u);
+    double sum = 0;
+    for (const CutGraphRecord& r : records)
+        sum += r.volume;
+    EXPECT_NEAR(sum, analysed, analysed * 0.01);
+    // from the first revolution in the material to the last, none is empty
+    size_t first = 0, last = records.size();
+    while (first < last && records[first].volume <= 0)
+        ++first;
+    while (last > first && records[last - 1].volume <= 0)
+        --last;
+    ASSERT_GT(last - first, 40u);
+    for (size_t i = first; i < last; ++i)
+        EXPECT_GT(records[i].volume, 0) << i;
+    graphFreeData();
 }
 
 TEST_F(LatheTileTurning, AThreadPassCutsAHelicalGrooveOnlyWithThreadCuttingOn)

@@ -14,6 +14,7 @@
 #include "txl_attach.h"
 #include "view/attachment_preview.h"
 #include "work/stl_view_file.h"
+#include "support/scratch_folder.h"
 
 #include <cmath>
 #include <cstring>
@@ -364,6 +365,23 @@ TEST_F(StlViewTest, BadCallsChangeNothing)
     const std::wstring folderless = tempFolder_ + L"no-such/1.stl";
     EXPECT_EQ(guiSaveSTLView(0, folderless.c_str(), (tempFolder_ + L"2.stl").c_str()), -1);
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(tempFolder_ + L"2.stl"))) << "a failed export leaves nothing";
+
+    // files that cannot be converted or read are reported and keep the model loaded before
+    const std::wstring garbled = tempFolder_ + L"garbled.stp";
+    writeBytes(garbled, "not a part\n");
+    const struct {
+        std::wstring path;
+        long message;
+    } unreadable[] = {{garbled, -7}, {tempFolder_ + L"missing.STEP", -7}, {tempFolder_ + L"missing.stl", -3}};
+    for (const auto& c : unreadable) {
+        EXPECT_LT(guiLoadSTLView(c.path.c_str()), 0) << platToUtf8(c.path);
+        EXPECT_EQ(allMessageCodes().back(), c.message) << platToUtf8(c.path);
+        long count = 0;
+        txpos hi{}, lo{};
+        ASSERT_EQ(guiGetInfoSTLView(&count, &hi, &lo), 0) << platToUtf8(c.path);
+        EXPECT_EQ(count, 12) << platToUtf8(c.path);
+        EXPECT_NEAR(hi.x - lo.x, 10, 1e-4) << platToUtf8(c.path);
+    }
 }
 
 // Two elements typed: each pair of kinds with its value and nearest points.
