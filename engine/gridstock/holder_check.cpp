@@ -155,12 +155,15 @@ Vec leaned(const HolderCheckState& c, const Vec& p)
 }
 
 // Keeps a facet (world orientation, relative to the tip, wound about its outward normal)
-// when it faces down or stands level with the axis.
+// when it faces down or stands level with the axis; a facet without area has no face.
 void intake(HolderCheckState& c, FacetList list, const Facet& f)
 {
     if (!c.intakeOpen)
         return;
-    const Vec n = unit(cross(f.v[1] - f.v[0], f.v[2] - f.v[0]));
+    const Vec normal = cross(f.v[1] - f.v[0], f.v[2] - f.v[0]);
+    if (!(dot(normal, normal) > 0))
+        return;
+    const Vec n = unit(normal);
     if (n.z < kDownNormal || (n.z >= kFlatNormal && n.z <= 0))
         c.lists[list].push_back(f);
 }
@@ -423,7 +426,10 @@ void finish(HolderCheckState& c)
     const int32_t steps =
         sine < 1e-9 ? 0
                     : std::min(grdRound(c.cellsPerUnit / kSample * (c.toolLength + c.holderLength) * sine), c.rowsAhead);
-    c.flags.assign(static_cast<size_t>(std::max(steps, 0)), 0);
+    // without faces to place every length would read as clear: say that nothing was checked
+    if (c.lists[kHolderList].empty() && c.lists[kAttachmentList].empty())
+        c.resultBits |= kHolderCheckNoFacets;
+    c.flags.assign(static_cast<size_t>(c.resultBits & kHolderCheckNoFacets ? 0 : std::max(steps, 0)), 0);
     const double rise = steps > 0 ? stepRise(c) : 0;
     for (const FacetList list : {kHolderList, kAttachmentList})
         for (const Facet& f : c.lists[list]) {
@@ -503,9 +509,12 @@ int32_t writeReport(HolderCheckState& c)
         lastStart = k, lastEnd = end;
         k = end + 1;
     }
-    if (steps == 0 || lastStart < 0 || (lastStart == 0 && lastEnd == 0))
+    const bool checked = (c.resultBits & kHolderCheckNoFacets) == 0;
+    if (checked && (steps == 0 || lastStart < 0 || (lastStart == 0 && lastEnd == 0)))
         c.resultBits |= kHolderCheckNoRange;
     std::wstring verdict = text(349);
+    if (!checked)
+        verdict += L" " + text(351);
     if (c.resultBits & kHolderCheckBodyHit)
         verdict += L" " + text(350);
     if (c.resultBits & kHolderCheckNoRange)

@@ -272,6 +272,26 @@ TEST_F(HolderCheck, AnUprightToolHasNoLengthToVary)
     }
 }
 
+// A holder of no width on a head without parts of its own has no faces to place: the report
+// says that no length was checked instead of reading every length as clear.
+TEST_F(HolderCheck, AHolderWithoutFacesReportsThatNothingWasChecked)
+{
+    loadTools("/1 USER_HOLDER 0 0 0 60\nT1 BALL 10 50 20 2 /1\n<    CUTTER_XYZ 0 0 -5\n");
+    setFmt(true);
+    buildTrench(50);
+    run(trenchPass(true));
+    ASSERT_TRUE(grdHolderCheckPrepared());
+    ASSERT_EQ(guiToolReport(), 0);
+    const std::vector<std::string> text = logLines();
+    const auto last = std::find(text.rbegin(), text.rend(), "Holder check of the leaning tool");
+    ASSERT_NE(last, text.rend()) << ::testing::PrintToString(text);
+    const auto title = std::prev(last.base());
+    ASSERT_GE(text.end() - title, 6) << ::testing::PrintToString(text);
+    EXPECT_EQ(title[4], "Projection lengths keeping the holder clear");
+    EXPECT_EQ(title[5], "Result: no length was checked: the holder and the attachment have no faces to place")
+        << "no range of lengths comes before the result";
+}
+
 // The grid's tool report: the run's summary, the tool's section with the optimised edge
 // length a grid stock has, and the holder check's part after it, all in the one report.
 TEST_F(HolderCheck, TheToolReportEndsWithTheHolderChecksPart)
