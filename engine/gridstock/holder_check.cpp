@@ -281,7 +281,7 @@ void refuse(const StationState& s, long code, int32_t item)
     r = {true, s.tool->number, attachmentNumberOf(s), l.tilt, l.rotation};
 }
 
-bool prepare(HolderCheckState& c, StationState& s, int32_t itemBase)
+bool grdHolderCheckPrepare(HolderCheckState& c, StationState& s, int32_t itemBase)
 {
     grdHolderCheckReset();
     if (!s.holder) {
@@ -359,7 +359,7 @@ bool clipWalk(const GridStock& g, int32_t reach, Vec* a, Vec* b)
     return true;
 }
 
-void collect(HolderCheckState& c, const GridTipCell& current, const GridTipCell& previous)
+void grdHolderCheckCollect(HolderCheckState& c, const GridTipCell& current, const GridTipCell& previous)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || g.cells.empty())
@@ -416,7 +416,7 @@ double stepRise(const HolderCheckState& c)
     return std::cos(c.lean.tilt) / std::fabs(std::sin(c.lean.tilt)) * kSample / c.cellsPerUnit * c.heightsPerUnit;
 }
 
-void finish(HolderCheckState& c)
+void grdHolderCheckFinish(HolderCheckState& c)
 {
     // stock nearer the axis counts farther out too: the holder is widest at its rim
     for (int32_t r = 0; r < c.rowCount(); ++r)
@@ -483,7 +483,7 @@ struct LogWriter {
     }
 };
 
-int32_t writeReport(HolderCheckState& c)
+int32_t grdHolderCheckReport(HolderCheckState& c)
 {
     const double stepLength = kSample / c.cellsPerUnit / std::max(std::fabs(std::sin(c.lean.tilt)), 1e-300);
     const std::wstring stars(45, L'*');
@@ -553,8 +553,8 @@ int32_t grdHolderCheckMove(const GridTipCell* current, const GridTipCell* previo
     if (reportRequest) {
         if (!c.prepared)
             return 1;
-        finish(c);
-        const int32_t result = writeReport(c);
+        grdHolderCheckFinish(c);
+        const int32_t result = grdHolderCheckReport(c);
         c.flags.clear();
         c.resultBits = 0;
         c.deepestBody = 0;
@@ -570,12 +570,12 @@ int32_t grdHolderCheckMove(const GridTipCell* current, const GridTipCell* previo
         return 0;
     }
     if (c.prepared && !sameSetUp(c, s)) {
-        if (!prepare(c, s, 3))
+        if (!grdHolderCheckPrepare(c, s, 3))
             return 0;
-    } else if (!c.prepared && !prepare(c, s, 1)) {
+    } else if (!c.prepared && !grdHolderCheckPrepare(c, s, 1)) {
         return 0;
     }
     if (current && previous)
-        collect(c, *current, *previous);
+        grdHolderCheckCollect(c, *current, *previous);
     return 1;
 }
