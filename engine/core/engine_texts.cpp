@@ -16,6 +16,7 @@ const trxConstLanguageTag kGuiTexts[] = {
     {348, L"to"},
     {349, L"Result:"},
     {350, L"the tool body above its cutting length meets the stock"},
+    {351, L"no length was checked: the holder and the attachment have no faces to place"},
     {352, L"no projection length keeps the holder clear"},
     {356, L"clear"},
     {500, L"Work"},

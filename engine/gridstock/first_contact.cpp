@@ -172,7 +172,7 @@ bool sameSideOff(const GridStock& g, const CellPos& a, const CellPos& b)
 }
 
 // The ruled quad between two edges: the first cell whose stock reaches it, tracking the gap.
-const CellPos* touchQuad(const CellPos& a0, const CellPos& a1, const CellPos& b0, const CellPos& b1)
+const CellPos* zmapTouchQuad(const CellPos& a0, const CellPos& a1, const CellPos& b0, const CellPos& b1)
 {
     static thread_local std::vector<CellPos> first, second, join;
     static thread_local CellPos found;
@@ -276,7 +276,7 @@ const CellPos* zmapTouchProfileRings(int32_t column, int32_t row, int32_t height
     for (size_t j = 0; j + 1 < m.rings.size(); ++j)
         for (size_t k = 0; k < 24; ++k) {
             const size_t k1 = (k + 1) % 24;
-            const CellPos* hit = touchQuad(shifted(m.rings[j][k]), shifted(m.rings[j + 1][k]), shifted(m.rings[j][k1]),
+            const CellPos* hit = zmapTouchQuad(shifted(m.rings[j][k]), shifted(m.rings[j + 1][k]), shifted(m.rings[j][k1]),
                                            shifted(m.rings[j + 1][k1]));
             if (hit)
                 return hit;

@@ -119,7 +119,7 @@ private:
 };
 
 // The runs between the previous column (at prev) and the current one (at cur).
-void compareColumns(const Column& previous, const Column& current, const txpos& prev, const txpos& cur, PointSink& out)
+void sectionCompare(const Column& previous, const Column& current, const txpos& prev, const txpos& cur, PointSink& out)
 {
     const size_t before = out.points.size();
     if (current.empty()) {
@@ -349,7 +349,7 @@ long sectionRun(const SectionSettings& s, double step)
             position = {position.x + sx, position.y + sy, 0};
         const Column current = columnAt(g, position.x, position.y);
         PointSink sink(g, pitch);
-        compareColumns(previous, current, before, position, sink);
+        sectionCompare(previous, current, before, position, sink);
         output.points(sink.points);
         try {
             kept().push_back(std::move(sink.points));

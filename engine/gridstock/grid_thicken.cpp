@@ -291,7 +291,7 @@ long readFileRow(std::FILE* f, const GridStock& header, GridCell3* row)
 
 } // namespace
 
-long grdThickenGrid(double t)
+long wrkThickenGrid(double t)
 {
     GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || !usableThickness(t, g.sx))

@@ -8,9 +8,9 @@ constexpr long kThickenNoMemory = -3000;
 
 // Grows the current 3-axis grid by T. 0; -1 without a 3-axis grid or with T <= 0 or not
 // finite; -3000 when the grown grid does not fit the model memory (the grid is kept).
-long grdThickenGrid(double thickness);
+long wrkThickenGrid(double thickness);
 // Grows the current 3-axis grid from a work file of it: the file's grid with a margin of
-// C cells replaces the model, then every cell is offset. 0; -1 as grdThickenGrid; -5 the
+// C cells replaces the model, then every cell is offset. 0; -1 as wrkThickenGrid; -5 the
 // file cannot be opened (the path is the detail); the header check's status; -7 a read
 // error; -1700 the file ends early or its counts do not hold; -3000 the model memory is
 // too small (the megabytes needed are the detail). Every failure sets the cause location

@@ -184,7 +184,7 @@ long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* ce
 
 // A comparison result names the reference work it was compared with: that file, or the file
 // of its name in the engine's work folder, must still carry the stamp.
-long checkReferenceWork(const GridStock& g)
+long wrkCheckReferenceWork(const GridStock& g)
 {
     const std::wstring path = platFromUtf8(std::string(g.referencePath, strnlen(g.referencePath, sizeof g.referencePath)));
     std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
@@ -239,7 +239,7 @@ long loadSolid3(std::FILE* f, GridStock&& loaded, int32_t work, const wchar_t* p
     if (const long assembly = wrkReadAssemblyRecords(f, path); assembly < 0)
         return assembly;
     if (loaded.referenceDate[0] != 0)
-        if (const long reference = checkReferenceWork(loaded); reference != 0)
+        if (const long reference = wrkCheckReferenceWork(loaded); reference != 0)
             return reference;
     loaded.formatVersion = 1;
     installCells(std::move(loaded), cells, budget, work);

@@ -155,12 +155,15 @@ Vec leaned(const HolderCheckState& c, const Vec& p)
 }
 
 // Keeps a facet (world orientation, relative to the tip, wound about its outward normal)
-// when it faces down or stands level with the axis.
+// when it faces down or stands level with the axis; a facet without area has no face.
 void intake(HolderCheckState& c, FacetList list, const Facet& f)
 {
     if (!c.intakeOpen)
         return;
-    const Vec n = unit(cross(f.v[1] - f.v[0], f.v[2] - f.v[0]));
+    const Vec normal = cross(f.v[1] - f.v[0], f.v[2] - f.v[0]);
+    if (!(dot(normal, normal) > 0))
+        return;
+    const Vec n = unit(normal);
     if (n.z < kDownNormal || (n.z >= kFlatNormal && n.z <= 0))
         c.lists[list].push_back(f);
 }
@@ -278,7 +281,7 @@ void refuse(const StationState& s, long code, int32_t item)
     r = {true, s.tool->number, attachmentNumberOf(s), l.tilt, l.rotation};
 }
 
-bool prepare(HolderCheckState& c, StationState& s, int32_t itemBase)
+bool grdHolderCheckPrepare(HolderCheckState& c, StationState& s, int32_t itemBase)
 {
     grdHolderCheckReset();
     if (!s.holder) {
@@ -356,7 +359,7 @@ bool clipWalk(const GridStock& g, int32_t reach, Vec* a, Vec* b)
     return true;
 }
 
-void collect(HolderCheckState& c, const GridTipCell& current, const GridTipCell& previous)
+void grdHolderCheckCollect(HolderCheckState& c, const GridTipCell& current, const GridTipCell& previous)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || g.cells.empty())
@@ -413,7 +416,7 @@ double stepRise(const HolderCheckState& c)
     return std::cos(c.lean.tilt) / std::fabs(std::sin(c.lean.tilt)) * kSample / c.cellsPerUnit * c.heightsPerUnit;
 }
 
-void finish(HolderCheckState& c)
+void grdHolderCheckFinish(HolderCheckState& c)
 {
     // stock nearer the axis counts farther out too: the holder is widest at its rim
     for (int32_t r = 0; r < c.rowCount(); ++r)
@@ -423,7 +426,10 @@ void finish(HolderCheckState& c)
     const int32_t steps =
         sine < 1e-9 ? 0
                     : std::min(grdRound(c.cellsPerUnit / kSample * (c.toolLength + c.holderLength) * sine), c.rowsAhead);
-    c.flags.assign(static_cast<size_t>(std::max(steps, 0)), 0);
+    // without faces to place every length would read as clear: say that nothing was checked
+    if (c.lists[kHolderList].empty() && c.lists[kAttachmentList].empty())
+        c.resultBits |= kHolderCheckNoFacets;
+    c.flags.assign(static_cast<size_t>(c.resultBits & kHolderCheckNoFacets ? 0 : std::max(steps, 0)), 0);
     const double rise = steps > 0 ? stepRise(c) : 0;
     for (const FacetList list : {kHolderList, kAttachmentList})
         for (const Facet& f : c.lists[list]) {
@@ -477,7 +483,7 @@ struct LogWriter {
     }
 };
 
-int32_t writeReport(HolderCheckState& c)
+int32_t grdHolderCheckReport(HolderCheckState& c)
 {
     const double stepLength = kSample / c.cellsPerUnit / std::max(std::fabs(std::sin(c.lean.tilt)), 1e-300);
     const std::wstring stars(45, L'*');
@@ -503,9 +509,12 @@ int32_t writeReport(HolderCheckState& c)
         lastStart = k, lastEnd = end;
         k = end + 1;
     }
-    if (steps == 0 || lastStart < 0 || (lastStart == 0 && lastEnd == 0))
+    const bool checked = (c.resultBits & kHolderCheckNoFacets) == 0;
+    if (checked && (steps == 0 || lastStart < 0 || (lastStart == 0 && lastEnd == 0)))
         c.resultBits |= kHolderCheckNoRange;
     std::wstring verdict = text(349);
+    if (!checked)
+        verdict += L" " + text(351);
     if (c.resultBits & kHolderCheckBodyHit)
         verdict += L" " + text(350);
     if (c.resultBits & kHolderCheckNoRange)
@@ -544,8 +553,8 @@ int32_t grdHolderCheckMove(const GridTipCell* current, const GridTipCell* previo
     if (reportRequest) {
         if (!c.prepared)
             return 1;
-        finish(c);
-        const int32_t result = writeReport(c);
+        grdHolderCheckFinish(c);
+        const int32_t result = grdHolderCheckReport(c);
         c.flags.clear();
         c.resultBits = 0;
         c.deepestBody = 0;
@@ -561,12 +570,12 @@ int32_t grdHolderCheckMove(const GridTipCell* current, const GridTipCell* previo
         return 0;
     }
     if (c.prepared && !sameSetUp(c, s)) {
-        if (!prepare(c, s, 3))
+        if (!grdHolderCheckPrepare(c, s, 3))
             return 0;
-    } else if (!c.prepared && !prepare(c, s, 1)) {
+    } else if (!c.prepared && !grdHolderCheckPrepare(c, s, 1)) {
         return 0;
     }
     if (current && previous)
-        collect(c, *current, *previous);
+        grdHolderCheckCollect(c, *current, *previous);
     return 1;
 }

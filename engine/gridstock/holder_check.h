@@ -14,6 +14,7 @@ constexpr int32_t kHolderCheckLocation = 156;
 // Result bits of a check.
 constexpr int32_t kHolderCheckBodyHit = 0x1;  // the tool body above its cutting length meets the stock
 constexpr int32_t kHolderCheckNoRange = 0x2;  // no projection length keeps the holder clear
+constexpr int32_t kHolderCheckNoFacets = 0x4; // neither holder nor attachment has a face to place: nothing was checked
 
 // A tool tip position in grid cells (x, y) and height units (z).
 struct GridTipCell {

@@ -78,6 +78,26 @@ TEST_F(FirstContact, TouchPointAndProtectedCells)
     EXPECT_DOUBLE_EQ(zmapFirstContactAlongLine(50, 60, 10, 150, 60, 10), 0.0);
 }
 
+// A pointed tool whose cone reaches more than 1,279 cells out: every edge of its ruled quads
+// is longer than that, and the plunge still finds the floor under its tip.
+TEST_F(GridFixture, APlungeFindsTheFloorThroughQuadEdgesOfManyCells)
+{
+    const double box[6] = {0, 0, 0, 4, 4, 40};
+    ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 0.01, 64 << 20), 0);
+    GridStock& g = grid();
+    for (GridCell3& c : g.cells)
+        c.height = static_cast<uint16_t>(grdHeight(g, 10));
+    const double reach = 12.9; // 1,290 cells: at every azimuth the edge walks at least that many
+    const GridToolProfile cone{kToolKindMill, 2 * reach, 30,
+                               {{0, 0, -kHalfPi / 2, -kHalfPi / 2},
+                                {reach, reach, 0, -kHalfPi / 2},
+                                {reach, 20, 0, 0},
+                                {reach, 30, 0, 0}}};
+    ASSERT_EQ(zmapBuildToolMask(cone), 0);
+    EXPECT_NEAR(zmapFirstContactAlongLine(2, 2, 30, 2, 2, 0), 20.0 / 30, 0.01);
+    gridFreeToolMask();
+}
+
 TEST_F(GridFixture, StackHitAndCrossingOnFiveAxisCells)
 {
     build();

@@ -96,6 +96,14 @@ TEST_F(GridModel, BadSetupIsRefused)
     EXPECT_EQ(grdBuildGrid(kGridMode5Axis, box, -1.0, 1 << 20), -1);
     const double nanBox[6] = {0, 0, 0, 100, std::nan(""), 100};
     EXPECT_EQ(grdBuildGrid(kGridMode5Axis, nanBox, 1.0, 1 << 20), -1);
+    // a budget of nothing is refused before the grid in place is touched
+    ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 1.0, 1 << 20), 0);
+    for (const int32_t mode : {kGridMode3Axis, kGridMode5Axis})
+        for (const int64_t budget : {int64_t{0}, int64_t{-1}}) {
+            EXPECT_EQ(grdBuildGrid(mode, box, 2.0, budget), -1) << mode << " " << budget;
+            EXPECT_EQ(grid().mode, kGridMode3Axis);
+            EXPECT_EQ(grid().nx, 100);
+        }
     // A budget too small for the pitch coarsens the grid instead.
     ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 0.01, 60000), 0);
     EXPECT_LE(int64_t(grid().cellCount) * 6, 60000);

@@ -35,7 +35,7 @@ TEST_F(GridThicken, BoxGrowsByTheThicknessOnEverySide)
 {
     build(kGridMode3Axis, 1.0, 16 << 20);
     fillBox(0, 100, 16383);
-    ASSERT_EQ(grdThickenGrid(2.0), 0);
+    ASSERT_EQ(wrkThickenGrid(2.0), 0);
     const GridStock& g = grid();
     EXPECT_DOUBLE_EQ(g.maxx - g.minx, 104);
     EXPECT_DOUBLE_EQ(g.maxz - g.minz, 102);
@@ -58,7 +58,7 @@ TEST_F(GridThicken, LoneColumnGrowsIntoABallOfTheThickness)
     const uint16_t v = static_cast<uint16_t>(grdHeight(g, 50));
     g.cells[static_cast<size_t>(50 + 50 * g.rowLength)] = {0, 4, static_cast<uint16_t>(0x8000 | v)};
     const double t = 5.0;
-    ASSERT_EQ(grdThickenGrid(t), 0);
+    ASSERT_EQ(wrkThickenGrid(t), 0);
     const int32_t cx = 55, cy = 55;
     EXPECT_NEAR(heightAt(cx, cy), 50 + t, 0.1);
     for (int32_t y = 0; y <= g.ny; ++y)
@@ -81,20 +81,20 @@ TEST_F(GridThicken, LoneColumnGrowsIntoABallOfTheThickness)
 TEST_F(GridThicken, BadThicknessAndShortMemoryAreRefused)
 {
     build(kGridMode3Axis, 1.0, 16 << 20);
-    EXPECT_EQ(grdThickenGrid(0.0), -1);
-    EXPECT_EQ(grdThickenGrid(-1.0), -1);
-    EXPECT_EQ(grdThickenGrid(NAN), -1);
-    EXPECT_EQ(grdThickenGrid(1e9), -1);
+    EXPECT_EQ(wrkThickenGrid(0.0), -1);
+    EXPECT_EQ(wrkThickenGrid(-1.0), -1);
+    EXPECT_EQ(wrkThickenGrid(NAN), -1);
+    EXPECT_EQ(wrkThickenGrid(1e9), -1);
     const int32_t before = grid().rowLength;
-    EXPECT_EQ(grdThickenGrid(900.0), kThickenNoMemory);
+    EXPECT_EQ(wrkThickenGrid(900.0), kThickenNoMemory);
     EXPECT_EQ(grid().rowLength, before);
     // Under one cell: cells are raised by T without a ball.
     fillBox(10, 20, static_cast<uint16_t>(grdHeight(grid(), 30)));
-    ASSERT_EQ(grdThickenGrid(0.5), 0);
+    ASSERT_EQ(wrkThickenGrid(0.5), 0);
     EXPECT_NEAR(heightAt(15, 15), 30.5, 0.05);
     EXPECT_EQ(grid().cells[static_cast<size_t>(9 + 15 * grid().rowLength)].height, 0);
     build(kGridMode5Axis);
-    EXPECT_EQ(grdThickenGrid(1.0), -1);
+    EXPECT_EQ(wrkThickenGrid(1.0), -1);
 }
 
 // A work file of the grid is grown as the grid itself is; a file that cannot be read in full

@@ -12,6 +12,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "engine/work/work_fixture.h"
 #include "gridstock/grid_cut3.h"
+#include "gridstock/grid_header_fields.h"
 #include "gridstock/grid_work_file.h"
 #include "work/assembly_list.h"
 #include "plat_text.h"
@@ -239,6 +240,24 @@ TEST_F(GridWorkFile, AComparisonResultNeedsItsReferenceWorkUnchanged)
     EXPECT_EQ(wrkLoadGridWork(0, result.c_str(), nullptr, nullptr), -3102);
     EXPECT_EQ(msgDetailText(), L"reference.wrk");
     EXPECT_EQ(grdModel().nx, nx);
+}
+
+// A reference path filling its whole field, without its terminating zero, is read up to the
+// field's end and no further: the stock loads with the path cut one short of the field.
+TEST_F(GridWorkFile, AnUnterminatedReferencePathIsCutAtItsField)
+{
+    buildCut();
+    const std::wstring file = path(L"long_path.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, file.c_str()), 0);
+    std::string bytes = bytesOf(file);
+    const size_t width = sizeof grdModel().referencePath;
+    bytes.replace(128 + grid_header::kAtReferencePath, width, width, 'p');
+    writeBytes(file, bytes);
+    const double volume = gridVolume();
+    ASSERT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(std::string(grdModel().referencePath), std::string(width - 1, 'p'));
+    EXPECT_EQ(grdModel().referenceDate[0], 0) << "the stamp after the field stays empty";
+    EXPECT_EQ(gridVolume(), volume);
 }
 
 TEST_F(GridWorkFile, AssemblyRecordsFollowTheCellsBothWays)

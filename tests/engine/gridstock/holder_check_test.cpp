@@ -111,6 +111,15 @@ protected:
         }
         return out;
     }
+    // The last holder-check report of the log, from its title line on; empty without one.
+    std::vector<std::string> lastReport() const
+    {
+        const std::vector<std::string> text = logLines();
+        const auto last = std::find(text.rbegin(), text.rend(), "Holder check of the leaning tool");
+        if (last == text.rend())
+            return {};
+        return std::vector<std::string>(std::prev(last.base()), text.end());
+    }
     uint32_t savedOpt_ = 0;
     size_t seen_ = 0;
     std::wstring log_;
@@ -221,12 +230,9 @@ TEST_F(HolderCheck, TheReportGivesTheLengthsAtWhichTheHolderClearsTheWall)
         run(trenchPass(true));
         ASSERT_TRUE(grdHolderCheckPrepared());
         ASSERT_EQ(guiToolReport(), 0);
-        const std::vector<std::string> text = logLines();
         // the report of this run is the log's last
-        const auto last = std::find(text.rbegin(), text.rend(), "Holder check of the leaning tool");
-        ASSERT_NE(last, text.rend()) << ::testing::PrintToString(text);
-        const auto title = std::prev(last.base());
-        ASSERT_GE(text.end() - title, 7) << ::testing::PrintToString(text);
+        const std::vector<std::string> title = lastReport();
+        ASSERT_GE(title.size(), 7u) << ::testing::PrintToString(logLines());
         EXPECT_EQ(title[1], std::string(45, '*'));
         EXPECT_EQ(title[2], "Tool 1  Holder 1  Attachment 0");
         EXPECT_EQ(title[4], "Projection lengths keeping the holder clear");
@@ -262,14 +268,28 @@ TEST_F(HolderCheck, AnUprightToolHasNoLengthToVary)
         run(c.program);
         ASSERT_TRUE(grdHolderCheckPrepared());
         ASSERT_EQ(guiToolReport(), 0);
-        const std::vector<std::string> text = logLines();
-        const auto last = std::find(text.rbegin(), text.rend(), "Holder check of the leaning tool");
-        ASSERT_NE(last, text.rend());
-        const auto title = std::prev(last.base());
-        ASSERT_GE(text.end() - title, 6);
+        const std::vector<std::string> title = lastReport();
+        ASSERT_GE(title.size(), 6u) << ::testing::PrintToString(logLines());
         EXPECT_EQ(title[2], "Tool 1  Holder 1  Attachment -1");
         EXPECT_EQ(title[5], "Result: no projection length keeps the holder clear");
     }
+}
+
+// A holder of no width on a head without parts of its own has no faces to place: the report
+// says that no length was checked instead of reading every length as clear.
+TEST_F(HolderCheck, AHolderWithoutFacesReportsThatNothingWasChecked)
+{
+    loadTools("/1 USER_HOLDER 0 0 0 60\nT1 BALL 10 50 20 2 /1\n<    CUTTER_XYZ 0 0 -5\n");
+    setFmt(true);
+    buildTrench(50);
+    run(trenchPass(true));
+    ASSERT_TRUE(grdHolderCheckPrepared());
+    ASSERT_EQ(guiToolReport(), 0);
+    const std::vector<std::string> title = lastReport();
+    ASSERT_GE(title.size(), 6u) << ::testing::PrintToString(logLines());
+    EXPECT_EQ(title[4], "Projection lengths keeping the holder clear");
+    EXPECT_EQ(title[5], "Result: no length was checked: the holder and the attachment have no faces to place")
+        << "no range of lengths comes before the result";
 }
 
 // The grid's tool report: the run's summary, the tool's section with the optimised edge

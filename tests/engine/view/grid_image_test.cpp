@@ -146,6 +146,19 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     ASSERT_EQ(guiDrawTxView(view_), 0);
     const Picture away = surfacePixels();
     EXPECT_EQ(away.at(kWidth / 2, kHeight / 2), background);
+
+    // no view, or a view of no size, renders nothing
+    EXPECT_EQ(gridDrawCallbackA(nullptr, nullptr, 0), -1);
+    EXPECT_EQ(guiSetSizeTxView(view_, 0, kHeight), -1) << "a window of no size is refused";
+    const int64_t renders = gridImageRenders(slot()), partials = gridImageRenders(slot(), true);
+    grdImageInvalidate();
+    for (const auto& size : {std::array<int32_t, 2>{0, kHeight}, {kWidth, 0}}) {
+        slot()->width = size[0], slot()->height = size[1];
+        EXPECT_EQ(gridDrawCallbackA(nullptr, slot(), 0), 0) << size[0] << " x " << size[1];
+    }
+    slot()->width = kWidth, slot()->height = kHeight;
+    EXPECT_EQ(gridImageRenders(slot()), renders);
+    EXPECT_EQ(gridImageRenders(slot(), true), partials);
 }
 
 // Measuring the example job's cut stock in both grid editions, through the view's pick: the
