@@ -10,6 +10,7 @@
 #include "app/txshell_view.h"
 #include "gui_batch.h"
 #include "gui_files.h"
+#include "gui_pick_reference.h"
 #include "gui_messages.h"
 #include "gui_tools.h"
 #include "gui_work.h"
@@ -98,6 +99,7 @@ void CMainFrame::OnFileOpenStock()
         App().ShowErrorList();
     } else {
         guiFileOpenWrk(dialog.m_nSelection, path.c_str());
+        m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
         guiCheckRvlStock(path.c_str());
         guiSetMinToolDia();
         if (guiGetErrorCount() > 0)
