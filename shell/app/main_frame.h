@@ -327,7 +327,12 @@ public:
     // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
     int QuerySaveTolFile(long unit);
     int QuerySaveIdxFile(long unit);
-    // The questions of every tool unit in order; IDCANCEL at the first Cancel, else IDYES.
+    // Whether each work whose stock changed since it was last saved is to be saved, the save
+    // dialog on Yes; the last answer (IDNO when nothing was asked). Only in editions with
+    // a stock to save.
+    int QuerySaveWorks();
+    // The questions of the works and of every tool unit in order; IDCANCEL at the first
+    // Cancel, else IDYES.
     int QuerySaveAll();
     // Changed and not saved: the tool data (1) and the index-head data; whatever edits
     // them sets them, a load or save clears them.

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/app_strings.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
@@ -234,6 +235,37 @@ protected:
 };
 
 GuiSession* GuiJob::session_ = nullptr;
+
+// A stock changed since it was last saved is offered for saving before Save project as goes
+// on: Cancel ends the command, Yes saves the stock through its own save dialog first. First
+// of the suite: the session's stock has not been saved yet.
+TEST_F(GuiJob, AChangedStockIsOfferedForSavingBeforeTheProjectIsSaved)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiIsModifiedStock(0), 1) << "the project's stock, built and cut, never saved";
+    qt.ScriptBox(IDS_SAVE_CHANGED_STOCK, IDCANCEL);
+    ASSERT_TRUE(session_->trigger("Save project &as..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u) << "asked, and no dialog after Cancel";
+
+    const std::wstring stock = platFromUtf8(data()) + L"/offered.wrk";
+    std::vector<int> kinds;
+    qt.ScriptBox(IDS_SAVE_CHANGED_STOCK, IDYES);
+    qt.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        auto& files = static_cast<CTxFileDialog&>(dialog);
+        kinds.push_back(files.m_nKind);
+        files.m_paths = {stock};
+        return IDOK;
+    });
+    qt.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        kinds.push_back(static_cast<CTxFileDialog&>(dialog).m_nKind);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("Save project &as..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_EQ(kinds, (std::vector<int>{4, 1})) << "the stock's dialog, then the project's";
+    EXPECT_TRUE(fs::exists(platToUtf8(stock)));
+    EXPECT_EQ(guiIsModifiedStock(0), 0) << "saved";
+}
 
 TEST_F(GuiJob, TheExampleOpenedAndRunFromTheMenusCutsTheStockTheBatchCuts)
 {
@@ -543,6 +575,12 @@ TEST_F(GuiJob, PickingAPointEndsThePickModeAfterOnePick)
 // clicks, two points show their distance, and taking the picks shows the move under each.
 TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
 {
+    // the moves under the picks are found in the records of the last run: run the job again
+    // (an earlier test loaded the project anew)
+    ASSERT_TRUE(session_->trigger("R&eset"));
+    ASSERT_TRUE(session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run"));
+    ASSERT_TRUE(session_->waitForJob());
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     ASSERT_TRUE(session_->trigger("Pick list: t&wo points"));
     EXPECT_EQ(frame_->m_lPickMode, 0x40000);
@@ -579,6 +617,12 @@ TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
         }
         return numbers;
     };
+    const auto paneText = [&] {
+        std::string text;
+        for (const TxPropertyRow& row : frame_->m_wndPick.Grid().Rows())
+            text += std::string(2 * row.depth, ' ') + platToUtf8(row.name) + " = " + platToUtf8(row.value) + "\n";
+        return text;
+    };
     const txpos floor{50, 40, 24}, top{10, 70, 29};
     click(floor);
     const std::vector<double> first = values(L"Pick 1", L"Point");
@@ -595,7 +639,7 @@ TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
     EXPECT_EQ(frame_->m_lPickMode, 0) << "taking the picks ends picking";
     for (const wchar_t* detail : {L"Detail 1", L"Detail 2"}) {
         const std::vector<double> tool = values(detail, L"Tool");
-        ASSERT_FALSE(tool.empty()) << "the move under the pick was found";
+        ASSERT_FALSE(tool.empty()) << "the move under the pick was found: " << paneText();
         EXPECT_EQ(tool[0], 1) << "the end mill faced the top and milled the pocket";
     }
     EXPECT_TRUE(values(L"Two points", L"Distance").empty()) << "the relation takes the distance's place";
