@@ -165,6 +165,9 @@ public:
         if (const char* screenshot = std::getenv("TX_GUI_SCREENSHOT")) {
             EXPECT_TRUE(frame->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
         }
+        // the user keeps the cut stock unsaved when a command offers it (a test that wants
+        // another answer scripts it for once)
+        qt->ScriptBox(IDS_SAVE_CHANGED_STOCK, IDNO, TxResponderLife::Standing);
         ran = true;
     }
 
