@@ -184,15 +184,16 @@ GUI_API void guiClearColDetailTool();
 // Forgets a saved tool posture without putting it back.
 GUI_API void guiInitColDetailTool();
 
-// What a pick on a tile stock does beyond recording the hit: the field 0x70000 of the pick
-// flags. A feature pick takes the hit as the next picked feature (found again by a run in
-// feature mode, guiSetFeaturePickMode); the two erases work on the work being edited
-// (guiInitWorkEdit): the part cut free that holds the picked tile, or the bars at the
-// picked height on that tile.
-constexpr long kViewPickStockAction = 0x70000;
-constexpr long kViewPickFeature = 0x20000;
-constexpr long kViewPickEraseScrap = 0x30000;
-constexpr long kViewPickEraseBoard = 0x40000;
+// What a pick on a tile stock does beyond recording the hit: the field 0xC000000 of the
+// pick flags, beside the pick-tool bits (0x3FF0000, whose pick-list modes a window's picks
+// carry) and below the window's lock bits. A feature pick takes the hit as the next picked
+// feature (found again by a run in feature mode, guiSetFeaturePickMode); the two erases work
+// on the work being edited (guiInitWorkEdit): the part cut free that holds the picked tile,
+// or the bars at the picked height on that tile.
+constexpr long kViewPickStockAction = 0xC000000;
+constexpr long kViewPickFeature = 0x4000000;
+constexpr long kViewPickEraseScrap = 0x8000000;
+constexpr long kViewPickEraseBoard = 0xC000000;
 
 // Picks at the window point (x, y from the top left) with the pick bits in flags
 // (0x3FF0000); 1 when a stock was hit (see guiGetPickTxView), 0 for nothing, -1 for a

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mfc/frame_wnd.h"
+#include "mfc/property_grid.h"
 
 class CMFCStatusBar;
 class PlatDrawSurface;
@@ -29,6 +30,14 @@ struct TxDockText {
     std::function<std::wstring()> text;
 };
 
+// A dockable pane showing a property grid (two columns, name and value); read again when
+// the GUI goes idle, shown only while shown() says so.
+struct TxDockGrid {
+    std::wstring title;
+    const CMFCPropertyGridCtrl* grid = nullptr;
+    std::function<bool()> shown;
+};
+
 class CToolBarSliderButton;
 
 struct TxFrameLayout {
@@ -36,6 +45,7 @@ struct TxFrameLayout {
     std::vector<CToolBarSliderButton*> sliders; // shown on the toolbar, after its commands
     const CMFCStatusBar* statusBar = nullptr; // its panes are shown; progress in a pane with one
     std::vector<TxDockText> dockPanes;
+    std::vector<TxDockGrid> gridPanes;
 };
 
 // A 3D view's native window. The surface draws into it from any thread (one at a time,

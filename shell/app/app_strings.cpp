@@ -22,6 +22,7 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_PROJECT_CHANGED, L"The project file was changed by another program:"},
     {IDS_LAST_STATE_NOT_WRITTEN, L"The last opened project could not be remembered in:"},
     {IDS_RELOAD_CHANGED_FILE, L"Load it again?"},
+    {IDS_SAVE_CHANGED_STOCK, L"The stock was changed. Save it? "},
     {IDS_SAVE_CHANGED_TOOLS, L"The tool data were changed. Save them?"},
     {IDS_SAVE_CHANGED_INDEX_HEADS, L"The index-head data were changed. Save them?"},
     {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},

@@ -12,6 +12,7 @@
 
 #include "app/busy_flags.h"
 #include "app/message_wnd.h"
+#include "app/pick_wnd.h"
 #include "mfc/dockable_toolbar.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
@@ -104,6 +105,12 @@ DWORD txToggledShowElements(UINT id, DWORD elements);
 // The animation speed: one step slower, the toolbar slider (0 to 4), one step faster.
 constexpr UINT ID_ANIM_SLOWER = 32926;
 constexpr UINT ID_PICK_POINT = 32964;
+// The pick-list modes (one point, two points for a distance, several points) and taking
+// the picks.
+constexpr UINT ID_PICK_ONE = 32857;
+constexpr UINT ID_PICK_TWO = 32858;
+constexpr UINT ID_PICK_SEVERAL = 33067;
+constexpr UINT ID_PICK_TAKE = 33018;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -222,6 +229,14 @@ public:
     void RefreshPickCount();
     void OnPickPoint();
     void OnUpdatePickPoint(CCmdUI* cmdUI);
+    // The pick pane shown (and activated), or made and docked: 1, or 0 when it could not be
+    // made.
+    int ShowPickPane();
+    void OnPickListMode(UINT id);
+    void OnUpdatePickListMode(CCmdUI* cmdUI);
+    // The detail of every pick into the pick pane; picking ends.
+    void OnTakePicks();
+    void OnUpdateTakePicks(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -312,7 +327,12 @@ public:
     // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
     int QuerySaveTolFile(long unit);
     int QuerySaveIdxFile(long unit);
-    // The questions of every tool unit in order; IDCANCEL at the first Cancel, else IDYES.
+    // Whether each work whose stock changed since it was last saved is to be saved, the save
+    // dialog on Yes; the last answer (IDNO when nothing was asked). Only in editions with
+    // a stock to save.
+    int QuerySaveWorks();
+    // The questions of the works and of every tool unit in order; IDCANCEL at the first
+    // Cancel, else IDYES.
     int QuerySaveAll();
     // Changed and not saved: the tool data (1) and the index-head data; whatever edits
     // them sets them, a load or save clears them.
@@ -321,6 +341,7 @@ public:
 
     CMFCStatusBar m_wndStatusBar;
     CMessageWnd m_wndMessage;
+    CPickWnd m_wndPick;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the others
     // come with the interactive window.
     static constexpr int kToolBarCount = 13;
@@ -342,6 +363,8 @@ public:
     long m_lPickMode = 0;
     long m_lPickAttr = 0; // 0, 1 or 2
     long m_lPickCount = 0;
+    // The kind bits of the elements the pick pane showed since the sequence began; kinds
+    // 0x640 have no detail to take.
     long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
     BOOL m_bClosePending = FALSE;

@@ -1,8 +1,11 @@
 // The main frame's document commands besides the project: the machine definition, the stock
 // file, the NC programs, the tool files and the index-head file, each through its file
 // dialog and the engine's own load or save; and the questions whether changed tool and
-// index-head data are to be saved first.
+// index-head data and changed stocks are to be saved first.
 #include "app/main_frame.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "app/app_strings.h"
 #include "app/tx_file_dialog.h"
@@ -11,6 +14,7 @@
 #include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_pick_reference.h"
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "mfc/modal_host.h"
@@ -19,6 +23,7 @@ namespace {
 
 constexpr int kKindMachine = 2, kKindTools = 3, kKindStock = 4, kKindNc = 5, kKindIndexHeads = 6;
 constexpr int kSlotTools = 3, kSlotStock = 4, kSlotStl = 8, kNoDefaultSlot = -1;
+constexpr long kMostWorks = 8; // the most works the system holds
 
 // The chosen filter's slot, -1 when the dialog offered none.
 int chosenSlot(const CTxFileDialog& dialog)
@@ -98,6 +103,7 @@ void CMainFrame::OnFileOpenStock()
         App().ShowErrorList();
     } else {
         guiFileOpenWrk(dialog.m_nSelection, path.c_str());
+        m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
         guiCheckRvlStock(path.c_str());
         guiSetMinToolDia();
         if (guiGetErrorCount() > 0)
@@ -273,8 +279,36 @@ int CMainFrame::QuerySaveIdxFile(long unit)
     return answer;
 }
 
+int CMainFrame::QuerySaveWorks()
+{
+    constexpr DWORD kEditionWithoutStockSave = 0x4;
+    if (!(App().m_dwEdition & ~kEditionWithoutStockSave))
+        return IDNO;
+    long count = 0;
+    guiGetAllItemCntWJ(&count, nullptr, nullptr);
+    std::vector<tagWrkJigInterface> works(kMostWorks);
+    if (count <= 0 || guiGetWorkParamsWJ(-1, kMostWorks, works.data()) < 0)
+        return IDNO;
+    int answer = IDNO;
+    for (long i = 0; i < std::min(count, kMostWorks); ++i) {
+        const tagWrkJigInterface& work = works[static_cast<size_t>(i)];
+        if (!guiIsModifiedStock(work.id))
+            continue;
+        const std::wstring text = TxshellString(IDS_SAVE_CHANGED_STOCK) + L"(" + work.name + L")";
+        answer = AfxMessageBox(text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION, IDS_SAVE_CHANGED_STOCK);
+        if (answer != IDYES)
+            continue;
+        CTxFileDialog dialog(FALSE, this, kKindStock, work.id, FALSE, kSlotStock);
+        if (dialog.DoModal() == IDOK)
+            SaveWork(chosenSlot(dialog), dialog.m_nSelection, dialog.GetPathName(), true);
+    }
+    return answer;
+}
+
 int CMainFrame::QuerySaveAll()
 {
+    if (QuerySaveWorks() == IDCANCEL)
+        return IDCANCEL;
     for (long unit = 0; unit < guiGetTUDCnt(); ++unit)
         if (QuerySaveTolFile(unit) == IDCANCEL || QuerySaveIdxFile(unit) == IDCANCEL)
             return IDCANCEL;

@@ -120,6 +120,13 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommandRange<&F::OnArrangeViews>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_LAST),
     msgmap::OnCommand<&F::OnPickPoint>(ID_PICK_POINT),
     msgmap::OnUpdate<&F::OnUpdatePickPoint>(ID_PICK_POINT),
+    msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_ONE, ID_PICK_TWO),
+    msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_ONE),
+    msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_TWO),
+    msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_SEVERAL, ID_PICK_SEVERAL),
+    msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_SEVERAL),
+    msgmap::OnCommand<&F::OnTakePicks>(ID_PICK_TAKE),
+    msgmap::OnUpdate<&F::OnUpdateTakePicks>(ID_PICK_TAKE),
     msgmap::OnCommandRange<&F::OnShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
     msgmap::OnUpdateRange<&F::OnUpdateShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
 };

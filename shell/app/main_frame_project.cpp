@@ -10,6 +10,7 @@
 #include "gui_dxf.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_pick_reference.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void CMainFrame::RefreshAfterMachineLoad()
     const TxWatchedFile* machine = m_watchedFiles.Find(kWatchedMachine);
     if (machine && !machine->path.empty())
         m_bMachineLoaded = TRUE;
+    m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }
 
 void CMainFrame::ApplyLoadedProject(DWORD applyMachine)

@@ -77,6 +77,10 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
     {L"&View", 0, nullptr, nullptr, false},
     {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr, false},
+    {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr, false},
+    {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr, false},
+    {L"&View", ID_PICK_SEVERAL, L"Pick list: se&veral points", nullptr, false},
+    {L"&View", ID_PICK_TAKE, L"&Take the picks", nullptr, false},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr, false},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr, false},
     {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr, false},
@@ -150,6 +154,8 @@ void CMainFrame::CreateWindowPeer()
     layout.sliders = {&m_animSlider};
     layout.statusBar = &m_wndStatusBar;
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); }});
+    layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
+                                [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); }});
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();
@@ -231,6 +237,7 @@ namespace {
 
 constexpr long kPickTools = 0x3FF0000;
 constexpr long kPickPointTool = 0x80000;
+constexpr long kPickListModes = 0x70000;
 
 } // namespace
 
@@ -250,7 +257,8 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     }
     RedrawViews();
     RefreshPickCount();
-    (void)reset; // a reset empties the pick pane's list
+    if (reset && m_wndPick.IsCreated())
+        m_wndPick.ResetPicks();
     if (mode == 0)
         m_lPickState = 0;
 }
@@ -286,9 +294,17 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     if (m_lPickMode & kPickPointTool)
         SetPickMode(0, true); // one point picked: picking ends
+    const bool pickPane = !(m_lPickMode & kPickPointTool) && (m_lPickMode & kPickListModes);
     RedrawViews();
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
+    if (pickPane && result == 1 && m_wndPick.IsCreated()) {
+        int32_t count = 0;
+        guiGetPickInfo(nullptr, &count);
+        const long kind = m_wndPick.AddPick();
+        m_lPickState = count <= 1 ? kind : (m_lPickState | kind);
+        m_wndPick.ShowPane(TRUE);
+    }
     RefreshPickCount();
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QDockWidget>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/app_strings.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
@@ -162,6 +165,9 @@ public:
         if (const char* screenshot = std::getenv("TX_GUI_SCREENSHOT")) {
             EXPECT_TRUE(frame->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
         }
+        // the user keeps the cut stock unsaved when a command offers it (a test that wants
+        // another answer scripts it for once)
+        qt->ScriptBox(IDS_SAVE_CHANGED_STOCK, IDNO, TxResponderLife::Standing);
         ran = true;
     }
 
@@ -232,6 +238,37 @@ protected:
 };
 
 GuiSession* GuiJob::session_ = nullptr;
+
+// A stock changed since it was last saved is offered for saving before Save project as goes
+// on: Cancel ends the command, Yes saves the stock through its own save dialog first. First
+// of the suite: the session's stock has not been saved yet.
+TEST_F(GuiJob, AChangedStockIsOfferedForSavingBeforeTheProjectIsSaved)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiIsModifiedStock(0), 1) << "the project's stock, built and cut, never saved";
+    qt.ScriptBox(IDS_SAVE_CHANGED_STOCK, IDCANCEL);
+    ASSERT_TRUE(session_->trigger("Save project &as..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u) << "asked, and no dialog after Cancel";
+
+    const std::wstring stock = platFromUtf8(data()) + L"/offered.wrk";
+    std::vector<int> kinds;
+    qt.ScriptBox(IDS_SAVE_CHANGED_STOCK, IDYES);
+    qt.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        auto& files = static_cast<CTxFileDialog&>(dialog);
+        kinds.push_back(files.m_nKind);
+        files.m_paths = {stock};
+        return IDOK;
+    });
+    qt.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        kinds.push_back(static_cast<CTxFileDialog&>(dialog).m_nKind);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("Save project &as..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_EQ(kinds, (std::vector<int>{4, 1})) << "the stock's dialog, then the project's";
+    EXPECT_TRUE(fs::exists(platToUtf8(stock)));
+    EXPECT_EQ(guiIsModifiedStock(0), 0) << "saved";
+}
 
 TEST_F(GuiJob, TheExampleOpenedAndRunFromTheMenusCutsTheStockTheBatchCuts)
 {
@@ -535,6 +572,95 @@ TEST_F(GuiJob, PickingAPointEndsThePickModeAfterOnePick)
     int32_t after = -1;
     ASSERT_EQ(guiGetPickInfo(nullptr, &after), 0);
     EXPECT_EQ(after, count);
+}
+
+// The pick-list modes: picks collect in the pick pane (a dock beside the views) as the user
+// clicks, two points show their distance, and taking the picks shows the move under each.
+TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
+{
+    // the moves under the picks are found in the records of the last run: run the job again
+    // (an earlier test loaded the project anew)
+    ASSERT_TRUE(session_->trigger("R&eset"));
+    ASSERT_TRUE(session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run"));
+    ASSERT_TRUE(session_->waitForJob());
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    ASSERT_TRUE(session_->trigger("Pick list: t&wo points"));
+    EXPECT_EQ(frame_->m_lPickMode, 0x40000);
+    ASSERT_TRUE(frame_->m_wndPick.IsCreated());
+    session_->qt->ProcessEventsFor(50);
+    QDockWidget* dock = nullptr;
+    for (QDockWidget* d : session_->peer->Window()->findChildren<QDockWidget*>())
+        if (d->windowTitle().trimmed() == QStringLiteral("Pick"))
+            dock = d;
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    auto* tree = qobject_cast<QTreeWidget*>(dock->widget());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Reference"));
+
+    const auto click = [&](const txpos& world) {
+        const auto at = shownAt(world);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(at[0], at[1]));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(at[0], at[1]));
+        session_->qt->ProcessEventsFor(100);
+    };
+    // the value of a shown row as numbers
+    const auto values = [&](const std::wstring& groupName, const std::wstring& name) {
+        std::vector<double> numbers;
+        bool in = false;
+        for (const TxPropertyRow& row : frame_->m_wndPick.Grid().Rows()) {
+            if (row.group && row.depth == 0)
+                in = row.name == groupName;
+            else if (in && row.name == name && numbers.empty())
+                for (const std::wstring& part : {row.value.substr(0, row.value.find(L',')),
+                                                 row.value.substr(row.value.find(L',') + 1)})
+                    numbers.push_back(std::wcstod(part.c_str(), nullptr));
+        }
+        return numbers;
+    };
+    const auto paneText = [&] {
+        std::string text;
+        for (const TxPropertyRow& row : frame_->m_wndPick.Grid().Rows())
+            text += std::string(2 * row.depth, ' ') + platToUtf8(row.name) + " = " + platToUtf8(row.value) + "\n";
+        return text;
+    };
+    const txpos floor{50, 40, 24}, top{10, 70, 29};
+    click(floor);
+    const std::vector<double> first = values(L"Pick 1", L"Point");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NEAR(first[0], floor.x, 1.0) << "the pocket floor within a tile";
+    click(top);
+    EXPECT_EQ(frame_->m_lPickCount, 2);
+    const std::vector<double> distance = values(L"Two points", L"Distance");
+    ASSERT_FALSE(distance.empty());
+    EXPECT_NEAR(distance[0], std::sqrt(40.0 * 40 + 30 * 30 + 5 * 5), 1.5);
+    EXPECT_EQ(frame_->m_lPickMode, 0x40000) << "two-point mode goes on after two picks";
+
+    ASSERT_TRUE(session_->trigger("&Take the picks"));
+    EXPECT_EQ(frame_->m_lPickMode, 0) << "taking the picks ends picking";
+    for (const wchar_t* detail : {L"Detail 1", L"Detail 2"}) {
+        const std::vector<double> tool = values(detail, L"Tool");
+        ASSERT_FALSE(tool.empty()) << "the move under the pick was found: " << paneText();
+        EXPECT_EQ(tool[0], 1) << "the end mill faced the top and milled the pocket";
+    }
+    EXPECT_TRUE(values(L"Two points", L"Distance").empty()) << "the relation takes the distance's place";
+    EXPECT_FALSE(values(L"Two pointsDetail ", L"Distance").empty());
+    session_->qt->ProcessEventsFor(50);
+    QStringList groups;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        groups << tree->topLevelItem(i)->text(0);
+    EXPECT_TRUE(groups.contains(QStringLiteral("Detail 2"))) << groups.join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(groups.contains(QStringLiteral("Two pointsDetail ")));
+
+    // the one-point mode starts a new sequence with the base group alone; its second press
+    // ends it
+    ASSERT_TRUE(session_->trigger("Pick &list: one point"));
+    EXPECT_EQ(frame_->m_lPickMode, 0x10000);
+    EXPECT_EQ(frame_->m_wndPick.Grid().GetPropertyCount(), 1);
+    ASSERT_TRUE(session_->trigger("Pick &list: one point"));
+    EXPECT_EQ(frame_->m_lPickMode, 0);
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run

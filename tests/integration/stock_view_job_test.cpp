@@ -32,6 +32,9 @@
 
 namespace {
 
+constexpr long kPlainPickTool = 0x10000;
+constexpr long kTwoPointPickTool = 0x40000;
+
 struct PickedFeature {
     txpos at;                   // where the user picks
     txpos moveStart, moveEnd;   // the first move of the program that cuts it
@@ -60,14 +63,16 @@ protected:
         ASSERT_EQ(jobRun(program), 0);
         ASSERT_EQ(guiDrawTxView(view_), 0);
     }
-    // Picks the stock at the world point as the view shows it, with the pick's action (the
-    // plain stock pick by default): the result of the pick. The pick pass draws: the view's
-    // context is current, as in the window the user clicks.
-    long pick(const txpos& world, long action = 0x10000)
+    // Picks the stock at the world point as the view shows it, with the plain pick tool and
+    // the pick's action (none by default): the result of the pick. The pick pass draws: the
+    // view's context is current, as in the window the user clicks.
+    long pick(const txpos& world, long action = 0) { return pickWith(world, kPlainPickTool | action); }
+    // The same with the pick flags as the window gives them.
+    long pickWith(const txpos& world, long flags)
     {
         const std::array<int, 2> at = shownAt(view_, world);
         EXPECT_TRUE(surface_->MakeCurrent());
-        const long picked = guiPickTxView(view_, action, at[0], at[1]);
+        const long picked = guiPickTxView(view_, flags, at[0], at[1]);
         surface_->Done();
         return picked;
     }
@@ -343,6 +348,14 @@ TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
         }
         guiTermWorkEdit();
     }
+    // the window's pick-list modes are pick tools, not actions: a two-point pick in an edit
+    // hits the stock and erases nothing
+    tagGUIPackParams edit{};
+    guiInitWorkEdit(&edit);
+    const double kept = jobStockVolume();
+    EXPECT_EQ(pickWith({80, 60, 10}, kTwoPointPickTool), 1);
+    EXPECT_EQ(jobStockVolume(), kept);
+    guiTermWorkEdit();
     EXPECT_EQ(wrkEditPickEraseScrap(nullptr), 0) << "no view";
 
     // the board erase takes the picked height in the stock's Z units: the top of the plate

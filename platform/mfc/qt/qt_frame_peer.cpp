@@ -51,6 +51,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         m_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
         m_docks.push_back({pane, text, {}});
     }
+    for (const TxDockGrid& pane : layout.gridPanes)
+        AddGridDock(pane);
     m_window->resize(1024, 768);
     m_frames.push_back(this);
     Refresh();
@@ -95,6 +97,50 @@ void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
     }
 }
 
+void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
+{
+    auto* dock = new QDockWidget(txToQt(pane.title), m_window);
+    auto* tree = new QTreeWidget(dock);
+    tree->setColumnCount(2);
+    tree->setHeaderHidden(!pane.grid->IsHeaderCtrl());
+    tree->setHeaderLabels({txToQt(pane.grid->HeaderTitle(0)), txToQt(pane.grid->HeaderTitle(1))});
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dock->setWidget(tree);
+    m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    m_gridDocks.push_back({pane, dock, tree, {}});
+}
+
+// The grid's shown rows as a tree: a row goes under the last row one level up.
+void TxQtFramePeer::RefreshGridDock(GridDock& dock)
+{
+    const CMFCPropertyGridCtrl& grid = *dock.source.grid;
+    const bool shown = !dock.source.shown || dock.source.shown();
+    if (dock.dock->isVisible() != shown)
+        dock.dock->setVisible(shown);
+    if (!shown || !grid.IsRedrawOn() || grid.Revision() == dock.revision)
+        return;
+    dock.revision = grid.Revision();
+    std::vector<TxPropertyRow> rows = grid.Rows();
+    if (rows == dock.shown)
+        return;
+    dock.shown = std::move(rows);
+    dock.tree->setHeaderHidden(!grid.IsHeaderCtrl());
+    dock.tree->setHeaderLabels({txToQt(grid.HeaderTitle(0)), txToQt(grid.HeaderTitle(1))});
+    dock.tree->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    for (const TxPropertyRow& row : dock.shown) {
+        parents.resize(static_cast<size_t>(std::min<int>(row.depth, static_cast<int>(parents.size()))));
+        QStringList columns{txToQt(row.name), txToQt(row.value)};
+        auto* item = parents.empty() ? new QTreeWidgetItem(dock.tree, columns)
+                                     : new QTreeWidgetItem(parents.back(), columns);
+        if (row.group)
+            item->setFirstColumnSpanned(true);
+        parents.push_back(item);
+    }
+    dock.tree->expandAll();
+}
+
 void TxQtFramePeer::AddSliders(const std::vector<CToolBarSliderButton*>& sliders)
 {
     for (CToolBarSliderButton* button : sliders) {
@@ -133,6 +179,8 @@ void TxQtFramePeer::Refresh()
         dock.shown = std::move(now);
         dock.text->setPlainText(txToQt(dock.shown));
     }
+    for (GridDock& dock : m_gridDocks)
+        RefreshGridDock(dock);
 }
 
 void TxQtFramePeer::RefreshCommands()

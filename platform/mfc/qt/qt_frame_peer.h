@@ -4,10 +4,12 @@
 // frame; closing the window posts WM_CLOSE and leaves the decision to the frame.
 #pragma once
 #include <QLabel>
+#include <QDockWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTreeWidget>
 
 #include <vector>
 
@@ -48,7 +50,16 @@ private:
         QPlainTextEdit* text;
         std::wstring shown;
     };
+    struct GridDock {
+        TxDockGrid source;
+        QDockWidget* dock;
+        QTreeWidget* tree;
+        std::vector<TxPropertyRow> shown;
+        unsigned long revision = ~0UL;
+    };
     void AddCommands(std::span<const TxMenuCommand> commands);
+    void AddGridDock(const TxDockGrid& pane);
+    static void RefreshGridDock(GridDock& dock);
     void AddSliders(const std::vector<CToolBarSliderButton*>& sliders);
     void RefreshCommands();
     void RefreshStatus();
@@ -62,6 +73,7 @@ private:
     std::vector<QLabel*> m_paneTexts;
     std::vector<QProgressBar*> m_paneBars;
     std::vector<Dock> m_docks;
+    std::vector<GridDock> m_gridDocks;
     QToolBar* m_toolBar = nullptr;
     std::vector<CToolBarSliderButton*> m_sliders;
 };

@@ -18,6 +18,7 @@
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "gui_pick_reference.h"
 #include "gui_view.h"
 #include "plat_draw_surface.h"
 #include "sl_bass.h"
@@ -115,6 +116,17 @@ TEST_F(TileMillTurn, TheBarsProfileIsItsTurnedOutline)
 {
     const double before = runOnNewBar("G00 X70. Z5.\n");
     EXPECT_NEAR(before, M_PI * kBarRadius * kBarRadius * kBarLength, 1e-6 * before);
+}
+
+// The views offer the revolved display while a work's tile stock keeps a profile to show,
+// and the lathe's X values are shown as diameters.
+TEST_F(TileMillTurn, TheRevolvedDisplayIsOfferedWhileAWorkKeepsAProfile)
+{
+    runOnNewBar("G00 X70. Z5.\n");
+    EXPECT_EQ(guiGetEnableShowRvl(), 1);
+    EXPECT_EQ(guiGetLatheDia(), 1);
+    ASSERT_EQ(txlDestroyStockRvl(wrkTileStock(0)), 0);
+    EXPECT_EQ(guiGetEnableShowRvl(), 0) << "the tile stock alone";
 }
 
 // The milled shoulder reaches the profile at the run's end, and only with the update on.

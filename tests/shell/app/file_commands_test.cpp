@@ -323,7 +323,9 @@ protected:
 
 TEST_F(DocumentCommands, EachDocumentLoadsAndSavesThroughTheEngine)
 {
+    frame_.m_bRevolvedAvailable = TRUE;
     command(ID_FILE_OPEN_MACHINE, {job_.file(L"job.mch")});
+    EXPECT_FALSE(frame_.m_bRevolvedAvailable) << "the engine has no revolved stock to show";
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_TRUE(shown_[0].open);
     EXPECT_EQ(shown_[0].kind, 2);

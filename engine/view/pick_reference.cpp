@@ -1,0 +1,111 @@
+#include "gui_pick_reference.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/axis_table.h"
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "mchdef/mch_definition.h"
+#include "sl_rvl.h"
+#include "txl_stock.h"
+#include "work/tile_stock.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr int32_t kUnitOwnPoint = 1; // the unit's position type that names a point of its own
+
+struct PickReference {
+    txpos standardPoint{0, 0, 0};
+    int32_t relativeOn = 0;
+    int32_t relativeKind = 0;
+    txpos relativeOrigin{0, 0, 0};
+};
+
+PickReference& reference()
+{
+    static PickReference state;
+    return state;
+}
+
+double length(const txpos& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+} // namespace
+
+long guiGetLatheDia()
+{
+    CEngineLockGuard lock;
+    return mchDef().machine.latheMode != 0 ? 1 : 0;
+}
+
+txpos guiGetSettingOrigin()
+{
+    CEngineLockGuard lock;
+    return ncProcessSettings().settingOrigin;
+}
+
+txpos guiGetStdPoint()
+{
+    CEngineLockGuard lock;
+    return reference().standardPoint;
+}
+
+long guiSetStdPoint(txpos point)
+{
+    CEngineLockGuard lock;
+    reference().standardPoint = point;
+    return 0;
+}
+
+long guiGetRelativePick(tagGUIPackParams* pack)
+{
+    if (!pack)
+        return -1;
+    CEngineLockGuard lock;
+    const PickReference& r = reference();
+    pack->ints[0] = r.relativeOn;
+    pack->ints[1] = r.relativeKind;
+    pack->dbls[0] = r.relativeOrigin.x, pack->dbls[1] = r.relativeOrigin.y, pack->dbls[2] = r.relativeOrigin.z;
+    return 0;
+}
+
+long guiSetRelativePick(const tagGUIPackParams* pack)
+{
+    if (!pack)
+        return -1;
+    CEngineLockGuard lock;
+    PickReference& r = reference();
+    r.relativeOn = pack->ints[0] != 0 ? 1 : 0;
+    r.relativeKind = pack->ints[1] >= 0 && pack->ints[1] <= 2 ? pack->ints[1] : 0;
+    r.relativeOrigin = {pack->dbls[0], pack->dbls[1], pack->dbls[2]};
+    return 0;
+}
+
+txpos guiGetWork0p(long unit)
+{
+    CEngineLockGuard lock;
+    const WorkUnit* u = unit >= 0 ? wrkGetUnit(static_cast<int32_t>(unit)) : nullptr;
+    return u && u->stdpostype == kUnitOwnPoint ? u->stdpos : txpos{0, 0, 0};
+}
+
+double guiGetAngleVec1Vec2(txpos a, txpos b)
+{
+    const double la = length(a), lb = length(b);
+    if (la == 0 || lb == 0)
+        return 0;
+    const double cosine = std::clamp((a.x * b.x + a.y * b.y + a.z * b.z) / (la * lb), -1.0, 1.0);
+    const double degrees = std::acos(cosine) * 180.0 / M_PI;
+    return std::fabs(degrees - 180.0) <= 1e-4 ? 180.0 : degrees;
+}
+
+long guiGetEnableShowRvl()
+{
+    CEngineLockGuard lock;
+    if (!(engState().modeFlags & kModeMaskTileStock))
+        return 0;
+    for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
+        if (const TXLstock* stock = wrkTileStock(work); stock && stock->profile && stock->profile->forms)
+            return 1;
+    return 0;
+}

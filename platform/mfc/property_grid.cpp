@@ -1,0 +1,126 @@
+// Property grid state.
+#include "mfc/property_grid.h"
+
+#include <functional>
+#include <utility>
+
+CMFCPropertyGridProperty::CMFCPropertyGridProperty(std::wstring groupName, DWORD_PTR data)
+    : m_name(std::move(groupName)), m_data(data), m_bGroup(true)
+{
+}
+
+CMFCPropertyGridProperty::CMFCPropertyGridProperty(std::wstring name, std::wstring value, std::wstring description,
+                                                   DWORD_PTR data)
+    : m_name(std::move(name)), m_value(std::move(value)), m_description(std::move(description)), m_data(data)
+{
+}
+
+BOOL CMFCPropertyGridProperty::AddSubItem(CMFCPropertyGridProperty* sub)
+{
+    std::unique_ptr<CMFCPropertyGridProperty> owned(sub);
+    if (!owned || !m_bGroup)
+        return FALSE;
+    owned->m_pParent = this;
+    m_subItems.push_back(std::move(owned));
+    return TRUE;
+}
+
+CMFCPropertyGridProperty* CMFCPropertyGridProperty::GetSubItem(int index) const
+{
+    return index >= 0 && index < GetSubItemsCount() ? m_subItems[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void CMFCPropertyGridProperty::Expand(BOOL expand)
+{
+    if (m_bGroup)
+        m_bExpanded = expand != FALSE;
+}
+
+BOOL CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id)
+{
+    SetParent(parent);
+    m_nID = id;
+    return TRUE;
+}
+
+int CMFCPropertyGridCtrl::AddProperty(CMFCPropertyGridProperty* property)
+{
+    if (!property)
+        return -1;
+    m_properties.emplace_back(property);
+    Invalidate();
+    return GetPropertyCount() - 1;
+}
+
+void CMFCPropertyGridCtrl::RemoveAll()
+{
+    m_properties.clear();
+    Invalidate();
+}
+
+CMFCPropertyGridProperty* CMFCPropertyGridCtrl::GetProperty(int index) const
+{
+    return index >= 0 && index < GetPropertyCount() ? m_properties[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void CMFCPropertyGridCtrl::ExpandAll(BOOL expand)
+{
+    std::function<void(CMFCPropertyGridProperty&)> walk = [&](CMFCPropertyGridProperty& p) {
+        p.Expand(expand);
+        for (int i = 0; i < p.GetSubItemsCount(); ++i)
+            walk(*p.GetSubItem(i));
+    };
+    for (const auto& p : m_properties)
+        walk(*p);
+    Invalidate();
+}
+
+void CMFCPropertyGridCtrl::EnableHeaderCtrl(BOOL on, const wchar_t* nameTitle, const wchar_t* valueTitle)
+{
+    m_bHeader = on != FALSE;
+    m_nameTitle = nameTitle ? nameTitle : L"";
+    m_valueTitle = valueTitle ? valueTitle : L"";
+}
+
+void CMFCPropertyGridCtrl::SetCustomColors(COLORREF, COLORREF, COLORREF groupBackground, COLORREF groupText,
+                                           COLORREF, COLORREF, COLORREF)
+{
+    m_groupBackground = groupBackground;
+    m_groupText = groupText;
+}
+
+void CMFCPropertyGridCtrl::SetClientSize(int cx, int cy)
+{
+    m_cx = cx > 0 ? cx : 0;
+    m_cy = cy > 0 ? cy : 0;
+    AdjustLayout();
+}
+
+std::vector<TxPropertyRow> CMFCPropertyGridCtrl::Rows() const
+{
+    std::vector<TxPropertyRow> rows;
+    std::function<void(const CMFCPropertyGridProperty&, int)> add = [&](const CMFCPropertyGridProperty& p, int depth) {
+        if (!p.IsVisible())
+            return;
+        rows.push_back({depth, p.GetName(), p.IsGroup() ? std::wstring() : p.GetValue(), p.IsGroup()});
+        if (!p.IsExpanded())
+            return;
+        for (int i = 0; i < p.GetSubItemsCount(); ++i)
+            add(*p.GetSubItem(i), depth + 1);
+    };
+    for (const auto& p : m_properties)
+        add(*p, 0);
+    return rows;
+}
+
+void CTxPropertyGridCtrl::AdjustLayout()
+{
+    // the first column takes its share of the width once, when it has none yet
+    if (m_nLeftColumnPercent != 0 && m_nLeftColumnWidth <= 0)
+        m_nLeftColumnWidth = m_cx * m_nLeftColumnPercent / 100;
+}
+
+CTxPropertyGridProperty::CTxPropertyGridProperty(std::wstring name, std::wstring value, double x, double y, double z)
+    : CMFCPropertyGridProperty(std::move(name), std::move(value), std::wstring()), m_dX(x), m_dY(y), m_dZ(z)
+{
+}
