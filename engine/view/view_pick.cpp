@@ -81,6 +81,11 @@ long guiPickTxView(long number, long flags, long x, long y)
     int32_t stockWork = -1;
     bool tileStock = false, profileForm = false;
     viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
+    if (!slot->revolved && (stockWork = static_cast<int32_t>(wrkTilePickNearestStock(slot))) >= 0) {
+        viewRecordPick(stockWork); // for the measuring tools
+        hit = 1;
+        tileStock = true;
+    }
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
         if (txpos world{}, normal{}; slot->revolved && wrkTileStock(work)) {
             // the revolved display shows the tile stock's profile, not its tiles
@@ -90,11 +95,6 @@ long guiPickTxView(long number, long flags, long x, long y)
                 stockWork = work;
                 profileForm = true;
             }
-        } else if (wrkTilePickStock(work, slot) == 1) {
-            viewRecordPick(work); // for the measuring tools
-            hit = 1;
-            stockWork = slot->pickWork;
-            tileStock = true;
         } else if (txpos world{}; gridPickStock(work, slot, &world) == 1) {
             viewRecordGridPick(work, world, towardViewer());
             hit = 1;

@@ -2,6 +2,7 @@
 #include "work/work_draw.h"
 #include "work/work_edit.h"
 
+#include <algorithm>
 #include <array>
 
 #include <GL/gl.h>
@@ -10,11 +11,13 @@
 #include "motion/vm_link.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
+#include "sl_bass_pick.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "txl_stock.h"
 #include "sl_surface_solid.h"
+#include "sl_view.h"
 #include "sl_view_bass.h"
 #include "vml_machine.h"
 #include "view/view_postures.h"
@@ -208,6 +211,36 @@ long wrkTilePickStock(int32_t work, postures* view)
     view->pickTile[1] = static_cast<int32_t>(row);
     view->pickZ = z;
     return 1;
+}
+
+long wrkTilePickNearestStock(postures* view)
+{
+    if (!view)
+        return -1;
+    int32_t found = -1;
+    double nearest = 0;
+    int32_t tile[2] = {0, 0};
+    double z = 0;
+    for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
+        if (wrkTilePickStock(work, view) != 1)
+            continue;
+        // works may stand before one another: the point nearest the viewer is the one shown
+        txpos point{}, normal{};
+        const double depth =
+            slBassPickGetCoord(wrkTileBassOf(work), &point, &normal) == 0 ? slGetGLScreenPoint3f(point).z : 1;
+        if (found >= 0 && depth >= nearest)
+            continue;
+        found = work;
+        nearest = depth;
+        std::copy(view->pickTile, view->pickTile + 2, tile);
+        z = view->pickZ;
+    }
+    view->pickWork = found;
+    if (found >= 0) {
+        std::copy(tile, tile + 2, view->pickTile);
+        view->pickZ = z;
+    }
+    return found;
 }
 
 long wrkTilePickRvlForm(int32_t work, postures* view, long x, long y, txpos* point, txpos* normal)

@@ -34,6 +34,9 @@ void wrkTileDrawRvlSection(int32_t work, postures* view, uint32_t flags);
 // Picks the work's tile stock at the view's pick point; 1 with the tile and height written
 // to the view record, 0 for no stock there, -1 without a stock or buffers.
 long wrkTilePickStock(int32_t work, postures* view);
+// Picks every work's tile stock at the view's pick point; the work whose point lies nearest
+// the viewer (its tile and height written to the view record), or -1 for none hit.
+long wrkTilePickNearestStock(postures* view);
 // Picks the revolved profile the work's tile stock keeps, as the revolved display shows it,
 // at the window point (x, y from the top): 1 with the world point and normal of the nearest
 // form (the work recorded as the view's pick), 0 for none there, -1 without a profile.

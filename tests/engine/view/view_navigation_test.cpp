@@ -5,6 +5,12 @@
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_modelcomp.h"
+#include "sl_bass.h"
+#include "tilestock/bass_record.h"
+#include "gui_work.h"
+#include "work/tile_stock.h"
+#include "work/work_build.h"
+#include "work/work_units.h"
 
 #include <cmath>
 
@@ -121,6 +127,52 @@ TEST_F(ViewNavigationTest, PicksNeedPickBitsAndAPointInTheWindow)
     EXPECT_EQ(guiPickTxView(view_, 0x10000, 2, 2), 0) << "the background";
     long work = 0;
     EXPECT_EQ(guiGetPickTxView(view_, &work, nullptr, nullptr), -1);
+
+    // The pocket floor's centre and a point of the faced top give the stock's height there,
+    // within one height unit and a tile.
+    const SLbass* stock = wrkTileBassOf(0);
+    ASSERT_NE(stock, nullptr);
+    const double tolerance = stock->pTiles->dZStep + slGetBassTileSize(stock);
+    for (const txpos& at : {txpos{50, 40, 24}, txpos{20, 20, 29}}) {
+        const std::array<double, 3> w = projected(at);
+        EXPECT_GT(guiPickTxView(view_, 0x10000, static_cast<long>(w[0]), kHeight - 1 - static_cast<long>(w[1])), 0);
+        double z = 0;
+        ASSERT_EQ(guiGetPickTxView(view_, &work, nullptr, &z), 0);
+        EXPECT_EQ(work, 0);
+        EXPECT_NEAR(z, at.z, tolerance) << at.x << "," << at.y;
+    }
+}
+
+// A second work floats above the first one's pocket: a click where both show picks the one
+// nearer the viewer, whatever its number; a click beside it the first work's top.
+TEST_F(ViewNavigationTest, APickWhereTwoWorksOverlapTakesTheNearerOne)
+{
+    tagWrkJigInterface block{};
+    block.id = 1;
+    wrkDefaultWorkParam(&block);
+    block.shape = kShapeBox;
+    block.dims[0] = 20;
+    block.dims[1] = 20;
+    block.dims[4] = 10;
+    block.pos = {40, 30, 45};
+    block.fineness = jobTestFineness();
+    ASSERT_EQ(wrkSetWorkParam(0, &block), 0);
+    ASSERT_EQ(wrkBuildWorks(-1, 0), 0);
+    ASSERT_NE(wrkTileBassOf(1), nullptr);
+    ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0); // fitted to both works
+    const struct {
+        txpos at;
+        long work;
+    } cases[] = {{{50, 40, 55}, 1}, {{45, 35, 55}, 1}, {{10, 10, 30}, 0}};
+    for (const auto& c : cases) {
+        const std::array<double, 3> w = projected(c.at);
+        ASSERT_GT(guiPickTxView(view_, 0x10000, static_cast<long>(w[0]), kHeight - 1 - static_cast<long>(w[1])), 0);
+        long work = -1;
+        double z = 0;
+        ASSERT_EQ(guiGetPickTxView(view_, &work, nullptr, &z), 0);
+        EXPECT_EQ(work, c.work) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(z, c.at.z, 1) << c.at.x << "," << c.at.y;
+    }
 }
 
 // The rubber band is drawn over the view while it is open; the model comparison's area is
