@@ -57,6 +57,16 @@ void updateEngineOutline(int32_t work)
         vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
 }
 
+// The work's outline made again from its settled tile stock; null when none can be made.
+tagSLpolygon4* rebuildTileOutline(int32_t work, SLbass* stock)
+{
+    tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(work)];
+    if (!outline && !(outline = slCreatePolygon4()))
+        return nullptr;
+    slCnvBassToPolygon4(outline, stock, 0);
+    return outline;
+}
+
 } // namespace
 
 long wrkUpdateStockPolygons(postures* view)
@@ -74,11 +84,7 @@ long wrkUpdateStockPolygons(postures* view)
             slBassThreadPoolWait(); // the outline is of the stock as every queued cut leaves it
             settled = true;
         }
-        tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(work)];
-        if (!outline && !(outline = slCreatePolygon4()))
-            continue;
-        slCnvBassToPolygon4(outline, stock, 0);
-        if (vmModelNumber() >= 0)
+        if (tagSLpolygon4* outline = rebuildTileOutline(work, stock); outline && vmModelNumber() >= 0)
             vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
     }
     return 0;
@@ -104,11 +110,14 @@ const tagSLpolygon4* wrkStockPolygon(int32_t work)
 
 void wrkDrawWorks(postures* view, uint32_t flags)
 {
-    const WrkDrawSlot draw = wrkStockEngineSlots().draw;
+    const StockEngineSlots& slots = wrkStockEngineSlots();
+    const bool picking = (flags & kPickBits) != 0;
+    // while the view is being turned, panned or zoomed the engine's fast drawing serves
+    const WrkDrawSlot draw = !picking && view && view->dragging && slots.drawVariant1 ? slots.drawVariant1 : slots.draw;
     if (!draw || !view)
         return;
     // the machine model shows each stock by its outline, rebuilt with every drawing
-    if (!(flags & kPickBits))
+    if (!picking)
         wrkUpdateStockPolygons(view);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
         draw(work, view, flags);
@@ -183,6 +192,24 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
     else
         slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
     view->cutSection = false;
+}
+
+void wrkDrawStockPolygon(int32_t work, postures* view, uint32_t flags)
+{
+    SLbass* stock = view ? settledStock(work) : nullptr;
+    if (!stock)
+        return;
+    if (view->revolved) {
+        wrkTileDrawRvlSection(work, view, flags);
+        return;
+    }
+    const tagSLpolygon4* outline = g_outlines[static_cast<size_t>(work)];
+    if (!outline && !(outline = rebuildTileOutline(work, stock)))
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
+    glEnable(GL_DEPTH_TEST);
+    slShowPolygon4(outline, 0);
+    glPopAttrib();
 }
 
 void wrkTileDraw(int32_t work, postures* view, uint32_t flags)

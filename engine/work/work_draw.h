@@ -24,6 +24,10 @@ long wrkViewStockCount();
 // The tile stock's draw slot: the work's tile stock as the view displays it, its stock or,
 // in the revolved display, its revolved profile. Nothing without a view or a stock.
 void wrkTileDraw(int32_t work, postures* view, uint32_t flags);
+// The fast drawing of a work's tile stock while its view is being turned, panned or zoomed:
+// the stock's coarse outline (made when the view has none yet), or in the revolved display
+// its revolved profile. Nothing without a view or a stock.
+void wrkDrawStockPolygon(int32_t work, postures* view, uint32_t flags);
 // The stock's display pass of a work into the view's current frame; clears the view's
 // cut-section flag.
 void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags);

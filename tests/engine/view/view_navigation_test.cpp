@@ -103,6 +103,37 @@ TEST_F(ViewNavigationTest, DragsTurnByTheirDeltasAndALostEndDoesNotBlockARun)
     EXPECT_NEAR(std::fabs(a2 - a1) * 180 / M_PI, 4.5, 1e-6);
 }
 
+// While a drag turns the view, the stock is drawn fast as its coarse outline, in the same
+// place; the drag's end draws the stock image again.
+TEST_F(ViewNavigationTest, ADragDrawsTheStocksOutlineUntilItEnds)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetShowToolPath(view_, 0x20), 0); // the stock alone
+    const Picture still = surfacePixels();
+    const Rgb background = still.at(1, 1);
+    const auto compare = [&](const Picture& other, long* changed, long* moved) {
+        *changed = *moved = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                *changed += other.at(x, y) != still.at(x, y);
+                *moved += (other.at(x, y) == background) != (still.at(x, y) == background);
+            }
+    };
+    ASSERT_EQ(guiRotateTxView(view_, 1, 0, 0), 0);
+    ASSERT_EQ(guiRotateTxView(view_, 0, 8, 0), 0);
+    ASSERT_EQ(guiRotateTxView(view_, 0, -8, 0), 0); // back where it started
+    long changed = 0, moved = 0, stock = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            stock += still.at(x, y) != background;
+    compare(surfacePixels(), &changed, &moved);
+    EXPECT_GT(changed, stock / 10) << "the outline, not the stock image";
+    EXPECT_LT(moved, stock / 20) << "the outline covers what the stock covers";
+    ASSERT_EQ(guiRotateTxView(view_, 2, 0, 0), 0);
+    compare(surfacePixels(), &changed, &moved);
+    EXPECT_EQ(changed, 0) << "the drag's end draws the stock image again";
+}
+
 TEST_F(ViewNavigationTest, AZoomDragScalesTheVisibleExtentByItsDelta)
 {
     // {vertical delta, how much larger the box looks}: 1 - d / 100 of the extent, at least 0.3
