@@ -79,7 +79,10 @@ long guiPickTxView(long number, long flags, long x, long y)
         return -1;
     long hit = 0;
     int32_t stockWork = -1;
-    bool tileStock = false, profileForm = false;
+    const bool listed = !(flags & kPickHoverOnly);
+    // a hover lists nothing, the picked form of a profile included
+    const uint32_t stockFlags = static_cast<uint32_t>(listed ? flags : flags & ~kViewPickForms);
+    bool tileStock = false, profileForm = false, formListed = false;
     viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
     if (!slot->revolved && (stockWork = static_cast<int32_t>(wrkTilePickNearestStock(slot))) >= 0) {
         viewRecordPick(stockWork); // for the measuring tools
@@ -89,11 +92,13 @@ long guiPickTxView(long number, long flags, long x, long y)
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
         if (txpos world{}, normal{}; slot->revolved && wrkTileStock(work)) {
             // the revolved display shows the tile stock's profile, not its tiles
-            if (wrkTilePickRvlForm(work, slot, x, y, &world, &normal) == 1) {
+            if (const long found = wrkTilePickRvlForm(work, slot, stockFlags, x, y, &world, &normal);
+                found > 0) {
                 viewLastPick() = ViewPickPoint{true, work, world, normal};
                 hit = 1;
                 stockWork = work;
-                profileForm = true;
+                profileForm = found == 1; // else the form is listed already
+                formListed = found == 2;
             }
         } else if (txpos world{}; gridPickStock(work, slot, &world) == 1) {
             viewRecordGridPick(work, world, towardViewer());
@@ -104,8 +109,7 @@ long guiPickTxView(long number, long flags, long x, long y)
             hit = 1;
             stockWork = slot->pickWork;
         }
-    const bool listed = !(flags & kPickHoverOnly);
-    if (stockWork >= 0 && listed)
+    if (stockWork >= 0 && listed && !formListed)
         (tileStock ? pickAddTileStockPoint : profileForm ? pickAddProfileForm : pickAddStockPoint)(
             stockWork, viewLastPick().point, viewLastPick().normal);
     if (!hit)

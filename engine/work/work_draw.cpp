@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <GL/gl.h>
 
 #include "analysis/model_comp_view.h"
+#include "gui_view.h"
 #include "motion/vm_link.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
@@ -20,6 +22,7 @@
 #include "sl_view.h"
 #include "sl_view_bass.h"
 #include "vml_machine.h"
+#include "view/pick_list.h"
 #include "view/view_postures.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
@@ -270,14 +273,62 @@ long wrkTilePickNearestStock(postures* view)
     return found;
 }
 
-long wrkTilePickRvlForm(int32_t work, postures* view, long x, long y, txpos* point, txpos* normal)
+long wrkTilePickRvlForm(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
 {
     const TXLstock* stock = wrkTileStock(work);
     if (!view || !stock || !stock->profile || !stock->profile->forms)
         return -1;
-    if (!wrkPickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal))
+    const int32_t place = wrkPickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal);
+    if (!place)
         return 0;
     view->pickWork = work;
     view->pickZ = point->z;
+    if (!(flags & kViewPickForms))
+        return 1;
+    const int side = point->x >= stock->settingPos.x ? 1 : 0;
+    return wrkPickRvlFormInfo(view, stock->profile, work, place, side, stock->settingPos) ? 2 : 1;
+}
+
+namespace {
+
+double distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+
+} // namespace
+
+long wrkPickRvlFormInfo(postures* view, const tagRvls* profile, int32_t work, int32_t place, int side,
+                        const txpos& position)
+{
+    const tagRvlForms* form = profile ? profile->forms : nullptr;
+    for (int32_t i = 1; form && i < place; ++i)
+        form = form->next;
+    if (!view || !form || place < 1)
+        return 0;
+    const double sign = side == 1 ? 1 : -1;
+    const auto placed = [&](const txpos& p) { return txpos{position.x + sign * p.x, position.y + p.y, position.z + p.z}; };
+    PickElement e;
+    e.kind = form->kind == kRvlLine ? kPickKindLineForm : kPickKindArcForm;
+    e.ref = work;
+    e.start = placed(form->start);
+    e.end = placed(form->end);
+    e.values[0] = std::sqrt(std::pow(e.end.x - e.start.x, 2) + std::pow(e.end.y - e.start.y, 2) +
+                            std::pow(e.end.z - e.start.z, 2));
+    if (form->kind == kRvlLine) {
+        e.centre = {(e.start.x + e.end.x) / 2, (e.start.y + e.end.y) / 2, (e.start.z + e.end.z) / 2};
+    } else {
+        e.centre = placed(form->center);
+        e.values[1] = form->radius;
+    }
+    // the point between the ends as far along as the cursor is on the screen
+    const txpos a = slGetGLScreenPoint3f(e.start), b = slGetGLScreenPoint3f(e.end);
+    const double fromStart = distance(a.x, a.y, view->view->pickX, view->view->pickY);
+    const double across = distance(a.x, a.y, b.x, b.y);
+    const double t = fromStart > across || across <= 0 ? 1 : fromStart / across;
+    e.point = {e.start.x + t * (e.end.x - e.start.x), e.start.y + t * (e.end.y - e.start.y),
+               e.start.z + t * (e.end.z - e.start.z)};
+    if (const WorkItem* item = wrkFindWork(work))
+        e.name = item->name;
+    pickListState().elements.push_back(std::move(e));
+    view->pickWork = work;
+    view->pickZ = pickListState().elements.back().point.z;
     return 1;
 }
