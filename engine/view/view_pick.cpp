@@ -104,10 +104,11 @@ long guiPickTxView(long number, long flags, long x, long y)
             viewRecordGridPick(work, world, towardViewer());
             hit = 1;
             stockWork = slot->pickWork;
-        } else if (txpos normal{}; wrkTurnPickStock(work, slot, static_cast<uint32_t>(flags), x, y, &world, &normal) == 1) {
+        } else if (const long turned = wrkTurnPickStock(work, slot, stockFlags, x, y, &world, &normal); turned > 0) {
             viewLastPick() = ViewPickPoint{true, work, world, normal};
             hit = 1;
             stockWork = slot->pickWork;
+            formListed = turned == 2;
         }
     if (stockWork >= 0 && listed && !formListed)
         (tileStock ? pickAddTileStockPoint : profileForm ? pickAddProfileForm : pickAddStockPoint)(

@@ -289,12 +289,6 @@ long wrkTilePickRvlForm(int32_t work, postures* view, uint32_t flags, long x, lo
     return wrkPickRvlFormInfo(view, stock->profile, work, place, side, stock->settingPos) ? 2 : 1;
 }
 
-namespace {
-
-double distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
-
-} // namespace
-
 long wrkPickRvlFormInfo(postures* view, const tagRvls* profile, int32_t work, int32_t place, int side,
                         const txpos& position)
 {
@@ -318,11 +312,11 @@ long wrkPickRvlFormInfo(postures* view, const tagRvls* profile, int32_t work, in
         e.centre = placed(form->center);
         e.values[1] = form->radius;
     }
-    // the point between the ends as far along as the cursor is on the screen
+    // the point between the ends nearest the cursor on the screen
     const txpos a = slGetGLScreenPoint3f(e.start), b = slGetGLScreenPoint3f(e.end);
-    const double fromStart = distance(a.x, a.y, view->view->pickX, view->view->pickY);
-    const double across = distance(a.x, a.y, b.x, b.y);
-    const double t = fromStart > across || across <= 0 ? 1 : fromStart / across;
+    const double ux = b.x - a.x, uy = b.y - a.y, across = ux * ux + uy * uy;
+    const double along = (view->view->pickX - a.x) * ux + (view->view->pickY - a.y) * uy;
+    const double t = across <= 0 ? 1 : std::clamp(along / across, 0.0, 1.0);
     e.point = {e.start.x + t * (e.end.x - e.start.x), e.start.y + t * (e.end.y - e.start.y),
                e.start.z + t * (e.end.z - e.start.z)};
     if (const WorkItem* item = wrkFindWork(work))
