@@ -80,8 +80,11 @@ long guiPickTxView(long number, long flags, long x, long y)
     long hit = 0;
     int32_t stockWork = -1;
     const bool listed = !(flags & kPickHoverOnly);
-    // a hover lists nothing, the picked form of a profile included
+    // a hover lists nothing, the picked form of a profile included: the tile stock's profile
+    // is then picked as a plain point, the turning stock's not at all (its form pass draws
+    // no stock)
     const uint32_t stockFlags = static_cast<uint32_t>(listed ? flags : flags & ~kViewPickForms);
+    const bool turningPass = listed || !(flags & kViewPickForms);
     bool tileStock = false, profileForm = false, formListed = false;
     viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
     if (!slot->revolved && (stockWork = static_cast<int32_t>(wrkTilePickNearestStock(slot))) >= 0) {
@@ -104,7 +107,8 @@ long guiPickTxView(long number, long flags, long x, long y)
             viewRecordGridPick(work, world, towardViewer());
             hit = 1;
             stockWork = slot->pickWork;
-        } else if (const long turned = wrkTurnPickStock(work, slot, stockFlags, x, y, &world, &normal); turned > 0) {
+        } else if (const long turned = turningPass ? wrkTurnPickStock(work, slot, stockFlags, x, y, &world, &normal) : 0;
+                   turned > 0) {
             viewLastPick() = ViewPickPoint{true, work, world, normal};
             hit = 1;
             stockWork = slot->pickWork;
