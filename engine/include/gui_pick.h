@@ -11,6 +11,9 @@
 GUI_API long guiInitPickTxView(long mode);
 // Ends picking; the attribute's low byte is kept. 0.
 GUI_API long guiTermPickTxView();
+// The angle between two vectors in degrees (0 to 180), exactly 180 within 1e-4 of it; 0
+// when either vector has no length.
+GUI_API double guiGetAngleVec1Vec2(txpos a, txpos b);
 // The pick mode word and the number of picked elements; either pointer may be null. 0.
 GUI_API long guiGetPickInfo(int32_t* attribute, int32_t* count);
 // Appends element index's data to the pack: ints = kind bits, reference (the work); points

@@ -5,12 +5,10 @@
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_modelcomp.h"
+#include "gui_pick.h"
 #include "sl_bass.h"
 #include "tilestock/bass_record.h"
-#include "gui_work.h"
 #include "work/tile_stock.h"
-#include "work/work_build.h"
-#include "work/work_units.h"
 
 #include <cmath>
 
@@ -178,17 +176,7 @@ TEST_F(ViewNavigationTest, PicksNeedPickBitsAndAPointInTheWindow)
 // nearer the viewer, whatever its number; a click beside it the first work's top.
 TEST_F(ViewNavigationTest, APickWhereTwoWorksOverlapTakesTheNearerOne)
 {
-    tagWrkJigInterface block{};
-    block.id = 1;
-    wrkDefaultWorkParam(&block);
-    block.shape = kShapeBox;
-    block.dims[0] = 20;
-    block.dims[1] = 20;
-    block.dims[4] = 10;
-    block.pos = {40, 30, 45};
-    block.fineness = jobTestFineness();
-    ASSERT_EQ(wrkSetWorkParam(0, &block), 0);
-    ASSERT_EQ(wrkBuildWorks(-1, 0), 0);
+    ASSERT_EQ(jobBuildBoxWork(1, {20, 20, 10}, {40, 30, 45}, jobTestFineness()), 0);
     ASSERT_NE(wrkTileBassOf(1), nullptr);
     ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0); // fitted to both works
     const struct {
@@ -269,6 +257,35 @@ TEST_F(ViewNavigationTest, AnAreaZoomFillsTheWindowWithTheBand)
     EXPECT_NEAR((qa[0] + qb[0]) / 2, kWidth / 2.0, 3);
     EXPECT_NEAR((qa[1] + qb[1]) / 2, kHeight / 2.0, 3);
     EXPECT_EQ(guiAreaZoomTxView(7, 0, 0), -1);
+}
+
+} // namespace
+
+namespace {
+
+// Angles between picked directions: degrees, a straight angle within 1e-4 of 180 snapped to
+// it, a vector without length giving 0.
+TEST(PickAngles, DegreesBetweenTwoVectors)
+{
+    const struct {
+        txpos a, b;
+        double degrees;
+    } cases[] = {
+        {{1, 0, 0}, {0, 2, 0}, 90},
+        {{1, 1, 0}, {3, 0, 0}, 45},
+        {{1, 0, 0}, {-1, 0, 0}, 180},
+        {{1, 0, 0}, {-1, 1e-7, 0}, 180},                       // 5.7e-6 degrees short: snapped
+        {{1, 0, 0}, {-1, 1e-5, 0}, 180 - 1e-5 * 180 / M_PI}, // 5.7e-4 short: kept
+        {{0, 0, 0}, {1, 0, 0}, 0},
+        {{2, 2, 2}, {1, 1, 1}, 0},
+    };
+    for (const auto& c : cases) {
+        const double got = guiGetAngleVec1Vec2(c.a, c.b);
+        if (c.degrees == 180)
+            EXPECT_EQ(got, 180) << c.b.y;
+        else
+            EXPECT_NEAR(got, c.degrees, 1e-7) << c.b.x << "," << c.b.y;
+    }
 }
 
 } // namespace
