@@ -194,6 +194,10 @@ constexpr long kViewPickStockAction = 0xC000000;
 constexpr long kViewPickFeature = 0x4000000;
 constexpr long kViewPickEraseScrap = 0x8000000;
 constexpr long kViewPickEraseBoard = 0xC000000;
+// A pick on a revolved profile (a tile stock's in the revolved display) records the picked
+// form itself: a line's or arc's two ends, the point under the cursor between them, the
+// length between the ends, and an arc's centre and radius (see guiGetPickElm).
+constexpr long kViewPickForms = 0x1;
 
 // Picks at the window point (x, y from the top left) with the pick bits in flags
 // (0x3FF0000); 1 when a stock was hit (see guiGetPickTxView), 0 for nothing, -1 for a

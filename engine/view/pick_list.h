@@ -11,6 +11,11 @@
 // Element kinds.
 constexpr uint32_t kPickKindStockPoint = 0x4; // a point on a work's stock (ref: the work)
 constexpr uint32_t kPickKindProfileForm = 0x80; // a form of a work's revolved profile (ref: the work)
+// A picked line or arc of a revolved profile (ref: the work): start and end its ends, point
+// the cursor's place between them, values[0] the distance of the ends; a line's centre the
+// ends' midpoint, an arc's its centre, with values[1] its radius.
+constexpr uint32_t kPickKindLineForm = 0x10008;
+constexpr uint32_t kPickKindArcForm = 0x20008;
 
 // One pass of a tool down a picked hole.
 struct PickHoleHit {

@@ -13,6 +13,7 @@
 #include "session/run_driver.h"
 #include "sl_view.h"
 #include "view/tool_circles.h"
+#include "view/view_font.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
 #include "view/tool_path_records.h"
@@ -175,6 +176,7 @@ long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, cons
         slDestroyView(view);
         return refuseView();
     }
+    viewBuildFont(view, surface);
     *slot = postures{};
     slot->used = true;
     slot->view = view;

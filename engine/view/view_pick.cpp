@@ -79,33 +79,42 @@ long guiPickTxView(long number, long flags, long x, long y)
         return -1;
     long hit = 0;
     int32_t stockWork = -1;
-    bool tileStock = false, profileForm = false;
+    const bool listed = !(flags & kPickHoverOnly);
+    // a hover lists nothing, the picked form of a profile included: the tile stock's profile
+    // is then picked as a plain point, the turning stock's not at all (its form pass draws
+    // no stock)
+    const uint32_t stockFlags = static_cast<uint32_t>(listed ? flags : flags & ~kViewPickForms);
+    const bool turningPass = listed || !(flags & kViewPickForms);
+    bool tileStock = false, profileForm = false, formListed = false;
     viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
+    if (!slot->revolved && (stockWork = static_cast<int32_t>(wrkTilePickNearestStock(slot))) >= 0) {
+        viewRecordPick(stockWork); // for the measuring tools
+        hit = 1;
+        tileStock = true;
+    }
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
         if (txpos world{}, normal{}; slot->revolved && wrkTileStock(work)) {
             // the revolved display shows the tile stock's profile, not its tiles
-            if (wrkTilePickRvlForm(work, slot, x, y, &world, &normal) == 1) {
+            if (const long found = wrkTilePickRvlForm(work, slot, stockFlags, x, y, &world, &normal);
+                found > 0) {
                 viewLastPick() = ViewPickPoint{true, work, world, normal};
                 hit = 1;
                 stockWork = work;
-                profileForm = true;
+                profileForm = found == 1; // else the form is listed already
+                formListed = found == 2;
             }
-        } else if (wrkTilePickStock(work, slot) == 1) {
-            viewRecordPick(work); // for the measuring tools
-            hit = 1;
-            stockWork = slot->pickWork;
-            tileStock = true;
         } else if (txpos world{}; gridPickStock(work, slot, &world) == 1) {
             viewRecordGridPick(work, world, towardViewer());
             hit = 1;
             stockWork = slot->pickWork;
-        } else if (txpos normal{}; wrkTurnPickStock(work, slot, static_cast<uint32_t>(flags), x, y, &world, &normal) == 1) {
+        } else if (const long turned = turningPass ? wrkTurnPickStock(work, slot, stockFlags, x, y, &world, &normal) : 0;
+                   turned > 0) {
             viewLastPick() = ViewPickPoint{true, work, world, normal};
             hit = 1;
             stockWork = slot->pickWork;
+            formListed = turned == 2;
         }
-    const bool listed = !(flags & kPickHoverOnly);
-    if (stockWork >= 0 && listed)
+    if (stockWork >= 0 && listed && !formListed)
         (tileStock ? pickAddTileStockPoint : profileForm ? pickAddProfileForm : pickAddStockPoint)(
             stockWork, viewLastPick().point, viewLastPick().normal);
     if (!hit)

@@ -9,6 +9,7 @@
 #include "plat_text.h"
 #include "sl_view.h"
 #include "view/view_draw.h"
+#include "view/view_font.h"
 #include "view/view_postures.h"
 
 #include <GL/gl.h>
@@ -58,6 +59,7 @@ struct PrintView {
         slot.view = surface ? slCreateView() : nullptr;
         if (!slot.view || slBuildView(slot.view, surface.get(), "print") != 0)
             return false;
+        viewBuildFont(slot.view, surface.get());
         slot.used = true;
         slot.surface = surface.get();
         slot.display[0] = shown.display[0];

@@ -416,6 +416,7 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.save = wrkTileSaveStock;
     slots.build = wrkTileBuildStock;
     slots.draw = wrkTileDraw;
+    slots.drawVariant1 = wrkDrawStockPolygon;
 }
 
 namespace {

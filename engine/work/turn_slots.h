@@ -61,7 +61,8 @@ long wrkTurnEditOp(int32_t kind);
 // whose matrices are current: 1 with the nearest point of the shown form along the cursor's
 // ray and the normal facing the viewer (the form becomes the picked form; none for the
 // B-rep), 0 for nothing there or a pass that does not draw the stock (wrkTurnPickFilter of
-// the pick flags), -1 without a turning stock.
+// the pick flags), -1 without a turning stock. With kViewPickForms in flags the profile's
+// form under the point goes to the pick list (wrkPickRvlFormInfo): 2.
 long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal);
 // The nearest form of the revolved profile, placed at the setting position, under the window
 // point (as for wrkTurnPickStock): its place in the profile (1 the first) with the point and

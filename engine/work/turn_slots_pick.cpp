@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/engine_state.h"
+#include "gui_view.h"
 #include "cutting/turn_centre_cut.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
@@ -13,6 +14,7 @@
 #include "txl_tcstock.h"
 #include "view/view_postures.h"
 #include "work/turn_slots.h"
+#include "work/work_draw.h"
 
 namespace {
 
@@ -182,9 +184,15 @@ long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long
     // the one turning stock is drawn for every work and picked once
     if (work != 0 || !view || !s || !s->turnRvl || !s->turnRvl->forms || !point || !normal)
         return -1;
+    Ray ray{};
+    if (flags & kViewPickForms) { // the picked form of the profile itself
+        if (!cursorRay(x, y, &ray) || !(e.pickedForm = pickProfile(*s->turnRvl, s->settingPos, ray, point, normal)))
+            return 0;
+        const int side = point->x >= s->settingPos.x ? 1 : 0;
+        return wrkPickRvlFormInfo(view, s->turnRvl, work, e.pickedForm, side, s->settingPos) ? 2 : 0;
+    }
     if (!wrkTurnPickFilter(flags))
         return 0;
-    Ray ray{};
     if (!cursorRay(x, y, &ray))
         return 0;
     if (shownAsBrep(*s)) {

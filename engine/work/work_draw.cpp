@@ -2,21 +2,27 @@
 #include "work/work_draw.h"
 #include "work/work_edit.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <GL/gl.h>
 
 #include "analysis/model_comp_view.h"
+#include "gui_view.h"
 #include "motion/vm_link.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
+#include "sl_bass_pick.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "txl_stock.h"
 #include "sl_surface_solid.h"
+#include "sl_view.h"
 #include "sl_view_bass.h"
 #include "vml_machine.h"
+#include "view/pick_list.h"
 #include "view/view_postures.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
@@ -54,6 +60,16 @@ void updateEngineOutline(int32_t work)
         vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
 }
 
+// The work's outline made again from its settled tile stock; null when none can be made.
+tagSLpolygon4* rebuildTileOutline(int32_t work, SLbass* stock)
+{
+    tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(work)];
+    if (!outline && !(outline = slCreatePolygon4()))
+        return nullptr;
+    slCnvBassToPolygon4(outline, stock, 0);
+    return outline;
+}
+
 } // namespace
 
 long wrkUpdateStockPolygons(postures* view)
@@ -71,11 +87,7 @@ long wrkUpdateStockPolygons(postures* view)
             slBassThreadPoolWait(); // the outline is of the stock as every queued cut leaves it
             settled = true;
         }
-        tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(work)];
-        if (!outline && !(outline = slCreatePolygon4()))
-            continue;
-        slCnvBassToPolygon4(outline, stock, 0);
-        if (vmModelNumber() >= 0)
+        if (tagSLpolygon4* outline = rebuildTileOutline(work, stock); outline && vmModelNumber() >= 0)
             vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
     }
     return 0;
@@ -101,11 +113,14 @@ const tagSLpolygon4* wrkStockPolygon(int32_t work)
 
 void wrkDrawWorks(postures* view, uint32_t flags)
 {
-    const WrkDrawSlot draw = wrkStockEngineSlots().draw;
+    const StockEngineSlots& slots = wrkStockEngineSlots();
+    const bool picking = (flags & kPickBits) != 0;
+    // while the view is being turned, panned or zoomed the engine's fast drawing serves
+    const WrkDrawSlot draw = !picking && view && view->dragging && slots.drawVariant1 ? slots.drawVariant1 : slots.draw;
     if (!draw || !view)
         return;
     // the machine model shows each stock by its outline, rebuilt with every drawing
-    if (!(flags & kPickBits))
+    if (!picking)
         wrkUpdateStockPolygons(view);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
         draw(work, view, flags);
@@ -184,6 +199,24 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
     view->cutSection = false;
 }
 
+void wrkDrawStockPolygon(int32_t work, postures* view, uint32_t flags)
+{
+    SLbass* stock = view ? settledStock(work) : nullptr;
+    if (!stock)
+        return;
+    if (view->revolved) {
+        wrkTileDrawRvlSection(work, view, flags);
+        return;
+    }
+    const tagSLpolygon4* outline = g_outlines[static_cast<size_t>(work)];
+    if (!outline && !(outline = rebuildTileOutline(work, stock)))
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
+    glEnable(GL_DEPTH_TEST);
+    slShowPolygon4(outline, 0);
+    glPopAttrib();
+}
+
 void wrkTileDraw(int32_t work, postures* view, uint32_t flags)
 {
     if (!view || !wrkTileStock(work))
@@ -212,14 +245,86 @@ long wrkTilePickStock(int32_t work, postures* view)
     return 1;
 }
 
-long wrkTilePickRvlForm(int32_t work, postures* view, long x, long y, txpos* point, txpos* normal)
+long wrkTilePickNearestStock(postures* view)
+{
+    if (!view)
+        return -1;
+    int32_t found = -1;
+    double nearest = 0;
+    int32_t tile[2] = {0, 0};
+    double z = 0;
+    for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
+        if (wrkTilePickStock(work, view) != 1)
+            continue;
+        // works may stand before one another: the point nearest the viewer is the one shown
+        txpos point{}, normal{};
+        const double depth =
+            slBassPickGetCoord(wrkTileBassOf(work), &point, &normal) == 0 ? slGetGLScreenPoint3f(point).z : 1;
+        if (found >= 0 && depth >= nearest)
+            continue;
+        found = work;
+        nearest = depth;
+        std::copy(view->pickTile, view->pickTile + 2, tile);
+        z = view->pickZ;
+    }
+    view->pickWork = found;
+    if (found >= 0) {
+        std::copy(tile, tile + 2, view->pickTile);
+        view->pickZ = z;
+    }
+    return found;
+}
+
+long wrkTilePickRvlForm(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
 {
     const TXLstock* stock = wrkTileStock(work);
     if (!view || !stock || !stock->profile || !stock->profile->forms)
         return -1;
-    if (!wrkPickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal))
+    const int32_t place = wrkPickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal);
+    if (!place)
         return 0;
     view->pickWork = work;
     view->pickZ = point->z;
+    if (!(flags & kViewPickForms))
+        return 1;
+    const int side = point->x >= stock->settingPos.x ? 1 : 0;
+    return wrkPickRvlFormInfo(view, stock->profile, work, place, side, stock->settingPos) ? 2 : 1;
+}
+
+long wrkPickRvlFormInfo(postures* view, const tagRvls* profile, int32_t work, int32_t place, int side,
+                        const txpos& position)
+{
+    const tagRvlForms* form = profile ? profile->forms : nullptr;
+    for (int32_t i = 1; form && i < place; ++i)
+        form = form->next;
+    if (!view || !form || place < 1)
+        return 0;
+    const double sign = side == 1 ? 1 : -1;
+    const auto placed = [&](const txpos& p) { return txpos{position.x + sign * p.x, position.y + p.y, position.z + p.z}; };
+    PickElement e;
+    e.kind = form->kind == kRvlLine ? kPickKindLineForm : kPickKindArcForm;
+    e.ref = work;
+    e.start = placed(form->start);
+    e.end = placed(form->end);
+    e.values[0] = std::sqrt(std::pow(e.end.x - e.start.x, 2) + std::pow(e.end.y - e.start.y, 2) +
+                            std::pow(e.end.z - e.start.z, 2));
+    if (form->kind == kRvlLine) {
+        e.centre = {(e.start.x + e.end.x) / 2, (e.start.y + e.end.y) / 2, (e.start.z + e.end.z) / 2};
+    } else {
+        e.centre = placed(form->center);
+        e.values[1] = form->radius;
+    }
+    // the point between the ends nearest the cursor on the screen
+    const txpos a = slGetGLScreenPoint3f(e.start), b = slGetGLScreenPoint3f(e.end);
+    const double ux = b.x - a.x, uy = b.y - a.y, across = ux * ux + uy * uy;
+    const double along = (view->view->pickX - a.x) * ux + (view->view->pickY - a.y) * uy;
+    const double t = across <= 0 ? 1 : std::clamp(along / across, 0.0, 1.0);
+    e.point = {e.start.x + t * (e.end.x - e.start.x), e.start.y + t * (e.end.y - e.start.y),
+               e.start.z + t * (e.end.z - e.start.z)};
+    if (const WorkItem* item = wrkFindWork(work))
+        e.name = item->name;
+    pickListState().elements.push_back(std::move(e));
+    view->pickWork = work;
+    view->pickZ = pickListState().elements.back().point.z;
     return 1;
 }

@@ -74,18 +74,23 @@ long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness)
 
 long jobBuildStock(const ExampleJob& job, int fineness)
 {
+    return jobBuildBoxWork(0, {job.stockX, job.stockY, job.stockZ}, {0.0, 0.0, 0.0}, fineness);
+}
+
+long jobBuildBoxWork(int32_t id, const txpos& size, const txpos& corner, int fineness)
+{
     tagWrkJigInterface work{};
-    work.id = 0;
+    work.id = id;
     wrkDefaultWorkParam(&work);
     work.shape = kShapeBox;
-    work.dims[0] = job.stockX;
-    work.dims[1] = job.stockY;
-    work.dims[4] = job.stockZ;
-    work.pos = {0.0, 0.0, 0.0};
+    work.dims[0] = size.x;
+    work.dims[1] = size.y;
+    work.dims[4] = size.z;
+    work.pos = corner;
     work.fineness = fineness;
     if (const long rc = wrkSetWorkParam(0, &work); rc != 0)
         return rc;
-    return wrkBuildWorks(0, 0);
+    return wrkBuildWorks(id, 0);
 }
 
 long jobRun(const std::wstring& program)

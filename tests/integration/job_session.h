@@ -2,9 +2,11 @@
 // edition, the machine definition, the tools of channel 0, the box stock as work 0, then
 // the NC program run to its end. Shared by the integration test and the benchmark.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "integration/example_job.h"
+#include "sl_types.h"
 
 struct JobFiles {
     std::wstring mch, tol, nc;
@@ -29,6 +31,9 @@ int jobTestFineness();
 long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness = jobDefaultFineness());
 // Builds (or builds anew) work 0 as the job's box stock; 0, or the failure.
 long jobBuildStock(const ExampleJob& job, int fineness);
+// Sets work id of unit 0 to a box of the size with its lower corner at the point and builds
+// the works: 0, or the first failure.
+long jobBuildBoxWork(int32_t id, const txpos& size, const txpos& corner, int fineness);
 
 // Opens the program and runs it to its end; 0, or the program loader's failure.
 long jobRun(const std::wstring& program);

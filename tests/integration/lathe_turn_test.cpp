@@ -25,6 +25,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_view.h"
+#include "view/pick_list.h"
 #include "gui_work.h"
 #include "plat_draw_surface.h"
 #include "plat_text.h"
@@ -448,12 +449,12 @@ public:
     FrontView(const FrontView&) = delete;
     FrontView& operator=(const FrontView&) = delete;
     bool ready() const { return number_ >= 0; }
-    long pick(const txpos& world)
+    long pick(const txpos& world, long flags = 0x10000)
     {
         double window[3] = {};
         EXPECT_EQ(viewProjectPoint(number_, world, window), 0);
         EXPECT_TRUE(surface_->MakeCurrent());
-        const long picked = guiPickTxView(number_, 0x10000, static_cast<long>(window[0]),
+        const long picked = guiPickTxView(number_, flags, static_cast<long>(window[0]),
                                           kHeight - 1 - static_cast<long>(window[1]));
         surface_->Done();
         return picked;
@@ -510,6 +511,34 @@ TEST_F(LatheTurnRun, AClickOnTheTurnedDiameterPicksItsForm)
     view.pick({10, 0, -130});
     EXPECT_FALSE(viewLastPick().valid && viewLastPick().work == 0);
     wrkTurnEngine().displayColour = 0;
+}
+
+// Picking the forms lists the turned profile's line under the click, on the side of the axis
+// clicked: its ends at that radius, its length, and the point under the cursor on it.
+TEST_F(LatheTurnRun, PickingTheFormsListsTheLineUnderTheClick)
+{
+    FrontView view;
+    if (!view.ready())
+        GTEST_SKIP() << "no headless GL context here";
+    const struct {
+        txpos at;
+        double radius;
+    } cases[] = {{{10, 0, -130}, kTurnedRadius}, {{-20, 0, -180}, -kBarRadius}};
+    for (const auto& c : cases) {
+        const size_t listed = pickListState().elements.size();
+        ASSERT_EQ(view.pick(c.at, 0x10000 | kViewPickForms), 1) << c.at.x;
+        ASSERT_EQ(pickListState().elements.size(), listed + 1) << "one record, the form";
+        const PickElement& line = pickListState().elements.back();
+        const txpos& position = cutTurnCentreStock()->settingPos;
+        EXPECT_EQ(line.kind, kPickKindLineForm);
+        EXPECT_EQ(line.ref, 0);
+        EXPECT_NEAR(line.start.x - position.x, c.radius, 0.01) << c.at.x; // as turned
+        EXPECT_NEAR(line.end.x, line.start.x, 1e-9);
+        EXPECT_NEAR(line.values[0], std::fabs(line.end.z - line.start.z), 1e-9);
+        EXPECT_NEAR(line.centre.z, (line.start.z + line.end.z) / 2, 1e-9);
+        EXPECT_NEAR(line.point.x, line.start.x, 1e-9) << "on the line";
+        EXPECT_NEAR(line.point.z, c.at.z, FrontView::kPickPixels);
+    }
 }
 
 // The show-colour mode shows the milled solid in the show pass: its vertices for a plain

@@ -31,6 +31,22 @@ TEST(KinMatrix, ProductAppliesTheFirstArgumentFirst)
     EXPECT_NEAR(b.y, 0, 1e-12);
 }
 
+// A point is turned by the upper 3 x 3 and moved by elements 3, 7 and 11; the fourth row
+// takes no part.
+TEST(KinMatrix, APointIsTurnedThenMovedByElements3And7And11)
+{
+    const KinM4 m = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 9, 9, 9, 9};
+    const struct {
+        txpos in, out;
+    } cases[] = {{{0, 0, 0}, {10, 20, 30}}, {{1, 0, 0}, {10, 21, 30}}, {{0, 2, -1}, {8, 20, 29}}};
+    for (const auto& c : cases) {
+        const txpos p = kinApplyPoint(m, c.in);
+        EXPECT_DOUBLE_EQ(p.x, c.out.x);
+        EXPECT_DOUBLE_EQ(p.y, c.out.y);
+        EXPECT_DOUBLE_EQ(p.z, c.out.z);
+    }
+}
+
 TEST(KinMatrix, InverseDropsTinyEntriesFirst)
 {
     KinM4 m = {2, 0, 0, 5e-7, 0, 4, 0, 3, 0, 0, 8, 0, 0, 0, 0, 1};

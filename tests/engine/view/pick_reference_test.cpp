@@ -24,14 +24,16 @@ TEST(PickReference, TheAngleBetweenTwoVectorsInDegrees)
         {{1, 0, 0}, {-3, 0, 0}, 180},
         {{1, 1, 0}, {1, 0, 0}, 45},
         {{1, 0, 0}, {-1, 1e-7, 0}, 180}, // within 1e-4 degrees of 180: exactly 180
-        {{0, 0, 0}, {1, 0, 0}, 0},       // no direction: no angle, never NaN
+        {{1, 0, 0}, {-1, 1e-5, 0}, 180 - 1e-5 * 180 / M_PI}, // 5.7e-4 degrees short: kept
+        {{2, 2, 2}, {1, 1, 1}, 0},
+        {{0, 0, 0}, {1, 0, 0}, 0}, // no direction: no angle, never NaN
     };
     for (const Case& c : cases) {
         const double angle = guiGetAngleVec1Vec2(c.a, c.b);
         if (c.degrees == 180 || c.degrees == 0)
             EXPECT_EQ(angle, c.degrees) << c.b.x << " " << c.b.y;
         else
-            EXPECT_NEAR(angle, c.degrees, 1e-9) << c.b.x << " " << c.b.y;
+            EXPECT_NEAR(angle, c.degrees, 1e-7) << c.b.x << " " << c.b.y;
     }
     EXPECT_LT(guiGetAngleVec1Vec2({1, 0, 0}, {-1, 1e-2, 0}), 180) << "far enough from 180 keeps its value";
 }

@@ -4,10 +4,12 @@
 #include "engine/view/view_fixture.h"
 
 #include "gui_vm.h"
+#include "gui_work.h"
 #include "motion/motion_state.h"
 #include "support/machine_collision_switch.h"
 #include "view/tool_circles.h"
 #include "view/view_postures.h"
+#include "sl_view.h"
 
 #include <cmath>
 
@@ -197,6 +199,58 @@ TEST_F(ViewDisplayTest, UnshadedAndWireTypesDrawTheMachineAsOutlines)
     ASSERT_EQ(guiSetSolidTypeView(view, 0), 0);
     EXPECT_EQ(drawn(view).rgba, shaded.rgba) << "type 0 gives back the view's shading";
     guiVmUnload();
+}
+
+} // namespace
+
+namespace {
+
+size_t pixelsChanged(const Picture& a, const Picture& b)
+{
+    size_t count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            count += a.at(x, y) != b.at(x, y);
+    return count;
+}
+
+// Every view gets the system font's 256 character lists, so the work edit's axis triad
+// carries its letters, in the window and in a screenshot of it.
+TEST_F(ViewDisplayTest, ViewsGetTheSystemFontAndTheEditTriadIsLettered)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    SLview* gl = viewSlot(view)->view;
+    {
+        CEngineLockGuard lock;
+        EXPECT_EQ(gl->font.built, 1);
+        ASSERT_TRUE(surface_->MakeCurrent());
+        for (const GLuint list : {1000u, 1000u + 'X', 1255u})
+            EXPECT_TRUE(glIsList(list)) << list;
+        surface_->Done();
+    }
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiInitWorkEdit(&block), 0);
+    const txpos point{50, 40, 30};
+    guiShowAxisWorkEdit(&point);
+    const Picture lettered = drawn(view);
+    const std::wstring path = scratch_.file(L"triad.png");
+    const auto sink = platCreatePngFileSink(path);
+    ASSERT_EQ(guiPrintTxView(view, sink.get(), 1, kWidth, kHeight), 0);
+    const Picture printed = readPng(path);
+    {
+        CEngineLockGuard lock;
+        gl->font.built = 0; // the triad without its letters
+    }
+    const Picture plain = drawn(view);
+    {
+        CEngineLockGuard lock;
+        gl->font.built = 1;
+    }
+    ASSERT_EQ(guiTermWorkEdit(), 0);
+    EXPECT_GT(pixelsChanged(lettered, plain), 20u) << "three letters";
+    ASSERT_EQ(printed.width, kWidth);
+    EXPECT_LT(pixelsChanged(printed, lettered), pixelsChanged(lettered, plain) / 4) << "the screenshot's letters";
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_modelcomp.h"
+#include "gui_pick.h"
+#include "sl_bass.h"
+#include "tilestock/bass_record.h"
+#include "work/tile_stock.h"
 
 #include <cmath>
 
@@ -97,6 +101,37 @@ TEST_F(ViewNavigationTest, DragsTurnByTheirDeltasAndALostEndDoesNotBlockARun)
     EXPECT_NEAR(std::fabs(a2 - a1) * 180 / M_PI, 4.5, 1e-6);
 }
 
+// While a drag turns the view, the stock is drawn fast as its coarse outline, in the same
+// place; the drag's end draws the stock image again.
+TEST_F(ViewNavigationTest, ADragDrawsTheStocksOutlineUntilItEnds)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetShowToolPath(view_, 0x20), 0); // the stock alone
+    const Picture still = surfacePixels();
+    const Rgb background = still.at(1, 1);
+    const auto compare = [&](const Picture& other, long* changed, long* moved) {
+        *changed = *moved = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                *changed += other.at(x, y) != still.at(x, y);
+                *moved += (other.at(x, y) == background) != (still.at(x, y) == background);
+            }
+    };
+    ASSERT_EQ(guiRotateTxView(view_, 1, 0, 0), 0);
+    ASSERT_EQ(guiRotateTxView(view_, 0, 8, 0), 0);
+    ASSERT_EQ(guiRotateTxView(view_, 0, -8, 0), 0); // back where it started
+    long changed = 0, moved = 0, stock = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            stock += still.at(x, y) != background;
+    compare(surfacePixels(), &changed, &moved);
+    EXPECT_GT(changed, stock / 10) << "the outline, not the stock image";
+    EXPECT_LT(moved, stock / 20) << "the outline covers what the stock covers";
+    ASSERT_EQ(guiRotateTxView(view_, 2, 0, 0), 0);
+    compare(surfacePixels(), &changed, &moved);
+    EXPECT_EQ(changed, 0) << "the drag's end draws the stock image again";
+}
+
 TEST_F(ViewNavigationTest, AZoomDragScalesTheVisibleExtentByItsDelta)
 {
     // {vertical delta, how much larger the box looks}: 1 - d / 100 of the extent, at least 0.3
@@ -121,6 +156,42 @@ TEST_F(ViewNavigationTest, PicksNeedPickBitsAndAPointInTheWindow)
     EXPECT_EQ(guiPickTxView(view_, 0x10000, 2, 2), 0) << "the background";
     long work = 0;
     EXPECT_EQ(guiGetPickTxView(view_, &work, nullptr, nullptr), -1);
+
+    // The pocket floor's centre and a point of the faced top give the stock's height there,
+    // within one height unit and a tile.
+    const SLbass* stock = wrkTileBassOf(0);
+    ASSERT_NE(stock, nullptr);
+    const double tolerance = stock->pTiles->dZStep + slGetBassTileSize(stock);
+    for (const txpos& at : {txpos{50, 40, 24}, txpos{20, 20, 29}}) {
+        const std::array<double, 3> w = projected(at);
+        EXPECT_GT(guiPickTxView(view_, 0x10000, static_cast<long>(w[0]), kHeight - 1 - static_cast<long>(w[1])), 0);
+        double z = 0;
+        ASSERT_EQ(guiGetPickTxView(view_, &work, nullptr, &z), 0);
+        EXPECT_EQ(work, 0);
+        EXPECT_NEAR(z, at.z, tolerance) << at.x << "," << at.y;
+    }
+}
+
+// A second work floats above the first one's pocket: a click where both show picks the one
+// nearer the viewer, whatever its number; a click beside it the first work's top.
+TEST_F(ViewNavigationTest, APickWhereTwoWorksOverlapTakesTheNearerOne)
+{
+    ASSERT_EQ(jobBuildBoxWork(1, {20, 20, 10}, {40, 30, 45}, jobTestFineness()), 0);
+    ASSERT_NE(wrkTileBassOf(1), nullptr);
+    ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0); // fitted to both works
+    const struct {
+        txpos at;
+        long work;
+    } cases[] = {{{50, 40, 55}, 1}, {{45, 35, 55}, 1}, {{10, 10, 30}, 0}};
+    for (const auto& c : cases) {
+        const std::array<double, 3> w = projected(c.at);
+        ASSERT_GT(guiPickTxView(view_, 0x10000, static_cast<long>(w[0]), kHeight - 1 - static_cast<long>(w[1])), 0);
+        long work = -1;
+        double z = 0;
+        ASSERT_EQ(guiGetPickTxView(view_, &work, nullptr, &z), 0);
+        EXPECT_EQ(work, c.work) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(z, c.at.z, 1) << c.at.x << "," << c.at.y;
+    }
 }
 
 // The rubber band is drawn over the view while it is open; the model comparison's area is

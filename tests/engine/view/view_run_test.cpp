@@ -11,8 +11,14 @@
 #include "core/engine_lock.h"
 #include "motion/mof_file.h"
 #include "session/run_driver.h"
+#include "sl_view.h"
+#include "view/view_postures.h"
 
+#include <GL/glu.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
@@ -269,6 +275,99 @@ TEST_F(ViewJobTest, AScreenshotIsAPngOfTheViewAtTheAskedSize)
     const auto facing = shownAt(view, kFacingPoint);
     EXPECT_TRUE(picture.near(facing[0] * 2, facing[1] * 2, kCuttingColour, 3));
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(path) + ".tmp"));
+}
+
+// The convex outline of points on the screen, counter-clockwise (monotone chain).
+std::vector<std::array<double, 2>> convexOutline(std::vector<std::array<double, 2>> points)
+{
+    std::sort(points.begin(), points.end());
+    const auto turn = [](const auto& o, const auto& a, const auto& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<std::array<double, 2>> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// How far a point lies outside a counter-clockwise convex outline (negative: inside).
+double outsideBy(const std::vector<std::array<double, 2>>& hull, double x, double y)
+{
+    double worst = -1e300;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const auto& a = hull[i];
+        const auto& b = hull[(i + 1) % hull.size()];
+        const double ex = b[0] - a[0], ey = b[1] - a[1];
+        worst = std::max(worst, ((x - a[0]) * ey - (y - a[1]) * ex) / std::hypot(ex, ey));
+    }
+    return worst;
+}
+
+// A screenshot at twice the window's size shows the cut stock exactly where its box
+// projects: no stock pixel more than 2 px outside the box's outline, none missing more than
+// 2 px inside it; and the view's projection is GL's own.
+TEST_F(ViewJobTest, AScreenshotShowsTheCutStockWhereItsBoxProjects)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetShowToolPath(view, 0x20), 0); // the stock alone
+    const std::wstring path = scratch_.file(L"stock.png");
+    const auto sink = platCreatePngFileSink(path);
+    ASSERT_EQ(guiPrintTxView(view, sink.get(), 1, 2 * kWidth, 2 * kHeight), 0);
+    const Picture picture = readPng(path);
+    ASSERT_EQ(picture.width, 2 * kWidth);
+
+    std::vector<std::array<double, 2>> corners;
+    {
+        CEngineLockGuard lock;
+        postures* slot = viewSlot(view);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_TRUE(slBeginDraw(slot->view, 0));
+        GLdouble model[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        for (const double x : {0., 100.})
+            for (const double y : {0., 80.})
+                for (const double z : {0., 29.}) {
+                    double window[3] = {}, gl[3] = {};
+                    EXPECT_EQ(viewProjectPoint(view, {x, y, z}, window), 0);
+                    gluProject(x, y, z, model, projection, viewport, &gl[0], &gl[1], &gl[2]);
+                    EXPECT_NEAR(window[0], gl[0], 1) << x << "," << y << "," << z;
+                    EXPECT_NEAR(window[1], gl[1], 1) << x << "," << y << "," << z;
+                    // the picture is the window at twice the size, rows from the top
+                    corners.push_back({2 * window[0], 2 * kHeight - 2 * window[1]});
+                }
+        slEndDraw(slot->view, 0);
+    }
+    const std::vector<std::array<double, 2>> outline = convexOutline(corners);
+    ASSERT_GE(outline.size(), 4u);
+    const Rgb background = picture.at(1, 1);
+    long strays = 0, holes = 0, stock = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const bool isStock = picture.at(x, y) != background;
+            const double outside = outsideBy(outline, x + 0.5, y + 0.5);
+            stock += isStock;
+            strays += isStock && outside > 2;
+            holes += !isStock && outside < -2;
+        }
+    EXPECT_GT(stock, 10000);
+    EXPECT_EQ(strays, 0) << "stock pixels outside the box grown by 2 px";
+    EXPECT_EQ(holes, 0) << "pixels inside the box shrunk by 2 px that show no stock";
 }
 
 TEST_F(ViewJobTest, AGraphicDumpWritesEveryDrawingOfTheViewUntilClosed)

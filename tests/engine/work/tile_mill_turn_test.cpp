@@ -1,6 +1,8 @@
 // A bar on the lathe example's machine, milled and turned in one run on the tile stock: the
 // revolved profile the stock keeps for turning follows the milling when the revolved update
 // is on, before the next turning move and at the end of the run.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -219,6 +221,34 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     EXPECT_TRUE(std::fabs(r - kBarRadius) < 1e-6 || std::fabs(z) < 1e-6 || std::fabs(z + kBarLength) < 1e-6)
         << "r " << r << " z " << z;
     EXPECT_LE(r, kBarRadius + 1e-6);
+
+    // Picking the forms themselves lists the hit form of the bar's profile (its outer line or
+    // an end face): its ends, their distance and midpoint, and the point under the cursor on it.
+    const size_t listed = pickListState().elements.size();
+    ASSERT_EQ(guiPickTxView(view, kPickPoint | kViewPickForms, x, y), 1);
+    ASSERT_EQ(pickListState().elements.size(), listed + 1) << "one record, the form";
+    const PickElement& line = pickListState().elements.back();
+    EXPECT_EQ(line.kind, kPickKindLineForm);
+    EXPECT_EQ(line.ref, 0);
+    const auto radial = [](const txpos& p) { return std::array<double, 2>{std::hypot(p.x, p.y), p.z}; };
+    const std::array<double, 2> from = radial(line.start), to = radial(line.end);
+    const std::pair<std::array<double, 2>, std::array<double, 2>> ends = std::minmax(from, to);
+    const std::pair<std::array<double, 2>, std::array<double, 2>> barForms[] = {
+        {{0, -kBarLength}, {kBarRadius, -kBarLength}}, {{0, 0}, {kBarRadius, 0}}, {{kBarRadius, -kBarLength}, {kBarRadius, 0}}};
+    const auto same = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return std::fabs(a[0] - b[0]) < 1e-6 && std::fabs(a[1] - b[1]) < 1e-6;
+    };
+    EXPECT_TRUE(std::any_of(std::begin(barForms), std::end(barForms),
+                            [&](const auto& f) { return same(ends.first, f.first) && same(ends.second, f.second); }))
+        << "r " << ends.first[0] << " z " << ends.first[1] << " to r " << ends.second[0] << " z " << ends.second[1];
+    const auto gap = [](const txpos& a, const txpos& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); };
+    EXPECT_NEAR(line.values[0], gap(line.start, line.end), 1e-9);
+    EXPECT_NEAR(gap(line.start, line.centre), line.values[0] / 2, 1e-9);
+    EXPECT_NEAR(gap(line.end, line.centre), line.values[0] / 2, 1e-9);
+    EXPECT_NEAR(gap(line.start, line.point) + gap(line.point, line.end), line.values[0], 1e-9) << "on the form";
+    EXPECT_GT(gap(line.start, line.point), 0);
+    EXPECT_EQ(guiPickTxView(view, kPickPoint | kViewPickForms | 0x100, x, y), 1);
+    EXPECT_EQ(pickListState().elements.size(), listed + 1) << "a hover lists nothing";
     const auto unlikeCorner = [](const std::vector<uint8_t>& p) {
         size_t count = 0;
         for (size_t i = 0; i < p.size(); i += 4)
