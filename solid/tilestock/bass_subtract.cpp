@@ -25,13 +25,6 @@ constexpr int kPriorityTop = 0;
 constexpr int kPriorityShade = 1;
 constexpr int kPriorityJob = 2;
 
-std::pair<uint32_t, uint32_t> ZRange(const BassBarVector* board)
-{
-    if (!board || board->empty())
-        return {0, 0};
-    return {(*board)[0].Z(), (*board)[board->size() - 1].Z()};
-}
-
 // Tiles per side and count of blocks along one axis for unit u.
 void PlanAxis(long extent, long unit, long& count, long& width)
 {
@@ -461,7 +454,7 @@ void BassSubtract::SubtTilesFromPacket(SubtractPacket& packet, SubtractWorkingTi
             packet.scratch.clear();
             BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
                                             : packet.cells.YCell(static_cast<int32_t>(i));
-            const auto [lo, hi] = ZRange(board);
+            const auto [lo, hi] = BassZRanges::Of(board);
             if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
                                            packet.scratch) != 0)
                 packet.scratch.clear();
@@ -484,8 +477,10 @@ void BassSubtract::SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWor
         long s[2] = {0, 0};
         for (int set = 0; set < 2; ++set) {
             const BassBarVector& tool = bars.sets[set][static_cast<size_t>(i)];
-            const auto [lo, hi] = ZRange(BassBoard(stock_, set, t));
-            if (tool.empty() || lo == hi || hi < tool[0].Z() || tool[tool.size() - 1].Z() < lo)
+            if (tool.empty())
+                continue; // the board's bars are not even read
+            const auto [lo, hi] = BassZRanges::Of(BassBoard(stock_, set, t));
+            if (lo == hi || hi < tool[0].Z() || tool[tool.size() - 1].Z() < lo)
                 continue;
             s[set] = SubtractBoard(packet, t, set, tool);
         }

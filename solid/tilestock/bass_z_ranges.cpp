@@ -5,16 +5,12 @@
 
 #include "tilestock/bass_record.h"
 
-namespace {
-
-BassZRanges::Range RangeOf(const BassBarVector* board)
+BassZRanges::Range BassZRanges::Of(const BassBarVector* board)
 {
     if (!board || board->empty())
         return {0, 0};
     return {(*board)[0].Z(), (*board)[board->size() - 1].Z()};
 }
-
-} // namespace
 
 BassZRanges::BassZRanges(const SLbass* stock, size_t tiles)
     : stock_(stock), chunks_((tiles + kChunkTiles - 1) / kChunkTiles), changedWords_((2 * tiles + 63) / 64)
@@ -33,14 +29,12 @@ void BassZRanges::Set(int set, size_t tile, Range range)
             return;
         chunk = std::make_unique<Chunk>();
     }
-    const size_t k = tile % kChunkTiles;
-    chunk->low[set][k] = range.first;
-    chunk->high[set][k] = range.second;
+    chunk->ranges[set][tile % kChunkTiles] = range;
 }
 
 void BassZRanges::Read(int set, size_t tile)
 {
-    Set(set, tile, RangeOf(BassBoard(stock_, set, static_cast<int32_t>(tile))));
+    Set(set, tile, Of(BassBoard(stock_, set, static_cast<int32_t>(tile))));
 }
 
 void BassZRanges::Publish()

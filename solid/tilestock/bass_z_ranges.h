@@ -12,10 +12,14 @@
 #include <vector>
 
 struct SLbass;
+class BassBarVector;
 
 class BassZRanges {
 public:
     using Range = std::pair<uint32_t, uint32_t>;
+
+    // The lowest and highest bar of a board; {0, 0} for an empty or missing one.
+    static Range Of(const BassBarVector* board);
 
     // Sized for `tiles` tile numbers (entry 0 unused) and filled from the stock's boards.
     BassZRanges(const SLbass* stock, size_t tiles);
@@ -25,8 +29,7 @@ public:
         const Chunk* chunk = chunks_[tile / kChunkTiles].get();
         if (!chunk)
             return {0, 0};
-        const size_t k = tile % kChunkTiles;
-        return {chunk->low[set][k], chunk->high[set][k]};
+        return chunk->ranges[set][tile % kChunkTiles];
     }
     // Marks a board a cut has changed; safe from any worker.
     void MarkChanged(int set, size_t tile)
@@ -42,7 +45,7 @@ public:
 private:
     static constexpr size_t kChunkTiles = 64;
     struct Chunk {
-        std::array<uint32_t, kChunkTiles> low[2]{}, high[2]{};
+        std::array<Range, kChunkTiles> ranges[2]{};
     };
 
     void Set(int set, size_t tile, Range range);
