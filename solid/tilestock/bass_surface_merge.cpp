@@ -1,8 +1,9 @@
 // Merging the flat parts of a closed surface: the tile grid gives every flat face two
-// triangles a tile. Faces across an axis (tops, floors, walls) are merged. A vertex is removed by moving it onto a neighbour (an edge collapse)
-// only where that leaves the surface exactly where it was: a vertex inside one flat piece,
-// or on a straight crease between two, moved along the crease. The link condition keeps
-// every edge between exactly two triangles, and no triangle may turn over or vanish.
+// triangles a tile; faces across an axis (tops, floors, walls) are merged. A vertex is
+// removed by moving it onto a neighbour (an edge collapse) only where that leaves the
+// surface exactly where it was: a vertex inside one flat piece, or on a straight crease
+// between two, moved along the crease. The link condition keeps every edge between exactly
+// two triangles, and no triangle may turn over or vanish.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -57,8 +58,9 @@ private:
         return a;
     }
 
-    // Floors, tops and walls the grid lines up with: a slanted face keeps its tiles, which is
-    // where its triangles' corners say how it runs.
+    // Floors, tops and walls the grid lines up with (normal within 1e-9 rad of an axis). A
+    // slanted face keeps its tiles, so that a reader sampling the surface triangle by
+    // triangle still finds its heights tile by tile.
     bool AxisFacing(const std::array<uint32_t, 3>& t) const
     {
         const txpos n = Normal(t);
