@@ -22,7 +22,7 @@ class CoplanarMerge {
 public:
     explicit CoplanarMerge(BassClosedSurface& mesh)
         : mesh_(mesh), star_(mesh.points.size()), deadTriangle_(mesh.triangles.size(), 0),
-          lockedIn_(mesh.points.size(), 0)
+          lockedIn_(mesh.points.size(), 0), retry_(mesh.points.size(), 1)
     {
         for (uint32_t t = 0; t < mesh.triangles.size(); ++t)
             for (uint32_t v : mesh.triangles[t])
@@ -31,13 +31,16 @@ public:
 
     void Run()
     {
-        for (uint32_t pass = 1;; ++pass) {
-            bool collapsed = false;
-            for (uint32_t v = 0; v < star_.size(); ++v)
-                if (lockedIn_[v] != pass && !star_[v].empty())
-                    collapsed = TryRemove(v, pass) || collapsed;
-            if (!collapsed)
-                break;
+        for (uint32_t pass = 1, again = 1; again; ++pass) {
+            again = 0;
+            for (uint32_t v = 0; v < star_.size(); ++v) {
+                if (!retry_[v] || star_[v].empty())
+                    continue;
+                if (lockedIn_[v] == pass || TryRemove(v, pass) != Outcome::Kept)
+                    again = 1;
+                else
+                    retry_[v] = 0;
+            }
         }
         Compact();
     }
@@ -118,29 +121,33 @@ private:
                slvec::Length(slvec::Cross(da, db)) <= kFlatTolerance * std::max(la, lb);
     }
 
-    bool TryRemove(uint32_t v, uint32_t pass)
+    enum class Outcome { Removed, Kept, Blocked };
+
+    // Blocked: a neighbour v could move onto took part in a collapse of this pass.
+    Outcome TryRemove(uint32_t v, uint32_t pass)
     {
         std::vector<uint32_t>& creases = creases_;
         if (!CreaseNeighbours(v, creases))
-            return false;
+            return Outcome::Kept;
+        std::vector<uint32_t>& targets = neighbours_;
+        targets.clear();
         if (creases.empty()) {
             // Inside a flat piece: any neighbour will do.
-            neighbours_.clear();
             for (uint32_t t : star_[v])
                 for (uint32_t p : mesh_.triangles[t])
-                    if (p != v && std::find(neighbours_.begin(), neighbours_.end(), p) == neighbours_.end())
-                        neighbours_.push_back(p);
-            for (uint32_t u : neighbours_)
-                if (lockedIn_[u] != pass && Collapse(v, u, pass))
-                    return true;
-            return false;
+                    if (p != v && std::find(targets.begin(), targets.end(), p) == targets.end())
+                        targets.push_back(p);
+        } else if (creases.size() == 2 && Between(creases[0], v, creases[1])) {
+            targets = creases;
         }
-        if (creases.size() != 2 || !Between(creases[0], v, creases[1]))
-            return false;
-        for (uint32_t u : {creases[0], creases[1]})
-            if (lockedIn_[u] != pass && Collapse(v, u, pass))
-                return true;
-        return false;
+        bool blocked = false;
+        for (uint32_t u : targets) {
+            if (lockedIn_[u] == pass)
+                blocked = true;
+            else if (Collapse(v, u, pass))
+                return Outcome::Removed;
+        }
+        return blocked ? Outcome::Blocked : Outcome::Kept;
     }
 
     // Moves v onto u when the link condition holds and no moved triangle turns over.
@@ -191,8 +198,9 @@ private:
             star_[u].push_back(t);
         }
         for (uint32_t p : ring_)
-            lockedIn_[p] = pass;
+            lockedIn_[p] = pass, retry_[p] = 1;
         lockedIn_[u] = lockedIn_[v] = pass;
+        retry_[u] = 1;
         std::vector<uint32_t>().swap(star_[v]);
         return true;
     }
@@ -228,6 +236,8 @@ private:
     // The pass in which a point took part in a collapse: each pass moves points whose
     // surroundings no other collapse of the pass has changed.
     std::vector<uint32_t> lockedIn_;
+    // Points whose surroundings changed since they were last kept: only they can move now.
+    std::vector<uint8_t> retry_;
     std::vector<uint32_t> creases_, neighbours_, ring_;
     std::vector<std::pair<uint32_t, uint32_t>> edges_; // (neighbour, triangle) around a point
 };
