@@ -1,6 +1,7 @@
 // Surface of a cut tile stock: building the closed mesh of a 100 x 80 x 30 box with a
 // pocket and six through holes at the default fineness (about 190,000 tiles), and writing
-// it as a binary STL file (triangles per second).
+// it as a binary STL file (triangles per second); the uncut box's surface at three
+// fineness steps, its triangles before and after merging the flat faces.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -65,5 +66,29 @@ void BM_SaveBinaryStl(benchmark::State& state)
     std::remove(path);
 }
 BENCHMARK(BM_SaveBinaryStl)->Unit(benchmark::kMillisecond);
+
+// range(0): the fineness step.
+void BM_UncutBoxSurface(benchmark::State& state)
+{
+    slBassThreadPoolInit(3);
+    BassPtr stock(slCreateBass());
+    slSetBassItems(stock.get(), 2, static_cast<double>(state.range(0)));
+    FacetsPtr box(slBoxFacets(100, 80, 30));
+    slBuildBassFacets(stock.get(), box.get(), 1, txpos{0, 0, 0});
+    size_t tiles = 0, merged = 0;
+    for (auto _ : state) {
+        BassClosedSurface mesh;
+        state.PauseTiming();
+        BassBuildTileSurface(stock.get(), mesh);
+        tiles = mesh.triangles.size();
+        state.ResumeTiming();
+        BassMergeFlatFaces(mesh);
+        merged = mesh.triangles.size();
+    }
+    state.counters["tile_triangles"] = static_cast<double>(tiles);
+    state.counters["merged_triangles"] = static_cast<double>(merged);
+    state.counters["tiles"] = stock->pTiles->nTileCount;
+}
+BENCHMARK(BM_UncutBoxSurface)->Arg(1)->Arg(5)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -497,11 +497,8 @@ int BassBoardBooleanRun(BassBarVector& stock, const BassBarVector& tool, BassBoa
         return 0;
     if (s.out.size() == stock.size() && std::memcmp(s.out.begin(), stock.begin(), stock.size() * sizeof(BassBar)) == 0)
         return 0;
-    // The new list goes in behind the old one before the old one goes: without memory for
-    // it the board keeps its material.
-    const uint32_t old = stock.size();
-    stock.insert(old, s.out.begin(), s.out.end());
-    stock.erase(0, old);
+    // Without memory for the new list the board keeps its material.
+    stock.assign(s.out.begin(), s.out.end());
     ctx.changed = true;
     return 0;
 }

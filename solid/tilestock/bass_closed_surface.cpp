@@ -397,12 +397,20 @@ private:
 
 } // namespace
 
-bool BassBuildClosedSurface(const SLbass* stock, BassClosedSurface& out)
+bool BassBuildTileSurface(const SLbass* stock, BassClosedSurface& out)
 {
     out.points.clear();
     out.triangles.clear();
     if (!BassHasStore(stock))
         return false;
     ClosedSurfaceBuilder(*stock, out).Build();
+    return true;
+}
+
+bool BassBuildClosedSurface(const SLbass* stock, BassClosedSurface& out)
+{
+    if (!BassBuildTileSurface(stock, out))
+        return false;
+    BassMergeFlatFaces(out);
     return true;
 }

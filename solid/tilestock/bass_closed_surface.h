@@ -14,6 +14,11 @@ struct BassClosedSurface {
     std::vector<std::array<uint32_t, 3>> triangles;     // counter-clockwise seen from outside
 };
 
-// Builds the surface of `stock`; false when the stock has no grid. A stock without material
-// gives an empty mesh.
+// Builds the surface of `stock`, its flat faces merged; false when the stock has no grid. A
+// stock without material gives an empty mesh.
 bool BassBuildClosedSurface(const SLbass* stock, BassClosedSurface& out);
+// The same surface before merging: two triangles a tile on every flat face.
+bool BassBuildTileSurface(const SLbass* stock, BassClosedSurface& out);
+// Merges the triangles of each flat face and straight crease into fewer, larger ones; the
+// surface stays where it was and closed.
+void BassMergeFlatFaces(BassClosedSurface& mesh);

@@ -40,43 +40,92 @@ double BassStepDivisor(double step)
     return kStepDivisors[n];
 }
 
+BassBarVector::Block BassBarVector::kErasedEmpty{0, 0, 1};
+
+namespace {
+
+constexpr uint32_t kMaxRoom = 1u << 30; // well inside the room's 31 bits
+
+// Room for `needed` bars when `room` is too small: a quarter more, at least two.
+uint32_t GrownRoom(uint32_t room, uint32_t needed)
+{
+    if (needed > kMaxRoom)
+        throw std::bad_alloc();
+    const uint64_t grown = std::max<uint64_t>({needed, room + room / 4, 2});
+    return static_cast<uint32_t>(std::min<uint64_t>(grown, kMaxRoom));
+}
+
+} // namespace
+
 void BassBarVector::Grow(uint32_t needed)
 {
-    constexpr uint32_t kMaxRoom = 1u << 30; // the largest doubling the capacity's 31 bits hold
-    uint32_t room = std::max<uint32_t>(capacity_ ? capacity_ : 2, 2);
-    while (room < needed) {
-        if (room >= kMaxRoom)
-            throw std::bad_alloc();
-        room *= 2;
-    }
-    void* grown = std::realloc(bars_, static_cast<size_t>(room) * sizeof(BassBar));
+    const uint32_t room = GrownRoom(capacity(), needed);
+    void* grown = std::realloc(OwnsRoom() ? block_ : nullptr, sizeof(Block) + static_cast<size_t>(room) * sizeof(BassBar));
     if (!grown)
         throw std::bad_alloc();
-    bars_ = static_cast<BassBar*>(grown);
-    capacity_ = room;
+    if (!OwnsRoom())
+        *static_cast<Block*>(grown) = Block{0, 0, 0};
+    block_ = static_cast<Block*>(grown);
+    block_->capacity = room;
+}
+
+void BassBarVector::clearAsErased()
+{
+    if (OwnsRoom())
+        block_->size = 0, block_->erased = 1;
+    else
+        block_ = &kErasedEmpty;
+}
+
+void BassBarVector::release()
+{
+    if (OwnsRoom())
+        std::free(block_);
+    block_ = nullptr;
 }
 
 uint32_t BassBarVector::insert(uint32_t at, const BassBar* first, const BassBar* last)
 {
-    uint32_t n = static_cast<uint32_t>(last - first);
+    const auto n = static_cast<uint32_t>(last - first);
     if (n == 0)
         return at;
-    if (size_ + n > capacity_)
-        Grow(size_ + n);
-    std::memmove(bars_ + at + n, bars_ + at, static_cast<size_t>(size_ - at) * sizeof(BassBar));
-    std::memcpy(bars_ + at, first, static_cast<size_t>(n) * sizeof(BassBar));
-    size_ += n;
-    erased_ = 0;
+    const uint32_t count = size();
+    if (count + n > capacity())
+        Grow(count + n);
+    BassBar* bars = data();
+    std::memmove(bars + at + n, bars + at, static_cast<size_t>(count - at) * sizeof(BassBar));
+    std::memcpy(bars + at, first, static_cast<size_t>(n) * sizeof(BassBar));
+    block_->size = count + n;
+    block_->erased = 0;
     return at;
+}
+
+void BassBarVector::assign(const BassBar* first, const BassBar* last)
+{
+    const auto n = static_cast<uint32_t>(last - first);
+    if (n > capacity()) {
+        BassBarVector room;
+        room.Grow(n);
+        *this = std::move(room);
+    }
+    if (n == 0) {
+        clear();
+        return;
+    }
+    std::memcpy(data(), first, static_cast<size_t>(n) * sizeof(BassBar));
+    block_->size = n;
+    block_->erased = 0;
 }
 
 void BassBarVector::erase(uint32_t from, uint32_t to)
 {
     if (to <= from)
         return;
-    std::memmove(bars_ + from, bars_ + to, static_cast<size_t>(size_ - to) * sizeof(BassBar));
-    size_ -= to - from;
-    erased_ = 0;
+    BassBar* bars = data();
+    const uint32_t count = size();
+    std::memmove(bars + from, bars + to, static_cast<size_t>(count - to) * sizeof(BassBar));
+    block_->size = count - (to - from);
+    block_->erased = 0;
 }
 
 void BassTileStore::ClearSet(int set)

@@ -44,92 +44,87 @@ struct BassBar {
 };
 static_assert(sizeof(BassBar) == 16);
 
-// The bars of one board, kept in ascending Z. Starts with no storage at all so that the
-// ~190,000 tiles of a default grid cost no heap until they receive bars; the first
-// insertion makes room for two and a full vector doubles.
+// The bars of one board, kept in ascending Z. One pointer to a block holding the count, the
+// room and the bars, so that the ~190,000 tiles of a default grid cost 8 bytes a board and
+// no heap until they receive bars. Room grows by a quarter, so that a stock's bar storage
+// stays close to the bars it holds.
 // A board emptied by an erase carries the erased mark until its bars change again: the
 // volume then knows that no material begins inside the tile, which an empty board left by
-// a cut cannot tell.
+// a cut cannot tell. An erased board without room points at a shared, never written block.
 class BassBarVector {
 public:
     BassBarVector() = default;
     BassBarVector(const BassBarVector&) = delete;
     BassBarVector& operator=(const BassBarVector&) = delete;
-    BassBarVector(BassBarVector&& o) noexcept
-        : bars_(o.bars_), size_(o.size_), capacity_(o.capacity_), erased_(o.erased_)
-    {
-        o.bars_ = nullptr;
-        o.size_ = o.capacity_ = o.erased_ = 0;
-    }
+    BassBarVector(BassBarVector&& o) noexcept : block_(o.block_) { o.block_ = nullptr; }
     BassBarVector& operator=(BassBarVector&& o) noexcept
     {
         if (this != &o) {
-            std::free(bars_);
-            bars_ = o.bars_;
-            size_ = o.size_;
-            capacity_ = o.capacity_;
-            erased_ = o.erased_;
-            o.bars_ = nullptr;
-            o.size_ = o.capacity_ = o.erased_ = 0;
+            release();
+            block_ = o.block_;
+            o.block_ = nullptr;
         }
         return *this;
     }
-    ~BassBarVector() { std::free(bars_); }
+    ~BassBarVector() { release(); }
 
-    uint32_t size() const { return size_; }
-    uint32_t capacity() const { return capacity_; }
-    bool empty() const { return size_ == 0; }
-    BassBar* begin() { return bars_; }
-    BassBar* end() { return bars_ + size_; }
-    const BassBar* begin() const { return bars_; }
-    const BassBar* end() const { return bars_ + size_; }
-    BassBar& operator[](uint32_t i) { return bars_[i]; }
-    const BassBar& operator[](uint32_t i) const { return bars_[i]; }
-    BassBar& back() { return bars_[size_ - 1]; }
+    uint32_t size() const { return block_ ? block_->size : 0; }
+    uint32_t capacity() const { return block_ ? block_->capacity : 0; }
+    bool empty() const { return size() == 0; }
+    BassBar* begin() { return data(); }
+    BassBar* end() { return data() + size(); }
+    const BassBar* begin() const { return data(); }
+    const BassBar* end() const { return data() + size(); }
+    BassBar& operator[](uint32_t i) { return data()[i]; }
+    const BassBar& operator[](uint32_t i) const { return data()[i]; }
+    BassBar& back() { return data()[size() - 1]; }
 
-    bool erased() const { return erased_ != 0; }
+    bool erased() const { return block_ && block_->erased; }
 
     // Empties the vector and keeps its room; emptying an empty one changes nothing.
     void clear()
     {
-        if (size_ != 0)
-            erased_ = 0;
-        size_ = 0;
+        if (block_ && block_->size != 0) {
+            block_->size = 0;
+            block_->erased = 0;
+        }
     }
     // Empties the vector, keeps its room and marks it erased.
-    void clearAsErased()
-    {
-        size_ = 0;
-        erased_ = 1;
-    }
+    void clearAsErased();
     // Frees the storage as well.
-    void release()
-    {
-        std::free(bars_);
-        bars_ = nullptr;
-        size_ = capacity_ = erased_ = 0;
-    }
-    void push_back(const BassBar& bar) { insert(size_, &bar, &bar + 1); }
+    void release();
+    void push_back(const BassBar& bar) { insert(size(), &bar, &bar + 1); }
     // Inserts [first, last) before index `at`; returns the index of the first inserted bar.
     uint32_t insert(uint32_t at, const BassBar* first, const BassBar* last);
+    // Replaces the bars by [first, last), which must not lie in this vector. Without room for
+    // them (std::bad_alloc) the vector keeps its bars.
+    void assign(const BassBar* first, const BassBar* last);
     // Removes [from, to), moving the tail up; the room is kept.
     void erase(uint32_t from, uint32_t to);
     void pop_back()
     {
-        --size_;
-        erased_ = 0;
+        --block_->size;
+        block_->erased = 0;
     }
 
 private:
+    struct Block {
+        uint32_t size;
+        uint32_t capacity : 31;
+        uint32_t erased : 1;
+    };
+    static_assert(sizeof(Block) == 8 && alignof(BassBar) <= 8);
+    static Block kErasedEmpty;
+
+    BassBar* data() { return block_ ? reinterpret_cast<BassBar*>(block_ + 1) : nullptr; }
+    const BassBar* data() const { return block_ ? reinterpret_cast<const BassBar*>(block_ + 1) : nullptr; }
+    bool OwnsRoom() const { return block_ && block_ != &kErasedEmpty; }
+    // Makes room for `needed` bars, keeping the bars; throws std::bad_alloc.
     void Grow(uint32_t needed);
 
-    BassBar* bars_ = nullptr;
-    uint32_t size_ = 0;
-    // the mark shares the capacity's word so that a board stays 16 bytes
-    uint32_t capacity_ : 31 = 0;
-    uint32_t erased_ : 1 = 0;
+    Block* block_ = nullptr;
 };
-static_assert(sizeof(BassBarVector) == 16);
+static_assert(sizeof(BassBarVector) == 8);
 
 using BassBoardSet = std::vector<BassBarVector>;
 

@@ -25,13 +25,6 @@ constexpr int kPriorityTop = 0;
 constexpr int kPriorityShade = 1;
 constexpr int kPriorityJob = 2;
 
-std::pair<uint32_t, uint32_t> ZRange(const BassBarVector* board)
-{
-    if (!board || board->empty())
-        return {0, 0};
-    return {(*board)[0].Z(), (*board)[board->size() - 1].Z()};
-}
-
 // Tiles per side and count of blocks along one axis for unit u.
 void PlanAxis(long extent, long unit, long& count, long& width)
 {
@@ -82,15 +75,10 @@ void BassReleaseFacetsAndFree(tagfacets* facets)
     std::free(facets);
 }
 
-BassSubtract::BassSubtract(SLbass* stock) : pool_(BassThreadPool::Instance()), stock_(stock)
+BassSubtract::BassSubtract(SLbass* stock)
+    : zRanges(stock, static_cast<size_t>(stock->pTiles->nTileCount) + 1), pool_(BassThreadPool::Instance()),
+      stock_(stock)
 {
-    const size_t count = static_cast<size_t>(stock->pTiles->nTileCount) + 1;
-    for (int set = 0; set < 2; ++set) {
-        workingZ[set].assign(count, {0, 0});
-        for (size_t t = 1; t < count; ++t)
-            workingZ[set][t] = ZRange(BassBoard(stock, set, static_cast<int32_t>(t)));
-        publishedZ[set] = workingZ[set];
-    }
 }
 
 BassSubtract::~BassSubtract()
@@ -357,7 +345,7 @@ void BassSubtract::DeferBlock(const ShadeItem& item, SubtractPacket& packet, Sub
                 out.clear();
                 BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
                                                 : packet.cells.YCell(static_cast<int32_t>(i));
-                const auto [lo, hi] = publishedZ[set][static_cast<size_t>(t)];
+                const auto [lo, hi] = zRanges.Get(set, static_cast<size_t>(t));
                 if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
                                                out) != 0)
                     out.clear();
@@ -412,7 +400,7 @@ void BassSubtract::AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& til
             continue;
         const uint32_t flagsA = FlagWord(entries[k]);
         const int set = (flagsA & kBarXBoard) ? 0 : 1;
-        const auto [lo, hi] = publishedZ[set][static_cast<size_t>(y * nx + x + 1)];
+        const auto [lo, hi] = zRanges.Get(set, static_cast<size_t>(y * nx + x + 1));
         if (lo == hi)
             continue;
         int zB = z[k + 1], posB = position[k + 1];
@@ -450,8 +438,7 @@ void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0,
     for (int set = 0; set < 2; ++set) {
         if (statuses[set] == 0)
             continue;
-        workingZ[set][static_cast<size_t>(tile)] = ZRange(BassBoard(stock_, set, tile));
-        zChanged[set] = true;
+        zRanges.MarkChanged(set, static_cast<size_t>(tile));
     }
 }
 
@@ -467,7 +454,7 @@ void BassSubtract::SubtTilesFromPacket(SubtractPacket& packet, SubtractWorkingTi
             packet.scratch.clear();
             BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
                                             : packet.cells.YCell(static_cast<int32_t>(i));
-            const auto [lo, hi] = ZRange(board);
+            const auto [lo, hi] = BassZRanges::Of(board);
             if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
                                            packet.scratch) != 0)
                 packet.scratch.clear();
@@ -490,8 +477,10 @@ void BassSubtract::SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWor
         long s[2] = {0, 0};
         for (int set = 0; set < 2; ++set) {
             const BassBarVector& tool = bars.sets[set][static_cast<size_t>(i)];
-            const auto [lo, hi] = ZRange(BassBoard(stock_, set, t));
-            if (tool.empty() || lo == hi || hi < tool[0].Z() || tool[tool.size() - 1].Z() < lo)
+            if (tool.empty())
+                continue; // the board's bars are not even read
+            const auto [lo, hi] = BassZRanges::Of(BassBoard(stock_, set, t));
+            if (lo == hi || hi < tool[0].Z() || tool[tool.size() - 1].Z() < lo)
                 continue;
             s[set] = SubtractBoard(packet, t, set, tool);
         }

@@ -16,6 +16,7 @@
 #include "tilestock/bass_raster.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
+#include "tilestock/bass_z_ranges.h"
 
 struct BassSubtractResult {
     long code = 0;
@@ -107,8 +108,6 @@ private:
     std::vector<T*> items_;
 };
 
-using BassZMap = std::vector<std::pair<uint32_t, uint32_t>>;
-
 class BassSubtract {
 public:
     explicit BassSubtract(SLbass* stock);
@@ -122,8 +121,8 @@ public:
     BassSubtractResult ownResult;
     double cutVolumeSum = 0;
     bool cutVolumeOn = false;
-    BassZMap publishedZ[2], workingZ[2];
-    std::atomic<bool> zChanged[2] = {false, false};
+    // What shading reads of the boards' heights; changed boards are read again on publishing.
+    BassZRanges zRanges;
 
 private:
     struct ShadeItem {

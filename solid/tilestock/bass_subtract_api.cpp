@@ -160,13 +160,6 @@ SL_API double slBassSubtractCutVolumeTerm(SLbass* stock)
 
 SL_API void slBassSubtractUpdateZMap(SLbass* stock)
 {
-    BassSubtract* engine = BassEngineOf(stock);
-    if (!engine)
-        return;
-    for (int set = 0; set < 2; ++set) {
-        if (!engine->zChanged[set])
-            continue;
-        engine->publishedZ[set] = engine->workingZ[set];
-        engine->zChanged[set] = false;
-    }
+    if (BassSubtract* engine = BassEngineOf(stock))
+        engine->zRanges.Publish();
 }

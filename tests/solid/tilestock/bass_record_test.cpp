@@ -2,7 +2,9 @@
 // the memory promise of empty tiles, and colour change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "solid/tilestock/bass_test_util.h"
 #include "tilestock/tile_grid.h"
@@ -217,6 +219,77 @@ TEST(BassGrid, TileStateBitsCoverEveryTileNumber)
     EXPECT_EQ(slGetBitmem(bits, count), 0);
     slBuildBassTileState(nullptr, bits);
     slDestroyBitMem(bits);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint32_t> Heights(const BassBarVector& v)
+{
+    std::vector<uint32_t> z;
+    for (const BassBar& b : v)
+        z.push_back(b.Z());
+    return z;
+}
+
+// A board's bars, its erased mark and its room through every change a cut or an edit makes.
+TEST(BassBoard, BarsMarkAndRoomFollowEachChange)
+{
+    BassBarVector board;
+    EXPECT_TRUE(board.empty());
+    EXPECT_EQ(board.begin(), board.end());
+    EXPECT_FALSE(board.erased());
+
+    // An erase of a board without room marks it, emptying it again keeps the mark, and the
+    // first bar clears it.
+    board.clearAsErased();
+    board.clear();
+    EXPECT_TRUE(board.erased());
+    EXPECT_EQ(board.capacity(), 0u);
+    board.push_back(Bar(0, 30, kBarUpperSolid));
+    EXPECT_FALSE(board.erased());
+
+    const BassBar more[] = {Bar(0, 10, 0), Bar(0, 20, 0)};
+    EXPECT_EQ(board.insert(0, more, more + 2), 0u);
+    EXPECT_EQ(Heights(board), (std::vector<uint32_t>{10, 20, 30}));
+    board.erase(1, 2);
+    EXPECT_EQ(Heights(board), (std::vector<uint32_t>{10, 30}));
+
+    // Replacing by a longer list makes room; by a shorter one keeps it.
+    std::vector<BassBar> longer;
+    for (uint32_t z = 1; z <= 9; ++z)
+        longer.push_back(Bar(0, z, 0));
+    board.assign(longer.data(), longer.data() + longer.size());
+    EXPECT_EQ(Heights(board).size(), 9u);
+    const uint32_t room = board.capacity();
+    board.assign(more, more + 2);
+    EXPECT_EQ(Heights(board), (std::vector<uint32_t>{10, 20}));
+    EXPECT_EQ(board.capacity(), room);
+
+    // An erase with room keeps the room; a move hands over bars and mark.
+    board.clearAsErased();
+    EXPECT_EQ(board.capacity(), room);
+    BassBarVector moved(std::move(board));
+    EXPECT_TRUE(moved.erased());
+    EXPECT_FALSE(board.erased());
+    EXPECT_EQ(board.capacity(), 0u);
+    moved.assign(more, more + 1);
+    EXPECT_FALSE(moved.erased());
+    moved.assign(more, more);
+    EXPECT_TRUE(moved.empty());
+    moved.release();
+    EXPECT_EQ(moved.capacity(), 0u);
+}
+
+// Room grows by a quarter, not by doubling: a long board holds little unused room.
+TEST(BassBoard, RoomStaysCloseToTheBars)
+{
+    BassBarVector board;
+    for (uint32_t n = 1; n <= 5000; ++n) {
+        board.push_back(Bar(0, n, 0));
+        ASSERT_LE(board.capacity(), std::max<uint32_t>(2, n + n / 4 + 1)) << n;
+    }
 }
 
 } // namespace

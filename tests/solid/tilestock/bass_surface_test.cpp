@@ -12,7 +12,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -337,6 +339,53 @@ TEST_F(BassSurfaceTest, StockSurfaceIsClosedAndHoldsTheStockVolume)
         EXPECT_EQ(UnpairedEdges(mesh), 0);
         const double measured = slVolumeBass(stock.get());
         EXPECT_NEAR(EnclosedVolume(mesh), measured, 0.01 * measured);
+    }
+}
+
+double SurfaceArea(const BassClosedSurface& mesh)
+{
+    double twice = 0;
+    for (const auto& t : mesh.triangles) {
+        const txpos& a = mesh.points[t[0]];
+        twice += slvec::Length(slvec::Cross(slvec::Sub(mesh.points[t[1]], a), slvec::Sub(mesh.points[t[2]], a)));
+    }
+    return twice / 2;
+}
+
+// Merging flat faces keeps the surface where the tiles put it: closed, the same volume and
+// area, every corner a corner of the tile surface; an uncut box keeps a handful of triangles.
+TEST_F(BassSurfaceTest, MergedFlatFacesKeepTheTileSurface)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(SLbass*)>> cuts;
+        double mostTriangleShare; // merged triangles against the tile surface's
+    };
+    const Case cases[] = {
+        {"box", {}, 0.01},
+        {"pocket", {CutPocket}, 0.1},
+        {"through hole", {CutThroughHole}, 0.5},
+        {"ball dimple", {CutBallDimple}, 0.5},
+        {"drill point", {CutPointedHole}, 0.5},
+        {"all together", {CutPocket, CutThroughHole, CutSlot, CutBallDimple}, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BassPtr stock = BoxStock();
+        for (const auto& cut : c.cuts)
+            cut(stock.get());
+        BassClosedSurface tiles, merged;
+        ASSERT_TRUE(BassBuildTileSurface(stock.get(), tiles));
+        ASSERT_TRUE(BassBuildClosedSurface(stock.get(), merged));
+        EXPECT_EQ(UnpairedEdges(merged), 0);
+        EXPECT_LE(merged.triangles.size(), c.mostTriangleShare * tiles.triangles.size());
+        EXPECT_NEAR(EnclosedVolume(merged), EnclosedVolume(tiles), 1e-9 * EnclosedVolume(tiles));
+        EXPECT_NEAR(SurfaceArea(merged), SurfaceArea(tiles), 1e-9 * SurfaceArea(tiles));
+        std::set<std::tuple<double, double, double>> corners;
+        for (const txpos& p : tiles.points)
+            corners.emplace(p.x, p.y, p.z);
+        for (const txpos& p : merged.points)
+            ASSERT_TRUE(corners.count({p.x, p.y, p.z})) << p.x << " " << p.y << " " << p.z;
     }
 }
 

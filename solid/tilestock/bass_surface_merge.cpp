@@ -1,0 +1,250 @@
+// Merging the flat parts of a closed surface: the tile grid gives every flat face two
+// triangles a tile; faces across an axis (tops, floors, walls) are merged. A vertex is
+// removed by moving it onto a neighbour (an edge collapse) only where that leaves the
+// surface exactly where it was: a vertex inside one flat piece, or on a straight crease
+// between two, moved along the crease. The link condition keeps every edge between exactly
+// two triangles, and no triangle may turn over or vanish.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "sl_vec.h"
+#include "tilestock/bass_closed_surface.h"
+
+namespace {
+
+// Distances below this (mm) count as lying in a plane or on a line.
+constexpr double kFlatTolerance = 1e-9;
+// A moved triangle keeps at least this share of its doubled area's direction.
+constexpr double kMinAreaShare = 1e-6;
+
+class CoplanarMerge {
+public:
+    explicit CoplanarMerge(BassClosedSurface& mesh)
+        : mesh_(mesh), star_(mesh.points.size()), deadTriangle_(mesh.triangles.size(), 0),
+          lockedIn_(mesh.points.size(), 0), retry_(mesh.points.size(), 1)
+    {
+        for (uint32_t t = 0; t < mesh.triangles.size(); ++t)
+            for (uint32_t v : mesh.triangles[t])
+                star_[v].push_back(t);
+    }
+
+    void Run()
+    {
+        for (uint32_t pass = 1, again = 1; again; ++pass) {
+            again = 0;
+            for (uint32_t v = 0; v < star_.size(); ++v) {
+                if (!retry_[v] || star_[v].empty())
+                    continue;
+                if (lockedIn_[v] == pass || TryRemove(v, pass) != Outcome::Kept)
+                    again = 1;
+                else
+                    retry_[v] = 0;
+            }
+        }
+        Compact();
+    }
+
+private:
+    const txpos& P(uint32_t v) const { return mesh_.points[v]; }
+    txpos Normal(const std::array<uint32_t, 3>& t) const
+    {
+        return slvec::Cross(slvec::Sub(P(t[1]), P(t[0])), slvec::Sub(P(t[2]), P(t[0])));
+    }
+    static bool Has(const std::array<uint32_t, 3>& t, uint32_t v) { return t[0] == v || t[1] == v || t[2] == v; }
+    // The corner of t that is neither a nor b.
+    static uint32_t Third(const std::array<uint32_t, 3>& t, uint32_t a, uint32_t b)
+    {
+        for (uint32_t v : t)
+            if (v != a && v != b)
+                return v;
+        return a;
+    }
+
+    // Floors, tops and walls the grid lines up with (normal within 1e-9 rad of an axis). A
+    // slanted face keeps its tiles, so that a reader sampling the surface triangle by
+    // triangle still finds its heights tile by tile.
+    bool AxisFacing(const std::array<uint32_t, 3>& t) const
+    {
+        const txpos n = Normal(t);
+        const double length = slvec::Length(n), limit = kFlatTolerance * length;
+        const int small = (std::fabs(n.x) <= limit) + (std::fabs(n.y) <= limit) + (std::fabs(n.z) <= limit);
+        return length > 0 && small == 2;
+    }
+
+    bool InPlaneOf(const std::array<uint32_t, 3>& t, const txpos& p) const
+    {
+        const txpos n = Normal(t);
+        const double length = slvec::Length(n);
+        return length > 0 && std::fabs(slvec::Dot(n, slvec::Sub(p, P(t[0])))) <= kFlatTolerance * length;
+    }
+
+    // The neighbours of v across which v's surface bends. False unless the triangles around
+    // v form one fan whose every edge at v is shared by exactly two of them.
+    bool CreaseNeighbours(uint32_t v, std::vector<uint32_t>& out)
+    {
+        out.clear();
+        edges_.clear();
+        for (uint32_t t : star_[v])
+            for (uint32_t p : mesh_.triangles[t])
+                if (p != v)
+                    edges_.emplace_back(p, t);
+        std::sort(edges_.begin(), edges_.end());
+        for (size_t k = 0; k < edges_.size(); k += 2) {
+            if (k + 1 >= edges_.size() || edges_[k + 1].first != edges_[k].first ||
+                (k + 2 < edges_.size() && edges_[k + 2].first == edges_[k].first))
+                return false;
+            const auto& a = mesh_.triangles[edges_[k].second];
+            const auto& b = mesh_.triangles[edges_[k + 1].second];
+            const uint32_t p = edges_[k].first;
+            if (!(AxisFacing(a) && slvec::Dot(Normal(a), Normal(b)) > 0 && InPlaneOf(a, P(Third(b, v, p)))))
+                out.push_back(p);
+        }
+        // Walk round the fan from its first triangle: it must come back having met them all.
+        const uint32_t first = star_[v].front();
+        uint32_t t = first, p = Third(mesh_.triangles[t], v, v), steps = 0;
+        do {
+            p = Third(mesh_.triangles[t], v, p);
+            const auto at = std::lower_bound(edges_.begin(), edges_.end(), std::pair<uint32_t, uint32_t>{p, 0});
+            t = at->second == t ? (at + 1)->second : at->second;
+            ++steps;
+        } while (t != first && steps <= star_[v].size());
+        return t == first && steps == star_[v].size();
+    }
+
+    // v between a and b on one straight line.
+    bool Between(uint32_t a, uint32_t v, uint32_t b) const
+    {
+        const txpos da = slvec::Sub(P(a), P(v)), db = slvec::Sub(P(b), P(v));
+        const double la = slvec::Length(da), lb = slvec::Length(db);
+        return la > 0 && lb > 0 && slvec::Dot(da, db) < 0 &&
+               slvec::Length(slvec::Cross(da, db)) <= kFlatTolerance * std::max(la, lb);
+    }
+
+    enum class Outcome { Removed, Kept, Blocked };
+
+    // Blocked: a neighbour v could move onto took part in a collapse of this pass.
+    Outcome TryRemove(uint32_t v, uint32_t pass)
+    {
+        std::vector<uint32_t>& creases = creases_;
+        if (!CreaseNeighbours(v, creases))
+            return Outcome::Kept;
+        std::vector<uint32_t>& targets = neighbours_;
+        targets.clear();
+        if (creases.empty()) {
+            // Inside a flat piece: any neighbour will do.
+            for (uint32_t t : star_[v])
+                for (uint32_t p : mesh_.triangles[t])
+                    if (p != v && std::find(targets.begin(), targets.end(), p) == targets.end())
+                        targets.push_back(p);
+        } else if (creases.size() == 2 && Between(creases[0], v, creases[1])) {
+            targets = creases;
+        }
+        bool blocked = false;
+        for (uint32_t u : targets) {
+            if (lockedIn_[u] == pass)
+                blocked = true;
+            else if (Collapse(v, u, pass))
+                return Outcome::Removed;
+        }
+        return blocked ? Outcome::Blocked : Outcome::Kept;
+    }
+
+    // Moves v onto u when the link condition holds and no moved triangle turns over.
+    bool Collapse(uint32_t v, uint32_t u, uint32_t pass)
+    {
+        uint32_t shared[2], opposite[2], count = 0;
+        for (uint32_t t : star_[v]) {
+            if (!Has(mesh_.triangles[t], u))
+                continue;
+            if (count == 2)
+                return false;
+            shared[count] = t;
+            opposite[count++] = Third(mesh_.triangles[t], u, v);
+        }
+        if (count != 2 || opposite[0] == opposite[1])
+            return false;
+        // Link condition: u and v have no common neighbour but the two opposite corners.
+        ring_.clear();
+        for (uint32_t t : star_[v])
+            for (uint32_t p : mesh_.triangles[t])
+                if (p != v && p != u)
+                    ring_.push_back(p);
+        std::sort(ring_.begin(), ring_.end());
+        for (uint32_t t : star_[u])
+            for (uint32_t p : mesh_.triangles[t])
+                if (p != u && p != v && p != opposite[0] && p != opposite[1] &&
+                    std::binary_search(ring_.begin(), ring_.end(), p))
+                    return false;
+        for (uint32_t t : star_[v]) {
+            if (t == shared[0] || t == shared[1])
+                continue;
+            std::array<uint32_t, 3> moved = mesh_.triangles[t];
+            const txpos before = Normal(moved);
+            std::replace(moved.begin(), moved.end(), v, u);
+            if (slvec::Dot(Normal(moved), before) <= kMinAreaShare * slvec::Dot(before, before))
+                return false;
+        }
+        for (uint32_t t : shared) {
+            deadTriangle_[t] = 1;
+            for (uint32_t p : mesh_.triangles[t])
+                if (p != v)
+                    Unlink(p, t);
+        }
+        for (uint32_t t : star_[v]) {
+            if (t == shared[0] || t == shared[1])
+                continue;
+            std::replace(mesh_.triangles[t].begin(), mesh_.triangles[t].end(), v, u);
+            star_[u].push_back(t);
+        }
+        for (uint32_t p : ring_)
+            lockedIn_[p] = pass, retry_[p] = 1;
+        lockedIn_[u] = lockedIn_[v] = pass;
+        retry_[u] = 1;
+        std::vector<uint32_t>().swap(star_[v]);
+        return true;
+    }
+
+    void Unlink(uint32_t v, uint32_t t)
+    {
+        auto& s = star_[v];
+        s.erase(std::find(s.begin(), s.end(), t));
+    }
+
+    // Drops removed triangles and the points no triangle uses, keeping the order of both.
+    void Compact()
+    {
+        std::vector<uint32_t> index(mesh_.points.size(), UINT32_MAX);
+        std::vector<txpos> points;
+        for (uint32_t v = 0; v < mesh_.points.size(); ++v)
+            if (!star_[v].empty()) {
+                index[v] = static_cast<uint32_t>(points.size());
+                points.push_back(mesh_.points[v]);
+            }
+        std::vector<std::array<uint32_t, 3>> triangles;
+        for (uint32_t t = 0; t < mesh_.triangles.size(); ++t)
+            if (!deadTriangle_[t])
+                triangles.push_back({index[mesh_.triangles[t][0]], index[mesh_.triangles[t][1]],
+                                     index[mesh_.triangles[t][2]]});
+        mesh_.points = std::move(points);
+        mesh_.triangles = std::move(triangles);
+    }
+
+    BassClosedSurface& mesh_;
+    std::vector<std::vector<uint32_t>> star_; // the live triangles around each point
+    std::vector<uint8_t> deadTriangle_;
+    // The pass in which a point took part in a collapse: each pass moves points whose
+    // surroundings no other collapse of the pass has changed.
+    std::vector<uint32_t> lockedIn_;
+    // Points whose surroundings changed since they were last kept: only they can move now.
+    std::vector<uint8_t> retry_;
+    std::vector<uint32_t> creases_, neighbours_, ring_;
+    std::vector<std::pair<uint32_t, uint32_t>> edges_; // (neighbour, triangle) around a point
+};
+
+} // namespace
+
+void BassMergeFlatFaces(BassClosedSurface& mesh)
+{
+    CoplanarMerge(mesh).Run();
+}
