@@ -71,7 +71,9 @@ long startEntry(const tagBassView* r, long column)
     return k;
 }
 
-void clearColumn(const BassRenderContext& c, long column)
+} // namespace
+
+void BassClearColumn(const BassRenderContext& c, long column)
 {
     tagBassView* r = c.view;
     const float* clear = r->view ? r->view->clearColor : nullptr;
@@ -84,6 +86,8 @@ void clearColumn(const BassRenderContext& c, long column)
         r->images.color[i] = word | 0xFF000000u;
     }
 }
+
+namespace {
 
 // A drawer for tile (column, row): the screen base at the quadrant's grid point plus half the
 // diagonal step (a comparison pass: the tile's own corner).
@@ -215,7 +219,7 @@ bool beginColumn(BassRenderContext& c, long column, BassFreeRowList& rows)
     BassInitFreeRows(rows, static_cast<int32_t>(firstRow), static_cast<int32_t>(firstRow + r->renderHeight - 1));
     // A comparison's stock pass keeps what its target pass left (the target cleared the column).
     if ((r->flags & kBassShowIncremental) && r->compareSide != -1)
-        clearColumn(c, column);
+        BassClearColumn(c, column);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // own tasks only, so unrelated pool work does not hold the frame.
 #include "render/make_buffer.h"
 
+#include "render/column_tiles.h"
 #include "render/column_walks.h"
 #include "render/render_column.h"
 #include "render/render_frame.h"
@@ -67,14 +68,15 @@ long imageColumn(const tagBassView* r, long column, long c)
     return column + c - (r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.x));
 }
 
-// Board-mode passes that draw the stock go through the board rasteriser: comparison stock
-// passes included (their colours come from the bars' comparison codes), and views along the
-// vertical axis in any roll (the set-up never turns their image). Ray cast: tile mode, a
-// comparison's target pass (the board walk places tiles on the stock's own grid, so a target
-// reaching past the stock would be cut off or shifted; the ray caster leaves its marker and
-// points in world place), and pick passes: a board-mode tile is smaller than a pixel, and the
-// pick names the tile under the pixel's centre, which the first board met at the pick row is
-// not (up to a pixel's worth of tiles off).
+// Tile-mode passes that draw the stock go through the tile sweep. Board-mode passes that draw
+// the stock go through the board rasteriser: comparison stock passes included (their colours
+// come from the bars' comparison codes), and views along the vertical axis in any roll (the
+// set-up never turns their image). Ray cast: tile-mode comparison and pick passes, a
+// comparison's target pass in board mode (the board walk places tiles on the stock's own
+// grid, so a target reaching past the stock would be cut off or shifted; the ray caster
+// leaves its marker and points in world place), and board-mode pick passes: a board-mode
+// tile is smaller than a pixel, and the pick names the tile under the pixel's centre, which
+// the first board met at the pick row is not (up to a pixel's worth of tiles off).
 // Board walks start from the entry centred nearest the pixel's centre: once a tile spans more
 // than about a pixel and a half (coarse stocks, close views) a walk can run more than a pixel
 // beside its column and walls come from boards along them, too near or too far, so those
@@ -83,9 +85,22 @@ constexpr double kLargestWalkedSpan = 1.5;
 
 bool rasterised(const tagBassView* r)
 {
+    if (r->mode == kBassTileMode)
+        return !(r->flags & (kBassShowPick | kBassShowGouge | kBassShowUncut)) && r->compareSide == 0;
     const bool walkable = r->axialView || r->boardSpanMax - r->boardSpanMin <= kLargestWalkedSpan;
     return r->mode == kBassBoardMode && !(r->flags & kBassShowPick) && r->compareSide != 1 && r->startTable &&
            r->walkTable && walkable;
+}
+
+// Tile mode: the render image's row and window depth per Z unit, signed.
+void heightSteps(const SLbass* stock, const tagBassView* r, double& rows, double& depth)
+{
+    constexpr double kUnits = 1024;
+    const txpos& o = stock->BassOriginInWorld;
+    const txpos a = BassInRenderImage(BassProjectPlaced(o, r), r);
+    const txpos b = BassInRenderImage(BassProjectPlaced({o.x, o.y, o.z + kUnits * stock->pTiles->dZStep}, r), r);
+    rows = (b.y - a.y) / kUnits;
+    depth = (b.z - a.z) / kUnits;
 }
 
 } // namespace
@@ -112,10 +127,14 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
         return 0;
     const bool raster = rasterised(record);
     std::vector<BassRenderContext> contexts(std::max<uint32_t>(1, slBassThreadPoolGetSize()));
+    double rowsPerZ = 0, depthPerZ = 0;
+    heightSteps(stock, record, rowsPerZ, depthPerZ);
     for (BassRenderContext& context : contexts) {
         context.stock = stock;
         context.view = record;
         context.malformed = malformed.data();
+        context.rowsPerZ = rowsPerZ;
+        context.depthPerZ = depthPerZ;
     }
     ColumnLatch latch;
     latch.remaining = last - first + 1;
@@ -127,8 +146,9 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
             }
             BassFreeRowList rows;
             BassRenderContext& context = contexts[static_cast<size_t>(worker) % contexts.size()];
-            const long status = record->axialView ? BassWalkColumnRows(context, column, rows)
-                                                  : BassWalkColumnBoards(context, column, rows);
+            const long status = record->mode == kBassTileMode ? BassWalkColumnTiles(context, column, rows)
+                                : record->axialView                 ? BassWalkColumnRows(context, column, rows)
+                                                                    : BassWalkColumnBoards(context, column, rows);
             // A malformed board ends only its column: the pass counts such boards beforehand.
             latch.Finish(status == kBassMalformedBoard ? 0 : status);
         }));

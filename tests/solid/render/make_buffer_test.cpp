@@ -15,7 +15,9 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +49,14 @@ protected:
         FacetsPtr box(slBoxFacets(100, 80, 30));
         ASSERT_EQ(slBuildBassFacets(stock_.get(), box.get(), 1, txpos{0, 0, 0}), 0);
         ASSERT_EQ(slBuildBassViewBuf(view_, 1), 0);
+    }
+
+    // The block again on tiles of `tileSize`: coarse enough that a tile spans pixels.
+    void coarseStock(double tileSize)
+    {
+        stock_.reset(slCreateBass());
+        FacetsPtr box(slBoxFacets(100, 80, 30));
+        ASSERT_EQ(slBuildSpecBassFacets(stock_.get(), box.get(), 1, txpos{0, 0, 0}, txpos{0, 0, 0}, tileSize), 0);
     }
 
     void cutPocket()
@@ -143,6 +153,41 @@ protected:
         return depth;
     }
 
+    // The window's depth after drawing axis-aligned boxes {x0, y0, z0, x1, y1, z1} with GL.
+    static std::vector<float> boxesDepth(std::initializer_list<std::array<double, 6>> boxes)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBegin(GL_QUADS);
+        for (const auto& b : boxes)
+            for (int axis = 0; axis < 3; ++axis)
+                for (int side = 0; side < 2; ++side) {
+                    const double at = b[axis + 3 * side];
+                    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                    const double us[4] = {b[u], b[u + 3], b[u + 3], b[u]}, vs[4] = {b[v], b[v], b[v + 3], b[v + 3]};
+                    for (int k = 0; k < 4; ++k) {
+                        double p[3];
+                        p[axis] = at;
+                        p[u] = us[k];
+                        p[v] = vs[k];
+                        glVertex3d(p[0], p[1], p[2]);
+                    }
+                }
+        glEnd();
+        std::vector<float> depth(kSurfaceSide * kSurfaceSide);
+        glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        return depth;
+    }
+
+    // The block with its pocket as five boxes: the floor slab and the pocket's four rims.
+    static std::vector<float> pocketedBlockDepth()
+    {
+        return boxesDepth({{0, 0, 0, 100, 80, 20},
+                           {0, 0, 20, 30, 80, 30},
+                           {70, 0, 20, 100, 80, 30},
+                           {30, 0, 20, 70, 20, 30},
+                           {30, 50, 20, 70, 80, 30}});
+    }
+
     // How much the reference depth changes from this pixel to a covered neighbour: a turned
     // image samples up to a pixel away from the window's pixel centres.
     static double pixelSlope(const std::vector<float>& reference, long x, long y)
@@ -159,9 +204,10 @@ protected:
         return slope;
     }
 
-    Agreement compare(const tagBassView* r)
+    Agreement compare(const tagBassView* r) { return compare(r, referenceDepth()); }
+
+    Agreement compare(const tagBassView* r, const std::vector<float>& reference)
     {
-        const std::vector<float> reference = referenceDepth();
         BassRenderFrame frame;
         EXPECT_TRUE(BassBuildRenderFrame(r, stock_.get(), nullptr, frame));
         // One tile step's depth, or the depth of one Z step in a view where tiles keep their depth.
@@ -250,6 +296,37 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         EXPECT_GT(a.pixels, 1000);
         EXPECT_GE(a.Coverage(), v.coverage) << a.coverageAgrees << " of " << a.pixels;
         EXPECT_GE(a.Depth(), 0.95) << a.depthAgrees << " of " << a.bothCover;
+    }
+}
+
+// Tiles spanning several pixels are drawn in tile mode: each column's tiles swept into slabs.
+// On 2.5 mm tiles the block and its pocket lie on tile edges, so the stock is exactly the
+// five boxes GL draws (the closed surface would stand the low-side walls half a tile out).
+TEST_F(MakeBufferTest, TileModeImagesAgreeWithTheClosedSurfaceDrawnByGl)
+{
+    coarseStock(2.5);
+    cutPocket();
+    const struct {
+        const char* name;
+        long plane;
+        double turn, roll;
+    } views[] = {
+        {"isometric", 3, 0, 0},      {"front", 1, 0, 0},         {"top", 0, 0, 0},         {"top, rolled", 0, 0, 30},
+        {"rolled", 3, 0, 30},        {"below", 1, 0, 0},         {"quadrant 1", 3, 90, 0}, {"quadrant 2", 3, 180, 0},
+        {"quadrant 3", 3, 270, 0},   {"turned 20", 3, 20, 0},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        look(v.plane, v.turn, v.roll);
+        if (std::strcmp(v.name, "below") == 0)
+            glRotated(-70, 1, 0, 0);
+        RecordPtr r = render(kBassShowTileMode);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->mode, kBassTileMode);
+        const Agreement a = compare(r.get(), pocketedBlockDepth());
+        EXPECT_GT(a.pixels, 1000);
+        EXPECT_GE(a.Coverage(), 0.99) << a.coverageAgrees << " of " << a.pixels;
+        EXPECT_GE(a.Depth(), 0.99) << a.depthAgrees << " of " << a.bothCover;
     }
 }
 
