@@ -188,6 +188,29 @@ protected:
                            {30, 50, 20, 70, 80, 30}});
     }
 
+    // The pass's images for 1, 2 and 5 workers of the pool, byte for byte.
+    void workerCountsGiveOneImage(uint32_t flags)
+    {
+        cutPocket();
+        look(3, 30, 10);
+        std::vector<uint32_t> colour;
+        std::vector<float> depth;
+        for (int workers : {1, 2, 5}) {
+            slBassThreadPoolInit(workers);
+            RecordPtr r = render(flags);
+            ASSERT_TRUE(r);
+            const std::vector<uint32_t> c(r->images.color, r->images.color + r->renderPixels);
+            const std::vector<float> d(r->images.depth, r->images.depth + r->renderPixels);
+            if (colour.empty()) {
+                colour = c;
+                depth = d;
+                continue;
+            }
+            EXPECT_EQ(c, colour) << workers << " workers";
+            EXPECT_TRUE(std::memcmp(d.data(), depth.data(), d.size() * sizeof(float)) == 0) << workers << " workers";
+        }
+    }
+
     // How much the reference depth changes from this pixel to a covered neighbour: a turned
     // image samples up to a pixel away from the window's pixel centres.
     static double pixelSlope(const std::vector<float>& reference, long x, long y)
@@ -302,7 +325,7 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
 // Tiles spanning several pixels are drawn in tile mode: each column's tiles swept into slabs.
 // On 2.5 mm tiles the block and its pocket lie on tile edges, so the stock is exactly the
 // five boxes GL draws (the closed surface would stand the low-side walls half a tile out).
-TEST_F(MakeBufferTest, TileModeImagesAgreeWithTheClosedSurfaceDrawnByGl)
+TEST_F(MakeBufferTest, TileModeImagesAgreeWithTheBlockDrawnByGl)
 {
     coarseStock(2.5);
     cutPocket();
@@ -336,7 +359,11 @@ TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
         const char* name;
         long plane;
         double turn, roll;
-    } views[] = {{"isometric", 3, 0, 0}, {"front", 1, 0, 0}, {"quadrant 2", 3, 180, 0}, {"rolled", 3, 0, 30}};
+        bool tiles; // on the coarse block in tile mode
+    } views[] = {{"isometric", 3, 0, 0, false},          {"front", 1, 0, 0, false},
+                 {"quadrant 2", 3, 180, 0, false},       {"rolled", 3, 0, 30, false},
+                 {"isometric, tile mode", 3, 0, 0, true}, {"front, tile mode", 1, 0, 0, true},
+                 {"quadrant 2, tile mode", 3, 180, 0, true}, {"rolled, tile mode", 3, 0, 30, true}};
     const BassBarVector* board = BassBoard(stock_.get(), 0, BassTileNumber(*stock_->pTiles, 5, 5));
     ASSERT_TRUE(board && !board->empty());
     const int shade = (*board)[0].CU; // the box has one colour
@@ -350,6 +377,8 @@ TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
     slColorMap(colours.map);
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
+        if (v.tiles && stock_->pTiles->nTileCntX > 50)
+            coarseStock(2.5);
         look(v.plane, v.turn, v.roll);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
@@ -359,8 +388,9 @@ TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
         // about the half vector; without a specular material both light alike.
         const GLfloat black[4] = {0, 0, 0, 1};
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
-        RecordPtr r = render();
+        RecordPtr r = render(v.tiles ? kBassShowTileMode : 0);
         ASSERT_TRUE(r);
+        EXPECT_EQ(r->mode, v.tiles ? kBassTileMode : kBassBoardMode);
         std::vector<uint32_t> reference;
         const std::vector<float> depth = referenceDepth(&reference, shade);
         BassRenderFrame frame;
@@ -389,24 +419,13 @@ TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
 
 TEST_F(MakeBufferTest, ImagesAreTheSameForAnyNumberOfWorkers)
 {
-    cutPocket();
-    look(3, 30, 10);
-    std::vector<uint32_t> colour;
-    std::vector<float> depth;
-    for (int workers : {1, 2, 5}) {
-        slBassThreadPoolInit(workers);
-        RecordPtr r = render();
-        ASSERT_TRUE(r);
-        const std::vector<uint32_t> c(r->images.color, r->images.color + r->renderPixels);
-        const std::vector<float> d(r->images.depth, r->images.depth + r->renderPixels);
-        if (colour.empty()) {
-            colour = c;
-            depth = d;
-            continue;
-        }
-        EXPECT_EQ(c, colour) << workers << " workers";
-        EXPECT_TRUE(std::memcmp(d.data(), depth.data(), d.size() * sizeof(float)) == 0) << workers << " workers";
-    }
+    workerCountsGiveOneImage(0);
+}
+
+TEST_F(MakeBufferTest, TileModeImagesAreTheSameForAnyNumberOfWorkers)
+{
+    coarseStock(2.5);
+    workerCountsGiveOneImage(kBassShowTileMode);
 }
 
 TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
