@@ -71,7 +71,7 @@ long imageColumn(const tagBassView* r, long column, long c)
 // Tile-mode passes that draw the stock go through the tile sweep. Board-mode passes that draw
 // the stock go through the board rasteriser: comparison stock passes included (their colours
 // come from the bars' comparison codes), and views along the vertical axis in any roll (the
-// set-up never turns their image). Ray cast: tile-mode comparison and pick passes, a
+// set-up never turns their image). Ray cast: tile-mode comparison passes, a
 // comparison's target pass in board mode (the board walk places tiles on the stock's own
 // grid, so a target reaching past the stock would be cut off or shifted; the ray caster
 // leaves its marker and points in world place), and board-mode pick passes: a board-mode
@@ -86,7 +86,7 @@ constexpr double kLargestWalkedSpan = 1.5;
 bool rasterised(const tagBassView* r)
 {
     if (r->mode == kBassTileMode)
-        return !(r->flags & (kBassShowPick | kBassShowGouge | kBassShowUncut)) && r->compareSide == 0;
+        return !(r->flags & (kBassShowGouge | kBassShowUncut)) && r->compareSide == 0;
     const bool walkable = r->axialView || r->boardSpanMax - r->boardSpanMin <= kLargestWalkedSpan;
     return r->mode == kBassBoardMode && !(r->flags & kBassShowPick) && r->compareSide != 1 && r->startTable &&
            r->walkTable && walkable;
@@ -136,21 +136,29 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
         context.rowsPerZ = rowsPerZ;
         context.depthPerZ = depthPerZ;
     }
+    auto renderColumn = [&](long column, BassRenderContext& context) {
+        if (!raster)
+            return BassRenderColumn(frame, record, column);
+        BassFreeRowList rows;
+        const long status = record->mode == kBassTileMode ? BassWalkColumnTiles(context, column, rows)
+                            : record->axialView                 ? BassWalkColumnRows(context, column, rows)
+                                                                : BassWalkColumnBoards(context, column, rows);
+        // A malformed board ends only its column: the pass counts such boards beforehand.
+        return status == kBassMalformedBoard ? 0 : status;
+    };
+    // A swept pick pass runs its few columns here, one after the other: one pick result.
+    if (raster && (record->flags & kBassShowPick)) {
+        long failure = 0;
+        for (long column = first; column <= last; ++column)
+            if (const long status = renderColumn(column, contexts[0]); status && !failure)
+                failure = status;
+        return failure;
+    }
     ColumnLatch latch;
     latch.remaining = last - first + 1;
     for (long column = first; column <= last; ++column)
         slBassThreadPoolPush(BassTask([&, column](int32_t worker) {
-            if (!raster) {
-                latch.Finish(BassRenderColumn(frame, record, column));
-                return;
-            }
-            BassFreeRowList rows;
-            BassRenderContext& context = contexts[static_cast<size_t>(worker) % contexts.size()];
-            const long status = record->mode == kBassTileMode ? BassWalkColumnTiles(context, column, rows)
-                                : record->axialView                 ? BassWalkColumnRows(context, column, rows)
-                                                                    : BassWalkColumnBoards(context, column, rows);
-            // A malformed board ends only its column: the pass counts such boards beforehand.
-            latch.Finish(status == kBassMalformedBoard ? 0 : status);
+            latch.Finish(renderColumn(column, contexts[static_cast<size_t>(worker) % contexts.size()]));
         }));
     latch.Wait();
     return latch.failure.load();

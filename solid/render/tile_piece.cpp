@@ -270,6 +270,7 @@ struct Painter {
                     r->baseCorner.y + gu * r->stepX.y + gv * r->stepY.y + z * c.rowsPerZ - 0.5,
                     r->baseCorner.z + gu * r->stepX.z + gv * r->stepY.z + z * c.depthPerZ};
         v.row = static_cast<int32_t>(std::floor(v.screen.y));
+        v.rowFraction = v.screen.y - v.row; // a pick interpolates the height at its exact row
         v.world = {gu * t.tileSize, gv * t.tileSize, z * t.zStep};
         return v;
     }
@@ -303,8 +304,10 @@ struct Painter {
         const txpos along = slvec::Scale(slvec::Sub(high.screen, low.screen), 1 / rows);
         low.screen = slvec::Add(low.screen, slvec::Scale(along, 0.1 - kTie));
         high.screen = slvec::Sub(high.screen, slvec::Scale(along, kTie));
-        low.row = static_cast<int32_t>(std::floor(low.screen.y));
-        high.row = static_cast<int32_t>(std::floor(high.screen.y));
+        for (BassVertex* v : {&low, &high}) {
+            v->row = static_cast<int32_t>(std::floor(v->screen.y));
+            v->rowFraction = v->screen.y - v->row;
+        }
     }
 
     long Emit(BassVertex a, BassVertex b, int32_t faceCase) const

@@ -509,6 +509,45 @@ bool FirstMeshHit(const BassClosedSurface& mesh, const txpos& a, const txpos& b,
     return true;
 }
 
+// After a tile-mode pass the pick sweeps the pick column's tiles too: the first run that
+// covers the pick pixel names its tile and the height there.
+TEST_F(MakeBufferTest, TileModePickNamesTheTileAndHeightUnderThePickPixel)
+{
+    coarseStock(2.5);
+    cutPocket();
+    look(3);
+    ASSERT_EQ(slShowBass_OLD(kBassShowTileMode, stock_.get(), view_, 0, nullptr), 0);
+    ASSERT_EQ(view_->bassShowMode, static_cast<uint32_t>(kBassTileMode));
+    // What each pick pixel shows: the block's own faces drawn by GL, read back at its centre.
+    const std::vector<float> shown = pocketedBlockDepth();
+    const BassTiles& t = *stock_->pTiles;
+    const struct {
+        const char* name;
+        double x, y, z;
+    } cases[] = {{"pocket floor", 60, 45, 20}, {"top", 10, 10, 30},       {"far top", 90, 70, 30},
+                 {"front face", 50, 0, 15},   {"pocket's far wall", 50, 50, 25}, {"pocket's side wall", 70, 35, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordPtr r = setUp(0);
+        ASSERT_TRUE(r);
+        const txpos w = BassProjectWorldPoint({c.x, c.y, c.z}, r.get());
+        view_->pickX = static_cast<long>(w.x);
+        view_->pickY = static_cast<long>(w.y);
+        const float depth = shown[view_->pickY * kSurfaceSide + view_->pickX];
+        ASSERT_LT(depth, 1.0f);
+        const txpos seen = BassUnprojectWindowPoint(view_, view_->pickX + 0.5, view_->pickY + 0.5, depth);
+        ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+        ASSERT_EQ(t.bPicked, 1);
+        EXPECT_NEAR(t.nPickX, std::floor(seen.x / 2.5), 1.0);
+        EXPECT_NEAR(t.nPickY, std::floor(seen.y / 2.5), 1.0);
+        EXPECT_NEAR(t.nPickZ * t.dZStep, seen.z, 1.0);
+    }
+    view_->pickX = 2;
+    view_->pickY = 2;
+    ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+    EXPECT_EQ(t.bPicked, 0);
+}
+
 TEST_F(MakeBufferTest, PickAgreesWithTheSurfaceUnderThePickPoint)
 {
     cutPocket();
