@@ -80,16 +80,27 @@ long imageColumn(const tagBassView* r, long column, long c)
 // Board walks start from the entry centred nearest the pixel's centre: once a tile spans more
 // than about a pixel and a half (coarse stocks, close views) a walk can run more than a pixel
 // beside its column and walls come from boards along them, too near or too far, so those
-// passes are ray cast as well. Views along the vertical axis walk rows and are not affected.
+// passes sweep whole tiles as tile mode does, also along the vertical axis, where the row walk
+// draws a wide tile's outline a pixel off (comparison passes are ray cast, or walk rows).
 constexpr double kLargestWalkedSpan = 1.5;
 
-bool rasterised(const tagBassView* r)
+// How a pass's columns are drawn.
+enum class ColumnDrawing { RayCast, Boards, Rows, Tiles };
+
+ColumnDrawing columnDrawing(const tagBassView* r)
 {
+    const bool comparison = (r->flags & (kBassShowGouge | kBassShowUncut)) || r->compareSide != 0;
     if (r->mode == kBassTileMode)
-        return !(r->flags & (kBassShowGouge | kBassShowUncut)) && r->compareSide == 0;
-    const bool walkable = r->axialView || r->boardSpanMax - r->boardSpanMin <= kLargestWalkedSpan;
-    return r->mode == kBassBoardMode && !(r->flags & kBassShowPick) && r->compareSide != 1 && r->startTable &&
-           r->walkTable && walkable;
+        return comparison ? ColumnDrawing::RayCast : ColumnDrawing::Tiles;
+    if ((r->flags & kBassShowPick) || r->compareSide == 1 || !r->startTable || !r->walkTable)
+        return ColumnDrawing::RayCast;
+    // Tiles wider than a board walk can follow: whole tiles swept, as in tile mode.
+    const bool wide = r->boardSpanMax - r->boardSpanMin > kLargestWalkedSpan;
+    if (wide && !comparison)
+        return ColumnDrawing::Tiles;
+    if (r->axialView)
+        return ColumnDrawing::Rows;
+    return wide ? ColumnDrawing::RayCast : ColumnDrawing::Boards;
 }
 
 // Tile mode: the render image's row and window depth per Z unit, signed.
@@ -125,7 +136,8 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
     const long last = std::min(record->renderWidth - 1, imageColumn(record, lastColumn, c));
     if (first > last)
         return 0;
-    const bool raster = rasterised(record);
+    const ColumnDrawing drawing = columnDrawing(record);
+    const bool raster = drawing != ColumnDrawing::RayCast;
     std::vector<BassRenderContext> contexts(std::max<uint32_t>(1, slBassThreadPoolGetSize()));
     double rowsPerZ = 0, depthPerZ = 0;
     heightSteps(stock, record, rowsPerZ, depthPerZ);
@@ -140,8 +152,8 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
         if (!raster)
             return BassRenderColumn(frame, record, column);
         BassFreeRowList rows;
-        const long status = record->mode == kBassTileMode ? BassWalkColumnTiles(context, column, rows)
-                            : record->axialView                 ? BassWalkColumnRows(context, column, rows)
+        const long status = drawing == ColumnDrawing::Tiles ? BassWalkColumnTiles(context, column, rows)
+                            : drawing == ColumnDrawing::Rows    ? BassWalkColumnRows(context, column, rows)
                                                                 : BassWalkColumnBoards(context, column, rows);
         // A malformed board ends only its column: the pass counts such boards beforehand.
         return status == kBassMalformedBoard ? 0 : status;

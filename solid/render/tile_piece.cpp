@@ -325,7 +325,7 @@ struct Painter {
         pair.onPlane = t.job->rows->onPlane;
         pair.closedSide = t.job->rows->closedSide;
         pair.sectionState = t.sectionState;
-        return BassRenderPairSpans(t.view, pair, *t.job->rows);
+        return BassRenderTilePairSpans(t.view, pair, *t.job->rows);
     }
 
     long Cap(const Cut& p, const Cut& q, bool top) const

@@ -338,14 +338,17 @@ TEST_F(MakeBufferTest, TileModeImagesAgreeWithTheBlockDrawnByGl)
         {"rolled", 3, 0, 30},        {"below", 1, 0, 0},         {"quadrant 1", 3, 90, 0}, {"quadrant 2", 3, 180, 0},
         {"quadrant 3", 3, 270, 0},   {"turned 20", 3, 20, 0},
     };
+    // Board mode too: a board walk cannot follow tiles this wide, so its columns sweep them.
+    for (const uint32_t flags : {static_cast<uint32_t>(kBassShowTileMode), 0u})
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
+        SCOPED_TRACE(flags ? "tile mode" : "board mode");
         look(v.plane, v.turn, v.roll);
         if (std::strcmp(v.name, "below") == 0)
             glRotated(-70, 1, 0, 0);
-        RecordPtr r = render(kBassShowTileMode);
+        RecordPtr r = render(flags);
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->mode, kBassTileMode);
+        EXPECT_EQ(r->mode, flags ? kBassTileMode : kBassBoardMode);
         const Agreement a = compare(r.get(), pocketedBlockDepth());
         EXPECT_GT(a.pixels, 1000);
         EXPECT_GE(a.Coverage(), 0.99) << a.coverageAgrees << " of " << a.pixels;
