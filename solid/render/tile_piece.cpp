@@ -232,6 +232,27 @@ const BassBar* capBar(const BassTileRenderRecord& t, bool upper)
     return any;
 }
 
+constexpr int32_t kSectionX = 601, kSectionY = 602, kSectionZ = 603;
+
+const BassViewSection* activeSection(const BassRenderContext& c)
+{
+    const BassViewSection* s = c.stock->pTiles->pViewSection;
+    return s && s->nActive ? s : nullptr;
+}
+
+// Whether board k of the job's tile lies on a vertical section plane: the face the cut opens.
+bool onSectionPlane(const BassRenderContext& c, const BassColumnJob& job, int k)
+{
+    const BassViewSection* s = activeSection(c);
+    if (!s || (s->nAxis != kSectionX && s->nAxis != kSectionY))
+        return false;
+    const bool alongX = s->nAxis == kSectionX;
+    const long d = alongX ? c.view->sectionColumn : c.view->sectionRow;
+    const long at = alongX ? job.tileColumn : job.tileRow;
+    const int low = alongX ? 1 : 0, high = alongX ? 3 : 2;
+    return (k == low && at == d) || (k == high && at + 1 == d);
+}
+
 // Of two boards' bars at a wall end, the one whose normal faces the viewer more.
 const BassBar* wallBar(const tagBassView* r, const BassBar* a, const BassBar* b, bool upperNormal)
 {
@@ -310,7 +331,7 @@ struct Painter {
         }
     }
 
-    long Emit(BassVertex a, BassVertex b, int32_t faceCase) const
+    long Emit(BassVertex a, BassVertex b, int32_t faceCase, uint32_t sectionState) const
     {
         BassVertexPair pair{};
         const bool swap = a.screen.y < b.screen.y;
@@ -324,7 +345,7 @@ struct Painter {
         pair.faceCase = faceCase;
         pair.onPlane = t.job->rows->onPlane;
         pair.closedSide = t.job->rows->closedSide;
-        pair.sectionState = t.sectionState;
+        pair.sectionState = sectionState;
         return BassRenderTilePairSpans(t.view, pair, *t.job->rows);
     }
 
@@ -338,7 +359,18 @@ struct Painter {
             Above(*v, t.view, bar);
             Below(*v, t.view, bar);
         }
-        return Emit(a, b, top ? 1 : 2);
+        // A cap on a horizontal section is the cut face: the section's colour, the plane's normal.
+        const uint32_t cutState = top ? 2 : 3;
+        if (t.sectionState == cutState) {
+            const int32_t colour = activeSection(c)->nColour;
+            const txpos normal = BassTurnNormal(t.view, {0, 0, top ? 1.0 : -1.0});
+            for (BassVertex* v : {&a, &b}) {
+                v->colourAbove = v->colourBelow = static_cast<uint32_t>(colour);
+                v->normalAbove = v->normalBelow = normal;
+            }
+            return Emit(a, b, top ? 1 : 2, cutState);
+        }
+        return Emit(a, b, top ? 1 : 2, 0);
     }
 
     long Wall(const Cut& p, const Cut& q, const Edge& e) const
@@ -351,7 +383,7 @@ struct Painter {
             Above(*v, t.view, low);
             Below(*v, t.view, high);
         }
-        return Emit(a, b, 0);
+        return Emit(a, b, 0, 0);
     }
 
     // A board face seen from the viewer's side: on the grid's edge it is the stock's side, and
@@ -366,17 +398,64 @@ struct Painter {
         if ((*cb.lower)->Position() == kBassFullWidthMark && (*cb.upper)->Position() == kBassFullWidthMark) {
             (aFirst ? a : b).bar = *cb.lower;
             (aFirst ? b : a).bar = *cb.upper;
-            return Emit(a, b, 3);
+            return Emit(a, b, 3, 0);
         }
         static constexpr double kOut[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
         const txpos normal = BassTurnNormal(t.view, {kOut[k][0], kOut[k][1], 0});
+        const bool cut = onSectionPlane(c, *t.job, k);
         for (BassVertex* v : {&a, &b}) {
             Above(*v, t.view, *cb.lower);
             v->normalAbove = normal;
+            if (cut)
+                v->colourAbove = static_cast<uint32_t>(activeSection(c)->nColour);
         }
-        return Emit(a, b, 1);
+        return Emit(a, b, 1, cut ? 1 : t.sectionState);
     }
 };
+
+struct SlabHeights {
+    int32_t low, high;
+    uint32_t state;
+};
+
+// A horizontal section keeps the stock below its height (or above it, reversed): the slab is
+// cut there, its outline taken where the walls reach that height, and the cap there is the
+// cut face. False when the slab lies wholly on the removed side.
+bool clipToHorizontalSection(const BassRenderContext& c, BassTileRenderRecord& t, Outline& o)
+{
+    const BassViewSection* s = activeSection(c);
+    if (!s || s->nAxis != kSectionZ)
+        return true;
+    const int32_t h = static_cast<int32_t>(std::max(0L, c.view->sectionZ));
+    const int32_t low = t.nearHeight, high = t.farHeight;
+    auto cutAt = [&](int side, int32_t z) {
+        const double k = static_cast<double>(z - low) / (high - low);
+        for (int i = 0; i < o.n; ++i) {
+            o.u[side][i] = o.u[0][i] + k * (o.u[1][i] - o.u[0][i]);
+            o.v[side][i] = o.v[0][i] + k * (o.v[1][i] - o.v[0][i]);
+        }
+    };
+    if (!s->nReverse) {
+        if (low >= h)
+            return false;
+        if (high > h) {
+            cutAt(1, h);
+            t.farHeight = h;
+            t.sectionState = 2;
+        }
+    } else {
+        if (high <= h)
+            return false;
+        if (low < h) {
+            cutAt(0, h);
+            t.nearHeight = h;
+            t.sectionState = 3;
+        }
+    }
+    return true;
+}
+
+long paintSection(const BassRenderContext& c, BassTileRenderRecord& t, const Outline& o);
 
 } // namespace
 
@@ -384,11 +463,29 @@ long BassPaintTilePiece(const BassRenderContext& c, BassTileRenderRecord& t, uin
 {
     if (kind == kBassPieceNone || t.farHeight <= t.nearHeight)
         return 0;
+    // A tile on a vertical section plane whose closed side is removed shows only the cut
+    // face, which its kept neighbour draws.
+    if (t.job->rows->onPlane && !t.job->rows->closedSide)
+        return 0;
     Outline o = outlineOf(t);
     if (t.saddleHalf)
         keepSaddleHalf(t, o);
     if (o.n < 2)
         return 0;
+    const SlabHeights saved{t.nearHeight, t.farHeight, t.sectionState};
+    if (!clipToHorizontalSection(c, t, o))
+        return 0;
+    const long status = paintSection(c, t, o);
+    t.nearHeight = saved.low;
+    t.farHeight = saved.high;
+    t.sectionState = saved.state;
+    return status;
+}
+
+namespace {
+
+long paintSection(const BassRenderContext& c, BassTileRenderRecord& t, const Outline& o)
+{
     const Column col{t.view, t.job};
     Section sec = sectionOf(col, o);
     Cut hull[3 * kMaxOutline + 2];
@@ -446,3 +543,5 @@ long BassPaintTilePiece(const BassRenderContext& c, BassTileRenderRecord& t, uin
     }
     return 0;
 }
+
+} // namespace

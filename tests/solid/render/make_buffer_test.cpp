@@ -154,7 +154,7 @@ protected:
     }
 
     // The window's depth after drawing axis-aligned boxes {x0, y0, z0, x1, y1, z1} with GL.
-    static std::vector<float> boxesDepth(std::initializer_list<std::array<double, 6>> boxes)
+    static std::vector<float> boxesDepth(const std::vector<std::array<double, 6>>& boxes)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBegin(GL_QUADS);
@@ -178,14 +178,26 @@ protected:
         return depth;
     }
 
-    // The block with its pocket as five boxes: the floor slab and the pocket's four rims.
-    static std::vector<float> pocketedBlockDepth()
+    // The block with its pocket as five boxes (the floor slab and the pocket's four rims),
+    // of which the part on the kept side of a plane at `at` across `axis` (0 x .. 2 z; -1
+    // none): below it, or above it when `above`.
+    static std::vector<float> pocketedBlockDepth(int axis = -1, double at = 0, bool above = false)
     {
-        return boxesDepth({{0, 0, 0, 100, 80, 20},
-                           {0, 0, 20, 30, 80, 30},
-                           {70, 0, 20, 100, 80, 30},
-                           {30, 0, 20, 70, 20, 30},
-                           {30, 50, 20, 70, 80, 30}});
+        std::vector<std::array<double, 6>> boxes = {{0, 0, 0, 100, 80, 20},
+                                                    {0, 0, 20, 30, 80, 30},
+                                                    {70, 0, 20, 100, 80, 30},
+                                                    {30, 0, 20, 70, 20, 30},
+                                                    {30, 50, 20, 70, 80, 30}};
+        std::vector<std::array<double, 6>> kept;
+        for (auto b : boxes) {
+            if (axis >= 0) {
+                double& end = above ? b[axis] : b[axis + 3];
+                end = above ? std::max(end, at) : std::min(end, at);
+            }
+            if (b[0] < b[3] && b[1] < b[4] && b[2] < b[5])
+                kept.push_back(b);
+        }
+        return boxesDepth(kept);
     }
 
     // The pass's images for 1, 2 and 5 workers of the pool, byte for byte.
@@ -354,6 +366,44 @@ TEST_F(MakeBufferTest, TileModeImagesAgreeWithTheBlockDrawnByGl)
         EXPECT_GE(a.Coverage(), 0.99) << a.coverageAgrees << " of " << a.pixels;
         EXPECT_GE(a.Depth(), 0.99) << a.depthAgrees << " of " << a.bothCover;
     }
+}
+
+// A view section cuts the swept stock as it cuts the block: nothing on the removed side, the
+// cut face where the plane meets material.
+TEST_F(MakeBufferTest, TileModeSectionsCutTheStockAtTheirPlane)
+{
+    coarseStock(2.5);
+    cutPocket();
+    const struct {
+        const char* name;
+        int32_t axis; // 601 x, 602 y, 603 z
+        double at;
+        int32_t reverse; // 1 keeps the side above the plane
+    } sections[] = {{"below z 25", 603, 25, 0}, {"above z 25", 603, 25, 1}, {"below x 50", 601, 50, 0},
+                    {"above x 50", 601, 50, 1}, {"below y 40", 602, 40, 0}, {"above y 40", 602, 40, 1}};
+    const struct {
+        const char* name;
+        long plane;
+        double turn;
+    } views[] = {{"isometric", 3, 0}, {"quadrant 2", 3, 180}, {"below", 1, 0}};
+    BassViewSection& section = *stock_->pTiles->pViewSection;
+    for (const auto& cut : sections)
+        for (const auto& v : views) {
+            SCOPED_TRACE(cut.name);
+            SCOPED_TRACE(v.name);
+            section = {1, cut.axis, {cut.at, cut.at, cut.at}, cut.reverse, 5};
+            look(v.plane, v.turn);
+            if (std::strcmp(v.name, "below") == 0)
+                glRotated(-70, 1, 0, 0);
+            RecordPtr r = render(kBassShowTileMode);
+            ASSERT_TRUE(r);
+            ASSERT_EQ(r->mode, kBassTileMode);
+            const Agreement a = compare(r.get(), pocketedBlockDepth(cut.axis - 601, cut.at, cut.reverse == 1));
+            EXPECT_GT(a.pixels, 1000);
+            EXPECT_GE(a.Coverage(), 0.99) << a.coverageAgrees << " of " << a.pixels;
+            EXPECT_GE(a.Depth(), 0.99) << a.depthAgrees << " of " << a.bothCover;
+        }
+    section = {};
 }
 
 TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
