@@ -23,11 +23,9 @@ struct Grid {
 
 Grid gridOf(const BassRenderContext& c)
 {
-    const tagBassView* r = c.view;
-    const BassTiles& t = *c.stock->pTiles;
-    if ((r->flags & (kBassShowGouge | kBassShowUncut)) && r->compareTiles[0] > 0 && r->compareTiles[1] > 0)
-        return {r->compareTiles[0], r->compareTiles[1]};
-    return {t.nTileCntX, t.nTileCntY};
+    Grid g;
+    BassPassGrid(c, g.nx, g.ny);
+    return g;
 }
 
 // The column's line u = p + t d in grid units (tiles), d pointing away from the viewer.

@@ -19,11 +19,9 @@ struct Grid {
 
 Grid gridOf(const BassRenderContext& c)
 {
-    const tagBassView* r = c.view;
-    const BassTiles& t = *c.stock->pTiles;
-    if ((r->flags & (kBassShowGouge | kBassShowUncut)) && r->compareTiles[0] > 0 && r->compareTiles[1] > 0)
-        return {r->compareTiles[0], r->compareTiles[1]};
-    return {t.nTileCntX, t.nTileCntY};
+    Grid g;
+    BassPassGrid(c, g.nx, g.ny);
+    return g;
 }
 
 const BassBarVector* boardOf(const BassRenderContext& c, const Grid& g, int set, long column, long row)
@@ -72,6 +70,15 @@ long startEntry(const tagBassView* r, long column)
 }
 
 } // namespace
+
+void BassPassGrid(const BassRenderContext& c, long& nx, long& ny)
+{
+    const tagBassView* r = c.view;
+    const BassTiles& t = *c.stock->pTiles;
+    const bool compared = (r->flags & (kBassShowGouge | kBassShowUncut)) && r->compareTiles[0] > 0 && r->compareTiles[1] > 0;
+    nx = compared ? r->compareTiles[0] : t.nTileCntX;
+    ny = compared ? r->compareTiles[1] : t.nTileCntY;
+}
 
 void BassClearColumn(const BassRenderContext& c, long column)
 {

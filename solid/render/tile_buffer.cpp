@@ -191,6 +191,7 @@ uint16_t pieceKind(const BassTileRenderRecord& t, int16_t& subCase)
     }
 }
 
+// Whether rows of the tile between heights low and high can reach a free row of the column.
 bool slabMayShow(const BassTileRenderRecord& t, uint32_t low, uint32_t high)
 {
     const BassFreeRowNode* n = t.job->rows->head;
@@ -382,11 +383,6 @@ void BassRestoreSaddlePair(BassTileRenderRecord& t, int a, int b, const BassBar*
         *c.lower = kept[2 * i];
         *c.upper = kept[2 * i + 1];
     }
-}
-
-int BassTileMayShow(const BassTileRenderRecord& t, const BassRenderContext&, uint32_t low, uint32_t high)
-{
-    return slabMayShow(t, low, high) ? 1 : 0;
 }
 
 long BassMakeTileBuffer(BassRenderContext* context, const BassColumnJob* job)

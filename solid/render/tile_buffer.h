@@ -9,8 +9,6 @@
 long BassMakeTileBuffer(BassRenderContext* c, const BassColumnJob* job);
 // The bar of one board at height z between its bars b0 (at the near height) and b1.
 void BassInterpolateBar(const BassTileRenderRecord& t, BassBar& out, const BassBar& b0, const BassBar& b1, uint32_t z);
-// 1 when rows of the tile between heights low and high can reach a free row, else 0.
-int BassTileMayShow(const BassTileRenderRecord& t, const BassRenderContext& c, uint32_t low, uint32_t high);
 // The saddle rule for a slab of four active boards: kind 31 and a sub-case, or 0 (no split).
 uint16_t BassSaddleKind(const BassTileRenderRecord& t, int16_t& subCase);
 // Turns the slab bars of boards a and b into full bars at their own heights (copies in
