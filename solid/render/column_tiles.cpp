@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -36,7 +37,8 @@ struct ColumnLine {
 bool columnLine(const tagBassView* r, double x, ColumnLine& line)
 {
     const double sx = r->stepX.x, sy = r->stepY.x, s2 = sx * sx + sy * sy;
-    if (s2 < kTiny)
+    const double all[] = {r->baseCorner.x, r->baseCorner.y, r->baseCorner.z, r->stepX.y, r->stepX.z, r->stepY.y, r->stepY.z};
+    if (!(s2 >= kTiny) || !std::isfinite(s2) || !std::all_of(std::begin(all), std::end(all), [](double v) { return std::isfinite(v); }))
         return false;
     const double k = (x - r->baseCorner.x) / s2;
     line = {k * sx, k * sy, sy / std::sqrt(s2), -sx / std::sqrt(s2)};
