@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "glview/bass_view.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
 #include "gui_view.h"
@@ -193,6 +194,23 @@ TEST_F(FeaturePickJob, AClickOnThePocketFloorGivesItsPointAndNormal)
     EXPECT_EQ(hit.normal.x, 0);
     EXPECT_EQ(hit.normal.y, 0);
     EXPECT_NEAR(hit.normal.z, 1, 1e-9);
+}
+
+// On the coarsest stock a tile spans pixels: the view draws it in tile mode, sweeping whole
+// tiles, and a click on the pocket floor is found by the same sweep.
+TEST_F(StockView, OnTheCoarsestStockTheViewSweepsTilesAndAClickFindsThePocketFloor)
+{
+    ASSERT_EQ(jobBuildStock(job_, jobCoarsestFineness()), 0);
+    cut(jobExampleFiles().nc);
+    ASSERT_EQ(viewSlot(view_)->view->bassShowMode, static_cast<uint32_t>(kBassTileMode));
+    ASSERT_EQ(pick({52, 40, 24}), 1);
+    const ViewPickPoint& hit = viewLastPick();
+    ASSERT_TRUE(hit.valid);
+    EXPECT_EQ(hit.work, 0);
+    const double tile = slGetBassTileSize(wrkTileBassOf(0));
+    EXPECT_NEAR(hit.point.z, 24, wrkTileBassOf(0)->pTiles->dZStep);
+    EXPECT_NEAR(hit.point.x, 52, 2 * tile);
+    EXPECT_NEAR(hit.point.y, 40, 2 * tile);
 }
 
 // The detail build traces points picked on the tile stock's slot floors to the moves that
