@@ -373,7 +373,31 @@ struct Painter {
         return Emit(a, b, top ? 1 : 2, 0);
     }
 
-    long Wall(const Cut& p, const Cut& q, const Edge& e) const
+    // The wall's own normal, from where its edge stands at the two heights: the bars at a
+    // wall's ends carry the normals of the faces meeting there (a floor, a top), which are not
+    // the wall's.
+    txpos WallNormal(const Outline& o, int i) const
+    {
+        const int j = (i + 1) % o.n;
+        double du = o.u[0][j] - o.u[0][i], dv = o.v[0][j] - o.v[0][i];
+        if (std::hypot(du, dv) < 1e-9) {
+            du = o.u[1][j] - o.u[1][i];
+            dv = o.v[1][j] - o.v[1][i];
+        }
+        const double length = std::hypot(du, dv);
+        if (length < 1e-9)
+            return {0, 0, 1};
+        const double nx = dv / length, ny = -du / length; // outward: the material lies to the left
+        const double lean = ((o.u[1][i] + o.u[1][j] - o.u[0][i] - o.u[0][j]) * nx +
+                             (o.v[1][i] + o.v[1][j] - o.v[0][i] - o.v[0][j]) * ny) * 0.5 * t.tileSize;
+        const double rise = (t.farHeight - t.nearHeight) * t.zStep;
+        const double norm = std::hypot(rise, lean);
+        if (norm < 1e-12)
+            return {nx, ny, 0};
+        return BassTurnNormal(t.view, {nx * rise / norm, ny * rise / norm, -lean / norm});
+    }
+
+    long Wall(const Cut& p, const Cut& q, const Edge& e, const txpos& normal) const
     {
         const BassBoardCursor &ck = *t.cursors[e.k], &cm = *t.cursors[e.m];
         const BassBar* low = wallBar(t.view, *ck.lower, *cm.lower, true);
@@ -382,6 +406,7 @@ struct Painter {
         for (BassVertex* v : {&a, &b}) {
             Above(*v, t.view, low);
             Below(*v, t.view, high);
+            v->normalAbove = v->normalBelow = normal;
         }
         return Emit(a, b, 0, 0);
     }
@@ -534,7 +559,7 @@ long paintSection(const BassRenderContext& c, BassTileRenderRecord& t, const Out
                 ++face;
             const Edge& e = o.edge[face];
             if (e.kind == Edge::Wall)
-                status = paint.Wall(p, q, e);
+                status = paint.Wall(p, q, e, paint.WallNormal(o, face));
             else if (e.kind == Edge::Board)
                 status = paint.BoardFace(p, q, e.k);
         }

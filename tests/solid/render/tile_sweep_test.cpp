@@ -1,9 +1,13 @@
 #include "render/column_tiles.h"
+#include "solid/glview/view_fixture.h"
 #include "solid/render/column_pass.h"
+#include "sl_color.h"
 #include "solid/tilestock/bass_test_util.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -12,12 +16,15 @@ namespace {
 // One tile of a unit grid seen from the front and above by a hand-made tile-mode pass: a
 // tile spans ten columns across X and three rows along Y, a Z unit a tenth of a row. Column
 // 5 crosses tile (0, 0) halfway along X, from its near board (0) to its far one (2).
-class TileSweep : public ::testing::Test {
+class TileSweep : public DrawingViewTest {
 protected:
     static constexpr long kRows = 200, kColumns = 20;
 
     void SetUp() override
     {
+        DrawingViewTest::SetUp();
+        if (IsSkipped())
+            return;
         stock_ = MakeUnitGridBass({3, 3, 1});
         ASSERT_TRUE(stock_ && stock_->pTiles && stock_->pTiles->pStore);
         colour_.assign(kRows * kColumns, 0xFF000000u);
@@ -110,6 +117,38 @@ TEST_F(TileSweep, BarsTwoUnitsApartOnDifferentBoardsShareTheirSlab)
     run(2, 0, 100, 1024, 1024);
     run(3, 0, 100, 1024, 1024);
     EXPECT_EQ(drawColumn(5), near);
+}
+
+// The bars at a wall's ends carry the normals of the faces meeting there (here a floor's and
+// a top's); the wall is lit with its own normal, from where its edge stands.
+TEST_F(TileSweep, AWallInsideTheTileIsLitWithItsOwnNormal)
+{
+    struct MapGuard {
+        tagColorMap* map = slCreateColorMap();
+        ~MapGuard() { slDestroyColorMap(map); }
+    } colours;
+    ASSERT_TRUE(colours.map);
+    slSetDefaultColorMap(colours.map);
+    slChangeColorMap(colours.map, 4, 200, 150, 90);
+    slColorMap(colours.map);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    slGlLight();
+    // Material in the far corner (0, 1): 0.3 of the tile along board 2 from its start and
+    // along board 1 from its far end. The wall from (0.3, 1) to (0, 0.7) faces the viewer.
+    const uint8_t y = 0, x = kBarXBoard;
+    Fill(board(2), {Bar(307, 0, x | kBarUpperSolid | kBarSign), Bar(307, 100, x | kBarLowerSolid | kBarSign)});
+    Fill(board(1), {Bar(307, 0, y | kBarUpperSolid), Bar(307, 100, y | kBarLowerSolid)});
+    for (BassBarVector* b : {&board(1), &board(2)})
+        for (BassBar& bar : *b)
+            bar.U[0] = bar.U[1] = bar.L[0] = bar.L[1] = 0, bar.U[2] = bar.L[2] = 127;
+    // Column 1 meets the wall at v = 0.85: rows 12.55 (height 0) to 22.55 (height 100).
+    const std::vector<long> rows = drawColumn(1);
+    ASSERT_FALSE(rows.empty());
+    const txpos wall = {std::sqrt(0.5), -std::sqrt(0.5), 0}, up = {0, 0, 1};
+    const uint32_t shown = colour_[17 * kColumns + 1] & 0xFFFFFFu;
+    EXPECT_EQ(shown, slGlColor(4, &wall) & 0xFFFFFFu);
+    EXPECT_NE(shown, slGlColor(4, &up) & 0xFFFFFFu);
 }
 
 TEST_F(TileSweep, ASaddleIsDrawnInTwoHalvesAndLeavesTheBarsAsTheyWere)
