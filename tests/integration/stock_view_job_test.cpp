@@ -181,16 +181,23 @@ TEST_F(FeaturePickJob, TheDetailBuildOnTheExamplesStockKeepsTheRunsMessages)
 
 // A click on the pocket floor gives the measuring tools the floor's height and an upward
 // normal.
-TEST_F(FeaturePickJob, AClickOnThePocketFloorGivesItsPointAndNormal)
+// A click on the pocket floor at (52, 40): the hit of work 0 within two tiles and a Z step.
+const ViewPickPoint& expectPocketFloorHit(long picked)
 {
-    ASSERT_EQ(pick({52, 40, 24}), 1);
+    EXPECT_EQ(picked, 1);
     const ViewPickPoint& hit = viewLastPick();
-    ASSERT_TRUE(hit.valid);
+    EXPECT_TRUE(hit.valid);
     EXPECT_EQ(hit.work, 0);
     const double tile = slGetBassTileSize(wrkTileBassOf(0));
     EXPECT_NEAR(hit.point.z, 24, wrkTileBassOf(0)->pTiles->dZStep);
     EXPECT_NEAR(hit.point.x, 52, 2 * tile);
     EXPECT_NEAR(hit.point.y, 40, 2 * tile);
+    return hit;
+}
+
+TEST_F(FeaturePickJob, AClickOnThePocketFloorGivesItsPointAndNormal)
+{
+    const ViewPickPoint& hit = expectPocketFloorHit(pick({52, 40, 24}));
     EXPECT_EQ(hit.normal.x, 0);
     EXPECT_EQ(hit.normal.y, 0);
     EXPECT_NEAR(hit.normal.z, 1, 1e-9);
@@ -203,14 +210,7 @@ TEST_F(StockView, OnTheCoarsestStockTheViewSweepsTilesAndAClickFindsThePocketFlo
     ASSERT_EQ(jobBuildStock(job_, jobCoarsestFineness()), 0);
     cut(jobExampleFiles().nc);
     ASSERT_EQ(viewSlot(view_)->view->bassShowMode, static_cast<uint32_t>(kBassTileMode));
-    ASSERT_EQ(pick({52, 40, 24}), 1);
-    const ViewPickPoint& hit = viewLastPick();
-    ASSERT_TRUE(hit.valid);
-    EXPECT_EQ(hit.work, 0);
-    const double tile = slGetBassTileSize(wrkTileBassOf(0));
-    EXPECT_NEAR(hit.point.z, 24, wrkTileBassOf(0)->pTiles->dZStep);
-    EXPECT_NEAR(hit.point.x, 52, 2 * tile);
-    EXPECT_NEAR(hit.point.y, 40, 2 * tile);
+    expectPocketFloorHit(pick({52, 40, 24}));
 }
 
 // The detail build traces points picked on the tile stock's slot floors to the moves that
