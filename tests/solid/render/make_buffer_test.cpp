@@ -9,6 +9,7 @@
 #include "sl_color.h"
 #include "sl_view_bass.h"
 #include "solid/glview/view_fixture.h"
+#include "solid/render/column_pass.h"
 #include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_closed_surface.h"
 #include "tilestock/bass_record.h"
@@ -420,14 +421,8 @@ TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
     const BassBarVector* board = BassBoard(stock_.get(), 0, BassTileNumber(*stock_->pTiles, 5, 5));
     ASSERT_TRUE(board && !board->empty());
     const int shade = (*board)[0].CU; // the box has one colour
-    struct MapGuard {
-        tagColorMap* map = slCreateColorMap();
-        ~MapGuard() { slDestroyColorMap(map); }
-    } colours;
+    const ColourMapInForce colours(shade, 200, 150, 90);
     ASSERT_TRUE(colours.map);
-    slSetDefaultColorMap(colours.map);
-    slChangeColorMap(colours.map, shade, 200, 150, 90);
-    slColorMap(colours.map);
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
         if (v.tiles && stock_->pTiles->nTileCntX > 50)

@@ -123,14 +123,8 @@ TEST_F(TileSweep, BarsTwoUnitsApartOnDifferentBoardsShareTheirSlab)
 // a top's); the wall is lit with its own normal, from where its edge stands.
 TEST_F(TileSweep, AWallInsideTheTileIsLitWithItsOwnNormal)
 {
-    struct MapGuard {
-        tagColorMap* map = slCreateColorMap();
-        ~MapGuard() { slDestroyColorMap(map); }
-    } colours;
+    const ColourMapInForce colours(4, 200, 150, 90);
     ASSERT_TRUE(colours.map);
-    slSetDefaultColorMap(colours.map);
-    slChangeColorMap(colours.map, 4, 200, 150, 90);
-    slColorMap(colours.map);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     slGlLight();
