@@ -236,9 +236,11 @@ TEST_F(CoarseCutStockRenderViews, WallsKeepTheirDepthWhenATileSpansSeveralPixels
     expectWallDepths([this](const ViewCase& v) { return shown(v); });
 }
 
-// Asked for tile mode, as the engine's view asks unless the display is fine, the display
-// pass sweeps whole tiles once a tile spans more than a pixel column.
-TEST_F(CoarseCutStockRenderViews, TileModeAgreesWithTheStocksMeshDrawnByGl)
+// Asked for tile mode, as the engine's view asks unless the display is fine: the top and
+// front views, where a tile is wider than a pixel column, render in tile mode; the slanted
+// views hold more than a tile a column and stay in board mode, where tiles this wide are
+// swept whole as well.
+TEST_F(CoarseCutStockRenderViews, AskedForTileModeTheDisplayPassAgreesWithTheStocksMeshDrawnByGl)
 {
     const ViewCase views[] = {
         {"isometric", 3, 0}, {"top", 0, 0}, {"top, rolled", 0, 40}, {"isometric, rolled", 3, 30}, {"front", 1, 0},
