@@ -1,7 +1,9 @@
-// The software renderer on a 100 x 80 x 30 block with a 10 deep pocket at the default
-// fineness, seen isometrically in a 1000 x 800 window: a full frame and an incremental one
-// (one tile column changed), in board and tile mode, for 1 .. 8 workers. Each iteration is
-// the pass's set-up and MakeBuffer; items are frames.
+// The software renderer on a 100 x 80 x 30 block with a 10 deep pocket, seen isometrically
+// in a 1000 x 800 window: a full frame and an incremental one (one tile column changed), in
+// board and tile mode, for 1 .. 8 workers. Board mode at the default fineness (1.3 tiles a
+// pixel column); tile mode on 0.5 mm tiles (about two pixels a tile), since the pass takes
+// whole tiles only where they are wider than a pixel column. Each iteration is the pass's
+// set-up and MakeBuffer; items are frames; `swept` is 1 when the pass ran in tile mode.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -24,7 +26,7 @@ struct RenderScene {
     SLview* view = slCreateView();
     BassPtr stock{slCreateBass()};
 
-    RenderScene()
+    explicit RenderScene(double tileSize)
     {
         if (!surface || slBuildView(view, surface.get(), "bench") != 0)
             return;
@@ -35,7 +37,10 @@ struct RenderScene {
         slBeginDraw(view, 1);
         glEnable(GL_DEPTH_TEST);
         FacetsPtr box(slBoxFacets(100, 80, 30));
-        slBuildBassFacets(stock.get(), box.get(), 1, txpos{0, 0, 0});
+        if (tileSize > 0)
+            slBuildSpecBassFacets(stock.get(), box.get(), 1, txpos{0, 0, 0}, txpos{0, 0, 0}, tileSize);
+        else
+            slBuildBassFacets(stock.get(), box.get(), 1, txpos{0, 0, 0});
         slBassSubtractInit(stock.get());
         FacetsPtr pocket(slBoxFacets(40, 30, 10));
         Translate(pocket.get(), 30, 20, 20);
@@ -53,7 +58,7 @@ struct RenderScene {
 void BM_MakeBuffer(benchmark::State& state)
 {
     const bool tileMode = state.range(0) != 0, incremental = state.range(1) != 0;
-    RenderScene scene;
+    RenderScene scene(tileMode ? 0.5 : 0);
     if (!scene.ready()) {
         state.SkipWithError("no headless GL context");
         return;
@@ -73,6 +78,7 @@ void BM_MakeBuffer(benchmark::State& state)
             state.SkipWithError("the stock is off the view");
             return;
         }
+        state.counters["swept"] = r->mode == kBassTileMode;
         const long status = MakeBuffer(scene.stock.get(), r, r->firstColumn, r->lastColumn,
                                        static_cast<long>(r->nearCorner.x + 0.5));
         BassViewFree(r);

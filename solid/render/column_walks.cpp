@@ -19,11 +19,9 @@ struct Grid {
 
 Grid gridOf(const BassRenderContext& c)
 {
-    const tagBassView* r = c.view;
-    const BassTiles& t = *c.stock->pTiles;
-    if ((r->flags & (kBassShowGouge | kBassShowUncut)) && r->compareTiles[0] > 0 && r->compareTiles[1] > 0)
-        return {r->compareTiles[0], r->compareTiles[1]};
-    return {t.nTileCntX, t.nTileCntY};
+    Grid g;
+    BassPassGrid(c, g.nx, g.ny);
+    return g;
 }
 
 const BassBarVector* boardOf(const BassRenderContext& c, const Grid& g, int set, long column, long row)
@@ -71,7 +69,18 @@ long startEntry(const tagBassView* r, long column)
     return k;
 }
 
-void clearColumn(const BassRenderContext& c, long column)
+} // namespace
+
+void BassPassGrid(const BassRenderContext& c, long& nx, long& ny)
+{
+    const tagBassView* r = c.view;
+    const BassTiles& t = *c.stock->pTiles;
+    const bool compared = (r->flags & (kBassShowGouge | kBassShowUncut)) && r->compareTiles[0] > 0 && r->compareTiles[1] > 0;
+    nx = compared ? r->compareTiles[0] : t.nTileCntX;
+    ny = compared ? r->compareTiles[1] : t.nTileCntY;
+}
+
+void BassClearColumn(const BassRenderContext& c, long column)
 {
     tagBassView* r = c.view;
     const float* clear = r->view ? r->view->clearColor : nullptr;
@@ -84,6 +93,8 @@ void clearColumn(const BassRenderContext& c, long column)
         r->images.color[i] = word | 0xFF000000u;
     }
 }
+
+namespace {
 
 // A drawer for tile (column, row): the screen base at the quadrant's grid point plus half the
 // diagonal step (a comparison pass: the tile's own corner).
@@ -215,7 +226,7 @@ bool beginColumn(BassRenderContext& c, long column, BassFreeRowList& rows)
     BassInitFreeRows(rows, static_cast<int32_t>(firstRow), static_cast<int32_t>(firstRow + r->renderHeight - 1));
     // A comparison's stock pass keeps what its target pass left (the target cleared the column).
     if ((r->flags & kBassShowIncremental) && r->compareSide != -1)
-        clearColumn(c, column);
+        BassClearColumn(c, column);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // own tasks only, so unrelated pool work does not hold the frame.
 #include "render/make_buffer.h"
 
+#include "render/column_tiles.h"
 #include "render/column_walks.h"
 #include "render/render_column.h"
 #include "render/render_frame.h"
@@ -67,25 +68,50 @@ long imageColumn(const tagBassView* r, long column, long c)
     return column + c - (r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.x));
 }
 
-// Board-mode passes that draw the stock go through the board rasteriser: comparison stock
-// passes included (their colours come from the bars' comparison codes), and views along the
-// vertical axis in any roll (the set-up never turns their image). Ray cast: tile mode, a
-// comparison's target pass (the board walk places tiles on the stock's own grid, so a target
-// reaching past the stock would be cut off or shifted; the ray caster leaves its marker and
-// points in world place), and pick passes: a board-mode tile is smaller than a pixel, and the
-// pick names the tile under the pixel's centre, which the first board met at the pick row is
-// not (up to a pixel's worth of tiles off).
+// Tile-mode passes that draw the stock go through the tile sweep. Board-mode passes that draw
+// the stock go through the board rasteriser: comparison stock passes included (their colours
+// come from the bars' comparison codes), and views along the vertical axis in any roll (the
+// set-up never turns their image). Ray cast: tile-mode comparison passes, a
+// comparison's target pass in board mode (the board walk places tiles on the stock's own
+// grid, so a target reaching past the stock would be cut off or shifted; the ray caster
+// leaves its marker and points in world place), and board-mode pick passes: a board-mode
+// tile is smaller than a pixel, and the pick names the tile under the pixel's centre, which
+// the first board met at the pick row is not (up to a pixel's worth of tiles off).
 // Board walks start from the entry centred nearest the pixel's centre: once a tile spans more
 // than about a pixel and a half (coarse stocks, close views) a walk can run more than a pixel
 // beside its column and walls come from boards along them, too near or too far, so those
-// passes are ray cast as well. Views along the vertical axis walk rows and are not affected.
+// passes sweep whole tiles as tile mode does, also along the vertical axis, where the row walk
+// draws a wide tile's outline a pixel off (comparison passes are ray cast, or walk rows).
 constexpr double kLargestWalkedSpan = 1.5;
 
-bool rasterised(const tagBassView* r)
+// How a pass's columns are drawn.
+enum class ColumnDrawing { RayCast, Boards, Rows, Tiles };
+
+ColumnDrawing columnDrawing(const tagBassView* r)
 {
-    const bool walkable = r->axialView || r->boardSpanMax - r->boardSpanMin <= kLargestWalkedSpan;
-    return r->mode == kBassBoardMode && !(r->flags & kBassShowPick) && r->compareSide != 1 && r->startTable &&
-           r->walkTable && walkable;
+    const bool comparison = (r->flags & (kBassShowGouge | kBassShowUncut)) || r->compareSide != 0;
+    if (r->mode == kBassTileMode)
+        return comparison ? ColumnDrawing::RayCast : ColumnDrawing::Tiles;
+    if ((r->flags & kBassShowPick) || r->compareSide == 1 || !r->startTable || !r->walkTable)
+        return ColumnDrawing::RayCast;
+    // Tiles wider than a board walk can follow: whole tiles swept, as in tile mode.
+    const bool wide = r->boardSpanMax - r->boardSpanMin > kLargestWalkedSpan;
+    if (wide && !comparison)
+        return ColumnDrawing::Tiles;
+    if (r->axialView)
+        return ColumnDrawing::Rows;
+    return wide ? ColumnDrawing::RayCast : ColumnDrawing::Boards;
+}
+
+// Tile mode: the render image's row and window depth per Z unit, signed.
+void heightSteps(const SLbass* stock, const tagBassView* r, double& rows, double& depth)
+{
+    constexpr double kUnits = 1024;
+    const txpos& o = stock->BassOriginInWorld;
+    const txpos a = BassInRenderImage(BassProjectPlaced(o, r), r);
+    const txpos b = BassInRenderImage(BassProjectPlaced({o.x, o.y, o.z + kUnits * stock->pTiles->dZStep}, r), r);
+    rows = (b.y - a.y) / kUnits;
+    depth = (b.z - a.z) / kUnits;
 }
 
 } // namespace
@@ -110,27 +136,41 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
     const long last = std::min(record->renderWidth - 1, imageColumn(record, lastColumn, c));
     if (first > last)
         return 0;
-    const bool raster = rasterised(record);
+    const ColumnDrawing drawing = columnDrawing(record);
+    const bool raster = drawing != ColumnDrawing::RayCast;
     std::vector<BassRenderContext> contexts(std::max<uint32_t>(1, slBassThreadPoolGetSize()));
+    double rowsPerZ = 0, depthPerZ = 0;
+    heightSteps(stock, record, rowsPerZ, depthPerZ);
     for (BassRenderContext& context : contexts) {
         context.stock = stock;
         context.view = record;
         context.malformed = malformed.data();
+        context.rowsPerZ = rowsPerZ;
+        context.depthPerZ = depthPerZ;
+    }
+    auto renderColumn = [&](long column, BassRenderContext& context) {
+        if (!raster)
+            return BassRenderColumn(frame, record, column);
+        BassFreeRowList rows;
+        const long status = drawing == ColumnDrawing::Tiles ? BassWalkColumnTiles(context, column, rows)
+                            : drawing == ColumnDrawing::Rows    ? BassWalkColumnRows(context, column, rows)
+                                                                : BassWalkColumnBoards(context, column, rows);
+        // A malformed board ends only its column: the pass counts such boards beforehand.
+        return status == kBassMalformedBoard ? 0 : status;
+    };
+    // A swept pick pass runs its few columns here, one after the other: one pick result.
+    if (raster && (record->flags & kBassShowPick)) {
+        long failure = 0;
+        for (long column = first; column <= last; ++column)
+            if (const long status = renderColumn(column, contexts[0]); status && !failure)
+                failure = status;
+        return failure;
     }
     ColumnLatch latch;
     latch.remaining = last - first + 1;
     for (long column = first; column <= last; ++column)
         slBassThreadPoolPush(BassTask([&, column](int32_t worker) {
-            if (!raster) {
-                latch.Finish(BassRenderColumn(frame, record, column));
-                return;
-            }
-            BassFreeRowList rows;
-            BassRenderContext& context = contexts[static_cast<size_t>(worker) % contexts.size()];
-            const long status = record->axialView ? BassWalkColumnRows(context, column, rows)
-                                                  : BassWalkColumnBoards(context, column, rows);
-            // A malformed board ends only its column: the pass counts such boards beforehand.
-            latch.Finish(status == kBassMalformedBoard ? 0 : status);
+            latch.Finish(renderColumn(column, contexts[static_cast<size_t>(worker) % contexts.size()]));
         }));
     latch.Wait();
     return latch.failure.load();

@@ -48,17 +48,19 @@ void tileRun(const BassVertexPair& p, int32_t& s, int32_t& t)
 
 long BassRenderPairSpans(tagBassView* r, const BassVertexPair& pair, BassFreeRowList& list)
 {
+    if (r->mode != kBassBoardMode)
+        return BassRenderTilePairSpans(r, pair, list);
     int32_t s = 0, t = -1;
-    if (r->mode == kBassBoardMode) {
-        if (!boardRun(r, pair, s, t))
-            return 0;
-    } else {
-        tileRun(pair, s, t);
-    }
+    if (!boardRun(r, pair, s, t) || s > t || (s < 0 && t < 0))
+        return 0;
+    return BassCoverFreeRows(list, s, t, [&](int32_t from, int32_t to) { BassWriteBoardRows(r, pair, from, to); });
+}
+
+long BassRenderTilePairSpans(tagBassView* r, const BassVertexPair& pair, BassFreeRowList& list)
+{
+    int32_t s = 0, t = -1;
+    tileRun(pair, s, t);
     if (s > t || (s < 0 && t < 0))
         return 0;
-    const bool board = r->mode == kBassBoardMode;
-    return BassCoverFreeRows(list, s, t, [&](int32_t from, int32_t to) {
-        board ? BassWriteBoardRows(r, pair, from, to) : BassWriteTileRows(r, pair, from, to);
-    });
+    return BassCoverFreeRows(list, s, t, [&](int32_t from, int32_t to) { BassWriteTileRows(r, pair, from, to); });
 }

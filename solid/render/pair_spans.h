@@ -7,6 +7,8 @@
 // The rows the pair covers, written where still free. 0, or -1 when an interval had to be
 // split with no spare node left (the column cannot be finished correctly).
 long BassRenderPairSpans(tagBassView* r, const BassVertexPair& pair, BassFreeRowList& list);
+// The same by the tile sweep's rule and writer, whatever the pass's mode.
+long BassRenderTilePairSpans(tagBassView* r, const BassVertexPair& pair, BassFreeRowList& list);
 // The writers of the two modes: rows s..t of the pair's column (rows outside the image are
 // skipped), depth and shaded colour, or the comparison records.
 void BassWriteBoardRows(tagBassView* r, const BassVertexPair& pair, int32_t s, int32_t t);

@@ -15,6 +15,7 @@ struct BassRenderContext {
     tagBassView* view = nullptr;
     const uint8_t* malformed = nullptr; // per tile: bit 0 X board, bit 1 Y board broke the chain rules
     BassBarList lists[6];
+    double rowsPerZ = 0, depthPerZ = 0; // tile mode: render-image row and window depth per Z unit
 
     BassRenderContext()
     {

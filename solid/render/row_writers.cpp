@@ -213,7 +213,8 @@ void BassWriteTileRows(tagBassView* r, const BassVertexPair& p, int32_t s, int32
             continue;
         }
         writeColour(r, pixel, slGlColor(face.colour, &face.normal));
-        if ((r->flags & kBassShowPick) && row == r->pickRow)
+        // The pick names what the pick pixel shows: its own column's run at the pick row.
+        if ((r->flags & kBassShowPick) && row == r->pickRow && p.pixelColumn == r->pickColumn - BassImageFirstColumn(r))
             BassRecordPickHit(r, p);
     }
 }

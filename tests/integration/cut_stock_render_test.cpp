@@ -182,13 +182,13 @@ Agreement agreement(const std::vector<float>& ours, const std::vector<float>& re
 // window's pixels in every view, depth within a tile step's (or a Z step's) depth.
 class CutStockRenderViews : public CutStockRender {
 protected:
-    Agreement shown(const ViewCase& v)
+    Agreement shown(const ViewCase& v, int flags = 1)
     {
         look(v.plane, v.roll);
         const std::vector<float> reference = meshDepth();
         const double tolerance = std::max(tileStepDepth(), 1e-5);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        EXPECT_EQ(slShowBass_OLD(1, stock_, view_, 0, nullptr), 0);
+        EXPECT_EQ(slShowBass_OLD(flags, stock_, view_, 0, nullptr), 0);
         return agreement(frameDepth(kWidth, kHeight), reference, tolerance, kWidth, kHeight);
     }
 };
@@ -234,6 +234,24 @@ protected:
 TEST_F(CoarseCutStockRenderViews, WallsKeepTheirDepthWhenATileSpansSeveralPixels)
 {
     expectWallDepths([this](const ViewCase& v) { return shown(v); });
+}
+
+// Asked for tile mode, as the engine's view asks unless the display is fine: the top and
+// front views, where a tile is wider than a pixel column, render in tile mode; the slanted
+// views hold more than a tile a column and stay in board mode, where tiles this wide are
+// swept whole as well.
+TEST_F(CoarseCutStockRenderViews, AskedForTileModeTheDisplayPassAgreesWithTheStocksMeshDrawnByGl)
+{
+    const ViewCase views[] = {
+        {"isometric", 3, 0}, {"top", 0, 0}, {"top, rolled", 0, 40}, {"isometric, rolled", 3, 30}, {"front", 1, 0},
+    };
+    for (const ViewCase& v : views) {
+        SCOPED_TRACE(v.name);
+        const Agreement a = shown(v, 1 | kBassShowTileMode);
+        EXPECT_GT(a.covered, 10000);
+        EXPECT_GE(a.coverage, 0.99);
+        EXPECT_GE(a.depth, 0.95);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "glview/bass_view.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
 #include "gui_view.h"
@@ -185,19 +186,36 @@ TEST_F(FeaturePickJob, TheDetailBuildOnTheExamplesStockKeepsTheRunsMessages)
 
 // A click on the pocket floor gives the measuring tools the floor's height and an upward
 // normal.
-TEST_F(FeaturePickJob, AClickOnThePocketFloorGivesItsPointAndNormal)
+// A click on the pocket floor at (52, 40): the hit of work 0 within two tiles and a Z step.
+const ViewPickPoint& expectPocketFloorHit(long picked)
 {
-    ASSERT_EQ(pick({52, 40, 24}), 1);
+    EXPECT_EQ(picked, 1);
     const ViewPickPoint& hit = viewLastPick();
-    ASSERT_TRUE(hit.valid);
+    EXPECT_TRUE(hit.valid);
     EXPECT_EQ(hit.work, 0);
     const double tile = slGetBassTileSize(wrkTileBassOf(0));
     EXPECT_NEAR(hit.point.z, 24, wrkTileBassOf(0)->pTiles->dZStep);
     EXPECT_NEAR(hit.point.x, 52, 2 * tile);
     EXPECT_NEAR(hit.point.y, 40, 2 * tile);
+    return hit;
+}
+
+TEST_F(FeaturePickJob, AClickOnThePocketFloorGivesItsPointAndNormal)
+{
+    const ViewPickPoint& hit = expectPocketFloorHit(pick({52, 40, 24}));
     EXPECT_EQ(hit.normal.x, 0);
     EXPECT_EQ(hit.normal.y, 0);
     EXPECT_NEAR(hit.normal.z, 1, 1e-9);
+}
+
+// On the coarsest stock a tile spans pixels: the view draws it in tile mode, sweeping whole
+// tiles, and a click on the pocket floor is found by the same sweep.
+TEST_F(StockView, OnTheCoarsestStockTheViewSweepsTilesAndAClickFindsThePocketFloor)
+{
+    ASSERT_EQ(jobBuildStock(job_, jobCoarsestFineness()), 0);
+    cut(jobExampleFiles().nc);
+    ASSERT_EQ(viewSlot(view_)->view->bassShowMode, static_cast<uint32_t>(kBassTileMode));
+    expectPocketFloorHit(pick({52, 40, 24}));
 }
 
 // The detail build traces points picked on the tile stock's slot floors to the moves that

@@ -2,6 +2,7 @@
 #pragma once
 #include "glview/bass_view.h"
 #include "render/render_vertex.h"
+#include "sl_color.h"
 
 #include <vector>
 
@@ -52,3 +53,17 @@ inline std::vector<long> Range(long first, long last)
         rows.push_back(i);
     return rows;
 }
+
+// A colour map in force for one test: entry `index` in the given colour, the rest default.
+struct ColourMapInForce {
+    tagColorMap* map = slCreateColorMap();
+    ColourMapInForce(int index, unsigned char red, unsigned char green, unsigned char blue)
+    {
+        if (!map)
+            return;
+        slSetDefaultColorMap(map);
+        slChangeColorMap(map, index, red, green, blue);
+        slColorMap(map);
+    }
+    ~ColourMapInForce() { slDestroyColorMap(map); }
+};

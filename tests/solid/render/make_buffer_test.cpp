@@ -9,13 +9,16 @@
 #include "sl_color.h"
 #include "sl_view_bass.h"
 #include "solid/glview/view_fixture.h"
+#include "solid/render/column_pass.h"
 #include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_closed_surface.h"
 #include "tilestock/bass_record.h"
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +50,14 @@ protected:
         FacetsPtr box(slBoxFacets(100, 80, 30));
         ASSERT_EQ(slBuildBassFacets(stock_.get(), box.get(), 1, txpos{0, 0, 0}), 0);
         ASSERT_EQ(slBuildBassViewBuf(view_, 1), 0);
+    }
+
+    // The block again on tiles of `tileSize`: coarse enough that a tile spans pixels.
+    void coarseStock(double tileSize)
+    {
+        stock_.reset(slCreateBass());
+        FacetsPtr box(slBoxFacets(100, 80, 30));
+        ASSERT_EQ(slBuildSpecBassFacets(stock_.get(), box.get(), 1, txpos{0, 0, 0}, txpos{0, 0, 0}, tileSize), 0);
     }
 
     void cutPocket()
@@ -143,6 +154,76 @@ protected:
         return depth;
     }
 
+    // The window's depth after drawing axis-aligned boxes {x0, y0, z0, x1, y1, z1} with GL.
+    static std::vector<float> boxesDepth(const std::vector<std::array<double, 6>>& boxes)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBegin(GL_QUADS);
+        for (const auto& b : boxes)
+            for (int axis = 0; axis < 3; ++axis)
+                for (int side = 0; side < 2; ++side) {
+                    const double at = b[axis + 3 * side];
+                    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                    const double us[4] = {b[u], b[u + 3], b[u + 3], b[u]}, vs[4] = {b[v], b[v], b[v + 3], b[v + 3]};
+                    for (int k = 0; k < 4; ++k) {
+                        double p[3];
+                        p[axis] = at;
+                        p[u] = us[k];
+                        p[v] = vs[k];
+                        glVertex3d(p[0], p[1], p[2]);
+                    }
+                }
+        glEnd();
+        std::vector<float> depth(kSurfaceSide * kSurfaceSide);
+        glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        return depth;
+    }
+
+    // The block with its pocket as five boxes (the floor slab and the pocket's four rims),
+    // of which the part on the kept side of a plane at `at` across `axis` (0 x .. 2 z; -1
+    // none): below it, or above it when `above`.
+    static std::vector<float> pocketedBlockDepth(int axis = -1, double at = 0, bool above = false)
+    {
+        std::vector<std::array<double, 6>> boxes = {{0, 0, 0, 100, 80, 20},
+                                                    {0, 0, 20, 30, 80, 30},
+                                                    {70, 0, 20, 100, 80, 30},
+                                                    {30, 0, 20, 70, 20, 30},
+                                                    {30, 50, 20, 70, 80, 30}};
+        std::vector<std::array<double, 6>> kept;
+        for (auto b : boxes) {
+            if (axis >= 0) {
+                double& end = above ? b[axis] : b[axis + 3];
+                end = above ? std::max(end, at) : std::min(end, at);
+            }
+            if (b[0] < b[3] && b[1] < b[4] && b[2] < b[5])
+                kept.push_back(b);
+        }
+        return boxesDepth(kept);
+    }
+
+    // The pass's images for 1, 2 and 5 workers of the pool, byte for byte.
+    void workerCountsGiveOneImage(uint32_t flags)
+    {
+        cutPocket();
+        look(3, 30, 10);
+        std::vector<uint32_t> colour;
+        std::vector<float> depth;
+        for (int workers : {1, 2, 5}) {
+            slBassThreadPoolInit(workers);
+            RecordPtr r = render(flags);
+            ASSERT_TRUE(r);
+            const std::vector<uint32_t> c(r->images.color, r->images.color + r->renderPixels);
+            const std::vector<float> d(r->images.depth, r->images.depth + r->renderPixels);
+            if (colour.empty()) {
+                colour = c;
+                depth = d;
+                continue;
+            }
+            EXPECT_EQ(c, colour) << workers << " workers";
+            EXPECT_TRUE(std::memcmp(d.data(), depth.data(), d.size() * sizeof(float)) == 0) << workers << " workers";
+        }
+    }
+
     // How much the reference depth changes from this pixel to a covered neighbour: a turned
     // image samples up to a pixel away from the window's pixel centres.
     static double pixelSlope(const std::vector<float>& reference, long x, long y)
@@ -159,9 +240,10 @@ protected:
         return slope;
     }
 
-    Agreement compare(const tagBassView* r)
+    Agreement compare(const tagBassView* r) { return compare(r, referenceDepth()); }
+
+    Agreement compare(const tagBassView* r, const std::vector<float>& reference)
     {
-        const std::vector<float> reference = referenceDepth();
         BassRenderFrame frame;
         EXPECT_TRUE(BassBuildRenderFrame(r, stock_.get(), nullptr, frame));
         // One tile step's depth, or the depth of one Z step in a view where tiles keep their depth.
@@ -253,26 +335,98 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
     }
 }
 
+// Tiles spanning several pixels are drawn in tile mode: each column's tiles swept into slabs.
+// On 2.5 mm tiles the block and its pocket lie on tile edges, so the stock is exactly the
+// five boxes GL draws (the closed surface would stand the low-side walls half a tile out).
+TEST_F(MakeBufferTest, TileModeImagesAgreeWithTheBlockDrawnByGl)
+{
+    coarseStock(2.5);
+    cutPocket();
+    const struct {
+        const char* name;
+        long plane;
+        double turn, roll;
+    } views[] = {
+        {"isometric", 3, 0, 0},      {"front", 1, 0, 0},         {"top", 0, 0, 0},         {"top, rolled", 0, 0, 30},
+        {"rolled", 3, 0, 30},        {"below", 1, 0, 0},         {"quadrant 1", 3, 90, 0}, {"quadrant 2", 3, 180, 0},
+        {"quadrant 3", 3, 270, 0},   {"turned 20", 3, 20, 0},
+    };
+    // Board mode too: a board walk cannot follow tiles this wide, so its columns sweep them.
+    for (const uint32_t flags : {static_cast<uint32_t>(kBassShowTileMode), 0u})
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        SCOPED_TRACE(flags ? "tile mode" : "board mode");
+        look(v.plane, v.turn, v.roll);
+        if (std::strcmp(v.name, "below") == 0)
+            glRotated(-70, 1, 0, 0);
+        RecordPtr r = render(flags);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->mode, flags ? kBassTileMode : kBassBoardMode);
+        const Agreement a = compare(r.get(), pocketedBlockDepth());
+        EXPECT_GT(a.pixels, 1000);
+        EXPECT_GE(a.Coverage(), 0.99) << a.coverageAgrees << " of " << a.pixels;
+        EXPECT_GE(a.Depth(), 0.99) << a.depthAgrees << " of " << a.bothCover;
+    }
+}
+
+// A view section cuts the swept stock as it cuts the block: nothing on the removed side, the
+// cut face where the plane meets material.
+TEST_F(MakeBufferTest, TileModeSectionsCutTheStockAtTheirPlane)
+{
+    coarseStock(2.5);
+    cutPocket();
+    const struct {
+        const char* name;
+        int32_t axis; // 601 x, 602 y, 603 z
+        double at;
+        int32_t reverse; // 1 keeps the side above the plane
+    } sections[] = {{"below z 25", 603, 25, 0}, {"above z 25", 603, 25, 1}, {"below x 50", 601, 50, 0},
+                    {"above x 50", 601, 50, 1}, {"below y 40", 602, 40, 0}, {"above y 40", 602, 40, 1}};
+    const struct {
+        const char* name;
+        long plane;
+        double turn;
+    } views[] = {{"isometric", 3, 0}, {"quadrant 2", 3, 180}, {"below", 1, 0}};
+    BassViewSection& section = *stock_->pTiles->pViewSection;
+    for (const auto& cut : sections)
+        for (const auto& v : views) {
+            SCOPED_TRACE(cut.name);
+            SCOPED_TRACE(v.name);
+            section = {1, cut.axis, {cut.at, cut.at, cut.at}, cut.reverse, 5};
+            look(v.plane, v.turn);
+            if (std::strcmp(v.name, "below") == 0)
+                glRotated(-70, 1, 0, 0);
+            RecordPtr r = render(kBassShowTileMode);
+            ASSERT_TRUE(r);
+            ASSERT_EQ(r->mode, kBassTileMode);
+            const Agreement a = compare(r.get(), pocketedBlockDepth(cut.axis - 601, cut.at, cut.reverse == 1));
+            EXPECT_GT(a.pixels, 1000);
+            EXPECT_GE(a.Coverage(), 0.99) << a.coverageAgrees << " of " << a.pixels;
+            EXPECT_GE(a.Depth(), 0.99) << a.depthAgrees << " of " << a.bothCover;
+        }
+    section = {};
+}
+
 TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
 {
     const struct {
         const char* name;
         long plane;
         double turn, roll;
-    } views[] = {{"isometric", 3, 0, 0}, {"front", 1, 0, 0}, {"quadrant 2", 3, 180, 0}, {"rolled", 3, 0, 30}};
+        bool tiles; // on the coarse block in tile mode
+    } views[] = {{"isometric", 3, 0, 0, false},          {"front", 1, 0, 0, false},
+                 {"quadrant 2", 3, 180, 0, false},       {"rolled", 3, 0, 30, false},
+                 {"isometric, tile mode", 3, 0, 0, true}, {"front, tile mode", 1, 0, 0, true},
+                 {"quadrant 2, tile mode", 3, 180, 0, true}, {"rolled, tile mode", 3, 0, 30, true}};
     const BassBarVector* board = BassBoard(stock_.get(), 0, BassTileNumber(*stock_->pTiles, 5, 5));
     ASSERT_TRUE(board && !board->empty());
     const int shade = (*board)[0].CU; // the box has one colour
-    struct MapGuard {
-        tagColorMap* map = slCreateColorMap();
-        ~MapGuard() { slDestroyColorMap(map); }
-    } colours;
+    const ColourMapInForce colours(shade, 200, 150, 90);
     ASSERT_TRUE(colours.map);
-    slSetDefaultColorMap(colours.map);
-    slChangeColorMap(colours.map, shade, 200, 150, 90);
-    slColorMap(colours.map);
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
+        if (v.tiles && stock_->pTiles->nTileCntX > 50)
+            coarseStock(2.5);
         look(v.plane, v.turn, v.roll);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
@@ -282,8 +436,9 @@ TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
         // about the half vector; without a specular material both light alike.
         const GLfloat black[4] = {0, 0, 0, 1};
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
-        RecordPtr r = render();
+        RecordPtr r = render(v.tiles ? kBassShowTileMode : 0);
         ASSERT_TRUE(r);
+        EXPECT_EQ(r->mode, v.tiles ? kBassTileMode : kBassBoardMode);
         std::vector<uint32_t> reference;
         const std::vector<float> depth = referenceDepth(&reference, shade);
         BassRenderFrame frame;
@@ -312,24 +467,13 @@ TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
 
 TEST_F(MakeBufferTest, ImagesAreTheSameForAnyNumberOfWorkers)
 {
-    cutPocket();
-    look(3, 30, 10);
-    std::vector<uint32_t> colour;
-    std::vector<float> depth;
-    for (int workers : {1, 2, 5}) {
-        slBassThreadPoolInit(workers);
-        RecordPtr r = render();
-        ASSERT_TRUE(r);
-        const std::vector<uint32_t> c(r->images.color, r->images.color + r->renderPixels);
-        const std::vector<float> d(r->images.depth, r->images.depth + r->renderPixels);
-        if (colour.empty()) {
-            colour = c;
-            depth = d;
-            continue;
-        }
-        EXPECT_EQ(c, colour) << workers << " workers";
-        EXPECT_TRUE(std::memcmp(d.data(), depth.data(), d.size() * sizeof(float)) == 0) << workers << " workers";
-    }
+    workerCountsGiveOneImage(0);
+}
+
+TEST_F(MakeBufferTest, TileModeImagesAreTheSameForAnyNumberOfWorkers)
+{
+    coarseStock(2.5);
+    workerCountsGiveOneImage(kBassShowTileMode);
 }
 
 TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
@@ -411,6 +555,45 @@ bool FirstMeshHit(const BassClosedSurface& mesh, const txpos& a, const txpos& b,
         return false;
     hit = {a.x + best * d.x, a.y + best * d.y, a.z + best * d.z};
     return true;
+}
+
+// After a tile-mode pass the pick sweeps the pick column's tiles too: the first run that
+// covers the pick pixel names its tile and the height there.
+TEST_F(MakeBufferTest, TileModePickNamesTheTileAndHeightUnderThePickPixel)
+{
+    coarseStock(2.5);
+    cutPocket();
+    look(3);
+    ASSERT_EQ(slShowBass_OLD(kBassShowTileMode, stock_.get(), view_, 0, nullptr), 0);
+    ASSERT_EQ(view_->bassShowMode, static_cast<uint32_t>(kBassTileMode));
+    // What each pick pixel shows: the block's own faces drawn by GL, read back at its centre.
+    const std::vector<float> shown = pocketedBlockDepth();
+    const BassTiles& t = *stock_->pTiles;
+    const struct {
+        const char* name;
+        double x, y, z;
+    } cases[] = {{"pocket floor", 60, 45, 20}, {"top", 10, 10, 30},       {"far top", 90, 70, 30},
+                 {"front face", 50, 0, 15},   {"pocket's far wall", 50, 50, 25}, {"pocket's side wall", 70, 35, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordPtr r = setUp(0);
+        ASSERT_TRUE(r);
+        const txpos w = BassProjectWorldPoint({c.x, c.y, c.z}, r.get());
+        view_->pickX = static_cast<long>(w.x);
+        view_->pickY = static_cast<long>(w.y);
+        const float depth = shown[view_->pickY * kSurfaceSide + view_->pickX];
+        ASSERT_LT(depth, 1.0f);
+        const txpos seen = BassUnprojectWindowPoint(view_, view_->pickX + 0.5, view_->pickY + 0.5, depth);
+        ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+        ASSERT_EQ(t.bPicked, 1);
+        EXPECT_NEAR(t.nPickX, std::floor(seen.x / 2.5), 1.0);
+        EXPECT_NEAR(t.nPickY, std::floor(seen.y / 2.5), 1.0);
+        EXPECT_NEAR(t.nPickZ * t.dZStep, seen.z, 1.0);
+    }
+    view_->pickX = 2;
+    view_->pickY = 2;
+    ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+    EXPECT_EQ(t.bPicked, 0);
 }
 
 TEST_F(MakeBufferTest, PickAgreesWithTheSurfaceUnderThePickPoint)
