@@ -551,7 +551,8 @@ TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
     session_->qt->ProcessEventsFor(20);
     if (frame_->HasCurrentJob()) {
         EXPECT_TRUE(IsWindow(hwnd)) << "the window waits for the run";
-        EXPECT_NE(guiGetGuiStopFlag(), 0) << "the run is asked to stop";
+        // the request waits for the run's next block end, which turns it into the stop
+        EXPECT_TRUE(guiGetGuiStop()->load() != 0 || guiGetGuiStopFlag() != 0) << "the run is asked to stop";
     }
     session_->qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(hwnd); });
     EXPECT_FALSE(IsWindow(hwnd)) << "closed once the run ended";
