@@ -92,7 +92,8 @@ long viewRedrawReleasingLock(long number, uint32_t flags)
 void viewAwaitStockImage()
 {
     FrameState& s = state();
-    if (!s.image.load())
+    // only a lock holder waits: worker tasks the image pass may queue behind never hold it
+    if (!s.image.load() || !CEngineLock::IsHeldByCaller())
         return;
     std::unique_lock lock(s.mutex);
     s.changed.wait(lock, [&] { return !s.image || !drawnElsewhere(s); });

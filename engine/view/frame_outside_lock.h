@@ -7,8 +7,8 @@
 
 // Redraws the view from the run thread, rendering stock images with the lock free.
 long viewRedrawReleasingLock(long number, uint32_t flags);
-// Called holding the lock before a work's stock is reached: returns once no other thread
-// renders a stock image.
+// Called before a work's stock is reached: a holder of the lock returns once no other
+// thread renders a stock image.
 void viewAwaitStockImage();
 // True while another thread renders a stock image without the lock (for checks and tests).
 bool viewStockImageElsewhere();

@@ -41,7 +41,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_THREAD__)
+constexpr int kJobTimeoutMs = 1200000; // the thread checker slows a run down many times
+#else
 constexpr int kJobTimeoutMs = 120000;
+#endif
 
 // Everything a sink gets, kept for comparing.
 class KeepImage : public PlatImageSink {
