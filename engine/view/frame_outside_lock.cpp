@@ -3,6 +3,7 @@
 
 #include "core/engine_lock.h"
 #include "session/run_driver.h"
+#include "sl_view.h"
 #include "sl_view_bass.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
@@ -119,6 +120,15 @@ void viewAwaitFrameOf(long number)
         std::unique_lock lock(s.mutex);
         s.changed.wait(lock, [&] { return !drawnElsewhere(s) || (number >= 0 && s.view != number); });
     });
+}
+
+void viewEndFrame(SLview* view)
+{
+    if (!t_releasing) {
+        slEndDraw(view, 1);
+        return;
+    }
+    runReleaseLockInsideBlock([](void* v) { slEndDraw(static_cast<SLview*>(v), 1); }, view);
 }
 
 postures* viewSlotToDraw(long number)

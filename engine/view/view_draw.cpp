@@ -137,7 +137,7 @@ long viewDrawFrame(postures& slot, uint32_t flags)
         return -1;
     if (slot.rubberBand)
         viewDrawRubberBand(slot);
-    slEndDraw(slot.view, 1);
+    viewEndFrame(slot.view);
     return 0;
 }
 
