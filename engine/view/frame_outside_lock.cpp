@@ -1,4 +1,5 @@
-// The run thread's frame with its stock images rendered outside the engine lock.
+// The run thread's frame with its stock images rendered and the frame shown outside the
+// engine lock.
 #include "view/frame_outside_lock.h"
 
 #include "core/engine_lock.h"

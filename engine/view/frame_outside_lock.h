@@ -1,11 +1,13 @@
 // A run's redraw renders the stock's image and shows the frame with the engine lock free,
-// the longest parts of a frame, so the window's thread gets the lock meanwhile. What the image reads stays put: a
-// thread that reaches a work's stock waits for the image, and one that would use the view
-// being drawn (its GL context, images or life) waits for the whole frame with the lock free.
+// the longest parts of a frame, so the window's thread gets the lock meanwhile. What the
+// image reads stays put: a thread that reaches a work's stock waits for the image, and one
+// that would use the view being drawn (its GL context, images or life) waits for the whole
+// frame with the lock free.
 #pragma once
 #include <cstdint>
 
-// Redraws the view from the run thread, rendering stock images with the lock free.
+// Redraws the view from the run thread, rendering stock images and showing the frame with
+// the lock free.
 long viewRedrawReleasingLock(long number, uint32_t flags);
 // Called before a work's stock is reached: a holder of the lock returns once no other
 // thread renders a stock image.
