@@ -692,10 +692,15 @@ void runHandOverAtStep()
     CEngineLock::HandOverWithin();
 }
 
-void runSettleStockForRedraw()
+void runReleaseLockInsideBlock(void (*work)(void*), void* data)
 {
     InsideBlockMark mark;
-    CEngineLock::ReleaseWhile(slBassThreadPoolWait);
+    CEngineLock::ReleaseWhile([&] { work(data); });
+}
+
+void runSettleStockForRedraw()
+{
+    runReleaseLockInsideBlock([](void*) { slBassThreadPoolWait(); }, nullptr);
 }
 
 bool runHandingOverInsideBlock() { return g_handingOverInsideBlock; }

@@ -27,6 +27,9 @@ long runStopTest();
 void runHandOverAtStep();
 // Before a step's redraw: the queued cuts land with the lock free for waiting threads.
 void runSettleStockForRedraw();
+// Inside a block: runs work(data), which must not need the lock, with the lock free for
+// waiting threads.
+void runReleaseLockInsideBlock(void (*work)(void*), void* data);
 // True while a run has handed its lock over inside a block: the move in progress is
 // half done, so nothing may replay the recorded path meanwhile.
 bool runHandingOverInsideBlock();

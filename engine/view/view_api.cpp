@@ -12,6 +12,7 @@
 #include "motion/motion_state.h"
 #include "session/run_driver.h"
 #include "sl_view.h"
+#include "view/frame_outside_lock.h"
 #include "view/tool_circles.h"
 #include "view/view_font.h"
 #include "view/tool_path.h"
@@ -150,7 +151,7 @@ void followTool(const txpos& point, int stepType)
     runSettleStockForRedraw();
     for (long number = 0; number <= kViewLastNumber; ++number)
         if (kind == kRunSingleBlock || number == viewActiveNumber())
-            viewRedraw(number, kViewDrawTileMode);
+            viewRedrawReleasingLock(number, kViewDrawTileMode);
 }
 
 } // namespace
@@ -189,7 +190,7 @@ long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, cons
 long guiTermTxView(long number)
 {
     CEngineLockGuard lock;
-    postures* slot = viewSlot(number);
+    postures* slot = viewSlotToDraw(number);
     if (!slot)
         return -1;
     slDestroyView(slot->view);
@@ -209,7 +210,7 @@ long guiSetActiveTxView(long number)
 long guiSetSizeTxView(long number, long width, long height)
 {
     CEngineLockGuard lock;
-    postures* slot = viewSlot(number);
+    postures* slot = viewSlotToDraw(number);
     if (!slot || !validSize(width, height))
         return -1;
     if (viewApplySize(*slot, static_cast<int32_t>(width), static_cast<int32_t>(height)) != 0)
@@ -256,7 +257,7 @@ void guiSetRedraw(long on)
 long viewProjectPoint(long number, const txpos& world, double window[3])
 {
     CEngineLockGuard lock;
-    postures* slot = viewSlot(number);
+    postures* slot = viewSlotToDraw(number);
     if (!slot || !window || !slBeginDraw(slot->view, 0))
         return -1;
     const txpos p = slGetGLScreenPoint3f(world);

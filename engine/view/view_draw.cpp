@@ -1,6 +1,7 @@
 // One frame of a view.
 #include "view/view_draw.h"
 #include "view/view_measure.h"
+#include "view/frame_outside_lock.h"
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
@@ -136,7 +137,7 @@ long viewDrawFrame(postures& slot, uint32_t flags)
         return -1;
     if (slot.rubberBand)
         viewDrawRubberBand(slot);
-    slEndDraw(slot.view, 1);
+    viewEndFrame(slot.view);
     return 0;
 }
 
@@ -149,7 +150,7 @@ long& viewRedrawOffCount()
 long viewRedraw(long number, uint32_t flags)
 {
     CEngineLockGuard lock;
-    postures* slot = viewSlot(number);
+    postures* slot = viewSlotToDraw(number);
     if (!slot)
         return -1;
     if (viewRedrawOffCount() > 0)

@@ -10,6 +10,7 @@
 #include "gui_view.h"
 #include "session/vm_view.h"
 #include "sl_view.h"
+#include "view/frame_outside_lock.h"
 #include "view/pick_list.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
@@ -59,7 +60,7 @@ txpos towardViewer()
 long guiPickTxView(long number, long flags, long x, long y)
 {
     CEngineLockGuard lock;
-    postures* slot = viewSlot(number);
+    postures* slot = viewSlotToDraw(number);
     if (!slot)
         return -1;
     if (!(flags & kPickBits)) {

@@ -6,6 +6,7 @@
 #include "dxf/dxf_overlay_draw.h"
 #include "session/vm_view.h"
 #include "sl_view.h"
+#include "view/frame_outside_lock.h"
 #include "view/view_layers.h"
 
 namespace {
@@ -43,6 +44,7 @@ postures* viewSlot(long number)
 
 void viewCreateSlotTable()
 {
+    viewAwaitFrameOf(-1);
     userViewsClear();
     for (postures& slot : viewSlotTable()) {
         if (slot.view)

@@ -17,6 +17,7 @@
 #include "sl_facets.h"
 #include "sl_vec.h"
 #include "sl_view.h"
+#include "view/frame_outside_lock.h"
 #include "view/attachment_preview.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
@@ -283,6 +284,7 @@ long guiInitPreview(HWND, PlatDrawSurface* surface, long kind, long width, long 
 long guiTermPreview(long number, long)
 {
     CEngineLockGuard lock;
+    viewAwaitFrameOf(number);
     Preview* p = preview(number);
     if (!p)
         return -1;

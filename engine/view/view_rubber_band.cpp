@@ -5,6 +5,7 @@
 
 #include "core/engine_lock.h"
 #include "sl_view.h"
+#include "view/frame_outside_lock.h"
 #include "view/view_draw.h"
 #include "view/view_layers.h"
 #include "view/view_navigation.h"
@@ -145,7 +146,7 @@ long guiAreaZoomTxView(long number, long x, long y)
 void guiGetRubberBandAreaModelComp(long number, txpos* corner1, txpos* corner2)
 {
     CEngineLockGuard lock;
-    postures* slot = viewSlot(number);
+    postures* slot = viewSlotToDraw(number);
     if (!slot || !slot->rubberBand || !corner1 || !corner2 || !slBeginDraw(slot->view, 1))
         return;
     slRender(viewRenderMode(*slot));

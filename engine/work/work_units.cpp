@@ -12,6 +12,7 @@
 #include "core/engine_state.h"
 #include "core/message_texts.h"
 #include "core/path_registry.h"
+#include "view/frame_outside_lock.h"
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
@@ -198,6 +199,7 @@ void wrkCountChange() { g_changeCount.fetch_add(1); }
 
 TXLstock** wrkStockEntry(int32_t id)
 {
+    viewAwaitStockImage(); // a run may be rendering a stock's image without the lock
     return id >= 0 && id < kWrkWorkTableSize ? &g_stocks[id] : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +92,49 @@ void composite(const tagBassView* r, const uint32_t* color)
     }
 }
 
+void runDirectly(void (*render)(void*), void* data) { render(data); }
+
+std::atomic<SlBassImageRunner> g_imageRunner{runDirectly};
+
+// The software part of a drawing pass: the comparison target's image, then the stock's.
+struct ImageJob {
+    SLbass* stock;
+    tagBassView* record;
+    BassMdlcmpView* compare;
+    long first, last, c;
+    bool failed = false;
+};
+
+void renderImages(void* data)
+{
+    ImageJob& job = *static_cast<ImageJob*>(data);
+    tagBassView* r = job.record;
+    if (job.compare) {
+        r->compareSide = 1;
+        if (MakeBuffer(job.compare->target, r, job.first, job.last, job.c) != 0) {
+            job.failed = true;
+            return;
+        }
+        r->compareSide = -1;
+    }
+    job.failed = MakeBuffer(job.stock, r, job.first, job.last, job.c) != 0;
+}
+
+// Renders a drawing pass's images through the runner, from a copy of the view's settings:
+// whatever changes the view meanwhile, the image is of the view as the pass set it up.
+bool renderDrawnImages(ImageJob& job)
+{
+    SLview settings = *job.record->view;
+    SLview* const view = job.record->view;
+    job.record->view = &settings;
+    g_imageRunner.load()(renderImages, &job);
+    job.record->view = view;
+    return !job.failed;
+}
+
 } // namespace
+
+void slSetBassImageRunner(SlBassImageRunner runner) { g_imageRunner = runner ? runner : runDirectly; }
 
 int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcmpView* compare)
 {
@@ -129,13 +172,12 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
         view->bassShowMode = static_cast<uint32_t>(r->mode);
     }
 
-    if (compare) {
-        r->compareSide = 1;
-        if (MakeBuffer(compare->target, r, first, last, c) != 0)
-            return kRenderFailed;
-        r->compareSide = -1;
-    }
-    if (MakeBuffer(stock, r, first, last, c) != 0)
+    ImageJob job{stock, r, compare, first, last, c};
+    if (picking)
+        renderImages(&job); // a pick pass reads the view's pick state and reports into the stock
+    else if (!renderDrawnImages(job))
+        return kRenderFailed;
+    if (job.failed)
         return kRenderFailed;
     if (r->imageAngle != 0)
         turnBack(r);

@@ -8,6 +8,15 @@
 // 0; -1 for bad arguments, missing buffers or a stock off the window; -6 when rendering fails.
 SL_API int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcmpView* compare);
 
+// Runs render(data), the display pass's software rendering of the stock's image; the
+// default runner calls it as it is. While it runs, the rendering reads the stock, a copy of
+// the view's settings taken beforehand and the GL light state of the calling thread, and
+// writes only the pass's images, so a runner may release the caller's own locks around it
+// as long as nothing changes the stock or the view's images meanwhile. Null restores the
+// default.
+using SlBassImageRunner = void (*)(void (*render)(void*), void* data);
+SL_API void slSetBassImageRunner(SlBassImageRunner runner);
+
 // The last pick pass's result: 1 with the tile column, row and world height written, 0
 // when it found no stock, -1 for a null stock.
 SL_API int slGetBassPick(const SLbass* stock, long* column, long* row, double* z);

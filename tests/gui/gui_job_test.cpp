@@ -44,7 +44,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_THREAD__)
+constexpr int kJobTimeoutMs = 1200000; // the thread checker slows a run down many times
+#else
 constexpr int kJobTimeoutMs = 120000;
+#endif
 
 // Everything a sink gets, kept for comparing.
 class KeepImage : public PlatImageSink {
@@ -677,7 +681,8 @@ TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
     session_->qt->ProcessEventsFor(20);
     if (frame_->HasCurrentJob()) {
         EXPECT_TRUE(IsWindow(hwnd)) << "the window waits for the run";
-        EXPECT_NE(guiGetGuiStopFlag(), 0) << "the run is asked to stop";
+        // the request waits for the run's next block end, which turns it into the stop
+        EXPECT_TRUE(guiGetGuiStop()->load() != 0 || guiGetGuiStopFlag() != 0) << "the run is asked to stop";
     }
     session_->qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(hwnd); });
     EXPECT_FALSE(IsWindow(hwnd)) << "closed once the run ended";

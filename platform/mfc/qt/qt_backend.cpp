@@ -18,10 +18,40 @@ namespace {
 // Idle calls one quiet moment may take; the rest waits for the next.
 constexpr int kIdleCallsPerBlock = 4;
 
+#if defined(__SANITIZE_THREAD__)
+#define TX_THREAD_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TX_THREAD_CHECKED 1
+#endif
+#endif
+
+#ifdef TX_THREAD_CHECKED
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
+// Qt hands a posted event over under a lock of its own that the thread checker does not
+// see; the two ends of the hand-over are told to it.
+void eventPosted([[maybe_unused]] QEvent* event)
+{
+#ifdef TX_THREAD_CHECKED
+    __tsan_release(event);
+#endif
+}
+
+void eventReceived([[maybe_unused]] QEvent* event)
+{
+#ifdef TX_THREAD_CHECKED
+    __tsan_acquire(event);
+#endif
+}
+
 } // namespace
 
 bool TxQtPump::event(QEvent* event)
 {
+    eventReceived(event);
     if (event->type() != static_cast<QEvent::Type>(m_owner.wakeType))
         return QObject::event(event);
     m_owner.wakePending.store(false);
@@ -34,8 +64,11 @@ void TxQtPump::timerEvent(QTimerEvent* event) { m_owner.TimerFired(event->timerI
 
 void TxQtBackend::Impl::Wake()
 {
-    if (!wakePending.exchange(true))
-        QCoreApplication::postEvent(pump.get(), new QEvent(static_cast<QEvent::Type>(wakeType)));
+    if (!wakePending.exchange(true)) {
+        auto* wake = new QEvent(static_cast<QEvent::Type>(wakeType));
+        eventPosted(wake);
+        QCoreApplication::postEvent(pump.get(), wake);
+    }
 }
 
 void TxQtBackend::Impl::Drain()
