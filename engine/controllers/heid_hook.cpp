@@ -420,7 +420,7 @@ std::wstring heidNextLineText()
     const ProgramText& t = prgText();
     std::wstring line;
     for (int64_t p = heidState().nextPosition; p >= 0 && p < t.endOfText && line.size() < kHeidBlockChars - 1; ++p) {
-        const wchar_t c = t.storage[static_cast<size_t>(p)];
+        const wchar_t c = prgCharAt(p);
         if (isBlockEnd(c))
             break;
         line.push_back(c);
@@ -434,7 +434,7 @@ int64_t heidNextBlockPosition(int64_t blockPosition)
     if (blockPosition < 0)
         return -1;
     int64_t p = blockPosition;
-    for (int n = 0; n < kHeidBlockChars - 1 && p < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(p)]); ++n)
+    for (int n = 0; n < kHeidBlockChars - 1 && p < t.endOfText && !prgIsBlockEnd(prgCharAt(p)); ++n)
         ++p;
     return p < t.endOfText ? p + 1 : t.endOfText;
 }

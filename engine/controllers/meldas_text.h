@@ -27,11 +27,7 @@ inline const wchar_t* meldasBlockStart(const wchar_t* text)
     const wchar_t* parsing = ncParsingBlockStart();
     if (parsing && meldasInBlock(text, parsing))
         return parsing;
-    const std::vector<wchar_t>& program = prgText().storage;
-    const std::less<const wchar_t*> before;
-    if (program.empty() || before(text, program.data()) || !before(text, program.data() + program.size()))
-        return text;
-    while (text > program.data() && !prgIsBlockEnd(text[-1]))
+    for (int64_t at = prgPositionOf(text); at > 0 && !prgIsBlockEnd(prgCharAt(at - 1)); --at)
         --text;
     return text;
 }

@@ -350,15 +350,15 @@ namespace {
 bool opensItsBlock(const wchar_t* letter)
 {
     const ProgramText& t = prgText();
-    const size_t first = static_cast<size_t>(std::max<int64_t>(t.bufferStart + 1, 0)); // the text's first character
-    const bool inText = first < t.storage.size() && letter >= t.storage.data() + first &&
-                        letter < t.storage.data() + t.storage.size();
-    const wchar_t* base = inText ? t.storage.data() + first : letter;
-    const wchar_t* start = letter;
-    while (inText && start > base && !prgIsBlockEnd(start[-1]) && letter - start < kBlockPrefixChars)
-        --start;
-    if (inText && start > base && !prgIsBlockEnd(start[-1]))
+    const int64_t first = std::max<int64_t>(t.bufferStart + 1, 0); // the text's first character
+    const int64_t at = prgPositionOf(letter);
+    const bool inText = at >= first;
+    int64_t from = at;
+    while (inText && from > first && !prgIsBlockEnd(prgCharAt(from - 1)) && at - from < kBlockPrefixChars)
+        --from;
+    if (inText && from > first && !prgIsBlockEnd(prgCharAt(from - 1)))
         return false; // more before it than a block's prefix holds
+    const wchar_t* start = inText ? letter - (at - from) : letter;
     for (int depth = 0; start < letter; ++start) {
         const wchar_t c = *start;
         if (c == t.syntax.commentStart && c != 0)
@@ -493,7 +493,7 @@ void CNCOspBase::EndCopyRepetition()
         return;
     }
     int64_t end = copyBlock;
-    while (*prgAt(end) && !prgIsBlockEnd(*prgAt(end)))
+    while (prgCharAt(end) && !prgIsBlockEnd(prgCharAt(end)))
         ++end;
     ncJumpToText(end + 1);
     ++r.step;

@@ -252,19 +252,13 @@ void siemensReport(long code, int32_t function, int32_t site, const std::wstring
 
 std::wstring siemensBlockText(int64_t blockStart)
 {
-    const ProgramText& t = prgText();
-    std::wstring text;
-    for (int64_t p = blockStart; p >= 0 && p < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(p)]); ++p)
-        text.push_back(t.storage[static_cast<size_t>(p)]);
-    return text;
+    return prgBlockTextAt(blockStart, std::wstring::npos);
 }
 
 int64_t siemensNextBlock(int64_t blockStart)
 {
     const ProgramText& t = prgText();
-    int64_t p = std::max<int64_t>(blockStart, t.bufferStart + 1);
-    while (p < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(p)]))
-        ++p;
+    const int64_t p = prgBlockEndFrom(std::max<int64_t>(blockStart, t.bufferStart + 1));
     return p < t.endOfText ? p + 1 : -1;
 }
 
@@ -274,7 +268,7 @@ int64_t siemensPreviousBlock(int64_t blockStart)
     if (blockStart <= t.bufferStart + 1)
         return -1;
     int64_t p = blockStart - 1; // the end of the block before
-    while (p > t.bufferStart + 1 && !prgIsBlockEnd(t.storage[static_cast<size_t>(p - 1)]))
+    while (p > t.bufferStart + 1 && !prgIsBlockEnd(prgCharAt(p - 1)))
         --p;
     return p;
 }
@@ -379,7 +373,7 @@ void siemensScanProgramText()
     s.labels.clear();
     s.programs.clear();
     const ProgramText& t = prgText();
-    if (t.storage.empty())
+    if (!prgHasBuffer())
         return;
     for (int64_t start = t.bufferStart + 1; start >= 0 && start < t.endOfText; start = siemensNextBlock(start))
         siemensScanLabels(start);

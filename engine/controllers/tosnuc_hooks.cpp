@@ -404,10 +404,10 @@ void toolOffsetValue(const AddressDefinition* address, vardats* value)
 // Whether the text lies in the program text at the start of a block.
 bool startsBlock(const wchar_t* text)
 {
-    const std::vector<wchar_t>& storage = prgText().storage;
-    if (!text || storage.empty() || text < storage.data() || text >= storage.data() + storage.size())
+    const int64_t at = prgPositionOf(text);
+    if (at < 0)
         return false;
-    return text == storage.data() || prgIsBlockEnd(text[-1]) || text[-1] == L'\r';
+    return at == 0 || prgIsBlockEnd(prgCharAt(at - 1)) || prgCharAt(at - 1) == L'\r';
 }
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }

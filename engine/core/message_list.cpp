@@ -629,7 +629,7 @@ std::wstring& msgTraceLine() { return g_traceLine; }
 
 void msgTraceBlock()
 {
-    if (runState().runKind == kRunPreScan || prgText().storage.empty())
+    if (runState().runKind == kRunPreScan || !prgHasBuffer())
         return;
     const int32_t depth = g_context.callNesting;
     g_traceLine.assign(static_cast<size_t>(std::max(depth, 0)), L' ');

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "tx_file.h"
 
@@ -31,6 +32,89 @@ constexpr int32_t kFnLoadMaclib = 203;
 constexpr int32_t kFnCheckTextFile = 204;
 
 ProgramText g_text;
+
+// A long program of one-byte characters: its bytes, and the wide characters readers see in
+// two windows of whole blocks decoded from them. The run window follows the fetched block;
+// the scratch window serves every other read.
+constexpr int64_t kWindowChars = 65536;
+int64_t g_compactFrom = kCompactTextFromChars;
+
+struct TextWindow {
+    std::vector<wchar_t> chars;
+    int64_t start = 0; // the position of chars[0]
+
+    bool covers(int64_t from, int64_t to) const
+    {
+        return !chars.empty() && from >= start && to < start + static_cast<int64_t>(chars.size());
+    }
+    int64_t positionOf(const wchar_t* p) const
+    {
+        const std::less<const wchar_t*> before;
+        if (chars.empty() || before(p, chars.data()) || !before(p, chars.data() + chars.size()))
+            return -1;
+        return start + (p - chars.data());
+    }
+};
+
+struct CompactText {
+    bool active = false;
+    std::vector<uint8_t> bytes;
+    TextWindow run, scratch;
+};
+CompactText g_compact;
+
+wchar_t rawAt(int64_t i)
+{
+    return g_compact.active ? static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)])
+                            : g_text.storage[static_cast<size_t>(i)];
+}
+
+bool isNarrow(wchar_t c) { return c >= 0 && c <= 0xFF; }
+
+void dropCompact() { g_compact = CompactText{}; }
+
+// What a reader at `position` may look at: from the character before its block to the one
+// after the block's end.
+void blockSpan(int64_t position, int64_t* from, int64_t* last)
+{
+    const std::vector<uint8_t>& b = g_compact.bytes;
+    int64_t start = position;
+    while (start > 0 && !prgIsBlockEnd(b[static_cast<size_t>(start - 1)]))
+        --start;
+    *from = std::max<int64_t>(start - 1, 0);
+    int64_t end = position;
+    while (end < g_text.endOfText && !prgIsBlockEnd(b[static_cast<size_t>(end)]))
+        ++end;
+    *last = std::min(static_cast<int64_t>(b.size()) - 1, end + 1);
+}
+
+bool windowHoldsBlock(const TextWindow& w, int64_t position)
+{
+    if (!w.covers(position, position))
+        return false;
+    int64_t from = 0, last = 0;
+    blockSpan(position, &from, &last);
+    return w.covers(from, last);
+}
+
+// The window's text at `position`. When the window does not hold the block it is decoded
+// anew with the block in its middle, so that walks either way pass through it.
+const wchar_t* windowAt(TextWindow& w, int64_t position)
+{
+    const std::vector<uint8_t>& b = g_compact.bytes;
+    const auto size = static_cast<int64_t>(b.size());
+    if (position < 0 || position >= size)
+        return L"";
+    int64_t from = 0, last = 0;
+    blockSpan(position, &from, &last);
+    if (!w.covers(from, last)) {
+        const int64_t start = std::max<int64_t>(0, from - kWindowChars / 2);
+        const int64_t to = std::min(size - 1, std::max(last, from + kWindowChars / 2));
+        w.start = start;
+        w.chars.assign(b.begin() + start, b.begin() + to + 1);
+    }
+    return w.chars.data() + (position - w.start);
+}
 // Set by the session: the macro call stack lives above the program text.
 void (*g_callStackReset)() = nullptr;
 
@@ -194,16 +278,16 @@ void joinContinuedLines(int64_t from, int64_t to)
     if (!g_text.lineContinuation)
         return;
     for (int64_t i = from + 1; i < to; ++i)
-        if (g_text.storage[i] == g_text.continuationChar && g_text.storage[i - 1] == g_text.syntax.endOfBlock)
-            g_text.storage[i - 1] = L' ';
+        if (rawAt(i) == g_text.continuationChar && rawAt(i - 1) == g_text.syntax.endOfBlock)
+            prgSetCharAt(i - 1, L' ');
 }
 
 void substituteCharacters(int64_t from, int64_t to)
 {
     for (int64_t i = from; i < to; ++i)
         for (const auto& [fromChar, toChar] : g_text.substitutions)
-            if (g_text.storage[i] == fromChar) {
-                g_text.storage[i] = toChar;
+            if (rawAt(i) == fromChar) {
+                prgSetCharAt(i, toChar);
                 break;
             }
 }
@@ -226,6 +310,7 @@ void markNotPrepared()
 
 void setUpEmptyProgram()
 {
+    dropCompact();
     if (g_text.storage.size() < 2)
         prgBufferResize(kGrowthMargin);
     g_text.bufferStart = 0;
@@ -250,6 +335,72 @@ std::wstring motionRecordSuffix()
     std::swprintf(suffix, 32, L"_%lc%ld", static_cast<wint_t>(engState().editionLetter[0]),
                   static_cast<long>(engState().runNo + 1));
     return suffix;
+}
+
+// Whether the program's text can be held as bytes: long enough, no text filters, and every
+// character the loader or a stop mark may write one byte wide.
+bool compactLoadApplies(const wchar_t* path)
+{
+    const SyntaxChars& s = g_text.syntax;
+    if (!g_text.filters.empty() || TxGetFileSize(path) < static_cast<uint64_t>(g_compactFrom))
+        return false;
+    for (wchar_t c : {s.endOfBlock, s.stopMark1, s.stopMark2, s.stopMark3, s.endMark})
+        if (!isNarrow(c))
+            return false;
+    for (const auto& [fromChar, toChar] : g_text.substitutions)
+        if (!isNarrow(toChar))
+            return false;
+    return true;
+}
+
+// Loads the main program as bytes when it applies (see above) and the file is a text file
+// of one-byte characters; false, with the loaded text untouched, when it does not.
+bool loadCompact(const wchar_t* path)
+{
+    if (!compactLoadApplies(path))
+        return false;
+    int64_t chars = 0;
+    bool narrow = true;
+    const long counted = readFileBlocks(path, [&](const wchar_t* block, size_t n) {
+        chars += static_cast<int64_t>(n);
+        for (size_t i = 0; i < n && narrow; ++i)
+            narrow = block[i] != 0 && isNarrow(block[i]);
+    });
+    if (counted != kPrgOk || !narrow || chars < g_compactFrom)
+        return false;
+    CompactText text;
+    text.active = true;
+    text.bytes.assign(static_cast<size_t>(chars) + 3, 0);
+    int64_t at = 1;
+    const long read = readFileBlocks(path, [&](const wchar_t* block, size_t n) {
+        for (size_t i = 0; i < n && at < chars + 1; ++i)
+            text.bytes[static_cast<size_t>(at++)] = static_cast<uint8_t>(block[i]);
+    });
+    if (read != kPrgOk || at != chars + 1)
+        return false; // the file changed under the load: the wide load reports it
+    if (text.bytes[static_cast<size_t>(at - 1)] != g_text.syntax.endOfBlock)
+        text.bytes[static_cast<size_t>(at++)] = static_cast<uint8_t>(g_text.syntax.endOfBlock);
+    text.bytes[0] = text.bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(g_text.syntax.endMark);
+    g_compact = std::move(text);
+    runState().fetchedBlock = -1; // the fetched block text is gone with the old text
+    g_text.storage.clear();
+    g_text.storage.shrink_to_fit();
+    g_text.bufferStart = 0;
+    g_text.libraries.clear();
+    g_text.programEnd = g_text.endOfText = at;
+    return true;
+}
+
+// The end of every main-program load: continued blocks joined, characters substituted, the
+// motion-record file named after the program and the cursor on the top block.
+void finishLoad(const wchar_t* path, const std::wstring& suffix)
+{
+    joinContinuedLines(1, g_text.endOfText);
+    substituteCharacters(1, g_text.endOfText);
+    g_text.motionRecordFile = engState().appDataFolder + baseNameWithoutExtension(path) + suffix + L".mof";
+    nextLoadSerial();
+    g_text.libraryFlag = false;
+    prgCursorToTop();
 }
 
 } // namespace
@@ -293,14 +444,100 @@ int prgCharClass(wchar_t c)
 
 bool prgIsBlockEnd(wchar_t c) { return prgCharClass(c) == kClassBlockEnd; }
 
-bool prgIsEmpty() { return g_text.storage.empty() || g_text.endOfText <= g_text.bufferStart + 1; }
+bool prgIsEmpty() { return !prgHasBuffer() || g_text.endOfText <= g_text.bufferStart + 1; }
 
-const wchar_t* prgAt(int64_t position) { return g_text.storage.data() + position; }
-wchar_t* prgAtMutable(int64_t position) { return g_text.storage.data() + position; }
+bool prgHasBuffer() { return g_compact.active || !g_text.storage.empty(); }
+
+int64_t prgCapacity()
+{
+    return static_cast<int64_t>(g_compact.active ? g_compact.bytes.size() : g_text.storage.size());
+}
+
+wchar_t prgCharAt(int64_t position) { return rawAt(position); }
+
+void prgSetCharAt(int64_t position, wchar_t c)
+{
+    if (g_compact.active && !isNarrow(c))
+        prgExpandText();
+    if (!g_compact.active) {
+        g_text.storage[static_cast<size_t>(position)] = c;
+        return;
+    }
+    g_compact.bytes[static_cast<size_t>(position)] = static_cast<uint8_t>(c);
+    for (TextWindow* w : {&g_compact.run, &g_compact.scratch})
+        if (w->covers(position, position))
+            w->chars[static_cast<size_t>(position - w->start)] = c;
+}
+
+int64_t prgBlockEndFrom(int64_t position)
+{
+    int64_t p = position;
+    while (p >= 0 && p < g_text.endOfText && !prgIsBlockEnd(rawAt(p)))
+        ++p;
+    return p;
+}
+
+int64_t prgPositionOf(const wchar_t* p)
+{
+    if (!p)
+        return -1;
+    if (g_compact.active) {
+        const int64_t at = g_compact.run.positionOf(p);
+        return at >= 0 ? at : g_compact.scratch.positionOf(p);
+    }
+    const std::less<const wchar_t*> before;
+    const wchar_t* base = g_text.storage.data();
+    if (g_text.storage.empty() || before(p, base) || !before(p, base + g_text.storage.size()))
+        return -1;
+    return p - base;
+}
+
+std::wstring prgTextRange(int64_t from, int64_t to)
+{
+    std::wstring text;
+    if (from < 0 || to <= from || !prgHasBuffer())
+        return text;
+    text.reserve(static_cast<size_t>(to - from));
+    for (int64_t i = from; i < to; ++i)
+        text += rawAt(i);
+    return text;
+}
+
+const wchar_t* prgAt(int64_t position)
+{
+    if (!g_compact.active)
+        return g_text.storage.data() + position;
+    if (windowHoldsBlock(g_compact.run, position))
+        return windowAt(g_compact.run, position);
+    return windowAt(g_compact.scratch, position);
+}
+
+const wchar_t* prgAtFetched(int64_t position)
+{
+    return g_compact.active ? windowAt(g_compact.run, position) : prgAt(position);
+}
+
+wchar_t* prgAtMutable(int64_t position)
+{
+    prgExpandText();
+    return g_text.storage.data() + position;
+}
+
+void prgSetCompactTextFrom(int64_t chars) { g_compactFrom = chars; }
+bool prgTextIsCompact() { return g_compact.active; }
+
+void prgExpandText()
+{
+    if (!g_compact.active)
+        return;
+    g_text.storage.assign(g_compact.bytes.begin(), g_compact.bytes.end());
+    dropCompact();
+}
 
 long prgBufferResize(int64_t capacity)
 {
     try {
+        prgExpandText();
         g_text.storage.resize(static_cast<size_t>(capacity), 0);
     } catch (const std::bad_alloc&) {
         return kEngFailed;
@@ -333,6 +570,10 @@ long prgLoadProgramWithRecords(const wchar_t* path)
         return kPrgOk;
     }
     const uint64_t bytes = TxGetFileSize(path);
+    if (loadCompact(path)) {
+        finishLoad(path, suffix);
+        return kPrgOk;
+    }
     if (growFor(static_cast<int64_t>(bytes) + 2) != kPrgOk)
         return kEngFailed;
     int64_t chars = 0;
@@ -351,12 +592,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
     g_text.storage[at] = g_text.syntax.endMark;
     if (rc != kPrgOk)
         return rc;
-    joinContinuedLines(1, at);
-    substituteCharacters(1, at);
-    g_text.motionRecordFile = engState().appDataFolder + baseNameWithoutExtension(path) + suffix + L".mof";
-    nextLoadSerial();
-    g_text.libraryFlag = false;
-    prgCursorToTop();
+    finishLoad(path, suffix);
     return kPrgOk;
 }
 
@@ -379,11 +615,12 @@ long prgLoadProgramFile(const wchar_t* path)
     markNotPrepared();
     g_text.libraryFlag = false;
     g_text.libraries.clear();
-    if (g_text.storage.empty())
+    if (!prgHasBuffer())
         setUpEmptyProgram();
     g_text.endOfText = g_text.programEnd;
     if (!path || !path[0])
         return kPrgOk;
+    prgExpandText(); // the appended text may hold any character
     if (g_text.programPath.empty())
         g_text.programPath = path;
     int64_t at = g_text.programEnd;
@@ -403,7 +640,9 @@ long prgLoadMaclib()
 {
     g_text.libraryFlag = false;
     g_text.libraries.clear();
-    if (g_text.storage.empty())
+    if (!g_text.maclibFiles.empty())
+        prgExpandText(); // the libraries may hold any character
+    if (!prgHasBuffer())
         setUpEmptyProgram();
     int64_t at = g_text.programEnd;
     long result = kPrgOk;
@@ -451,6 +690,7 @@ long prgLoadMaclib()
 
 void prgFreeBuffer()
 {
+    dropCompact();
     g_text.storage.clear();
     g_text.storage.shrink_to_fit();
     g_text.bufferStart = g_text.programEnd = g_text.endOfText = 0;
@@ -466,13 +706,13 @@ void prgFindBlockBounds()
     const int64_t first = g_text.bufferStart + 1;
     c.blockStart = first;
     for (int64_t i = c.cursor - 1; i >= first; --i)
-        if (prgIsBlockEnd(g_text.storage[i])) {
+        if (prgIsBlockEnd(rawAt(i))) {
             c.blockStart = i + 1;
             break;
         }
     c.blockEnd = g_text.endOfText;
     for (int64_t i = c.cursor; i < g_text.endOfText; ++i)
-        if (prgIsBlockEnd(g_text.storage[i])) {
+        if (prgIsBlockEnd(rawAt(i))) {
             c.blockEnd = i;
             break;
         }
@@ -483,13 +723,13 @@ void prgFindWordBounds()
     CursorRecord& c = g_text.cursor;
     c.wordStart = c.blockStart;
     for (int64_t i = c.cursor; i >= c.blockStart; --i)
-        if (prgCharClass(g_text.storage[i]) == kClassWordLetter) {
+        if (prgCharClass(rawAt(i)) == kClassWordLetter) {
             c.wordStart = i;
             break;
         }
     c.wordEnd = c.blockEnd;
     for (int64_t i = c.cursor + 1; i <= c.blockEnd; ++i)
-        if (prgCharClass(g_text.storage[i]) == kClassWordLetter) {
+        if (prgCharClass(rawAt(i)) == kClassWordLetter) {
             c.wordEnd = i - 1;
             break;
         }
@@ -512,7 +752,7 @@ void cursorIntoBlockAt(int64_t position)
     prgFindBlockBounds();
     c.cursor = std::min(c.blockStart + c.rememberedColumn, c.blockEnd);
     prgFindWordBounds();
-    if (c.rememberedChar != 0 && g_text.storage[c.cursor] == c.rememberedChar &&
+    if (c.rememberedChar != 0 && rawAt(c.cursor) == c.rememberedChar &&
         c.wordStart + c.rememberedOffset <= c.wordEnd) {
         c.cursor = c.wordStart + c.rememberedOffset;
     }
@@ -575,12 +815,13 @@ int32_t prgCurrentBlockOffset()
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars)
 {
     std::wstring text;
-    if (position < 0 || g_text.storage.empty())
+    if (position < 0 || !prgHasBuffer())
         return text;
     for (int64_t i = position; i < g_text.endOfText && text.size() < maxChars; ++i) {
-        if (prgIsBlockEnd(g_text.storage[i]))
+        const wchar_t c = rawAt(i);
+        if (prgIsBlockEnd(c))
             break;
-        text += g_text.storage[i];
+        text += c;
     }
     return text;
 }

@@ -87,6 +87,31 @@ struct ProgramText {
 };
 
 ProgramText& prgText();
+// The buffer by position. Code outside the loaders reads and writes the text through these
+// (and through prgAt for a block's characters), never through the buffer itself.
+bool prgHasBuffer();
+int64_t prgCapacity();
+wchar_t prgCharAt(int64_t position);
+void prgSetCharAt(int64_t position, wchar_t c);
+// The first block end at or after a position (bounded by the text end, which it returns
+// when no block end comes first).
+int64_t prgBlockEndFrom(int64_t position);
+// The position of a character handed out by prgAt, or -1 for text outside the buffer.
+int64_t prgPositionOf(const wchar_t* p);
+// The characters of [from, to).
+std::wstring prgTextRange(int64_t from, int64_t to);
+// The text of the block the run driver fetches: it stays in place while the block runs,
+// whatever else is read meanwhile (prgAt's text stays in place until the next read far off).
+const wchar_t* prgAtFetched(int64_t position);
+
+// A program of at least this many characters, all of them one byte wide, is held as bytes
+// (the readers see wide characters decoded around the blocks they read).
+constexpr int64_t kCompactTextFromChars = 1 << 20;
+// Changes that limit (tests) and tells whether the loaded text is held as bytes.
+void prgSetCompactTextFrom(int64_t chars);
+bool prgTextIsCompact();
+// Holds the text as wide characters again: before edits that move it.
+void prgExpandText();
 void prgInitCharClasses();
 int prgCharClass(wchar_t c);
 bool prgIsBlockEnd(wchar_t c);

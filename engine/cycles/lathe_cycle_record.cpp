@@ -40,11 +40,7 @@ void jumpTo(int64_t position)
 // The text position of the block after the one being run.
 int64_t blockAfterRunning()
 {
-    const ProgramText& t = prgText();
-    int64_t i = prgCurrentBlockPosition();
-    while (i < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(i)]))
-        ++i;
-    return i + 1;
+    return prgBlockEndFrom(prgCurrentBlockPosition()) + 1;
 }
 
 // The N number of the block being run; 0 without one.

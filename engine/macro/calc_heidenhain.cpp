@@ -145,11 +145,9 @@ void reportCallFailure(long code, int32_t site, const std::wstring& name)
 void markReturnBlock(int64_t nextBlock)
 {
     ProgramText& t = prgText();
-    int64_t p = nextBlock;
-    while (p >= 0 && p < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(p)]))
-        ++p;
-    if (p >= 0 && p < t.endOfText && t.storage[static_cast<size_t>(p)] == t.syntax.endOfBlock)
-        t.storage[static_cast<size_t>(p)] = t.syntax.stopMark2;
+    const int64_t p = prgBlockEndFrom(nextBlock);
+    if (p >= 0 && p < t.endOfText && prgCharAt(p) == t.syntax.endOfBlock)
+        prgSetCharAt(p, t.syntax.stopMark2);
 }
 
 bool pushFrame(const HdhFrame& frame)
@@ -496,10 +494,8 @@ void hdhScanProgramText()
     const ProgramText& t = prgText();
     std::wstring block;
     for (int64_t start = t.bufferStart + 1; start < t.endOfText;) {
-        int64_t end = start;
-        while (end < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(end)]))
-            ++end;
-        block.assign(t.storage.begin() + start, t.storage.begin() + end);
+        const int64_t end = prgBlockEndFrom(start);
+        block = prgBlockTextAt(start, std::wstring::npos);
         hdhScanBlock(block.c_str(), start, end + 1);
         start = end + 1;
     }

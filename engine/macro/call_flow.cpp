@@ -48,8 +48,7 @@ vardats g_argumentLocals[kFlowLevels][kLocalVariableCount];
 
 void reportWithBlock(long code, int32_t function, int site)
 {
-    const ProgramText& t = prgText();
-    if (!t.storage.empty())
+    if (prgHasBuffer())
         ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
     msgReport(code, 0, msgLocation(function, site), 0);
 }
@@ -106,9 +105,7 @@ const ProgramIndexEntry* findNamedProgram(const std::wstring& name)
                 found.library |= start >= span.start && start <= span.end ? 1 : 0;
             return &found;
         }
-        while (start < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(start)]))
-            ++start;
-        ++start;
+        start = prgBlockEndFrom(start) + 1;
     }
     ncSetErrorText((L":O" + name).c_str());
     msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnCall, 4), 0);

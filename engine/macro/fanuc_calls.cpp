@@ -50,8 +50,7 @@ void traceCall()
 
 void reportNoSequence(int32_t function)
 {
-    const ProgramText& t = prgText();
-    if (!t.storage.empty())
+    if (prgHasBuffer())
         ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
     msgReport(kMsgMacroNoSequence, 0, msgLocation(function, 0), 0);
 }

@@ -28,7 +28,7 @@ void CNCFanucBase::AddressNumericText(wchar_t* text)
     if (!text || !text[0] || !startsNumber(text[1]))
         return;
     // the program buffer's first character has nothing before it
-    const bool atBufferStart = !prgText().storage.empty() && text == prgText().storage.data();
+    const bool atBufferStart = prgPositionOf(text) == 0;
     const bool placed = atBufferStart || (dialect_.addressNumberAtBlockStart ? prgIsBlockEnd(text[-1]) : text[-1] < L':');
     if (!placed)
         return;

@@ -202,7 +202,7 @@ void rereadStackVars(StackState& s, bool markChanges)
 void collectCurrentBlock()
 {
     const ProgramText& t = prgText();
-    if (t.storage.empty())
+    if (!prgHasBuffer())
         return;
     const std::wstring block = prgBlockTextAt(t.currentBlock.start, kMdbgStackBlockChars);
     mdbgCollectBlockVars(block.c_str());

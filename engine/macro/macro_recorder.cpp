@@ -165,8 +165,8 @@ void MDBGRecorder::RecordBlock()
     const ProgramText& t = prgText();
     MDBGBlockRecord block;
     const int64_t start = ncRunningBlockStart();
-    for (int64_t i = start; i >= 0 && i < static_cast<int64_t>(t.storage.size()); ++i) {
-        const wchar_t c = t.storage[static_cast<size_t>(i)];
+    for (int64_t i = start; i >= 0 && i < prgCapacity(); ++i) {
+        const wchar_t c = prgCharAt(i);
         const SyntaxChars& x = t.syntax;
         const bool blockEnd = c == x.endOfBlock || c == x.stopMark1 || c == x.stopMark2 || c == x.stopMark3;
         if (c == 0 || blockEnd || block.text.size() >= kBlockTextChars)
@@ -224,9 +224,9 @@ bool MDBGRecorder::Select(int32_t block)
     const auto it = m_records.blocks.find(block);
     const ProgramText& t = prgText();
     const int64_t at = it == m_records.blocks.end() ? -1 : t.bufferStart + it->second.offset + 1;
-    if (at < 0 || at >= static_cast<int64_t>(t.storage.size()))
+    if (at < 0 || at >= prgCapacity())
         return false;
-    m_selected = &t.storage[static_cast<size_t>(at)];
+    m_selected = prgAt(at);
     return true;
 }
 

@@ -29,8 +29,7 @@ void macroRaiseAlarm(double& word, long message, int32_t function, const wchar_t
 {
     if (std::fabs(word) < 1e-10)
         return;
-    const ProgramText& text = prgText();
-    if (!text.storage.empty()) // the block being run, not the one the parser has read next
+    if (prgHasBuffer()) // the block being run, not the one the parser has read next
         ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
     if (detailSuffix)
         ncAppendErrorBlockText(detailSuffix);

@@ -65,8 +65,7 @@ void ncResetModalCalls()
 
 long ncReportModalCallMessage(long code, int32_t function)
 {
-    const ProgramText& t = prgText();
-    if (!t.storage.empty())
+    if (prgHasBuffer())
         ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
     return msgReport(code, 0, msgLocation(function, 0), 0);
 }

@@ -23,18 +23,12 @@ int32_t g_current = 0;
 constexpr int32_t kFnFlowCalls = 221;
 constexpr int32_t kFnFlowEnd = 222;
 
-int64_t blockEndFrom(int64_t position)
-{
-    const ProgramText& t = prgText();
-    while (position < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(position)]))
-        ++position;
-    return position;
-}
+int64_t blockEndFrom(int64_t position) { return prgBlockEndFrom(position); }
 
 int64_t blockStartOf(int64_t position)
 {
     const ProgramText& t = prgText();
-    while (position > t.bufferStart + 1 && !prgIsBlockEnd(t.storage[static_cast<size_t>(position - 1)]))
+    while (position > t.bufferStart + 1 && !prgIsBlockEnd(prgCharAt(position - 1)))
         --position;
     return position;
 }
@@ -43,11 +37,20 @@ int64_t skipComment(int64_t i)
 {
     const ProgramText& t = prgText();
     for (; i < t.endOfText; ++i) {
-        const wchar_t c = t.storage[static_cast<size_t>(i)];
+        const wchar_t c = prgCharAt(i);
         if (c == t.syntax.commentEnd || prgIsBlockEnd(c))
             return i;
     }
     return i;
+}
+
+// Whether the program text at i reads the given characters.
+bool textAt(int64_t i, const wchar_t* text, size_t length)
+{
+    for (size_t k = 0; k < length; ++k)
+        if (prgCharAt(i + static_cast<int64_t>(k)) != text[k])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -68,8 +71,8 @@ void ncMarkNextBlockEnd(wchar_t mark)
 {
     ProgramText& t = prgText();
     const int64_t end = t.currentBlock.end;
-    if (mark != 0 && end >= 0 && end < t.endOfText && t.storage[static_cast<size_t>(end)] == t.syntax.endOfBlock)
-        t.storage[static_cast<size_t>(end)] = mark;
+    if (mark != 0 && end >= 0 && end < t.endOfText && prgCharAt(end) == t.syntax.endOfBlock)
+        prgSetCharAt(end, mark);
 }
 
 int64_t ncRunningBlockStart()
@@ -152,12 +155,12 @@ int64_t ncSearchText(const wchar_t* text)
     const ProgramText& t = prgText();
     const size_t length = std::wcslen(text);
     for (int64_t i = t.currentBlock.start; i + static_cast<int64_t>(length) <= t.endOfText; ++i) {
-        const wchar_t c = t.storage[static_cast<size_t>(i)];
+        const wchar_t c = prgCharAt(i);
         if (c == t.syntax.commentStart && c != 0) {
             i = skipComment(i + 1);
             continue;
         }
-        if (std::wcsncmp(&t.storage[static_cast<size_t>(i)], text, length) == 0) {
+        if (textAt(i, text, length)) {
             ncJumpToText(blockEndFrom(i) + 1);
             return i + static_cast<int64_t>(length);
         }
@@ -168,7 +171,7 @@ int64_t ncSearchText(const wchar_t* text)
 int64_t ncSearchSequenceTarget(wchar_t letter, double value)
 {
     const ProgramText& t = prgText();
-    if (std::fabs(value) <= 1e-10 || t.storage.empty())
+    if (std::fabs(value) <= 1e-10 || !prgHasBuffer())
         return -1;
     const int64_t current = t.currentBlock.start;
     // a jump stays in the program it is made in: the top is the block after the place where
@@ -229,7 +232,7 @@ bool blockHasLabel(int64_t start, wchar_t letter, const std::wstring& label)
 int64_t ncGotoLabel(wchar_t letter, const std::wstring& label, int direction)
 {
     const ProgramText& t = prgText();
-    if (label.empty() || t.storage.empty())
+    if (label.empty() || !prgHasBuffer())
         return -1;
     const int64_t current = blockStartOf(t.currentBlock.start);
     int64_t target = -1;

@@ -211,7 +211,7 @@ long CNcData::LoadMaclib(bool quiet)
         rc = prgLoadMaclib();
         std::vector<std::wstring> parts;
         for (const TextSpan& span : run.libraries)
-            parts.emplace_back(prgAt(span.start), static_cast<size_t>(span.end - span.start));
+            parts.push_back(prgTextRange(span.start, span.end));
         m_text->SetMaclibParts(parts, std::vector<bool>(parts.size(), true));
         if (rc == 0)
             runState().maclibSerial = run.loadSerial;

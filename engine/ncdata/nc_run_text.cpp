@@ -68,6 +68,7 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
 {
     ProgramText& t = prgText();
     const int64_t mainEnd = text->MainEnd();
+    prgExpandText();
     if (static_cast<int64_t>(t.storage.size()) < text->Capacity() &&
         prgBufferResize(text->Capacity()) != kPrgOk)
         return;
@@ -119,8 +120,8 @@ void ncResetStopMarks()
     ProgramText& t = prgText();
     runBufferMarkOffsets().clear();
     for (int64_t i = 1; i < t.endOfText; ++i)
-        if (t.storage[i] == kBreakStopMark) {
-            t.storage[i] = kEndOfBlock;
+        if (prgCharAt(i) == kBreakStopMark) {
+            prgSetCharAt(i, kEndOfBlock);
             runBufferMarkOffsets().push_back(i - 1);
         }
 }
@@ -133,7 +134,7 @@ int ncRestoreStopMarks()
     int written = 0;
     for (int64_t offset : runBufferMarkOffsets())
         if (offset + 1 < t.endOfText) {
-            t.storage[offset + 1] = kBreakStopMark;
+            prgSetCharAt(offset + 1, kBreakStopMark);
             ++written;
         }
     return written;
@@ -147,8 +148,8 @@ void ncResetDummyStopMarks()
     }
     ProgramText& t = prgText();
     for (int64_t i = 1; i < t.endOfText; ++i)
-        if (t.storage[i] == kCallStopMark || t.storage[i] == kLoopStopMark)
-            t.storage[i] = kEndOfBlock;
+        if (prgCharAt(i) == kCallStopMark || prgCharAt(i) == kLoopStopMark)
+            prgSetCharAt(i, kEndOfBlock);
 }
 
 int ncSaveProgramFile(const wchar_t* path)
@@ -167,7 +168,7 @@ int ncSaveProgramFile(const wchar_t* path)
     ncResetStopMarks();
     ncResetDummyStopMarks();
     const ProgramText& t = prgText();
-    const std::wstring main(prgAt(1), static_cast<size_t>(std::max<int64_t>(t.programEnd - 1, 0)));
+    const std::wstring main = prgTextRange(1, t.programEnd);
     // the file gets the continued blocks split again; the run text keeps them joined so
     // that the line index of the program stays valid
     if (ncWriteProgramFile(path, main, t.lineContinuation ? t.continuationChar : 0) != kTextOk) {
@@ -192,7 +193,7 @@ int guiGetMaclibLine()
         return -1;
     int line = 0;
     for (int64_t i = 1; i < t.programEnd && i < t.endOfText; ++i)
-        if (ncIsBlockEndChar(t.storage[i]))
+        if (ncIsBlockEndChar(prgCharAt(i)))
             ++line;
     return line;
 }
@@ -211,6 +212,7 @@ void ncRunTextMirrorDelete(const NcProgramText* text, int64_t dst, int64_t end)
     ++g_mirroredEdits;
     if (end > t.programEnd)
         return;
+    prgExpandText();
     std::copy(t.storage.begin() + end, t.storage.begin() + t.endOfText + 1, t.storage.begin() + dst);
     movePositions(dst, dst - end);
 }
@@ -224,6 +226,7 @@ void ncRunTextMirrorInsert(const NcProgramText* text, int64_t at, const wchar_t*
     const int64_t count = static_cast<int64_t>(n);
     if (at > t.programEnd)
         return;
+    prgExpandText();
     if (t.endOfText + 1 + count > static_cast<int64_t>(t.storage.size()) &&
         prgBufferResize((t.endOfText + 1 + count) * 3 / 2) != kPrgOk) {
         g_attached = nullptr; // the run buffer no longer follows this text
@@ -242,5 +245,5 @@ void ncRunTextMirrorChar(const NcProgramText* text, int64_t at, wchar_t c)
     ProgramText& t = prgText();
     ++g_mirroredEdits;
     if (at > 0 && at < t.endOfText)
-        t.storage[at] = c;
+        prgSetCharAt(at, c);
 }

@@ -22,14 +22,12 @@ namespace {
 
 constexpr size_t kBlockDetailChars = 255;
 
-// The walks read every character: the program text is reached once, not through a call
-// per character.
 const ProgramText& text()
 {
     static const ProgramText& t = prgText();
     return t;
 }
-wchar_t at(int64_t i) { return i < 0 ? 0 : text().storage[static_cast<size_t>(i)]; }
+wchar_t at(int64_t i) { return i < 0 ? 0 : prgCharAt(i); }
 
 bool isBlockEnd(wchar_t c)
 {
@@ -68,7 +66,7 @@ bool numberRead() { return std::fabs(cncSelection().addressNumericValue - kNcVal
 // a number written directly after the address counts.
 bool readsProgramNumber(int64_t i, bool header = false)
 {
-    wchar_t* at = const_cast<wchar_t*>(&text().storage[static_cast<size_t>(i)]);
+    wchar_t* at = const_cast<wchar_t*>(prgAt(i));
     cncSelection().addressNumericValue = kNcValueNotSet;
     if (cncDialectAnswers())
         cncAddressNumericText(at);
@@ -144,7 +142,7 @@ bool targetAt(const AddressTarget& target, int64_t i, bool forward)
         return nameMatches(target, i, forward || target.letter == L'N');
     if (!numberFollows(i))
         return false;
-    const double number = scanReadNumberAt(&text().storage[static_cast<size_t>(i + 1)]);
+    const double number = scanReadNumberAt(prgAt(i + 1));
     return forward ? std::trunc(number) == std::trunc(target.value) : number == target.value;
 }
 
@@ -165,7 +163,7 @@ bool atOtherProgram(wchar_t c, int64_t i, int* programBoundary)
 // reads program numbers or the program addresses are others.
 struct ForwardStops {
     wchar_t letter = 0;
-    const wchar_t* storage = nullptr;
+    int64_t capacity = -1;
     int64_t bufferStart = -1, endOfText = -1, edits = -1;
     int32_t loadSerial = 0;
     int32_t controllerId = 0;
@@ -178,7 +176,7 @@ struct ForwardStops {
     bool describes(wchar_t l) const
     {
         const ProgramText& t = text();
-        return letter == l && storage == t.storage.data() && bufferStart == t.bufferStart && endOfText == t.endOfText &&
+        return letter == l && capacity == prgCapacity() && bufferStart == t.bufferStart && endOfText == t.endOfText &&
                loadSerial == t.loadSerial && edits == ncRunTextEditCount() &&
                controllerId == cncSelection().controllerId && hook == cncSelection().hook &&
                dialect == cncDialectAnswers() && addresses == programAddresses();
@@ -206,7 +204,7 @@ const ForwardStops& stopsFor(wchar_t letter)
         return x;
     const ProgramText& t = text();
     x.letter = letter;
-    x.storage = t.storage.data();
+    x.capacity = prgCapacity();
     x.bufferStart = t.bufferStart;
     x.endOfText = t.endOfText;
     x.loadSerial = t.loadSerial;
@@ -219,9 +217,8 @@ const ForwardStops& stopsFor(wchar_t letter)
     x.boundaries.clear();
     const wchar_t open = t.syntax.commentStart;
     const AddressSet addresses;
-    const wchar_t* chars = t.storage.data();
     for (int64_t i = 0; i < t.endOfText; ++i) {
-        const wchar_t c = chars[i];
+        const wchar_t c = prgCharAt(i);
         if (c != open && c != letter && !addresses.has(c))
             continue; // most characters: nothing the search stops at
         if (c == open && c != 0) {
@@ -231,7 +228,7 @@ const ForwardStops& stopsFor(wchar_t letter)
         }
         if (c == letter) {
             if (mayStartWord(i) && numberFollows(i)) {
-                const double number = std::trunc(scanReadNumberAt(&t.storage[static_cast<size_t>(i + 1)]));
+                const double number = std::trunc(scanReadNumberAt(prgAt(i + 1)));
                 if (!std::isnan(number)) // NaN equals no value
                     x.targets.emplace_back(number, i);
             }
@@ -303,7 +300,6 @@ int64_t prgNextProgramHeader(int64_t position)
     const SyntaxChars x = text().syntax;
     const int64_t end = text().endOfText;
     const AddressSet addresses;
-    const wchar_t* chars = text().storage.data();
     const auto blockEnd = [&x](wchar_t c) {
         return c == 0 || c == x.endOfBlock || c == x.stopMark1 || c == x.stopMark2 || c == x.stopMark3;
     };
@@ -312,7 +308,7 @@ int64_t prgNextProgramHeader(int64_t position)
         bool onlySkipMarks = true;
         int64_t i = blockStart;
         for (; i < end; ++i) {
-            const wchar_t c = chars[i];
+            const wchar_t c = prgCharAt(i);
             if (!onlySkipMarks && depth == 0 && c != x.commentStart && !blockEnd(c))
                 continue; // past the block's start only comments and its end matter
             if (depth > 0) {

@@ -28,13 +28,7 @@ IndexState& state()
     return s;
 }
 
-int64_t blockEndFrom(int64_t position)
-{
-    const ProgramText& t = prgText();
-    while (position < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(position)]))
-        ++position;
-    return position;
-}
+int64_t blockEndFrom(int64_t position) { return prgBlockEndFrom(position); }
 
 // The header block's program letter and name (the digits written after the letter); the
 // number is the one the header search read. Blanks, skip marks and comments before the
@@ -106,7 +100,7 @@ long ncBuildProgramIndex()
     IndexState& s = state();
     ncFreeProgramIndex();
     const ProgramText& t = prgText();
-    if (t.storage.empty())
+    if (!prgHasBuffer())
         return 0;
     std::wstring duplicates;
     for (int64_t start = prgNextProgramHeader(t.bufferStart + 1); start >= 0;

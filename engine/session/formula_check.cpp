@@ -229,9 +229,7 @@ void prgCheckFormulas()
         bool atEnd = false;
         while (percentLines < 2) {
             const wchar_t* raw = prgAt(pos);
-            int64_t end = pos;
-            while (end < t.endOfText && !prgIsBlockEnd(t.storage[end]))
-                ++end;
+            const int64_t end = prgBlockEndFrom(pos);
             atEnd = end + 1 >= t.endOfText;
             const bool empty = raw[0] == t.syntax.endOfBlock || raw[0] == L'\r' || pos >= t.endOfText;
             if (atEnd && empty) {

@@ -159,7 +159,7 @@ long guiSetMessageObj(int16_t callerFlag, long displayNo)
         return -1;
     const ProgramText& text = prgText();
     const int64_t position = (callerFlag ? n->msg.callerPosition : n->msg.blockPosition) + 1;
-    if (position <= text.bufferStart || position >= static_cast<int64_t>(text.storage.size()) ||
+    if (position <= text.bufferStart || position >= prgCapacity() ||
         position >= text.endOfText)
         return -1;
     g_object.kind = n->msg.reserved;

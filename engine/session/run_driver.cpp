@@ -198,11 +198,10 @@ wchar_t restoreCallStopMark(int64_t position)
     ProgramText& t = prgText();
     if (position < 0 || position >= t.endOfText)
         return 0;
-    wchar_t& c = t.storage[position];
-    if (c != t.syntax.stopMark2 && c != t.syntax.stopMark3)
+    const wchar_t mark = prgCharAt(position);
+    if (mark != t.syntax.stopMark2 && mark != t.syntax.stopMark3)
         return 0;
-    const wchar_t mark = c;
-    c = t.syntax.endOfBlock;
+    prgSetCharAt(position, t.syntax.endOfBlock);
     return mark;
 }
 
@@ -219,12 +218,10 @@ void placeTemporaryStop()
     const int64_t next = nextBlockEnd() + 1;
     if (next >= t.endOfText)
         return;
-    int64_t end = next;
-    while (end < t.endOfText && !prgIsBlockEnd(t.storage[end]))
-        ++end;
+    const int64_t end = prgBlockEndFrom(next);
     if (end >= t.endOfText)
         return;
-    t.storage[end] = t.syntax.stopMark1;
+    prgSetCharAt(end, t.syntax.stopMark1);
     run.temporaryStop = end;
 }
 
@@ -326,7 +323,7 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
             return nullptr;
         // the look-ahead reads on past the stacked blocks
     }
-    if (t.storage.empty())
+    if (!prgHasBuffer())
         return nullptr;
     run.fetchedBlock = t.readPointer.start;
     *position = run.fetchedBlock;
@@ -353,7 +350,7 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
             return q.stacked.back().text.c_str();
         }
     }
-    return prgAt(run.fetchedBlock);
+    return prgAtFetched(run.fetchedBlock);
 }
 
 void prgReleaseStackedBlocks(int32_t index)
@@ -368,13 +365,9 @@ void prgReleaseStackedBlocks(int32_t index)
     if (!q.stacked.empty()) {
         // the next block ends where its text in the program does (its stacked copy may hold
         // only what is left to run of it)
-        const ProgramText& t = prgText();
         const int64_t start = q.stacked.front().position;
-        int64_t end = start;
-        while (end >= 0 && end < t.endOfText && !prgIsBlockEnd(t.storage[end]))
-            ++end;
         q.blockPosition = start;
-        q.endPosition = end;
+        q.endPosition = prgBlockEndFrom(start);
     }
 }
 
@@ -409,9 +402,9 @@ long runStopTest()
         return 1;
     const int64_t end = nextBlockEnd();
     const bool inText = end >= 0 && end < t.endOfText;
-    if (!run.initialProgramRunning && inText && t.storage[end] == t.syntax.stopMark1) {
+    if (!run.initialProgramRunning && inText && prgCharAt(end) == t.syntax.stopMark1) {
         if (end == run.temporaryStop) {
-            t.storage[end] = t.syntax.endOfBlock;
+            prgSetCharAt(end, t.syntax.endOfBlock);
             run.temporaryStop = -1;
         }
         return 1;
@@ -469,7 +462,7 @@ long runPreScan()
 {
     RunState& run = runState();
     ProgramText& t = prgText();
-    if (engState().machineDefinitionState == 0 || t.storage.empty())
+    if (engState().machineDefinitionState == 0 || !prgHasBuffer())
         return 0;
     if (prgIsEmpty())
         return 1;
