@@ -329,7 +329,7 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
 txpos wrkStockBoxOffset(int32_t work)
 {
     const WorkItem* item = wrkFindWork(work);
-    if (!item || !(engState().modeFlags & kModeTurning))
+    if (!item || !(tileMode() || (engState().modeFlags & kModeTurning)))
         return {0, 0, 0};
     txpos at = item->pos;
     wrkToMachinePos(&at);
