@@ -245,8 +245,11 @@ long guiGetLoadSetting(tagGUIPackParams* block)
     if (!block)
         return -1;
     CEngineLockGuard lock;
-    block->ints[0] = loadState().settings | (gridEdition() ? kLoadOptionsOffered : 0);
-    if (!gridEdition())
+    // the grid and tile-stock runs evaluate per revolution and keep only the maximum, so
+    // their editions show those choices as set; elsewhere they are never offered
+    const bool offered = (engState().modeFlags & (kModeMaskGridStock | kModeMaskTileStock)) != 0;
+    block->ints[0] = loadState().settings | (offered ? kLoadOptionsOffered : 0);
+    if (!offered)
         block->ints[0] &= ~(kLoadPerSpindleTurn | kLoadOnlyMaximum | kLoadRateTracking);
     long lists = 0;
     for (long c = 0; c < kToolChannels; ++c)

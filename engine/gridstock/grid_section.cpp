@@ -16,6 +16,7 @@
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
+#include "core/run_state.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/scan_convert.h"
@@ -343,10 +344,16 @@ long sectionRun(const SectionSettings& s, double step)
     kept().clear();
     txpos position{s.first.x, s.first.y, 0};
     Column previous = columnAt(g, s.first.x - sx, s.first.y - sy);
+    RunState& run = runState();
     for (int64_t k = 0; k <= n + 1; ++k) {
         const txpos before = position;
-        if (k > 0)
+        if (k > 0) {
+            if (run.guiStopFlag) { // the user stopped it: the points so far are the section
+                run.guiStopFlag = 0;
+                break;
+            }
             position = {position.x + sx, position.y + sy, 0};
+        }
         const Column current = columnAt(g, position.x, position.y);
         PointSink sink(g, pitch);
         sectionCompare(previous, current, before, position, sink);

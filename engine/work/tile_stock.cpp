@@ -20,6 +20,7 @@
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
+#include "sl_box.h"
 #include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "sl_stl.h"
@@ -309,8 +310,14 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
     if (max && min && (engState().modeFlags & kModeTurning))
         return turningStockBox(max, min, {ox, oy, oz}, work) ? 0 : kEngFailed;
     SLbass* bass = wrkTileBassOf(work);
-    if (!max || !min || !bass || slMinMaxBass(min, max, bass) != 0)
+    SLbassPlacementState placed{};
+    if (!max || !min || !bass || slMinMaxBass(min, max, bass) != 0 || slGetBassPlacementState(bass, &placed) != 0)
         return kEngFailed;
+    // the tiles lie in the stock's body axes: its posture turns them as the work stands
+    tagMinMax3 box{min->x, min->y, min->z, max->x, max->y, max->z};
+    slRotate3DMinMaxD(&box, &placed.posture);
+    *min = {box.minx, box.miny, box.minz};
+    *max = {box.maxx, box.maxy, box.maxz};
     for (txpos* p : {min, max}) {
         p->x += ox;
         p->y += oy;
@@ -322,7 +329,7 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
 txpos wrkStockBoxOffset(int32_t work)
 {
     const WorkItem* item = wrkFindWork(work);
-    if (!item || !(engState().modeFlags & kModeTurning))
+    if (!item || !(tileMode() || (engState().modeFlags & kModeTurning)))
         return {0, 0, 0};
     txpos at = item->pos;
     wrkToMachinePos(&at);

@@ -57,8 +57,8 @@ long wrkSetStockSettingPos(int32_t work, const txpos& position);
 // The stock's box offset by (ox, oy, oz); -1 without a stock. A tile stock's box lies where
 // the stock is; the turning stock's is laid out from the offset, its placement point.
 long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int32_t work);
-// The offset that puts the work's stock box in machine coordinates: the turning work's
-// placement in machine coordinates, else none.
+// The offset that puts the work's stock box in machine coordinates: the tile or turning
+// work's placement in machine coordinates, else none.
 txpos wrkStockBoxOffset(int32_t work);
 // Bit 2: the size of the first work's stock as a message.
 void wrkReportStockInfo(long bits);

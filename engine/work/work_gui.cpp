@@ -21,6 +21,7 @@
 #include "sl_g3.h"
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
+#include "sl_bass.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
 #include "txl_stock.h"
@@ -288,10 +289,21 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
 
 txpos guiCalcCenterDiffWork(long id, long top)
 {
-    // the tile stock keeps its box in body axes, before the work's rotation: that box is
-    // the unrotated one the placement dialog centres on
+    // the placement dialog centres on the stock's box before the work's rotation: a tile
+    // stock's posture is set aside for the box and put back after it
+    SLbass* bass = id >= 0 && id <= INT32_MAX ? wrkTileBassOf(static_cast<int32_t>(id)) : nullptr;
+    SLbassPlacementState placed{};
+    const bool turned = bass && slGetBassPlacementState(bass, &placed) == 0;
+    if (turned) {
+        SLbassPlacementState upright = placed;
+        slM4x4pReset(&upright.posture);
+        slM4x4pReset(&upright.postureInv);
+        slSetBassPlacementState(bass, &upright);
+    }
     txpos min{}, max{};
     wrkGetWorkMinMax(&max, 0, 0, 0, static_cast<int32_t>(id), &min);
+    if (turned)
+        slSetBassPlacementState(bass, &placed);
     return boxCentre(min, max, top);
 }
 

@@ -173,4 +173,24 @@ TEST_F(LoadPerRevolution, RateTrackingKeepsTheBlocksLowestAndHighestRemovalRate)
     EXPECT_LT(loadState().rates.lowest, 0.0);
 }
 
+// The settings the project file switches on read back as set in the tile-stock edition, so
+// the settings sheet writing back what it read keeps the run evaluating per revolution.
+TEST_F(LoadPerRevolution, TheSettingsReadBackKeepTheRevolutionSteps)
+{
+    loadState() = LoadState{};
+    tagGUIPackParams block{};
+    block.ints[0] = kLoadAnalysisOn;
+    ASSERT_EQ(guiSetLoadSetting(&block), 0);
+    guiSetLoadPerSpin(1);
+    ASSERT_EQ(guiGetLoadSetting(&block), 0);
+    EXPECT_EQ(block.ints[0], kLoadAnalysisOn | kLoadPerSpindleTurn | kLoadOptionsOffered);
+    ASSERT_EQ(guiSetLoadSetting(&block), 0);
+    EXPECT_EQ(block.flags[1], 0) << "written back unchanged";
+    ASSERT_EQ(guiSetLoadTool(0, 1, 1), 0);
+    ASSERT_EQ(guiBatchSetCutVolume(0), 0);
+    buildBox(0, 40, 30, 20, 5);
+    run(kSlot);
+    EXPECT_EQ(graphRecords().size(), 14u) << "one record a revolution";
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/message_list.h"
+#include "gui_engine.h"
 #include "engine/gridstock/grid_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "gui_section.h"
@@ -130,6 +131,19 @@ TEST_F(GridSection, IgesPointsCountTheirRecordsInTheTerminateRecord)
     for (const auto& e : std::filesystem::directory_iterator(platToUtf8(tempFolder_)))
         left += e.path().filename().string().rfind("TXwrk", 0) == 0;
     EXPECT_EQ(left, 0u);
+}
+
+TEST_F(GridSection, AStopRequestEndsTheSectionAfterTheFirstColumnAndIsCleared)
+{
+    buildStep();
+    const std::wstring file = path(L"stopped.txt");
+    guiSetGuiStopFlag(1);
+    // 12 samples when it runs through; stopped, only the first sample's surface point
+    const long count = section(2, file.c_str(), {20, 25, 0}, {30, 25, 0}, 1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(static_cast<long>(polygonPoints(file).size()), count) << "the file is still closed properly";
+    EXPECT_EQ(guiGetGuiStopFlag(), 0);
+    EXPECT_GT(section(2, file.c_str(), {20, 25, 0}, {30, 25, 0}, 1), 12) << "the next section runs through";
 }
 
 TEST_F(GridSection, MessagesAndRefusals)

@@ -130,8 +130,10 @@ TEST_F(VmViewTest, TheViewTurnsAboutTheMiddleOfWhatItShows)
     ASSERT_EQ(wrkSetWorkParam(0, &far), 0);
     ASSERT_EQ(wrkBuildWorks(1, 1), 0);
     txpos lo0{}, hi0{}, lo1{}, hi1{};
-    ASSERT_EQ(wrkGetStockBox(&hi0, &lo0, 0, 0, 0, 0), 0);
-    ASSERT_EQ(wrkGetStockBox(&hi1, &lo1, 0, 0, 0, 1), 0);
+    const txpos at0 = wrkStockBoxOffset(0), at1 = wrkStockBoxOffset(1);
+    ASSERT_EQ(wrkGetStockBox(&hi0, &lo0, at0.x, at0.y, at0.z, 0), 0);
+    ASSERT_EQ(wrkGetStockBox(&hi1, &lo1, at1.x, at1.y, at1.z, 1), 0);
+    EXPECT_NEAR(lo1.x - lo0.x, 600, 1e-3) << "each work's box stands where the work is placed";
     ASSERT_GT(hi1.x, hi0.x + 100) << "the second work widens the box";
     ASSERT_GT(hi1.z, hi0.z + 50);
     const txpos joint{(std::min(lo0.x, lo1.x) + std::max(hi0.x, hi1.x)) / 2,

@@ -223,3 +223,38 @@ TEST_F(WorkTileTest, TheWorkEditTurnsATurnedStockUprightAndBack)
 }
 
 } // namespace
+
+namespace {
+
+// The unit's bounds, which the assembly preview fits its view to, hold each tile stock where
+// its placement shows it, turned by the work's rotation.
+TEST_F(WorkTileTest, TheUnitBoundsHoldTheTileStockWhereItStands)
+{
+    const struct {
+        const char* name;
+        txpos pos, rot;
+    } cases[] = {
+        {"placed", {10, 20, -30}, {0, 0, 0}},
+        {"turned a quarter about Z", {10, 20, -30}, {0, 0, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
+        r.pos = c.pos;
+        r.rot = c.rot;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        TXLstock* s = wrkTileStock(0);
+        ASSERT_TRUE(s && s->bass);
+        Box bounds;
+        ASSERT_EQ(wrkComputeUnitBounds(0, &bounds.lo, &bounds.hi), 0);
+        expectBox(bounds, worldBox(s), "unit bounds");
+        // the placement dialog still centres on the box before the work's rotation
+        const txpos top = guiCalcCenterDiffWork(0, 1);
+        EXPECT_NEAR(top.x, 20, 1e-3);
+        EXPECT_NEAR(top.y, 15, 1e-3);
+        EXPECT_NEAR(top.z, 20, 1e-3);
+    }
+}
+
+} // namespace
