@@ -145,8 +145,9 @@ TEST_F(LoadPerRevolution, AnArcIsAccountedRevolutionByRevolution)
     double along = 0;
     for (size_t i = 2; i < records.size(); ++i) {
         along += records[i].length;
-        if (i + 1 < records.size())
+        if (i + 1 < records.size()) {
             EXPECT_NEAR(records[i].length, 5.0, 1e-4) << i;
+        }
     }
     EXPECT_NEAR(along, 10 * std::numbers::pi, 1e-3) << "the revolutions make up the half circle";
 }

@@ -88,10 +88,11 @@ TEST_F(CompactTextRunTest, ARunOverTheBytesGoesAsOverTheWideText)
     for (const Case& c : cases) {
         const RunOutcome wide = runHeld(c.program, false);
         EXPECT_EQ(wide.variables, c.variables) << c.name;
-        if (c.quoted)
+        if (c.quoted) {
             EXPECT_TRUE(std::any_of(wide.messages.begin(), wide.messages.end(),
                                     [&c](const std::wstring& m) { return m.find(c.quoted) != std::wstring::npos; }))
                 << c.name;
+        }
         const RunOutcome bytes = runHeld(c.program, true);
         EXPECT_TRUE(bytes == wide) << c.name;
         EXPECT_EQ(bytes.variables, wide.variables) << c.name;

@@ -117,12 +117,14 @@ TEST_F(VmLink, CollisionCheckFollowsTheSimulationSwitch)
         SCOPED_TRACE(c.what);
         vmUnloadModel();
         ASSERT_EQ(setMachineCollisionSwitch(!c.switchOn), 0);
-        if (!c.loadAfterSwitch)
+        if (!c.loadAfterSwitch) {
             ASSERT_GE(loadMill3Model(), 0);
+        }
         guiSetOptT(c.optimiseLengths ? 1 : 0);
         ASSERT_EQ(setMachineCollisionSwitch(c.switchOn), 0);
-        if (c.loadAfterSwitch)
+        if (c.loadAfterSwitch) {
             ASSERT_GE(loadMill3Model(), 0);
+        }
         EXPECT_EQ(runCollide().size(), c.collisions);
     }
 }

@@ -230,7 +230,7 @@ TEST_F(VmApi, ShapesAxisMembersAndColourGroupsReachTheModel)
     EXPECT_EQ(values[0], 10.0); // the model keeps the shape it has
 
     // the new component joins axis 0's members at its pivot
-    tagGUIVmMoveAxisComp member{static_cast<int32_t>(added), txpos{1, 2, 3}};
+    tagGUIVmMoveAxisComp member{static_cast<int32_t>(added), txpos{1, 2, 3}, {}};
     EXPECT_EQ(guiSetMoveAxisComp(0, nullptr), -1);
     ASSERT_EQ(guiSetMoveAxisComp(0, &member), 0);
     bool listed = false;
