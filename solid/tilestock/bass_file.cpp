@@ -16,6 +16,7 @@
 
 #include "plat_files.h"
 #include "plat_text.h"
+#include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_dumps.h"
 #include "tilestock/board_bars.h"
@@ -355,6 +356,14 @@ long ReadTiles(int fd, SLbass* stock, bool longForm, bool bitFlag, int* endPosit
     return status;
 }
 
+// A loaded stock keeps no bar that lies on the straight line between its neighbours with
+// their faces: the outline stays, the boards get shorter.
+void ThinTiles(SLbass* stock)
+{
+    for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t)
+        slOptimModelBass(stock, t);
+}
+
 // Every tile needs at least one record: a grid larger than the rest of the file can hold
 // is refused before anything is allocated for it.
 bool GridFitsFile(const SLbass& stock, const StoredHeader& header, int fd, off_t fileSize, bool longForm)
@@ -455,7 +464,12 @@ SL_API int slReadFileBass(const wchar_t* fileName, int offset, int* endPosition,
     if (headerOnly)
         return static_cast<int>(kSlOk);
     try {
-        return static_cast<int>(ReadTiles(file.fd(), stock, longForm, bitFlag, endPosition));
+        const long status = ReadTiles(file.fd(), stock, longForm, bitFlag, endPosition);
+        if (status != kSlOk)
+            return static_cast<int>(status);
+        file.Close();
+        ThinTiles(stock);
+        return static_cast<int>(kSlOk);
     } catch (const std::bad_alloc&) {
         // Half a stock is no stock: the grid goes with the bars read so far.
         slClearBass(stock);

@@ -4,6 +4,7 @@
 #include "engine/view/view_fixture.h"
 #include "solid/glview/view_fixture.h"
 
+#include "gui_files.h"
 #include "plat_files.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_surface.h"
@@ -12,6 +13,7 @@
 #include "tilestock/bass_record.h"
 #include "work/tile_stock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -96,19 +98,30 @@ protected:
         ASSERT_EQ(slSaveBassToStl(stock_, stl.c_str(), 1), 0);
         mesh_ = readBinaryStl(stl);
         ASSERT_GT(mesh_.size(), 9u * 100);
+        newView();
+    }
+    virtual int fineness() const { return jobTestFineness(); }
+    void TearDown() override
+    {
+        endView();
+        ViewJobTest::TearDown();
+    }
+
+    void newView()
+    {
+        endView();
         view_ = slCreateView();
         ASSERT_EQ(slBuildView(view_, surface_.get(), "cut stock"), 0);
         slSetViewSize(view_, kWidth, kHeight);
         ASSERT_EQ(slBuildBassViewBuf(view_, 1), 0);
     }
-    virtual int fineness() const { return jobTestFineness(); }
-    void TearDown() override
+    void endView()
     {
         if (view_) {
             slEndDraw(view_, 0);
             slDestroyView(view_);
+            view_ = nullptr;
         }
-        ViewJobTest::TearDown();
     }
 
     // A view plane fitted to the stock's box, the picture rolled by roll degrees.
@@ -223,6 +236,45 @@ void expectWallDepths(const std::function<Agreement(const ViewCase&)>& shown)
 TEST_F(CutStockRenderViews, WallsInsideTheirTilesKeepTheirDepthInIsometricViews)
 {
     expectWallDepths([this](const ViewCase& v) { return shown(v); });
+}
+
+// The stock read back from its work file (which drops the bars on a line between their
+// neighbours) draws the picture the run's stock drew, pixel for pixel.
+TEST_F(CutStockRenderViews, AReloadedStockDrawsTheSamePicture)
+{
+    const ViewCase views[] = {{"isometric", 3, 0}, {"top, rolled", 0, 40}, {"front", 1, 0}};
+    auto draw = [&](const ViewCase& v) {
+        look(v.plane, v.roll);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EXPECT_EQ(slShowBass_OLD(1, stock_, view_, 0, nullptr), 0);
+        std::vector<uint8_t> colour(size_t{4} * kWidth * kHeight);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
+        return std::pair{colour, frameDepth(kWidth, kHeight)};
+    };
+    std::vector<std::pair<std::vector<uint8_t>, std::vector<float>>> before;
+    for (const ViewCase& v : views) {
+        before.push_back(draw(v));
+        EXPECT_GT(std::count_if(before.back().second.begin(), before.back().second.end(), [](float d) { return d < 1; }),
+                  10000) << v.name;
+    }
+    const std::wstring work = scratch_.folder() + L"/cut.wrk";
+    ASSERT_EQ(guiFileSaveWrk(0, 0, work.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, work.c_str()), 0);
+    slBassThreadPoolWait();
+    stock_ = wrkTileBassOf(0);
+    ASSERT_NE(stock_, nullptr);
+    newView(); // nothing the view kept of the first stock
+    for (size_t i = 0; i < std::size(views); ++i) {
+        SCOPED_TRACE(views[i].name);
+        const auto after = draw(views[i]);
+        long colours = 0, depths = 0;
+        for (size_t p = 0; p < after.second.size(); ++p) {
+            colours += std::memcmp(&after.first[4 * p], &before[i].first[4 * p], 4) != 0;
+            depths += after.second[p] != before[i].second[p];
+        }
+        EXPECT_EQ(colours, 0);
+        EXPECT_EQ(depths, 0);
+    }
 }
 
 // The coarsest stock: a tile spans about 2.6 pixels, more than a board walk can follow.

@@ -109,27 +109,41 @@ TEST_F(ExampleJobRun, RunGivesTheFiguresOfTheJobsDimensions)
     EXPECT_NEAR(removed, job.cutVolume(), job.cutVolume() * 0.01);
 }
 
+// Reading a work file drops the bars that lie on a line between their neighbours: the
+// reloaded stock saves shorter once, then to the same bytes; its volume and the surface
+// its STL closes stay those of the run's stock.
 TEST_F(ExampleJobRun, CutStockReloadsToTheSameBytesAndExportsAClosedStl)
 {
-    const std::wstring first = scratch_.file(L"first.wrk"), second = scratch_.file(L"second.wrk");
-    ASSERT_EQ(guiFileSaveWrk(0, 0, first.c_str()), 0);
-    ASSERT_EQ(guiFileOpenWrk(0, first.c_str()), 0) << reportedMessages();
-    ASSERT_EQ(guiFileSaveWrk(0, 0, second.c_str()), 0);
-    const std::string bytes = readBytes(first);
-    EXPECT_GT(bytes.size(), 128u);
-    EXPECT_TRUE(bytes == readBytes(second)) << "the reloaded stock saves differently";
+    const std::wstring cutStl = scratch_.file(L"cut.stl"), reloadedStl = scratch_.file(L"reloaded.stl");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, cutStl.c_str()), 0) << reportedMessages();
+    const double volume = jobStockVolume();
+    std::vector<std::string> saved;
+    for (const wchar_t* name : {L"first.wrk", L"second.wrk", L"third.wrk"}) {
+        const std::wstring path = scratch_.file(name);
+        ASSERT_EQ(guiFileSaveWrk(0, 0, path.c_str()), 0);
+        saved.push_back(readBytes(path));
+        ASSERT_EQ(guiFileOpenWrk(0, path.c_str()), 0) << reportedMessages();
+        EXPECT_EQ(jobStockVolume(), volume) << platToUtf8(name);
+    }
+    EXPECT_GT(saved[0].size(), 128u);
+    EXPECT_LT(saved[1].size(), saved[0].size()) << "the reloaded stock is not thinned";
+    EXPECT_TRUE(saved[1] == saved[2]) << "the reloaded stock saves differently";
 
-    const std::wstring stl = scratch_.file(L"cut.stl");
-    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0) << reportedMessages();
-    const StlMeshReport mesh = stlMeshCheck(stl);
+    ASSERT_EQ(guiFileSaveWrkToStl(0, reloadedStl.c_str()), 0) << reportedMessages();
+    const StlMeshReport cut = stlMeshCheck(cutStl), mesh = stlMeshCheck(reloadedStl);
     ASSERT_EQ(mesh.readStatus, 0);
     EXPECT_GT(mesh.triangles, 0);
     EXPECT_EQ(mesh.openEdges, 0);
     EXPECT_EQ(mesh.overusedEdges, 0);
     const double left = job.stockVolume() - job.cutVolume();
     EXPECT_NEAR(mesh.volume, left, left * 0.01);
+    EXPECT_NEAR(mesh.volume, cut.volume, cut.volume * 1e-9);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(mesh.low[axis], cut.low[axis]) << axis;
+        EXPECT_EQ(mesh.high[axis], cut.high[axis]) << axis;
+    }
 
-    const std::optional<AdmeshReport> admesh = runAdmesh(platToUtf8(stl));
+    const std::optional<AdmeshReport> admesh = runAdmesh(platToUtf8(reloadedStl));
     if (!admesh)
         GTEST_SKIP() << "admesh is not installed";
     EXPECT_EQ(admesh->openEdges, 0) << admesh->output;

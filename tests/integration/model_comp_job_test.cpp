@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -186,27 +187,45 @@ TEST_F(ModelCompJob, DeepPocketIsAGougeAndTheFacedTopUncut)
     EXPECT_EQ(topCode(cut_, tileAt(10.3, 10.3)), 0x20);
 }
 
+// A stock read back from its file loses the bars that lie on a line between their
+// neighbours; the comparison sees the same surface either way.
 TEST_F(ModelCompJob, OneWorkerAndAllWorkersAgree)
 {
     const std::wstring path = scratch_.file(L"cut.bass");
     ASSERT_EQ(slWriteFileBass(path.c_str(), cut_, kBassOpenCreate, kBassFileHeadedV2), 0);
-    BassPtr copy(slCreateBass());
+    BassPtr copy(slCreateBass()), again(slCreateBass());
     ASSERT_EQ(slReadFileBass(path.c_str(), 0, nullptr, copy.get(), 0, 0), 0);
-    ASSERT_EQ(stockBytes(scratch_, copy.get(), L"copy.bass"), readBytes(path));
+    ASSERT_EQ(slReadFileBass(path.c_str(), 0, nullptr, again.get(), 0, 0), 0);
+    const std::string thinned = stockBytes(scratch_, copy.get(), L"copy.bass");
+    ASSERT_LT(thinned.size(), readBytes(path).size()) << "reading thins the boards";
 
     const uint32_t workers = slBassThreadPoolGetSize();
-    CBassModelCompInfo all, one;
-    ASSERT_EQ(compare(cut_, all), 0);
+    CBassModelCompInfo unthinned, all, one;
+    ASSERT_EQ(compare(cut_, unthinned), 0);
+    ASSERT_EQ(compare(copy.get(), all), 0);
     slBassThreadPoolInit(1);
-    const long single = compare(copy.get(), one);
+    const long single = compare(again.get(), one);
     slBassThreadPoolInit(static_cast<int32_t>(workers));
     ASSERT_EQ(single, 0);
 
-    const std::vector<Record> a = records(all), b = records(one);
-    ASSERT_EQ(a.size(), b.size());
+    const std::vector<Record> u = records(unthinned), a = records(all), b = records(one);
     ASSERT_GT(a.size(), 0u);
+    ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)), 0);
-    EXPECT_TRUE(stockBytes(scratch_, copy.get(), L"one.bass") == stockBytes(scratch_, cut_, L"all.bass"));
+    EXPECT_TRUE(stockBytes(scratch_, again.get(), L"one.bass") == stockBytes(scratch_, copy.get(), L"all.bass"));
+    // The run's stock splits some walls at bar ends the copy no longer has, so its wall
+    // records are more and end at other sample heights; each tile keeps its deviations.
+    EXPECT_EQ(unthinned.GetGougeMax(), all.GetGougeMax());
+    EXPECT_EQ(unthinned.GetUncutMax(), all.GetUncutMax());
+    std::set<double> values;
+    for (const Record& r : u)
+        values.insert(r.value);
+    EXPECT_EQ(values.size(), 6u) << "two levels of each kind on the walls, the floor's gouge, the top's uncut";
+    long differing = 0;
+    for (int t = 1; t <= nx_ * ny_; ++t)
+        for (const double v : values)
+            differing += unthinned.TileHasValue(t, v, 1e-9) != all.TileHasValue(t, v, 1e-9);
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

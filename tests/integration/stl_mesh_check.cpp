@@ -93,8 +93,14 @@ StlMeshReport stlMeshCheck(const std::wstring& path)
     edges.reserve(triangles.size() * 3);
     double volume6 = 0.0;
     for (const auto& t : triangles) {
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
             edges.push_back({t[k], t[(k + 1) % 3]});
+            for (int axis = 0; axis < 3; ++axis) {
+                const bool first = &t == &triangles.front() && k == 0;
+                report.low[axis] = first ? t[k][axis] : std::min(report.low[axis], t[k][axis]);
+                report.high[axis] = first ? t[k][axis] : std::max(report.high[axis], t[k][axis]);
+            }
+        }
         volume6 += tripleProduct(t[0], t[1], t[2]);
     }
     report.triangles = static_cast<long>(triangles.size());

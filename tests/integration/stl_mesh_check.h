@@ -11,6 +11,7 @@ struct StlMeshReport {
     long openEdges = 0;       // directed edges whose reverse no triangle has
     long overusedEdges = 0;   // directed edges used by more than one triangle
     double volume = 0.0;      // signed: positive for an outward-oriented closed surface
+    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0}; // the corners' box (zero when empty)
 };
 
 StlMeshReport stlMeshCheck(const std::wstring& path);
