@@ -16,18 +16,10 @@ namespace {
 
 TEST_F(ViewJobTest, TheRunRendersTheStockImageWithTheLockFreeAndWhatNeedsItWaits)
 {
-    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
-    const double alone = jobStockVolume();
-    ASSERT_EQ(jobBuildStock(job_, jobTestFineness()), 0);
-    const long view = openView();
-    ASSERT_EQ(view, 0);
-    ASSERT_EQ(prgOpenProgram(jobExampleFiles().nc.c_str()), 0);
-    treset_sw(0);
     std::atomic<bool> done{false};
-    std::thread run([&] {
-        contexec();
-        done = true;
-    });
+    std::thread run;
+    const double alone = startExampleRunWithView(run, done);
+    const long view = 0;
     // Each kind of operation once while the run's image is being rendered.
     enum { kStock, kDraw, kResize, kKinds };
     int duringImage = 0;

@@ -9,18 +9,22 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/engine_lock.h"
+#include "core/program_text.h"
 #include "gui_engine.h"
 #include "gui_view.h"
 #include "integration/job_session.h"
 #include "plat_draw_surface.h"
 #include "plat_image.h"
 #include "plat_text.h"
+#include "session/run_driver.h"
 #include "support/scratch_folder.h"
 
 using Rgb = std::array<int, 3>;
@@ -85,6 +89,23 @@ protected:
     long openView(PlatDrawSurface* surface = nullptr)
     {
         return guiInitTxView(nullptr, surface ? surface : surface_.get(), kWidth, kHeight, nullptr);
+    }
+
+    // Runs the example job alone and gives the volume it leaves; then, on a fresh stock with
+    // view 0 open, starts it again on run, which sets done when it ends.
+    double startExampleRunWithView(std::thread& run, std::atomic<bool>& done)
+    {
+        EXPECT_EQ(jobRun(jobExampleFiles().nc), 0);
+        const double alone = jobStockVolume();
+        EXPECT_EQ(jobBuildStock(job_, jobTestFineness()), 0);
+        EXPECT_EQ(openView(), 0);
+        EXPECT_EQ(prgOpenProgram(jobExampleFiles().nc.c_str()), 0);
+        treset_sw(0);
+        run = std::thread([&done] {
+            contexec();
+            done = true;
+        });
+        return alone;
     }
 
     // The view's surface (or another one) as drawn last, rows from the top.

@@ -465,18 +465,9 @@ size_t pathPoints()
 // half-done move meanwhile, and the run cuts what it cuts with nobody asking.
 TEST_F(ViewJobTest, AWaitingThreadGetsTheLockInsideABlockWithoutChangingTheCut)
 {
-    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
-    const double alone = jobStockVolume();
-    ASSERT_EQ(jobBuildStock(job_, jobTestFineness()), 0);
-    const long view = openView();
-    ASSERT_EQ(view, 0);
-    ASSERT_EQ(prgOpenProgram(jobExampleFiles().nc.c_str()), 0);
-    treset_sw(0);
     std::atomic<bool> done{false};
-    std::thread run([&] {
-        contexec();
-        done = true;
-    });
+    std::thread run;
+    const double alone = startExampleRunWithView(run, done);
     int insideBlock = 0;
     size_t pathBefore = 0, pathAfter = 0;
     while (!done) {
