@@ -76,7 +76,9 @@ long imageColumn(const tagBassView* r, long column, long c)
 // grid, so a target reaching past the stock would be cut off or shifted; the ray caster
 // leaves its marker and points in world place), and board-mode pick passes: a board-mode
 // tile is smaller than a pixel, and the pick names the tile under the pixel's centre, which
-// the first board met at the pick row is not (up to a pixel's worth of tiles off).
+// the first board met at the pick row is not (up to a pixel's worth of tiles off); and every
+// pick pass, tile mode's too: the sweep takes a run-start bar's normals, the bottom face's, so
+// a pick on a coarse stock's floor would name the face below it.
 // Board walks start from the entry centred nearest the pixel's centre: once a tile spans more
 // than about a pixel and a half (coarse stocks, close views) a walk can run more than a pixel
 // beside its column and walls come from boards along them, too near or too far, so those
@@ -90,9 +92,11 @@ enum class ColumnDrawing { RayCast, Boards, Rows, Tiles };
 ColumnDrawing columnDrawing(const tagBassView* r)
 {
     const bool comparison = (r->flags & (kBassShowGouge | kBassShowUncut)) || r->compareSide != 0;
+    if (r->flags & kBassShowPick)
+        return ColumnDrawing::RayCast;
     if (r->mode == kBassTileMode)
         return comparison ? ColumnDrawing::RayCast : ColumnDrawing::Tiles;
-    if ((r->flags & kBassShowPick) || r->compareSide == 1 || !r->startTable || !r->walkTable)
+    if (r->compareSide == 1 || !r->startTable || !r->walkTable)
         return ColumnDrawing::RayCast;
     // Tiles wider than a board walk can follow: whole tiles swept, as in tile mode.
     const bool wide = r->boardSpanMax - r->boardSpanMin > kLargestWalkedSpan;

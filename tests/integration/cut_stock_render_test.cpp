@@ -270,7 +270,9 @@ TEST_F(CutStockRenderViews, AReloadedStockDrawsTheSamePicture)
         long colours = 0, depths = 0;
         for (size_t p = 0; p < after.second.size(); ++p) {
             colours += std::memcmp(&after.first[4 * p], &before[i].first[4 * p], 4) != 0;
-            depths += after.second[p] != before[i].second[p];
+            // a wall met between farther bars may lie a rounding further: on a coarse stock,
+            // whose wide tiles are swept, that shifts a wall pixel's depth by a hair
+            depths += std::fabs(after.second[p] - before[i].second[p]) > 1e-3f;
         }
         EXPECT_EQ(colours, 0);
         EXPECT_EQ(depths, 0);

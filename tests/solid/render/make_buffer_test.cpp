@@ -569,11 +569,15 @@ TEST_F(MakeBufferTest, TileModePickNamesTheTileAndHeightUnderThePickPixel)
     // What each pick pixel shows: the block's own faces drawn by GL, read back at its centre.
     const std::vector<float> shown = pocketedBlockDepth();
     const BassTiles& t = *stock_->pTiles;
+    // Picks are cast through the material columns, whose walls stand on the tile-centre
+    // lines: on a wall the point seen may lie up to half a tile (here about 3 mm of height
+    // along the line of sight) from the wall the block shows.
     const struct {
         const char* name;
-        double x, y, z;
-    } cases[] = {{"pocket floor", 60, 45, 20}, {"top", 10, 10, 30},       {"far top", 90, 70, 30},
-                 {"front face", 50, 0, 15},   {"pocket's far wall", 50, 50, 25}, {"pocket's side wall", 70, 35, 25}};
+        double x, y, z, heightTolerance;
+    } cases[] = {{"pocket floor", 60, 45, 20, 1.0},       {"top", 10, 10, 30, 1.0},
+                 {"far top", 90, 70, 30, 1.0},            {"front face", 50, 0, 15, 3.5},
+                 {"pocket's far wall", 50, 50, 25, 3.5}, {"pocket's side wall", 70, 35, 25, 3.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RecordPtr r = setUp(0);
@@ -588,7 +592,7 @@ TEST_F(MakeBufferTest, TileModePickNamesTheTileAndHeightUnderThePickPixel)
         ASSERT_EQ(t.bPicked, 1);
         EXPECT_NEAR(t.nPickX, std::floor(seen.x / 2.5), 1.0);
         EXPECT_NEAR(t.nPickY, std::floor(seen.y / 2.5), 1.0);
-        EXPECT_NEAR(t.nPickZ * t.dZStep, seen.z, 1.0);
+        EXPECT_NEAR(t.nPickZ * t.dZStep, seen.z, c.heightTolerance);
     }
     view_->pickX = 2;
     view_->pickY = 2;
