@@ -4,7 +4,7 @@
 // with two opposite corners cut a saddle (drawn as two halves).
 #include "render/tile_buffer.h"
 
-#include "render/tile_piece.h"
+#include "render/tile_slab_paint.h"
 
 #include <algorithm>
 #include <cmath>

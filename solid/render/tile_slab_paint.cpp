@@ -5,7 +5,7 @@
 // convex polygon; its edges that face the viewer are what the column shows of the slab:
 // the cap at the near height, walls, and the stock's side faces on marked boards. Faces on
 // the tile's boards inside the stock are shared with the neighbour tile and never seen.
-#include "render/tile_piece.h"
+#include "render/tile_slab_paint.h"
 
 #include "render/pair_spans.h"
 #include "sl_vec.h"
