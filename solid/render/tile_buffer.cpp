@@ -123,7 +123,9 @@ void setSlabBars(Sweep& s, uint32_t far)
             c.farBar = f;
             c.farCopy = 0;
         } else {
-            BassInterpolateBar(t, c.farStore, *c.nearBar, *f, far);
+            // The bar below first: its colour and normal above meet the upper bar's below.
+            const BassBar &below = s.dir > 0 ? *c.nearBar : *f, &above = s.dir > 0 ? *f : *c.nearBar;
+            BassInterpolateBar(t, c.farStore, below, above, far);
             c.farBar = &c.farStore;
             c.farCopy = 1;
         }
