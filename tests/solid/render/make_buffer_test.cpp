@@ -726,39 +726,59 @@ TEST_F(MakeBufferTest, PickAgreesWithTheSurfaceUnderThePickPoint)
     }
 }
 
+// The cut stock compared with itself: both passes sweep the same tiles alike, so the target's
+// marker lies under every pixel of the stock, with the same point, and every colour is
+// neutral. Tile mode at two finenesses, and board mode where tiles are wider than a walk.
 TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
 {
-    cutPocket();
-    look(3);
-    BassMdlcmpView compare = comparisonWith(stock_.get());
-    const uint32_t flags = kBassShowGouge | kBassShowUncut | kBassShowTileMode;
-    RecordPtr r = comparisonSetUp(flags, compare);
-    ASSERT_TRUE(r);
-    ASSERT_EQ(r->mode, kBassTileMode);
-    const long c = nearColumn(r.get());
-    r->compareSide = 1;
-    ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, c), 0);
-    long marked = 0;
-    for (long p = 0; p < r->renderPixels; ++p)
-        marked += (r->images.color[p] & 0xFF) == 1;
-    EXPECT_GT(marked, 1000);
-    r->compareSide = -1;
-    ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, c), 0);
-    const auto* records = static_cast<const BassCompareRecord*>(r->images.mdlCmp);
-    long covered = 0;
-    for (long p = 0; p < r->renderPixels; ++p) {
-        if (!(r->images.depth[p] < 1))
-            continue;
-        ++covered;
-        const BassCompareRecord& rec = records[p];
-        ASSERT_EQ(rec.target.x, rec.stock.x) << "the target was drawn under every stock pixel";
-        ASSERT_EQ(rec.target.z, rec.stock.z);
-        const uint32_t w = r->images.color[p];
-        ASSERT_TRUE((w & 0xFF) == ((w >> 8) & 0xFF) && (w & 0xFF) == ((w >> 16) & 0xFF)) << std::hex << w;
+    const struct {
+        const char* name;
+        double tileSize; // 0: the default
+        uint32_t mode;
+    } cases[] = {
+        {"tile mode", 0, kBassShowTileMode},
+        {"tile mode, coarse tiles", 2.5, kBassShowTileMode},
+        {"board mode, tiles wider than a walk", 2.5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tileSize > 0)
+            coarseStock(c.tileSize);
+        cutPocket();
+        look(3);
+        BassMdlcmpView compare = comparisonWith(stock_.get());
+        const uint32_t flags = kBassShowGouge | kBassShowUncut | c.mode;
+        RecordPtr r = comparisonSetUp(flags, compare);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->mode, c.mode ? kBassTileMode : kBassBoardMode);
+        if (!c.mode)
+            ASSERT_GT(r->boardSpanMax - r->boardSpanMin, 1.5);
+        const long near = nearColumn(r.get());
+        r->compareSide = 1;
+        ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, near), 0);
+        long marked = 0;
+        for (long p = 0; p < r->renderPixels; ++p)
+            marked += (r->images.color[p] & 0xFF) == 1;
+        EXPECT_GT(marked, 1000);
+        r->compareSide = -1;
+        ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, near), 0);
+        const auto* records = static_cast<const BassCompareRecord*>(r->images.mdlCmp);
+        long covered = 0;
+        for (long p = 0; p < r->renderPixels; ++p) {
+            if (!(r->images.depth[p] < 1))
+                continue;
+            ++covered;
+            const BassCompareRecord& rec = records[p];
+            ASSERT_EQ(rec.target.x, rec.stock.x) << "the target was drawn under every stock pixel";
+            ASSERT_EQ(rec.target.y, rec.stock.y);
+            ASSERT_EQ(rec.target.z, rec.stock.z);
+            const uint32_t w = r->images.color[p];
+            ASSERT_TRUE((w & 0xFF) == ((w >> 8) & 0xFF) && (w & 0xFF) == ((w >> 16) & 0xFF)) << std::hex << w;
+        }
+        EXPECT_EQ(covered, marked);
+        // The whole pass with comparison succeeds as well.
+        EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
     }
-    EXPECT_EQ(covered, marked);
-    // The whole pass with comparison succeeds as well.
-    EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
 }
 
 // Board mode colours a compared stock by the levels its bars carry; the target only marks.
