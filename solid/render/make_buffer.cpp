@@ -7,6 +7,7 @@
 #include "render/column_walks.h"
 #include "render/render_column.h"
 #include "render/render_frame.h"
+#include "render/tile_compare.h"
 #include "sl_bass_pool.h"
 #include "sl_color.h"
 #include "tilestock/board_bars.h"
@@ -71,19 +72,21 @@ long imageColumn(const tagBassView* r, long column, long c)
 // Tile-mode passes that draw the stock go through the tile sweep. Board-mode passes that draw
 // the stock go through the board rasteriser: comparison stock passes included (their colours
 // come from the bars' comparison codes), and views along the vertical axis in any roll (the
-// set-up never turns their image). Ray cast: tile-mode comparison passes, a
-// comparison's target pass in board mode (the board walk places tiles on the stock's own
-// grid, so a target reaching past the stock would be cut off or shifted; the ray caster
-// leaves its marker and points in world place), and board-mode pick passes: a board-mode
-// tile is smaller than a pixel, and the pick names the tile under the pixel's centre, which
-// the first board met at the pick row is not (up to a pixel's worth of tiles off); and every
-// pick pass, tile mode's too: the sweep takes a run-start bar's normals, the bottom face's, so
-// a pick on a coarse stock's floor would name the face below it.
+// set-up never turns their image). A comparison's two passes are sampled alike, so that a
+// pixel compares points of the same place: swept together when the target stands on the
+// stock's grid (tile mode, and board mode once tiles are wide), else the target is ray cast
+// (the board walk places tiles on the stock's own grid, so a target reaching past the stock
+// would be cut off or shifted; the ray caster leaves its marker and points in world place),
+// and so are tile-mode stock passes against it. Board-mode pick passes are ray cast: a
+// board-mode tile is smaller than a pixel, and the pick names the tile under the pixel's
+// centre, which the first board met at the pick row is not (up to a pixel's worth of tiles
+// off); and every pick pass, tile mode's too: the sweep takes a run-start bar's normals, the
+// bottom face's, so a pick on a coarse stock's floor would name the face below it.
 // Board walks start from the entry centred nearest the pixel's centre: once a tile spans more
 // than about a pixel and a half (coarse stocks, close views) a walk can run more than a pixel
 // beside its column and walls come from boards along them, too near or too far, so those
 // passes sweep whole tiles as tile mode does, also along the vertical axis, where the row walk
-// draws a wide tile's outline a pixel off (comparison passes are ray cast, or walk rows).
+// draws a wide tile's outline a pixel off.
 constexpr double kLargestWalkedSpan = 1.5;
 
 // How a pass's columns are drawn.
@@ -92,16 +95,19 @@ enum class ColumnDrawing { RayCast, Boards, Rows, Tiles };
 ColumnDrawing columnDrawing(const tagBassView* r)
 {
     const bool comparison = (r->flags & (kBassShowGouge | kBassShowUncut)) || r->compareSide != 0;
+    const bool sweptComparison = comparison && BassSweepsComparison(r);
     if (r->flags & kBassShowPick)
         return ColumnDrawing::RayCast;
     if (r->mode == kBassTileMode)
-        return comparison ? ColumnDrawing::RayCast : ColumnDrawing::Tiles;
-    if (r->compareSide == 1 || !r->startTable || !r->walkTable)
+        return comparison && !sweptComparison ? ColumnDrawing::RayCast : ColumnDrawing::Tiles;
+    if (!r->startTable || !r->walkTable)
         return ColumnDrawing::RayCast;
     // Tiles wider than a board walk can follow: whole tiles swept, as in tile mode.
     const bool wide = r->boardSpanMax - r->boardSpanMin > kLargestWalkedSpan;
-    if (wide && !comparison)
+    if (wide && (!comparison || sweptComparison))
         return ColumnDrawing::Tiles;
+    if (r->compareSide == 1)
+        return ColumnDrawing::RayCast;
     if (r->axialView)
         return ColumnDrawing::Rows;
     return wide ? ColumnDrawing::RayCast : ColumnDrawing::Boards;

@@ -4,6 +4,7 @@
 // with two opposite corners cut a saddle (drawn as two halves).
 #include "render/tile_buffer.h"
 
+#include "render/tile_boundary.h"
 #include "render/tile_slab_paint.h"
 
 #include <algorithm>
@@ -122,7 +123,9 @@ void setSlabBars(Sweep& s, uint32_t far)
             c.farBar = f;
             c.farCopy = 0;
         } else {
-            BassInterpolateBar(t, c.farStore, *c.nearBar, *f, far);
+            // The bar below first: its colour and normal above meet the upper bar's below.
+            const BassBar &below = s.dir > 0 ? *c.nearBar : *f, &above = s.dir > 0 ? *f : *c.nearBar;
+            BassInterpolateBar(t, c.farStore, below, above, far);
             c.farBar = &c.farStore;
             c.farCopy = 1;
         }
@@ -394,6 +397,8 @@ long BassMakeTileBuffer(BassRenderContext* context, const BassColumnJob* job)
     const int32_t c = job->tileColumn, w = job->tileRow;
     BassSplitRecord split{};
     BassTileRenderRecord t{};
+    BassBoundaryState boundary{};
+    t.boundary = &boundary;
     Sweep s{t, {}, {}, {}, r->lowNear ? 1 : -1};
     t.view = context->view;
     t.context = context;
@@ -470,12 +475,15 @@ long BassMakeTileBuffer(BassRenderContext* context, const BassColumnJob* job)
         if (t.kind == kBassPieceSaddle) {
             split = {1, 0, subCase, nullptr, 0};
         }
+        BassBoundaryBeforeDraw(t);
         if (t.kind != kBassPieceNone && slabMayShow(t, static_cast<uint32_t>(t.nearHeight), static_cast<uint32_t>(t.farHeight)))
             if (const long status = drawSlab(*context, t, t.kind))
                 return status;
         if (r->pickFound && (r->flags & kBassShowPick))
             return 0;
+        BassBoundaryAfterDraw(t);
         advance(s, far);
+        BassBoundaryAfterAdvance(t);
         h = far;
         if (t.activeCount == 0 && !nearestNext(s, h))
             return 0;

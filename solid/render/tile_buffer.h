@@ -7,7 +7,7 @@
 // 0 when the tile was drawn or skipped; -1 when more than four boards are active at one
 // height or the column's free rows ran out of nodes.
 long BassMakeTileBuffer(BassRenderContext* c, const BassColumnJob* job);
-// The bar of one board at height z between its bars b0 (at the near height) and b1.
+// The bar of one board at height z between its bars b0 (the lower) and b1 (the upper).
 void BassInterpolateBar(const BassTileRenderRecord& t, BassBar& out, const BassBar& b0, const BassBar& b1, uint32_t z);
 // The saddle rule for a slab of four active boards: kind 31 and a sub-case, or 0 (no split).
 uint16_t BassSaddleKind(const BassTileRenderRecord& t, int16_t& subCase);

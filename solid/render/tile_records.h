@@ -55,6 +55,8 @@ struct BassSplitRecord {
     int32_t armedBy; // boards that armed it in one step
 };
 
+struct BassBoundaryState;
+
 constexpr uint16_t kBassPieceNone = 0, kBassPieceCorner = 10, kBassPieceBand = 20, kBassPieceNotched = 30,
                    kBassPieceSaddle = 31, kBassPieceFull = 40;
 
@@ -76,4 +78,5 @@ struct BassTileRenderRecord {
     uint32_t sectionState;
     int16_t saddleHalf; // 0 whole slab; 1 / 2 the half of a split saddle being drawn
     int16_t saddleCut;  // the cut corner (bit 0 x, bit 1 y) of the half being drawn
+    BassBoundaryState* boundary; // the boundary line crossing the tile, when one is kept
 };

@@ -8,6 +8,7 @@
 #include "render/tile_slab_paint.h"
 
 #include "render/pair_spans.h"
+#include "render/tile_boundary.h"
 #include "sl_vec.h"
 
 #include <algorithm>
@@ -349,6 +350,19 @@ struct Painter {
         return BassRenderTilePairSpans(t.view, pair, *t.job->rows);
     }
 
+    // A face the kept colour boundary crosses is drawn in parts, each in its side's colour.
+    long EmitDivided(const BassVertex& a, const BassVertex& b, int32_t faceCase, uint32_t sectionState) const
+    {
+        BassVertex parts[4];
+        const int n = BassDivideAtBoundary(t, a, b, parts);
+        if (n == 0)
+            return Emit(a, b, faceCase, sectionState);
+        for (int i = 0; i < n; ++i)
+            if (const long status = Emit(parts[2 * i], parts[2 * i + 1], faceCase, sectionState))
+                return status;
+        return 0;
+    }
+
     long Cap(const Cut& p, const Cut& q, bool top) const
     {
         const BassBar* bar = capBar(t, top);
@@ -408,7 +422,7 @@ struct Painter {
             Below(*v, t.view, high);
             v->normalAbove = v->normalBelow = normal;
         }
-        return Emit(a, b, 0, 0);
+        return EmitDivided(a, b, 0, 0);
     }
 
     // A board face seen from the viewer's side: on the grid's edge it is the stock's side, and
@@ -434,7 +448,7 @@ struct Painter {
             if (cut)
                 v->colourAbove = static_cast<uint32_t>(activeSection(c)->nColour);
         }
-        return Emit(a, b, 1, cut ? 1 : t.sectionState);
+        return cut ? Emit(a, b, 1, 1) : EmitDivided(a, b, 1, t.sectionState);
     }
 };
 

@@ -206,6 +206,11 @@ protected:
     {
         cutPocket();
         look(3, 30, 10);
+        sameImagesForAnyWorkers(flags);
+    }
+
+    void sameImagesForAnyWorkers(uint32_t flags)
+    {
         std::vector<uint32_t> colour;
         std::vector<float> depth;
         for (int workers : {1, 2, 5}) {
@@ -266,6 +271,41 @@ protected:
                 }
             }
         return a;
+    }
+
+    // A block on unit tiles whose front wall stands inside tile row 2 (y = 2.5), facing the
+    // viewer, from height 0 to `top`; two cuts' colours meet on it along a zigzag, at height
+    // `even` on the boards at even x and `odd` on the others: colour `low` below, `high` above
+    // (and on the top). Heights in world units.
+    void twoColourWall(double even, double odd, double top, uint8_t low, uint8_t high)
+    {
+        stock_ = MakeUnitGridBass({9, 7, 3});
+        ASSERT_TRUE(stock_ && stock_->pTiles && stock_->pTiles->pStore);
+        const BassTiles& t = *stock_->pTiles;
+        auto units = [&](double z) { return static_cast<uint32_t>(std::lround(z / t.dZStep)); };
+        auto bar = [&](int32_t p, uint32_t z, uint8_t aux, uint8_t below, uint8_t above) {
+            BassBar b = Bar(p, z, aux);
+            b.CL = below;
+            b.CU = above;
+            return b;
+        };
+        for (int32_t row = 0; row < t.nTileCntY; ++row)
+            for (int32_t column = 0; column < t.nTileCntX; ++column) {
+                const int32_t tile = BassTileNumber(t, column, row);
+                BassBarVector& x = *BassBoard(stock_.get(), 0, tile);
+                BassBarVector& y = *BassBoard(stock_.get(), 1, tile);
+                x.clear();
+                y.clear();
+                if (row < 2)
+                    continue;
+                const uint32_t change = units(column % 2 ? odd : even);
+                const int32_t reach = row == 2 ? 512 : kBassFullWidth; // from the board's far end
+                Fill(y, {bar(reach, 0, kBarUpperSolid, low, low), bar(reach, change, kBarClassMask, low, high),
+                         bar(reach, units(top), kBarLowerSolid, high, high)});
+                if (row > 2)
+                    Fill(x, {bar(kBassFullWidth, 0, kBarXBoard | kBarUpperSolid, low, low),
+                             bar(kBassFullWidth, units(top), kBarXBoard | kBarLowerSolid, high, high)});
+            }
     }
 
     BassPtr stock_;
@@ -476,6 +516,51 @@ TEST_F(MakeBufferTest, TileModeImagesAreTheSameForAnyNumberOfWorkers)
     workerCountsGiveOneImage(kBassShowTileMode);
 }
 
+// Two cuts' colours meet on a wall along a line that climbs and falls across each tile of
+// the wall, between the heights where the tile's two boards change colour: the display pass
+// colours the wall below the line in one colour and above it in the other, wherever the line
+// lies inside a tile, for any number of workers.
+TEST_F(MakeBufferTest, TileModeColoursAWallOnEachSideOfTheLineTwoCutsMeetAlong)
+{
+    const ColourMapInForce colours(5, 200, 150, 90);
+    ASSERT_TRUE(colours.map);
+    constexpr uint8_t kLow = 3, kHigh = 5;
+    const double even = 0.3, odd = 1.7;
+    twoColourWall(even, odd, 2, kLow, kHigh);
+    const double length = stock_->pTiles->nTileCntX - 1;
+    slSetViewPlane(view_, 3);
+    slSetViewRange(view_, length + 1, stock_->pTiles->nTileCntY, 2, 0, 0, 0);
+    slEndDraw(view_, 0);
+    ASSERT_EQ(slBeginDraw(view_, 1), 1);
+    RecordPtr r = render(kBassShowTileMode);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->mode, kBassTileMode);
+    const txpos wall = {0, -1, 0};
+    const uint32_t low = slGlColor(kLow, &wall) & 0xFFFFFFu, high = slGlColor(kHigh, &wall) & 0xFFFFFFu;
+    ASSERT_NE(low, high);
+    long seen = 0, checked = 0;
+    for (double x = 0.3; x < length; x += 0.37)
+        for (double z = 0.05; z < 2; z += 0.1) {
+            const double from = static_cast<long>(x) % 2 ? odd : even, to = from == odd ? even : odd;
+            const double line = from + (to - from) * (x - std::floor(x));
+            if (std::fabs(z - line) < 0.15)
+                continue;
+            const txpos w = BassProjectWorldPoint({x, 2.5, z}, r.get());
+            const long column = static_cast<long>(w.x) - static_cast<long>(r->renderMin.x);
+            const long row = static_cast<long>(w.y) - static_cast<long>(r->renderMin.y);
+            if (column < 0 || column >= r->renderWidth || row < 0 || row >= r->renderHeight)
+                continue;
+            const long pixel = row * r->renderWidth + column;
+            ++checked;
+            if (std::fabs(r->images.depth[pixel] - w.z) > 1e-3)
+                continue; // hidden, or the wall's edge
+            ++seen;
+            EXPECT_EQ(r->images.color[pixel] & 0xFFFFFFu, z < line ? low : high) << "x " << x << ", z " << z;
+        }
+    EXPECT_GT(seen, 100) << "of " << checked;
+    sameImagesForAnyWorkers(kBassShowTileMode);
+}
+
 TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
 {
     const BassTiles& t = *stock_->pTiles;
@@ -641,39 +726,59 @@ TEST_F(MakeBufferTest, PickAgreesWithTheSurfaceUnderThePickPoint)
     }
 }
 
+// The cut stock compared with itself: both passes sweep the same tiles alike, so the target's
+// marker lies under every pixel of the stock, with the same point, and every colour is
+// neutral. Tile mode at two finenesses, and board mode where tiles are wider than a walk.
 TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
 {
-    cutPocket();
-    look(3);
-    BassMdlcmpView compare = comparisonWith(stock_.get());
-    const uint32_t flags = kBassShowGouge | kBassShowUncut | kBassShowTileMode;
-    RecordPtr r = comparisonSetUp(flags, compare);
-    ASSERT_TRUE(r);
-    ASSERT_EQ(r->mode, kBassTileMode);
-    const long c = nearColumn(r.get());
-    r->compareSide = 1;
-    ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, c), 0);
-    long marked = 0;
-    for (long p = 0; p < r->renderPixels; ++p)
-        marked += (r->images.color[p] & 0xFF) == 1;
-    EXPECT_GT(marked, 1000);
-    r->compareSide = -1;
-    ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, c), 0);
-    const auto* records = static_cast<const BassCompareRecord*>(r->images.mdlCmp);
-    long covered = 0;
-    for (long p = 0; p < r->renderPixels; ++p) {
-        if (!(r->images.depth[p] < 1))
-            continue;
-        ++covered;
-        const BassCompareRecord& rec = records[p];
-        ASSERT_EQ(rec.target.x, rec.stock.x) << "the target was drawn under every stock pixel";
-        ASSERT_EQ(rec.target.z, rec.stock.z);
-        const uint32_t w = r->images.color[p];
-        ASSERT_TRUE((w & 0xFF) == ((w >> 8) & 0xFF) && (w & 0xFF) == ((w >> 16) & 0xFF)) << std::hex << w;
+    const struct {
+        const char* name;
+        double tileSize; // 0: the default
+        uint32_t mode;
+    } cases[] = {
+        {"tile mode", 0, kBassShowTileMode},
+        {"tile mode, coarse tiles", 2.5, kBassShowTileMode},
+        {"board mode, tiles wider than a walk", 2.5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tileSize > 0)
+            coarseStock(c.tileSize);
+        cutPocket();
+        look(3);
+        BassMdlcmpView compare = comparisonWith(stock_.get());
+        const uint32_t flags = kBassShowGouge | kBassShowUncut | c.mode;
+        RecordPtr r = comparisonSetUp(flags, compare);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->mode, c.mode ? kBassTileMode : kBassBoardMode);
+        if (!c.mode)
+            ASSERT_GT(r->boardSpanMax - r->boardSpanMin, 1.5);
+        const long near = nearColumn(r.get());
+        r->compareSide = 1;
+        ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, near), 0);
+        long marked = 0;
+        for (long p = 0; p < r->renderPixels; ++p)
+            marked += (r->images.color[p] & 0xFF) == 1;
+        EXPECT_GT(marked, 1000);
+        r->compareSide = -1;
+        ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, near), 0);
+        const auto* records = static_cast<const BassCompareRecord*>(r->images.mdlCmp);
+        long covered = 0;
+        for (long p = 0; p < r->renderPixels; ++p) {
+            if (!(r->images.depth[p] < 1))
+                continue;
+            ++covered;
+            const BassCompareRecord& rec = records[p];
+            ASSERT_EQ(rec.target.x, rec.stock.x) << "the target was drawn under every stock pixel";
+            ASSERT_EQ(rec.target.y, rec.stock.y);
+            ASSERT_EQ(rec.target.z, rec.stock.z);
+            const uint32_t w = r->images.color[p];
+            ASSERT_TRUE((w & 0xFF) == ((w >> 8) & 0xFF) && (w & 0xFF) == ((w >> 16) & 0xFF)) << std::hex << w;
+        }
+        EXPECT_EQ(covered, marked);
+        // The whole pass with comparison succeeds as well.
+        EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
     }
-    EXPECT_EQ(covered, marked);
-    // The whole pass with comparison succeeds as well.
-    EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
 }
 
 // Board mode colours a compared stock by the levels its bars carry; the target only marks.

@@ -164,4 +164,72 @@ TEST_F(TileSweep, ASaddleIsDrawnInTwoHalvesAndLeavesTheBarsAsTheyWere)
     }
 }
 
+// Two tools' cuts meet on a wall across the tile: board 1's outline turns from colour 3 to 5
+// at one height, board 3's at another. The wall (along X at v = 0.5, facing the viewer) is
+// coloured 3 below the straight line between the two changes and 5 above it, seen from above
+// (the sweep falls from the top) and from below (it rises).
+TEST_F(TileSweep, AColourBoundaryAcrossAWallDividesItWhereTheLineMeetsTheColumn)
+{
+    const ColourMapInForce colours(5, 200, 150, 90);
+    ASSERT_TRUE(colours.map);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    slGlLight();
+    constexpr uint8_t kLow = 3, kHigh = 5;
+    const txpos wall = {0, -1, 0};
+    const uint32_t low = slGlColor(kLow, &wall) & 0xFFFFFFu, high = slGlColor(kHigh, &wall) & 0xFFFFFFu;
+    ASSERT_NE(low, high);
+    // Material from the board's far end back to its middle, changing colour at height `at`.
+    auto halfBoard = [&](int k, uint32_t at) {
+        auto bar = [](uint32_t z, uint8_t aux, uint8_t below, uint8_t above) {
+            BassBar b = Bar(512, z, aux);
+            b.CL = below;
+            b.CU = above;
+            b.U[2] = b.L[2] = 0;
+            b.U[1] = b.L[1] = -127;
+            return b;
+        };
+        Fill(board(k), {bar(0, kBarUpperSolid, kLow, kLow), bar(at, kBarClassMask, kLow, kHigh),
+                        bar(100, kBarLowerSolid, kHigh, kHigh)});
+    };
+    const struct {
+        const char* name;
+        uint32_t board1, board3; // heights of the colour change on boards 1 and 3
+        long column;
+        bool fromBelow;
+    } cases[] = {
+        {"rising to the right, seen from above", 30, 70, 5, false},
+        {"falling to the right, seen from above", 70, 30, 5, false},
+        {"nearer board 1's end", 30, 70, 2, false},
+        {"seen from below", 30, 70, 7, true},
+        {"level: the slabs divide it", 50, 50, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        halfBoard(1, c.board1);
+        halfBoard(3, c.board3);
+        Fill(board(2), {Bar(1024, 0, kBarXBoard | kBarUpperSolid), Bar(1024, 100, kBarXBoard | kBarLowerSolid)});
+        // From below, higher means nearer the top of the image: rows fall with height.
+        r_.lowNear = c.fromBelow ? 1 : 0;
+        r_.viewDir = r_.bodyViewDir = {0, 0.6, c.fromBelow ? 0.8 : -0.8};
+        r_.baseCorner.y = c.fromBelow ? 30 : 10;
+        context_.rowsPerZ = c.fromBelow ? -0.1 : 0.1;
+        context_.depthPerZ = c.fromBelow ? 1e-4 : -1e-4;
+        ASSERT_FALSE(drawColumn(c.column).empty());
+        // The line between the changes, at the column's u; the wall's rows by height.
+        const double u = (c.column + 0.5) / 10.0;
+        const double boundary = c.board1 + u * (static_cast<double>(c.board3) - c.board1);
+        long seen = 0;
+        for (double z = 5; z < 100; z += 10) {
+            if (std::fabs(z - boundary) < 6)
+                continue;
+            const double row = r_.baseCorner.y + 1.5 + z * context_.rowsPerZ;
+            const uint32_t shown = colour_[static_cast<long>(std::floor(row)) * kColumns + c.column] & 0xFFFFFFu;
+            EXPECT_EQ(shown, z < boundary ? low : high) << "height " << z << ", row " << row;
+            ++seen;
+        }
+        EXPECT_GE(seen, 8);
+    }
+}
+
 } // namespace
