@@ -60,9 +60,11 @@ BOOL CDialogEx::CreateModeless(const wchar_t* templateName, CWnd* parent)
 
 BOOL CDialogEx::CreateModelessHandle(CWnd* parent)
 {
-    if (GetSafeHwnd() || !CreateHandle())
+    if (GetSafeHwnd())
         return FALSE;
     m_pParentWnd = parent;
+    if (!CreateHandle())
+        return FALSE;
     m_bEnded = false;
     OnInitDialog();
     return TRUE;

@@ -18,6 +18,7 @@
 #include "app/thread_jobs.h"
 #include "mfc/file_dialog.h"
 #include "mfc/string_table.h"
+#include "mfc/win_app.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 
@@ -189,12 +190,17 @@ TEST_F(QtModal, TheProgressDialogShowsTheJobsStatusAndClosesOnlyWhenItIsDone)
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(shown, &escape);
         shown->findChild<QPushButton*>()->click();
+        QEvent help(QEvent::EnterWhatsThisMode); // the caption's help button
+        QApplication::sendEvent(shown, &help);
         QTimer::singleShot(100, [&, shown] {
             openAfterEscape = shown->isVisible();
             g_letGo = true;
         });
     });
+    CWinApp app(L"txshell");
     EXPECT_EQ(progress.DoModal(action), IDOK);
+    ASSERT_EQ(app.HelpRequests().size(), 1u);
+    EXPECT_EQ(app.HelpRequests().front().data, 0x2031Fu) << "the topic of template 799";
     EXPECT_EQ(title, QStringLiteral("Reading the shape"));
     EXPECT_TRUE(barRuns) << "a running indicator";
     EXPECT_TRUE(openAfterEscape) << "Esc and Cancel leave it open";

@@ -1,6 +1,7 @@
 // Modal dialogs and message boxes of the Qt back-end. A scripted answer is given from
 // inside the dialog's own loop, so the real dialog runs and the pump drains meanwhile.
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -115,11 +116,21 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
 }
 
 // Esc and the window's close button ask the progress dialog, which stays open until its
-// job is done.
+// job is done; the caption's help button is the dialog's context help.
 class TxQtProgressDialog : public QDialog {
 public:
-    explicit TxQtProgressDialog(CTxProgress& progress) : m_progress(progress) {}
+    explicit TxQtProgressDialog(CTxProgress& progress) : m_progress(progress)
+    {
+        setWindowFlag(Qt::WindowContextHelpButtonHint);
+    }
     void reject() override { m_progress.OnCancel(); }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::EnterWhatsThisMode)
+            return QDialog::event(event);
+        TxSendTo(&m_progress, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        return true;
+    }
 
 private:
     CTxProgress& m_progress;
