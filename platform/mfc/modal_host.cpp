@@ -197,15 +197,25 @@ INT_PTR HeadlessBackend::RunModal(CDialogEx& dialog)
 
 void HeadlessBackend::RunUntilEnded(CDialogEx& dialog)
 {
+    // A quit request waits for the dialog's work: its worker must not outlive it.
     MSG msg;
+    bool quit = false;
+    int quitCode = 0;
     while (!dialog.IsEnded()) {
-        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got < 0) {
             dialog.EndDialog(IDCANCEL);
-            return;
+            break;
+        }
+        if (got == 0) {
+            quit = true;
+            quitCode = static_cast<int>(msg.wParam);
+            continue;
         }
         DispatchMessageW(&msg);
     }
+    if (quit)
+        PostQuitMessage(quitCode);
 }
 
 int HeadlessBackend::MessageBox(const std::wstring& text, UINT type, UINT stringId)

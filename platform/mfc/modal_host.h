@@ -106,8 +106,8 @@ protected:
     bool TakeBoxAnswer(UINT stringId, int* answer);
     // Applies the policy to something nobody answered.
     void Unanswered(const std::wstring& what, long answer);
-    // Runs the thread's messages until the dialog has ended; a WM_QUIT met meanwhile ends
-    // it with IDCANCEL and stays for the outer loop.
+    // Runs the thread's messages until the dialog has ended; a WM_QUIT met meanwhile is
+    // posted again afterwards, for the outer loop.
     static void RunUntilEnded(CDialogEx& dialog);
 
 private:

@@ -128,6 +128,19 @@ TEST_F(Progress, EscapeLeavesTheDialogOpenUntilTheJobEnds)
     EXPECT_EQ(log.ends, 1);
 }
 
+TEST_F(Progress, AQuitRequestWaitsForTheJobAndStaysForTheOuterLoop)
+{
+    TestJob::Log log;
+    CCountingProgress dialog;
+    PostQuitMessage(5);
+    EXPECT_EQ(dialog.DoModal(new TestJob(log, dialog, true)), IDOK) << "the job ran to its end";
+    EXPECT_EQ(log.ends, 1);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 5u);
+}
+
 TEST(TxSlider, MarksAreOrderedBetweenTheFirstAndTheLast)
 {
     struct Case {
