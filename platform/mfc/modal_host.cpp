@@ -44,6 +44,32 @@ void CDialogEx::EndDialog(INT_PTR result)
     m_nModalResult = result;
 }
 
+BOOL CDialogEx::CreateModeless(UINT templateId, CWnd* parent)
+{
+    m_nIDTemplate = templateId;
+    m_strTemplateName.clear();
+    return CreateModelessHandle(parent);
+}
+
+BOOL CDialogEx::CreateModeless(const wchar_t* templateName, CWnd* parent)
+{
+    m_nIDTemplate = 0;
+    m_strTemplateName = templateName ? templateName : L"";
+    return CreateModelessHandle(parent);
+}
+
+BOOL CDialogEx::CreateModelessHandle(CWnd* parent)
+{
+    if (GetSafeHwnd())
+        return FALSE;
+    m_pParentWnd = parent;
+    if (!CreateHandle())
+        return FALSE;
+    m_bEnded = false;
+    OnInitDialog();
+    return TRUE;
+}
+
 INT_PTR CDialogEx::DoModal()
 {
     return AfxGetBackend().RunModal(*this);
@@ -152,6 +178,12 @@ INT_PTR HeadlessBackend::RunModal(CDialogEx& dialog)
         return dialog.m_nModalResult;
     TxDialogResponder responder;
     const bool answered = TakeResponder(dialog.GetTemplateId(), &responder);
+    if (dialog.EndsByItself()) {
+        if (answered)
+            responder(dialog);
+        RunUntilEnded(dialog);
+        return dialog.m_nModalResult;
+    }
     INT_PTR result = dialog.DefaultResult();
     if (answered)
         result = responder(dialog);
@@ -161,6 +193,29 @@ INT_PTR HeadlessBackend::RunModal(CDialogEx& dialog)
     if (!dialog.IsEnded())
         dialog.EndDialog(result);
     return dialog.m_nModalResult;
+}
+
+void HeadlessBackend::RunUntilEnded(CDialogEx& dialog)
+{
+    // A quit request waits for the dialog's work: its worker must not outlive it.
+    MSG msg;
+    bool quit = false;
+    int quitCode = 0;
+    while (!dialog.IsEnded()) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got < 0) {
+            dialog.EndDialog(IDCANCEL);
+            break;
+        }
+        if (got == 0) {
+            quit = true;
+            quitCode = static_cast<int>(msg.wParam);
+            continue;
+        }
+        DispatchMessageW(&msg);
+    }
+    if (quit)
+        PostQuitMessage(quitCode);
 }
 
 int HeadlessBackend::MessageBox(const std::wstring& text, UINT type, UINT stringId)

@@ -17,7 +17,11 @@
 class CDialogEx : public TxDynamic<CDialogEx, CWnd, "CDialogEx"> {
 public:
     CDialogEx() = default;
-    explicit CDialogEx(UINT templateId) : m_nIDTemplate(templateId) {}
+    // The help id is the template's.
+    explicit CDialogEx(UINT templateId, CWnd* parent = nullptr)
+        : m_pParentWnd(parent), m_nIDHelp(templateId), m_nIDTemplate(templateId)
+    {
+    }
 
     // Runs the dialog through the current back-end; its end result.
     virtual INT_PTR DoModal();
@@ -26,6 +30,9 @@ public:
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     // The answer when nobody answers: closing the dialog without a choice.
     virtual INT_PTR DefaultResult() const { return IDCANCEL; }
+    // A dialog that closes when its work is done: the back-end runs the thread's messages
+    // until it has; a responder, when there is one, plays the user once meanwhile.
+    virtual bool EndsByItself() const { return false; }
 
     void EndDialog(INT_PTR result);
     bool IsEnded() const { return m_bEnded; }
@@ -34,10 +41,21 @@ public:
     // The back-end starts a run with this.
     void BeginModal();
 
+    // A modeless dialog from a template, by id or by name: its handle, then its
+    // initialisation. FALSE when it already has a handle or the handle cannot be made.
+    BOOL CreateModeless(UINT templateId, CWnd* parent);
+    BOOL CreateModeless(const wchar_t* templateName, CWnd* parent);
+    const std::wstring& GetTemplateName() const { return m_strTemplateName; }
+
     INT_PTR m_nModalResult = -1;
+    CWnd* m_pParentWnd = nullptr;
+    UINT m_nIDHelp = 0;
 
 private:
+    BOOL CreateModelessHandle(CWnd* parent);
+
     UINT m_nIDTemplate = 0;
+    std::wstring m_strTemplateName;
     bool m_bEnded = false;
 };
 
@@ -88,6 +106,9 @@ protected:
     bool TakeBoxAnswer(UINT stringId, int* answer);
     // Applies the policy to something nobody answered.
     void Unanswered(const std::wstring& what, long answer);
+    // Runs the thread's messages until the dialog has ended; a WM_QUIT met meanwhile is
+    // posted again afterwards, for the outer loop.
+    static void RunUntilEnded(CDialogEx& dialog);
 
 private:
     template <class T>

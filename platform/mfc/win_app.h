@@ -42,6 +42,15 @@ public:
     // Shut-down; the process exit status.
     virtual int ExitInstance() { return 0; }
 
+    // Help from the help file by command (15: the topic of a context id). No help viewer
+    // runs here: the request is kept, for whoever shows help, and nothing is opened.
+    struct HelpRequest {
+        UINT_PTR data = 0;
+        UINT command = 0;
+    };
+    virtual void HtmlHelp(UINT_PTR data, UINT command) { m_helpRequests.push_back({data, command}); }
+    const std::vector<HelpRequest>& HelpRequests() const { return m_helpRequests; }
+
     // The program's arguments after its name, as AfxWinMain received them.
     std::vector<std::wstring> m_arguments;
     CWnd* m_pMainWnd = nullptr;
@@ -54,6 +63,7 @@ private:
     std::wstring SectionPath(const wchar_t* section) const;
 
     std::unique_ptr<CTxSettingsStore> m_store;
+    std::vector<HelpRequest> m_helpRequests;
 };
 
 // The feature-pack application class; nothing of its own is needed headless.

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "mfc/string_table.h"
+#include "mfc/tx_progress.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_JOB_RESET, L"Resetting the simulation"},
     {IDS_JOB_MODEL_COMP, L"Comparing with the design model"},
     {IDS_JOB_THICKNESS, L"Checking the wall thickness"},
+    {IDS_JOB_REPORT, L"Building the report"},
+    {IDS_TX_CANCEL, L"Cancel"},
     {IDS_SECONDS_LEFT, L"seconds left"},
     {IDS_BATCH_TOOLBAR, L"Batch"},
     {IDS_TOOL_FILE_CHANGED, L"The tool file was changed by another program:"},

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "mfc/frame_wnd.h"
+#include "mfc/tx_progress.h"
 
 class CTxThreadProc : public TxDynamic<CTxThreadProc, CObject, "CTxThreadProc"> {
 public:
@@ -27,17 +28,17 @@ public:
 // The worker's controlling function: Init, Run, Done(1).
 UINT TxThreadEntry(void* proc);
 
-class CTxBaseThreadAction {
+class CTxBaseThreadAction : public CTxProgressJob {
 public:
     CTxBaseThreadAction(CWnd* owner, BOOL notify, int busyWParam, UINT statusTextId);
-    virtual ~CTxBaseThreadAction();
+    ~CTxBaseThreadAction() override;
     CTxBaseThreadAction(const CTxBaseThreadAction&) = delete;
     CTxBaseThreadAction& operator=(const CTxBaseThreadAction&) = delete;
 
     // Starts the worker; FALSE without a work object or when no thread could be started.
-    virtual BOOL Start();
+    BOOL Start() override;
     // After the job: ends the owner's busy display; TRUE when a work object exists.
-    virtual BOOL End();
+    BOOL End() override;
     // Decides the follow-up when the worker is done: 2 runs the job again, 3 and 4 ended
     // with engine messages to review, other values end it plainly.
     virtual int Finish();

@@ -14,7 +14,7 @@
 #include "app/cl_info.h"
 #include "app/instance_lock.h"
 #include "app/key_mouse_bind.h"
-#include "mfc/modal_host.h"
+#include "mfc/tx_dialog.h"
 #include "mfc/win_app.h"
 #include "project/prj_serialize_manager.h"
 #include "win_types.h"
@@ -98,10 +98,10 @@ int64_t GetFileModifiedTime(const wchar_t* path);
 BOOL ShellOpenFile(const wchar_t* path);
 
 // The About box: the product line over the program's details.
-class CTxAboutDlg : public TxDynamic<CTxAboutDlg, CDialogEx, "CTxAboutDlg"> {
+class CTxAboutDlg : public TxDynamic<CTxAboutDlg, CTxDialog, "CTxAboutDlg"> {
 public:
     explicit CTxAboutDlg(std::wstring productLine)
-        : TxDynamic<CTxAboutDlg, CDialogEx, "CTxAboutDlg">(IDD_ABOUTBOX), m_strProductLine(std::move(productLine))
+        : TxDynamic<CTxAboutDlg, CTxDialog, "CTxAboutDlg">(IDD_ABOUTBOX), m_strProductLine(std::move(productLine))
     {
     }
     INT_PTR DefaultResult() const override { return IDOK; }

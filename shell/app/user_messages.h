@@ -1,6 +1,7 @@
 // The program's own window messages: what the engine, the worker threads, the batch runner
 // and the test controller post to the main frame, and what the frame posts to itself.
 #pragma once
+#include "mfc/thread_messages.h"
 #include "win_types.h"
 
 // From the engine, to the window it was given with guiSetFrameHwnd.
@@ -38,8 +39,4 @@ constexpr UINT UM_TEST_IGNORED = 15227;
 constexpr UINT UM_SIM_STEP_DONE = 15325;
 
 // Background jobs and their owner windows.
-constexpr UINT UM_THREAD_FINISHED = 17024;
-constexpr UINT UM_THREAD_BUSY = 17025;
-constexpr UINT UM_THREAD_PROGRESS = 17026;
-constexpr UINT UM_THREAD_STATUS = 17027;
 constexpr UINT UM_THREAD_RESULT = 17034;

@@ -14,7 +14,7 @@ constexpr int32_t kCategorySimulation = 1;
 
 } // namespace
 
-CTxMessageDlg::CTxMessageDlg() : TxDynamic<CTxMessageDlg, CDialogEx, "CTxMessageDlg">(IDD_TX_MESSAGE) {}
+CTxMessageDlg::CTxMessageDlg() : TxDynamic<CTxMessageDlg, CTxDialog, "CTxMessageDlg">(IDD_TX_MESSAGE) {}
 
 INT_PTR CTxMessageDlg::ShowMessage(BOOL allowCancel, const tagMessage* message)
 {

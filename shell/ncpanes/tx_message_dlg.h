@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "mfc/modal_host.h"
+#include "mfc/tx_dialog.h"
 
 constexpr UINT IDD_TX_MESSAGE = 570;
 
-class CTxMessageDlg : public TxDynamic<CTxMessageDlg, CDialogEx, "CTxMessageDlg"> {
+class CTxMessageDlg : public TxDynamic<CTxMessageDlg, CTxDialog, "CTxMessageDlg"> {
 public:
     // How the user closes the dialog.
     static constexpr INT_PTR kContinue = 1;

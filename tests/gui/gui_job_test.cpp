@@ -474,6 +474,17 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     ASSERT_TRUE(session_->trigger("S&lower")); // 0 is the slowest: nothing changes
     EXPECT_EQ(slider->value(), 0);
     EXPECT_EQ(engineSpeed(), 0);
+
+    // a drag: every step reaches the engine while the thumb is held, and the release
+    slider->setSliderDown(true);
+    for (int step : {1, 3, 2}) {
+        slider->setSliderPosition(step);
+        EXPECT_EQ(frame_->m_nAnimSpeed, step);
+        EXPECT_EQ(engineSpeed(), step);
+    }
+    slider->setSliderDown(false);
+    EXPECT_EQ(engineSpeed(), 2);
+    EXPECT_EQ(CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED), 2);
 }
 
 // The display toggles from the View menu reach the view's engine display and show their

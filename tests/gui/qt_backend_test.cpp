@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProgressBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -13,7 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/thread_jobs.h"
 #include "mfc/file_dialog.h"
+#include "mfc/string_table.h"
+#include "mfc/win_app.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 
@@ -151,6 +156,55 @@ TEST_F(QtModal, AMessageBoxKeepsThePumpRunningAndGivesTheButtonPressed)
         qt_->ScriptBox(4712, s.scripted);
         EXPECT_EQ(qt_->MessageBox(L"Scripted", s.type, 4712), s.expected) << s.type;
     }
+}
+
+// A dialog's job: the worker waits until the test lets it go.
+std::atomic<bool> g_letGo{false};
+class CWaitingProc : public TxDynamic<CWaitingProc, CTxThreadProc, "CWaitingProc"> {
+public:
+    void Run() override
+    {
+        while (!g_letGo)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        m_nResult = 7;
+    }
+};
+
+TEST_F(QtModal, TheProgressDialogShowsTheJobsStatusAndClosesOnlyWhenItIsDone)
+{
+    static const TxStringEntry strings[] = {{IDS_TX_CANCEL, L"Cancel"}, {20179, L"Reading the shape"}};
+    AfxAddStrings(strings);
+    g_letGo = false;
+    CTxProgress progress;
+    progress.m_bShowCancel = 1;
+    auto* action = new CTxStdThreadAction(&progress, TRUE, 1, 20179);
+    ASSERT_TRUE(action->CreateProc(CWaitingProc::RuntimeClass()));
+    QString title;
+    bool openAfterEscape = false, barRuns = false;
+    QTimer::singleShot(300, [&] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        title = shown->windowTitle();
+        auto* bar = shown->findChild<QProgressBar*>();
+        barRuns = bar && bar->minimum() == 0 && bar->maximum() == 0;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(shown, &escape);
+        shown->findChild<QPushButton*>()->click();
+        QEvent help(QEvent::EnterWhatsThisMode); // the caption's help button
+        QApplication::sendEvent(shown, &help);
+        QTimer::singleShot(100, [&, shown] {
+            openAfterEscape = shown->isVisible();
+            g_letGo = true;
+        });
+    });
+    CWinApp app(L"txshell");
+    EXPECT_EQ(progress.DoModal(action), IDOK);
+    ASSERT_EQ(app.HelpRequests().size(), 1u);
+    EXPECT_EQ(app.HelpRequests().front().data, 0x2031Fu) << "the topic of template 799";
+    EXPECT_EQ(title, QStringLiteral("Reading the shape"));
+    EXPECT_TRUE(barRuns) << "a running indicator";
+    EXPECT_TRUE(openAfterEscape) << "Esc and Cancel leave it open";
+    EXPECT_EQ(static_cast<CTxStdThreadAction*>(progress.Action())->Proc()->m_nResult, 7);
 }
 
 TEST_F(QtModal, TheFileDialogIsAnsweredFromInsideItsLoop)

@@ -62,7 +62,7 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
 TxQtFramePeer::~TxQtFramePeer()
 {
     for (CToolBarSliderButton* button : m_sliders)
-        button->AttachSlider(nullptr, nullptr);
+        button->OnChangeParentWnd(nullptr);
     std::erase(m_frames, this);
     m_window->hide();
     m_window->deleteLater();
@@ -146,20 +146,27 @@ void TxQtFramePeer::AddSliders(const std::vector<CToolBarSliderButton*>& sliders
     for (CToolBarSliderButton* button : sliders) {
         if (!m_toolBar)
             m_toolBar = m_window->addToolBar(QStringLiteral("Standard"));
+        button->OnChangeParentWnd(&m_frame);
+        CSliderCtrlEx* control = button->Slider();
+        if (!control)
+            continue;
         auto* slider = new QSlider(Qt::Horizontal, m_toolBar);
-        slider->setFixedWidth(150);
+        slider->setFixedWidth(button->Width());
         slider->setTickPosition(QSlider::NoTicks);
         m_toolBar->addWidget(slider);
-        // what the user moves goes to the button, which tells the frame; what the button is
-        // told shows on the slider without coming back
-        QObject::connect(slider, &QSlider::valueChanged, m_window, [button](int position) {
-            if (position != button->Position())
-                button->SetValue(position, true);
-        });
-        button->AttachSlider(&m_frame, [slider](int minimum, int maximum, int position) {
+        // what the control is told shows on the slider without coming back; what the user
+        // does there reaches the control as a drag, a release or a step
+        control->Shown = [slider](const CSliderCtrl& shown) {
             const QSignalBlocker quiet(slider);
-            slider->setRange(minimum, maximum);
-            slider->setValue(position);
+            slider->setRange(shown.GetRangeMin(), shown.GetRangeMax());
+            slider->setValue(shown.GetPos());
+        };
+        control->Shown(*control);
+        QObject::connect(slider, &QSlider::sliderMoved, m_window, [control](int position) { control->UserMoves(position); });
+        QObject::connect(slider, &QSlider::sliderReleased, m_window, [control] { control->UserReleases(); });
+        QObject::connect(slider, &QSlider::valueChanged, m_window, [control, slider](int position) {
+            if (!slider->isSliderDown() && position != control->GetPos())
+                control->UserSteps(position);
         });
         m_sliders.push_back(button);
     }

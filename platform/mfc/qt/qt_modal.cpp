@@ -1,13 +1,18 @@
 // Modal dialogs and message boxes of the Qt back-end. A scripted answer is given from
 // inside the dialog's own loop, so the real dialog runs and the pump drains meanwhile.
+#include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_backend.h"
 #include "mfc/qt/qt_text.h"
+#include "mfc/tx_progress.h"
 
 namespace {
 
@@ -110,10 +115,86 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
     return dialog.m_paths.empty() ? IDCANCEL : IDOK;
 }
 
+// Esc and the window's close button ask the progress dialog, which stays open until its
+// job is done; the caption's help button is the dialog's context help.
+class TxQtProgressDialog : public QDialog {
+public:
+    explicit TxQtProgressDialog(CTxProgress& progress) : m_progress(progress)
+    {
+        setWindowFlag(Qt::WindowContextHelpButtonHint);
+    }
+    void reject() override { m_progress.OnCancel(); }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::EnterWhatsThisMode)
+            return QDialog::event(event);
+        TxSendTo(&m_progress, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        return true;
+    }
+
+private:
+    CTxProgress& m_progress;
+};
+
+// How often the form looks at the dialog: its title, its bar and whether it has ended.
+constexpr int kProgressLookMs = 15;
+
+void showBar(QProgressBar& bar, const TxProgressBar& shown)
+{
+    if (shown.marquee) {
+        bar.setRange(0, 0); // Qt's running indicator
+        return;
+    }
+    bar.setRange(shown.lower, shown.upper);
+    bar.setValue(shown.position);
+}
+
+INT_PTR runProgressDialog(CTxProgress& dialog, const TxDialogResponder* responder)
+{
+    dialog.BeginModal();
+    dialog.OnInitDialog();
+    if (dialog.IsEnded())
+        return dialog.m_nModalResult;
+    TxQtProgressDialog qt(dialog);
+    auto* layout = new QVBoxLayout(&qt);
+    auto* bar = new QProgressBar(&qt);
+    bar->setMinimumWidth(300);
+    bar->setTextVisible(false);
+    layout->addWidget(bar);
+    auto* cancel = new QPushButton(txToQt(dialog.CancelText()), &qt);
+    cancel->setVisible(dialog.CancelShown());
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    QObject::connect(cancel, &QPushButton::clicked, &qt, [&dialog] { dialog.OnCancel(); });
+    const auto show = [&] {
+        const QString title = txToQt(dialog.GetWindowText());
+        if (qt.windowTitle() != title)
+            qt.setWindowTitle(title);
+        showBar(*bar, dialog.Bar());
+    };
+    show();
+    // the job's end arrives through the pump inside the dialog's loop
+    QTimer looking;
+    QObject::connect(&looking, &QTimer::timeout, &qt, [&] {
+        show();
+        if (dialog.IsEnded())
+            qt.done(static_cast<int>(dialog.m_nModalResult));
+    });
+    looking.start(kProgressLookMs);
+    if (responder) // plays the user once while the job runs
+        QTimer::singleShot(0, &qt, [&dialog, responder] { (*responder)(dialog); });
+    qt.exec();
+    return dialog.m_nModalResult;
+}
+
 } // namespace
 
 INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
 {
+    if (auto* progress = DynamicDownCast<CTxProgress>(&dialog)) {
+        TxDialogResponder responder;
+        const bool scripted = TakeResponder(dialog.GetTemplateId(), &responder);
+        return runProgressDialog(*progress, scripted ? &responder : nullptr);
+    }
     auto* file = DynamicDownCast<CFileDialog>(&dialog);
     if (!file) // our other dialogs have no Qt form yet: they are answered as headless
         return HeadlessBackend::RunModal(dialog);

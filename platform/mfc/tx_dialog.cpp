@@ -1,0 +1,17 @@
+#include "mfc/tx_dialog.h"
+
+#include "mfc/win_app.h"
+
+BOOL CTxDialog::Create(UINT templateId, CWnd* parent) { return CreateModeless(templateId, parent); }
+
+BOOL CTxDialog::Create(const wchar_t* templateName, CWnd* parent) { return CreateModeless(templateName, parent); }
+
+LRESULT CTxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOMMAND && wParam == SC_CONTEXTHELP) {
+        if (CWinApp* app = AfxGetApp())
+            app->HtmlHelp(HelpContext(), HH_HELP_CONTEXT);
+        return 1;
+    }
+    return CDialogEx::WindowProc(message, wParam, lParam);
+}
