@@ -35,7 +35,7 @@ public:
 
 BOOL pressKey(CControlWnd& control, WPARAM key)
 {
-    MSG msg{control.GetSafeHwnd(), WM_KEYDOWN, key, 0, 0};
+    MSG msg{control.GetSafeHwnd(), WM_KEYDOWN, key, 0, 0, {}};
     if (control.PreTranslateMessage(&msg))
         return TRUE;
     // a key the control leaves goes to the dialog: Enter presses the default button

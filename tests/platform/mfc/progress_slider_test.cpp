@@ -101,9 +101,10 @@ TEST_F(Progress, TheDialogStartsTheJobAndClosesWhenItIsDone)
                 const TxProgressBar& bar = dialog.Bar();
                 EXPECT_EQ(bar.marquee, !c.determinate);
                 EXPECT_EQ(bar.marqueeMs, 50);
-                if (c.determinate)
+                if (c.determinate) {
                     EXPECT_EQ((std::vector{bar.lower, bar.upper, bar.step, bar.position}),
                               (std::vector{0, 100, 10, 0}));
+                }
             }
         }
         EXPECT_EQ(log.deleted, 1) << "the dialog deletes the job";

@@ -751,8 +751,9 @@ TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
         RecordPtr r = comparisonSetUp(flags, compare);
         ASSERT_TRUE(r);
         ASSERT_EQ(r->mode, c.mode ? kBassTileMode : kBassBoardMode);
-        if (!c.mode)
+        if (!c.mode) {
             ASSERT_GT(r->boardSpanMax - r->boardSpanMin, 1.5);
+        }
         const long near = nearColumn(r.get());
         r->compareSide = 1;
         ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, near), 0);
