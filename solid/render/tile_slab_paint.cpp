@@ -16,22 +16,11 @@
 namespace {
 
 constexpr double kTiny = 1e-10;
-constexpr int kMaxOutline = 8;
+constexpr int kMaxOutline = kBassMaxOutline;
 constexpr uint32_t kTop = 1u << 30, kBottom = 1u << 31;
 
-// What an outline edge is: a stretch of board k, a wall from board k's run to board m's, or
-// the line dividing a saddle's halves.
-struct Edge {
-    enum Kind : uint8_t { Board, Wall, Divide } kind;
-    int8_t k, m;
-};
-
-struct Outline {
-    int n = 0;
-    double u[2][kMaxOutline], v[2][kMaxOutline]; // [0] lower height, [1] upper height
-    int8_t board[kMaxOutline];
-    Edge edge[kMaxOutline]; // from point i to point i + 1
-};
+using Edge = BassPieceEdge;
+using Outline = BassPieceOutline;
 
 // The material of a bar's board, as a stretch [a, b] of the board from its start (0) to its
 // far end (1).
@@ -61,76 +50,6 @@ void boardPoint(int k, double t, double& u, double& v)
     case 2: u = t, v = 1; break;
     default: u = 1, v = t; break;
     }
-}
-
-// The outline round the cell counter-clockwise: board 0 (y = 0), 3 (x = 1), 2 (y = 1), 1 (x = 0).
-Outline outlineOf(const BassTileRenderRecord& t)
-{
-    static constexpr int kOrder[4] = {0, 3, 2, 1};
-    Outline o;
-    int previous = -1;
-    for (int k : kOrder) {
-        const BassBoardCursor& c = *t.cursors[k];
-        if (!c.active)
-            continue;
-        const bool backwards = k == 2 || k == 1;
-        for (int side = 0; side < 2; ++side) {
-            double a, b;
-            boardStretch(side ? *c.upper : *c.lower, a, b);
-            const double from = backwards ? b : a, to = backwards ? a : b;
-            boardPoint(k, from, o.u[side][o.n], o.v[side][o.n]);
-            boardPoint(k, to, o.u[side][o.n + 1], o.v[side][o.n + 1]);
-        }
-        if (previous >= 0)
-            o.edge[o.n - 1] = {Edge::Wall, static_cast<int8_t>(previous), static_cast<int8_t>(k)};
-        o.board[o.n] = o.board[o.n + 1] = static_cast<int8_t>(k);
-        o.edge[o.n] = {Edge::Board, static_cast<int8_t>(k), static_cast<int8_t>(k)};
-        o.n += 2;
-        previous = k;
-    }
-    if (o.n > 0) {
-        int first = -1;
-        for (int k : kOrder)
-            if (t.cursors[k]->active && first < 0)
-                first = k;
-        o.edge[o.n - 1] = {Edge::Wall, static_cast<int8_t>(previous), static_cast<int8_t>(first)};
-    }
-    return o;
-}
-
-// A saddle half keeps the side of the cell's diagonal that holds its cut corner; the diagonal
-// joins the two corners that are neither the cut corner nor the one opposite.
-void keepSaddleHalf(const BassTileRenderRecord& t, Outline& o)
-{
-    const double nx = t.saddleCut & 1, ny = (t.saddleCut >> 1) & 1;
-    // The diagonal through the other two corners: (u - 0.5) * sx + (v - 0.5) * sy = 0 with
-    // (sx, sy) pointing at the cut corner.
-    const double sx = nx - 0.5, sy = ny - 0.5;
-    auto side = [&](int h, int i) { return (o.u[h][i] - 0.5) * sx + (o.v[h][i] - 0.5) * sy; };
-    Outline kept;
-    bool gap = false;
-    for (int i = 0; i < o.n; ++i) {
-        if (side(0, i) < -1e-9 && side(1, i) < -1e-9) {
-            gap = true;
-            continue;
-        }
-        if (gap && kept.n > 0)
-            kept.edge[kept.n - 1] = {Edge::Divide, -1, -1};
-        gap = false;
-        for (int h = 0; h < 2; ++h) {
-            kept.u[h][kept.n] = o.u[h][i];
-            kept.v[h][kept.n] = o.v[h][i];
-        }
-        kept.board[kept.n] = o.board[i];
-        kept.edge[kept.n] = o.edge[i];
-        ++kept.n;
-    }
-    if (gap && kept.n > 0)
-        kept.edge[kept.n - 1] = {Edge::Divide, -1, -1};
-    // A point dropped at the start of the loop leaves the closing edge crossing the gap.
-    if (kept.n > 0 && (side(0, 0) < -1e-9 && side(1, 0) < -1e-9))
-        kept.edge[kept.n - 1] = {Edge::Divide, -1, -1};
-    o = kept;
 }
 
 // A point where the column's plane cuts the slab: along the column's line (s, tiles away from
@@ -351,7 +270,8 @@ struct Painter {
 
     long Cap(const Cut& p, const Cut& q, bool top) const
     {
-        const BassBar* bar = capBar(t, top);
+        const bool nearCap = top != (t.view->lowNear != 0);
+        const BassBar* bar = nearCap && t.capSource ? t.capSource : capBar(t, top);
         if (!bar)
             return 0;
         BassVertex a = Vertex(p), b = Vertex(q);
@@ -484,19 +404,64 @@ long paintSection(const BassRenderContext& c, BassTileRenderRecord& t, const Out
 
 } // namespace
 
-long BassPaintTilePiece(const BassRenderContext& c, BassTileRenderRecord& t, uint16_t kind)
+void BassOutlineAddBoard(const BassTileRenderRecord& t, BassPieceOutline& o, int k)
 {
-    if (kind == kBassPieceNone || t.farHeight <= t.nearHeight)
+    if (o.n + 2 > kBassMaxOutline)
+        return;
+    const BassBoardCursor& c = *t.cursors[k];
+    // Boards 2 and 1 run against the outline's counter-clockwise direction.
+    const bool backwards = k == 2 || k == 1;
+    for (int side = 0; side < 2; ++side) {
+        double a, b;
+        boardStretch(side ? *c.upper : *c.lower, a, b);
+        const double from = backwards ? b : a, to = backwards ? a : b;
+        boardPoint(k, from, o.u[side][o.n], o.v[side][o.n]);
+        boardPoint(k, to, o.u[side][o.n + 1], o.v[side][o.n + 1]);
+    }
+    const int8_t board = static_cast<int8_t>(k);
+    if (o.n > 0)
+        o.edge[o.n - 1] = {BassPieceEdge::Wall, o.board[o.n - 1], board};
+    o.board[o.n] = o.board[o.n + 1] = board;
+    o.edge[o.n] = {BassPieceEdge::Board, board, board};
+    o.n += 2;
+}
+
+void BassOutlineClose(BassPieceOutline& o)
+{
+    if (o.n > 0)
+        o.edge[o.n - 1] = {BassPieceEdge::Wall, o.board[o.n - 1], o.board[0]};
+}
+
+BassPieceOutline BassOutlineOfBoards(const BassTileRenderRecord& t, const bool (&boards)[4])
+{
+    static constexpr int kOrder[4] = {0, 3, 2, 1};
+    BassPieceOutline o;
+    for (int k : kOrder)
+        if (boards[k])
+            BassOutlineAddBoard(t, o, k);
+    BassOutlineClose(o);
+    return o;
+}
+
+BassPieceOutline BassOutlineOfActiveBoards(const BassTileRenderRecord& t)
+{
+    bool boards[4];
+    for (int k = 0; k < 4; ++k)
+        boards[k] = t.cursors[k]->active != 0;
+    return BassOutlineOfBoards(t, boards);
+}
+
+long BassPaintTilePiece(const BassRenderContext& c, BassTileRenderRecord& t, const BassPieceOutline& outline)
+{
+    if (t.farHeight <= t.nearHeight)
         return 0;
     // A tile on a vertical section plane whose closed side is removed shows only the cut
     // face, which its kept neighbour draws.
     if (t.job->rows->onPlane && !t.job->rows->closedSide)
         return 0;
-    Outline o = outlineOf(t);
-    if (t.saddleHalf)
-        keepSaddleHalf(t, o);
-    if (o.n < 2)
+    if (outline.n < 2)
         return 0;
+    Outline o = outline;
     const SlabHeights saved{t.nearHeight, t.farHeight, t.sectionState};
     if (!clipToHorizontalSection(c, t, o))
         return 0;
