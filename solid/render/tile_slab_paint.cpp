@@ -8,6 +8,7 @@
 #include "render/tile_slab_paint.h"
 
 #include "render/pair_spans.h"
+#include "render/tile_pairs.h"
 #include "sl_vec.h"
 
 #include <algorithm>
@@ -132,25 +133,6 @@ int hullOf(Section& sec, Cut* hull)
     return k - 1;
 }
 
-// The first active board's bar of a side that the sweep did not make up; caps take their
-// colour from it.
-const BassBar* capBar(const BassTileRenderRecord& t, bool upper)
-{
-    const BassBar* any = nullptr;
-    for (int k = 0; k < 4; ++k) {
-        const BassBoardCursor& c = *t.cursors[k];
-        if (!c.active)
-            continue;
-        const BassBar* b = upper ? *c.upper : *c.lower;
-        const bool copy = (upper ? c.upper : c.lower) == &c.nearBar ? c.nearCopy : c.farCopy;
-        if (!copy)
-            return b;
-        if (!any)
-            any = b;
-    }
-    return any;
-}
-
 constexpr int32_t kSectionX = 601, kSectionY = 602, kSectionZ = 603;
 
 const BassViewSection* activeSection(const BassRenderContext& c)
@@ -215,21 +197,6 @@ struct Painter {
         return v;
     }
 
-    static void Above(BassVertex& v, const tagBassView* r, const BassBar* b)
-    {
-        v.bar = b;
-        v.colourAbove = b->CU;
-        v.normalAbove = BassTurnNormal(r, BassDecodeNormal(b->U));
-        v.compareAbove = b->AttrU;
-    }
-    static void Below(BassVertex& v, const tagBassView* r, const BassBar* b)
-    {
-        v.bar = b;
-        v.colourBelow = b->CL;
-        v.normalBelow = BassTurnNormal(r, BassDecodeNormal(b->L));
-        v.compareBelow = b->AttrL;
-    }
-
     // The run rule takes a first row within a tenth of a row above its vertex and the last
     // row at or below its vertex. Moving the vertices along their run by that tenth (and a
     // hair) makes the run hold exactly the pixel centres from its lower end up to, not
@@ -257,13 +224,8 @@ struct Painter {
         pair.first = swap ? a : b;
         pair.second = swap ? b : a;
         AlignToCentres(pair.first, pair.second);
-        pair.tileColumn = t.job->tileColumn;
-        pair.tileRow = t.job->tileRow;
-        pair.tileIndex = t.job->tileIndex;
-        pair.pixelColumn = t.job->pixelColumn;
+        BassPairHeader(t, pair);
         pair.faceCase = faceCase;
-        pair.onPlane = t.job->rows->onPlane;
-        pair.closedSide = t.job->rows->closedSide;
         pair.sectionState = sectionState;
         return BassRenderTilePairSpans(t.view, pair, *t.job->rows);
     }
@@ -271,13 +233,14 @@ struct Painter {
     long Cap(const Cut& p, const Cut& q, bool top) const
     {
         const bool nearCap = top != (t.view->lowNear != 0);
-        const BassBar* bar = nearCap && t.capSource ? t.capSource : capBar(t, top);
-        if (!bar)
-            return 0;
         BassVertex a = Vertex(p), b = Vertex(q);
         for (BassVertex* v : {&a, &b}) {
-            Above(*v, t.view, bar);
-            Below(*v, t.view, bar);
+            if (nearCap && t.capSource) {
+                BassVertexSideFromBar(t.view, *v, t.capSource, true);
+                BassVertexSideFromBar(t.view, *v, t.capSource, false);
+            } else if (!BassFillFaceColours(t, *v, top)) {
+                return 0;
+            }
         }
         // A cap on a horizontal section is the cut face: the section's colour, the plane's normal.
         const uint32_t cutState = top ? 2 : 3;
@@ -324,8 +287,8 @@ struct Painter {
         const BassBar* high = wallBar(t.view, *ck.upper, *cm.upper, false);
         BassVertex a = Vertex(p), b = Vertex(q);
         for (BassVertex* v : {&a, &b}) {
-            Above(*v, t.view, low);
-            Below(*v, t.view, high);
+            BassVertexSideFromBar(t.view, *v, low, true);
+            BassVertexSideFromBar(t.view, *v, high, false);
             v->normalAbove = v->normalBelow = normal;
         }
         return Emit(a, b, 0, 0);
@@ -340,7 +303,7 @@ struct Painter {
         const BassBoardCursor& cb = *t.cursors[k];
         BassVertex a = Vertex(p), b = Vertex(q);
         const bool aFirst = a.screen.y < b.screen.y; // as Emit orders them
-        if ((*cb.lower)->Position() == kBassFullWidthMark && (*cb.upper)->Position() == kBassFullWidthMark) {
+        if (BassSideMarker(cb)) {
             (aFirst ? a : b).bar = *cb.lower;
             (aFirst ? b : a).bar = *cb.upper;
             return Emit(a, b, 3, 0);
@@ -349,7 +312,7 @@ struct Painter {
         const txpos normal = BassTurnNormal(t.view, {kOut[k][0], kOut[k][1], 0});
         const bool cut = onSectionPlane(c, *t.job, k);
         for (BassVertex* v : {&a, &b}) {
-            Above(*v, t.view, *cb.lower);
+            BassVertexSideFromBar(t.view, *v, *cb.lower, true);
             v->normalAbove = normal;
             if (cut)
                 v->colourAbove = static_cast<uint32_t>(activeSection(c)->nColour);
