@@ -172,6 +172,29 @@ TEST_F(TileSweep, ABandsTopTakesItsColourFromABoardWhoseMaterialEndsThere)
     EXPECT_NE(slGlColor(4, &up) & 0xFFFFFFu, slGlColor(6, &up) & 0xFFFFFFu);
 }
 
+// Every board holds material but the corner (1, 1) is cut off by a wall from (0.5, 1) to
+// (1, 0.5). Seen from above, the top at height 100 lies 20 rows up: rows 20 + 3v.
+TEST_F(TileSweep, ANotchedTileEndsItsTopAtTheWallAcrossTheCutCorner)
+{
+    run(0, 0, 100, 1024, 1024);
+    run(1, 0, 100, 1024, 1024);
+    run(2, 0, 100, 512, 512);
+    run(3, 0, 100, 512, 512);
+    const struct {
+        long column;
+        long lastRow;
+    } cases[] = {
+        {1, 22}, // u 0.15 misses the cut: the top reaches board 2 at row 23
+        {9, 21}, // u 0.95 meets the wall at v 0.55: row 21.65
+    };
+    for (const auto& c : cases) {
+        const std::vector<long> rows = drawColumn(c.column);
+        ASSERT_FALSE(rows.empty()) << "column " << c.column;
+        EXPECT_EQ(rows.front(), 10) << "column " << c.column;
+        EXPECT_EQ(rows.back(), c.lastRow) << "column " << c.column;
+    }
+}
+
 TEST_F(TileSweep, ASaddleIsDrawnInTwoHalvesAndLeavesTheBarsAsTheyWere)
 {
     // Board 0's upper bar full and its lower bar not: the material is cut at two opposite
