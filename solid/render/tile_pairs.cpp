@@ -1,5 +1,7 @@
 #include "render/tile_pairs.h"
 
+#include "render/pair_spans.h"
+
 #include "sl_vec.h"
 
 #include <cmath>
@@ -68,4 +70,42 @@ bool BassFillFaceColours(const BassTileRenderRecord& t, BassVertex& v, bool uppe
 bool BassSideMarker(const BassBoardCursor& c)
 {
     return (*c.lower)->Position() == kBassFullWidthMark && (*c.upper)->Position() == kBassFullWidthMark;
+}
+
+namespace {
+
+// The run rule takes a first row within a tenth of a row above its vertex and the last row at
+// or below its vertex. Moving the vertices along their run by that tenth (and a hair) makes
+// the run hold exactly the pixel centres from its lower end up to, not including, its upper
+// end: the rule GL fills polygons by, so neighbouring runs and GL's own faces share no row and
+// leave none out.
+void alignToCentres(BassVertex& low, BassVertex& high)
+{
+    constexpr double kTie = 1e-4;
+    const double rows = high.screen.y - low.screen.y;
+    if (rows <= 0.1)
+        return;
+    const txpos along = slvec::Scale(slvec::Sub(high.screen, low.screen), 1 / rows);
+    low.screen = slvec::Add(low.screen, slvec::Scale(along, 0.1 - kTie));
+    high.screen = slvec::Sub(high.screen, slvec::Scale(along, kTie));
+    for (BassVertex* v : {&low, &high}) {
+        v->row = static_cast<int32_t>(std::floor(v->screen.y));
+        v->rowFraction = v->screen.y - v->row;
+    }
+}
+
+} // namespace
+
+long BassEmitTilePair(const BassTileRenderRecord& t, const BassVertex& a, const BassVertex& b, int32_t faceCase,
+                      uint32_t sectionState)
+{
+    BassVertexPair pair{};
+    const bool swap = a.screen.y < b.screen.y;
+    pair.first = swap ? a : b;
+    pair.second = swap ? b : a;
+    alignToCentres(pair.first, pair.second);
+    BassPairHeader(t, pair);
+    pair.faceCase = faceCase;
+    pair.sectionState = sectionState;
+    return BassRenderTilePairSpans(t.view, pair, *t.job->rows);
 }

@@ -6,6 +6,10 @@
 // The pair's tile, absolute tile, image column and section flags from the job, its screen and
 // world base at the view's near corner of the tile; returns the record's section state.
 uint32_t BassPairHeader(const BassTileRenderRecord& t, BassVertexPair& pair);
+// The pair of a and b (the one with the smaller screen row first), its run moved onto the
+// pixel centres it holds, into the job's free rows. 0, or -1 when the rows ran out of nodes.
+long BassEmitTilePair(const BassTileRenderRecord& t, const BassVertex& a, const BassVertex& b, int32_t faceCase,
+                      uint32_t sectionState);
 // A cap's colour and normal, on both sides of the vertex, from the first active board's slab
 // bar of that side (upper or lower) that the sweep did not make up, else from the first active
 // board's. False when no board is active.

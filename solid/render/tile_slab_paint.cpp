@@ -7,7 +7,6 @@
 // the tile's boards inside the stock are shared with the neighbour tile and never seen.
 #include "render/tile_slab_paint.h"
 
-#include "render/pair_spans.h"
 #include "render/tile_pairs.h"
 #include "sl_vec.h"
 
@@ -197,39 +196,6 @@ struct Painter {
         return v;
     }
 
-    // The run rule takes a first row within a tenth of a row above its vertex and the last
-    // row at or below its vertex. Moving the vertices along their run by that tenth (and a
-    // hair) makes the run hold exactly the pixel centres from its lower end up to, not
-    // including, its upper end: the rule GL fills polygons by, so neighbouring runs and GL's
-    // own faces share no row and leave none out.
-    static void AlignToCentres(BassVertex& low, BassVertex& high)
-    {
-        constexpr double kTie = 1e-4;
-        const double rows = high.screen.y - low.screen.y;
-        if (rows <= 0.1)
-            return;
-        const txpos along = slvec::Scale(slvec::Sub(high.screen, low.screen), 1 / rows);
-        low.screen = slvec::Add(low.screen, slvec::Scale(along, 0.1 - kTie));
-        high.screen = slvec::Sub(high.screen, slvec::Scale(along, kTie));
-        for (BassVertex* v : {&low, &high}) {
-            v->row = static_cast<int32_t>(std::floor(v->screen.y));
-            v->rowFraction = v->screen.y - v->row;
-        }
-    }
-
-    long Emit(BassVertex a, BassVertex b, int32_t faceCase, uint32_t sectionState) const
-    {
-        BassVertexPair pair{};
-        const bool swap = a.screen.y < b.screen.y;
-        pair.first = swap ? a : b;
-        pair.second = swap ? b : a;
-        AlignToCentres(pair.first, pair.second);
-        BassPairHeader(t, pair);
-        pair.faceCase = faceCase;
-        pair.sectionState = sectionState;
-        return BassRenderTilePairSpans(t.view, pair, *t.job->rows);
-    }
-
     long Cap(const Cut& p, const Cut& q, bool top) const
     {
         const bool nearCap = top != (t.view->lowNear != 0);
@@ -251,9 +217,9 @@ struct Painter {
                 v->colourAbove = v->colourBelow = static_cast<uint32_t>(colour);
                 v->normalAbove = v->normalBelow = normal;
             }
-            return Emit(a, b, top ? 1 : 2, cutState);
+            return BassEmitTilePair(t, a, b, top ? 1 : 2, cutState);
         }
-        return Emit(a, b, top ? 1 : 2, 0);
+        return BassEmitTilePair(t, a, b, top ? 1 : 2, 0);
     }
 
     // The wall's own normal, from where its edge stands at the two heights: the bars at a
@@ -291,7 +257,7 @@ struct Painter {
             BassVertexSideFromBar(t.view, *v, high, false);
             v->normalAbove = v->normalBelow = normal;
         }
-        return Emit(a, b, 0, 0);
+        return BassEmitTilePair(t, a, b, 0, 0);
     }
 
     // A board face seen from the viewer's side: on the grid's edge it is the stock's side, and
@@ -306,7 +272,7 @@ struct Painter {
         if (BassSideMarker(cb)) {
             (aFirst ? a : b).bar = *cb.lower;
             (aFirst ? b : a).bar = *cb.upper;
-            return Emit(a, b, 3, 0);
+            return BassEmitTilePair(t, a, b, 3, 0);
         }
         static constexpr double kOut[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
         const txpos normal = BassTurnNormal(t.view, {kOut[k][0], kOut[k][1], 0});
@@ -317,7 +283,7 @@ struct Painter {
             if (cut)
                 v->colourAbove = static_cast<uint32_t>(activeSection(c)->nColour);
         }
-        return Emit(a, b, 1, cut ? 1 : t.sectionState);
+        return BassEmitTilePair(t, a, b, 1, cut ? 1 : t.sectionState);
     }
 };
 
