@@ -29,9 +29,6 @@ void BassOutlineClose(BassPieceOutline& o);
 // The outline of the given boards, in the cell's counter-clockwise order 0, 3, 2, 1.
 BassPieceOutline BassOutlineOfBoards(const BassTileRenderRecord& t, const bool (&boards)[4]);
 BassPieceOutline BassOutlineOfActiveBoards(const BassTileRenderRecord& t);
-// A saddle half: the outline cut at the cell's diagonal that does not touch cutCorner (bit 0
-// its x, bit 1 its y), keeping the side that holds it; the cut is a dividing edge, not a face.
-void BassSaddleSplit(int cutCorner, BassPieceOutline& o);
 
 // Draws the slab bounded by the outline into the job's column: the face nearest the viewer at
 // the slab's near height, the walls that face the viewer, and the stock's side faces on boards
