@@ -5,7 +5,7 @@
 #include "render/tile_buffer.h"
 
 #include "render/tile_boundary.h"
-#include "render/tile_slab_paint.h"
+#include "render/tile_rasterisers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,46 +207,58 @@ bool slabMayShow(const BassTileRenderRecord& t, uint32_t low, uint32_t high)
     return false;
 }
 
-// The boards a saddle's two halves turn into full bars, by sub-case, with the cut corner each
-// half keeps (bit 0 the corner's x, bit 1 its y).
+// The boards each of a saddle's two halves turns into full bars, by sub-case.
 struct SaddleHalves {
-    int boards[2][2];
-    int16_t cut[2];
+    int8_t boards[2][2];
 };
 
 SaddleHalves saddleHalves(int16_t subCase)
 {
     switch (subCase) {
     case 1:
-        return {{{2, 1}, {0, 3}}, {1, 2}};
+        return {{{2, 1}, {0, 3}}};
     case 10:
-        return {{{0, 3}, {2, 1}}, {2, 1}};
+        return {{{0, 3}, {2, 1}}};
     case 11:
-        return {{{3, 2}, {1, 0}}, {0, 3}};
+        return {{{3, 2}, {1, 0}}};
     default:
-        return {{{1, 0}, {3, 2}}, {3, 0}};
+        return {{{1, 0}, {3, 2}}};
     }
 }
 
-long drawSlab(BassRenderContext& c, BassTileRenderRecord& t, uint16_t kind)
+long drawSaddle(BassTileRenderRecord& t)
 {
-    if (kind != kBassPieceSaddle)
-        return BassPaintTilePiece(c, t, kind);
     const SaddleHalves halves = saddleHalves(t.split->subCase);
-    for (int half = 0; half < 2; ++half) {
+    for (const auto& half : halves.boards) {
         BassBar store[4];
         const BassBar* kept[4];
-        const int a = halves.boards[half][0], b = halves.boards[half][1];
-        BassSplitSaddlePair(t, a, b, store, kept);
-        t.saddleHalf = static_cast<int16_t>(half + 1);
-        t.saddleCut = halves.cut[half];
-        const long status = BassPaintTilePiece(c, t, kind);
-        BassRestoreSaddlePair(t, a, b, kept);
-        t.saddleHalf = 0;
+        BassSplitSaddlePair(t, half[0], half[1], store, kept);
+        t.saddleBoards[0] = half[0];
+        t.saddleBoards[1] = half[1];
+        const long status = BassRasterNotchedPiece(t, kBassPieceSaddle);
+        BassRestoreSaddlePair(t, half[0], half[1], kept);
         if (status)
             return status;
     }
     return 0;
+}
+
+long drawSlab(BassTileRenderRecord& t)
+{
+    switch (t.kind) {
+    case kBassPieceCorner:
+        return BassRasterCornerPiece(t);
+    case kBassPieceBand:
+        return BassRasterBandPiece(t);
+    case kBassPieceNotched:
+        return BassRasterNotchedPiece(t, kBassPieceNotched);
+    case kBassPieceSaddle:
+        return drawSaddle(t);
+    case kBassPieceFull:
+        return BassDrawFullTileSlab(t);
+    default:
+        return 0;
+    }
 }
 
 // After a slab: boards whose run goes on keep their far bar as the next near bar; the others
@@ -477,7 +489,7 @@ long BassMakeTileBuffer(BassRenderContext* context, const BassColumnJob* job)
         }
         BassBoundaryBeforeDraw(t);
         if (t.kind != kBassPieceNone && slabMayShow(t, static_cast<uint32_t>(t.nearHeight), static_cast<uint32_t>(t.farHeight)))
-            if (const long status = drawSlab(*context, t, t.kind))
+            if (const long status = drawSlab(t))
                 return status;
         if (r->pickFound && (r->flags & kBassShowPick))
             return 0;

@@ -76,7 +76,7 @@ struct BassTileRenderRecord {
     int16_t comparison;
     uint8_t comparisonCodes;
     uint32_t sectionState;
-    int16_t saddleHalf; // 0 whole slab; 1 / 2 the half of a split saddle being drawn
-    int16_t saddleCut;  // the cut corner (bit 0 x, bit 1 y) of the half being drawn
+    int8_t saddleBoards[2];   // the two boards made full for the saddle half being drawn
+    const BassBar* capSource; // the near cap's colour and normal, when not its own bars' (kinds 20, 30)
     BassBoundaryState* boundary; // the boundary line crossing the tile, when one is kept
 };

@@ -7,7 +7,7 @@
 // the tile's boards inside the stock are shared with the neighbour tile and never seen.
 #include "render/tile_slab_paint.h"
 
-#include "render/pair_spans.h"
+#include "render/tile_pairs.h"
 #include "render/tile_boundary.h"
 #include "sl_vec.h"
 
@@ -17,22 +17,11 @@
 namespace {
 
 constexpr double kTiny = 1e-10;
-constexpr int kMaxOutline = 8;
+constexpr int kMaxOutline = kBassMaxOutline;
 constexpr uint32_t kTop = 1u << 30, kBottom = 1u << 31;
 
-// What an outline edge is: a stretch of board k, a wall from board k's run to board m's, or
-// the line dividing a saddle's halves.
-struct Edge {
-    enum Kind : uint8_t { Board, Wall, Divide } kind;
-    int8_t k, m;
-};
-
-struct Outline {
-    int n = 0;
-    double u[2][kMaxOutline], v[2][kMaxOutline]; // [0] lower height, [1] upper height
-    int8_t board[kMaxOutline];
-    Edge edge[kMaxOutline]; // from point i to point i + 1
-};
+using Edge = BassPieceEdge;
+using Outline = BassPieceOutline;
 
 // The material of a bar's board, as a stretch [a, b] of the board from its start (0) to its
 // far end (1).
@@ -62,76 +51,6 @@ void boardPoint(int k, double t, double& u, double& v)
     case 2: u = t, v = 1; break;
     default: u = 1, v = t; break;
     }
-}
-
-// The outline round the cell counter-clockwise: board 0 (y = 0), 3 (x = 1), 2 (y = 1), 1 (x = 0).
-Outline outlineOf(const BassTileRenderRecord& t)
-{
-    static constexpr int kOrder[4] = {0, 3, 2, 1};
-    Outline o;
-    int previous = -1;
-    for (int k : kOrder) {
-        const BassBoardCursor& c = *t.cursors[k];
-        if (!c.active)
-            continue;
-        const bool backwards = k == 2 || k == 1;
-        for (int side = 0; side < 2; ++side) {
-            double a, b;
-            boardStretch(side ? *c.upper : *c.lower, a, b);
-            const double from = backwards ? b : a, to = backwards ? a : b;
-            boardPoint(k, from, o.u[side][o.n], o.v[side][o.n]);
-            boardPoint(k, to, o.u[side][o.n + 1], o.v[side][o.n + 1]);
-        }
-        if (previous >= 0)
-            o.edge[o.n - 1] = {Edge::Wall, static_cast<int8_t>(previous), static_cast<int8_t>(k)};
-        o.board[o.n] = o.board[o.n + 1] = static_cast<int8_t>(k);
-        o.edge[o.n] = {Edge::Board, static_cast<int8_t>(k), static_cast<int8_t>(k)};
-        o.n += 2;
-        previous = k;
-    }
-    if (o.n > 0) {
-        int first = -1;
-        for (int k : kOrder)
-            if (t.cursors[k]->active && first < 0)
-                first = k;
-        o.edge[o.n - 1] = {Edge::Wall, static_cast<int8_t>(previous), static_cast<int8_t>(first)};
-    }
-    return o;
-}
-
-// A saddle half keeps the side of the cell's diagonal that holds its cut corner; the diagonal
-// joins the two corners that are neither the cut corner nor the one opposite.
-void keepSaddleHalf(const BassTileRenderRecord& t, Outline& o)
-{
-    const double nx = t.saddleCut & 1, ny = (t.saddleCut >> 1) & 1;
-    // The diagonal through the other two corners: (u - 0.5) * sx + (v - 0.5) * sy = 0 with
-    // (sx, sy) pointing at the cut corner.
-    const double sx = nx - 0.5, sy = ny - 0.5;
-    auto side = [&](int h, int i) { return (o.u[h][i] - 0.5) * sx + (o.v[h][i] - 0.5) * sy; };
-    Outline kept;
-    bool gap = false;
-    for (int i = 0; i < o.n; ++i) {
-        if (side(0, i) < -1e-9 && side(1, i) < -1e-9) {
-            gap = true;
-            continue;
-        }
-        if (gap && kept.n > 0)
-            kept.edge[kept.n - 1] = {Edge::Divide, -1, -1};
-        gap = false;
-        for (int h = 0; h < 2; ++h) {
-            kept.u[h][kept.n] = o.u[h][i];
-            kept.v[h][kept.n] = o.v[h][i];
-        }
-        kept.board[kept.n] = o.board[i];
-        kept.edge[kept.n] = o.edge[i];
-        ++kept.n;
-    }
-    if (gap && kept.n > 0)
-        kept.edge[kept.n - 1] = {Edge::Divide, -1, -1};
-    // A point dropped at the start of the loop leaves the closing edge crossing the gap.
-    if (kept.n > 0 && (side(0, 0) < -1e-9 && side(1, 0) < -1e-9))
-        kept.edge[kept.n - 1] = {Edge::Divide, -1, -1};
-    o = kept;
 }
 
 // A point where the column's plane cuts the slab: along the column's line (s, tiles away from
@@ -214,25 +133,6 @@ int hullOf(Section& sec, Cut* hull)
     return k - 1;
 }
 
-// The first active board's bar of a side that the sweep did not make up; caps take their
-// colour from it.
-const BassBar* capBar(const BassTileRenderRecord& t, bool upper)
-{
-    const BassBar* any = nullptr;
-    for (int k = 0; k < 4; ++k) {
-        const BassBoardCursor& c = *t.cursors[k];
-        if (!c.active)
-            continue;
-        const BassBar* b = upper ? *c.upper : *c.lower;
-        const bool copy = (upper ? c.upper : c.lower) == &c.nearBar ? c.nearCopy : c.farCopy;
-        if (!copy)
-            return b;
-        if (!any)
-            any = b;
-    }
-    return any;
-}
-
 constexpr int32_t kSectionX = 601, kSectionY = 602, kSectionZ = 603;
 
 const BassViewSection* activeSection(const BassRenderContext& c)
@@ -297,81 +197,30 @@ struct Painter {
         return v;
     }
 
-    static void Above(BassVertex& v, const tagBassView* r, const BassBar* b)
-    {
-        v.bar = b;
-        v.colourAbove = b->CU;
-        v.normalAbove = BassTurnNormal(r, BassDecodeNormal(b->U));
-        v.compareAbove = b->AttrU;
-    }
-    static void Below(BassVertex& v, const tagBassView* r, const BassBar* b)
-    {
-        v.bar = b;
-        v.colourBelow = b->CL;
-        v.normalBelow = BassTurnNormal(r, BassDecodeNormal(b->L));
-        v.compareBelow = b->AttrL;
-    }
-
-    // The run rule takes a first row within a tenth of a row above its vertex and the last
-    // row at or below its vertex. Moving the vertices along their run by that tenth (and a
-    // hair) makes the run hold exactly the pixel centres from its lower end up to, not
-    // including, its upper end: the rule GL fills polygons by, so neighbouring runs and GL's
-    // own faces share no row and leave none out.
-    static void AlignToCentres(BassVertex& low, BassVertex& high)
-    {
-        constexpr double kTie = 1e-4;
-        const double rows = high.screen.y - low.screen.y;
-        if (rows <= 0.1)
-            return;
-        const txpos along = slvec::Scale(slvec::Sub(high.screen, low.screen), 1 / rows);
-        low.screen = slvec::Add(low.screen, slvec::Scale(along, 0.1 - kTie));
-        high.screen = slvec::Sub(high.screen, slvec::Scale(along, kTie));
-        for (BassVertex* v : {&low, &high}) {
-            v->row = static_cast<int32_t>(std::floor(v->screen.y));
-            v->rowFraction = v->screen.y - v->row;
-        }
-    }
-
-    long Emit(BassVertex a, BassVertex b, int32_t faceCase, uint32_t sectionState) const
-    {
-        BassVertexPair pair{};
-        const bool swap = a.screen.y < b.screen.y;
-        pair.first = swap ? a : b;
-        pair.second = swap ? b : a;
-        AlignToCentres(pair.first, pair.second);
-        pair.tileColumn = t.job->tileColumn;
-        pair.tileRow = t.job->tileRow;
-        pair.tileIndex = t.job->tileIndex;
-        pair.pixelColumn = t.job->pixelColumn;
-        pair.faceCase = faceCase;
-        pair.onPlane = t.job->rows->onPlane;
-        pair.closedSide = t.job->rows->closedSide;
-        pair.sectionState = sectionState;
-        return BassRenderTilePairSpans(t.view, pair, *t.job->rows);
-    }
-
     // A face the kept colour boundary crosses is drawn in parts, each in its side's colour.
     long EmitDivided(const BassVertex& a, const BassVertex& b, int32_t faceCase, uint32_t sectionState) const
     {
         BassVertex parts[4];
         const int n = BassDivideAtBoundary(t, a, b, parts);
         if (n == 0)
-            return Emit(a, b, faceCase, sectionState);
+            return BassEmitTilePair(t, a, b, faceCase, sectionState);
         for (int i = 0; i < n; ++i)
-            if (const long status = Emit(parts[2 * i], parts[2 * i + 1], faceCase, sectionState))
+            if (const long status = BassEmitTilePair(t, parts[2 * i], parts[2 * i + 1], faceCase, sectionState))
                 return status;
         return 0;
     }
 
     long Cap(const Cut& p, const Cut& q, bool top) const
     {
-        const BassBar* bar = capBar(t, top);
-        if (!bar)
-            return 0;
+        const bool nearCap = top != (t.view->lowNear != 0);
         BassVertex a = Vertex(p), b = Vertex(q);
         for (BassVertex* v : {&a, &b}) {
-            Above(*v, t.view, bar);
-            Below(*v, t.view, bar);
+            if (nearCap && t.capSource) {
+                BassVertexSideFromBar(t.view, *v, t.capSource, true);
+                BassVertexSideFromBar(t.view, *v, t.capSource, false);
+            } else if (!BassFillFaceColours(t, *v, top)) {
+                return 0;
+            }
         }
         // A cap on a horizontal section is the cut face: the section's colour, the plane's normal.
         const uint32_t cutState = top ? 2 : 3;
@@ -382,9 +231,9 @@ struct Painter {
                 v->colourAbove = v->colourBelow = static_cast<uint32_t>(colour);
                 v->normalAbove = v->normalBelow = normal;
             }
-            return Emit(a, b, top ? 1 : 2, cutState);
+            return BassEmitTilePair(t, a, b, top ? 1 : 2, cutState);
         }
-        return Emit(a, b, top ? 1 : 2, 0);
+        return BassEmitTilePair(t, a, b, top ? 1 : 2, 0);
     }
 
     // The wall's own normal, from where its edge stands at the two heights: the bars at a
@@ -418,8 +267,8 @@ struct Painter {
         const BassBar* high = wallBar(t.view, *ck.upper, *cm.upper, false);
         BassVertex a = Vertex(p), b = Vertex(q);
         for (BassVertex* v : {&a, &b}) {
-            Above(*v, t.view, low);
-            Below(*v, t.view, high);
+            BassVertexSideFromBar(t.view, *v, low, true);
+            BassVertexSideFromBar(t.view, *v, high, false);
             v->normalAbove = v->normalBelow = normal;
         }
         return EmitDivided(a, b, 0, 0);
@@ -434,21 +283,21 @@ struct Painter {
         const BassBoardCursor& cb = *t.cursors[k];
         BassVertex a = Vertex(p), b = Vertex(q);
         const bool aFirst = a.screen.y < b.screen.y; // as Emit orders them
-        if ((*cb.lower)->Position() == kBassFullWidthMark && (*cb.upper)->Position() == kBassFullWidthMark) {
+        if (BassSideMarker(cb)) {
             (aFirst ? a : b).bar = *cb.lower;
             (aFirst ? b : a).bar = *cb.upper;
-            return Emit(a, b, 3, 0);
+            return BassEmitTilePair(t, a, b, 3, 0);
         }
         static constexpr double kOut[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
         const txpos normal = BassTurnNormal(t.view, {kOut[k][0], kOut[k][1], 0});
         const bool cut = onSectionPlane(c, *t.job, k);
         for (BassVertex* v : {&a, &b}) {
-            Above(*v, t.view, *cb.lower);
+            BassVertexSideFromBar(t.view, *v, *cb.lower, true);
             v->normalAbove = normal;
             if (cut)
                 v->colourAbove = static_cast<uint32_t>(activeSection(c)->nColour);
         }
-        return cut ? Emit(a, b, 1, 1) : EmitDivided(a, b, 1, t.sectionState);
+        return cut ? BassEmitTilePair(t, a, b, 1, 1) : EmitDivided(a, b, 1, t.sectionState);
     }
 };
 
@@ -498,19 +347,64 @@ long paintSection(const BassRenderContext& c, BassTileRenderRecord& t, const Out
 
 } // namespace
 
-long BassPaintTilePiece(const BassRenderContext& c, BassTileRenderRecord& t, uint16_t kind)
+void BassOutlineAddBoard(const BassTileRenderRecord& t, BassPieceOutline& o, int k)
 {
-    if (kind == kBassPieceNone || t.farHeight <= t.nearHeight)
+    if (o.n + 2 > kBassMaxOutline)
+        return;
+    const BassBoardCursor& c = *t.cursors[k];
+    // Boards 2 and 1 run against the outline's counter-clockwise direction.
+    const bool backwards = k == 2 || k == 1;
+    for (int side = 0; side < 2; ++side) {
+        double a, b;
+        boardStretch(side ? *c.upper : *c.lower, a, b);
+        const double from = backwards ? b : a, to = backwards ? a : b;
+        boardPoint(k, from, o.u[side][o.n], o.v[side][o.n]);
+        boardPoint(k, to, o.u[side][o.n + 1], o.v[side][o.n + 1]);
+    }
+    const int8_t board = static_cast<int8_t>(k);
+    if (o.n > 0)
+        o.edge[o.n - 1] = {BassPieceEdge::Wall, o.board[o.n - 1], board};
+    o.board[o.n] = o.board[o.n + 1] = board;
+    o.edge[o.n] = {BassPieceEdge::Board, board, board};
+    o.n += 2;
+}
+
+void BassOutlineClose(BassPieceOutline& o)
+{
+    if (o.n > 0)
+        o.edge[o.n - 1] = {BassPieceEdge::Wall, o.board[o.n - 1], o.board[0]};
+}
+
+BassPieceOutline BassOutlineOfBoards(const BassTileRenderRecord& t, const bool (&boards)[4])
+{
+    static constexpr int kOrder[4] = {0, 3, 2, 1};
+    BassPieceOutline o;
+    for (int k : kOrder)
+        if (boards[k])
+            BassOutlineAddBoard(t, o, k);
+    BassOutlineClose(o);
+    return o;
+}
+
+BassPieceOutline BassOutlineOfActiveBoards(const BassTileRenderRecord& t)
+{
+    bool boards[4];
+    for (int k = 0; k < 4; ++k)
+        boards[k] = t.cursors[k]->active != 0;
+    return BassOutlineOfBoards(t, boards);
+}
+
+long BassPaintTilePiece(const BassRenderContext& c, BassTileRenderRecord& t, const BassPieceOutline& outline)
+{
+    if (t.farHeight <= t.nearHeight)
         return 0;
     // A tile on a vertical section plane whose closed side is removed shows only the cut
     // face, which its kept neighbour draws.
     if (t.job->rows->onPlane && !t.job->rows->closedSide)
         return 0;
-    Outline o = outlineOf(t);
-    if (t.saddleHalf)
-        keepSaddleHalf(t, o);
-    if (o.n < 2)
+    if (outline.n < 2)
         return 0;
+    Outline o = outline;
     const SlabHeights saved{t.nearHeight, t.farHeight, t.sectionState};
     if (!clipToHorizontalSection(c, t, o))
         return 0;

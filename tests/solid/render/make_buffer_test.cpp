@@ -20,6 +20,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -245,9 +246,41 @@ protected:
         return slope;
     }
 
-    Agreement compare(const tagBassView* r) { return compare(r, referenceDepth()); }
+    // A turned render image is upright: its pixel centres are not the window's, where GL
+    // decides what a pixel covers. For such a view the reference is drawn turned the same way
+    // (a window turn about the screen centre, then the image's origin moved to the window's),
+    // so GL's pixel (x, y) is the image's pixel (x, y) and both are sampled at one point.
+    Agreement compare(const tagBassView* r, const std::function<std::vector<float>()>& drawReference)
+    {
+        if (r->imageAngle == 0)
+            return compare(r, drawReference());
+        GLint viewport[4];
+        GLdouble projection[16];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        const double c = std::cos(-r->imageAngle), s = std::sin(-r->imageAngle);
+        const double kx = viewport[2] / 2.0, ky = viewport[3] / 2.0, ox = viewport[0] + kx, oy = viewport[1] + ky;
+        // Window point w -> R (w - centre) + centre - origin, written on normalised coordinates.
+        const double ex = r->screenCentre.x - r->rotOrigin.x - ox, ey = r->screenCentre.y - r->rotOrigin.y - oy;
+        const double cx = ox - r->screenCentre.x, cy = oy - r->screenCentre.y;
+        const double bx = (c * cx - s * cy + ex) / kx, by = (s * cx + c * cy + ey) / ky;
+        const GLdouble turn[16] = {c, s * kx / ky, 0, 0, -s * ky / kx, c, 0, 0, 0, 0, 1, 0, bx, by, 0, 1};
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(turn);
+        glMultMatrixd(projection);
+        glMatrixMode(GL_MODELVIEW);
+        const std::vector<float> reference = drawReference();
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(projection);
+        glMatrixMode(GL_MODELVIEW);
+        return compare(r, reference, true);
+    }
+    Agreement compare(const tagBassView* r)
+    {
+        return compare(r, [this] { return referenceDepth(); });
+    }
 
-    Agreement compare(const tagBassView* r, const std::vector<float>& reference)
+    Agreement compare(const tagBassView* r, const std::vector<float>& reference, bool inImageFrame = false)
     {
         BassRenderFrame frame;
         EXPECT_TRUE(BassBuildRenderFrame(r, stock_.get(), nullptr, frame));
@@ -256,8 +289,9 @@ protected:
         Agreement a;
         for (long row = 0; row < r->renderHeight; ++row)
             for (long column = 0; column < r->renderWidth; ++column) {
-                double wx, wy;
-                BassImagePixelToWindow(frame, column, row, wx, wy);
+                double wx = column + 0.5, wy = row + 0.5;
+                if (!inImageFrame)
+                    BassImagePixelToWindow(frame, column, row, wx, wy);
                 const long x = static_cast<long>(std::floor(wx)), y = static_cast<long>(std::floor(wy));
                 if (x < 0 || y < 0 || x >= kSurfaceSide || y >= kSurfaceSide)
                     continue;
@@ -344,16 +378,14 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         double coverage;
     } views[] = {
         // The front view's top and bottom edges lie on pixel centres, where GL's tie rule
-        // decides. A rolled view samples the turned image up to 0.7 pixel off the window's
-        // centres, so silhouette pixels differ on both sides of the outline. The slanted views
-        // hold ten tiles a pixel: a column drawn from a tile off the pixel's centre moves each
-        // slanted silhouette sideways (99.1 % isometric).
+        // decides. The slanted views hold ten tiles a pixel: a column drawn from a tile off
+        // the pixel's centre moves each slanted silhouette sideways (99.1 % isometric).
         {"isometric", 3, 0, 0, 0, 0.995},
         {"front", 1, 0, 0, 0, 0.99},
         {"top", 0, 0, 0, 0, 0.99},
         {"top, rolled", 0, 0, 30, 0, 0.99},
         {"top, turned stock and rolled", 0, 20, 50, 0, 0.99},
-        {"rolled", 3, 0, 30, 0, 0.98},
+        {"rolled", 3, 0, 30, 0, 0.99},
         {"below", 1, 0, 0, 0, 0.99},
         {"quadrant 1", 3, 90, 0, 0, 0.995},
         {"quadrant 2", 3, 180, 0, 0, 0.995},
@@ -402,7 +434,7 @@ TEST_F(MakeBufferTest, TileModeImagesAgreeWithTheBlockDrawnByGl)
         RecordPtr r = render(flags);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->mode, flags ? kBassTileMode : kBassBoardMode);
-        const Agreement a = compare(r.get(), pocketedBlockDepth());
+        const Agreement a = compare(r.get(), [] { return pocketedBlockDepth(); });
         EXPECT_GT(a.pixels, 1000);
         EXPECT_GE(a.Coverage(), 0.99) << a.coverageAgrees << " of " << a.pixels;
         EXPECT_GE(a.Depth(), 0.99) << a.depthAgrees << " of " << a.bothCover;
@@ -439,7 +471,7 @@ TEST_F(MakeBufferTest, TileModeSectionsCutTheStockAtTheirPlane)
             RecordPtr r = render(kBassShowTileMode);
             ASSERT_TRUE(r);
             ASSERT_EQ(r->mode, kBassTileMode);
-            const Agreement a = compare(r.get(), pocketedBlockDepth(cut.axis - 601, cut.at, cut.reverse == 1));
+            const Agreement a = compare(r.get(), [&] { return pocketedBlockDepth(cut.axis - 601, cut.at, cut.reverse == 1); });
             EXPECT_GT(a.pixels, 1000);
             EXPECT_GE(a.Coverage(), 0.99) << a.coverageAgrees << " of " << a.pixels;
             EXPECT_GE(a.Depth(), 0.99) << a.depthAgrees << " of " << a.bothCover;

@@ -145,6 +145,56 @@ TEST_F(TileSweep, AWallInsideTheTileIsLitWithItsOwnNormal)
     EXPECT_NE(shown, slGlColor(4, &up) & 0xFFFFFFu);
 }
 
+// Seen from above, a board whose material goes on above a band's slab holds there the colour of
+// the wall it goes on into; the slab's top takes the colour of a board whose material ends there.
+TEST_F(TileSweep, ABandsTopTakesItsColourFromABoardWhoseMaterialEndsThere)
+{
+    const ColourMapInForce colours(4, 200, 150, 90);
+    ASSERT_TRUE(colours.map);
+    slChangeColorMap(colours.map, 6, 20, 40, 220);
+    slColorMap(colours.map);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    slGlLight();
+    const uint8_t x = kBarXBoard;
+    BassBar goesOn = Bar(1024, 100, x | kBarUpperSolid | kBarLowerSolid | kBarSign);
+    goesOn.CU = 6;
+    Fill(board(0), {Bar(1024, 0, x | kBarUpperSolid | kBarSign), goesOn, Bar(1024, 200, x | kBarLowerSolid | kBarSign)});
+    run(1, 0, 100, 512, 512);
+    run(3, 0, 100, 512, 512);
+    // Column 5 sees the top at height 100 from board 0 to the middle of the tile: rows 20 to
+    // 21.5, which holds the centre of row 20 (board 0's face owns rows 10 to 19).
+    const std::vector<long> rows = drawColumn(5);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), 20);
+    const txpos up = {0, 0, 1};
+    EXPECT_EQ(colour_[20 * kColumns + 5] & 0xFFFFFFu, slGlColor(4, &up) & 0xFFFFFFu);
+    EXPECT_NE(slGlColor(4, &up) & 0xFFFFFFu, slGlColor(6, &up) & 0xFFFFFFu);
+}
+
+// Every board holds material but the corner (1, 1) is cut off by a wall from (0.5, 1) to
+// (1, 0.5). Seen from above, the top at height 100 lies 20 rows up: rows 20 + 3v.
+TEST_F(TileSweep, ANotchedTileEndsItsTopAtTheWallAcrossTheCutCorner)
+{
+    run(0, 0, 100, 1024, 1024);
+    run(1, 0, 100, 1024, 1024);
+    run(2, 0, 100, 512, 512);
+    run(3, 0, 100, 512, 512);
+    const struct {
+        long column;
+        long lastRow;
+    } cases[] = {
+        {1, 22}, // u 0.15 misses the cut: the top reaches board 2 at row 23
+        {9, 21}, // u 0.95 meets the wall at v 0.55: row 21.65
+    };
+    for (const auto& c : cases) {
+        const std::vector<long> rows = drawColumn(c.column);
+        ASSERT_FALSE(rows.empty()) << "column " << c.column;
+        EXPECT_EQ(rows.front(), 10) << "column " << c.column;
+        EXPECT_EQ(rows.back(), c.lastRow) << "column " << c.column;
+    }
+}
+
 TEST_F(TileSweep, ASaddleIsDrawnInTwoHalvesAndLeavesTheBarsAsTheyWere)
 {
     // Board 0's upper bar full and its lower bar not: the material is cut at two opposite
