@@ -111,6 +111,9 @@ constexpr UINT ID_PICK_ONE = 32857;
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
 constexpr UINT ID_PICK_TAKE = 33018;
+// The pick pane's standard point and the relative pick display.
+constexpr UINT ID_PICK_STANDARD_POINT = 33016;
+constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -237,6 +240,11 @@ public:
     // The detail of every pick into the pick pane; picking ends.
     void OnTakePicks();
     void OnUpdateTakePicks(CCmdUI* cmdUI);
+    // The point dialog on the pick pane's standard point, which on OK goes to the engine.
+    void OnSetStandardPoint();
+    // The relative-coordinate dialog; on OK the pick pane reads the picks again.
+    void OnRelativeCoord();
+    void OnUpdatePickReference(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);

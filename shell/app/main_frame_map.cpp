@@ -127,6 +127,10 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_SEVERAL),
     msgmap::OnCommand<&F::OnTakePicks>(ID_PICK_TAKE),
     msgmap::OnUpdate<&F::OnUpdateTakePicks>(ID_PICK_TAKE),
+    msgmap::OnCommand<&F::OnSetStandardPoint>(ID_PICK_STANDARD_POINT),
+    msgmap::OnUpdate<&F::OnUpdatePickReference>(ID_PICK_STANDARD_POINT),
+    msgmap::OnCommand<&F::OnRelativeCoord>(ID_PICK_RELATIVE_COORD),
+    msgmap::OnUpdate<&F::OnUpdatePickReference>(ID_PICK_RELATIVE_COORD),
     msgmap::OnCommandRange<&F::OnShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
     msgmap::OnUpdateRange<&F::OnUpdateShadeViews>(ID_VIEWS_SHADE_ON, ID_VIEWS_SHADE_OFF),
 };

@@ -81,6 +81,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr, false},
     {L"&View", ID_PICK_SEVERAL, L"Pick list: se&veral points", nullptr, false},
     {L"&View", ID_PICK_TAKE, L"&Take the picks", nullptr, false},
+    {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr, false},
+    {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr, false},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr, false},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr, false},
     {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr, false},

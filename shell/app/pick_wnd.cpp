@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/message_wnd.h"
+#include "app/point_dialogs.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
@@ -186,15 +187,7 @@ void CPickWnd::LoadRelativePick()
     m_relativeOrigin = {pack->dbls[0], pack->dbls[1], pack->dbls[2]};
 }
 
-std::wstring CPickWnd::Number(double value) const
-{
-    std::wstring out;
-    if (const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp()))
-        app->FormatNumber(value, &out, FALSE);
-    else
-        out = TxFormatString(L"%.4lf", value);
-    return out;
-}
+std::wstring CPickWnd::Number(double value) const { return txPointNumberText(value); }
 
 txpos CPickWnd::Display(const txpos& p, bool latheDiameter, const txpos& origin) const
 {
