@@ -60,6 +60,8 @@ constexpr UINT ID_FILE_OPEN_PROJECT = 32804;
 constexpr UINT ID_FILE_SAVE_PROJECT_AS = 32806;
 constexpr UINT ID_FILE_OPEN_MACHINE = 32807;
 constexpr UINT ID_FILE_OPEN_NC = 32810;
+constexpr UINT ID_FILE_OPEN_MACHINE_MODEL = 32906;
+constexpr UINT ID_FILE_SAVE_MACHINE_MODEL = 32907;
 constexpr UINT ID_FILE_OPEN_STOCK = 32813;
 constexpr UINT ID_FILE_SAVE_STOCK = 32814;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
@@ -331,6 +333,24 @@ public:
     // Loads a tool file into the unit (add: to what it holds); the tool data count as saved.
     void OpenToolFile(long unit, const std::wstring& path, bool add);
     void LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load);
+    // The machine model: open (asking first whether a changed one is to be saved), save as.
+    void OnFileOpenMachineModel();
+    void OnFileSaveMachineModel();
+    // Open: not busy, not a batch, an edition with machine models; save: one loaded too.
+    void OnUpdateFileOpenMachineModel(CCmdUI* cmdUI);
+    // The loaded model dropped, the file loaded, errors shown, the views redrawn, the
+    // model's check shown.
+    void OpenMachineModel(const std::wstring& path);
+    // 0, or the negative version check of a file the engine refused to read.
+    long LoadMachineModelFile(const std::wstring& path);
+    // The save dialog and the save: the engine's result, 0 when cancelled.
+    long SaveMachineModelAs();
+    void ShowMachineModelCheck();
+    // The engine's unload result, 0 when no model was loaded.
+    long UnloadMachineModel();
+    // Yes/No/Cancel when a loaded model was changed (Yes saves it); IDYES when nothing
+    // was asked.
+    int QuerySaveMachineModel();
     // Whether changed tool data or index-head data of the unit are to be saved first, the
     // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
     int QuerySaveTolFile(long unit);
@@ -339,8 +359,8 @@ public:
     // dialog on Yes; the last answer (IDNO when nothing was asked). Only in editions with
     // a stock to save.
     int QuerySaveWorks();
-    // The questions of the works and of every tool unit in order; IDCANCEL at the first
-    // Cancel, else IDYES.
+    // The questions of the works, every tool unit and the machine model in order; IDCANCEL
+    // at the first Cancel, else the machine model's answer.
     int QuerySaveAll();
     // Changed and not saved: the tool data (1) and the index-head data; whatever edits
     // them sets them, a load or save clears them.
@@ -407,6 +427,10 @@ private:
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();
     void AfterToolFileLoad(long unit);
+    // An older machine-model file was loaded: offers saving it in the current format.
+    void OfferSavingInCurrentFormat();
+    // The active view shaded, showing the machine model, fitted.
+    void ShowMachineInActiveView();
     // The save dialog of the unit's tool file or index-head file and the save; false when
     // cancelled.
     bool SaveToolFileThroughDialog(long unit);

@@ -312,5 +312,5 @@ int CMainFrame::QuerySaveAll()
     for (long unit = 0; unit < guiGetTUDCnt(); ++unit)
         if (QuerySaveTolFile(unit) == IDCANCEL || QuerySaveIdxFile(unit) == IDCANCEL)
             return IDCANCEL;
-    return IDYES;
+    return QuerySaveMachineModel();
 }

@@ -2,12 +2,15 @@
 // frame's title and the simulation option switches' rules, on the headless back-end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/app_strings.h"
 #include "app/last_state.h"
 #include "app/tx_file_dialog.h"
+#include "app/vm_err_check.h"
 #include "gui_engine.h"
+#include "gui_vm.h"
 #include "mfc/file_dialog.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
@@ -279,6 +282,7 @@ struct ShownDialog {
     bool open;
     int kind;
     int selection;
+    std::wstring initialPath;
 };
 
 // The machine definition, tool, NC, stock and index-head commands through their dialogs,
@@ -295,7 +299,7 @@ protected:
             kTxFileDialogTemplate,
             [this](CDialogEx& dialog) {
                 auto& files = static_cast<CTxFileDialog&>(dialog);
-                shown_.push_back({files.m_bOpen, files.m_nKind, files.m_nSelection});
+                shown_.push_back({files.m_bOpen, files.m_nKind, files.m_nSelection, files.m_strInitialPath});
                 if (answers_.empty())
                     return IDCANCEL;
                 files.m_paths = {answers_.front()};
@@ -407,6 +411,77 @@ TEST_F(DocumentCommands, ChangedToolAndIndexHeadDataAreOfferedForSavingFirst)
             EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(c.chosen.front()))));
         }
     }
+}
+
+// The machine model through its commands: opened from its file dialog, then, once changed,
+// offered for saving before another replaces it or the program closes; Yes saves it through
+// the save dialog, which starts from the model's file in the current form.
+TEST_F(DocumentCommands, AChangedMachineModelIsOfferedForSavingBeforeItIsReplaced)
+{
+    copyExampleFiles(job_, {"mill3.msf"});
+    int checksShown = 0;
+    boxes_.AddResponder(
+        IDD_VM_ERR_CHECK, [&](CDialogEx&) { return ++checksShown, IDOK; }, TxResponderLife::Standing);
+    boxes_.answers[IDS_VM_SAVE_CURRENT_FORMAT] = IDNO;
+    command(ID_FILE_OPEN_MACHINE_MODEL, {job_.file(L"mill3.msf")});
+    EXPECT_EQ(checksShown, 0) << "the example model passes its check";
+    EXPECT_TRUE(boxes_.shown.empty()) << "a model of the current form is not offered for converting";
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].open);
+    EXPECT_EQ(shown_[0].kind, 7);
+    ASSERT_TRUE(frame_.m_bVmLoaded);
+    EXPECT_NE(frame_.m_dwSimOptions & 0x800000, 0u) << "the run moves the model";
+    EXPECT_EQ(guiGetVmErrListCount(0), 0) << "the check's list is emptied once shown";
+    EXPECT_EQ(std::count(boxes_.shown.begin(), boxes_.shown.end(), IDS_SAVE_CHANGED_VM), 0)
+        << "an unchanged model is not offered";
+
+    const struct {
+        UINT command; // 0: closing the program
+        int answer;
+        std::vector<const wchar_t*> chosen;
+        std::vector<bool> dialogsOpen;
+    } cases[] = {
+        {ID_FILE_OPEN_MACHINE_MODEL, IDCANCEL, {}, {}},
+        {0, IDCANCEL, {}, {}},
+        {ID_FILE_OPEN_MACHINE_MODEL, IDYES, {L"saved.msfx", L"mill3.msf"}, {false, true}},
+        {0, IDNO, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " answered " << c.answer);
+        ASSERT_GT(guiAddVmComp(2), 0); // a change
+        ASSERT_EQ(guiCheckVmModified(), 1);
+        boxes_.answers[IDS_SAVE_CHANGED_VM] = c.answer;
+        boxes_.shown.clear();
+        std::vector<std::wstring> paths;
+        for (const wchar_t* name : c.chosen)
+            paths.push_back(job_.file(name));
+        if (c.command) {
+            command(c.command, paths);
+        } else {
+            shown_.clear();
+            EXPECT_EQ(frame_.QuerySaveAll(), c.answer);
+        }
+        EXPECT_EQ(std::count(boxes_.shown.begin(), boxes_.shown.end(), IDS_SAVE_CHANGED_VM), 1);
+        std::vector<bool> opened;
+        for (const ShownDialog& dialog : shown_)
+            opened.push_back(dialog.open);
+        EXPECT_EQ(opened, c.dialogsOpen);
+        if (c.answer == IDYES) {
+            EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(L"saved.msfx"))));
+            EXPECT_EQ(shown_.at(0).initialPath, job_.file(L"mill3.msfx")) << "the model's file in the current form";
+        }
+        EXPECT_TRUE(frame_.m_bVmLoaded);
+    }
+
+    // a model whose axis moves nothing, saved and opened again: its check is shown
+    tagGUIVmMoveAxisComp member{};
+    ASSERT_EQ(guiGetMoveAxisComp(0, &member, 0), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member.component), 0);
+    command(ID_FILE_SAVE_MACHINE_MODEL, {job_.file(L"broken.msfx")});
+    boxes_.answers[IDS_SAVE_CHANGED_VM] = IDNO;
+    command(ID_FILE_OPEN_MACHINE_MODEL, {job_.file(L"broken.msfx")});
+    EXPECT_EQ(checksShown, 1);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0);
 }
 
 } // namespace
