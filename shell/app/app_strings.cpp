@@ -26,6 +26,7 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_SAVE_CHANGED_TOOLS, L"The tool data were changed. Save them?"},
     {IDS_SAVE_CHANGED_INDEX_HEADS, L"The index-head data were changed. Save them?"},
     {IDS_SAVE_CHANGED_VM, L"The machine model was changed. Save it?"},
+    {IDS_SAVE_CHANGED_NC, L"The NC program was changed. Save it? "},
     {IDS_VM_OLDER_FORMAT, L"The machine model file has an older format."},
     {IDS_VM_SAVE_CURRENT_FORMAT, L"Save it in the current format?"},
     {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},

@@ -59,7 +59,9 @@ constexpr UINT ID_RUN_RESET = 32856;
 constexpr UINT ID_FILE_OPEN_PROJECT = 32804;
 constexpr UINT ID_FILE_SAVE_PROJECT_AS = 32806;
 constexpr UINT ID_FILE_OPEN_MACHINE = 32807;
+constexpr UINT ID_FILE_CLOSE_NC = 32809;
 constexpr UINT ID_FILE_OPEN_NC = 32810;
+constexpr UINT ID_FILE_SAVE_NC = 32812;
 constexpr UINT ID_FILE_OPEN_MACHINE_MODEL = 32906;
 constexpr UINT ID_FILE_SAVE_MACHINE_MODEL = 32907;
 constexpr UINT ID_FILE_OPEN_STOCK = 32813;
@@ -321,6 +323,20 @@ public:
     void OnFileSaveStock();
     void OnUpdateFileSaveStock(CCmdUI* cmdUI);
     void OnFileOpenNc();
+    // The current channel's program closed, once the question whether to save it allows.
+    void OnFileCloseNc();
+    // The program of m_nNcSaveChannel saved (through the dialog when m_nNcSaveArg asks).
+    void OnFileSaveNc();
+    // Enabled when nothing runs, no view tool holds the views and no batch runs.
+    void OnUpdateEnableWhenIdle(CCmdUI* cmdUI);
+    // The channel's program emptied; the watched NC file forgotten.
+    void CloseNcProgram(long channel, bool showErrors);
+    // The channel's program saved to its file, or (saveAs, or none yet) to the file the
+    // save dialog names; the watched NC file takes it. False when cancelled or refused.
+    bool SaveNcProgram(long channel, bool saveAs);
+    // Whether the channel's program, changed since it was read or saved, is to be saved
+    // (Yes saves it): IDYES, IDNO (also when nothing changed) or IDCANCEL.
+    int QuerySaveNc(long channel);
     void OnFileOpenTools();
     void OnFileSaveTools();
     void OnFileOpenIndexHeads();
@@ -359,7 +375,8 @@ public:
     // dialog on Yes; the last answer (IDNO when nothing was asked). Only in editions with
     // a stock to save.
     int QuerySaveWorks();
-    // The questions of the works, every tool unit and the machine model in order; IDCANCEL
+    // The questions of the works, every channel's program, every tool unit and the machine
+    // model in order; IDCANCEL
     // at the first Cancel, else the machine model's answer.
     int QuerySaveAll();
     // Changed and not saved: the tool data (1) and the index-head data; whatever edits
@@ -398,6 +415,11 @@ public:
     BOOL m_bClosePending = FALSE;
     int m_nStartupStep = 0;
     long m_nChannelCount = 1;
+    // The channel the NC commands act on, and the channel and save-as switch of the NC
+    // save; the NC panes set them.
+    long m_nCurrentChannel = 0;
+    long m_nNcSaveChannel = 0;
+    int m_nNcSaveArg = 0;
     UINT m_nBreakPointCommand = 0;
     int16_t m_nOptionalSkip[9] = {};
     int16_t m_nOptionalStop = 0;

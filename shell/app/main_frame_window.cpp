@@ -26,6 +26,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", 0, nullptr, nullptr, false},
     {L"&File", ID_FILE_OPEN_MACHINE, L"Open &machine definition...", nullptr, false},
     {L"&File", ID_FILE_OPEN_NC, L"Open &NC programs...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_NC, L"Save NC program", nullptr, false},
+    {L"&File", ID_FILE_CLOSE_NC, L"&Close NC program", nullptr, false},
     {L"&File", ID_FILE_OPEN_MACHINE_MODEL, L"Open machine mo&del...", nullptr, false},
     {L"&File", ID_FILE_SAVE_MACHINE_MODEL, L"Sa&ve machine model as...", nullptr, false},
     {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr, false},

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/app_strings.h"
 #include "app/last_state.h"
 #include "app/tx_file_dialog.h"
 #include "app/vm_err_check.h"
 #include "gui_engine.h"
+#include "gui_files.h"
 #include "gui_vm.h"
+#include "nc_data.h"
 #include "mfc/file_dialog.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
@@ -482,6 +485,68 @@ TEST_F(DocumentCommands, AChangedMachineModelIsOfferedForSavingBeforeItIsReplace
     command(ID_FILE_OPEN_MACHINE_MODEL, {job_.file(L"broken.msfx")});
     EXPECT_EQ(checksShown, 1);
     EXPECT_EQ(guiGetVmErrListCount(0), 0);
+}
+
+// An NC program edited in the engine's program store (as the NC panes edit it) differs from
+// its file: closing asks whether to save it, Yes writes it over its file, and the NC
+// commands save it under another name or close it.
+TEST_F(DocumentCommands, AnEditedNcProgramIsOfferedForSavingAndTheNcCommandsSaveAndCloseIt)
+{
+    command(ID_FILE_OPEN_NC, {job_.file(L"job.nc")});
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.Initialize();
+    ASSERT_EQ(store.InsertData(0, -1), 0);
+    ASSERT_EQ(store.Load(0, 0, job_.file(L"job.nc").c_str(), 0, 0), 0);
+    store.SetBreakPoint(0, 0, 1, 1);
+    EXPECT_EQ(guiIsFileModifyNc(0), 0) << "a stop mark is no change of the text";
+    const auto fileText = [&](const wchar_t* name) {
+        std::ifstream in(platToUtf8(job_.file(name)), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string original = fileText(L"job.nc");
+
+    const struct {
+        int answer, result;
+        bool written;
+    } cases[] = {{IDCANCEL, IDCANCEL, false}, {IDNO, IDYES, false}, {IDYES, IDYES, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_EQ(store.SetLineText(0, 0, 0, L"(EDITED)"), 1);
+        ASSERT_EQ(guiIsFileModifyNc(0), 1);
+        boxes_.answers[IDS_SAVE_CHANGED_NC] = c.answer;
+        boxes_.shown.clear();
+        boxes_.texts.clear();
+        shown_.clear();
+        EXPECT_EQ(frame_.QuerySaveAll(), c.result);
+        ASSERT_EQ(boxes_.shown, std::vector<UINT>{IDS_SAVE_CHANGED_NC});
+        EXPECT_EQ(boxes_.texts[0], TxshellString(IDS_SAVE_CHANGED_NC) + L"(CH : 1)");
+        EXPECT_TRUE(shown_.empty()) << "the program's own file needs no dialog";
+        EXPECT_EQ(fileText(L"job.nc") != original, c.written);
+        EXPECT_EQ(guiIsFileModifyNc(0), c.written ? 0 : 1);
+    }
+    EXPECT_EQ(fileText(L"job.nc").rfind("(EDITED)", 0), 0u) << fileText(L"job.nc");
+
+    // the save command with its save-as switch: the dialog names the file
+    frame_.m_nNcSaveArg = 1;
+    command(ID_FILE_SAVE_NC, {job_.file(L"renamed.nc")});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_FALSE(shown_[0].open);
+    EXPECT_EQ(shown_[0].kind, 5);
+    EXPECT_EQ(fileText(L"renamed.nc"), fileText(L"job.nc"));
+    EXPECT_EQ(watched(kWatchedNcProgram), job_.file(L"renamed.nc"));
+
+    // closing a changed program asks first; No closes it unsaved
+    ASSERT_EQ(store.SetLineText(0, 0, 0, L"(AGAIN)"), 1);
+    boxes_.answers[IDS_SAVE_CHANGED_NC] = IDCANCEL;
+    command(ID_FILE_CLOSE_NC, {});
+    EXPECT_EQ(guiIsFileModifyNc(0), 1) << "Cancel keeps the program";
+    EXPECT_EQ(watched(kWatchedNcProgram), job_.file(L"renamed.nc"));
+    boxes_.answers[IDS_SAVE_CHANGED_NC] = IDNO;
+    command(ID_FILE_CLOSE_NC, {});
+    EXPECT_EQ(guiIsFileModifyNc(0), 0);
+    EXPECT_EQ(watched(kWatchedNcProgram), L"");
+    EXPECT_EQ(fileText(L"renamed.nc").find("(AGAIN)"), std::string::npos);
+    store.Initialize();
 }
 
 } // namespace
