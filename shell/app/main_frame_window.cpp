@@ -161,7 +161,8 @@ void CMainFrame::CreateWindowPeer()
     layout.statusBar = &m_wndStatusBar;
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); }});
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
-                                [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); }});
+                                [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
+                                [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "app/busy_flags.h"
+#include "app/coord_watch.h"
 #include "app/message_wnd.h"
 #include "app/point_dialogs.h"
 #include "app/txshell_app.h"
@@ -122,6 +124,18 @@ std::wstring text(UINT id)
     return s;
 }
 
+// The button of a start or end point item: the point, as shown, joins the watched points.
+void watchPickedPoint(CTxPropertyGridProperty& item)
+{
+    const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    if (app && (app->UiBusyFlags & kBusyOneBlock))
+        return;
+    const std::wstring& label = item.GetName();
+    const wchar_t* name = label == text(kTextStartPoint) ? L"StartPos" : label == text(kTextEndPoint) ? L"EndPos" : L"Pos";
+    CCoordWatch scratch;
+    CoordWatchEditPoint(name, item.m_dX, item.m_dY, item.m_dZ, scratch);
+}
+
 txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 double length(const txpos& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
@@ -215,6 +229,7 @@ int CPickWnd::OnCreate(LPCREATESTRUCT)
     m_standardPoint = guiGetStdPoint();
     LoadRelativePick();
     AddBaseGroup();
+    TxSetPointButtonHandler(watchPickedPoint);
     return 0;
 }
 

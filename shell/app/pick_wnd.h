@@ -59,6 +59,9 @@ public:
     void FitWidth();
 
     const CTxPropertyGridCtrl& Grid() const { return m_wndGrid; }
+    // The button of the shown row's item pressed (a start or end point joins the watched
+    // points); false when the row's item has none.
+    bool ClickButtonOfRow(size_t row) { return m_wndGrid.ClickButtonOfRow(row); }
     const txpos& StandardPoint() const { return m_standardPoint; }
     void SetStandardPoint(const txpos& point) { m_standardPoint = point; }
     void RemoveAllGroups();

@@ -6,8 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/busy_flags.h"
+#include "app/coord_watch.h"
 #include "app/point_dialogs.h"
+#include "gui_engine.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
 #include "integration/example_job.h"
@@ -208,6 +212,58 @@ TEST_F(PickReferenceCommands, TheRelativeDialogOpensOnTheEnginesSettingsAndOkRef
         return IDCANCEL;
     });
     EXPECT_EQ(engineRelative().on, 1) << "Cancel sends nothing";
+}
+
+// The button of a picked form's start or end point adds the point as shown to the watched
+// points (named for its end, shown, the marks switched on); a full set of 15 takes no more.
+TEST_F(PickReferenceCommands, APointItemsButtonAddsThePointToTheWatchedPoints)
+{
+    guiSetStdPoint({1, 0, 0});
+    ASSERT_EQ(frame_.ShowPickPane(), 1);
+    ASSERT_EQ(guiInitPickTxView(0x10000), 0);
+    PickElement line;
+    line.kind = kPickKindLineForm;
+    line.ref = 0;
+    line.start = {10, 2, -5}, line.end = {12, 2, -8};
+    pickListState().elements.push_back(line);
+    frame_.m_wndPick.AddPick();
+    const auto rowOf = [&](const wchar_t* name) {
+        const std::vector<TxPropertyRow> rows = frame_.m_wndPick.Grid().Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].name == name)
+                return i;
+        ADD_FAILURE() << "no row " << platToUtf8(name);
+        return rows.size();
+    };
+    const auto watched = [] {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetSimSetting(9, pack.get());
+        return pack;
+    };
+    const int before = watched()->leadInts[0];
+    EXPECT_FALSE(frame_.m_wndPick.ClickButtonOfRow(rowOf(L"Kind"))) << "a plain item has no button";
+    app_.UiBusyFlags = kBusyOneBlock;
+    EXPECT_TRUE(frame_.m_wndPick.ClickButtonOfRow(rowOf(L"End point")));
+    app_.UiBusyFlags = 0;
+    EXPECT_EQ(watched()->leadInts[0], before) << "ignored while a run goes on";
+
+    ASSERT_TRUE(frame_.m_wndPick.ClickButtonOfRow(rowOf(L"End point")));
+    const auto set = watched();
+    ASSERT_EQ(set->leadInts[0], before + 1);
+    const int k = before;
+    EXPECT_EQ(std::wstring(set->texts[k]), L"EndPos");
+    EXPECT_EQ(set->flags[k], 1);
+    EXPECT_EQ(set->ints[0], 1) << "the views mark the points";
+    EXPECT_DOUBLE_EQ(set->trailDbls[3 * k], 11) << "as shown: less the standard point";
+    EXPECT_DOUBLE_EQ(set->trailDbls[3 * k + 2], -8);
+
+    for (int n = before + 1; n < kMostWatchPoints; ++n)
+        ASSERT_TRUE(frame_.m_wndPick.ClickButtonOfRow(rowOf(L"Start point")));
+    EXPECT_EQ(std::wstring(watched()->texts[kMostWatchPoints - 1]), L"StartPos");
+    boxes_.shown.clear();
+    frame_.m_wndPick.ClickButtonOfRow(rowOf(L"Start point"));
+    EXPECT_EQ(watched()->leadInts[0], kMostWatchPoints);
+    EXPECT_EQ(boxes_.shown, std::vector<UINT>{IDS_WATCH_POINTS_FULL});
 }
 
 } // namespace
