@@ -370,6 +370,29 @@ bool grdWorkBox(int32_t work, txpos* min, txpos* max)
     return true;
 }
 
+namespace {
+
+struct PickedCell {
+    bool valid = false;
+    int32_t column = 0, row = 0;
+};
+
+PickedCell& lastPickedCell()
+{
+    static PickedCell cell;
+    return cell;
+}
+
+} // namespace
+
+bool gridLastPickedCell(int32_t* column, int32_t* row)
+{
+    const PickedCell& cell = lastPickedCell();
+    if (cell.valid && column && row)
+        *column = cell.column, *row = cell.row;
+    return cell.valid;
+}
+
 long gridPickStock(int32_t work, postures* view, txpos* world)
 {
     const GridStock& g = grdModel();
@@ -383,6 +406,7 @@ long gridPickStock(int32_t work, postures* view, txpos* world)
     view->pickTile[0] = pick.column;
     view->pickTile[1] = pick.row;
     view->pickZ = pick.world.z;
+    lastPickedCell() = {true, pick.column, pick.row};
     if (world)
         *world = pick.world;
     return 1;

@@ -41,3 +41,5 @@ bool gridPickImage(const postures* view, int32_t x, int32_t y, GridImagePick* ou
 // cell as the tile, the material's height) and the picked point in world coordinates, 0
 // over no cell, -1 when the work has no grid.
 long gridPickStock(int32_t work, postures* view, txpos* world = nullptr);
+// The cell the last successful grid pick found: true with its column and row.
+bool gridLastPickedCell(int32_t* column, int32_t* row);

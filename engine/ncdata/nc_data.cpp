@@ -172,9 +172,10 @@ long CNcData::Load(const wchar_t* path, int)
         m_text->SetEmpty();
     else
         rc = m_text->Load(path, readRules());
-    if (rc == kTextOk)
+    if (rc == kTextOk) {
         ncRunTextAttach(m_text.get(), path);
-    else
+        ncRunTextModified() = 0; // the run text is the file's again
+    } else
         reportWithPath(kMsgOpenNcFailed, rc, kFnFileOpen, 3, path);
     UpdateLines();
     m_modified = 0;

@@ -21,6 +21,7 @@ constexpr int32_t kLoadGenerationWrap = 1000000;
 NcProgramText* g_attached = nullptr;
 int32_t g_attachedVersion = 0;
 int64_t g_mirroredEdits = 0; // editor changes mirrored into the run text
+int16_t g_runTextModified = 0;
 
 bool mirroring(const NcProgramText* text)
 {
@@ -95,6 +96,8 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
 bool ncRunTextAttached(const NcProgramText* text) { return mirroring(text); }
 
 int64_t ncRunTextEditCount() { return g_mirroredEdits; }
+
+int16_t& ncRunTextModified() { return g_runTextModified; }
 
 NcProgramText* ncRunTextAttachedText() { return mirroring(g_attached) ? g_attached : nullptr; }
 
@@ -212,6 +215,7 @@ void ncRunTextMirrorDelete(const NcProgramText* text, int64_t dst, int64_t end)
     ++g_mirroredEdits;
     if (end > t.programEnd)
         return;
+    g_runTextModified = 1;
     prgExpandText();
     std::copy(t.storage.begin() + end, t.storage.begin() + t.endOfText + 1, t.storage.begin() + dst);
     movePositions(dst, dst - end);
@@ -226,6 +230,7 @@ void ncRunTextMirrorInsert(const NcProgramText* text, int64_t at, const wchar_t*
     const int64_t count = static_cast<int64_t>(n);
     if (at > t.programEnd)
         return;
+    g_runTextModified = 1;
     prgExpandText();
     if (t.endOfText + 1 + count > static_cast<int64_t>(t.storage.size()) &&
         prgBufferResize((t.endOfText + 1 + count) * 3 / 2) != kPrgOk) {

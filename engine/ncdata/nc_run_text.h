@@ -15,6 +15,9 @@ bool ncRunTextAttached(const NcProgramText* text);
 // How many editor changes were mirrored into the run text so far: a cache of the text
 // built at one count is stale at another.
 int64_t ncRunTextEditCount();
+// The NC-modified flag: 1 once an edit changed the run text's program, so that it differs
+// from its file; a load or save of the program sets it back to 0.
+int16_t& ncRunTextModified();
 // Detaches the text when it is the attached one (the text is going away).
 void ncRunTextForget(const NcProgramText* text);
 

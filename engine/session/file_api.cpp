@@ -225,7 +225,7 @@ long guiFileOpenNc(long, wchar_t type, const wchar_t* path)
         result = prgOpenProgram(path);
         pathSetName(kPathNcProgram, 0, result < 0 ? nullptr : path, result < 0 ? kPathEmptyPath : kPathSetPath);
         if (result >= 0)
-            g_files.ncModified = 0;
+            ncRunTextModified() = 0;
         if (result >= 0 && (engState().modeFlags & kModeMaskGridStock))
             smonNoteProgramPath(0, path);
     } else if (type == 1) {
@@ -242,7 +242,7 @@ long guiFileSaveNc(long, const wchar_t* path)
 {
     wchar_t remembered[kRegistryPathChars];
     pathGetName(kPathNcProgram, 0, remembered);
-    const int16_t rememberedFlag = g_files.ncModified;
+    const int16_t rememberedFlag = ncRunTextModified();
     const std::wstring target = copyPath(path);
     long result;
     if (!pathFits(path)) {
@@ -255,18 +255,18 @@ long guiFileSaveNc(long, const wchar_t* path)
         pathSetName(kPathNcProgram, 0, target.c_str(), kPathSetPath);
         result = ncSaveProgramFile(target.c_str());
         if (result >= 0)
-            g_files.ncModified = 0;
+            ncRunTextModified() = 0;
     }
     if (result < 0)
         reportFailure(kMsgSaveNcFailed, result, 4, target.c_str());
     if (g_files.saveCopyFlag & 1) {
         pathSetName(kPathNcProgram, 0, remembered, kPathSetPath);
-        g_files.ncModified = rememberedFlag;
+        ncRunTextModified() = rememberedFlag;
     }
     return result;
 }
 
-long guiIsFileModifyNc(long) { return g_files.ncModified == 1 ? 1 : 0; }
+long guiIsFileModifyNc(long) { return ncRunTextModified() == 1 ? 1 : 0; }
 
 void guiFileSetSaveFlag(wchar_t flag) { g_files.saveCopyFlag = static_cast<int16_t>(flag); }
 

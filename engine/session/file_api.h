@@ -24,7 +24,6 @@ struct FileApiState {
     std::wstring safeMonPath;
     int16_t reopenLastWorks = 0; // the master-model paths and switch travel with the project
     int16_t saveCopyFlag = 0;
-    int16_t ncModified = 0;
     bool noOverwriteOpenedNc = false; // simulation setting of the project
 };
 

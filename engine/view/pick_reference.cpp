@@ -7,9 +7,11 @@
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "mchdef/mch_definition.h"
+#include "motion/motion_state.h"
 #include "sl_rvl.h"
 #include "txl_stock.h"
 #include "work/tile_stock.h"
+#include "view/pick_list.h"
 #include "work/work_units.h"
 
 namespace {
@@ -80,6 +82,22 @@ long guiSetRelativePick(const tagGUIPackParams* pack)
     r.relativeKind = pack->ints[1] >= 0 && pack->ints[1] <= 2 ? pack->ints[1] : 0;
     r.relativeOrigin = {pack->dbls[0], pack->dbls[1], pack->dbls[2]};
     return 0;
+}
+
+long guiStdPickGetPick(txpos* point)
+{
+    CEngineLockGuard lock;
+    const std::vector<PickElement>& elements = pickListState().elements;
+    if (!point || elements.empty())
+        return -1;
+    *point = elements.front().point;
+    return 0;
+}
+
+txpos guiStdPickGetCur(long)
+{
+    CEngineLockGuard lock;
+    return motPathMotion().lastPosition;
 }
 
 txpos guiGetWork0p(long unit)

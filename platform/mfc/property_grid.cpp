@@ -2,6 +2,7 @@
 #include "mfc/property_grid.h"
 
 #include <functional>
+#include <mutex>
 #include <utility>
 
 CMFCPropertyGridProperty::CMFCPropertyGridProperty(std::wstring groupName, DWORD_PTR data)
@@ -96,21 +97,72 @@ void CMFCPropertyGridCtrl::SetClientSize(int cx, int cy)
     AdjustLayout();
 }
 
-std::vector<TxPropertyRow> CMFCPropertyGridCtrl::Rows() const
+void CMFCPropertyGridCtrl::ForEachShown(const std::function<void(CMFCPropertyGridProperty&, int)>& visit) const
 {
-    std::vector<TxPropertyRow> rows;
-    std::function<void(const CMFCPropertyGridProperty&, int)> add = [&](const CMFCPropertyGridProperty& p, int depth) {
+    std::function<void(CMFCPropertyGridProperty&, int)> walk = [&](CMFCPropertyGridProperty& p, int depth) {
         if (!p.IsVisible())
             return;
-        rows.push_back({depth, p.GetName(), p.IsGroup() ? std::wstring() : p.GetValue(), p.IsGroup()});
+        visit(p, depth);
         if (!p.IsExpanded())
             return;
         for (int i = 0; i < p.GetSubItemsCount(); ++i)
-            add(*p.GetSubItem(i), depth + 1);
+            walk(*p.GetSubItem(i), depth + 1);
     };
     for (const auto& p : m_properties)
-        add(*p, 0);
+        walk(*p, 0);
+}
+
+std::vector<TxPropertyRow> CMFCPropertyGridCtrl::Rows() const
+{
+    std::vector<TxPropertyRow> rows;
+    ForEachShown([&](const CMFCPropertyGridProperty& p, int depth) {
+        rows.push_back({depth, p.GetName(), p.IsGroup() ? std::wstring() : p.GetValue(), p.IsGroup()});
+    });
     return rows;
+}
+
+CMFCPropertyGridProperty* CMFCPropertyGridCtrl::ShownProperty(size_t row) const
+{
+    CMFCPropertyGridProperty* found = nullptr;
+    size_t index = 0;
+    ForEachShown([&](CMFCPropertyGridProperty& p, int) {
+        if (index++ == row)
+            found = &p;
+    });
+    return found;
+}
+
+bool CMFCPropertyGridCtrl::ClickButtonOfRow(size_t row)
+{
+    CMFCPropertyGridProperty* p = ShownProperty(row);
+    if (!p || !p->HasButton())
+        return false;
+    p->OnClickButton();
+    return true;
+}
+
+namespace {
+
+std::mutex g_pointButtonMutex;
+TxPointButtonHandler g_pointButton;
+
+} // namespace
+
+void TxSetPointButtonHandler(TxPointButtonHandler handler)
+{
+    std::lock_guard lock(g_pointButtonMutex);
+    g_pointButton = std::move(handler);
+}
+
+void CTxPropertyGridProperty::OnClickButton()
+{
+    TxPointButtonHandler handler;
+    {
+        std::lock_guard lock(g_pointButtonMutex);
+        handler = g_pointButton;
+    }
+    if (handler)
+        handler(*this);
 }
 
 void CTxPropertyGridCtrl::AdjustLayout()

@@ -3,6 +3,7 @@
 // editable and expanded. The grid owns its properties. While redrawing is off the grid only
 // keeps its state; a GUI back-end reads the shown rows (Rows) when the grid's revision moved.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     BOOL IsAllowEdit() const { return m_bAllowEdit; }
     void Expand(BOOL expand = TRUE);
     BOOL IsExpanded() const { return m_bExpanded; }
+    // Items with a button act when it is pressed.
+    virtual bool HasButton() const { return false; }
+    virtual void OnClickButton() {}
 
 private:
     std::wstring m_name, m_value, m_description;
@@ -109,6 +113,10 @@ public:
     // The rows shown: visible properties in order, the sub-items of expanded groups below
     // their group.
     std::vector<TxPropertyRow> Rows() const;
+    // The property of the shown row (in the order of Rows); null past the last.
+    CMFCPropertyGridProperty* ShownProperty(size_t row) const;
+    // A press of the button of the shown row's property; false when it has none.
+    bool ClickButtonOfRow(size_t row);
 
     static constexpr COLORREF kTxGridColorDefault = 0xFFFFFFFF;
 
@@ -120,6 +128,8 @@ protected:
     int m_nLeftColumnWidth = 0;
 
 private:
+    // Each shown property with its depth, in the order the rows show them.
+    void ForEachShown(const std::function<void(CMFCPropertyGridProperty&, int)>& visit) const;
     static constexpr int kAverageCharWidth = 7;
     UINT m_nID = 0;
     std::vector<std::unique_ptr<CMFCPropertyGridProperty>> m_properties;
@@ -151,5 +161,12 @@ protected:
 class CTxPropertyGridProperty : public CMFCPropertyGridProperty {
 public:
     CTxPropertyGridProperty(std::wstring name, std::wstring value, double x, double y, double z);
+    bool HasButton() const override { return true; }
+    // Hands the point to the application's handler.
+    void OnClickButton() override;
     double m_dX, m_dY, m_dZ;
 };
+
+// What a point item's button does; the application sets it (without one: nothing).
+using TxPointButtonHandler = std::function<void(CTxPropertyGridProperty&)>;
+void TxSetPointButtonHandler(TxPointButtonHandler handler);

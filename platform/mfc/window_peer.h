@@ -36,6 +36,8 @@ struct TxDockGrid {
     std::wstring title;
     const CMFCPropertyGridCtrl* grid = nullptr;
     std::function<bool()> shown;
+    // A row the user activated (double-click or Enter), by its index in the grid's rows.
+    std::function<void(size_t row)> activated;
 };
 
 class CToolBarSliderButton;

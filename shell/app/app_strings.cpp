@@ -28,6 +28,10 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_SAVE_CHANGED_STOCK, L"The stock was changed. Save it? "},
     {IDS_SAVE_CHANGED_TOOLS, L"The tool data were changed. Save them?"},
     {IDS_SAVE_CHANGED_INDEX_HEADS, L"The index-head data were changed. Save them?"},
+    {IDS_SAVE_CHANGED_VM, L"The machine model was changed. Save it?"},
+    {IDS_SAVE_CHANGED_NC, L"The NC program was changed. Save it? "},
+    {IDS_VM_OLDER_FORMAT, L"The machine model file has an older format."},
+    {IDS_VM_SAVE_CURRENT_FORMAT, L"Save it in the current format?"},
     {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},
     {IDS_NO_EDITION, L"No edition was chosen: start the program with an edition switch such as -qor_%_."},
     {IDS_NO_INSTANCE_SLOT, L"This edition is already running as often as it may."},
@@ -44,8 +48,10 @@ constexpr TxStringEntry kStrings[] = {
     {32787, L"wrk\nStock files (*.wrk)|*.wrk|"},
     {32788, L"nc\nNC programs (*.nc)|*.nc|"},
     {32789, L"idx\nIndex-head files (*.idx)|*.idx|"},
+    {32790, L"msf\nMachine models (*.msf)|*.msf|"},
     {32791, L"stl\nSTL files (*.stl)|*.stl|"},
     {33207, L"prjx\nProject files, current format (*.prjx)|*.prjx|"},
+    {33096, L"msfx\nMachine models, current format (*.msfx)|*.msfx|"},
 };
 
 } // namespace

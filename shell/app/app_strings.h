@@ -28,6 +28,10 @@ constexpr UINT IDS_RELOAD_CHANGED_FILE = 40061;
 constexpr UINT IDS_SAVE_CHANGED_STOCK = 40013;
 constexpr UINT IDS_SAVE_CHANGED_TOOLS = 40100;
 constexpr UINT IDS_SAVE_CHANGED_INDEX_HEADS = 40101;
+constexpr UINT IDS_SAVE_CHANGED_VM = 40107;
+constexpr UINT IDS_SAVE_CHANGED_NC = 40038;
+constexpr UINT IDS_VM_OLDER_FORMAT = 40094;
+constexpr UINT IDS_VM_SAVE_CURRENT_FORMAT = 40106;
 constexpr UINT IDS_RESET_REQUIRED = 40085;
 // Box captions; the error and warning captions are the message pane's category names
 // ("Errors", "Warnings"), whose texts the pane enters.

@@ -196,6 +196,8 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
     if (!xml.GetString(L"Common", L"TextEditor", L"").empty())
         m_envFlags |= 0x4;
     m_hideVersion = xml.GetInt(L"Common", L"HideVersion", 0) != 0;
+    m_vmSaveFlags = (xml.GetInt(L"Common", L"VmCopySTL", 0) == 1 ? 0x1 : 0) |
+                    (xml.GetInt(L"Common", L"VmSaveRelPath", 0) == 1 ? 0x2 : 0);
     static constexpr const wchar_t* kAddInKeys[kAddInKinds] = {
         L"AddInLoadNCU",  L"AddInSaveNCU",  L"AddInLoadPRJU", L"AddInSavePRJU", L"AddInLoadBATU", L"AddInSaveBATU",
         L"AddInLoadMCHU", L"AddInSaveMCHU", L"AddInLoadWRKU", L"AddInSaveWRKU", L"AddInLoadDXFU", L"AddInSaveDXFU"};

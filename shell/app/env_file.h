@@ -86,6 +86,8 @@ public:
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
     // "HideVersion" of "Common": the frame's title leaves the release year out.
     bool HideVersion() const { return m_hideVersion; }
+    // The machine model's save flags of "Common": 0x1 "VmCopySTL", 0x2 "VmSaveRelPath".
+    long VmSaveFlags() const { return m_vmSaveFlags; }
     // The engine option block of the last load (zeroed before it was filled).
     const tagGUIPackParams& EngineOptions() const { return *m_engineOptions; }
 
@@ -109,6 +111,7 @@ private:
     long m_systemFlags = 0;
     DWORD m_envFlags = kDefaultEnvFlags;
     bool m_hideVersion = false;
+    long m_vmSaveFlags = 0;
     std::wstring m_addInFolder;
     std::wstring m_addInNames[kAddInKinds];
     std::unique_ptr<tagGUIPackParams> m_engineOptions = std::make_unique<tagGUIPackParams>();

@@ -59,7 +59,11 @@ constexpr UINT ID_RUN_RESET = 32856;
 constexpr UINT ID_FILE_OPEN_PROJECT = 32804;
 constexpr UINT ID_FILE_SAVE_PROJECT_AS = 32806;
 constexpr UINT ID_FILE_OPEN_MACHINE = 32807;
+constexpr UINT ID_FILE_CLOSE_NC = 32809;
 constexpr UINT ID_FILE_OPEN_NC = 32810;
+constexpr UINT ID_FILE_SAVE_NC = 32812;
+constexpr UINT ID_FILE_OPEN_MACHINE_MODEL = 32906;
+constexpr UINT ID_FILE_SAVE_MACHINE_MODEL = 32907;
 constexpr UINT ID_FILE_OPEN_STOCK = 32813;
 constexpr UINT ID_FILE_SAVE_STOCK = 32814;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
@@ -111,6 +115,9 @@ constexpr UINT ID_PICK_ONE = 32857;
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
 constexpr UINT ID_PICK_TAKE = 33018;
+// The pick pane's standard point and the relative pick display.
+constexpr UINT ID_PICK_STANDARD_POINT = 33016;
+constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -237,6 +244,11 @@ public:
     // The detail of every pick into the pick pane; picking ends.
     void OnTakePicks();
     void OnUpdateTakePicks(CCmdUI* cmdUI);
+    // The point dialog on the pick pane's standard point, which on OK goes to the engine.
+    void OnSetStandardPoint();
+    // The relative-coordinate dialog; on OK the pick pane reads the picks again.
+    void OnRelativeCoord();
+    void OnUpdatePickReference(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -311,6 +323,20 @@ public:
     void OnFileSaveStock();
     void OnUpdateFileSaveStock(CCmdUI* cmdUI);
     void OnFileOpenNc();
+    // The current channel's program closed, once the question whether to save it allows.
+    void OnFileCloseNc();
+    // The program of m_nNcSaveChannel saved (through the dialog when m_nNcSaveArg asks).
+    void OnFileSaveNc();
+    // Enabled when nothing runs, no view tool holds the views and no batch runs.
+    void OnUpdateEnableWhenIdle(CCmdUI* cmdUI);
+    // The channel's program emptied; the watched NC file forgotten.
+    void CloseNcProgram(long channel, bool showErrors);
+    // The channel's program saved to its file, or (saveAs, or none yet) to the file the
+    // save dialog names; the watched NC file takes it. False when cancelled or refused.
+    bool SaveNcProgram(long channel, bool saveAs);
+    // Whether the channel's program, changed since it was read or saved, is to be saved
+    // (Yes saves it): IDYES, IDNO (also when nothing changed) or IDCANCEL.
+    int QuerySaveNc(long channel);
     void OnFileOpenTools();
     void OnFileSaveTools();
     void OnFileOpenIndexHeads();
@@ -323,6 +349,24 @@ public:
     // Loads a tool file into the unit (add: to what it holds); the tool data count as saved.
     void OpenToolFile(long unit, const std::wstring& path, bool add);
     void LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load);
+    // The machine model: open (asking first whether a changed one is to be saved), save as.
+    void OnFileOpenMachineModel();
+    void OnFileSaveMachineModel();
+    // Open: not busy, not a batch, an edition with machine models; save: one loaded too.
+    void OnUpdateFileOpenMachineModel(CCmdUI* cmdUI);
+    // The loaded model dropped, the file loaded, errors shown, the views redrawn, the
+    // model's check shown.
+    void OpenMachineModel(const std::wstring& path);
+    // 0, or the negative version check of a file the engine refused to read.
+    long LoadMachineModelFile(const std::wstring& path);
+    // The save dialog and the save: the engine's result, 0 when cancelled.
+    long SaveMachineModelAs();
+    void ShowMachineModelCheck();
+    // The engine's unload result, 0 when no model was loaded.
+    long UnloadMachineModel();
+    // Yes/No/Cancel when a loaded model was changed (Yes saves it); IDYES when nothing
+    // was asked.
+    int QuerySaveMachineModel();
     // Whether changed tool data or index-head data of the unit are to be saved first, the
     // save dialog on Yes: IDYES, IDNO (also when nothing changed) or IDCANCEL.
     int QuerySaveTolFile(long unit);
@@ -331,8 +375,9 @@ public:
     // dialog on Yes; the last answer (IDNO when nothing was asked). Only in editions with
     // a stock to save.
     int QuerySaveWorks();
-    // The questions of the works and of every tool unit in order; IDCANCEL at the first
-    // Cancel, else IDYES.
+    // The questions of the works, every channel's program, every tool unit and the machine
+    // model in order; IDCANCEL
+    // at the first Cancel, else the machine model's answer.
     int QuerySaveAll();
     // Changed and not saved: the tool data (1) and the index-head data; whatever edits
     // them sets them, a load or save clears them.
@@ -370,6 +415,11 @@ public:
     BOOL m_bClosePending = FALSE;
     int m_nStartupStep = 0;
     long m_nChannelCount = 1;
+    // The channel the NC commands act on, and the channel and save-as switch of the NC
+    // save; the NC panes set them.
+    long m_nCurrentChannel = 0;
+    long m_nNcSaveChannel = 0;
+    int m_nNcSaveArg = 0;
     UINT m_nBreakPointCommand = 0;
     int16_t m_nOptionalSkip[9] = {};
     int16_t m_nOptionalStop = 0;
@@ -399,6 +449,10 @@ private:
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();
     void AfterToolFileLoad(long unit);
+    // An older machine-model file was loaded: offers saving it in the current format.
+    void OfferSavingInCurrentFormat();
+    // The active view shaded, showing the machine model, fitted.
+    void ShowMachineInActiveView();
     // The save dialog of the unit's tool file or index-head file and the save; false when
     // cancelled.
     bool SaveToolFileThroughDialog(long unit);

@@ -163,6 +163,54 @@ void CMainFrame::OnFileOpenNc()
         m_wndMessage.UpdateMessages();
 }
 
+void CMainFrame::OnFileCloseNc()
+{
+    if (DocumentCommandsBusy() || QuerySaveNc(m_nCurrentChannel) == IDCANCEL)
+        return;
+    CloseNcProgram(m_nCurrentChannel, true);
+}
+
+void CMainFrame::OnFileSaveNc()
+{
+    if (!DocumentCommandsBusy())
+        SaveNcProgram(m_nNcSaveChannel, m_nNcSaveArg != 0);
+}
+
+void CMainFrame::OnUpdateEnableWhenIdle(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode);
+}
+
+void CMainFrame::CloseNcProgram(long channel, bool showErrors)
+{
+    // the engine's program of the channel becomes empty
+    if (guiFileOpenNc(channel, 0, L"") < 0 && showErrors)
+        ShowEngineErrors();
+    ClearWatchedNcFile();
+}
+
+bool CMainFrame::SaveNcProgram(long channel, bool saveAs)
+{
+    std::wstring path = engineLastPath(kKindNc, static_cast<int>(channel));
+    if (saveAs || path.empty()) {
+        CTxFileDialog dialog(FALSE, this, kKindNc, static_cast<int>(channel), FALSE, kNoDefaultSlot);
+        if (path.empty())
+            dialog.LoadInitialFolder();
+        else
+            dialog.SetInitialPath(path.c_str());
+        if (dialog.DoModal() != IDOK)
+            return false;
+        path = dialog.GetPathName();
+    }
+    if (guiFileSaveNc(channel, path.c_str()) < 0) {
+        ShowEngineErrors();
+        return false;
+    }
+    UpdateWatchedFileText(kWatchedNcProgram, path);
+    return true;
+}
+
 // ---- tool files -----------------------------------------------------------------------
 
 void CMainFrame::OnFileOpenTools()
@@ -279,6 +327,17 @@ int CMainFrame::QuerySaveIdxFile(long unit)
     return answer;
 }
 
+int CMainFrame::QuerySaveNc(long channel)
+{
+    if (guiIsFileModifyNc(channel) != 1)
+        return IDNO;
+    const std::wstring text = TxshellString(IDS_SAVE_CHANGED_NC) + L"(CH : " + std::to_wstring(channel + 1) + L")";
+    const int answer = AfxMessageBox(text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION, IDS_SAVE_CHANGED_NC);
+    if (answer == IDYES)
+        SaveNcProgram(channel, false);
+    return answer;
+}
+
 int CMainFrame::QuerySaveWorks()
 {
     constexpr DWORD kEditionWithoutStockSave = 0x4;
@@ -309,8 +368,11 @@ int CMainFrame::QuerySaveAll()
 {
     if (QuerySaveWorks() == IDCANCEL)
         return IDCANCEL;
+    for (long channel = 0; channel < m_nChannelCount; ++channel)
+        if (QuerySaveNc(channel) == IDCANCEL)
+            return IDCANCEL;
     for (long unit = 0; unit < guiGetTUDCnt(); ++unit)
         if (QuerySaveTolFile(unit) == IDCANCEL || QuerySaveIdxFile(unit) == IDCANCEL)
             return IDCANCEL;
-    return IDYES;
+    return QuerySaveMachineModel();
 }

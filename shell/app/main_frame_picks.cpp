@@ -3,9 +3,12 @@
 #include "app/main_frame.h"
 
 #include "app/busy_flags.h"
+#include "app/point_dialogs.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_pick.h"
+#include "gui_pick_reference.h"
+#include "mfc/string_table.h"
 
 namespace {
 
@@ -13,6 +16,12 @@ constexpr long kPickOne = 0x10000, kPickSeveral = 0x20000, kPickTwo = 0x40000;
 constexpr long kPickBlocksTaking = 0x640; // element kinds without a detail to take
 constexpr DWORD kViewFrozen = 0x80000000, kViewFrozenOrRuler = 0x80200000;
 constexpr int kPickPaneWidth = 260, kPickPaneHeight = 200;
+constexpr UINT kTextStandardPointCaption = 20369;
+
+constexpr TxStringEntry kPickCommandStrings[] = {
+    {kTextStandardPointCaption, L"Standard point"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kPickCommandStrings), true);
 
 long pickListMode(UINT id)
 {
@@ -81,4 +90,35 @@ void CMainFrame::OnUpdateTakePicks(CCmdUI* cmdUI)
     cmdUI->SetCheck(0);
     cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & kViewFrozen) && !app.m_dwBatchMode &&
                   !(m_lPickState & kPickBlocksTaking) && picked);
+}
+
+void CMainFrame::OnSetStandardPoint()
+{
+    if ((App().UiBusyFlags & kBusyOneBlock) || !m_wndPick.IsCreated())
+        return;
+    CSetPoint dialog(this);
+    AfxLoadString(kTextStandardPointCaption, dialog.m_strCaption);
+    dialog.m_pt = m_wndPick.StandardPoint();
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_wndPick.SetStandardPoint(dialog.m_pt);
+    guiSetStdPoint(dialog.m_pt);
+    m_wndPick.RemoveAllGroups();
+    m_wndPick.AddBaseGroup();
+}
+
+void CMainFrame::OnRelativeCoord()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    CRelativeCoord dialog(this);
+    if (dialog.DoModal() == IDOK && m_wndPick.IsCreated())
+        m_wndPick.ResetPicks();
+}
+
+void CMainFrame::OnUpdatePickReference(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->SetCheck(0);
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & kViewFrozen));
 }

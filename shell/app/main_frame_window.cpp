@@ -26,6 +26,10 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", 0, nullptr, nullptr, false},
     {L"&File", ID_FILE_OPEN_MACHINE, L"Open &machine definition...", nullptr, false},
     {L"&File", ID_FILE_OPEN_NC, L"Open &NC programs...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_NC, L"Save NC program", nullptr, false},
+    {L"&File", ID_FILE_CLOSE_NC, L"&Close NC program", nullptr, false},
+    {L"&File", ID_FILE_OPEN_MACHINE_MODEL, L"Open machine mo&del...", nullptr, false},
+    {L"&File", ID_FILE_SAVE_MACHINE_MODEL, L"Sa&ve machine model as...", nullptr, false},
     {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr, false},
     {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr, false},
     {L"&File", ID_FILE_OPEN_STOCK, L"Open &stock file...", nullptr, false},
@@ -81,6 +85,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr, false},
     {L"&View", ID_PICK_SEVERAL, L"Pick list: se&veral points", nullptr, false},
     {L"&View", ID_PICK_TAKE, L"&Take the picks", nullptr, false},
+    {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr, false},
+    {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr, false},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr, false},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr, false},
     {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr, false},
@@ -155,7 +161,8 @@ void CMainFrame::CreateWindowPeer()
     layout.statusBar = &m_wndStatusBar;
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); }});
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
-                                [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); }});
+                                [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
+                                [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

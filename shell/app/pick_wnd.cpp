@@ -4,10 +4,14 @@
 #include <cmath>
 #include <memory>
 
+#include "app/busy_flags.h"
+#include "app/coord_watch.h"
 #include "app/message_wnd.h"
+#include "app/point_dialogs.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
+#include "gui_pick_debug.h"
 #include "gui_pick_reference.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
@@ -19,8 +23,12 @@ namespace {
 constexpr int32_t kKindToolPath = 0x202, kKindStock = 0x184, kKindWork = 0x8, kKindDxf = 0x20, kKindVm = 0x40,
                   kKindOther = 0x400, kKindStockSurface = 0x84, kKindProfileForm = 0x80, kKindDetail = 0x18E,
                   kKindRelation = 0x4;
+constexpr int32_t kKindGeometry = 0x2A; // lines, arcs and points of a shape, a profile or a DXF drawing
+constexpr int32_t kSubLine = 0x10000, kSubArc = 0x20000, kSubCircle = 0x40000, kSubPoint = 0x80000,
+                  kSubCentre = 0x100000;
 constexpr int32_t kPickTwoPoints = 0x40000;
-constexpr wchar_t kShowWorkOriginField = 41;
+// Start-up switches of the pane: the work-origin items and the diagnostic groups.
+constexpr wchar_t kShowWorkOriginField = 41, kShowGridCellField = 32, kShowCellListField = 33, kShowTileField = 55;
 
 // Texts of the pane: group names, labels and kind names.
 constexpr UINT kTextBase = 20370, kTextElement = 20268, kTextDistanceGroup = 20381, kTextDetail = 20216,
@@ -36,7 +44,10 @@ constexpr UINT kTextBase = 20370, kTextElement = 20268, kTextDistanceGroup = 203
                kTextContactDiameter = 20419, kTextAboveCut = 20394, kTextExtra = 20395, kTextNoDetail = 648,
                kTextNoDetailValue = 40042, kTextAngle = 20416, kTextAxisToAxis = 20413,
                kTextAxisToEntrance = 20412, kTextEntranceToEntrance = 20411, kTextAxisToPoint = 20415,
-               kTextEntranceToPoint = 20414;
+               kTextEntranceToPoint = 20414, kTextCentre = 20345, kTextRadius = 20293, kTextCentreOffset = 20346,
+               kTextLength = 20347, kTextWorkStart = 20494, kTextWorkEnd = 20495, kTextWorkCentre = 20498;
+constexpr UINT kSubTextLine = 20377, kSubTextArc = 20378, kSubTextCircle = 20042, kSubTextPoint = 20379,
+               kSubTextCentre = 20408;
 constexpr UINT kKindTextToolPath = 2011, kKindTextStock = 20374, kKindTextWork = 20375, kKindTextOther = 20325;
 
 constexpr TxStringEntry kPickStrings[] = {
@@ -86,6 +97,18 @@ constexpr TxStringEntry kPickStrings[] = {
     {kTextEntranceToEntrance, L"Distance, entrance to entrance"},
     {kTextAxisToPoint, L"Distance, axis to point"},
     {kTextEntranceToPoint, L"Distance, entrance to point"},
+    {kTextCentre, L"Centre"},
+    {kTextRadius, L"Radius"},
+    {kTextCentreOffset, L"Centre less start"},
+    {kTextLength, L"Length"},
+    {kTextWorkStart, L"Start point (work)"},
+    {kTextWorkEnd, L"End point (work)"},
+    {kTextWorkCentre, L"Centre (work)"},
+    {kSubTextLine, L"Line"},
+    {kSubTextArc, L"Arc"},
+    {kSubTextCircle, L"Circle"},
+    {kSubTextPoint, L"Point"},
+    {kSubTextCentre, L"Centre point"},
     {kKindTextToolPath, L"Tool path"},
     {kKindTextStock, L"Stock"},
     {kKindTextWork, L"Work"},
@@ -101,6 +124,18 @@ std::wstring text(UINT id)
     return s;
 }
 
+// The button of a start or end point item: the point, as shown, joins the watched points.
+void watchPickedPoint(CTxPropertyGridProperty& item)
+{
+    const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    if (app && (app->UiBusyFlags & kBusyOneBlock))
+        return;
+    const std::wstring& label = item.GetName();
+    const wchar_t* name = label == text(kTextStartPoint) ? L"StartPos" : label == text(kTextEndPoint) ? L"EndPos" : L"Pos";
+    CCoordWatch scratch;
+    CoordWatchEditPoint(name, item.m_dX, item.m_dY, item.m_dZ, scratch);
+}
+
 txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 double length(const txpos& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
@@ -108,6 +143,19 @@ double length(const txpos& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v
 txpos packPoint(const tagGUIPackParams& pack, int k)
 {
     return {pack.trailDbls[3 * k], pack.trailDbls[3 * k + 1], pack.trailDbls[3 * k + 2]};
+}
+
+std::wstring subKindText(int32_t kind)
+{
+    constexpr struct {
+        int32_t bit;
+        UINT text;
+    } kSubKinds[] = {{kSubLine, kSubTextLine}, {kSubArc, kSubTextArc}, {kSubCircle, kSubTextCircle},
+                     {kSubPoint, kSubTextPoint}, {kSubCentre, kSubTextCentre}};
+    for (const auto& sub : kSubKinds)
+        if (kind & sub.bit)
+            return text(sub.text);
+    return {};
 }
 
 std::wstring kindText(int32_t kind)
@@ -149,7 +197,13 @@ long workCount()
 
 } // namespace
 
-CPickWnd::CPickWnd() : m_bShowWorkOrigin(guiGetParamFieldU(kShowWorkOriginField) != 0 ? 1 : 0) {}
+CPickWnd::CPickWnd()
+    : m_bShowGridCellDebug(guiGetParamFieldU(kShowGridCellField) != 0 ? 1 : 0),
+      m_bShowCellListDebug(guiGetParamFieldU(kShowCellListField) != 0 ? 1 : 0),
+      m_bShowTileDebug(guiGetParamFieldU(kShowTileField) != 0 ? 1 : 0),
+      m_bShowWorkOrigin(guiGetParamFieldU(kShowWorkOriginField) != 0 ? 1 : 0)
+{
+}
 
 const TxMessageMap* CPickWnd::GetThisMessageMap()
 {
@@ -175,6 +229,7 @@ int CPickWnd::OnCreate(LPCREATESTRUCT)
     m_standardPoint = guiGetStdPoint();
     LoadRelativePick();
     AddBaseGroup();
+    TxSetPointButtonHandler(watchPickedPoint);
     return 0;
 }
 
@@ -186,15 +241,7 @@ void CPickWnd::LoadRelativePick()
     m_relativeOrigin = {pack->dbls[0], pack->dbls[1], pack->dbls[2]};
 }
 
-std::wstring CPickWnd::Number(double value) const
-{
-    std::wstring out;
-    if (const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp()))
-        app->FormatNumber(value, &out, FALSE);
-    else
-        out = TxFormatString(L"%.4lf", value);
-    return out;
-}
+std::wstring CPickWnd::Number(double value) const { return txPointNumberText(value); }
 
 txpos CPickWnd::Display(const txpos& p, bool latheDiameter, const txpos& origin) const
 {
@@ -315,7 +362,10 @@ long CPickWnd::AddPick()
     const std::wstring number = TxFormatString(L"%ld", static_cast<long>(count));
     CMFCPropertyGridProperty* group = NewKeyedGroup(text(kTextElement) + number, kPickGroupElement, index, true);
     AddTextItem(group, text(kTextKind), kindText(kind));
-    AddElementItems(group, *element, origin);
+    if (kind & kKindGeometry)
+        AddGeometryItems(group, *element, guiGetLatheDia() != 0, origin);
+    else
+        AddElementItems(group, *element, origin);
     m_wndGrid.AddProperty(group);
     m_wndGrid.AddProperty(NewKeyedGroup(text(kTextDetail) + number, kPickGroupDetail, index, false));
     m_wndGrid.AddProperty(NewKeyedGroup(text(kTextRelation) + number, kPickGroupRelation, index, false));
@@ -350,6 +400,102 @@ void CPickWnd::AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPack
         AddPointItemById(kTextWorkPoint, group, minus(plain, work));
         if (m_nRelativePickOn)
             AddPointItemById(kTextRelativeWorkPoint, group, minus(minus(plain, m_relativeOrigin), work));
+    }
+    AddDebugItems(group, element.ints[1]);
+}
+
+// The items of a picked line, arc or point: its sub-kind, the work's name when there are
+// several works, then by sub-kind its ends, centre and point as the user works with them,
+// its length or radius, and (with the work-origin switch) the same points in the work's
+// coordinates.
+void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPackParams& element, bool latheDiameter,
+                                const txpos& origin)
+{
+    const int32_t kind = element.ints[0];
+    AddTextItem(group, text(kTextType), subKindText(kind));
+    if ((kind & kKindWork) && workCount() > 1)
+        AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
+    const auto display = [&](int k) { return Display(packPoint(element, k), latheDiameter, origin); };
+    const txpos point = display(0), start = display(2), end = display(3), centre = display(4);
+    const txpos work = m_bShowWorkOrigin ? guiGetWork0p(element.ints[1]) : txpos{};
+    const auto addPoint = [&](UINT label, const txpos& p) {
+        AddPointItemById(label, group, p);
+        if (label == kTextPoint && m_nRelativePickOn)
+            AddPointItemById(kTextRelativePoint, group, minus(p, m_relativeOrigin));
+    };
+    const auto addWorkPoints = [&](std::initializer_list<std::pair<UINT, txpos>> points) {
+        if (!m_bShowWorkOrigin)
+            return;
+        for (const auto& [label, p] : points)
+            AddPointItemById(label, group, minus(p, work));
+        AddPointItemById(kTextWorkPoint, group, minus(point, work));
+        if (m_nRelativePickOn)
+            AddPointItemById(kTextRelativeWorkPoint, group, minus(minus(point, m_relativeOrigin), work));
+    };
+    const txpos fromStart = minus(packPoint(element, 4), packPoint(element, 2));
+    if (kind & (kSubArc | kSubCircle)) {
+        const bool arc = (kind & kSubArc) != 0;
+        if (arc) {
+            addPoint(kTextStartPoint, start);
+            addPoint(kTextEndPoint, end);
+        }
+        addPoint(kTextCentre, centre);
+        addPoint(kTextPoint, point);
+        AddPointItemById(kTextRadius, group, &element.dbls[1], nullptr, nullptr);
+        AddPointItemById(kTextCentreOffset, group, fromStart);
+        if (arc)
+            addWorkPoints({{kTextWorkStart, start}, {kTextWorkEnd, end}, {kTextWorkCentre, centre}});
+        else
+            addWorkPoints({{kTextWorkCentre, centre}});
+    } else if (kind & kSubCentre) {
+        addPoint(kTextPoint, point);
+    } else {
+        addPoint(kTextStartPoint, start);
+        addPoint(kTextEndPoint, end);
+        addPoint(kTextPoint, point);
+        AddPointItemById(kTextLength, group, &element.dbls[0], nullptr, nullptr);
+        AddPointItemById(kTextDifference, group, minus(packPoint(element, 3), packPoint(element, 2)));
+        addWorkPoints({{kTextWorkStart, start}, {kTextWorkEnd, end}});
+    }
+}
+
+// The diagnostic items the start-up switches ask for: the grid cell, the grid cell's span
+// list and the tile under the pick.
+void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
+{
+    if (m_bShowGridCellDebug) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetPickDebug3(pack.get());
+        const long height = pack->ints[3];
+        AddTextItem(group, L"z", TxFormatString(L"%x", static_cast<unsigned>(pack->ints[2])));
+        AddTextItem(group, L"z", TxFormatString(L"%x(%ld)", static_cast<unsigned>(height), height));
+        AddTextItem(group, L"ccolor", TxFormatString(L"%x", static_cast<unsigned>(uint16_t(pack->flags[0]))));
+        AddTextItem(group, L"wcolor", TxFormatString(L"%x", static_cast<unsigned>(uint16_t(pack->flags[1]))));
+        AddTextItem(group, L"xy", TxFormatString(L"%ld, %ld", long{pack->ints[0]}, long{pack->ints[1]}));
+    }
+    if (m_bShowCellListDebug) {
+        const long count = guiGetPickCntDebug5();
+        for (long i = 0; i < count; ++i) {
+            auto pack = std::make_unique<tagGUIPackParams>();
+            guiGetPickDebug5(i, pack.get());
+            if (i == 0) {
+                AddTextItem(group, L"Count", TxFormatString(L"%ld", count));
+                AddTextItem(group, L"xy", TxFormatString(L"%ld, %ld", long{pack->ints[0]}, long{pack->ints[1]}));
+                AddTextItem(group, L"nz5", TxFormatString(L"%ld", long{pack->ints[3]}));
+            }
+            constexpr std::pair<const wchar_t*, int> kEntryValues[] = {{L"z", 2},  {L"Zr", 4}, {L"Zg", 5},
+                                                                       {L"Cr", 6}, {L"Cg", 7}, {L"Cw", 8}};
+            for (const auto& [label, k] : kEntryValues)
+                AddTextItem(group, label, TxFormatString(L"%x [%ld]", static_cast<unsigned>(pack->ints[k]), i));
+        }
+    }
+    if (m_bShowTileDebug) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetPickDebugB(work, pack.get());
+        const long tile = pack->ints[2];
+        AddTextItem(group, L"TileX", TxFormatString(L"%ld", long{pack->ints[0]}));
+        AddTextItem(group, L"TileY", TxFormatString(L"%ld", long{pack->ints[1]}));
+        AddTextItem(group, L"TileNo", TxFormatString(L"%ld [%x]", tile, static_cast<unsigned>(tile)));
     }
 }
 

@@ -59,6 +59,9 @@ public:
     void FitWidth();
 
     const CTxPropertyGridCtrl& Grid() const { return m_wndGrid; }
+    // The button of the shown row's item pressed (a start or end point joins the watched
+    // points); false when the row's item has none.
+    bool ClickButtonOfRow(size_t row) { return m_wndGrid.ClickButtonOfRow(row); }
     const txpos& StandardPoint() const { return m_standardPoint; }
     void SetStandardPoint(const txpos& point) { m_standardPoint = point; }
     void RemoveAllGroups();
@@ -74,6 +77,9 @@ private:
     txpos Plain(const txpos& p, const txpos& origin) const;
     CMFCPropertyGridProperty* NewKeyedGroup(const std::wstring& name, DWORD_PTR data, long index, bool shown);
     void AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPackParams& element, const txpos& origin);
+    void AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPackParams& element, bool latheDiameter,
+                          const txpos& origin);
+    void AddDebugItems(CMFCPropertyGridProperty* group, long work);
     void AddDistanceGroups(const tagGUIPackParams& first, const tagGUIPackParams& newest, long index);
     LastPoint AddDetailItems(CMFCPropertyGridProperty* group, long index, int32_t kind, const int16_t flags[6],
                              const int32_t numbers[3], const double values[11], const txpos points[8],
@@ -85,6 +91,11 @@ private:
     int m_nRelativePickOn = 0;
     txpos m_relativeOrigin{0, 0, 0};
     txpos m_standardPoint{0, 0, 0};
+    // Start-up switches: the grid cell, its span list and the tile under a pick; the
+    // points in the work's coordinates.
+    int16_t m_bShowGridCellDebug = 0;
+    int16_t m_bShowCellListDebug = 0;
+    int16_t m_bShowTileDebug = 0;
     int16_t m_bShowWorkOrigin = 0;
     int m_nElementNumber = 0; // elements shown since the sequence began
 };

@@ -194,6 +194,7 @@ BOOL CTxshellApp::StartUp()
             runTwo = (env.SystemFlags() & CEnvFile::kSystemRunTwo) != 0;
             m_dwEnvFlags = env.EnvFlags();
             m_bHideVersion = env.HideVersion();
+            m_lVmSaveFlags = env.VmSaveFlags();
             TakeAddInSettings(env);
         } else {
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");

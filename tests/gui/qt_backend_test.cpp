@@ -2,6 +2,9 @@
 #include "gui/qt_session.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -19,6 +22,8 @@
 #include "mfc/file_dialog.h"
 #include "mfc/string_table.h"
 #include "mfc/win_app.h"
+#include "mfc/property_grid.h"
+#include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 
@@ -266,6 +271,46 @@ TEST_F(QtModal, TheSaveDialogsDefaultExtensionBelongsToThePreselectedFilter)
         EXPECT_EQ(dialog.GetPathName(), folder.file(c.result)) << c.chosenFilter;
         EXPECT_EQ(dialog.m_nFilterIndex, c.chosenFilter);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A property grid shown as a dock: a row the user activates is reported by its index in the
+// grid's rows, so the frame can press that item's button.
+TEST_F(QtTest, AnActivatedGridRowIsReportedByItsRow)
+{
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.CreateHandle());
+    CMFCPropertyGridCtrl grid;
+    auto* group = new CMFCPropertyGridProperty(L"Pick 1");
+    group->AddSubItem(new CMFCPropertyGridProperty(L"Kind", L"Work", L""));
+    group->AddSubItem(new CTxPropertyGridProperty(L"Start point", L"1, 2, 3", 1, 2, 3));
+    grid.AddProperty(group);
+    std::vector<size_t> activated;
+    TxFrameLayout layout;
+    layout.gridPanes.push_back({L"Pick", &grid, [] { return true; }, [&](size_t row) { activated.push_back(row); }});
+    auto peer = qt_->CreateFramePeer(frame, layout);
+    ASSERT_NE(peer, nullptr);
+    peer->Refresh();
+    auto* qtPeer = static_cast<TxQtFramePeer*>(peer.get());
+    QTreeWidget* tree = nullptr;
+    for (QDockWidget* dock : qtPeer->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle() == QStringLiteral("Pick"))
+            tree = qobject_cast<QTreeWidget*>(dock->widget());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* start = tree->topLevelItem(0)->child(1);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->text(0), QStringLiteral("Start point"));
+    emit tree->itemActivated(start, 1);
+    emit tree->itemActivated(tree->topLevelItem(0), 0);
+    EXPECT_EQ(activated, (std::vector<size_t>{2, 0}));
+    EXPECT_TRUE(grid.ShownProperty(2)->HasButton());
+    EXPECT_FALSE(grid.ShownProperty(1)->HasButton());
+    peer.reset();
+    frame.DestroyWindow();
 }
 
 } // namespace

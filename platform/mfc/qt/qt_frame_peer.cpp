@@ -106,6 +106,10 @@ void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
     tree->setHeaderLabels({txToQt(pane.grid->HeaderTitle(0)), txToQt(pane.grid->HeaderTitle(1))});
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dock->setWidget(tree);
+    if (pane.activated)
+        QObject::connect(tree, &QTreeWidget::itemActivated, tree, [activated = pane.activated](QTreeWidgetItem* item) {
+            activated(item->data(0, Qt::UserRole).toULongLong());
+        });
     m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();
     m_gridDocks.push_back({pane, dock, tree, {}});
@@ -136,6 +140,7 @@ void TxQtFramePeer::RefreshGridDock(GridDock& dock)
                                      : new QTreeWidgetItem(parents.back(), columns);
         if (row.group)
             item->setFirstColumnSpanned(true);
+        item->setData(0, Qt::UserRole, static_cast<qulonglong>(&row - dock.shown.data()));
         parents.push_back(item);
     }
     dock.tree->expandAll();

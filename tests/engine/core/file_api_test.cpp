@@ -10,6 +10,7 @@
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
 #include "motion/motion_record_buffer.h"
+#include "ncdata/nc_run_text.h"
 #include "session/file_api.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST_F(FileApiTest, SavingOverTheOpenedProgramIsRefusedWhenTheSettingSaysSo)
     EXPECT_EQ(guiGetMessage(0)->cause->code, kNcDataProtected);
 
     // A copy leaves the program path and the modified flag as they were, saved or not.
-    fileApi().ncModified = 1;
+    ncRunTextModified() = 1;
     guiFileSetSaveFlag(1);
     guiFileSaveNc(0, L"/elsewhere/copy.nc");
     wchar_t out[260];
@@ -152,7 +153,7 @@ TEST_F(FileApiTest, SavedProgramGoesToTheNewPath)
 {
     const std::wstring program = writeFile("G01 X1\nG01 X2\n");
     ASSERT_EQ(guiFileOpenNc(0, 0, program.c_str()), 0);
-    fileApi().ncModified = 1;
+    ncRunTextModified() = 1;
     const std::wstring target = tempFolder_ + L"saved.nc";
     files_.push_back(target);
     ASSERT_EQ(guiFileSaveNc(0, target.c_str()), 0);

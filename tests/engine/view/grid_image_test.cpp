@@ -14,6 +14,7 @@
 #include "gridstock/grid_path_pick.h"
 #include "gui_measure.h"
 #include "gui_pick.h"
+#include "gui_pick_debug.h"
 #include "gui_work.h"
 #include "motion/motion_state.h"
 #include "sl_view.h"
@@ -249,6 +250,46 @@ TEST_P(GridMeasureTest, ASideFaceIsPickedOnTheSideTheViewShows)
             ++measured;
         }
     EXPECT_GT(measured, 0) << "no plane looks at either wall from the pocket";
+}
+
+// The picked cell as the pick pane's diagnostic groups read it: the 3-axis grid's cell with
+// its height, the 5-axis grid's span list of the cell; each grid answers only its own call.
+TEST_P(GridMeasureTest, ThePickedCellIsReadForDiagnosis)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_GE(topPlane(), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    tagGUIPackParams none{};
+    EXPECT_EQ(GetParam() == kModeGrid3Axis ? guiGetPickDebug3(&none) : guiGetPickCntDebug5(), GetParam() == kModeGrid3Axis ? -1 : 0)
+        << "nothing picked yet";
+    ASSERT_TRUE(pickAt({45, 40, 24}));
+    long work = -1, tile[2] = {};
+    ASSERT_EQ(guiGetPickTxView(view_, &work, tile, nullptr), 0);
+    const GridStock& g = grdModel();
+    const double floorUnits = (24 - g.minz) * g.hs;
+    tagGUIPackParams p{};
+    if (GetParam() == kModeGrid3Axis) {
+        ASSERT_EQ(guiGetPickDebug3(&p), 0);
+        EXPECT_EQ(p.ints[0], tile[0]);
+        EXPECT_EQ(p.ints[1], tile[1]);
+        EXPECT_NEAR(p.ints[3], floorUnits, 2);
+        EXPECT_EQ(p.ints[3], p.ints[2] & kGridHeightBits);
+        EXPECT_EQ(p.flags[2], p.flags[0] & 0x1F);
+        EXPECT_EQ(guiGetPickCntDebug5(), 0) << "no span list in a 3-axis grid";
+    } else {
+        const long count = guiGetPickCntDebug5();
+        ASSERT_GE(count, 1);
+        ASSERT_EQ(guiGetPickDebug5(count - 1, &p), 0);
+        EXPECT_EQ(p.ints[0], tile[0]);
+        EXPECT_EQ(p.ints[1], tile[1]);
+        EXPECT_EQ(p.ints[3], tile[0] + tile[1] * g.rowLength + 1);
+        EXPECT_NEAR(p.ints[4], floorUnits, 2) << "the highest span's top is the floor";
+        EXPECT_LT(p.ints[5], p.ints[4]);
+        EXPECT_EQ(p.flags[0], p.ints[6] >> 8);
+        EXPECT_EQ(p.flags[1], p.ints[6] & 0x1F);
+        EXPECT_EQ(guiGetPickDebug5(count, &p), -1) << "past the last span";
+        EXPECT_EQ(guiGetPickDebug3(&p), -1) << "no height cell in a 5-axis grid";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GridMeasureTest, ::testing::Values(kModeGrid3Axis, kModeGridMultiAxis),

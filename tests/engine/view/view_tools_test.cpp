@@ -6,6 +6,9 @@
 #include "engine/core/engine_fixture.h"
 #include "engine/work/work_fixture.h"
 #include "gui_measure.h"
+#include "gui_pick_debug.h"
+#include "sl_bass.h"
+#include "work/tile_stock.h"
 #include "gui_vm.h"
 #include "motion/vm_link.h"
 #include "sl_facets.h"
@@ -243,6 +246,37 @@ TEST_F(ViewToolsTest, TheRulerIsDrawnOverTheStock)
 }
 
 // Seen from above, the pocket's floor of the cut job (24 above the stock's bottom).
+// The tile a pick found on the tile stock, as the pick pane's tile diagnosis reads it: the
+// view's tile, numbered from 1 along the rows: a point to the right in the same row is as
+// many numbers on as it is columns.
+TEST_F(ViewToolsTest, ThePickedTileIsReadForDiagnosis)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 0), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    tagGUIPackParams p{};
+    EXPECT_EQ(guiGetPickDebugB(3, &p), -1) << "no stock in that unit";
+    EXPECT_EQ(guiGetPickDebugB(0, nullptr), -1);
+    const double step = slGetBassTileSize(wrkTileBassOf(0));
+    long numbers[2] = {}, columns[2] = {}, rows[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const std::array<int, 2> at = shownAt(view, txpos{45 + 4 * k * step, 40, 24});
+        ASSERT_EQ(guiPickTxView(view, 0x10000, at[0], at[1]), 1);
+        long work = -1, tile[2] = {};
+        ASSERT_EQ(guiGetPickTxView(view, &work, tile, nullptr), 0);
+        ASSERT_EQ(guiGetPickDebugB(work, &p), 0);
+        EXPECT_EQ(p.ints[0], tile[0]);
+        EXPECT_EQ(p.ints[1], tile[1]);
+        numbers[k] = p.ints[2], columns[k] = p.ints[0], rows[k] = p.ints[1];
+    }
+    EXPECT_GE(numbers[0], 1);
+    ASSERT_EQ(rows[1], rows[0]);
+    EXPECT_GE(columns[1] - columns[0], 3);
+    EXPECT_EQ(numbers[1] - numbers[0], columns[1] - columns[0]);
+}
+
 TEST_F(ViewToolsTest, ThicknessFromAboveAtThePocketFloor)
 {
     const long view = openView();

@@ -2,12 +2,18 @@
 // frame's title and the simulation option switches' rules, on the headless back-end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/app_strings.h"
 #include "app/last_state.h"
 #include "app/tx_file_dialog.h"
+#include "app/vm_err_check.h"
 #include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_vm.h"
+#include "nc_data.h"
 #include "mfc/file_dialog.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
@@ -279,6 +285,7 @@ struct ShownDialog {
     bool open;
     int kind;
     int selection;
+    std::wstring initialPath;
 };
 
 // The machine definition, tool, NC, stock and index-head commands through their dialogs,
@@ -295,7 +302,7 @@ protected:
             kTxFileDialogTemplate,
             [this](CDialogEx& dialog) {
                 auto& files = static_cast<CTxFileDialog&>(dialog);
-                shown_.push_back({files.m_bOpen, files.m_nKind, files.m_nSelection});
+                shown_.push_back({files.m_bOpen, files.m_nKind, files.m_nSelection, files.m_strInitialPath});
                 if (answers_.empty())
                     return IDCANCEL;
                 files.m_paths = {answers_.front()};
@@ -407,6 +414,139 @@ TEST_F(DocumentCommands, ChangedToolAndIndexHeadDataAreOfferedForSavingFirst)
             EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(c.chosen.front()))));
         }
     }
+}
+
+// The machine model through its commands: opened from its file dialog, then, once changed,
+// offered for saving before another replaces it or the program closes; Yes saves it through
+// the save dialog, which starts from the model's file in the current form.
+TEST_F(DocumentCommands, AChangedMachineModelIsOfferedForSavingBeforeItIsReplaced)
+{
+    copyExampleFiles(job_, {"mill3.msf"});
+    int checksShown = 0;
+    boxes_.AddResponder(
+        IDD_VM_ERR_CHECK, [&](CDialogEx&) { return ++checksShown, IDOK; }, TxResponderLife::Standing);
+    boxes_.answers[IDS_VM_SAVE_CURRENT_FORMAT] = IDNO;
+    command(ID_FILE_OPEN_MACHINE_MODEL, {job_.file(L"mill3.msf")});
+    EXPECT_EQ(checksShown, 0) << "the example model passes its check";
+    EXPECT_TRUE(boxes_.shown.empty()) << "a model of the current form is not offered for converting";
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].open);
+    EXPECT_EQ(shown_[0].kind, 7);
+    ASSERT_TRUE(frame_.m_bVmLoaded);
+    EXPECT_NE(frame_.m_dwSimOptions & 0x800000, 0u) << "the run moves the model";
+    EXPECT_EQ(guiGetVmErrListCount(0), 0) << "the check's list is emptied once shown";
+    EXPECT_EQ(std::count(boxes_.shown.begin(), boxes_.shown.end(), IDS_SAVE_CHANGED_VM), 0)
+        << "an unchanged model is not offered";
+
+    const struct {
+        UINT command; // 0: closing the program
+        int answer;
+        std::vector<const wchar_t*> chosen;
+        std::vector<bool> dialogsOpen;
+    } cases[] = {
+        {ID_FILE_OPEN_MACHINE_MODEL, IDCANCEL, {}, {}},
+        {0, IDCANCEL, {}, {}},
+        {ID_FILE_OPEN_MACHINE_MODEL, IDYES, {L"saved.msfx", L"mill3.msf"}, {false, true}},
+        {0, IDNO, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " answered " << c.answer);
+        ASSERT_GT(guiAddVmComp(2), 0); // a change
+        ASSERT_EQ(guiCheckVmModified(), 1);
+        boxes_.answers[IDS_SAVE_CHANGED_VM] = c.answer;
+        boxes_.shown.clear();
+        std::vector<std::wstring> paths;
+        for (const wchar_t* name : c.chosen)
+            paths.push_back(job_.file(name));
+        if (c.command) {
+            command(c.command, paths);
+        } else {
+            shown_.clear();
+            EXPECT_EQ(frame_.QuerySaveAll(), c.answer);
+        }
+        EXPECT_EQ(std::count(boxes_.shown.begin(), boxes_.shown.end(), IDS_SAVE_CHANGED_VM), 1);
+        std::vector<bool> opened;
+        for (const ShownDialog& dialog : shown_)
+            opened.push_back(dialog.open);
+        EXPECT_EQ(opened, c.dialogsOpen);
+        if (c.answer == IDYES) {
+            EXPECT_TRUE(std::filesystem::exists(platToUtf8(job_.file(L"saved.msfx"))));
+            EXPECT_EQ(shown_.at(0).initialPath, job_.file(L"mill3.msfx")) << "the model's file in the current form";
+        }
+        EXPECT_TRUE(frame_.m_bVmLoaded);
+    }
+
+    // a model whose axis moves nothing, saved and opened again: its check is shown
+    tagGUIVmMoveAxisComp member{};
+    ASSERT_EQ(guiGetMoveAxisComp(0, &member, 0), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member.component), 0);
+    command(ID_FILE_SAVE_MACHINE_MODEL, {job_.file(L"broken.msfx")});
+    boxes_.answers[IDS_SAVE_CHANGED_VM] = IDNO;
+    command(ID_FILE_OPEN_MACHINE_MODEL, {job_.file(L"broken.msfx")});
+    EXPECT_EQ(checksShown, 1);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0);
+}
+
+// An NC program edited in the engine's program store (as the NC panes edit it) differs from
+// its file: closing asks whether to save it, Yes writes it over its file, and the NC
+// commands save it under another name or close it.
+TEST_F(DocumentCommands, AnEditedNcProgramIsOfferedForSavingAndTheNcCommandsSaveAndCloseIt)
+{
+    command(ID_FILE_OPEN_NC, {job_.file(L"job.nc")});
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.Initialize();
+    ASSERT_EQ(store.InsertData(0, -1), 0);
+    ASSERT_EQ(store.Load(0, 0, job_.file(L"job.nc").c_str(), 0, 0), 0);
+    store.SetBreakPoint(0, 0, 1, 1);
+    EXPECT_EQ(guiIsFileModifyNc(0), 0) << "a stop mark is no change of the text";
+    const auto fileText = [&](const wchar_t* name) {
+        std::ifstream in(platToUtf8(job_.file(name)), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string original = fileText(L"job.nc");
+
+    const struct {
+        int answer, result;
+        bool written;
+    } cases[] = {{IDCANCEL, IDCANCEL, false}, {IDNO, IDYES, false}, {IDYES, IDYES, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_EQ(store.SetLineText(0, 0, 0, L"(EDITED)"), 1);
+        ASSERT_EQ(guiIsFileModifyNc(0), 1);
+        boxes_.answers[IDS_SAVE_CHANGED_NC] = c.answer;
+        boxes_.shown.clear();
+        boxes_.texts.clear();
+        shown_.clear();
+        EXPECT_EQ(frame_.QuerySaveAll(), c.result);
+        ASSERT_EQ(boxes_.shown, std::vector<UINT>{IDS_SAVE_CHANGED_NC});
+        EXPECT_EQ(boxes_.texts[0], TxshellString(IDS_SAVE_CHANGED_NC) + L"(CH : 1)");
+        EXPECT_TRUE(shown_.empty()) << "the program's own file needs no dialog";
+        EXPECT_EQ(fileText(L"job.nc") != original, c.written);
+        EXPECT_EQ(guiIsFileModifyNc(0), c.written ? 0 : 1);
+    }
+    EXPECT_EQ(fileText(L"job.nc").rfind("(EDITED)", 0), 0u) << fileText(L"job.nc");
+
+    // the save command with its save-as switch: the dialog names the file
+    frame_.m_nNcSaveArg = 1;
+    command(ID_FILE_SAVE_NC, {job_.file(L"renamed.nc")});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_FALSE(shown_[0].open);
+    EXPECT_EQ(shown_[0].kind, 5);
+    EXPECT_EQ(fileText(L"renamed.nc"), fileText(L"job.nc"));
+    EXPECT_EQ(watched(kWatchedNcProgram), job_.file(L"renamed.nc"));
+
+    // closing a changed program asks first; No closes it unsaved
+    ASSERT_EQ(store.SetLineText(0, 0, 0, L"(AGAIN)"), 1);
+    boxes_.answers[IDS_SAVE_CHANGED_NC] = IDCANCEL;
+    command(ID_FILE_CLOSE_NC, {});
+    EXPECT_EQ(guiIsFileModifyNc(0), 1) << "Cancel keeps the program";
+    EXPECT_EQ(watched(kWatchedNcProgram), job_.file(L"renamed.nc"));
+    boxes_.answers[IDS_SAVE_CHANGED_NC] = IDNO;
+    command(ID_FILE_CLOSE_NC, {});
+    EXPECT_EQ(guiIsFileModifyNc(0), 0);
+    EXPECT_EQ(watched(kWatchedNcProgram), L"");
+    EXPECT_EQ(fileText(L"renamed.nc").find("(AGAIN)"), std::string::npos);
+    store.Initialize();
 }
 
 } // namespace

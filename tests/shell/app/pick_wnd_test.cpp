@@ -18,6 +18,12 @@
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "view/pick_list.h"
+#include "core/engine_state.h"
+#include "sl_bass_pick.h"
+#include "tx_format.h"
+#include "work/tile_stock.h"
+#include "work/work_units.h"
+#include "gui_work.h"
 
 namespace {
 
@@ -206,6 +212,107 @@ TEST_F(PickPane, APickWithoutAMoveSaysSoAndThePaneNeverNarrows)
     EXPECT_EQ(groupRows(L"Detail 1"), (Rows{group(L"Detail 1"), item(1, L"Detail", L"No move found")}));
     pane_.ResetPicks();
     EXPECT_EQ(pane_.GetClientWidth(), wide) << "shorter values never narrow it";
+}
+
+// A line or an arc of a revolved profile picked as a form: its ends, centre and point as the
+// user works with them (X doubled on a lathe, less the standard point), its length or
+// radius, and with the work-origin switch the same points in the work's coordinates.
+TEST_F(PickPane, APickedFormShowsItsEndsCentreAndSizeAsTheUserWorksWithThem)
+{
+    mchDef().machine.latheMode = 1;
+    guiSetStdPoint({1, 0, 0});
+    engStartup().flags[41] = 1; // the work-origin items
+    CPickWnd pane;
+    ASSERT_TRUE(pane.Create(L"Pick", nullptr, kPickPaneId));
+    engStartup().flags[41] = 0;
+    ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
+    ASSERT_EQ(wrkCreateUnit(2), 0);
+    ASSERT_EQ(guiSetWUDParamsWJ(2, 1, txpos{5, 6, 7}, 0), 0);
+    PickElement arc;
+    arc.kind = kPickKindArcForm;
+    arc.ref = 2;
+    arc.start = {10, 0, -5}, arc.end = {12, 0, -8}, arc.centre = {10, 0, -8}, arc.point = {11, 0, -6};
+    arc.values[0] = 3.6056, arc.values[1] = 3;
+    pickListState().elements.push_back(arc);
+    EXPECT_EQ(pane.AddPick(), kPickKindArcForm);
+    const Rows first = [&] {
+        Rows all = pane.Grid().Rows(), part;
+        bool in = false;
+        for (const TxPropertyRow& r : all) {
+            if (r.group && r.depth == 0)
+                in = r.name == L"Pick 1";
+            if (in)
+                part.push_back(r);
+        }
+        return part;
+    }();
+    const Rows expected{group(L"Pick 1"),
+                        item(1, L"Kind", L"Work"),
+                        item(1, L"Type", L"Arc"),
+                        item(1, L"Start point", L"19.0000, 0.0000, -5.0000"),
+                        item(1, L"End point", L"23.0000, 0.0000, -8.0000"),
+                        item(1, L"Centre", L"19.0000, 0.0000, -8.0000"),
+                        item(1, L"Point", L"21.0000, 0.0000, -6.0000"),
+                        item(1, L"Radius", L"3.0000"),
+                        item(1, L"Centre less start", L"0.0000, 0.0000, -3.0000"),
+                        item(1, L"Start point (work)", L"14.0000, -6.0000, -12.0000"),
+                        item(1, L"End point (work)", L"18.0000, -6.0000, -15.0000"),
+                        item(1, L"Centre (work)", L"14.0000, -6.0000, -15.0000"),
+                        item(1, L"Point (work)", L"16.0000, -6.0000, -13.0000")};
+    EXPECT_EQ(first, expected) << shown(first);
+
+    // a line: its length and the ends' difference instead of a centre
+    PickElement line = arc;
+    line.kind = kPickKindLineForm;
+    line.values[0] = 2.5;
+    pickListState().elements.push_back(line);
+    pane.AddPick();
+    Rows second;
+    bool in = false;
+    for (const TxPropertyRow& r : pane.Grid().Rows()) {
+        if (r.group && r.depth == 0)
+            in = r.name == L"Pick 2";
+        if (in)
+            second.push_back(r);
+    }
+    ASSERT_GE(second.size(), 8u) << shown(second);
+    EXPECT_EQ(second[2], item(1, L"Type", L"Line"));
+    EXPECT_EQ(second[5], item(1, L"Point", L"21.0000, 0.0000, -6.0000"));
+    EXPECT_EQ(second[6], item(1, L"Length", L"2.5000"));
+    EXPECT_EQ(second[7], item(1, L"Difference", L"2.0000, 0.0000, -3.0000"));
+}
+
+// The diagnostic switches add what lies under a stock pick: the tile of the work's tile
+// stock, and the grid cell and its span list (empty here: the job's stock is a tile stock).
+TEST_F(PickPane, TheDiagnosticSwitchesAddTheTileUnderAStockPick)
+{
+    SLbass* stock = wrkTileBassOf(0);
+    ASSERT_NE(stock, nullptr);
+    long column = 0, row = 0, tile = 0;
+    slBassDebugPickedTile(stock, column, row, tile);
+    for (int flag : {32, 33, 55})
+        engStartup().flags[flag] = 1;
+    CPickWnd pane;
+    ASSERT_TRUE(pane.Create(L"Pick", nullptr, kPickPaneId));
+    for (int flag : {32, 33, 55})
+        engStartup().flags[flag] = 0;
+    ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
+    pickListState().elements.push_back(stockPoint({10, 20, 30}, 0));
+    pane.AddPick();
+    Rows diagnosis;
+    for (const TxPropertyRow& r : pane.Grid().Rows())
+        if (r.depth == 1 && (r.name == L"z" || r.name == L"xy" || r.name == L"ccolor" || r.name == L"wcolor" ||
+                             r.name.rfind(L"Tile", 0) == 0 || r.name == L"Count"))
+            diagnosis.push_back(r);
+    const Rows expected{item(1, L"z", L"0"),
+                        item(1, L"z", L"0(0)"),
+                        item(1, L"ccolor", L"0"),
+                        item(1, L"wcolor", L"0"),
+                        item(1, L"xy", L"0, 0"),
+                        item(1, L"TileX", TxFormatString(L"%ld", column).c_str()),
+                        item(1, L"TileY", TxFormatString(L"%ld", row).c_str()),
+                        item(1, L"TileNo", TxFormatString(L"%ld [%lx]", tile, tile).c_str())};
+    EXPECT_EQ(diagnosis, expected) << shown(pane.Grid().Rows());
 }
 
 } // namespace

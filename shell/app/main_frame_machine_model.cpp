@@ -1,0 +1,194 @@
+// The main frame's machine model: opening and saving it through the file dialogs, keeping
+// the views' machine display in step, and asking before a changed model is dropped.
+#include "app/main_frame.h"
+
+#include "app/app_strings.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "app/vm_err_check.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_tools.h"
+#include "gui_view.h"
+#include "gui_vm.h"
+#include "gui_work.h"
+
+namespace {
+
+constexpr int kKindMachineModel = 7;
+constexpr int kNoDefaultSlot = -1;
+constexpr DWORD kSimOptionMachineModel = 0x800000;
+constexpr size_t kMessageChars = 256;
+
+tagGUIPackParams machineModelPath(const std::wstring& path)
+{
+    tagGUIPackParams block{};
+    block.ints[0] = kKindMachineModel;
+    const size_t n = std::min(path.size(), static_cast<size_t>(kGuiPathChars - 1));
+    path.copy(block.paths[0], n);
+    block.paths[0][n] = 0;
+    return block;
+}
+
+// The engine forgets the remembered machine-model file.
+void forgetMachineModelPath() { guiSetPathName(machineModelPath(L"")); }
+
+std::wstring rememberedMachineModelPath()
+{
+    tagGUIPackParams query{};
+    query.ints[0] = kKindMachineModel;
+    if (guiGetPathName(&query) != 0)
+        return {};
+    query.paths[0][kGuiPathChars - 1] = 0;
+    return query.paths[0];
+}
+
+} // namespace
+
+void CMainFrame::OnFileOpenMachineModel()
+{
+    if (DocumentCommandsBusy() || QuerySaveMachineModel() == IDCANCEL)
+        return;
+    CTxFileDialog dialog(TRUE, this, kKindMachineModel, 0, FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() == IDOK)
+        OpenMachineModel(dialog.GetPathName());
+}
+
+void CMainFrame::OnFileSaveMachineModel()
+{
+    if (!DocumentCommandsBusy())
+        SaveMachineModelAs();
+}
+
+void CMainFrame::OnUpdateFileOpenMachineModel(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    const bool free = ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0;
+    cmdUI->Enable(free && !app.m_dwBatchMode && app.m_dwEdition != 0 && app.m_dwEdition != kEditionBrenmo &&
+                  (cmdUI->m_nID == ID_FILE_OPEN_MACHINE_MODEL || m_bVmLoaded));
+}
+
+void CMainFrame::OpenMachineModel(const std::wstring& path)
+{
+    UnloadMachineModel();
+    LoadMachineModelFile(path);
+    if (!App().m_dwBatchMode) {
+        if (guiGetErrorCount() > 0)
+            App().ShowErrorList();
+    } else if (m_wndMessage.IsCreated()) {
+        m_wndMessage.UpdateMessages();
+    }
+    RedrawViews();
+    ShowMachineModelCheck();
+}
+
+long CMainFrame::LoadMachineModelFile(const std::wstring& path)
+{
+    bool olderFormat = false;
+    if (!path.empty()) {
+        const long version = guiCheckMsfFileVer(path.c_str());
+        if (version < 0) {
+            forgetMachineModelPath();
+            return version;
+        }
+        olderFormat = version >= 1;
+    }
+    if (guiVmLoad(path.empty() ? nullptr : path.c_str()) < 0) {
+        forgetMachineModelPath();
+        App().ShowErrorList();
+    } else {
+        m_bVmLoaded = TRUE;
+        m_dwSimOptions |= kSimOptionMachineModel;
+        UpdateSimOptions(kSimOptionMachineModel);
+        if (olderFormat)
+            OfferSavingInCurrentFormat();
+        ShowMachineInActiveView();
+        if (!path.empty())
+            guiVmErrCheck();
+    }
+    for (long unit = 0; unit < guiGetTUDCnt(); ++unit)
+        guiInitStationVm(unit, 0);
+    for (long unit = 0; unit < guiGetWUDCnt(); ++unit)
+        guiVmAttachWJ(unit);
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+    return 0;
+}
+
+void CMainFrame::OfferSavingInCurrentFormat()
+{
+    const std::wstring older = TxshellString(IDS_VM_OLDER_FORMAT);
+    guiSetMessageStr(older.substr(0, kMessageChars - 1).c_str());
+    const std::wstring text = older + L"\n" + TxshellString(IDS_VM_SAVE_CURRENT_FORMAT);
+    if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONINFORMATION, IDS_VM_SAVE_CURRENT_FORMAT) == IDYES)
+        SaveMachineModelAs();
+}
+
+void CMainFrame::ShowMachineInActiveView()
+{
+    CTxshellView* view = View();
+    if (!view || view->m_lViewNo < 0)
+        return;
+    view->SetShade(true);
+    view->m_lDispFlags |= kDispMachine;
+    guiSetVmShowMode(view->m_lViewNo, view->m_lDispFlags);
+    view->UpdateShadeState();
+    guiZoomKeyTxView(view->m_lViewNo, 0);
+    view->UpdateShadeState();
+}
+
+long CMainFrame::SaveMachineModelAs()
+{
+    const std::wstring remembered = rememberedMachineModelPath();
+    CTxFileDialog dialog(FALSE, this, kKindMachineModel, 0, FALSE, kNoDefaultSlot);
+    if (!remembered.empty())
+        dialog.SetInitialPath(txPathWithExtension(remembered, L"msfx", false).c_str());
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    const std::wstring path = dialog.GetPathName();
+    const long result = guiVmSave(path.c_str(), App().m_lVmSaveFlags);
+    if (result != 0) {
+        App().ShowErrorList();
+        return result;
+    }
+    const tagGUIPackParams saved = machineModelPath(path);
+    guiSetDirName(saved);
+    guiSetPathName(saved);
+    return 0;
+}
+
+void CMainFrame::ShowMachineModelCheck()
+{
+    if (!m_bVmLoaded || guiGetVmErrListCount(0) <= 0)
+        return;
+    CVmErrCheck dialog;
+    dialog.DoModal();
+    guiClearVmErrList();
+}
+
+long CMainFrame::UnloadMachineModel()
+{
+    if (!m_bVmLoaded)
+        return 0;
+    const long result = guiVmUnload();
+    for (const auto& view : m_views) {
+        view->m_lDispFlags &= ~kDispMachine;
+        if (view->m_lViewNo >= 0)
+            guiSetVmShowMode(view->m_lViewNo, view->m_lDispFlags);
+    }
+    m_bVmLoaded = FALSE;
+    return result;
+}
+
+int CMainFrame::QuerySaveMachineModel()
+{
+    if (!m_bVmLoaded || guiCheckVmModified() != 1)
+        return IDYES;
+    const int answer = AfxMessageBox(TxshellString(IDS_SAVE_CHANGED_VM).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                     IDS_SAVE_CHANGED_VM);
+    if (answer == IDYES && SaveMachineModelAs() < 0)
+        App().ShowErrorList();
+    return answer;
+}

@@ -1,0 +1,180 @@
+// The point dialog and the relative-coordinate dialog.
+#include "app/point_dialogs.h"
+
+#include <cwchar>
+#include <memory>
+
+#include "app/txshell_app.h"
+#include "gui_pick_reference.h"
+#include "mfc/string_table.h"
+#include "tx_format.h"
+
+namespace {
+
+constexpr UINT kTextSetPointCaption = 609, kTextRelativeCoordCaption = 322;
+
+constexpr TxStringEntry kPointDialogStrings[] = {
+    {kTextSetPointCaption, L"Point"},
+    {kTextRelativeCoordCaption, L"Relative coordinates"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kPointDialogStrings), true);
+
+double numberOf(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
+
+} // namespace
+
+std::wstring txPointNumberText(double value, bool plain)
+{
+    const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    if (!app)
+        return TxFormatString(L"%.4lf", value);
+    if (plain)
+        return TxFormatString(app->m_strNumberFormat.c_str(), value);
+    std::wstring out;
+    app->FormatNumber(value, &out, FALSE);
+    return out;
+}
+
+// ---- CSetPoint ------------------------------------------------------------------------
+
+CSetPoint::CSetPoint(CWnd*) : TxDynamic<CSetPoint, CDialogEx, "CSetPoint">(IDD_SET_POINT)
+{
+    AfxLoadString(kTextSetPointCaption, m_strCaption);
+}
+
+std::wstring& CSetPoint::EditText(UINT id)
+{
+    const UINT index = id - IDC_POINT_X;
+    return m_strEdit[index < 3 ? index : 0];
+}
+
+BOOL CSetPoint::OnInitDialog()
+{
+    EditText(IDC_POINT_X) = txPointNumberText(m_pt.x);
+    EditText(IDC_POINT_Y) = txPointNumberText(m_pt.y);
+    EditText(IDC_POINT_Z) = txPointNumberText(m_pt.z);
+    return TRUE;
+}
+
+void CSetPoint::OnOK()
+{
+    m_pt = {numberOf(EditText(IDC_POINT_X)), numberOf(EditText(IDC_POINT_Y)), numberOf(EditText(IDC_POINT_Z))};
+    EndDialog(IDOK);
+}
+
+// ---- CRelativeCoord -------------------------------------------------------------------
+
+CRelativeCoord::CRelativeCoord(CWnd*) : TxDynamic<CRelativeCoord, CDialogEx, "CRelativeCoord">(IDD_RELATIVE_COORD) {}
+
+CRelativeCoord::Control& CRelativeCoord::Item(UINT id)
+{
+    switch (id) {
+    case kOn: return m_on;
+    case kKindZero: return m_kindZero;
+    case kKindOther: return m_kindOther;
+    case kKindTwo: return m_kindTwo;
+    case kMarkX:
+    case kMarkX + 1:
+    case kMarkX + 2: return m_marks[id - kMarkX];
+    case IDC_POINT_X:
+    case IDC_POINT_Y:
+    case IDC_POINT_Z: return m_edits[id - IDC_POINT_X];
+    case kFillFromPick: return m_fills[0];
+    case kFillFromCurrent: return m_fills[1];
+    case kFillZero: return m_fills[2];
+    default: return m_unknown = Control{};
+    }
+}
+
+long CRelativeCoord::SelectedKind() const
+{
+    if (m_kindZero.checked)
+        return 0;
+    return m_kindTwo.checked ? 2 : 1;
+}
+
+BOOL CRelativeCoord::OnInitDialog()
+{
+    auto pack = std::make_unique<tagGUIPackParams>();
+    guiGetRelativePick(pack.get());
+    m_on.checked = pack->ints[0] == 1;
+    const long kind = pack->ints[1];
+    m_kindZero.checked = kind == 0;
+    m_kindOther.checked = kind != 0;
+    m_kindTwo.checked = kind == 2;
+    for (int axis = 0; axis < 3; ++axis)
+        m_edits[axis].text = txPointNumberText(pack->dbls[axis], true);
+    EnableControls(m_on.checked);
+    return TRUE;
+}
+
+void CRelativeCoord::EnableControls(bool on)
+{
+    for (Control* c : {&m_fills[0], &m_fills[1], &m_fills[2], &m_marks[0], &m_marks[1], &m_marks[2], &m_kindZero,
+                       &m_kindOther, &m_edits[0], &m_edits[1], &m_edits[2]})
+        c->enabled = on;
+    m_kindTwo.enabled = on && m_kindOther.checked;
+    for (int axis = 0; axis < 3; ++axis) {
+        m_edits[axis].readOnly = true;
+        m_marks[axis].checked = false;
+    }
+}
+
+void CRelativeCoord::SetCheckedAxes(const txpos& point)
+{
+    const double values[3] = {point.x, point.y, point.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!m_marks[axis].checked)
+            continue;
+        m_edits[axis].text = txPointNumberText(values[axis], true);
+        m_marks[axis].checked = false;
+        m_edits[axis].readOnly = true;
+    }
+}
+
+void CRelativeCoord::Click(UINT id)
+{
+    if (!Item(id).enabled && id != kOn)
+        return;
+    switch (id) {
+    case kOn:
+        m_on.checked = !m_on.checked;
+        EnableControls(m_on.checked);
+        break;
+    case kKindZero:
+    case kKindOther:
+        m_kindZero.checked = id == kKindZero;
+        m_kindOther.checked = id == kKindOther;
+        m_kindTwo.enabled = m_kindOther.checked;
+        break;
+    case kKindTwo: m_kindTwo.checked = !m_kindTwo.checked; break;
+    case kMarkX:
+    case kMarkX + 1:
+    case kMarkX + 2:
+        m_marks[id - kMarkX].checked = !m_marks[id - kMarkX].checked;
+        m_edits[id - kMarkX].readOnly = !m_marks[id - kMarkX].checked;
+        break;
+    case kFillFromPick: {
+        txpos picked{};
+        if (guiStdPickGetPick(&picked) == 0) {
+            const txpos standard = guiGetStdPoint();
+            SetCheckedAxes({picked.x - standard.x, picked.y - standard.y, picked.z - standard.z});
+        }
+        break;
+    }
+    case kFillFromCurrent: SetCheckedAxes(guiStdPickGetCur(SelectedKind())); break;
+    case kFillZero: SetCheckedAxes({0, 0, 0}); break;
+    default: break;
+    }
+}
+
+void CRelativeCoord::OnOK()
+{
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->ints[0] = m_on.checked ? 1 : 0;
+    pack->ints[1] = SelectedKind();
+    for (int axis = 0; axis < 3; ++axis)
+        pack->dbls[axis] = numberOf(m_edits[axis].text);
+    guiSetRelativePick(pack.get());
+    EndDialog(IDOK);
+}

@@ -1,0 +1,71 @@
+// Two small modal dialogs of the pick tools: CSetPoint edits one point (the standard
+// point of the pick pane among others); CRelativeCoord switches the relative pick display
+// and sets its base. Their controls are kept as state a responder (or a toolkit form)
+// reads and fills; the buttons are the handlers below.
+#pragma once
+#include <string>
+
+#include "gui_types.h"
+#include "mfc/modal_host.h"
+
+constexpr UINT IDD_SET_POINT = 609;
+constexpr UINT IDD_RELATIVE_COORD = 322;
+// Edits of x, y and z in both dialogs.
+constexpr UINT IDC_POINT_X = 1022, IDC_POINT_Y = 1023, IDC_POINT_Z = 1024;
+
+// A number as the program shows coordinates (its number format, zeros kept); plain: the
+// format alone, without turning a tiny negative into 0.
+std::wstring txPointNumberText(double value, bool plain = false);
+
+class CSetPoint : public TxDynamic<CSetPoint, CDialogEx, "CSetPoint"> {
+public:
+    // The caller's window is not the dialog's parent.
+    explicit CSetPoint(CWnd* caller = nullptr);
+
+    BOOL OnInitDialog() override;
+    // The three edits read as numbers (text that is not a number reads 0).
+    void OnOK() override;
+
+    std::wstring& EditText(UINT id);
+
+    txpos m_pt{0, 0, 0};
+    std::wstring m_strCaption;
+
+private:
+    std::wstring m_strEdit[3];
+};
+
+class CRelativeCoord : public TxDynamic<CRelativeCoord, CDialogEx, "CRelativeCoord"> {
+public:
+    // Control ids: the display switch, the two base kinds, the third kind with the second,
+    // the take-over marks of x, y and z, and the three fill buttons.
+    static constexpr UINT kOn = 1076, kKindZero = 1081, kKindOther = 1082, kKindTwo = 2109, kMarkX = 1077,
+                          kFillFromPick = 1083, kFillFromCurrent = 1085, kFillZero = 1086;
+
+    explicit CRelativeCoord(CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    // The display switch, the kind and the three edits to the engine.
+    void OnOK() override;
+
+    // A click on a check box or radio button (its state turned as the click turns it) or a
+    // press of a fill button.
+    void Click(UINT id);
+    void EnableControls(bool on);
+    // Each marked axis takes its value; its mark is cleared and its edit made read-only.
+    void SetCheckedAxes(const txpos& point);
+
+    struct Control {
+        bool checked = false;
+        bool enabled = true;
+        bool readOnly = false;
+        std::wstring text;
+    };
+    Control& Item(UINT id);
+    long SelectedKind() const;
+
+private:
+    static constexpr UINT kEdits[3] = {IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z};
+    Control m_on, m_kindZero, m_kindOther, m_kindTwo, m_marks[3], m_edits[3], m_fills[3];
+    Control m_unknown;
+};
