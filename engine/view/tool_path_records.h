@@ -17,6 +17,8 @@ struct ToolPathRecord {
 
 // Notes the step the path has just kept as made by the block (ibn, textPosition).
 void viewNoteToolPathStep(int32_t ibn, int32_t textPosition);
+// The same for count steps kept in a row.
+void viewNoteToolPathSteps(int32_t ibn, int32_t textPosition, size_t count);
 // Empties the records and the highlight: the path restarts.
 void viewResetToolPathRecords();
 const std::vector<ToolPathRecord>& viewToolPathRecords();
