@@ -271,7 +271,7 @@ bool innerStepsNeeded(const ArcStepping& a)
 }
 
 // The step list after count more steps like the last one: each step that meets a full list
-// empties it first, so only the steps after the last emptying stay.
+// empties it first, so only the steps after the last emptying stay (kept as a span).
 void recordSkippedSteps(StepState& s, const ArcStepping& a, int32_t from, int32_t count, int type, int pathClass,
                         bool reducedType)
 {
@@ -286,8 +286,11 @@ void recordSkippedSteps(StepState& s, const ArcStepping& a, int32_t from, int32_
         s.steps.clear();
         kept = (n - (full - before) - 1) % full + 1;
     }
-    for (size_t i = n - kept; i < n; ++i)
-        recordStep(s, motArcStepPoint(a, from + static_cast<int32_t>(i)), type, pathClass, reducedType);
+    if (reducedType)
+        typeByte = 0;
+    s.steps.pushArcSpan(a, from + static_cast<int32_t>(n - kept), static_cast<int32_t>(kept), typeByte, colour);
+    s.lastTypeByte = typeByte;
+    s.lastColour = colour;
 }
 
 } // namespace
