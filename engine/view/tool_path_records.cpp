@@ -3,7 +3,7 @@
 namespace {
 
 struct Records {
-    std::vector<ToolPathRecord> runs;
+    std::deque<ToolPathRecord> runs; // one a block: grows in chunks instead of doubling
     size_t steps = 0;
     std::vector<size_t> highlighted; // record indices, ascending
 };
@@ -35,7 +35,7 @@ void viewNoteToolPathSteps(int32_t ibn, int32_t textPosition, size_t count)
 
 void viewResetToolPathRecords() { records() = {}; }
 
-const std::vector<ToolPathRecord>& viewToolPathRecords() { return records().runs; }
+const std::deque<ToolPathRecord>& viewToolPathRecords() { return records().runs; }
 
 long HighlightToolPathByIBN(long ibn)
 {
