@@ -3,6 +3,7 @@
 // set-up keywords.
 #include "handlers/axis_paths.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/modal_state.h"
@@ -272,6 +273,14 @@ void ncAxisFollowCheck(const double* current, const double* target, int count)
     for (int k = 0; k < std::min(count, kAxisCount); ++k)
         if (followCheckAxis(static_cast<size_t>(k), current[k], target[k]))
             return;
+}
+
+bool ncAxisFollowWatching()
+{
+    const AxisValues& v = ncAxisValues();
+    if (v.moveWarningGiven)
+        return false;
+    return std::any_of(v.records.begin(), v.records.end(), [](const auto& r) { return (r.warnOnMove & 1) != 0; });
 }
 
 void ncResetAxisValues()

@@ -38,6 +38,8 @@ AxisValues& ncAxisValues();
 // Axes 0 to count - 1 moving from current to target: the first move of 0.001 or more of a
 // clamped axis in a run is reported (the move still happens).
 void ncAxisFollowCheck(const double* current, const double* target, int count);
+// Whether the follow check could still report a clamped axis this run.
+bool ncAxisFollowWatching();
 
 // Lookups; an index is the axis number minus 1.
 int ncAxisCount();

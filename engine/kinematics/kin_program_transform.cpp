@@ -2,6 +2,7 @@
 #include "kinematics/kin_program_transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "kinematics/kin_type_parts.h"
 #include "kinematics/kin_types.h"
@@ -177,10 +178,41 @@ void kinBuildPathRotationMatrices()
         times(times(inverse(r.scaleMatrix), inverse(r.mirrorMatrix)), inverse(r.coordRotation));
 }
 
-KinM4 kinProgramFrame()
+namespace {
+
+// Every move asks for the frame several times while the three transforms stay put: the
+// product of the same matrices (bit for bit) is the same, so the last one is kept, with its
+// inverse once asked for.
+struct FrameProduct {
+    KinM4 table{}, program{}, slant{}, frame{}, inverse{};
+    bool made = false, inverted = false;
+};
+
+FrameProduct& currentFrame()
 {
+    thread_local FrameProduct last;
     const KinPathRecord& r = kinCurrentRecord();
-    return times(times(r.tableTransform, r.programTransform), r.slantFrame);
+    const auto same = [](const KinM4& a, const KinM4& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; };
+    if (!last.made || !same(r.tableTransform, last.table) || !same(r.programTransform, last.program) ||
+        !same(r.slantFrame, last.slant)) {
+        last = {r.tableTransform, r.programTransform, r.slantFrame,
+                times(times(r.tableTransform, r.programTransform), r.slantFrame), {}, true, false};
+    }
+    return last;
+}
+
+} // namespace
+
+KinM4 kinProgramFrame() { return currentFrame().frame; }
+
+KinM4 kinProgramFrameInverse()
+{
+    FrameProduct& f = currentFrame();
+    if (!f.inverted) {
+        f.inverse = inverse(f.frame);
+        f.inverted = true;
+    }
+    return f.inverse;
 }
 
 void kinSetMirrorAxis(const double* block)

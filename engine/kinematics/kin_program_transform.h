@@ -11,6 +11,8 @@ void kinBuildPathRotationMatrices();
 // The program's transforms of the current path as one matrix: the plain slant frame first,
 // then the program transform (rotation, mirror, scaling), then the spatial rotation.
 KinM4 kinProgramFrame();
+// Its inverse.
+KinM4 kinProgramFrameInverse();
 void kinSetMirrorAxis(const double* block);
 void kinSetScaling(const double* block);
 void kinRotaryMotionTransform(const double* block);

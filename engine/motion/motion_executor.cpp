@@ -94,7 +94,7 @@ void executeArc(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
     const KinM4 frame = kinProgramFrame();
-    const txpos recordStart = kinApplyPoint(kinM4x4Inverse(frame), minus(m.start, frameOrigin()));
+    const txpos recordStart = kinApplyPoint(kinProgramFrameInverse(), minus(m.start, frameOrigin()));
     txpos recordEnd = recordStart, recordCentre = recordStart;
     coord(recordEnd, ax.first) = mofReadValue();
     coord(recordEnd, ax.second) = mofReadValue();

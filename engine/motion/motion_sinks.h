@@ -18,6 +18,11 @@ struct MotionSinks {
     void (*recordHole)(const txpos& start, const txpos& end) = nullptr;
     // The tool reached a step point of a run (the 3D views follow it).
     void (*toolView)(const txpos& point, int stepType) = nullptr;
+    // Steps from .. from + count - 1 of the arc in execution in one go, each like the step
+    // handed to toolView just before; false (nothing taken) when they must come one by one.
+    bool (*toolViewSteps)(int32_t from, int32_t count, int stepType) = nullptr;
+    // Whether a check above motion (the jigs, a clamped axis) must see every step of a run.
+    bool (*stepsWatched)() = nullptr;
     // The tool's outline at a step point (x, y) for the tool-path display.
     void (*toolCircle)(double x, double y) = nullptr;
     // The tool and holder against the jigs and chucks over a step; the hits reported.

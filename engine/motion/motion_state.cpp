@@ -38,3 +38,41 @@ StepState& motStepState()
     static StepState state;
     return state;
 }
+
+void StepList::pushArcSpan(const ArcStepping& a, int32_t from, int32_t count, uint8_t typeByte, uint8_t colour)
+{
+    if (count <= 0)
+        return;
+    makeSpan();
+    span_ = {a, from, count, typeByte, colour};
+}
+
+void StepList::clear()
+{
+    head_.clear();
+    tail_.clear();
+    span_.count = 0;
+}
+
+void StepList::makeSpan() const
+{
+    if (span_.count == 0)
+        return;
+    for (int32_t i = 0; i < span_.count; ++i)
+        head_.push_back({motArcStepPoint(span_.stepping, span_.from + i), span_.typeByte, span_.colour});
+    head_.insert(head_.end(), tail_.begin(), tail_.end());
+    tail_.clear();
+    span_.count = 0;
+}
+
+StepEntry& StepList::back()
+{
+    makeSpan();
+    return head_.back();
+}
+
+const std::vector<StepEntry>& StepList::entries() const
+{
+    makeSpan();
+    return head_;
+}

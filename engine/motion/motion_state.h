@@ -2,9 +2,11 @@
 // the per-path executor fields, the run totals and the step state the interpolators share.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "motion/arc_stepping.h"
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
@@ -78,6 +80,34 @@ struct StepEntry {
     uint8_t typeByte = 0, colour = 0;
 };
 
+// The current record's steps. Steps of an arc taken in one go are kept as a span of the
+// arc's stepping and made when the list is read, so a long arc costs no point it is not
+// asked for.
+class StepList {
+public:
+    void push_back(const StepEntry& e) { (span_.count > 0 ? tail_ : head_).push_back(e); }
+    void pushArcSpan(const ArcStepping& a, int32_t from, int32_t count, uint8_t typeByte, uint8_t colour);
+    void clear();
+    size_t size() const { return head_.size() + static_cast<size_t>(span_.count) + tail_.size(); }
+    bool empty() const { return size() == 0; }
+    StepEntry& back();
+    // The steps in order, the span made.
+    const std::vector<StepEntry>& entries() const;
+    operator const std::vector<StepEntry>&() const { return entries(); }
+    std::vector<StepEntry>::const_iterator begin() const { return entries().begin(); }
+    std::vector<StepEntry>::const_iterator end() const { return entries().end(); }
+
+private:
+    struct Span {
+        ArcStepping stepping;
+        int32_t from = 0, count = 0;
+        uint8_t typeByte = 0, colour = 0;
+    };
+    void makeSpan() const;
+    mutable std::vector<StepEntry> head_, tail_; // before and after the span
+    mutable Span span_;
+};
+
 struct RunTotals {
     double rapidLength = 0.0, rapidTime = 0.0;
     double cutLength = 0.0, cutLength2 = 0.0, cutTime = 0.0;
@@ -96,7 +126,7 @@ struct StepState {
     bool rotaryMove = false;
     bool newRecord = true;       // only steps of a freshly put record cut
     bool suppressUpdates = false;
-    std::vector<StepEntry> steps; // the current record's steps
+    StepList steps; // the current record's steps
     uint8_t lastTypeByte = 0, lastColour = 0;
     tagMinMax3 box{999999.999999, 999999.999999, 999999.999999, -999999.999999, -999999.999999, -999999.999999};
     bool pendingStartSet = false;

@@ -3,8 +3,11 @@
 // record still cuts and draws every step.
 #include "motion/step_update.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <vector>
 
 #include "core/engine_state.h"
 #include "core/modal_state.h"
@@ -188,7 +191,138 @@ void computeAxisTargets(const txpos& stepPoint, bool onTables)
         axisValuesSetTarget(values[i], axisIndexOfReference(refs[i]));
 }
 
+// An arc's steps k in [from, to] that may hold its extreme coordinates: the two ends (the
+// normal moves linearly) and, about every angle where the arc turns through an axis
+// direction, the nearest steps with two to each side. Step values nearer to an extreme
+// than two steps differ from it by far more than their rounding, so no other step can
+// hold a smaller or larger coordinate.
+std::vector<int32_t> extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to)
+{
+    std::vector<int32_t> ks{from, to};
+    const double perStep = a.direction * a.stepAngle;
+    const double quarter = std::numbers::pi / 2;
+    const double lo = a.startAngle + perStep * from, hi = a.startAngle + perStep * to;
+    const double first = std::floor(std::min(lo, hi) / quarter) - 1, last = std::ceil(std::max(lo, hi) / quarter) + 1;
+    for (double q = first; q <= last; ++q) {
+        const double k = std::floor((q * quarter - a.startAngle) / perStep);
+        for (double d = -2; d <= 3; ++d)
+            if (k + d >= from && k + d <= to)
+                ks.push_back(static_cast<int32_t>(k + d));
+    }
+    std::sort(ks.begin(), ks.end());
+    ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
+    return ks;
+}
+
+// Whether the axis targets of every point in the box stay inside the stroke limits of
+// X, Y and Z by more than the rounding of the inverse chain, and the marks of an axis
+// reported over its stroke already keep it quiet anyway.
+bool boxInsideStrokes(const tagMinMax3& b)
+{
+    const PathMotion& path = motPathMotion();
+    const KinPathRecord& r = kinCurrentRecord();
+    // the tables stand still through an arc: where they carry the origin is one shift
+    const txpos shift = stepOnTables() ? tableShiftOfOrigin() : txpos{0, 0, 0};
+    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (int corner = 0; corner < 8; ++corner) {
+        txpos p{(corner & 1 ? b.maxx : b.minx) + path.toolOffsetVector.x,
+                (corner & 2 ? b.maxy : b.miny) + path.toolOffsetVector.y,
+                (corner & 4 ? b.maxz : b.minz) + path.toolOffsetVector.z};
+        const txpos o = r.transformFlag ? path.frameOrigin : txpos{0, 0, 0};
+        const txpos m = kinApplyPoint(r.inverseMatrix, {p.x - o.x, p.y - o.y, p.z - o.z});
+        const double v[3] = {m.x + o.x + shift.x, m.y + o.y + shift.y, m.z + o.z + shift.z};
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], v[i]);
+            hi[i] = std::max(hi[i], v[i]);
+        }
+    }
+    const int32_t refs[3] = {kRefX, kRefY, kRefZ};
+    for (int i = 0; i < 3; ++i) {
+        const int axis = axisIndexOfReference(refs[i]);
+        if (axis < 0 || axisOverTravelMarks()[static_cast<size_t>(axis)])
+            continue;
+        const double margin = 1e-6 + 1e-12 * std::max(std::fabs(lo[i]), std::fabs(hi[i]));
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]) || axisBeyondStroke(axis, lo[i] - margin) ||
+            axisBeyondStroke(axis, hi[i] + margin))
+            return false;
+    }
+    return true;
+}
+
+// Whether a run needs an arc's inner steps one by one: to cut, to check the jigs, the
+// machine model or a clamped axis, to draw, or to replay; and the closed forms here hold
+// only for an arc of (all but) constant radius whose steps are not too fine to tell apart.
+bool innerStepsNeeded(const ArcStepping& a)
+{
+    const RunState& run = runState();
+    const MotionSinks& sinks = motSinks();
+    if ((run.runKind != kRunContinuous && run.runKind != kRunSingleBlock) || run.cuttingRun)
+        return true;
+    if (mofHolePickReplay().running || mofReplayingAllPaths() || motStepState().suppressUpdates)
+        return true;
+    // a radius that grows by far less per step than the steps' spacing turns the extremes
+    // by far less than a step (the radius's rounding between two given ends)
+    const bool nearlyRound = std::fabs(a.growPerRadian) <= 1e-6 * a.startRadius * a.stepAngle;
+    if (!nearlyRound || !(a.stepAngle >= 1e-6) || vmModelNumber() >= 0)
+        return true;
+    if (sinks.stepsWatched ? sinks.stepsWatched() : sinks.axisFollowCheck || sinks.checkToolAgainstJigs)
+        return true;
+    return sinks.toolView && !sinks.toolViewSteps;
+}
+
+// The step list after count more steps like the last one: each step that meets a full list
+// empties it first, so only the steps after the last emptying stay (kept as a span).
+void recordSkippedSteps(StepState& s, const ArcStepping& a, int32_t from, int32_t count, int type, int pathClass,
+                        bool reducedType)
+{
+    uint8_t typeByte = 0, colour = 0;
+    if (!stepBytes(type, pathClass, typeByte, colour))
+        return;
+    const size_t full = static_cast<size_t>(std::max(2, engState().lookAheadStackSize)) - 1;
+    const auto n = static_cast<size_t>(count);
+    const size_t before = std::min(full, s.steps.size());
+    size_t kept = n;
+    if (before + n > full) {
+        s.steps.clear();
+        kept = (n - (full - before) - 1) % full + 1;
+    }
+    if (reducedType)
+        typeByte = 0;
+    s.steps.pushArcSpan(a, from + static_cast<int32_t>(n - kept), static_cast<int32_t>(kept), typeByte, colour);
+    s.lastTypeByte = typeByte;
+    s.lastColour = colour;
+}
+
 } // namespace
+
+bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepType, int pathClass)
+{
+    const int32_t count = to - from + 1;
+    if (count <= 0 || innerStepsNeeded(a))
+        return false;
+    const bool reducedType = stepType >= 100;
+    const int type = reducedType ? stepType - 100 : stepType;
+    tagMinMax3 reach{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    const std::vector<int32_t> candidates = extremeStepCandidates(a, from, to);
+    std::vector<txpos> extremes;
+    extremes.reserve(candidates.size());
+    for (const int32_t k : candidates) {
+        extremes.push_back(motArcStepPoint(a, k));
+        extendBox(reach, extremes.back());
+    }
+    // the step after them checks its stroke moved from the step before them
+    extendBox(reach, motArcStepPoint(a, to + 1));
+    if (!boxInsideStrokes(reach))
+        return false;
+    const auto view = motSinks().toolViewSteps;
+    if (motSinks().toolView && !view(from, count, type))
+        return false;
+    StepState& s = motStepState();
+    recordSkippedSteps(s, a, from, count, type, pathClass, reducedType);
+    for (const txpos& p : extremes)
+        updateBox(s, p, type);
+    return true;
+}
 
 txpos motOnWorkAtLastStep(const txpos& machine)
 {

@@ -170,6 +170,8 @@ int engineGlobalInit()
     return engAllocWorkBuffers() ? kStartupOk : kEngFailed;
 }
 
+bool stepsWatched() { return vmJigCheckWatching() || ncAxisFollowWatching(); }
+
 } // namespace
 
 void engConnectMotionSinks()
@@ -180,6 +182,7 @@ void engConnectMotionSinks()
     motSinks().setCurrentAttachment = toolSetPathAttachment;
     motSinks().turnAttachment = toolTurnPathAttachment;
     motSinks().axisFollowCheck = ncAxisFollowCheck;
+    motSinks().stepsWatched = stepsWatched;
     motSinks().segmentDistance = optSegmentDistance;
     motSinks().segmentBoundary = optSegmentBoundary;
     motSinks().revolutionSteps = loadRevolutionSteps;

@@ -229,6 +229,8 @@ void reportHit(long code, const WorkItem& item)
 
 } // namespace
 
+bool vmJigCheckWatching() { return checkOn(); }
+
 long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
 {
     if (!checkOn())

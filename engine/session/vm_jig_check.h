@@ -13,3 +13,5 @@ constexpr long kLocationJigCheck = 49;
 // Checks the step from start to end (tool tip, machine coordinates) while the jig collision
 // setting is on; the number of hits reported for the step.
 long vmCheckToolAgainstJigs(const txpos& start, const txpos& end);
+// Whether the jig and chuck check is on for this run's steps.
+bool vmJigCheckWatching();

@@ -209,6 +209,22 @@ void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool start
         p.entries.push_back({step.arc, look, arcStep, 1});
 }
 
+bool viewExtendToolPathArc(int32_t from, int32_t count)
+{
+    ToolPath& p = path();
+    if (p.entries.empty() || p.arcs.empty())
+        return false;
+    PathEntry& e = p.entries.back();
+    const ArcStepMade& made = motLastArcStep();
+    const bool arcRun = e.firstStep > 0 && e.arc == static_cast<int32_t>(p.arcs.size() - 1) &&
+                        p.newestArcSerial == made.serial && e.firstStep + static_cast<int32_t>(e.count) == from;
+    if (!arcRun || count <= 0)
+        return false;
+    e.count += static_cast<uint32_t>(count);
+    p.steps += static_cast<size_t>(count);
+    return true;
+}
+
 void viewForEachToolPathBlock(const std::function<void(const ToolPathBlock&)>& visit)
 {
     const ToolPath& p = path();

@@ -53,6 +53,9 @@ void viewResetToolPath();
 // made is the arc stepping's last made step when the step may be it.
 void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc = nullptr, bool startsArc = false,
                           const ArcStepMade* made = nullptr);
+// Steps from .. from + count - 1 of the newest arc, each looking like the step kept last,
+// which must be that arc's step from - 1: false, nothing kept, when it is not.
+bool viewExtendToolPathArc(int32_t from, int32_t count);
 // The path's arc moves, in the order their first steps came. An arc handed out carries no
 // serial: that tells only the stepping in execution from the last one.
 size_t viewToolPathArcCount();

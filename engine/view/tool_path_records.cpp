@@ -3,7 +3,7 @@
 namespace {
 
 struct Records {
-    std::vector<ToolPathRecord> runs;
+    std::deque<ToolPathRecord> runs; // one a block: grows in chunks instead of doubling
     size_t steps = 0;
     std::vector<size_t> highlighted; // record indices, ascending
 };
@@ -16,24 +16,26 @@ Records& records()
 
 } // namespace
 
-void viewNoteToolPathStep(int32_t ibn, int32_t textPosition)
+void viewNoteToolPathStep(int32_t ibn, int32_t textPosition) { viewNoteToolPathSteps(ibn, textPosition, 1); }
+
+void viewNoteToolPathSteps(int32_t ibn, int32_t textPosition, size_t count)
 {
     Records& r = records();
     if (!r.runs.empty()) {
         ToolPathRecord& last = r.runs.back();
         if (last.ibn == ibn && last.textPosition == textPosition && last.firstStep + last.steps == r.steps) {
-            ++last.steps;
-            ++r.steps;
+            last.steps += count;
+            r.steps += count;
             return;
         }
     }
-    r.runs.push_back({ibn, textPosition, r.steps, 1});
-    ++r.steps;
+    r.runs.push_back({ibn, textPosition, r.steps, count});
+    r.steps += count;
 }
 
 void viewResetToolPathRecords() { records() = {}; }
 
-const std::vector<ToolPathRecord>& viewToolPathRecords() { return records().runs; }
+const std::deque<ToolPathRecord>& viewToolPathRecords() { return records().runs; }
 
 long HighlightToolPathByIBN(long ibn)
 {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -17,9 +18,11 @@ struct ToolPathRecord {
 
 // Notes the step the path has just kept as made by the block (ibn, textPosition).
 void viewNoteToolPathStep(int32_t ibn, int32_t textPosition);
+// The same for count steps kept in a row.
+void viewNoteToolPathSteps(int32_t ibn, int32_t textPosition, size_t count);
 // Empties the records and the highlight: the path restarts.
 void viewResetToolPathRecords();
-const std::vector<ToolPathRecord>& viewToolPathRecords();
+const std::deque<ToolPathRecord>& viewToolPathRecords();
 
 // Highlights every record of the block; 1 when it has any (the highlight before is dropped),
 // else 0 with the highlight unchanged.

@@ -154,6 +154,22 @@ void followTool(const txpos& point, int stepType)
             viewRedrawReleasingLock(number, kViewDrawTileMode);
 }
 
+// An arc's steps from .. from + count - 1 in one go, like the step followed just before
+// them: nothing is drawn on the way, so only a run no view redraws during takes them so.
+bool followToolSteps(int32_t from, int32_t count, int stepType)
+{
+    const int32_t kind = runState().runKind;
+    if (motSinks().toolView != followTool || mofReplayingAllPaths() ||
+        ((kind == kRunContinuous || kind == kRunSingleBlock) && anyRedrawnViewOpen(kind)))
+        return false;
+    if (stepType != kCuttingStepType && stepType != kRapidStepType)
+        return true;
+    if (!viewExtendToolPathArc(from, count))
+        return false;
+    viewNoteToolPathSteps(runState().blockIndex, prgCurrentBlockOffset(), static_cast<size_t>(count));
+    return true;
+}
+
 } // namespace
 
 void viewConnectMotion()
@@ -161,6 +177,7 @@ void viewConnectMotion()
     viewResetToolPath();
     viewResetToolPathRecords();
     motSinks().toolView = followTool;
+    motSinks().toolViewSteps = followToolSteps;
     motSinks().toolCircle = viewAddToolCircle;
 }
 
