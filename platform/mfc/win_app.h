@@ -50,8 +50,10 @@ public:
     std::wstring m_registryKey;
     std::wstring m_profileName;
 
-private:
+    // "<key>\<profile name>\<section>", where the profile functions keep a section.
     std::wstring SectionPath(const wchar_t* section) const;
+
+private:
 
     std::unique_ptr<CTxSettingsStore> m_store;
 };
@@ -61,6 +63,13 @@ class CWinAppEx : public TxDynamic<CWinAppEx, CWinApp, "CWinAppEx"> {
 public:
     using TxDynamic::TxDynamic;
 };
+
+// The settings store of the application, or a default one without an application.
+CTxSettingsStore& TxLayoutStore();
+// The key of a control's stored layout: the profile path when given, else the application's
+// path of the section ("<key>\<profile name>\<section>\"), then the name and the id, and
+// the index in hexadecimal unless it is -1.
+std::wstring TxLayoutKey(const wchar_t* profile, const wchar_t* section, const wchar_t* name, long id, int index);
 
 // The application object, or null before it is constructed and after it is destroyed.
 CWinApp* AfxGetApp();

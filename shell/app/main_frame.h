@@ -13,10 +13,10 @@
 #include "app/busy_flags.h"
 #include "app/message_wnd.h"
 #include "app/pick_wnd.h"
-#include "mfc/dockable_toolbar.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "mfc/status_bar.h"
+#include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 
@@ -339,14 +339,14 @@ public:
     int16_t m_nToolDataModified = 0;
     BOOL m_bIndexHeadsModified = FALSE;
 
-    CMFCStatusBar m_wndStatusBar;
+    CTxStatusBarEx m_wndStatusBar;
     CMessageWnd m_wndMessage;
     CPickWnd m_wndPick;
-    // The toolbars by index; a batch has only the batch toolbar (index 6), the others
-    // come with the interactive window.
+    // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
+    // window all the others.
     static constexpr int kToolBarCount = 13;
     static constexpr int kBatchToolBar = 6;
-    CTxDockableToolBar m_wndToolBar[kToolBarCount];
+    CTxToolBarEx m_wndToolBar[kToolBarCount];
     std::atomic<int16_t>* m_pGuiStopFlag = nullptr;
     DWORD m_dwSimOptions = 0;
     // Degrees of the view's turn commands.
@@ -414,6 +414,14 @@ private:
     bool StopFlagSet() const;
     void ShowPaneProgress(int position);
     void SetPaneText(UINT indicator, const std::wstring& text);
+    // The toolbars and the status bar of the window; false when one cannot be made.
+    bool CreateToolBars();
+    bool CreateStatusBar();
+    // Where the bars' layout is kept: the application's settings section.
+    std::wstring BarStateProfile() const;
+    // The interactive window's bars take their stored layout at start and keep it on close.
+    void LoadBarStates();
+    void SaveBarStates();
     // The remembered project of an interactive start; empty in a batch, when the settings
     // ask for the default project, or when the file holds none.
     std::wstring ReadLastState() const;
