@@ -11,7 +11,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QDockWidget>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -474,6 +477,49 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     ASSERT_TRUE(session_->trigger("S&lower")); // 0 is the slowest: nothing changes
     EXPECT_EQ(slider->value(), 0);
     EXPECT_EQ(engineSpeed(), 0);
+}
+
+// The frame's toolbars are the window's toolbars: those with buttons are shown with their
+// commands (the speed slider in its place), hiding one from the window's menu hides it in
+// the frame's layout too; a click on a clickable status pane reaches the frame as 3034.
+TEST_F(GuiJob, TheToolBarsAndTheStatusPanesAreTheFramesBars)
+{
+    TxQtFramePeer& peer = *session_->peer;
+    QToolBar* standard = peer.ToolBarOf(129);
+    QToolBar* simulation = peer.ToolBarOf(477);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_NE(simulation, nullptr);
+    EXPECT_EQ(standard->windowTitle(), QStringLiteral("Standard"));
+    EXPECT_FALSE(standard->isHidden());
+    EXPECT_TRUE(peer.ToolBarOf(602)->isHidden()) << "a toolbar without buttons is not shown";
+    EXPECT_EQ(peer.ToolBarOf(654), nullptr) << "the batch toolbar is not made";
+    EXPECT_NE(simulation->findChild<QSlider*>(), nullptr);
+    QStringList texts;
+    for (QAction* action : simulation->actions())
+        if (!action->isSeparator() && !action->text().isEmpty())
+            texts << action->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Run")) && texts.contains(QStringLiteral("&Cutting"))) << texts.join(',').toStdString();
+
+    standard->toggleViewAction()->trigger(); // as the window's toolbar menu does
+    EXPECT_FALSE(frame_->m_wndToolBar[0].IsVisible());
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_TRUE(standard->isHidden());
+    standard->toggleViewAction()->trigger();
+    EXPECT_TRUE(frame_->m_wndToolBar[0].IsVisible());
+
+    const QList<QLabel*> panes = peer.Window()->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), frame_->m_wndStatusBar.GetCount());
+    frame_->m_bRecordMessages = true;
+    for (int pane : {3, 6}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(panes[pane]->mapToGlobal(QPoint(2, 2))),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panes[pane], &release);
+    }
+    session_->qt->ProcessEventsFor(50);
+    frame_->m_bRecordMessages = false;
+    EXPECT_EQ(std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_STATUSBAR_CLICK), 1)
+        << "pane 6 only";
+    frame_->m_handledMessages.clear();
 }
 
 // The display toggles from the View menu reach the view's engine display and show their
