@@ -62,6 +62,8 @@ public:
     virtual void Size(int* width, int* height) const = 0;
     // The toolkit's native window id (an X window), for reading its pixels back.
     virtual unsigned long NativeWindow() const = 0;
+    // Makes the view's child window the active one of the client area.
+    virtual void Activate() {}
 };
 
 class TxFramePeer {

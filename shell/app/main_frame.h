@@ -69,6 +69,7 @@ constexpr UINT ID_FILE_SAVE_INDEX_HEADS = 33124;
 constexpr UINT ID_APP_EXIT = 0xE141;
 // Views: a new one, and the nine layouts of 1, 2, 2, 3, 3, 4, 5, 6 and 6 views.
 constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_WINDOW_MANAGER = 131;
 constexpr UINT ID_VIEW_LAYOUT_FIRST = 33098;
 constexpr UINT ID_VIEW_LAYOUT_LAST = 33106;
 constexpr size_t kMaxViews = 6;
@@ -283,6 +284,13 @@ public:
     bool AddView();
     void OnFileNewView();
     void OnUpdateFileNewView(CCmdUI* cmdUI);
+    // The views are the frame's MDI children; the active one is the engine's active view.
+    std::vector<CWnd*> GetMDIChildren() const override;
+    CWnd* MDIGetActive() const override;
+    void MDIActivate(CWnd* child) override;
+    // The window list (131), modal.
+    void OnWindowManager();
+    void OnUpdateWindowManager(CCmdUI* cmdUI);
     // Opens or closes views to the layout's count (never the first) and places them.
     void OnArrangeViews(UINT id);
     // Shading on (32882) or off (32883) in every view.
@@ -431,6 +439,7 @@ private:
 
     std::unique_ptr<TxFramePeer> m_pPeer;
     std::vector<std::unique_ptr<CTxshellView>> m_views;
+    long m_lActiveViewNo = -1;
     int m_nMessageTextCount = -1;
     std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;

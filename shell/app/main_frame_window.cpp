@@ -14,6 +14,7 @@
 #include "gui_pick.h"
 #include "gui_view.h"
 #include "mfc/modal_host.h"
+#include "mfc/windows_manager.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
 #include "tx_format.h"
@@ -95,6 +96,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 90\u00b0", nullptr},
+    {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
 };
 
 // The filter slots of the two project formats; the first field of a slot's text is its
@@ -178,6 +180,7 @@ bool CMainFrame::AddView()
     // kept in the order of the engine's view numbers
     const auto at = std::find_if(m_views.begin(), m_views.end(),
                                  [&](const auto& other) { return other->m_lViewNo > view->m_lViewNo; });
+    m_lActiveViewNo = view->m_lViewNo; // a new view is the engine's active one
     m_views.insert(at, std::move(view));
     return true;
 }
@@ -203,8 +206,50 @@ LRESULT CMainFrame::OnCloseView(WPARAM number, LPARAM)
 {
     std::erase_if(m_views, [number](const auto& view) { return view->m_lViewNo == static_cast<long>(number); });
     if (!m_views.empty())
-        guiSetActiveTxView(m_views.front()->m_lViewNo);
+        MDIActivate(m_views.front().get());
     return 0;
+}
+
+std::vector<CWnd*> CMainFrame::GetMDIChildren() const
+{
+    std::vector<CWnd*> children;
+    for (const auto& view : m_views)
+        children.push_back(view.get());
+    return children;
+}
+
+CWnd* CMainFrame::MDIGetActive() const
+{
+    for (const auto& view : m_views)
+        if (view->m_lViewNo == m_lActiveViewNo)
+            return view.get();
+    return nullptr;
+}
+
+void CMainFrame::MDIActivate(CWnd* child)
+{
+    for (const auto& view : m_views) {
+        if (view.get() != child)
+            continue;
+        guiSetActiveTxView(view->m_lViewNo);
+        m_lActiveViewNo = view->m_lViewNo;
+        if (view->Peer())
+            view->Peer()->Activate();
+    }
+}
+
+void CMainFrame::OnWindowManager()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    CTxWindowsManagerDialog dialog(this, FALSE); // the frame asks for no help button
+    dialog.DoModal();
+}
+
+void CMainFrame::OnUpdateWindowManager(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable((app.UiBusyFlags & 0xFFFF0000) == 0 && (app.UiViewFlags & 0x80000000) == 0 && !app.m_dwBatchMode);
 }
 
 void CMainFrame::DestroyWindowPeer()

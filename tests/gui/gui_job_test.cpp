@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
@@ -39,6 +41,7 @@
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "mfc/win_thread.h"
+#include "mfc/windows_manager.h"
 #include "plat_image.h"
 #include "shell/app/app_env.h"
 #include "support/scratch_folder.h"
@@ -444,6 +447,60 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(frame_->ViewCount(), 1u);
     EXPECT_EQ(children().size(), 1);
     EXPECT_EQ(frame_->View()->m_lViewNo, view());
+    EXPECT_EQ(guiDrawTxView(view()), 0);
+}
+
+// The window list (Window > Windows...) is a modal dialog of the views' titles without a
+// help button: Activate makes the chosen view the active child and the engine's active view,
+// Close window(s) closes the chosen views and lists the rest.
+TEST_F(GuiJob, TheWindowListActivatesAndClosesViews)
+{
+    QMdiArea* client = session_->peer->Client();
+    ASSERT_TRUE(session_->trigger("&New view"));
+    ASSERT_EQ(frame_->ViewCount(), 2u);
+    const auto listShown = [] {
+        QStringList titles;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (auto* list = modal->findChild<QListWidget*>())
+                for (int row = 0; row < list->count(); ++row)
+                    titles << list->item(row)->text();
+        return titles;
+    };
+    const auto helpShown = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* help = modal ? modal->findChild<QPushButton*>(QStringLiteral("help")) : nullptr;
+        return help && !help->isHidden();
+    };
+    QStringList seen;
+    bool help = true;
+    session_->qt->AddResponder(CMFCWindowsManagerDialog::kTemplateId, [&](CDialogEx& dialog) {
+        seen = listShown();
+        help = helpShown();
+        auto& windows = static_cast<CMFCWindowsManagerDialog&>(dialog);
+        windows.Select({0});
+        windows.ActivateSelected();
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Windows..."));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("View: 1"), QStringLiteral("View: 2")}));
+    EXPECT_FALSE(help);
+    EXPECT_EQ(frame_->MDIGetActive(), frame_->View());
+    EXPECT_EQ(client->activeSubWindow(), client->subWindowList(QMdiArea::CreationOrder).front());
+
+    session_->qt->AddResponder(CMFCWindowsManagerDialog::kTemplateId, [&](CDialogEx& dialog) {
+        auto& windows = static_cast<CMFCWindowsManagerDialog&>(dialog);
+        windows.Select({1});
+        windows.CloseSelected();
+        seen.clear();
+        for (const auto& entry : windows.Windows())
+            seen << QString::fromStdWString(entry.title);
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Windows..."));
+    session_->qt->ProcessEventsFor(200);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("View: 1")});
+    EXPECT_EQ(frame_->ViewCount(), 1u);
+    EXPECT_EQ(client->subWindowList().size(), 1);
     EXPECT_EQ(guiDrawTxView(view()), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "mfc/windows_manager.h"
 #include "plat_window_gui.h"
 
 namespace {
@@ -85,6 +86,44 @@ TEST_F(InteractiveFrame, TheAddInAndViewOptionPanesReportClicksAndTheJobTextFits
     EXPECT_EQ(bar.GetPaneWidth(2), 80);
     frame_.SetBatchCountdown(FALSE, 0);
     EXPECT_EQ(bar.GetPaneWidth(1), 0);
+}
+
+// The window list opens modally, without a help button, unless the GUI is busy; in a
+// batch, while a job holds the GUI or while the views are locked it is off.
+TEST_F(InteractiveFrame, TheWindowListOpensModallyWhenTheGuiIsFree)
+{
+    int shown = 0;
+    boxes_.AddResponder(
+        CMFCWindowsManagerDialog::kTemplateId,
+        [&shown](CDialogEx& dialog) {
+            ++shown;
+            EXPECT_FALSE(static_cast<CMFCWindowsManagerDialog&>(dialog).IsControlVisible(
+                CMFCWindowsManagerDialog::kHelpButtonId));
+            return IDOK;
+        },
+        TxResponderLife::Standing);
+    frame_.SendMessage(WM_COMMAND, ID_WINDOW_MANAGER);
+    EXPECT_EQ(shown, 1);
+    app_.UiBusyFlags = 0x1;
+    frame_.SendMessage(WM_COMMAND, ID_WINDOW_MANAGER);
+    EXPECT_EQ(shown, 1) << "a busy GUI opens nothing";
+
+    const struct {
+        DWORD busy, view, batch;
+        bool enabled;
+    } cases[] = {
+        {0, 0, 0, true},          {0x1, 0, 0, true},          {0x10000, 0, 0, false},
+        {0, 0x80000000, 0, false}, {0, 0x40000000, 0, true}, {0, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        app_.UiBusyFlags = c.busy;
+        app_.UiViewFlags = c.view;
+        app_.m_dwBatchMode = c.batch;
+        EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_WINDOW_MANAGER).enabled, c.enabled) << std::hex << c.busy << " " << c.view;
+    }
+    app_.UiBusyFlags = 0;
+    app_.UiViewFlags = 0;
+    app_.m_dwBatchMode = 0;
 }
 
 } // namespace
