@@ -577,6 +577,14 @@ TEST_F(GuiJob, TheToolBarsAndTheStatusPanesAreTheFramesBars)
     EXPECT_EQ(std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_STATUSBAR_CLICK), 1)
         << "pane 6 only";
     frame_->m_handledMessages.clear();
+
+    // a status bar stored as hidden is hidden in the window
+    frame_->m_wndStatusBar.ShowPane(FALSE);
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_TRUE(peer.Window()->statusBar()->isHidden());
+    frame_->m_wndStatusBar.ShowPane(TRUE);
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_FALSE(peer.Window()->statusBar()->isHidden());
 }
 
 // The display toggles from the View menu reach the view's engine display and show their

@@ -271,6 +271,8 @@ void TxQtFramePeer::RefreshStatus()
     CMFCStatusBar* bar = m_layout.statusBar;
     if (!bar)
         return;
+    if (const auto* own = DynamicDownCast<CTxStatusBarEx>(bar); own && m_window->statusBar()->isHidden() == own->IsVisible())
+        m_window->statusBar()->setVisible(own->IsVisible());
     bar->SetClientWidth(m_window->statusBar()->width());
     const int panes = std::min(bar->GetCount(), static_cast<int>(m_paneTexts.size()));
     for (int pane = 0; pane < panes; ++pane) {
