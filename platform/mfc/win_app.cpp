@@ -145,7 +145,7 @@ std::wstring TxLayoutKey(const wchar_t* profile, const wchar_t* section, const w
     if (profile && *profile)
         key = profile;
     else if (const CWinApp* app = AfxGetApp())
-        key = app->SectionPath(section) + L"\\";
+        key = app->RegistrySectionPath(section) + L"\\";
     else
         key = std::wstring(L"\\") + section + L"\\";
     wchar_t number[48];

@@ -17,6 +17,8 @@ public:
 
     // Sections then live under "<key>\<profile name>\"; without a key, under the profile name.
     void SetRegistryKey(const wchar_t* key);
+    // "<key>\<profile name>\<section>", where the profile functions keep a section.
+    std::wstring RegistrySectionPath(const wchar_t* section) const { return SectionPath(section); }
     // The store the profile functions use; the default file unless one was set.
     void SetSettingsStore(std::unique_ptr<CTxSettingsStore> store);
     CTxSettingsStore& GetSettingsStore();
@@ -50,10 +52,8 @@ public:
     std::wstring m_registryKey;
     std::wstring m_profileName;
 
-    // "<key>\<profile name>\<section>", where the profile functions keep a section.
-    std::wstring SectionPath(const wchar_t* section) const;
-
 private:
+    std::wstring SectionPath(const wchar_t* section) const;
 
     std::unique_ptr<CTxSettingsStore> m_store;
 };
