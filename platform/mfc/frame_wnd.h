@@ -64,5 +64,11 @@ private:
     CFrameWnd* m_pParentFrame = nullptr;
 };
 
-// The feature-pack MDI main frame; headless it adds nothing to the frame.
-class CMDIFrameWndEx : public TxDynamic<CMDIFrameWndEx, CFrameWnd, "CMDIFrameWndEx"> {};
+// The feature-pack MDI main frame. Its child windows (those of its client area) are the
+// derived frame's to list and activate; the base has none.
+class CMDIFrameWndEx : public TxDynamic<CMDIFrameWndEx, CFrameWnd, "CMDIFrameWndEx"> {
+public:
+    virtual std::vector<CWnd*> GetMDIChildren() const { return {}; }
+    virtual CWnd* MDIGetActive() const { return nullptr; }
+    virtual void MDIActivate(CWnd*) {}
+};

@@ -97,3 +97,7 @@ private:
     int m_cy = 0;
     TXLISTCELLINFO m_cell;
 };
+
+// The tool library's list: the extended list as it stands, a class of its own so that the
+// library's panes can be told apart by class.
+class CTxListCtrlLibTool : public TxDynamic<CTxListCtrlLibTool, CTxListCtrlEx, "CTxListCtrlLibTool"> {};

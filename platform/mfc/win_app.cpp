@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <cwchar>
 
 #include "mfc/command_line_info.h"
 #include "mfc/modal_host.h"
@@ -128,4 +129,29 @@ int AfxWinMain(int argc, const char* const* argv)
     [[maybe_unused]] const int workersLeft = AfxJoinAllThreads();
     assert(workersLeft == 0 && "a worker thread outlived the program");
     return status;
+}
+
+CTxSettingsStore& TxLayoutStore()
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->GetSettingsStore();
+    static CTxSettingsStore fallback;
+    return fallback;
+}
+
+std::wstring TxLayoutKey(const wchar_t* profile, const wchar_t* section, const wchar_t* name, long id, int index)
+{
+    std::wstring key;
+    if (profile && *profile)
+        key = profile;
+    else if (const CWinApp* app = AfxGetApp())
+        key = app->RegistrySectionPath(section) + L"\\";
+    else
+        key = std::wstring(L"\\") + section + L"\\";
+    wchar_t number[48];
+    if (index == -1)
+        std::swprintf(number, 48, L"%ld", id);
+    else
+        std::swprintf(number, 48, L"%ld%x", id, static_cast<unsigned>(index));
+    return key + name + number;
 }

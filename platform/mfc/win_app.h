@@ -17,6 +17,8 @@ public:
 
     // Sections then live under "<key>\<profile name>\"; without a key, under the profile name.
     void SetRegistryKey(const wchar_t* key);
+    // "<key>\<profile name>\<section>", where the profile functions keep a section.
+    std::wstring RegistrySectionPath(const wchar_t* section) const { return SectionPath(section); }
     // The store the profile functions use; the default file unless one was set.
     void SetSettingsStore(std::unique_ptr<CTxSettingsStore> store);
     CTxSettingsStore& GetSettingsStore();
@@ -71,6 +73,13 @@ class CWinAppEx : public TxDynamic<CWinAppEx, CWinApp, "CWinAppEx"> {
 public:
     using TxDynamic::TxDynamic;
 };
+
+// The settings store of the application, or a default one without an application.
+CTxSettingsStore& TxLayoutStore();
+// The key of a control's stored layout: the profile path when given, else the application's
+// path of the section ("<key>\<profile name>\<section>\"), then the name and the id, and
+// the index in hexadecimal unless it is -1.
+std::wstring TxLayoutKey(const wchar_t* profile, const wchar_t* section, const wchar_t* name, long id, int index);
 
 // The application object, or null before it is constructed and after it is destroyed.
 CWinApp* AfxGetApp();

@@ -13,15 +13,15 @@
 #include "mfc/property_grid.h"
 
 class CMFCStatusBar;
+class CTxToolBarEx;
 class PlatDrawSurface;
 
-// One command of the frame's menus; toolbar commands are also on the toolbar.
+// One command of the frame's menus.
 struct TxMenuCommand {
     const wchar_t* menu;  // the top-level menu's title
     UINT id;              // 0: a separator
     const wchar_t* text;
     const char* shortcut; // a key sequence such as "Ctrl+O", or null
-    bool onToolBar;
 };
 
 // A dockable pane whose text is read again whenever the GUI goes idle.
@@ -44,8 +44,13 @@ class CToolBarSliderButton;
 
 struct TxFrameLayout {
     std::span<const TxMenuCommand> commands;
-    std::vector<CToolBarSliderButton*> sliders; // shown on the toolbar, after its commands
-    const CMFCStatusBar* statusBar = nullptr; // its panes are shown; progress in a pane with one
+    // Each shown while it has buttons and is visible; a button of a menu command triggers
+    // that command, a separator separates, a slider's command shows the slider.
+    std::vector<CTxToolBarEx*> toolBars;
+    std::vector<CToolBarSliderButton*> sliders;
+    // Its panes are shown, progress in a pane with one; the back-end measures its texts and
+    // sends it the clicks on its panes.
+    CMFCStatusBar* statusBar = nullptr;
     std::vector<TxDockText> dockPanes;
     std::vector<TxDockGrid> gridPanes;
 };
@@ -59,6 +64,8 @@ public:
     virtual void Size(int* width, int* height) const = 0;
     // The toolkit's native window id (an X window), for reading its pixels back.
     virtual unsigned long NativeWindow() const = 0;
+    // Makes the view's child window the active one of the client area.
+    virtual void Activate() {}
 };
 
 class TxFramePeer {

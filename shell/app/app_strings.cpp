@@ -19,6 +19,8 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_TX_CANCEL, L"Cancel"},
     {IDS_SECONDS_LEFT, L"seconds left"},
     {IDS_BATCH_TOOLBAR, L"Batch"},
+    {IDS_TOOLBAR_STANDARD, L"Standard"},
+    {IDS_TOOLBAR_SIMULATION, L"Simulation"},
     {IDS_TOOL_FILE_CHANGED, L"The tool file was changed by another program:"},
     {IDS_MACHINE_CHANGED, L"The machine definition was changed by another program:"},
     {IDS_NC_PROGRAM_CHANGED, L"The NC program was changed by another program:"},

@@ -33,12 +33,6 @@ constexpr UINT kMessagePaneId = 149;
 // The error list's answer that lets a stopped run go on.
 constexpr INT_PTR kErrorListGoOn = 2;
 
-// The batch toolbar: run on and stop.
-constexpr UINT kBatchToolBarButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
-
-// The status bar's indicators, in pane order.
-constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, 107, 103, 59141, 104, 59137, 59138, 59139};
-
 } // namespace
 
 std::wstring CMainFrame::CountdownText(long secondsLeft)
@@ -91,26 +85,20 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 int CMainFrame::OnCreate(LPCREATESTRUCT)
 {
-    if (App().m_dwBatchMode) {
-        CTxDockableToolBar& batchBar = m_wndToolBar[kBatchToolBar];
-        batchBar.SetButtons(kBatchToolBarButtons);
-        batchBar.SetWindowText(TxshellString(IDS_BATCH_TOOLBAR).c_str());
-        batchBar.SetOwner(this);
-        batchBar.SetParent(this);
-    }
-    if (!m_wndStatusBar.SetIndicators(kIndicators))
+    if (!CreateToolBars() || !CreateStatusBar())
         return -1;
-    m_wndStatusBar.SetParent(this);
     m_wndMessage.SetHost(this);
     if (!m_wndMessage.Create(TxshellString(IDS_MESSAGE_PANE_TITLE).c_str(), this, kMessagePaneId))
         return -1;
     m_pGuiStopFlag = guiGetGuiStop();
     m_lastActivityMs = platClock().NowMs();
     OnUpdateFrameTitle();
-    if (App().m_dwBatchMode)
+    if (App().m_dwBatchMode) {
         StartWatchdog();
-    else
+    } else {
+        LoadBarStates();
         CreateWindowPeer();
+    }
     return 0;
 }
 
@@ -139,7 +127,11 @@ BOOL CMainFrame::ChangeViewFlags(DWORD clear, DWORD set)
 
 void CMainFrame::SetPaneText(UINT indicator, const std::wstring& text)
 {
-    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(indicator), text.c_str());
+    const int pane = m_wndStatusBar.CommandToIndex(indicator);
+    if (pane == 1)
+        m_wndStatusBar.SetPaneTextFit(text.c_str()); // the job's text sizes its pane
+    else
+        m_wndStatusBar.SetPaneText(pane, text.c_str());
 }
 
 void CMainFrame::ShowPaneProgress(int position)
@@ -518,6 +510,7 @@ void CMainFrame::OnClose()
     if (m_pBatch)
         TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
     if (!app.m_dwBatchMode) {
+        SaveBarStates();
         // the project file is written back on the way out; the last state names it
         if (!(app.m_dwEnvFlags & kEnvNoProjectUpdate)) {
             const std::wstring saved = SaveProjectBothFormats();

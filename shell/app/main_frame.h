@@ -13,10 +13,10 @@
 #include "app/busy_flags.h"
 #include "app/message_wnd.h"
 #include "app/pick_wnd.h"
-#include "mfc/dockable_toolbar.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "mfc/status_bar.h"
+#include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 
@@ -73,6 +73,7 @@ constexpr UINT ID_FILE_SAVE_INDEX_HEADS = 33124;
 constexpr UINT ID_APP_EXIT = 0xE141;
 // Views: a new one, and the nine layouts of 1, 2, 2, 3, 3, 4, 5, 6 and 6 views.
 constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_WINDOW_MANAGER = 131;
 constexpr UINT ID_VIEW_LAYOUT_FIRST = 33098;
 constexpr UINT ID_VIEW_LAYOUT_LAST = 33106;
 constexpr size_t kMaxViews = 6;
@@ -295,6 +296,13 @@ public:
     bool AddView();
     void OnFileNewView();
     void OnUpdateFileNewView(CCmdUI* cmdUI);
+    // The views are the frame's MDI children; the active one is the engine's active view.
+    std::vector<CWnd*> GetMDIChildren() const override;
+    CWnd* MDIGetActive() const override;
+    void MDIActivate(CWnd* child) override;
+    // The window list (131), modal.
+    void OnWindowManager();
+    void OnUpdateWindowManager(CCmdUI* cmdUI);
     // Opens or closes views to the layout's count (never the first) and places them.
     void OnArrangeViews(UINT id);
     // Shading on (32882) or off (32883) in every view.
@@ -384,14 +392,14 @@ public:
     int16_t m_nToolDataModified = 0;
     BOOL m_bIndexHeadsModified = FALSE;
 
-    CMFCStatusBar m_wndStatusBar;
+    CTxStatusBarEx m_wndStatusBar;
     CMessageWnd m_wndMessage;
     CPickWnd m_wndPick;
-    // The toolbars by index; a batch has only the batch toolbar (index 6), the others
-    // come with the interactive window.
+    // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
+    // window all the others.
     static constexpr int kToolBarCount = 13;
     static constexpr int kBatchToolBar = 6;
-    CTxDockableToolBar m_wndToolBar[kToolBarCount];
+    CTxToolBarEx m_wndToolBar[kToolBarCount];
     std::atomic<int16_t>* m_pGuiStopFlag = nullptr;
     DWORD m_dwSimOptions = 0;
     // Degrees of the view's turn commands.
@@ -468,6 +476,14 @@ private:
     bool StopFlagSet() const;
     void ShowPaneProgress(int position);
     void SetPaneText(UINT indicator, const std::wstring& text);
+    // The toolbars and the status bar of the window; false when one cannot be made.
+    bool CreateToolBars();
+    bool CreateStatusBar();
+    // Where the bars' layout is kept: the application's settings section.
+    std::wstring BarStateProfile() const;
+    // The interactive window's bars take their stored layout at start and keep it on close.
+    void LoadBarStates();
+    void SaveBarStates();
     // The remembered project of an interactive start; empty in a batch, when the settings
     // ask for the default project, or when the file holds none.
     std::wstring ReadLastState() const;
@@ -477,6 +493,7 @@ private:
 
     std::unique_ptr<TxFramePeer> m_pPeer;
     std::vector<std::unique_ptr<CTxshellView>> m_views;
+    long m_lActiveViewNo = -1;
     int m_nMessageTextCount = -1;
     std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;

@@ -242,12 +242,12 @@ void CMainFrame::SetBatchCountdown(BOOL start, long seconds)
         m_nProgress = 0;
         m_wndStatusBar.EnablePaneProgressBar(pane, seconds);
         m_strStatusText = CountdownText(seconds);
-        m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_TEXT), m_strStatusText.c_str());
+        SetPaneText(ID_INDICATOR_JOB_TEXT, m_strStatusText);
         SetTimer(kTimerCountdown, kCountdownPeriodMs);
     } else if (!start && m_bProgressShown) {
         m_wndStatusBar.DisablePaneProgressBar(pane);
         m_strStatusText.clear();
-        m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_TEXT), L"");
+        SetPaneText(ID_INDICATOR_JOB_TEXT, L"");
         m_bProgressShown = FALSE;
         ChangeBusyFlags(kBusyOtherJob | kBusyCountdown, 0);
         if (App().m_dwBatchMode)

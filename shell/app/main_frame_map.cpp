@@ -125,6 +125,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnAppExit>(ID_APP_EXIT),
     msgmap::OnCommand<&F::OnFileNewView>(ID_FILE_NEW),
     msgmap::OnUpdate<&F::OnUpdateFileNewView>(ID_FILE_NEW),
+    msgmap::OnCommand<&F::OnWindowManager>(ID_WINDOW_MANAGER),
+    msgmap::OnUpdate<&F::OnUpdateWindowManager>(ID_WINDOW_MANAGER),
     msgmap::OnCommandRange<&F::OnArrangeViews>(ID_VIEW_LAYOUT_FIRST, ID_VIEW_LAYOUT_LAST),
     msgmap::OnCommand<&F::OnPickPoint>(ID_PICK_POINT),
     msgmap::OnUpdate<&F::OnUpdatePickPoint>(ID_PICK_POINT),

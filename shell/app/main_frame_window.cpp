@@ -1,4 +1,4 @@
-// The main frame's window on a GUI back-end: its menus and toolbar, the status panes and
+// The main frame's window on a GUI back-end: its menus and toolbars, the status panes and
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
 
@@ -14,6 +14,7 @@
 #include "gui_pick.h"
 #include "gui_view.h"
 #include "mfc/modal_host.h"
+#include "mfc/windows_manager.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
 #include "tx_format.h"
@@ -21,86 +22,87 @@
 namespace {
 
 constexpr TxMenuCommand kFrameCommands[] = {
-    {L"&File", ID_FILE_OPEN_PROJECT, L"&Open project...", "Ctrl+O", true},
-    {L"&File", ID_FILE_SAVE_PROJECT_AS, L"Save project &as...", "Ctrl+Shift+S", false},
-    {L"&File", 0, nullptr, nullptr, false},
-    {L"&File", ID_FILE_OPEN_MACHINE, L"Open &machine definition...", nullptr, false},
-    {L"&File", ID_FILE_OPEN_NC, L"Open &NC programs...", nullptr, false},
-    {L"&File", ID_FILE_SAVE_NC, L"Save NC program", nullptr, false},
-    {L"&File", ID_FILE_CLOSE_NC, L"&Close NC program", nullptr, false},
-    {L"&File", ID_FILE_OPEN_MACHINE_MODEL, L"Open machine mo&del...", nullptr, false},
-    {L"&File", ID_FILE_SAVE_MACHINE_MODEL, L"Sa&ve machine model as...", nullptr, false},
-    {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr, false},
-    {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr, false},
-    {L"&File", ID_FILE_OPEN_STOCK, L"Open &stock file...", nullptr, false},
-    {L"&File", ID_FILE_SAVE_STOCK, L"Save stock file...", nullptr, false},
-    {L"&File", ID_FILE_OPEN_INDEX_HEADS, L"Open &index-head file...", nullptr, false},
-    {L"&File", ID_FILE_SAVE_INDEX_HEADS, L"Save index-head file...", nullptr, false},
-    {L"&File", 0, nullptr, nullptr, false},
-    {L"&File", ID_APP_EXIT, L"E&xit", nullptr, false},
-    {L"&Run", ID_RUN_CONTINUOUS, L"&Run", "F5", true},
-    {L"&Run", ID_RUN_ONE_BLOCK, L"&One block", "F10", true},
-    {L"&Run", ID_RUN_STOP, L"&Stop", "Shift+F5", true},
-    {L"&Run", ID_RUN_RESET, L"R&eset", nullptr, true},
-    {L"&Run", 0, nullptr, nullptr, false},
-    {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr, true},
-    {L"&Run", 0, nullptr, nullptr, false},
-    {L"&Run", ID_ANIM_SLOWER, L"S&lower", nullptr, false},
-    {L"&Run", ID_ANIM_FASTER, L"&Faster", nullptr, false},
-    {L"&Run", 0, nullptr, nullptr, false},
-    {L"&Run", ID_BREAK_POINT_FIRST, L"Break points: none", nullptr, false},
-    {L"&Run", ID_BREAK_POINT_FIRST + 1, L"Break points: mode 2", nullptr, false},
-    {L"&Run", ID_BREAK_POINT_FIRST + 2, L"Break points: mode 3", nullptr, false},
-    {L"&Run", ID_BREAK_POINT_FIRST + 3, L"Break points: mode 4", nullptr, false},
-    {L"&Run", ID_BREAK_POINT_LAST, L"Break points: mode 5", nullptr, false},
-    {L"&Run", ID_OPTIONAL_STOP, L"O&ptional stop", nullptr, false},
-    {L"&Run", ID_OPTIONAL_SKIP_FIRST, L"Block &skip", nullptr, false},
-    {L"&View", ID_FILE_NEW, L"&New view", nullptr, false},
-    {L"&View", ID_VIEW_LAYOUT_FIRST, L"Layout: one view", nullptr, false},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 1, L"Layout: two side by side", nullptr, false},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 2, L"Layout: two one above the other", nullptr, false},
-    {L"&View", ID_VIEW_LAYOUT_FIRST + 5, L"Layout: four", nullptr, false},
-    {L"&View", ID_VIEW_LAYOUT_LAST, L"Layout: six", nullptr, false},
-    {L"&View", 0, nullptr, nullptr, false},
-    {L"&View", ID_VIEW_PLANE_0, L"Plane &0", nullptr, false},
-    {L"&View", ID_VIEW_PLANE_0 + 1, L"Plane &1", nullptr, false},
-    {L"&View", ID_VIEW_PLANE_0 + 2, L"Plane &2", nullptr, false},
-    {L"&View", ID_VIEW_PLANE_3, L"Plane &3", nullptr, false},
-    {L"&View", 0, nullptr, nullptr, false},
-    {L"&View", ID_VIEW_ZOOM_IN, L"Zoom &in", "Ctrl++", false},
-    {L"&View", ID_VIEW_ZOOM_OUT, L"Zoom &out", "Ctrl+-", false},
-    {L"&View", ID_VIEW_ZOOM_FIT, L"&Fit", "Ctrl+0", false},
-    {L"&View", 0, nullptr, nullptr, false},
-    {L"&View", ID_VIEW_TURN_LEFT, L"Turn left", nullptr, false},
-    {L"&View", ID_VIEW_TURN_RIGHT, L"Turn right", nullptr, false},
-    {L"&View", ID_VIEW_TURN_UP, L"Turn up", nullptr, false},
-    {L"&View", ID_VIEW_TURN_DOWN, L"Turn down", nullptr, false},
-    {L"&View", ID_VIEW_SCROLL_LEFT, L"Pan left", nullptr, false},
-    {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr, false},
-    {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr, false},
-    {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
-    {L"&View", 0, nullptr, nullptr, false},
-    {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr, false},
-    {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr, false},
-    {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr, false},
-    {L"&View", ID_PICK_SEVERAL, L"Pick list: se&veral points", nullptr, false},
-    {L"&View", ID_PICK_TAKE, L"&Take the picks", nullptr, false},
-    {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr, false},
-    {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr, false},
-    {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr, false},
-    {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr, false},
-    {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr, false},
-    {L"&View", ID_VIEW_TOGGLE_REVOLVED, L"&Revolved display", nullptr, false},
-    {L"&View", ID_VIEW_TOGGLE_FINE, L"F&ine display", nullptr, false},
-    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_20, L"Hide tool &path", nullptr, false},
-    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_40, L"Tool path &steps", nullptr, false},
-    {L"&View", 0, nullptr, nullptr, false},
-    {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr, false},
-    {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr, false},
-    {L"&View", 0, nullptr, nullptr, false},
-    {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr, false},
-    {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr, false},
-    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 90\u00b0", nullptr, false},
+    {L"&File", ID_FILE_OPEN_PROJECT, L"&Open project...", "Ctrl+O"},
+    {L"&File", ID_FILE_SAVE_PROJECT_AS, L"Save project &as...", "Ctrl+Shift+S"},
+    {L"&File", 0, nullptr, nullptr},
+    {L"&File", ID_FILE_OPEN_MACHINE, L"Open &machine definition...", nullptr},
+    {L"&File", ID_FILE_OPEN_NC, L"Open &NC programs...", nullptr},
+    {L"&File", ID_FILE_SAVE_NC, L"Save NC program", nullptr},
+    {L"&File", ID_FILE_CLOSE_NC, L"&Close NC program", nullptr},
+    {L"&File", ID_FILE_OPEN_MACHINE_MODEL, L"Open machine mo&del...", nullptr},
+    {L"&File", ID_FILE_SAVE_MACHINE_MODEL, L"Sa&ve machine model as...", nullptr},
+    {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr},
+    {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr},
+    {L"&File", ID_FILE_OPEN_STOCK, L"Open &stock file...", nullptr},
+    {L"&File", ID_FILE_SAVE_STOCK, L"Save stock file...", nullptr},
+    {L"&File", ID_FILE_OPEN_INDEX_HEADS, L"Open &index-head file...", nullptr},
+    {L"&File", ID_FILE_SAVE_INDEX_HEADS, L"Save index-head file...", nullptr},
+    {L"&File", 0, nullptr, nullptr},
+    {L"&File", ID_APP_EXIT, L"E&xit", nullptr},
+    {L"&Run", ID_RUN_CONTINUOUS, L"&Run", "F5"},
+    {L"&Run", ID_RUN_ONE_BLOCK, L"&One block", "F10"},
+    {L"&Run", ID_RUN_STOP, L"&Stop", "Shift+F5"},
+    {L"&Run", ID_RUN_RESET, L"R&eset", nullptr},
+    {L"&Run", 0, nullptr, nullptr},
+    {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr},
+    {L"&Run", 0, nullptr, nullptr},
+    {L"&Run", ID_ANIM_SLOWER, L"S&lower", nullptr},
+    {L"&Run", ID_ANIM_FASTER, L"&Faster", nullptr},
+    {L"&Run", 0, nullptr, nullptr},
+    {L"&Run", ID_BREAK_POINT_FIRST, L"Break points: none", nullptr},
+    {L"&Run", ID_BREAK_POINT_FIRST + 1, L"Break points: mode 2", nullptr},
+    {L"&Run", ID_BREAK_POINT_FIRST + 2, L"Break points: mode 3", nullptr},
+    {L"&Run", ID_BREAK_POINT_FIRST + 3, L"Break points: mode 4", nullptr},
+    {L"&Run", ID_BREAK_POINT_LAST, L"Break points: mode 5", nullptr},
+    {L"&Run", ID_OPTIONAL_STOP, L"O&ptional stop", nullptr},
+    {L"&Run", ID_OPTIONAL_SKIP_FIRST, L"Block &skip", nullptr},
+    {L"&View", ID_FILE_NEW, L"&New view", nullptr},
+    {L"&View", ID_VIEW_LAYOUT_FIRST, L"Layout: one view", nullptr},
+    {L"&View", ID_VIEW_LAYOUT_FIRST + 1, L"Layout: two side by side", nullptr},
+    {L"&View", ID_VIEW_LAYOUT_FIRST + 2, L"Layout: two one above the other", nullptr},
+    {L"&View", ID_VIEW_LAYOUT_FIRST + 5, L"Layout: four", nullptr},
+    {L"&View", ID_VIEW_LAYOUT_LAST, L"Layout: six", nullptr},
+    {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_VIEW_PLANE_0, L"Plane &0", nullptr},
+    {L"&View", ID_VIEW_PLANE_0 + 1, L"Plane &1", nullptr},
+    {L"&View", ID_VIEW_PLANE_0 + 2, L"Plane &2", nullptr},
+    {L"&View", ID_VIEW_PLANE_3, L"Plane &3", nullptr},
+    {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_VIEW_ZOOM_IN, L"Zoom &in", "Ctrl++"},
+    {L"&View", ID_VIEW_ZOOM_OUT, L"Zoom &out", "Ctrl+-"},
+    {L"&View", ID_VIEW_ZOOM_FIT, L"&Fit", "Ctrl+0"},
+    {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_VIEW_TURN_LEFT, L"Turn left", nullptr},
+    {L"&View", ID_VIEW_TURN_RIGHT, L"Turn right", nullptr},
+    {L"&View", ID_VIEW_TURN_UP, L"Turn up", nullptr},
+    {L"&View", ID_VIEW_TURN_DOWN, L"Turn down", nullptr},
+    {L"&View", ID_VIEW_SCROLL_LEFT, L"Pan left", nullptr},
+    {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr},
+    {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr},
+    {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr},
+    {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
+    {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr},
+    {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr},
+    {L"&View", ID_PICK_SEVERAL, L"Pick list: se&veral points", nullptr},
+    {L"&View", ID_PICK_TAKE, L"&Take the picks", nullptr},
+    {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr},
+    {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
+    {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr},
+    {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr},
+    {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr},
+    {L"&View", ID_VIEW_TOGGLE_REVOLVED, L"&Revolved display", nullptr},
+    {L"&View", ID_VIEW_TOGGLE_FINE, L"F&ine display", nullptr},
+    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_20, L"Hide tool &path", nullptr},
+    {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_40, L"Tool path &steps", nullptr},
+    {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr},
+    {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr},
+    {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr},
+    {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr},
+    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 90\u00b0", nullptr},
+    {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
 };
 
 // The filter slots of the two project formats; the first field of a slot's text is its
@@ -159,6 +161,9 @@ void CMainFrame::CreateWindowPeer()
     layout.commands = kFrameCommands;
     layout.sliders = {&m_animSlider};
     layout.statusBar = &m_wndStatusBar;
+    for (CTxToolBarEx& bar : m_wndToolBar)
+        if (bar.GetSafeHwnd())
+            layout.toolBars.push_back(&bar);
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); }});
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
@@ -182,6 +187,7 @@ bool CMainFrame::AddView()
     // kept in the order of the engine's view numbers
     const auto at = std::find_if(m_views.begin(), m_views.end(),
                                  [&](const auto& other) { return other->m_lViewNo > view->m_lViewNo; });
+    m_lActiveViewNo = view->m_lViewNo; // a new view is the engine's active one
     m_views.insert(at, std::move(view));
     return true;
 }
@@ -207,8 +213,50 @@ LRESULT CMainFrame::OnCloseView(WPARAM number, LPARAM)
 {
     std::erase_if(m_views, [number](const auto& view) { return view->m_lViewNo == static_cast<long>(number); });
     if (!m_views.empty())
-        guiSetActiveTxView(m_views.front()->m_lViewNo);
+        MDIActivate(m_views.front().get());
     return 0;
+}
+
+std::vector<CWnd*> CMainFrame::GetMDIChildren() const
+{
+    std::vector<CWnd*> children;
+    for (const auto& view : m_views)
+        children.push_back(view.get());
+    return children;
+}
+
+CWnd* CMainFrame::MDIGetActive() const
+{
+    for (const auto& view : m_views)
+        if (view->m_lViewNo == m_lActiveViewNo)
+            return view.get();
+    return nullptr;
+}
+
+void CMainFrame::MDIActivate(CWnd* child)
+{
+    for (const auto& view : m_views) {
+        if (view.get() != child)
+            continue;
+        guiSetActiveTxView(view->m_lViewNo);
+        m_lActiveViewNo = view->m_lViewNo;
+        if (view->Peer())
+            view->Peer()->Activate();
+    }
+}
+
+void CMainFrame::OnWindowManager()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    CTxWindowsManagerDialog dialog(this, FALSE); // the frame asks for no help button
+    dialog.DoModal();
+}
+
+void CMainFrame::OnUpdateWindowManager(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable((app.UiBusyFlags & 0xFFFF0000) == 0 && (app.UiViewFlags & 0x80000000) == 0 && !app.m_dwBatchMode);
 }
 
 void CMainFrame::DestroyWindowPeer()

@@ -11,7 +11,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QDockWidget>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -36,6 +41,7 @@
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "mfc/win_thread.h"
+#include "mfc/windows_manager.h"
 #include "plat_image.h"
 #include "shell/app/app_env.h"
 #include "support/scratch_folder.h"
@@ -444,6 +450,60 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(guiDrawTxView(view()), 0);
 }
 
+// The window list (Window > Windows...) is a modal dialog of the views' titles without a
+// help button: Activate makes the chosen view the active child and the engine's active view,
+// Close window(s) closes the chosen views and lists the rest.
+TEST_F(GuiJob, TheWindowListActivatesAndClosesViews)
+{
+    QMdiArea* client = session_->peer->Client();
+    ASSERT_TRUE(session_->trigger("&New view"));
+    ASSERT_EQ(frame_->ViewCount(), 2u);
+    const auto listShown = [] {
+        QStringList titles;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (auto* list = modal->findChild<QListWidget*>())
+                for (int row = 0; row < list->count(); ++row)
+                    titles << list->item(row)->text();
+        return titles;
+    };
+    const auto helpShown = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* help = modal ? modal->findChild<QPushButton*>(QStringLiteral("help")) : nullptr;
+        return help && !help->isHidden();
+    };
+    QStringList seen;
+    bool help = true;
+    session_->qt->AddResponder(CMFCWindowsManagerDialog::kTemplateId, [&](CDialogEx& dialog) {
+        seen = listShown();
+        help = helpShown();
+        auto& windows = static_cast<CMFCWindowsManagerDialog&>(dialog);
+        windows.Select({0});
+        windows.ActivateSelected();
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Windows..."));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("View: 1"), QStringLiteral("View: 2")}));
+    EXPECT_FALSE(help);
+    EXPECT_EQ(frame_->MDIGetActive(), frame_->View());
+    EXPECT_EQ(client->activeSubWindow(), client->subWindowList(QMdiArea::CreationOrder).front());
+
+    session_->qt->AddResponder(CMFCWindowsManagerDialog::kTemplateId, [&](CDialogEx& dialog) {
+        auto& windows = static_cast<CMFCWindowsManagerDialog&>(dialog);
+        windows.Select({1});
+        windows.CloseSelected();
+        seen.clear();
+        for (const auto& entry : windows.Windows())
+            seen << QString::fromStdWString(entry.title);
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Windows..."));
+    session_->qt->ProcessEventsFor(200);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("View: 1")});
+    EXPECT_EQ(frame_->ViewCount(), 1u);
+    EXPECT_EQ(client->subWindowList().size(), 1);
+    EXPECT_EQ(guiDrawTxView(view()), 0);
+}
+
 // The speed slider on the toolbar: its commands move it one step, the engine takes the speed
 // it shows, and a move of the slider itself reaches the engine through its command.
 TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
@@ -485,6 +545,57 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     slider->setSliderDown(false);
     EXPECT_EQ(engineSpeed(), 2);
     EXPECT_EQ(CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED), 2);
+}
+
+// The frame's toolbars are the window's toolbars: those with buttons are shown with their
+// commands (the speed slider in its place), hiding one from the window's menu hides it in
+// the frame's layout too; a click on a clickable status pane reaches the frame as 3034.
+TEST_F(GuiJob, TheToolBarsAndTheStatusPanesAreTheFramesBars)
+{
+    TxQtFramePeer& peer = *session_->peer;
+    QToolBar* standard = peer.ToolBarOf(129);
+    QToolBar* simulation = peer.ToolBarOf(477);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_NE(simulation, nullptr);
+    EXPECT_EQ(standard->windowTitle(), QStringLiteral("Standard"));
+    EXPECT_FALSE(standard->isHidden());
+    EXPECT_TRUE(peer.ToolBarOf(602)->isHidden()) << "a toolbar without buttons is not shown";
+    EXPECT_EQ(peer.ToolBarOf(654), nullptr) << "the batch toolbar is not made";
+    EXPECT_NE(simulation->findChild<QSlider*>(), nullptr);
+    QStringList texts;
+    for (QAction* action : simulation->actions())
+        if (!action->isSeparator() && !action->text().isEmpty())
+            texts << action->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Run")) && texts.contains(QStringLiteral("&Cutting"))) << texts.join(',').toStdString();
+
+    standard->toggleViewAction()->trigger(); // as the window's toolbar menu does
+    EXPECT_FALSE(frame_->m_wndToolBar[0].IsVisible());
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_TRUE(standard->isHidden());
+    standard->toggleViewAction()->trigger();
+    EXPECT_TRUE(frame_->m_wndToolBar[0].IsVisible());
+
+    const QList<QLabel*> panes = peer.Window()->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), frame_->m_wndStatusBar.GetCount());
+    frame_->m_bRecordMessages = true;
+    for (int pane : {3, 6}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(panes[pane]->mapToGlobal(QPoint(2, 2))),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panes[pane], &release);
+    }
+    session_->qt->ProcessEventsFor(50);
+    frame_->m_bRecordMessages = false;
+    EXPECT_EQ(std::count(frame_->m_handledMessages.begin(), frame_->m_handledMessages.end(), UM_STATUSBAR_CLICK), 1)
+        << "pane 6 only";
+    frame_->m_handledMessages.clear();
+
+    // a status bar stored as hidden is hidden in the window
+    frame_->m_wndStatusBar.ShowPane(FALSE);
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_TRUE(peer.Window()->statusBar()->isHidden());
+    frame_->m_wndStatusBar.ShowPane(TRUE);
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_FALSE(peer.Window()->statusBar()->isHidden());
 }
 
 // The display toggles from the View menu reach the view's engine display and show their

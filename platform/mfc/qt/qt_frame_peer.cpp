@@ -1,6 +1,7 @@
 #include "mfc/qt/qt_frame_peer.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QDockWidget>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -14,7 +15,9 @@
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "mfc/status_bar.h"
+#include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
+#include "plat_window_gui.h"
 #include "plat_files.h"
 #include "plat_text.h"
 
@@ -24,25 +27,43 @@ void TxQtMainWindow::closeEvent(QCloseEvent* event)
     PostMessageW(m_frame, WM_CLOSE, 0, 0);
 }
 
+namespace {
+
+// A left click released over a status pane label reaches the bar as WM_LBUTTONUP at that
+// pane's place in the bar's own layout.
+class PaneClickFilter : public QObject {
+public:
+    PaneClickFilter(QObject* parent, CMFCStatusBar& bar, int pane) : QObject(parent), m_bar(bar), m_pane(pane) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            int left = 0, width = 0;
+            if (m_bar.GetItemSpan(m_pane, &left, &width) && width > 0)
+                SendMessageW(m_bar.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(left + width / 2, 1));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CMFCStatusBar& m_bar;
+    int m_pane;
+};
+
+} // namespace
+
 TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std::vector<TxQtFramePeer*>& frames)
     : m_frame(frame), m_layout(layout), m_frames(frames), m_window(new TxQtMainWindow(frame.GetSafeHwnd())),
       m_client(new QMdiArea(m_window))
 {
     m_window->setCentralWidget(m_client);
     AddCommands(layout.commands);
-    AddSliders(layout.sliders);
-    if (const CMFCStatusBar* bar = layout.statusBar) {
-        for (int pane = 0; pane < bar->GetCount(); ++pane) {
-            auto* text = new QLabel(m_window);
-            auto* progress = new QProgressBar(m_window);
-            progress->setMaximumWidth(160);
-            progress->hide();
-            m_window->statusBar()->addWidget(text, pane == 0 ? 1 : 0);
-            m_window->statusBar()->addWidget(progress);
-            m_paneTexts.push_back(text);
-            m_paneBars.push_back(progress);
-        }
-    }
+    for (CTxToolBarEx* bar : layout.toolBars)
+        AddToolBar(*bar);
+    if (CMFCStatusBar* bar = layout.statusBar)
+        AddStatusPanes(*bar);
     for (const TxDockText& pane : layout.dockPanes) {
         auto* dock = new QDockWidget(txToQt(pane.title), m_window);
         auto* text = new QPlainTextEdit(dock);
@@ -88,12 +109,58 @@ void TxQtFramePeer::AddCommands(std::span<const TxMenuCommand> commands)
         const HWND frame = m_frame.GetSafeHwnd();
         const UINT id = command.id;
         QObject::connect(action, &QAction::triggered, m_window, [frame, id] { SendMessageW(frame, WM_COMMAND, id, 0); });
-        if (command.onToolBar) {
-            if (!m_toolBar)
-                m_toolBar = m_window->addToolBar(QStringLiteral("Standard"));
-            m_toolBar->addAction(action);
-        }
         m_commands.push_back({id, action});
+    }
+}
+
+QAction* TxQtFramePeer::CommandAction(UINT id, const std::wstring& text)
+{
+    for (const Command& command : m_commands)
+        if (command.id == id)
+            return command.action;
+    auto* action = new QAction(text.empty() ? QString::number(id) : txToQt(text), m_window);
+    const HWND frame = m_frame.GetSafeHwnd();
+    QObject::connect(action, &QAction::triggered, m_window, [frame, id] { SendMessageW(frame, WM_COMMAND, id, 0); });
+    m_commands.push_back({id, action});
+    return action;
+}
+
+void TxQtFramePeer::AddToolBar(CTxToolBarEx& bar)
+{
+    QToolBar* toolBar = m_window->addToolBar(txToQt(bar.GetWindowText()));
+    toolBar->setObjectName(QStringLiteral("TxToolBar-%1").arg(bar.GetDlgCtrlID()));
+    for (int index = 0; index < bar.GetCount(); ++index) {
+        const UINT id = bar.GetItemID(index);
+        const auto slider = std::find_if(m_layout.sliders.begin(), m_layout.sliders.end(),
+                                         [id](const CToolBarSliderButton* button) { return button->Id() == id; });
+        if (id == 0)
+            toolBar->addSeparator();
+        else if (slider != m_layout.sliders.end())
+            AddSlider(*toolBar, **slider);
+        else
+            toolBar->addAction(CommandAction(id, bar.GetButtonText(index)));
+    }
+    // what the user hides or shows stays with the bar, which keeps it for the next session
+    QObject::connect(toolBar->toggleViewAction(), &QAction::triggered, m_window,
+                     [&bar](bool shown) { bar.ShowPane(shown); });
+    m_toolBars.push_back({&bar, toolBar});
+}
+
+void TxQtFramePeer::AddStatusPanes(CMFCStatusBar& bar)
+{
+    QStatusBar* statusBar = m_window->statusBar();
+    const QFontMetrics metrics = statusBar->fontMetrics();
+    bar.SetTextMeasure([metrics](const std::wstring& text) { return metrics.horizontalAdvance(txToQt(text)); });
+    for (int pane = 0; pane < bar.GetCount(); ++pane) {
+        auto* text = new QLabel(m_window);
+        auto* progress = new QProgressBar(m_window);
+        progress->setMaximumWidth(160);
+        progress->hide();
+        text->installEventFilter(new PaneClickFilter(text, bar, pane));
+        statusBar->addWidget(text, (bar.GetPaneStyle(pane) & SBPS_STRETCH) ? 1 : 0);
+        statusBar->addWidget(progress);
+        m_paneTexts.push_back(text);
+        m_paneBars.push_back(progress);
     }
 }
 
@@ -146,35 +213,31 @@ void TxQtFramePeer::RefreshGridDock(GridDock& dock)
     dock.tree->expandAll();
 }
 
-void TxQtFramePeer::AddSliders(const std::vector<CToolBarSliderButton*>& sliders)
+void TxQtFramePeer::AddSlider(QToolBar& toolBar, CToolBarSliderButton& button)
 {
-    for (CToolBarSliderButton* button : sliders) {
-        if (!m_toolBar)
-            m_toolBar = m_window->addToolBar(QStringLiteral("Standard"));
-        button->OnChangeParentWnd(&m_frame);
-        CSliderCtrlEx* control = button->Slider();
-        if (!control)
-            continue;
-        auto* slider = new QSlider(Qt::Horizontal, m_toolBar);
-        slider->setFixedWidth(button->Width());
-        slider->setTickPosition(QSlider::NoTicks);
-        m_toolBar->addWidget(slider);
-        // what the control is told shows on the slider without coming back; what the user
-        // does there reaches the control as a drag, a release or a step
-        control->Shown = [slider](const CSliderCtrl& shown) {
-            const QSignalBlocker quiet(slider);
-            slider->setRange(shown.GetRangeMin(), shown.GetRangeMax());
-            slider->setValue(shown.GetPos());
-        };
-        control->Shown(*control);
-        QObject::connect(slider, &QSlider::sliderMoved, m_window, [control](int position) { control->UserMoves(position); });
-        QObject::connect(slider, &QSlider::sliderReleased, m_window, [control] { control->UserReleases(); });
-        QObject::connect(slider, &QSlider::valueChanged, m_window, [control, slider](int position) {
-            if (!slider->isSliderDown() && position != control->GetPos())
-                control->UserSteps(position);
-        });
-        m_sliders.push_back(button);
-    }
+    button.OnChangeParentWnd(&m_frame);
+    CSliderCtrlEx* control = button.Slider();
+    if (!control)
+        return;
+    auto* slider = new QSlider(Qt::Horizontal, &toolBar);
+    slider->setFixedWidth(button.Width());
+    slider->setTickPosition(QSlider::NoTicks);
+    toolBar.addWidget(slider);
+    // what the control is told shows on the slider without coming back; what the user
+    // does there reaches the control as a drag, a release or a step
+    control->Shown = [slider](const CSliderCtrl& shown) {
+        const QSignalBlocker quiet(slider);
+        slider->setRange(shown.GetRangeMin(), shown.GetRangeMax());
+        slider->setValue(shown.GetPos());
+    };
+    control->Shown(*control);
+    QObject::connect(slider, &QSlider::sliderMoved, m_window, [control](int position) { control->UserMoves(position); });
+    QObject::connect(slider, &QSlider::sliderReleased, m_window, [control] { control->UserReleases(); });
+    QObject::connect(slider, &QSlider::valueChanged, m_window, [control, slider](int position) {
+        if (!slider->isSliderDown() && position != control->GetPos())
+            control->UserSteps(position);
+    });
+    m_sliders.push_back(&button);
 }
 
 void TxQtFramePeer::Refresh()
@@ -184,6 +247,11 @@ void TxQtFramePeer::Refresh()
         m_window->setWindowTitle(title);
     RefreshCommands();
     RefreshStatus();
+    for (const ToolBar& bar : m_toolBars) {
+        const bool shown = bar.source->IsVisible() && bar.source->GetCount() > 0;
+        if (bar.toolBar->isHidden() == shown)
+            bar.toolBar->setVisible(shown);
+    }
     for (Dock& dock : m_docks) {
         std::wstring now = dock.source.text ? dock.source.text() : std::wstring();
         if (now == dock.shown)
@@ -211,14 +279,20 @@ void TxQtFramePeer::RefreshCommands()
 
 void TxQtFramePeer::RefreshStatus()
 {
-    const CMFCStatusBar* bar = m_layout.statusBar;
+    CMFCStatusBar* bar = m_layout.statusBar;
     if (!bar)
         return;
+    if (const auto* own = DynamicDownCast<CTxStatusBarEx>(bar); own && m_window->statusBar()->isHidden() == own->IsVisible())
+        m_window->statusBar()->setVisible(own->IsVisible());
+    bar->SetClientWidth(m_window->statusBar()->width());
     const int panes = std::min(bar->GetCount(), static_cast<int>(m_paneTexts.size()));
     for (int pane = 0; pane < panes; ++pane) {
         const QString text = txToQt(bar->GetPaneText(pane));
         if (m_paneTexts[pane]->text() != text)
             m_paneTexts[pane]->setText(text);
+        const int width = (bar->GetPaneStyle(pane) & SBPS_STRETCH) ? 0 : bar->GetPaneWidth(pane);
+        if (m_paneTexts[pane]->minimumWidth() != width)
+            m_paneTexts[pane]->setMinimumWidth(width);
         const long position = bar->GetPaneProgress(pane);
         QProgressBar* progress = m_paneBars[pane];
         progress->setVisible(position >= 0);
@@ -276,4 +350,12 @@ void TxQtFramePeer::ArrangeViews(int layout)
 bool TxQtFramePeer::Screenshot(const std::wstring& path)
 {
     return TxQtGrabWindow(*m_window, path);
+}
+
+QToolBar* TxQtFramePeer::ToolBarOf(UINT id) const
+{
+    for (const ToolBar& bar : m_toolBars)
+        if (bar.source->GetDlgCtrlID() == id)
+            return bar.toolBar;
+    return nullptr;
 }

@@ -1,6 +1,7 @@
-// A frame's Qt window: QMainWindow with a QMdiArea as client area, the menus and the
-// toolbar of the frame's commands, the status panes (each with a QProgressBar shown while
-// its pane has a progress bar) and dock panes. Commands become WM_COMMAND sent to the
+// A frame's Qt window: QMainWindow with a QMdiArea as client area, the menus of the frame's
+// commands, a QToolBar for each of its toolbars, the status panes (each with a QProgressBar
+// shown while its pane has a progress bar; a click on one goes to the status bar) and dock
+// panes. Commands become WM_COMMAND sent to the
 // frame; closing the window posts WM_CLOSE and leaves the decision to the frame.
 #pragma once
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <vector>
@@ -39,6 +41,8 @@ public:
     void ArrangeViews(int layout) override;
     QMainWindow* Window() const { return m_window; }
     QMdiArea* Client() const { return m_client; }
+    // The Qt toolbar of a toolbar control id, or null.
+    QToolBar* ToolBarOf(UINT id) const;
 
 private:
     struct Command {
@@ -57,10 +61,18 @@ private:
         std::vector<TxPropertyRow> shown;
         unsigned long revision = ~0UL;
     };
+    struct ToolBar {
+        CTxToolBarEx* source;
+        QToolBar* toolBar;
+    };
     void AddCommands(std::span<const TxMenuCommand> commands);
+    // The action of a menu command, or a new one sending the command.
+    QAction* CommandAction(UINT id, const std::wstring& text);
+    void AddToolBar(CTxToolBarEx& bar);
+    void AddStatusPanes(CMFCStatusBar& bar);
     void AddGridDock(const TxDockGrid& pane);
     static void RefreshGridDock(GridDock& dock);
-    void AddSliders(const std::vector<CToolBarSliderButton*>& sliders);
+    void AddSlider(QToolBar& toolBar, CToolBarSliderButton& button);
     void RefreshCommands();
     void RefreshStatus();
 
@@ -74,6 +86,6 @@ private:
     std::vector<QProgressBar*> m_paneBars;
     std::vector<Dock> m_docks;
     std::vector<GridDock> m_gridDocks;
-    QToolBar* m_toolBar = nullptr;
+    std::vector<ToolBar> m_toolBars;
     std::vector<CToolBarSliderButton*> m_sliders;
 };

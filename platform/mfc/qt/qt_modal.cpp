@@ -1,15 +1,19 @@
 // Modal dialogs and message boxes of the Qt back-end. A scripted answer is given from
 // inside the dialog's own loop, so the real dialog runs and the pump drains meanwhile.
+#include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "mfc/file_dialog.h"
+#include "mfc/windows_manager.h"
 #include "mfc/qt/qt_backend.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/tx_progress.h"
@@ -186,6 +190,74 @@ INT_PTR runProgressDialog(CTxProgress& dialog, const TxDialogResponder* responde
     return dialog.m_nModalResult;
 }
 
+// The window list as a list of titles (several may be selected) beside its buttons; the
+// dialog object keeps the list and the selection, the buttons act on it.
+INT_PTR runWindowsManager(CMFCWindowsManagerDialog& dialog, const TxDialogResponder* responder)
+{
+    dialog.OnInitDialog();
+    QDialog qt;
+    qt.setWindowTitle(QStringLiteral("Windows"));
+    auto* list = new QListWidget(&qt);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const auto refill = [&dialog, list] {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const CMFCWindowsManagerDialog::Entry& entry : dialog.Windows())
+            list->addItem(txToQt(entry.title));
+        for (int row : dialog.Selection())
+            list->item(row)->setSelected(true);
+    };
+    refill();
+    QObject::connect(list, &QListWidget::itemSelectionChanged, &qt, [&dialog, list] {
+        std::vector<int> rows;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows())
+            rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        dialog.Select(rows);
+    });
+    const auto endIfEnded = [&dialog, &qt] {
+        if (dialog.IsEnded())
+            qt.done(static_cast<int>(dialog.m_nModalResult));
+    };
+    auto* buttons = new QVBoxLayout;
+    const auto addButton = [&](const char* text, const char* name, const std::function<void()>& action) {
+        auto* button = new QPushButton(QString::fromLatin1(text), &qt);
+        button->setObjectName(QString::fromLatin1(name));
+        QObject::connect(button, &QPushButton::clicked, &qt, action);
+        buttons->addWidget(button);
+        return button;
+    };
+    addButton("&Activate", "activate", [&] {
+        dialog.ActivateSelected();
+        endIfEnded();
+    });
+    addButton("OK", "ok", [&] {
+        dialog.EndDialog(IDOK);
+        endIfEnded();
+    });
+    addButton("&Close window(s)", "close", [&] {
+        dialog.CloseSelected();
+        refill();
+    });
+    addButton("&Help", "help", [] {})->setVisible(dialog.IsControlVisible(CMFCWindowsManagerDialog::kHelpButtonId));
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(&qt);
+    layout->addWidget(list, 1);
+    layout->addLayout(buttons);
+    if (responder) {
+        QTimer::singleShot(0, &qt, [&] {
+            const INT_PTR result = (*responder)(dialog);
+            if (!dialog.IsEnded())
+                dialog.EndDialog(result);
+            endIfEnded();
+        });
+    }
+    qt.exec();
+    if (!dialog.IsEnded())
+        dialog.EndDialog(IDCANCEL);
+    return dialog.m_nModalResult;
+}
+
 } // namespace
 
 INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
@@ -196,17 +268,21 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
         return runProgressDialog(*progress, scripted ? &responder : nullptr);
     }
     auto* file = DynamicDownCast<CFileDialog>(&dialog);
-    if (!file) // our other dialogs have no Qt form yet: they are answered as headless
+    auto* windows = DynamicDownCast<CMFCWindowsManagerDialog>(&dialog);
+    if (!file && !windows) // our other dialogs have no Qt form yet: they are answered as headless
         return HeadlessBackend::RunModal(dialog);
     dialog.BeginModal();
     TxDialogResponder responder;
     const bool scripted = TakeResponder(dialog.GetTemplateId(), &responder);
     if (!scripted && Policy() == TxModalPolicy::Strict) {
-        Unanswered(L"file dialog", IDCANCEL);
+        Unanswered(file ? L"file dialog" : L"window list", IDCANCEL);
         dialog.EndDialog(IDCANCEL);
         return IDCANCEL;
     }
-    dialog.EndDialog(runFileDialog(*file, scripted ? &responder : nullptr));
+    if (file)
+        dialog.EndDialog(runFileDialog(*file, scripted ? &responder : nullptr));
+    else
+        runWindowsManager(*windows, scripted ? &responder : nullptr);
     return dialog.m_nModalResult;
 }
 

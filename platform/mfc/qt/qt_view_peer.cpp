@@ -198,3 +198,9 @@ bool TxQtGrabWindow(QWidget& window, const std::wstring& path)
     std::unique_ptr<PlatImageSink> sink = platCreatePngFileSink(path);
     return sink && sink->Write(width, height, rgba.data());
 }
+
+void TxQtViewPeer::Activate()
+{
+    if (auto* child = qobject_cast<QMdiSubWindow*>(m_frame); child && child->mdiArea())
+        child->mdiArea()->setActiveSubWindow(child);
+}

@@ -37,6 +37,7 @@ public:
     PlatDrawSurface* Surface() override { return m_surface.get(); }
     void Size(int* width, int* height) const override;
     unsigned long NativeWindow() const override;
+    void Activate() override;
 
 private:
     TxQtViewPeer() = default;

@@ -178,7 +178,7 @@ TEST_F(FrameOnClock, BatchHasOnlyItsToolBarWhoseStopWorksWhileARunGoes)
 {
     for (int i = 0; i < CMainFrame::kToolBarCount; ++i)
         EXPECT_EQ(frame_.m_wndToolBar[i].GetCount() > 0, i == CMainFrame::kBatchToolBar) << "toolbar " << i;
-    CTxDockableToolBar& bar = frame_.m_wndToolBar[CMainFrame::kBatchToolBar];
+    CTxToolBarEx& bar = frame_.m_wndToolBar[CMainFrame::kBatchToolBar];
     EXPECT_EQ(bar.GetWindowText(), L"Batch");
     EXPECT_FALSE(bar.PressButton(ID_RUN_STOP)) << "nothing to stop";
     ASSERT_TRUE(startHeldJob(kBusyContinuousRun, TRUE, 0));

@@ -1,0 +1,94 @@
+// A state-only toolbar: buttons by command id (0 a separator), each with a text and the
+// enabled and checked state its owner's update handlers give it; the default buttons it was
+// loaded with, to go back to; its visibility. Its layout is kept in the settings store under
+// "TxToolBar-<id>" (the application's "TxToolBars" section, or a profile path given): the
+// window text as "Name", the buttons as "Buttons", the default buttons as "ResetButtons" and
+// the pane state (visibility) in the section named by the key and a backslash.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mfc/frame_wnd.h"
+
+class CTxSettingsStore;
+
+class CTxToolBarEx : public TxDynamic<CTxToolBarEx, CWnd, "CTxToolBarEx"> {
+public:
+    CTxToolBarEx();
+    ~CTxToolBarEx() override;
+
+    // Gives the bar its control id and handle under the parent (usually a frame).
+    BOOL Create(CWnd* parent, UINT id);
+    UINT GetDlgCtrlID() const { return m_nID; }
+    // The buttons of a toolbar resource: they become the buttons and the default ones.
+    BOOL LoadToolBar(UINT resourceId, std::span<const UINT> ids);
+    UINT GetResourceId() const { return m_nResourceId; }
+
+    // One button per id, in order; earlier buttons and their state go.
+    void SetButtons(std::span<const UINT> ids);
+    int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    // The button of command id, or -1.
+    int CommandToIndex(UINT id) const;
+    UINT GetItemID(int index) const;
+    BOOL RemoveButton(int index);
+    void RemoveAllButtons() { m_buttons.clear(); }
+    // Whether the default buttons can come back, and bringing them back.
+    BOOL CanBeRestored() const { return m_nResourceId != 0; }
+    BOOL RestoreOriginalState();
+
+    BOOL SetButtonText(int index, const wchar_t* text);
+    std::wstring GetButtonText(int index) const;
+    bool IsButtonEnabled(int index) const;
+    int GetButtonCheck(int index) const;
+
+    // Where the buttons' commands and state requests go.
+    void SetOwner(CCmdTarget* owner) { m_pOwner = owner; }
+    // Asks the owner for every button's state; a command without any handler is disabled.
+    void OnUpdateCmdUI();
+    // A click: the command goes to the owner when the button is enabled after an update.
+    // TRUE when a handler ran.
+    BOOL PressButton(UINT id);
+
+    void ShowPane(BOOL show) { m_bVisible = show != FALSE; }
+    virtual BOOL IsVisible() const { return m_bVisible; }
+
+    // The layout in the settings store under the key of the profile path (empty: the
+    // application's), id (-1: the control id) and index (-1: none). Loading gives 0 and
+    // changes nothing when the key or its buttons are missing; buttons that do not read back
+    // give the default buttons. Saving first removes whatever the key held.
+    virtual BOOL LoadState(const wchar_t* profile = nullptr, int id = -1, int index = -1);
+    virtual BOOL SaveState(const wchar_t* profile = nullptr, int id = -1, int index = -1);
+    virtual BOOL RemoveStateFromRegistry(const wchar_t* profile = nullptr, int id = -1, int index = -1);
+    std::wstring StateKey(const wchar_t* profile, int id, int index) const;
+
+    // The button list as bytes and back; false when the bytes are not such a list.
+    static std::vector<BYTE> SerializeButtons(std::span<const UINT> ids, std::span<const std::wstring> texts);
+    static bool ReadButtons(const std::vector<BYTE>& bytes, std::vector<UINT>* ids, std::vector<std::wstring>* texts);
+
+    // Every live toolbar of the program, oldest first (GUI thread).
+    static const std::vector<CTxToolBarEx*>& AllToolBars();
+
+private:
+    struct Button {
+        UINT id = 0;
+        std::wstring text;
+        bool enabled = true;
+        int check = 0;
+    };
+    class ButtonCmdUI;
+
+    const Button* At(int index) const;
+    std::vector<BYTE> ButtonBytes(const std::vector<Button>& buttons) const;
+    void TakeButtons(const std::vector<UINT>& ids, const std::vector<std::wstring>& texts, std::vector<Button>* into);
+
+    std::vector<Button> m_buttons;
+    std::vector<Button> m_defaultButtons; // the resource's, or what a reset gives
+    UINT m_nID = 0;
+    UINT m_nResourceId = 0;
+    bool m_bVisible = true;
+    CCmdTarget* m_pOwner = nullptr;
+};
+
+// Saves the state of every live toolbar that sits in a frame under the profile path.
+void SaveAllToolBarStates(const wchar_t* profile);

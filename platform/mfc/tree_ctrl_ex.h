@@ -1,0 +1,118 @@
+// A state-only tree control: items with a text and two image numbers under a parent, shown
+// one row each (the children of expanded items below them, indented a step a level); a
+// point hits the row it lies on. The program's variant tells its parent of left clicks and
+// double clicks on items and can empty an item of its descendants.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mfc/frame_wnd.h"
+
+struct TxTreeItem;
+using HTREEITEM = TxTreeItem*;
+// Inserting under the root, and after the last child.
+inline const HTREEITEM TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000));
+inline const HTREEITEM TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE));
+
+// Where a point lies in a row.
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMICON = 0x0002;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL;
+
+constexpr UINT TVE_COLLAPSE = 0x0001;
+constexpr UINT TVE_EXPAND = 0x0002;
+constexpr UINT TVE_TOGGLE = 0x0003;
+
+struct TVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    HTREEITEM hItem;
+};
+
+class CTreeCtrl : public TxDynamic<CTreeCtrl, CWnd, "CTreeCtrl"> {
+public:
+    CTreeCtrl();
+    ~CTreeCtrl() override;
+
+    HTREEITEM InsertItem(const wchar_t* text, int image = 0, int selectedImage = 0, HTREEITEM parent = TVI_ROOT,
+                         HTREEITEM after = TVI_LAST);
+    // The item and everything below it go.
+    BOOL DeleteItem(HTREEITEM item);
+    BOOL DeleteAllItems();
+    UINT GetCount() const;
+
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetChildItem(HTREEITEM item) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetParentItem(HTREEITEM item) const;
+    BOOL ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != nullptr; }
+    std::wstring GetItemText(HTREEITEM item) const;
+    BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+
+    BOOL Expand(HTREEITEM item, UINT code);
+    bool IsExpanded(HTREEITEM item) const;
+    BOOL SelectItem(HTREEITEM item);
+    HTREEITEM GetSelectedItem() const { return m_selected; }
+
+    // The rows shown, top to bottom: the first row and the one after an item, or null.
+    HTREEITEM GetFirstVisibleItem() const;
+    HTREEITEM GetNextVisibleItem(HTREEITEM item) const;
+    // The left edge of the item's text.
+    int GetItemTextLeft(HTREEITEM item) const;
+    // The item's row (its top), or -1 when it is not shown.
+    int GetItemTop(HTREEITEM item) const;
+    // The item of the row under the point (null below the last row or outside the client
+    // area) and where in the row it lies.
+    HTREEITEM HitTest(POINT point, UINT* flags) const;
+
+    void SetClientSize(int cx, int cy)
+    {
+        m_cx = cx;
+        m_cy = cy;
+    }
+    // Room for an image in front of the texts, as an image list gives it.
+    void SetImageWidth(int cx) { m_imageWidth = cx; }
+    static constexpr int kItemHeight = 18;
+    static constexpr int kIndent = 19;
+    static constexpr int kCharWidth = 7;
+
+    // What a left click and a double click do to the tree itself: the click selects the
+    // item, the double click also opens or closes it.
+    virtual void OnLButtonDown(POINT point);
+    virtual void OnLButtonDblClk(POINT point);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::vector<std::unique_ptr<TxTreeItem>>& ChildrenOf(HTREEITEM parent);
+    const std::vector<std::unique_ptr<TxTreeItem>>* ChildrenOf(HTREEITEM parent) const;
+    int Depth(HTREEITEM item) const;
+    bool Holds(HTREEITEM item) const;
+
+    std::vector<std::unique_ptr<TxTreeItem>> m_roots;
+    HTREEITEM m_selected = nullptr;
+    int m_cx = 0, m_cy = 0;
+    int m_imageWidth = 0;
+};
+
+// Sent to the parent: wParam the tree's handle, lParam the TVHITTESTINFO of the point.
+constexpr UINT UM_TREE_DBLCLK = 3024;
+constexpr UINT UM_TREE_CLICK = 3025;
+
+class CTxTreeCtrlEx : public TxDynamic<CTxTreeCtrlEx, CTreeCtrl, "CTxTreeCtrlEx"> {
+public:
+    // Deletes every descendant of the item, deepest first; the item stays.
+    void DeleteChildItems(HTREEITEM item);
+
+    void OnLButtonDown(POINT point) override;
+    void OnLButtonDblClk(POINT point) override;
+
+    int m_bPlainImages = 0;
+
+private:
+    TVHITTESTINFO HitTestAt(POINT point) const;
+    void Report(UINT message, TVHITTESTINFO& info);
+};

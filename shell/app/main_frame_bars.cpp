@@ -1,0 +1,104 @@
+// The main frame's toolbars and status bar: which are made, their buttons and panes, and
+// their layout kept in the settings store from one session to the next.
+#include "app/main_frame.h"
+
+#include <iterator>
+
+#include "app/app_strings.h"
+#include "app/txshell_app.h"
+
+namespace {
+
+// A toolbar of the frame: its control (and resource) id, its title and its buttons
+// (0 a separator). Toolbars without buttons of their own yet are still made, so that
+// their places and ids stay as the window's layout has them.
+struct ToolBarSetUp {
+    UINT id;
+    UINT titleId;
+    const wchar_t* title; // when not from the string table
+    std::span<const UINT> buttons;
+};
+
+constexpr UINT kStandardButtons[] = {ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS};
+constexpr UINT kSimulationButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_ONE_BLOCK, ID_RUN_STOP, ID_RUN_RESET, 0,
+                                       ID_SIM_CUTTING,    0,                ID_ANIM_SPEED};
+constexpr UINT kBatchButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
+
+const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
+    {129, IDS_TOOLBAR_STANDARD, nullptr, kStandardButtons},
+    {477, IDS_TOOLBAR_SIMULATION, nullptr, kSimulationButtons},
+    {602, 1896, nullptr, {}},
+    {543, 20152, nullptr, {}},
+    {550, 20153, nullptr, {}},
+    {555, 20154, nullptr, {}},
+    {654, IDS_BATCH_TOOLBAR, nullptr, kBatchButtons},
+    {635, 631, nullptr, {}},
+    {178, 190, nullptr, {}},
+    {740, 0, L"DivevivUvazeva", {}},
+    {2262, 2261, nullptr, {}},
+    {2264, 2263, nullptr, {}},
+    {2268, 2267, nullptr, {}},
+};
+
+// The order in which the interactive window makes its toolbars.
+constexpr int kInteractiveOrder[] = {0, 1, 3, 4, 5, 2, 7, 8, 9, 10, 11, 12};
+
+constexpr UINT kStatusBarId = 59393;
+// The status bar's indicators, in pane order.
+constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, 107, 103, 59141, 104, 59137, 59138, 59139};
+constexpr int kProgressPaneWidth = 80;
+// The add-in pane and the view-option pane report clicks.
+constexpr int kClickPanes[] = {4, 6};
+
+} // namespace
+
+bool CMainFrame::CreateToolBars()
+{
+    const auto create = [this](int index) {
+        const ToolBarSetUp& setUp = kToolBars[index];
+        CTxToolBarEx& bar = m_wndToolBar[index];
+        bar.SetWindowText(setUp.title ? setUp.title : TxshellString(setUp.titleId).c_str());
+        bar.SetOwner(this);
+        return bar.Create(this, setUp.id) && bar.LoadToolBar(setUp.id, setUp.buttons);
+    };
+    if (App().m_dwBatchMode)
+        return create(kBatchToolBar);
+    for (int index : kInteractiveOrder)
+        if (!create(index))
+            return false;
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    if (!m_wndStatusBar.Create(this, kStatusBarId) || !m_wndStatusBar.SetIndicators(kIndicators))
+        return false;
+    m_wndStatusBar.SetPaneStyle(1, SBPS_NOBORDERS);
+    m_wndStatusBar.SetPaneWidth(1, 0);
+    m_wndStatusBar.SetPaneWidth(2, kProgressPaneWidth);
+    for (int pane : kClickPanes)
+        m_wndStatusBar.AddClickPane(pane);
+    return true;
+}
+
+std::wstring CMainFrame::BarStateProfile() const
+{
+    const std::wstring& section = App().m_strRegSection;
+    return section.empty() ? std::wstring() : section + L"\\";
+}
+
+void CMainFrame::LoadBarStates()
+{
+    const std::wstring profile = BarStateProfile();
+    for (CTxToolBarEx& bar : m_wndToolBar)
+        if (bar.GetSafeHwnd())
+            bar.LoadState(profile.c_str());
+    m_wndStatusBar.LoadState(profile.c_str());
+}
+
+void CMainFrame::SaveBarStates()
+{
+    const std::wstring profile = BarStateProfile();
+    SaveAllToolBarStates(profile.c_str());
+    m_wndStatusBar.SaveState(profile.c_str());
+}

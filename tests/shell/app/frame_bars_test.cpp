@@ -1,0 +1,129 @@
+// The main frame's toolbars and status bar: which are made, the layout a closing window
+// keeps and the next window takes, the clickable panes and the job text's pane.
+#include "interactive_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "mfc/windows_manager.h"
+#include "plat_window_gui.h"
+
+namespace {
+
+std::vector<UINT> buttonIds(const CTxToolBarEx& bar)
+{
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        ids.push_back(bar.GetItemID(i));
+    return ids;
+}
+
+TEST_F(InteractiveFrame, TheWindowMakesEveryToolBarButTheBatchOne)
+{
+    const UINT expected[] = {129, 477, 602, 543, 550, 555, 0, 635, 178, 740, 2262, 2264, 2268};
+    for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
+        const CTxToolBarEx& bar = frame_.m_wndToolBar[i];
+        EXPECT_EQ(bar.GetSafeHwnd() != nullptr, i != CMainFrame::kBatchToolBar) << "toolbar " << i;
+        EXPECT_EQ(bar.GetDlgCtrlID(), expected[i]) << "toolbar " << i;
+    }
+    EXPECT_EQ(frame_.m_wndToolBar[9].GetWindowText(), L"DivevivUvazeva");
+    EXPECT_EQ(frame_.m_wndToolBar[1].CommandToIndex(ID_ANIM_SPEED), 7) << "the speed slider's place";
+    EXPECT_EQ(frame_.m_wndStatusBar.GetDlgCtrlID(), 59393u);
+}
+
+// What the user changed in the toolbars is saved as the window closes; the next window
+// starts with it, and a toolbar whose stored buttons are damaged starts with its defaults.
+TEST_F(InteractiveFrame, TheNextWindowStartsWithTheToolBarsTheLastOneClosedWith)
+{
+    app_.m_strRegSection = L"QOR\\27.0\\Workspace";
+    CTxToolBarEx& simulation = frame_.m_wndToolBar[1];
+    const std::vector<UINT> defaults = buttonIds(simulation);
+    simulation.RemoveButton(simulation.CommandToIndex(ID_RUN_ONE_BLOCK));
+    frame_.m_wndToolBar[3].ShowPane(FALSE);
+    frame_.m_wndStatusBar.ShowPane(FALSE);
+    frame_.SendMessage(WM_CLOSE);
+    ASSERT_EQ(frame_.GetSafeHwnd(), nullptr);
+
+    CTxSettingsStore& store = app_.GetSettingsStore();
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(store.GetBinary(L"QOR\\27.0\\Workspace\\TxToolBar-477", L"Buttons", &bytes));
+    ASSERT_TRUE(store.PutBinary(L"QOR\\27.0\\Workspace\\TxToolBar-129", L"Buttons", {1, 2, 3}));
+
+    CMainFrame next;
+    app_.m_pMainWnd = &next;
+    ASSERT_TRUE(next.CreateHandle());
+    std::vector<UINT> expected = defaults;
+    std::erase(expected, ID_RUN_ONE_BLOCK);
+    EXPECT_EQ(buttonIds(next.m_wndToolBar[1]), expected);
+    EXPECT_FALSE(next.m_wndToolBar[3].IsVisible());
+    EXPECT_TRUE(next.m_wndToolBar[4].IsVisible());
+    EXPECT_FALSE(next.m_wndStatusBar.IsVisible());
+    EXPECT_EQ(buttonIds(next.m_wndToolBar[0]), (std::vector<UINT>{ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS}));
+    app_.m_pMainWnd = &frame_;
+    next.DestroyWindow();
+}
+
+TEST_F(InteractiveFrame, TheAddInAndViewOptionPanesReportClicksAndTheJobTextFitsItsPane)
+{
+    CTxStatusBarEx& bar = frame_.m_wndStatusBar;
+    EXPECT_EQ(bar.GetClickPanes(), (std::vector<UINT>{103, 104}));
+    bar.SetClientWidth(800);
+    std::vector<WPARAM> posted;
+    for (int pane : {0, 2, 3, 4, 6}) {
+        int left = 0, width = 0;
+        ASSERT_TRUE(bar.GetItemSpan(pane, &left, &width));
+        bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(left + width / 2, 4));
+        MSG msg;
+        while (PeekMessageW(&msg, frame_.GetSafeHwnd(), UM_STATUSBAR_CLICK, UM_STATUSBAR_CLICK, PM_REMOVE))
+            posted.push_back(msg.wParam);
+    }
+    EXPECT_EQ(posted, (std::vector<WPARAM>{103, 104}));
+
+    frame_.SetBatchCountdown(TRUE, 5);
+    EXPECT_EQ(bar.GetPaneText(1), L"5 seconds left");
+    EXPECT_EQ(bar.GetPaneWidth(1), bar.MeasureText(L"5 seconds left"));
+    EXPECT_EQ(bar.GetPaneWidth(2), 80);
+    frame_.SetBatchCountdown(FALSE, 0);
+    EXPECT_EQ(bar.GetPaneWidth(1), 0);
+}
+
+// The window list opens modally, without a help button, unless the GUI is busy; in a
+// batch, while a job holds the GUI or while the views are locked it is off.
+TEST_F(InteractiveFrame, TheWindowListOpensModallyWhenTheGuiIsFree)
+{
+    int shown = 0;
+    boxes_.AddResponder(
+        CMFCWindowsManagerDialog::kTemplateId,
+        [&shown](CDialogEx& dialog) {
+            ++shown;
+            EXPECT_FALSE(static_cast<CMFCWindowsManagerDialog&>(dialog).IsControlVisible(
+                CMFCWindowsManagerDialog::kHelpButtonId));
+            return IDOK;
+        },
+        TxResponderLife::Standing);
+    frame_.SendMessage(WM_COMMAND, ID_WINDOW_MANAGER);
+    EXPECT_EQ(shown, 1);
+    app_.UiBusyFlags = 0x1;
+    frame_.SendMessage(WM_COMMAND, ID_WINDOW_MANAGER);
+    EXPECT_EQ(shown, 1) << "a busy GUI opens nothing";
+
+    const struct {
+        DWORD busy, view, batch;
+        bool enabled;
+    } cases[] = {
+        {0, 0, 0, true},          {0x1, 0, 0, true},          {0x10000, 0, 0, false},
+        {0, 0x80000000, 0, false}, {0, 0x40000000, 0, true}, {0, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        app_.UiBusyFlags = c.busy;
+        app_.UiViewFlags = c.view;
+        app_.m_dwBatchMode = c.batch;
+        EXPECT_EQ(CCmdUIProbe::Query(frame_, ID_WINDOW_MANAGER).enabled, c.enabled) << std::hex << c.busy << " " << c.view;
+    }
+    app_.UiBusyFlags = 0;
+    app_.UiViewFlags = 0;
+    app_.m_dwBatchMode = 0;
+}
+
+} // namespace
