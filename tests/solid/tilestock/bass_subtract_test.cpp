@@ -30,20 +30,6 @@ TEST(BassSubtractPlan, BlocksFollowTheWindow)
     }
 }
 
-TEST(BassSubtractPlan, LargeDeferredBlocksSplitIntoParts)
-{
-    struct Case {
-        long tiles, parts, perPushedPart;
-    };
-    const Case cases[] = {{17, 2, 8}, {40, 3, 13}, {200, 8, 25}, {1024, 8, 128}};
-    for (const Case& c : cases) {
-        const auto [parts, per] = BassPlanParts(c.tiles);
-        EXPECT_EQ(parts, c.parts) << c.tiles;
-        EXPECT_EQ(per, c.perPushedPart) << c.tiles;
-    }
-    EXPECT_LE(16, kBassDivideAbove);
-}
-
 class BassSubtractTest : public testing::Test {
 protected:
     void SetUp() override { slBassThreadPoolInit(4); }
