@@ -212,7 +212,7 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     // Nothing to shade: the move only takes its turn.
     BassReleaseFacetsAndFree(move->facets);
     move->facets = nullptr;
-    MoveReady(move);
+    MoveReady(move, -1);
 }
 
 // The shading tasks of a volume over the blocks of its tile window; false when it meets no
@@ -282,7 +282,7 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
         workingTiles_.Give(tile);
         tile = nullptr;
     }
-    BlockShaded(move, bars, tile);
+    BlockShaded(move, bars, tile, worker);
 }
 
 // The block's tool bars, board by board, in a map the lanes read; the tiles are left in
@@ -316,7 +316,7 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
     return bars;
 }
 
-void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile)
+void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker)
 {
     if (bars) {
         Lock lock(laneLock_);
@@ -331,7 +331,7 @@ void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractW
         return;
     BassReleaseFacetsAndFree(move->facets);
     move->facets = nullptr;
-    MoveReady(move);
+    MoveReady(move, worker);
 }
 
 void BassSubtract::Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile)

@@ -191,7 +191,7 @@ private:
     void AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
                       const int* position, const tagNrm8x2s* entries, const int* column, const int* row);
     BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile);
-    void BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile);
+    void BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker);
     void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end);
     long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, const BassBarVector& toolBars);
     void NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1);
@@ -206,15 +206,16 @@ private:
     SubtractPacket& PacketOf(int32_t worker);
 
     // Lanes (bass_subtract_lanes.cpp).
-    void MoveReady(BassMoveRecord* move);
-    void TryDistribute();
+    // `worker` is the pool worker calling, or -1 from any other thread.
+    void MoveReady(BassMoveRecord* move, int32_t worker);
+    void TryDistribute(int32_t worker);
     void Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done);
     size_t LaneOfTile(int32_t tile) const;
     uint64_t LowestPending(size_t lane) const;
     bool EntryRunnable(size_t lane) const;
     bool FixesDue(size_t lane) const;
     void Wake(size_t lane, std::vector<size_t>& wake);
-    void PushLanes(const std::vector<size_t>& lanes);
+    void PushLanes(std::vector<size_t>& lanes, int32_t worker);
     void RunLane(size_t lane, int32_t worker);
     void ApplyFixBatches(std::vector<BassLaneFixes>& batches);
     void RunEntry(size_t lane, BassLaneEntry& entry, int32_t worker, BassBlockResult& outcome,

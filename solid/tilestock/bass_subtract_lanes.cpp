@@ -84,18 +84,26 @@ void BassSubtract::Wake(size_t lane, std::vector<size_t>& wake)
     wake.push_back(lane);
 }
 
-void BassSubtract::PushLanes(const std::vector<size_t>& lanes)
+// A worker that asks runs the last lane itself instead of waking another for it.
+void BassSubtract::PushLanes(std::vector<size_t>& lanes, int32_t worker)
 {
-    if (lanes.empty())
-        return;
-    std::vector<BassTask> tasks;
-    tasks.reserve(lanes.size());
-    for (size_t lane : lanes)
-        tasks.emplace_back([this, lane](int32_t worker) { RunLane(lane, worker); });
-    pool_.PushBatch(std::move(tasks), kPriorityLane);
+    size_t own = kNoLane;
+    if (worker >= 0 && !lanes.empty()) {
+        own = lanes.back();
+        lanes.pop_back();
+    }
+    if (!lanes.empty()) {
+        std::vector<BassTask> tasks;
+        tasks.reserve(lanes.size());
+        for (size_t lane : lanes)
+            tasks.emplace_back([this, lane](int32_t w) { RunLane(lane, w); });
+        pool_.PushBatch(std::move(tasks), kPriorityLane);
+    }
+    if (own != kNoLane)
+        RunLane(own, worker);
 }
 
-void BassSubtract::MoveReady(BassMoveRecord* move)
+void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
 {
     {
         Lock lock(laneLock_);
@@ -116,10 +124,10 @@ void BassSubtract::MoveReady(BassMoveRecord* move)
             return;
         }
     }
-    TryDistribute();
+    TryDistribute(worker);
 }
 
-void BassSubtract::TryDistribute()
+void BassSubtract::TryDistribute(int32_t worker)
 {
     std::vector<size_t> wake;
     std::vector<BassMoveRecord*> finished;
@@ -142,12 +150,12 @@ void BassSubtract::TryDistribute()
         }
     }
     if (kicked)
-        pool_.PushSerial(kick, [gate = kickGate_](int32_t) {
+        pool_.PushSerial(kick, [gate = kickGate_](int32_t w) {
             std::lock_guard<std::recursive_mutex> hold(gate->mutex);
             if (gate->engine)
-                gate->engine->TryDistribute();
+                gate->engine->TryDistribute(w);
         });
-    PushLanes(wake);
+    PushLanes(wake, worker);
     CloseFinished(finished);
 }
 
@@ -191,11 +199,12 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
 
 void BassSubtract::RunLane(size_t lane, int32_t worker)
 {
-    BassLane& l = lanes_[lane];
+    BassLane* current = &lanes_[lane];
     std::vector<BassLaneFixes> fixes;
     std::vector<BassNormalFixItem> outgoing;
     Lock lock(laneLock_);
     for (;;) {
+        BassLane& l = *current;
         const uint64_t next = l.entries.empty() ? kNoSequence : l.entries.front().sequence;
         fixes.clear();
         for (auto it = l.mailbox.begin(); it != l.mailbox.end();) {
@@ -237,8 +246,16 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         }
         if (wake.empty() && done.empty())
             continue;
+        // With nothing left here this worker goes on with a lane it woke.
+        const bool idle = !EntryRunnable(lane) && !FixesDue(lane);
+        if (idle && !wake.empty()) {
+            l.busy = false;
+            lane = wake.back();
+            wake.pop_back();
+            current = &lanes_[lane];
+        }
         lock.unlock();
-        PushLanes(wake);
+        PushLanes(wake, -1);
         CloseFinished(done);
         lock.lock();
     }
@@ -401,7 +418,7 @@ void BassSubtract::TryAdvance()
     const bool waiting = !ready_.empty();
     lock.unlock();
     if (waiting)
-        TryDistribute();
+        TryDistribute(-1);
 }
 
 bool BassSubtract::HoldsTicket(BassTicket ticket) const
