@@ -185,9 +185,11 @@ void BassThreadPool::AdvanceSerialLocked()
         return;
     openTickets.pop_front();
     ticketFreed.notify_one();
-    // With no ticket open every pending task's ticket has closed: all of them are due.
+    if (pendingSerial.empty() || openTickets.empty())
+        return;
+    const BassTicket head = openTickets.front();
     auto it = pendingSerial.begin();
-    for (; it != pendingSerial.end() && (openTickets.empty() || it->ticket <= openTickets.front()); ++it)
+    for (; it != pendingSerial.end() && it->ticket <= head; ++it)
         if (!Dispatch(0, it->task))
             break;
     pendingSerial.erase(pendingSerial.begin(), it);
@@ -197,7 +199,7 @@ void BassThreadPool::AdvanceSerialLocked()
 // without copying them anywhere, so that running out of memory cannot strand one.
 void BassThreadPool::RunDueSerial(Lock& lock)
 {
-    while (!pendingSerial.empty() && (openTickets.empty() || pendingSerial.front().ticket <= openTickets.front())) {
+    while (!pendingSerial.empty() && !openTickets.empty() && pendingSerial.front().ticket <= openTickets.front()) {
         BassTask task = std::move(pendingSerial.front().task);
         pendingSerial.erase(pendingSerial.begin());
         lock.unlock();
