@@ -1,7 +1,7 @@
 // The subtraction pipeline: a move's triangles are placed, its tile window is cut into
-// blocks, every block is shaded on any worker, and the tool bars of a block change the stock
-// only while the move holds the pool's serial head, so moves apply in push order while later
-// moves shade ahead. Records circulate through free lists; no steady-state allocation.
+// blocks, every block is shaded and its tool bars built on any worker, and the built move is
+// handed to the lanes (bass_subtract_lanes.cpp) in push order. Records circulate through
+// free lists.
 #include "tilestock/bass_subtract.h"
 
 #include <algorithm>
@@ -21,9 +21,7 @@ constexpr long kWindowMargin = 2;
 constexpr float kSmoothNormalTolerance = 0.001f;
 constexpr int kRasterModeSubtract = 2;
 constexpr uint32_t kBarEndCollapsed = 0x02;
-constexpr int kPriorityTop = 0;
 constexpr int kPriorityShade = 1;
-constexpr int kPriorityJob = 2;
 
 // Tiles per side and count of blocks along one axis for unit u.
 void PlanAxis(long extent, long unit, long& count, long& width)
@@ -61,12 +59,6 @@ BassBlockPlan BassPlanBlocks(long w, long h)
     return plan;
 }
 
-std::pair<long, long> BassPlanParts(long n)
-{
-    const long parts = std::min(n / 16 + 1, 8L);
-    return {parts, n / parts};
-}
-
 void BassReleaseFacetsAndFree(tagfacets* facets)
 {
     if (!facets)
@@ -77,12 +69,18 @@ void BassReleaseFacetsAndFree(tagfacets* facets)
 
 BassSubtract::BassSubtract(SLbass* stock)
     : zRanges(stock, static_cast<size_t>(stock->pTiles->nTileCount) + 1), pool_(BassThreadPool::Instance()),
-      stock_(stock)
+      stock_(stock), lanes_(static_cast<size_t>((stock->pTiles->nTileCntY + kBassLaneRows - 1) / kBassLaneRows) + 1),
+      kickGate_(std::make_shared<KickGate>())
 {
+    kickGate_->engine = this;
 }
 
 BassSubtract::~BassSubtract()
 {
+    {
+        std::lock_guard<std::recursive_mutex> gate(kickGate_->mutex);
+        kickGate_->engine = nullptr;
+    }
     for (auto& slot : packets_) {
         SubtractPacket* p = slot.load(std::memory_order_acquire);
         if (!p)
@@ -157,8 +155,9 @@ bool VolumeIsPlaceable(const tagfacets& f)
     return true;
 }
 
-// The code a failed step reports; called inside a catch block.
-long FailureCode()
+} // namespace
+
+long BassFailureCode()
 {
     try {
         throw;
@@ -170,8 +169,6 @@ long FailureCode()
         return kSlErrGeneral;
     }
 }
-
-} // namespace
 
 void BassSubtract::Fail(BassSubtractResult* result, long code)
 {
@@ -190,64 +187,59 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
         BassReleaseFacetsAndFree(facets);
         facets = nullptr;
     }
+    BassMoveRecord* move = nullptr;
     std::vector<BassTask> tasks;
-    SharedFacet* shared = nullptr;
     try {
-        if (facets)
-            shared = PlanShading(ticket, facets, result, tasks);
+        move = moves_.Take();
     } catch (...) {
-        // The move is reported and dropped; its ticket still closes in turn.
-        Fail(result, FailureCode());
-        tasks.clear();
-    }
-    if (!shared) {
-        // No block will ever release the facets or the ticket: do both here, in turn.
+        // Without a record the move is reported and dropped; its ticket still closes in turn.
+        Fail(result, BassFailureCode());
         BassReleaseFacetsAndFree(facets);
-        PushSubt(ticket);
+        pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
         return;
     }
-    pool_.PushBatch(std::move(tasks), kPriorityShade);
+    move->ticket = ticket;
+    move->result = result;
+    move->facets = facets;
+    try {
+        if (facets && PlanShading(move, tasks)) {
+            pool_.PushBatch(std::move(tasks), kPriorityShade);
+            return;
+        }
+    } catch (...) {
+        Fail(result, BassFailureCode());
+    }
+    // Nothing to shade: the move only takes its turn.
+    BassReleaseFacetsAndFree(move->facets);
+    move->facets = nullptr;
+    MoveReady(move, -1);
 }
 
-// The shading tasks of a volume over the blocks of its tile window; null when it meets no
+// The shading tasks of a volume over the blocks of its tile window; false when it meets no
 // tile of the stock.
-SharedFacet* BassSubtract::PlanShading(BassTicket ticket, tagfacets* facets, BassSubtractResult* result,
-                                       std::vector<BassTask>& tasks)
+bool BassSubtract::PlanShading(BassMoveRecord* move, std::vector<BassTask>& tasks)
 {
+    const tagfacets* facets = move->facets;
     if (!MeetsStock(facets))
-        return nullptr;
+        return false;
     const BassTiles& tiles = *stock_->pTiles;
     const txpos& o = stock_->BassOriginInBody;
     const double r = tiles.dInvTileSize;
     const auto [xl, xh] = TileSpan(facets->boxMin.x, facets->boxMax.x, o.x, r, tiles.nTileCntX);
     const auto [yl, yh] = TileSpan(facets->boxMin.y, facets->boxMax.y, o.y, r, tiles.nTileCntY);
     if (xh <= xl || yh <= yl)
-        return nullptr;
+        return false;
     const BassBlockPlan plan = BassPlanBlocks(xh - xl, yh - yl);
     tasks.reserve(static_cast<size_t>(plan.countX * plan.countY));
-    SharedFacet* shared = sharedFacets_.Take();
-    shared->facets = facets;
-    shared->shadePending.store(plan.countX * plan.countY);
-    shared->blocksPending.store(plan.countX * plan.countY);
-    try {
-        for (long j = 0; j < plan.countY; ++j)
-            for (long k = 0; k < plan.countX; ++k)
-                AppendShadeItem(ticket, xl + k * plan.widthX, yl + j * plan.widthY,
-                                std::min(xl + (k + 1) * plan.widthX, xh), std::min(yl + (j + 1) * plan.widthY, yh),
-                                shared, result, tasks);
-    } catch (...) {
-        shared->facets = nullptr;
-        sharedFacets_.Give(shared);
-        throw;
-    }
-    return shared;
-}
-
-void BassSubtract::AppendShadeItem(BassTicket ticket, long x0, long y0, long x1, long y1, SharedFacet* shared,
-                                   BassSubtractResult* result, std::vector<BassTask>& tasks)
-{
-    ShadeItem item{ticket, shared, result, x0, y0, x1, y1};
-    tasks.emplace_back([this, item](int32_t worker) { ProcessShadeItem(item, worker); });
+    move->blocks.reserve(static_cast<size_t>(plan.countX * plan.countY));
+    for (long j = 0; j < plan.countY; ++j)
+        for (long k = 0; k < plan.countX; ++k) {
+            ShadeItem item{move, xl + k * plan.widthX, yl + j * plan.widthY, std::min(xl + (k + 1) * plan.widthX, xh),
+                           std::min(yl + (j + 1) * plan.widthY, yh)};
+            tasks.emplace_back([this, item](int32_t worker) { ProcessShadeItem(item, worker); });
+        }
+    move->blocksPending.store(plan.countX * plan.countY);
+    return true;
 }
 
 int32_t BassSubtract::TileIndex(const SubtractWorkingTile& tile, long local) const
@@ -255,27 +247,6 @@ int32_t BassSubtract::TileIndex(const SubtractWorkingTile& tile, long local) con
     const long w = tile.x1 - tile.x0;
     const long x = tile.x0 + (local - 1) % w, y = tile.y0 + (local - 1) / w;
     return static_cast<int32_t>(y * stock_->pTiles->nTileCntX + x + 1);
-}
-
-void BassSubtract::ReleaseFacets(SharedFacet* shared)
-{
-    if (shared->shadePending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        BassReleaseFacetsAndFree(shared->facets);
-        shared->facets = nullptr;
-    }
-}
-
-
-template <class Step>
-bool BassSubtract::Guard(BassSubtractResult* result, Step&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        Fail(result, FailureCode());
-        return false;
-    }
 }
 
 void BassSubtract::DropTiles(SubtractPacket* packet, SubtractWorkingTile& tile)
@@ -287,59 +258,45 @@ void BassSubtract::DropTiles(SubtractPacket* packet, SubtractWorkingTile& tile)
 }
 
 // A step that fails (no memory) drops its block's tiles and is reported; the block still
-// goes through every count and its ticket, so later moves and waits go on.
+// counts as shaded, so the move and every later one go on.
 void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
 {
+    BassMoveRecord* move = item.move;
     SubtractPacket* packet = nullptr;
     SubtractWorkingTile* tile = nullptr;
-    const bool shaded = Guard(item.result, [&] {
+    BassBarMap* bars = nullptr;
+    const bool built = Guard(move->result, [&] {
         packet = &PacketOf(worker);
         tile = workingTiles_.Take();
         tile->x0 = item.x0;
         tile->y0 = item.y0;
         tile->x1 = item.x1;
         tile->y1 = item.y1;
-        Shade(item.shared->facets, *packet, *tile);
+        Shade(move->facets, *packet, *tile);
+        if (!tile->tiles.empty())
+            bars = BuildBlockBars(*packet, *tile);
     });
-    if (!shaded && tile)
+    if (!built && tile)
         DropTiles(packet, *tile);
-    ReleaseFacets(item.shared);
-    if (!tile || tile->tiles.empty()) {
-        if (tile)
-            workingTiles_.Give(tile);
-        if (item.shared->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
-            return;
-        if (pool_.IsSerialDue(item.ticket)) {
-            FinishSubt(item.result);
-            pool_.AdvanceSerial();
-        } else {
-            PushSubt(item.ticket);
-        }
-        sharedFacets_.Give(item.shared);
-        return;
-    }
-    if (pool_.IsSerialDue(item.ticket)) {
-        if (!Guard(item.result, [&] { SubtTilesFromPacket(*packet, *tile); })) {
-            DropTiles(packet, *tile);
-            packet->dirty = true;
-        }
+    if (tile && !bars) {
         workingTiles_.Give(tile);
-        BlockDone(item.shared, item.result);
-        return;
+        tile = nullptr;
     }
-    DeferBlock(item, *packet, tile);
+    BlockShaded(move, bars, tile, worker);
 }
 
-void BassSubtract::DeferBlock(const ShadeItem& item, SubtractPacket& packet, SubtractWorkingTile* tile)
+// The block's tool bars, board by board, in a map the lanes read; the tiles are left in
+// row order, so that each lane's share of them is one run.
+BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile)
 {
-    BassBarMap* bars = nullptr;
-    const bool built = Guard(item.result, [&] {
-        bars = barMaps_.Take();
+    BassBarMap* bars = barMaps_.Take();
+    try {
         for (BassBoardSet& set : bars->sets)
             if (set.size() != kBassBarMapSize)
                 BassResizeListVector(set, kBassBarMapSize);
-        for (long i : tile->tiles) {
-            const int32_t t = TileIndex(*tile, i);
+        std::sort(tile.tiles.begin(), tile.tiles.end());
+        for (long i : tile.tiles) {
+            const int32_t t = TileIndex(tile, i);
             for (int set = 0; set < 2; ++set) {
                 BassBarVector& out = bars->sets[set][static_cast<size_t>(i)];
                 out.clear();
@@ -352,10 +309,29 @@ void BassSubtract::DeferBlock(const ShadeItem& item, SubtractPacket& packet, Sub
             }
             packet.cells.ClearCell(static_cast<int32_t>(i));
         }
-    });
-    if (!built)
-        DropTiles(&packet, *tile);
-    PushSubt(item.ticket, bars, tile, item.shared, item.result);
+    } catch (...) {
+        barMaps_.Give(bars);
+        throw;
+    }
+    return bars;
+}
+
+void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker)
+{
+    if (bars) {
+        Lock lock(laneLock_);
+        try {
+            move->blocks.push_back({bars, tile});  // room was reserved when the move was planned
+        } catch (...) {
+            barMaps_.Give(bars);
+            workingTiles_.Give(tile);
+        }
+    }
+    if (move->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    BassReleaseFacetsAndFree(move->facets);
+    move->facets = nullptr;
+    MoveReady(move, worker);
 }
 
 void BassSubtract::Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile)
@@ -431,8 +407,12 @@ long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, 
 
 void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1)
 {
-    if (s0 <= 0 && s1 <= 0)
+    if (s0 <= 0 && s1 <= 0) {
+        // A boolean that left its board as it was may still have queued fix-ups of the
+        // tile's other board: they belong to this tile, not to the next one this worker cuts.
+        BassApplyVerticalNormals(packet.block.fixes, stock_, tile);
         return;
+    }
     BassMarkTileChanged(stock_, tile, packet.block.fixes, packet.block.dirtyMin, packet.block.dirtyMax);
     const long statuses[2] = {s0, s1};
     for (int set = 0; set < 2; ++set) {
@@ -442,41 +422,15 @@ void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0,
     }
 }
 
-void BassSubtract::SubtTilesFromPacket(SubtractPacket& packet, SubtractWorkingTile& tile)
+void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end)
 {
-    for (long i : tile.tiles) {
-        const int32_t t = TileIndex(tile, i);
-        long s[2] = {0, 0};
-        for (int set = 0; set < 2; ++set) {
-            const BassBarVector* board = BassBoard(stock_, set, t);
-            if (!board || board->empty())
-                continue;
-            packet.scratch.clear();
-            BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
-                                            : packet.cells.YCell(static_cast<int32_t>(i));
-            const auto [lo, hi] = BassZRanges::Of(board);
-            if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
-                                           packet.scratch) != 0)
-                packet.scratch.clear();
-            s[set] = SubtractBoard(packet, t, set, packet.scratch);
-            packet.block.status = BassCombineStatus(packet.block.status, s[set]);
-        }
-        NoteTileResult(packet, t, s[0], s[1]);
-        packet.cells.ClearCell(static_cast<int32_t>(i));
-    }
-    packet.dirty = true;
-}
-
-void BassSubtract::SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t begin,
-                             size_t end)
-{
-    SubtractPacket& packet = PacketOf(worker);
+    const SubtractWorkingTile& tile = *block.tile;
     for (size_t k = begin; k < end; ++k) {
         const long i = tile.tiles[k];
         const int32_t t = TileIndex(tile, i);
         long s[2] = {0, 0};
         for (int set = 0; set < 2; ++set) {
-            const BassBarVector& tool = bars.sets[set][static_cast<size_t>(i)];
+            const BassBarVector& tool = block.bars->sets[set][static_cast<size_t>(i)];
             if (tool.empty())
                 continue; // the board's bars are not even read
             const auto [lo, hi] = BassZRanges::Of(BassBoard(stock_, set, t));
@@ -487,136 +441,6 @@ void BassSubtract::SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWor
         packet.block.status = BassCombineStatus(BassCombineStatus(packet.block.status, s[0]), s[1]);
         NoteTileResult(packet, t, s[0], s[1]);
     }
-    packet.dirty = true;
-}
-
-void BassSubtract::PushSubt(BassTicket ticket)
-{
-    pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
-}
-
-void BassSubtract::PushSubt(BassTicket ticket, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
-                            BassSubtractResult* result)
-{
-    pool_.PushSerial(ticket, [this, bars, tile, shared, result](int32_t worker) {
-        if (bars && static_cast<long>(tile->tiles.size()) > kBassDivideAbove) {
-            DivideSubt(worker, bars, tile, shared, result);
-            return;
-        }
-        if (bars)
-            SubtTilesGuarded(worker, *bars, *tile, 0, tile->tiles.size(), result);
-        BlockFinished(bars, tile, shared, result);
-    });
-}
-
-void BassSubtract::SubtTilesGuarded(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t begin,
-                                    size_t end, BassSubtractResult* result)
-{
-    Guard(result, [&] { SubtTiles(worker, bars, tile, begin, end); });
-}
-
-void BassSubtract::BlockFinished(BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
-                                 BassSubtractResult* result)
-{
-    if (bars)
-        barMaps_.Give(bars);
-    workingTiles_.Give(tile);
-    BlockDone(shared, result);
-}
-
-void BassSubtract::BlockDone(SharedFacet* shared, BassSubtractResult* result)
-{
-    if (shared->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
-    FinishSubt(result);
-    sharedFacets_.Give(shared);
-    pool_.AdvanceSerial();
-}
-
-// Splits a large block's tiles into ranges subtracted on several workers; the block is
-// done when the last range is. Without memory for the split the whole block runs here.
-void BassSubtract::DivideSubt(int32_t worker, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
-                              BassSubtractResult* result)
-{
-    const size_t n = tile->tiles.size();
-    const auto [parts, per] = BassPlanParts(static_cast<long>(n));
-    const size_t step = static_cast<size_t>(per);
-    PartCounter* counter = nullptr;
-    std::vector<BassTask> tasks;
-    try {
-        counter = partCounters_.Take();
-        tasks.reserve(static_cast<size_t>(parts - 1));
-        // Ranges from the end of the list; the rest stays on this worker.
-        for (size_t p = 1; p < static_cast<size_t>(parts); ++p) {
-            const size_t end = n - (p - 1) * step, begin = end - step;
-            tasks.emplace_back([this, bars, tile, shared, result, counter, begin, end](int32_t w) {
-                SubtTilesGuarded(w, *bars, *tile, begin, end, result);
-                PartDone(counter, bars, tile, shared, result);
-            });
-        }
-    } catch (...) {
-        tasks.clear();
-    }
-    if (!counter) {
-        SubtTilesGuarded(worker, *bars, *tile, 0, n, result);
-        BlockFinished(bars, tile, shared, result);
-        return;
-    }
-    const size_t own = n - tasks.size() * step;
-    counter->store(static_cast<long>(tasks.size()) + 1);
-    pool_.PushBatch(std::move(tasks), kPriorityTop);
-    SubtTilesGuarded(worker, *bars, *tile, 0, own, result);
-    PartDone(counter, bars, tile, shared, result);
-}
-
-void BassSubtract::PartDone(PartCounter* counter, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
-                            BassSubtractResult* result)
-{
-    if (counter->fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
-    partCounters_.Give(counter);
-    BlockFinished(bars, tile, shared, result);
-}
-
-void BassSubtract::FinishSubt(BassSubtractResult* result)
-{
-    long a = 0;
-    int32_t* window = stock_->pTiles->DirtyWindow;
-    for (auto& slot : packets_) {
-        SubtractPacket* packet = slot.load(std::memory_order_acquire);
-        if (!packet || !packet->dirty)
-            continue;
-        SubtractPacket& p = *packet;
-        BassBlockResult& b = p.block;
-        BassApplyNeighbourNormals(b.fixes, stock_);
-        if (b.dirtyMin[0] >= 0) {
-            if (window[0] < 0) {
-                window[0] = b.dirtyMin[0];
-                window[1] = b.dirtyMin[1];
-                window[2] = b.dirtyMax[0];
-                window[3] = b.dirtyMax[1];
-            } else {
-                window[0] = std::min(window[0], b.dirtyMin[0]);
-                window[1] = std::min(window[1], b.dirtyMin[1]);
-                window[2] = std::max(window[2], b.dirtyMax[0]);
-                window[3] = std::max(window[3], b.dirtyMax[1]);
-            }
-            b.dirtyMin[0] = -1;
-        }
-        a = BassCombineStatus(a, b.status);
-        if (cutVolumeOn)
-            cutVolumeSum += b.removedArea;
-        if (stock_->pTiles->bCutAccum)
-            stock_->pTiles->dCutAccum += b.removedArea;
-        b.status = 0;
-        b.removedArea = 0;
-        p.dirty = false;
-    }
-    if (a == 0)
-        return;
-    if (result)
-        result->Combine(a);
-    ownResult.Combine(a);
 }
 
 void BassFreeTableAux(BassTiles* tiles)

@@ -1,10 +1,13 @@
 // The subtraction engine of one tile stock: shading of tool triangles into tool bars block
-// by block on the worker pool, and their application to the stock's boards strictly in the
-// order the moves were pushed (serial tickets).
+// by block on the worker pool, and their application to the stock's boards lane by lane,
+// each lane taking the moves in the order they were pushed (serial tickets).
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <map>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -37,25 +40,72 @@ struct SubtractWorkingTile {
     std::vector<long> tiles;
 };
 
-// The placed tool triangles of one move and its outstanding work.
-struct SharedFacet {
-    tagfacets* facets = nullptr;
-    std::atomic<long> shadePending{0};
-    std::atomic<long> blocksPending{0};
-};
-
 using BassBarMap = BassTileStore;  // tool bars of one block, by block-local index
-using PartCounter = std::atomic<long>;
 
-// A worker's private state: shaded cells, bar-building lists, and what the moves holding
-// the serial head subtracted on this worker since the last collection.
+// A worker's private state: shaded cells, bar-building lists, and what the lane entry it
+// runs subtracted.
 struct SubtractPacket {
     BassPacket cells;
     BassBoardWork work;
-    BassBarVector scratch;
     BassBlockResult block;
-    bool dirty = false;
 };
+
+// A shaded block whose tool bars are built: read-only from then on, shared by the lanes.
+struct BassBuiltBlock {
+    BassBarMap* bars;
+    SubtractWorkingTile* tile;
+};
+
+// One move from its push until its ticket closes.
+struct BassMoveRecord {
+    BassTicket ticket = 0;
+    BassSubtractResult* result = nullptr;
+    tagfacets* facets = nullptr;
+    std::atomic<long> blocksPending{0};  // blocks still shading
+    // The fields below are guarded by the engine's lane lock.
+    std::vector<BassBuiltBlock> blocks;
+    uint64_t sequence = 0;
+    long pending = 0;  // lane entries and fix batches not yet applied
+    bool kickPushed = false;
+    bool finished = false;
+    long status = 0;
+    double removedArea = 0;
+    int32_t dirtyMin[2] = {-1, 0};
+    int32_t dirtyMax[2] = {0, 0};
+};
+
+// A run of one built block's tiles that lies in one lane.
+struct BassLanePiece {
+    const BassBuiltBlock* block;
+    uint32_t begin, end;
+};
+
+// One move's work in one lane.
+struct BassLaneEntry {
+    uint64_t sequence;
+    BassMoveRecord* move;
+    std::vector<BassLanePiece> pieces;
+};
+
+// Normal fixes a move's cut in one lane aims at the boards of another.
+struct BassLaneFixes {
+    uint64_t sequence;
+    BassMoveRecord* move;
+    std::vector<BassNormalFixItem> items;
+};
+
+// A band of whole tile rows whose boards one worker at a time changes, move after move in
+// push order. A move's normal fixes reach at most the next row, so only the lanes above and
+// below are waited for: a lane runs a move once both have finished every earlier move.
+struct BassLane {
+    std::deque<BassLaneEntry> entries;
+    std::vector<BassLaneFixes> mailbox;
+    bool busy = false;
+    uint64_t running = 0;  // the sequence of the entry being applied, 0 when none
+};
+
+// Tile rows per lane.
+constexpr long kBassLaneRows = 8;
 
 // Tiles per block side and the block grid of a tile window W x H.
 struct BassBlockPlan {
@@ -64,12 +114,9 @@ struct BassBlockPlan {
     long countY, widthY;
 };
 BassBlockPlan BassPlanBlocks(long w, long h);
-// How a deferred block of n tiles is split: parts and tiles per pushed part.
-std::pair<long, long> BassPlanParts(long n);
 
 constexpr long kBassBlockMax = 32;
 constexpr size_t kBassBarMapSize = kBassBlockMax * kBassBlockMax + 1;
-constexpr long kBassDivideAbove = 16;
 
 // Records handed between tasks; never freed while the engine lives.
 template <class T>
@@ -126,59 +173,94 @@ public:
 
 private:
     struct ShadeItem {
-        BassTicket ticket;
-        SharedFacet* shared;
-        BassSubtractResult* result;
+        BassMoveRecord* move;
         long x0, y0, x1, y1;
     };
+    // Lets a kick left in the pool's serial queue outlive the engine harmlessly.
+    struct KickGate {
+        std::recursive_mutex mutex;
+        BassSubtract* engine;
+    };
+    using Lock = std::unique_lock<std::mutex>;
 
     void Place(tagfacets* facets, const tagSLm4x4s* matrix) const;
     bool MeetsStock(const tagfacets* facets) const;
-    SharedFacet* PlanShading(BassTicket ticket, tagfacets* facets, BassSubtractResult* result,
-                             std::vector<BassTask>& tasks);
-    void AppendShadeItem(BassTicket ticket, long x0, long y0, long x1, long y1, SharedFacet* shared,
-                         BassSubtractResult* result, std::vector<BassTask>& tasks);
+    bool PlanShading(BassMoveRecord* move, std::vector<BassTask>& tasks);
     void ProcessShadeItem(const ShadeItem& item, int32_t worker);
     void Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile);
     void AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
                       const int* position, const tagNrm8x2s* entries, const int* column, const int* row);
-    void DeferBlock(const ShadeItem& item, SubtractPacket& packet, SubtractWorkingTile* tile);
-    void SubtTilesFromPacket(SubtractPacket& packet, SubtractWorkingTile& tile);
-    void SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t begin, size_t end);
-    void SubtTilesGuarded(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t begin,
-                          size_t end, BassSubtractResult* result);
+    BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile);
+    void BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker);
+    void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end);
     long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, const BassBarVector& toolBars);
     void NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1);
-    void PushSubt(BassTicket ticket);
-    // `bars` null: the block's bars could not be built; it only completes.
-    void PushSubt(BassTicket ticket, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
-                  BassSubtractResult* result);
-    void DivideSubt(int32_t worker, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
-                    BassSubtractResult* result);
-    void PartDone(PartCounter* counter, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
-                  BassSubtractResult* result);
-    void BlockFinished(BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared, BassSubtractResult* result);
-    void BlockDone(SharedFacet* shared, BassSubtractResult* result);
     // Runs a step that may run out of memory; a failure is recorded and false returned.
     template <class Step>
     bool Guard(BassSubtractResult* result, Step&& step);
     // Forgets the tiles a failed step left in the packet.
     void DropTiles(SubtractPacket* packet, SubtractWorkingTile& tile);
-    void FinishSubt(BassSubtractResult* result);
-    void ReleaseFacets(SharedFacet* shared);
     int32_t TileIndex(const SubtractWorkingTile& tile, long local) const;
     // The worker's own packet, made on its first use: the pool may grow after the stock is
     // built, and two workers must never share one.
     SubtractPacket& PacketOf(int32_t worker);
 
+    // Lanes (bass_subtract_lanes.cpp).
+    // `worker` is the pool worker calling, or -1 from any other thread.
+    void MoveReady(BassMoveRecord* move, int32_t worker);
+    void TryDistribute(int32_t worker);
+    void Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done);
+    size_t LaneOfTile(int32_t tile) const;
+    uint64_t LowestPending(size_t lane) const;
+    bool EntryRunnable(size_t lane) const;
+    bool FixesDue(size_t lane) const;
+    void Wake(size_t lane, std::vector<size_t>& wake);
+    void PushLanes(std::vector<size_t>& lanes, int32_t worker);
+    void RunLane(size_t lane, int32_t worker);
+    void ApplyFixBatches(std::vector<BassLaneFixes>& batches);
+    void RunEntry(size_t lane, BassLaneEntry& entry, int32_t worker, BassBlockResult& outcome,
+                  std::vector<BassNormalFixItem>& outgoing);
+    void PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockResult& outcome,
+                   std::vector<BassNormalFixItem>& outgoing, std::vector<size_t>& wake);
+    void Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& done);
+    void FinishMove(BassMoveRecord* move);
+    void CloseFinished(std::vector<BassMoveRecord*>& done);
+    void TryAdvance();
+    void Recycle(BassMoveRecord* move);
+    // The ticket is one of this engine's handed-on moves, open or being closed.
+    bool HoldsTicket(BassTicket ticket) const;
+
     BassThreadPool& pool_;
     SLbass* stock_;
     BassFreeList<BassBarMap> barMaps_;
     BassFreeList<SubtractWorkingTile> workingTiles_;
-    BassFreeList<SharedFacet> sharedFacets_;
-    BassFreeList<PartCounter> partCounters_;
+    BassFreeList<BassMoveRecord> moves_;
     std::atomic<SubtractPacket*> packets_[kBassMaxWorkers] = {};
+
+    std::mutex laneLock_;
+    std::vector<BassLane> lanes_;
+    std::map<BassTicket, BassMoveRecord*> ready_;    // built, waiting for the moves before
+    std::deque<BassMoveRecord*> inFlight_;          // handed to the lanes, ticket still open
+    std::vector<BassTicket> advancing_;             // finished, their tickets being closed
+    bool advancer_ = false, advanceAgain_ = false;
+    uint64_t sequence_ = 0;
+    std::shared_ptr<KickGate> kickGate_;
 };
+
+// The code a failed step reports; called inside a catch block.
+long BassFailureCode();
+
+template <class Step>
+bool BassSubtract::Guard(BassSubtractResult* result, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        Fail(result, BassFailureCode());
+        return false;
+    }
+}
 
 // Destroys the engine of a tile record; nothing when there is none.
 void BassFreeTableAux(BassTiles* tiles);

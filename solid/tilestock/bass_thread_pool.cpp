@@ -209,12 +209,6 @@ void BassThreadPool::RunDueSerial(Lock& lock)
     }
 }
 
-bool BassThreadPool::IsSerialDue(BassTicket ticket)
-{
-    Lock lock(mutex);
-    return !openTickets.empty() && openTickets.front() == ticket;
-}
-
 void BassThreadPool::AdvanceSerial()
 {
     Lock lock(mutex);

@@ -34,8 +34,20 @@ public:
     BassTicket TakeSerialTicket();
     void PushSerial(BassTicket ticket, BassTask task);
     void AdvanceSerial();
-    // True when `ticket` is the serial head (the oldest open ticket).
-    bool IsSerialDue(BassTicket ticket);
+    // True when every ticket older than `ticket` that is still open satisfies `mine`
+    // (called under the pool's lock: it must not call back into the pool).
+    template <class Mine>
+    bool OpenTicketsBeforeAre(BassTicket ticket, Mine&& mine)
+    {
+        Lock lock(mutex);
+        for (BassTicket open : openTickets) {
+            if (open >= ticket)
+                break;
+            if (!mine(open))
+                return false;
+        }
+        return true;
+    }
 
     // Tasks that let an exception escape since the process started (each is also logged).
     uint64_t FailedTaskCount();

@@ -2,6 +2,7 @@
 // results and last error, moves that cannot cut, and the cut volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "solid/tilestock/subtract_test_util.h"
@@ -28,20 +29,6 @@ TEST(BassSubtractPlan, BlocksFollowTheWindow)
         EXPECT_EQ(p.countY, c.plan.countY);
         EXPECT_EQ(p.widthY, c.plan.widthY);
     }
-}
-
-TEST(BassSubtractPlan, LargeDeferredBlocksSplitIntoParts)
-{
-    struct Case {
-        long tiles, parts, perPushedPart;
-    };
-    const Case cases[] = {{17, 2, 8}, {40, 3, 13}, {200, 8, 25}, {1024, 8, 128}};
-    for (const Case& c : cases) {
-        const auto [parts, per] = BassPlanParts(c.tiles);
-        EXPECT_EQ(parts, c.parts) << c.tiles;
-        EXPECT_EQ(per, c.perPushedPart) << c.tiles;
-    }
-    EXPECT_LE(16, kBassDivideAbove);
 }
 
 class BassSubtractTest : public testing::Test {
@@ -114,6 +101,37 @@ TEST_F(BassSubtractTest, ManyMovesGiveTheSameStockWithAnyWorkerCount)
         EXPECT_EQ(slBassSubtractGetResult(*result), 1) << workers;
         EXPECT_EQ(StockImage(stock.get()), expected) << workers << " workers";
         slBassSubtractDestroyResult(result);
+    }
+}
+
+// A task queued between moves reads the stock as the moves before it left it, however far
+// the lanes have run ahead with the moves pushed before and after it.
+TEST_F(BassSubtractTest, AReadBetweenMovesSeesExactlyTheMovesBeforeIt)
+{
+    const std::vector<FacetsPtr> tools = BuildTools(RandomMoves(120, 11));
+    const std::vector<size_t> readsAfter = {0, 1, 2, 30, 31, 77, 119};
+    BassPtr serial = NewStock();
+    std::vector<std::vector<uint8_t>> expected;
+    for (size_t k = 0; k < tools.size(); ++k) {
+        slBassSubtractSync(serial.get(), tools[k].get(), nullptr);
+        if (std::find(readsAfter.begin(), readsAfter.end(), k) != readsAfter.end())
+            expected.push_back(StockImage(serial.get()));
+    }
+    for (int workers : {1, 8}) {
+        slBassThreadPoolInit(workers);
+        BassPtr stock = NewStock();
+        std::vector<std::vector<uint8_t>> seen(readsAfter.size());
+        size_t next = 0;
+        for (size_t k = 0; k < tools.size(); ++k) {
+            slBassSubtractPush(stock.get(), tools[k].get(), nullptr, nullptr);
+            if (next < readsAfter.size() && readsAfter[next] == k) {
+                slBassThreadPoolPushSerial([&seen, next, s = stock.get()](int32_t) { seen[next] = StockImage(s); });
+                ++next;
+            }
+        }
+        slBassSubtractGetResult(stock.get());
+        for (size_t r = 0; r < readsAfter.size(); ++r)
+            EXPECT_EQ(seen[r], expected[r]) << workers << " workers, read after move " << readsAfter[r];
     }
 }
 

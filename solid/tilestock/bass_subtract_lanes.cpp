@@ -1,0 +1,438 @@
+// The application side of the subtraction: built moves are handed to the lanes in ticket
+// order, each lane applies them to its boards in that order, and a move's ticket closes
+// once every lane it reached (and every normal fix it aimed across a lane's edge) is done.
+// A lane's board sees exactly the moves and fixes it would see one move at a time, so the
+// stock comes out the same; lanes run side by side, several moves apart, with one wake-up
+// for as many moves as they find ready.
+//
+// A move is handed on early only when every open ticket before it is a move of this engine
+// already handed on: anything else holding a ticket (a wait, a reading of the stock, a move
+// of another stock) must find the earlier moves applied and the later ones not begun, so a
+// move behind it waits for its turn (a kick left under its ticket).
+#include <algorithm>
+#include <limits>
+
+#include "tilestock/bass_subtract.h"
+
+namespace {
+
+constexpr int kPriorityLane = 0;
+constexpr uint64_t kNoSequence = std::numeric_limits<uint64_t>::max();
+constexpr size_t kNoLane = std::numeric_limits<size_t>::max();
+
+void Widen(int32_t min[2], int32_t max[2], const int32_t otherMin[2], const int32_t otherMax[2])
+{
+    if (otherMin[0] < 0)
+        return;
+    if (min[0] < 0) {
+        std::copy(otherMin, otherMin + 2, min);
+        std::copy(otherMax, otherMax + 2, max);
+        return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        min[k] = std::min(min[k], otherMin[k]);
+        max[k] = std::max(max[k], otherMax[k]);
+    }
+}
+
+} // namespace
+
+size_t BassSubtract::LaneOfTile(int32_t tile) const
+{
+    const BassTiles& tiles = *stock_->pTiles;
+    if (tile < 1 || tile > tiles.nTileCount)
+        return kNoLane;
+    return static_cast<size_t>((tile - 1) / tiles.nTileCntX / kBassLaneRows);
+}
+
+uint64_t BassSubtract::LowestPending(size_t lane) const
+{
+    const BassLane& l = lanes_[lane];
+    if (l.running != 0)
+        return l.running;
+    return l.entries.empty() ? kNoSequence : l.entries.front().sequence;
+}
+
+// The lane's next move may run once the lanes beside it have finished every earlier move:
+// their fixes for those moves have then been posted.
+bool BassSubtract::EntryRunnable(size_t lane) const
+{
+    const BassLane& l = lanes_[lane];
+    if (l.entries.empty())
+        return false;
+    const uint64_t next = l.entries.front().sequence;
+    return (lane == 0 || LowestPending(lane - 1) >= next) &&
+           (lane + 1 >= lanes_.size() || LowestPending(lane + 1) >= next);
+}
+
+// Fixes of a move apply after the lane's own part of that move and before its next one.
+bool BassSubtract::FixesDue(size_t lane) const
+{
+    const BassLane& l = lanes_[lane];
+    const uint64_t next = l.entries.empty() ? kNoSequence : l.entries.front().sequence;
+    return std::any_of(l.mailbox.begin(), l.mailbox.end(), [next](const BassLaneFixes& f) { return f.sequence < next; });
+}
+
+void BassSubtract::Wake(size_t lane, std::vector<size_t>& wake)
+{
+    if (lane >= lanes_.size())
+        return;
+    BassLane& l = lanes_[lane];
+    if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
+        return;
+    l.busy = true;
+    wake.push_back(lane);
+}
+
+// A worker that asks runs the last lane itself instead of waking another for it.
+void BassSubtract::PushLanes(std::vector<size_t>& lanes, int32_t worker)
+{
+    size_t own = kNoLane;
+    if (worker >= 0 && !lanes.empty()) {
+        own = lanes.back();
+        lanes.pop_back();
+    }
+    if (!lanes.empty()) {
+        std::vector<BassTask> tasks;
+        tasks.reserve(lanes.size());
+        for (size_t lane : lanes)
+            tasks.emplace_back([this, lane](int32_t w) { RunLane(lane, w); });
+        pool_.PushBatch(std::move(tasks), kPriorityLane);
+    }
+    if (own != kNoLane)
+        RunLane(own, worker);
+}
+
+void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
+{
+    {
+        Lock lock(laneLock_);
+        try {
+            ready_.emplace(move->ticket, move);
+        } catch (...) {
+            // No room to wait in: the move is dropped and only takes its turn.
+            Fail(move->result, kSlErrNoMemory);
+            for (const BassBuiltBlock& b : move->blocks) {
+                barMaps_.Give(b.bars);
+                workingTiles_.Give(b.tile);
+            }
+            move->blocks.clear();
+            const BassTicket ticket = move->ticket;
+            moves_.Give(move);
+            lock.unlock();
+            pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
+            return;
+        }
+    }
+    TryDistribute(worker);
+}
+
+void BassSubtract::TryDistribute(int32_t worker)
+{
+    std::vector<size_t> wake;
+    std::vector<BassMoveRecord*> finished;
+    BassTicket kick = 0;
+    bool kicked = false;
+    {
+        Lock lock(laneLock_);
+        while (!ready_.empty()) {
+            const auto it = ready_.begin();
+            BassMoveRecord* move = it->second;
+            if (!pool_.OpenTicketsBeforeAre(it->first, [this](BassTicket t) { return HoldsTicket(t); })) {
+                if (!move->kickPushed) {
+                    move->kickPushed = kicked = true;
+                    kick = it->first;
+                }
+                break;
+            }
+            ready_.erase(it);
+            Distribute(move, wake, finished);
+        }
+    }
+    if (kicked)
+        pool_.PushSerial(kick, [gate = kickGate_](int32_t w) {
+            std::lock_guard<std::recursive_mutex> hold(gate->mutex);
+            if (gate->engine)
+                gate->engine->TryDistribute(w);
+        });
+    PushLanes(wake, worker);
+    CloseFinished(finished);
+}
+
+// Splits the move's built blocks into lane entries. Called under the lane lock.
+void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done)
+{
+    move->sequence = ++sequence_;
+    move->pending = 1;  // held until every entry is queued
+    inFlight_.push_back(move);
+    std::vector<size_t> touched;
+    try {
+        for (const BassBuiltBlock& block : move->blocks) {
+            const SubtractWorkingTile& tile = *block.tile;
+            const long w = tile.x1 - tile.x0;
+            const auto laneAt = [&](size_t k) {
+                return static_cast<size_t>((tile.y0 + (tile.tiles[k] - 1) / w) / kBassLaneRows);
+            };
+            for (size_t k = 0, n = tile.tiles.size(); k < n;) {
+                const size_t lane = laneAt(k);
+                size_t end = k + 1;
+                while (end < n && laneAt(end) == lane)
+                    ++end;
+                BassLane& l = lanes_[lane];
+                if (l.entries.empty() || l.entries.back().sequence != move->sequence) {
+                    touched.reserve(touched.size() + 1);
+                    l.entries.push_back({move->sequence, move, {}});
+                    ++move->pending;
+                    touched.push_back(lane);
+                }
+                l.entries.back().pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end)});
+                k = end;
+            }
+        }
+    } catch (...) {
+        Fail(move->result, kSlErrNoMemory);  // the pieces not queued are not cut
+    }
+    for (size_t lane : touched)
+        Wake(lane, wake);
+    Settle(move, done);
+}
+
+void BassSubtract::RunLane(size_t lane, int32_t worker)
+{
+    BassLane* current = &lanes_[lane];
+    std::vector<BassLaneFixes> fixes;
+    std::vector<BassNormalFixItem> outgoing;
+    Lock lock(laneLock_);
+    for (;;) {
+        BassLane& l = *current;
+        const uint64_t next = l.entries.empty() ? kNoSequence : l.entries.front().sequence;
+        fixes.clear();
+        for (auto it = l.mailbox.begin(); it != l.mailbox.end();) {
+            if (it->sequence < next) {
+                fixes.push_back(std::move(*it));
+                it = l.mailbox.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const bool run = EntryRunnable(lane);
+        BassLaneEntry entry{};
+        if (run) {
+            entry = std::move(l.entries.front());
+            l.entries.pop_front();
+            l.running = entry.sequence;
+        }
+        if (!run && fixes.empty()) {
+            l.busy = false;
+            return;
+        }
+        lock.unlock();
+        ApplyFixBatches(fixes);
+        BassBlockResult outcome;
+        if (run)
+            RunEntry(lane, entry, worker, outcome, outgoing);
+        lock.lock();
+        std::vector<size_t> wake;
+        std::vector<BassMoveRecord*> done;
+        for (BassLaneFixes& batch : fixes)
+            Settle(batch.move, done);
+        if (run) {
+            l.running = 0;
+            PostFixes(lane, entry, outcome, outgoing, wake);
+            Settle(entry.move, done);
+            if (lane > 0)
+                Wake(lane - 1, wake);
+            Wake(lane + 1, wake);
+        }
+        if (wake.empty() && done.empty())
+            continue;
+        // With nothing left here this worker goes on with a lane it woke.
+        const bool idle = !EntryRunnable(lane) && !FixesDue(lane);
+        if (idle && !wake.empty()) {
+            l.busy = false;
+            lane = wake.back();
+            wake.pop_back();
+            current = &lanes_[lane];
+        }
+        lock.unlock();
+        PushLanes(wake, -1);
+        CloseFinished(done);
+        lock.lock();
+    }
+}
+
+void BassSubtract::ApplyFixBatches(std::vector<BassLaneFixes>& batches)
+{
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const BassLaneFixes& a, const BassLaneFixes& b) { return a.sequence < b.sequence; });
+    BassNormalFixLists lists;
+    for (BassLaneFixes& batch : batches) {
+        lists.neighbour.swap(batch.items);
+        BassApplyNeighbourNormals(lists, stock_);
+        lists.neighbour.swap(batch.items);
+    }
+}
+
+// Applies one move to the lane's tiles. The fixes aimed inside the lane are applied here,
+// those aimed at another lane are left in `outgoing`; the packet's outcome is taken into
+// `outcome` before anything else can run on this worker.
+void BassSubtract::RunEntry(size_t lane, BassLaneEntry& entry, int32_t worker, BassBlockResult& outcome,
+                            std::vector<BassNormalFixItem>& outgoing)
+{
+    outgoing.clear();
+    SubtractPacket* packet = nullptr;
+    const bool applied = Guard(entry.move->result, [&] {
+        packet = &PacketOf(worker);
+        for (const BassLanePiece& piece : entry.pieces)
+            SubtTiles(*packet, *piece.block, piece.begin, piece.end);
+    });
+    if (!packet)
+        return;
+    BassBlockResult& b = packet->block;
+    if (!applied)
+        b.fixes.vertical.clear();
+    std::vector<BassNormalFixItem>& fixes = b.fixes.neighbour;
+    const auto away = std::stable_partition(fixes.begin(), fixes.end(), [&](const BassNormalFixItem& f) {
+        const size_t target = LaneOfTile(f.tile);
+        return target == lane || target == kNoLane;
+    });
+    try {
+        outgoing.assign(away, fixes.end());
+    } catch (...) {
+        Fail(entry.move->result, kSlErrNoMemory);
+    }
+    fixes.erase(away, fixes.end());
+    BassApplyNeighbourNormals(b.fixes, stock_);
+    outcome.status = b.status;
+    outcome.removedArea = b.removedArea;
+    std::copy(b.dirtyMin, b.dirtyMin + 2, outcome.dirtyMin);
+    std::copy(b.dirtyMax, b.dirtyMax + 2, outcome.dirtyMax);
+    b.status = 0;
+    b.removedArea = 0;
+    b.dirtyMin[0] = -1;
+}
+
+// Takes an applied entry's outcome into its move and posts the fixes it aimed at the lanes
+// beside. Called under the lane lock.
+void BassSubtract::PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockResult& outcome,
+                             std::vector<BassNormalFixItem>& outgoing, std::vector<size_t>& wake)
+{
+    BassMoveRecord* move = entry.move;
+    move->status = BassCombineStatus(move->status, outcome.status);
+    move->removedArea += outcome.removedArea;
+    Widen(move->dirtyMin, move->dirtyMax, outcome.dirtyMin, outcome.dirtyMax);
+    // Fixes are grouped by the lane they reach; a row step reaches only the next lane.
+    for (size_t target : {lane - 1, lane + 1}) {
+        if (target >= lanes_.size())
+            continue;
+        BassLaneFixes batch{entry.sequence, move, {}};
+        try {
+            for (const BassNormalFixItem& f : outgoing)
+                if (LaneOfTile(f.tile) == target)
+                    batch.items.push_back(f);
+            if (batch.items.empty())
+                continue;
+            lanes_[target].mailbox.push_back(std::move(batch));
+        } catch (...) {
+            Fail(move->result, kSlErrNoMemory);
+            continue;
+        }
+        ++move->pending;
+        Wake(target, wake);
+    }
+    outgoing.clear();
+}
+
+// One piece of a move's work is done; the move is finished when none is left.
+void BassSubtract::Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& done)
+{
+    if (--move->pending != 0)
+        return;
+    FinishMove(move);
+    done.push_back(move);
+}
+
+// The move's results, under the lane lock: its status, removed volume and changed window.
+void BassSubtract::FinishMove(BassMoveRecord* move)
+{
+    BassTiles& tiles = *stock_->pTiles;
+    int32_t* window = tiles.DirtyWindow;
+    int32_t windowMax[2] = {window[2], window[3]};
+    Widen(window, windowMax, move->dirtyMin, move->dirtyMax);
+    window[2] = windowMax[0];
+    window[3] = windowMax[1];
+    if (cutVolumeOn)
+        cutVolumeSum += move->removedArea;
+    if (tiles.bCutAccum)
+        tiles.dCutAccum += move->removedArea;
+    if (move->status != 0) {
+        if (move->result)
+            move->result->Combine(move->status);
+        ownResult.Combine(move->status);
+    }
+    for (const BassBuiltBlock& b : move->blocks) {
+        barMaps_.Give(b.bars);
+        workingTiles_.Give(b.tile);
+    }
+    move->blocks.clear();
+    move->finished = true;
+}
+
+void BassSubtract::CloseFinished(std::vector<BassMoveRecord*>& done)
+{
+    if (done.empty())
+        return;
+    done.clear();
+    TryAdvance();
+}
+
+// Closes the tickets of the finished moves at the front, in order; one thread at a time.
+void BassSubtract::TryAdvance()
+{
+    Lock lock(laneLock_);
+    if (advancer_) {
+        advanceAgain_ = true;
+        return;
+    }
+    advancer_ = true;
+    for (;;) {
+        // A closing ticket still counts as this engine's until the pool has closed it.
+        advancing_.clear();
+        while (!inFlight_.empty() && inFlight_.front()->finished) {
+            BassMoveRecord* move = inFlight_.front();
+            inFlight_.pop_front();
+            advancing_.push_back(move->ticket);
+            Recycle(move);
+        }
+        if (advancing_.empty() && !advanceAgain_)
+            break;
+        advanceAgain_ = false;
+        const size_t n = advancing_.size();
+        lock.unlock();
+        for (size_t k = 0; k < n; ++k)
+            pool_.AdvanceSerial();
+        lock.lock();
+    }
+    advancing_.clear();
+    advancer_ = false;
+    const bool waiting = !ready_.empty();
+    lock.unlock();
+    if (waiting)
+        TryDistribute(-1);
+}
+
+bool BassSubtract::HoldsTicket(BassTicket ticket) const
+{
+    return std::any_of(inFlight_.begin(), inFlight_.end(), [ticket](const BassMoveRecord* m) { return m->ticket == ticket; }) ||
+           std::find(advancing_.begin(), advancing_.end(), ticket) != advancing_.end();
+}
+
+void BassSubtract::Recycle(BassMoveRecord* move)
+{
+    move->finished = move->kickPushed = false;
+    move->status = 0;
+    move->removedArea = 0;
+    move->dirtyMin[0] = -1;
+    move->result = nullptr;
+    moves_.Give(move);
+}
