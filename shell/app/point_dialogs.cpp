@@ -21,6 +21,17 @@ constexpr TxStringEntry kPointDialogStrings[] = {
 
 double numberOf(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
 
+std::wstring textOf(UINT id)
+{
+    std::wstring text;
+    AfxLoadString(id, text);
+    return text;
+}
+
+bool isPointEdit(UINT id) { return id >= IDC_POINT_X && id <= IDC_POINT_Z; }
+
+constexpr const wchar_t* kAxisNames[3] = {L"X", L"Y", L"Z"};
+
 } // namespace
 
 std::wstring txPointNumberText(double value, bool plain)
@@ -37,7 +48,7 @@ std::wstring txPointNumberText(double value, bool plain)
 
 // ---- CSetPoint ------------------------------------------------------------------------
 
-CSetPoint::CSetPoint(CWnd*) : TxDynamic<CSetPoint, CDialogEx, "CSetPoint">(IDD_SET_POINT)
+CSetPoint::CSetPoint(CWnd*) : TxDynamic<CSetPoint, CTxDialog, "CSetPoint">(IDD_SET_POINT)
 {
     AfxLoadString(kTextSetPointCaption, m_strCaption);
 }
@@ -50,10 +61,32 @@ std::wstring& CSetPoint::EditText(UINT id)
 
 BOOL CSetPoint::OnInitDialog()
 {
+    SetWindowText(m_strCaption.c_str());
     EditText(IDC_POINT_X) = txPointNumberText(m_pt.x);
     EditText(IDC_POINT_Y) = txPointNumberText(m_pt.y);
     EditText(IDC_POINT_Z) = txPointNumberText(m_pt.z);
     return TRUE;
+}
+
+std::vector<TxFormEntry> CSetPoint::FormEntries() const
+{
+    std::vector<TxFormEntry> entries;
+    for (UINT axis = 0; axis < 3; ++axis)
+        entries.push_back({IDC_POINT_X + axis, TxFormKind::Edit, kAxisNames[axis], static_cast<int>(axis), 0});
+    return entries;
+}
+
+TxFormControl CSetPoint::FormState(UINT id)
+{
+    TxFormControl state;
+    state.text = EditText(id);
+    return state;
+}
+
+void CSetPoint::FormTyped(UINT id, const std::wstring& text)
+{
+    if (isPointEdit(id))
+        EditText(id) = text;
 }
 
 void CSetPoint::OnOK()
@@ -64,7 +97,34 @@ void CSetPoint::OnOK()
 
 // ---- CRelativeCoord -------------------------------------------------------------------
 
-CRelativeCoord::CRelativeCoord(CWnd*) : TxDynamic<CRelativeCoord, CDialogEx, "CRelativeCoord">(IDD_RELATIVE_COORD) {}
+CRelativeCoord::CRelativeCoord(CWnd*) : TxDynamic<CRelativeCoord, CTxDialog, "CRelativeCoord">(IDD_RELATIVE_COORD) {}
+
+std::vector<TxFormEntry> CRelativeCoord::FormEntries() const
+{
+    using K = TxFormKind;
+    std::vector<TxFormEntry> entries{
+        {kOn, K::CheckBox, L"Show relative coordinates", 0, 0},
+        {kKindZero, K::RadioButton, L"Base kind 0", 1, 0},
+        {kKindOther, K::RadioButton, L"Base kind 1", 1, 1},
+        {kKindTwo, K::CheckBox, L"Kind 2 (with kind 1)", 1, 2},
+    };
+    // each axis's mark is its edit's label
+    for (UINT axis = 0; axis < 3; ++axis) {
+        const int row = 2 + static_cast<int>(axis);
+        entries.push_back({kMarkX + axis, K::CheckBox, kAxisNames[axis], row, 0});
+        entries.push_back({kEdits[axis], K::Edit, L"", row, 1});
+    }
+    entries.push_back({kFillFromPick, K::PushButton, L"From the pick", 5, 0});
+    entries.push_back({kFillFromCurrent, K::PushButton, L"From the current position", 5, 1});
+    entries.push_back({kFillZero, K::PushButton, L"Zero", 5, 2});
+    return entries;
+}
+
+void CRelativeCoord::FormTyped(UINT id, const std::wstring& text)
+{
+    if (isPointEdit(id) && !Item(id).readOnly)
+        Item(id).text = text;
+}
 
 CRelativeCoord::Control& CRelativeCoord::Item(UINT id)
 {
@@ -95,6 +155,7 @@ long CRelativeCoord::SelectedKind() const
 
 BOOL CRelativeCoord::OnInitDialog()
 {
+    SetWindowText(textOf(kTextRelativeCoordCaption).c_str());
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetRelativePick(pack.get());
     m_on.checked = pack->ints[0] == 1;

@@ -1,12 +1,14 @@
 // Two small modal dialogs of the pick tools: CSetPoint edits one point (the standard
 // point of the pick pane among others); CRelativeCoord switches the relative pick display
-// and sets its base. Their controls are kept as state a responder (or a toolkit form)
-// reads and fills; the buttons are the handlers below.
+// and sets its base. Their controls are kept as state a responder reads and fills, and are
+// listed as form records for the window's form; the buttons are the handlers below.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "gui_types.h"
-#include "mfc/modal_host.h"
+#include "mfc/dialog_form.h"
+#include "mfc/tx_dialog.h"
 
 constexpr UINT IDD_SET_POINT = 609;
 constexpr UINT IDD_RELATIVE_COORD = 322;
@@ -17,16 +19,23 @@ constexpr UINT IDC_POINT_X = 1022, IDC_POINT_Y = 1023, IDC_POINT_Z = 1024;
 // format alone, without turning a tiny negative into 0.
 std::wstring txPointNumberText(double value, bool plain = false);
 
-class CSetPoint : public TxDynamic<CSetPoint, CDialogEx, "CSetPoint"> {
+class CSetPoint : public TxDynamic<CSetPoint, CTxDialog, "CSetPoint">, public TxDialogForm {
 public:
     // The caller's window is not the dialog's parent.
     explicit CSetPoint(CWnd* caller = nullptr);
 
+    // The edits show the point; the caption is the window's text.
     BOOL OnInitDialog() override;
     // The three edits read as numbers (text that is not a number reads 0).
     void OnOK() override;
 
     std::wstring& EditText(UINT id);
+
+    // The three labelled edits.
+    std::vector<TxFormEntry> FormEntries() const override;
+    TxFormControl FormState(UINT id) override;
+    void FormTyped(UINT id, const std::wstring& text) override;
+    void FormClicked(UINT) override {}
 
     txpos m_pt{0, 0, 0};
     std::wstring m_strCaption;
@@ -35,7 +44,7 @@ private:
     std::wstring m_strEdit[3];
 };
 
-class CRelativeCoord : public TxDynamic<CRelativeCoord, CDialogEx, "CRelativeCoord"> {
+class CRelativeCoord : public TxDynamic<CRelativeCoord, CTxDialog, "CRelativeCoord">, public TxDialogForm {
 public:
     // Control ids: the display switch, the two base kinds, the third kind with the second,
     // the take-over marks of x, y and z, and the three fill buttons.
@@ -44,6 +53,7 @@ public:
 
     explicit CRelativeCoord(CWnd* parent = nullptr);
 
+    // The engine's settings; the caption is the window's text.
     BOOL OnInitDialog() override;
     // The display switch, the kind and the three edits to the engine.
     void OnOK() override;
@@ -55,14 +65,16 @@ public:
     // Each marked axis takes its value; its mark is cleared and its edit made read-only.
     void SetCheckedAxes(const txpos& point);
 
-    struct Control {
-        bool checked = false;
-        bool enabled = true;
-        bool readOnly = false;
-        std::wstring text;
-    };
+    using Control = TxFormControl;
     Control& Item(UINT id);
     long SelectedKind() const;
+
+    // The switch, the kinds, each axis's mark beside its edit, the fill buttons; a click
+    // is Click, typing goes to an edit's text.
+    std::vector<TxFormEntry> FormEntries() const override;
+    TxFormControl FormState(UINT id) override { return Item(id); }
+    void FormTyped(UINT id, const std::wstring& text) override;
+    void FormClicked(UINT id) override { Click(id); }
 
 private:
     static constexpr UINT kEdits[3] = {IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z};

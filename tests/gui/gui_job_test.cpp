@@ -4,8 +4,11 @@
 #include "gui/qt_session.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMdiArea>
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
@@ -29,6 +33,7 @@
 #include "app/app_strings.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
+#include "app/point_dialogs.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -36,6 +41,7 @@
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
+#include "gui_pick_reference.h"
 #include "gui_view.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
@@ -787,6 +793,210 @@ TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
     EXPECT_EQ(frame_->m_wndPick.Grid().GetPropertyCount(), 1);
     ASSERT_TRUE(session_->trigger("Pick &list: one point"));
     EXPECT_EQ(frame_->m_lPickMode, 0);
+}
+
+// The widget of control id on the modal form that is up.
+template <class Widget>
+Widget* formControl(UINT id)
+{
+    QWidget* form = QApplication::activeModalWidget();
+    return form ? form->findChild<Widget*>(QString::number(id)) : nullptr;
+}
+
+// Types into an edit as the keyboard does, over what it held.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+}
+
+// Presses the form's OK or Cancel, or (null) Esc.
+void closeForm(const char* button)
+{
+    QWidget* form = QApplication::activeModalWidget();
+    ASSERT_NE(form, nullptr);
+    if (!button) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &escape);
+        return;
+    }
+    auto* pressed = form->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(pressed, nullptr) << button;
+    pressed->click();
+}
+
+// View > Standard point opens the point dialog as a form: its caption, the pane's point in
+// three edits; what the user types there is the engine's and the pane's standard point after
+// OK, Cancel and Esc keep the point; the caption's help button opens the dialog's topic.
+TEST_F(GuiJob, TheStandardPointIsTypedIntoThePointDialogsForm)
+{
+    if (!frame_->m_wndPick.IsCreated()) {
+        ASSERT_EQ(frame_->ShowPickPane(), 1);
+    }
+    const txpos before = guiGetStdPoint();
+    guiSetStdPoint({1, 2, 3});
+    frame_->m_wndPick.SetStandardPoint({1, 2, 3});
+    const size_t helpBefore = session_->app.HelpRequests().size();
+    const struct {
+        const char* what;
+        const char* shownX;
+        QString typed[3]; // empty: untouched
+        const char* press; // null: Esc
+        txpos point;
+    } cases[] = {
+        {"typed, OK", "1.0000", {"12.5", "-3", "0.25"}, "ok", {12.5, -3, 0.25}},
+        {"typed, Cancel", "12.5000", {"99", "98", ""}, "cancel", {12.5, -3, 0.25}},
+        {"typed, Esc", "12.5000", {"", "", "97"}, nullptr, {12.5, -3, 0.25}},
+        {"untouched, OK: the point as shown", "12.5000", {"", "", ""}, "ok", {12.5, -3, 0.25}},
+        {"not a number reads 0", "12.5000", {"", "x", ""}, "ok", {12.5, 0, 0.25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString title, shownX;
+        bool formUp = false;
+        session_->qt->AddResponder(IDD_SET_POINT, [&](CDialogEx& dialog) {
+            QWidget* form = QApplication::activeModalWidget();
+            QLineEdit* edits[3] = {formControl<QLineEdit>(IDC_POINT_X), formControl<QLineEdit>(IDC_POINT_Y),
+                                   formControl<QLineEdit>(IDC_POINT_Z)};
+            formUp = form && edits[0] && edits[1] && edits[2];
+            if (!formUp)
+                return IDCANCEL;
+            title = form->windowTitle();
+            shownX = edits[0]->text();
+            if (&c == &cases[0]) {
+                QEvent help(QEvent::EnterWhatsThisMode); // the caption's help button
+                QCoreApplication::sendEvent(form, &help);
+            }
+            for (int axis = 0; axis < 3; ++axis)
+                if (!c.typed[axis].isEmpty())
+                    typeInto(edits[axis], c.typed[axis]);
+            closeForm(c.press);
+            EXPECT_TRUE(dialog.IsEnded()) << "the form's button or key ended the dialog";
+            return IDCANCEL;
+        });
+        ASSERT_TRUE(session_->trigger("Standard &point..."));
+        EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+        ASSERT_TRUE(formUp) << "the dialog's form with its three edits";
+        EXPECT_EQ(title, QStringLiteral("Standard point"));
+        EXPECT_EQ(shownX, QString::fromLatin1(c.shownX));
+        const txpos engine = guiGetStdPoint(), pane = frame_->m_wndPick.StandardPoint();
+        EXPECT_DOUBLE_EQ(engine.x, c.point.x);
+        EXPECT_DOUBLE_EQ(engine.y, c.point.y);
+        EXPECT_DOUBLE_EQ(engine.z, c.point.z);
+        EXPECT_TRUE(pane.x == engine.x && pane.y == engine.y && pane.z == engine.z) << "the pane keeps the engine's";
+    }
+    const std::vector<CWinApp::HelpRequest>& help = session_->app.HelpRequests();
+    ASSERT_EQ(help.size(), helpBefore + 1);
+    EXPECT_EQ(help.back().data, 0x20000u + IDD_SET_POINT);
+    guiSetStdPoint(before);
+    frame_->m_wndPick.SetStandardPoint(before);
+}
+
+// View > Relative coordinates opens its dialog as a form over the engine's settings: the
+// base's controls are disabled while the display is off, an axis's edit is writable while
+// its mark is ticked, the second kind's box only with the second kind; the ticks, the typing
+// and a fill reach the engine on OK, and Cancel sends nothing.
+TEST_F(GuiJob, TheRelativeCoordinatesAreSetThroughTheirDialogsForm)
+{
+    using R = CRelativeCoord;
+    const auto engine = [] {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetRelativePick(pack.get());
+        return pack;
+    };
+    const auto before = engine();
+    {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        pack->dbls[0] = 1, pack->dbls[1] = 2, pack->dbls[2] = 3; // off, kind 0
+        guiSetRelativePick(pack.get());
+    }
+    const auto click = [](UINT id) {
+        auto* button = formControl<QAbstractButton>(id);
+        EXPECT_NE(button, nullptr) << id;
+        if (button)
+            button->click();
+    };
+    const auto enabled = [](UINT id) {
+        auto* widget = formControl<QWidget>(id);
+        return widget && widget->isEnabled();
+    };
+    const auto checked = [](UINT id) {
+        auto* button = formControl<QAbstractButton>(id);
+        return button && button->isChecked();
+    };
+    const auto edit = [](UINT id) { return formControl<QLineEdit>(id); };
+    QString title;
+    session_->qt->AddResponder(IDD_RELATIVE_COORD, [&](CDialogEx& dialog) {
+        title = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle() : QString();
+        if (!edit(IDC_POINT_X))
+            return IDCANCEL;
+        EXPECT_FALSE(checked(R::kOn));
+        EXPECT_TRUE(checked(R::kKindZero));
+        for (UINT id : {R::kKindZero, R::kKindTwo, R::kMarkX, R::kFillZero, UINT{IDC_POINT_X}})
+            EXPECT_FALSE(enabled(id)) << "off: " << id;
+        EXPECT_EQ(edit(IDC_POINT_Y)->text(), QStringLiteral("2.0000"));
+
+        click(R::kOn);
+        for (UINT id : {R::kKindZero, R::kKindOther, R::kMarkX, R::kFillZero, UINT{IDC_POINT_X}})
+            EXPECT_TRUE(enabled(id)) << "on: " << id;
+        EXPECT_FALSE(enabled(R::kKindTwo)) << "only with the second kind";
+        EXPECT_TRUE(edit(IDC_POINT_X)->isReadOnly());
+        typeInto(edit(IDC_POINT_X), QStringLiteral("9"));
+        EXPECT_EQ(edit(IDC_POINT_X)->text(), QStringLiteral("1.0000")) << "not marked: read-only";
+
+        click(R::kMarkX + 1);
+        EXPECT_TRUE(checked(R::kMarkX + 1));
+        EXPECT_FALSE(edit(IDC_POINT_Y)->isReadOnly());
+        typeInto(edit(IDC_POINT_Y), QStringLiteral("4.5"));
+        click(R::kMarkX + 1); // unmarked: the typed value stays, out of the fill's reach
+        EXPECT_TRUE(edit(IDC_POINT_Y)->isReadOnly());
+
+        click(R::kKindOther);
+        EXPECT_FALSE(checked(R::kKindZero)) << "one kind at a time";
+        EXPECT_TRUE(enabled(R::kKindTwo));
+        click(R::kKindOther); // a second click keeps the kind
+        EXPECT_TRUE(checked(R::kKindOther));
+        click(R::kKindTwo);
+
+        click(R::kMarkX + 2);
+        click(R::kFillZero);
+        EXPECT_EQ(edit(IDC_POINT_Z)->text(), QStringLiteral("0.0000"));
+        EXPECT_FALSE(checked(R::kMarkX + 2)) << "a fill clears its marks";
+        EXPECT_TRUE(edit(IDC_POINT_Z)->isReadOnly());
+        EXPECT_EQ(edit(IDC_POINT_Y)->text(), QStringLiteral("4.5"));
+        closeForm("ok");
+        EXPECT_TRUE(dialog.IsEnded()) << "OK ended the dialog";
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Relative coordinates..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_EQ(title, QStringLiteral("Relative coordinates"));
+    auto sent = engine();
+    EXPECT_EQ(sent->ints[0], 1) << "switched on";
+    EXPECT_EQ(sent->ints[1], 2) << "the second kind with its box";
+    EXPECT_DOUBLE_EQ(sent->dbls[0], 1);
+    EXPECT_DOUBLE_EQ(sent->dbls[1], 4.5);
+    EXPECT_DOUBLE_EQ(sent->dbls[2], 0);
+
+    // opened again: the form shows what was sent; switched off and cancelled, nothing changes
+    session_->qt->AddResponder(IDD_RELATIVE_COORD, [&](CDialogEx& dialog) {
+        EXPECT_TRUE(checked(R::kOn));
+        EXPECT_TRUE(checked(R::kKindOther) && checked(R::kKindTwo) && enabled(R::kKindTwo));
+        EXPECT_TRUE(edit(IDC_POINT_Y) && edit(IDC_POINT_Y)->text() == QStringLiteral("4.5000"));
+        click(R::kOn);
+        EXPECT_FALSE(enabled(R::kMarkX));
+        closeForm("cancel");
+        EXPECT_EQ(dialog.IsEnded() ? dialog.m_nModalResult : 0, IDCANCEL) << "Cancel ended the dialog";
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Relative coordinates..."));
+    sent = engine();
+    EXPECT_EQ(sent->ints[0], 1) << "Cancel sends nothing";
+    EXPECT_DOUBLE_EQ(sent->dbls[1], 4.5);
+    guiSetRelativePick(before.get());
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run

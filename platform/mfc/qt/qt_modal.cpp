@@ -1,21 +1,29 @@
 // Modal dialogs and message boxes of the Qt back-end. A scripted answer is given from
 // inside the dialog's own loop, so the real dialog runs and the pump drains meanwhile.
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "mfc/dialog_form.h"
 #include "mfc/file_dialog.h"
 #include "mfc/windows_manager.h"
 #include "mfc/qt/qt_backend.h"
 #include "mfc/qt/qt_text.h"
+#include "mfc/tx_dialog.h"
 #include "mfc/tx_progress.h"
 
 namespace {
@@ -119,25 +127,35 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
     return dialog.m_paths.empty() ? IDCANCEL : IDOK;
 }
 
-// Esc and the window's close button ask the progress dialog, which stays open until its
-// job is done; the caption's help button is the dialog's context help.
-class TxQtProgressDialog : public QDialog {
+// The Qt window of one of our dialogs: Esc and the window's close button are the dialog's
+// Cancel (the window closes once the dialog has ended: the progress dialog stays open until
+// its job is done); a dialog with context help has the caption's help button.
+class TxQtDialogWindow : public QDialog {
 public:
-    explicit TxQtProgressDialog(CTxProgress& progress) : m_progress(progress)
+    explicit TxQtDialogWindow(CDialogEx& dialog) : m_dialog(dialog)
     {
-        setWindowFlag(Qt::WindowContextHelpButtonHint);
+        setWindowFlag(Qt::WindowContextHelpButtonHint, DynamicDownCast<CTxDialog>(&dialog) != nullptr);
     }
-    void reject() override { m_progress.OnCancel(); }
+    void reject() override
+    {
+        m_dialog.OnCancel();
+        CloseIfEnded();
+    }
+    void CloseIfEnded()
+    {
+        if (m_dialog.IsEnded())
+            done(static_cast<int>(m_dialog.m_nModalResult));
+    }
     bool event(QEvent* event) override
     {
         if (event->type() != QEvent::EnterWhatsThisMode)
             return QDialog::event(event);
-        TxSendTo(&m_progress, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        TxSendTo(&m_dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
         return true;
     }
 
 private:
-    CTxProgress& m_progress;
+    CDialogEx& m_dialog;
 };
 
 // How often the form looks at the dialog: its title, its bar and whether it has ended.
@@ -159,7 +177,7 @@ INT_PTR runProgressDialog(CTxProgress& dialog, const TxDialogResponder* responde
     dialog.OnInitDialog();
     if (dialog.IsEnded())
         return dialog.m_nModalResult;
-    TxQtProgressDialog qt(dialog);
+    TxQtDialogWindow qt(dialog);
     auto* layout = new QVBoxLayout(&qt);
     auto* bar = new QProgressBar(&qt);
     bar->setMinimumWidth(300);
@@ -180,8 +198,7 @@ INT_PTR runProgressDialog(CTxProgress& dialog, const TxDialogResponder* responde
     QTimer looking;
     QObject::connect(&looking, &QTimer::timeout, &qt, [&] {
         show();
-        if (dialog.IsEnded())
-            qt.done(static_cast<int>(dialog.m_nModalResult));
+        qt.CloseIfEnded();
     });
     looking.start(kProgressLookMs);
     if (responder) // plays the user once while the job runs
@@ -258,6 +275,108 @@ INT_PTR runWindowsManager(CMFCWindowsManagerDialog& dialog, const TxDialogRespon
     return dialog.m_nModalResult;
 }
 
+// The widget of one form record; its object name is the control's id.
+QWidget* formWidget(const TxFormEntry& entry, QWidget* parent)
+{
+    const QString text = txToQt(entry.text);
+    QWidget* widget = nullptr;
+    switch (entry.kind) {
+    case TxFormKind::Edit: widget = new QLineEdit(parent); break;
+    case TxFormKind::CheckBox: widget = new QCheckBox(text, parent); break;
+    case TxFormKind::RadioButton: {
+        auto* radio = new QRadioButton(text, parent);
+        radio->setAutoExclusive(false); // the dialog's click decides
+        widget = radio;
+        break;
+    }
+    case TxFormKind::PushButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setAutoDefault(false); // Enter stays OK's
+        widget = button;
+        break;
+    }
+    }
+    widget->setObjectName(QString::number(entry.id));
+    return widget;
+}
+
+// A dialog that lists its controls as records: its records in a grid above OK and Cancel.
+// Every click and every change of an edit goes to the dialog, after which each widget shows
+// its control's state again; OK is the dialog's OnOK, Cancel (and Esc) its OnCancel.
+INT_PTR runFormDialog(CDialogEx& dialog, TxDialogForm& form, const TxDialogResponder* responder)
+{
+    dialog.OnInitDialog();
+    if (dialog.IsEnded())
+        return dialog.m_nModalResult;
+    TxQtDialogWindow qt(dialog);
+    qt.setWindowTitle(txToQt(dialog.GetWindowText()));
+    auto* grid = new QGridLayout;
+    std::vector<std::pair<UINT, QWidget*>> widgets;
+    for (const TxFormEntry& entry : form.FormEntries()) {
+        QWidget* widget = formWidget(entry, &qt);
+        int column = entry.column;
+        if (entry.kind == TxFormKind::Edit && !entry.text.empty()) {
+            auto* label = new QLabel(txToQt(entry.text), &qt);
+            label->setBuddy(widget);
+            grid->addWidget(label, entry.row, column++);
+        }
+        grid->addWidget(widget, entry.row, column);
+        widgets.emplace_back(entry.id, widget);
+    }
+    const auto showStates = [&form, &widgets] {
+        for (const auto& [id, widget] : widgets) {
+            const TxFormControl state = form.FormState(id);
+            const QSignalBlocker quiet(widget);
+            widget->setEnabled(state.enabled);
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                edit->setReadOnly(state.readOnly);
+                if (edit->text() != txToQt(state.text))
+                    edit->setText(txToQt(state.text));
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+                button->setChecked(state.checked);
+            }
+        }
+    };
+    for (const auto& [id, widget] : widgets) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            QObject::connect(edit, &QLineEdit::textEdited, &qt, [&form, &showStates, id = id](const QString& text) {
+                form.FormTyped(id, txFromQt(text));
+                showStates();
+            });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            QObject::connect(button, &QAbstractButton::clicked, &qt, [&form, &showStates, id = id] {
+                form.FormClicked(id);
+                showStates();
+            });
+        }
+    }
+    showStates();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &qt, [&] {
+        dialog.OnOK();
+        showStates();
+        qt.CloseIfEnded();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &qt, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&qt);
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+    if (responder) {
+        QTimer::singleShot(0, &qt, [&] {
+            const INT_PTR result = (*responder)(dialog);
+            if (!dialog.IsEnded())
+                dialog.EndDialog(result);
+            qt.CloseIfEnded();
+        });
+    }
+    qt.exec();
+    if (!dialog.IsEnded())
+        dialog.EndDialog(IDCANCEL);
+    return dialog.m_nModalResult;
+}
+
 } // namespace
 
 INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
@@ -269,20 +388,28 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
     }
     auto* file = DynamicDownCast<CFileDialog>(&dialog);
     auto* windows = DynamicDownCast<CMFCWindowsManagerDialog>(&dialog);
-    if (!file && !windows) // our other dialogs have no Qt form yet: they are answered as headless
+    auto* form = dynamic_cast<TxDialogForm*>(&dialog);
+    if (!file && !windows && !form) // our other dialogs have no Qt form yet: they are answered as headless
         return HeadlessBackend::RunModal(dialog);
     dialog.BeginModal();
     TxDialogResponder responder;
     const bool scripted = TakeResponder(dialog.GetTemplateId(), &responder);
     if (!scripted && Policy() == TxModalPolicy::Strict) {
-        Unanswered(file ? L"file dialog" : L"window list", IDCANCEL);
-        dialog.EndDialog(IDCANCEL);
-        return IDCANCEL;
+        const INT_PTR result = form ? dialog.DefaultResult() : IDCANCEL;
+        Unanswered(file      ? L"file dialog"
+                   : windows ? L"window list"
+                             : L"dialog " + std::to_wstring(dialog.GetTemplateId()),
+                   static_cast<long>(result));
+        dialog.EndDialog(result);
+        return result;
     }
+    const TxDialogResponder* answer = scripted ? &responder : nullptr;
     if (file)
-        dialog.EndDialog(runFileDialog(*file, scripted ? &responder : nullptr));
+        dialog.EndDialog(runFileDialog(*file, answer));
+    else if (windows)
+        runWindowsManager(*windows, answer);
     else
-        runWindowsManager(*windows, scripted ? &responder : nullptr);
+        runFormDialog(dialog, *form, answer);
     return dialog.m_nModalResult;
 }
 

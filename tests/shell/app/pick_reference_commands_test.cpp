@@ -3,9 +3,12 @@
 // relative-coordinate dialog; both answered as a user would, through the responder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/busy_flags.h"
@@ -211,6 +214,59 @@ TEST_F(PickReferenceCommands, TheRelativeDialogOpensOnTheEnginesSettingsAndOkRef
         return IDCANCEL;
     });
     EXPECT_EQ(engineRelative().on, 1) << "Cancel sends nothing";
+}
+
+// The ids a dialog's form lists, sorted, after checking that no two controls share a cell
+// (an edit's label takes the cell left of the edit).
+std::vector<UINT> formIds(const TxDialogForm& form)
+{
+    std::vector<UINT> ids;
+    std::set<std::pair<int, int>> cells;
+    for (const TxFormEntry& entry : form.FormEntries()) {
+        ids.push_back(entry.id);
+        const bool labelled = entry.kind == TxFormKind::Edit && !entry.text.empty();
+        for (int column = entry.column; column <= entry.column + (labelled ? 1 : 0); ++column)
+            EXPECT_TRUE(cells.insert({entry.row, column}).second) << "cell of " << entry.id;
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// What the window's form of each dialog is made from: its caption, each control once, typing
+// into an edit that lands in the dialog's text (not a read-only one's), clicks that are the
+// dialog's clicks.
+TEST_F(PickReferenceCommands, BothDialogsListTheirControlsForTheWindowsForm)
+{
+    ASSERT_EQ(frame_.ShowPickPane(), 1);
+    command<CSetPoint>(ID_PICK_STANDARD_POINT, IDD_SET_POINT, [](CSetPoint& d) {
+        EXPECT_EQ(d.GetWindowText(), L"Standard point");
+        EXPECT_EQ(formIds(d), (std::vector<UINT>{IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z}));
+        d.FormTyped(IDC_POINT_Y, L"7.5");
+        EXPECT_EQ(d.EditText(IDC_POINT_Y), L"7.5");
+        EXPECT_EQ(d.FormState(IDC_POINT_Y).text, L"7.5");
+        d.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(guiGetStdPoint().y, 7.5);
+
+    using R = CRelativeCoord;
+    command<R>(ID_PICK_RELATIVE_COORD, IDD_RELATIVE_COORD, [](R& d) {
+        EXPECT_EQ(d.GetWindowText(), L"Relative coordinates");
+        EXPECT_EQ(formIds(d), (std::vector<UINT>{IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z, R::kOn, R::kMarkX,
+                                                 R::kMarkX + 1, R::kMarkX + 2, R::kKindZero, R::kKindOther,
+                                                 R::kFillFromPick, R::kFillFromCurrent, R::kFillZero, R::kKindTwo}));
+        d.FormClicked(R::kOn);
+        EXPECT_TRUE(d.FormState(R::kOn).checked);
+        d.FormTyped(IDC_POINT_X, L"5");
+        EXPECT_EQ(d.Item(IDC_POINT_X).text, L"0.0000") << "read-only while unmarked";
+        d.FormClicked(R::kMarkX);
+        d.FormTyped(IDC_POINT_X, L"5");
+        EXPECT_EQ(d.FormState(IDC_POINT_X).text, L"5");
+        d.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(engineRelative().on, 1);
+    EXPECT_EQ(engineRelative().base.x, 5);
 }
 
 // The button of a picked form's start or end point adds the point as shown to the watched
