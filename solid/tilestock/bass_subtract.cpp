@@ -75,11 +75,30 @@ BassSubtract::BassSubtract(SLbass* stock)
     kickGate_->engine = this;
 }
 
+BassSubtract::TaskScope::TaskScope(BassSubtract& engine) : engine_(engine)
+{
+    std::lock_guard<std::mutex> lock(engine_.taskLock_);
+    ++engine_.runningTasks_;
+}
+
+// The signal is given under the lock: once the destructor sees no task left it frees the
+// engine, so the task must not touch it after releasing the lock.
+BassSubtract::TaskScope::~TaskScope()
+{
+    std::lock_guard<std::mutex> lock(engine_.taskLock_);
+    if (--engine_.runningTasks_ == 0)
+        engine_.tasksReturned_.notify_all();
+}
+
 BassSubtract::~BassSubtract()
 {
     {
         std::lock_guard<std::recursive_mutex> gate(kickGate_->mutex);
         kickGate_->engine = nullptr;
+    }
+    {
+        std::unique_lock<std::mutex> lock(taskLock_);
+        tasksReturned_.wait(lock, [this] { return runningTasks_ == 0; });
     }
     for (auto& slot : packets_) {
         SubtractPacket* p = slot.load(std::memory_order_acquire);
@@ -236,7 +255,10 @@ bool BassSubtract::PlanShading(BassMoveRecord* move, std::vector<BassTask>& task
         for (long k = 0; k < plan.countX; ++k) {
             ShadeItem item{move, xl + k * plan.widthX, yl + j * plan.widthY, std::min(xl + (k + 1) * plan.widthX, xh),
                            std::min(yl + (j + 1) * plan.widthY, yh)};
-            tasks.emplace_back([this, item](int32_t worker) { ProcessShadeItem(item, worker); });
+            tasks.emplace_back([this, item](int32_t worker) {
+                TaskScope running(*this);
+                ProcessShadeItem(item, worker);
+            });
         }
     move->blocksPending.store(plan.countX * plan.countY);
     return true;

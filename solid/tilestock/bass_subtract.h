@@ -176,6 +176,19 @@ private:
         BassMoveRecord* move;
         long x0, y0, x1, y1;
     };
+    // Counts a shading or lane task of this engine while it runs: such a task goes on with
+    // the engine's lists after closing the ticket a waiter waits for, so the engine is not
+    // destroyed until every one has returned.
+    class TaskScope {
+    public:
+        explicit TaskScope(BassSubtract& engine);
+        ~TaskScope();
+        TaskScope(const TaskScope&) = delete;
+        TaskScope& operator=(const TaskScope&) = delete;
+
+    private:
+        BassSubtract& engine_;
+    };
     // Lets a kick left in the pool's serial queue outlive the engine harmlessly.
     struct KickGate {
         std::recursive_mutex mutex;
@@ -245,6 +258,10 @@ private:
     bool advancer_ = false, advanceAgain_ = false;
     uint64_t sequence_ = 0;
     std::shared_ptr<KickGate> kickGate_;
+
+    std::mutex taskLock_;
+    std::condition_variable tasksReturned_;
+    long runningTasks_ = 0;  // guarded by taskLock_
 };
 
 // The code a failed step reports; called inside a catch block.

@@ -96,7 +96,10 @@ void BassSubtract::PushLanes(std::vector<size_t>& lanes, int32_t worker)
         std::vector<BassTask> tasks;
         tasks.reserve(lanes.size());
         for (size_t lane : lanes)
-            tasks.emplace_back([this, lane](int32_t w) { RunLane(lane, w); });
+            tasks.emplace_back([this, lane](int32_t w) {
+                TaskScope running(*this);
+                RunLane(lane, w);
+            });
         pool_.PushBatch(std::move(tasks), kPriorityLane);
     }
     if (own != kNoLane)

@@ -1,5 +1,6 @@
 // Tile stock subtraction: block layout, move order and determinism across worker counts,
-// results and last error, moves that cannot cut, and the cut volume.
+// a stock freed right after its wait, results and last error, moves that cannot cut, and the
+// cut volume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,32 @@ TEST_F(BassSubtractTest, AReadBetweenMovesSeesExactlyTheMovesBeforeIt)
         slBassSubtractGetResult(stock.get());
         for (size_t r = 0; r < readsAfter.size(); ++r)
             EXPECT_EQ(seen[r], expected[r]) << workers << " workers, read after move " << readsAfter[r];
+    }
+}
+
+// A stock may be freed as soon as the wait for its moves returns (as a save does before the
+// stock is dropped): the workers that closed the last tickets no longer touch its engine,
+// which a sanitizer build sees as freed memory read, and the next stock (often at the same
+// address) is cut as a fresh one is.
+TEST_F(BassSubtractTest, AStockFreedRightAfterItsWaitIsNoLongerTouched)
+{
+    std::vector<FacetsPtr> tools;
+    for (int k = 0; k < 3; ++k)  // across every lane, with fixes at each lane's edge
+        tools.push_back(SweptTool(k % 2 == 0, 1.5, txpos{2.0 + 10 * k, 1, 8}, txpos{38.0 - 6 * k, 39, 9}));
+    BassPtr serial = NewStock();
+    for (const FacetsPtr& t : tools)
+        slBassSubtractSync(serial.get(), t.get(), nullptr);
+    const std::vector<uint8_t> expected = StockImage(serial.get());
+
+    slBassThreadPoolInit(8);
+    for (int round = 0; round < 40; ++round) {
+        BassPtr stock = NewStock();
+        for (const FacetsPtr& t : tools)
+            slBassSubtractPush(stock.get(), t.get(), nullptr, nullptr);
+        EXPECT_EQ(slBassSubtractGetResult(stock.get()), 1) << "round " << round;
+        if (round % 8 == 0) {
+            EXPECT_EQ(StockImage(stock.get()), expected) << "round " << round;
+        }
     }
 }
 
