@@ -163,7 +163,8 @@ void guiGetMasterModel(wchar_t& useMasters, std::vector<std::wstring>& masters, 
         return;
     for (int i = 0; i < kMasterCount; ++i) {
         wchar_t path[kRegistryPathChars];
-        if (pathGetName(kPathWorkFile, i, path) != 0)
+        // the standard stock is this engine's own file and goes when the process ends
+        if (pathGetName(kPathWorkFile, i, path) != 0 || wrkIsStdStockName(path))
             continue;
         CTxFilePath split;
         split.SetPath(path);

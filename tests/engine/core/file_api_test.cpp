@@ -201,6 +201,17 @@ TEST_F(FileApiTest, MasterModelsKeepOnlyExistingWorkFiles)
     guiGetMasterModel(use, masters, reopen, works);
     EXPECT_EQ(masters[0], existing); // kept while master models are off
     EXPECT_EQ(works[0], L"");
+    // the standard stock is the engine's own file, gone when the process ends: a work built
+    // from its shape has no work file to reopen
+    const std::wstring standard = writeFile("work", L"_tx$stdstock__");
+    guiSetMasterModel(0, 1, {standard, existing});
+    wchar_t registered[kRegistryPathChars];
+    ASSERT_EQ(pathGetName(kPathWorkFile, 0, registered), 0);
+    EXPECT_EQ(std::wstring(registered), standard);
+    guiGetMasterModel(use, masters, reopen, works);
+    EXPECT_EQ(reopen, 1);
+    EXPECT_EQ(works[0], L"");
+    EXPECT_EQ(works[1], existing);
 }
 
 TEST(MotionRecordBuffer, ReuseNeverRunsPastTheAllocation)

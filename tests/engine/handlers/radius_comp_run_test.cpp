@@ -231,8 +231,11 @@ TEST_F(RadiusCompRun, RightSideAndANegativeOffsetMirrorTheContour)
     struct Case {
         const char* start;
         double offsetX; // the first tool-centre point is (10 + offsetX, 10)
+        const wchar_t* started; // the information the start gives: the D number's value
     };
-    const Case cases[] = {{"G42 D1", 4.0}, {"G41 D2", 4.0}, {"G42 D2", -4.0}};
+    const Case cases[] = {{"G42 D1", 4.0, L"Cutter radius compensation on, radius 4.000"},
+                          {"G41 D2", 4.0, L"Cutter radius compensation on, radius -4.000"},
+                          {"G42 D2", -4.0, L"Cutter radius compensation on, radius -4.000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         loadMachine("");
@@ -243,6 +246,11 @@ TEST_F(RadiusCompRun, RightSideAndANegativeOffsetMirrorTheContour)
         EXPECT_NEAR(moves[1].values[0], 10.0 + c.offsetX, 1e-9);
         EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
         EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 4.0) << "the amount is made positive";
+        std::vector<std::wstring> informations;
+        for (const MessageNode* n = msgList()->first; n; n = n->next)
+            if (n->msg.code == kInfoRadiusCompOn || n->msg.code == kInfoRadiusCompCancel)
+                informations.push_back(n->msg.text);
+        EXPECT_EQ(informations, (std::vector<std::wstring>{c.started, L"Cutter radius compensation cancelled"}));
     }
 }
 

@@ -143,8 +143,11 @@ TEST_F(RunInterp, EveryCompensationCancelRunsWhileNoneIsInForce)
     struct Case {
         const char* keyword;
         long information;
+        const wchar_t* text;
     };
-    const Case cases[] = {{"RADIUS_COMP_CANCEL ", 9061}, {"RADIUS_COMP_CANCEL_SEICOS ", 9061}, {"NOSE_R_COMP_CANCEL ", 9028}};
+    const Case cases[] = {{"RADIUS_COMP_CANCEL ", 9061, L"Cutter radius compensation cancelled"},
+                          {"RADIUS_COMP_CANCEL_SEICOS ", 9061, L"Cutter radius compensation cancelled"},
+                          {"NOSE_R_COMP_CANCEL ", 9028, L"Nose radius compensation cancelled"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         loadDefinition("", {"RADIUS_COMP_CANCEL ", c.keyword});
@@ -155,7 +158,10 @@ TEST_F(RunInterp, EveryCompensationCancelRunsWhileNoneIsInForce)
         EXPECT_NEAR(position().x, 5.0, 1e-9);
         int informations = 0;
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            informations += n->msg.code == c.information;
+            if (n->msg.code == c.information) {
+                ++informations;
+                EXPECT_EQ(std::wstring(n->msg.text), c.text);
+            }
         EXPECT_EQ(informations, 1);
         EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
     }

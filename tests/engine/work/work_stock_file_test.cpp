@@ -30,6 +30,8 @@ TEST_F(WorkTileTest, BrokenWorkFilesAreRefusedAndTheEngineGoesOn)
         EXPECT_EQ(guiFileOpenWrk(0, path.c_str()), kEngErrRead);
         ASSERT_NE(msgList()->first, nullptr);
         EXPECT_EQ(msgList()->first->msg.code, -3909);
+        EXPECT_EQ(std::wstring(msgList()->first->msg.text),
+                  L"The stock of a work cannot be built or its work file cannot be loaded.");
         // the work went back to its shape and still cuts
         ASSERT_NE(wrkTileBassOf(0), nullptr);
         EXPECT_NEAR(slVolumeBass(wrkTileBassOf(0)), 40 * 30 * 20, 40 * 30 * 20 * 0.03);

@@ -301,6 +301,57 @@ TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsItsCollisionsAtExit)
     }
 }
 
+// The message logs the example batches write beside their projects: every message the run
+// posts has its text, so no line is the lookup's fallback ("unknown" for a GUI text,
+// "Message <code>." for a message), and the run's own messages read as they should: the
+// radius compensation cancel of the safety line, and in the 3-axis grid the first rapid
+// through the stock and the drill's shank in it.
+TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
+{
+    copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "job.txb", "job.prjx", "job_prj.txb", "job_prj.prjx",
+                             "grid_safemon.txb", "grid_safemon.prjx"});
+    const struct {
+        const char *edition, *batch, *log;
+        std::vector<const char*> lines;
+    } runs[] = {
+        {"-qor_%_", "job.txb", "job.log", {"Cutter radius compensation cancelled"}},
+        {"-qor_%_", "job_prj.txb", "job_prj.log", {"Cutter radius compensation cancelled"}},
+        {"-brenmo_%_",
+         "grid_safemon.txb",
+         "grid_safemon.log",
+         {"Cutter radius compensation cancelled", "error : A rapid move meets the stock.  [E:-5001, F:422, I:11]",
+          "    ==> T1G00 X-10. Y0. / Stock",
+          "error : The tool meets the stock above its cutting part.  [E:-5000, F:422, I:9]",
+          "    ==> T3G01 Z#26 F#9 / Stock"}},
+    };
+    for (const auto& r : runs) {
+        const ProgramOutcome outcome = run({r.edition, "-batchmode", "-batch", r.batch});
+        EXPECT_EQ(outcome.status, kExitBatchCompleted) << r.batch << "\n" << outcome.output;
+        const std::string log = readBytes(platFromUtf8(workFile(r.log)));
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < log.size();) {
+            const size_t end = std::min(log.find('\n', at), log.size());
+            std::string line = log.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+            at = end + 1;
+        }
+        EXPECT_FALSE(lines.empty()) << r.log;
+        for (const std::string& line : lines) {
+            // the fallback may follow a cause line, which has no line end of its own
+            const std::string fallback = "unknown";
+            const bool endsInFallback =
+                line.size() >= fallback.size() && line.compare(line.size() - fallback.size(), fallback.size(), fallback) == 0;
+            EXPECT_FALSE(endsInFallback) << r.log << ": " << line;
+            EXPECT_EQ(line.find("Message -"), std::string::npos) << r.log << ": " << line;
+        }
+        for (const char* expected : r.lines)
+            EXPECT_TRUE(std::find(lines.begin(), lines.end(), expected) != lines.end())
+                << r.log << " lacks \"" << expected << "\"\n" << log;
+    }
+}
+
 // The grid example's cutting load through the program: the job without spindle speeds
 // writes no load file, the one with them a line per cutting step.
 TEST_F(TxshellProgram, GridBatchWritesTheLoadFileOfTheCutWithSpindleSpeeds)
