@@ -7,6 +7,7 @@
 
 #include "gui_dxf.h"
 #include "gui_files.h"
+#include "support/exact_text.h"
 #include "view/paged_list.h"
 #include "view/tool_path.h"
 #include "view/tool_path_records.h"
@@ -20,15 +21,6 @@
 #include <string>
 
 namespace {
-
-std::string hex(double v)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%a ", v);
-    return text;
-}
-
-std::string hex(const txpos& p) { return hex(p.x) + hex(p.y) + hex(p.z); }
 
 // Lines and shallow arcs in all three planes (a few steps each), enough of them that each of
 // the path's lists fills several chunks.
