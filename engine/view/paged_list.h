@@ -85,7 +85,7 @@ public:
         if (m_cachedChunk != chunk) {
             if (!m_cache)
                 m_cache = std::make_unique_for_overwrite<T[]>(kChunkItems);
-            m_file.read(c.offset, m_cache.get(), ChunkBytesUsed);
+            m_file.read(c.offset, m_cache.get(), kChunkStoredBytes);
             m_cachedChunk = chunk;
         }
         return m_cache[at];
@@ -96,7 +96,7 @@ public:
     {
         for (const Chunk& c : m_chunks)
             if (c.items && c.budgeted)
-                pagedListGiveMemory(ChunkBytesUsed);
+                pagedListGiveMemory(kChunkStoredBytes);
         std::vector<Chunk>().swap(m_chunks);
         m_tail.reset();
         m_tailCount = 0;
@@ -136,7 +136,7 @@ public:
             }
             if (!m_buffer)
                 m_buffer = std::make_unique_for_overwrite<T[]>(kChunkItems);
-            m_list.m_file.read(c.offset, m_buffer.get(), ChunkBytesUsed);
+            m_list.m_file.read(c.offset, m_buffer.get(), kChunkStoredBytes);
             m_items = m_buffer.get();
         }
 
@@ -177,7 +177,7 @@ public:
     std::default_sentinel_t end() const { return {}; }
 
 private:
-    static constexpr size_t ChunkBytesUsed = kChunkItems * sizeof(T);
+    static constexpr size_t kChunkStoredBytes = kChunkItems * sizeof(T);
 
     struct Chunk {
         std::unique_ptr<T[]> items; // null: in the file at offset
@@ -190,10 +190,10 @@ private:
     void finishTail()
     {
         Chunk c;
-        if (pagedListTakeMemory(ChunkBytesUsed)) {
+        if (pagedListTakeMemory(kChunkStoredBytes)) {
             c.items = std::move(m_tail);
             c.budgeted = true;
-        } else if (!m_file.append(m_tail.get(), ChunkBytesUsed, &c.offset)) {
+        } else if (!m_file.append(m_tail.get(), kChunkStoredBytes, &c.offset)) {
             c.items = std::move(m_tail);
         }
         m_chunks.push_back(std::move(c));
