@@ -132,7 +132,10 @@ void timeToolPathReaders()
         points = 0;
         viewForEachToolPathBlock([&points](const ToolPathBlock& block) { points += block.points.size(); });
     });
-    const double highlight = best([] { HighlightToolPathByIBN(viewToolPathRecords().back().ibn); });
+    const double highlight = best([] {
+        if (!viewToolPathRecords().empty())
+            HighlightToolPathByIBN(viewToolPathRecords().back().ibn);
+    });
     std::string error;
     const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(1000, 800, &error);
     const long view = surface ? guiInitTxView(nullptr, surface.get(), 1000, 800, nullptr) : -1;
