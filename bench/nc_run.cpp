@@ -3,16 +3,20 @@
 // the peak memory above the started engine's. With a dump path, writes what the run
 // produced (its motion records, run totals, extents and messages; with "dxf" after it also
 // the view's tool path as DXF in the three planes) so that two builds' runs of the same
-// program can be compared byte for byte.
+// program can be compared byte for byte. With "draw" instead, times what a view does with
+// the run's tool path afterwards: walking it, drawing it into a 1000 x 800 view, and
+// highlighting one of its blocks.
 //
-//   bench_nc_run <definition.mch> <program> [dump [dxf]]
+//   bench_nc_run <definition.mch> <program> [dump [dxf] | draw]
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/message_list.h"
@@ -21,11 +25,15 @@
 #include "engine/core/engine_start.h"
 #include "gui_dxf.h"
 #include "gui_files.h"
+#include "gui_view.h"
 #include "motion/mof_file.h"
 #include "motion/motion_state.h"
+#include "plat_draw_surface.h"
 #include "plat_text.h"
 #include "session/run_driver.h"
 #include "support/scratch_folder.h"
+#include "view/tool_path.h"
+#include "view/tool_path_records.h"
 
 namespace {
 
@@ -100,12 +108,54 @@ void dumpToolPathDxf(const std::string& path)
     }
 }
 
+double wallSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall seconds of each thing a view does with the path, best of three.
+void timeToolPathReaders()
+{
+    const auto best = [](const auto& work) {
+        double fastest = 1e30;
+        for (int i = 0; i < 3; ++i) {
+            const double t0 = wallSeconds();
+            work();
+            fastest = std::min(fastest, wallSeconds() - t0);
+        }
+        return fastest;
+    };
+    size_t points = 0;
+    const double walk = best([&points] {
+        points = 0;
+        viewForEachToolPathBlock([&points](const ToolPathBlock& block) { points += block.points.size(); });
+    });
+    const double highlight = best([] {
+        if (!viewToolPathRecords().empty())
+            HighlightToolPathByIBN(viewToolPathRecords().back().ibn);
+    });
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(1000, 800, &error);
+    const long view = surface ? guiInitTxView(nullptr, surface.get(), 1000, 800, nullptr) : -1;
+    if (view < 0 || guiSetPlaneTxView(view, 3) != 0) {
+        std::printf("tool path: walk %.3f s (%zu points), highlight %.3f s, no view: %s\n", walk, points, highlight,
+                    error.c_str());
+        return;
+    }
+    const double draw = best([view] { guiDrawTxView(view); });
+    std::printf("tool path: walk %.3f s (%zu points), draw %.3f s, highlight %.3f s | peak %.1f MB\n", walk, points,
+                draw, highlight, peakKilobytes() / 1024.0);
+    guiTermTxView(view);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <definition.mch> <program> [dump [dxf]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <definition.mch> <program> [dump [dxf] | draw]\n", argv[0]);
         return 2;
     }
     const TempFolder data("bench-nc-run-");
@@ -136,6 +186,10 @@ int main(int argc, char** argv)
                 blocks, t1 - t0, t2 - t1, t3 - t2, blocks / (t3 - t2), blocks / (t3 - t1),
                 (peakKilobytes() - idle) / 1024.0, idle / 1024.0, (loadedPeak - idle) / 1024.0,
                 (preparedPeak - idle) / 1024.0, errors);
+    if (argc > 3 && std::strcmp(argv[3], "draw") == 0) {
+        timeToolPathReaders();
+        return 0;
+    }
     if (argc > 3)
         dumpRun(argv[3]);
     if (argc > 4 && std::strcmp(argv[4], "dxf") == 0)

@@ -102,6 +102,48 @@ bool platMakeTempFile(const std::wstring& folder, const std::wstring& prefix, st
     return true;
 }
 
+namespace {
+
+// An unnamed file in the folder: O_TMPFILE where the file system has it, else a unique
+// name removed as soon as it is made.
+int openUnlinkedIn(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    std::string name = folder + "/.tx-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC); // mode 0600
+    if (named >= 0)
+        ::unlink(name.c_str());
+    return named;
+}
+
+std::vector<std::string> unlinkedFileFolders()
+{
+    std::vector<std::string> folders;
+    const auto add = [&folders](const char* value, const char* below = "") {
+        if (value && *value == '/')
+            folders.push_back(std::string(value) + below);
+    };
+    add(std::getenv("XDG_CACHE_HOME"));
+    add(std::getenv("HOME"), "/.cache");
+    add(std::getenv("XDG_RUNTIME_DIR"));
+    if (std::wstring temp; platTempFolder(&temp))
+        folders.push_back(platToUtf8(temp));
+    return folders;
+}
+
+} // namespace
+
+int platOpenUnlinkedTempFile()
+{
+    for (const std::string& folder : unlinkedFileFolders())
+        if (platIsDirectory(platFromUtf8(folder).c_str()))
+            if (const int fd = openUnlinkedIn(folder); fd >= 0)
+                return fd;
+    return -1;
+}
+
 bool platCopyFile(const wchar_t* from, const wchar_t* to)
 {
     if (!from || !to || !*from || !*to)

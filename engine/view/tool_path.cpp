@@ -3,11 +3,11 @@
 // made again from the arc's stepping. A step joins an arc run only when the stepping made
 // that very point, so the walked chain is the one the run made, to the bit.
 #include "view/tool_path.h"
+#include "view/paged_list.h"
 #include "view/tool_circles.h"
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 
 namespace {
 
@@ -106,12 +106,12 @@ bool packsWhole(const ToolPathArc& arc, const PackedArc& packed)
            sameBits(a.end, b.end);
 }
 
-// Deques: a long run's path grows in chunks instead of doubling (and copying) at once.
+// Paged lists: a long run's path grows in chunks, and beyond a few megabytes in a file.
 struct ToolPath {
-    std::deque<PathEntry> entries;
-    std::deque<txpos> points; // the kept points, entry after entry
+    PagedList<PathEntry> entries;
+    PagedList<txpos> points; // the kept points, entry after entry
     std::vector<StepLook> looks;
-    std::deque<PackedArc> arcs;
+    PagedList<PackedArc> arcs;
     std::vector<std::pair<size_t, ToolPathArc>> wholeArcs; // by index, rising
     uint32_t newestArcSerial = 0;
     size_t steps = 0;
@@ -176,10 +176,10 @@ ToolPathArc viewToolPathArc(size_t index)
 void viewResetToolPath()
 {
     ToolPath& p = path();
-    p.entries = {};
-    p.points = {};
+    p.entries.clear();
+    p.points.clear();
     p.looks.clear();
-    p.arcs = {};
+    p.arcs.clear();
     p.wholeArcs.clear();
     p.newestArcSerial = 0;
     p.steps = 0;
@@ -192,8 +192,9 @@ void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool start
         return;
     ToolPath& p = path();
     if (arc && startsArc) {
-        p.arcs.push_back(packArc(*arc));
-        if (!packsWhole(*arc, p.arcs.back()))
+        const PackedArc packed = packArc(*arc);
+        p.arcs.push_back(packed);
+        if (!packsWhole(*arc, packed))
             p.wholeArcs.emplace_back(p.arcs.size() - 1, *arc);
         p.newestArcSerial = arc->stepping.serial;
     }
@@ -233,13 +234,15 @@ void viewForEachToolPathBlock(const std::function<void(const ToolPathBlock&)>& v
     if (p.steps > 0)
         block.number = 0;
     size_t left = p.steps;
-    auto kept = p.points.begin();
-    for (const PathEntry& e : p.entries) {
+    PagedList<txpos>::Cursor kept(p.points);
+    PagedList<PathEntry>::Cursor entries(p.entries);
+    for (size_t entry = 0; entry < p.entries.size(); ++entry) {
+        const PathEntry e = entries.next();
         const StepLook& l = p.looks[e.look];
         const ArcStepping stepping =
             e.firstStep > 0 ? viewToolPathArc(static_cast<size_t>(e.arc)).stepping : ArcStepping{};
         for (uint32_t i = 0; i < e.count; ++i, --left) {
-            const txpos at = e.firstStep > 0 ? motArcStepPoint(stepping, e.firstStep + static_cast<int32_t>(i)) : *kept++;
+            const txpos at = e.firstStep > 0 ? motArcStepPoint(stepping, e.firstStep + static_cast<int32_t>(i)) : kept.next();
             block.points.push_back({at, l.stepType, e.arc, l.tool, l.workCoord, l.plane, l.motionBits});
             if (block.points.size() == kToolPathBlockPoints && left > 1) {
                 visit(block);

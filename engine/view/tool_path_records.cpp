@@ -3,7 +3,7 @@
 namespace {
 
 struct Records {
-    std::deque<ToolPathRecord> runs; // one a block: grows in chunks instead of doubling
+    PagedList<ToolPathRecord> runs; // one a block: grows in chunks, beyond a few megabytes in a file
     size_t steps = 0;
     std::vector<size_t> highlighted; // record indices, ascending
 };
@@ -33,17 +33,26 @@ void viewNoteToolPathSteps(int32_t ibn, int32_t textPosition, size_t count)
     r.steps += count;
 }
 
-void viewResetToolPathRecords() { records() = {}; }
+void viewResetToolPathRecords()
+{
+    Records& r = records();
+    r.runs.clear();
+    r.steps = 0;
+    r.highlighted.clear();
+}
 
-const std::deque<ToolPathRecord>& viewToolPathRecords() { return records().runs; }
+const PagedList<ToolPathRecord>& viewToolPathRecords() { return records().runs; }
 
 long HighlightToolPathByIBN(long ibn)
 {
     Records& r = records();
     std::vector<size_t> found;
-    for (size_t i = 0; i < r.runs.size(); ++i)
-        if (ibn >= 0 && r.runs[i].ibn == ibn)
+    size_t i = 0;
+    for (const ToolPathRecord& run : r.runs) {
+        if (ibn >= 0 && run.ibn == ibn)
             found.push_back(i);
+        ++i;
+    }
     if (found.empty())
         return 0;
     r.highlighted = std::move(found);
@@ -53,11 +62,14 @@ long HighlightToolPathByIBN(long ibn)
 bool viewSearchToolPath(const std::function<bool(const ToolPathRecord&)>& predicate)
 {
     Records& r = records();
-    for (size_t i = 0; i < r.runs.size(); ++i)
-        if (predicate(r.runs[i])) {
+    size_t i = 0;
+    for (const ToolPathRecord& run : r.runs) {
+        if (predicate(run)) {
             r.highlighted.assign(1, i);
             return true;
         }
+        ++i;
+    }
     return false;
 }
 
@@ -65,7 +77,7 @@ std::vector<std::pair<size_t, size_t>> viewHighlightedToolPathSteps()
 {
     std::vector<std::pair<size_t, size_t>> ranges;
     for (size_t i : records().highlighted) {
-        const ToolPathRecord& run = records().runs[i];
+        const ToolPathRecord run = records().runs[i];
         ranges.emplace_back(run.firstStep, run.firstStep + run.steps);
     }
     return ranges;

@@ -4,10 +4,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "view/paged_list.h"
 
 struct ToolPathRecord {
     int32_t ibn;          // -1: steps no block is known for (drawn again from a record file)
@@ -22,7 +23,9 @@ void viewNoteToolPathStep(int32_t ibn, int32_t textPosition);
 void viewNoteToolPathSteps(int32_t ibn, int32_t textPosition, size_t count);
 // Empties the records and the highlight: the path restarts.
 void viewResetToolPathRecords();
-const std::deque<ToolPathRecord>& viewToolPathRecords();
+// In a long run's path the older records lie in a file: a reference to one of them lasts
+// only while the walk that gave it.
+const PagedList<ToolPathRecord>& viewToolPathRecords();
 
 // Highlights every record of the block; 1 when it has any (the highlight before is dropped),
 // else 0 with the highlight unchanged.

@@ -14,6 +14,13 @@ bool platTempFolder(std::wstring* folder);
 // and returns its path. The folder must end with '/' (or be empty for the current one).
 bool platMakeTempFile(const std::wstring& folder, const std::wstring& prefix, std::wstring* path);
 
+// Opens a new file no other process can name (read and write, mode 0600): it has no name
+// from the start, or its name is removed at once, so its space is freed when it is closed,
+// and by the system when the process dies. It lies in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache), else the runtime folder ($XDG_RUNTIME_DIR), else the
+// temporary folder. The descriptor, or -1 when no folder takes one.
+int platOpenUnlinkedTempFile();
+
 // Copies a file's bytes to another path, creating or truncating it. False on any error.
 bool platCopyFile(const wchar_t* from, const wchar_t* to);
 

@@ -1,11 +1,13 @@
 #include "plat_files.h"
 #include "plat_text.h"
+#include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +37,30 @@ TEST_F(PlatFiles, TempFileIsNewPrivateAndUnique)
     std::wstring tmp;
     ASSERT_TRUE(platTempFolder(&tmp));
     EXPECT_EQ(tmp.back(), L'/');
+}
+
+// The file lies in the first usable folder (a cache folder that does not exist is passed
+// over), leaves no name there, is private, and keeps what is written to it.
+TEST_F(PlatFiles, UnlinkedTempFileHasNoNameAndKeepsItsBytes)
+{
+    const ScopedEnv cache{"XDG_CACHE_HOME", (dir_ / "missing").string()};
+    const ScopedEnv home{"HOME", dir_.string()};
+    fs::create_directory(dir_ / ".cache");
+    const int fd = platOpenUnlinkedTempFile();
+    ASSERT_GE(fd, 0);
+    char link[4096] = {};
+    ASSERT_GT(::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1), 0);
+    EXPECT_EQ(std::string(link).rfind((dir_ / ".cache").string(), 0), 0u) << link;
+    EXPECT_TRUE(fs::is_empty(dir_ / ".cache"));
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_nlink, 0u);
+    ASSERT_EQ(::pwrite(fd, "bytes", 5, 10), 5);
+    char back[5] = {};
+    ASSERT_EQ(::pread(fd, back, 5, 10), 5);
+    EXPECT_EQ(std::string(back, 5), "bytes");
+    ::close(fd);
 }
 
 TEST_F(PlatFiles, ReplaceKeepsTargetModeAndContent)

@@ -15,19 +15,11 @@
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
+#include "support/exact_text.h"
 #include "view/tool_path.h"
 #include "view/tool_path_records.h"
 
 namespace {
-
-std::string hex(double v)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%a ", v);
-    return text;
-}
-
-std::string hex(const txpos& p) { return hex(p.x) + hex(p.y) + hex(p.z); }
 
 // What a run leaves behind, each part as text to compare.
 struct RunResult {
