@@ -193,6 +193,7 @@ void BM_SmallCut(benchmark::State& state)
         const double before = jobStockVolume();
         stock = before;
         build = clock.Lap();
+        state.counters["build_peak_MB"] = peakMegabytes();
         jobRun(program);
         removed = before - jobStockVolume();
         cut = clock.Lap();

@@ -311,16 +311,20 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
 // row order, so that each lane's share of them is one run.
 BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile)
 {
-    BassBarMap* bars = barMaps_.Take();
+    BassBarMap* map = barMaps_.Take();
     try {
-        for (BassBoardSet& set : bars->sets)
-            if (set.size() != kBassBarMapSize)
-                BassResizeListVector(set, kBassBarMapSize);
+        // A map is as large as the largest block it served: most blocks are far smaller
+        // than the largest plan. Only the entries of this block's tiles are read.
+        const auto entries = static_cast<size_t>((tile.x1 - tile.x0) * (tile.y1 - tile.y0) + 1);
+        for (auto& runs : map->runs)
+            if (runs.size() < entries)
+                runs.resize(entries);
+        map->bars.clear();
         std::sort(tile.tiles.begin(), tile.tiles.end());
+        BassBarVector& out = packet.toolBars;
         for (long i : tile.tiles) {
             const int32_t t = TileIndex(tile, i);
             for (int set = 0; set < 2; ++set) {
-                BassBarVector& out = bars->sets[set][static_cast<size_t>(i)];
                 out.clear();
                 BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
                                                 : packet.cells.YCell(static_cast<int32_t>(i));
@@ -328,14 +332,18 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
                 if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
                                                out) != 0)
                     out.clear();
+                map->runs[set][static_cast<size_t>(i)] = {static_cast<uint32_t>(map->bars.size()), out.size()};
+                map->bars.insert(map->bars.end(), out.begin(), out.end());
             }
             packet.cells.ClearCell(static_cast<int32_t>(i));
         }
+        map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]);
+        pool_.HoldBarBytes(map->bytes);
     } catch (...) {
-        barMaps_.Give(bars);
+        barMaps_.Give(map);
         throw;
     }
-    return bars;
+    return map;
 }
 
 void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker)
@@ -345,8 +353,8 @@ void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractW
         try {
             move->blocks.push_back({bars, tile});  // room was reserved when the move was planned
         } catch (...) {
-            barMaps_.Give(bars);
-            workingTiles_.Give(tile);
+            BassBuiltBlock dropped{bars, tile};
+            ReleaseBlock(dropped);
         }
     }
     if (move->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
@@ -418,7 +426,7 @@ void BassSubtract::AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& til
     }
 }
 
-long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, const BassBarVector& toolBars)
+long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars)
 {
     BassBarVector* board = BassBoard(stock_, set, tile);
     if (!board || board->empty() || toolBars.empty())
@@ -452,7 +460,7 @@ void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block
         const int32_t t = TileIndex(tile, i);
         long s[2] = {0, 0};
         for (int set = 0; set < 2; ++set) {
-            const BassBarVector& tool = block.bars->sets[set][static_cast<size_t>(i)];
+            const BassBarSpan tool = block.bars->Of(set, static_cast<size_t>(i));
             if (tool.empty())
                 continue; // the board's bars are not even read
             const auto [lo, hi] = BassZRanges::Of(BassBoard(stock_, set, t));
@@ -463,6 +471,18 @@ void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block
         packet.block.status = BassCombineStatus(BassCombineStatus(packet.block.status, s[0]), s[1]);
         NoteTileResult(packet, t, s[0], s[1]);
     }
+}
+
+void BassSubtract::ReleaseBlock(BassBuiltBlock& block)
+{
+    if (!block.bars)
+        return;
+    pool_.ReleaseBarBytes(block.bars->bytes);
+    block.bars->bytes = 0;
+    barMaps_.Give(block.bars);
+    workingTiles_.Give(block.tile);
+    block.bars = nullptr;
+    block.tile = nullptr;
 }
 
 void BassFreeTableAux(BassTiles* tiles)

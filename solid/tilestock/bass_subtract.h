@@ -40,20 +40,35 @@ struct SubtractWorkingTile {
     std::vector<long> tiles;
 };
 
-using BassBarMap = BassTileStore;  // tool bars of one block, by block-local index
+// The tool bars of one block, by block-local index, one list after another in one store:
+// no allocation per board, and the lists are written and read in order.
+struct BassBarMap {
+    std::vector<BassBar> bars;
+    std::vector<std::pair<uint32_t, uint32_t>> runs[2];  // first bar and count, by set and index
+    size_t bytes = 0;  // what the map holds, counted against the pool's budget
+
+    BassBarSpan Of(int set, size_t index) const
+    {
+        const auto [first, count] = runs[set][index];
+        return {bars.data() + first, count};
+    }
+};
 
 // A worker's private state: shaded cells, bar-building lists, and what the lane entry it
 // runs subtracted.
 struct SubtractPacket {
     BassPacket cells;
     BassBoardWork work;
+    BassBarVector toolBars;  // one board's tool bars on their way into a map
     BassBlockResult block;
 };
 
 // A shaded block whose tool bars are built: read-only from then on, shared by the lanes.
+// The map goes back as soon as the last of the block's pieces is applied.
 struct BassBuiltBlock {
     BassBarMap* bars;
     SubtractWorkingTile* tile;
+    uint32_t piecesLeft = 0;  // guarded by the engine's lane lock
 };
 
 // One move from its push until its ticket closes.
@@ -76,7 +91,7 @@ struct BassMoveRecord {
 
 // A run of one built block's tiles that lies in one lane.
 struct BassLanePiece {
-    const BassBuiltBlock* block;
+    BassBuiltBlock* block;
     uint32_t begin, end;
 };
 
@@ -206,7 +221,9 @@ private:
     BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile);
     void BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker);
     void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end);
-    long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, const BassBarVector& toolBars);
+    // Gives a block's map and tile back.
+    void ReleaseBlock(BassBuiltBlock& block);
+    long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars);
     void NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1);
     // Runs a step that may run out of memory; a failure is recorded and false returned.
     template <class Step>

@@ -115,10 +115,8 @@ void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
         } catch (...) {
             // No room to wait in: the move is dropped and only takes its turn.
             Fail(move->result, kSlErrNoMemory);
-            for (const BassBuiltBlock& b : move->blocks) {
-                barMaps_.Give(b.bars);
-                workingTiles_.Give(b.tile);
-            }
+            for (BassBuiltBlock& b : move->blocks)
+                ReleaseBlock(b);
             move->blocks.clear();
             const BassTicket ticket = move->ticket;
             moves_.Give(move);
@@ -170,7 +168,7 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
     inFlight_.push_back(move);
     std::vector<size_t> touched;
     try {
-        for (const BassBuiltBlock& block : move->blocks) {
+        for (BassBuiltBlock& block : move->blocks) {
             const SubtractWorkingTile& tile = *block.tile;
             const long w = tile.x1 - tile.x0;
             const auto laneAt = [&](size_t k) {
@@ -189,6 +187,7 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
                     touched.push_back(lane);
                 }
                 l.entries.back().pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end)});
+                ++block.piecesLeft;
                 k = end;
             }
         }
@@ -240,6 +239,9 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         for (BassLaneFixes& batch : fixes)
             Settle(batch.move, done);
         if (run) {
+            for (const BassLanePiece& piece : entry.pieces)
+                if (--piece.block->piecesLeft == 0)
+                    ReleaseBlock(*piece.block);
             l.running = 0;
             PostFixes(lane, entry, outcome, outgoing, wake);
             Settle(entry.move, done);
@@ -373,10 +375,9 @@ void BassSubtract::FinishMove(BassMoveRecord* move)
             move->result->Combine(move->status);
         ownResult.Combine(move->status);
     }
-    for (const BassBuiltBlock& b : move->blocks) {
-        barMaps_.Give(b.bars);
-        workingTiles_.Give(b.tile);
-    }
+    // Blocks with pieces that could not be queued are still held.
+    for (BassBuiltBlock& b : move->blocks)
+        ReleaseBlock(b);
     move->blocks.clear();
     move->finished = true;
 }
