@@ -22,6 +22,8 @@ constexpr float kSmoothNormalTolerance = 0.001f;
 constexpr int kRasterModeSubtract = 2;
 constexpr uint32_t kBarEndCollapsed = 0x02;
 constexpr int kPriorityShade = 1;
+// Tool bars built and not yet applied, per stock.
+constexpr size_t kHeldBarBudget = size_t{4} << 20;
 
 // Tiles per side and count of blocks along one axis for unit u.
 void PlanAxis(long extent, long unit, long& count, long& width)
@@ -70,7 +72,7 @@ void BassReleaseFacetsAndFree(tagfacets* facets)
 BassSubtract::BassSubtract(SLbass* stock)
     : zRanges(stock, static_cast<size_t>(stock->pTiles->nTileCount) + 1), pool_(BassThreadPool::Instance()),
       stock_(stock), lanes_(static_cast<size_t>((stock->pTiles->nTileCntY + kBassLaneRows - 1) / kBassLaneRows) + 1),
-      kickGate_(std::make_shared<KickGate>())
+      barBudget_(kHeldBarBudget), kickGate_(std::make_shared<KickGate>())
 {
     kickGate_->engine = this;
 }
@@ -222,7 +224,7 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     move->facets = facets;
     try {
         if (facets && PlanShading(move, tasks)) {
-            pool_.PushBatch(std::move(tasks), kPriorityShade);
+            StartShading(move, tasks);
             return;
         }
     } catch (...) {
@@ -232,6 +234,78 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     BassReleaseFacetsAndFree(move->facets);
     move->facets = nullptr;
     MoveReady(move, -1);
+}
+
+// Shading runs ahead of the lanes, and what it has built and they have not yet applied is
+// bounded by a budget of tool-bar bytes. A move that finds the budget spent waits, in ticket
+// order; one that a built move behind it waits for starts at once, so no move ever waits
+// for room that only a later move holds.
+void BassSubtract::StartShading(BassMoveRecord* move, std::vector<BassTask>& tasks)
+{
+    std::vector<std::vector<BassTask>> admitted;
+    {
+        Lock lock(laneLock_);
+        if (parked_.empty() && RoomToShade()) {
+            ++shadingMoves_;
+            move->shading = true;
+            lock.unlock();
+            pool_.PushBatch(std::move(tasks), kPriorityShade);
+            return;
+        }
+        parked_.emplace(move->ticket, ParkedMove{move, std::move(tasks)});
+        ++parkedCount_;
+        TakeAdmitted(admitted);
+    }
+    StartAdmitted(admitted);
+}
+
+// A move not yet shaded is taken to hold what the last one held; before any, a sixteenth
+// of the budget. With nothing held or shading there is always room.
+bool BassSubtract::RoomToShade() const
+{
+    if (heldBarBytes_ == 0 && shadingMoves_ == 0)
+        return true;
+    const size_t perMove = lastMoveBytes_ != 0 ? lastMoveBytes_ : barBudget_ / 16;
+    return heldBarBytes_ + shadingMoves_ * perMove < barBudget_;
+}
+
+void BassSubtract::SetBarBudget(size_t bytes)
+{
+    Lock lock(laneLock_);
+    barBudget_ = bytes;
+}
+
+void BassSubtract::TakeAdmitted(std::vector<std::vector<BassTask>>& admitted)
+{
+    while (!parked_.empty()) {
+        const auto it = parked_.begin();
+        const bool awaited = !ready_.empty() && ready_.begin()->first > it->first;
+        if (!awaited && !RoomToShade())
+            break;
+        admitted.push_back(std::move(it->second.tasks));
+        it->second.move->shading = true;
+        parked_.erase(it);
+        --parkedCount_;
+        ++shadingMoves_;
+    }
+}
+
+void BassSubtract::StartAdmitted(std::vector<std::vector<BassTask>>& admitted)
+{
+    for (std::vector<BassTask>& tasks : admitted)
+        pool_.PushBatch(std::move(tasks), kPriorityShade);
+}
+
+void BassSubtract::AdmitParked()
+{
+    if (parkedCount_.load() == 0)
+        return;
+    std::vector<std::vector<BassTask>> admitted;
+    {
+        Lock lock(laneLock_);
+        TakeAdmitted(admitted);
+    }
+    StartAdmitted(admitted);
 }
 
 // The shading tasks of a volume over the blocks of its tile window; false when it meets no
@@ -338,7 +412,6 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
             packet.cells.ClearCell(static_cast<int32_t>(i));
         }
         map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]);
-        pool_.HoldBarBytes(map->bytes);
     } catch (...) {
         barMaps_.Give(map);
         throw;
@@ -350,6 +423,8 @@ void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractW
 {
     if (bars) {
         Lock lock(laneLock_);
+        heldBarBytes_ += bars->bytes;
+        move->barBytes += bars->bytes;
         try {
             move->blocks.push_back({bars, tile});  // room was reserved when the move was planned
         } catch (...) {
@@ -477,7 +552,7 @@ void BassSubtract::ReleaseBlock(BassBuiltBlock& block)
 {
     if (!block.bars)
         return;
-    pool_.ReleaseBarBytes(block.bars->bytes);
+    heldBarBytes_ -= block.bars->bytes;
     block.bars->bytes = 0;
     barMaps_.Give(block.bars);
     workingTiles_.Give(block.tile);

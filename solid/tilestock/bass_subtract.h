@@ -45,7 +45,7 @@ struct SubtractWorkingTile {
 struct BassBarMap {
     std::vector<BassBar> bars;
     std::vector<std::pair<uint32_t, uint32_t>> runs[2];  // first bar and count, by set and index
-    size_t bytes = 0;  // what the map holds, counted against the pool's budget
+    size_t bytes = 0;  // what the map holds, counted against the engine's budget
 
     BassBarSpan Of(int set, size_t index) const
     {
@@ -83,6 +83,8 @@ struct BassMoveRecord {
     long pending = 0;  // lane entries and fix batches not yet applied
     bool kickPushed = false;
     bool finished = false;
+    bool shading = false;  // counted among the moves shading
+    size_t barBytes = 0;   // the bytes of its built blocks' maps
     long status = 0;
     double removedArea = 0;
     int32_t dirtyMin[2] = {-1, 0};
@@ -180,6 +182,9 @@ public:
     // Records a failed move in its result and the stock's running status.
     void Fail(BassSubtractResult* result, long code);
 
+    // The bytes of tool bars built and not yet applied beyond which a move's shading waits.
+    void SetBarBudget(size_t bytes);
+
     BassSubtractResult ownResult;
     double cutVolumeSum = 0;
     bool cutVolumeOn = false;
@@ -190,6 +195,11 @@ private:
     struct ShadeItem {
         BassMoveRecord* move;
         long x0, y0, x1, y1;
+    };
+    // A planned move whose shading waits until the tool bars in flight fall below budget.
+    struct ParkedMove {
+        BassMoveRecord* move;
+        std::vector<BassTask> tasks;
     };
     // Counts a shading or lane task of this engine while it runs: such a task goes on with
     // the engine's lists after closing the ticket a waiter waits for, so the engine is not
@@ -214,6 +224,16 @@ private:
     void Place(tagfacets* facets, const tagSLm4x4s* matrix) const;
     bool MeetsStock(const tagfacets* facets) const;
     bool PlanShading(BassMoveRecord* move, std::vector<BassTask>& tasks);
+    // Starts the shading of a planned move now or parks it.
+    void StartShading(BassMoveRecord* move, std::vector<BassTask>& tasks);
+    // Whether the tool bars held and those the moves shading will hold leave room for one
+    // more move, under the lane lock.
+    bool RoomToShade() const;
+    // Takes the parked moves that may start, under the lane lock.
+    void TakeAdmitted(std::vector<std::vector<BassTask>>& admitted);
+    void StartAdmitted(std::vector<std::vector<BassTask>>& admitted);
+    // Starts what the tool bars just given back make room for; any thread, unlocked.
+    void AdmitParked();
     void ProcessShadeItem(const ShadeItem& item, int32_t worker);
     void Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile);
     void AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
@@ -270,6 +290,12 @@ private:
     std::mutex laneLock_;
     std::vector<BassLane> lanes_;
     std::map<BassTicket, BassMoveRecord*> ready_;    // built, waiting for the moves before
+    std::map<BassTicket, ParkedMove> parked_;        // planned, waiting for room to shade
+    std::atomic<size_t> parkedCount_{0};
+    size_t heldBarBytes_ = 0;   // the maps of built blocks not yet given back
+    size_t shadingMoves_ = 0;   // moves started and not yet shaded
+    size_t lastMoveBytes_ = 0;  // what the last shaded move's maps held
+    size_t barBudget_;
     std::deque<BassMoveRecord*> inFlight_;          // handed to the lanes, ticket still open
     std::vector<BassTicket> advancing_;             // finished, their tickets being closed
     bool advancer_ = false, advanceAgain_ = false;

@@ -110,6 +110,10 @@ void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
 {
     {
         Lock lock(laneLock_);
+        if (move->shading) {
+            --shadingMoves_;
+            lastMoveBytes_ = move->barBytes;
+        }
         try {
             ready_.emplace(move->ticket, move);
         } catch (...) {
@@ -119,9 +123,10 @@ void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
                 ReleaseBlock(b);
             move->blocks.clear();
             const BassTicket ticket = move->ticket;
-            moves_.Give(move);
+            Recycle(move);
             lock.unlock();
             pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
+            AdmitParked();
             return;
         }
     }
@@ -158,6 +163,7 @@ void BassSubtract::TryDistribute(int32_t worker)
         });
     PushLanes(wake, worker);
     CloseFinished(finished);
+    AdmitParked();
 }
 
 // Splits the move's built blocks into lane entries. Called under the lane lock.
@@ -238,10 +244,13 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         std::vector<BassMoveRecord*> done;
         for (BassLaneFixes& batch : fixes)
             Settle(batch.move, done);
+        bool released = false;
         if (run) {
             for (const BassLanePiece& piece : entry.pieces)
-                if (--piece.block->piecesLeft == 0)
+                if (--piece.block->piecesLeft == 0) {
                     ReleaseBlock(*piece.block);
+                    released = true;
+                }
             l.running = 0;
             PostFixes(lane, entry, outcome, outgoing, wake);
             Settle(entry.move, done);
@@ -249,7 +258,8 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
                 Wake(lane - 1, wake);
             Wake(lane + 1, wake);
         }
-        if (wake.empty() && done.empty())
+        const bool admit = released && parkedCount_.load() != 0;
+        if (wake.empty() && done.empty() && !admit)
             continue;
         // With nothing left here this worker goes on with a lane it woke.
         const bool idle = !EntryRunnable(lane) && !FixesDue(lane);
@@ -262,6 +272,8 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         lock.unlock();
         PushLanes(wake, -1);
         CloseFinished(done);
+        if (admit)
+            AdmitParked();
         lock.lock();
     }
 }
@@ -388,6 +400,7 @@ void BassSubtract::CloseFinished(std::vector<BassMoveRecord*>& done)
         return;
     done.clear();
     TryAdvance();
+    AdmitParked();  // a finished move may have given back blocks it still held
 }
 
 // Closes the tickets of the finished moves at the front, in order; one thread at a time.
@@ -433,7 +446,8 @@ bool BassSubtract::HoldsTicket(BassTicket ticket) const
 
 void BassSubtract::Recycle(BassMoveRecord* move)
 {
-    move->finished = move->kickPushed = false;
+    move->finished = move->kickPushed = move->shading = false;
+    move->barBytes = 0;
     move->status = 0;
     move->removedArea = 0;
     move->dirtyMin[0] = -1;

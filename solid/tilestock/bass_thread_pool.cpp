@@ -9,13 +9,6 @@
 
 #include "sl_geom_status.h"
 
-namespace {
-// Moves in flight are bounded by the tool bars they hold rather than by their count: small
-// moves may run many ahead, large ones few.
-constexpr size_t kTicketsPerWorker = 2;
-constexpr size_t kHeldBarBudget = size_t{1} << 20;
-} // namespace
-
 BassThreadPool& BassThreadPool::Instance()
 {
     static BassThreadPool pool;
@@ -161,31 +154,12 @@ void BassThreadPool::WaitAll()
 BassTicket BassThreadPool::TakeSerialTicket()
 {
     Lock lock(mutex);
-    ++ticketWaiters;
     ticketFreed.wait(lock, [&] {
-        const bool room = openTickets.size() < openTicketLimit &&
-                          (openTickets.empty() || heldBarBytes.load() < kHeldBarBudget);
-        return room || workers.empty() || stopping;
+        return openTickets.size() < openTicketLimit || workers.empty() || stopping;
     });
-    --ticketWaiters;
     BassTicket ticket = nextTicket++;
     openTickets.push_back(ticket);
     return ticket;
-}
-
-void BassThreadPool::HoldBarBytes(size_t bytes) noexcept
-{
-    heldBarBytes.fetch_add(bytes);
-}
-
-// A waiting ticket taker reads the count under the lock, so the wake-up is given under it.
-void BassThreadPool::ReleaseBarBytes(size_t bytes) noexcept
-{
-    const size_t before = heldBarBytes.fetch_sub(bytes);
-    if (before >= kHeldBarBudget && before - bytes < kHeldBarBudget && ticketWaiters.load() > 0) {
-        Lock lock(mutex);
-        ticketFreed.notify_all();
-    }
 }
 
 void BassThreadPool::PushSerial(BassTicket ticket, BassTask task)
@@ -264,7 +238,7 @@ void BassThreadPool::Start(int n)
         } catch (const std::exception& e) {
             std::fprintf(stderr, "worker pool: started %zu of %d workers: %s\n", workers.size(), n, e.what());
         }
-        openTicketLimit = kTicketsPerWorker * workers.size();
+        openTicketLimit = 2 * workers.size();
     }
     WaitAll();
 }

@@ -2,7 +2,6 @@
 // a stack of idle workers, three FIFO queues by priority and serial tickets. Every field is
 // guarded by the one mutex; tasks run without it.
 #pragma once
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,12 +31,7 @@ public:
     void PushBatch(std::vector<BassTask> tasks, int priority);
     void WaitAll();
 
-    // Waits while the open tickets reach their limit or the tool bars held by moves in
-    // flight exceed their budget (with at least one ticket open, whose move will free some).
     BassTicket TakeSerialTicket();
-    // Tool bars built for a move and not yet applied, in bytes.
-    void HoldBarBytes(size_t bytes) noexcept;
-    void ReleaseBarBytes(size_t bytes) noexcept;
     void PushSerial(BassTicket ticket, BassTask task);
     void AdvanceSerial();
     // True when every ticket older than `ticket` that is still open satisfies `mine`
@@ -93,8 +87,6 @@ private:
     std::condition_variable ticketFreed;
     std::deque<BassTicket> openTickets;
     size_t openTicketLimit = 0;
-    std::atomic<size_t> heldBarBytes{0};
-    std::atomic<int> ticketWaiters{0};
     std::vector<PendingSerial> pendingSerial;
     uint64_t failedTasks = 0;
     long failure = 0;
