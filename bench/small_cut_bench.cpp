@@ -1,9 +1,10 @@
 // A small job end to end: a 50 x 50 x 10 box stock (its top at Z0) built at the default
 // fineness and cut by a 6 mm flat end mill along two slots, a full circle and a half circle.
 // Reports CPU time (all threads) and wall time of the engine set-up, the stock build and
-// the cut (the run and the pool's subtractions), the peak memory, the uncut stock's volume
-// error and the removed volume against the exact one. Run it as a fresh process for a
-// meaningful peak: one iteration only.
+// the cut (the run and the pool's subtractions), the peak memory once the stock is built
+// (build_peak_MB) and at the end (peak_MB), the uncut stock's volume error and the removed
+// volume against the exact one. Run it as a fresh process for a meaningful peak: one
+// iteration only.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -193,6 +194,7 @@ void BM_SmallCut(benchmark::State& state)
         const double before = jobStockVolume();
         stock = before;
         build = clock.Lap();
+        state.counters["build_peak_MB"] = peakMegabytes();
         jobRun(program);
         removed = before - jobStockVolume();
         cut = clock.Lap();

@@ -53,7 +53,7 @@ int32_t RoundWidth(double w)
 }
 
 // True when the run that contains vertex i goes on to vertex i + 1.
-bool ContinuesRun(const BassBarVector& v, uint32_t i)
+bool ContinuesRun(BassBarSpan v, uint32_t i)
 {
     if (v[i].Aux & kBarUpperSolid)
         return true;
@@ -411,7 +411,7 @@ private:
     uint8_t boardBit_;
 };
 
-void CollectToolPieces(const BassBarVector& tool, std::vector<Piece>& pieces)
+void CollectToolPieces(BassBarSpan tool, std::vector<Piece>& pieces)
 {
     pieces.clear();
     for (uint32_t i = 0; i + 1 < tool.size(); ++i)
@@ -462,7 +462,7 @@ int64_t FindAt(BassBarVector& board, int32_t z)
 
 } // namespace
 
-int BassBoardBooleanRun(BassBarVector& stock, const BassBarVector& tool, BassBoardBooleanContext& ctx)
+int BassBoardBooleanRun(BassBarVector& stock, BassBarSpan tool, BassBoardBooleanContext& ctx)
 {
     if (stock.empty() || tool.empty())
         return 0;
@@ -503,7 +503,7 @@ int BassBoardBooleanRun(BassBarVector& stock, const BassBarVector& tool, BassBoa
     return 0;
 }
 
-long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, const BassBarVector& toolBars,
+long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, BassBarSpan toolBars,
                        BassBlockResult& block, bool accumulateArea)
 {
     if (stockBars.empty() || toolBars.empty())

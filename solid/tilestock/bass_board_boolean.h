@@ -62,11 +62,11 @@ struct BassBoardBooleanContext {
 
 // Edits `stock` into stock minus tool. Returns 0 (done) or -1 (malformed stock list, which
 // is then left as it was).
-int BassBoardBooleanRun(BassBarVector& stock, const BassBarVector& tool, BassBoardBooleanContext& ctx);
+int BassBoardBooleanRun(BassBarVector& stock, BassBarSpan tool, BassBoardBooleanContext& ctx);
 
 // 0 no change, 1 changed, -1 malformed stock board. Adds the removed area to the block
 // result when `accumulateArea` is set.
-long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, const BassBarVector& toolBars,
+long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, BassBarSpan toolBars,
                        BassBlockResult& block, bool accumulateArea);
 void BassMarkTileChanged(SLbass* stock, int32_t tile, BassNormalFixLists& fixes, int32_t dirtyMin[2],
                          int32_t dirtyMax[2]);

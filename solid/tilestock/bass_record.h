@@ -126,6 +126,24 @@ private:
 };
 static_assert(sizeof(BassBarVector) == 8);
 
+// A read-only run of bars: a board's list, or a tool list kept among others in one store.
+class BassBarSpan {
+public:
+    BassBarSpan() = default;
+    BassBarSpan(const BassBar* first, uint32_t count) : first_(first), count_(count) {}
+    BassBarSpan(const BassBarVector& v) : first_(v.begin()), count_(v.size()) {}  // NOLINT: a list is a run
+
+    uint32_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const BassBar* begin() const { return first_; }
+    const BassBar* end() const { return first_ + count_; }
+    const BassBar& operator[](uint32_t i) const { return first_[i]; }
+
+private:
+    const BassBar* first_ = nullptr;
+    uint32_t count_ = 0;
+};
+
 using BassBoardSet = std::vector<BassBarVector>;
 
 // The bars of every tile: set 0 holds the X boards, set 1 the Y boards, both indexed by

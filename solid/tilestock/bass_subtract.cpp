@@ -22,6 +22,8 @@ constexpr float kSmoothNormalTolerance = 0.001f;
 constexpr int kRasterModeSubtract = 2;
 constexpr uint32_t kBarEndCollapsed = 0x02;
 constexpr int kPriorityShade = 1;
+// Tool bars built and not yet applied, per stock.
+constexpr size_t kHeldBarBudget = size_t{4} << 20;
 
 // Tiles per side and count of blocks along one axis for unit u.
 void PlanAxis(long extent, long unit, long& count, long& width)
@@ -70,7 +72,7 @@ void BassReleaseFacetsAndFree(tagfacets* facets)
 BassSubtract::BassSubtract(SLbass* stock)
     : zRanges(stock, static_cast<size_t>(stock->pTiles->nTileCount) + 1), pool_(BassThreadPool::Instance()),
       stock_(stock), lanes_(static_cast<size_t>((stock->pTiles->nTileCntY + kBassLaneRows - 1) / kBassLaneRows) + 1),
-      kickGate_(std::make_shared<KickGate>())
+      barBudget_(kHeldBarBudget), kickGate_(std::make_shared<KickGate>())
 {
     kickGate_->engine = this;
 }
@@ -222,7 +224,7 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     move->facets = facets;
     try {
         if (facets && PlanShading(move, tasks)) {
-            pool_.PushBatch(std::move(tasks), kPriorityShade);
+            StartShading(move, tasks);
             return;
         }
     } catch (...) {
@@ -232,6 +234,78 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     BassReleaseFacetsAndFree(move->facets);
     move->facets = nullptr;
     MoveReady(move, -1);
+}
+
+// Shading runs ahead of the lanes, and what it has built and they have not yet applied is
+// bounded by a budget of tool-bar bytes. A move that finds the budget spent waits, in ticket
+// order; one that a built move behind it waits for starts at once, so no move ever waits
+// for room that only a later move holds.
+void BassSubtract::StartShading(BassMoveRecord* move, std::vector<BassTask>& tasks)
+{
+    std::vector<std::vector<BassTask>> admitted;
+    {
+        Lock lock(laneLock_);
+        if (parked_.empty() && RoomToShade()) {
+            ++shadingMoves_;
+            move->shading = true;
+            lock.unlock();
+            pool_.PushBatch(std::move(tasks), kPriorityShade);
+            return;
+        }
+        parked_.emplace(move->ticket, ParkedMove{move, std::move(tasks)});
+        ++parkedCount_;
+        TakeAdmitted(admitted);
+    }
+    StartAdmitted(admitted);
+}
+
+// A move not yet shaded is taken to hold what the last one held; before any, a sixteenth
+// of the budget. With nothing held or shading there is always room.
+bool BassSubtract::RoomToShade() const
+{
+    if (heldBarBytes_ == 0 && shadingMoves_ == 0)
+        return true;
+    const size_t perMove = lastMoveBytes_ != 0 ? lastMoveBytes_ : barBudget_ / 16;
+    return heldBarBytes_ + shadingMoves_ * perMove < barBudget_;
+}
+
+void BassSubtract::SetBarBudget(size_t bytes)
+{
+    Lock lock(laneLock_);
+    barBudget_ = bytes;
+}
+
+void BassSubtract::TakeAdmitted(std::vector<std::vector<BassTask>>& admitted)
+{
+    while (!parked_.empty()) {
+        const auto it = parked_.begin();
+        const bool awaited = !ready_.empty() && ready_.begin()->first > it->first;
+        if (!awaited && !RoomToShade())
+            break;
+        admitted.push_back(std::move(it->second.tasks));
+        it->second.move->shading = true;
+        parked_.erase(it);
+        --parkedCount_;
+        ++shadingMoves_;
+    }
+}
+
+void BassSubtract::StartAdmitted(std::vector<std::vector<BassTask>>& admitted)
+{
+    for (std::vector<BassTask>& tasks : admitted)
+        pool_.PushBatch(std::move(tasks), kPriorityShade);
+}
+
+void BassSubtract::AdmitParked()
+{
+    if (parkedCount_.load() == 0)
+        return;
+    std::vector<std::vector<BassTask>> admitted;
+    {
+        Lock lock(laneLock_);
+        TakeAdmitted(admitted);
+    }
+    StartAdmitted(admitted);
 }
 
 // The shading tasks of a volume over the blocks of its tile window; false when it meets no
@@ -311,16 +385,20 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
 // row order, so that each lane's share of them is one run.
 BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile)
 {
-    BassBarMap* bars = barMaps_.Take();
+    BassBarMap* map = barMaps_.Take();
     try {
-        for (BassBoardSet& set : bars->sets)
-            if (set.size() != kBassBarMapSize)
-                BassResizeListVector(set, kBassBarMapSize);
+        // A map is as large as the largest block it served: most blocks are far smaller
+        // than the largest plan. Only the entries of this block's tiles are read.
+        const auto entries = static_cast<size_t>((tile.x1 - tile.x0) * (tile.y1 - tile.y0) + 1);
+        for (auto& runs : map->runs)
+            if (runs.size() < entries)
+                runs.resize(entries);
+        map->bars.clear();
         std::sort(tile.tiles.begin(), tile.tiles.end());
+        BassBarVector& out = packet.toolBars;
         for (long i : tile.tiles) {
             const int32_t t = TileIndex(tile, i);
             for (int set = 0; set < 2; ++set) {
-                BassBarVector& out = bars->sets[set][static_cast<size_t>(i)];
                 out.clear();
                 BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
                                                 : packet.cells.YCell(static_cast<int32_t>(i));
@@ -328,25 +406,30 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
                 if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
                                                out) != 0)
                     out.clear();
+                map->runs[set][static_cast<size_t>(i)] = {static_cast<uint32_t>(map->bars.size()), out.size()};
+                map->bars.insert(map->bars.end(), out.begin(), out.end());
             }
             packet.cells.ClearCell(static_cast<int32_t>(i));
         }
+        map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]);
     } catch (...) {
-        barMaps_.Give(bars);
+        barMaps_.Give(map);
         throw;
     }
-    return bars;
+    return map;
 }
 
 void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker)
 {
     if (bars) {
         Lock lock(laneLock_);
+        heldBarBytes_ += bars->bytes;
+        move->barBytes += bars->bytes;
         try {
             move->blocks.push_back({bars, tile});  // room was reserved when the move was planned
         } catch (...) {
-            barMaps_.Give(bars);
-            workingTiles_.Give(tile);
+            BassBuiltBlock dropped{bars, tile};
+            ReleaseBlock(dropped);
         }
     }
     if (move->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
@@ -418,7 +501,7 @@ void BassSubtract::AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& til
     }
 }
 
-long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, const BassBarVector& toolBars)
+long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars)
 {
     BassBarVector* board = BassBoard(stock_, set, tile);
     if (!board || board->empty() || toolBars.empty())
@@ -452,7 +535,7 @@ void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block
         const int32_t t = TileIndex(tile, i);
         long s[2] = {0, 0};
         for (int set = 0; set < 2; ++set) {
-            const BassBarVector& tool = block.bars->sets[set][static_cast<size_t>(i)];
+            const BassBarSpan tool = block.bars->Of(set, static_cast<size_t>(i));
             if (tool.empty())
                 continue; // the board's bars are not even read
             const auto [lo, hi] = BassZRanges::Of(BassBoard(stock_, set, t));
@@ -463,6 +546,18 @@ void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block
         packet.block.status = BassCombineStatus(BassCombineStatus(packet.block.status, s[0]), s[1]);
         NoteTileResult(packet, t, s[0], s[1]);
     }
+}
+
+void BassSubtract::ReleaseBlock(BassBuiltBlock& block)
+{
+    if (!block.bars)
+        return;
+    heldBarBytes_ -= block.bars->bytes;
+    block.bars->bytes = 0;
+    barMaps_.Give(block.bars);
+    workingTiles_.Give(block.tile);
+    block.bars = nullptr;
+    block.tile = nullptr;
 }
 
 void BassFreeTableAux(BassTiles* tiles)

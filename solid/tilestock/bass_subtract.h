@@ -40,20 +40,35 @@ struct SubtractWorkingTile {
     std::vector<long> tiles;
 };
 
-using BassBarMap = BassTileStore;  // tool bars of one block, by block-local index
+// The tool bars of one block, by block-local index, one list after another in one store:
+// no allocation per board, and the lists are written and read in order.
+struct BassBarMap {
+    std::vector<BassBar> bars;
+    std::vector<std::pair<uint32_t, uint32_t>> runs[2];  // first bar and count, by set and index
+    size_t bytes = 0;  // what the map holds, counted against the engine's budget
+
+    BassBarSpan Of(int set, size_t index) const
+    {
+        const auto [first, count] = runs[set][index];
+        return {bars.data() + first, count};
+    }
+};
 
 // A worker's private state: shaded cells, bar-building lists, and what the lane entry it
 // runs subtracted.
 struct SubtractPacket {
     BassPacket cells;
     BassBoardWork work;
+    BassBarVector toolBars;  // one board's tool bars on their way into a map
     BassBlockResult block;
 };
 
 // A shaded block whose tool bars are built: read-only from then on, shared by the lanes.
+// The map goes back as soon as the last of the block's pieces is applied.
 struct BassBuiltBlock {
     BassBarMap* bars;
     SubtractWorkingTile* tile;
+    uint32_t piecesLeft = 0;  // guarded by the engine's lane lock
 };
 
 // One move from its push until its ticket closes.
@@ -68,6 +83,8 @@ struct BassMoveRecord {
     long pending = 0;  // lane entries and fix batches not yet applied
     bool kickPushed = false;
     bool finished = false;
+    bool shading = false;  // counted among the moves shading
+    size_t barBytes = 0;   // the bytes of its built blocks' maps
     long status = 0;
     double removedArea = 0;
     int32_t dirtyMin[2] = {-1, 0};
@@ -76,7 +93,7 @@ struct BassMoveRecord {
 
 // A run of one built block's tiles that lies in one lane.
 struct BassLanePiece {
-    const BassBuiltBlock* block;
+    BassBuiltBlock* block;
     uint32_t begin, end;
 };
 
@@ -165,6 +182,9 @@ public:
     // Records a failed move in its result and the stock's running status.
     void Fail(BassSubtractResult* result, long code);
 
+    // The bytes of tool bars built and not yet applied beyond which a move's shading waits.
+    void SetBarBudget(size_t bytes);
+
     BassSubtractResult ownResult;
     double cutVolumeSum = 0;
     bool cutVolumeOn = false;
@@ -175,6 +195,11 @@ private:
     struct ShadeItem {
         BassMoveRecord* move;
         long x0, y0, x1, y1;
+    };
+    // A planned move whose shading waits until the tool bars in flight fall below budget.
+    struct ParkedMove {
+        BassMoveRecord* move;
+        std::vector<BassTask> tasks;
     };
     // Counts a shading or lane task of this engine while it runs: such a task goes on with
     // the engine's lists after closing the ticket a waiter waits for, so the engine is not
@@ -199,6 +224,16 @@ private:
     void Place(tagfacets* facets, const tagSLm4x4s* matrix) const;
     bool MeetsStock(const tagfacets* facets) const;
     bool PlanShading(BassMoveRecord* move, std::vector<BassTask>& tasks);
+    // Starts the shading of a planned move now or parks it.
+    void StartShading(BassMoveRecord* move, std::vector<BassTask>& tasks);
+    // Whether the tool bars held and those the moves shading will hold leave room for one
+    // more move, under the lane lock.
+    bool RoomToShade() const;
+    // Takes the parked moves that may start, under the lane lock.
+    void TakeAdmitted(std::vector<std::vector<BassTask>>& admitted);
+    void StartAdmitted(std::vector<std::vector<BassTask>>& admitted);
+    // Starts what the tool bars just given back make room for; any thread, unlocked.
+    void AdmitParked();
     void ProcessShadeItem(const ShadeItem& item, int32_t worker);
     void Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile);
     void AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
@@ -206,7 +241,9 @@ private:
     BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile);
     void BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker);
     void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end);
-    long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, const BassBarVector& toolBars);
+    // Gives a block's map and tile back.
+    void ReleaseBlock(BassBuiltBlock& block);
+    long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars);
     void NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1);
     // Runs a step that may run out of memory; a failure is recorded and false returned.
     template <class Step>
@@ -253,6 +290,12 @@ private:
     std::mutex laneLock_;
     std::vector<BassLane> lanes_;
     std::map<BassTicket, BassMoveRecord*> ready_;    // built, waiting for the moves before
+    std::map<BassTicket, ParkedMove> parked_;        // planned, waiting for room to shade
+    std::atomic<size_t> parkedCount_{0};
+    size_t heldBarBytes_ = 0;   // the maps of built blocks not yet given back
+    size_t shadingMoves_ = 0;   // moves started and not yet shaded
+    size_t lastMoveBytes_ = 0;  // what the last shaded move's maps held
+    size_t barBudget_;
     std::deque<BassMoveRecord*> inFlight_;          // handed to the lanes, ticket still open
     std::vector<BassTicket> advancing_;             // finished, their tickets being closed
     bool advancer_ = false, advanceAgain_ = false;

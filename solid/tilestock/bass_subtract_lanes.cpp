@@ -110,20 +110,23 @@ void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
 {
     {
         Lock lock(laneLock_);
+        if (move->shading) {
+            --shadingMoves_;
+            lastMoveBytes_ = move->barBytes;
+        }
         try {
             ready_.emplace(move->ticket, move);
         } catch (...) {
             // No room to wait in: the move is dropped and only takes its turn.
             Fail(move->result, kSlErrNoMemory);
-            for (const BassBuiltBlock& b : move->blocks) {
-                barMaps_.Give(b.bars);
-                workingTiles_.Give(b.tile);
-            }
+            for (BassBuiltBlock& b : move->blocks)
+                ReleaseBlock(b);
             move->blocks.clear();
             const BassTicket ticket = move->ticket;
-            moves_.Give(move);
+            Recycle(move);
             lock.unlock();
             pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
+            AdmitParked();
             return;
         }
     }
@@ -160,6 +163,7 @@ void BassSubtract::TryDistribute(int32_t worker)
         });
     PushLanes(wake, worker);
     CloseFinished(finished);
+    AdmitParked();
 }
 
 // Splits the move's built blocks into lane entries. Called under the lane lock.
@@ -170,7 +174,7 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
     inFlight_.push_back(move);
     std::vector<size_t> touched;
     try {
-        for (const BassBuiltBlock& block : move->blocks) {
+        for (BassBuiltBlock& block : move->blocks) {
             const SubtractWorkingTile& tile = *block.tile;
             const long w = tile.x1 - tile.x0;
             const auto laneAt = [&](size_t k) {
@@ -189,6 +193,7 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
                     touched.push_back(lane);
                 }
                 l.entries.back().pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end)});
+                ++block.piecesLeft;
                 k = end;
             }
         }
@@ -239,7 +244,13 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         std::vector<BassMoveRecord*> done;
         for (BassLaneFixes& batch : fixes)
             Settle(batch.move, done);
+        bool released = false;
         if (run) {
+            for (const BassLanePiece& piece : entry.pieces)
+                if (--piece.block->piecesLeft == 0) {
+                    ReleaseBlock(*piece.block);
+                    released = true;
+                }
             l.running = 0;
             PostFixes(lane, entry, outcome, outgoing, wake);
             Settle(entry.move, done);
@@ -247,7 +258,8 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
                 Wake(lane - 1, wake);
             Wake(lane + 1, wake);
         }
-        if (wake.empty() && done.empty())
+        const bool admit = released && parkedCount_.load() != 0;
+        if (wake.empty() && done.empty() && !admit)
             continue;
         // With nothing left here this worker goes on with a lane it woke.
         const bool idle = !EntryRunnable(lane) && !FixesDue(lane);
@@ -260,6 +272,8 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         lock.unlock();
         PushLanes(wake, -1);
         CloseFinished(done);
+        if (admit)
+            AdmitParked();
         lock.lock();
     }
 }
@@ -373,10 +387,9 @@ void BassSubtract::FinishMove(BassMoveRecord* move)
             move->result->Combine(move->status);
         ownResult.Combine(move->status);
     }
-    for (const BassBuiltBlock& b : move->blocks) {
-        barMaps_.Give(b.bars);
-        workingTiles_.Give(b.tile);
-    }
+    // Blocks with pieces that could not be queued are still held.
+    for (BassBuiltBlock& b : move->blocks)
+        ReleaseBlock(b);
     move->blocks.clear();
     move->finished = true;
 }
@@ -387,6 +400,7 @@ void BassSubtract::CloseFinished(std::vector<BassMoveRecord*>& done)
         return;
     done.clear();
     TryAdvance();
+    AdmitParked();  // a finished move may have given back blocks it still held
 }
 
 // Closes the tickets of the finished moves at the front, in order; one thread at a time.
@@ -432,7 +446,8 @@ bool BassSubtract::HoldsTicket(BassTicket ticket) const
 
 void BassSubtract::Recycle(BassMoveRecord* move)
 {
-    move->finished = move->kickPushed = false;
+    move->finished = move->kickPushed = move->shading = false;
+    move->barBytes = 0;
     move->status = 0;
     move->removedArea = 0;
     move->dirtyMin[0] = -1;

@@ -1,5 +1,5 @@
-// Tile stock subtraction: block layout, move order and determinism across worker counts,
-// a stock freed right after its wait, results and last error, moves that cannot cut, and the
+// Tile stock subtraction: block layout, move order and determinism across worker counts
+// and budgets for the tool bars in flight, a stock freed right after its wait, results and last error, moves that cannot cut, and the
 // cut volume.
 #include <gtest/gtest.h>
 
@@ -103,6 +103,33 @@ TEST_F(BassSubtractTest, ManyMovesGiveTheSameStockWithAnyWorkerCount)
         EXPECT_EQ(StockImage(stock.get()), expected) << workers << " workers";
         slBassSubtractDestroyResult(result);
     }
+}
+
+// However little room the tool bars in flight are given, every move is shaded in time and
+// the stock comes out as it does one move at a time. The moves of each pair are pushed in
+// reverse, as the cutter's sweep tasks may hand them on: with no room at all, the earlier
+// move must still start while the later one, shaded, waits for it.
+TEST_F(BassSubtractTest, MovesWaitingForRoomToShadeCutTheSameStock)
+{
+    const std::vector<FacetsPtr> tools = BuildTools(RandomMoves(150, 5));
+    BassPtr serial = NewStock();
+    for (const FacetsPtr& t : tools)
+        slBassSubtractSync(serial.get(), t.get(), nullptr);
+    const std::vector<uint8_t> expected = StockImage(serial.get());
+    for (int workers : {1, 8})
+        for (size_t budget : {size_t{0}, size_t{40000}}) {
+            slBassThreadPoolInit(workers);
+            BassPtr stock = NewStock();
+            BassEngineOf(stock.get())->SetBarBudget(budget);
+            for (size_t k = 0; k + 1 < tools.size(); k += 2) {
+                const BassTicket first = slBassThreadPoolPushSerialTarget();
+                const BassTicket second = slBassThreadPoolPushSerialTarget();
+                slBassSubtractPush(stock.get(), second, slCopyFacets(tools[k + 1].get()), nullptr, nullptr);
+                slBassSubtractPush(stock.get(), first, slCopyFacets(tools[k].get()), nullptr, nullptr);
+            }
+            EXPECT_EQ(slBassSubtractGetResult(stock.get()), 1) << workers << " workers, budget " << budget;
+            EXPECT_EQ(StockImage(stock.get()), expected) << workers << " workers, budget " << budget;
+        }
 }
 
 // A task queued between moves reads the stock as the moves before it left it, however far
