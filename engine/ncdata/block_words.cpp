@@ -23,6 +23,8 @@ struct Tables {
     }
     BlockWordTable live;
     BlockWordTable asRead;
+    TouchedWords liveTouched;
+    TouchedWords asReadTouched;
     BlockState state;
     StatementExchange statement;
 };
@@ -33,7 +35,33 @@ Tables& tables()
     return t;
 }
 
+// The index of the word holding the flag at byte address at within table, or -1.
+int wordIndexIn(const BlockWordTable& table, uintptr_t at)
+{
+    const auto first = reinterpret_cast<uintptr_t>(table.words);
+    if (at < first || at - first >= sizeof(table.words))
+        return -1;
+    return static_cast<int>((at - first) / sizeof(BlockWord));
+}
+
+// Clears the present flags of the touched words of table.
+void clearTouched(BlockWordTable& table, TouchedWords& touched)
+{
+    touched.ForEach([&](int i) { table.words[i].present = 0; });
+    touched.Clear();
+}
+
 } // namespace
+
+void WordPresence::NoteTouched() const
+{
+    Tables& t = tables();
+    const auto at = reinterpret_cast<uintptr_t>(this);
+    if (const int i = wordIndexIn(t.live, at); i >= 0)
+        t.liveTouched.Note(i);
+    else if (const int j = wordIndexIn(t.asRead, at); j >= 0)
+        t.asReadTouched.Note(j);
+}
 
 BlockWordTable& ncBlockWords() { return tables().live; }
 BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
@@ -56,8 +84,23 @@ void ncLinkWordChains(BlockWordTable& table)
 
 void ncClearBlockWords()
 {
-    for (BlockWord& w : ncBlockWords().words)
-        w.present = 0;
+    Tables& t = tables();
+    clearTouched(t.live, t.liveTouched);
+}
+
+void ncClearBothBlockWordTables()
+{
+    Tables& t = tables();
+    clearTouched(t.live, t.liveTouched);
+    clearTouched(t.asRead, t.asReadTouched);
+}
+
+bool ncAnyBlockWordPresent()
+{
+    Tables& t = tables();
+    bool any = false;
+    t.liveTouched.ForEach([&](int i) { any = any || t.live.words[i].present; });
+    return any;
 }
 
 void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src)
@@ -70,12 +113,19 @@ void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src)
 
 void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
 {
-    for (int i = 0; i < kBlockWordCount; ++i) {
+    auto copy = [&](int i) {
         const BlockWord& w = src.words[i];
         if (!w.present)
-            continue;
+            return;
         BlockWord* const keepNext = dst.words[i].next;
         dst.words[i] = w;
         dst.words[i].next = keepNext; // dst's own chain, linked in the same layout
+    };
+    Tables& t = tables();
+    if (&src == &t.live) {
+        t.liveTouched.ForEach(copy);
+        return;
     }
+    for (int i = 0; i < kBlockWordCount; ++i)
+        copy(i);
 }

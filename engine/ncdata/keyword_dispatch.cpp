@@ -180,13 +180,7 @@ const ModalGroup* cycleGroup()
 }
 
 // A block of a comment only (or nothing the scanner stored) has nothing to move.
-bool blockHasWords()
-{
-    for (const BlockWord& w : ncBlockWords().words)
-        if (w.present)
-            return true;
-    return false;
-}
+bool blockHasWords() { return ncAnyBlockWordPresent(); }
 
 void reportAfterBlock(long number, const wchar_t* blockText)
 {
@@ -211,10 +205,7 @@ void ncBeginBlock(long)
     const RunState& run = runState();
     if (run.traceMode == 1 && run.runKind != kRunLookAheadScan && run.runKind != kRunPreScan)
         cncEndOfWords();
-    for (BlockWord& w : ncBlockWords().words)
-        w.present = 0;
-    for (BlockWord& w : ncBlockWordsAsRead().words)
-        w.present = 0;
+    ncClearBothBlockWordTables();
     b.preHook = b.postHook = nullptr;
     for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
         for (KeywordDefinition* d = a->defs; d; d = d->next)
