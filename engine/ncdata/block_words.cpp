@@ -15,11 +15,26 @@ constexpr ChainLayout kChains[] = {{L'G', 19}, {L'M', 4}, {L'I', 9}, {L'J', 9}, 
                                    {L'R', 29}, {L'E', 29}, {L'N', 1}, {L'T', 1}, {L',', 1}};
 constexpr int kFirstExtra = 61;
 
+constexpr void linkChains(BlockWordTable& table)
+{
+    for (BlockWord& w : table.words)
+        w.next = nullptr;
+    int extra = kFirstExtra;
+    for (const ChainLayout& c : kChains) {
+        BlockWord* previous = &table.at(c.letter);
+        for (int i = 0; i < c.extra; ++i, ++extra) {
+            previous->next = &table.words[extra];
+            previous = previous->next;
+        }
+    }
+}
+
+// Built at compile time, so reaching the tables costs no check that they exist.
 struct Tables {
-    Tables()
+    constexpr Tables()
     {
-        ncLinkWordChains(live);
-        ncLinkWordChains(asRead);
+        linkChains(live);
+        linkChains(asRead);
     }
     BlockWordTable live;
     BlockWordTable asRead;
@@ -29,11 +44,9 @@ struct Tables {
     StatementExchange statement;
 };
 
-Tables& tables()
-{
-    static Tables t;
-    return t;
-}
+constinit Tables g_tables;
+
+Tables& tables() { return g_tables; }
 
 // The index of the word holding the flag at byte address at within table, or -1.
 int wordIndexIn(const BlockWordTable& table, uintptr_t at)
@@ -68,19 +81,7 @@ BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
 BlockState& ncBlockState() { return tables().state; }
 StatementExchange& ncStatement() { return tables().statement; }
 
-void ncLinkWordChains(BlockWordTable& table)
-{
-    for (BlockWord& w : table.words)
-        w.next = nullptr;
-    int extra = kFirstExtra;
-    for (const ChainLayout& c : kChains) {
-        BlockWord* previous = &table.at(c.letter);
-        for (int i = 0; i < c.extra; ++i, ++extra) {
-            previous->next = &table.words[extra];
-            previous = previous->next;
-        }
-    }
-}
+void ncLinkWordChains(BlockWordTable& table) { linkChains(table); }
 
 void ncClearBlockWords()
 {

@@ -47,7 +47,7 @@ struct BlockWord {
 
 struct BlockWordTable {
     BlockWord words[kBlockWordCount];
-    BlockWord& at(wchar_t c) { return words[c - 32]; }
+    constexpr BlockWord& at(wchar_t c) { return words[c - 32]; }
 };
 
 // The words of one of the two block word tables that may have been set present since its
