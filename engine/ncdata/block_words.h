@@ -12,9 +12,12 @@ constexpr int kWordTextChars = 64;
 // A written minus zero keeps its sign as this value.
 constexpr double kMinusZero = -1e-10;
 
-// Whether a word was written in the block (0 absent). Setting it in one of the two block
-// word tables notes the word in that table's touched set, so a new block clears only the
-// words the last one touched and a copy of the present words visits only those.
+struct BlockWord;
+
+// Whether a word was written in the block (0 absent). Setting it (or copying a present
+// word) in one of the two block word tables notes the word in that table's touched set,
+// so a new block clears only the words the last one touched and a copy of the present
+// words visits only those.
 class WordPresence {
 public:
     WordPresence() = default;
@@ -34,15 +37,27 @@ private:
     int16_t m_value = 0;
 };
 
-struct BlockWord {
+// A word's data but its presence, copied as a block of bytes.
+struct BlockWordFields {
     BlockWord* next = nullptr; // next occurrence of the same character
-    WordPresence present;
     int16_t hasPoint = 0;
     int32_t order = 0; // -1 for the word that selected the block's exclusive keyword
     uint8_t diameterMode = 0; // kept by the axis-mode handlers; the parser leaves it alone
     double value = 0.0;
     wchar_t text[kWordTextChars] = {};
     int16_t negative = 0;
+};
+
+struct BlockWord : BlockWordFields {
+    BlockWord() = default;
+    BlockWord(const BlockWord& other) = default;
+    BlockWord& operator=(const BlockWord& other)
+    {
+        BlockWordFields::operator=(other);
+        present = other.present;
+        return *this;
+    }
+    WordPresence present;
 };
 
 struct BlockWordTable {

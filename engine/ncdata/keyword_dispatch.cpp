@@ -66,12 +66,12 @@ void resetDefinitionStates()
     g_statesSet = StatesSet{0, false, list};
 }
 
-// Whether a definition of address may hold a state: those of the other addresses are all 0.
-bool mayHoldStates(const AddressDefinition& address)
+// Whether a definition of address, in the address list list, may hold a state: those of
+// the other addresses are all 0.
+bool mayHoldStates(const AddressDefinition& address, const AddressDefinition* list)
 {
     const int bit = letterBit(address.letter);
-    return g_statesSet.all || bit < 0 || (g_statesSet.letters >> bit & 1) ||
-           ncParserDefinitions().addresses != g_statesSet.list;
+    return g_statesSet.all || bit < 0 || (g_statesSet.letters >> bit & 1) || list != g_statesSet.list;
 }
 
 int32_t keywordCode(const KeywordDefinition& def)
@@ -309,8 +309,9 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
 
 void ncRunFirstHandlers(const wchar_t* blockText, int* dupState)
 {
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
-        for (KeywordDefinition* d = mayHoldStates(*a) ? a->defs : nullptr; d; d = d->next)
+    AddressDefinition* const list = ncParserDefinitions().addresses;
+    for (AddressDefinition* a = list; a; a = a->next)
+        for (KeywordDefinition* d = mayHoldStates(*a, list) ? a->defs : nullptr; d; d = d->next)
             if (d->state == 1 && d->handler && d->runFirst) {
                 runPendingOffsetWords(*d, blockText, dupState);
                 runHandler(a, *d, blockText, dupState);
@@ -359,7 +360,7 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
     if (request == kRequestPreScan) {
         if (!sel.statementRan)
             for (AddressDefinition* a = defs.addresses; a; a = a->next)
-                for (KeywordDefinition* d = mayHoldStates(*a) ? a->defs : nullptr; d; d = d->next)
+                for (KeywordDefinition* d = mayHoldStates(*a, defs.addresses) ? a->defs : nullptr; d; d = d->next)
                     if (d->state == 1 && d->handler)
                         block.flags |= kBlockFlagHandlerRan;
         return continuation;
@@ -377,7 +378,7 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
         if (sel.runFirstMask & 0x10)
             ncRunFirstHandlers(blockText, &dupState);
         for (AddressDefinition* a = defs.addresses; a; a = a->next)
-            for (KeywordDefinition* d = mayHoldStates(*a) ? a->defs : nullptr; d; d = d->next)
+            for (KeywordDefinition* d = mayHoldStates(*a, defs.addresses) ? a->defs : nullptr; d; d = d->next)
                 if (runsInMainPass(*a, *d, sel)) {
                     runPendingOffsetWords(*d, blockText, &dupState);
                     runHandler(a, *d, blockText, &dupState);
