@@ -146,7 +146,8 @@ const std::wstring& motionWordText(CStatus* controller, wchar_t letter, long cod
     static ShownMotionWord last;
     const std::type_info* notation = controller ? &typeid(*controller) : nullptr;
     if (last.text.empty() || last.notation != notation || last.letter != letter || last.code != code) {
-        last.text = controller ? controller->FormatWord(letter, code, kDigits) : statFormatAddressInt(letter, code, kDigits);
+        last.text = controller ? controller->FormatWord(letter, code, kDigits)
+                               : statFormatAddressInt(letter, code, kDigits);
         last.notation = notation;
         last.letter = letter;
         last.code = code;

@@ -161,7 +161,8 @@ TEST_F(ParserFixture, ANewBlockStartsWithNoWordPresentHoweverTheLastSetThem)
         {"set by a handler", [] { ncBlockWords().at(L'Q').present = 1; }},
         {"a chained record set", [] { ncBlockWords().at(L'R').next->next->present = 1; }},
         {"a word copied over another", [] { ncBlockWords().at(L'U') = ncBlockWords().at(L'X'); }},
-        {"a presence copied from another word", [] { ncBlockWords().at(L'V').present = ncBlockWords().at(L'X').present; }},
+        {"a presence copied from another word",
+         [] { ncBlockWords().at(L'V').present = ncBlockWords().at(L'X').present; }},
         {"a saved table put back",
          [] {
              static BlockWordTable saved;
