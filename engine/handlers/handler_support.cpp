@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <typeinfo>
 
 #include "core/controller_select.h"
 #include "core/controller_status.h"
@@ -127,14 +128,40 @@ bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text)
     return startsIgnoringCase(option, text) && option[std::char_traits<wchar_t>::length(text)] == 0;
 }
 
-void ncShowMotionWord(const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
+namespace {
+
+// The text of the last motion word shown. Motion blocks repeat a few words, and formatting
+// one cost more than the rest of a short block's status. A controller's notation depends on
+// its status class alone, so the class, the letter and the code decide the text.
+struct ShownMotionWord {
+    const std::type_info* notation = nullptr; // null: the plain notation
+    wchar_t letter = 0;
+    long code = 0;
+    std::wstring text;
+};
+
+const std::wstring& motionWordText(CStatus* controller, wchar_t letter, long code)
 {
     constexpr int kDigits = 10;
+    static ShownMotionWord last;
+    const std::type_info* notation = controller ? &typeid(*controller) : nullptr;
+    if (last.text.empty() || last.notation != notation || last.letter != letter || last.code != code) {
+        last.text = controller ? controller->FormatWord(letter, code, kDigits)
+                               : statFormatAddressInt(letter, code, kDigits);
+        last.notation = notation;
+        last.letter = letter;
+        last.code = code;
+    }
+    return last.text;
+}
+
+} // namespace
+
+void ncShowMotionWord(const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
+{
     constexpr int32_t kMoveModeItem = 10;
     const wchar_t letter = address ? address->letter : L'G';
     const long code = def && def->kind == kDefKindCode ? std::lround(def->value) : fallbackCode;
-    CStatus* controller = plain ? nullptr : statControllerStatus();
-    ncStatusInputs().moveAbsolute =
-        controller ? controller->FormatWord(letter, code, kDigits) : statFormatAddressInt(letter, code, kDigits);
+    ncStatusInputs().moveAbsolute = motionWordText(plain ? nullptr : statControllerStatus(), letter, code);
     statTouchItem(kMoveModeItem);
 }

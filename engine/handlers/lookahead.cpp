@@ -19,6 +19,7 @@
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_output_block.h"
 #include "ncdata/parser_context.h"
 #include "sl_gf2.h"
@@ -119,6 +120,7 @@ public:
         for (AddressDefinition* a = d.addresses; a; a = a->next)
             for (KeywordDefinition* k = a->defs; k && i < states.size(); k = k->next)
                 k->state = states[i++];
+        ncNoteDefinitionStatesSet();
         ModalState& m = ncModal();
         const ModalState seen = m;
         m = modal_;

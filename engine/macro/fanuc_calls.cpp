@@ -17,6 +17,7 @@
 #include "macro/program_flow.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -140,6 +141,8 @@ bool markLinked(KeywordDefinition* def, double value, int16_t state, bool all)
         if (d->value == value) {
             d->state = state;
             found = true;
+            if (state != 0)
+                ncNoteDefinitionStatesSet();
             if (!all)
                 break;
         }

@@ -254,7 +254,8 @@ long BlockScanner::EndWord(Origin origin)
     double value = 0.0;
     bool hasPoint = false;
     int16_t present = 1;
-    wchar_t text[kWordTextChars] = {};
+    wchar_t text[kWordTextChars]; // read only when text[0] is set, up to its terminator
+    text[0] = 0;
     switch (origin) {
     case Origin::Value:
         if (w.anyDigit)

@@ -15,32 +15,7 @@ constexpr ChainLayout kChains[] = {{L'G', 19}, {L'M', 4}, {L'I', 9}, {L'J', 9}, 
                                    {L'R', 29}, {L'E', 29}, {L'N', 1}, {L'T', 1}, {L',', 1}};
 constexpr int kFirstExtra = 61;
 
-struct Tables {
-    Tables()
-    {
-        ncLinkWordChains(live);
-        ncLinkWordChains(asRead);
-    }
-    BlockWordTable live;
-    BlockWordTable asRead;
-    BlockState state;
-    StatementExchange statement;
-};
-
-Tables& tables()
-{
-    static Tables t;
-    return t;
-}
-
-} // namespace
-
-BlockWordTable& ncBlockWords() { return tables().live; }
-BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
-BlockState& ncBlockState() { return tables().state; }
-StatementExchange& ncStatement() { return tables().statement; }
-
-void ncLinkWordChains(BlockWordTable& table)
+constexpr void linkChains(BlockWordTable& table)
 {
     for (BlockWord& w : table.words)
         w.next = nullptr;
@@ -54,10 +29,79 @@ void ncLinkWordChains(BlockWordTable& table)
     }
 }
 
+// Built at compile time, so reaching the tables costs no check that they exist.
+struct Tables {
+    constexpr Tables()
+    {
+        linkChains(live);
+        linkChains(asRead);
+    }
+    BlockWordTable live;
+    BlockWordTable asRead;
+    TouchedWords liveTouched;
+    TouchedWords asReadTouched;
+    BlockState state;
+    StatementExchange statement;
+};
+
+constinit Tables g_tables;
+
+Tables& tables() { return g_tables; }
+
+// The index of the word holding the flag at byte address at within table, or -1.
+int wordIndexIn(const BlockWordTable& table, uintptr_t at)
+{
+    const auto first = reinterpret_cast<uintptr_t>(table.words);
+    if (at < first || at - first >= sizeof(table.words))
+        return -1;
+    return static_cast<int>((at - first) / sizeof(BlockWord));
+}
+
+// Clears the present flags of the touched words of table.
+void clearTouched(BlockWordTable& table, TouchedWords& touched)
+{
+    touched.ForEach([&](int i) { table.words[i].present = 0; });
+    touched.Clear();
+}
+
+} // namespace
+
+void WordPresence::NoteTouched() const
+{
+    Tables& t = tables();
+    const auto at = reinterpret_cast<uintptr_t>(this);
+    if (const int i = wordIndexIn(t.live, at); i >= 0)
+        t.liveTouched.Note(i);
+    else if (const int j = wordIndexIn(t.asRead, at); j >= 0)
+        t.asReadTouched.Note(j);
+}
+
+BlockWordTable& ncBlockWords() { return tables().live; }
+BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
+BlockState& ncBlockState() { return tables().state; }
+StatementExchange& ncStatement() { return tables().statement; }
+
+void ncLinkWordChains(BlockWordTable& table) { linkChains(table); }
+
 void ncClearBlockWords()
 {
-    for (BlockWord& w : ncBlockWords().words)
-        w.present = 0;
+    Tables& t = tables();
+    clearTouched(t.live, t.liveTouched);
+}
+
+void ncClearBothBlockWordTables()
+{
+    Tables& t = tables();
+    clearTouched(t.live, t.liveTouched);
+    clearTouched(t.asRead, t.asReadTouched);
+}
+
+bool ncAnyBlockWordPresent()
+{
+    Tables& t = tables();
+    bool any = false;
+    t.liveTouched.ForEach([&](int i) { any = any || t.live.words[i].present; });
+    return any;
 }
 
 void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src)
@@ -70,12 +114,19 @@ void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src)
 
 void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
 {
-    for (int i = 0; i < kBlockWordCount; ++i) {
+    auto copy = [&](int i) {
         const BlockWord& w = src.words[i];
         if (!w.present)
-            continue;
+            return;
         BlockWord* const keepNext = dst.words[i].next;
         dst.words[i] = w;
         dst.words[i].next = keepNext; // dst's own chain, linked in the same layout
+    };
+    Tables& t = tables();
+    if (&src == &t.live) {
+        t.liveTouched.ForEach(copy);
+        return;
     }
+    for (int i = 0; i < kBlockWordCount; ++i)
+        copy(i);
 }

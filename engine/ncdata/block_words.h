@@ -12,9 +12,34 @@ constexpr int kWordTextChars = 64;
 // A written minus zero keeps its sign as this value.
 constexpr double kMinusZero = -1e-10;
 
-struct BlockWord {
+struct BlockWord;
+
+// Whether a word was written in the block (0 absent). Setting it (or copying a present
+// word) in one of the two block word tables notes the word in that table's touched set,
+// so a new block clears only the words the last one touched and a copy of the present
+// words visits only those.
+class WordPresence {
+public:
+    WordPresence() = default;
+    WordPresence(const WordPresence& other) = default;
+    WordPresence& operator=(const WordPresence& other) { return *this = other.m_value; }
+    WordPresence& operator=(int16_t value)
+    {
+        m_value = value;
+        if (value)
+            NoteTouched();
+        return *this;
+    }
+    operator int16_t() const { return m_value; }
+
+private:
+    void NoteTouched() const;
+    int16_t m_value = 0;
+};
+
+// A word's data but its presence, copied as a block of bytes.
+struct BlockWordFields {
     BlockWord* next = nullptr; // next occurrence of the same character
-    int16_t present = 0;
     int16_t hasPoint = 0;
     int32_t order = 0; // -1 for the word that selected the block's exclusive keyword
     uint8_t diameterMode = 0; // kept by the axis-mode handlers; the parser leaves it alone
@@ -23,9 +48,44 @@ struct BlockWord {
     int16_t negative = 0;
 };
 
+struct BlockWord : BlockWordFields {
+    BlockWord() = default;
+    BlockWord(const BlockWord& other) = default;
+    BlockWord& operator=(const BlockWord& other)
+    {
+        BlockWordFields::operator=(other);
+        present = other.present;
+        return *this;
+    }
+    WordPresence present;
+};
+
 struct BlockWordTable {
     BlockWord words[kBlockWordCount];
-    BlockWord& at(wchar_t c) { return words[c - 32]; }
+    constexpr BlockWord& at(wchar_t c) { return words[c - 32]; }
+};
+
+// The words of one of the two block word tables that may have been set present since its
+// last clear (a superset of its present words), in index order.
+class TouchedWords {
+public:
+    void Note(int index) { m_bits[index >> 6] |= uint64_t{1} << (index & 63); }
+    template <typename Visit>
+    void ForEach(Visit visit) const
+    {
+        for (int chunk = 0; chunk < kChunks; ++chunk)
+            for (uint64_t bits = m_bits[chunk]; bits; bits &= bits - 1)
+                visit(chunk * 64 + __builtin_ctzll(bits));
+    }
+    void Clear()
+    {
+        for (uint64_t& b : m_bits)
+            b = 0;
+    }
+
+private:
+    static constexpr int kChunks = (kBlockWordCount + 63) / 64;
+    uint64_t m_bits[kChunks] = {};
 };
 
 // BlockFlags bits.
@@ -91,6 +151,10 @@ StatementExchange& ncStatement();
 // Links the chains of a table in the fixed layout.
 void ncLinkWordChains(BlockWordTable& table);
 void ncClearBlockWords();
+// Clears the present flags of both block word tables (what a new block starts from).
+void ncClearBothBlockWordTables();
+// Whether any word of the block word table is present.
+bool ncAnyBlockWordPresent();
 // Copies every record and points the copies' chains at dst's own records.
 void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src);
 // Copies only the present words into a table whose words are all absent: what a reader

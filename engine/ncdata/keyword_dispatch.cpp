@@ -27,6 +27,53 @@ constexpr int16_t kDefStateRan = 2;
 
 KeywordHandler g_cycleFunctionAtBlockStart = nullptr;
 
+// The addresses whose definitions may have been given a state since the block began, by
+// letter, so that a new block resets only those. A state set without a letter known
+// (ncNoteDefinitionStatesSet) or a different address list resets every definition.
+struct StatesSet {
+    uint64_t letters = 0; // bit c - 32 for letter c
+    bool all = true;
+    const AddressDefinition* list = nullptr; // the address list the letters refer to
+};
+
+StatesSet g_statesSet;
+
+int letterBit(wchar_t letter)
+{
+    const int bit = static_cast<int>(letter) - 32;
+    return bit >= 0 && bit < 64 ? bit : -1;
+}
+
+void noteStateSet(const AddressDefinition& address)
+{
+    if (const int bit = letterBit(address.letter); bit >= 0)
+        g_statesSet.letters |= uint64_t{1} << bit;
+    else
+        g_statesSet.all = true;
+}
+
+void resetDefinitionStates()
+{
+    AddressDefinition* const list = ncParserDefinitions().addresses;
+    const bool all = g_statesSet.all || list != g_statesSet.list;
+    for (AddressDefinition* a = list; a; a = a->next) {
+        const int bit = letterBit(a->letter);
+        if (!all && bit >= 0 && !(g_statesSet.letters >> bit & 1))
+            continue;
+        for (KeywordDefinition* d = a->defs; d; d = d->next)
+            d->state = 0;
+    }
+    g_statesSet = StatesSet{0, false, list};
+}
+
+// Whether a definition of address, in the address list list, may hold a state: those of
+// the other addresses are all 0.
+bool mayHoldStates(const AddressDefinition& address, const AddressDefinition* list)
+{
+    const int bit = letterBit(address.letter);
+    return g_statesSet.all || bit < 0 || (g_statesSet.letters >> bit & 1) || list != g_statesSet.list;
+}
+
 int32_t keywordCode(const KeywordDefinition& def)
 {
     if (def.keywordRow < 0 || def.keywordRow >= kNcKeywordRowCount)
@@ -68,9 +115,11 @@ int unboundCode(wchar_t letter, double value)
     return letter == L'G' ? 1 : 2;
 }
 
-void select(KeywordDefinition& def, BlockWord& word, BlockSelection& sel, bool storeGroupCode)
+void select(const AddressDefinition& address, KeywordDefinition& def, BlockWord& word, BlockSelection& sel,
+            bool storeGroupCode)
 {
     def.state = 1;
+    noteStateSet(address);
     if (def.exclusive && sel.exclusiveMask == 0) {
         sel.exclusiveHandler = def.handler;
         word.order = -1;
@@ -113,6 +162,7 @@ void runHandler(AddressDefinition* address, KeywordDefinition& def, const wchar_
     wordDupCheck(address->letter, blockText, def.value, dupState);
     def.handler(address, &def);
     def.state = kDefStateRan;
+    noteStateSet(*address);
     ncBlockState().flags |= kBlockFlagHandlerRan;
 }
 
@@ -180,13 +230,7 @@ const ModalGroup* cycleGroup()
 }
 
 // A block of a comment only (or nothing the scanner stored) has nothing to move.
-bool blockHasWords()
-{
-    for (const BlockWord& w : ncBlockWords().words)
-        if (w.present)
-            return true;
-    return false;
-}
+bool blockHasWords() { return ncAnyBlockWordPresent(); }
 
 void reportAfterBlock(long number, const wchar_t* blockText)
 {
@@ -211,20 +255,17 @@ void ncBeginBlock(long)
     const RunState& run = runState();
     if (run.traceMode == 1 && run.runKind != kRunLookAheadScan && run.runKind != kRunPreScan)
         cncEndOfWords();
-    for (BlockWord& w : ncBlockWords().words)
-        w.present = 0;
-    for (BlockWord& w : ncBlockWordsAsRead().words)
-        w.present = 0;
+    ncClearBothBlockWordTables();
     b.preHook = b.postHook = nullptr;
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
-        for (KeywordDefinition* d = a->defs; d; d = d->next)
-            d->state = 0;
+    resetDefinitionStates();
     b.additionalAxisWordSeen = 0;
     const ModalGroup* cycle = cycleGroup();
     g_cycleFunctionAtBlockStart = cycle && !(cycle->def && cycle->def->value == kCycleCancelCode) ? cycle->handler : nullptr;
 }
 
 KeywordHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
+
+void ncNoteDefinitionStatesSet() { g_statesSet.all = true; }
 
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& sel)
 {
@@ -235,7 +276,7 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
         if (keywordCode(*d) == kCodeOptionalSkip && request == kRequestParseBlock)
             runOptionalSkip(address, *d, sel);
         else
-            select(*d, word, sel, true);
+            select(address, *d, word, sel, true);
         return 0;
     }
     ncRecordWord(address.letter, word.value, false);
@@ -254,12 +295,12 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
                 d->handler(&address, d);
                 ncBlockState().flags |= kBlockFlagHandlerRan;
             }
-            select(*d, word, sel, false);
+            select(address, *d, word, sel, false);
             continue;
         }
         const double upper = bandUpperBound(*d);
         if (upper >= d->value && word.value >= d->value && word.value <= upper) {
-            select(*d, word, sel, false);
+            select(address, *d, word, sel, false);
             break;
         }
     }
@@ -268,8 +309,9 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
 
 void ncRunFirstHandlers(const wchar_t* blockText, int* dupState)
 {
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
-        for (KeywordDefinition* d = a->defs; d; d = d->next)
+    AddressDefinition* const list = ncParserDefinitions().addresses;
+    for (AddressDefinition* a = list; a; a = a->next)
+        for (KeywordDefinition* d = mayHoldStates(*a, list) ? a->defs : nullptr; d; d = d->next)
             if (d->state == 1 && d->handler && d->runFirst) {
                 runPendingOffsetWords(*d, blockText, dupState);
                 runHandler(a, *d, blockText, dupState);
@@ -318,7 +360,7 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
     if (request == kRequestPreScan) {
         if (!sel.statementRan)
             for (AddressDefinition* a = defs.addresses; a; a = a->next)
-                for (KeywordDefinition* d = a->defs; d; d = d->next)
+                for (KeywordDefinition* d = mayHoldStates(*a, defs.addresses) ? a->defs : nullptr; d; d = d->next)
                     if (d->state == 1 && d->handler)
                         block.flags |= kBlockFlagHandlerRan;
         return continuation;
@@ -336,7 +378,7 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
         if (sel.runFirstMask & 0x10)
             ncRunFirstHandlers(blockText, &dupState);
         for (AddressDefinition* a = defs.addresses; a; a = a->next)
-            for (KeywordDefinition* d = a->defs; d; d = d->next)
+            for (KeywordDefinition* d = mayHoldStates(*a, defs.addresses) ? a->defs : nullptr; d; d = d->next)
                 if (runsInMainPass(*a, *d, sel)) {
                     runPendingOffsetWords(*d, blockText, &dupState);
                     runHandler(a, *d, blockText, &dupState);

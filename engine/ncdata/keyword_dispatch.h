@@ -21,6 +21,9 @@ constexpr int32_t kCodeOptionalSkip = 170;
 
 // Resets the word tables, definition states, flags and duplicate rules for a new block.
 void ncBeginBlock(long request);
+// Tells the next block's reset that definition states were set outside the selection by
+// words (it then resets the states of every definition).
+void ncNoteDefinitionStatesSet();
 // Selection by one stored word; a non-zero result is a message that ends the block.
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& selection);
 // Everything after the scan; returns the continuation position.

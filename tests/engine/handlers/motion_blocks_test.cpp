@@ -1,10 +1,14 @@
 // Moves, arcs, feeds, stops and tool changes of FANUC-style blocks, end to end through the
 // block parser and the fixture definition.
 #include <cmath>
+#include <string>
 
+#include "core/controller_status.h"
+#include "core/status_items.h"
 #include "engine/handlers/handler_fixture.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/tool_change.h"
+#include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -187,6 +191,34 @@ TEST_F(HandlerBlocks, MovesCancelTheModalCycle)
         run(block);
         EXPECT_EQ(d.groupsG[d.cycleGroup].handler, nullptr) << block;
     }
+}
+
+// The move-mode text of a motion block is in the notation of the controller status in
+// force, also when the same word was shown in another notation just before.
+TEST_F(HandlerBlocks, TheMotionWordIsShownInTheNotationInForce)
+{
+    constexpr long kPlain = 0;
+    struct Case {
+        long controller;
+        const wchar_t* block;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {kPlain, L"G01 X1. F100.", statFormatAddressInt(L'G', 1, 10)},
+        {kControllerTypeHeidenhain, L"G01 X2.", L"L"},
+        {kControllerTypeHeidenhain, L"G00 X3.", L"L"},
+        {kPlain, L"G01 X4.", statFormatAddressInt(L'G', 1, 10)},
+        {kPlain, L"G00 X5.", statFormatAddressInt(L'G', 0, 10)},
+    };
+    for (const Case& c : cases) {
+        if (c.controller == kPlain)
+            statFreeControllerStatus();
+        else
+            statSelectControllerStatus(c.controller);
+        run(c.block);
+        EXPECT_EQ(ncStatusInputs().moveAbsolute, c.shown) << c.block;
+    }
+    statFreeControllerStatus();
 }
 
 } // namespace

@@ -147,3 +147,54 @@ TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
     Parse(L"Y1");
     EXPECT_EQ(ncBlockWordsAsRead().words[L'X' - 32].present, 0);
 }
+
+// A block starts with no word present in either table, whichever way the last block (or a
+// handler between blocks) set its words present.
+TEST_F(ParserFixture, ANewBlockStartsWithNoWordPresentHoweverTheLastSetThem)
+{
+    struct Case {
+        const char* how;
+        void (*set)();
+    };
+    const Case cases[] = {
+        {"stored by the scanner", [] {}},
+        {"set by a handler", [] { ncBlockWords().at(L'Q').present = 1; }},
+        {"a chained record set", [] { ncBlockWords().at(L'R').next->next->present = 1; }},
+        {"a word copied over another", [] { ncBlockWords().at(L'U') = ncBlockWords().at(L'X'); }},
+        {"a presence copied from another word",
+         [] { ncBlockWords().at(L'V').present = ncBlockWords().at(L'X').present; }},
+        {"a saved table put back",
+         [] {
+             static BlockWordTable saved;
+             ncLinkWordChains(saved);
+             saved.at(L'W').present = 1;
+             saved.at(L'E').next->present = 1;
+             ncCopyWordTable(ncBlockWords(), saved);
+         }},
+        {"set in the as-read table", [] { ncBlockWordsAsRead().at(L'K').present = 1; }},
+    };
+    for (const Case& c : cases) {
+        Parse(L"G01 X5 Y2 G02");
+        c.set();
+        Parse(L"Z1");
+        for (const BlockWordTable* table : {&ncBlockWords(), &ncBlockWordsAsRead()})
+            for (int i = 0; i < kBlockWordCount; ++i)
+                EXPECT_EQ(table->words[i].present, i == L'Z' - 32 ? 1 : 0)
+                    << c.how << ": word " << i << (table == &ncBlockWords() ? " of the live table" : " as read");
+    }
+}
+
+// A definition state set outside the selection by words, once announced, is reset by the
+// next block like every selected one.
+TEST_F(ParserFixture, DefinitionStatesSetBetweenBlocksAreResetWhenAnnounced)
+{
+    Parse(L"X1");
+    KeywordDefinition* call = defs_.Find(L'M')->defs;
+    ASSERT_NE(call, nullptr);
+    call->state = 3;
+    ncNoteDefinitionStatesSet();
+    Log().clear();
+    Parse(L"Y2");
+    EXPECT_EQ(Log(), (Ran{L"Y2"})) << "the forced call does not run in the next block";
+    EXPECT_EQ(call->state, 0);
+}
