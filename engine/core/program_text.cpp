@@ -815,13 +815,26 @@ int32_t prgCurrentBlockOffset()
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars)
 {
     std::wstring text;
-    if (position < 0 || !prgHasBuffer())
-        return text;
-    for (int64_t i = position; i < g_text.endOfText && text.size() < maxChars; ++i) {
-        const wchar_t c = rawAt(i);
-        if (prgIsBlockEnd(c))
-            break;
-        text += c;
-    }
+    prgCopyBlockText(text, position, maxChars);
     return text;
+}
+
+void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
+{
+    text.clear();
+    if (position < 0 || position >= g_text.endOfText || !prgHasBuffer())
+        return;
+    int64_t end = position;
+    const int64_t limit = maxChars < static_cast<size_t>(g_text.endOfText - position)
+                              ? position + static_cast<int64_t>(maxChars)
+                              : g_text.endOfText;
+    while (end < limit && !prgIsBlockEnd(rawAt(end)))
+        ++end;
+    if (!g_compact.active) {
+        text.assign(g_text.storage.data() + position, static_cast<size_t>(end - position));
+        return;
+    }
+    text.resize(static_cast<size_t>(end - position));
+    for (int64_t i = position; i < end; ++i)
+        text[static_cast<size_t>(i - position)] = static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)]);
 }
