@@ -71,6 +71,28 @@ wchar_t rawAt(int64_t i)
 
 bool isNarrow(wchar_t c) { return c >= 0 && c <= 0xFF; }
 
+// The first block end in [from, limit), or limit; the same test as prgIsBlockEnd on each
+// character, with the class table and the store read once for the whole scan.
+int64_t firstBlockEnd(int64_t from, int64_t limit)
+{
+    if (g_text.classes[L'A'] == 0)
+        prgInitCharClasses();
+    const uint8_t* classes = g_text.classes;
+    if (g_compact.active) {
+        const uint8_t* bytes = g_compact.bytes.data();
+        while (from < limit && classes[bytes[from]] != kClassBlockEnd)
+            ++from;
+        return from;
+    }
+    const wchar_t* chars = g_text.storage.data();
+    for (; from < limit; ++from) {
+        const wchar_t c = chars[from];
+        if (c >= 0 && c < 256 && classes[c] == kClassBlockEnd)
+            break;
+    }
+    return from;
+}
+
 void dropCompact() { g_compact = CompactText{}; }
 
 // What a reader at `position` may look at: from the character before its block to the one
@@ -471,10 +493,7 @@ void prgSetCharAt(int64_t position, wchar_t c)
 
 int64_t prgBlockEndFrom(int64_t position)
 {
-    int64_t p = position;
-    while (p >= 0 && p < g_text.endOfText && !prgIsBlockEnd(rawAt(p)))
-        ++p;
-    return p;
+    return position < 0 ? position : firstBlockEnd(position, std::max(position, g_text.endOfText));
 }
 
 int64_t prgPositionOf(const wchar_t* p)
@@ -710,12 +729,7 @@ void prgFindBlockBounds()
             c.blockStart = i + 1;
             break;
         }
-    c.blockEnd = g_text.endOfText;
-    for (int64_t i = c.cursor; i < g_text.endOfText; ++i)
-        if (prgIsBlockEnd(rawAt(i))) {
-            c.blockEnd = i;
-            break;
-        }
+    c.blockEnd = c.cursor < g_text.endOfText ? firstBlockEnd(c.cursor, g_text.endOfText) : g_text.endOfText;
 }
 
 void prgFindWordBounds()
@@ -815,13 +829,24 @@ int32_t prgCurrentBlockOffset()
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars)
 {
     std::wstring text;
-    if (position < 0 || !prgHasBuffer())
-        return text;
-    for (int64_t i = position; i < g_text.endOfText && text.size() < maxChars; ++i) {
-        const wchar_t c = rawAt(i);
-        if (prgIsBlockEnd(c))
-            break;
-        text += c;
-    }
+    prgCopyBlockText(text, position, maxChars);
     return text;
+}
+
+void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars)
+{
+    text.clear();
+    if (position < 0 || position >= g_text.endOfText || !prgHasBuffer())
+        return;
+    const int64_t limit = maxChars < static_cast<size_t>(g_text.endOfText - position)
+                              ? position + static_cast<int64_t>(maxChars)
+                              : g_text.endOfText;
+    const int64_t end = firstBlockEnd(position, limit);
+    if (!g_compact.active) {
+        text.assign(g_text.storage.data() + position, static_cast<size_t>(end - position));
+        return;
+    }
+    text.resize(static_cast<size_t>(end - position));
+    for (int64_t i = position; i < end; ++i)
+        text[static_cast<size_t>(i - position)] = static_cast<wchar_t>(g_compact.bytes[static_cast<size_t>(i)]);
 }

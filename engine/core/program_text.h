@@ -150,3 +150,5 @@ int64_t prgCurrentBlockPosition();
 int32_t prgCurrentBlockOffset();
 // The block text from a position up to its end-of-block character, at most maxChars.
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars);
+// The same into `text`, whose room is kept from block to block.
+void prgCopyBlockText(std::wstring& text, int64_t position, size_t maxChars);

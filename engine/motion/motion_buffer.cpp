@@ -86,11 +86,17 @@ mof_records recordHeader(int16_t motionType, int lineKind, MotionRecordKind kind
     return h;
 }
 
+bool recordLogFull()
+{
+    const RecordLog& log = recordLog();
+    return log.records.size() >= log.capacity;
+}
+
 void logRecord(int code, int lineKind, const mof_records& header)
 {
-    RecordLog& log = recordLog();
-    if (log.records.size() >= log.capacity)
+    if (recordLogFull())
         return;
+    RecordLog& log = recordLog();
     const std::vector<double>& v = mofBuffer().currentValues;
     log.records.push_back({code, lineKind, header, v, mofCycleMarks().cycleReturn});
 }
@@ -145,6 +151,9 @@ MotionSinks& motSinks()
 
 void motAddToolCircle(int motionType, double x, double y)
 {
+    // the reset clears the tool path, and the circles with it, as soon as its pre-scan ends
+    if (runState().runKind == kRunPreScan)
+        return;
     if (motionType < 16 && motionType % 2 == 1 && motSinks().toolCircle)
         motSinks().toolCircle(x, y);
 }
@@ -185,10 +194,12 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     long refused = 0;
     if (!mofExecuteRecord(code, values, motionType, lineKind, &refused))
         return refused;
+    // the reset deletes the pre-scan's record file as soon as the pre-scan ends
+    if (run.runKind == kRunPreScan && recordLogFull())
+        return 0;
     mof_records header = recordHeader(motionType, lineKind, motRecordKindOfCode(code), count);
     header.flags |= b.stepFlags;
     logRecord(code, lineKind, header);
-    // the reset deletes the pre-scan's record file as soon as the pre-scan ends
     if (run.runKind != kRunPreScan) {
         mofout_put(&header);
         // a run rests at a stop and ends at the program's end: its records are all in the file

@@ -196,9 +196,9 @@ void computeAxisTargets(const txpos& stepPoint, bool onTables)
 // direction, the nearest steps with two to each side. Step values nearer to an extreme
 // than two steps differ from it by far more than their rounding, so no other step can
 // hold a smaller or larger coordinate.
-std::vector<int32_t> extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to)
+void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::vector<int32_t>& ks)
 {
-    std::vector<int32_t> ks{from, to};
+    ks.assign({from, to});
     const double perStep = a.direction * a.stepAngle;
     const double quarter = std::numbers::pi / 2;
     const double lo = a.startAngle + perStep * from, hi = a.startAngle + perStep * to;
@@ -211,7 +211,6 @@ std::vector<int32_t> extremeStepCandidates(const ArcStepping& a, int32_t from, i
     }
     std::sort(ks.begin(), ks.end());
     ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
-    return ks;
 }
 
 // Whether the axis targets of every point in the box stay inside the stroke limits of
@@ -293,6 +292,16 @@ void recordSkippedSteps(StepState& s, const ArcStepping& a, int32_t from, int32_
     s.lastColour = colour;
 }
 
+// A step of the reset's pre-scan only moves the path on. It cuts, draws and checks nothing,
+// the blocks it runs read neither the axis values nor the step list nor the box (the
+// machine-model actions that read the axes wait for the run), and the run's reset clears
+// all three after it.
+bool preScanStep()
+{
+    const RunState& run = runState();
+    return run.runKind == kRunPreScan && !run.cuttingRun;
+}
+
 } // namespace
 
 bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepType, int pathClass)
@@ -303,9 +312,11 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
     const bool reducedType = stepType >= 100;
     const int type = reducedType ? stepType - 100 : stepType;
     tagMinMax3 reach{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
-    const std::vector<int32_t> candidates = extremeStepCandidates(a, from, to);
-    std::vector<txpos> extremes;
-    extremes.reserve(candidates.size());
+    // kept from arc to arc: an arc costs no allocation
+    static std::vector<int32_t> candidates;
+    static std::vector<txpos> extremes;
+    extremeStepCandidates(a, from, to, candidates);
+    extremes.clear();
     for (const int32_t k : candidates) {
         extremes.push_back(motArcStepPoint(a, k));
         extendBox(reach, extremes.back());
@@ -402,6 +413,10 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
     if (mofHolePickReplay().running) {
         if (motSinks().holePickStep)
             motSinks().holePickStep(path.lastStepPoint, q);
+        path.lastStepPoint = q;
+        return;
+    }
+    if (preScanStep()) {
         path.lastStepPoint = q;
         return;
     }

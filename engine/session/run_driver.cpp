@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <deque>
 
 #include "analysis/report_state.h"
 #include "core/controller_select.h"
@@ -477,13 +478,14 @@ long runPreScan()
     const int64_t blockLimit = preScanBlockLimit(t);
     const int32_t userStops = run.guiStopCount;
     int64_t blocksRun = 0;
+    std::wstring text;
     ncAtcPassBegin();
     for (;;) {
         const int64_t previous = t.currentBlock.start;
         const bool moved = prgCursorToNextBlock() == 0;
         if (moved)
             prgMakeCursorBlockCurrent();
-        const std::wstring text = prgBlockTextAt(previous, std::wstring::npos);
+        prgCopyBlockText(text, previous, std::wstring::npos);
         run.fetchedBlock = previous;
         ncAtcPassBlock(text);
         runOneBlock(text.c_str());
@@ -513,6 +515,34 @@ long runPreScan()
 
 namespace {
 
+// The copy a fetched block runs from, one per run started inside a block, each keeping its
+// room from block to block.
+class FetchedBlockCopy {
+public:
+    FetchedBlockCopy()
+    {
+        if (depth() >= copies().size())
+            copies().emplace_back();
+        ++depth();
+    }
+    ~FetchedBlockCopy() { --depth(); }
+    FetchedBlockCopy(const FetchedBlockCopy&) = delete;
+    FetchedBlockCopy& operator=(const FetchedBlockCopy&) = delete;
+    std::wstring& text() { return copies()[depth() - 1]; }
+
+private:
+    static std::deque<std::wstring>& copies()
+    {
+        static std::deque<std::wstring> kept;
+        return kept;
+    }
+    static size_t& depth()
+    {
+        static size_t nesting = 0;
+        return nesting;
+    }
+};
+
 // Fetches the next block and runs it; false when there was none.
 bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
 {
@@ -528,8 +558,9 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     wrecBeforeBlock();
     smonBeforeBlock();
     if (lookAheadQueue().stacked.empty()) {
-        const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
-        runOneBlock(block.c_str());
+        FetchedBlockCopy copy;
+        prgCopyBlockText(copy.text(), position, std::wstring::npos);
+        runOneBlock(copy.text().c_str());
     } else {
         runOneBlock(text);
     }

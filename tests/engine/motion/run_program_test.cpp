@@ -1,6 +1,8 @@
 // A whole program driven by the run driver: the fixture definition, the engine's program
 // loader, treset_sw, then single blocks or a continuous run with a breakpoint; positions
 // come from the motion executor and the frame gets its end-of-run messages.
+#include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +12,8 @@
 #include "gui_files.h"
 #include "handlers/axis_limit_move.h"
 #include "mchdef/mch_definition.h"
+#include "motion/axis_values.h"
+#include "motion/interpolators.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
 
@@ -90,6 +94,52 @@ int reportedCount(long code)
     for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
         n += m->msg.code == code;
     return n;
+}
+
+// What the moves leave behind, as the run starts from it.
+struct MoveTraces {
+    txpos position, stepPoint;
+    std::array<double, kMachineAxes> axes;
+    tagMinMax3 box;
+    size_t steps;
+    double cutLength;
+};
+
+MoveTraces moveTraces()
+{
+    const StepState& s = motStepState();
+    return {motPathMotion().lastPosition, motPathMotion().lastStepPoint, axisValues().current, s.box,
+            s.steps.size(), motRunTotals().cutLength};
+}
+
+void expectSameTraces(const MoveTraces& a, const MoveTraces& b)
+{
+    for (const auto& [p, q] : {std::pair{a.position, b.position}, std::pair{a.stepPoint, b.stepPoint}}) {
+        EXPECT_EQ(p.x, q.x);
+        EXPECT_EQ(p.y, q.y);
+        EXPECT_EQ(p.z, q.z);
+    }
+    EXPECT_EQ(a.axes, b.axes);
+    EXPECT_EQ(std::memcmp(&a.box, &b.box, sizeof a.box), 0);
+    EXPECT_EQ(a.steps, b.steps);
+    EXPECT_EQ(a.cutLength, b.cutLength);
+}
+
+// The reset's pre-scan runs the moves for what they report (an arc whose end is off its
+// circle), then the reset leaves the run to start as from a program without moves.
+TEST_F(RunProgram, ThePreScanReportsWhatItsMovesFindAndLeavesNoMoveBehind)
+{
+    open("M30\n");
+    const MoveTraces start = moveTraces();
+    msgResetList(0);
+    open("G90G00X0Y0Z10.\nG01X10.F100\nG02X20.Y0I4.J0\nG03X30.Y0R5.\nG01Y20.\nM30\n");
+    EXPECT_EQ(reportedCount(kMsgArcRadiusMismatch), 1) << "the pre-scan met the arc off its circle";
+    expectSameTraces(moveTraces(), start);
+    msgResetList(0);
+    for (int i = 0; i < 3 && !runState().mainProgramEnded; ++i)
+        contexec(); // the arc off its circle stops the run
+    expectAt(30, 20, 10);
+    EXPECT_EQ(reportedCount(kMsgArcRadiusMismatch), 1) << "and so did the run";
 }
 
 // X has a soft stroke of -100 to 100: a rapid to X150 stops at the limit whichever kind of
