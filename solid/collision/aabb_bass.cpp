@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "collision/aabb_model.h"
 #include "sl_containers.h"
@@ -125,7 +127,7 @@ private:
         const int32_t nx = tiles_.nTileCntX;
         if (count <= kLeafTiles) {
             node.code = kEmptyLeaf;
-            for (int32_t k = 0; k < count; ++k)
+            for (int32_t k = 0; k < count && node.code == kEmptyLeaf; ++k)
                 if (TileHasBars(stock_, (tiles[k] - 1) % nx, (tiles[k] - 1) / nx))
                     node.code = kTileLeaf;
             return node.code;
@@ -194,9 +196,45 @@ private:
 
 enum RefitResult : long { kRefitUnchanged = 0, kRefitEmpty = 1, kRefitChanged = 2 };
 
+// What a leaf's refit reads from the stock: whether its tiles hold material, whether any
+// changed, and then the union of its tiles' material intervals.
+struct LeafScan {
+    bool any = false, changed = false;
+    long status = 0;
+    IntervalList merged;
+};
+
 class BassRefitter {
 public:
     BassRefitter(SLbass* stock, tagaabbtreemodel* model) : stock_(stock), tiles_(*stock->pTiles), model_(model) {}
+
+    // Scans every leaf under `root` beforehand, side by side on the pool: the stock is only
+    // read there, and Node then applies the scans in its own order, as it would have
+    // scanned them one by one. Worth it when most tiles changed (a freshly built stock).
+    void ScanLeavesOnThePool(tagoptaabbtreenode& root)
+    {
+        BassThreadPool& pool = BassThreadPool::Instance();
+        const size_t workers = pool.Size();
+        CollectLeaves(root);
+        if (workers < 2 || leaves_.size() < 2) {
+            leaves_.clear();
+            return;
+        }
+        scans_.resize(leaves_.size());
+        const size_t parts = std::min(leaves_.size(), 4 * workers);
+        for (size_t part = 0; part < parts; ++part) {
+            const size_t begin = leaves_.size() * part / parts, end = leaves_.size() * (part + 1) / parts;
+            pool.Push(0, [this, begin, end](int32_t) {
+                for (size_t k = begin; k < end; ++k)
+                    try {
+                        ScanLeaf(*leaves_[k], scans_[k]);
+                    } catch (const std::bad_alloc&) {
+                        scans_[k] = LeafScan{true, true, kSlErrNoMemory, {}}; // the refit fails there
+                    }
+            });
+        }
+        pool.WaitAll();
+    }
 
     long Node(tagoptaabbtreenode& node)
     {
@@ -231,35 +269,60 @@ private:
         yEnd = b.y0 + b.h + (b.y0 + b.h + 1 < tiles_.nTileCntY ? 1 : 0);
     }
 
-    long Leaf(tagoptaabbtreenode& node)
+    void CollectLeaves(tagoptaabbtreenode& node)
+    {
+        if (node.IsLeaf()) {
+            if (!node.IsEmptyBassLeaf())
+                leaves_.push_back(&node);
+            return;
+        }
+        CollectLeaves(node.First()[0]);
+        CollectLeaves(node.First()[1]);
+    }
+
+    void ScanLeaf(const tagoptaabbtreenode& node, LeafScan& scan) const
     {
         const AabbTileBlock b = AabbDecodeBlock(node);
         int32_t xEnd, yEnd;
         ExaminedRange(b, xEnd, yEnd);
-        bool any = false, changed = false;
         for (int32_t y = b.y0; y < yEnd; ++y)
             for (int32_t x = b.x0; x < xEnd; ++x) {
-                any = any || TileHasBars(stock_, x, y);
-                changed = changed || AabbTileChanged(stock_, BassTileNumber(tiles_, x, y));
+                scan.any = scan.any || TileHasBars(stock_, x, y);
+                scan.changed = scan.changed || AabbTileChanged(stock_, BassTileNumber(tiles_, x, y));
             }
-        if (!any) {
+        if (!scan.any || !scan.changed)
+            return;
+        IntervalList column, next;
+        for (int32_t y = b.y0; y < b.y0 + b.h; ++y)
+            for (int32_t x = b.x0; x < b.x0 + b.w; ++x) {
+                if (AabbTileColumnIntervals(x, y, stock_, &column) < 0 ||
+                    AabbMergeIntervals(&column, &scan.merged, &next) < 0) {
+                    scan.status = -1;
+                    return;
+                }
+                scan.merged.swap(next);
+            }
+    }
+
+    long Leaf(tagoptaabbtreenode& node)
+    {
+        LeafScan own;
+        const bool scanned = nextScan_ < leaves_.size() && leaves_[nextScan_] == &node;
+        LeafScan& scan = scanned ? scans_[nextScan_++] : own;
+        if (!scanned)
+            ScanLeaf(node, scan);
+        if (!scan.any) {
             AabbReleaseBoxChain(model_, node.box->next);
             node.box->next = nullptr;
             node.data = 1;
             node.block = 0;
             return kRefitEmpty;
         }
-        if (!changed)
+        if (!scan.changed)
             return kRefitUnchanged;
-        IntervalList merged, column, next;
-        for (int32_t y = b.y0; y < b.y0 + b.h; ++y)
-            for (int32_t x = b.x0; x < b.x0 + b.w; ++x) {
-                if (AabbTileColumnIntervals(x, y, stock_, &column) < 0 ||
-                    AabbMergeIntervals(&column, &merged, &next) < 0)
-                    return -1;
-                merged.swap(next);
-            }
-        RewriteChain(model_, node, *node.box, merged);
+        if (scan.status < 0)
+            return -1;
+        RewriteChain(model_, node, *node.box, scan.merged);
         return kRefitChanged;
     }
 
@@ -292,7 +355,32 @@ private:
     SLbass* stock_;
     const BassTiles& tiles_;
     tagaabbtreemodel* model_;
+    std::vector<tagoptaabbtreenode*> leaves_;
+    std::vector<LeafScan> scans_;
+    size_t nextScan_ = 0;
 };
+
+int RefitBassTree(SLbass* stock, bool scanOnThePool)
+{
+    if (!stock || !stock->pTiles || !AabbBassTree(stock) || !(AabbBassTree(stock)->flags & kAabbOverBass) ||
+        !AabbBassTree(stock)->tree)
+        return -1;
+    tagBitmem* bits = stock->pTiles->pChangedTiles;
+    if (!bits)
+        return 0;
+    BassThreadPool::Instance().WaitAll();
+    tagoptaabbtreenode& root = AabbBassTree(stock)->tree->nodes[0];
+    BassRefitter refitter(stock, AabbBassTree(stock));
+    if (scanOnThePool)
+        refitter.ScanLeavesOnThePool(root);
+    const long status = refitter.Node(root);
+    if (status < 0)
+        return static_cast<int>(status);
+    if (status == kRefitEmpty)
+        root.block = 0;
+    slClearBitmem(bits);
+    return 0;
+}
 
 // Opens and closes material intervals walking one board's bar ends.
 void ScanBoard(const BassBarVector* board, bool& open, double zScale, double originZ, IntervalList& out)
@@ -459,25 +547,12 @@ SL_API long slBuildAABBTreeModelBass(SLbass* stock)
     field->flags = kAabbOverBass;
     if (tagBitmem* bits = stock->pTiles->pChangedTiles)
         std::fill(bits->bytes, bits->bytes + bits->byteCount, uint8_t{0xFF});
-    const int refit = slRefitAABBTreeModelBass(stock);
+    // every tile counts as changed: the whole tree is fitted, its leaves scanned in parallel
+    const int refit = RefitBassTree(stock, true);
     return refit < 0 ? refit : 0;
 }
 
 SL_API int slRefitAABBTreeModelBass(SLbass* stock)
 {
-    if (!stock || !stock->pTiles || !AabbBassTree(stock) || !(AabbBassTree(stock)->flags & kAabbOverBass) ||
-        !AabbBassTree(stock)->tree)
-        return -1;
-    tagBitmem* bits = stock->pTiles->pChangedTiles;
-    if (!bits)
-        return 0;
-    BassThreadPool::Instance().WaitAll();
-    tagoptaabbtreenode& root = AabbBassTree(stock)->tree->nodes[0];
-    const long status = BassRefitter(stock, AabbBassTree(stock)).Node(root);
-    if (status < 0)
-        return static_cast<int>(status);
-    if (status == kRefitEmpty)
-        root.block = 0;
-    slClearBitmem(bits);
-    return 0;
+    return RefitBassTree(stock, false);
 }
