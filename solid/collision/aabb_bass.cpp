@@ -79,12 +79,9 @@ public:
     long Build(tagaabbtreemodel* model)
     {
         const int32_t count = tiles_.nTileCount;
-        tileNumbers_.resize(static_cast<size_t>(count));
-        for (int32_t t = 0; t < count; ++t)
-            tileNumbers_[static_cast<size_t>(t)] = t + 1;
         pool_.resize(static_cast<size_t>(std::max(count / 4 - 1, 0)));
         root_ = MakeNode(0, 0, tiles_.nTileCntX, tiles_.nTileCntY);
-        if (BuildNode(root_, tileNumbers_.data(), count) < 0)
+        if (BuildNode(root_) < 0)
             return kAabbErrBuildFailed;
         // A root with no material anywhere would give a tree that nothing can meet.
         if (root_.code == kEmptyLeaf)
@@ -122,24 +119,20 @@ private:
         return n;
     }
 
-    long BuildNode(BassBuildNode& node, int32_t* tiles, int32_t count)
+    // A node holds the tiles of its block: a leaf when they are few, else the block's upper
+    // half along its longer side (first child) and its lower half.
+    long BuildNode(BassBuildNode& node)
     {
-        const int32_t nx = tiles_.nTileCntX;
-        if (count <= kLeafTiles) {
+        if (node.w * node.h <= kLeafTiles) {
             node.code = kEmptyLeaf;
-            for (int32_t k = 0; k < count && node.code == kEmptyLeaf; ++k)
-                if (TileHasBars(stock_, (tiles[k] - 1) % nx, (tiles[k] - 1) / nx))
-                    node.code = kTileLeaf;
+            for (int32_t y = node.y0; y < node.y0 + node.h && node.code == kEmptyLeaf; ++y)
+                for (int32_t x = node.x0; x < node.x0 + node.w && node.code == kEmptyLeaf; ++x)
+                    if (TileHasBars(stock_, x, y))
+                        node.code = kTileLeaf;
             return node.code;
         }
         const bool alongX = node.w > node.h;
         const int32_t half = alongX ? node.w / 2 : node.h / 2;
-        int32_t front = 0;
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t key = alongX ? (tiles[k] - 1) % nx - node.x0 : (tiles[k] - 1) / nx - node.y0;
-            if (key >= half)
-                std::swap(tiles[k], tiles[front++]);
-        }
         if (poolNext_ + 2 > pool_.size())
             return -1;
         BassBuildNode* kids = &pool_[poolNext_];
@@ -147,8 +140,8 @@ private:
         kids[0] = alongX ? MakeNode(node.x0 + half, node.y0, node.w - half, node.h)
                          : MakeNode(node.x0, node.y0 + half, node.w, node.h - half);
         kids[1] = alongX ? MakeNode(node.x0, node.y0, half, node.h) : MakeNode(node.x0, node.y0, node.w, half);
-        const long a = BuildNode(kids[0], tiles, front);
-        const long b = BuildNode(kids[1], tiles + front, count - front);
+        const long a = BuildNode(kids[0]);
+        const long b = BuildNode(kids[1]);
         if (a < 0 || b < 0)
             return -1;
         if (a == kEmptyLeaf && b == kEmptyLeaf) {
@@ -187,7 +180,6 @@ private:
 
     SLbass* stock_;
     const BassTiles& tiles_;
-    std::vector<int32_t> tileNumbers_;
     std::vector<BassBuildNode> pool_;
     size_t poolNext_ = 0;
     BassBuildNode root_{};
