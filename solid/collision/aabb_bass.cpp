@@ -429,7 +429,8 @@ long AabbTileColumnIntervals(int32_t x, int32_t y, const SLbass* stock, Interval
     bool open = false;
     out->clear();
     ScanBoard(Board(stock, 0, x, y), open, zScale, oz, *out);
-    IntervalList scratch, merged;
+    // kept per thread: fitting a tree asks for every tile's intervals, from several workers
+    thread_local IntervalList scratch, merged;
     // Each board's own list is sorted; merging them one at a time keeps the union free of
     // the duplicate intervals that a list carried over from board to board would add.
     auto mergeBoard = [&](const BassBarVector* board) {
