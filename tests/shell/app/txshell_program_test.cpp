@@ -351,8 +351,9 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
                 line.size() >= fallback.size() && line.compare(line.size() - fallback.size(), fallback.size(), fallback) == 0;
             EXPECT_FALSE(endsInFallback) << r.log << ": " << line;
             EXPECT_EQ(line.find("Message -"), std::string::npos) << r.log << ": " << line;
-            if (line.rfind("error", 0) == 0) // an error line begins with its kind
+            if (line.rfind("error", 0) == 0) { // an error line begins with its kind
                 EXPECT_TRUE(std::find(r.lines.begin(), r.lines.end(), line) != r.lines.end()) << r.log << ": " << line;
+            }
         }
         for (const char* expected : r.lines)
             EXPECT_TRUE(std::find(lines.begin(), lines.end(), expected) != lines.end())
