@@ -63,9 +63,9 @@ mode_t replacementMode(const wchar_t* target)
 
 // Gives an open file its final permission bits and puts its bytes on disk; a full disk
 // can surface only here.
-bool finishFile(int fd, mode_t mode)
+bool finishFile(int fd, mode_t mode, bool durable = true)
 {
-    return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    return ::fchmod(fd, mode) == 0 && (!durable || ::fsync(fd) == 0);
 }
 
 } // namespace
@@ -184,7 +184,7 @@ bool platReplaceFile(const wchar_t* source, const wchar_t* target)
     return ok;
 }
 
-bool platMoveFileOver(const wchar_t* source, const wchar_t* target)
+bool platMoveFileOver(const wchar_t* source, const wchar_t* target, bool durable)
 {
     if (!source || !target || !*source || !*target)
         return false;
@@ -192,7 +192,7 @@ bool platMoveFileOver(const wchar_t* source, const wchar_t* target)
     bool ok = false;
     {
         FdGuard fd{::open(sourceBytes.c_str(), O_WRONLY | O_CLOEXEC)};
-        ok = fd.fd >= 0 && finishFile(fd.fd, replacementMode(target));
+        ok = fd.fd >= 0 && finishFile(fd.fd, replacementMode(target), durable);
     }
     if (!ok)
         return false;

@@ -108,8 +108,9 @@ TXL_API long txlGetStockCutVolume(TXLstock* stock, double* volume);
 // kind (0, 1 or 2), the profile and the tile stock to a temporary file that replaces the
 // path only when everything was written. Load refuses a wrong header (-11) and any body
 // kind other than 0, 1, 2 (-13, a turning body included) before touching the stock; a
-// nonzero light flag skips building the profile facets.
-TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* header, long kind);
+// nonzero light flag skips building the profile facets. A save that is not `durable` is
+// not forced to disk before it replaces the path (a scratch file of this process).
+TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* header, long kind, bool durable = true);
 TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light);
 
 // The milling cut of one linear move (from, to in the machine frame) into the tile stock.

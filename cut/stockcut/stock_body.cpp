@@ -185,7 +185,7 @@ long ReadBlocks(TXLstock* stock, const wchar_t* path, const BodyPrefix& prefix, 
 
 } // namespace
 
-TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* header, long kind)
+TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* header, long kind, bool durable)
 {
     if (!stock)
         return static_cast<int>(kTxlStockErrArgument);
@@ -204,7 +204,7 @@ TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* heade
     if (!platMakeTempFile(folder, kSaveTempPrefix, &temp))
         return static_cast<int>(kTxlStockErrOpen);
     long status = WriteBody(*stock, temp, header, kind);
-    if (status == kTxlStockOk && !platMoveFileOver(temp.c_str(), path))
+    if (status == kTxlStockOk && !platMoveFileOver(temp.c_str(), path, durable))
         status = kTxlStockErrWrite;
     if (status != kTxlStockOk)
         platRemoveFile(temp.c_str());

@@ -262,7 +262,9 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
     std::fclose(test);
     char header[kWrkHeaderBytes];
     wrkComposeStockHeader(engState().modeFlags, kWrkBodyTile, header);
-    const long result = txlSaveStock(wrkTileStock(work), path, header, kTxlStockBodyV2);
+    // The standard stock serves only this process's builds and goes when it ends: forcing
+    // it to disk would only hold up the build.
+    const long result = txlSaveStock(wrkTileStock(work), path, header, kTxlStockBodyV2, !wrkIsStdStockName(path));
     if (result != 0) {
         if (!existed)
             platRemoveFile(path);

@@ -33,8 +33,10 @@ bool platReplaceFile(const wchar_t* source, const wchar_t* target);
 // may write: it gets the target's permission bits (or those of a new file), goes to disk
 // and is renamed over the target, so readers see the old or the new file. Across file
 // systems its bytes go through platReplaceFile and the source is removed. On failure the
-// target is unchanged, the source is left where it was, and false is returned.
-bool platMoveFileOver(const wchar_t* source, const wchar_t* target);
+// target is unchanged, the source is left where it was, and false is returned. Without
+// `durable` the bytes are not forced to disk first: for scratch files that only this
+// process reads and that go when it ends.
+bool platMoveFileOver(const wchar_t* source, const wchar_t* target, bool durable = true);
 
 // Removes the temporaries platMakeTempFile(folder, prefix) made that a killed writer left
 // behind: only regular files of this user named exactly prefix + six letters or digits

@@ -61,6 +61,12 @@ public:
     int BuildStartupParams();
     // The start-up block as BuildStartupParams hands it over.
     void FillStartupParams(tagGUIPackParams* params);
+    // Keeps a switch the application has taken for itself out of the engine's block.
+    void WithholdFromEngine(int flag)
+    {
+        if (flag >= 0 && flag < kFlagCount)
+            m_flags[flag] = 0;
+    }
 
     // The first refusal (an over-long value), or empty when the command line is usable.
     const std::wstring& Error() const { return m_error; }

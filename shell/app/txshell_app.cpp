@@ -166,6 +166,12 @@ BOOL CTxshellApp::StartUp()
         return FALSE;
     }
     TakeStartOptions(cl);
+    // In batch mode the -convstl path is the STL this program writes once the batch has
+    // completed. Handed to the engine, that output file would be read as the first work's
+    // file after every project load, and a file that does not exist yet or holds an STL
+    // would be reported as a work that cannot be loaded.
+    if (!m_strConvertStl.empty())
+        cl.WithholdFromEngine(CCLInfo::kConvertStl);
     if ((m_dwEdition & kEditionMask) == 0)
         return FailWithBox(IDS_NO_EDITION);
     if ((m_dwBatchMode & kBatchModeOn) && m_strBatchFile.empty()) {

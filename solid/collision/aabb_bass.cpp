@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "collision/aabb_model.h"
 #include "sl_containers.h"
@@ -77,12 +79,9 @@ public:
     long Build(tagaabbtreemodel* model)
     {
         const int32_t count = tiles_.nTileCount;
-        tileNumbers_.resize(static_cast<size_t>(count));
-        for (int32_t t = 0; t < count; ++t)
-            tileNumbers_[static_cast<size_t>(t)] = t + 1;
         pool_.resize(static_cast<size_t>(std::max(count / 4 - 1, 0)));
         root_ = MakeNode(0, 0, tiles_.nTileCntX, tiles_.nTileCntY);
-        if (BuildNode(root_, tileNumbers_.data(), count) < 0)
+        if (BuildNode(root_) < 0)
             return kAabbErrBuildFailed;
         // A root with no material anywhere would give a tree that nothing can meet.
         if (root_.code == kEmptyLeaf)
@@ -120,24 +119,20 @@ private:
         return n;
     }
 
-    long BuildNode(BassBuildNode& node, int32_t* tiles, int32_t count)
+    // A node holds the tiles of its block: a leaf when they are few, else the block's upper
+    // half along its longer side (first child) and its lower half.
+    long BuildNode(BassBuildNode& node)
     {
-        const int32_t nx = tiles_.nTileCntX;
-        if (count <= kLeafTiles) {
+        if (node.w * node.h <= kLeafTiles) {
             node.code = kEmptyLeaf;
-            for (int32_t k = 0; k < count; ++k)
-                if (TileHasBars(stock_, (tiles[k] - 1) % nx, (tiles[k] - 1) / nx))
-                    node.code = kTileLeaf;
+            for (int32_t y = node.y0; y < node.y0 + node.h && node.code == kEmptyLeaf; ++y)
+                for (int32_t x = node.x0; x < node.x0 + node.w && node.code == kEmptyLeaf; ++x)
+                    if (TileHasBars(stock_, x, y))
+                        node.code = kTileLeaf;
             return node.code;
         }
         const bool alongX = node.w > node.h;
         const int32_t half = alongX ? node.w / 2 : node.h / 2;
-        int32_t front = 0;
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t key = alongX ? (tiles[k] - 1) % nx - node.x0 : (tiles[k] - 1) / nx - node.y0;
-            if (key >= half)
-                std::swap(tiles[k], tiles[front++]);
-        }
         if (poolNext_ + 2 > pool_.size())
             return -1;
         BassBuildNode* kids = &pool_[poolNext_];
@@ -145,8 +140,8 @@ private:
         kids[0] = alongX ? MakeNode(node.x0 + half, node.y0, node.w - half, node.h)
                          : MakeNode(node.x0, node.y0 + half, node.w, node.h - half);
         kids[1] = alongX ? MakeNode(node.x0, node.y0, half, node.h) : MakeNode(node.x0, node.y0, node.w, half);
-        const long a = BuildNode(kids[0], tiles, front);
-        const long b = BuildNode(kids[1], tiles + front, count - front);
+        const long a = BuildNode(kids[0]);
+        const long b = BuildNode(kids[1]);
         if (a < 0 || b < 0)
             return -1;
         if (a == kEmptyLeaf && b == kEmptyLeaf) {
@@ -185,7 +180,6 @@ private:
 
     SLbass* stock_;
     const BassTiles& tiles_;
-    std::vector<int32_t> tileNumbers_;
     std::vector<BassBuildNode> pool_;
     size_t poolNext_ = 0;
     BassBuildNode root_{};
@@ -194,9 +188,45 @@ private:
 
 enum RefitResult : long { kRefitUnchanged = 0, kRefitEmpty = 1, kRefitChanged = 2 };
 
+// What a leaf's refit reads from the stock: whether its tiles hold material, whether any
+// changed, and then the union of its tiles' material intervals.
+struct LeafScan {
+    bool any = false, changed = false;
+    long status = 0;
+    IntervalList merged;
+};
+
 class BassRefitter {
 public:
     BassRefitter(SLbass* stock, tagaabbtreemodel* model) : stock_(stock), tiles_(*stock->pTiles), model_(model) {}
+
+    // Scans every leaf under `root` beforehand, side by side on the pool: the stock is only
+    // read there, and Node then applies the scans in its own order, as it would have
+    // scanned them one by one. Worth it when most tiles changed (a freshly built stock).
+    void ScanLeavesOnThePool(tagoptaabbtreenode& root)
+    {
+        BassThreadPool& pool = BassThreadPool::Instance();
+        const size_t workers = pool.Size();
+        CollectLeaves(root);
+        if (workers < 2 || leaves_.size() < 2) {
+            leaves_.clear();
+            return;
+        }
+        scans_.resize(leaves_.size());
+        const size_t parts = std::min(leaves_.size(), 4 * workers);
+        for (size_t part = 0; part < parts; ++part) {
+            const size_t begin = leaves_.size() * part / parts, end = leaves_.size() * (part + 1) / parts;
+            pool.Push(0, [this, begin, end](int32_t) {
+                for (size_t k = begin; k < end; ++k)
+                    try {
+                        ScanLeaf(*leaves_[k], scans_[k]);
+                    } catch (const std::bad_alloc&) {
+                        scans_[k] = LeafScan{true, true, kSlErrNoMemory, {}}; // the refit fails there
+                    }
+            });
+        }
+        pool.WaitAll();
+    }
 
     long Node(tagoptaabbtreenode& node)
     {
@@ -231,35 +261,60 @@ private:
         yEnd = b.y0 + b.h + (b.y0 + b.h + 1 < tiles_.nTileCntY ? 1 : 0);
     }
 
-    long Leaf(tagoptaabbtreenode& node)
+    void CollectLeaves(tagoptaabbtreenode& node)
+    {
+        if (node.IsLeaf()) {
+            if (!node.IsEmptyBassLeaf())
+                leaves_.push_back(&node);
+            return;
+        }
+        CollectLeaves(node.First()[0]);
+        CollectLeaves(node.First()[1]);
+    }
+
+    void ScanLeaf(const tagoptaabbtreenode& node, LeafScan& scan) const
     {
         const AabbTileBlock b = AabbDecodeBlock(node);
         int32_t xEnd, yEnd;
         ExaminedRange(b, xEnd, yEnd);
-        bool any = false, changed = false;
         for (int32_t y = b.y0; y < yEnd; ++y)
             for (int32_t x = b.x0; x < xEnd; ++x) {
-                any = any || TileHasBars(stock_, x, y);
-                changed = changed || AabbTileChanged(stock_, BassTileNumber(tiles_, x, y));
+                scan.any = scan.any || TileHasBars(stock_, x, y);
+                scan.changed = scan.changed || AabbTileChanged(stock_, BassTileNumber(tiles_, x, y));
             }
-        if (!any) {
+        if (!scan.any || !scan.changed)
+            return;
+        IntervalList column, next;
+        for (int32_t y = b.y0; y < b.y0 + b.h; ++y)
+            for (int32_t x = b.x0; x < b.x0 + b.w; ++x) {
+                if (AabbTileColumnIntervals(x, y, stock_, &column) < 0 ||
+                    AabbMergeIntervals(&column, &scan.merged, &next) < 0) {
+                    scan.status = -1;
+                    return;
+                }
+                scan.merged.swap(next);
+            }
+    }
+
+    long Leaf(tagoptaabbtreenode& node)
+    {
+        LeafScan own;
+        const bool scanned = nextScan_ < leaves_.size() && leaves_[nextScan_] == &node;
+        LeafScan& scan = scanned ? scans_[nextScan_++] : own;
+        if (!scanned)
+            ScanLeaf(node, scan);
+        if (!scan.any) {
             AabbReleaseBoxChain(model_, node.box->next);
             node.box->next = nullptr;
             node.data = 1;
             node.block = 0;
             return kRefitEmpty;
         }
-        if (!changed)
+        if (!scan.changed)
             return kRefitUnchanged;
-        IntervalList merged, column, next;
-        for (int32_t y = b.y0; y < b.y0 + b.h; ++y)
-            for (int32_t x = b.x0; x < b.x0 + b.w; ++x) {
-                if (AabbTileColumnIntervals(x, y, stock_, &column) < 0 ||
-                    AabbMergeIntervals(&column, &merged, &next) < 0)
-                    return -1;
-                merged.swap(next);
-            }
-        RewriteChain(model_, node, *node.box, merged);
+        if (scan.status < 0)
+            return -1;
+        RewriteChain(model_, node, *node.box, scan.merged);
         return kRefitChanged;
     }
 
@@ -292,7 +347,32 @@ private:
     SLbass* stock_;
     const BassTiles& tiles_;
     tagaabbtreemodel* model_;
+    std::vector<tagoptaabbtreenode*> leaves_;
+    std::vector<LeafScan> scans_;
+    size_t nextScan_ = 0;
 };
+
+int RefitBassTree(SLbass* stock, bool scanOnThePool)
+{
+    if (!stock || !stock->pTiles || !AabbBassTree(stock) || !(AabbBassTree(stock)->flags & kAabbOverBass) ||
+        !AabbBassTree(stock)->tree)
+        return -1;
+    tagBitmem* bits = stock->pTiles->pChangedTiles;
+    if (!bits)
+        return 0;
+    BassThreadPool::Instance().WaitAll();
+    tagoptaabbtreenode& root = AabbBassTree(stock)->tree->nodes[0];
+    BassRefitter refitter(stock, AabbBassTree(stock));
+    if (scanOnThePool)
+        refitter.ScanLeavesOnThePool(root);
+    const long status = refitter.Node(root);
+    if (status < 0)
+        return static_cast<int>(status);
+    if (status == kRefitEmpty)
+        root.block = 0;
+    slClearBitmem(bits);
+    return 0;
+}
 
 // Opens and closes material intervals walking one board's bar ends.
 void ScanBoard(const BassBarVector* board, bool& open, double zScale, double originZ, IntervalList& out)
@@ -349,7 +429,8 @@ long AabbTileColumnIntervals(int32_t x, int32_t y, const SLbass* stock, Interval
     bool open = false;
     out->clear();
     ScanBoard(Board(stock, 0, x, y), open, zScale, oz, *out);
-    IntervalList scratch, merged;
+    // kept per thread: fitting a tree asks for every tile's intervals, from several workers
+    thread_local IntervalList scratch, merged;
     // Each board's own list is sorted; merging them one at a time keeps the union free of
     // the duplicate intervals that a list carried over from board to board would add.
     auto mergeBoard = [&](const BassBarVector* board) {
@@ -459,25 +540,12 @@ SL_API long slBuildAABBTreeModelBass(SLbass* stock)
     field->flags = kAabbOverBass;
     if (tagBitmem* bits = stock->pTiles->pChangedTiles)
         std::fill(bits->bytes, bits->bytes + bits->byteCount, uint8_t{0xFF});
-    const int refit = slRefitAABBTreeModelBass(stock);
+    // every tile counts as changed: the whole tree is fitted, its leaves scanned in parallel
+    const int refit = RefitBassTree(stock, true);
     return refit < 0 ? refit : 0;
 }
 
 SL_API int slRefitAABBTreeModelBass(SLbass* stock)
 {
-    if (!stock || !stock->pTiles || !AabbBassTree(stock) || !(AabbBassTree(stock)->flags & kAabbOverBass) ||
-        !AabbBassTree(stock)->tree)
-        return -1;
-    tagBitmem* bits = stock->pTiles->pChangedTiles;
-    if (!bits)
-        return 0;
-    BassThreadPool::Instance().WaitAll();
-    tagoptaabbtreenode& root = AabbBassTree(stock)->tree->nodes[0];
-    const long status = BassRefitter(stock, AabbBassTree(stock)).Node(root);
-    if (status < 0)
-        return static_cast<int>(status);
-    if (status == kRefitEmpty)
-        root.block = 0;
-    slClearBitmem(bits);
-    return 0;
+    return RefitBassTree(stock, false);
 }

@@ -93,22 +93,25 @@ TEST_F(PlatFiles, FailedReplaceLeavesTargetAlone)
     EXPECT_FALSE(platReplaceFile(src.c_str(), noFolder.c_str()));
 }
 
-// The file itself becomes the target: no second copy needs room on the disk.
+// The file itself becomes the target: no second copy needs room on the disk. A scratch
+// file that is not forced to disk is replaced the same way.
 TEST_F(PlatFiles, MoveOverRenamesTheSourceWithTheTargetsMode)
 {
     const std::wstring src = path(".txf-src"), dst = path("dst");
-    writeBytes(src, "new bytes");
-    writeBytes(dst, "old");
-    ::chmod(platToUtf8(dst).c_str(), 0640);
-    struct stat before {};
-    ASSERT_EQ(::stat(platToUtf8(src).c_str(), &before), 0);
-    ASSERT_TRUE(platMoveFileOver(src.c_str(), dst.c_str()));
-    EXPECT_EQ(readBytes(dst), "new bytes");
-    struct stat after {};
-    ASSERT_EQ(::stat(platToUtf8(dst).c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode & 0777, 0640u);
-    EXPECT_FALSE(fs::exists(dir_ / ".txf-src"));
+    for (const bool durable : {true, false}) {
+        writeBytes(src, "new bytes");
+        writeBytes(dst, "old");
+        ::chmod(platToUtf8(dst).c_str(), 0640);
+        struct stat before {};
+        ASSERT_EQ(::stat(platToUtf8(src).c_str(), &before), 0);
+        ASSERT_TRUE(platMoveFileOver(src.c_str(), dst.c_str(), durable));
+        EXPECT_EQ(readBytes(dst), "new bytes");
+        struct stat after {};
+        ASSERT_EQ(::stat(platToUtf8(dst).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 0777, 0640u) << durable;
+        EXPECT_FALSE(fs::exists(dir_ / ".txf-src"));
+    }
 
     // Failures leave both files as they were.
     writeBytes(src, "x");

@@ -305,7 +305,9 @@ TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsItsCollisionsAtExit)
 // posts has its text, so no line is the lookup's fallback ("unknown" for a GUI text,
 // "Message <code>." for a message), and the run's own messages read as they should: the
 // radius compensation cancel of the safety line, and in the 3-axis grid the first rapid
-// through the stock and the drill's shank in it.
+// through the stock and the drill's shank in it. Those are the only errors: the job run as
+// its example shows it, with its STL written by -convstl, reports none (the STL's path was
+// read as the work's file after the project load and reported as a stock not loaded).
 TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
 {
     copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "job.txb", "job.prjx", "job_prj.txb", "job_prj.prjx",
@@ -313,8 +315,10 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
     const struct {
         const char *edition, *batch, *log;
         std::vector<const char*> lines;
+        std::vector<std::string> more = {};
     } runs[] = {
         {"-qor_%_", "job.txb", "job.log", {"Cutter radius compensation cancelled"}},
+        {"-qor_%_", "job.txb", "job.log", {"Cutter radius compensation cancelled"}, {"-convstl", "out/stock.stl"}},
         {"-qor_%_", "job_prj.txb", "job_prj.log", {"Cutter radius compensation cancelled"}},
         {"-brenmo_%_",
          "grid_safemon.txb",
@@ -325,7 +329,9 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
           "    ==> T3G01 Z#26 F#9 / Stock"}},
     };
     for (const auto& r : runs) {
-        const ProgramOutcome outcome = run({r.edition, "-batchmode", "-batch", r.batch});
+        std::vector<std::string> args{r.edition, "-batchmode", "-batch", r.batch};
+        args.insert(args.end(), r.more.begin(), r.more.end());
+        const ProgramOutcome outcome = run(args);
         EXPECT_EQ(outcome.status, kExitBatchCompleted) << r.batch << "\n" << outcome.output;
         const std::string log = readBytes(platFromUtf8(workFile(r.log)));
         std::vector<std::string> lines;
@@ -345,6 +351,9 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
                 line.size() >= fallback.size() && line.compare(line.size() - fallback.size(), fallback.size(), fallback) == 0;
             EXPECT_FALSE(endsInFallback) << r.log << ": " << line;
             EXPECT_EQ(line.find("Message -"), std::string::npos) << r.log << ": " << line;
+            if (line.rfind("error", 0) == 0) { // an error line begins with its kind
+                EXPECT_TRUE(std::find(r.lines.begin(), r.lines.end(), line) != r.lines.end()) << r.log << ": " << line;
+            }
         }
         for (const char* expected : r.lines)
             EXPECT_TRUE(std::find(lines.begin(), lines.end(), expected) != lines.end())

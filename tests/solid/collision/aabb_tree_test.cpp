@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "collision/aabb_model.h"
+#include "sl_bass_pool.h"
 #include "sl_containers.h"
 #include "sl_facets.h"
 #include "solid/collision/query_test_util.h"
@@ -111,6 +112,64 @@ int ChainLength(SLbass* stock, int32_t x, int32_t y)
         }
     }
     return -1;
+}
+
+// The tree of a stock as a flat list: per node in depth-first order its leaf word, block
+// and chain boxes.
+std::vector<double> TreeImage(SLbass* stock)
+{
+    std::vector<double> image;
+    std::vector<const tagoptaabbtreenode*> stack{&stock->pTiles->pAabbTree->tree->nodes[0]};
+    while (!stack.empty()) {
+        const tagoptaabbtreenode* n = stack.back();
+        stack.pop_back();
+        image.push_back(n->IsLeaf() ? static_cast<double>(n->data) : -1.0);
+        image.push_back(static_cast<double>(n->block));
+        for (const tagaabbnodebox* b = n->box; b; b = b->next)
+            image.insert(image.end(), {b->cx, b->cy, b->cz, b->hx, b->hy, b->hz});
+        if (!n->IsLeaf()) {
+            stack.push_back(n->Second());
+            stack.push_back(n->First());
+        }
+    }
+    return image;
+}
+
+// A freshly built stock's tree is fitted with its leaves scanned on the workers: with one
+// worker and with three it is the same tree, chain for chain, over tiles that hold one
+// run, two runs at heights that vary from tile to tile, or nothing.
+TEST(AabbTreeBuild, WorkersFitTheSameTreeAsOneWorker)
+{
+    const auto build = [](int workers) {
+        slBassThreadPoolInit(workers);
+        BassPtr stock = MakeBlockStock(40, 30, 20, 1, 10);
+        BassTiles& tiles = *stock->pTiles;
+        const double zs = tiles.dZScale;
+        for (int32_t y = 0; y < tiles.nTileCntY; ++y)
+            for (int32_t x = 0; x < tiles.nTileCntX; ++x) {
+                const int32_t t = BassTileNumber(tiles, x, y);
+                const bool hole = (x - 25) * (x - 25) + (y - 12) * (y - 12) < 40;
+                const double top = 4 + (x * 7 + y * 3) % 11, gap = (x + y) % 3 ? 0 : 1.5;
+                for (int set = 0; set < 2; ++set) {
+                    std::vector<BassBar> bars;
+                    if (!hole) {
+                        const auto lo = static_cast<uint32_t>((gap ? 1 + set * 0.5 : 0) * zs);
+                        for (const BassBar& b : SolidColumn(lo, static_cast<uint32_t>(top * zs), set == 0))
+                            bars.push_back(b);
+                        if (gap)
+                            for (const BassBar& b : SolidColumn(static_cast<uint32_t>((top + gap) * zs),
+                                                                static_cast<uint32_t>((top + gap + 2) * zs), set == 0))
+                                bars.push_back(b);
+                    }
+                    Fill(*BassBoard(stock.get(), set, t), bars);
+                }
+            }
+        EXPECT_EQ(slBuildAABBTreeModelBass(stock.get()), 0) << workers;
+        return TreeImage(stock.get());
+    };
+    const std::vector<double> one = build(1), three = build(3);
+    EXPECT_GT(one.size(), 1000u);
+    EXPECT_EQ(one, three);
 }
 
 TEST(AabbTreeRefit, ChainsFollowTheMaterialAndEmptyBlocksDisappear)
