@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/run_options.h"
+#include "gui_batch.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/motion_state.h"
 #include "session/run_driver.h"
+#include "work/work_build.h"
 
 namespace {
 
@@ -56,6 +58,21 @@ TEST_F(RunReports, ExtremesHoldTheStartAndEveryProgrammedEnd)
         EXPECT_EQ(texts[1], expected[1]) << run;
         treset_sw(0);
     }
+}
+
+// The rewind widens them by the box of the works of the first work unit.
+TEST_F(RunReports, ExtremesHoldTheWorksOfTheFirstUnit)
+{
+    ASSERT_EQ(guiBatchSetLoadBoxMaterial(0, 400, 300, 50, 1, txpos{-100, -50, -20}, 0, txpos{}), 0);
+    open("G90G00X10.Y20.Z30.\nM30\n");
+    txpos lo{}, hi{};
+    ASSERT_EQ(wrkComputeUnitBounds(0, &lo, &hi), 0);
+    const ProgramExtents& e = runExtents();
+    EXPECT_DOUBLE_EQ(e.minimum.x, lo.x);
+    EXPECT_DOUBLE_EQ(e.minimum.y, lo.y);
+    EXPECT_DOUBLE_EQ(e.maximum.x, hi.x);
+    EXPECT_LT(e.minimum.x, -99.0);
+    EXPECT_GT(e.maximum.x, 299.0);
 }
 
 TEST_F(RunReports, ProgressFollowsTheAccountedMoves)
