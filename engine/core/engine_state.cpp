@@ -1,7 +1,11 @@
 // The engine's process-wide state records. Start-up fills them, everything else reads and
 // updates them through these accessors.
 #include "core/engine_state.h"
+
+#include <algorithm>
+
 #include "core/lookahead_queue.h"
+#include "core/program_extents.h"
 #include "core/run_state.h"
 
 StartupSettings& engStartup()
@@ -20,6 +24,18 @@ std::wstring& ncInsertedBlock()
 {
     static std::wstring text;
     return text;
+}
+
+void ProgramExtents::grow(const txpos& lo, const txpos& hi)
+{
+    minimum = {std::min(minimum.x, lo.x), std::min(minimum.y, lo.y), std::min(minimum.z, lo.z)};
+    maximum = {std::max(maximum.x, hi.x), std::max(maximum.y, hi.y), std::max(maximum.z, hi.z)};
+}
+
+ProgramExtents& runExtents()
+{
+    static ProgramExtents extents;
+    return extents;
 }
 
 RunState& runState()

@@ -103,6 +103,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-3901, L"The block does not match the program formula."},
     {-3904, L"The tool path cannot be written as DXF."},
     {-3909, L"The stock of a work cannot be built or its work file cannot be loaded."},
+    {-3912, L"The work cannot be exported, assembled or compared."},
     {-3930, L"The run is blocked until the next reset."},
     {-3932, L"The program has reached its rewind stop."},
     {-5000, L"The tool meets the stock above its cutting part."},

@@ -9,6 +9,8 @@
 #include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/program_extents.h"
+#include "core/run_state.h"
 #include "core/work_offset_state.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_program_transform.h"
@@ -317,6 +319,18 @@ void setPosition(CurrentMove& m, const txpos& recordPoint)
     motPathMotion().lastStepPoint = m.end;
 }
 
+bool movesTheTool(MotionRecordKind kind)
+{
+    switch (kind) {
+    case MotionRecordKind::Line: case MotionRecordKind::MultiAxisMove:
+    case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCwYZ:
+    case MotionRecordKind::ArcCcwXY: case MotionRecordKind::ArcCcwZX: case MotionRecordKind::ArcCcwYZ:
+    case MotionRecordKind::AttachmentRotationMove: case MotionRecordKind::RotaryPivotMove:
+        return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
@@ -368,6 +382,8 @@ void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
         break;
     }
     path.lastPosition = m.end;
+    if (movesTheTool(kind) && runState().runKind == kRunPreScan)
+        runExtents().grow(m.end, m.end);
 }
 
 void ncGetWorkPositionXYZ(txpos* out)

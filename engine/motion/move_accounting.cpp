@@ -111,6 +111,9 @@ void motAccountMove(int motionType, int pathClass, double dx, double dy, double 
         return;
     RunTotals& t = motRunTotals();
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz + da * da + db * db + dc * dc);
+    RunState& run = runState();
+    if (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock || run.runKind == kRunPreScan)
+        run.progressCount += length; // the pre-scan's count is the run's progress total
     if (isRapid(motionType, pathClass)) {
         t.rapidLength += length;
         t.rapidTime += rapidTime(dx, dy, dz, length);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 #include "analysis/report_state.h"
 #include "core/controller_select.h"
@@ -48,6 +49,7 @@
 #include "sl_bass_pool.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_mill_turn.h"
+#include "work/work_build.h"
 #include "view/pick_list.h"
 #include "view/tool_path.h"
 #include "view/tool_path_records.h"
@@ -132,7 +134,8 @@ void runGuarded(int32_t function, Body body)
 
 void prepareRun();
 
-ProgramExtents g_extents;
+// The program extents of the last full preparation: every rewind starts from them.
+ProgramExtents g_preparedExtents;
 int16_t g_savedTraceMode = 0;
 
 // The refusals every run call checks before it takes the lock; true when refused.
@@ -265,7 +268,6 @@ void endOfRunCleanup()
 
 } // namespace
 
-ProgramExtents& runExtents() { return g_extents; }
 std::wstring& runFollowOnText() { return ncInsertedBlock(); }
 
 long ncResetBlockState()
@@ -436,7 +438,8 @@ void runReportPositionExtremes()
 {
     if (!runPositionExtremesOn())
         return;
-    const txpos* points[2] = {&g_extents.minimum, &g_extents.maximum};
+    const ProgramExtents& extents = runExtents();
+    const txpos* points[2] = {&extents.minimum, &extents.maximum};
     const long texts[2] = {kTextPositionMinimum, kTextPositionMaximum};
     for (int i = 0; i < 2; ++i) {
         const long serial = msgReport(texts[i], 0, msgLocation(kFnExtremes, 0), kExtremesFlags,
@@ -742,6 +745,15 @@ void treset_sw(long flag)
 
 namespace {
 
+// The extents also hold the works of the first work unit.
+void widenExtentsByWorkUnit()
+{
+    constexpr double kNone = std::numeric_limits<double>::max();
+    txpos lo{kNone, kNone, kNone}, hi{-kNone, -kNone, -kNone};
+    if (wrkComputeUnitBounds(0, &lo, &hi) == 0)
+        runExtents().grow(lo, hi);
+}
+
 void prepareRun()
 {
     ncClearWordRegistry();
@@ -772,23 +784,23 @@ void prepareRun()
         cncFullReset();
         prgSetExecStart();
         ncRunInitProgram();
+        run.progressCount = 0.0; // the pre-scan's moves make the progress total
         runPreScan();
-        const ProgramExtents extents = g_extents;
+        g_preparedExtents = runExtents();
         prgCheckFormulas();
         run.progressTotal = run.progressCount > 0.0 ? run.progressCount : 1.0;
         run.preparedLoadSerial = t.loadSerial;
         run.preparedDefinitionState = engState().machineDefinitionState;
         prgSetExecStart();
-        g_extents = extents;
     }
     {
         CEngineLockGuard guard;
         runResetChannelRecords();
         holResetHoles();
     }
-    const ProgramExtents extents = g_extents;
     simReset();
-    g_extents = extents;
+    runExtents() = g_preparedExtents;
+    widenExtentsByWorkUnit();
     cncFullReset();
     prgSetExecStart();
     ncRunInitProgram();

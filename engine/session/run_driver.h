@@ -5,16 +5,10 @@
 #include <string>
 
 #include "core/lookahead_queue.h"
+#include "core/program_extents.h"
 #include "sl_types.h"
 
 
-// The smallest and largest programmed positions of the pre-scan.
-struct ProgramExtents {
-    txpos minimum{0, 0, 0};
-    txpos maximum{0, 0, 0};
-};
-
-ProgramExtents& runExtents();
 // Text a handler leaves to be run as a follow-on block of the current one.
 std::wstring& runFollowOnText();
 

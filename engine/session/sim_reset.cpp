@@ -12,6 +12,7 @@
 #include "core/engine_state.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
+#include "core/program_extents.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
@@ -23,6 +24,7 @@
 #include "macro/call_levels.h"
 #include "macro/macro_debugger.h"
 #include "motion/motion_executor.h"
+#include "motion/motion_state.h"
 #include "motion/run_reset.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
@@ -65,6 +67,7 @@ void simReset()
     run.insideBlock = true;
     statClearItemTexts();
     run.runBlocked = 0;
+    runExtents().startAt(motPathMotion().lastPosition);
     mdbgResetView(true); // the debugger's rows and watches show the reset state
 }
 

@@ -319,6 +319,13 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
     } runs[] = {
         {"-qor_%_", "job.txb", "job.log", {"Cutter radius compensation cancelled"}},
         {"-qor_%_", "job.txb", "job.log", {"Cutter radius compensation cancelled"}, {"-convstl", "out/stock.stl"}},
+        // an STL into a folder that does not exist is a failed export, said as such
+        {"-qor_%_",
+         "job.txb",
+         "job.log",
+         {"Cutter radius compensation cancelled",
+          "error : The work cannot be exported, assembled or compared.  [E:-3912, F:332, I:7]"},
+         {"-convstl", "missing/stock.stl"}},
         {"-qor_%_", "job_prj.txb", "job_prj.log", {"Cutter radius compensation cancelled"}},
         {"-brenmo_%_",
          "grid_safemon.txb",

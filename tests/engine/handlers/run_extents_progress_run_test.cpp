@@ -1,0 +1,106 @@
+// What a run reports about the program as a whole: the smallest and largest programmed
+// positions at its end, and its progress against the moves the reset's pre-scan ran.
+#include <string>
+
+#include "core/run_options.h"
+#include "gui_batch.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "motion/motion_state.h"
+#include "session/run_driver.h"
+#include "work/work_build.h"
+
+namespace {
+
+class RunReports : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine("");
+    }
+    // The texts of the position-extremes messages of the last run, smallest first.
+    static std::vector<std::wstring> extremesTexts()
+    {
+        std::vector<std::wstring> out;
+        for (long i = 0; i < guiGetMessageCount(8); ++i) {
+            const tagMessage* m = guiGetMessage(i);
+            const std::wstring text = m->text;
+            if (text.find(L"programmed position") != std::wstring::npos)
+                out.push_back(text);
+        }
+        return out;
+    }
+};
+
+TEST_F(RunReports, ExtremesHoldTheStartAndEveryProgrammedEnd)
+{
+    runOptions().simSwitches |= kSimPositionExtremes;
+    open("G90G00X10.Y20.Z30.\nG01X-5.Y40.Z5.F100.\nG02X5.Y50.R10.\nM30\n");
+    const txpos start = motPathMotion().lastPosition; // the rewind puts the tool here
+    const ProgramExtents& e = runExtents();
+    EXPECT_DOUBLE_EQ(e.minimum.x, std::min(start.x, -5.0));
+    EXPECT_DOUBLE_EQ(e.maximum.y, std::max(start.y, 50.0));
+    EXPECT_DOUBLE_EQ(e.minimum.z, std::min(start.z, 5.0));
+    EXPECT_DOUBLE_EQ(e.maximum.z, std::max(start.z, 30.0));
+    const ProgramExtents prepared = e;
+    // every run reports them, and a rewind without a new load starts from the same ones
+    for (int run = 0; run < 2; ++run) {
+        msgResetList(0);
+        contexec();
+        const auto texts = extremesTexts();
+        ASSERT_EQ(texts.size(), 2u) << run;
+        wchar_t expected[2][96];
+        std::swprintf(expected[0], 96, L"Smallest programmed position X%.3f Y%.3f Z%.3f", prepared.minimum.x,
+                      prepared.minimum.y, prepared.minimum.z);
+        std::swprintf(expected[1], 96, L"Largest programmed position X%.3f Y%.3f Z%.3f", prepared.maximum.x,
+                      prepared.maximum.y, prepared.maximum.z);
+        EXPECT_EQ(texts[0], expected[0]) << run;
+        EXPECT_EQ(texts[1], expected[1]) << run;
+        treset_sw(0);
+    }
+}
+
+// The rewind widens them by the box of the works of the first work unit.
+TEST_F(RunReports, ExtremesHoldTheWorksOfTheFirstUnit)
+{
+    ASSERT_EQ(guiBatchSetLoadBoxMaterial(0, 400, 300, 50, 1, txpos{-100, -50, -20}, 0, txpos{}), 0);
+    open("G90G00X10.Y20.Z30.\nM30\n");
+    txpos lo{}, hi{};
+    ASSERT_EQ(wrkComputeUnitBounds(0, &lo, &hi), 0);
+    const ProgramExtents& e = runExtents();
+    EXPECT_DOUBLE_EQ(e.minimum.x, lo.x);
+    EXPECT_DOUBLE_EQ(e.minimum.y, lo.y);
+    EXPECT_DOUBLE_EQ(e.maximum.x, hi.x);
+    EXPECT_LT(e.minimum.x, -99.0);
+    EXPECT_GT(e.maximum.x, 299.0);
+}
+
+TEST_F(RunReports, ProgressFollowsTheAccountedMoves)
+{
+    open("G91G01X10.F100.\nG00Y20.\nG01X-10.\nM30\n");
+    RunState& run = runState();
+    EXPECT_DOUBLE_EQ(run.progressTotal, 40.0);
+    EXPECT_DOUBLE_EQ(run.progressCount, 0.0);
+    const struct {
+        int blocks;
+        double count;
+    } steps[] = {{1, 10.0}, {1, 30.0}, {1, 40.0}};
+    for (const auto& s : steps) {
+        step(s.blocks);
+        EXPECT_DOUBLE_EQ(run.progressCount, s.count);
+    }
+    // a run from the top posts the share done after each block that ends on a multiple of 5 %
+    treset_sw(0);
+    takePosted();
+    contexec();
+    std::vector<WPARAM> percents;
+    for (const auto& p : takePosted())
+        if (p.message == 1527)
+            percents.push_back(p.wParam);
+    EXPECT_EQ(percents, (std::vector<WPARAM>{0, 25, 75, 100}));
+    // a second load of the same moves keeps its total: the last run's count is not carried in
+    open("G91G01X10.F100.\nG00Y20.\nG01X-10.\nM30\n");
+    EXPECT_DOUBLE_EQ(run.progressTotal, 40.0);
+}
+
+} // namespace
