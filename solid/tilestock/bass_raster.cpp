@@ -157,7 +157,7 @@ private:
         e.dw = board_;
         e.dz = p.d[2] - (p.d[2] - q.d[2]) * t;
         e.u = RoundOffBorder(e.du);
-        e.w = RoundOffBorder(e.dw);
+        e.w = board_ >= 0 ? board_ : RoundOffBorder(e.dw);  // rounding leaves a border at or above 0 as it is
         e.z = static_cast<int32_t>(std::trunc(e.dz + 0.5));
         // Normal along the edge, by the along coordinate unless the edge runs across.
         double f = 0;
@@ -217,6 +217,17 @@ private:
         e.flags = flags;
         return e;
     }
+    // Most ends carry one normal as both: it is packed once.
+    tagNrm8x2s Entry(const txpos& normal, uint8_t flags) const
+    {
+        tagNrm8x2s e{};
+        slFPos3ToNrm8x2(normal, reinterpret_cast<char*>(e.n1));
+        std::copy(e.n1, e.n1 + 3, e.n2);
+        e.colourLow = colour_;
+        e.colour = colour_;
+        e.flags = flags;
+        return e;
+    }
     void Put(int32_t along, int32_t z, int32_t position, const tagNrm8x2s& e)
     {
         if (xPass_)
@@ -257,12 +268,13 @@ private:
         const int32_t pn = pos(nearEnd), pf = pos(farEnd);
         const uint8_t base = Base();
         if (facing_ == kFacingDown) {
-            Put(column, nearEnd.z, pn, Entry(nearEnd.n, nearEnd.n, base | (pn == 0 ? kBarUpperSolid : 0)));
+            Put(column, nearEnd.z, pn, Entry(nearEnd.n, base | (pn == 0 ? kBarUpperSolid : 0)));
             const bool crossed = singleTile && caseN;  // far end A carries B's normal as its upper one
-            Put(column, farEnd.z, pf, Entry(crossed ? b.n : farEnd.n, farEnd.n, base | kBarClassMask));
+            Put(column, farEnd.z, pf,
+                crossed ? Entry(b.n, farEnd.n, base | kBarClassMask) : Entry(farEnd.n, base | kBarClassMask));
         } else {
-            Put(column, farEnd.z, pf, Entry(farEnd.n, farEnd.n, base | kBarClassMask));
-            Put(column, nearEnd.z, pn, Entry(nearEnd.n, nearEnd.n, base | (pn == 0 ? kBarLowerSolid : 0)));
+            Put(column, farEnd.z, pf, Entry(farEnd.n, base | kBarClassMask));
+            Put(column, nearEnd.z, pn, Entry(nearEnd.n, base | (pn == 0 ? kBarLowerSolid : 0)));
         }
         if (singleTile && pn == kBassFullWidth && pf == kBassFullWidth)
             buf_.LastPosition(0) = buf_.LastPosition(1) = kBassFullWidthMark;
@@ -286,18 +298,27 @@ private:
             PutPiece(c, a, b, true);
             return false;
         }
+        // Each inner border ends one piece and starts the next: it is worked out once.
+        SectionEnd border;
         if (c < uBegin_) {
             c = uBegin_;
+            start = c * kTile;
+            border = BorderPoint(a, b, start);
         } else {
-            PutPiece(c, a, BorderPoint(a, b, start + kTile), false);
+            start += kTile;
+            border = BorderPoint(a, b, start);
+            PutPiece(c, a, border, false);
             ++c;
         }
-        start = c * kTile;
-        for (; b.u - start > kTile && c < uEnd_; ++c, start = c * kTile)
-            PutPiece(c, BorderPoint(a, b, start), BorderPoint(a, b, start + kTile), false);
+        for (; b.u - start > kTile && c < uEnd_; ++c) {
+            const SectionEnd next = BorderPoint(a, b, start + kTile);
+            PutPiece(c, border, next, false);
+            border = next;
+            start = (c + 1) * kTile;
+        }
         if (start < b.u && c < uEnd_) {
             const bool beyondGrid = alongCount_ < b.u / kTile;
-            PutPiece(c, BorderPoint(a, b, start), beyondGrid ? BorderPoint(a, b, start + kTile) : b, false);
+            PutPiece(c, border, beyondGrid ? BorderPoint(a, b, start + kTile) : b, false);
         }
         return false;
     }
@@ -343,8 +364,8 @@ private:
         if (!InWindow(c))
             return false;
         const uint8_t base = Base();
-        Put(c, a.z, p, Entry(a.n, a.n, base));
-        Put(c, b.z, p, Entry(b.n, b.n, base));
+        Put(c, a.z, p, Entry(a.n, base));
+        Put(c, b.z, p, Entry(b.n, base));
         buf_.PairDone();
         return false;
     }
@@ -369,15 +390,15 @@ private:
         int32_t start = c * kTile;
         if (b.u < start + kTile && start < a.u) {
             if (InWindow(c)) {
-                Put(c, a.z, start + kTile - a.u, Entry(a.n, a.n, code | kFlatInside));
-                Put(c, b.z, b.u - start, Entry(b.n, b.n, code | kFlatInside | kBarSign));
+                Put(c, a.z, start + kTile - a.u, Entry(a.n, code | kFlatInside));
+                Put(c, b.z, b.u - start, Entry(b.n, code | kFlatInside | kBarSign));
                 buf_.PairDone();
             }
             return false;
         }
         if (start < a.u) {
             if (InWindow(c)) {
-                Put(c, a.z, start + kTile - a.u, Entry(a.n, a.n, code));
+                Put(c, a.z, start + kTile - a.u, Entry(a.n, code));
                 PutMarker(c);
             }
             ++c;
@@ -386,11 +407,11 @@ private:
         start = c * kTile;
         for (; b.u - start > kTile && c < uEnd_; ++c, start = c * kTile) {
             SectionEnd e = BorderPoint(a, b, start);
-            Put(c, e.z, kBassFullWidth, Entry(e.n, e.n, code));
+            Put(c, e.z, kBassFullWidth, Entry(e.n, code));
             PutMarker(c);
         }
         if (start < b.u && c < uEnd_) {
-            Put(c, b.z, b.u - start, Entry(b.n, b.n, code | kBarSign));
+            Put(c, b.z, b.u - start, Entry(b.n, code | kBarSign));
             PutMarker(c);
         }
         return false;
