@@ -29,8 +29,8 @@ ParserDefinitions& ncParserDefinitions()
     static ParserDefinitions defs;
     // the machine definition's words serve until a test installs its own; they are taken
     // again only when they have changed
-    if (!defs.installed && defs.serial != mchWordsSerial()) {
-        defs.serial = mchWordsSerial();
+    if (const uint64_t serial = mchWordsSerial(); !defs.installed && defs.serial != serial) {
+        defs.serial = serial;
         NcWordDefinitions& words = mchDef().words;
         defs.addresses = words.addresses;
         defs.groupsG = words.gGroups.data();
