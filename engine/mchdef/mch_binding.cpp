@@ -31,6 +31,12 @@ std::vector<InitialClamp> g_initialClamps;
 
 NcWordDefinitions& words() { return mchDef().words; }
 
+// 0 is no set's number; the words start at 1 (nothing read yet).
+uint64_t g_lastWordsSerial = 1;
+uint64_t g_wordsSerial = 1;
+
+void noteWordsChanged() { g_wordsSerial = mchNewWordsSerial(); }
+
 KeywordHandler handlerOf(const wchar_t* keyword)
 {
     const NcKeywordRow* table = ncKeywordTable();
@@ -397,6 +403,7 @@ long mchParseAddress(const MchLine& line)
         address->defs = def;
         address->next = w.addresses;
         w.addresses = address;
+        noteWordsChanged();
     }
     return kMchOk;
 }
@@ -445,6 +452,7 @@ long mchDispatchSetting(MchLine& line)
                  (l.code() == kKwModalGroupInterpolation ? words().interpolationGroup
                                                          : words().cycleMoveGroup) =
                      (n >= 0 && n < kModalGroupsG) ? static_cast<int32_t>(n) : 0;
+                 noteWordsChanged();
                  return kMchOk;
              }},
             {{kKwMultiaxis}, mchSelectMachineType},
@@ -545,6 +553,7 @@ long mchBindFunctionKeyword(const NcKeywordRow& row, int32_t rowIndex, wchar_t l
                 return kEngNoMemory;
             def->next = address->defs;
             address->defs = def;
+            noteWordsChanged();
             if (slot >= 0 && w.defaultMotion[slot] == &w.builtinMotion[slot])
                 w.defaultMotion[slot] = def;
             if (band) {
@@ -582,6 +591,7 @@ void mchFreeWordTable()
         a = next;
     }
     w.addresses = nullptr;
+    noteWordsChanged();
     for (ModalGroup& g : w.gGroups)
         g.members.clear();
     for (ModalGroup& g : w.mGroups)
@@ -590,6 +600,10 @@ void mchFreeWordTable()
     for (int i = 0; i < kMotionSlotCount; ++i)
         w.defaultMotion[i] = &w.builtinMotion[i];
 }
+
+uint64_t mchNewWordsSerial() { return ++g_lastWordsSerial; }
+
+uint64_t mchWordsSerial() { return g_wordsSerial; }
 
 void mchResetWordDefinitions()
 {
@@ -609,6 +623,7 @@ void mchResetWordDefinitions()
         w.builtinMotion[i] = KeywordDefinition{};
         w.defaultMotion[i] = &w.builtinMotion[i];
     }
+    noteWordsChanged();
 }
 
 void mchBuildMacroCallCodes()

@@ -41,6 +41,11 @@ long mchParseAddress(const MchLine& line);
 int mchParseAddressSpec(const wchar_t* spec, std::wstring* letters, std::vector<std::pair<int32_t, int32_t>>* digits);
 long mchModalGroupLine(const MchLine& line);
 void mchFreeWordTable();
+// A number no set of word definitions had before: the machine definition's words take a
+// new one whenever they change, so an index of them knows when to rebuild.
+uint64_t mchNewWordsSerial();
+// The number of the machine definition's words as they are now.
+uint64_t mchWordsSerial();
 void mchResetWordDefinitions();
 void mchBuildMacroCallCodes();
 void mchFinishInitialModalText();

@@ -12,6 +12,7 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "ncdata/block_words.h"
+#include "ncdata/definition_index.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_output_block.h"
 #include "ncdata/parser_context.h"
@@ -164,9 +165,7 @@ long BlockScanner::StartWord(wchar_t c)
     }
     if (c < 32 || c - 32 >= kPrimaryWordCount)
         return kMsgInvalidCharacter;
-    AddressDefinition* address = ncParserDefinitions().addresses;
-    while (address && address->letter != c)
-        address = address->next;
+    AddressDefinition* address = ncDefinitionIndex().FirstOfLetter(c);
     if (!address)
         return kMsgInvalidCharacter;
     m_word = PendingWord{};

@@ -3,14 +3,19 @@
 // compensation G-codes that use them, modal function, modal macro call, end of block.
 #include "ncdata/keyword_dispatch.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cwchar>
+#include <memory>
+#include <vector>
 
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/nc_keyword_table.h"
 #include "core/run_state.h"
 #include "ncdata/block_parser.h"
+#include "ncdata/definition_index.h"
 #include "ncdata/nc_output_block.h"
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
@@ -27,16 +32,26 @@ constexpr int16_t kDefStateRan = 2;
 
 KeywordHandler g_cycleFunctionAtBlockStart = nullptr;
 
+constexpr int kSelectedKept = 64;
+
 // The addresses whose definitions may have been given a state since the block began, by
-// letter, so that a new block resets only those. A state set without a letter known
-// (ncNoteDefinitionStatesSet) or a different address list resets every definition.
+// letter, and the definitions the words selected (entries of the definition index), so
+// that a new block resets only those and the handler pass visits only those. A state set
+// without a letter known (ncNoteDefinitionStatesSet), more selections than are kept or a
+// changed definition set resets and visits every definition.
 struct StatesSet {
     uint64_t letters = 0; // bit c - 32 for letter c
     bool all = true;
     const AddressDefinition* list = nullptr; // the address list the letters refer to
+    uint64_t serial = 0;                     // and the definitions' serial
+    int32_t selectedCount = 0;
+    std::array<int32_t, kSelectedKept> selected{};
 };
 
 StatesSet g_statesSet;
+// Moves on whenever a block begins, a word selects a definition or a state set elsewhere
+// is announced: a handler pass that sees it move goes on over every definition.
+uint64_t g_stateChanges = 0;
 
 int letterBit(wchar_t letter)
 {
@@ -52,18 +67,37 @@ void noteStateSet(const AddressDefinition& address)
         g_statesSet.all = true;
 }
 
+// Whether the selections kept since the block began are every definition with a state.
+bool selectionsKept(const DefinitionIndex& index)
+{
+    return !g_statesSet.all && index.list == g_statesSet.list && index.serial == g_statesSet.serial;
+}
+
+void noteSelected(const DefinitionIndex& index, int32_t entry)
+{
+    ++g_stateChanges;
+    if (entry < 0 || g_statesSet.selectedCount == kSelectedKept || !selectionsKept(index))
+        g_statesSet.all = true;
+    else
+        g_statesSet.selected[g_statesSet.selectedCount++] = entry;
+}
+
 void resetDefinitionStates()
 {
-    AddressDefinition* const list = ncParserDefinitions().addresses;
-    const bool all = g_statesSet.all || list != g_statesSet.list;
-    for (AddressDefinition* a = list; a; a = a->next) {
-        const int bit = letterBit(a->letter);
-        if (!all && bit >= 0 && !(g_statesSet.letters >> bit & 1))
-            continue;
-        for (KeywordDefinition* d = a->defs; d; d = d->next)
-            d->state = 0;
+    const DefinitionIndex& index = ncDefinitionIndex();
+    if (selectionsKept(index)) {
+        for (int32_t i = 0; i < g_statesSet.selectedCount; ++i)
+            index.entries[g_statesSet.selected[i]].def->state = 0;
+    } else {
+        for (const IndexedDefinition& e : index.entries)
+            e.def->state = 0;
     }
-    g_statesSet = StatesSet{0, false, list};
+    ++g_stateChanges;
+    g_statesSet.letters = 0;
+    g_statesSet.all = false;
+    g_statesSet.list = index.list;
+    g_statesSet.serial = index.serial;
+    g_statesSet.selectedCount = 0;
 }
 
 // Whether a definition of address, in the address list list, may hold a state: those of
@@ -115,11 +149,36 @@ int unboundCode(wchar_t letter, double value)
     return letter == L'G' ? 1 : 2;
 }
 
-void select(const AddressDefinition& address, KeywordDefinition& def, BlockWord& word, BlockSelection& sel,
-            bool storeGroupCode)
+// The definitions of one address to select from: its part of the parser's index, or of an
+// index of its own for an address the parser's does not hold (no pass finds those again).
+struct Candidates {
+    const DefinitionIndex* parser = nullptr;
+    const DefinitionIndex* index = nullptr;
+    const IndexedAddress* address = nullptr;
+    bool own = false;
+    std::unique_ptr<DefinitionIndex> ownIndex;
+};
+
+void candidatesOf(AddressDefinition& address, const DefinitionIndex& index, Candidates& c)
 {
+    c.parser = c.index = &index;
+    c.address = index.Find(address);
+    if (c.address)
+        return;
+    c.own = true;
+    c.ownIndex = std::make_unique<DefinitionIndex>();
+    c.ownIndex->Add(&address);
+    c.index = c.ownIndex.get();
+    c.address = &c.ownIndex->addresses.front();
+}
+
+void select(const Candidates& c, int32_t entry, BlockWord& word, BlockSelection& sel, bool storeGroupCode)
+{
+    const IndexedDefinition& e = c.index->entries[entry];
+    KeywordDefinition& def = *e.def;
     def.state = 1;
-    noteStateSet(address);
+    noteStateSet(*e.address);
+    noteSelected(*c.parser, c.own ? -1 : entry);
     if (def.exclusive && sel.exclusiveMask == 0) {
         sel.exclusiveHandler = def.handler;
         word.order = -1;
@@ -190,6 +249,79 @@ bool runsInMainPass(const AddressDefinition& a, const KeywordDefinition& d, cons
         return true;
     return d.state == 1 && d.runFirst == 0 &&
            (sel.exclusiveMask == 0 || a.letter == L'G' || (d.exclusive && d.handler == sel.exclusiveHandler));
+}
+
+// The handler pass over the index entries from from on, in the order of the address list;
+// entered is the address whose definitions the pass is already among.
+void runMainPassFrom(const DefinitionIndex& index, size_t from, const AddressDefinition* entered,
+                     const BlockSelection& sel, const wchar_t* blockText, int* dupState)
+{
+    bool visit = true;
+    for (size_t i = from; i < index.entries.size(); ++i) {
+        const IndexedDefinition& e = index.entries[i];
+        if (e.address != entered) {
+            entered = e.address;
+            visit = mayHoldStates(*entered, index.list);
+        }
+        if (visit && runsInMainPass(*e.address, *e.def, sel)) {
+            runPendingOffsetWords(*e.def, blockText, dupState);
+            runHandler(e.address, *e.def, blockText, dupState);
+        }
+    }
+}
+
+// The selected entries in index order, each once; the count.
+int selectedInOrder(std::array<int32_t, kSelectedKept>& order)
+{
+    const int32_t n = g_statesSet.selectedCount;
+    std::copy_n(g_statesSet.selected.begin(), n, order.begin());
+    std::sort(order.begin(), order.begin() + n);
+    return static_cast<int>(std::unique(order.begin(), order.begin() + n) - order.begin());
+}
+
+// Runs the selected handlers in the order of the address list. While the selections kept
+// are every definition with a state, only they are visited; once a handler sets states
+// the pass cannot follow (a block read ahead, a linked definition), it goes on over every
+// definition from where it is, as a walk of the whole list would.
+void runMainPass(const BlockSelection& sel, const wchar_t* blockText, int* dupState)
+{
+    const DefinitionIndex& index = ncDefinitionIndex();
+    if (!selectionsKept(index)) {
+        runMainPassFrom(index, 0, nullptr, sel, blockText, dupState);
+        return;
+    }
+    std::array<int32_t, kSelectedKept> order;
+    const int n = selectedInOrder(order);
+    const uint64_t changes = g_stateChanges;
+    for (int k = 0; k < n; ++k) {
+        const IndexedDefinition& e = index.entries[order[k]];
+        if (!runsInMainPass(*e.address, *e.def, sel))
+            continue;
+        runPendingOffsetWords(*e.def, blockText, dupState);
+        runHandler(e.address, *e.def, blockText, dupState);
+        if (g_stateChanges != changes || g_statesSet.all) {
+            runMainPassFrom(index, static_cast<size_t>(order[k]) + 1, e.address, sel, blockText, dupState);
+            return;
+        }
+    }
+}
+
+// Whether a selected definition has a handler (the pre-scan's test that the block ran one).
+bool anySelectedHandler()
+{
+    const DefinitionIndex& index = ncDefinitionIndex();
+    if (selectionsKept(index)) {
+        for (int32_t i = 0; i < g_statesSet.selectedCount; ++i) {
+            const KeywordDefinition& d = *index.entries[g_statesSet.selected[i]].def;
+            if (d.state == 1 && d.handler)
+                return true;
+        }
+        return false;
+    }
+    for (const IndexedDefinition& e : index.entries)
+        if (mayHoldStates(*e.address, index.list) && e.def->state == 1 && e.def->handler)
+            return true;
+    return false;
 }
 
 // Whether a registered modal macro call takes the block: 0 no, 1 before the handlers
@@ -265,25 +397,31 @@ void ncBeginBlock(long)
 
 KeywordHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
 
-void ncNoteDefinitionStatesSet() { g_statesSet.all = true; }
+void ncNoteDefinitionStatesSet()
+{
+    g_statesSet.all = true;
+    ++g_stateChanges;
+}
 
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& sel)
 {
-    for (KeywordDefinition* d = address.defs; d; d = d->next) {
-        if (d->kind != kDefKindCode || d->value != word.value)
-            continue;
+    Candidates c;
+    candidatesOf(address, ncDefinitionIndex(), c);
+    const DefinitionIndex& index = *c.index;
+    if (const int32_t entry = index.FindCode(*c.address, word.value); entry >= 0) {
+        KeywordDefinition* d = index.entries[entry].def;
         ncRecordWord(address.letter, word.value, true);
         if (keywordCode(*d) == kCodeOptionalSkip && request == kRequestParseBlock)
             runOptionalSkip(address, *d, sel);
         else
-            select(address, *d, word, sel, true);
+            select(c, entry, word, sel, true);
         return 0;
     }
     ncRecordWord(address.letter, word.value, false);
     sel.unknownCode |= unboundCode(address.letter, word.value);
-    for (KeywordDefinition* d = address.defs; d; d = d->next) {
-        if (d->kind != kDefKindAnyValue)
-            continue;
+    for (int32_t i = c.address->anyFirst; i < c.address->anyEnd; ++i) {
+        const int32_t entry = index.anyValue[i];
+        KeywordDefinition* d = index.entries[entry].def;
         const int32_t code = keywordCode(*d);
         if (std::fabs(d->value - kNcValueNotSet) <= kAnyValueTolerance) {
             if (code == kCodeOptionalSkip) {
@@ -295,12 +433,12 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
                 d->handler(&address, d);
                 ncBlockState().flags |= kBlockFlagHandlerRan;
             }
-            select(address, *d, word, sel, false);
+            select(c, entry, word, sel, false);
             continue;
         }
         const double upper = bandUpperBound(*d);
         if (upper >= d->value && word.value >= d->value && word.value <= upper) {
-            select(address, *d, word, sel, false);
+            select(c, entry, word, sel, false);
             break;
         }
     }
@@ -358,11 +496,8 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
         return continuation;
     }
     if (request == kRequestPreScan) {
-        if (!sel.statementRan)
-            for (AddressDefinition* a = defs.addresses; a; a = a->next)
-                for (KeywordDefinition* d = mayHoldStates(*a, defs.addresses) ? a->defs : nullptr; d; d = d->next)
-                    if (d->state == 1 && d->handler)
-                        block.flags |= kBlockFlagHandlerRan;
+        if (!sel.statementRan && anySelectedHandler())
+            block.flags |= kBlockFlagHandlerRan;
         return continuation;
     }
     // the as-read table was cleared with the live one when the block began
@@ -377,12 +512,7 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
         int dupState = 0;
         if (sel.runFirstMask & 0x10)
             ncRunFirstHandlers(blockText, &dupState);
-        for (AddressDefinition* a = defs.addresses; a; a = a->next)
-            for (KeywordDefinition* d = mayHoldStates(*a, defs.addresses) ? a->defs : nullptr; d; d = d->next)
-                if (runsInMainPass(*a, *d, sel)) {
-                    runPendingOffsetWords(*d, blockText, &dupState);
-                    runHandler(a, *d, blockText, &dupState);
-                }
+        runMainPass(sel, blockText, &dupState);
         block.sequenceNumberSeen = 0;
         if (!block.moveDone && blockHasWords()) {
             if (block.machineCoordMove && defs.rapidMove && defs.rapidMove->handler)

@@ -7,6 +7,7 @@
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
 #include "ncdata/word_duplication.h"
 
 namespace {
@@ -26,8 +27,10 @@ ParserSettings& ncParserSettings()
 ParserDefinitions& ncParserDefinitions()
 {
     static ParserDefinitions defs;
-    // the machine definition's words serve until a test installs its own
-    if (!defs.installed) {
+    // the machine definition's words serve until a test installs its own; they are taken
+    // again only when they have changed
+    if (const uint64_t serial = mchWordsSerial(); !defs.installed && defs.serial != serial) {
+        defs.serial = serial;
         NcWordDefinitions& words = mchDef().words;
         defs.addresses = words.addresses;
         defs.groupsG = words.gGroups.data();

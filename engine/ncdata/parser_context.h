@@ -41,6 +41,8 @@ struct ParserSettings {
 // The machine definition's words; a test or tool may install its own set instead.
 struct ParserDefinitions {
     bool installed = false;
+    // A new number whenever the set changes (mchNewWordsSerial; an installer takes one).
+    uint64_t serial = 0;
     AddressDefinition* addresses = nullptr; // searched front to back
     ModalGroup* groupsG = nullptr;          // kModalGroupsG entries
     ModalGroup* groupsM = nullptr;          // kModalGroupsM entries

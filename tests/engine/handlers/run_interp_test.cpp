@@ -20,6 +20,7 @@
 #include "kinematics/kin_path_record.h"
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
+#include "ncdata/block_parser.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -174,6 +175,42 @@ TEST_F(RunInterp, CommentLineUnderAModalCycleRunsNoHandler)
     runToEnd();
     EXPECT_EQ(reportsOf(L"G81"), 0);
     EXPECT_NEAR(position().z, 50.0, 1e-9);
+}
+
+// ---- definitions read again ----------------------------------------------------------
+
+// The words select the bindings of the definition read last: the code the second read
+// binds instead moves, and the code only the first read bound is unknown after it.
+TEST_F(RunInterp, WordsSelectTheBindingsOfTheDefinitionReadLast)
+{
+    const auto unknownCodes = [] {
+        int count = 0;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            count += n->msg.code == kMsgUnknownCode;
+        return count;
+    };
+    const struct {
+        bool rebound;
+        const char* move;
+        double x;
+        int unknown;
+    } cases[] = {
+        {false, "G01X10.F100", 10.0, 0},
+        {true, "G05X20.F100", 20.0, 0},
+        {true, "G01X30.F100", 0.0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        if (c.rebound)
+            loadDefinition("USABLE_CODE G 0 2-99\n", {"CUTTING_MOVE        G01", "CUTTING_MOVE        G05"});
+        else
+            loadDefinition();
+        msgResetList(0);
+        open(std::string("G90G00X0Y0Z10.\n") + c.move + "\nM30\n");
+        runToEnd();
+        EXPECT_NEAR(position().x, c.x, 1e-9);
+        EXPECT_EQ(unknownCodes(), c.unknown);
+    }
 }
 
 // ---- program end ---------------------------------------------------------------------

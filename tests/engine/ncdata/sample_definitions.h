@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/nc_keyword_table.h"
+#include "mchdef/mch_settings.h"
 #include "ncdata/parser_context.h"
 
 class SampleDefinitions {
@@ -47,6 +48,7 @@ public:
     {
         ParserDefinitions& d = ncParserDefinitions();
         d.installed = true;
+        d.serial = mchNewWordsSerial();
         d.addresses = m_first;
         d.groupsG = m_groupsG.data();
         d.groupsM = m_groupsM.data();
@@ -82,6 +84,8 @@ public:
         d.group = group;
         d.next = a->defs;
         a->defs = &d;
+        if (ParserDefinitions& installed = ncParserDefinitions(); installed.installed && installed.addresses == m_first)
+            installed.serial = mchNewWordsSerial(); // the parser indexes the set again
         return &d;
     }
 
