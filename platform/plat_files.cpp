@@ -267,6 +267,38 @@ bool platReadAll(int fd, void* out, size_t size)
     return true;
 }
 
+namespace {
+
+// Transfers at an offset until done, resuming after short transfers and interruptions.
+template <class Transfer>
+size_t transferAt(uint64_t offset, size_t size, Transfer transfer)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = transfer(done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+} // namespace
+
+size_t platWriteAt(int fd, uint64_t offset, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    return transferAt(offset, size, [&](size_t done, off_t at) { return ::pwrite(fd, p + done, size - done, at); });
+}
+
+size_t platReadAt(int fd, uint64_t offset, void* out, size_t size)
+{
+    char* p = static_cast<char*>(out);
+    return transferAt(offset, size, [&](size_t done, off_t at) { return ::pread(fd, p + done, size - done, at); });
+}
+
 bool PlatFd::Close()
 {
     const bool closed = fd_ < 0 || ::close(fd_) == 0;

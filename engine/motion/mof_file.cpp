@@ -145,21 +145,6 @@ bool writeAt(int fd, int64_t offset, const void* data, size_t size)
     return ::lseek(fd, offset, SEEK_SET) == offset && platWriteAll(fd, data, size);
 }
 
-// Writes the bytes at the offset; how many were written before a failure, or all of them.
-size_t writeAllAt(int fd, int64_t offset, const unsigned char* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
-}
-
 bool openWriter()
 {
     MofWriter& w = writer();
@@ -226,7 +211,7 @@ long mofout_flush()
     if (w.fd < 0 || w.pending.empty())
         return 0;
     const int64_t start = w.offset - static_cast<int64_t>(w.pending.size());
-    const size_t written = writeAllAt(w.fd, start, w.pending.data(), w.pending.size());
+    const size_t written = platWriteAt(w.fd, static_cast<uint64_t>(start), w.pending.data(), w.pending.size());
     const bool complete = written == w.pending.size();
     const long location = complete ? 0 : shortWriteLocation(w.pending, written);
     w.pending.clear();

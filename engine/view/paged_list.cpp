@@ -3,7 +3,6 @@
 #include "plat_files.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -46,16 +45,9 @@ bool PagedFile::append(const void* data, size_t bytes, uint64_t* offset)
             return false;
         }
     }
-    const char* from = static_cast<const char*>(data);
-    for (size_t done = 0; done < bytes;) {
-        const ssize_t n = ::pwrite(m_fd, from + done, bytes - done, static_cast<off_t>(m_size + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_failed = true; // a full disk: the rest stays in memory
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (platWriteAt(m_fd, m_size, data, bytes) != bytes) {
+        m_failed = true; // a full disk: the rest stays in memory
+        return false;
     }
     *offset = m_size;
     m_size += bytes;
@@ -65,15 +57,7 @@ bool PagedFile::append(const void* data, size_t bytes, uint64_t* offset)
 void PagedFile::read(uint64_t offset, void* data, size_t bytes) const
 {
     char* to = static_cast<char*>(data);
-    size_t done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::pread(m_fd, to + done, bytes - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
+    const size_t done = platReadAt(m_fd, offset, to, bytes);
     std::memset(to + done, 0, bytes - done);
 }
 

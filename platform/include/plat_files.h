@@ -54,6 +54,10 @@ bool platFileSize(const wchar_t* path, uint64_t* size);
 // transfers; false on an error or (reading) an early end of file.
 bool platWriteAll(int fd, const void* data, size_t size);
 bool platReadAll(int fd, void* out, size_t size);
+// The same at a file offset (the descriptor's own offset is left alone); how many bytes
+// were transferred before an error or (reading) the end of file, or all of them.
+size_t platWriteAt(int fd, uint64_t offset, const void* data, size_t size);
+size_t platReadAt(int fd, uint64_t offset, void* out, size_t size);
 
 // An open descriptor closed when it goes out of scope; Close reports whether closing
 // succeeded (a write error can surface only there).
