@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -97,30 +98,37 @@ std::vector<std::array<double, 2>> probePoints()
 
 struct CutResult {
     std::string work;          // the work file's bytes
-    double volume = 0.0;       // the cut stock's STL volume
+    double volume = 0.0;       // the cut stock's STL volume (tile and grid editions)
     std::vector<double> tops;  // the stock's top at the probes
     double listedVolume = 0.0; // the total of the per-move cut volume
 };
+
+// The machine, tools and stock lines of a batch and the program's first blocks.
+struct Job {
+    const char* setUp;
+    const char* head;
+    const char* tail;
+};
+const Job kMill{"LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n", kHead, kTail};
 
 class CompensatedCut : public ::testing::Test {
 protected:
     // Both programs of a case are cut under one name, so that their work files may be the
     // same bytes.
-    CutResult cut(const Edition& edition, const std::string& blocks)
+    CutResult cut(const char* option, const Job& job, const std::string& blocks)
     {
         const std::string name = "cut";
-        const std::string tail = blocks.find("M30") == std::string::npos ? kTail : "";
-        writeBytes(folder_.file(platFromUtf8(name + ".nc")), kHead + blocks + tail);
+        const std::string tail = blocks.find("M30") == std::string::npos ? job.tail : "";
+        writeBytes(folder_.file(platFromUtf8(name + ".nc")), job.head + blocks + tail);
         writeBytes(folder_.file(platFromUtf8(name + ".txb")),
-                   "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUTVOLUME on\nCUT " + name +
-                       ".nc ic_asw_a_ " + name + ".wrk\nEXIT\n");
-        const ProgramOutcome outcome =
-            runProgram(TXSHELL_PROGRAM, folder_.path().string(),
-                       {edition.option, "-batchmode", "-batch", name + ".txb", "-convstl", name + ".stl"});
+                   std::string(job.setUp) + "CUTVOLUME on\nCUT " + name + ".nc ic_asw_a_ " + name + ".wrk\nEXIT\n");
+        const std::wstring stl = folder_.file(platFromUtf8(name + ".stl"));
+        std::remove(platToUtf8(stl).c_str());
+        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder_.path().string(),
+                                                  {option, "-batchmode", "-batch", name + ".txb", "-convstl", name + ".stl"});
         EXPECT_EQ(outcome.status, 0) << outcome.output;
         CutResult r;
         r.work = readBytes(folder_.file(platFromUtf8(name + ".wrk")));
-        const std::wstring stl = folder_.file(platFromUtf8(name + ".stl"));
         r.volume = stlMeshCheck(stl).volume;
         r.tops = stlTopsAt(stl, probePoints());
         const std::vector<std::string> listed = csvLines(readBytes(folder_.file(platFromUtf8(name + ".csv"))));
@@ -128,7 +136,6 @@ protected:
             r.listedVolume = csvNumberAt(listed.back(), 2);
         return r;
     }
-    void SetUp() override { copyExampleFiles(folder_, {"job.mch", "job.tol"}); }
 
     TempFolder folder_{"comp-cut-"}, runtime_{"comp-cut-runtime-"}, data_{"comp-cut-data-"};
     ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
@@ -137,11 +144,12 @@ protected:
 
 TEST_F(CompensatedCut, EachContourCutsWhatItsToolCentrePathCuts)
 {
+    copyExampleFiles(folder_, {"job.mch", "job.tol"});
     for (const Edition& edition : kEditions) {
         for (const CompCase& c : kCases) {
             SCOPED_TRACE(std::string(edition.name) + ": " + c.name);
-            const CutResult comp = cut(edition, c.compensated);
-            const CutResult centre = cut(edition, c.toolCentre);
+            const CutResult comp = cut(edition.option, kMill, c.compensated);
+            const CutResult centre = cut(edition.option, kMill, c.toolCentre);
             ASSERT_FALSE(comp.work.empty());
             ASSERT_LT(centre.volume, kBoxVolume - 100.0) << "the tool-centre path cuts";
             if (comp.work != centre.work) {
@@ -156,6 +164,45 @@ TEST_F(CompensatedCut, EachContourCutsWhatItsToolCentrePathCuts)
                 EXPECT_NEAR(comp.listedVolume, lost, 0.005 * lost) << "the moves' volumes against the stock's loss";
             }
         }
+    }
+}
+
+// The turning example's lathe, T1 (CNMG 120408, nose radius 0.8) and Ø60 bar from Z-200
+// to its end face at Z-100; offset 1 gives the nose radius 0.8 with the virtual tip 3
+// (towards -X and -Z). The compensation moves the nose centre on the contour's offset and
+// places the tool by its tip, 0.8 below and 0.8 before the centre: the explicit paths
+// below are those tip points (X in diameter, three decimals).
+const char* const kLatheTools = "P1 3 0 0 0.8 0 0 0 0 0\n";
+const Job kLathe{"LOADMACHINE lathe_turn.mch\nLOADTOOLSET lathe_turn.tol\nLOADBARMATERIAL 60 100 0 0 -200\n",
+                 "O3000\nT0101\nG99 S800 M03\n", "G00 Z5.\nM05\nM30\n"};
+
+const CompCase kLatheCases[] = {
+    // Face 0.5, a 3-4-5 chamfer from X52 to X58 (an outer corner at each end, vertices on
+    // the crossing offsets), turn X58 to Z-150, a shoulder up to X62 (an inner corner).
+    {"G42 face, chamfer and diameter",
+     "G00 X10. Z-97.\nG42 G01 Z-100.5 F0.2\nX52.\nX58. Z-104.5\nZ-150.\nX62.\nG40 G00 X64.\n",
+     "G00 X10. Z-97.\nG01 X8.4 Z-100.5 F0.2\nX51.2\nX58. Z-105.033\nZ-150.\nX60.4\nG00 X64.\n"},
+    // A facing pass inwards, its nose on the face's +Z side.
+    {"G41 facing inwards", "G00 X64. Z-97.\nG41 G01 Z-100.5 F0.2\nX10.\nG40 G00 Z-97.\n",
+     "G00 X64. Z-97.\nG01 X62.4 Z-100.5 F0.2\nX8.4\nG00 X10. Z-97.\n"},
+};
+
+// The same against the turned stock: the revolved profile's removed volume (the turning
+// edition's per-move cut volume is the profile's loss) and the tile stock's STL.
+TEST_F(CompensatedCut, NoseRadiusCompensationCutsWhatTheExplicitTipPathCuts)
+{
+    copyExampleFiles(folder_, {"lathe_turn.mch", "lathe_turn.tol"});
+    writeBytes(folder_.file(L"lathe_turn.tol"), readBytes(folder_.file(L"lathe_turn.tol")) + kLatheTools);
+    for (const CompCase& c : kLatheCases) {
+        SCOPED_TRACE(c.name);
+        const CutResult turnedComp = cut("-dravik_%_", kLathe, c.compensated);
+        const CutResult turnedTip = cut("-dravik_%_", kLathe, c.toolCentre);
+        EXPECT_GT(turnedTip.listedVolume, 1000.0) << "the explicit path cuts";
+        EXPECT_NEAR(turnedComp.listedVolume, turnedTip.listedVolume, 1e-4 * turnedTip.listedVolume);
+        const CutResult tileComp = cut("-qor_%_", kLathe, c.compensated);
+        const CutResult tileTip = cut("-qor_%_", kLathe, c.toolCentre);
+        EXPECT_GT(tileTip.volume, 0.0);
+        EXPECT_NEAR(tileComp.volume, tileTip.volume, 1e-4 * tileTip.volume);
     }
 }
 
