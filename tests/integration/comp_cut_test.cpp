@@ -77,6 +77,10 @@ const CompCase kCases[] = {
     {"G41 start-up alone before the end",
      "G00 X-20. Y40.\nG00 Z28.\nG41 D1 G01 X60. F600.\nG04 X0.1\nZ27.\nM30\nO9010\nG01 Y80.\nM99\n",
      "G00 X-20. Y40.\nG00 Z28.\nG01 X60. Y45. F600.\nG04 X0.1\nZ27.\nM30\n"},
+    // The cancel read ahead does not turn the start-up to the other side.
+    {"G41 start-up, then G40 alone before the end",
+     "G00 X-20. Y40.\nG00 Z28.\nG41 D1 G01 X60. F600.\nG40\nM30\n",
+     "G00 X-20. Y40.\nG00 Z28.\nG01 X60. Y45. F600.\nM30\n"},
 };
 
 struct Edition {
@@ -204,6 +208,31 @@ TEST_F(CompensatedCut, NoseRadiusCompensationCutsWhatTheExplicitTipPathCuts)
         EXPECT_GT(tileTip.volume, 0.0);
         EXPECT_NEAR(tileComp.volume, tileTip.volume, 1e-4 * tileTip.volume);
     }
+}
+
+// The example of examples/README.md: its batch and the batch of its hand-written tool-centre
+// path leave the same work file, and its moves' volumes add up to what the stock lost.
+TEST_F(CompensatedCut, TheExampleCutsWhatItsHandPathCuts)
+{
+    copyExampleFiles(folder_, {"job.mch", "job.tol", "radius_comp.nc", "radius_comp.txb", "radius_comp_centre.nc",
+                               "radius_comp_centre.txb"});
+    for (const char* batch : {"radius_comp", "radius_comp_centre"}) {
+        const ProgramOutcome outcome =
+            runProgram(TXSHELL_PROGRAM, folder_.path().string(),
+                       {"-qor_%_", "-batchmode", "-batch", std::string(batch) + ".txb", "-convstl", "cut.stl"});
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+    }
+    const std::string work = readBytes(folder_.file(L"radius_comp.wrk"));
+    ASSERT_FALSE(work.empty());
+    EXPECT_EQ(work, readBytes(folder_.file(L"radius_comp_centre.wrk")));
+    const double lost = kBoxVolume - stlMeshCheck(folder_.file(L"cut.stl")).volume;
+    const std::vector<std::string> listed = csvLines(readBytes(folder_.file(L"radius_comp.csv")));
+    ASSERT_EQ(listed.size(), 12u) << "a header, ten moves and the totals";
+    EXPECT_NEAR(csvNumberAt(listed.back(), 2), lost, 0.005 * lost);
+    // the band between the contour and its offset 10, 2 deep, and the entry and exit
+    const double band = ((90.0 * 70.0 - (4.0 - M_PI) * 18.0 * 18.0) - (70.0 * 50.0 - (4.0 - M_PI) * 8.0 * 8.0)) * 2.0;
+    EXPECT_GT(lost, band);
+    EXPECT_LT(lost, band + 100.0);
 }
 
 } // namespace
