@@ -297,9 +297,6 @@ void warnAboutNoMove(int count)
     }
 }
 
-// Parses the blocks after blockNumber, at most the look-ahead's block count, until found
-// says the wanted move was recorded; afterEach runs after every block that did not find it.
-// Returns the number of the block that was found, 0 when none.
 // Set while a pass parses a block that ends the program: what follows it (the sub-programs
 // of the same file) is not the program's next move.
 bool& programEndRead()
@@ -308,6 +305,9 @@ bool& programEndRead()
     return read;
 }
 
+// Parses the blocks after blockNumber, at most the look-ahead's block count, until found
+// says the wanted move was recorded or a block ends the program; afterEach runs after every
+// block that did not find it. Returns the number of the block that was found, 0 when none.
 template <class Found, class AfterEach>
 int32_t scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEach)
 {

@@ -28,7 +28,7 @@ constexpr int kRapidStep = 5, kCuttingStep = 3;
 
 // Positioning steps (0, 1) and the programmed path of a compensated move (2, 4) are drawn
 // and followed, but the tool is not there: only the tool's own moves cut the works.
-bool toolIsThere(int type) { return type == kCuttingStep || type == kRapidStep || type > kRapidStep; }
+bool toolIsThere(int type) { return type == kCuttingStep || type >= kRapidStep; }
 
 bool differs(const txpos& a, const txpos& b)
 {
