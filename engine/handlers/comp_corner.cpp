@@ -209,12 +209,14 @@ double cornerAngle(const MoveElement& e1, const MoveElement& e2)
     return g;
 }
 
-// On a turning machine the offset path is the nose centre's, while the tool is placed by its
-// virtual tip: cutting and rapid moves go to the point moved by the tip's vector from the
-// nose centre. The automatic compensation places the nose itself.
+// Under nose-radius compensation the offset path is the nose centre's, while the tool is
+// placed by its virtual tip: cutting and rapid moves go to the point moved by the tip's
+// vector from the nose centre. That holds for a lathe program in every stock edition (the
+// vector is a turret offset's, zero for a milling tool). The automatic compensation places
+// the nose itself.
 txpos noseShift(int16_t motionType)
 {
-    if (!ncTurningMachine() || (motionType != kMotionTypeCutting && motionType != kMotionTypeRapid))
+    if (motionType != kMotionTypeCutting && motionType != kMotionTypeRapid)
         return {0, 0, 0};
     const int32_t automatic = ncSeicosComp().mode;
     if (automatic == kSeicosCompAuto || automatic == kRadiusCompCancelled)

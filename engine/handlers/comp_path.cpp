@@ -79,15 +79,20 @@ void describeLine(MoveElement& first, MoveElement& last, double su, double sv, d
     last = e;
 }
 
-// A move the look-ahead did not reach (it gave up before it) describes itself.
+// A move the look-ahead did not reach (it gave up before it) describes itself, on its own
+// side: the pass may have left the side of a cancel it read.
 void describeOwnMove()
 {
-    const ModalState& m = ncModal();
+    ModalState& m = ncModal();
     MoveWindow& w = ncCompPath().window;
     if (w.curStart.present)
         return;
+    const int32_t seen = m.lookAheadRadiusCompMode;
+    const bool left = m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompLeft;
+    m.lookAheadRadiusCompMode = left ? kRadiusCompStartLeft : kRadiusCompStartRight;
     const txpos start = m.moveStartPos - m.moveShift, end = m.moveEndPos - m.moveShift;
     describeLine(w.curStart, w.curEnd, planeU(start), planeV(start), planeU(end), planeV(end), 1);
+    m.lookAheadRadiusCompMode = seen;
 }
 
 bool planeMoveVector(bool hasTravel)
@@ -111,21 +116,26 @@ void startUp(int16_t motionType, int32_t lineKind)
     MoveWindow& w = s.window;
     w.prevStart.present = w.prevEnd.present = 0; // nothing before a start-up
     ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
-    if (!w.curStart.present) {
-        m.toolCentrePos = m.moveEndPos; // no offset to go to: the tool stays on the programmed path
-        return;
-    }
-    if (compAutomaticMode())
+    // No move follows before the end or a cancel: the start-up ends on its own move's
+    // offset, as a corner with nothing after it does; the window is left for the next move
+    // to describe itself.
+    const bool alone = !w.curStart.present;
+    if (alone)
+        describeOwnMove();
+    else if (compAutomaticMode())
         compAutomaticNextSide();
+    const MoveElement& first = alone ? w.curEnd : w.curStart;
     compPutPosition(m.moveStartPos);
-    const txpos target = compElementEndPoint(w.curStart, motionType);
+    const txpos target = compElementEndPoint(first, motionType);
     checkDirection(planeU(target) - planeU(m.moveStartPos), planeV(target) - planeV(m.moveStartPos), kSiteStartUp);
     {
         CompOutputScope output;
         moveToolCentre(target, motionType, lineKind);
-        s.lastElement = w.curStart;
+        s.lastElement = first;
         s.lastElementSet = 1;
     }
+    if (alone)
+        w.curStart.present = w.curEnd.present = 0;
     compPutPosition(m.moveEndPos);
     m.radiusCompVectorMode = 0;
     ncRadiusComp().noseRIkGiven = 0;

@@ -157,5 +157,7 @@ constexpr int kLookAheadBlocks = 160;
 // words are then in ncLookAheadWords(). For the end of a lathe cycle 0 when a block with
 // G80 follows, else kMsgNoCycleEnd; the blocks it read are read again by the run.
 int ncLookAheadNextMove(int request, int32_t blockNumber);
+// A program end (M02, M30) read by a look-ahead pass: the pass reads no further.
+void ncLookAheadProgramEndRead();
 struct BlockWordTable;
 BlockWordTable& ncLookAheadWords();

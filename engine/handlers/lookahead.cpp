@@ -297,12 +297,21 @@ void warnAboutNoMove(int count)
     }
 }
 
+// Set while a pass parses a block that ends the program: what follows it (the sub-programs
+// of the same file) is not the program's next move.
+bool& programEndRead()
+{
+    static bool read = false;
+    return read;
+}
+
 // Parses the blocks after blockNumber, at most the look-ahead's block count, until found
-// says the wanted move was recorded; afterEach runs after every block that did not find it.
-// Returns the number of the block that was found, 0 when none.
+// says the wanted move was recorded or a block ends the program; afterEach runs after every
+// block that did not find it. Returns the number of the block that was found, 0 when none.
 template <class Found, class AfterEach>
 int32_t scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEach)
 {
+    programEndRead() = false;
     for (int count = 1; count <= kLookAheadBlocks; ++count) {
         StackedBlock* node = fetchStacked(blockNumber + count);
         if (!node)
@@ -311,6 +320,8 @@ int32_t scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEac
         parseStacked(*node);
         if (found(blockNumber + count))
             return blockNumber + count;
+        if (programEndRead())
+            break;
         afterEach(count);
     }
     return 0;
@@ -438,6 +449,12 @@ BlockWordTable& ncLookAheadWords()
     static const bool linked = (ncLinkWordChains(table), true);
     (void)linked;
     return table;
+}
+
+void ncLookAheadProgramEndRead()
+{
+    if (LookAheadScope::active())
+        programEndRead() = true;
 }
 
 int ncLookAheadNextMove(int request, int32_t blockNumber)

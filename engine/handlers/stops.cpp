@@ -10,6 +10,7 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
+#include "handlers/comp_path.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
@@ -124,8 +125,10 @@ long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
 
 long kwProgramEnd(AddressDefinition*, KeywordDefinition* def)
 {
-    if (ncInPreScan())
+    if (ncInPreScan()) {
+        ncLookAheadProgramEndRead();
         return 0;
+    }
     programStop(def);
     endMainProgram();
     return 0;
@@ -133,8 +136,10 @@ long kwProgramEnd(AddressDefinition*, KeywordDefinition* def)
 
 long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
 {
-    if (ncInPreScan())
+    if (ncInPreScan()) {
+        ncLookAheadProgramEndRead();
         return 0;
+    }
     RunState& run = runState();
     RunControlFlags& flags = ncRunControl();
     run.cycleStopRequest = 1;

@@ -26,6 +26,10 @@ namespace {
 
 constexpr int kRapidStep = 5, kCuttingStep = 3;
 
+// Positioning steps (0, 1) and the programmed path of a compensated move (2, 4) are drawn
+// and followed, but the tool is not there: only the tool's own moves cut the works.
+bool toolIsThere(int type) { return type == kCuttingStep || type >= kRapidStep; }
+
 bool differs(const txpos& a, const txpos& b)
 {
     return std::fabs(a.x - b.x) > 1e-10 || std::fabs(a.y - b.y) > 1e-10 || std::fabs(a.z - b.z) > 1e-10;
@@ -90,6 +94,8 @@ bool cutStep(const StepState& s, int type, const txpos& p0, const txpos& q, bool
         return false;
     const txpos start = motOnWorkAtLastStep(p0);
     end = onTables ? kinWorkPoint(q) : q;
+    if (!toolIsThere(type))
+        return true;
     if (turningMode() || differs(start, end) || s.rotaryMove)
         if (const auto cut = motSinks().cutStep)
             cut(static_cast<int16_t>(type), start, end);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -115,6 +116,31 @@ StlMeshReport stlMeshCheck(const std::wstring& path)
     }
     report.volume = volume6 / 6.0;
     return report;
+}
+
+std::vector<double> stlTopsAt(const std::wstring& path, const std::vector<std::array<double, 2>>& points)
+{
+    long status = 0;
+    const auto triangles = readTriangles(path, &status);
+    std::vector<double> tops(points.size(), std::nan(""));
+    for (const auto& t : triangles) {
+        const double ax = t[0][0], ay = t[0][1], bx = t[1][0], by = t[1][1], cx = t[2][0], cy = t[2][1];
+        const double area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+        if (std::fabs(area) < 1e-12)
+            continue; // a wall seen from above
+        for (size_t i = 0; i < points.size(); ++i) {
+            const double px = points[i][0], py = points[i][1];
+            const double u = ((bx - px) * (cy - py) - (cx - px) * (by - py)) / area;
+            const double v = ((cx - px) * (ay - py) - (ax - px) * (cy - py)) / area;
+            const double w = 1.0 - u - v;
+            if (u < 0 || v < 0 || w < 0)
+                continue;
+            const double z = u * t[0][2] + v * t[1][2] + w * t[2][2];
+            if (std::isnan(tops[i]) || z > tops[i])
+                tops[i] = z;
+        }
+    }
+    return tops;
 }
 
 std::optional<AdmeshReport> runAdmesh(const std::string& path)

@@ -2,8 +2,10 @@
 // exactly one triangle in each direction, and the volume it encloses; and admesh's verdict
 // when that program is installed.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct StlMeshReport {
     long readStatus = 0;      // 0, or -1 when the file is neither binary nor text STL
@@ -15,6 +17,9 @@ struct StlMeshReport {
 };
 
 StlMeshReport stlMeshCheck(const std::wstring& path);
+
+// The solid's top at each (x, y): the highest triangle over the point (NaN where none is).
+std::vector<double> stlTopsAt(const std::wstring& path, const std::vector<std::array<double, 2>>& points);
 
 // admesh's report of its exact edge check; nullopt when admesh is not installed.
 struct AdmeshReport {

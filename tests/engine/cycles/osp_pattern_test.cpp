@@ -92,6 +92,7 @@ TEST_F(OspPatternRun, RefusedBlocksReportAndMoveNothing)
     struct Case {
         std::string blocks;
         long code;
+        Points moved = {};
     };
     std::string manySegments = "LAA X0 Y0 J0";
     for (int i = 0; i < 11; ++i)
@@ -100,7 +101,8 @@ TEST_F(OspPatternRun, RefusedBlocksReportAndMoveNothing)
     for (int i = 0; i < 513; ++i)
         manyOmitted += "OMIT R" + std::to_string(i + 1) + "\n";
     const std::vector<Case> cases{
-        {"G41 D1 X1. Y1.\nBHC I10. J0 K-4\n", kMsgOspPatternCompensation},
+        // no move follows the start-up: it ends on its own offset, 10 to the left of X1 Y1
+        {"G41 D1 X1. Y1.\nBHC I10. J0 K-4\n", kMsgOspPatternCompensation, {{-6.0711, 8.0711}}},
         {"G02 X0 Y0 I1. F100.\nG01\nLAA J0 I10. K3\n", 0}, // G01 again: no arc mode
         {"G02 X0 Y0 I1. F100.\nBHC I10. J0 K4\n", kMsgOspPatternArcMode},
         {"BHC I10. J0 K65536\n", kMsgOspPatternValue},
@@ -121,7 +123,7 @@ TEST_F(OspPatternRun, RefusedBlocksReportAndMoveNothing)
             continue;
         }
         EXPECT_EQ(std::count(codes.begin(), codes.end(), c.code), 1) << c.blocks;
-        EXPECT_TRUE(cuts().empty()) << c.blocks; // the start of compensation waits for its next move
+        EXPECT_EQ(cuts(), c.moved) << c.blocks;
     }
 }
 

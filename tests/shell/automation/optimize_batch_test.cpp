@@ -121,8 +121,9 @@ TEST_F(OptimizeBatch, BadLinesAreSyntaxErrorsAndNothingRuns)
 
 // The feed setting's "only without radius compensation" flag, set as the settings sheet sets
 // it, on a contour cut under G41: set, the compensated blocks keep their text; clear, each
-// gets the feed of its own move (the entry and exit ramps in air, the slot that starts in air
-// lighter than the full slot after it), not its neighbour's. The box stands off the start
+// gets the feed of its own move (the entry ramp in air, the slot that starts in air lighter
+// than the full slot after it, the exit that grazes the stock's corner once the tool centre
+// leaves the slot's end), not its neighbour's. The box stands off the start
 // point so that the first rapid move runs clear of it (a rapid into the stock stops the run).
 TEST_F(OptimizeBatch, CompensatedBlocksKeepTheirFeedOnlyWhileTheFlagIsSet)
 {
@@ -136,8 +137,8 @@ TEST_F(OptimizeBatch, CompensatedBlocksKeepTheirFeedOnlyWhileTheFlagIsSet)
     };
     for (const Case& c : {
              Case{1, "G41 D1 G01 X-10. Y20. F500.\r\nG01 X50. F600.\r\nG01 Y40.\r\nG40 G01 X-20. Y-20.\r\n"},
-             Case{0, "G41 D1 G01 X-10. Y20. F2400.\r\nG01 X50. F923.\r\nG01 Y40. F600.\r\n"
-                     "G40 G01 X-20. Y-20. F2400.\r\n"},
+             Case{0, "G41 D1 G01 X-10. Y20. F2400.\r\nG01 X50. F808.\r\nG01 Y40. F600.\r\n"
+                     "G40 G01 X-20. Y-20. F2343.\r\n"},
          }) {
         auto feed = setting(11);
         feed->flags[1] = c.flag;
