@@ -98,6 +98,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-2001, L"Syntax error in the block."},
     {-2004, L"The block does not allow this word value."},
     {-2500, L"Macro syntax error."},
+    {-2511, L"The call names no program."},
     {-2512, L"The program is not found."},
     {-2536, L"This element of the controller's language is not supported."},
     {-3900, L"A program formula of the machine definition is malformed."},
