@@ -15,6 +15,7 @@ constexpr long kMsgHeidNotSupported = -2004;
 constexpr long kMsgHeidTooLong = -2005;
 constexpr long kMsgHeidNumber = -2007;
 constexpr long kMsgHeidUnknownCycle = -2059;
+constexpr long kMsgHeidUnlistedCode = -2032; // as the block parser reports a code the definition does not list
 constexpr long kMsgHeidCycleNotCarriedOut = -3995; // a warning: the cycle is read, nothing done
 constexpr long kMsgHeidFnError = -2099;
 constexpr long kMsgCallProgramNotFoundHeid = -2512;

@@ -97,6 +97,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-1997, L"The NC program file cannot be saved."},
     {-2001, L"Syntax error in the block."},
     {-2004, L"The block does not allow this word value."},
+    {-2032, L"The machine definition does not list this G or M code."},
     {-2500, L"Macro syntax error."},
     {-2511, L"The call names no program."},
     {-2512, L"The program is not found."},

@@ -854,7 +854,7 @@ TEST_F(HeidenhainRun, MirrorRotationAndScaleCyclesMoveTheFollowingBlocks)
     }
     runProgram("L Z+50 FMAX\nCYCL DEF 16.0\n");
     EXPECT_EQ(reported(), std::vector<long>{kMsgHeidCycleNotCarriedOut});
-    EXPECT_NE(std::wstring(msgList()->first->msg.text), L"");
+    EXPECT_EQ(std::wstring(msgList()->first->msg.text), L"The cycle is read but not carried out: the run goes on without it.");
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST_F(MeldasRun, G65CallsWithArgumentsAndNeverMovesToThem)
     loadMeldas();
     runWhole("O1\nG90 G00 X0 Y0 Z50.\nG65 X80.\nM30\n");
     EXPECT_EQ(reported(), std::vector<long>{kMsgCallNoProgramWord});
-    EXPECT_NE(std::wstring(msgList()->first->msg.text), L"");
+    EXPECT_EQ(std::wstring(msgList()->first->msg.text), L"The call names no program.");
     EXPECT_EQ(moves().size(), 1u) << "the refused call makes no move";
 }
 
