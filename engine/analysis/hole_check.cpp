@@ -68,9 +68,9 @@ void holRecordHole(const txpos& start, const txpos& end)
     p.feed = path.feedRate;
     p.spindleSpeed = path.spindleSpeed;
     long flags = 0;
-    // Holes are listed in the coordinates of the work offset, where they were cut: a datum
-    // shift (G92, HEIDENHAIN cycle 7) moves the program's zero, not the work's.
-    const txpos& shift = ncCoordinateShift().xyz;
+    // Holes are listed in the work's coordinates, where they were cut: a conversational datum
+    // shift moves the program's zero, not the work's.
+    const txpos& shift = ncCoordinateShift().datumXyz;
     const txpos workOrigin{path.frameOrigin.x - shift.x, path.frameOrigin.y - shift.y, path.frameOrigin.z - shift.z};
     holHoleList().Add(p, workOrigin, static_cast<int32_t>(path.workOffsetNumber), tool, wrkToolToMachine(), &flags);
     // Without a tool record the tool's hole rules are unknown: nothing to check against.

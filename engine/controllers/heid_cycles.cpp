@@ -204,6 +204,7 @@ void applyDatumShift()
     txpos& current = ncCoordinateShift().xyz;
     const txpos old = current;
     current = shift;
+    ncCoordinateShift().datumXyz = shift;
     ncWorkOffsets().localShiftRestorePending = 0; // the next work offset brings no older shift back
     mofPutCurrentPos(0);
     // the machine stays; the program coordinates move by the change of the shift

@@ -1,6 +1,6 @@
-// Programs written the way a HEIDENHAIN programmer writes them, run as a user runs them: txshell
-// runs a batch on the definition of machines/, and the cut and the hole report are held against
-// figures worked out by hand.
+// Programs written the way each controller's programmers write them, run as a user runs them:
+// txshell runs a batch on the definition of machines/, and the cut, the hole report and the
+// batch's error count are held against figures worked out by hand.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +24,7 @@ class DialectMachineRun : public ::testing::Test {
 protected:
     // Writes the program and a batch that cuts it into the 100 x 80 x 30 box on the machine's
     // definition with the example tools, the hole check and the cut volume on; runs it.
-    void run(const std::string& machine, const std::string& program)
+    void run(const std::string& machine, const std::string& program, const std::string& result = "0,0,3\n")
     {
         std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/" + machine, platToUtf8(folder_.file(L"m.mch")));
         copyExampleFiles(folder_, {"job.tol"});
@@ -34,8 +34,8 @@ protected:
         const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder_.path().string(),
                                                   {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager",
                                                    "report.txt"});
-        ASSERT_EQ(outcome.status, 0) << outcome.output;
-        EXPECT_EQ(readBytes(folder_.file(L"report.txt")), "0,0,3\n") << outcome.output;
+        ASSERT_EQ(outcome.status, 0) << outcome.output; // a run error is the report's, not the exit's
+        EXPECT_EQ(readBytes(folder_.file(L"report.txt")), result) << outcome.output;
     }
     // The volume every cutting move removed, from the cut-volume file.
     double cutVolume() const
@@ -94,6 +94,34 @@ TEST_F(DialectMachineRun, HeidenhainRotationMovesTheHoleAndTheReportFollows)
     // the hole was cut there: a D8 hole 10 deep to the point (its 2.4 mm cone counts a third)
     const double hole = kPi * 16.0 * (10.0 - 2.4 + 2.4 / 3.0);
     EXPECT_NEAR(cutVolume(), hole, 0.02 * hole);
+}
+
+// A FANUC program between tape marks that sets its work offset with G10 and ends at machine
+// Z0 with G53: G10 puts the work's zero at machine X50, so the D10 end mill's slot from X-40
+// to X10 of the work lies in the box (machine X10 to X60), 2 deep; without the offset most
+// of it would lie outside.
+TEST_F(DialectMachineRun, FanucTapeMarkG10AndG53)
+{
+    run("fanuc_mill.mch", "%\nO1000 (SLOT)\nG90 G21 G17 G40 G49 G80\nG10 L2 P1 X50. Y0 Z0\nG54 G00 X-40. Y20. Z35.\n"
+                          "T1 M06\nS3000 M03\nG01 Z28. F300.\nX10. F600.\nG00 Z35.\nG53 Z0.\nM05\nM30\n%\n");
+    const double exact = (2.0 * 5.0 * 50.0 + kPi * 25.0) * 2.0;
+    EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
+}
+
+// An unlisted code is an error that the batch counts; its block cuts nothing.
+TEST_F(DialectMachineRun, FanucUnlistedCodeIsAnErrorOfTheBatch)
+{
+    run("fanuc_mill.mch", "G90 G54 G00 X10. Y20. Z35.\nT1 M06\nG01 Z28. F300.\nG123 X60.\nM30\n", "1,0,3\n");
+    EXPECT_NEAR(cutVolume(), kPi * 25.0 * 2.0, 0.02 * kPi * 25.0 * 2.0) << "the plunge only";
+}
+
+// MELDAS M98 P2000 L2 runs O2000 twice: two slots 2 deep, 10 wide, 40 long, 30 apart.
+TEST_F(DialectMachineRun, MeldasM98RunsItsProgramLTimes)
+{
+    run("meldas_m.mch", "%\nO1000\nG90 G54 G00 X20. Y10. Z35.\nT1 M06\n#100=20.\nM98 P2000 L2\nM30\nO2000\n"
+                        "G00 X#100 Y10. Z35.\nG01 Z28. F300.\nY50. F600.\nG00 Z35.\n#100=#100+30.\nM99\n%\n");
+    const double slot = (2.0 * 5.0 * 40.0 + kPi * 25.0) * 2.0;
+    EXPECT_NEAR(cutVolume(), 2.0 * slot, 0.005 * 2.0 * slot);
 }
 
 } // namespace
