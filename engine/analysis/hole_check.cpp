@@ -6,6 +6,7 @@
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "core/work_offset_state.h"
 #include "cycles/hole_cycles.h"
 #include "gui_hole.h"
 #include "motion/mof_records.h"
@@ -67,8 +68,11 @@ void holRecordHole(const txpos& start, const txpos& end)
     p.feed = path.feedRate;
     p.spindleSpeed = path.spindleSpeed;
     long flags = 0;
-    holHoleList().Add(p, path.frameOrigin, static_cast<int32_t>(path.workOffsetNumber), tool,
-                      wrkToolToMachine(), &flags);
+    // Holes are listed in the work's coordinates, where they were cut: a conversational datum
+    // shift moves the program's zero, not the work's.
+    const txpos& shift = ncCoordinateShift().datumXyz;
+    const txpos workOrigin{path.frameOrigin.x - shift.x, path.frameOrigin.y - shift.y, path.frameOrigin.z - shift.z};
+    holHoleList().Add(p, workOrigin, static_cast<int32_t>(path.workOffsetNumber), tool, wrkToolToMachine(), &flags);
     // Without a tool record the tool's hole rules are unknown: nothing to check against.
     if (tool)
         reportChecks(flags);

@@ -1,6 +1,6 @@
 // CYCL DEF and CYCL CALL: cycle definitions read from their parameter lines, the cycles that
-// act as soon as they are defined (datum shift 7, working plane 19, datum setting 247, the
-// pattern cycles 220 and 221), and the call of the last machining cycle at the current
+// act as soon as they are defined (datum shift 7, mirror 8, rotation 10, scale 11, working
+// plane 19, datum setting 247, the pattern cycles 220 and 221), and the call of the last machining cycle at the current
 // position, at a given position or at every point of a pattern.
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,8 @@ constexpr int32_t kCycleIgnored = -1;
 constexpr int32_t kCycleRefused = 0;
 constexpr int32_t kCycleDatumShift = 7, kCycleWorkingPlane = 19, kCycleDatumSetting = 247;
 constexpr int32_t kCyclePolarPattern = 220, kCycleCartesianPattern = 221;
+constexpr int32_t kCycleMirror = 8, kCycleRotation = 10, kCycleScale = 11;
+constexpr int32_t kSiteNoAction = 6;
 constexpr int32_t kSiteUnknownCycle = 5;
 constexpr int kMaxPatternElements = 9;
 constexpr int kSwitchCheckCycles = 5; // of the temporary environment settings
@@ -202,6 +204,7 @@ void applyDatumShift()
     txpos& current = ncCoordinateShift().xyz;
     const txpos old = current;
     current = shift;
+    ncCoordinateShift().datumXyz = shift;
     ncWorkOffsets().localShiftRestorePending = 0; // the next work offset brings no older shift back
     mofPutCurrentPos(0);
     // the machine stays; the program coordinates move by the change of the shift
@@ -267,6 +270,84 @@ wchar_t planeAxis(int index)
     static constexpr wchar_t kAxes[3][3] = {{L'X', L'Y', L'Z'}, {L'Z', L'X', L'Y'}, {L'Y', L'Z', L'X'}};
     return kAxes[plane == kPlaneZX ? 1 : plane == kPlaneYZ ? 2 : 0][index];
 }
+
+// CYCL DEF 8.1, 10.1 and 11.1 through the engine's mirror, rotation and scale transforms,
+// about the datum in force (program zero). Each definition replaces the one before it; the
+// ".0" line only names the cycle. The words it sets are cleared again, so nothing moves.
+void clearTransformWords()
+{
+    for (wchar_t c : {L'X', L'Y', L'Z', L'R', L'P'})
+        ncWord(c)->present = 0;
+}
+
+// The number after a prefix of the joined items ("ROT+90", "SCL0.8"); false without one.
+bool valueAfter(const std::wstring& text, const wchar_t* prefix, double* value)
+{
+    const size_t n = std::wcslen(prefix);
+    HeidNumber number;
+    if (text.compare(0, n, prefix) != 0 || text.size() == n || !heidReadNumber(text.c_str() + n, &number))
+        return false;
+    *value = number.value;
+    return true;
+}
+
+void mirrorCycle(const std::wstring& text)
+{
+    if (text.find_first_not_of(L"XYZ") != std::wstring::npos && !text.empty())
+        return; // the naming line "MIRROR IMAGE"
+    heidCallKeyword(L"MIRROR_CANCEL", L'G', 50.1, L"XYZCANCEL");
+    clearTransformWords();
+    if (text.empty())
+        return;
+    for (wchar_t axis : text)
+        heidSetWordValue(axis, 0.0);
+    heidCallKeyword(L"MIRROR_ON", L'G', 51.1);
+    clearTransformWords();
+}
+
+void rotationCycle(const std::wstring& text)
+{
+    double angle = 0.0;
+    if (!valueAfter(text, L"ROT", &angle))
+        return;
+    if (ncCoordTransforms().flags & kTransformRotation)
+        heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
+    if (std::fabs(angle) > kZeroTolerance) {
+        heidSetWordValue(planeAxis(0), 0.0);
+        heidSetWordValue(planeAxis(1), 0.0);
+        heidSetWordValue(L'R', angle);
+        heidCallKeyword(L"ROTATE_ON", L'G', 68);
+    }
+    clearTransformWords();
+}
+
+void scaleCycle(const std::wstring& text)
+{
+    double factor = 1.0;
+    if (!valueAfter(text, L"SCL", &factor))
+        return;
+    if (ncCoordTransforms().flags & kTransformScaling)
+        heidCallKeyword(L"SCALE_CANCEL", L'G', 50);
+    if (std::fabs(factor - 1.0) > kZeroTolerance) {
+        for (wchar_t c : {L'X', L'Y', L'Z'})
+            heidSetWordValue(c, 0.0);
+        heidSetWordValue(L'P', factor);
+        heidCallKeyword(L"SCALE_ON", L'G', 51);
+    }
+    clearTransformWords();
+}
+
+void transformCycle(int32_t cycle, int32_t first)
+{
+    const std::wstring text = joinedWithoutBlanks(first);
+    if (cycle == kCycleMirror)
+        mirrorCycle(text);
+    else if (cycle == kCycleRotation)
+        rotationCycle(text);
+    else
+        scaleCycle(text);
+}
+
 
 void runAtPatternPoints(int16_t patternFlag)
 {
@@ -574,7 +655,8 @@ void heidCycleBlock(int32_t first)
         s.activeCycle = kCycleDatumShift;
         datumShiftCycle(first + 2);
         break;
-    case 8: case 10: case 11: case 16: break;
+    case kCycleMirror: case kCycleRotation: case kCycleScale: transformCycle(code, first + 2); break;
+    case 16: heidReportBlock(kMsgHeidCycleNotCarriedOut, kSiteNoAction); break;
     case kCycleWorkingPlane:
         s.activeCycle = kCycleWorkingPlane;
         workingPlaneCycle(first + 2);

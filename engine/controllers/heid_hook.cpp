@@ -21,6 +21,7 @@
 #include "macro/fanuc_variable_tables.h"
 #include "macro/call_rules.h"
 #include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
 #include "macro/macro_value_record.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr int16_t kStatusFunction = kBlockFlagHandlerRan;
 constexpr int32_t kSiteTooLong = 5;
 constexpr int32_t kSiteNotSupported = 1;
+constexpr int32_t kSiteUnlistedCode = 7;
 constexpr int32_t kWorkCoordEntries = 316;
 constexpr int32_t kExternalOffsetEntry = 315;
 constexpr long kCncReadQParameter = 7005;
@@ -73,8 +75,8 @@ constexpr HeidKeyword kKeywords[] = {
     {L"PLANE", heidPlaneBlock, kStatusFunction},
     {L"PATTERN", heidPatternBlock, kStatusFunction},
     {L"FN", heidFnBlock, 0},
-    {L"CHF", warnedOnly, kStatusFunction},
-    {L"RND", warnedOnly, kStatusFunction},
+    {L"CHF", heidCornerBlock, kStatusFunction},
+    {L"RND", heidCornerBlock, kStatusFunction},
     {L"APPR", warnedOnly, kStatusFunction},
     {L"DEP", warnedOnly, kStatusFunction},
     {L"TCPM", nullptr, 0},
@@ -380,6 +382,22 @@ long heidBlockDispatch(long request, const wchar_t* text)
 
 namespace {
 
+// An M function the machine definition does not list: the block is refused and moves nothing.
+bool hasUnlistedMFunction(int32_t first)
+{
+    const HeidState& s = heidState();
+    for (int32_t i = first; i < s.itemCount; ++i) {
+        const wchar_t* item = s.items[i];
+        if (item[0] != L'M' || !iswdigit(item[1]))
+            continue;
+        wchar_t* end = nullptr;
+        const double code = std::wcstod(item + 1, &end);
+        if (end && *end == 0 && mchCheckUsableCode(L'M', code) != 0)
+            return true;
+    }
+    return false;
+}
+
 void dispatchBlock(long request, const wchar_t* text)
 {
     HeidState& s = heidState();
@@ -393,6 +411,12 @@ void dispatchBlock(long request, const wchar_t* text)
     if (!heidSplitBlock(s.block))
         return;
     const int32_t first = iswdigit(s.items[0][0]) ? 1 : 0;
+    if (hasUnlistedMFunction(first)) {
+        if (runState().runKind != kRunPreScan && !ncInPreScan())
+            heidReportBlock(kMsgHeidUnlistedCode, kSiteUnlistedCode);
+        cncEndOfBlock();
+        return;
+    }
     if (const HeidKeyword* k = findKeyword(first)) {
         if (!k->handler) {
             if (runState().runKind != kRunPreScan)

@@ -3,10 +3,14 @@
 // the block words and calls the engine's move handlers.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <numbers>
+#include <sstream>
 
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
+#include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "ncdata/block_words.h"
 
@@ -110,7 +114,55 @@ void lineWithTcpmComp(int32_t first, const wchar_t* compKeyword, double compCode
     heidIssueMove(heidState().rapid ? 1 : 0);
 }
 
+// Set when a path block took the corner of the RND or CHF block after it, which then knows
+// that it was done.
+bool g_cornerTaken = false;
+
+// A RND R or CHF block after a path block rounds or chamfers the corner between that block and
+// the next path block. The path block asks the corner engine for it, as a SIEMENS RND= or CHF=
+// word does, since the engine must shorten this move before the next one is read.
+void askForCornerOfNextBlock()
+{
+    CornerEngineState& corner = ncCornerEngines();
+    corner.siemensKind = 0;
+    corner.siemensValue = 0.0;
+    if (ncInPreScan())
+        return;
+    std::wistringstream items(heidNextLineText());
+    std::wstring keyword, size;
+    items >> keyword;
+    if (!keyword.empty() && std::iswdigit(keyword[0]))
+        items >> keyword; // the block number
+    const bool rounding = keyword == L"RND", chamfer = keyword == L"CHF";
+    if (!(items >> size) || (!rounding && !chamfer))
+        return;
+    const wchar_t* number = size.c_str() + (rounding && size[0] == L'R' ? 1 : 0);
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(number, &end);
+    if (end == number || *end != 0 || std::fabs(value) <= kSame)
+        return;
+    corner.siemensKind = rounding ? 3 : 2; // CHF gives the length along each side, as CHR= does
+    corner.siemensValue = std::fabs(value);
+    g_cornerTaken = true;
+}
+
+void forgetCornerRequest()
+{
+    ncCornerEngines().siemensKind = 0;
+    ncCornerEngines().siemensValue = 0.0;
+}
+
 } // namespace
+
+void heidCornerBlock(int32_t)
+{
+    // the corner was made by the path block before; a RND or CHF anywhere else cannot be
+    if (ncInPreScan())
+        return;
+    if (!g_cornerTaken)
+        heidWarnNotCarriedOut();
+    g_cornerTaken = false;
+}
 
 void heidLineBlock(int32_t first) { lineWithTcpmComp(first, L"LENGTH_COMP5_ON", 43.4, 1517, 1518); }
 
@@ -256,7 +308,9 @@ void heidIssueLinearMove(bool rapid)
         heidCallKeyword(L"RAPID_MOVE", L'G', 0);
     } else {
         feedWord();
+        askForCornerOfNextBlock();
         heidCallKeyword(L"CUTTING_MOVE", L'G', 1);
+        forgetCornerRequest();
     }
     if (s.cycleCall) {
         heidRunLastCycle(0);
@@ -272,8 +326,10 @@ void heidIssueArcMove(bool clockwise)
         heidCallKeyword(L"LENGTH_COMP_ON", L'G', 43);
     }
     feedWord();
+    askForCornerOfNextBlock();
     if (clockwise)
         heidCallKeyword(L"CLW_MOVE", L'G', 2, L"Radius=R");
     else
         heidCallKeyword(L"CCW_MOVE", L'G', 3, L"Radius=R");
+    forgetCornerRequest();
 }

@@ -15,6 +15,8 @@ constexpr long kMsgHeidNotSupported = -2004;
 constexpr long kMsgHeidTooLong = -2005;
 constexpr long kMsgHeidNumber = -2007;
 constexpr long kMsgHeidUnknownCycle = -2059;
+constexpr long kMsgHeidUnlistedCode = -2032; // as the block parser reports a code the definition does not list
+constexpr long kMsgHeidCycleNotCarriedOut = -3995; // a warning: the cycle is read, nothing done
 constexpr long kMsgHeidFnError = -2099;
 constexpr long kMsgCallProgramNotFoundHeid = -2512;
 constexpr int32_t kHeidMessageFunction = 32;
@@ -107,6 +109,8 @@ void heidRadiusArcBlock(int32_t first);
 void heidTangentArcBlock(int32_t first);
 void heidPolarLineBlock(int32_t first);
 void heidPolarArcBlock(int32_t first);
+// RND R and CHF: the corner the path block before them made.
+void heidCornerBlock(int32_t first);
 void heidIssueMove(int32_t flags);
 void heidIssueLinearMove(bool rapid);
 void heidIssueArcMove(bool clockwise);

@@ -1,9 +1,10 @@
 // The MELDAS milling hook: the classic store on the FANUC dispatcher with the MELDAS words.
 // The option word D makes "D" the variable character; TYPE1 puts H and D at #1001-#1200 on
-// one table. Work records run G53, G54-G59, G54.1 P01-P48 without an external offset; G65
-// names its program by L or A and repeats by P; M98 calls A, L or the running program from
-// sequence H, and M99 H returns to a sequence. Offsets have no second value and there are no
-// date variables or hole-detail answer.
+// one table. Work records run G53, G54-G59, G54.1 P01-P48 without an external offset. A
+// call names its program by P and repeats it L times, as MELDAS programs are written; a block
+// without P keeps the older form, program L or A repeated P times. M98 without a program word
+// calls the running program from sequence H, and M99 H returns to a sequence. Offsets have no
+// second value and there are no date variables or hole-detail answer.
 #include "controllers/meldas_hooks.h"
 
 #include <cmath>
@@ -45,17 +46,21 @@ namespace {
 constexpr double kSameProgram = 1e-10;
 constexpr int16_t kFlagsG65 = 1, kFlagsG66 = 5, kFlagsCodeModal = 4, kFlagsCodeCall = 0;
 
-// The slot a registration uses: the block's L, else its A; 0 with neither.
+// The slot a registration uses: the block's P, else its L, else its A; 0 with none.
 wchar_t slotLetter(const BlockWordTable& words)
 {
-    return words.words[L'L' - 32].present ? L'L' : words.words[L'A' - 32].present ? L'A' : 0;
+    for (wchar_t letter : {L'P', L'L', L'A'})
+        if (words.words[letter - 32].present)
+            return letter;
+    return 0;
 }
 
 } // namespace
 
-bool meldasCallMacro(CNCFanucBase& cnc, const CallCode& code, int16_t flags, const BlockWord& program)
+bool meldasCallMacro(CNCFanucBase& cnc, const CallCode& code, int16_t flags, const BlockWord& program,
+                     const BlockWord& repeat)
 {
-    return cnc.CallMacroWithArguments(code, program, flags, &ncBlockWords().at(L'P'));
+    return cnc.CallMacroWithArguments(code, program, flags, &repeat);
 }
 
 long meldasRegisterModalCall(const CNCFanucBase& cnc, const CallCode& code, int16_t flags, const BlockWord& program)
@@ -94,13 +99,16 @@ void meldasCallByCode(CNCFanucBase& cnc, const CallCode& code, void* definition,
         meldasRegisterModalCall(cnc, code, kFlagsCodeModal, program);
         return;
     }
-    meldasCallMacro(cnc, code, kFlagsCodeCall, program);
+    meldasCallMacro(cnc, code, kFlagsCodeCall, program, ncBlockWords().at(L'P')); // the code names the program
 }
 
+// Without a program word the call is refused in words and its argument words make no move.
 void CNCMeldas::CallMacroG65(void* word, void* definition)
 {
-    if (const BlockWord* program = ncMeldasProgramWord(ncBlockWords()))
-        meldasCallMacro(*this, ncCallCodeOf(word, definition, kFlagsG65), kFlagsG65, *program);
+    BlockWordTable& words = ncBlockWords();
+    const BlockWord* program = ncMeldasProgramWord(words);
+    meldasCallMacro(*this, ncCallCodeOf(word, definition, kFlagsG65), kFlagsG65, program ? *program : BlockWord{},
+                    ncMeldasRepeatWord(words));
 }
 
 void CNCMeldas::SetModalCallG66(void* word, void* definition)

@@ -170,12 +170,16 @@ wchar_t planeAxis(int index)
     return axes[index];
 }
 
-// The held cycle text of an MCALL, parsed again and run at the current position.
+// The held cycle text of an MCALL, parsed again and run at the current position: the move
+// has been made, so the block's in-plane words (incremental ones above all) must not place
+// the hole again.
 void runModalCycle()
 {
     SiemensState& s = siemensState();
     if (s.modalKind != kModalCycle)
         return;
+    ncWord(planeAxis(0))->present = 0;
+    ncWord(planeAxis(1))->present = 0;
     siemensCycleCall(s.modalText);
     if (s.cycle.cycle != 0)
         siemensDrillCycle();

@@ -353,6 +353,12 @@ int siemensScanLabels(int64_t blockStart)
     const wchar_t* p = text.c_str();
     while (*p == L' ' || *p == L'\t')
         ++p;
+    const std::wstring label = labelAt(text.c_str(), nullptr);
+    if (!label.empty()) { // "OUT:" is a label even where O begins a program header
+        if (label.size() <= kSiemensLabelChars && label != L"ENDLABEL")
+            s.labels.push_back({label, blockStart});
+        return 0;
+    }
     if (siemensIsProgramChar(*p) && isNameChar(p[1])) {
         const wchar_t* end = p + 1;
         while (isNameChar(*end))
@@ -361,9 +367,6 @@ int siemensScanLabels(int64_t blockStart)
         s.programs.push_back({name, blockStart});
         return 1;
     }
-    const std::wstring label = labelAt(text.c_str(), nullptr);
-    if (!label.empty() && label.size() <= kSiemensLabelChars && label != L"ENDLABEL")
-        s.labels.push_back({label, blockStart});
     return 0;
 }
 

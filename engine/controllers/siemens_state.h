@@ -32,6 +32,7 @@ constexpr long kMsgSiemensNoEndif = -2532;
 constexpr long kMsgSiemensNoTarget = -2533;
 constexpr long kMsgSiemensUndefined = -2004;
 constexpr long kMsgSiemensOrientationConflict = -2007;
+constexpr long kMsgSiemensNotSupported = -2536;
 
 enum SiemensFlowCode : int32_t {
     kFlowIf = 1, kFlowElse = 2, kFlowEndif = 3, kFlowWhile = 4, kFlowEndwhile = 5,

@@ -370,9 +370,41 @@ const wchar_t* firstItem(const wchar_t* text, const wchar_t* block)
     return text;
 }
 
+// Language elements this engine does not run. Each is refused in words and its block makes
+// no move, so that no later move starts from a point the program never meant.
+constexpr const wchar_t* kUnsupported[] = {
+    L"AMIRROR", L"ASCALE", L"ENDFOR", L"ENDLOOP", L"MIRROR", L"SCALE", L"LOOP", L"CIP", L"FOR",
+};
+
+// The unsupported element a text begins with ("IC(" and "AC(" after "="), or null.
+const wchar_t* unsupportedAt(const wchar_t* text)
+{
+    const wchar_t* p = text;
+    if (*p == L'=')
+        p = skipBlanks(p + 1);
+    for (const wchar_t* name : kUnsupported) {
+        const size_t n = std::wcslen(name);
+        if (std::wcsncmp(p, name, n) == 0 && !isNameChar(p[n]) && p[n] != L':')
+            return name;
+    }
+    if ((p[0] == L'I' || p[0] == L'A') && p[1] == L'C' && *skipBlanks(p + 2) == L'(')
+        return p[0] == L'I' ? L"IC" : L"AC";
+    return nullptr;
+}
+
+const wchar_t* refuseUnsupported(const wchar_t* name, const wchar_t* text)
+{
+    if (flowRuns() && runState().runKind != kRunPreScan)
+        siemensReport(kMsgSiemensNotSupported, kSiemensFlowFunction, 1, std::wstring(L" (") + name + L" is not supported)");
+    ncClearBothBlockWordTables();
+    return finish(kStmtFailed, statementEnd(text)); // a word waiting for its value is dropped too
+}
+
 bool candidate(const wchar_t* text)
 {
     const wchar_t c = text[0];
+    if (c == L'%')
+        return true;
     return c == L'$' || c == L'=' || c == L'R' || c == L'_' || c == L'L' || siemensIsProgramChar(c) ||
            (std::iswalpha(c) && text[1] == L'_') || (isUpper(c) && isUpper(text[1]));
 }
@@ -408,6 +440,10 @@ const wchar_t* siemensStatement(wchar_t* text, void* value, long)
     }
     if (!candidate(text))
         return text;
+    if (const wchar_t* name = unsupportedAt(text))
+        return refuseUnsupported(name, text);
+    if (text[0] == L'%' && block && siemensAtBlockStart(block, text, false))
+        return finish(kStmtRanMoved, statementEnd(text)); // the file header "%_N_PART_MPF"
     size_t length = 0;
     if (const int32_t code = siemensFlowKeyword(text, &length))
         return flowStatement(code, text);

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int32_t kControllerSiemens = 28;
+constexpr int32_t kControllerHeidenhain = 25; // its RND and CHF blocks ask like SIEMENS RND= and CHF=
 constexpr long kLocationCornerEngine = 162;
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 
@@ -97,7 +98,7 @@ void ncSelectCornerEngine(const KeywordDefinition* def)
     if (!def)
         return;
     CornerEngine& active = ncCornerEngines().active;
-    if (ncControllerTypeId() == kControllerSiemens) {
+    if (ncControllerTypeId() == kControllerSiemens || ncControllerTypeId() == kControllerHeidenhain) {
         active = cornerEngineSiemens;
     } else if (ncTurningMachine()) {
         if (optionIs(def, L"oturn"))

@@ -214,16 +214,17 @@ void CNCFanucBase::CallMacroG65(void* word, void* definition)
     CallMacroWithArguments(ncCallCodeOf(word, definition, 1), ncBlockWords().at(L'P'), 1);
 }
 
-// M98 of the MELDAS words: program A, else L (lathe: P), else the running program; P times
-// (lathe: L times); from sequence H; with locals of its own.
+// M98 of the MELDAS words: program P and L times, as the programs are written; without P
+// the older form, program A, else L, P times; else the running program; from sequence H;
+// with locals of its own.
 void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
 {
     traceCall();
     BlockWordTable& words = ncBlockWords();
-    const bool lathe = dialect_.callWords == kCallWordsLathe;
-    const wchar_t repeatLetter = lathe ? L'L' : L'P';
+    const bool byP = dialect_.callWords == kCallWordsLathe || words.at(L'P').present;
+    const wchar_t repeatLetter = byP ? L'L' : L'P';
     wchar_t letter = 0;
-    for (wchar_t c : lathe ? std::wstring(L"P") : std::wstring(L"AL"))
+    for (wchar_t c : byP ? std::wstring(L"P") : std::wstring(L"AL"))
         if (!letter && words.at(c).present)
             letter = c;
     BlockWord program;

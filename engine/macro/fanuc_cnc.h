@@ -55,8 +55,11 @@ constexpr int8_t kMarksFirst = 0, kMarksEvery = 1, kMarksDone = 2, kMarksGCodesO
 constexpr int8_t kCallWordsFanuc = 0, kCallWordsMeldas = 1, kCallWordsLathe = 2;
 // The calling code of a request: the word's letter and the definition's code value.
 CallCode ncCallCodeOf(void* word, void* definition, uint16_t flags = 0);
-// The word a MELDAS call names its program by: L, else A; null with neither.
+// The word a MELDAS call names its program by: P as the programs are written (M98 P2000 L2),
+// else the older L, else A; null with none.
 const BlockWord* ncMeldasProgramWord(BlockWordTable& words);
+// The word that repeats a MELDAS call: L when P names the program, else P.
+const BlockWord& ncMeldasRepeatWord(BlockWordTable& words);
 
 // What sets one FANUC-family dialect apart from the others: the same statements, calls and
 // data setting run on tables shaped by this record.

@@ -53,10 +53,15 @@ void assignArguments(int32_t modalCalls)
 
 const BlockWord* ncMeldasProgramWord(BlockWordTable& words)
 {
-    for (wchar_t letter : {L'L', L'A'})
+    for (wchar_t letter : {L'P', L'L', L'A'})
         if (words.at(letter).present)
             return &words.at(letter);
     return nullptr;
+}
+
+const BlockWord& ncMeldasRepeatWord(BlockWordTable& words)
+{
+    return words.at(words.at(L'P').present ? L'L' : L'P');
 }
 
 void CNCFanucBase::SetModalCallG66(void* word, void* definition)
@@ -102,11 +107,12 @@ void CNCFanucBase::CallModalAfterMove()
     // the registering block's words are the call's program, repeat count and arguments
     BlockWordTable& words = ncBlockWords();
     ncCopyWordTable(words, entry.words);
-    // MELDAS: the program in the restored L, else A, P times; with neither nothing runs and the
-    // entry waits for the next move (its arguments would land in the running program's locals)
+    // MELDAS: the program in the restored P (L times), else L or A (P times); with none nothing
+    // runs and the entry waits for the next move (its arguments would land in the running
+    // program's locals)
     const bool meldas = dialect_.callWords == kCallWordsMeldas;
     const BlockWord* program = meldas ? ncMeldasProgramWord(words) : nullptr;
-    const BlockWord& repeat = words.at(meldas ? L'P' : L'L');
+    const BlockWord& repeat = meldas ? ncMeldasRepeatWord(words) : words.at(L'L');
     if ((meldas && !program) || ncCallSubprogram(modalRequest(entry, repeat, entry.mode, program)) != 0) {
         ++level.notEntered;
         return;

@@ -28,7 +28,7 @@ TEST(SiemensExample, RunsCleanAndRemovesItsSlotsAndHoles)
     ASSERT_EQ(jobStartEngine(folder.folder(), false), 0);
     JobFiles files = jobExampleFiles();
     const std::wstring examples = files.mch.substr(0, files.mch.rfind(L'/') + 1);
-    files.mch = examples + L"siemens.mch";
+    files.mch = examples + L"../machines/siemens.mch";
     files.nc = examples + L"siemens.nc";
     ASSERT_EQ(jobLoad(files, ExampleJob{}, jobTestFineness()), 0);
     const double before = jobStockVolume();

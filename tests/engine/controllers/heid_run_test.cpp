@@ -798,3 +798,63 @@ TEST_F(HeidenhainRun, PlaneTurnKeepsTheToolTipWhereItStands)
 }
 
 } // namespace
+
+namespace {
+
+// RND R and CHF between two path blocks: the first block ends where the corner begins, the
+// corner is an arc tangent to both (or a straight chamfer with its legs along them), and the
+// second block starts where the corner ends.
+TEST_F(HeidenhainRun, RndAndChfRoundAndChamferTheCornerBetweenTwoPathBlocks)
+{
+    struct Case {
+        const char* corner;
+        std::vector<std::vector<double>> moves; // after the plunge
+    };
+    const Case cases[] = {
+        {"RND R5", {{403, 3, 55, 0, -2}, {912, 60, 5, 55, 5, -2, 1}, {403, 3, 60, 30, -2}}},
+        {"CHF 2", {{403, 3, 58, 0, -2}, {403, 3, 60, 2, -2}, {403, 3, 60, 30, -2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corner);
+        runProgram(std::string("L Z+50 FMAX\nL X+0 Y+0 FMAX\nL Z-2 F200\nL X+60\n") + c.corner + "\nL Y+30\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        std::vector<std::vector<double>> all = motions();
+        ASSERT_EQ(all.size(), 6u);
+        const std::vector<std::vector<double>> corner(all.begin() + 3, all.end());
+        EXPECT_EQ(corner, c.moves);
+    }
+    runProgram("L Z+50 FMAX\nRND R5\nL X+10 FMAX\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgHeidNotSupported}) << "a RND after no path block rounds nothing";
+}
+
+// CYCL DEF 8.1, 10.1 and 11.1 mirror, rotate and scale about the datum in force (after a
+// datum shift 7); the next definition replaces the last. A classified cycle that does
+// nothing (16) warns in words.
+TEST_F(HeidenhainRun, MirrorRotationAndScaleCyclesMoveTheFollowingBlocks)
+{
+    struct Case {
+        const char* cycles;
+        txpos machine; // after L X+50 Y+10
+    };
+    const Case cases[] = {
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n", {-10, 50, 50}},
+        {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n", {0, 50, 50}},
+        {"CYCL DEF 10.1 ROT+90\nCYCL DEF 10.1 ROT+0\n", {50, 10, 50}},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\n", {-50, 10, 50}},
+        {"CYCL DEF 8.1 X Y\nCYCL DEF 8.1\n", {50, 10, 50}},
+        {"CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 0.5\n", {25, 5, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycles);
+        runProgram(std::string("L Z+50 FMAX\n") + c.cycles + "L X+50 Y+10 FMAX\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_NEAR(ncModal().machinePos.x, c.machine.x, 1e-9);
+        EXPECT_NEAR(ncModal().machinePos.y, c.machine.y, 1e-9);
+        EXPECT_NEAR(ncModal().machinePos.z, c.machine.z, 1e-9);
+    }
+    runProgram("L Z+50 FMAX\nCYCL DEF 16.0\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgHeidCycleNotCarriedOut});
+    EXPECT_EQ(std::wstring(msgList()->first->msg.text), L"The cycle is read but not carried out: the run goes on without it.");
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "controllers/meldas_m2a.h"
 #include "ncdata/block_words.h"
 #include "macro/program_flow.h"
+#include "core/modal_state.h"
 #include "core/work_offset_state.h"
 #include "data_machine_run.h"
 #include "gui_macro_debugger.h"
@@ -86,13 +87,15 @@ TEST_F(MeldasRun, WithoutOptionDTheHashIsTheVariableCharacter)
     EXPECT_EQ(reportText().find(L"   # 1="), 0u);
 }
 
-TEST_F(MeldasRun, G65NamesItsProgramByLOrAAndRepeatsByP)
+// P names the program and L repeats it, as MELDAS programs are written; a block without P
+// names it by L or A.
+TEST_F(MeldasRun, G65NamesItsProgramByPAndRepeatsByL)
 {
     struct Case {
         const char* call;
         size_t moves;
     };
-    const Case cases[] = {{"G65 L100 P3", 3}, {"G65 A100 P2", 2}, {"G65 L100", 1}, {"G65 P100", 0}};
+    const Case cases[] = {{"G65 P100 L3", 3}, {"G65 P100", 1}, {"G65 L100", 1}, {"G65 A100", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         loadMeldas();
@@ -102,13 +105,35 @@ TEST_F(MeldasRun, G65NamesItsProgramByLOrAAndRepeatsByP)
     }
 }
 
-TEST_F(MeldasRun, G66NamesItsProgramByLOrAAndRepeatsByPAfterEachMove)
+// G65 P9100 X80. Y60. Z3. hands X, Y, Z to O9100 as #24, #25, #26 and moves nothing itself;
+// a G65 without a program word is refused in words and its argument words move nothing.
+TEST_F(MeldasRun, G65CallsWithArgumentsAndNeverMovesToThem)
+{
+    loadMeldas();
+    runWhole("O1\nG90 G00 X0 Y0 Z50.\nG65 P9100 X80. Y60. Z3.\nM30\nO9100\n#100=#24\n#101=#25\n#102=#26\n"
+             "G00 X#24 Y#25\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(100), 80.0);
+    EXPECT_EQ(variable(101), 60.0);
+    EXPECT_EQ(variable(102), 3.0);
+    const std::vector<std::vector<double>> m = moves();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1], (std::vector<double>{kMotionTypeRapid, 80.0, 60.0, 50.0})) << "Z3. is an argument, not a move";
+
+    loadMeldas();
+    runWhole("O1\nG90 G00 X0 Y0 Z50.\nG65 X80.\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgCallNoProgramWord});
+    EXPECT_EQ(std::wstring(msgList()->first->msg.text), L"The call names no program.");
+    EXPECT_EQ(moves().size(), 1u) << "the refused call makes no move";
+}
+
+TEST_F(MeldasRun, G66NamesItsProgramByPAndRepeatsByLAfterEachMove)
 {
     struct Case {
         const char* registration;
         size_t moves; // two Y moves, then O100's X move once per call
     };
-    const Case cases[] = {{"G66 L100 P2", 6}, {"G66 A100", 4}, {"G66 P100", 2}};
+    const Case cases[] = {{"G66 P100 L2", 6}, {"G66 A100", 4}, {"G66 L100", 4}, {"G66", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.registration);
         loadMeldas();
@@ -119,7 +144,7 @@ TEST_F(MeldasRun, G66NamesItsProgramByLOrAAndRepeatsByPAfterEachMove)
     }
 }
 
-TEST_F(MeldasRun, G66KeepsOneProgramSlotForLAndOneForA)
+TEST_F(MeldasRun, G66KeepsOneProgramSlotPerProgramLetter)
 {
     struct Case {
         const char* registrations;
@@ -130,7 +155,9 @@ TEST_F(MeldasRun, G66KeepsOneProgramSlotForLAndOneForA)
                           {"G66 A100\nG66 L100\n", false, 2},
                           {"G66 L100\nG66 L100\n", true, 1},
                           {"G66 A100\nG66 L101\nG66 A100.\n", true, 2},
-                          {"G66 L100\nG66 P100\n", false, 1}};
+                          {"G66 L100\nG66 P100\n", false, 2},
+                          {"G66 P100\nG66 P100\n", true, 1},
+                          {"G66 L100\nG66\n", false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.registrations);
         loadMeldas();
@@ -206,16 +233,17 @@ TEST_F(MeldasRun, ARepeatedLevelRunsUnderTheCodeOfItsReturn)
     }
 }
 
-// The A word counts in the path's value scale (0: as written); M98 divides it back.
-TEST_F(MeldasRun, M98TakesItsProgramFromAWithPRepeats)
+// M98 P200 L2 runs O200 twice; without P the program is A or L. The A word counts in the
+// path's value scale (0: as written); M98 divides it back.
+TEST_F(MeldasRun, M98TakesItsProgramFromPOrA)
 {
     struct Case {
         double valueScale;
         const char* call;
         size_t moves;
     };
-    const Case cases[] = {{0.0, "M98 A200 P2", 2}, {0.001, "M98 A0.2 P2", 2}, {-0.001, "M98 A0.2", 1},
-                          {0.001, "M98 A200", 0}, {0.001, "M98 L200", 1}};
+    const Case cases[] = {{0.0, "M98 P200 L2", 2}, {0.0, "M98 A200", 1}, {0.001, "M98 A0.2", 1},
+                          {-0.001, "M98 A0.2", 1}, {0.001, "M98 A200", 0}, {0.001, "M98 L200", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         loadMeldas();
@@ -252,7 +280,7 @@ TEST_F(MeldasRun, AProgramNumberOnlyAtABlockStartEndsASequenceSearch)
 TEST_F(MeldasRun, M99HReturnsToTheSequenceAndLSetsNoCount)
 {
     loadMeldas();
-    runWhole("O1\nG91\nM98 L200 P2\nG01 Y1. F100\nN30 G01 Z-1.\nM30\nO200\nG01 X1. F100\nM99 H30 L5\n");
+    runWhole("O1\nG91\nM98 P200 L2\nG01 Y1. F100\nN30 G01 Z-1.\nM30\nO200\nG01 X1. F100\nM99 H30 L5\n");
     std::vector<std::vector<double>> m = moves();
     ASSERT_EQ(m.size(), 3u) << "two runs of O200, then N30 (the Y block is jumped over)";
     EXPECT_DOUBLE_EQ(m[2][3], m[1][3] - 1.0);
@@ -739,7 +767,7 @@ TEST_F(Meldas500LRun, M98GivesTheSubprogramLocalsOfItsOwn)
         const char* machine;
         const char* call;
     };
-    for (const Case& c : {Case{"meldas_500l.mch", "M98 P200 L2"}, Case{"meldas_m.mch", "M98 A200 P2"}}) {
+    for (const Case& c : {Case{"meldas_500l.mch", "M98 P200 L2"}, Case{"meldas_m.mch", "M98 P200 L2"}}) {
         SCOPED_TRACE(c.machine);
         loadDataMachine(c.machine);
         runWhole(std::string("O1\n#1=5.\n#100=0\n") + c.call +

@@ -1,0 +1,127 @@
+// Programs written the way each controller's programmers write them, run as a user runs them:
+// txshell runs a batch on the definition of machines/, and the cut, the hole report and the
+// batch's error count are held against figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "plat_text.h"
+#include "shell/app/app_env.h"
+#include "support/csv_lines.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+class DialectMachineRun : public ::testing::Test {
+protected:
+    // Writes the program and a batch that cuts it into the 100 x 80 x 30 box on the machine's
+    // definition with the example tools, the hole check and the cut volume on; runs it.
+    void run(const std::string& machine, const std::string& program, const std::string& result = "0,0,3\n")
+    {
+        std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/" + machine, platToUtf8(folder_.file(L"m.mch")));
+        copyExampleFiles(folder_, {"job.tol"});
+        write("part.h", program);
+        write("run.txb", "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nHOLECHECK on\n"
+                         "CUTVOLUME on\nCUT part.h\nHOLECHECK report holes.csv\nEXIT\n");
+        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder_.path().string(),
+                                                  {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager",
+                                                   "report.txt"});
+        ASSERT_EQ(outcome.status, 0) << outcome.output; // a run error is the report's, not the exit's
+        EXPECT_EQ(readBytes(folder_.file(L"report.txt")), result) << outcome.output;
+    }
+    // The volume every cutting move removed, from the cut-volume file.
+    double cutVolume() const
+    {
+        const std::vector<std::string> lines = csvLines(readBytes(folder_.file(L"part.csv")));
+        double sum = 0.0;
+        for (size_t i = 1; i + 1 < lines.size(); ++i)
+            sum += csvNumberAt(lines[i], 2);
+        return sum;
+    }
+    std::vector<std::string> holeRows() const
+    {
+        std::vector<std::string> rows = csvLines(readBytes(folder_.file(L"holes.csv")));
+        if (!rows.empty())
+            rows.erase(rows.begin());
+        return rows;
+    }
+
+private:
+    void write(const char* name, const std::string& text) const
+    {
+        std::ofstream(platToUtf8(folder_.file(platFromUtf8(name))), std::ios::binary) << text;
+    }
+    const TempFolder folder_{"dialect-machine-"}, runtime_{"dialect-runtime-"}, data_{"dialect-data-"};
+    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
+    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
+};
+
+// The D10 end mill runs 2 deep along X from (10, 20) to (60, 20), RND R5, then along Y to
+// (60, 50): its centre path is 45 straight, a quarter circle of radius 5 and 25 straight, and
+// with the tool radius equal to the rounding radius the swept area is 2 r L + pi r^2. A sharp
+// corner would sweep r^2 (4 - pi) / 4 more outside it.
+TEST_F(DialectMachineRun, HeidenhainRndCutsTheRoundedCorner)
+{
+    run("heidenhain.mch", "BEGIN PGM PART MM\nTOOL CALL 1 Z S3000\nL Z+35 FMAX\nL X+10 Y+20 FMAX\nL Z+28 F300\n"
+                          "L X+60 F600\nRND R5\nL Y+50\nL Z+35 FMAX\nEND PGM PART MM\n");
+    const double r = 5.0, length = 45.0 + kPi / 2.0 * 5.0 + 25.0;
+    const double exact = (2.0 * r * length + kPi * r * r) * 2.0;
+    EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
+}
+
+// A hole drilled after a datum shift to (50, 40) and a rotation by 90 degrees: X+20 Y+0 lands
+// at (50, 60), and the hole report lists it there.
+TEST_F(DialectMachineRun, HeidenhainRotationMovesTheHoleAndTheReportFollows)
+{
+    run("heidenhain.mch", "BEGIN PGM PART MM\nTOOL CALL 3 Z S1500\nL Z+50 FMAX\nCYCL DEF 7.0 DATUM SHIFT\n"
+                          "CYCL DEF 7.1 X+50\nCYCL DEF 7.2 Y+40\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
+                          "CYCL DEF 200 DRILLING ~\nQ200=2 ;SET-UP CLEARANCE ~\nQ201=-10 ;DEPTH ~\n"
+                          "Q206=150 ;FEED RATE FOR PLUNGING ~\nQ202=10 ;PLUNGING DEPTH ~\nQ210=0 ;DWELL TIME AT TOP ~\n"
+                          "Q203=+30 ;SURFACE COORDINATE ~\nQ204=5 ;2ND SET-UP CLEARANCE ~\nQ211=0 ;DWELL TIME AT DEPTH\n"
+                          "L X+20 Y+0 FMAX M99\nL Z+100 FMAX\nEND PGM PART MM\n");
+    const std::vector<std::string> rows = holeRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(csvNumberAt(rows[0], 1), 50.0, 1e-3);
+    EXPECT_NEAR(csvNumberAt(rows[0], 2), 60.0, 1e-3);
+    // the hole was cut there: a D8 hole 10 deep to the point (its 2.4 mm cone counts a third)
+    const double hole = kPi * 16.0 * (10.0 - 2.4 + 2.4 / 3.0);
+    EXPECT_NEAR(cutVolume(), hole, 0.02 * hole);
+}
+
+// A FANUC program between tape marks that sets its work offset with G10 and ends at machine
+// Z0 with G53: G10 puts the work's zero at machine X50, so the D10 end mill's slot from X-40
+// to X10 of the work lies in the box (machine X10 to X60), 2 deep; without the offset most
+// of it would lie outside.
+TEST_F(DialectMachineRun, FanucTapeMarkG10AndG53)
+{
+    run("fanuc_mill.mch", "%\nO1000 (SLOT)\nG90 G21 G17 G40 G49 G80\nG10 L2 P1 X50. Y0 Z0\nG54 G00 X-40. Y20. Z35.\n"
+                          "T1 M06\nS3000 M03\nG01 Z28. F300.\nX10. F600.\nG00 Z35.\nG53 Z0.\nM05\nM30\n%\n");
+    const double exact = (2.0 * 5.0 * 50.0 + kPi * 25.0) * 2.0;
+    EXPECT_NEAR(cutVolume(), exact, 0.005 * exact);
+}
+
+// An unlisted code is an error that the batch counts; its block cuts nothing.
+TEST_F(DialectMachineRun, FanucUnlistedCodeIsAnErrorOfTheBatch)
+{
+    run("fanuc_mill.mch", "G90 G54 G00 X10. Y20. Z35.\nT1 M06\nG01 Z28. F300.\nG123 X60.\nM30\n", "1,0,3\n");
+    EXPECT_NEAR(cutVolume(), kPi * 25.0 * 2.0, 0.02 * kPi * 25.0 * 2.0) << "the plunge only";
+}
+
+// MELDAS M98 P2000 L2 runs O2000 twice: two slots 2 deep, 10 wide, 40 long, 30 apart.
+TEST_F(DialectMachineRun, MeldasM98RunsItsProgramLTimes)
+{
+    run("meldas_m.mch", "%\nO1000\nG90 G54 G00 X20. Y10. Z35.\nT1 M06\n#100=20.\nM98 P2000 L2\nM30\nO2000\n"
+                        "G00 X#100 Y10. Z35.\nG01 Z28. F300.\nY50. F600.\nG00 Z35.\n#100=#100+30.\nM99\n%\n");
+    const double slot = (2.0 * 5.0 * 40.0 + kPi * 25.0) * 2.0;
+    EXPECT_NEAR(cutVolume(), 2.0 * slot, 0.005 * 2.0 * slot);
+}
+
+} // namespace
