@@ -48,7 +48,7 @@ std::vector<double> holesAtZ20(const std::vector<std::vector<double>>& moves)
 {
     std::vector<double> xs;
     for (const auto& m : moves)
-        if (m[0] == kMotionTypeCutting && std::fabs(m[3] - 20.0) < 1e-3)
+        if (m[0] == static_cast<double>(kMotionTypeCutting) && std::fabs(m[3] - 20.0) < 1e-3)
             xs.push_back(m[1]);
     return xs;
 }
@@ -120,7 +120,7 @@ std::vector<std::vector<double>> endPoints(const std::vector<std::vector<double>
 {
     std::vector<std::vector<double>> out;
     for (const auto& m : moves) {
-        if (m[0] != kMotionTypeRapid && m[0] != kMotionTypeCutting)
+        if (m[0] != static_cast<double>(kMotionTypeRapid) && m[0] != static_cast<double>(kMotionTypeCutting))
             continue;
         if (!out.empty() && std::fabs(out.back()[1] - m[1]) < 1e-9 && std::fabs(out.back()[2] - m[2]) < 1e-9 &&
             std::fabs(out.back()[3] - m[3]) < 1e-9)
