@@ -461,31 +461,65 @@ long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
     return grdWriteWorkFile(path, grdSerialiseHeader(g, ""), g.cells.data(), g.cellCount);
 }
 
-long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*/, const txpos* /*rotation*/)
+namespace {
+
+int32_t engineGridMode()
 {
-    wrkConversionWarnings() = 0;
-    wrkResetAssemblyList(nullptr);
     const int32_t modeFlags = engState().modeFlags;
-    const int32_t engineMode =
-        (modeFlags & kModeGrid3Axis) ? kGridMode3Axis : (modeFlags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
-    if (engineMode == 0)
+    return (modeFlags & kModeGrid3Axis) ? kGridMode3Axis : (modeFlags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
+}
+
+// Opens a work file and reads its header into header and loaded; the file is left at the
+// body. 0, or the failure with the path as detail.
+long openWorkFile(const wchar_t* path, std::FILE** file, GridHeaderBytes& header, GridStock& loaded)
+{
+    if (engineGridMode() == 0)
         return fail(kGridErrFormat, path);
     std::FILE* f = path ? std::fopen(platToUtf8(path).c_str(), "rb") : nullptr;
     if (!f)
         return fail(kGridErrOpen, path);
-    FileCloser closer{f};
+    *file = f;
     const long form = wrkCheckFileHeader(f, 1);
     if (form < 0)
         return fail(form, path);
     if (form == 0 && std::fseek(f, 0, SEEK_SET) != 0)
         return fail(kGridErrRead, path);
-    GridHeaderBytes header{};
     if (!readAll(f, header.data(), header.size()))
         return fail(std::ferror(f) ? kGridErrRead : kGridErrFormat, path);
-    GridStock loaded;
     if (const long parsed = grdParseHeader(header, &loaded); parsed != 0)
         return fail(parsed, path);
-    const long read = loadBody(f, header, std::move(loaded), engineMode, work, path);
+    return 0;
+}
+
+} // namespace
+
+long grdCheckWorkFile(const wchar_t* path)
+{
+    std::FILE* f = nullptr;
+    GridHeaderBytes header{};
+    GridStock loaded;
+    const long opened = openWorkFile(path, &f, header, loaded);
+    FileCloser closer{f};
+    if (opened != 0)
+        return opened;
+    // a comparison result belongs to its kind's reference file
+    if (loaded.mode != engineGridMode() && header[kAtReferenceDate] != 0)
+        return fail(kGridErrKindOfReference, path);
+    return 0;
+}
+
+long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*/, const txpos* /*rotation*/)
+{
+    wrkConversionWarnings() = 0;
+    wrkResetAssemblyList(nullptr);
+    std::FILE* f = nullptr;
+    GridHeaderBytes header{};
+    GridStock loaded;
+    const long opened = openWorkFile(path, &f, header, loaded);
+    FileCloser closer{f};
+    if (opened != 0)
+        return opened;
+    const long read = loadBody(f, header, std::move(loaded), engineGridMode(), work, path);
     // The megabytes detail of a file too large and the missing reference's name stay; other
     // failures name the file.
     return read == 0 || read == kGridErrMemory || read == kGridErrNoReference ? read : fail(read, path);

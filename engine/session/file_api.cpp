@@ -29,6 +29,7 @@
 #include "tx_file_path.h"
 #include "work/iges/iges_import.h"
 #include "work/tile_stock.h"
+#include "work/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"
@@ -316,18 +317,16 @@ long guiFileSaveWrkToStl(long work, const wchar_t* path)
     }
     if (!(engState().modeFlags & kModeMaskGridStock))
         return 0;
-    if (engState().modeFlags & kModeGrid3Axis) {
-        const long result = grdExportStl3(path);
-        return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
-    }
-    return reportFailure(kMsgExportFailed, kEngOperationFailed, 7, nullptr); // 5-axis export not built
+    const long result = grdExportStl(path);
+    return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
 }
 
-long guiFileSaveWrkToDxf(long, const wchar_t*)
+long guiFileSaveWrkToDxf(long, const wchar_t* path)
 {
     if (!(engState().modeFlags & kModeTurning))
         return 0;
-    return reportFailure(kMsgExportFailed, kEngOperationFailed, 8, nullptr);
+    const long result = path && pathFits(path) ? wrkSaveAsDxf(path) : kEngErrOpen;
+    return result < 0 ? reportFailure(kMsgExportFailed, result, 8, path ? path : L"") : 0;
 }
 
 wchar_t guiCheckStdWrk(const wchar_t* path) { return wrkIsStdStockName(path) ? 1 : 0; }

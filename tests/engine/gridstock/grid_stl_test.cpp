@@ -65,7 +65,7 @@ protected:
     Collected emit()
     {
         Collected c;
-        grdEmitStl3(collect, &c);
+        grdEmitStl(collect, &c);
         return c;
     }
 };
@@ -115,7 +115,7 @@ TEST_F(GridStl, CutStockIsClosedAndHoldsTheGridVolume)
 
     const TempFolder scratch("tx-grid-stl-");
     const std::wstring path = scratch.folder() + L"/cut.stl";
-    ASSERT_EQ(grdExportStl3(path.c_str()), 0);
+    ASSERT_EQ(grdExportStl(path.c_str()), 0);
     const StlMeshReport report = stlMeshCheck(path);
     EXPECT_EQ(report.triangles, c.triangles);
     EXPECT_EQ(report.openEdges, 0);
@@ -127,7 +127,7 @@ TEST_F(GridStl, NoModelWritesNothing)
 {
     const TempFolder scratch("tx-grid-stl-");
     const std::wstring path = scratch.folder() + L"/none.stl";
-    EXPECT_EQ(grdExportStl3(path.c_str()), -1);
+    EXPECT_EQ(grdExportStl(path.c_str()), -1);
 }
 
 } // namespace
