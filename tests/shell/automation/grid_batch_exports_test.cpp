@@ -91,7 +91,7 @@ TEST(GridBatchExports, FiveAxisStockAsStlIsClosedAndHoldsThePrintedVolume)
     ASSERT_EQ(written, 0);
     const StlMeshReport mesh = stlMeshCheck(inProcess);
     EXPECT_EQ(mesh.openEdges, 0);
-    EXPECT_NEAR(mesh.volume, printed[0], printed[0] * 0.005);
+    EXPECT_NEAR(mesh.volume, printed[0], printed[0] * 1e-6);
 
     // the program as a user runs it: -convstl writes the same closed surface
     const ProgramOutcome run = runProgram(TXSHELL_PROGRAM, platToUtf8(scratch.folder()),
@@ -102,6 +102,7 @@ TEST(GridBatchExports, FiveAxisStockAsStlIsClosedAndHoldsThePrintedVolume)
     const double admesh = admeshClosedVolume(scratch.file(L"stock.stl"));
     if (admesh == -1 && std::system("command -v admesh >/dev/null") != 0)
         GTEST_SKIP() << "admesh is not installed";
+    // admesh sums the volume in single precision: about 0.25 % off for this many facets
     EXPECT_NEAR(admesh, printed[0], printed[0] * 0.005) << "admesh: open edges, or another volume";
 }
 
