@@ -247,3 +247,31 @@ TEST(MachineTypesCut, APlungeAfterTheRotaryPositioningFindsTheWorkWhereTheFrameP
 }
 
 } // namespace
+
+namespace {
+
+// examples/table_abc.*: the universal-index table's plunge as the README tells it.
+TEST(MachineTypesCut, TheUniversalIndexTableExampleCutsTheTurnedCube)
+{
+    const TempFolder folder{"table-abc-"}, runtime{"table-abc-runtime-"}, data{"table-abc-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"table_abc.mch", "table_abc.nc", "table_abc.txb", "job.tol"});
+    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                              {"-qor_%_", "-batchmode", "-batch", "table_abc.txb", "-batchmanager",
+                                               "report.txt"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n");
+    const TypeCase table{"TABLE_ABC", {{kC, 50}, {kA, 30}, {kB, 40}}};
+    const Plunge p = plungeOf(table);
+    // the program's words are the plunge's, to the least increment
+    const std::string program = readBytes(folder.file(L"table_abc.nc"));
+    EXPECT_NE(program.find("G00 X" + number(p.x) + " Y" + number(p.y) + "\r\n"), std::string::npos);
+    EXPECT_NE(program.find("G01 Z" + number(p.bottom) + " F300.\r\n"), std::string::npos);
+    const std::vector<std::string> graph = csvLines(readBytes(folder.file(L"table_abc.csv")));
+    ASSERT_GE(graph.size(), 2u);
+    EXPECT_NEAR(p.volume, 586.3, 0.05) << "the README's hand value";
+    EXPECT_NEAR(csvNumberAt(graph.back(), 2), p.volume, 0.03 * p.volume);
+}
+
+} // namespace
