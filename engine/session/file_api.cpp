@@ -19,6 +19,7 @@
 #include "core/run_options.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_stl.h"
+#include "gridstock/grid_work_file.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "mchdef/mch_definition.h"
@@ -301,6 +302,10 @@ long guiFileOpenWrk(long work, const wchar_t* path)
     const int32_t id = static_cast<int32_t>(work);
     if (!path || !*path || !wrkStockEntry(id))
         return kEngFailed;
+    // the grid editions keep the stock they hold when the file is not one they can read
+    if (engState().modeFlags & kModeMaskGridStock)
+        if (const long refused = grdCheckWorkFile(path); refused != 0)
+            return reportFailure(kMsgOpenWorkFailed, refused, 12, path);
     wrkLoadWorkFile(id, path);
     // A file that could not be read leaves the work on its shape (messages in the list);
     // the caller learns it too instead of a plain success.

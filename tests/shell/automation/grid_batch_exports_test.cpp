@@ -11,6 +11,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gui_engine.h"
+#include "gridstock/grid_measures.h"
 #include "gui_files.h"
 #include "integration/job_session.h"
 #include "integration/stl_mesh_check.h"
@@ -106,7 +107,8 @@ TEST(GridBatchExports, FiveAxisStockAsStlIsClosedAndHoldsThePrintedVolume)
     EXPECT_NEAR(admesh, printed[0], printed[0] * 0.005) << "admesh: open edges, or another volume";
 }
 
-// A work file of another edition is refused in both grid editions; the cut stock stays.
+// A work file of another edition is refused in both grid editions, by LOADWORK and by the
+// window's open stock; the cut stock stays.
 TEST(GridBatchExports, RefusedLoadWorkKeepsTheCutStock)
 {
     const TempFolder scratch{"grid-batch-loadwork-"};
@@ -126,8 +128,15 @@ TEST(GridBatchExports, RefusedLoadWorkKeepsTheCutStock)
         bool refused = false;
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
             refused |= n->msg.code < 0 && std::wcsstr(n->msg.detail, L"lathe_turn.wrk") != nullptr;
+        // the window's open stock refuses the file the same way
+        const long opened = guiFileOpenWrk(0, scratch.file(L"lathe_turn.wrk").c_str());
+        GridMeasures after;
+        const bool measured = mode == kModeGrid3Axis ? wrkGridVolume3(&after) : wrkGridVolume5(&after);
         guiTermDll();
+        EXPECT_NE(opened, 0);
+        ASSERT_TRUE(measured);
         ASSERT_EQ(printed.size(), 2u) << "grid mode " << mode;
+        EXPECT_NEAR(after.volume, printed[1], 0.001) << "grid mode " << mode;
         EXPECT_LT(printed[0], 100 * 80 * 30.0) << "the job cut the stock";
         EXPECT_EQ(printed[1], printed[0]) << "grid mode " << mode;
         EXPECT_TRUE(refused) << "the refusal names the file";
