@@ -162,6 +162,15 @@ TEST_F(LatheTurnRun, TheTurnedStockAsDxfIsAClosedProfileOfTheStocksVolume)
     if (WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+
+    // a file that cannot be written is a failure in words, naming it
+    msgResetList(0);
+    const std::wstring nowhere = scratch_.folder() + L"no-such-folder/turned.dxf";
+    EXPECT_LT(guiFileSaveWrkToDxf(0, nowhere.c_str()), 0);
+    const MessageNode* first = msgList() ? msgList()->first : nullptr;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->msg.code, -3912);
+    EXPECT_EQ(std::wstring(first->msg.detail), nowhere);
 }
 
 // A view of the turned bar is fitted to the bar where the run left it, Z-200 .. Z-100 about

@@ -87,7 +87,14 @@ TEST(GridBatchExports, FiveAxisStockAsStlIsClosedAndHoldsThePrintedVolume)
     const std::vector<double> printed = printedVolumes();
     const std::wstring inProcess = scratch.file(L"in_process.stl");
     const long written = guiFileSaveWrkToStl(0, inProcess.c_str());
+    msgResetList(0);
+    const std::wstring nowhere = scratch.file(L"no-such-folder/stock.stl");
+    const long refused = guiFileSaveWrkToStl(0, nowhere.c_str());
+    const bool toldWhere = msgList() && msgList()->first && msgList()->first->msg.code == -3912 &&
+                           nowhere == msgList()->first->msg.detail;
     guiTermDll();
+    EXPECT_LT(refused, 0);
+    EXPECT_TRUE(toldWhere) << "a file that cannot be written is a failure naming it";
     ASSERT_EQ(printed.size(), 1u);
     ASSERT_EQ(written, 0);
     const StlMeshReport mesh = stlMeshCheck(inProcess);
