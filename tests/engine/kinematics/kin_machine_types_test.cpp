@@ -172,9 +172,12 @@ TEST_F(MachineTypes, TiltedHeadOverTableTiltsOnlyTheHeadPoint)
     expectNear(call(KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr), {1, 0, 1}, 0, "mask");
 }
 
-// The stock's placement and the type's own machine frame are one: wherever the tables stand,
-// the work point the cut takes for a point the frame carries is the one it takes at the
-// tables' zero. Head types move the tool, not the work: their placement never moves.
+// The stock's placement and the type's own machine frame are one: with a table turned, the
+// work point the cut takes for a point the frame carries is the one it takes at the tables'
+// zero. Head types move the tool, not the work: their placement never moves. (The two-axis
+// types' frames stack the carried table outside the base one, the cut the base outside the
+// carried one, as the tables stand on the machine; so two of their tables turned at once
+// are held by the txshell plunges of the machine-types integration test, not here.)
 TEST_F(MachineTypes, TheStockSitsWhereTheTypesFramePutsTheWork)
 {
     struct Case {
