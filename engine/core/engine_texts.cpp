@@ -91,6 +91,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-1004, L"No machine definition has been read."},
     {-1050, L"The program text buffer is full."},
     {-1052, L"The macro library cannot be loaded."},
+    {-1990, L"The work file or shape file cannot be loaded."},
     {-1991, L"The work file cannot be saved."},
     {-1994, L"The machine-definition file cannot be opened."},
     {-1996, L"The NC program file cannot be opened."},

@@ -4,28 +4,102 @@
 #include <array>
 #include <vector>
 
+#include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "sl_stl.h"
 
 namespace {
 
+// A run of material in a cell, in grid height units.
+struct Run {
+    int32_t lo, hi;
+};
+using Runs = std::vector<Run>;
+
+// The runs of the cells of a few rows, read once each: a cell's faces need its own runs, its
+// four neighbours' and those of the cells around its corners.
+class RunRows {
+public:
+    explicit RunRows(const GridStock& g) : g_(g), spans_(g.mode == kGridMode5Axis ? kMaxCellSpans : 0) {}
+
+    // The runs of cell (j, i); none outside the grid.
+    const Runs& at(int32_t j, int32_t i)
+    {
+        static const Runs none;
+        if (j < 0 || i < 0 || j > g_.nx || i > g_.ny)
+            return none;
+        std::vector<Runs>& row = rows_[static_cast<size_t>(i % kRowsKept)];
+        if (rowOf_[static_cast<size_t>(i % kRowsKept)] != i) {
+            row.assign(static_cast<size_t>(g_.nx) + 1, Runs{});
+            for (int32_t c = 0; c <= g_.nx; ++c)
+                read(c, i, row[static_cast<size_t>(c)]);
+            rowOf_[static_cast<size_t>(i % kRowsKept)] = i;
+        }
+        return row[static_cast<size_t>(j)];
+    }
+
+private:
+    static constexpr int32_t kRowsKept = 3; // the row, the one below and the one above
+
+    void read(int32_t j, int32_t i, Runs& runs)
+    {
+        if (g_.mode == kGridMode3Axis) {
+            const int32_t h = g_.cells[static_cast<size_t>(i) * g_.rowLength + j].height & kGridHeightBits;
+            if (h > 0)
+                runs.push_back({0, h});
+            return;
+        }
+        CellRecord hit{};
+        const int32_t n = gridGetCellStack(j, i, spans_.data(), &hit);
+        for (int32_t k = 0; k < n; ++k)
+            if (spans_[static_cast<size_t>(k)].bottom < spans_[static_cast<size_t>(k)].top)
+                runs.push_back({spans_[static_cast<size_t>(k)].bottom, spans_[static_cast<size_t>(k)].top});
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.lo < b.lo; });
+        // touching or overlapping runs are one run of material
+        Runs merged;
+        for (const Run& r : runs)
+            if (!merged.empty() && r.lo <= merged.back().hi)
+                merged.back().hi = std::max(merged.back().hi, r.hi);
+            else
+                merged.push_back(r);
+        runs.swap(merged);
+    }
+
+    const GridStock& g_;
+    std::vector<CellSpan> spans_;
+    std::vector<Runs> rows_[kRowsKept];
+    int32_t rowOf_[kRowsKept] = {-1, -1, -1};
+};
+
+// The parts of the run that the neighbour's runs leave uncovered.
+Runs uncovered(const Run& run, const Runs& other)
+{
+    Runs out;
+    int32_t from = run.lo;
+    for (const Run& o : other) {
+        if (o.hi <= from || o.lo >= run.hi)
+            continue;
+        if (o.lo > from)
+            out.push_back({from, o.lo});
+        from = std::max(from, o.hi);
+        if (from >= run.hi)
+            return out;
+    }
+    if (from < run.hi)
+        out.push_back({from, run.hi});
+    return out;
+}
+
 struct Emitter {
     const GridStock& g;
     GridTriangleSink sink;
     void* context;
+    RunRows runs{g};
     int64_t count = 0;
 
     double x(int32_t j) const { return g.minx + j / g.sx; }
     double y(int32_t i) const { return g.miny + i / g.sx; }
     double z(int32_t h) const { return g.minz + h / g.hs; }
-
-    // Height of cell (j, i); 0 outside the grid.
-    int32_t height(int32_t j, int32_t i) const
-    {
-        if (j < 0 || i < 0 || j > g.nx || i > g.ny)
-            return 0;
-        return g.cells[static_cast<size_t>(i) * g.rowLength + j].height & kGridHeightBits;
-    }
 
     void triangle(const std::array<double, 3>& n, const std::array<double, 3>& a, const std::array<double, 3>& b,
                   const std::array<double, 3>& c)
@@ -35,14 +109,16 @@ struct Emitter {
         ++count;
     }
 
-    // The heights at which walls meet on the vertical line at grid corner (j, i), between
+    // The heights at which faces meet on the vertical line at grid corner (j, i), between
     // cells (j-1..j, i-1..i), strictly inside (lo, hi), ascending.
-    std::vector<int32_t> cornerHeights(int32_t j, int32_t i, int32_t lo, int32_t hi) const
+    std::vector<int32_t> cornerHeights(int32_t j, int32_t i, int32_t lo, int32_t hi)
     {
         std::vector<int32_t> hs;
-        for (int32_t h : {height(j - 1, i - 1), height(j, i - 1), height(j - 1, i), height(j, i)})
-            if (h > lo && h < hi)
-                hs.push_back(h);
+        for (const auto& [cj, ci] : {std::pair{j - 1, i - 1}, std::pair{j, i - 1}, std::pair{j - 1, i}, std::pair{j, i}})
+            for (const Run& r : runs.at(cj, ci))
+                for (int32_t h : {r.lo, r.hi})
+                    if (h > lo && h < hi)
+                        hs.push_back(h);
         std::sort(hs.begin(), hs.end());
         hs.erase(std::unique(hs.begin(), hs.end()), hs.end());
         return hs;
@@ -50,7 +126,7 @@ struct Emitter {
 
     // A wall from lo to hi between plane corners a (left, seen from outside) and b (right),
     // whose vertical edges lie on grid corners ca and cb; zipped between the two edges'
-    // vertices so that every vertex another wall has on those lines is a vertex here too.
+    // vertices so that every vertex another face has on those lines is a vertex here too.
     void wall(const std::array<double, 3>& n, double ax, double ay, double bx, double by, std::array<int32_t, 2> ca,
               std::array<int32_t, 2> cb, int32_t lo, int32_t hi)
     {
@@ -59,42 +135,45 @@ struct Emitter {
         right.insert(right.begin(), lo), right.push_back(hi);
         size_t l = 0, r = 0;
         while (l + 1 < left.size() || r + 1 < right.size()) {
+            // counter-clockwise from outside: left-bottom, right-bottom, then up on one side
             const std::array<double, 3> pl{ax, ay, z(left[l])}, pr{bx, by, z(right[r])};
             const bool stepRight = l + 1 >= left.size() || (r + 1 < right.size() && right[r + 1] <= left[l + 1]);
-            if (stepRight) {
+            if (stepRight)
                 triangle(n, pl, pr, {bx, by, z(right[++r])});
-            } else {
+            else
                 triangle(n, pl, pr, {ax, ay, z(left[++l])});
-                // counter-clockwise from outside: left-bottom, right-bottom, then up
-                // (the left step's triangle is pl, pr, left-up, which runs the same way)
-            }
         }
     }
 
     void cell(int32_t j, int32_t i)
     {
-        const int32_t h = height(j, i);
-        if (h <= 0)
+        const Runs own = runs.at(j, i);
+        if (own.empty())
             return;
-        const double x0 = x(j), x1 = x(j + 1), y0 = y(i), y1 = y(i + 1), zb = z(0), zt = z(h);
-        triangle({0, 0, -1}, {x0, y0, zb}, {x0, y1, zb}, {x1, y1, zb});
-        triangle({0, 0, -1}, {x1, y1, zb}, {x1, y0, zb}, {x0, y0, zb});
-        const int32_t px = height(j + 1, i), py = height(j, i + 1), mx = height(j - 1, i), my = height(j, i - 1);
-        if (px < h)
-            wall({1, 0, 0}, x1, y0, x1, y1, {j + 1, i}, {j + 1, i + 1}, px, h);
-        if (py < h)
-            wall({0, 1, 0}, x1, y1, x0, y1, {j + 1, i + 1}, {j, i + 1}, py, h);
-        if (mx < h)
-            wall({-1, 0, 0}, x0, y1, x0, y0, {j, i + 1}, {j, i}, mx, h);
-        if (my < h)
-            wall({0, -1, 0}, x0, y0, x1, y0, {j, i}, {j + 1, i}, my, h);
-        triangle({0, 0, 1}, {x0, y0, zt}, {x1, y0, zt}, {x1, y1, zt});
-        triangle({0, 0, 1}, {x1, y1, zt}, {x0, y1, zt}, {x0, y0, zt});
+        const double x0 = x(j), x1 = x(j + 1), y0 = y(i), y1 = y(i + 1);
+        const Runs px = runs.at(j + 1, i), py = runs.at(j, i + 1), mx = runs.at(j - 1, i), my = runs.at(j, i - 1);
+        for (const Run& run : own) {
+            const double zb = z(run.lo), zt = z(run.hi);
+            triangle({0, 0, -1}, {x0, y0, zb}, {x0, y1, zb}, {x1, y1, zb});
+            triangle({0, 0, -1}, {x1, y1, zb}, {x1, y0, zb}, {x0, y0, zb});
+            for (const Run& w : uncovered(run, px))
+                wall({1, 0, 0}, x1, y0, x1, y1, {j + 1, i}, {j + 1, i + 1}, w.lo, w.hi);
+            for (const Run& w : uncovered(run, py))
+                wall({0, 1, 0}, x1, y1, x0, y1, {j + 1, i + 1}, {j, i + 1}, w.lo, w.hi);
+            for (const Run& w : uncovered(run, mx))
+                wall({-1, 0, 0}, x0, y1, x0, y0, {j, i + 1}, {j, i}, w.lo, w.hi);
+            for (const Run& w : uncovered(run, my))
+                wall({0, -1, 0}, x0, y0, x1, y0, {j, i}, {j + 1, i}, w.lo, w.hi);
+            triangle({0, 0, 1}, {x0, y0, zt}, {x1, y0, zt}, {x1, y1, zt});
+            triangle({0, 0, 1}, {x1, y1, zt}, {x0, y1, zt}, {x0, y0, zt});
+        }
     }
 };
 
 bool hasModel(const GridStock& g)
 {
+    if (g.mode == kGridMode5Axis)
+        return g.cellCount > 0 && !g.rows.empty();
     return g.mode == kGridMode3Axis && g.cells.size() >= static_cast<size_t>(g.cellCount) && g.cellCount > 0;
 }
 
@@ -113,7 +192,7 @@ void writeTriangle(void* context, const double n[3], const double c[9])
 
 } // namespace
 
-int64_t grdEmitStl3(GridTriangleSink sink, void* context)
+int64_t grdEmitStl(GridTriangleSink sink, void* context)
 {
     const GridStock& g = grdModel();
     if (!hasModel(g) || !sink)
@@ -125,7 +204,7 @@ int64_t grdEmitStl3(GridTriangleSink sink, void* context)
     return e.count;
 }
 
-long grdExportStl3(const wchar_t* path)
+long grdExportStl(const wchar_t* path)
 {
     if (!hasModel(grdModel()))
         return -1;
@@ -133,7 +212,7 @@ long grdExportStl3(const wchar_t* path)
     if (const int opened = slOpenFileSTL(path); opened != 0)
         return opened;
     WriteState state;
-    grdEmitStl3(writeTriangle, &state);
+    grdEmitStl(writeTriangle, &state);
     const int closed = slCloseFileSTL();
     return state.failed ? -6 : closed;
 }

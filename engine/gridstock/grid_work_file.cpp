@@ -461,31 +461,63 @@ long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
     return grdWriteWorkFile(path, grdSerialiseHeader(g, ""), g.cells.data(), g.cellCount);
 }
 
-long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*/, const txpos* /*rotation*/)
+namespace {
+
+int32_t engineGridMode()
 {
-    wrkConversionWarnings() = 0;
-    wrkResetAssemblyList(nullptr);
     const int32_t modeFlags = engState().modeFlags;
-    const int32_t engineMode =
-        (modeFlags & kModeGrid3Axis) ? kGridMode3Axis : (modeFlags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
-    if (engineMode == 0)
+    return (modeFlags & kModeGrid3Axis) ? kGridMode3Axis : (modeFlags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
+}
+
+// An open work file with its header read: the file at the body.
+struct OpenedWorkFile {
+    FileCloser file{nullptr};
+    GridHeaderBytes header{};
+    GridStock loaded;
+};
+
+// Opens a work file and reads its header; 0, or the failure with the path as detail.
+long openWorkFile(const wchar_t* path, OpenedWorkFile& w)
+{
+    if (engineGridMode() == 0)
         return fail(kGridErrFormat, path);
     std::FILE* f = path ? std::fopen(platToUtf8(path).c_str(), "rb") : nullptr;
     if (!f)
         return fail(kGridErrOpen, path);
-    FileCloser closer{f};
+    w.file.f = f;
     const long form = wrkCheckFileHeader(f, 1);
     if (form < 0)
         return fail(form, path);
     if (form == 0 && std::fseek(f, 0, SEEK_SET) != 0)
         return fail(kGridErrRead, path);
-    GridHeaderBytes header{};
-    if (!readAll(f, header.data(), header.size()))
+    if (!readAll(f, w.header.data(), w.header.size()))
         return fail(std::ferror(f) ? kGridErrRead : kGridErrFormat, path);
-    GridStock loaded;
-    if (const long parsed = grdParseHeader(header, &loaded); parsed != 0)
+    if (const long parsed = grdParseHeader(w.header, &w.loaded); parsed != 0)
         return fail(parsed, path);
-    const long read = loadBody(f, header, std::move(loaded), engineMode, work, path);
+    return 0;
+}
+
+} // namespace
+
+long grdCheckWorkFile(const wchar_t* path)
+{
+    OpenedWorkFile w;
+    if (const long opened = openWorkFile(path, w); opened != 0)
+        return opened;
+    // a comparison result belongs to its kind's reference file
+    if (w.loaded.mode != engineGridMode() && w.header[kAtReferenceDate] != 0)
+        return fail(kGridErrKindOfReference, path);
+    return 0;
+}
+
+long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*/, const txpos* /*rotation*/)
+{
+    wrkConversionWarnings() = 0;
+    wrkResetAssemblyList(nullptr);
+    OpenedWorkFile w;
+    if (const long opened = openWorkFile(path, w); opened != 0)
+        return opened;
+    const long read = loadBody(w.file.f, w.header, std::move(w.loaded), engineGridMode(), work, path);
     // The megabytes detail of a file too large and the missing reference's name stay; other
     // failures name the file.
     return read == 0 || read == kGridErrMemory || read == kGridErrNoReference ? read : fail(read, path);

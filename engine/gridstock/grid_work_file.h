@@ -53,3 +53,6 @@ long wrkSaveGridWork(int32_t work, const wchar_t* path);
 // megabytes the file needs), -3102 (the reference is missing; the detail names it), -3103
 // (the reference was saved again) or -3107.
 long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
+// Whether the load slot would take the file by its header, without touching the model: 0,
+// or the failure the load would give (the detail names the file).
+long grdCheckWorkFile(const wchar_t* path);

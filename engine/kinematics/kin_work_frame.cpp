@@ -24,7 +24,8 @@ struct TableTurn {
 // The tables of a machine type, the base table first, then the tables it carries. A type
 // that does not answer the unrotate-point command itself borrows it from the type whose
 // table it has. Types that index instead turn their tables only outside index mode; an
-// upside-down table turns the work over about Y after the tables.
+// upside-down table hangs turned over about Y, so the work is turned back over before its
+// table is turned back.
 struct TypeTables {
     KinHandler handler;
     std::array<TableTurn, 3> turns;
@@ -44,8 +45,8 @@ const TypeTables kTypeTables[] = {
     {kinTableConB, {kTurnB, kTurnC}}, {kinTableConA, {kTurnA, kTurnC}}, {kinTableAonB, {kTurnB, kTurnA}},
     {kinTableBonA, {kTurnA, kTurnB}}, {kinTableConB43, {kTurnB, kTurnC}}, {kinTableAonC, {kTurnC, kTurnA}},
     {kinTableBonC, {kTurnC, kTurnB}},
-    // three tables about one centre: B carries A, which carries C
-    {kinTableABC, {TableTurn{1, kinTableB}, TableTurn{0, kinTableA}, kTableCTurn}, true, true},
+    // three tables about one centre, as the type stacks them: C carries A, which carries B
+    {kinTableABC, {kTableCTurn, TableTurn{0, kinTableA}, TableTurn{1, kinTableB}}, true, true},
     // a head over one table
     {kinSpnATblB, {kTurnB}}, {kinSpnATblC, {kTurnC}}, {kinSpnBTblA, {kTurnA}},
     {kinSpnBTblC, {TableTurn{2, kinSpnATblC}}}, {kinSpnB90TblC, {kTurnC}},
@@ -146,11 +147,11 @@ txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine)
     const TypeTables* t = tablesOf(kinCurrentHandler());
     if (!t)
         return machine;
-    txpos p = machine;
+    txpos p = t->turnedOver ? kinApplyPoint(kTurnedOver, machine) : machine;
     for (const TableTurn& turn : t->turns)
         if (turn.axis != kNoTable)
             p = tableBackPoint(*t, turn, angles, p);
-    return t->turnedOver ? kinApplyPoint(kTurnedOver, p) : p;
+    return p;
 }
 
 txpos kinWorkPoint(const txpos& machine) { return kinWorkPointAt(kinCurrentRecord().turnedAngles, machine); }
@@ -167,8 +168,10 @@ KinM4 kinToolToWork(bool throughTables)
     const TypeTables* t = throughTables ? tablesOf(h) : nullptr;
     if (!t)
         return toWork;
+    if (t->turnedOver)
+        toWork = kinChain({toWork, kTurnedOver});
     for (const TableTurn& turn : t->turns)
         if (turn.axis != kNoTable)
             toWork = kinChain({toWork, tableBack(*t, turn)});
-    return t->turnedOver ? kinChain({toWork, kTurnedOver}) : toWork;
+    return toWork;
 }

@@ -12,6 +12,7 @@
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -219,6 +220,10 @@ long guiBatchSetLoadWork(long work, const wchar_t* path, int16_t positionGiven, 
     if (!path || !*path)
         return kEngFailed;
     CEngineLockGuard lock;
+    // the grid edition keeps the stock it holds when the file is not one it can read
+    if (engState().modeFlags & kModeMaskGridStock)
+        if (const long refused = grdCheckWorkFile(path); refused != 0)
+            return reportShapeFile(path, refused);
     int32_t unit = 0;
     tagWrkJigInterface record = itemRecord(kWrkKindWork, work, &unit);
     record.pos = positionGiven ? position : txpos{};

@@ -19,6 +19,7 @@
 #include "core/run_options.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_stl.h"
+#include "gridstock/grid_work_file.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "mchdef/mch_definition.h"
@@ -29,6 +30,7 @@
 #include "tx_file_path.h"
 #include "work/iges/iges_import.h"
 #include "work/tile_stock.h"
+#include "work/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"
@@ -300,6 +302,10 @@ long guiFileOpenWrk(long work, const wchar_t* path)
     const int32_t id = static_cast<int32_t>(work);
     if (!path || !*path || !wrkStockEntry(id))
         return kEngFailed;
+    // the grid editions keep the stock they hold when the file is not one they can read
+    if (engState().modeFlags & kModeMaskGridStock)
+        if (const long refused = grdCheckWorkFile(path); refused != 0)
+            return reportFailure(kMsgOpenWorkFailed, refused, 12, path);
     wrkLoadWorkFile(id, path);
     // A file that could not be read leaves the work on its shape (messages in the list);
     // the caller learns it too instead of a plain success.
@@ -316,18 +322,16 @@ long guiFileSaveWrkToStl(long work, const wchar_t* path)
     }
     if (!(engState().modeFlags & kModeMaskGridStock))
         return 0;
-    if (engState().modeFlags & kModeGrid3Axis) {
-        const long result = grdExportStl3(path);
-        return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
-    }
-    return reportFailure(kMsgExportFailed, kEngOperationFailed, 7, nullptr); // 5-axis export not built
+    const long result = grdExportStl(path);
+    return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
 }
 
-long guiFileSaveWrkToDxf(long, const wchar_t*)
+long guiFileSaveWrkToDxf(long, const wchar_t* path)
 {
     if (!(engState().modeFlags & kModeTurning))
         return 0;
-    return reportFailure(kMsgExportFailed, kEngOperationFailed, 8, nullptr);
+    const long result = path && pathFits(path) ? wrkSaveAsDxf(path) : kEngErrOpen;
+    return result < 0 ? reportFailure(kMsgExportFailed, result, 8, path ? path : L"") : 0;
 }
 
 wchar_t guiCheckStdWrk(const wchar_t* path) { return wrkIsStdStockName(path) ? 1 : 0; }

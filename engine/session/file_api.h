@@ -9,6 +9,7 @@
 #include "tx_file.h"
 
 // Message numbers of the file exports.
+constexpr long kMsgOpenWorkFailed = -1990;
 constexpr long kMsgSaveWorkFailed = -1991;
 constexpr long kMsgOpenMchFailed = -1994;
 constexpr long kMsgSaveCsvFailed = -1962;

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kKindMachine = 2, kKindTools = 3, kKindStock = 4, kKindNc = 5, kKindIndexHeads = 6;
-constexpr int kSlotTools = 3, kSlotStock = 4, kSlotStl = 8, kNoDefaultSlot = -1;
+constexpr int kSlotTools = 3, kSlotStock = 4, kSlotStl = 8, kSlotDxf = 12, kNoDefaultSlot = -1;
 constexpr long kMostWorks = 8; // the most works the system holds
 
 // The chosen filter's slot, -1 when the dialog offered none.
@@ -138,6 +138,8 @@ long CMainFrame::SaveWork(int slot, long work, const std::wstring& path, bool sh
         result = batch ? guiFileSaveWrkForBatch(work, 0, path.c_str()) : guiFileSaveWrk(work, -1, path.c_str());
     else if (slot == kSlotStl && !batch)
         result = guiFileSaveWrkToStl(work, path.c_str());
+    else if (slot == kSlotDxf && !batch)
+        result = guiFileSaveWrkToDxf(work, path.c_str());
     if (showErrors && result != 0)
         App().ShowErrorList();
     return result;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -144,6 +146,31 @@ TEST_F(LatheTurnRun, WorkFileCarriesTheTurningHeaderAndReadsBackToTheSameBytes)
     EXPECT_NEAR(stockVolume(), after_, 1e-6);
     ASSERT_EQ(wrkSaveWorkFile(0, 0, second.c_str(), 1), 0);
     EXPECT_TRUE(readBytes(second) == bytes);
+}
+
+// The turned stock as DXF, as the window's save as DXF writes it: read back by ezdxf (an
+// independent DXF reader), the profile and its mirror image close around the axis and,
+// revolved, hold the stock's volume.
+TEST_F(LatheTurnRun, TheTurnedStockAsDxfIsAClosedProfileOfTheStocksVolume)
+{
+    const std::wstring dxf = scratch_.folder() + L"turned.dxf";
+    ASSERT_EQ(guiFileSaveWrkToDxf(0, dxf.c_str()), 0) << reportedErrors();
+    const std::string command = std::string(TX_SYSTEM_PYTHON3) + " " + TX_DXF_CHECK_SCRIPT + " " + platToUtf8(dxf) +
+                                " " + std::to_string(after_);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+
+    // a file that cannot be written is a failure in words, naming it
+    msgResetList(0);
+    const std::wstring nowhere = scratch_.folder() + L"no-such-folder/turned.dxf";
+    EXPECT_LT(guiFileSaveWrkToDxf(0, nowhere.c_str()), 0);
+    const MessageNode* first = msgList() ? msgList()->first : nullptr;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->msg.code, -3912);
+    EXPECT_EQ(std::wstring(first->msg.detail), nowhere);
 }
 
 // A view of the turned bar is fitted to the bar where the run left it, Z-200 .. Z-100 about

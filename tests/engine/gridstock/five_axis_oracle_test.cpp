@@ -11,6 +11,7 @@
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "gui_batch.h"
+#include "integration/stl_mesh_check.h"
 
 namespace {
 
@@ -169,6 +170,14 @@ TEST_F(FiveAxisRunFixture, TheExampleRemovesItsTiltedPassAndItsArc)
     const double arc = M_PI * 20 * 5 * 3 + M_PI * 25 * 3;
     std::printf("removed %.1f mm3: pass %.1f + arc %.1f = %.1f\n", removed, pass, arc, pass + arc);
     EXPECT_NEAR(removed, pass + arc, (pass + arc) * 0.01);
+
+    // the cut stock as STL, as -convstl writes it: closed, and holding the grid's volume
+    const std::wstring stl = tempFolder_ + L"five_axis.stl";
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0);
+    const StlMeshReport mesh = stlMeshCheck(stl);
+    EXPECT_EQ(mesh.openEdges, 0);
+    EXPECT_EQ(mesh.overusedEdges, 0);
+    EXPECT_NEAR(mesh.volume, m.volume, m.volume * 1e-4) << "single-precision corners";
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "engine/gridstock/grid_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
+#include "gridstock/cell_spans.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
 #include "gridstock/grid_stl.h"
@@ -65,7 +67,7 @@ protected:
     Collected emit()
     {
         Collected c;
-        grdEmitStl3(collect, &c);
+        grdEmitStl(collect, &c);
         return c;
     }
 };
@@ -115,7 +117,7 @@ TEST_F(GridStl, CutStockIsClosedAndHoldsTheGridVolume)
 
     const TempFolder scratch("tx-grid-stl-");
     const std::wstring path = scratch.folder() + L"/cut.stl";
-    ASSERT_EQ(grdExportStl3(path.c_str()), 0);
+    ASSERT_EQ(grdExportStl(path.c_str()), 0);
     const StlMeshReport report = stlMeshCheck(path);
     EXPECT_EQ(report.triangles, c.triangles);
     EXPECT_EQ(report.openEdges, 0);
@@ -123,11 +125,55 @@ TEST_F(GridStl, CutStockIsClosedAndHoldsTheGridVolume)
     EXPECT_NEAR(report.volume, m.volume, m.volume * 1e-3 * 0.1); // single-precision corners
 }
 
+// The 5-axis grid's cells hold stacks of runs: each run gets its bottom, its top and the
+// walls its neighbours leave open; runs that touch are one run.
+class GridStl5 : public GridStl {
+protected:
+    void buildEmpty5()
+    {
+        build(kGridMode5Axis, 10.0);
+        for (int32_t i = 0; i <= grid().ny; ++i)
+            for (int32_t j = 0; j <= grid().nx; ++j)
+                setStack(j, i, {});
+    }
+    void setStack(int32_t j, int32_t i, std::vector<std::pair<uint16_t, uint16_t>> runs)
+    {
+        std::vector<CellSpan> spans;
+        uint16_t side = 1;
+        for (const auto& [bottom, top] : runs) // distinct sides: the store keeps touching spans apart
+            spans.push_back({top, bottom, 0, 0, side++, 0});
+        ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grid(), j, i), static_cast<int32_t>(spans.size()), spans.data()), 0);
+    }
+};
+
+TEST_F(GridStl5, SeparatedRunsTouchingRunsAndAPartialNeighbour)
+{
+    buildEmpty5();
+    setStack(4, 4, {{0, 1000}, {3000, 4000}});
+    const Collected two = emit();
+    EXPECT_EQ(two.triangles, 24) << "two bottoms, two tops, walls for both runs";
+    EXPECT_EQ(two.badEdges(), 0);
+    EXPECT_NEAR(two.volume, 2000 * grid().cellVolume, 1e-6);
+
+    // a neighbour along X whose run bridges the gap: both cells' walls towards each other
+    // only where the other has no material, split where the other's runs end
+    setStack(5, 4, {{500, 3500}});
+    const Collected bridged = emit();
+    EXPECT_EQ(bridged.badEdges(), 0);
+    EXPECT_NEAR(bridged.volume, 5000 * grid().cellVolume, 1e-6);
+
+    buildEmpty5();
+    setStack(4, 4, {{0, 1000}, {1000, 2000}});
+    const Collected touching = emit();
+    EXPECT_EQ(touching.triangles, 12) << "one run";
+    EXPECT_NEAR(touching.volume, 2000 * grid().cellVolume, 1e-6);
+}
+
 TEST_F(GridStl, NoModelWritesNothing)
 {
     const TempFolder scratch("tx-grid-stl-");
     const std::wstring path = scratch.folder() + L"/none.stl";
-    EXPECT_EQ(grdExportStl3(path.c_str()), -1);
+    EXPECT_EQ(grdExportStl(path.c_str()), -1);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Every machine type: the forward composite undone by the inverse one over a table of poses,
 // and the values the types give at their singular and named poses.
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/core/engine_fixture.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_types.h"
+#include "kinematics/kin_work_frame.h"
 
 namespace {
 
@@ -167,6 +170,62 @@ TEST_F(MachineTypes, TiltedHeadOverTableTiltsOnlyTheHeadPoint)
     txpos p{1, 2, 3};
     expectNear(call(KIN_CMD_TABLE_POINT, &x, &y, &z, &p), {0, 0, 0}, 0, "no table point");
     expectNear(call(KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr), {1, 0, 1}, 0, "mask");
+}
+
+// The stock's placement and the type's own machine frame are one: with a table turned, the
+// work point the cut takes for a point the frame carries is the one it takes at the tables'
+// zero. Head types move the tool, not the work: their placement never moves. (The two-axis
+// types' frames stack the carried table outside the base one, the cut the base outside the
+// carried one, as the tables stand on the machine; so two of their tables turned at once
+// are held by the txshell plunges of the machine-types integration test, not here.)
+TEST_F(MachineTypes, TheStockSitsWhereTheTypesFramePutsTheWork)
+{
+    struct Case {
+        const wchar_t* name;
+        const char* tables; // the axes that carry the work
+    };
+    const Case cases[] = {
+        {L"INGERSOLL", ""}, {L"GIMBLE", ""}, {L"SPN_AonB", ""}, {L"SPN_AonC", ""}, {L"SPN_BonA", ""},
+        {L"SPN_BonC", ""}, {L"TABLE_ABC", "ABC"}, {L"TABLE_A", "A"}, {L"TABLE_B", "B"}, {L"TABLE_C", "C"},
+        {L"TABLE_C_InvZ", "C"}, {L"TABLE_AonB", "AB"}, {L"TABLE_AonC", "AC"}, {L"TABLE_BonA", "AB"},
+        {L"TABLE_BonC", "BC"}, {L"TABLE_ConA", "AC"}, {L"TABLE_ConB", "BC"}, {L"TABLE_ConB43", "BC"},
+        {L"SPN_A", ""}, {L"SPN_B", ""}, {L"SPN_B90", ""}, {L"SPN_B90_TBL_C", "C"}, {L"SPN_B_M0L90_TBL_C", "C"},
+        {L"SPN_A_TBL_B", "B"}, {L"SPN_A_TBL_C", "C"}, {L"SPN_B_TBL_A", "A"}, {L"SPN_B_TBL_C", "C"},
+        {L"EX_SPN_B_TBL_C", "C"}, {L"SPN_INDEX_TBL_INDEX", "BC"}, {L"SPN_INDEX_TBL_A", "A"},
+        {L"SPN_INDEX_TBL_B", "B"}, {L"SPN_INDEX_TBL_C", "C"}, {L"SPN_INDEX_TBL_YonC", "C"},
+        {L"SPN_UINDEX", "ABC"}, {L"SPN_UINDEX_BonC", "ABC"}, {L"TURRET_TBL_C", "C"},
+        {L"TURRET_Bp90_TBL_C", "C"}, {L"TURRET_Bm90_TBL_C", "C"}, {L"TGR_200", "BC"},
+        {L"SPN_A90_TBL_BonC", "BC"}, {L"SPN_A90_TBL_AonC", "AC"}, {L"IGNORE_ABC", ""},
+    };
+    static_assert(std::size(cases) == std::size(kAllTypes));
+    const txpos points[] = {{0, 0, 0}, {40, -25, 12}, {-7, 31, -18}};
+    // one table at a time for every type; the universal-index tables also at once, which
+    // tells their stacking order
+    const double poses[][3] = {{30, 0, 0}, {0, 40, 0}, {0, 0, 50}, {30, 40, 50}, {90, -90, 90}};
+    for (const Case& t : cases) {
+        install(kinHandlerByName(t.name), kMachinePlaneXY);
+        // the tables at zero: the frame's image of each point and the work point the cut takes
+        kinTurnTo(0, 0, 0);
+        std::vector<txpos> atZero;
+        for (const txpos& w : points)
+            atZero.push_back(kinWorkPoint(kinApplyPoint(kinCurrentRecord().machineFrame, w)));
+        for (const auto& pose : poses) {
+            const int turned = (pose[0] != 0) + (pose[1] != 0) + (pose[2] != 0);
+            if (turned > 1 && std::strcmp(t.tables, "ABC") != 0)
+                continue;
+            double angles[3] = {0, 0, 0};
+            for (int axis = 0; axis < 3; ++axis)
+                if (std::strchr(t.tables, "ABC"[axis]))
+                    angles[axis] = pose[axis];
+            kinTurnTo(angles[0], angles[1], angles[2]);
+            const std::string what = narrow(t.name) + " at " + std::to_string(angles[0]) + " " +
+                                     std::to_string(angles[1]) + " " + std::to_string(angles[2]);
+            for (size_t i = 0; i < std::size(points); ++i)
+                expectNear(kinWorkPoint(kinApplyPoint(kinCurrentRecord().machineFrame, points[i])), atZero[i], 1e-9,
+                           what);
+            EXPECT_EQ(kinTurnsTheWork(), *t.tables != 0) << what;
+        }
+    }
 }
 
 } // namespace

@@ -538,13 +538,14 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
         // a quarter turn of A, B or C; (20, 0, 5) by hand
         {"A table", "TABLE_A 0 0 0 1 1 1 0", a, {90, 0, 0}, {20, 0, 5}, {20, -5, 0}},
         {"B table", "TABLE_B 0 0 0 1 1 1 0", b, {0, 90, 0}, {20, 0, 5}, {5, 0, -20}},
-        {"upside-down C table", "TABLE_C_InvZ 0 0 0 1 1 1 0", c, {0, 0, 90}, {20, 0, 5}, {0, 20, -5}},
+        // the table hangs turned over about Y: the work is turned back over, then by C
+        {"upside-down C table", "TABLE_C_InvZ 0 0 0 1 1 1 0", c, {0, 0, 90}, {20, 0, 5}, {0, -20, -5}},
         {"upside-down C table at rest", "TABLE_C_InvZ 0 0 0 1 1 1 0", c, {0, 0, 0}, {20, 0, 5}, {-20, 0, -5}},
         {"three tables, C", "TABLE_ABC 0 0 0 1 1 1 0", abc, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
         {"three tables, B", "TABLE_ABC 0 0 0 1 1 1 0", abc, {0, 90, 0}, {20, 0, 5}, {5, 0, -20}},
         {"three tables, A", "TABLE_ABC 0 0 0 1 1 1 0", abc, {90, 0, 0}, {20, 0, 5}, {20, -5, 0}},
-        // B carries A: A's turn comes after B's
-        {"three tables, B then A", "TABLE_ABC 0 0 0 1 1 1 0", abc, {90, 90, 0}, {20, 0, 5}, {5, 20, 0}},
+        // C carries A, which carries B: the work is turned back by A, then by B
+        {"three tables, A then B", "TABLE_ABC 0 0 0 1 1 1 0", abc, {90, 90, 0}, {20, 0, 5}, {0, -5, -20}},
         {"universal index head", "SPN_UINDEX 0 0 0 1 1 1 0", abc, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
         {"B head over C, no pivot", "SPN_B_TBL_C 0 0 0 1 1 1 0", b + c, {0, 30, 90}, {20, 0, 5}, {0, 20, 5}},
         {"B head over C with a pivot", "SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", b + c, {0, 30, 90}, {20, 0, 5},

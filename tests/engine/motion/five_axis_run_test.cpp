@@ -202,7 +202,7 @@ TEST_F(FiveAxisRun, TheLinearAxesCarryThePointTurnedAboutTheTablesCentre)
 
 // Every type with a C table cuts the C turn on the turned work: step k's cut ends at the
 // step's tool point turned by 5k degrees about the table's line, and starts where the last
-// one ended; an upside-down table has the work turned over about Y as well.
+// one ended; an upside-down table has the work turned over about Y before the turn.
 TEST_F(FiveAxisRun, EveryTypeWithACTableCutsTheTurnOnTheTurnedWork)
 {
     struct Case {
@@ -231,8 +231,10 @@ TEST_F(FiveAxisRun, EveryTypeWithACTableCutsTheTurnOnTheTurnedWork)
             EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
             EXPECT_NEAR(std::hypot(s.point.x, s.point.y), 50.0 * k / 18, 1e-9);
             const double turn = 5.0 * k * M_PI / 180, side = t.turnedOver ? -1.0 : 1.0;
-            const txpos onWork{side * (s.point.x * std::cos(turn) - s.point.y * std::sin(turn)),
-                               s.point.x * std::sin(turn) + s.point.y * std::cos(turn), side * s.point.z};
+            // an upside-down table's work is turned back over first, then turned back by C
+            const double x = side * s.point.x;
+            const txpos onWork{x * std::cos(turn) - s.point.y * std::sin(turn),
+                               x * std::sin(turn) + s.point.y * std::cos(turn), side * s.point.z};
             EXPECT_NEAR(s.cutEnd.x, onWork.x, 1e-9);
             EXPECT_NEAR(s.cutEnd.y, onWork.y, 1e-9);
             EXPECT_NEAR(s.cutEnd.z, onWork.z, 1e-9);
