@@ -11,6 +11,7 @@
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "core/store_journal.h"
 #include "ncdata/block_words.h"
 #include "ncdata/definition_index.h"
 #include "ncdata/keyword_dispatch.h"
@@ -543,7 +544,14 @@ const wchar_t* BlockScanner::Run()
     if (m_output)
         ncOutputBeginBlock();
     m_selection = BlockSelection{};
-    const long rc = Scan();
+    long rc = 0;
+    {
+        // only the scan's own stores: the calls the block makes run after it
+        StoreJournalScope stores;
+        rc = Scan();
+        if (rc != 0)
+            stores.Undo(); // a refused block assigns nothing
+    }
     g_lastScanRanStatement = m_selection.statementRan;
     if (rc != 0) {
         Report(rc);

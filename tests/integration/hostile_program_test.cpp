@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -143,6 +144,39 @@ TEST_F(HostileProgram, MacroValuesOutOfRangeStopTheirBlock)
         EXPECT_TRUE(std::isfinite(motRunTotals().cutLength));
         msgResetList(0);
     }
+}
+
+// A refused value assigns nothing: the variable keeps the value it had, and the later
+// moves that use it run as they would have without the refused block.
+TEST_F(HostileProgram, RefusedValueLeavesTheVariableAsItWas)
+{
+    // with an E address, as on most lathes and many mills, "1.E308" reads as the word E308
+    // after the value 1.: the block is refused, but its scan had already stored 1 in #1
+    std::ifstream in(platToUtf8(jobExampleFiles().mch), std::ios::binary);
+    std::string definition((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t address = definition.find("ADDRESS");
+    ASSERT_NE(address, std::string::npos);
+    definition.insert(definition.find_first_of("\r\n", address), "E5.3");
+    JobFiles files = jobExampleFiles();
+    files.mch = folder_ + L"job_e.mch";
+    writeBytes(files.mch, definition);
+    ASSERT_EQ(jobLoad(files, job_, jobCoarsestFineness()), 0) << reportedErrors();
+    stockBefore_ = jobStockVolume();
+    // as in a batch: an error does not stop the run, so the moves after it run
+    msgSwitches().noErrorQueue = true;
+    const char* refused[] = {"#1=1.E308*10.", "#1=ACOS[2]", "#1=[EXP[1000]]", "#1=1.E308*10. #2=1",
+                             "#2=1 #1=1.E308*10."};
+    for (const char* block : refused) {
+        SCOPED_TRACE(block);
+        stockBefore_ = jobStockVolume();
+        // the tool stands beside the stock at X-20: only a changed #1 or #2 brings it in
+        run(std::string("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F300.\n#2=-20.\n") + block +
+            "\nG01 X#1 F1200.\nG01 X#2\nG01 Y#1\nG00 Z40.\nM30\n");
+        EXPECT_NE(reportedErrors(), "");
+        EXPECT_NEAR(removed(), 0.0, 1e-6 * stockBefore_) << reportedErrors();
+        msgResetList(0);
+    }
+    msgSwitches().noErrorQueue = false;
 }
 
 // Within range the same move cuts what its length implies.
