@@ -225,7 +225,7 @@ long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const
             return kMsgTooManyWords;
         }
     }
-    record->value = value;
+    record->value = record->written = value;
     record->hasPoint = hasPoint ? 1 : 0;
     record->present = present;
     record->order = m_order++;
