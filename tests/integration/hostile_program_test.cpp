@@ -204,20 +204,32 @@ private:
     std::thread thread_;
 };
 
-constexpr const char* kEndlessLoop = "#1=0\nWHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n";
+constexpr const char* kEndlessLoop = "#1=0\nWHILE[#1EQ0]DO1\n#2=#2+1\nEND1\nM30\n";
 
-// An endless loop: the reset's pre-scan ends at its block limit with a message, and the
-// run itself goes on until the user stops it.
-TEST_F(HostileProgram, EndlessLoopEndsThePreparationWithAMessage)
+// Endless loops without a move: the reset's pre-scan ends at its block limit and the run at
+// its bound of blocks without a move, each with its message, and the user's stop is not
+// needed (the run's stop flag stays down).
+TEST_F(HostileProgram, EndlessLoopsEndThePreparationAndTheRunWithAMessage)
 {
-    open(kEndlessLoop);
-    treset_sw(0);
-    EXPECT_TRUE(reported(kTextPreScanBlockLimit)) << reportedMessages();
-    {
-        DelayedStop stop(std::chrono::milliseconds(200));
+    for (const char* program : {kEndlessLoop, "N10 GOTO10\nM30\n"}) {
+        SCOPED_TRACE(program);
+        open(program);
+        treset_sw(0);
+        EXPECT_TRUE(reported(kTextPreScanBlockLimit)) << reportedMessages();
         contexec();
+        EXPECT_TRUE(reported(kTextRunBlockLimit)) << reportedMessages();
+        EXPECT_EQ(guiGetGuiStopFlag(), 0);
+        msgResetList(0);
     }
-    EXPECT_EQ(guiGetGuiStopFlag(), 1);
+}
+
+// A long loop that ends is no endless one: a million passes of three blocks run to the end.
+TEST_F(HostileProgram, MillionPassLoopRunsToItsEnd)
+{
+    run("#1=0\nWHILE[#1LT1000000]DO1\n#1=#1+1\nEND1\nG90 G00 X-20. Y40. Z40.\nM30\n");
+    EXPECT_FALSE(reported(kTextPreScanBlockLimit)) << reportedMessages();
+    EXPECT_FALSE(reported(kTextRunBlockLimit)) << reportedMessages();
+    EXPECT_EQ(runState().mainProgramEnded, 1);
 }
 
 // A stop while the reset's pre-scan loops ends the pre-scan with a message and is kept
