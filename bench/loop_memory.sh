@@ -23,6 +23,8 @@ printf 'O1000\n#1=0\nWHILE[#1LT1000000]DO1\n#1=#1+1\nEND1\nM30\n' >"$work/finite
 for name in idle while goto finite; do
     printf 'LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT %s.nc\nEXIT\n' "$name" \
         >"$work/$name.txb"
+    # the batch's base project gives it its log, where the loop's messages land
+    cp "$here/../examples/job.prjx" "$work/$name.prjx"
     start=$(date +%s.%N)
     if command -v heaptrack >/dev/null 2>&1 && command -v heaptrack_print >/dev/null 2>&1; then
         (cd "$work" && XDG_RUNTIME_DIR=$work heaptrack -o "$work/$name" "$shell" -qor_%_ -batchmode -batch \

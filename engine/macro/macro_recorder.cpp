@@ -19,8 +19,8 @@ constexpr int kCodePage932 = 932;
 constexpr size_t kBlockTextChars = 511;
 // The records of a run are for reading back by a person: a loop that runs millions of
 // blocks would otherwise grow them by about 200 bytes a block for as long as it runs.
-// Past this many entries (a few MB) a run records nothing more until the next reset.
-constexpr size_t kMaxRecordEntries = 200'000;
+// Past this many entries (about 5 MB) a run records nothing more until the next reset.
+constexpr size_t kMaxRecordEntries = 100'000;
 
 std::wstring format(const wchar_t* pattern, ...)
 {

@@ -74,6 +74,8 @@ TEST(DwellBatch, TheDefinitionsDwellSettingsGiveTheWait)
         {"lathe G98 X1500", lathe, "-qor_%_", "DWELL G04", "G98\nG04 X1500", 1.5},
         {"lathe G98 X150 with unit 0.01", lathe, "-qor_%_", "DWELL G04 X 0.01", "G98\nG04 X150", 1.5},
         {"lathe G98 U1.5 by the U word", lathe, "-qor_%_", "DWELL G04 U", "G98\nG04 U1.5", 1.5},
+        // U stands for X (the incremental diameter word) and owes nothing to the X before it
+        {"lathe G98 U3. after X1.5", lathe, "-qor_%_", "DWELL G04", "G98\nG04 X1.5\nG04 U3.", 4.5},
         // per revolution: 1.5 revolutions at 600 per minute take 0.15 s; TIMEFIXED keeps seconds
         {"lathe G99 S600 X1.5", lathe, "-qor_%_", "DWELL G04", "G99 S600 M03\nG04 X1.5", 0.15},
         {"lathe G99 S600 X1.5 TIMEFIXED", lathe, "-qor_%_", "DWELL G04 X 0.001 TIMEFIXED", "G99 S600 M03\nG04 X1.5",

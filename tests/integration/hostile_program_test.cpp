@@ -18,6 +18,7 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "gui_engine.h"
+#include "gui_macro_debug.h"
 #include "gui_messages.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
@@ -230,6 +231,11 @@ TEST_F(HostileProgram, MillionPassLoopRunsToItsEnd)
     EXPECT_FALSE(reported(kTextPreScanBlockLimit)) << reportedMessages();
     EXPECT_FALSE(reported(kTextRunBlockLimit)) << reportedMessages();
     EXPECT_EQ(runState().mainProgramEnded, 1);
+    // the macro recorder kept the loop's first blocks only, not three million of them
+    MDBGRecords records;
+    ASSERT_TRUE(guiGetMDBGRecords(records));
+    EXPECT_GT(records.blocks.size(), 1000u);
+    EXPECT_LT(records.blocks.size(), 100000u);
 }
 
 // A stop while the reset's pre-scan loops ends the pre-scan with a message and is kept
