@@ -34,8 +34,10 @@ ReportFigures reportRunFiguresNow()
     ReportFigures f;
     f.rapidTime = t.rapidTime;
     f.cutTime = t.cutTime;
-    // the rotary axes' own turning time is neither rapid nor cutting time
-    f.otherTime = ncToolState().toolChangeTimeTotal + ncMachineFunctions().auxTimeTotal + t.rotaryTime;
+    // the rotary axes' own turning time is neither rapid nor cutting time, nor are the
+    // dwells and the rapid moves' delays (the modal extra time)
+    f.otherTime =
+        ncToolState().toolChangeTimeTotal + ncMachineFunctions().auxTimeTotal + t.rotaryTime + ncModal().extraTime;
     f.rapidLength = t.rapidLength;
     f.cutLength = t.cutLength;
     return f;

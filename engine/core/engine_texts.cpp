@@ -75,6 +75,8 @@ const trxConstLanguageTag kGuiTexts[] = {
     {9400, L"Program formula check reached the end of the program text."},
     {9401, L"The preparation of the run ended after %ld blocks before the end of the program (does it loop for ever?)."},
     {9402, L"The preparation of the run was stopped after %ld blocks."},
+    {9403, L"The run stopped at the program stop in line %ld: %s"},
+    {9404, L"The run ended after %ld blocks in a row without a move (does it loop for ever?)."},
     {9429, L"Stock height Z%.3f at X%.3f Y%.3f"},
     {9466, L"Cell segment %ld at %ld, %ld: height %ld, top colour %ld, mark colour %ld"},
     {9467, L"Cell segment %ld at %ld, %ld: top %ld, bottom %ld, attributes %ld %ld %ld"},

@@ -17,4 +17,6 @@ constexpr long kTextPositionMaximum = 9022;
 constexpr long kTextFormulaCheckEnd = 9400;
 constexpr long kTextPreScanBlockLimit = 9401;
 constexpr long kTextPreScanStopped = 9402;
+constexpr long kTextProgramStop = 9403;
+constexpr long kTextRunBlockLimit = 9404;
 constexpr long kTextStatusLabelBase = 1100; // + item index: default label of a status item

@@ -93,6 +93,7 @@ void guiSetGuiStop(int16_t value)
 std::atomic<int16_t>* guiGetGuiStop() { return &runState().cycleStopRequest; }
 void guiSetGuiStopFlag(int16_t value) { runState().guiStopFlag = value; }
 int16_t guiGetGuiStopFlag() { return runState().guiStopFlag; }
+int16_t guiGetProgramStopped() { return runState().programStopped; }
 
 void guiSetMacroHideSingle() { g_options.macroHideSingle = 16; }
 

@@ -60,6 +60,7 @@ struct RunState {
     int16_t preScanAlarm = 0;
     int16_t rewindStopReached = 0;
     int16_t mainProgramEnded = 0; // M02/M30 ran: nothing runs on until the next reset
+    int16_t programStopped = 0;   // M00/M01 stopped this run (not the user)
     int16_t runBlocked = 0;
     SharedFlag<int16_t> cycleStopRequest{0};
     SharedFlag<int16_t> guiStopFlag{0};

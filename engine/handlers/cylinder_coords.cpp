@@ -134,6 +134,7 @@ void wordCopyContent(BlockWord& destination, const BlockWord& source)
     destination.hasPoint = source.hasPoint;
     destination.order = source.order;
     destination.value = source.value;
+    destination.written = source.written;
     std::copy(std::begin(source.text), std::end(source.text), std::begin(destination.text));
     destination.negative = source.negative;
 }

@@ -155,14 +155,13 @@ double dwellRevolutionsToSeconds(double value)
 
 namespace {
 
-// A dwell word in seconds: with a point as written, else in counts of the dwell unit.
-double dwellWordSeconds(wchar_t letter, bool doubledOnLathe)
+// A dwell word in seconds: with a point as written, else in counts of the dwell unit. The
+// value is the one written: an axis letter's handler may already have taken it for a
+// diameter or scaled it by the least increment, and neither applies to a time.
+double dwellWordSeconds(wchar_t letter)
 {
     const BlockWord* w = ncWord(letter);
-    double v = w->hasPoint ? w->value : w->value * ncFeedSettings().dwellUnit;
-    if (doubledOnLathe && ncTurningMachine())
-        v *= 2.0;
-    return v;
+    return w->hasPoint ? w->written : w->written * ncFeedSettings().dwellUnit;
 }
 
 double dwellFromOption(const KeywordDefinition* def)
@@ -171,20 +170,20 @@ double dwellFromOption(const KeywordDefinition* def)
     const auto has = [](wchar_t c) { return ncWordPresent(c); };
     const double pUnits = has(L'P') ? std::trunc(ncWord(L'P')->value) * ncFeedSettings().dwellUnit : 0.0;
     if (!option[0] || ncDefOptionStarts(def, 0, L"X"))
-        return has(L'X') ? dwellWordSeconds(L'X', true) : 0.0;
+        return has(L'X') ? dwellWordSeconds(L'X') : 0.0;
     if (ncDefOptionStarts(def, 0, L"F"))
-        return has(L'F') ? dwellWordSeconds(L'F', false) : 0.0;
+        return has(L'F') ? dwellWordSeconds(L'F') : 0.0;
     if (ncDefOptionIs(def, 0, L"P"))
         return pUnits;
     if (ncDefOptionStarts(def, 0, L"PX"))
-        return has(L'X') ? dwellWordSeconds(L'X', true) : pUnits;
+        return has(L'X') ? dwellWordSeconds(L'X') : pUnits;
     if (ncDefOptionStarts(def, 0, L"PF")) {
         if (has(L'F'))
-            return dwellWordSeconds(L'F', false);
-        return has(L'P') ? dwellWordSeconds(L'P', false) : 0.0;
+            return dwellWordSeconds(L'F');
+        return has(L'P') ? dwellWordSeconds(L'P') : 0.0;
     }
     if (ncDefOptionStarts(def, 0, L"U"))
-        return has(L'U') ? dwellWordSeconds(L'U', true) : 0.0;
+        return has(L'U') ? dwellWordSeconds(L'U') : 0.0;
     return 0.0;
 }
 

@@ -62,6 +62,8 @@ void takeDefinitionSettings()
     FeedSettings& feed = ncFeedSettings();
     for (size_t i = 0; i < feed.f1DigitFeeds.size(); ++i)
         feed.f1DigitFeeds[i] = def.rates.fNumberFeeds[i] > 0 ? def.rates.fNumberFeeds[i] : 0.0;
+    feed.dwellUnit = def.keywords.dwellTimeFactor;
+    feed.dwellTimeFixed = def.keywords.dwellTimeFixed;
 }
 
 // A run starts with the spindle and coolant off and no surface speed in force.

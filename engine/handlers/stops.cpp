@@ -6,7 +6,10 @@
 
 #include "analysis/report_state.h"
 #include "core/controller_select.h"
+#include "core/engine_texts.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
@@ -15,6 +18,7 @@
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/work_offsets.h"
+#include "macro/program_flow.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int32_t kStatusSequence = 20;
 constexpr int kSkipMaxLevel = 9;
+constexpr long kFnProgramStop = 2000;
 
 void stopSpindleCoolant(const KeywordDefinition* def)
 {
@@ -51,6 +56,29 @@ void programStop(const KeywordDefinition* def)
     runState().cycleStopRequest = 1;
     mofPutStop(kStopProgram);
     stopSpindleCoolant(def);
+}
+
+// Line of the program text (from 1) at which the running block starts.
+long runningBlockLine()
+{
+    const ProgramText& t = prgText();
+    const int64_t start = ncRunningBlockStart();
+    long line = 1;
+    for (int64_t i = t.bufferStart + 1; i < start && i < t.endOfText; ++i)
+        if (prgCharAt(i) == t.syntax.endOfBlock)
+            ++line;
+    return line;
+}
+
+// A stop of the program itself (M00, M01 with the optional stop on): the run halts after
+// this block, and the message says where, since nobody may be watching (a batch).
+void noteProgramStop()
+{
+    if (!ncInDisplayingRun())
+        return;
+    runState().programStopped = 1;
+    msgReport(kTextProgramStop, 0, msgLocation(kFnProgramStop, 0), kMsgNoBlockPosition | kMsgAsInformation,
+              runningBlockLine(), ncCurrentBlockText().c_str());
 }
 
 // Index of an address the handler remembers once per definition load.
@@ -103,8 +131,10 @@ long kwMachineStop(AddressDefinition*, KeywordDefinition* def)
     reportAddEntry(0, kReportEntryM00);
     ncMachineFunctions().auxTimeTotal += ncStopTimes().m00;
     ++flags.programStops;
-    if (!(runOptions().simSwitches & kSimM00NoStop))
+    if (!(runOptions().simSwitches & kSimM00NoStop)) {
         programStop(def);
+        noteProgramStop();
+    }
     return 0;
 }
 
@@ -116,6 +146,7 @@ long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
         runState().cycleStopRequest = 1;
         mofPutStop(kStopOptional);
         stopSpindleCoolant(def);
+        noteProgramStop();
     }
     reportAddEntry(0, kReportEntryM01);
     ncMachineFunctions().auxTimeTotal += ncStopTimes().m01;
@@ -130,6 +161,8 @@ long kwProgramEnd(AddressDefinition*, KeywordDefinition* def)
         return 0;
     }
     programStop(def);
+    // an end like M30: the run ends here also when sub-programs follow in the text
+    runState().programEnd = 1;
     endMainProgram();
     return 0;
 }

@@ -51,6 +51,9 @@ GUI_API void guiSetGuiStop(int16_t value);
 GUI_API std::atomic<int16_t>* guiGetGuiStop();
 GUI_API void guiSetGuiStopFlag(int16_t value);
 GUI_API int16_t guiGetGuiStopFlag();
+// 1 when the last run was stopped by a stop of the program (M00, or M01 with the optional
+// stop on) rather than by the user.
+GUI_API int16_t guiGetProgramStopped();
 GUI_API void guiSetMacroHideSingle();
 GUI_API long guiGetMacroHideSingle();
 GUI_API long guiSetStdBreakPoint(int16_t selection);

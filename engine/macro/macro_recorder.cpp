@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kCodePage932 = 932;
 constexpr size_t kBlockTextChars = 511;
+// The records of a run are for reading back by a person: a loop that runs millions of
+// blocks would otherwise grow them by about 200 bytes a block for as long as it runs.
+// Past this many entries (about 5 MB) a run records nothing more until the next reset.
+constexpr size_t kMaxRecordEntries = 100'000;
 
 std::wstring format(const wchar_t* pattern, ...)
 {
@@ -155,12 +159,25 @@ bool MDBGRecords::OutputCallsList(const std::wstring& path) const
 
 // ---- recording ----
 
-bool MDBGRecorder::Active() const { return m_recording != 0 && ncInDisplayingRun(); }
+bool MDBGRecorder::Active() const
+{
+    return m_recording != 0 && m_entries < kMaxRecordEntries && ncInDisplayingRun();
+}
+
+bool MDBGRecorder::Room(size_t entries)
+{
+    if (m_entries + entries > kMaxRecordEntries) {
+        m_entries = kMaxRecordEntries;
+        return false;
+    }
+    m_entries += entries;
+    return true;
+}
 
 void MDBGRecorder::RecordBlock()
 {
     const int32_t number = currentBlockNumber();
-    if (m_records.blocks.count(number))
+    if (m_records.blocks.count(number) || !Room(1))
         return;
     const ProgramText& t = prgText();
     MDBGBlockRecord block;
@@ -184,7 +201,11 @@ void MDBGRecorder::RecordRead(double value, const std::wstring& name)
     if (!Active() || m_paused || name.empty())
         return;
     const int32_t number = currentBlockNumber();
-    if (m_records.readBlocks[name].insert(number).second) {
+    std::set<int32_t>& readBlocks = m_records.readBlocks[name];
+    if (!readBlocks.count(number)) {
+        if (!Room(3))
+            return;
+        readBlocks.insert(number);
         m_records.accesses[name].push_back({value, number, 0});
         m_records.references[name].push_back({value, number, 0});
     }
@@ -193,7 +214,7 @@ void MDBGRecorder::RecordRead(double value, const std::wstring& name)
 
 void MDBGRecorder::RecordWrite(double value, const std::wstring& name)
 {
-    if (!Active() || name.empty())
+    if (!Active() || name.empty() || !Room(2))
         return;
     const int32_t number = currentBlockNumber();
     m_records.accesses[name].push_back({value, number, 0});
@@ -203,7 +224,7 @@ void MDBGRecorder::RecordWrite(double value, const std::wstring& name)
 
 void MDBGRecorder::RecordCall(uint8_t call)
 {
-    if (!Active())
+    if (!Active() || !Room(1))
         return;
     const std::wstring name = currentProgramName();
     m_records.calls.push_back({name, currentBlockNumber(), call});
@@ -216,6 +237,7 @@ void MDBGRecorder::Clear()
 {
     m_records.Clear();
     m_selected = nullptr;
+    m_entries = 0;
 }
 
 bool MDBGRecorder::Select(int32_t block)

@@ -30,11 +30,14 @@ public:
 
 private:
     bool Active() const;
+    // Counts one kept entry; false once the records are full.
+    bool Room(size_t entries);
 
     inline static uint64_t s_serials = 0;
     int32_t m_recording;
     uint64_t m_serial;
     bool m_paused = false;
+    size_t m_entries = 0; // entries kept since the last clear
     const wchar_t* m_selected = nullptr;
     MDBGRecords m_records;
 };

@@ -11,6 +11,7 @@
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "core/store_journal.h"
 #include "ncdata/block_words.h"
 #include "ncdata/definition_index.h"
 #include "ncdata/keyword_dispatch.h"
@@ -224,7 +225,7 @@ long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const
             return kMsgTooManyWords;
         }
     }
-    record->value = value;
+    record->value = record->written = value;
     record->hasPoint = hasPoint ? 1 : 0;
     record->present = present;
     record->order = m_order++;
@@ -543,7 +544,14 @@ const wchar_t* BlockScanner::Run()
     if (m_output)
         ncOutputBeginBlock();
     m_selection = BlockSelection{};
-    const long rc = Scan();
+    long rc = 0;
+    {
+        // only the scan's own stores: the calls the block makes run after it
+        StoreJournalScope stores;
+        rc = Scan();
+        if (rc != 0)
+            stores.Undo(); // a refused block assigns nothing
+    }
     g_lastScanRanStatement = m_selection.statementRan;
     if (rc != 0) {
         Report(rc);

@@ -44,6 +44,7 @@ struct BlockWordFields {
     int32_t order = 0; // -1 for the word that selected the block's exclusive keyword
     uint8_t diameterMode = 0; // kept by the axis-mode handlers; the parser leaves it alone
     double value = 0.0;
+    double written = 0.0; // the value as the block wrote it, before any handler scaled it
     wchar_t text[kWordTextChars] = {};
     int16_t negative = 0;
 };

@@ -233,7 +233,11 @@ void placeTemporaryStop()
 // blocks per character of program text, and never fewer than the minimum, so that long
 // programs and loops of a legitimate size are scanned to their end.
 constexpr int64_t kPreScanBlocksPerChar = 10;
-constexpr int64_t kPreScanMinBlocks = 1'000'000;
+constexpr int64_t kPreScanMinBlocks = 5'000'000;
+// A run that goes this many blocks in a row without moving an axis is taken for an endless
+// loop and ended: the same figure as the pre-scan's least bound, so a loop the pre-scan
+// finished (a million passes of a three-block loop, say) is never cut short in the run.
+constexpr int64_t kRunBlocksWithoutMove = kPreScanMinBlocks;
 bool g_preScanStopped = false;
 
 int64_t preScanBlockLimit(const ProgramText& t)
@@ -583,6 +587,7 @@ void beginRun(int32_t kind)
     run.runKind = kind;
     run.programEnd = 0;
     run.errorStop = 0;
+    run.programStopped = 0;
     run.cycleExpansionMarker = 0;
     if (run.progressTotal <= 0.0)
         run.progressTotal = -1.0;
@@ -630,14 +635,40 @@ void startContinuousRun()
     run.lastNotifiedMessages = msgList() ? static_cast<int32_t>(msgList()->pending.size()) : -1;
 }
 
+// Counts the blocks a continuous run goes without a move; true (after its message) when
+// the run has gone so many that it loops for ever.
+class EndlessLoopWatch {
+public:
+    void beforeBlock() { progressBefore_ = runState().progressCount; }
+    bool afterBlock()
+    {
+        if (runState().progressCount != progressBefore_) {
+            stillBlocks_ = 0;
+            return false;
+        }
+        if (++stillBlocks_ < kRunBlocksWithoutMove)
+            return false;
+        msgReport(kTextRunBlockLimit, 0, msgLocation(kFnContexec, 4), kMsgNoBlockPosition | kMsgAsInformation,
+                  static_cast<long>(stillBlocks_));
+        return true;
+    }
+
+private:
+    double progressBefore_ = 0.0;
+    int64_t stillBlocks_ = 0;
+};
+
 // One pass of the block loop, under the lock; false when the run stops.
-bool runNextBlock(int16_t mode, Clock::time_point* lastStatus)
+bool runNextBlock(int16_t mode, Clock::time_point* lastStatus, EndlessLoopWatch& loopWatch)
 {
     RunState& run = runState();
     if (atEndOfMainProgram())
         return false;
     ncResetBlockState();
+    loopWatch.beforeBlock();
     if (!runFetchedBlock(mode == kDisplayRun ? kFetchRun : kFetchFastRun, false))
+        return false;
+    if (loopWatch.afterBlock())
         return false;
     const long shown = msgCountShown();
     if (shown > run.lastNotifiedMessages) {
@@ -696,9 +727,10 @@ void contexec()
         if (mode == kDisplayRun || mode == kFastRun) {
             auto lastStatus = Clock::now();
             int32_t sinceSync = 0;
+            EndlessLoopWatch loopWatch;
             for (bool more = true; more;) {
                 RunLock lock(true);
-                more = runNextBlock(mode, &lastStatus);
+                more = runNextBlock(mode, &lastStatus, loopWatch);
                 if (more && ++sinceSync >= kZMapSyncBlocks) {
                     wrkSyncZMaps();
                     sinceSync = 0;

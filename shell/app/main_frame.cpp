@@ -501,8 +501,9 @@ void CMainFrame::OnClose()
         if (m_bClosePending || app.m_bQuitRequested)
             app.m_nRunResult = kRunResultStopped;
         else if (m_pBatch && m_pBatch->Finished())
-            app.m_nRunResult = kRunResultCompleted;
-        if (app.m_nRunResult == kRunResultCompleted)
+            app.m_nRunResult = m_bBatchProgramStopped ? kRunResultStopped : kRunResultCompleted;
+        // the stock as the batch left it, also after a program stop (its message says so)
+        if (app.m_nRunResult == kRunResultCompleted || (m_bBatchProgramStopped && m_pBatch && m_pBatch->Finished()))
             WriteConvertStl(app.m_strConvertStl);
     }
     if (!app.m_dwBatchMode && QuerySaveAll() == IDCANCEL)

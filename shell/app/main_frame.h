@@ -421,6 +421,9 @@ public:
     long m_lPickState = 0;
     BOOL m_bResetRequired = FALSE;
     BOOL m_bClosePending = FALSE;
+    // A CUT of this batch stopped at a stop of its program (M00, M01): the batch ran on,
+    // and ends as stopped since that program did not run to its end.
+    BOOL m_bBatchProgramStopped = FALSE;
     int m_nStartupStep = 0;
     long m_nChannelCount = 1;
     // The channel the NC commands act on, and the channel and save-as switch of the NC

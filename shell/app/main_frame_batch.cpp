@@ -193,10 +193,15 @@ LRESULT CMainFrame::OnBatchAfterRun(WPARAM, LPARAM)
 {
     if (!m_pBatch)
         return 0;
-    const bool stopped = StopFlagSet();
+    bool stopped = StopFlagSet();
     TXBATCH::CBCommand* current = m_pBatch->GetCurrent();
     if (m_pBatch->GetState() == TXBATCH::kResultCut) {
-        if (stopped) {
+        if (stopped && guiGetProgramStopped()) {
+            // The program's own stop ends this CUT: its message (line and block) is in the
+            // log, its outputs are written from the stock as it stands, and the batch goes on.
+            m_bBatchProgramStopped = TRUE;
+            stopped = false;
+        } else if (stopped) {
             // The batch halts here and its work file is not written. Nobody can resume a
             // batch that runs without a window: it closes as stopped.
             if (current)

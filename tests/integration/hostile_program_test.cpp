@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "gui_engine.h"
+#include "gui_macro_debug.h"
 #include "gui_messages.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
@@ -145,6 +147,39 @@ TEST_F(HostileProgram, MacroValuesOutOfRangeStopTheirBlock)
     }
 }
 
+// A refused value assigns nothing: the variable keeps the value it had, and the later
+// moves that use it run as they would have without the refused block.
+TEST_F(HostileProgram, RefusedValueLeavesTheVariableAsItWas)
+{
+    // with an E address, as on most lathes and many mills, "1.E308" reads as the word E308
+    // after the value 1.: the block is refused, but its scan had already stored 1 in #1
+    std::ifstream in(platToUtf8(jobExampleFiles().mch), std::ios::binary);
+    std::string definition((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t address = definition.find("ADDRESS");
+    ASSERT_NE(address, std::string::npos);
+    definition.insert(definition.find_first_of("\r\n", address), "E5.3");
+    JobFiles files = jobExampleFiles();
+    files.mch = folder_ + L"job_e.mch";
+    writeBytes(files.mch, definition);
+    ASSERT_EQ(jobLoad(files, job_, jobCoarsestFineness()), 0) << reportedErrors();
+    stockBefore_ = jobStockVolume();
+    // as in a batch: an error does not stop the run, so the moves after it run
+    msgSwitches().noErrorQueue = true;
+    const char* refused[] = {"#1=1.E308*10.", "#1=ACOS[2]", "#1=[EXP[1000]]", "#1=1.E308*10. #2=1",
+                             "#2=1 #1=1.E308*10."};
+    for (const char* block : refused) {
+        SCOPED_TRACE(block);
+        stockBefore_ = jobStockVolume();
+        // the tool stands beside the stock at X-20: only a changed #1 or #2 brings it in
+        run(std::string("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F300.\n#2=-20.\n") + block +
+            "\nG01 X#1 F1200.\nG01 X#2\nG01 Y#1\nG00 Z40.\nM30\n");
+        EXPECT_NE(reportedErrors(), "");
+        EXPECT_NEAR(removed(), 0.0, 1e-6 * stockBefore_) << reportedErrors();
+        msgResetList(0);
+    }
+    msgSwitches().noErrorQueue = false;
+}
+
 // Within range the same move cuts what its length implies.
 TEST_F(HostileProgram, MacroValueWithinRangeCutsItsSlot)
 {
@@ -170,20 +205,37 @@ private:
     std::thread thread_;
 };
 
-constexpr const char* kEndlessLoop = "#1=0\nWHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n";
+constexpr const char* kEndlessLoop = "#1=0\nWHILE[#1EQ0]DO1\n#2=#2+1\nEND1\nM30\n";
 
-// An endless loop: the reset's pre-scan ends at its block limit with a message, and the
-// run itself goes on until the user stops it.
-TEST_F(HostileProgram, EndlessLoopEndsThePreparationWithAMessage)
+// Endless loops without a move: the reset's pre-scan ends at its block limit and the run at
+// its bound of blocks without a move, each with its message, and the user's stop is not
+// needed (the run's stop flag stays down).
+TEST_F(HostileProgram, EndlessLoopsEndThePreparationAndTheRunWithAMessage)
 {
-    open(kEndlessLoop);
-    treset_sw(0);
-    EXPECT_TRUE(reported(kTextPreScanBlockLimit)) << reportedMessages();
-    {
-        DelayedStop stop(std::chrono::milliseconds(200));
+    for (const char* program : {kEndlessLoop, "N10 GOTO10\nM30\n"}) {
+        SCOPED_TRACE(program);
+        open(program);
+        treset_sw(0);
+        EXPECT_TRUE(reported(kTextPreScanBlockLimit)) << reportedMessages();
         contexec();
+        EXPECT_TRUE(reported(kTextRunBlockLimit)) << reportedMessages();
+        EXPECT_EQ(guiGetGuiStopFlag(), 0);
+        msgResetList(0);
     }
-    EXPECT_EQ(guiGetGuiStopFlag(), 1);
+}
+
+// A long loop that ends is no endless one: a million passes of three blocks run to the end.
+TEST_F(HostileProgram, MillionPassLoopRunsToItsEnd)
+{
+    run("#1=0\nWHILE[#1LT1000000]DO1\n#1=#1+1\nEND1\nG90 G00 X-20. Y40. Z40.\nM30\n");
+    EXPECT_FALSE(reported(kTextPreScanBlockLimit)) << reportedMessages();
+    EXPECT_FALSE(reported(kTextRunBlockLimit)) << reportedMessages();
+    EXPECT_EQ(runState().mainProgramEnded, 1);
+    // the macro recorder kept the loop's first blocks only, not three million of them
+    MDBGRecords records;
+    ASSERT_TRUE(guiGetMDBGRecords(records));
+    EXPECT_GT(records.blocks.size(), 1000u);
+    EXPECT_LT(records.blocks.size(), 100000u);
 }
 
 // A stop while the reset's pre-scan loops ends the pre-scan with a message and is kept

@@ -32,7 +32,7 @@ protected:
         for (const auto& [letter, value] : list) {
             BlockWord& w = ncBlockWords().at(letter);
             w.present = 1;
-            w.value = value;
+            w.value = w.written = value;
             w.hasPoint = withPoint;
             w.negative = value < 0;
         }

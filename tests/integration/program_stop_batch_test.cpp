@@ -1,0 +1,125 @@
+// How the program's stops and ends end a CUT of a batch run as a user runs it, through
+// txshell: M02 with the sub-program after it ends the run as M30 does; M00, and M01 with the
+// optional stop on, stop the run, the log says where, and the CUT's outputs are still
+// written from the stock as it stands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "integration/example_job.h"
+#include "plat_text.h"
+#include "support/csv_lines.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+const std::vector<const char*> kJobFiles{"job.mch", "job.tol", "job.nc", "job.txb", "job.prjx"};
+constexpr size_t kCutTimeColumn = 6; // "Cutting time(min)" of the report
+
+// The example job in a folder of its own, its program edited first.
+class ExampleBatch {
+public:
+    explicit ExampleBatch(const std::string& fromLine = {}, const std::string& toLines = {},
+                          const std::string& batchLineBeforeCut = {})
+    {
+        for (const char* name : kJobFiles)
+            std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name, path(name));
+        if (!fromLine.empty())
+            replaceLine("job.nc", fromLine, toLines);
+        if (!batchLineBeforeCut.empty())
+            replaceLine("job.txb", "CUT job.nc ic_asw_a_ job.wrk",
+                        batchLineBeforeCut + "\nCUT job.nc ic_asw_a_ job.wrk");
+    }
+    ProgramOutcome run() const
+    {
+        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime_.path().string()};
+        const ScopedEnv dataEnv{"XDG_DATA_HOME", data_.path().string()};
+        return runProgram(TXSHELL_PROGRAM, folder_.path().string(), {"-qor_%_", "-batchmode", "-batch", "job.txb"});
+    }
+    std::string read(const char* name) const { return readBytes(folder_.file(platFromUtf8(name))); }
+    bool exists(const char* name) const { return std::filesystem::exists(path(name)); }
+
+private:
+    std::string path(const char* name) const { return platToUtf8(folder_.file(platFromUtf8(name))); }
+    // The line that holds `from` (the first) becomes `to`.
+    void replaceLine(const char* name, const std::string& from, const std::string& to)
+    {
+        std::string text = read(name);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << name << ": " << from;
+        text.replace(at, from.size(), to);
+        writeBytes(folder_.file(platFromUtf8(name)), text);
+    }
+
+    const TempFolder folder_{"program-stop-"}, runtime_{"program-stop-runtime-"}, data_{"program-stop-data-"};
+};
+
+double reportCuttingTime(const ExampleBatch& batch)
+{
+    const std::vector<std::string> report = csvLines(batch.read("out/report.csv"));
+    EXPECT_GE(report.size(), 2u);
+    return report.size() < 2 ? -1.0 : csvNumberAt(report.back(), kCutTimeColumn);
+}
+
+// The usual layout: the main program ends with M02 and its sub-program follows in the file.
+TEST(ProgramStopBatch, ProgramEndWithSubProgramAfterItWritesWhatM30Writes)
+{
+    const ExampleBatch m30, m02("\nM30\n", "\nM02\n");
+    ASSERT_NE(m02.read("job.nc").find("M02\n\nO9010"), std::string::npos);
+    const ProgramOutcome byM30 = m30.run(), byM02 = m02.run();
+    ASSERT_EQ(byM30.status, 0) << byM30.output;
+    EXPECT_EQ(byM02.status, 0) << byM02.output;
+    for (const char* output : {"job.wrk", "job.csv", "out/report.csv"}) {
+        SCOPED_TRACE(output);
+        ASSERT_TRUE(m02.exists(output));
+        EXPECT_EQ(m02.read(output), m30.read(output));
+    }
+}
+
+// The run stops after the stop's block: only the facing before it is cut, and the batch
+// goes on to its report, ending as stopped.
+TEST(ProgramStopBatch, ProgramStopIsLoggedAndTheOutputsAreWritten)
+{
+    const ExampleJob job;
+    const double facingMinutes = job.facingLength() / job.faceFeed;
+    struct Case {
+        const char* name;
+        const char* stop;
+        const char* batchLine; // before the CUT
+    };
+    const Case cases[] = {
+        {"M00", "M00 (CHECK THE FACE)", ""},
+        {"M01 with the optional stop on", "M01 (CHECK THE FACE)", "OPSTOP on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExampleBatch batch("\nG00 X40. Y40.\n", std::string("\n") + c.stop + "\nG00 X40. Y40.\n",
+                                 c.batchLine);
+        const ProgramOutcome outcome = batch.run();
+        EXPECT_EQ(outcome.status, 5) << outcome.output;
+        EXPECT_NE(batch.read("job.log").find(std::string("The run stopped at the program stop in line 32: ") + c.stop),
+                  std::string::npos)
+            << batch.read("job.log");
+        EXPECT_TRUE(batch.exists("job.wrk"));
+        EXPECT_GE(csvLines(batch.read("job.csv")).size(), 3u);
+        EXPECT_NEAR(reportCuttingTime(batch), facingMinutes, 1e-4);
+    }
+}
+
+// With the optional stop off M01 stops nothing: the job runs to its end.
+TEST(ProgramStopBatch, OptionalStopOffRunsOn)
+{
+    const ExampleBatch batch("\nG00 X40. Y40.\n", "\nM01\nG00 X40. Y40.\n");
+    const ProgramOutcome outcome = batch.run();
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(batch.read("job.log").find("program stop"), std::string::npos);
+    EXPECT_NEAR(reportCuttingTime(batch), ExampleJob{}.cuttingTime(), 1e-3);
+}
+
+} // namespace
