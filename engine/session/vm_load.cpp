@@ -45,7 +45,7 @@ long reportLoadError(long result)
     wchar_t subject[kSubjectChars];
     if (vmErrSubjectText(error, subject, kSubjectChars) == 1) {
         ncSetErrorText(subject);
-        msgReport(error->code, 0, kLocationLoadError, kMsgNoBlockPosition);
+        msgReport(error->code, 0, kLocationLoadError, kMsgNoBlockPosition, subject);
     }
     return error->code;
 }

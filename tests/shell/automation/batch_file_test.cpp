@@ -226,7 +226,7 @@ TEST_F(BatchFile, ALineNotAvailableInTheEditionReportsItWhenItRunsAndTheBatchGoe
     host_.modeFlags = kTile;
     ASSERT_TRUE(load("PREC 0.1\nSHOWTOOL\n"));
     EXPECT_EQ(batch_.RunNext(), kResultError);
-    EXPECT_EQ(host_.output.back(), L"-3990 1.  PREC 0.1");
+    EXPECT_EQ(host_.output.back(), L"-3990 1.  PREC 0.1: PRECISION is not available in this edition");
     EXPECT_EQ(batch_.RunNext(), kResultDone);
 }
 
