@@ -207,7 +207,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-1500, L"The cell walk left the stock."},
     {-1601, L"There is not enough memory for a definition."},
     {-1650, L"The tool magazine cannot be read."},
-    {-1700, L"The file ends early or holds a record of an unknown kind."},
+    {-1700, L"The file ends early or holds a record of a kind it does not know."},
     {-1701, L"The work file has a kind word that is not known."},
     {-1705, L"The file is not a work file."},
     {-1706, L"The stock is not a revolved stock, or its tree cannot be built: %s"},
