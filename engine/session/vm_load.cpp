@@ -68,8 +68,10 @@ long guiVmLoad(const wchar_t* path)
     }
     if (result < 0) {
         pathSetName(kPathMachineModel, 0, L"", kPathEmptyPath);
-        msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition,
-                  file.empty() ? L"" : file.c_str());
+        if (file.empty())
+            msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition);
+        else
+            msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition, file);
     }
     return result;
 }
