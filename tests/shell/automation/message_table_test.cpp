@@ -148,8 +148,12 @@ TEST(MessageTable, EveryNamedMessageConstantHasItsText)
             const std::wstring text = langGetGuiText(c.value) ? langGetGuiText(c.value) : L"";
             EXPECT_NE(text, L"unknown") << where << " has no text";
         }
-        // one file names a number once
-        const auto [it, fresh] = perFile.emplace(std::make_pair(c.file, c.value), c.name);
+        // the machine-model library and the shell name a number once; the engine, whose
+        // subsystems share numbers by meaning (-2004 for any word value a block refuses),
+        // once in a file
+        const bool engine = c.file.rfind("engine/", 0) == 0;
+        const std::string scope = engine ? c.file : c.file.substr(0, c.file.find('/'));
+        const auto [it, fresh] = perFile.emplace(std::make_pair(scope, c.value), c.name);
         EXPECT_TRUE(fresh || it->second == c.name) << where << " is also named " << it->second;
     }
 }
