@@ -55,6 +55,19 @@ long refuse(long code, int site, const std::wstring& detail = {})
     return kEngFailed;
 }
 
+// A turning comparison that did not run: an already compared stock and a tolerance below
+// the least one are said as they are, any other failure as a failed comparison with its
+// status as the cause.
+void reportTurnRefused(long status)
+{
+    constexpr int kTurnSite = 19;
+    const long location = msgLocation(kCompFunction, kTurnSite);
+    if (status == kCompAlreadyCompared || status == kCompToleranceTooSmall)
+        msgReport(status, 0, location, kMsgNoBlockPosition);
+    else
+        msgReport(kMsgModelCompFailed, status == kEngFailed ? 0 : status, location, kMsgNoBlockPosition);
+}
+
 bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 txpos tailPoint(const tagGUIPackParams& p, int at) { return txpos{p.trailDbls[at], p.trailDbls[at + 1], p.trailDbls[at + 2]}; }
 void setTail(tagGUIPackParams& p, int at, const txpos& v)
@@ -314,6 +327,8 @@ long guiDoModelComp()
             turn.folder = turn.dxfPath.substr(0, turn.dxfPath.find_last_of(L'/') + 1);
         const long r = compTurnModelCompare();
         compState().result = r == 0;
+        if (r < 0)
+            reportTurnRefused(r);
         return r < 0 ? kEngFailed : r;
     }
     if (compGridEdition())

@@ -5,9 +5,16 @@
 
 const trxConstLanguageTag* engGuiTexts();
 long engGuiTextCount();
-// Message texts by message number, in the order of the definition table (-2 first).
+// Message texts by message number, in the order of the definition table (-2 first): the
+// engine's own rows and those other libraries added.
 const trxConstLanguageTag* engMessageTexts();
 long engMessageTextCount();
+// The engine's own rows only.
+const trxConstLanguageTag* engOwnMessageTexts();
+long engOwnMessageTextCount();
+// Adds another library's rows (negative numbers the engine's table lacks); the rows are
+// kept by pointer, so they must live as long as the engine.
+void engAddMessageTexts(const trxConstLanguageTag* rows, long count);
 const trxConstLanguageTag* engMessageInfoTexts();
 long engMessageInfoTextCount();
 

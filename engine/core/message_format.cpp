@@ -126,3 +126,17 @@ std::wstring msgFormat(const wchar_t* format, const MsgArg* args, std::size_t co
     }
     return out;
 }
+
+std::wstring msgTextWithoutValues(const wchar_t* format)
+{
+    std::wstring text = format ? format : L"";
+    size_t at = 0;
+    while ((at = text.find(L'%', at)) != std::wstring::npos && at + 1 < text.size() && text[at + 1] == L'%')
+        at += 2;
+    if (at == std::wstring::npos || at + 1 >= text.size())
+        return text;
+    const size_t colon = text.rfind(L": ", at);
+    if (colon == std::wstring::npos)
+        return text;
+    return text.substr(0, colon) + L".";
+}

@@ -34,3 +34,8 @@ private:
 // format are ignored: the argument's own type decides. "%n", "%p" and "*" widths are
 // never honoured.
 std::wstring msgFormat(const wchar_t* format, const MsgArg* args, std::size_t count);
+
+// A message text reported without its values, or named as another message's cause: the
+// sentence before the values, which the texts put after ": " ("The file cannot be
+// written: %s" reads "The file cannot be written.").
+std::wstring msgTextWithoutValues(const wchar_t* format);

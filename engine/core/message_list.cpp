@@ -356,13 +356,11 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         location_text = locationText(code, location);
         if (cause != 0 && cause != -1) {
             if (cause < 0) {
+                // an inner status that is no message number (a library's own) still lets
+                // the message through, with the status as its cause
                 const MessageDefinition* causeRow = msgFindDefinition(cause);
-                if (!causeRow) {
-                    emptyPending();
-                    return -1;
-                }
-                const wchar_t* t = langMessageText(*causeRow);
-                causeText = t ? t : L"";
+                causeText = causeRow ? msgTextWithoutValues(langMessageText(*causeRow))
+                                     : L"Inner status " + std::to_wstring(cause) + L".";
                 causeLocation = locationText(cause, list.pendingCauseLocation);
             } else {
                 const wchar_t* t = langGetGuiText(cause);
@@ -386,7 +384,9 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         }
     }
     std::wstring text;
-    if (format)
+    if (format && count == 0)
+        text = cut(msgFormat(msgTextWithoutValues(format).c_str(), args, count), kTextChars);
+    else if (format)
         text = cut(msgFormat(format, args, count), kTextChars);
     else if (code < 0)
         text = L"Message " + std::to_wstring(code) + L".";

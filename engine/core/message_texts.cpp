@@ -165,4 +165,18 @@ void langRegisterBuiltinTexts()
                                  engMessageInfoTextCount());
 }
 
+void langAddMessageTexts(const trxConstLanguageTag* rows, long count)
+{
+    // the built-in tables are kept by pointer: registered, they are registered again
+    const bool errorsBuiltin = g_errorTexts.rows && g_errorTexts.rows == engMessageTexts();
+    const bool messagesBuiltin = g_messageTextsRegistered && g_messageTexts.rows == engMessageTexts();
+    engAddMessageTexts(rows, count);
+    if (errorsBuiltin)
+        Language_error(engMessageTexts(), engMessageTextCount());
+    if (messagesBuiltin)
+        guiInitErrorMessLanguage(engMessageTexts(), engMessageTextCount(), g_infoTexts.rows, g_infoTexts.count);
+}
+
+void guiAddMessageTexts(const trxConstLanguageTag* rows, long count) { langAddMessageTexts(rows, count); }
+
 void langFreeTexts() { g_guiTexts = GuiTextTable{}; }

@@ -16,6 +16,9 @@ const wchar_t* langMessageInfo(const MessageDefinition& row);
 int langAdjustableCount();
 // Registers the engine's own tables unless the host registered message texts already.
 void langRegisterBuiltinTexts();
+// Adds another library's message texts to the built-in table (rebinding it when it is
+// registered already).
+void langAddMessageTexts(const trxConstLanguageTag* rows, long count);
 // Frees the copied GUI texts (engine end).
 void langFreeTexts();
 

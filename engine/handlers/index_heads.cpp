@@ -13,6 +13,7 @@
 #include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
 #include "core/status_items.h"
 #include "core/tool_state.h"
 #include "handlers/handler_support.h"
@@ -149,6 +150,8 @@ void reportWithDetail(long number, long cause, int32_t site, const std::wstring&
 
 void checkMachineFunctionsAtChange(int32_t coolantSite, int32_t spindleSite)
 {
+    if (ncInSearchRun()) // the run after the preparation pass says them
+        return;
     const MachineFunctionState& f = ncMachineFunctions();
     if (f.coolantState)
         ncReportBlockMessage(kMsgHeadChangeCoolantOn, kLocationIndexHead, coolantSite);

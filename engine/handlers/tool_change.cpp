@@ -38,8 +38,12 @@ constexpr int32_t kStatusToolNumber = 9;
 constexpr int32_t kStatusLength = 13;
 constexpr long kLocationToolChange = 289;
 
+// The checks at the change; the run's preparation pass runs every block once before the
+// run itself, which says them.
 void reportForTool(long number, int tool, long site)
 {
+    if (ncInSearchRun())
+        return;
     wchar_t address[32];
     std::swprintf(address, 32, L"T%d", tool);
     ncSetErrorText(address);

@@ -13,6 +13,7 @@
 #include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
 #include "core/status_items.h"
 #include "core/tool_state.h"
 #include "handlers/handler_support.h"
@@ -60,6 +61,8 @@ struct TurretForm {
 
 void checkMachineFunctions(const TurretForm& form)
 {
+    if (ncInSearchRun()) // the run after the preparation pass says them
+        return;
     const MachineFunctionState& f = ncMachineFunctions();
     if (f.coolantState)
         ncReportBlockMessage(kMsgTurretCoolantOn, form.function, form.firstSite);

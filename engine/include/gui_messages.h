@@ -42,3 +42,6 @@ GUI_API void Language_error(const trxConstLanguageTag* table, long count);
 GUI_API long guiInitMessLanguage(const trxConstLanguageTag* table, long count);
 GUI_API long guiInitErrorMessLanguage(const trxConstLanguageTag* texts, long textCount,
                                       const trxConstLanguageTag* infos, long infoCount);
+// Adds a host library's message texts (numbers the engine's table lacks) to the engine's
+// built-in table; the rows are kept by pointer and must live as long as the engine.
+GUI_API void guiAddMessageTexts(const trxConstLanguageTag* rows, long count);

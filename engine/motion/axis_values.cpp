@@ -140,7 +140,12 @@ void axisReportBeyondStroke(int axis)
     std::swprintf(number, 32, L" [AxisNo : %d]", axis + 1);
     const std::wstring block = prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockPosition(), 512);
     ncSetErrorBlockText((block + number).c_str());
-    msgReport(kMsgAxisBeyondStroke, 0, kLocationStrokeReport, 0);
+    const AxisRecord& r = mchDef().axes.records[axis + 1];
+    const std::wstring name = !r.name.empty() ? r.name
+                              : r.letter      ? std::wstring(1, r.letter)
+                                              : L"axis " + std::to_wstring(axis + 1);
+    msgReport(kMsgAxisBeyondStroke, 0, kLocationStrokeReport, 0, name, axisValues().current[axis], r.limitMin,
+              r.limitMax, block);
 }
 
 void axisCheckStrokeOver()

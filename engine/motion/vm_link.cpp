@@ -155,9 +155,10 @@ void vmReportCollisions(long flags, long location)
     while (vmlGetCollisionResult(g_model, &pair) == 1) {
         wchar_t names[160];
         std::swprintf(names, 160, L"%ls / %ls", pair.name1, pair.name2);
-        const std::wstring detail = CurrentBlockText() + L" (" + names + L" )";
+        const std::wstring block = CurrentBlockText();
+        const std::wstring detail = block + L" (" + names + L" )";
         ncSetErrorBlockText(detail.c_str());
-        msgReport(kMsgMachineCollision, 0, location, flags);
+        msgReport(kMsgMachineCollision, 0, location, flags, pair.name1, pair.name2, block);
     }
 }
 
@@ -184,8 +185,16 @@ void vmReportStrokeResult(long flags)
     while (vmlGetStrokeResult(g_model, axis, &axis) == 0 && axis >= 0) {
         wchar_t number[32];
         std::swprintf(number, 32, (flags & 1) ? L"[AxisNo : %ld]" : L" [AxisNo : %ld]", axis + 1);
-        ncSetErrorBlockText(((flags & 1) ? std::wstring() : CurrentBlockText()).append(number).c_str());
-        msgReport(kMsgAxisBeyondStroke, 0, kLocationMachineReport, flags);
+        const std::wstring block = (flags & 1) ? std::wstring() : CurrentBlockText();
+        ncSetErrorBlockText(std::wstring(block).append(number).c_str());
+        tagVmAxisElms property{};
+        double value = 0.0;
+        vmlGetAxisProperty(g_model, axis, &property);
+        vmlGetAxisValue(g_model, axis, &value);
+        const std::wstring name = property.name && *property.name ? std::wstring(property.name)
+                                                                  : L"axis " + std::to_wstring(axis + 1);
+        msgReport(kMsgAxisBeyondStroke, 0, kLocationMachineReport, flags, name, value, property.strokeMin,
+                  property.strokeMax, block);
     }
 }
 

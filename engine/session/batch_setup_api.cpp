@@ -106,7 +106,10 @@ void applyShape(tagWrkJigInterface* record, int32_t code, const double* dims, co
 long reportShapeFile(const wchar_t* path, long cause)
 {
     ncSetErrorText(path);
-    msgReport(kMsgShapeNotLoaded, cause, msgLocation(kBatchApiFunction, kShapeFileSite), kMsgNoBlockPosition);
+    if (path && *path)
+        msgReport(kMsgShapeNotLoaded, cause, msgLocation(kBatchApiFunction, kShapeFileSite), kMsgNoBlockPosition, path);
+    else
+        msgReport(kMsgShapeNotLoaded, cause, msgLocation(kBatchApiFunction, kShapeFileSite), kMsgNoBlockPosition);
     return cause;
 }
 

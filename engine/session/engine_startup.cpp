@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <vector>
 
 #include "analysis/feed_optimizer.h"
 #include "analysis/hole_check.h"
@@ -32,6 +33,7 @@
 #include "core/status_items.h"
 #include "dxf/dxf_overlay.h"
 #include "gui_engine.h"
+#include "vml_machine.h"
 #include "handlers/axis_paths.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_types.h"
@@ -262,8 +264,26 @@ void guiSetAppDataPath(const wchar_t* path)
         engState().appDataFolder += L'/';
 }
 
+namespace {
+
+// The machine-model library's statuses are reported as the engine's messages.
+void addMachineModelTexts()
+{
+    static std::vector<trxConstLanguageTag> rows;
+    if (!rows.empty())
+        return;
+    long count = 0;
+    const VmlMessageText* texts = vmlMessageTexts(&count);
+    for (long i = 0; i < count; ++i)
+        rows.push_back({texts[i].code, texts[i].text});
+    langAddMessageTexts(rows.data(), static_cast<long>(rows.size()));
+}
+
+} // namespace
+
 int guiInitDll(long flags)
 {
+    addMachineModelTexts();
     langRegisterBuiltinTexts();
     engResetDefinitionDefaults();
     int result = engineGlobalInit();

@@ -124,7 +124,11 @@ void guiSetMessage(long code, long cause, long function, long site, long flags, 
     std::wstring copy(text ? text : L"");
     if (copy.size() > kGuiMessageChars)
         copy.resize(kGuiMessageChars);
-    msgReport(code, cause, msgLocation(static_cast<int32_t>(function), static_cast<int32_t>(site)), flags, copy);
+    const long location = msgLocation(static_cast<int32_t>(function), static_cast<int32_t>(site));
+    if (copy.empty()) // no value: the text reads without its values
+        msgReport(code, cause, location, flags);
+    else
+        msgReport(code, cause, location, flags, copy);
 }
 
 long guiSetMessageStr(const wchar_t* text)

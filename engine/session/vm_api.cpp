@@ -94,12 +94,18 @@ void appendMessage(const tagVmErrList& e)
     VmErrCheckList& list = errCheckList();
     auto m = std::make_unique<tagGUIVmErrCheckMess>();
     const MessageDefinition* row = msgFindDefinition(e.code);
-    if (row)
-        std::swprintf(m->text, 256, L"%ls", langMessageText(*row));
-    else
-        std::swprintf(m->text, 256, L"VmErrCheckList %ld", static_cast<long>(list.messages.size()));
     wchar_t subject[256];
-    if (vmErrSubjectText(&e, subject, 256) == 1)
+    const bool hasSubject = vmErrSubjectText(&e, subject, 256) == 1;
+    const wchar_t* format = row ? langMessageText(*row) : nullptr;
+    if (format) {
+        // the entry's subject (component, axis, file line) is the text's value
+        const MsgArg value(subject);
+        const std::wstring text = hasSubject ? msgFormat(format, &value, 1) : msgTextWithoutValues(format);
+        std::swprintf(m->text, 256, L"%ls", text.c_str());
+    } else {
+        std::swprintf(m->text, 256, L"VmErrCheckList %ld", static_cast<long>(list.messages.size()));
+    }
+    if (hasSubject)
         std::swprintf(m->detail, 256, L" ==> %ls", subject);
     m->code = static_cast<int32_t>(e.code);
     m->kind = row ? messageKind(e.code) : 0;

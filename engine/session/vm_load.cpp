@@ -45,7 +45,7 @@ long reportLoadError(long result)
     wchar_t subject[kSubjectChars];
     if (vmErrSubjectText(error, subject, kSubjectChars) == 1) {
         ncSetErrorText(subject);
-        msgReport(error->code, 0, kLocationLoadError, kMsgNoBlockPosition);
+        msgReport(error->code, 0, kLocationLoadError, kMsgNoBlockPosition, subject);
     }
     return error->code;
 }
@@ -68,8 +68,10 @@ long guiVmLoad(const wchar_t* path)
     }
     if (result < 0) {
         pathSetName(kPathMachineModel, 0, L"", kPathEmptyPath);
-        msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition,
-                  file.empty() ? L"" : file.c_str());
+        if (file.empty())
+            msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition);
+        else
+            msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition, file);
     }
     return result;
 }

@@ -64,6 +64,14 @@ constexpr long kVmlWarnNoReading = -23504;
 constexpr long kVmlWarnNoParent = -23505;
 constexpr long kVmlWarnAxisRebound = -23506;
 
+// The wording of every status above from kVmlErrNoSlot on, in descending order of the
+// numbers; the engine reports them through its message list.
+struct VmlMessageText {
+    int32_t code;
+    const wchar_t* text;
+};
+VML_API const VmlMessageText* vmlMessageTexts(long* count);
+
 // --- sizes, kinds and flags ---------------------------------------------------------------
 constexpr int kVmSlots = 4;
 constexpr int kVmMainAxes = 15;

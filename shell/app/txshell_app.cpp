@@ -16,6 +16,7 @@
 #include "app/main_frame.h"
 #include "automation/addin_manager.h"
 #include "automation/addin_work_access.h"
+#include "automation/batch_texts.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "gui_work.h"
@@ -212,6 +213,7 @@ BOOL CTxshellApp::StartUp()
         return FailWithBox(IDS_NO_INSTANCE_SLOT);
 
     m_bEngineStarted = true; // from here on the engine is taken down at exit, also after a failure
+    TXBATCH::BatchAddMessageTexts();
     if (guiInitDll(1) != 0)
         return FailWithBox(IDS_ENGINE_START_FAILED);
     guiSetRunNo(m_nRunNo);

@@ -86,7 +86,8 @@ int CBCommand::Run()
         return status == kStatusFailed ? kResultError : kResultSyntaxError;
     case kStatusNotApplicable:
         Echo(BatchEchoLine(lineNumber, lineText));
-        Host().ReportError(errorCode, BatchEchoLine(lineNumber, lineText));
+        // the line and why it does not run here ("PREC is not available in this edition")
+        Host().ReportError(errorCode, BatchEchoLine(lineNumber, lineText) + (message.empty() ? L"" : L": " + message));
         Host().Post(kPostEngineRunEnd, 0);
         return kResultError;
     default:

@@ -23,7 +23,7 @@ public:
         if (args.empty())
             return kStatusBlank;
         errorCode = kBatchNoCommand;
-        message = L"unknown command: " + args[0];
+        message = L"no batch command is named " + args[0];
         return kStatusSyntaxError;
     }
     int Execute() override { return kResultNothing; }

@@ -499,8 +499,18 @@ TEST_F(TurnModelComp, TheBarAgainstItsOwnDrawing)
     EXPECT_EQ(settings.dbls[3], 0.05);
     EXPECT_EQ(std::wstring(settings.paths[0]), dxf);
     EXPECT_TRUE(std::filesystem::exists(platToUtf8(scratch_.file(L"modelcompT.cmp"))));
-    // the stock is compared now: a second comparison is refused
+    // its two result lines: the bar matches its drawing, no stretch lies off it
+    const long total = guiGetMessageTotalCount();
+    ASSERT_GE(total, 2);
+    EXPECT_EQ(std::wstring(guiGetMessage(total - 2)->text),
+              L"Turning comparison: 0 stretches of the profile lie below the target profile");
+    EXPECT_EQ(std::wstring(guiGetMessage(total - 1)->text),
+              L"Turning comparison: 0 stretches of the profile lie above the target profile");
+    // the stock is compared now: a second comparison is refused, and says why
     EXPECT_EQ(guiDoModelComp(), -1);
+    ASSERT_NE(lastMessage(), nullptr);
+    EXPECT_EQ(lastMessage()->code, -3100);
+    EXPECT_EQ(std::wstring(lastMessage()->text), L"The stock has already been compared; reload it to compare again.");
     // the tile-stock results are not this edition's
     long gouge = 7, uncut = 7;
     EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0);

@@ -115,6 +115,26 @@ TEST_F(MessageReporterTest, DetailAndCauseLinesFollowTheMessage)
     EXPECT_TRUE(msgDetailText().empty());
 }
 
+// A text's values stand after ": ": given, they are filled in; reported without them, or
+// named as another message's cause, the text reads as the sentence before them. A cause
+// that is a library's own status, no message number, still lets the message through.
+TEST_F(MessageReporterTest, ValuesFillTheTextAndATextWithoutThemEndsBeforeThem)
+{
+    msgReport(-3, 0, msgLocation(7, 1), kMsgNoBlockPosition, L"/lib/MACLIB.txt");
+    msgReport(-3, 0, msgLocation(7, 2), kMsgNoBlockPosition);
+    msgReport(-1996, -3, msgLocation(40, 1), kMsgNoBlockPosition);
+    EXPECT_GT(msgReport(-3909, -1006, msgLocation(41, 1), kMsgNoBlockPosition), 0);
+    EXPECT_EQ(logText(),
+              "The file does not exist or cannot be found: /lib/MACLIB.txt  [E:-3, F:7, I:1]\r\n"
+              "The file does not exist or cannot be found.  [E:-3, F:7, I:2]\r\n"
+              "The NC program file cannot be opened.  [E:-1996, F:40, I:1]\r\n"
+              "--- The file does not exist or cannot be found.  [E:-3, F:0, I:0]"
+              "The stock of a work cannot be built or its work file cannot be loaded.  [E:-3909, F:41, I:1]\r\n"
+              "--- Inner status -1006.  [E:-1006, F:0, I:0]");
+    EXPECT_EQ(msgTextWithoutValues(L"Axis beyond its stroke: %s at %.3f"), L"Axis beyond its stroke.");
+    EXPECT_EQ(msgTextWithoutValues(L"100%% done"), L"100%% done");
+}
+
 TEST_F(MessageReporterTest, SwitchesAndSettingsDecideWhatIsRecorded)
 {
     struct Case {

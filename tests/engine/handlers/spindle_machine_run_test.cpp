@@ -4,6 +4,7 @@
 
 #include "core/engine_state.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
 #include "core/tool_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/axis_paths.h"
@@ -219,6 +220,30 @@ TEST_F(MachineFunctionRun, ClampedAxisReportsItsFirstMove)
             EXPECT_DOUBLE_EQ(ncAxisValues().program[4], program.find("W20.") != std::string::npos ? 20.0 : 10.0);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A tool change with the spindle turning and the coolant on is said once each: the reset's
+// preparation pass runs the block too, and leaves the saying to the run.
+TEST_F(MachineFunctionRun, AToolChangeWithTheSpindleOnIsSaidOnce)
+{
+    loadMachine("");
+    msgResetList(0);
+    open("S1000 M03\nM08\nT2 M06\nM30\n");
+    for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+        contexec();
+    int spindle = 0, coolant = 0;
+    for (MessageNode* n = msgList()->first; n; n = n->next) {
+        spindle += n->msg.code == -6011;
+        coolant += n->msg.code == -6010;
+        if (n->msg.code == -6011)
+            EXPECT_EQ(std::wstring(n->msg.text), L"The tool changes with the spindle turning.");
+    }
+    EXPECT_EQ(spindle, 1);
+    EXPECT_EQ(coolant, 1);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,28 @@ protected:
 
     const TempFolder work_{"txshell-work-"};
 };
+
+// The lines of a message log, without their line ends.
+std::vector<std::string> logLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < log.size();) {
+        const size_t end = std::min(log.find('\n', at), log.size());
+        std::string line = log.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A line that is the text lookup's fallback: "Message <code>." or "unknown".
+bool isFallbackLine(const std::string& line)
+{
+    static const std::regex fallback(R"(Message -[0-9]+\.|unknown)");
+    return std::regex_search(line, fallback);
+}
 
 struct BadStart {
     const char* name;
@@ -341,15 +366,7 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
         const ProgramOutcome outcome = run(args);
         EXPECT_EQ(outcome.status, kExitBatchCompleted) << r.batch << "\n" << outcome.output;
         const std::string log = readBytes(platFromUtf8(workFile(r.log)));
-        std::vector<std::string> lines;
-        for (size_t at = 0; at < log.size();) {
-            const size_t end = std::min(log.find('\n', at), log.size());
-            std::string line = log.substr(at, end - at);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-            at = end + 1;
-        }
+        const std::vector<std::string> lines = logLines(log);
         EXPECT_FALSE(lines.empty()) << r.log;
         for (const std::string& line : lines) {
             // the fallback may follow a cause line, which has no line end of its own
@@ -366,6 +383,76 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
             EXPECT_TRUE(std::find(lines.begin(), lines.end(), expected) != lines.end())
                 << r.log << " lacks \"" << expected << "\"\n" << log;
     }
+}
+
+// Every example batch, run with each edition its README runs it in (the tile edition when
+// it names none), logs its messages in words: no line is a lookup's fallback. A batch
+// without a project of its own gets one of only the project header beside it, which names
+// its message log.
+TEST_F(TxshellProgram, EveryExampleBatchLogsItsMessagesInWords)
+{
+    const fs::path examples(TX_EXAMPLES_DIR);
+    std::set<std::pair<std::string, std::string>> runs; // edition, batch
+    {
+        std::ifstream readme(examples / "README.md");
+        const std::regex command(R"(txshell (-[a-z]+_%_).*?([a-z_0-9]+\.txb))");
+        std::string line;
+        std::smatch m;
+        while (std::getline(readme, line))
+            if (std::regex_search(line, m, command))
+                runs.emplace(m[1], m[2]);
+    }
+    for (const auto& entry : fs::directory_iterator(examples)) {
+        const std::string name = entry.path().filename().string();
+        const bool listed = std::any_of(runs.begin(), runs.end(), [&](const auto& r) { return r.second == name; });
+        if (entry.path().extension() == ".txb" && !listed)
+            runs.emplace("-qor_%_", name);
+    }
+    ASSERT_GT(runs.size(), 25u);
+    int folder = 0, logged = 0;
+    for (const auto& [edition, batch] : runs) {
+        const fs::path at = work_.path() / std::to_string(folder++);
+        fs::create_directories(at);
+        for (const auto& file : fs::directory_iterator(examples))
+            fs::copy(file.path(), at / file.path().filename(), fs::copy_options::recursive);
+        const std::string stem = fs::path(batch).stem().string();
+        if (!fs::exists(at / (stem + ".prjx")))
+            std::ofstream(at / (stem + ".prjx"))
+                << "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 2026-12-17(thu) 12:00\n";
+        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, at.string(), {edition, "-batchmode", "-batch", batch});
+        // a run that says nothing leaves no log
+        const std::string log = readBytes(platFromUtf8((at / (stem + ".log")).string()));
+        logged += log.empty() ? 0 : 1;
+        for (const std::string& line : logLines(log))
+            EXPECT_FALSE(isFallbackLine(line)) << edition << " " << batch << ": " << line;
+    }
+    EXPECT_GT(logged, 15) << "too few runs logged anything to tell";
+}
+
+// The machine-model example in a batch: the head driven into the table is logged naming both
+// components and the block, the table past its X limit naming the axis, the value and the
+// limits; a command the edition does not offer says so.
+TEST_F(TxshellProgram, MachineModelMessagesNameWhatCollidedAndTheAxis)
+{
+    copyExampleFiles(work_, {"mill3.mch", "mill3.msf", "collide.nc", "collide.txb", "job.tol"});
+    std::string batch = readBytes(platFromUtf8(workFile("collide.txb")));
+    batch.insert(batch.find("EXIT"), "PRINTVOLUME\n");
+    std::ofstream(workFile("collide.txb"), std::ios::binary | std::ios::trunc) << batch;
+    std::ofstream(workFile("collide.prjx"))
+        << "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 2026-12-17(thu) 12:00\n";
+    const ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "collide.txb"});
+    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    const std::vector<std::string> lines = logLines(readBytes(platFromUtf8(workFile("collide.log"))));
+    for (const char* expected :
+         {"error : Machine collision: head meets table in block G00 Z-210.  [E:-5020, F:392, I:0]",
+          "    ==> G00 Z-210. (head / table )",
+          "error : Axis beyond its stroke: X_AXIS at 320.000, limits -300.000 to 300.000 in block G00 X320.  "
+          "[E:-5021, F:392, I:0]",
+          "warning : The batch command is not available in this edition.  [E:-3990, F:108, I:0]",
+          "    ==> 11.  PRINTVOLUME: PRINTVOLUME is not available in this edition"})
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(), expected) != lines.end()) << "lacks \"" << expected << "\"";
+    for (const std::string& line : lines)
+        EXPECT_FALSE(isFallbackLine(line)) << line;
 }
 
 // The grid example's cutting load through the program: the job without spindle speeds

@@ -52,8 +52,8 @@ struct BadCase {
 TEST_F(BatchFile, EachBadLineGivesItsNumberAndLineAndNothingRuns)
 {
     const BadCase cases[] = {
-        {"unknown command", kGood + "MILL job.nc\n", 4, kBatchNoCommand, L"unknown command: MILL"},
-        {"lower-case command", "cut job.nc\n", 1, kBatchNoCommand, L"unknown command: cut"},
+        {"unknown command", kGood + "MILL job.nc\n", 4, kBatchNoCommand, L"no batch command is named MILL"},
+        {"lower-case command", "cut job.nc\n", 1, kBatchNoCommand, L"no batch command is named cut"},
         {"missing argument", "LOADBOXMATERIAL 100 80\n", 1, kBatchSyntaxError, L"needs 3 arguments, 2 given"},
         {"non-numeric argument", "LBOX 100 eighty 30\n", 1, kBatchSyntaxError, L"argument 2 is not a number"},
         {"number with trailing text", "LBOX 100 80mm 30\n", 1, kBatchSyntaxError, L"not a number"},
@@ -226,7 +226,7 @@ TEST_F(BatchFile, ALineNotAvailableInTheEditionReportsItWhenItRunsAndTheBatchGoe
     host_.modeFlags = kTile;
     ASSERT_TRUE(load("PREC 0.1\nSHOWTOOL\n"));
     EXPECT_EQ(batch_.RunNext(), kResultError);
-    EXPECT_EQ(host_.output.back(), L"-3990 1.  PREC 0.1");
+    EXPECT_EQ(host_.output.back(), L"-3990 1.  PREC 0.1: PRECISION is not available in this edition");
     EXPECT_EQ(batch_.RunNext(), kResultDone);
 }
 
