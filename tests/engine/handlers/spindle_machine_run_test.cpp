@@ -239,8 +239,9 @@ TEST_F(MachineFunctionRun, AToolChangeWithTheSpindleOnIsSaidOnce)
     for (MessageNode* n = msgList()->first; n; n = n->next) {
         spindle += n->msg.code == -6011;
         coolant += n->msg.code == -6010;
-        if (n->msg.code == -6011)
+        if (n->msg.code == -6011) {
             EXPECT_EQ(std::wstring(n->msg.text), L"The tool changes with the spindle turning.");
+        }
     }
     EXPECT_EQ(spindle, 1);
     EXPECT_EQ(coolant, 1);
