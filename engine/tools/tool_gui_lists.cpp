@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "core/axis_table.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -124,8 +125,23 @@ void sortLists(long channel)
         txlSortAttachList(&record.attachList);
 }
 
+// The first reader refusal of the freshly read magazine (a tool line with a value it cannot
+// take, a duplicate entry), reported as -1149 with the entries it names; 0 when none.
+long reportRefusedLines(const tagToolMagazine* magazine)
+{
+    if (!magazine || !magazine->errorList)
+        return kToolOk;
+    wchar_t text[kCheckTextChars] = {};
+    if (CheckErrorTool(magazine, text, kCheckTextChars) == 0)
+        return kToolOk;
+    report(kMsgToolCheck, -1, 3, text);
+    const long code = magazine->errorList->code;
+    return code < 0 ? code : kMsgToolCheck;
+}
+
 // Reads the file into a new magazine; the channel's magazine and registered path stay as
-// they were when the read fails.
+// they were when the read fails or refuses a line: a run then cuts with the tools it had,
+// never with a file's remains.
 long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
 {
     ChannelToolRecord& record = toolChannelRecord(channel);
@@ -136,7 +152,11 @@ long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
         toolClearCurrentStation(channel, 1);
         record.magazine = nullptr;
     }
-    const long status = toolLoadTolFile(channel, path, add);
+    long status = toolLoadTolFile(channel, path, add);
+    if (!add && (status == kToolOk || status == kToolErrMissingHolder)) {
+        if (const long refused = reportRefusedLines(record.magazine); refused != kToolOk)
+            status = refused;
+    }
     if (status == kToolOk || status == kToolErrMissingHolder || add) {
         txlDestroyToolMagazine(old);
         return status;
@@ -144,6 +164,9 @@ long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
     txlDestroyToolMagazine(record.magazine);
     record.magazine = old;
     pathSetName(kPathToolFile, static_cast<int32_t>(channel), registered, registered[0] ? kPathSetPath : kPathEmptyPath);
+    // the read put the new file's offsets and attachments in place: the kept tools' again
+    toolBuildOffsetTables(ncCurrentPath());
+    toolLinkAttachments(channel);
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include "automation/batch_commands.h"
 #include "automation/tx_batch.h"
 #include "gui_batch.h"
+#include "gui_tools.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -51,7 +52,7 @@ long EngineBatchHost::OpenMachineFile(const std::wstring& path) { return guiFile
 
 long EngineBatchHost::LoadToolFile(long unit, const std::wstring& path)
 {
-    return guiLoadTolFile(unit, path.c_str(), 0, false) < 0 ? -1 : 0;
+    return guiLoadTolFile(unit, path.c_str(), 0, 0) < 0 ? -1 : 0;
 }
 
 long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
