@@ -278,7 +278,7 @@ void writeLogLines(const tagMessage* record, int32_t kind, const std::wstring& t
     if (!g_detail.empty())
         line += L"    ==> " + g_detail + L"\n";
     if (!causeText.empty()) {
-        line += L"--- " + causeText + causeLocation;
+        line += L"--- " + causeText + causeLocation + L"\n";
         if (g_list && !g_list->pendingCauseDetail.empty())
             line += L"    ==> " + g_list->pendingCauseDetail + L"\n";
     }
@@ -425,6 +425,8 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
             g_remembered = node->msg;
         if (kind == kMsgError && msgErrorHook())
             msgErrorHook()(node->msg.text, node->msg.detail, node->cause ? node->cause->detail : L"");
+        if ((kind == kMsgError || kind == kMsgWarning) && msgEchoHook())
+            msgEchoHook()(node->msg);
         result = node->serial;
     }
     if (!(flags & kMsgNoLog))
@@ -433,6 +435,12 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         msgPartTraceHook()(text.c_str());
     emptyPending();
     return result;
+}
+
+MsgEchoHook& msgEchoHook()
+{
+    static MsgEchoHook hook = nullptr;
+    return hook;
 }
 
 MsgErrorHook& msgErrorHook()

@@ -23,6 +23,8 @@ GUI_API double guiBatchGetEnthick();
 // stopping on them.
 GUI_API void guiBatchPrompt(int32_t on);
 
+// The works a cut would cut (listed, not marked "do not cut"): a CUT without one is refused.
+GUI_API long guiBatchCountCuttableWorks();
 // Writes the channel's tool file with the tools used in the run at their optimised length
 // (message -1989 on failure): 0, or a negative code; -2 for a missing path.
 GUI_API int guiSaveOptimTolFile(long channel, const wchar_t* path);

@@ -93,6 +93,17 @@ void reportFailure(long number, long cause, int site, const std::wstring& detail
 
 void guiBatchSetDetailString(const wchar_t* text) { ncSetErrorText(text); }
 
+long guiBatchCountCuttableWorks()
+{
+    CEngineLockGuard lock;
+    long count = 0;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* item) {
+        if (!item->doNotCut)
+            ++count;
+    });
+    return count;
+}
+
 int guiSaveOptimTolFile(long channel, const wchar_t* path)
 {
     if (!path || !*path) {

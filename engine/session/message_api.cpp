@@ -36,6 +36,39 @@ PositionMarker g_marker;
 long g_shownAdjustable = 0;
 long g_debugCounter = 0;
 
+GuiMessageEcho g_echo = nullptr;
+
+// The line of the main program a text position lies on (1 for the first), 0 for a
+// position outside it. Messages come in program order, so the count goes on from the last
+// position asked about.
+long programLineAt(int64_t position)
+{
+    static int64_t counted = 0;
+    static long line = 1;
+    static int32_t countedLoad = 0;
+    const ProgramText& text = prgText();
+    if (!prgHasBuffer() || position <= text.bufferStart || position > text.programEnd)
+        return 0;
+    if (position < counted || counted <= text.bufferStart || countedLoad != text.loadSerial) {
+        countedLoad = text.loadSerial;
+        counted = text.bufferStart + 1;
+        line = 1;
+    }
+    for (; counted < position; ++counted)
+        if (prgCharAt(counted) == L'\n')
+            ++line;
+    return line;
+}
+
+void echoMessage(const tagMessage& message)
+{
+    if (!g_echo)
+        return;
+    const long line = message.blockPosition >= 1 ? programLineAt(message.blockPosition + 1) : 0;
+    const std::wstring program = line > 0 ? prgText().programPath : std::wstring();
+    g_echo(message.kind, message.code, message.text, message.detail, program.c_str(), line);
+}
+
 MessageDefinition* shownRow(long shownIndex)
 {
     if (shownIndex < 0)
@@ -266,3 +299,10 @@ void guiSetDefaultMessSetting()
 }
 
 void guiSetLogFileName(const wchar_t* path) { msgLogSetFileName(path); }
+
+void guiSetMessageEcho(GuiMessageEcho echo)
+{
+    CEngineLockGuard lock;
+    g_echo = echo;
+    msgEchoHook() = echo ? echoMessage : nullptr;
+}

@@ -162,6 +162,8 @@ public:
     bool m_bRestoreLastState = false;
     // Set when the batch file could not be read or parsed.
     bool m_bBatchUnreadable = false;
+    // Why the batch's project could not be loaded, for the batch's messages once it runs.
+    std::wstring m_strBatchProjectError;
     // Every message box shown, by string id, in order.
     std::vector<UINT> m_shownBoxes;
 

@@ -347,6 +347,7 @@ long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
     parser.Reset();
     std::vector<wchar_t> block(kTxReadBlockBytes);
     long result = 0;
+    m_nFailedLine = 2; // the header was the first line
     while (result == 0) {
         const int64_t bytes = file.ReadAll(block.data(), kTxReadBlockBytes);
         if (bytes <= 0)
@@ -362,6 +363,8 @@ long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
             }
             if (!parser.Input(c))
                 result = kPrjErrFailed;
+            else if (c == L'\n')
+                ++m_nFailedLine;
         }
     }
     if (result == 0)
@@ -403,8 +406,9 @@ long CTxPrjSerializeManager::Load(const std::wstring& path, bool reset)
         return result;
     }
     if (const long result = ReadItemLines(file); result != 0) {
-        if (result == kPrjErrCannotRead)
-            SetMessage(kPrjMsgCannotRead);
+        // a line the parser refuses (an unbalanced quote) makes the file unreadable too
+        SetMessage(kPrjMsgCannotRead);
+        m_strErrorText += L" (line " + std::to_wstring(m_nFailedLine) + L")";
         return kPrjErrFailed;
     }
     file.Close();
