@@ -37,7 +37,7 @@ GUI_API void guiSetDefaultMessSetting();
 GUI_API void guiSetLogFileName(const wchar_t* path);
 
 // Told of every error (kMsgError) and warning as the engine reports it, from the thread
-// that reports it: its kind, number, words and detail, and for a message of an NC block the
+// that reports it: its kind, number, words and detail (with its cause's words), and for a message of an NC block the
 // program file with the block's line in it (else an empty path and line 0). A null echo
 // stops it.
 using GuiMessageEcho = void (*)(int32_t kind, long code, const wchar_t* text, const wchar_t* detail,

@@ -66,7 +66,12 @@ void echoMessage(const tagMessage& message)
         return;
     const long line = message.blockPosition >= 1 ? programLineAt(message.blockPosition + 1) : 0;
     const std::wstring program = line > 0 ? prgText().programPath : std::wstring();
-    g_echo(message.kind, message.code, message.text, message.detail, program.c_str(), line);
+    // the cause (the failure beneath: out of memory, a file that cannot be opened) belongs
+    // to the words
+    std::wstring detail = message.detail;
+    if (message.cause && message.cause->text[0])
+        detail += (detail.empty() ? L"" : L"; ") + std::wstring(message.cause->text);
+    g_echo(message.kind, message.code, message.text, detail.c_str(), program.c_str(), line);
 }
 
 MessageDefinition* shownRow(long shownIndex)
