@@ -11,6 +11,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "core/program_text.h"
 #include "core/status_items.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/tool_change.h"
@@ -144,6 +145,9 @@ long reportRefusedLines(const tagToolMagazine* magazine)
 // never with a file's remains.
 long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
 {
+    // a file that is no text (a binary picked by mistake) would read as a file of no tools
+    if (prgCheckTextFile(path) == kPrgNotText)
+        return kPrgNotText;
     ChannelToolRecord& record = toolChannelRecord(channel);
     wchar_t registered[kRegistryPathChars] = {};
     pathGetName(kPathToolFile, static_cast<int32_t>(channel), registered);

@@ -25,6 +25,9 @@ constexpr long kBatchMessageFunction = 108;
 constexpr long kBatchMessageFlags = 1;
 // The engine's simulation settings: the frame's option word.
 constexpr long kSimSettings = 1;
+// Tool-file loads that loaded the file and reported what they found.
+constexpr int kToolsLoadedWithFindings = -1;
+constexpr int kToolsLoadedWithoutHolders = -1154;
 
 // Where the engine's messages of a batch are said to come from on stderr. The engine
 // reports from its workers too, hence the atomic line.
@@ -93,7 +96,10 @@ long EngineBatchHost::OpenMachineFile(const std::wstring& path) { return guiFile
 
 long EngineBatchHost::LoadToolFile(long unit, const std::wstring& path)
 {
-    return guiLoadTolFile(unit, path.c_str(), 0, 0) < 0 ? -1 : 0;
+    // -1: loaded, but a check of its tools found something (reported); -1154: loaded, with
+    // holders missing (reported); any other failure kept the tools the unit had
+    const int result = guiLoadTolFile(unit, path.c_str(), 0, 0);
+    return result < 0 && result != kToolsLoadedWithFindings && result != kToolsLoadedWithoutHolders ? -1 : 0;
 }
 
 long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)

@@ -55,10 +55,11 @@ TEST_F(ToolLists, AFailedLoadKeepsTheChannelsToolsAndFile)
     const std::wstring file = registeredToolFile();
     const struct {
         const char* name;
-        const char* text; // nullptr: no file at all
+        std::string text; // empty: no file at all
         long firstMessage;
     } cases[] = {
-        {"missing file", nullptr, -1988},
+        {"missing file", "", -1988},
+        {"not a text file", std::string("T4\0\x01\xff", 5), -1988},
         {"diameter 0", "T1 FLAT 10 60 25 1\nT4 FLAT 0 60 25 1\n", -1149},
         {"negative diameter", "T4 FLAT -10 60 25 1\n", -1149},
         {"not a number", "T4 FLAT abc 60 25 1\n", -1149},
@@ -68,7 +69,7 @@ TEST_F(ToolLists, AFailedLoadKeepsTheChannelsToolsAndFile)
         SCOPED_TRACE(c.name);
         msgResetList(0);
         const std::wstring path = scratch_.file(L"refused.tol");
-        if (c.text)
+        if (!c.text.empty())
             writeBytes(path, c.text);
         else
             std::remove(platToUtf8(path).c_str());
