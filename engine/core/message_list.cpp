@@ -278,9 +278,11 @@ void writeLogLines(const tagMessage* record, int32_t kind, const std::wstring& t
     if (!g_detail.empty())
         line += L"    ==> " + g_detail + L"\n";
     if (!causeText.empty()) {
-        line += L"--- " + causeText + causeLocation + L"\n";
+        line += L"--- " + causeText + causeLocation;
         if (g_list && !g_list->pendingCauseDetail.empty())
             line += L"    ==> " + g_list->pendingCauseDetail + L"\n";
+        else
+            line += L"\n"; // the next message starts a line of its own
     }
     logWrite(line);
 }

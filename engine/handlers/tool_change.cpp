@@ -160,7 +160,8 @@ void ncLoadTool(bool)
     kinZeroOrientation(); // a new tool starts unturned
     if (!ncInSearchRun()) {
         const tagToolList* record = mountTool(t.currentToolNumber);
-        t.toolWithoutRecord = !record && t.currentToolNumber > 0;
+        t.toolWithoutRecord =
+            !record && t.currentToolNumber > 0 && toolChannelRecord(toolChannelOfPath(channel)).toolFileAsked;
         if (record)
             putToolDefinition(*record, static_cast<int>(toolChannelOfPath(channel)));
         else

@@ -1,6 +1,7 @@
 // Exported functions of txengine that only the batch command runner uses: building stocks
-// and jigs from sizes or shape files, the points, axis centres and resolution a batch sets, the tool it colours, and keeping the works
-// across a cut (backup before, restore, save after).
+// and jigs from sizes or shape files, the points, axis centres and resolution a batch sets,
+// the tool it colours, and keeping the works across a cut (backup before, restore, save
+// after).
 // Failures are reported through the message list (the batch goes on); the functions that
 // return a status give 0 on success.
 #pragma once

@@ -3,6 +3,8 @@
 // adds records while the GUI reads them, so every function over the list takes the engine
 // lock (a run releases it between blocks).
 #include <cwchar>
+#include <mutex>
+#include <string>
 
 #include "core/engine_lock.h"
 #include "core/message_defs.h"
@@ -40,9 +42,11 @@ GuiMessageEcho g_echo = nullptr;
 
 // The line of the main program a text position lies on (1 for the first), 0 for a
 // position outside it. Messages come in program order, so the count goes on from the last
-// position asked about.
+// position asked about. The cut's workers report too: one count at a time.
 long programLineAt(int64_t position)
 {
+    static std::mutex counting;
+    const std::lock_guard<std::mutex> hold(counting);
     static int64_t counted = 0;
     static long line = 1;
     static int32_t countedLoad = 0;

@@ -146,9 +146,11 @@ long reportRefusedLines(const tagToolMagazine* magazine)
 long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
 {
     // a file that is no text (a binary picked by mistake) would read as a file of no tools
-    if (prgCheckTextFile(path) == kPrgNotText)
-        return kPrgNotText;
     ChannelToolRecord& record = toolChannelRecord(channel);
+    if (prgCheckTextFile(path) == kPrgNotText) {
+        record.toolFileAsked = true;
+        return kPrgNotText;
+    }
     wchar_t registered[kRegistryPathChars] = {};
     pathGetName(kPathToolFile, static_cast<int32_t>(channel), registered);
     tagToolMagazine* old = add ? nullptr : record.magazine;
