@@ -281,6 +281,8 @@ void writeLogLines(const tagMessage* record, int32_t kind, const std::wstring& t
         line += L"--- " + causeText + causeLocation;
         if (g_list && !g_list->pendingCauseDetail.empty())
             line += L"    ==> " + g_list->pendingCauseDetail + L"\n";
+        else
+            line += L"\n"; // the next message starts a line of its own
     }
     logWrite(line);
 }
@@ -425,6 +427,8 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
             g_remembered = node->msg;
         if (kind == kMsgError && msgErrorHook())
             msgErrorHook()(node->msg.text, node->msg.detail, node->cause ? node->cause->detail : L"");
+        if ((kind == kMsgError || kind == kMsgWarning) && msgEchoHook())
+            msgEchoHook()(node->msg);
         result = node->serial;
     }
     if (!(flags & kMsgNoLog))
@@ -433,6 +437,12 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         msgPartTraceHook()(text.c_str());
     emptyPending();
     return result;
+}
+
+MsgEchoHook& msgEchoHook()
+{
+    static MsgEchoHook hook = nullptr;
+    return hook;
 }
 
 MsgErrorHook& msgErrorHook()

@@ -115,6 +115,10 @@ long msgReport(long code, long cause, long location, long flags, const Args&... 
 // detail (empty without a cause): the batch result file's line writer.
 using MsgErrorHook = void (*)(const wchar_t* text, const wchar_t* detail, const wchar_t* causeDetail);
 MsgErrorHook& msgErrorHook();
+// While set, every error and warning record goes to it as it is reported (from the thread
+// that reports it): the batch's echo of its messages on standard error.
+using MsgEchoHook = void (*)(const tagMessage& message);
+MsgEchoHook& msgEchoHook();
 // While set, every reported text (without a line end) goes to it: the macro debugger's part trace.
 using MsgTextHook = void (*)(const wchar_t* text);
 MsgTextHook& msgPartTraceHook();

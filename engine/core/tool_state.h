@@ -2,6 +2,7 @@
 // the one asked for next, and the change counts and times.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct ToolState {
     int32_t currentToolNumber = 0;
@@ -20,5 +21,9 @@ struct ToolState {
     // A HEIDENHAIN tool change asked for inside a block: the dialect carries its last TOOL CALL
     // out at the end of the block.
     int16_t toolCallPending = 0;
+    // The tool on the spindle was called but the tool file does not hold it: its moves cut
+    // nothing and count as no cutting. The numbers already reported in this run.
+    bool toolWithoutRecord = false;
+    std::vector<int32_t> missingToolsReported;
 };
 ToolState& ncToolState();

@@ -4,6 +4,7 @@
 // as a plain tool of that number.
 #include "handlers/tool_change.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/report_state.h"
@@ -11,6 +12,7 @@
 #include "core/controller_status.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "handlers/handler_support.h"
@@ -48,6 +50,22 @@ void reportForTool(long number, int tool, long site)
     std::swprintf(address, 32, L"T%d", tool);
     ncSetErrorText(address);
     msgReport(number, 0, msgLocation(kLocationToolChange, site), 0);
+}
+
+// A called tool the tool file does not hold cuts nothing: said once per tool number and run,
+// at the block that loads it.
+void reportToolWithoutRecord(int tool)
+{
+    std::vector<int32_t>& reported = ncToolState().missingToolsReported;
+    if (tool <= 0 || std::find(reported.begin(), reported.end(), tool) != reported.end())
+        return;
+    reported.push_back(tool);
+    wchar_t address[32];
+    std::swprintf(address, 32, L"T%d: ", tool);
+    ncSetErrorText(address);
+    if (!prgIsEmpty())
+        ncAppendErrorBlockText(prgAt(prgCurrentBlockPosition()));
+    msgReport(kMsgToolNotInToolFile, 0, msgLocation(kLocationToolChange, 4), 0);
 }
 
 void putNoToolDefinition(int tool, int channel)
@@ -146,10 +164,14 @@ void ncLoadTool(bool)
     kinZeroOrientation(); // a new tool starts unturned
     if (!ncInSearchRun()) {
         const tagToolList* record = mountTool(t.currentToolNumber);
+        t.toolWithoutRecord =
+            !record && t.currentToolNumber > 0 && toolChannelRecord(toolChannelOfPath(channel)).toolFileAsked;
         if (record)
             putToolDefinition(*record, static_cast<int>(toolChannelOfPath(channel)));
         else
             putNoToolDefinition(t.currentToolNumber, channel);
+        if (t.toolWithoutRecord)
+            reportToolWithoutRecord(t.currentToolNumber);
         mofPutCurrentPos(0);
         if (record && record->IsMillTool() && toolChannelRecord(toolChannelOfPath(channel)).station.attachment)
             startOrientationOnAttachment();

@@ -1,7 +1,7 @@
 // Exported functions of txengine that only the batch command runner uses: building stocks
-// and jigs from sizes or shape files, loading a tool file for a tool unit, the points,
-// axis centres and resolution a batch sets, the tool it colours, and keeping the works
-// across a cut (backup before, restore, save after).
+// and jigs from sizes or shape files, the points, axis centres and resolution a batch sets,
+// the tool it colours, and keeping the works across a cut (backup before, restore, save
+// after).
 // Failures are reported through the message list (the batch goes on); the functions that
 // return a status give 0 on success.
 #pragma once
@@ -24,9 +24,8 @@ GUI_API double guiBatchGetEnthick();
 // stopping on them.
 GUI_API void guiBatchPrompt(int32_t on);
 
-// Loads the tool file into the tool unit's magazine; a negative status on failure, with
-// message -1988 naming the file in the message list.
-GUI_API long guiLoadTolFile(long unit, const wchar_t* path, int16_t createViews, bool load);
+// The works a cut would cut (listed, not marked "do not cut"): a CUT without one is refused.
+GUI_API long guiBatchCountCuttableWorks();
 // Writes the channel's tool file with the tools used in the run at their optimised length
 // (message -1989 on failure): 0, or a negative code; -2 for a missing path.
 GUI_API int guiSaveOptimTolFile(long channel, const wchar_t* path);

@@ -36,6 +36,14 @@ GUI_API void guiSetDefaultMessSetting();
 // Names the message log; lines are appended from the next report on.
 GUI_API void guiSetLogFileName(const wchar_t* path);
 
+// Told of every error (kMsgError) and warning as the engine reports it, from the thread
+// that reports it: its kind, number, words and detail (with its cause's words), and for a message of an NC block the
+// program file with the block's line in it (else an empty path and line 0). A null echo
+// stops it.
+using GuiMessageEcho = void (*)(int32_t kind, long code, const wchar_t* text, const wchar_t* detail,
+                                const wchar_t* program, long line);
+GUI_API void guiSetMessageEcho(GuiMessageEcho echo);
+
 // Language tables registered by the host (the engine registers its own when none are).
 GUI_API void Language_wingui(const trxConstLanguageTag* table, long count);
 GUI_API void Language_error(const trxConstLanguageTag* table, long count);

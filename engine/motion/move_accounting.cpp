@@ -117,7 +117,7 @@ void motAccountMove(int motionType, int pathClass, double dx, double dy, double 
     if (isRapid(motionType, pathClass)) {
         t.rapidLength += length;
         t.rapidTime += rapidTime(dx, dy, dz, length);
-    } else if (isCutting(motionType, pathClass)) {
+    } else if (isCutting(motionType, pathClass) && !ncToolState().toolWithoutRecord) {
         t.cutLength += length;
         t.cutLength2 += length;
         chargeTool(length);

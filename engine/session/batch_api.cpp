@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr long kMsgLoadToolFileFailed = -1988;
 constexpr long kMsgSaveOptimToolFileFailed = -1989;
 constexpr long kErrMissingPath = -2;
 constexpr long kBatchApiFunction = 108;
@@ -94,16 +93,15 @@ void reportFailure(long number, long cause, int site, const std::wstring& detail
 
 void guiBatchSetDetailString(const wchar_t* text) { ncSetErrorText(text); }
 
-long guiLoadTolFile(long unit, const wchar_t* path, int16_t /*createViews*/, bool /*load*/)
+long guiBatchCountCuttableWorks()
 {
-    if (!path || !*path)
-        return kEngFailed;
-    const long result = toolLoadTolFile(unit, path, 0);
-    if (result < 0) {
-        ncSetErrorText(path);
-        msgReport(kMsgLoadToolFileFailed, result, msgLocation(kBatchApiFunction, kToolFileSite), kMsgNoBlockPosition);
-    }
-    return result;
+    CEngineLockGuard lock;
+    long count = 0;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* item) {
+        if (!item->doNotCut)
+            ++count;
+    });
+    return count;
 }
 
 int guiSaveOptimTolFile(long channel, const wchar_t* path)

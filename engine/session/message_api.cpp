@@ -3,6 +3,8 @@
 // adds records while the GUI reads them, so every function over the list takes the engine
 // lock (a run releases it between blocks).
 #include <cwchar>
+#include <mutex>
+#include <string>
 
 #include "core/engine_lock.h"
 #include "core/message_defs.h"
@@ -35,6 +37,46 @@ MessageObject g_object;
 PositionMarker g_marker;
 long g_shownAdjustable = 0;
 long g_debugCounter = 0;
+
+GuiMessageEcho g_echo = nullptr;
+
+// The line of the main program a text position lies on (1 for the first), 0 for a
+// position outside it. Messages come in program order, so the count goes on from the last
+// position asked about. The cut's workers report too: one count at a time.
+long programLineAt(int64_t position)
+{
+    static std::mutex counting;
+    const std::lock_guard<std::mutex> hold(counting);
+    static int64_t counted = 0;
+    static long line = 1;
+    static int32_t countedLoad = 0;
+    const ProgramText& text = prgText();
+    if (!prgHasBuffer() || position <= text.bufferStart || position > text.programEnd)
+        return 0;
+    if (position < counted || counted <= text.bufferStart || countedLoad != text.loadSerial) {
+        countedLoad = text.loadSerial;
+        counted = text.bufferStart + 1;
+        line = 1;
+    }
+    for (; counted < position; ++counted)
+        if (prgCharAt(counted) == L'\n')
+            ++line;
+    return line;
+}
+
+void echoMessage(const tagMessage& message)
+{
+    if (!g_echo)
+        return;
+    const long line = message.blockPosition >= 1 ? programLineAt(message.blockPosition + 1) : 0;
+    const std::wstring program = line > 0 ? prgText().programPath : std::wstring();
+    // the cause (the failure beneath: out of memory, a file that cannot be opened) belongs
+    // to the words
+    std::wstring detail = message.detail;
+    if (message.cause && message.cause->text[0])
+        detail += (detail.empty() ? L"" : L"; ") + std::wstring(message.cause->text);
+    g_echo(message.kind, message.code, message.text, detail.c_str(), program.c_str(), line);
+}
 
 MessageDefinition* shownRow(long shownIndex)
 {
@@ -270,3 +312,10 @@ void guiSetDefaultMessSetting()
 }
 
 void guiSetLogFileName(const wchar_t* path) { msgLogSetFileName(path); }
+
+void guiSetMessageEcho(GuiMessageEcho echo)
+{
+    CEngineLockGuard lock;
+    g_echo = echo;
+    msgEchoHook() = echo ? echoMessage : nullptr;
+}

@@ -34,6 +34,9 @@ struct ChannelToolRecord {
     wchar_t indexHeadLibFile[MAX_PATH] = {};
     StationState station;
     StationState previousStation;
+    // A tool file was loaded or tried for the channel: the program's tools come from it, and
+    // one it lacks cuts nothing. Without one, a run moves plain tools of the called numbers.
+    bool toolFileAsked = false;
 };
 
 // The twelve records (channels 0 to 11) and the engine-wide tool interface cursors.

@@ -125,6 +125,7 @@ long toolCreateMagazine(long channel)
 
 long toolLoadTolFile(long channel, const wchar_t* path, uint8_t add)
 {
+    toolChannelRecord(channel).toolFileAsked = true;
     if (!magazineOf(channel) && toolCreateMagazine(channel) != kToolOk)
         return kEngFailed;
     if (!add)

@@ -6,10 +6,12 @@
 #include <cwchar>
 #include <vector>
 
+#include "core/axis_table.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "core/program_text.h"
 #include "core/status_items.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/tool_change.h"
@@ -124,11 +126,31 @@ void sortLists(long channel)
         txlSortAttachList(&record.attachList);
 }
 
+// The first reader refusal of the freshly read magazine (a tool line with a value it cannot
+// take, a duplicate entry), reported as -1149 with the entries it names; 0 when none.
+long reportRefusedLines(const tagToolMagazine* magazine)
+{
+    if (!magazine || !magazine->errorList)
+        return kToolOk;
+    wchar_t text[kCheckTextChars] = {};
+    if (CheckErrorTool(magazine, text, kCheckTextChars) == 0)
+        return kToolOk;
+    report(kMsgToolCheck, -1, 3, text);
+    const long code = magazine->errorList->code;
+    return code < 0 ? code : kMsgToolCheck;
+}
+
 // Reads the file into a new magazine; the channel's magazine and registered path stay as
-// they were when the read fails.
+// they were when the read fails or refuses a line: a run then cuts with the tools it had,
+// never with a file's remains.
 long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
 {
+    // a file that is no text (a binary picked by mistake) would read as a file of no tools
     ChannelToolRecord& record = toolChannelRecord(channel);
+    if (prgCheckTextFile(path) == kPrgNotText) {
+        record.toolFileAsked = true;
+        return kPrgNotText;
+    }
     wchar_t registered[kRegistryPathChars] = {};
     pathGetName(kPathToolFile, static_cast<int32_t>(channel), registered);
     tagToolMagazine* old = add ? nullptr : record.magazine;
@@ -136,7 +158,11 @@ long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
         toolClearCurrentStation(channel, 1);
         record.magazine = nullptr;
     }
-    const long status = toolLoadTolFile(channel, path, add);
+    long status = toolLoadTolFile(channel, path, add);
+    if (!add && (status == kToolOk || status == kToolErrMissingHolder)) {
+        if (const long refused = reportRefusedLines(record.magazine); refused != kToolOk)
+            status = refused;
+    }
     if (status == kToolOk || status == kToolErrMissingHolder || add) {
         txlDestroyToolMagazine(old);
         return status;
@@ -144,6 +170,9 @@ long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
     txlDestroyToolMagazine(record.magazine);
     record.magazine = old;
     pathSetName(kPathToolFile, static_cast<int32_t>(channel), registered, registered[0] ? kPathSetPath : kPathEmptyPath);
+    // the read put the new file's offsets and attachments in place: the kept tools' again
+    toolBuildOffsetTables(ncCurrentPath());
+    toolLinkAttachments(channel);
     return status;
 }
 

@@ -47,8 +47,12 @@ constexpr int32_t kPlaceFunction = 0x179;
 constexpr int32_t kSaveLocation = 0x30;
 constexpr int32_t kInfoLocation = 0x143;
 constexpr int kCoarseDivisions = 36, kFineDivisions = 180;
+constexpr long kMsgNoMemory = -100;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+
+// The engine's message for a solid library status that has one: running out of memory.
+long solidCause(long status) { return status == kSlErrNoMemory ? kMsgNoMemory : 0; }
 
 long buildFailed(long cause, int site)
 {
@@ -173,15 +177,15 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
         return buildFailed(0, 4);
     }
     slSetBassAllItems(stock->bass, &resolution);
-    if (slBuildBassFacets(stock->bass, shape.facets, 0, txpos{0, 0, 0}) != 0) {
+    if (const long status = slBuildBassFacets(stock->bass, shape.facets, 0, txpos{0, 0, 0}); status != 0) {
         txlDestroyStock(stock);
-        return buildFailed(0, 3);
+        return buildFailed(solidCause(status), 3);
     }
     // The clearance checks of a move search the stock through its bounding tree, which is
     // in body coordinates: placing the stock later leaves it as it is.
-    if (slBuildAABBTreeModelBass(stock->bass) != 0) {
+    if (const long status = slBuildAABBTreeModelBass(stock->bass); status != 0) {
         txlDestroyStock(stock);
-        return buildFailed(0, 3);
+        return buildFailed(solidCause(status), 3);
     }
     readyForCutting(stock->bass);
     // A failed profile leaves the stock without one; the tile stock is kept.

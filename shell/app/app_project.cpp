@@ -40,6 +40,8 @@ long CTxshellApp::OpenProjectOrDefault(const std::wstring& path)
             SetProjectPath(path);
             return result;
         }
+        if (m_dwBatchMode)
+            m_strBatchProjectError = m_project.GetErrorText();
         ShowProjectError();
     }
     // A batch never reads the interactive default project: it starts from a reset.

@@ -172,6 +172,13 @@ BOOL CMainFrame::StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRunti
     m_pCurrentJob = std::move(job);
     if (!m_pCurrentJob->CreateProc(procClass) || !m_pCurrentJob->Start()) {
         m_pCurrentJob.reset();
+        // no thread for the job (the address space is used up): a batch would wait for its
+        // end for ever, so it ends here with the reason
+        if (App().m_dwBatchMode) {
+            txReportOutOfMemory(L"no thread could be started for the next job");
+            App().m_nRunResult = kRunResultStopped;
+            PostMessage(WM_CLOSE);
+        }
         return FALSE;
     }
     return TRUE;

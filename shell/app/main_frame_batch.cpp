@@ -1,6 +1,7 @@
 // Batch mode of the main frame: each step of the batch is a message the frame posts to
 // itself or that the end of a job posts, so the engine's jobs run on workers while the
 // frame's queue keeps moving.
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -11,8 +12,12 @@
 #include "automation/addin_manager.h"
 #include "automation/engine_batch_host.h"
 #include "automation/tx_batch.h"
+#include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_messages.h"
+#include "plat_files.h"
+#include "tx_file_path.h"
 
 namespace {
 
@@ -100,6 +105,21 @@ void clearInteractiveStops()
     guiSetSimSetting(kSimSettingInteractiveStops, &params, false);
 }
 
+// The batch's message log beside it, "<batch>.log": the log its project would start, and
+// the batch's own when it has none.
+std::wstring batchLogPath(const std::wstring& batchFile)
+{
+    CTxFilePath path;
+    std::wstring log;
+    if (path.SetPath(batchFile.c_str()))
+        path.ReplaceExtension(&log, L".log");
+    return log;
+}
+
+// A batch reports what went wrong before it ran (its project) as an error of its run.
+constexpr long kMsgBatchProjectNotLoaded = -1985;
+constexpr long kBatchMessageFunction = 108;
+
 } // namespace
 
 BOOL CMainFrame::EnsureBatch()
@@ -126,6 +146,12 @@ LRESULT CMainFrame::OnBatchStart(WPARAM, LPARAM)
     if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, batchFile))
         toRead = addIns->outputList.front();
     m_pBatch->SetBatchFile(batchFile, toRead);
+    static_cast<FrameBatchHost&>(*m_pBatchHost).EchoMessagesToStderr(batchFile);
+    if (const std::wstring log = batchLogPath(batchFile); !log.empty()) {
+        if (platPathExists(log.c_str()) && !platIsDirectory(log.c_str()))
+            platRemoveFile(log.c_str());
+        guiSetLogFileName(log.c_str());
+    }
     // A batch starts from its own project when it has one and never writes it.
     if (!StartLoadProject(kBusyReset | kBusyBatchReload, txBatchProjectToLoad(batchFile), true))
         PostMessage(WM_CLOSE);
@@ -144,6 +170,15 @@ LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
     ChangeBusyFlags(0, kBusyBatchStep);
     App().m_nRunResult = kRunResultRunning;
     guiSetBatchPathName(App().m_strBatchFile.c_str());
+    // a project that failed to load may have taken the log elsewhere: it goes on beside the batch
+    if (const std::wstring log = batchLogPath(App().m_strBatchFile); !log.empty())
+        guiSetLogFileName(log.c_str());
+    if (std::wstring& why = App().m_strBatchProjectError; !why.empty()) {
+        std::replace(why.begin(), why.end(), L'\n', L' ');
+        guiBatchSetDetailString(why.c_str());
+        guiSetMessage(kMsgBatchProjectNotLoaded, 0, kBatchMessageFunction, 0, 1, nullptr);
+        why.clear();
+    }
     m_pBatch->RemoveAll();
     UINT next = WM_CLOSE;
     if (m_pBatch->ReadBatchFile() && m_pBatch->ParseCommands()) {

@@ -227,14 +227,14 @@ void CMainFrame::OnFileOpenTools()
 
 void CMainFrame::OpenToolFile(long unit, const std::wstring& path, bool add)
 {
-    if (guiLoadTolFile(unit, path.substr(0, kGuiPathChars - 1).c_str(), 0, add) < 0)
+    if (guiLoadTolFile(unit, path.substr(0, kGuiPathChars - 1).c_str(), 0, add ? 1 : 0) < 0)
         App().ShowErrorList();
     AfterToolFileLoad(unit);
 }
 
 void CMainFrame::LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load)
 {
-    if (guiLoadTolFile(unit, path.substr(0, kGuiPathChars - 1).c_str(), createViews, load) < 0 && showErrors)
+    if (guiLoadTolFile(unit, path.substr(0, kGuiPathChars - 1).c_str(), createViews, load ? 1 : 0) < 0 && showErrors)
         App().ShowErrorList();
     AfterToolFileLoad(unit);
 }

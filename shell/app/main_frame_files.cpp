@@ -7,7 +7,7 @@
 #include "app/last_state.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "gui_batch.h"
+#include "gui_tools.h"
 #include "gui_files.h"
 #include "mfc/modal_host.h"
 
@@ -106,7 +106,7 @@ bool CMainFrame::QueryReloadChangedFile(int kind)
         result = guiFileOpenMch(path.c_str());
         break;
     case kWatchedToolFile:
-        result = guiLoadTolFile(0, path.c_str(), 0, false);
+        result = guiLoadTolFile(0, path.c_str(), 0, 0);
         break;
     default:
         result = guiFileOpenNc(0, 0, path.c_str());

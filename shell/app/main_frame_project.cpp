@@ -6,7 +6,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 #include "app/txshell_app.h"
-#include "gui_batch.h"
+#include "gui_tools.h"
 #include "gui_dxf.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -83,7 +83,7 @@ void CMainFrame::LoadProjectToolFiles()
         const std::wstring path = txProjectLoadFile(kPrjFileTool, channel, folder);
         if (path.empty())
             continue;
-        if (guiLoadTolFile(channel, path.c_str(), 0, false) < 0)
+        if (guiLoadTolFile(channel, path.c_str(), 0, 0) < 0)
             m_wndMessage.UpdateMessages();
         if (channel == 0)
             UpdateWatchedFileText(kWatchedToolFile, path);

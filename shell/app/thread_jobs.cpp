@@ -1,6 +1,9 @@
 #include "app/thread_jobs.h"
 
+#include <new>
+
 #include "app/main_frame.h"
+#include "app/txshell_app.h"
 #include "app/app_strings.h"
 #include "app/user_messages.h"
 #include "mfc/win_app.h"
@@ -36,7 +39,14 @@ UINT TxThreadEntry(void* param)
 {
     auto* proc = static_cast<CTxThreadProc*>(param);
     proc->Init();
-    proc->Run();
+    // memory running out inside a job (a stock build, a cut, the tool path) ends that job
+    // with its message; the frame goes on as after any failed job
+    try {
+        proc->Run();
+    } catch (const std::bad_alloc&) {
+        proc->m_nResult = -1;
+        txReportOutOfMemory(L"the job was stopped");
+    }
     proc->Done(1);
     return 0;
 }

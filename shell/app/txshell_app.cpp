@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <iterator>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -17,6 +18,8 @@
 #include "automation/addin_manager.h"
 #include "automation/addin_work_access.h"
 #include "automation/batch_texts.h"
+
+#include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "gui_work.h"
@@ -43,6 +46,9 @@ constexpr TxEdition kEditions[] = {
 };
 
 constexpr int kLowColourDepth = -9993;
+// "A memory allocation failed.", said by the program itself (function word of the batch runner).
+constexpr long kMsgOutOfMemory = -100;
+constexpr long kMemoryMessageFunction = 108;
 
 void report(const std::wstring& line) { std::fprintf(stderr, "txshell: %s\n", platToUtf8(line).c_str()); }
 
@@ -293,8 +299,11 @@ void CTxshellApp::ReportToBatchManager()
     const long errors = m_bEngineStarted ? guiGetMessageCount(4) : 0;
     const long warnings = m_bEngineStarted ? guiGetMessageCount(2) : 0;
     std::wstring problem;
-    if (!txDeliverBatchReport(m_strBatchManager, txBatchReportLine(errors, warnings, m_nRunResult), &problem))
+    if (!txDeliverBatchReport(m_strBatchManager, txBatchReportLine(errors, warnings, m_nRunResult), &problem)) {
         report(L"batch report not delivered: " + problem);
+        if (m_nExitCode == 0)
+            m_nExitCode = kExitReportUndelivered; // the caller cannot tell how the batch went
+    }
 }
 
 int CTxshellApp::ExitInstance()
@@ -320,6 +329,28 @@ int CTxshellApp::ExitInstance()
     if (m_nExitCode != 0)
         return m_nExitCode;
     return m_dwBatchMode ? txBatchExitStatus(m_bBatchUnreadable, m_nRunResult) : 0;
+}
+
+void txReportOutOfMemory(const std::wstring& what)
+{
+    try {
+        guiBatchSetDetailString(what.c_str());
+        guiSetMessage(kMsgOutOfMemory, 0, kMemoryMessageFunction, 0, 1, nullptr);
+    } catch (const std::bad_alloc&) {
+        std::fputs("txshell: error -100: not enough memory\n", stderr);
+    }
+}
+
+int CTxshellApp::Run()
+{
+    try {
+        return CWinAppEx::Run();
+    } catch (const std::bad_alloc&) {
+        txReportOutOfMemory(L"the run was stopped");
+        if (m_nRunResult == kRunResultRunning || m_nRunResult == kRunResultCompleted)
+            m_nRunResult = kRunResultStopped;
+        return ExitInstance();
+    }
 }
 
 bool txWantsGuiBackend(bool haveFactory, const std::vector<std::wstring>& arguments)

@@ -26,6 +26,12 @@ class CMainFrame;
 constexpr int kExitBatchCompleted = 0;
 constexpr int kExitStartFailed = 1;
 constexpr int kExitBatchUnreadable = 6;
+// The batch ran, but its report line could not be delivered to the -batchmanager target.
+constexpr int kExitReportUndelivered = 7;
+
+// Memory ran out: message -100 with what it ended as its detail, into the engine's message
+// list (so into the log, onto stderr and into the batch's error count).
+void txReportOutOfMemory(const std::wstring& what);
 
 // Run results: the third number of the batch report line.
 constexpr int kRunResultRunning = 2;
@@ -121,6 +127,8 @@ public:
 
     // Start-up from m_arguments: edition, instance slot, engine, main frame, first job.
     BOOL InitInstance() override;
+    // The message loop; memory running out in a handler ends the run with its message.
+    int Run() override;
     // Shut-down; the process exit status.
     int ExitInstance() override;
 
@@ -162,6 +170,8 @@ public:
     bool m_bRestoreLastState = false;
     // Set when the batch file could not be read or parsed.
     bool m_bBatchUnreadable = false;
+    // Why the batch's project could not be loaded, for the batch's messages once it runs.
+    std::wstring m_strBatchProjectError;
     // Every message box shown, by string id, in order.
     std::vector<UINT> m_shownBoxes;
 

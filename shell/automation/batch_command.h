@@ -42,6 +42,8 @@ enum BatchResult : int {
 };
 
 constexpr long kBatchSyntaxError = -1600;
+// A CUT with no stock to cut.
+constexpr long kMsgNoStockToCut = -1987;
 constexpr long kBatchNoCommand = -1602;
 constexpr long kBatchNotAvailable = -3990;
 

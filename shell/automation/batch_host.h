@@ -33,6 +33,8 @@ public:
     virtual void Echo(const std::wstring& text) = 0;
     // An error with the engine's number; detail may be empty.
     virtual void ReportError(long number, const std::wstring& detail) = 0;
+    // The command of the batch line starts running.
+    virtual void CommandStarted(int /*line*/) {}
 
     // Loading and running, each 0 or the engine's failure (the engine has reported it).
     virtual long OpenMachineFile(const std::wstring& path) = 0;

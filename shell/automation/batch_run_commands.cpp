@@ -83,6 +83,9 @@ public:
     }
     int Apply() override
     {
+        // a run without a stock would cut nothing and still account its moves as cutting
+        if (guiBatchCountCuttableWorks() == 0)
+            return Fail(kMsgNoStockToCut, L"CUT " + program_);
         guiBatchWrkBackup();
         if (Host().OpenNcFile(0, program_) != 0) {
             guiBatchWrkRestore(0, L"", L""); // the works stay as they are, without backups left behind

@@ -1,11 +1,13 @@
 #include "automation/engine_batch_host.h"
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
 #include "automation/batch_commands.h"
 #include "automation/tx_batch.h"
 #include "gui_batch.h"
+#include "gui_tools.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -23,8 +25,47 @@ constexpr long kBatchMessageFunction = 108;
 constexpr long kBatchMessageFlags = 1;
 // The engine's simulation settings: the frame's option word.
 constexpr long kSimSettings = 1;
+// Tool-file loads that loaded the file and reported what they found.
+constexpr int kToolsLoadedWithFindings = -1;
+constexpr int kToolsLoadedWithoutHolders = -1154;
+
+// Where the engine's messages of a batch are said to come from on stderr. The engine
+// reports from its workers too, hence the atomic line.
+struct MessageEchoSource {
+    std::wstring batchFile;
+    std::atomic<int> line{0};
+};
+
+MessageEchoSource& echoSource()
+{
+    static MessageEchoSource source;
+    return source;
+}
+
+void echoMessageToStderr(int32_t kind, long code, const wchar_t* text, const wchar_t* detail, const wchar_t* program,
+                         long line)
+{
+    const MessageEchoSource& source = echoSource();
+    const bool inProgram = program && *program && line > 0;
+    const long at = inProgram ? line : source.line.load();
+    std::wstring out = (inProgram ? std::wstring(program) : source.batchFile) +
+                       (at > 0 ? L":" + std::to_wstring(at) : std::wstring()) + L": " +
+                       (kind == kMsgError ? L"error " : L"warning ") + std::to_wstring(code) + L": " + text;
+    if (detail && *detail)
+        out += std::wstring(L" (") + detail + L")";
+    std::fprintf(stderr, "%s\n", platToUtf8(out).c_str());
+}
 
 } // namespace
+
+void EngineBatchHost::EchoMessagesToStderr(const std::wstring& batchFile)
+{
+    echoSource().batchFile = batchFile;
+    echoingMessages_ = true;
+    guiSetMessageEcho(echoMessageToStderr);
+}
+
+void EngineBatchHost::CommandStarted(int line) { echoSource().line = line; }
 
 void EngineBatchHost::Post(unsigned message, intptr_t lParam)
 {
@@ -44,14 +85,21 @@ void EngineBatchHost::ReportError(long number, const std::wstring& detail)
     // into the engine's message list as well, worded by the engine from its number
     guiBatchSetDetailString(detail.c_str());
     guiSetMessage(number, 0, kBatchMessageFunction, 0, kBatchMessageFlags, nullptr);
-    Echo(L"error " + std::to_wstring(number) + (detail.empty() ? L"" : L": " + detail));
+    const std::wstring line = L"error " + std::to_wstring(number) + (detail.empty() ? L"" : L": " + detail);
+    if (echoingMessages_)
+        output_.push_back(line); // the engine's echo has put it on stderr in words
+    else
+        Echo(line);
 }
 
 long EngineBatchHost::OpenMachineFile(const std::wstring& path) { return guiFileOpenMch(path.c_str()); }
 
 long EngineBatchHost::LoadToolFile(long unit, const std::wstring& path)
 {
-    return guiLoadTolFile(unit, path.c_str(), 0, false) < 0 ? -1 : 0;
+    // -1: loaded, but a check of its tools found something (reported); -1154: loaded, with
+    // holders missing (reported); any other failure kept the tools the unit had
+    const int result = guiLoadTolFile(unit, path.c_str(), 0, 0);
+    return result < 0 && result != kToolsLoadedWithFindings && result != kToolsLoadedWithoutHolders ? -1 : 0;
 }
 
 long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)

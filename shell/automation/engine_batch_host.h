@@ -51,6 +51,11 @@ public:
     const std::vector<std::wstring>& Output() const { return output_; }
     // Echo and error lines also go to stderr when set.
     bool toStderr = false;
+    // From now on every error and warning the engine reports is also written to stderr as
+    // it happens, as "file:line: error -NNNN: text (detail)": the NC program and its line
+    // for a block's message, else the batch file and the line of its running command.
+    void EchoMessagesToStderr(const std::wstring& batchFile);
+    void CommandStarted(int line) override;
 
     // The oldest message not yet handled; false when none is left.
     bool Take(std::pair<unsigned, intptr_t>* message);
@@ -62,6 +67,7 @@ private:
     std::vector<std::wstring> frameCalls_;
     uint32_t showElements_ = 0;
     bool vmLoaded_ = false;
+    bool echoingMessages_ = false;
 };
 
 // How a batch run ended.

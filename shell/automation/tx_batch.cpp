@@ -280,6 +280,7 @@ int CTxBatch::RunNext()
         return state_;
     }
     current_ = commands_[next_++].get();
+    host_.CommandStarted(current_->lineNumber);
     state_ = current_->Run();
     PostFor(state_);
     return state_;

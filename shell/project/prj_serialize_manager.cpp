@@ -347,6 +347,8 @@ long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
     parser.Reset();
     std::vector<wchar_t> block(kTxReadBlockBytes);
     long result = 0;
+    long line = 2; // the header was the first line
+    m_nFailedLine = 0;
     while (result == 0) {
         const int64_t bytes = file.ReadAll(block.data(), kTxReadBlockBytes);
         if (bytes <= 0)
@@ -360,8 +362,12 @@ long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
                 result = kPrjErrCannotRead;
                 break;
             }
-            if (!parser.Input(c))
+            if (!parser.Input(c)) {
                 result = kPrjErrFailed;
+                m_nFailedLine = line;
+            } else if (c == L'\n') {
+                ++line;
+            }
         }
     }
     if (result == 0)
@@ -403,8 +409,11 @@ long CTxPrjSerializeManager::Load(const std::wstring& path, bool reset)
         return result;
     }
     if (const long result = ReadItemLines(file); result != 0) {
-        if (result == kPrjErrCannotRead)
+        // a line the parser refuses (an unbalanced quote) makes the file unreadable too
+        if (result == kPrjErrCannotRead || m_nFailedLine > 0)
             SetMessage(kPrjMsgCannotRead);
+        if (m_nFailedLine > 0)
+            m_strErrorText += L" (line " + std::to_wstring(m_nFailedLine) + L")";
         return kPrjErrFailed;
     }
     file.Close();

@@ -103,6 +103,7 @@ private:
     std::wstring m_strPath;
     std::wstring m_strLastItemLine;
     std::wstring m_strErrorText;
+    long m_nFailedLine = 0; // the line the parser refused in ReadItemLines, 0 for none
     int32_t m_nLevel = 0;
     int32_t m_nMinLevel = 1;
     int32_t m_nMaxLevel = 3;

@@ -2,11 +2,13 @@
 // job's machine and tool file are loaded.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/tools/tool_gui_fixture.h"
 #include "gui_tools.h"
+#include "plat_text.h"
 #include "core/engine_state.h"
 #include "core/tool_state.h"
 #include "support/scratch_folder.h"
@@ -45,14 +47,38 @@ TEST_F(ToolLists, LoadingOrSavingForAChannelNotInUseOrWithoutAPathDoesNothing)
     EXPECT_EQ(guiSaveTolFile(13, scratch_.file(L"x.tol").c_str()), -1);
 }
 
+// A file that cannot be read, and one whose reader refuses a tool line (a diameter of 0, of
+// -10, not a number, beyond any machine), leave the tools a run would cut with as they were.
 TEST_F(ToolLists, AFailedLoadKeepsTheChannelsToolsAndFile)
 {
     const std::string before = listed();
     const std::wstring file = registeredToolFile();
-    EXPECT_LT(guiLoadTolFile(0, scratch_.file(L"missing.tol").c_str(), 0, 0), 0);
-    EXPECT_TRUE(reported(-1988));
-    EXPECT_EQ(listed(), before);
-    EXPECT_EQ(registeredToolFile(), file);
+    const struct {
+        const char* name;
+        std::string text; // empty: no file at all
+        long firstMessage;
+    } cases[] = {
+        {"missing file", "", -1988},
+        {"not a text file", std::string("T4\0\x01\xff", 5), -1988},
+        {"diameter 0", "T1 FLAT 10 60 25 1\nT4 FLAT 0 60 25 1\n", -1149},
+        {"negative diameter", "T4 FLAT -10 60 25 1\n", -1149},
+        {"not a number", "T4 FLAT abc 60 25 1\n", -1149},
+        {"beyond any machine", "T4 FLAT 1e20 60 25 1\n", -1149},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgResetList(0);
+        const std::wstring path = scratch_.file(L"refused.tol");
+        if (!c.text.empty())
+            writeBytes(path, c.text);
+        else
+            std::remove(platToUtf8(path).c_str());
+        EXPECT_LT(guiLoadTolFile(0, path.c_str(), 0, 0), 0);
+        EXPECT_TRUE(reported(c.firstMessage));
+        EXPECT_TRUE(reported(-1988)) << "the load names its file";
+        EXPECT_EQ(listed(), before);
+        EXPECT_EQ(registeredToolFile(), file);
+    }
 }
 
 // A face mill needs the tile stock: in a grid or turning mode its file still loads, but the

@@ -82,7 +82,9 @@ TEST(HoleCheckBatch, ABadLineIsASyntaxErrorAndNothingRuns)
         writeBytes(s.folder.file(L"bad.txb"), batch);
         const ProgramOutcome outcome = s.run("bad.txb");
         EXPECT_EQ(outcome.status, 6) << bad << "\n" << outcome.output;
-        EXPECT_NE(outcome.output.find("error -1600: line 9:"), std::string::npos) << bad << "\n" << outcome.output;
+        // on stderr as the batch file's error, the bad line named in its detail
+        EXPECT_NE(outcome.output.find("bad.txb: error -1600: "), std::string::npos) << bad << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find("(line 9: "), std::string::npos) << bad << "\n" << outcome.output;
         EXPECT_TRUE(s.report().empty()) << bad;
     }
 }

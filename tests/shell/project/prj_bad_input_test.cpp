@@ -11,7 +11,8 @@
 
 namespace {
 
-enum class Message { None, CannotRead, NotProject, Section };
+// Refused: the parser refused a line, named after the path ("(line 3)").
+enum class Message { None, CannotRead, NotProject, Section, Refused };
 
 struct BadCase {
     const char* name;
@@ -29,16 +30,16 @@ TEST(PrjBadInputTest, RefusedFilesReachNothing)
         {"empty file", "", -1, Message::CannotRead},
         {"not a project", "hello\r\n.test.count 1\r\n", -1, Message::NotProject},
         {"version 3.0", "PROJECT_VERSION 3.0 _/_/_/_/\r\n.test.count 1\r\n", -1, Message::NotProject},
-        {"CR inside a line", project21({".test.count 1", ".test.always 5\r7"}), -1, Message::None},
-        {"line end inside quotes", project21({".test.count 1", ".test.file \"a", "b\""}), -1, Message::None},
-        {"quote after a closing quote", project21({".test.count 1", ".test.file \"a\"\"b\""}), -1, Message::None},
-        {"letter after a closing quote", project21({".test.count 1", ".test.file \"a\"b"}), -1, Message::None},
+        {"CR inside a line", project21({".test.count 1", ".test.always 5\r7"}), -1, Message::Refused},
+        {"line end inside quotes", project21({".test.count 1", ".test.file \"a", "b\""}), -1, Message::Refused},
+        {"quote after a closing quote", project21({".test.count 1", ".test.file \"a\"\"b\""}), -1, Message::Refused},
+        {"letter after a closing quote", project21({".test.count 1", ".test.file \"a\"b"}), -1, Message::Refused},
         {"sub-item before its parent", project21({".test.entry.note x", ".test.count 1", ".test.entry a 1"}), -1, Message::None},
         {"missing value a section reads", project21({".test.count 1", ".test.entry alpha"}), -1, Message::None},
         {"NUL byte", project21({".test.count 1", std::string(".test.always 5\0 9", 17)}), -1, Message::CannotRead},
         {"byte outside code page 932", project21({".test.count 1", ".test.file \"a\xFD\xFE.nc\""}), -1, Message::CannotRead},
         {"path with a double quote", project21({".test.count 1", ".test.file #\"a"}), -1, Message::Section},
-        {"10 MB unterminated quote", project21({".test.count 1", ".test.file \"" + tenMegabytes}), -1, Message::None},
+        {"10 MB unterminated quote", project21({".test.count 1", ".test.file \"" + tenMegabytes}), -1, Message::Refused},
     };
     TempFolder folder;
     for (const BadCase& c : cases) {
@@ -54,6 +55,9 @@ TEST(PrjBadInputTest, RefusedFilesReachNothing)
         }
         if (c.message == Message::Section) {
             EXPECT_NE(manager.GetErrorText().find(path), std::wstring::npos) << c.name;
+        } else if (c.message == Message::Refused) {
+            EXPECT_EQ(manager.GetErrorText().rfind(PrjMessageText(kPrjMsgCannotRead) + L"\n" + path + L" (line 3", 0), 0u)
+                << c.name << ": " << platToUtf8(manager.GetErrorText());
         } else {
             const std::wstring expected = c.message == Message::None ? std::wstring()
                 : PrjMessageText(c.message == Message::CannotRead ? kPrjMsgCannotRead : kPrjMsgNotProject) + L"\n" + path;
