@@ -7,7 +7,7 @@ constexpr long kMsgToolChangeCoolantOn = -6010;
 constexpr long kMsgToolChangeSpindleOn = -6011;
 constexpr long kMsgToolChangeDiameterDiffers = -6021;
 // A T word and tool change calling a tool the tool file does not hold.
-constexpr long kMsgToolNotInToolFile = -1986;
+constexpr long kMsgToolNotInToolFile = -1965;
 
 void ncLoadTool(bool attach);
 // A T word asks for a tool: it becomes the next tool, the one asked for before it standby.

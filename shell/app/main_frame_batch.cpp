@@ -117,7 +117,7 @@ std::wstring batchLogPath(const std::wstring& batchFile)
 }
 
 // A batch reports what went wrong before it ran (its project) as an error of its run.
-constexpr long kMsgBatchProjectNotLoaded = -1985;
+constexpr long kMsgBatchProjectNotLoaded = -1964;
 constexpr long kBatchMessageFunction = 108;
 
 } // namespace

@@ -43,7 +43,7 @@ enum BatchResult : int {
 
 constexpr long kBatchSyntaxError = -1600;
 // A CUT with no stock to cut.
-constexpr long kMsgNoStockToCut = -1987;
+constexpr long kMsgNoStockToCut = -1966;
 constexpr long kBatchNoCommand = -1602;
 constexpr long kBatchNotAvailable = -3990;
 

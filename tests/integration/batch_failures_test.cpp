@@ -124,15 +124,15 @@ TEST_F(BatchFailures, ANoCutIsAnErrorAndNeverCountsAsCutting)
         std::string expected; // on stderr
     } cases[] = {
         {"drill diameter 0", withoutDrill + "T3 DRILL 0 70 2.4 4 /1\n", jobBatch("LOADTOOLSET t.tol\n"),
-         "job.nc:48: error -1986: "},
+         "job.nc:48: error -1965: "},
         {"drill diameter -10", withoutDrill + "T3 DRILL -10 70 2.4 4 /1\n", jobBatch("LOADTOOLSET t.tol\n"),
-         "job.nc:48: error -1986: "},
+         "job.nc:48: error -1965: "},
         {"drill diameter abc", withoutDrill + "T3 DRILL abc 70 2.4 4 /1\n", jobBatch("LOADTOOLSET t.tol\n"),
-         "job.nc:48: error -1986: "},
+         "job.nc:48: error -1965: "},
         {"drill diameter 1e20", withoutDrill + "T3 DRILL 1e20 70 2.4 4 /1\n", jobBatch("LOADTOOLSET t.tol\n"),
-         "job.nc:48: error -1986: "},
-        {"drill not in the tool file", withoutDrill, jobBatch("LOADTOOLSET t.tol\n"), "job.nc:48: error -1986: "},
-        {"no stock", withoutDrill, jobBatch("LOADTOOLSET t.tol\n", ""), "x.txb:5: error -1987: "},
+         "job.nc:48: error -1965: "},
+        {"drill not in the tool file", withoutDrill, jobBatch("LOADTOOLSET t.tol\n"), "job.nc:48: error -1965: "},
+        {"no stock", withoutDrill, jobBatch("LOADTOOLSET t.tol\n", ""), "x.txb:5: error -1966: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +145,7 @@ TEST_F(BatchFailures, ANoCutIsAnErrorAndNeverCountsAsCutting)
         const std::string log = Read(L"x.log");
         EXPECT_NE(log.find("[E:" + c.expected.substr(c.expected.find("-"), 5)), std::string::npos) << log;
         EXPECT_LE(ReportedCutting("T3"), 0.0) << Read(L"out/report.csv");
-        if (c.expected.find("-1986") == std::string::npos)
+        if (c.expected.find("-1965") == std::string::npos)
             continue;
         EXPECT_NE(log.find("T3: T3 M06"), std::string::npos) << "the block that called it: " << log;
         size_t said = 0;
@@ -164,7 +164,7 @@ TEST_F(BatchFailures, AnUnreadableBaseProjectIsReported)
     const ProgramOutcome run = Run(jobBatch("LOADTOOLSET job.tol\n"));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReportedErrors(), 1) << run.output;
-    EXPECT_NE(run.output.find(Batch() + ": error -1985: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(Batch() + ": error -1964: "), std::string::npos) << run.output;
     EXPECT_NE(Read(L"x.log").find("x.prjx (line 2)"), std::string::npos) << Read(L"x.log");
     EXPECT_GT(CutVolume(), 16000.0) << "the batch's own lines still run";
 }
