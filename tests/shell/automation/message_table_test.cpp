@@ -60,8 +60,9 @@ TEST(MessageTable, EveryNumberTheEngineAcceptsHasExactlyOneText)
             << row.number << " has a second text in the " << row.table << " table";
         EXPECT_FALSE(row.text.empty()) << row.number;
         // each table descends, as the error-text lookup needs
-        if (previous.count(row.table))
+        if (previous.count(row.table)) {
             EXPECT_LT(row.number, previous[row.table]) << row.table << " table out of order at " << row.number;
+        }
         previous[row.table] = row.number;
         // a text with values reads as a sentence without them (a cause, a report without values)
         const std::wstring bare = msgTextWithoutValues(row.text.c_str());
