@@ -13,7 +13,7 @@ namespace {
 TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
 {
     const auto& rows = msgDefinitions();
-    ASSERT_EQ(rows.size(), 454u);
+    ASSERT_EQ(rows.size(), 457u);
     EXPECT_EQ(rows.front().number, -2);
     EXPECT_EQ(rows.back().number, -23506);
     for (size_t i = 1; i < rows.size(); ++i)
@@ -128,9 +128,9 @@ TEST_F(MessageReporterTest, ValuesFillTheTextAndATextWithoutThemEndsBeforeThem)
               "The file does not exist or cannot be found: /lib/MACLIB.txt  [E:-3, F:7, I:1]\r\n"
               "The file does not exist or cannot be found.  [E:-3, F:7, I:2]\r\n"
               "The NC program file cannot be opened.  [E:-1996, F:40, I:1]\r\n"
-              "--- The file does not exist or cannot be found.  [E:-3, F:0, I:0]"
+              "--- The file does not exist or cannot be found.  [E:-3, F:0, I:0]\r\n"
               "The stock of a work cannot be built or its work file cannot be loaded.  [E:-3909, F:41, I:1]\r\n"
-              "--- Inner status -1006.  [E:-1006, F:0, I:0]");
+              "--- Inner status -1006.  [E:-1006, F:0, I:0]\r\n");
     EXPECT_EQ(msgTextWithoutValues(L"Axis beyond its stroke: %s at %.3f"), L"Axis beyond its stroke.");
     EXPECT_EQ(msgTextWithoutValues(L"100%% done"), L"100%% done");
 }
@@ -309,7 +309,7 @@ TEST(MessageTexts, BindingRegisteredMessageTexts)
 {
     static const trxConstLanguageTag texts[] = {{-2004, L"bad word"}, {-2, L"bad argument"}};
     EXPECT_EQ(guiInitErrorMessLanguage(nullptr, 0, nullptr, 0), -1);
-    EXPECT_EQ(msgActiveRowCount(), 454);
+    EXPECT_EQ(msgActiveRowCount(), 457);
     EXPECT_EQ(guiInitErrorMessLanguage(texts, 2, nullptr, 0), 0);
     EXPECT_STREQ(langMessageText(*msgFindDefinition(-2004)), L"bad word");
     EXPECT_EQ(msgFindDefinition(-2004)->infoIndex, -1);
