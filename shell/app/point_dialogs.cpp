@@ -104,6 +104,7 @@ std::vector<TxFormEntry> CRelativeCoord::FormEntries() const
     using K = TxFormKind;
     std::vector<TxFormEntry> entries{
         {kOn, K::CheckBox, L"Show relative coordinates", 0, 0},
+        {kGroup, K::GroupBox, L"Base", 1, 0, 5, 3},
         {kKindZero, K::RadioButton, L"Base kind 0", 1, 0},
         {kKindOther, K::RadioButton, L"Base kind 1", 1, 1},
         {kKindTwo, K::CheckBox, L"Kind 2 (with kind 1)", 1, 2},
@@ -130,6 +131,7 @@ CRelativeCoord::Control& CRelativeCoord::Item(UINT id)
 {
     switch (id) {
     case kOn: return m_on;
+    case kGroup: return m_group;
     case kKindZero: return m_kindZero;
     case kKindOther: return m_kindOther;
     case kKindTwo: return m_kindTwo;
@@ -171,7 +173,7 @@ BOOL CRelativeCoord::OnInitDialog()
 
 void CRelativeCoord::EnableControls(bool on)
 {
-    for (Control* c : {&m_fills[0], &m_fills[1], &m_fills[2], &m_marks[0], &m_marks[1], &m_marks[2], &m_kindZero,
+    for (Control* c : {&m_fills[0], &m_fills[1], &m_fills[2], &m_marks[0], &m_marks[1], &m_marks[2], &m_group, &m_kindZero,
                        &m_kindOther, &m_edits[0], &m_edits[1], &m_edits[2]})
         c->enabled = on;
     m_kindTwo.enabled = on && m_kindOther.checked;
