@@ -69,9 +69,8 @@ public:
     Control& Item(UINT id);
     long SelectedKind() const;
 
-    // The switch, then in the base's box the kinds, each axis's mark beside its edit and
-    // the fill buttons; a click
-    // is Click, typing goes to an edit's text.
+    // The controls of the dialog's layout record; a click is Click, typing goes to an
+    // edit's text.
     std::vector<TxFormEntry> FormEntries() const override;
     TxFormControl FormState(UINT id) override { return Item(id); }
     void FormTyped(UINT id, const std::wstring& text) override;

@@ -66,6 +66,7 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent)
     case TxFormKind::ComboDropList: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(entry.kind == TxFormKind::ComboDropDown);
+        combo->setInsertPolicy(QComboBox::NoInsert); // the list is the dialog's
         combo->setMinimumContentsLength(12);
         return combo;
     }
