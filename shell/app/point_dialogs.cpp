@@ -6,6 +6,7 @@
 
 #include "app/txshell_app.h"
 #include "gui_pick_reference.h"
+#include "mfc/form_dialog.h"
 #include "mfc/string_table.h"
 #include "tx_format.h"
 
@@ -13,11 +14,46 @@ namespace {
 
 constexpr UINT kTextSetPointCaption = 609, kTextRelativeCoordCaption = 322;
 
+// The relative-coordinate dialog's texts share their controls' numbers.
 constexpr TxStringEntry kPointDialogStrings[] = {
     {kTextSetPointCaption, L"Point"},
     {kTextRelativeCoordCaption, L"Relative coordinates"},
+    {CRelativeCoord::kOn, L"Show relative coordinates"},
+    {CRelativeCoord::kGroup, L"Base"},
+    {CRelativeCoord::kKindZero, L"Base kind 0"},
+    {CRelativeCoord::kKindOther, L"Base kind 1"},
+    {CRelativeCoord::kKindTwo, L"Kind 2 (with kind 1)"},
+    {CRelativeCoord::kMarkX, L"X"},
+    {CRelativeCoord::kMarkX + 1, L"Y"},
+    {CRelativeCoord::kMarkX + 2, L"Z"},
+    {CRelativeCoord::kFillFromPick, L"From the pick"},
+    {CRelativeCoord::kFillFromCurrent, L"From the current position"},
+    {CRelativeCoord::kFillZero, L"Zero"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kPointDialogStrings), true);
+
+// The switch, then in the base's box the kinds, each axis's mark left of its edit and the
+// fill buttons.
+using R = CRelativeCoord;
+using K = TxFormKind;
+constexpr TxFormItem kRelativeCoordItems[] = {
+    {R::kOn, K::CheckBox, R::kOn, 0, 0},
+    {R::kGroup, K::GroupBox, R::kGroup, 1, 0, 5, 3},
+    {R::kKindZero, K::RadioButton, R::kKindZero, 1, 0},
+    {R::kKindOther, K::RadioButton, R::kKindOther, 1, 1},
+    {R::kKindTwo, K::CheckBox, R::kKindTwo, 1, 2},
+    {R::kMarkX, K::CheckBox, R::kMarkX, 2, 0},
+    {IDC_POINT_X, K::Edit, 0, 2, 1},
+    {R::kMarkX + 1, K::CheckBox, R::kMarkX + 1, 3, 0},
+    {IDC_POINT_Y, K::Edit, 0, 3, 1},
+    {R::kMarkX + 2, K::CheckBox, R::kMarkX + 2, 4, 0},
+    {IDC_POINT_Z, K::Edit, 0, 4, 1},
+    {R::kFillFromPick, K::PushButton, R::kFillFromPick, 5, 0},
+    {R::kFillFromCurrent, K::PushButton, R::kFillFromCurrent, 5, 1},
+    {R::kFillZero, K::PushButton, R::kFillZero, 5, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded =
+    (AfxAddFormLayout({IDD_RELATIVE_COORD, kTextRelativeCoordCaption, kRelativeCoordItems}), true);
 
 double numberOf(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
 
@@ -101,23 +137,8 @@ CRelativeCoord::CRelativeCoord(CWnd*) : TxDynamic<CRelativeCoord, CTxDialog, "CR
 
 std::vector<TxFormEntry> CRelativeCoord::FormEntries() const
 {
-    using K = TxFormKind;
-    std::vector<TxFormEntry> entries{
-        {kOn, K::CheckBox, L"Show relative coordinates", 0, 0},
-        {kKindZero, K::RadioButton, L"Base kind 0", 1, 0},
-        {kKindOther, K::RadioButton, L"Base kind 1", 1, 1},
-        {kKindTwo, K::CheckBox, L"Kind 2 (with kind 1)", 1, 2},
-    };
-    // each axis's mark is its edit's label
-    for (UINT axis = 0; axis < 3; ++axis) {
-        const int row = 2 + static_cast<int>(axis);
-        entries.push_back({kMarkX + axis, K::CheckBox, kAxisNames[axis], row, 0});
-        entries.push_back({kEdits[axis], K::Edit, L"", row, 1});
-    }
-    entries.push_back({kFillFromPick, K::PushButton, L"From the pick", 5, 0});
-    entries.push_back({kFillFromCurrent, K::PushButton, L"From the current position", 5, 1});
-    entries.push_back({kFillZero, K::PushButton, L"Zero", 5, 2});
-    return entries;
+    const TxFormLayout* layout = AfxFindFormLayout(IDD_RELATIVE_COORD);
+    return layout ? TxFormEntriesOf(*layout) : std::vector<TxFormEntry>{};
 }
 
 void CRelativeCoord::FormTyped(UINT id, const std::wstring& text)
@@ -130,6 +151,7 @@ CRelativeCoord::Control& CRelativeCoord::Item(UINT id)
 {
     switch (id) {
     case kOn: return m_on;
+    case kGroup: return m_group;
     case kKindZero: return m_kindZero;
     case kKindOther: return m_kindOther;
     case kKindTwo: return m_kindTwo;
@@ -171,7 +193,7 @@ BOOL CRelativeCoord::OnInitDialog()
 
 void CRelativeCoord::EnableControls(bool on)
 {
-    for (Control* c : {&m_fills[0], &m_fills[1], &m_fills[2], &m_marks[0], &m_marks[1], &m_marks[2], &m_kindZero,
+    for (Control* c : {&m_fills[0], &m_fills[1], &m_fills[2], &m_marks[0], &m_marks[1], &m_marks[2], &m_group, &m_kindZero,
                        &m_kindOther, &m_edits[0], &m_edits[1], &m_edits[2]})
         c->enabled = on;
     m_kindTwo.enabled = on && m_kindOther.checked;

@@ -46,9 +46,9 @@ private:
 
 class CRelativeCoord : public TxDynamic<CRelativeCoord, CTxDialog, "CRelativeCoord">, public TxDialogForm {
 public:
-    // Control ids: the display switch, the two base kinds, the third kind with the second,
+    // Control ids: the display switch, the box around the base's controls, the two base kinds, the third kind with the second,
     // the take-over marks of x, y and z, and the three fill buttons.
-    static constexpr UINT kOn = 1076, kKindZero = 1081, kKindOther = 1082, kKindTwo = 2109, kMarkX = 1077,
+    static constexpr UINT kOn = 1076, kGroup = 1080, kKindZero = 1081, kKindOther = 1082, kKindTwo = 2109, kMarkX = 1077,
                           kFillFromPick = 1083, kFillFromCurrent = 1085, kFillZero = 1086;
 
     explicit CRelativeCoord(CWnd* parent = nullptr);
@@ -69,8 +69,8 @@ public:
     Control& Item(UINT id);
     long SelectedKind() const;
 
-    // The switch, the kinds, each axis's mark beside its edit, the fill buttons; a click
-    // is Click, typing goes to an edit's text.
+    // The controls of the dialog's layout record; a click is Click, typing goes to an
+    // edit's text.
     std::vector<TxFormEntry> FormEntries() const override;
     TxFormControl FormState(UINT id) override { return Item(id); }
     void FormTyped(UINT id, const std::wstring& text) override;
@@ -78,6 +78,6 @@ public:
 
 private:
     static constexpr UINT kEdits[3] = {IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z};
-    Control m_on, m_kindZero, m_kindOther, m_kindTwo, m_marks[3], m_edits[3], m_fills[3];
+    Control m_on, m_group, m_kindZero, m_kindOther, m_kindTwo, m_marks[3], m_edits[3], m_fills[3];
     Control m_unknown;
 };

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -896,7 +897,7 @@ TEST_F(GuiJob, TheStandardPointIsTypedIntoThePointDialogsForm)
 }
 
 // View > Relative coordinates opens its dialog as a form over the engine's settings: the
-// base's controls are disabled while the display is off, an axis's edit is writable while
+// base's controls, framed by their box, are disabled while the display is off, an axis's edit is writable while
 // its mark is ticked, the second kind's box only with the second kind; the ticks, the typing
 // and a fill reach the engine on OK, and Cancel sends nothing.
 TEST_F(GuiJob, TheRelativeCoordinatesAreSetThroughTheirDialogsForm)
@@ -935,12 +936,14 @@ TEST_F(GuiJob, TheRelativeCoordinatesAreSetThroughTheirDialogsForm)
             return IDCANCEL;
         EXPECT_FALSE(checked(R::kOn));
         EXPECT_TRUE(checked(R::kKindZero));
-        for (UINT id : {R::kKindZero, R::kKindTwo, R::kMarkX, R::kFillZero, UINT{IDC_POINT_X}})
+        auto* base = formControl<QGroupBox>(R::kGroup);
+        EXPECT_TRUE(base && formControl<QRadioButton>(R::kKindZero)->parentWidget() == base) << "the base's box";
+        for (UINT id : {R::kGroup, R::kKindZero, R::kKindTwo, R::kMarkX, R::kFillZero, UINT{IDC_POINT_X}})
             EXPECT_FALSE(enabled(id)) << "off: " << id;
         EXPECT_EQ(edit(IDC_POINT_Y)->text(), QStringLiteral("2.0000"));
 
         click(R::kOn);
-        for (UINT id : {R::kKindZero, R::kKindOther, R::kMarkX, R::kFillZero, UINT{IDC_POINT_X}})
+        for (UINT id : {R::kGroup, R::kKindZero, R::kKindOther, R::kMarkX, R::kFillZero, UINT{IDC_POINT_X}})
             EXPECT_TRUE(enabled(id)) << "on: " << id;
         EXPECT_FALSE(enabled(R::kKindTwo)) << "only with the second kind";
         EXPECT_TRUE(edit(IDC_POINT_X)->isReadOnly());

@@ -22,6 +22,7 @@
 #include "mfc/file_dialog.h"
 #include "mfc/windows_manager.h"
 #include "mfc/qt/qt_backend.h"
+#include "mfc/qt/qt_form.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/tx_dialog.h"
 #include "mfc/tx_progress.h"
@@ -275,31 +276,6 @@ INT_PTR runWindowsManager(CMFCWindowsManagerDialog& dialog, const TxDialogRespon
     return dialog.m_nModalResult;
 }
 
-// The widget of one form record; its object name is the control's id.
-QWidget* formWidget(const TxFormEntry& entry, QWidget* parent)
-{
-    const QString text = txToQt(entry.text);
-    QWidget* widget = nullptr;
-    switch (entry.kind) {
-    case TxFormKind::Edit: widget = new QLineEdit(parent); break;
-    case TxFormKind::CheckBox: widget = new QCheckBox(text, parent); break;
-    case TxFormKind::RadioButton: {
-        auto* radio = new QRadioButton(text, parent);
-        radio->setAutoExclusive(false); // the dialog's click decides
-        widget = radio;
-        break;
-    }
-    case TxFormKind::PushButton: {
-        auto* button = new QPushButton(text, parent);
-        button->setAutoDefault(false); // Enter stays OK's
-        widget = button;
-        break;
-    }
-    }
-    widget->setObjectName(QString::number(entry.id));
-    return widget;
-}
-
 // A dialog that lists its controls as records: its records in a grid above OK and Cancel.
 // Every click and every change of an edit goes to the dialog, after which each widget shows
 // its control's state again; OK is the dialog's OnOK, Cancel (and Esc) its OnCancel.
@@ -310,46 +286,14 @@ INT_PTR runFormDialog(CDialogEx& dialog, TxDialogForm& form, const TxDialogRespo
         return dialog.m_nModalResult;
     TxQtDialogWindow qt(dialog);
     qt.setWindowTitle(txToQt(dialog.GetWindowText()));
-    auto* grid = new QGridLayout;
-    std::vector<std::pair<UINT, QWidget*>> widgets;
-    for (const TxFormEntry& entry : form.FormEntries()) {
-        QWidget* widget = formWidget(entry, &qt);
-        int column = entry.column;
-        if (entry.kind == TxFormKind::Edit && !entry.text.empty()) {
-            auto* label = new QLabel(txToQt(entry.text), &qt);
-            label->setBuddy(widget);
-            grid->addWidget(label, entry.row, column++);
-        }
-        grid->addWidget(widget, entry.row, column);
-        widgets.emplace_back(entry.id, widget);
-    }
-    const auto showStates = [&form, &widgets] {
-        for (const auto& [id, widget] : widgets) {
-            const TxFormControl state = form.FormState(id);
-            const QSignalBlocker quiet(widget);
-            widget->setEnabled(state.enabled);
-            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-                edit->setReadOnly(state.readOnly);
-                if (edit->text() != txToQt(state.text))
-                    edit->setText(txToQt(state.text));
-            } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
-                button->setChecked(state.checked);
-            }
-        }
+    TxFormWidgets widgets;
+    QGridLayout* grid = txLayOutForm(form.FormEntries(), &qt, &widgets);
+    const std::function<void()> showStates = [&form, &widgets] {
+        for (const auto& [id, widget] : widgets)
+            txShowFormControl(widget, form.FormState(id));
     };
-    for (const auto& [id, widget] : widgets) {
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            QObject::connect(edit, &QLineEdit::textEdited, &qt, [&form, &showStates, id = id](const QString& text) {
-                form.FormTyped(id, txFromQt(text));
-                showStates();
-            });
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            QObject::connect(button, &QAbstractButton::clicked, &qt, [&form, &showStates, id = id] {
-                form.FormClicked(id);
-                showStates();
-            });
-        }
-    }
+    for (const auto& [id, widget] : widgets)
+        txConnectFormControl(widget, id, form, &qt, showStates);
     showStates();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));

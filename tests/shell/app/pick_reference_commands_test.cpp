@@ -217,14 +217,16 @@ TEST_F(PickReferenceCommands, TheRelativeDialogOpensOnTheEnginesSettingsAndOkRef
 }
 
 // The ids a dialog's form lists, sorted, after checking that no two controls share a cell
-// (an edit's label takes the cell left of the edit).
+// (a label takes the cell left of its control; a group box frames cells of others).
 std::vector<UINT> formIds(const TxDialogForm& form)
 {
     std::vector<UINT> ids;
     std::set<std::pair<int, int>> cells;
     for (const TxFormEntry& entry : form.FormEntries()) {
         ids.push_back(entry.id);
-        const bool labelled = entry.kind == TxFormKind::Edit && !entry.text.empty();
+        if (entry.kind == TxFormKind::GroupBox)
+            continue;
+        const bool labelled = TxFormHasLabel(entry);
         for (int column = entry.column; column <= entry.column + (labelled ? 1 : 0); ++column)
             EXPECT_TRUE(cells.insert({entry.row, column}).second) << "cell of " << entry.id;
     }
@@ -253,10 +255,12 @@ TEST_F(PickReferenceCommands, BothDialogsListTheirControlsForTheWindowsForm)
     command<R>(ID_PICK_RELATIVE_COORD, IDD_RELATIVE_COORD, [](R& d) {
         EXPECT_EQ(d.GetWindowText(), L"Relative coordinates");
         EXPECT_EQ(formIds(d), (std::vector<UINT>{IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z, R::kOn, R::kMarkX,
-                                                 R::kMarkX + 1, R::kMarkX + 2, R::kKindZero, R::kKindOther,
+                                                 R::kMarkX + 1, R::kMarkX + 2, R::kGroup, R::kKindZero, R::kKindOther,
                                                  R::kFillFromPick, R::kFillFromCurrent, R::kFillZero, R::kKindTwo}));
+        EXPECT_FALSE(d.FormState(R::kGroup).enabled) << "the base's box is off with the display";
         d.FormClicked(R::kOn);
         EXPECT_TRUE(d.FormState(R::kOn).checked);
+        EXPECT_TRUE(d.FormState(R::kGroup).enabled);
         d.FormTyped(IDC_POINT_X, L"5");
         EXPECT_EQ(d.Item(IDC_POINT_X).text, L"0.0000") << "read-only while unmarked";
         d.FormClicked(R::kMarkX);

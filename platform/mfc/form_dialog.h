@@ -1,0 +1,110 @@
+// Dialogs laid out as data. A layout record per template id lists the dialog's controls
+// (id, kind, grid cell and span, the string id of its text) and the caption's string id;
+// it is kept beside the dialog's class and entered at start-up. CTxFormDialog keeps one
+// control state per record: a responder (tests, batch runs) reads and fills those states
+// as the user would, a toolkit back-end shows them as widgets. Its data exchange moves the
+// dialog's members into the states when the dialog opens and back when OK is pressed;
+// Cancel leaves the members as they were.
+#pragma once
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mfc/dialog_form.h"
+#include "mfc/tx_dialog.h"
+
+struct TxFormItem {
+    UINT id = 0;
+    TxFormKind kind = TxFormKind::Edit;
+    UINT stringId = 0; // 0: no text
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+};
+
+// The items are in tab order; a run of radio buttons next to each other is one group.
+struct TxFormLayout {
+    UINT templateId = 0;
+    UINT titleId = 0;
+    std::span<const TxFormItem> items;
+};
+
+// The items stay the caller's (static tables); a later layout of a template replaces the
+// earlier one.
+void AfxAddFormLayout(const TxFormLayout& layout);
+// Null when no layout was entered for the template.
+const TxFormLayout* AfxFindFormLayout(UINT templateId);
+// The layout's controls with their texts from the string table.
+std::vector<TxFormEntry> TxFormEntriesOf(const TxFormLayout& layout);
+
+class CTxFormDialog;
+
+// One pass of the data exchange: to the controls (Saving false) or from them.
+class TxFormExchange {
+public:
+    TxFormExchange(CTxFormDialog& dialog, bool saving) : m_dialog(dialog), m_saving(saving) {}
+    bool Saving() const { return m_saving; }
+
+    // An edit's, a browse edit's or a drop-down's text.
+    void Text(UINT id, std::wstring& value);
+    void Check(UINT id, bool& value);
+    // The radio button on in the group that starts with firstId: 0 for the first, -1 none.
+    void Radio(UINT firstId, int& index);
+    // A combo box's chosen item, -1 for none.
+    void Index(UINT id, int& index);
+    // A spin's or a slider's value, kept within its range when shown.
+    void Position(UINT id, int& value);
+
+private:
+    CTxFormDialog& m_dialog;
+    bool m_saving;
+};
+
+class CTxFormDialog : public TxDynamic<CTxFormDialog, CTxDialog, "CTxFormDialog">, public TxDialogForm {
+public:
+    // The controls come from the template's layout record (none without one).
+    explicit CTxFormDialog(UINT templateId, CWnd* parent = nullptr);
+
+    // The caption from the layout's string, then the members to the controls.
+    BOOL OnInitDialog() override;
+    // The controls to the members, then the dialog ends with IDOK.
+    void OnOK() override;
+    // Both directions of the data exchange; the dialog's members are its own.
+    virtual void DoDataExchange(TxFormExchange&) {}
+    void UpdateData(bool saving);
+
+    // A browse edit's button: a file dialog opening at the edit's text, whose choice the
+    // edit takes.
+    virtual void OnBrowse(UINT id);
+    // A push button's press.
+    virtual void OnButton(UINT) {}
+
+    // The state of a control of the layout; a scratch state for an id it does not have.
+    TxFormControl& Control(UINT id);
+    bool HasControl(UINT id) const { return m_controls.count(id) != 0; }
+    TxFormKind KindOf(UINT id) const;
+    // A combo box's list (the choice is cleared when it no longer fits).
+    void SetItems(UINT id, std::vector<std::wstring> items);
+    // A spin's or a slider's range (the value is brought into it).
+    void SetRange(UINT id, int lower, int upper);
+    // The radio buttons of the group that starts with firstId.
+    std::vector<UINT> RadioGroup(UINT firstId) const;
+
+    std::vector<TxFormEntry> FormEntries() const override { return m_entries; }
+    TxFormControl FormState(UINT id) override { return Control(id); }
+    // What the user does; a disabled or read-only control takes none of it.
+    void FormTyped(UINT id, const std::wstring& text) override;
+    void FormClicked(UINT id) override;
+    void FormSelected(UINT id, int index) override;
+    void FormMoved(UINT id, int position) override;
+
+private:
+    bool Takes(UINT id) const;
+
+    UINT m_titleId = 0;
+    std::vector<TxFormEntry> m_entries;
+    std::map<UINT, TxFormControl> m_controls;
+    TxFormControl m_scratch;
+};
