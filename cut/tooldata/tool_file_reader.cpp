@@ -200,10 +200,14 @@ bool ReadKindValues(tagToolList& r, const ValueItems& v, long* colour)
 }
 
 // One item of a user outline: a letter and its value, or a plain number (letter 0); false
-// for a value beyond the single-precision range the packed outline keeps.
+// for a value beyond the single-precision range the packed outline keeps, and for a letter
+// whose written form ("F0.0000") would read back as a tool attribute.
 bool ProfileItem(const wchar_t* text, udefps* item)
 {
     const bool lettered = text[0] >= L'A' && text[0] <= L'Z';
+    const wchar_t written[] = {text[0], L'0', L'\0'};
+    if (lettered && IsToolAttributeItem(written))
+        return false;
     const double value = ItemReal(lettered ? text + 1 : text);
     if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
         return false;
