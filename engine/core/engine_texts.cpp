@@ -89,6 +89,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-100, L"A memory allocation failed."},
     {-200, L"An index is out of range."},
     {-1004, L"No machine definition has been read."},
+    {-1006, L"A motion word of the machine definition is outside the interpolation group, or a plane word outside a G group of its own."},
     {-1050, L"The program text buffer is full."},
     {-1052, L"The macro library cannot be loaded."},
     {-1991, L"The work file cannot be saved."},
