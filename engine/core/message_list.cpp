@@ -545,25 +545,31 @@ long msgSetCauseLocation(long location)
     return 0;
 }
 
-long msgCountKinds(long mask)
+namespace {
+
+// Sum of the per-kind counts of the kinds in the mask.
+template <typename Count>
+int64_t sumOfKinds(const Count (&counts)[5], long mask)
 {
-    if (!g_list)
-        return -1;
-    long sum = 0;
+    int64_t sum = 0;
     for (int k = 0; k < 5; ++k)
         if ((mask >> k) & 1)
-            sum += g_list->kindCounts[k];
+            sum += counts[k];
     return sum;
+}
+
+} // namespace
+
+long msgCountKinds(long mask)
+{
+    return g_list ? static_cast<long>(sumOfKinds(g_list->kindCounts, mask)) : -1;
 }
 
 long msgCountReported(long mask)
 {
     if (!g_list)
         return -1;
-    int64_t sum = 0;
-    for (int k = 0; k < 5; ++k)
-        if ((mask >> k) & 1)
-            sum += g_list->kindCounts[k] + g_list->droppedKinds[k];
+    const int64_t sum = sumOfKinds(g_list->kindCounts, mask) + sumOfKinds(g_list->droppedKinds, mask);
     return static_cast<long>(std::min<int64_t>(sum, LONG_MAX));
 }
 
