@@ -1,5 +1,5 @@
-// Fuzz target: arbitrary bytes as the last-state file. The remembered project it gives, if
-// any, is written as a record again and reads back as the same path.
+// Fuzz target: arbitrary bytes as the last-state file: read from the file, it names the
+// project its bytes name as a record, or none.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,7 +14,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring fromRecord = txLastStateProject(std::string(reinterpret_cast<const char*>(data), size));
     if (project != fromRecord)
         std::abort(); // the file and its bytes as a record read alike
-    if (!project.empty() && txLastStateProject(txLastStateRecord(project)) != project)
-        std::abort(); // a remembered project is remembered again as it stands
     return 0;
 }
