@@ -1,6 +1,7 @@
-// Fuzz target: arbitrary bytes as the common-variable file, read into the FANUC controller
-// of the example machine through the debugger's request, written out and read again: the
-// second file is the first, byte for byte (every value reads back bit for bit).
+// Fuzz target: arbitrary bytes as the common-variable file, read into the FANUC hook (put
+// in place of the example machine's controller as its tests do) through the debugger's
+// request, written out and read again: the second file is the first, byte for byte (every
+// value reads back bit for bit).
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "controllers/debugger_requests.h"
+#include "controllers/fanuc_dispatcher.h"
 #include "core/controller_select.h"
 #include "core/engine_state.h"
 #include "fuzz/fuzz_engine_start.h"
@@ -33,6 +35,13 @@ std::string bytesOf(const std::wstring& path)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzStartEngineOnce(std::string(TX_EXAMPLES_DIR) + "/job.mch");
+    static const bool hooked = [] {
+        cncControllerTable() = {{1, L"FANUC_CNC", hookFanucCnc}};
+        cncSelection().preferHook = true;
+        cncSelectController(0, {});
+        return true;
+    }();
+    (void)hooked;
     static ScratchFile input(L"fuzz-commons-in-"), once(L"fuzz-commons-1-"), twice(L"fuzz-commons-2-");
     request(kCncReadCommonFile, input.Write(data, size));
     request(kCncWriteCommonFile, once.Path());
