@@ -41,7 +41,8 @@ tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bo
         }
         return holder;
     }
-    const long id = ItemWhole(first + 1);
+    // A number that is not one ("/x") names no holder; it must not become holder 0.
+    const long id = first[1] >= L'0' && first[1] <= L'9' ? ItemWhole(first + 1) : -1;
     if (id < 0 || id > kMaxHolderId) {
         *status = kTxlErrHolderLine;
         return nullptr;

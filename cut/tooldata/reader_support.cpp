@@ -51,7 +51,9 @@ void CopyText(wchar_t* field, size_t fieldChars, const wchar_t* text)
 
 void TakeComment(wchar_t* field, const wchar_t* comment)
 {
-    if (comment && comment[0] == L'#')
+    // The written line puts one '#' before the comment and the reader joins items with one
+    // blank: leading marks and blanks would not read back, so they are not kept.
+    while (comment && (*comment == L'#' || *comment == L' ' || *comment == L'\t'))
         ++comment;
     CopyText(field, kTxlCommentChars, comment);
     // A comment cut to its field may end in blanks that a written line would lose.

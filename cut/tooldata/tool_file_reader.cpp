@@ -200,10 +200,14 @@ bool ReadKindValues(tagToolList& r, const ValueItems& v, long* colour)
 }
 
 // One item of a user outline: a letter and its value, or a plain number (letter 0); false
-// for a value beyond the single-precision range the packed outline keeps.
+// for a value beyond the single-precision range the packed outline keeps, and for a letter
+// whose written form ("F0.0000") would read back as a tool attribute.
 bool ProfileItem(const wchar_t* text, udefps* item)
 {
     const bool lettered = text[0] >= L'A' && text[0] <= L'Z';
+    const wchar_t written[] = {text[0], L'0', L'\0'};
+    if (lettered && IsToolAttributeItem(written))
+        return false;
     const double value = ItemReal(lettered ? text + 1 : text);
     if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
         return false;
@@ -487,14 +491,9 @@ long ReadInsertLine(ReadState& state, const LineItems& line)
     return kTxlErrArgument;
 }
 
-void PrepareMagazine(tagToolMagazine* magazine, double holderDia, double holderLength, bool append)
+// The default holder 0 that every tool without a holder of its own falls back to.
+void AddDefaultHolder(tagToolMagazine* magazine, double holderDia, double holderLength)
 {
-    txlAllDeleteToolStation(magazine);
-    if (append)
-        return;
-    magazine->errorList = txlFreeErrorTool(magazine->errorList);
-    magazine->toolList = txlFreeToolList(magazine->toolList);
-    magazine->holderList = txlFreeHolderList(magazine->holderList);
     tagHolderList* standard = txlMallocNewHolderList();
     if (!standard)
         return;
@@ -503,7 +502,22 @@ void PrepareMagazine(tagToolMagazine* magazine, double holderDia, double holderL
     standard->values[1] = holderLength;
     standard->valueCount = 2;
     standard->length = holderLength;
+    standard->next = magazine->holderList;
     magazine->holderList = standard;
+    txlSortHolderList(&magazine->holderList);
+}
+
+void PrepareMagazine(tagToolMagazine* magazine, double holderDia, double holderLength, bool append)
+{
+    txlAllDeleteToolStation(magazine);
+    if (append)
+        return;
+    magazine->errorList = txlFreeErrorTool(magazine->errorList);
+    magazine->toolList = txlFreeToolList(magazine->toolList);
+    magazine->holderList = txlFreeHolderList(magazine->holderList);
+    // Named holders too: one read must not hand its holders to the next file read.
+    magazine->masterHolderList = txlFreeHolderList(magazine->masterHolderList);
+    AddDefaultHolder(magazine, holderDia, holderLength);
 }
 
 long BuildStations(tagToolMagazine* magazine)
@@ -580,5 +594,8 @@ long txlBuildToolMagazine(tagToolMagazine* magazine, const wchar_t* path, double
     txl::CopyText(magazine->path, MAX_PATH, path);
     file.Close();
     txlVerifyCombineHolder(magazine, -1, true);
+    // A holder 0 combined of holders the file does not define is gone: the default again.
+    if (!append && !txlGetHolderList(magazine, 0))
+        txl::AddDefaultHolder(magazine, holderDia, holderLength);
     return txl::BuildStations(magazine);
 }

@@ -114,6 +114,29 @@ double dwellOf(double dwell, int mode)
     return dwell < 0.0 ? (s > kZero ? -dwell / s : 0.0) : dwell;
 }
 
+// The widest stroke of the machine's axes; 0 when the definition gives none.
+double widestStroke()
+{
+    double widest = 0.0;
+    for (const AxisRecord& a : mchDef().axes.records)
+        if (a.limitSet)
+            widest = std::max(widest, a.limitMax - a.limitMin);
+    return widest;
+}
+
+// A pattern with more points than the point list holds, or wider than the widest stroke,
+// cannot be machined: it is refused whole, before its first point, with one message
+// (running the points that fit of a huge count took minutes, each hole failing).
+bool patternFits(double points, double extent)
+{
+    constexpr long kPatternFunction = 33;
+    const double stroke = widestStroke();
+    if (points <= kPatternPointLimit && (stroke <= 0.0 || extent <= stroke + kZero))
+        return true;
+    ncReportBlockMessage(kMsgPatternTooManyPoints, kPatternFunction, kSiteHoles);
+    return false;
+}
+
 void buildPatternPoints()
 {
     SiemensPatternParams& p = siemensState().pattern;
@@ -130,7 +153,8 @@ void buildPatternPoints()
         if ((thousands == 1 || (thousands == 0 && std::fabs(p.d[13]) < kZero)) && p.i[0] > 0)
             r.step = (p.d[2] < 0.0 ? -360.0 : 360.0) / p.i[0];
         r.planeCode = planeOfDigit(digit(p.i[4], 0));
-        patternCirclePoints(r);
+        if (patternFits(r.n, 2.0 * std::fabs(r.r)))
+            patternCirclePoints(r);
         return;
     }
     GridPatternRequest r;
@@ -151,7 +175,9 @@ void buildPatternPoints()
         r.px = p.d[4];
     }
     r.planeCode = planeOfDigit(digit(p.i[4], 0));
-    patternGridPoints(r);
+    const double nx = std::max(r.nx, 1), ny = std::max(r.ny, 1);
+    if (patternFits(nx * ny, std::hypot((nx - 1) * r.px, (ny - 1) * r.py)))
+        patternGridPoints(r);
 }
 
 void setPattern(int32_t code, const std::vector<std::wstring>& args)

@@ -128,6 +128,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-1005, L"A file cannot be created or opened, or a modal group number is out of range."},
     {-1007, L"The file cannot be opened or created, or the DNC word table of the machine definition is full."},
     {-1020, L"The slant axes are refused: the machine definition does not allow them here."},
+    {-1026, L"A motion word of the machine definition is outside the interpolation group, or a plane word outside a G group of its own."},
     {-1050, L"The program text buffer is full."},
     {-1051, L"The program text cannot be loaded."},
     {-1052, L"The macro library cannot be loaded."},

@@ -4,6 +4,7 @@
 #include "core/message_list.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cwchar>
 
@@ -96,21 +97,17 @@ bool addRecordBlock(MessageList& list)
     return true;
 }
 
-bool isQueued(const MessageList& list, const MessageNode* node)
-{
-    return std::find(list.pending.begin(), list.pending.end(), node) != list.pending.end();
-}
-
 // The oldest record that no pending-error entry refers to, preferring one that is not an
-// error among the first few; null when every record is queued.
+// error, among the first few records: the drop takes constant time. When those are all
+// queued, the oldest queued error goes (it is the queue's first entry).
 MessageNode* oldestDroppable(MessageList& list, MessageNode** before)
 {
-    constexpr int kErrorSkipLimit = 64;
+    constexpr int kLookLimit = 64;
     MessageNode* fallback = nullptr;
     MessageNode* fallbackBefore = nullptr;
     int looked = 0;
-    for (MessageNode *prev = nullptr, *n = list.first; n; prev = n, n = n->next) {
-        if (isQueued(list, n))
+    for (MessageNode *prev = nullptr, *n = list.first; n && looked < kLookLimit; prev = n, n = n->next, ++looked) {
+        if (n->queued)
             continue;
         if (n->msg.kind != kMsgError) {
             *before = prev;
@@ -120,10 +117,10 @@ MessageNode* oldestDroppable(MessageList& list, MessageNode** before)
             fallback = n;
             fallbackBefore = prev;
         }
-        if (++looked >= kErrorSkipLimit)
-            break;
     }
     *before = fallbackBefore;
+    if (!fallback && list.first && !list.pending.empty() && list.pending.front() == list.first)
+        fallback = list.first;
     return fallback;
 }
 
@@ -136,6 +133,8 @@ bool dropOldestRecord(MessageList& list)
     MessageNode* victim = oldestDroppable(list, &before);
     if (!victim)
         return false;
+    if (victim->queued)
+        list.pending.pop_front();
     (before ? before->next : list.first) = victim->next;
     if (list.last == victim)
         list.last = before;
@@ -143,6 +142,7 @@ bool dropOldestRecord(MessageList& list)
         list.current = nullptr;
     list.displayCache = nullptr;
     --list.kindCounts[victim->msg.kind];
+    ++list.droppedKinds[victim->msg.kind];
     if (victim->displayNo >= 0) {
         ++list.droppedShown;
         list.renumberDisplay = true;
@@ -177,6 +177,7 @@ void releaseRecord(MessageList& list, MessageNode* node)
     node->msg = tagMessage{};
     node->displayNo = -1;
     node->serial = 0;
+    node->queued = false;
     node->next = list.freeRecords;
     list.freeRecords = node;
 }
@@ -198,6 +199,7 @@ long msgQueuePending(MessageList& list, MessageNode* node)
             return 0;
     }
     list.pending.push_back(node);
+    node->queued = true;
     runState().errorStop = 1;
     return 1;
 }
@@ -553,15 +555,42 @@ long msgSetCauseLocation(long location)
     return 0;
 }
 
+namespace {
+
+// Sum of the per-kind counts of the kinds in the mask.
+template <typename Count>
+int64_t sumOfKinds(const Count (&counts)[5], long mask)
+{
+    int64_t sum = 0;
+    for (int k = 0; k < 5; ++k)
+        if ((mask >> k) & 1)
+            sum += counts[k];
+    return sum;
+}
+
+} // namespace
+
 long msgCountKinds(long mask)
+{
+    return g_list ? static_cast<long>(sumOfKinds(g_list->kindCounts, mask)) : -1;
+}
+
+long msgCountReported(long mask)
 {
     if (!g_list)
         return -1;
-    long sum = 0;
-    for (int k = 0; k < 5; ++k)
-        if ((mask >> k) & 1)
-            sum += g_list->kindCounts[k];
-    return sum;
+    const int64_t sum = sumOfKinds(g_list->kindCounts, mask) + sumOfKinds(g_list->droppedKinds, mask);
+    return static_cast<long>(std::min<int64_t>(sum, LONG_MAX));
+}
+
+MessageNode* msgPopPending()
+{
+    if (!g_list || g_list->pending.empty())
+        return nullptr;
+    MessageNode* n = g_list->pending.front();
+    g_list->pending.pop_front();
+    n->queued = false;
+    return n;
 }
 
 long msgCountShown()
@@ -604,6 +633,8 @@ long msgResetList(long mask)
     list.first = kept;
     list.last = keptLast;
     if (!(mask & 4)) {
+        for (MessageNode* n : list.pending)
+            n->queued = false;
         list.pending.clear();
         list.simErrorDetected = 0;
     }
@@ -611,6 +642,7 @@ long msgResetList(long mask)
     list.displayCache = nullptr;
     list.droppedRecords = 0;
     list.droppedShown = 0;
+    std::fill(std::begin(list.droppedKinds), std::end(list.droppedKinds), 0);
     list.renumberDisplay = false;
     return 0;
 }

@@ -68,6 +68,7 @@ struct MessageNode {
     int32_t serial;
     tagMessage msg;
     MessageNode* next;
+    bool queued = false; // in the pending-error queue: the record must stay
     std::unique_ptr<MessageCause> cause;
 };
 
@@ -88,6 +89,7 @@ struct MessageList {
     // many of them were shown; display numbers are given out again before the next lookup.
     int64_t droppedRecords = 0;
     int64_t droppedShown = 0;
+    int64_t droppedKinds[5] = {};
     bool renumberDisplay = false;
     // pending-error queue
     std::deque<MessageNode*> pending;
@@ -133,6 +135,10 @@ long msgSetBlockOffset(long serial, int32_t blockOffset);
 long msgSetCauseLocation(long location);
 // Sum of the per-kind counts of the kinds in the mask; -1 without a list.
 long msgCountKinds(long mask);
+// Records of the kinds reported since the last reset, also those the list has dropped.
+long msgCountReported(long mask);
+// Takes the oldest entry of the pending-error queue; null when it is empty.
+MessageNode* msgPopPending();
 // Shown records reported since the last reset: the counts of the kinds in the show mask,
 // records dropped to keep the list within its capacity included, so that it grows with
 // every new shown message.

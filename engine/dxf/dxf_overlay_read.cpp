@@ -288,6 +288,15 @@ private:
             slDxfToNumber(*t, &v);
         return v;
     }
+    // The flags word (group 70) is a 16-bit integer: any other value makes the record bad.
+    static bool flags(const Record& r, long* out)
+    {
+        const double v = number(r, 70, 0);
+        if (!(std::fabs(v) < 65536.0))
+            return false;
+        *out = static_cast<long>(v);
+        return true;
+    }
     static txpos point(const Record& r, int code)
     {
         return {number(r, code, 0), number(r, code + 10, 0), number(r, code + 20, 0)};
@@ -355,12 +364,16 @@ private:
                 sink.layer->circles.push_back({c, number(r, 40, 0), colourOf(r, *sink.layer)});
             return sink.arc(c, number(r, 40, 0), 0, 2 * std::numbers::pi);
         case kDxfLwPolyline: return lwPolyline(r, sink);
-        case kDxfPolyline:
+        case kDxfPolyline: {
+            long f = 0;
+            if (!flags(r, &f))
+                return false;
             m_polyline = true;
-            m_polylineClosed = (static_cast<long>(number(r, 70, 0)) & 1) != 0;
+            m_polylineClosed = (f & 1) != 0;
             m_polylineSink = sink;
             m_vertices.clear();
             return true;
+        }
         case kDxfPoint:
             if (++m_total > kMaxSegments)
                 return false;
@@ -372,7 +385,10 @@ private:
 
     bool vertex(const Record& r)
     {
-        if (static_cast<long>(number(r, 70, 0)) & 128) // a face record of a mesh: no outline point
+        long f = 0;
+        if (!flags(r, &f))
+            return false;
+        if (f & 128) // a face record of a mesh: no outline point
             return true;
         m_vertices.push_back({point(r, 10), number(r, 42, 0)});
         return true;
@@ -395,9 +411,10 @@ private:
                 (g.code == 20 ? v.back().p.y : v.back().bulge) = n;
             }
         }
-        if (declared != static_cast<long long>(v.size()) || v.empty())
+        long f = 0;
+        if (declared != static_cast<long long>(v.size()) || v.empty() || !flags(r, &f))
             return false;
-        return drawPolyline(sink, v, (static_cast<long>(number(r, 70, 0)) & 1) != 0);
+        return drawPolyline(sink, v, (f & 1) != 0);
     }
 
     // An INSERT at the top level waits for the end of the file, when every block is known;

@@ -40,6 +40,21 @@ double boundedTurns(double n)
     return std::fmin(n, kArcTurnCountCap);
 }
 
+// Turn count of a pitch form: the rise over the pitch, rounded up; 0 when the pitch of 0,
+// or one so fine that the count passes the cap, does not say how the arc turns. Such a
+// word is refused with a message and the arc is an ordinary helix to its end (10,000
+// turns of a zero pitch ran for minutes, and a capped count was a wrong cut).
+double pitchTurns(double rise, double pitch)
+{
+    constexpr long kMsgPitchWordValue = -2004;
+    constexpr long kLocationPitchTurns = 66;
+    const double n = std::ceil(rise / pitch);
+    if (std::isnan(n) || std::fabs(n) <= kArcTurnCountCap)
+        return boundedTurns(n);
+    ncReportBlockMessage(kMsgPitchWordValue, kLocationPitchTurns);
+    return 0.0;
+}
+
 // Integer turn count of the L/P forms limited by ARCROTMAX (default limit when it is 0).
 double limitedTurns(double integerPart, int defaultLimit)
 {
@@ -113,17 +128,21 @@ void resolveTurns(ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions
         if (present(L'P') && std::trunc(value(L'P')) >= 1)
             n = limitedTurns(std::trunc(value(L'P')), kDefaultTurnLimit);
     } else if (centreWordArc && present(L'Q')) {
-        arc[kArcPitchForm] = 1.0;
-        arc[kArcLead] = 0.0;
-        arc[kArcRadiusStep] = value(L'Q');
         const double startR = std::hypot(startU - arc[kArcCentreU], startV - arc[kArcCentreV]);
         const double endR = std::hypot(arc[kArcEndU] - arc[kArcCentreU], arc[kArcEndV] - arc[kArcCentreV]);
-        n = boundedTurns(std::ceil((endR - startR) / value(L'Q')));
+        if ((n = pitchTurns(endR - startR, value(L'Q'))) > 0) {
+            arc[kArcPitchForm] = 1.0;
+            arc[kArcLead] = 0.0;
+            arc[kArcRadiusStep] = value(L'Q');
+        }
     } else if (centreWordArc && third) {
-        arc[kArcPitchForm] = 1.0;
-        arc[kArcLead] = value(plane.third);
-        n = boundedTurns(std::ceil((arc[kArcEndW] - startW) / value(plane.third)));
-    } else if (centreWordArc && present(L'L')) {
+        if ((n = pitchTurns(arc[kArcEndW] - startW, value(plane.third))) > 0) {
+            arc[kArcPitchForm] = 1.0;
+            arc[kArcLead] = value(plane.third);
+        }
+    }
+    if (n == 0.0)
+        n = 1.0; else if (centreWordArc && present(L'L')) {
         arc[kArcPitchForm] = 1.0;
         arc[kArcLead] = 0.0;
         n = boundedTurns(value(L'L'));

@@ -6,6 +6,8 @@
 
 GUI_API tagMessage* guiGetMessage(long displayNo);
 GUI_API long guiGetMessageCount(long kindMask);
+// Messages of the kinds reported since the last reset, also those the full list dropped.
+GUI_API long guiGetReportedMessageCount(long kindMask);
 GUI_API long guiGetMessageTotalCount();
 GUI_API long guiResetMessage(long kindMask);
 GUI_API long guiSetShowMessMode(long kindMask);

@@ -452,8 +452,9 @@ long executeAssignment()
     if (calcListCode() == kTokOpenSquare) {
         evalBracketed(kTokOpenSquare, kTokCloseSquare);
         const CalcValue v = calcPop();
-        if (v.type != kCalcNumber || std::fabs(v.value - std::round(v.value)) > kCalcZero ||
-            std::fabs(v.value) > 2147483647.0) {
+        // Written so that a NaN index fails too: every comparison with NaN is false.
+        if (v.type != kCalcNumber || !(std::fabs(v.value) <= 2147483647.0) ||
+            std::fabs(v.value - std::round(v.value)) > kCalcZero) {
             reportStatementError();
             number = 0;
         } else {

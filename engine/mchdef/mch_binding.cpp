@@ -75,6 +75,21 @@ ModalGroup* groupListing(const wchar_t* word)
     return nullptr;
 }
 
+// Notes a motion or plane word with the G group it was bound in, for the check at the end
+// of the read.
+void noteGroupedWord(int32_t code, const ModalGroup* group)
+{
+    const bool motion = code == kKwRapidMove || code == kKwRapidMove45 || code == kKwCuttingMove ||
+                        code == kKwClwMove || code == kKwCcwMove;
+    const bool plane = code == kKwSelectXyplane || code == kKwSelectZxplane || code == kKwSelectYzplane;
+    if (!motion && !plane)
+        return;
+    const auto& g = words().gGroups;
+    const bool inG = group && group >= g.data() && group < g.data() + g.size();
+    MchReaderState& r = mchDef().reader;
+    r.groupedWords.push_back({r.lineNumber, r.lineText, inG ? group->index : -1, motion});
+}
+
 int motionSlotOf(int32_t code)
 {
     switch (code) {
@@ -543,6 +558,7 @@ long mchBindFunctionKeyword(const NcKeywordRow& row, int32_t rowIndex, wchar_t l
             return kEngNoMemory;
     }
     ModalGroup* group = groupListing(word);
+    noteGroupedWord(row.code, group);
     const int slot = motionSlotOf(row.code);
     for (AddressDefinition* address = w.addresses; address; address = address->next) {
         if (address->letter != letter)
@@ -599,6 +615,20 @@ void mchFreeWordTable()
     w.macroCallCodes.clear();
     for (int i = 0; i < kMotionSlotCount; ++i)
         w.defaultMotion[i] = &w.builtinMotion[i];
+}
+
+long mchCheckGroupedWords()
+{
+    MchReaderState& r = mchDef().reader;
+    for (const MchReaderState::GroupedWord& w : r.groupedWords) {
+        const bool interpolation = w.group == words().interpolationGroup;
+        if (w.group >= 0 && w.motion == interpolation)
+            continue;
+        r.lineNumber = w.line;
+        r.lineText = L"line " + std::to_wstring(w.line) + L": " + w.text;
+        return mchFailLine(kMchWordWithoutGroup);
+    }
+    return kMchOk;
 }
 
 uint64_t mchNewWordsSerial() { return ++g_lastWordsSerial; }

@@ -24,6 +24,7 @@ enum MchResult : long {
     kMchAxisFormsMixed = -1002,
     kMchMacroCallTableFull = -1003,
     kMchModalGroupRange = -1005,
+    kMchWordWithoutGroup = -1026, // a motion or plane word outside the group it needs
     kMchDncTableFull = -1007,
     kMchBeforeAddress = -2002,
 };
@@ -53,6 +54,15 @@ struct MchReaderState {
     tagSLitem items[kSlItemsPerLine] = {};
     int itemCount = 0;
     std::wstring lineText; // the current line as read, for the cause text
+    // The motion and plane words bound so far with their lines and G group (-1 none): a
+    // motion word must be in the interpolation group, a plane word in another G group.
+    struct GroupedWord {
+        int32_t line;
+        std::wstring text;
+        int32_t group;
+        bool motion;
+    };
+    std::vector<GroupedWord> groupedWords;
 };
 
 struct MacroCallEntry {

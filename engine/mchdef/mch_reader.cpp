@@ -65,6 +65,7 @@ long mchParseLines(const std::vector<std::wstring>& lines)
     r.structureSeen = 0;
     r.lineNumber = 0;
     r.pathCount = 0;
+    r.groupedWords.clear();
     g_definition.axes.mode = kAxisModeNone;
     mchResetPaths();
     mchClampListsReset();
@@ -91,8 +92,10 @@ long mchParseLines(const std::vector<std::wstring>& lines)
         if (rc < 0)
             return rc;
     }
-    const long rc = mchClampListsFinish();
+    long rc = mchClampListsFinish();
     if (rc < 0)
+        return rc;
+    if ((rc = mchCheckGroupedWords()) < 0)
         return rc;
     if (!r.structureSeen) {
         std::array<int32_t, kMchAxisCount> axes;

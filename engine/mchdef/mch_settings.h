@@ -40,6 +40,9 @@ long mchBindFunctionKeyword(const NcKeywordRow& row, int32_t rowIndex, wchar_t l
 long mchParseAddress(const MchLine& line);
 int mchParseAddressSpec(const wchar_t* spec, std::wstring* letters, std::vector<std::pair<int32_t, int32_t>>* digits);
 long mchModalGroupLine(const MchLine& line);
+// A motion word outside the interpolation group, or a plane word outside a G group of its
+// own, fails the read at its line (-1026): the run would cut its moves in another plane.
+long mchCheckGroupedWords();
 void mchFreeWordTable();
 // A number no set of word definitions had before: the machine definition's words take a
 // new one whenever they change, so an index of them knows when to rebuild.

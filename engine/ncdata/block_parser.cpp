@@ -215,6 +215,11 @@ long BlockScanner::ReadNumberChar(wchar_t c)
 
 long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const wchar_t* text)
 {
+    // Far more words than a block needs: millions of repeated words, each overwriting the
+    // last, are refused with a message instead of taken without one.
+    constexpr int32_t kMaxBlockWords = 4096;
+    if (m_order >= kMaxBlockWords)
+        return kMsgTooManyWords;
     BlockWord* record = &ncBlockWords().at(m_word.letter);
     if (record->next) {
         while (record && record->present)

@@ -103,6 +103,12 @@ long guiGetMessageCount(long kindMask)
     return msgCountKinds(kindMask);
 }
 
+long guiGetReportedMessageCount(long kindMask)
+{
+    CEngineLockGuard lock;
+    return msgCountReported(kindMask);
+}
+
 long guiGetMessageTotalCount()
 {
     CEngineLockGuard lock;
@@ -143,12 +149,8 @@ long guiGetErrorCount()
 tagMessage* guiGetError()
 {
     CEngineLockGuard lock;
-    MessageList* list = msgList();
-    if (!list || list->pending.empty())
-        return nullptr;
-    MessageNode* n = list->pending.front();
-    list->pending.pop_front();
-    return &n->msg;
+    MessageNode* n = msgPopPending();
+    return n ? &n->msg : nullptr;
 }
 
 long guiSetSimErrorDetected(int16_t flag)

@@ -272,9 +272,12 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
     if (result != 0) {
         if (!existed)
             platRemoveFile(path);
+        // named like a file that cannot be opened, and failed for the caller's own report
+        ncSetErrorText(path);
         msgReport(kEngErrWrite, 0, kSaveLocation, 0);
+        return kEngErrWrite;
     }
-    return result;
+    return 0;
 }
 
 long wrkSetStockSettingPos(int32_t work, const txpos& position)

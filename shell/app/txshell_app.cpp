@@ -295,9 +295,10 @@ void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
 
 void CTxshellApp::ReportToBatchManager()
 {
-    // error and warning counts (message kinds 2 and 1)
-    const long errors = m_bEngineStarted ? guiGetMessageCount(4) : 0;
-    const long warnings = m_bEngineStarted ? guiGetMessageCount(2) : 0;
+    // error and warning counts (message kinds 2 and 1): every one reported, also those the
+    // full message list no longer holds
+    const long errors = m_bEngineStarted ? guiGetReportedMessageCount(4) : 0;
+    const long warnings = m_bEngineStarted ? guiGetReportedMessageCount(2) : 0;
     std::wstring problem;
     if (!txDeliverBatchReport(m_strBatchManager, txBatchReportLine(errors, warnings, m_nRunResult), &problem)) {
         report(L"batch report not delivered: " + problem);

@@ -96,6 +96,8 @@ std::wstring PrjMessageText(unsigned id)
         return L"The project file cannot be opened or read.";
     case kPrjMsgNotProject:
         return L"The file is not a project file of a version this program reads.";
+    case kPrjMsgCannotWrite:
+        return L"The project file cannot be written.";
     default:
         return {};
     }
@@ -453,12 +455,12 @@ long CTxPrjSerializeManager::Save(const std::wstring& path, int type, int minor,
         return result;
     CTxFile file(kProjectCodePage);
     if (!file.OpenWrite(path.c_str())) {
-        SetMessage(kPrjMsgCannotRead);
+        SetMessage(kPrjMsgCannotWrite);
         return kPrjErrFailed;
     }
     file.WriteTextStr(text);
     if (!file.Close()) {
-        SetMessage(kPrjMsgCannotRead);
+        SetMessage(kPrjMsgCannotWrite);
         return kPrjErrFailed;
     }
     return 0;

@@ -38,9 +38,10 @@ constexpr long kPrjErrNotProject = -3;
 constexpr long kPrjErrVersion = -5;
 
 // Message ids: the file cannot be opened or read; it is no project file of a supported
-// version. Each message is followed by a line feed and the path.
+// version; it cannot be written. Each message is followed by a line feed and the path.
 constexpr unsigned kPrjMsgCannotRead = 20625;
 constexpr unsigned kPrjMsgNotProject = 20626;
+constexpr unsigned kPrjMsgCannotWrite = 20627;
 std::wstring PrjMessageText(unsigned id);
 
 class CTxPrjSerializeManager {

@@ -187,8 +187,11 @@ long NestLoops(std::vector<std::unique_ptr<OutlineLoop>>& loops, std::vector<std
         return kSlErrNoMemory;
     for (auto& loop : loops)
         slEntryFamilyElm(loop.get());
-    if (long status = slBuildFamily(root.get()))
+    if (long status = slBuildFamily(root.get())) {
+        // The loops go with this outline: a failed build must not keep them for the next.
+        slDropFamilyElms();
         return status;
+    }
     slInitWalkFamily(root.get());
     while (tagfamily* node = slWalkFamily())
         if (node->element)

@@ -29,6 +29,9 @@ SL_API long slEntryFamilyElm(void* element);
 // 0; -1 for a null root, nothing registered, no relation handler or an inconsistent
 // tree; -6 out of memory; the handler's negative code. On success the registrations go.
 SL_API long slBuildFamily(tagfamily* root);
+// Drops the registrations a failed build kept: a caller that gives up on its elements
+// (and frees them) calls it so that no later build asks about them.
+SL_API void slDropFamilyElms();
 SL_API long slInitWalkFamily(tagfamily* root);
 SL_API tagfamily* slWalkFamily();
 SL_API long slTermWalkFamily();

@@ -197,6 +197,11 @@ SL_API long slBuildFamily(tagfamily* root)
     return kSlOk;
 }
 
+SL_API void slDropFamilyElms()
+{
+    State().table.clear();
+}
+
 SL_API void slClearFamilyTable()
 {
     State().walkStack.clear();

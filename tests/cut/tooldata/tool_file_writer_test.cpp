@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "cut/tooldata/tool_file_test_util.h"
 #include "txl_magazine.h"
@@ -65,6 +66,87 @@ TEST(ToolFileWriter, WrittenFilesReadBackAndWriteTheSameBytes)
 {
     for (const auto& file : kRoundTripFiles)
         ExpectStableRoundTrip(DataFile(file[0], file[1]));
+}
+
+std::vector<std::wstring> EveryToolFile()
+{
+    std::vector<std::wstring> files;
+    for (const char* folder : {TX_EXAMPLES_DIR, TX_TEST_DATA_DIR})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".tol")
+                files.push_back(platFromUtf8(entry.path().string()));
+    return files;
+}
+
+// What a tool record holds that a file line or one of its attribute lines gives, to the
+// four places the writer keeps.
+void ExpectSameRecord(const tagToolList& a, const tagToolList& b)
+{
+    SCOPED_TRACE(std::string(1, static_cast<char>(a.letter)) + std::to_string(a.number));
+    EXPECT_EQ(a.letter, b.letter);
+    EXPECT_EQ(a.number, b.number);
+    EXPECT_STREQ(a.name, b.name);
+    EXPECT_STREQ(a.comment, b.comment);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.holderNo, b.holderNo);
+    EXPECT_EQ(a.cutColor, b.cutColor);
+    EXPECT_EQ(a.flagB, b.flagB);
+    EXPECT_EQ(a.flagH, b.flagH);
+    const double values[][2] = {{a.dia, b.dia},           {a.length, b.length},       {a.edgeLength, b.edgeLength},
+                                {a.param1, b.param1},     {a.param2, b.param2},       {a.param3, b.param3},
+                                {a.param4, b.param4},     {a.cValue, b.cValue},       {a.setAngle, b.setAngle},
+                                {a.cutDepthQ, b.cutDepthQ}, {a.radiusOffset, b.radiusOffset},
+                                {a.lengthOffset, b.lengthOffset}, {a.cutterXyz[0], b.cutterXyz[0]},
+                                {a.cutterXyz[1], b.cutterXyz[1]}, {a.cutterXyz[2], b.cutterXyz[2]}};
+    for (const auto& v : values)
+        EXPECT_NEAR(v[0], v[1], 5e-5);
+    EXPECT_EQ(a.hasCutterXyz, b.hasCutterXyz);
+    EXPECT_EQ(a.sameHole, b.sameHole);
+    EXPECT_EQ(a.hasBush, b.hasBush);
+    EXPECT_EQ(a.cutConditionFlag1, b.cutConditionFlag1);
+    EXPECT_EQ(a.cutVolumeFlag, b.cutVolumeFlag);
+}
+
+void ExpectSameHolders(const tagHolderList* a, const tagHolderList* b)
+{
+    for (; a && b; a = a->next, b = b->next) {
+        SCOPED_TRACE("holder " + std::to_string(a->id));
+        EXPECT_EQ(a->id, b->id);
+        EXPECT_EQ(a->kind, b->kind);
+        EXPECT_STREQ(a->name, b->name);
+        EXPECT_STREQ(a->comment, b->comment);
+        ASSERT_EQ(a->valueCount, b->valueCount);
+        for (int i = 0; i < a->valueCount && i < kTxlHolderValues; ++i)
+            EXPECT_NEAR(a->values[i], b->values[i], 5e-5);
+    }
+    EXPECT_EQ(a, nullptr) << "the written file lost a holder";
+    EXPECT_EQ(b, nullptr) << "the written file gained a holder";
+}
+
+// Every tool file of the examples and the test data, read, written and read back, holds
+// the same tools, holders and attribute lines. The written file is read into a magazine
+// that held the file of every kind before: a read starts from an empty magazine.
+TEST(ToolFileWriter, EveryToolFileReadsBackAsItWasRead)
+{
+    const std::vector<std::wstring> files = EveryToolFile();
+    ASSERT_GE(files.size(), 8u);
+    for (const std::wstring& source : files) {
+        SCOPED_TRACE(platToUtf8(source));
+        ToolFileFixture first, second;
+        ASSERT_EQ(txlBuildToolMagazine(first.magazine(), source.c_str(), 40, 100, false), 0);
+        const std::wstring written = second.Write("written.tol", "");
+        WriteToText(first.magazine(), written);
+        const std::wstring everyKind = DataFile(TX_TEST_DATA_DIR, "tool_kinds.tol");
+        ASSERT_EQ(txlBuildToolMagazine(second.magazine(), everyKind.c_str(), 40, 100, false), 0);
+        ASSERT_EQ(txlBuildToolMagazine(second.magazine(), written.c_str(), 40, 100, false), 0);
+        EXPECT_EQ(second.magazine()->errorList, nullptr);
+        const tagToolList *a = first.magazine()->toolList, *b = second.magazine()->toolList;
+        for (; a && b; a = a->next, b = b->next)
+            ExpectSameRecord(*a, *b);
+        EXPECT_TRUE(!a && !b) << "the written file has another number of records";
+        ExpectSameHolders(first.magazine()->holderList, second.magazine()->holderList);
+        ExpectSameHolders(first.magazine()->masterHolderList, second.magazine()->masterHolderList);
+    }
 }
 
 // Sets a decimal-comma locale for the numbers: the installed one, or, on a system without
@@ -265,6 +347,27 @@ TEST(ToolFileWriter, ABadHolderLineKeepsTheDefaultHolder)
     ToolFileFixture again;
     ASSERT_EQ(txlBuildToolMagazine(again.magazine(), file.Write("once.tol", once).c_str(), 40, 100, false), 0);
     EXPECT_EQ(WriteToText(again.magazine(), again.Write("twice.tol", "")), once);
+}
+
+// Also found by it: a holder line numbered with no digit defined holder 0, and a holder 0
+// combined of holders the file does not define was dropped; either way the written file
+// had no holder 0 and read back with the default one.
+TEST(ToolFileWriter, HolderZeroIsNeverLostToABadCombination)
+{
+    for (const char* line : {"/\x80 COMBINE_HOLDER 1 3\n", "/x STD_HOLDER 30 80\n", "/0 COMBINE_HOLDER 7\n"}) {
+        SCOPED_TRACE(line);
+        ToolFileFixture file;
+        ASSERT_EQ(file.Read(std::string(line) + "T1 FLAT 10 50 5 1\n"), 0);
+        const tagHolderList* standard = txlGetHolderList(file.magazine(), 0);
+        ASSERT_NE(standard, nullptr);
+        EXPECT_EQ(standard->kind, kHolderStd);
+        EXPECT_EQ(standard->values[0], 40.0);
+        const std::string once = WriteToText(file.magazine(), file.Write("once.tol", ""));
+        EXPECT_NE(once.find("/0 STD_HOLDER 40.0000 100.0000"), std::string::npos) << once;
+        ToolFileFixture again;
+        ASSERT_EQ(txlBuildToolMagazine(again.magazine(), file.Write("once.tol", once).c_str(), 40, 100, false), 0);
+        EXPECT_EQ(WriteToText(again.magazine(), again.Write("twice.tol", "")), once);
+    }
 }
 
 } // namespace

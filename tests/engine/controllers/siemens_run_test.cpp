@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controllers/conv_patterns.h"
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
 #include "core/program_text.h"
@@ -378,6 +379,40 @@ TEST_F(SiemensCycles, AModalProgramRunsAtEachPointOfAPattern)
     EXPECT_EQ(h[4].x, 50.0);
     EXPECT_EQ(h[4].bottom, 10.0) << "MCALL alone cancels";
     EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+// A pattern with more holes than the point list holds, or wider than the machine's widest
+// stroke, is refused whole with one message and drills nothing (52 million holes at 10 mm
+// ran for minutes, each hole failing).
+TEST_F(SiemensCycles, PatternsBeyondThePointListOrTheStrokeAreRefused)
+{
+    const struct {
+        const char* pattern;
+        double stroke; // of X, 0: none
+        bool refused;
+    } cases[] = {
+        {"HOLES1(0,0,0,10.,10.,52222222)", 0, true},
+        {"HOLES1(0,0,0,10.,0.,70000)", 0, true},
+        {"HOLES2(0,0,20,0,0,70000)", 0, true},
+        {"HOLES1(0,0,0,10.,10.,120)", 1000, true},
+        {"HOLES1(-450,0,0,10.,10.,90)", 1000, false},
+    };
+    for (const auto& c : cases) {
+        AxisRecord& x = mchDef().axes.records[1];
+        const AxisRecord kept = x;
+        x.limitSet = c.stroke > 0;
+        x.limitMin = -c.stroke / 2;
+        x.limitMax = c.stroke / 2;
+        runWhole(std::string("G90 G00 X0 Y0 Z10.\nMCALL CYCLE81(10,0,2,-5)\n") + c.pattern + "\nMCALL\nM30\n");
+        x = kept;
+        if (c.refused) {
+            EXPECT_EQ(reported(), std::vector<long>{kMsgPatternTooManyPoints}) << c.pattern;
+            EXPECT_EQ(holes().size(), 1u) << c.pattern << ": only the start";
+        } else {
+            EXPECT_EQ(reported(), std::vector<long>{}) << c.pattern;
+            EXPECT_EQ(holes().size(), 91u) << c.pattern;
+        }
+    }
 }
 
 TEST_F(SiemensCycles, CallsParseIntoTheirLayout)

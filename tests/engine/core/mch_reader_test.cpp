@@ -8,6 +8,7 @@
 #include "core/controller_select.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
+#include "core/nc_keyword_codes.h"
 #include "core/program_text.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
@@ -163,6 +164,46 @@ TEST_F(MchReaderTest, FunctionLineBeforeAddressFailsAtItsLine)
     EXPECT_EQ(engState().machineDefinitionState, 0);
 }
 
+// A motion word outside the interpolation group, or a plane word in it or in no G group,
+// fails the read at its line: with the plane words in the interpolation group, XY arcs
+// were cut as ZX arcs.
+TEST_F(MchReaderTest, MotionAndPlaneWordsNeedTheirModalGroups)
+{
+    const std::string groups = "MODAL_GROUP_INTERPOLATION 1\nMODAL_GROUP 1 G00 G01 G02 G03\nMODAL_GROUP 2 G17 G18 G19\n";
+    const struct {
+        const char* name;
+        std::string body; // follows an ADDRESS line
+        int line;         // the failing line; 0 when the definition reads
+    } cases[] = {
+        {"both in their groups", groups + "RAPID_MOVE G00\nCLW_MOVE G02\nSELECT_ZXPLANE G18\n", 0},
+        // a word is bound with the group listed before it: listed after, it has none
+        {"the groups after the words", "RAPID_MOVE G00\nSELECT_XYPLANE G17\n" + groups, 2},
+        {"plane words lost their group",
+         "MODAL_GROUP_INTERPOLATION 1\nMODAL_GROUP 1 G18 G19\nCUTTING_MOVE G01\nSELECT_XYPLANE G17\n", 4},
+        {"plane words in the interpolation group", "MODAL_GROUP_INTERPOLATION 1\nMODAL_GROUP 1 G00 G17\n"
+                                                   "RAPID_MOVE G00\nSELECT_XYPLANE G17\n", 5},
+        {"motion word in another group", groups + "MODAL_GROUP 3 G04\nCUTTING_MOVE G04\n", 6},
+        {"motion word in an M group", groups + "MODAL_GROUP_M 1 M77\nCUTTING_MOVE M77\n", 6},
+    };
+    for (const auto& c : cases) {
+        msgResetList(0);
+        const long result = readText(kAddress + c.body);
+        EXPECT_EQ(result, c.line ? kMchWordWithoutGroup : kMchOk) << c.name;
+        if (!c.line)
+            continue;
+        wchar_t out[260];
+        long line = 0;
+        guiGetMchErrorLine(out, &line);
+        EXPECT_EQ(line, c.line) << c.name;
+        const tagMessage* m = guiGetMessage(0);
+        ASSERT_NE(m, nullptr) << c.name;
+        ASSERT_NE(m->cause, nullptr) << c.name;
+        EXPECT_EQ(m->cause->code, kMchWordWithoutGroup) << c.name;
+        EXPECT_NE(std::wstring(m->cause->detail).find(L"line " + std::to_wstring(c.line) + L": "), std::wstring::npos)
+            << c.name << ": " << platToUtf8(m->cause->detail);
+    }
+}
+
 TEST_F(MchReaderTest, MalformedLinesGiveTheirResult)
 {
     struct Case {
@@ -238,7 +279,7 @@ TEST_F(MchReaderTest, AddressLineGivesLettersAndDigits)
 TEST_F(MchReaderTest, BindingsStackNewestFirst)
 {
     ASSERT_EQ(readText(std::string(kAddress) +
-                       "MODAL_GROUP 1 G00 G01\n"
+                       "MODAL_GROUP 1 G00 G01 G02\nMODAL_GROUP_INTERPOLATION 1\n"
                        "CUTTING_MOVE G01\nCUTTING_MOVE G01 second\n"
                        "SELECT_WORK5X_BAND P1 P48\n"
                        "CLW_MOVE G02 x y Radius=U\n"
@@ -282,9 +323,20 @@ TEST_F(MchReaderTest, EveryKeywordOfTheTableIsFoundAndBound)
     // items their own forms need. Settings rows only need to be accepted, which the
     // malformed-line cases cover; here each function row must end up bound.
     const NcKeywordRow* table = ncKeywordTable();
-    std::string text = kAddress;
+    std::string text = kAddress, motionGroup = "MODAL_GROUP 1", planeGroup = "MODAL_GROUP 2";
     int axis = 1;
     std::set<int> expected;
+    for (int i = 0; table[i].keyword; ++i) {
+        // Motion and plane words need their modal groups: listed before the lines that bind them.
+        const int32_t code = table[i].code;
+        const std::string groupWord = " G" + std::to_string(1000 + i);
+        if (code == kKwRapidMove || code == kKwRapidMove45 || code == kKwCuttingMove || code == kKwClwMove ||
+            code == kKwCcwMove)
+            motionGroup += groupWord;
+        else if (code == kKwSelectXyplane || code == kKwSelectZxplane || code == kKwSelectYzplane)
+            planeGroup += groupWord;
+    }
+    text += motionGroup + "\n" + planeGroup + "\nMODAL_GROUP_INTERPOLATION 1\n";
     for (int i = 0; table[i].keyword; ++i) {
         const NcKeywordRow& row = table[i];
         if (mchIsSettingCode(row.code))

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -13,7 +14,7 @@ namespace {
 TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
 {
     const auto& rows = msgDefinitions();
-    ASSERT_EQ(rows.size(), 457u);
+    ASSERT_EQ(rows.size(), 458u);
     EXPECT_EQ(rows.front().number, -2);
     EXPECT_EQ(rows.back().number, -23506);
     for (size_t i = 1; i < rows.size(); ++i)
@@ -291,6 +292,35 @@ TEST_F(MessageReporterTest, FullListDropsItsOldestUnqueuedRecords)
     EXPECT_EQ(msgCountShown(), 0);
 }
 
+// Four times the capacity of queued errors and a few warnings: the list and its queue stay
+// within the capacity, the oldest queued errors go first, each report takes constant time,
+// and the reported counts hold every message, also the dropped ones.
+TEST_F(MessageReporterTest, FloodOfQueuedErrorsIsCountedInFullWithinTheCapacity)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int errors = 4 * kMsgListCapacity;
+    for (int i = 0; i < errors; ++i) {
+        msgReport(-2004, 0, 0, kMsgNoBlockPosition | kMsgNoLog);
+        if (i % 1000 == 0)
+            msgReport(-3950, 0, 0, kMsgNoBlockPosition | kMsgNoLog);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const MessageList& list = *msgList();
+    EXPECT_EQ(static_cast<int>(list.blocks.size()) * kMsgRecordsPerBlock, kMsgListCapacity);
+    EXPECT_EQ(guiGetMessageCount(kMsgShowAll), kMsgListCapacity);
+    EXPECT_EQ(guiGetErrorCount(), guiGetMessageCount(4)); // every error kept is queued
+    EXPECT_EQ(guiGetReportedMessageCount(4), errors);
+    EXPECT_EQ(guiGetReportedMessageCount(2), errors / 1000);
+    EXPECT_EQ(guiGetMessageTotalCount() - guiGetMessageCount(kMsgShowAll), list.droppedRecords);
+    const long queued = guiGetErrorCount();
+    long popped = 0;
+    while (guiGetError())
+        ++popped;
+    EXPECT_EQ(popped, queued);
+    EXPECT_EQ(guiResetMessage(0), 0);
+    EXPECT_EQ(guiGetReportedMessageCount(4), 0);
+}
+
 TEST(MessageTexts, LookupsSearchFromTheirCache)
 {
     static const trxConstLanguageTag table[] = {{1, L"one"}, {5, L"five"}, {9, L""}, {12, L"twelve"}};
@@ -309,7 +339,7 @@ TEST(MessageTexts, BindingRegisteredMessageTexts)
 {
     static const trxConstLanguageTag texts[] = {{-2004, L"bad word"}, {-2, L"bad argument"}};
     EXPECT_EQ(guiInitErrorMessLanguage(nullptr, 0, nullptr, 0), -1);
-    EXPECT_EQ(msgActiveRowCount(), 457);
+    EXPECT_EQ(msgActiveRowCount(), 458);
     EXPECT_EQ(guiInitErrorMessLanguage(texts, 2, nullptr, 0), 0);
     EXPECT_STREQ(langMessageText(*msgFindDefinition(-2004)), L"bad word");
     EXPECT_EQ(msgFindDefinition(-2004)->infoIndex, -1);

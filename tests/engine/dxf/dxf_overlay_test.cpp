@@ -102,6 +102,11 @@ TEST_F(DxfOverlayTest, RefusesBadDrawingsAndKeepsTheLoadedOnes)
         {"nesting 18 deep", deep + head + "0\nINSERT\n8\nA\n2\nB0\n" + tail},
         {"no layers", head + tail},
         {"code not a number", head + "0\nLINE\nxx\nA\n" + tail},
+        {"polyline flags beyond 16 bits", head + "0\nPOLYLINE\n8\nA\n70\n22222222222222222222\n0\nVERTEX\n10\n0\n20\n0\n"
+                                          "0\nVERTEX\n10\n1\n20\n0\n0\nSEQEND\n" + tail},
+        {"vertex flags not finite", head + "0\nPOLYLINE\n8\nA\n0\nVERTEX\n10\n0\n20\n0\n70\nnan\n0\nSEQEND\n" + tail},
+        {"light polyline flags beyond 16 bits",
+         head + "0\nLWPOLYLINE\n8\nA\n90\n2\n70\n-1e300\n10\n0\n20\n0\n10\n1\n20\n0\n" + tail},
     };
     for (const auto& c : cases) {
         const std::wstring path = writeFile(L"bad.dxf", c.text);

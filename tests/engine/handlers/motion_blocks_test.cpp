@@ -133,15 +133,30 @@ TEST_F(HandlerBlocks, ArcsInOtherPlanesUseTheirCodesAndAxes)
     EXPECT_EQ(yz[0].code, 712);
 }
 
-TEST_F(HandlerBlocks, HelixTurnCountsAreCapped)
+// The turn count of a pitch form is the rise over the pitch; a pitch of 0, or one that asks
+// for more turns than the cap, is refused with a message and the arc is an ordinary helix to
+// its end (capped at 10,000 turns the run took minutes and cut what was not programmed).
+TEST_F(HandlerBlocks, HelixTurnCountsBeyondTheCapAreRefused)
 {
-    run(L"G90 G17 G00 X0 Y0 Z0");
-    // a lead of 0.001 over Z99999 asks for almost 1e8 turns
-    const auto helix = run(L"G03 X0 Y0 I5. Z99999. K0.001");
-    ASSERT_EQ(helix.size(), 1u);
-    EXPECT_EQ(helix[0].values[kArcTurns], kArcTurnCountCap);
-    EXPECT_EQ(helix[0].values[kArcPitchForm], 1.0);
-    EXPECT_NEAR(helix[0].values[kArcEndW], 99999.0, 1e-9);
+    const struct {
+        const wchar_t* block;
+        double turns;
+        bool refused;
+    } cases[] = {
+        {L"G03 X0 Y0 I5. Z10. K1.", 10, false},
+        {L"G03 X0 Y0 I5. Z100. K0.001", 1, true}, // 100,000 turns
+        {L"G03 X0 Y0 I5. Z3. K0", 1, true},
+        {L"G03 X0 Y0 I5. Z-3. K0", 1, true},
+    };
+    for (const auto& c : cases) {
+        run(L"G90 G17 G00 X0 Y0 Z0");
+        msgResetList(0);
+        const auto helix = run(c.block);
+        ASSERT_EQ(helix.size(), 1u) << c.block;
+        EXPECT_EQ(helix[0].values[kArcTurns], c.turns) << c.block;
+        EXPECT_EQ(helix[0].values[kArcPitchForm], c.refused ? 0.0 : 1.0) << c.block;
+        EXPECT_EQ(reported(), c.refused ? std::vector<long>{-2004} : std::vector<long>{}) << c.block;
+    }
 }
 
 TEST_F(HandlerBlocks, StopsPutStopRecords)

@@ -202,7 +202,8 @@ TEST_F(RunInterp, WordsSelectTheBindingsOfTheDefinitionReadLast)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.move);
         if (c.rebound)
-            loadDefinition("USABLE_CODE G 0 2-99\n", {"CUTTING_MOVE        G01", "CUTTING_MOVE        G05"});
+            loadDefinition("USABLE_CODE G 0 2-99\n",
+                           {"CUTTING_MOVE        G01", "MODAL_GROUP 1 G05\nCUTTING_MOVE        G05"});
         else
             loadDefinition();
         msgResetList(0);

@@ -63,6 +63,23 @@ TEST_F(ParserFixture, MalformedWordsEndTheBlockWithoutHandlers)
     }
 }
 
+// A block of more words than any block needs ends with a message; one just within runs.
+TEST_F(ParserFixture, BlockWordCountIsLimited)
+{
+    std::wstring within = L"G01", beyond = L"G01";
+    for (int i = 0; i < 4095; ++i)
+        within += L" X1.";
+    for (int i = 0; i < 100000; ++i)
+        beyond += L" X1.";
+    msgResetList(0);
+    Parse(within.c_str());
+    EXPECT_EQ(Reported(), std::vector<long>{});
+    Log().clear();
+    Parse(beyond.c_str());
+    EXPECT_EQ(Reported(), std::vector<long>{kMsgTooManyWords});
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(ParserFixture, RepeatedAddressesFillTheirChainsInOrder)
 {
     Parse(L"G00 G01 G02 X1.");

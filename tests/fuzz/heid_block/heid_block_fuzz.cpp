@@ -1,6 +1,7 @@
 // Fuzz target: conversational blocks on the B-head machine, one line of the input at a time
 // through the block dispatcher as a continuous run would hand them over (jumps only move the
-// cursor of an empty program, so a loop in the input cannot hang the target).
+// cursor of an empty program, so a loop in the input cannot hang the target), each input
+// from a reset run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzStartEngineOnce(std::string(TX_TEST_DATA_DIR) + "/heidenhain_mill.mch");
+    // every input starts from a reset run: modal state, cycles and parameters of the last
+    // input would make each input slower and its outcome depend on the ones before
+    treset_sw(0);
     msgResetList(0);
     const std::wstring text(data, data + size);
     const int32_t kept = runState().runKind;

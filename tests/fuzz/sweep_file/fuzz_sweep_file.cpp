@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes as a sweep definition file, read with every handler
-// installed (the handlers only count their calls), then extruded into a triangle set.
+// installed (the handlers only count their calls), then extruded into a triangle set twice:
+// a failed build must leave nothing behind that the next one reads.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     slSweepCallBack(kSweepArcHandler, reinterpret_cast<SLsweepHandler>(OnArc));
     const std::wstring path = input.Write(data, size);
     slReadSweep(path.c_str());
-    slDestroyFacets(slBuildFacetsSweep(path.c_str(), 0, txpos{0, 0, 0}));
+    for (int build = 0; build < 2; ++build)
+        slDestroyFacets(slBuildFacetsSweep(path.c_str(), 0, txpos{0, 0, 0}));
     return 0;
 }

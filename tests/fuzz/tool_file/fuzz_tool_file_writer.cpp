@@ -2,7 +2,7 @@
 // input is written, read and written again; the two written files must be the same bytes,
 // apart from the letter-alone lines ("D") of records numbered -1, which the reader skips,
 // drill inserts whose written form (without the second parameter group) is refused,
-// comments beginning with '#', which lose it, and face-mill comments holding a quote.
+// and face-mill comments holding a quote.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,17 +81,6 @@ std::string WithoutRefusedDrills(const std::string& once, const std::string& twi
     return out;
 }
 
-// The text with every run of '#' made one: a comment that begins with '#' is written as
-// it stands and so loses that character each time it is read back.
-std::string WithHashRunsCollapsed(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '#' || out.empty() || out.back() != '#')
-            out += c;
-    return out;
-}
-
 // A face-mill comment goes into a quoted attribute line, which cannot hold a double quote:
 // such a comment does not come back, and the file is not compared.
 bool HasQuotedCommentWithQuote(const std::string& text)
@@ -119,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     if (Rewrite(input, once) && Rewrite(once, twice) && !HasQuotedCommentWithQuote(Bytes(once)) &&
-        WithHashRunsCollapsed(WithoutRefusedDrills(WithoutLetterLines(Bytes(once)), Bytes(twice))) !=
-            WithHashRunsCollapsed(Bytes(twice)))
+        WithoutRefusedDrills(WithoutLetterLines(Bytes(once)), Bytes(twice)) != Bytes(twice))
         std::abort(); // a written file must read back to what was written
     std::remove(input.c_str());
     std::remove(once.c_str());

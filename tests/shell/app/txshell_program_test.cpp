@@ -247,6 +247,22 @@ TEST_F(TxshellProgram, EngineErrorsHaltTheBatchOnlyAfterPrompt)
     }
 }
 
+// Past the message list's capacity the batch report still counts every error reported:
+// 40,000 blocks with a character the block does not allow, one error each.
+TEST_F(TxshellProgram, BatchReportCountsEveryErrorPastTheListsCapacity)
+{
+    copyExampleFiles(work_, {"job.mch", "job.tol"});
+    std::string program = "O1234\nG90 G00 X10. Y20. Z50.\n";
+    for (int i = 0; i < 40000; ++i)
+        program += "N" + std::to_string(i) + " X10. $\n";
+    writeBytes(platFromUtf8(workFile("many.nc")), program + "M30\n");
+    writeBytes(platFromUtf8(workFile("many.txb")), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n"
+                                                   "LOADBOXMATERIAL 100 80 30\nCUT many.nc ic_asw_a_ many.wrk\nEXIT\n");
+    const ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "many.txb", "-batchmanager", "report.txt"});
+    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "40000,0,3\n");
+}
+
 // WAITSEC waits in the frame's countdown, then the batch goes on.
 TEST_F(TxshellProgram, WaitSecWaitsThenGoesOn)
 {

@@ -217,7 +217,8 @@ TEST_F(PrjManagerTest, FailedSaveLeavesThePreviousProject)
 
     const std::wstring nowhere = folder.file(L"no/such/folder/job.prjx");
     EXPECT_EQ(manager.Save(nowhere, 2, 1, true, nullptr), -1);
-    EXPECT_EQ(manager.GetErrorText(), PrjMessageText(kPrjMsgCannotRead) + L"\n" + nowhere);
+    // a write failed: the text says so, not that a file could not be read
+    EXPECT_EQ(manager.GetErrorText(), L"The project file cannot be written.\n" + nowhere);
 }
 
 TEST_F(PrjManagerTest, HolderBacksUpOnlyTheOldestForm)

@@ -176,4 +176,21 @@ TEST_F(SweepMesh, PlacementAndFailures)
     EXPECT_EQ(slBuildFacetsSweep(Write("xyplane 0 5\n").c_str(), 0, txpos{}), nullptr);
 }
 
+// Three squares joined by bridges, each holding the next one's first corner: no loop is
+// outermost, so the outline cannot be nested. The failure leaves nothing behind: the next
+// outline builds as it would alone.
+TEST_F(SweepMesh, AnOutlineThatCannotBeNestedLeavesNothingForTheNext)
+{
+    const std::wstring tangled = Write("xyplane 0 5\nfrom 0 0\nline 10 0\n10 10\n0 10\n0 0\n"
+                                       "5 5\n15 5\n15 15\n5 15\n5 5\n"
+                                       "12 12\n-2 12\n-2 -2\n12 -2\n12 12\n");
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(slBuildFacetsSweep(tangled.c_str(), 0, txpos{}), nullptr);
+    const std::wstring square = Write("xyplane 0 5\nfrom 0 0\nline 10 0\n10 10\n0 10\n");
+    SetPtr set(slBuildFacetsSweep(square.c_str(), 0, txpos{}));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->triangleCount, 12);
+    EXPECT_NEAR(Volume(TrianglesOf(set.get())), 500, 1e-9);
+}
+
 } // namespace
