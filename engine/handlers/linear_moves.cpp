@@ -247,3 +247,7 @@ long kwNoMove(AddressDefinition*, KeywordDefinition*)
     ncBlockState().moveDone = 1;
     return 0;
 }
+
+// A code the control knows and the verification has nothing to do for (a unit the program
+// states already, a machine-side function): accepted, the rest of the block runs as written.
+long kwIgnore(AddressDefinition*, KeywordDefinition*) { return 0; }

@@ -2,6 +2,7 @@
 // machine definition's axis records.
 #include "motion/axis_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -127,11 +128,15 @@ bool axisBeyondStroke(int axis, double value)
     double lower, upper;
     if (!vmGetAxisLimits(axis, &lower, &upper))
         return false;
-    const double increment = mchDef().machine.dimension[0]; // least input increment
-    // Compared with a hair of slack so that an over-travel of exactly one increment is
-    // not lost to the rounding of the subtraction.
+    // The tolerance is the machine's precision: the least input increment, but no coarser
+    // than a thousandth, as a definition that reads integers as whole mm (an increment of
+    // 1) still positions to a thousandth and must not let its axes run a unit past the limit.
+    constexpr double kCoarsestTolerance = 0.001;
+    const double tolerance = std::min(mchDef().machine.dimension[0], kCoarsestTolerance);
+    // Compared with a hair of slack so that an over-travel of exactly the tolerance is not
+    // lost to the rounding of the subtraction.
     constexpr double kSlack = 1e-9;
-    return value - upper >= increment - kSlack || lower - value >= increment - kSlack;
+    return value - upper >= tolerance - kSlack || lower - value >= tolerance - kSlack;
 }
 
 void axisReportBeyondStroke(int axis)

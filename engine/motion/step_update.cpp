@@ -427,6 +427,8 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         return;
     }
     const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
+    // the jigs, the machine model and the clamped axes meet the tool only where it goes
+    const bool checked = running && toolIsThere(type);
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;
         const bool onTables = stepOnTables();
@@ -437,7 +439,7 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         const bool known = cutStep(s, type, p0, q, onTables, onWork);
         const auto jigs = motSinks().checkToolAgainstJigs;
         // a step that hit a jig is drawn in the collision colour
-        if (running && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
+        if (checked && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
             s.steps.back().colour = motStepColour(1, type);
         path.lastStepPoint = q;
         path.lastStepOnTables = onTables;
@@ -446,9 +448,9 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         path.lastStepWorkPointOf = q;
         path.lastStepWorkPointKnown = known;
     }
-    if (running && motSinks().axisFollowCheck)
+    if (checked && motSinks().axisFollowCheck)
         motSinks().axisFollowCheck(axisValues().current.data(), axisValues().target.data(), kMachineAxes);
-    if (running)
+    if (checked)
         vmCheckCollisionNow();
     axisValuesCommit();
     if (running)

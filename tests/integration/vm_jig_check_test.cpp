@@ -99,7 +99,7 @@ protected:
     void TearDown() override { guiTermDll(); }
     virtual JobFiles files() { return jobExampleFiles(); }
 
-    std::vector<Reported> runBlocks(const std::string& program)
+    std::vector<Reported> runBlocks(const std::string& program, int blocks = 8)
     {
         const std::wstring path = writeTempFile(scratch_.folder(), L"jig-", program);
         EXPECT_EQ(prgOpenProgram(path.c_str()), 0);
@@ -107,7 +107,7 @@ protected:
         msgResetList(0);
         mofClearRecordedMotions();
         // block by block: a collision stops a continuous run at its block
-        for (int block = 0; block < 8; ++block)
+        for (int block = 0; block < blocks; ++block)
             blockexec();
         return jigReports();
     }
@@ -208,6 +208,38 @@ TEST_F(VmJigCheckWithHead, TheMountedHeadsPartsAreCheckedToo)
         }
         EXPECT_EQ(recordsFlagged(kMofFlagToolTouchedJig), c.reports);
         EXPECT_EQ(recordsFlagged(kMofFlagHolderTouchedJig), 0);
+    }
+}
+
+// Under cutter compensation the tool runs on the tool-centre path, one radius (5) beside
+// the programmed line: only that path can meet the jig.
+TEST_F(VmJigCheck, UnderCompensationOnlyTheToolCentrePathIsChecked)
+{
+    const struct {
+        const char* what;
+        const char* side;
+        double x; // of the programmed line along Y, beside the jig's +X face
+        bool hits;
+    } cases[] = {
+        {"programmed line 2 into the jig, tool centre 3 clear of it (G42)", "G42", hi_.x + 3, false},
+        {"programmed line 3 clear, tool centre 2 into it (G41)", "G41", hi_.x + 8, true},
+        {"programmed line and tool centre clear", "G42", hi_.x + 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string x = f3(c.x), z = f3(hi_.z - 10), clear = f3(hi_.z + 150);
+        const std::string program = "T1 M06\nG90 G00 Z" + clear + "\nG00 X" + x + " Y" + f3(lo_.y - 50) + "\nG00 Z" +
+                                    z + "\n" + c.side + " D1 G01 Y" + f3(lo_.y - 30) + " F1000.\nG01 Y" +
+                                    f3(hi_.y + 30) + "\nG40 G01 Y" + f3(hi_.y + 50) + "\nG00 Z" + clear + "\nM30\n";
+        const std::vector<Reported> reports = runBlocks(program, 10);
+        if (!c.hits) {
+            EXPECT_TRUE(reports.empty());
+            EXPECT_EQ(recordsFlagged(kMofFlagToolTouchedJig), 0);
+            continue;
+        }
+        ASSERT_FALSE(reports.empty());
+        for (const Reported& r : reports)
+            EXPECT_EQ(r.code, kMsgToolHitsJig);
     }
 }
 

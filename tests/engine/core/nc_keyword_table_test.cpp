@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/nc_keyword_table.h"
+#include "handlers/handler_support.h"
 
 namespace {
 
@@ -78,7 +79,5 @@ TEST(NcKeywordTable, CallClassesMarkCallsNeutralWordsAndEnds)
 
 TEST(NcKeywordTable, HandlerWithoutBodyReportsOnlyWhenABlockRunsIt)
 {
-    const NcKeywordRow* t = ncKeywordTable();
-    KeywordHandler skip = t[mchFindKeyword(t, L"IGNORE")].handler;
-    EXPECT_EQ(skip(nullptr, nullptr), kEngOperationFailed);
+    EXPECT_EQ(ncKeywordNotBuilt(nullptr, nullptr), kEngOperationFailed);
 }

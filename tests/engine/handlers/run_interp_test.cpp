@@ -3,7 +3,6 @@
 // definition lines where a case needs a keyword the fixture does not bind.
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -30,7 +29,6 @@ constexpr long kNotBuilt = -9998;
 struct Report {
     std::wstring detail;
     int32_t blockPosition;
-    bool operator<(const Report& o) const { return std::tie(detail, blockPosition) < std::tie(o.detail, o.blockPosition); }
 };
 
 class RunInterp : public EngineTest {
@@ -96,30 +94,23 @@ protected:
     }
 };
 
-// ---- keywords whose bodies are not built ---------------------------------------------
+// ---- codes bound to IGNORE ---------------------------------------------------------------
 
-TEST_F(RunInterp, KeywordNotBuiltIsReportedOnceByItsNameAtItsBlock)
+// The control knows the code and the verification has nothing to do for it: the block is
+// accepted, alone or with words that still run as written.
+TEST_F(RunInterp, ACodeBoundToIgnoreIsAcceptedAndTheRestOfItsBlockRuns)
 {
-    struct Case {
-        const char* block;
-        const wchar_t* name;
-    };
-    const Case cases[] = {{"G31X5.", L"G31"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.block);
-        loadDefinition("IGNORE  G31\n");
-        const std::string first = "G90G00X0Y0Z10.\n";
-        msgResetList(0);
-        open(first + c.block + "\nG00X20.\nM30\n");
-        EXPECT_TRUE(notBuiltReports().empty()) << "the reset's search run reports nothing";
-        runToEnd();
-        EXPECT_EQ(reportsOf(c.name), 1);
-        const std::vector<Report> reports = notBuiltReports();
-        for (const Report& r : reports)
-            EXPECT_EQ(r.blockPosition, static_cast<int32_t>(first.size())) << "reported at its own block";
-        EXPECT_EQ(std::set<Report>(reports.begin(), reports.end()).size(), reports.size()) << "no report twice";
-        EXPECT_NEAR(position().x, 20.0, 1e-9) << "the run goes on after the stop";
-    }
+    loadDefinition("IGNORE  G31\nIGNORE  G21\n");
+    msgResetList(0);
+    open("G90G00X0Y0Z10.\nG21\nG31X5.\nG21G01Y5.F100.\nM30\n");
+    const int movesBefore = recordsOf(403);
+    runToEnd();
+    EXPECT_TRUE(notBuiltReports().empty());
+    EXPECT_EQ(errorCount(), 0);
+    EXPECT_NEAR(position().x, 5.0, 1e-9) << "G31X5. moves with the modal G00";
+    EXPECT_NEAR(position().y, 5.0, 1e-9);
+    EXPECT_NEAR(motRunTotals().cutLength, 5.0, 1e-9) << "G21G01Y5. cuts";
+    EXPECT_EQ(recordsOf(403) - movesBefore, 3) << "no move from G21 alone";
 }
 
 // ---- G40 and G80 of a safety line ------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
@@ -173,6 +174,31 @@ TEST_F(RunProgram, WithoutALimitTypeTheRapidOvertravelsAndTheAxisIsMarked)
     expectAt(140, 0, 10);
     EXPECT_EQ(axisOverTravelMarks()[0], 1);
     EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1) << "once until the next run";
+}
+
+// The stroke tolerance is the machine's precision, not the unit an integer counts in: a
+// definition that reads integers as mm (DIMENSION 1.0) reports a feed move 0.5 past the
+// limit as one that reads them as thousandths does.
+TEST_F(RunProgram, StrokeToleranceDoesNotGrowWithTheIntegerUnit)
+{
+    const struct {
+        const char* dimension;
+        const char* target;
+        bool reported;
+    } cases[] = {
+        {"0.001", "100.5", true}, {"1.0", "100.5", true},      {"0.001", "100.001", true},
+        {"1.0", "100.001", true}, {"0.001", "100.", false},     {"1.0", "100.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("DIMENSION ") + c.dimension + ", X" + c.target);
+        openDefinition(fixtureDefinitionBytes() + "DIMENSION " + c.dimension + " 1.0\nAXIS_LIMIT_MINMAX 1 -100. 100.\n");
+        open(std::string("G90G00X0.Y0.Z10.\nG01X") + c.target + "F100.\nM30\n");
+        msgResetList(0);
+        blockexec();
+        blockexec();
+        expectAt(std::stod(c.target), 0, 10);
+        EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), c.reported ? 1 : 0);
+    }
 }
 
 // The axes carry the spindle point: with a length offset of 50 a tool tip at Z10 puts the

@@ -13,6 +13,7 @@
 #include "motion/axis_values.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
+#include "tools/offset_memory.h"
 #include "support/machine_collision_switch.h"
 #include "vml_machine.h"
 
@@ -79,6 +80,40 @@ TEST_F(VmLink, CollideProgramReportsTheHeadInTheTableOnceAndTheXLimit)
     txpos table{};
     ASSERT_EQ(vmlGetVmCompGravPos(vmModelNumber(), 3, &table, nullptr), 0);
     EXPECT_NEAR(table.x, 320.0, 1e-6);
+}
+
+// The head low beside the table, a contour along X at a Y the head only just reaches: under
+// cutter compensation (radius 5) the model stands where the tool centre goes, so a
+// programmed line into the table that the tool centre keeps clear of collides with nothing,
+// and the converse collides.
+TEST_F(VmLink, UnderCompensationTheModelFollowsTheToolCentrePath)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
+    ASSERT_EQ(setMachineCollisionSwitch(true), 0);
+    ASSERT_GE(loadMill3Model(), 0);
+    ASSERT_TRUE(toolSetOffset(OffsetTable::Radius, 1, false, 5.0));
+    const struct {
+        const char* what;
+        const char* side;
+        const char* y;
+        size_t collisions;
+    } cases[] = {
+        {"programmed line into the table, tool centre clear (G42)", "G42", "-48.", 0},
+        {"programmed line clear, tool centre into the table (G41)", "G41", "-55.", 1},
+        {"both clear", "G42", "-55.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = std::string("G90 G00 X-100. Y-100. Z0\nG00 Z-205.\n") + c.side +
+                                    " D1 G01 X-50. Y" + c.y + " F1000.\nG01 X50.\nG40 G01 X100. Y-100.\nG00 Z0\nM30\n";
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        takePosted();
+        msgResetList(0);
+        for (int block = 0; block < 7; ++block)
+            blockexec();
+        EXPECT_EQ(reported(kMsgMachineCollision).size(), c.collisions);
+    }
 }
 
 TEST_F(VmLink, WithoutAModelARunChecksNothing)
