@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QListView>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "app/app_strings.h"
 #include "app/key_mouse_bind.h"
@@ -51,6 +54,7 @@
 #include "plat_image.h"
 #include "shell/app/app_env.h"
 #include "support/scratch_folder.h"
+#include "ncpanes/tx_message_dlg.h"
 
 namespace {
 
@@ -61,6 +65,8 @@ constexpr int kJobTimeoutMs = 1200000; // the thread checker slows a run down ma
 #else
 constexpr int kJobTimeoutMs = 120000;
 #endif
+// Pixels two pictures of one scene may differ in (an edge's rasterisation after a reload).
+constexpr size_t kFewPixels = 50;
 
 // Everything a sink gets, kept for comparing.
 class KeepImage : public PlatImageSink {
@@ -248,6 +254,24 @@ protected:
         return text;
     }
     std::string data() const { return session_->data(); }
+    CTxshellApp& app() const { return session_->app; }
+    // The view seen from above and aslant (plane 3), as the X server holds it.
+    Image viewFromAbove() const
+    {
+        EXPECT_EQ(guiSetPlaneTxView(view(), 3), 0);
+        viewWidget()->repaint();
+        session_->qt->ProcessEventsFor(100);
+        return windowPixels();
+    }
+    static size_t differingPixels(const Image& a, const Image& b)
+    {
+        if (a.width != b.width || a.height != b.height)
+            return static_cast<size_t>(-1);
+        size_t differing = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4)
+            differing += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+        return differing;
+    }
 
     static GuiSession* session_;
     CMainFrame* frame_ = nullptr;
@@ -997,6 +1021,78 @@ TEST_F(GuiJob, TheRelativeCoordinatesAreSetThroughTheirDialogsForm)
     EXPECT_EQ(sent->ints[0], 1) << "Cancel sends nothing";
     EXPECT_DOUBLE_EQ(sent->dbls[1], 4.5);
     guiSetRelativePick(before.get());
+}
+
+// File > Open project lists a folder's project files: each pattern of a filter with several
+// reaches Qt as a pattern of its own (read back from the dialog's list, as the user sees it).
+TEST_F(GuiJob, TheOpenProjectDialogListsTheProjectFiles)
+{
+    TxQtBackend& qt = *session_->qt;
+    std::set<std::string> listed;
+    qt.AddResponder(kTxFileDialogTemplate, [&](CDialogEx&) {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = dialog ? dialog->findChild<QListView*>("listView") : nullptr;
+        if (!list)
+            return IDCANCEL;
+        dialog->setDirectory(QString::fromUtf8(TX_EXAMPLES_DIR));
+        const auto read = [&] {
+            listed.clear();
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row)
+                listed.insert(list->model()->index(row, 0, root).data().toString().toStdString());
+            return listed.count("job.prjx") && listed.count("job_prj.prjx") && listed.count("grid_safemon.prjx");
+        };
+        qt.ProcessEventsFor(5000, read); // the folder is read in the background
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Open project..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    for (const char* name : {"job.prjx", "job_prj.prjx", "grid_safemon.prjx"})
+        EXPECT_EQ(listed.count(name), 1u) << name;
+    EXPECT_EQ(listed.count("job.nc"), 0u) << "only the filter's files";
+    EXPECT_EQ(app().m_strProjectFile, platFromUtf8(data()) + L"/job.prjx") << "Cancel keeps the project";
+}
+
+// File > Open stock file reads a work file of the edition into the stock and the view shows
+// it; the engine's internal backup is never offered; a file that is no work file is said so.
+TEST_F(GuiJob, OpenStockFileShowsTheWorkFileOrSaysWhyNot)
+{
+    TxQtBackend& qt = *session_->qt;
+    const std::wstring cut = platFromUtf8(data()) + L"/cut.wrk";
+    ASSERT_EQ(guiFileSaveWrkForBatch(0, 0, cut.c_str()), 0);
+    const Image before = viewFromAbove();
+
+    std::wstring offered;
+    const auto choose = [&](const std::wstring& path) {
+        qt.AddResponder(kTxFileDialogTemplate, [&offered, path](CDialogEx& dialog) {
+            auto& files = static_cast<CTxFileDialog&>(dialog);
+            offered = files.m_strInitialPath;
+            files.m_paths = {path};
+            return IDOK;
+        });
+    };
+    choose(cut);
+    ASSERT_TRUE(session_->trigger("Open &stock file..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u) << "no message";
+    EXPECT_EQ(offered.find(L"_tx$stdstock"), std::wstring::npos) << platToUtf8(offered);
+    EXPECT_LT(differingPixels(viewFromAbove(), before), kFewPixels) << "the cut stock, as it was saved";
+    choose(cut);
+    ASSERT_TRUE(session_->trigger("Open &stock file..."));
+    EXPECT_EQ(offered, cut) << "the file opened last";
+
+    const std::wstring notAStock = platFromUtf8(data()) + L"/not_a_stock.wrk";
+    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.nc", platToUtf8(notAStock), fs::copy_options::overwrite_existing);
+    choose(notAStock);
+    std::wstring said;
+    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        if (const tagMessage* shown = static_cast<CTxMessageDlg&>(dialog).GetShownMessage())
+            said = std::wstring(shown->text) + L" " + shown->detail;
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Open &stock file..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u) << "the error list was shown";
+    EXPECT_NE(said.find(L"not_a_stock.wrk"), std::wstring::npos) << platToUtf8(said);
+    EXPECT_LT(differingPixels(viewFromAbove(), before), kFewPixels) << "the stock stays as it was";
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run
