@@ -59,7 +59,7 @@ struct ProjectFiles {
 struct DrawOptions {
     uint32_t bits = 0;          // every bit except the arc segmentation and the tool show
     int16_t arcSegmentation = 0; // 0 coarse, 1 medium, 2 fine
-    int32_t toolShow = 0;        // bits 1 to 32 of the tool display
+    int32_t toolShow = 3;        // bits 1 to 32 of the tool display: tool and holder shown
 };
 
 struct RunOptions {

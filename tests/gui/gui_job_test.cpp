@@ -46,6 +46,8 @@
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
 #include "gui_view.h"
+#include "gui_batch.h"
+#include "gui_work.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/x11_window_surface.h"
@@ -93,6 +95,17 @@ struct Image {
         return {p[0], p[1], p[2]};
     }
 };
+
+// The frame's view seen from above and aslant (plane 3), as the X server holds it.
+Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt)
+{
+    Image image;
+    EXPECT_EQ(guiSetPlaneTxView(frame.View()->m_lViewNo, 3), 0);
+    QWidget::find(static_cast<WId>(frame.View()->Peer()->NativeWindow()))->repaint();
+    qt.ProcessEventsFor(100);
+    EXPECT_TRUE(txX11ReadWindow(frame.View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
+    return image;
+}
 
 QAction* findAction(QMainWindow& window, const QString& text)
 {
@@ -158,6 +171,7 @@ public:
             return;
         if (!trigger("&Cutting") || !(frame->m_dwSimOptions & kSimCutting))
             return;
+        beforeRun = viewFromAbove(*frame, *qt);
         // While the run draws into the view from its own thread, a 10 ms timer of the GUI
         // thread counts its ticks and now and then times what a view operation waits for
         // the engine lock.
@@ -203,6 +217,7 @@ public:
     CMainFrame* frame = nullptr;
     TxQtFramePeer* peer = nullptr;
     bool ran = false;
+    Image beforeRun;
     int ticks = 0;
     qint64 runMs = 0, longestLockWaitMs = 0;
 };
@@ -256,13 +271,7 @@ protected:
     std::string data() const { return session_->data(); }
     CTxshellApp& app() const { return session_->app; }
     // The view seen from above and aslant (plane 3), as the X server holds it.
-    Image viewFromAbove() const
-    {
-        EXPECT_EQ(guiSetPlaneTxView(view(), 3), 0);
-        viewWidget()->repaint();
-        session_->qt->ProcessEventsFor(100);
-        return windowPixels();
-    }
+    Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
     static size_t differingPixels(const Image& a, const Image& b)
     {
         if (a.width != b.width || a.height != b.height)
@@ -315,14 +324,21 @@ TEST_F(GuiJob, TheExampleOpenedAndRunFromTheMenusCutsTheStockTheBatchCuts)
     const std::wstring gui = platFromUtf8(data()) + L"/gui.wrk";
     ASSERT_EQ(guiFileSaveWrkForBatch(0, 0, gui.c_str()), 0);
 
-    // the same job as a batch, headless, in a program of its own
+    // the same job as a batch, headless, in a program of its own and a folder of its own (a
+    // program's stock backups live in its data folder)
     // its own runtime folder: the window's program holds the edition's instance marker
-    fs::create_directories(data() + "/batch-run");
-    const std::string command = "cd '" + data() + "' && XDG_RUNTIME_DIR='" + data() +
-                                "/batch-run' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
+    const std::string batch = data() + "/batch-run";
+    fs::create_directories(batch);
+    for (const char* name : {"job.mch", "job.nc", "job.tol", "job.txb"})
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(batch) / name);
+    fs::create_directories(batch + "/run");
+    fs::create_directories(batch + "/data");
+    fs::permissions(batch + "/run", fs::perms::owner_all);
+    const std::string command = "cd '" + batch + "' && XDG_RUNTIME_DIR='" + batch + "/run' XDG_DATA_HOME='" + batch +
+                                "/data' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
                                 "' -qor_%_ -batchmode -batch job.txb > batch.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(platFromUtf8(data()) + L"/batch.log");
-    const std::string batchWork = readBytes(platFromUtf8(data()) + L"/job.wrk");
+    ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(platFromUtf8(batch) + L"/batch.log");
+    const std::string batchWork = readBytes(platFromUtf8(batch) + L"/job.wrk");
     ASSERT_FALSE(batchWork.empty());
     EXPECT_TRUE(readBytes(gui) == batchWork) << "the window's run leaves the batch's work file";
 }
@@ -1053,14 +1069,73 @@ TEST_F(GuiJob, TheOpenProjectDialogListsTheProjectFiles)
     EXPECT_EQ(app().m_strProjectFile, platFromUtf8(data()) + L"/job.prjx") << "Cancel keeps the project";
 }
 
+// The tool and its holder stand where the run left the tool, while it steps and when it
+// stopped; Reset builds the stock again as it was before the run, and the view shows the
+// stock, the tool and the path as they were then.
+TEST_F(GuiJob, TheToolIsDrawnWhereItStandsAndResetRestoresTheStock)
+{
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    const Image reset = viewFromAbove();
+    EXPECT_LT(differingPixels(reset, session_->beforeRun), kFewPixels) << "the uncut stock, no tool, no path";
+    EXPECT_EQ(guiIsModifiedStock(0), 0) << "the stock as it was built";
+
+    for (int block = 0; block < 10; ++block)
+        ASSERT_TRUE(session_->trigger("&One block") && session_->waitForJob()) << block;
+    txpos tip{};
+    guiBatchGetCurrPos(&tip);
+    const Image withTool = viewFromAbove();
+    if (const char* screenshot = std::getenv("TX_GUI_TOOL_SCREENSHOT"))
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    const auto showTools = [&](bool on) {
+        tagGUIPackParams draw{};
+        draw.ints[0] = on ? 0x6 : 0; // the tool and the holder (the tool-show bits 1 and 2, shifted)
+        draw.ints[1] = 0x7E;
+        guiSetSimSetting(5, &draw, false);
+    };
+    showTools(false);
+    const Image withoutTool = viewFromAbove();
+    showTools(true);
+    // the tool's pixels: where the two pictures differ
+    const auto toolAt = [&](const std::array<int, 2>& at) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int x = at[0] + dx, y = at[1] + dy;
+                if (x >= 0 && y >= 0 && x < withTool.width && y < withTool.height &&
+                    withTool.at(x, y) != withoutTool.at(x, y))
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(toolAt(shownAt(tip))) << "the tip at " << tip.x << " " << tip.y << " " << tip.z;
+    EXPECT_TRUE(toolAt(shownAt({tip.x, tip.y, tip.z + 20}))) << "the tool's body above its tip";
+    EXPECT_FALSE(toolAt(shownAt({tip.x + 30, tip.y + 30, tip.z}))) << "nothing far beside the tool";
+
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    EXPECT_LT(differingPixels(viewFromAbove(), reset), kFewPixels) << "Reset: the view as before the run";
+}
+
 // File > Open stock file reads a work file of the edition into the stock and the view shows
 // it; the engine's internal backup is never offered; a file that is no work file is said so.
 TEST_F(GuiJob, OpenStockFileShowsTheWorkFileOrSaysWhyNot)
 {
     TxQtBackend& qt = *session_->qt;
-    const std::wstring cut = platFromUtf8(data()) + L"/cut.wrk";
-    ASSERT_EQ(guiFileSaveWrkForBatch(0, 0, cut.c_str()), 0);
-    const Image before = viewFromAbove();
+    // the batch's cut stock of the example (written by the batch test above)
+    const std::wstring batchWork = platFromUtf8(data()) + L"/batch-run/job.wrk";
+    ASSERT_TRUE(fs::exists(platToUtf8(batchWork)));
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    const Image uncut = viewFromAbove();
+    // the bolt circle's holes against the top's shade
+    const auto holesSeen = [&](const Image& shown) {
+        const auto top = shownAt({10, 10, 29});
+        int seen = 0;
+        for (int hole = 0; hole < 6; ++hole) {
+            const double angle = (15 + 60 * hole) * M_PI / 180;
+            const auto at = shownAt({50 + 30 * std::cos(angle), 40 + 30 * std::sin(angle), 29});
+            seen += shown.at(at[0], at[1]) != shown.at(top[0], top[1]);
+        }
+        return seen;
+    };
+    ASSERT_EQ(holesSeen(uncut), 0);
 
     std::wstring offered;
     const auto choose = [&](const std::wstring& path) {
@@ -1071,14 +1146,15 @@ TEST_F(GuiJob, OpenStockFileShowsTheWorkFileOrSaysWhyNot)
             return IDOK;
         });
     };
-    choose(cut);
+    choose(batchWork);
     ASSERT_TRUE(session_->trigger("Open &stock file..."));
     EXPECT_EQ(qt.UnusedScripts(), 0u) << "no message";
     EXPECT_EQ(offered.find(L"_tx$stdstock"), std::wstring::npos) << platToUtf8(offered);
-    EXPECT_LT(differingPixels(viewFromAbove(), before), kFewPixels) << "the cut stock, as it was saved";
-    choose(cut);
+    const Image opened = viewFromAbove();
+    EXPECT_EQ(holesSeen(opened), 6) << "the batch's drilled stock is shown";
+    choose(batchWork);
     ASSERT_TRUE(session_->trigger("Open &stock file..."));
-    EXPECT_EQ(offered, cut) << "the file opened last";
+    EXPECT_EQ(offered, batchWork) << "the file opened last";
 
     const std::wstring notAStock = platFromUtf8(data()) + L"/not_a_stock.wrk";
     fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.nc", platToUtf8(notAStock), fs::copy_options::overwrite_existing);
@@ -1092,7 +1168,11 @@ TEST_F(GuiJob, OpenStockFileShowsTheWorkFileOrSaysWhyNot)
     ASSERT_TRUE(session_->trigger("Open &stock file..."));
     EXPECT_EQ(qt.UnusedScripts(), 0u) << "the error list was shown";
     EXPECT_NE(said.find(L"not_a_stock.wrk"), std::wstring::npos) << platToUtf8(said);
-    EXPECT_LT(differingPixels(viewFromAbove(), before), kFewPixels) << "the stock stays as it was";
+    EXPECT_LT(differingPixels(viewFromAbove(), opened), kFewPixels) << "the stock stays as it was";
+
+    // a reset goes back to the stock the run started from: the file's
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    EXPECT_EQ(holesSeen(viewFromAbove()), 6);
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run
