@@ -74,7 +74,7 @@ struct RunOptions {
     int16_t breakPointSwitch = 0;
     int16_t errorsOnlySwitch = 0;
     bool toolChangeStop = false;
-    int32_t animSlider = 0;
+    int32_t animSlider = 2; // the middle speed, as the window's slider starts
     std::array<double, 5> animSpeeds{};
     double animWait = 0.0;
     int32_t timeUnit = 0;

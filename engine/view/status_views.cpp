@@ -4,6 +4,7 @@
 
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
+#include "core/program_text.h"
 #include "core/status_items.h"
 #include "macro/macro_value_record.h"
 #include "ncdata/nc_status_items.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,4 +93,35 @@ void guiStatNC_DestroyView(long channel)
         return;
     status->source = nullptr;
     statusView() = {};
+}
+
+long guiStatNC_GetStatusLine(wchar_t* out, long chars)
+{
+    if (!out || chars <= 0)
+        return -1;
+    out[0] = 0;
+    CEngineLockGuard lock;
+    const StatusRecord* status = statItems();
+    if (!status)
+        return -1;
+    std::wstring line;
+    const auto add = [&line](const std::wstring& text) {
+        if (text.empty())
+            return;
+        if (!line.empty())
+            line += L"  ";
+        line += text;
+    };
+    for (const StatusItem& item : status->items) {
+        const int32_t key = item.def ? item.def->key : -1;
+        const bool position = key >= kStatX && key <= kStatW;
+        if ((position || key == kStatTool || key == kStatFeedRate) && (item.flags & kItemShown) && !item.text.empty())
+            add(position ? item.label + L" " + item.text : item.text);
+    }
+    if (!prgIsEmpty())
+        add(prgBlockTextAt(prgCurrentBlockPosition(), static_cast<size_t>(chars)));
+    const size_t n = std::min(line.size(), static_cast<size_t>(chars - 1));
+    std::wmemcpy(out, line.c_str(), n);
+    out[n] = 0;
+    return static_cast<long>(n);
 }

@@ -291,6 +291,7 @@ void CMainFrame::FollowUpInteractive(DWORD snapshot)
 {
     PostMessage(UM_CHECK_WATCHED_FILES); // files changed while the job ran are offered now
     RedrawViews();                       // what the job changed is drawn now
+    UpdateStatusLine();
     if (snapshot & kBusyOneBlock)
         return;
     if (snapshot & kBusyContinuousRun)
@@ -464,6 +465,7 @@ LRESULT CMainFrame::OnEngineStatus(WPARAM, LPARAM)
     MSG later;
     while (PeekMessageW(&later, m_hWnd, WM_ENGINE_STATUS, WM_ENGINE_STATUS, PM_REMOVE)) {
     }
+    UpdateStatusLine();
     return 0;
 }
 

@@ -17,6 +17,7 @@ namespace {
 constexpr long kToolFileChannels = 12;
 constexpr long kNcProgramChannels = 5;
 constexpr long kOptionalSkipLevels = 9;
+constexpr long kAnimationSetting = 6; // the engine's animation speeds and slider position
 // Break-point mode commands, by the bit of the engine's selection.
 constexpr UINT kFirstBreakPointCommand = 32840;
 constexpr int kBreakPointModes = 5;
@@ -71,6 +72,10 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     for (long level = 0; level < kOptionalSkipLevels; ++level)
         m_nOptionalSkip[level] = guiGetOpSkip(level);
     m_nOptionalStop = guiGetOpStop();
+    // the slider shows the speed the project's run takes
+    tagGUIPackParams animation{};
+    if (guiGetSimSetting(kAnimationSetting, &animation) == 0)
+        SetSliderValue(animation.ints[0]);
     // the views fit what the project brought
     for (const auto& view : m_views)
         view->SetPlane(view->m_lPlane);

@@ -272,6 +272,24 @@ protected:
     CTxshellApp& app() const { return session_->app; }
     // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
+    // File > Open NC programs with the file, then Reset.
+    void openNc(const std::wstring& path)
+    {
+        session_->qt->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+        ASSERT_TRUE(session_->trigger("Open &NC programs..."));
+        ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    }
+    // The run of the open program from the top, in milliseconds.
+    qint64 timedRun()
+    {
+        QElapsedTimer run;
+        run.start();
+        EXPECT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+        return run.elapsed();
+    }
     static size_t differingPixels(const Image& a, const Image& b)
     {
         if (a.width != b.width || a.height != b.height)
@@ -591,6 +609,27 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     slider->setSliderDown(false);
     EXPECT_EQ(engineSpeed(), 2);
     EXPECT_EQ(CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED), 2);
+}
+
+// The animation speed paces the run by the machine time of its moves: at the slowest a
+// 100 mm move at F1000 (6 s on the machine) takes at least 3 s, at the fastest the run
+// goes flat out.
+TEST_F(GuiJob, TheSlowestSpeedLetsTheUserWatchAndTheFastestRunsFlatOut)
+{
+    const std::wstring program = platFromUtf8(data()) + L"/one_move.nc";
+    writeBytes(program, "T1 M06\nG90 G00 X-20. Y-20. Z50.\nG01 X80. F1000.\nM30\n");
+    openNc(program);
+    frame_->SetSliderValue(0);
+    const qint64 slowest = timedRun();
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    frame_->SetSliderValue(4);
+    const qint64 fastest = timedRun();
+    std::printf("[speed] one 100 mm move: %lld ms at the slowest, %lld ms at the fastest\n",
+                static_cast<long long>(slowest), static_cast<long long>(fastest));
+    EXPECT_GE(slowest, 3000);
+    EXPECT_LT(fastest, 2000);
+    frame_->SetSliderValue(2);
+    openNc(platFromUtf8(data()) + L"/job.nc");
 }
 
 // The frame's toolbars are the window's toolbars: those with buttons are shown with their
@@ -1173,6 +1212,51 @@ TEST_F(GuiJob, OpenStockFileShowsTheWorkFileOrSaysWhyNot)
     // a reset goes back to the stock the run started from: the file's
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     EXPECT_EQ(holesSeen(viewFromAbove()), 6);
+}
+
+// A long raster program as a CAM system writes it: while it runs, the status bar's progress
+// (read every 100 ms) rises with the share of its blocks run, which the status line names by
+// the block in execution; the session's program is opened again afterwards.
+TEST_F(GuiJob, ProgressFollowsTheBlocksOfALongRaster)
+{
+    TxQtBackend& qt = *session_->qt;
+    constexpr int kLines = 16000;
+    std::string program = "O2000\nT1 M06\nG90 G00 X45. Y0.\nG00 Z29.5\n";
+    for (int n = 1; n <= kLines; ++n) {
+        char line[64];
+        std::snprintf(line, sizeof line, "N%d G01 X%d. Y%.3f F3000.\n", n, n % 2 ? 55 : 45, 80.0 * n / kLines);
+        program += line;
+    }
+    program += "G00 Z40.\nM30\n";
+    const std::wstring raster = platFromUtf8(data()) + L"/raster.nc";
+    writeBytes(raster, program);
+    openNc(raster);
+    frame_->SetSliderValue(4); // flat out: the share of blocks is what is watched
+
+    struct Sample {
+        long percent;
+        double blockShare;
+    };
+    std::vector<Sample> samples;
+    const int pane = frame_->m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS);
+    ASSERT_TRUE(session_->trigger("&Run"));
+    while (frame_->HasCurrentJob()) {
+        qt.ProcessEventsFor(100);
+        const std::wstring status = frame_->m_wndStatusBar.GetPaneText(0);
+        const size_t n = status.find(L" N");
+        if (frame_->HasCurrentJob() && n != std::wstring::npos)
+            samples.push_back({frame_->m_wndStatusBar.GetPaneProgress(pane),
+                               100.0 * std::wcstol(status.c_str() + n + 2, nullptr, 10) / kLines});
+    }
+    ASSERT_GE(samples.size(), 5u) << "a run long enough to watch";
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_NEAR(samples[i].percent, samples[i].blockShare, 10) << "sample " << i;
+        if (i > 0)
+            EXPECT_GE(samples[i].percent, samples[i - 1].percent) << "sample " << i;
+    }
+    EXPECT_GE(samples.back().percent, 90);
+    frame_->SetSliderValue(2);
+    openNc(platFromUtf8(data()) + L"/job.nc");
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run
