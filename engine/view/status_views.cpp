@@ -7,11 +7,13 @@
 #include "core/program_text.h"
 #include "core/status_items.h"
 #include "macro/macro_value_record.h"
+#include "motion/motion_state.h"
 #include "ncdata/nc_status_items.h"
 
 #include <algorithm>
 #include <bit>
 #include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,11 +114,15 @@ long guiStatNC_GetStatusLine(wchar_t* out, long chars)
             line += L"  ";
         line += text;
     };
+    // where the tool's tip stands, in machine coordinates
+    const txpos at = motPathMotion().lastPosition;
+    wchar_t position[96];
+    std::swprintf(position, std::size(position), L"X %.3f  Y %.3f  Z %.3f", at.x, at.y, at.z);
+    add(position);
     for (const StatusItem& item : status->items) {
         const int32_t key = item.def ? item.def->key : -1;
-        const bool position = key >= kStatX && key <= kStatW;
-        if ((position || key == kStatTool || key == kStatFeedRate) && (item.flags & kItemShown) && !item.text.empty())
-            add(position ? item.label + L" " + item.text : item.text);
+        if ((key == kStatTool || key == kStatFeedRate) && (item.flags & kItemShown))
+            add(item.text);
     }
     if (!prgIsEmpty())
         add(prgBlockTextAt(prgCurrentBlockPosition(), static_cast<size_t>(chars)));

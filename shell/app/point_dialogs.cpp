@@ -104,9 +104,9 @@ std::vector<TxFormEntry> CRelativeCoord::FormEntries() const
     using K = TxFormKind;
     std::vector<TxFormEntry> entries{
         {kOn, K::CheckBox, L"Show relative coordinates", 0, 0},
-        {kKindZero, K::RadioButton, L"Base kind 0", 1, 0},
-        {kKindOther, K::RadioButton, L"Base kind 1", 1, 1},
-        {kKindTwo, K::CheckBox, L"Kind 2 (with kind 1)", 1, 2},
+        {kKindZero, K::RadioButton, L"Base relative to the standard point", 1, 0},
+        {kKindOther, K::RadioButton, L"Base relative to the program zero", 1, 1},
+        {kKindTwo, K::CheckBox, L"Of the current work offset", 1, 2},
     };
     // each axis's mark is its edit's label
     for (UINT axis = 0; axis < 3; ++axis) {

@@ -506,6 +506,20 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(guiDrawTxView(2), -1) << "its engine view is gone";
     EXPECT_EQ(guiDrawTxView(3), 0) << "the others stay";
 
+    // the View menu offers every layout, each with its number of views
+    const struct {
+        const char* command;
+        int views;
+    } layouts[] = {{"Layout: two side by side", 2},      {"Layout: two one above the other", 2},
+                   {"Layout: three side by side", 3},    {"Layout: three one above the other", 3},
+                   {"Layout: five (two and three)", 5},  {"Layout: six in three columns", 6},
+                   {"Layout: six in two columns", 6}};
+    for (const auto& layout : layouts) {
+        ASSERT_TRUE(session_->trigger(layout.command));
+        session_->qt->ProcessEventsFor(100);
+        EXPECT_EQ(children().size(), layout.views) << layout.command;
+    }
+
     ASSERT_TRUE(session_->trigger("Layout: one view"));
     session_->qt->ProcessEventsFor(200);
     EXPECT_EQ(frame_->ViewCount(), 1u);
@@ -1122,6 +1136,12 @@ TEST_F(GuiJob, TheToolIsDrawnWhereItStandsAndResetRestoresTheStock)
         ASSERT_TRUE(session_->trigger("&One block") && session_->waitForJob()) << block;
     txpos tip{};
     guiBatchGetCurrPos(&tip);
+    // the status bar names where the tool stands, the tool, the feed and the block
+    const std::wstring status = frame_->m_wndStatusBar.GetPaneText(0);
+    wchar_t x[32];
+    std::swprintf(x, 32, L"X %.3f", tip.x);
+    for (const std::wstring& part : {std::wstring(x), std::wstring(L"T1"), std::wstring(L"F1200"), std::wstring(L"G01")})
+        EXPECT_NE(status.find(part), std::wstring::npos) << platToUtf8(part) << " in " << platToUtf8(status);
     const Image withTool = viewFromAbove();
     if (const char* screenshot = std::getenv("TX_GUI_TOOL_SCREENSHOT"))
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
@@ -1257,6 +1277,61 @@ TEST_F(GuiJob, ProgressFollowsTheBlocksOfALongRaster)
     EXPECT_GE(samples.back().percent, 90);
     frame_->SetSliderValue(2);
     openNc(platFromUtf8(data()) + L"/job.nc");
+}
+
+// The mill3.msf collision example: the head driven into the table is drawn, with the table,
+// in the collision colour of the settings (red without a settings file, never black on the
+// black background) until the next reset.
+TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
+{
+    TxQtBackend& qt = *session_->qt;
+    for (const char* name : {"mill3.mch", "mill3.msf", "collide.nc"})
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(data()) / name, fs::copy_options::overwrite_existing);
+    const auto open = [&](const char* command, const char* name) {
+        const std::wstring path = platFromUtf8(data() + "/" + name);
+        qt.AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+        ASSERT_TRUE(session_->trigger(command)) << command;
+    };
+    open("Open &machine definition...", "mill3.mch");
+    open("Open machine mo&del...", "mill3.msf");
+    ASSERT_TRUE(frame_->m_bVmLoaded);
+    openNc(platFromUtf8(data()) + L"/collide.nc");
+    frame_->SetSliderValue(4);
+    std::vector<long> codes;
+    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+            codes.push_back(m->code);
+        return CTxMessageDlg::kCancel;
+    });
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), -5020), codes.end()) << "the machine collision was reported";
+
+    const auto shown = [&] {
+        viewWidget()->repaint();
+        qt.ProcessEventsFor(100);
+        return windowPixels();
+    };
+    const auto red = [](const std::array<int, 3>& c) { return c[0] > 100 && c[1] < c[0] / 3 && c[2] < c[0] / 3; };
+    // the head's front face at the end (Z0) and the table's top at X320
+    const txpos head{0, 100, 350}, table{200, -100, 0};
+    Image after = shown();
+    if (const char* screenshot = std::getenv("TX_GUI_COLLISION_SCREENSHOT"))
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    for (const txpos& at : {head, table}) {
+        const auto p = shownAt(at);
+        EXPECT_TRUE(red(after.at(p[0], p[1]))) << at.x << " " << at.y << " " << at.z << ": " << after.at(p[0], p[1])[0]
+                                                << "," << after.at(p[0], p[1])[1] << "," << after.at(p[0], p[1])[2];
+    }
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    after = shown();
+    for (const txpos& at : {head, table}) {
+        const auto p = shownAt(at);
+        EXPECT_FALSE(red(after.at(p[0], p[1]))) << "a reset clears the mark";
+    }
+    frame_->SetSliderValue(2);
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run
