@@ -2,6 +2,7 @@
 // file dialog answered by a responder), run with the Run command, the cut stock seen in
 // the 3D view's native window, and rotate, zoom and pick through the key and mouse bindings.
 #include "gui/qt_session.h"
+#include "gui/gui_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -85,37 +86,6 @@ public:
     std::vector<uint8_t> pixels;
     std::string error;
 };
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    std::array<int, 3> at(int x, int y) const
-    {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-// The frame's view seen from above and aslant (plane 3), as the X server holds it.
-Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt)
-{
-    Image image;
-    EXPECT_EQ(guiSetPlaneTxView(frame.View()->m_lViewNo, 3), 0);
-    QWidget::find(static_cast<WId>(frame.View()->Peer()->NativeWindow()))->repaint();
-    qt.ProcessEventsFor(100);
-    EXPECT_TRUE(txX11ReadWindow(frame.View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
-    return image;
-}
-
-QAction* findAction(QMainWindow& window, const QString& text)
-{
-    for (QAction* menu : window.menuBar()->actions())
-        if (menu->menu())
-            for (QAction* action : menu->menu()->actions())
-                if (action->text() == text)
-                    return action;
-    return nullptr;
-}
 
 // One program session for the suite, as a user has it: the start-up, the example project
 // opened through File > Open project, cutting switched on and the run started with Run.
