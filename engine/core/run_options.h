@@ -59,7 +59,7 @@ struct ProjectFiles {
 struct DrawOptions {
     uint32_t bits = 0;          // every bit except the arc segmentation and the tool show
     int16_t arcSegmentation = 0; // 0 coarse, 1 medium, 2 fine
-    int32_t toolShow = 3;        // bits 1 to 32 of the tool display: tool and holder shown
+    int32_t toolShow = 0;        // bits 1 to 32 of the tool display
 };
 
 struct RunOptions {
@@ -74,7 +74,7 @@ struct RunOptions {
     int16_t breakPointSwitch = 0;
     int16_t errorsOnlySwitch = 0;
     bool toolChangeStop = false;
-    int32_t animSlider = 2; // the middle speed, as the window's slider starts
+    int32_t animSlider = 4; // flat out until the window's slider says otherwise
     std::array<double, 5> animSpeeds{};
     double animWait = 0.0;
     int32_t timeUnit = 0;
