@@ -338,8 +338,10 @@ void CMainFrame::ContinueStartUp()
 void CMainFrame::ShowAfterStartup()
 {
     m_nStartupStep = 0;
-    if (!m_pCurrentJob)
+    if (!m_pCurrentJob) {
         guiSetAnimSlider(m_nAnimSpeed); // the engine runs at the speed the slider shows
+        ShowToolsUnlessSet();
+    }
     if (App().m_dwBatchMode) {
         PostMessage(UM_BATCH_START);
         return;

@@ -162,6 +162,7 @@ public:
     // of applyMachine), its break-point mode and its optional skips and stop.
     void RefreshAfterMachineLoad();
     void ApplyLoadedProject(DWORD applyMachine);
+    void ShowToolsUnlessSet();
     void OpenProjectNcFiles();
 
     // The last-state file: where it lies, written on an interactive close (0, or -1 after

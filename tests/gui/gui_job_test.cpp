@@ -240,6 +240,26 @@ protected:
     }
     std::string data() const { return session_->data(); }
     CTxshellApp& app() const { return session_->app; }
+    // The example job as a batch, headless, in a program of its own and a folder of its own
+    // (a program's stock backups live in its data folder), once: the path of its work file.
+    std::wstring runExampleBatch() const
+    {
+        const std::string batch = data() + "/batch-run";
+        const std::wstring work = platFromUtf8(batch) + L"/job.wrk";
+        if (fs::exists(platToUtf8(work)))
+            return work;
+        fs::create_directories(batch + "/run");
+        fs::create_directories(batch + "/data");
+        fs::permissions(batch + "/run", fs::perms::owner_all); // the instance marker's folder
+        for (const char* name : {"job.mch", "job.nc", "job.tol", "job.txb"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(batch) / name, fs::copy_options::overwrite_existing);
+        const std::string command = "cd '" + batch + "' && XDG_RUNTIME_DIR='" + batch + "/run' XDG_DATA_HOME='" +
+                                    batch + "/data' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
+                                    "' -qor_%_ -batchmode -batch job.txb > batch.log 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << readBytes(platFromUtf8(batch) + L"/batch.log");
+        return work;
+    }
+
     // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
     // The example's drilled holes seen from above against the top's shade.
@@ -324,21 +344,7 @@ TEST_F(GuiJob, TheExampleOpenedAndRunFromTheMenusCutsTheStockTheBatchCuts)
     const std::wstring gui = platFromUtf8(data()) + L"/gui.wrk";
     ASSERT_EQ(guiFileSaveWrkForBatch(0, 0, gui.c_str()), 0);
 
-    // the same job as a batch, headless, in a program of its own and a folder of its own (a
-    // program's stock backups live in its data folder)
-    // its own runtime folder: the window's program holds the edition's instance marker
-    const std::string batch = data() + "/batch-run";
-    fs::create_directories(batch);
-    for (const char* name : {"job.mch", "job.nc", "job.tol", "job.txb"})
-        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(batch) / name);
-    fs::create_directories(batch + "/run");
-    fs::create_directories(batch + "/data");
-    fs::permissions(batch + "/run", fs::perms::owner_all);
-    const std::string command = "cd '" + batch + "' && XDG_RUNTIME_DIR='" + batch + "/run' XDG_DATA_HOME='" + batch +
-                                "/data' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
-                                "' -qor_%_ -batchmode -batch job.txb > batch.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(platFromUtf8(batch) + L"/batch.log");
-    const std::string batchWork = readBytes(platFromUtf8(batch) + L"/job.wrk");
+    const std::string batchWork = readBytes(runExampleBatch());
     ASSERT_FALSE(batchWork.empty());
     EXPECT_TRUE(readBytes(gui) == batchWork) << "the window's run leaves the batch's work file";
 }
@@ -1162,8 +1168,8 @@ TEST_F(GuiJob, TheToolIsDrawnWhereItStandsAndResetRestoresTheStock)
 TEST_F(GuiJob, OpenStockFileShowsTheWorkFileOrSaysWhyNot)
 {
     TxQtBackend& qt = *session_->qt;
-    // the batch's cut stock of the example (written by the batch test above)
-    const std::wstring batchWork = platFromUtf8(data()) + L"/batch-run/job.wrk";
+    // the batch's cut stock of the example
+    const std::wstring batchWork = runExampleBatch();
     ASSERT_TRUE(fs::exists(platToUtf8(batchWork)));
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     const Image uncut = viewFromAbove();
