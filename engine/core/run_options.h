@@ -74,7 +74,7 @@ struct RunOptions {
     int16_t breakPointSwitch = 0;
     int16_t errorsOnlySwitch = 0;
     bool toolChangeStop = false;
-    int32_t animSlider = 0;
+    int32_t animSlider = 4; // flat out until the window's slider says otherwise
     std::array<double, 5> animSpeeds{};
     double animWait = 0.0;
     int32_t timeUnit = 0;

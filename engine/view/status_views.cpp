@@ -4,13 +4,17 @@
 
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
+#include "core/program_text.h"
 #include "core/status_items.h"
 #include "macro/macro_value_record.h"
+#include "motion/motion_state.h"
 #include "ncdata/nc_status_items.h"
 
 #include <algorithm>
 #include <bit>
 #include <cwchar>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,4 +95,39 @@ void guiStatNC_DestroyView(long channel)
         return;
     status->source = nullptr;
     statusView() = {};
+}
+
+long guiStatNC_GetStatusLine(wchar_t* out, long chars)
+{
+    if (!out || chars <= 0)
+        return -1;
+    out[0] = 0;
+    CEngineLockGuard lock;
+    const StatusRecord* status = statItems();
+    if (!status)
+        return -1;
+    std::wstring line;
+    const auto add = [&line](const std::wstring& text) {
+        if (text.empty())
+            return;
+        if (!line.empty())
+            line += L"  ";
+        line += text;
+    };
+    // where the tool's tip stands, in machine coordinates
+    const txpos at = motPathMotion().lastPosition;
+    wchar_t position[96];
+    std::swprintf(position, std::size(position), L"X %.3f  Y %.3f  Z %.3f", at.x, at.y, at.z);
+    add(position);
+    for (const StatusItem& item : status->items) {
+        const int32_t key = item.def ? item.def->key : -1;
+        if ((key == kStatTool || key == kStatFeedRate) && (item.flags & kItemShown))
+            add(item.text);
+    }
+    if (!prgIsEmpty())
+        add(prgBlockTextAt(prgCurrentBlockPosition(), static_cast<size_t>(chars)));
+    const size_t n = std::min(line.size(), static_cast<size_t>(chars - 1));
+    std::wmemcpy(out, line.c_str(), n);
+    out[n] = 0;
+    return static_cast<long>(n);
 }

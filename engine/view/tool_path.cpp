@@ -3,6 +3,8 @@
 // made again from the arc's stepping. A step joins an arc run only when the stepping made
 // that very point, so the walked chain is the one the run made, to the bit.
 #include "view/tool_path.h"
+
+#include "view/view_playback.h"
 #include "view/paged_list.h"
 #include "view/tool_circles.h"
 
@@ -175,6 +177,7 @@ ToolPathArc viewToolPathArc(size_t index)
 
 void viewResetToolPath()
 {
+    viewForgetPlayedSteps(); // a new run's first step is shown where it ends
     ToolPath& p = path();
     p.entries.clear();
     p.points.clear();

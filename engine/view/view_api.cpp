@@ -20,6 +20,7 @@
 #include "view/tool_path_records.h"
 #include "view/user_views.h"
 #include "view/view_draw.h"
+#include "view/view_playback.h"
 #include "view/view_postures.h"
 #include "work/tile_stock.h"
 #include "work/work_draw.h"
@@ -146,7 +147,11 @@ void followTool(const txpos& point, int stepType)
         return;
     // a view operation waits for one step or one redraw, not for the whole block
     runHandOverAtStep();
-    if (!anyRedrawnViewOpen(kind) || !redrawDue())
+    if (!anyRedrawnViewOpen(kind))
+        return;
+    if (stepType == kCuttingStepType || stepType == kRapidStepType)
+        viewPlayStep(point, stepType);
+    if (!redrawDue())
         return;
     runSettleStockForRedraw();
     for (long number = 0; number <= kViewLastNumber; ++number)

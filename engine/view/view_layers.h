@@ -8,3 +8,5 @@ struct postures;
 void viewDrawWorksLayer(postures& view, uint32_t flags);
 // The tool path: rapid moves dashed yellow, cutting moves solid.
 void viewDrawToolPathLayer(postures& view, uint32_t flags);
+// The current tool and holder of each path at its tip position.
+void viewDrawToolLayer(postures& view, uint32_t flags);

@@ -57,6 +57,7 @@ void viewCreateLayerTable()
 {
     layers() = {ViewLayer{"works", viewDrawWorksLayer, neverHidden},
                 ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden},
+                ViewLayer{"tool", viewDrawToolLayer, neverHidden},
                 ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden},
                 ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden},
                 ViewLayer{"holes", holeDrawLayer, holeLayerHidden}};

@@ -86,9 +86,9 @@ struct ViewLayer {
     void (*draw)(postures& view, uint32_t flags);
     bool (*hidden)(const postures& view);
 };
-// The layer table of the started engine (works, machine model, tool path, DXF overlay,
-// holes); built by guiInitDll.
-constexpr size_t kViewLayerCount = 5;
+// The layer table of the started engine (works, machine model, tool, tool path, DXF
+// overlay, holes); built by guiInitDll.
+constexpr size_t kViewLayerCount = 6;
 void viewCreateLayerTable();
 // The machine-model manager's table: the model alone, in every view.
 void viewCreateMachineLayerTable();

@@ -24,8 +24,11 @@
 #include "sl_bass.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
+#include "sl_rvl_ops.h"
 #include "txl_stock.h"
+#include "txl_tcstock.h"
 #include "work/tile_stock.h"
+#include "work/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"
@@ -234,27 +237,89 @@ void guiSetMeasureCollate(const tagGUIPackParams* params)
     s.delimiter[kZMatchDelimiterChars - 1] = L'\0';
 }
 
-long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params)
+namespace {
+
+long modelInfoFailed(const wchar_t* path, long result)
 {
-    if (!path || !*path || !params || !gridMode())
-        return -1;
+    ncSetErrorText(path);
+    msgReport(kMsgModelInfoFailed, result, msgLocation(kFnLoadModelInfo, 0), 0, path);
+    return -1;
+}
+
+void putModelBox(tagGUIPackParams* params, const txpos& min, const txpos& max)
+{
+    const double box[6] = {min.x, min.y, min.z, max.x, max.y, max.z};
+    std::copy(std::begin(box), std::end(box), params->trailDbls);
+    params->leadInts[6] = kBoxTail;
+}
+
+long gridModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
     // the caller names where the values go: two doubles must fit the block
     const int32_t at = params->leadInts[2];
     if (at < 0 || at > static_cast<int32_t>(std::size(params->dbls)) - 2)
         return -1;
     GridStock file;
-    if (const long r = readGridHeader(path, &file); r < 0) {
-        ncSetErrorText(path);
-        msgReport(kMsgModelInfoFailed, r, msgLocation(kFnLoadModelInfo, 0), 0, path);
-        return -1;
-    }
+    if (const long r = readGridHeader(path, &file); r < 0)
+        return modelInfoFailed(path, r);
     params->dbls[at] = wrkCutTo4Decimals(file.pitch);
     params->dbls[at + 1] = std::ceil(static_cast<double>(file.cellCount) * kGridCellBytes / kBytesPerMB);
     params->leadInts[2] = at + 2;
-    const double box[6] = {file.minx, file.miny, file.minz, file.maxx, file.maxy, file.maxz};
-    std::copy(std::begin(box), std::end(box), params->trailDbls);
-    params->leadInts[6] = kBoxTail;
+    putModelBox(params, {file.minx, file.miny, file.minz}, {file.maxx, file.maxy, file.maxz});
     return 0;
+}
+
+// A tile work file read into a stock of its own: its fineness and its box.
+long tileModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
+    TXLstock* stock = txlCreateStock();
+    if (!stock)
+        return -1;
+    const long r = wrkTileReadStockLight(stock, path);
+    if (r >= 0 && stock->bass) {
+        const int32_t at = params->leadInts[0];
+        if (at >= 0 && at < static_cast<int32_t>(std::size(params->ints))) {
+            params->ints[at] = wrkGetStockFineness(stock, 0);
+            params->leadInts[0] = at + 1;
+        }
+        txpos min{}, max{};
+        if (slMinMaxBassInWorld(&min, &max, stock->bass) == 0)
+            putModelBox(params, min, max);
+    }
+    txlDestroyStock(stock);
+    return r < 0 ? modelInfoFailed(path, r) : 0;
+}
+
+// A turning work file read into a turn-centre stock of its own: the revolved solid's box.
+long turningModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
+    TXLtcstock* stock = txlCreateTCStock();
+    if (!stock)
+        return -1;
+    const long r = wrkTurnReadStockFile(path, stock);
+    if (r == 0 && stock->turnRvl) {
+        double z1 = 0, z2 = 0, x1 = 0, x2 = 0;
+        slGetRvlMinMax(stock->turnRvl, &z1, &z2, &x1, &x2);
+        const double radius = std::max(std::fabs(x1), std::fabs(x2));
+        putModelBox(params, {-radius, -radius, z1}, {radius, radius, z2});
+    }
+    txlDestroyTCStock(stock);
+    if (r != 0)
+        wrkClearWorkFilePath(0);
+    return r < 0 ? modelInfoFailed(path, r) : 0;
+}
+
+} // namespace
+
+long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
+    if (!path || !*path || !params)
+        return -1;
+    if (gridMode())
+        return gridModelInfo(path, params);
+    if (engState().modeFlags & kModeTurning)
+        return turningModelInfo(path, params);
+    return tileModelInfo(path, params);
 }
 
 long guiGetMinMaxWork(long id, txpos* min, txpos* max, txpos offset)

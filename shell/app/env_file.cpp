@@ -8,6 +8,7 @@
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
+#include "gui_vm.h"
 #include "plat_files.h"
 
 namespace {
@@ -168,6 +169,7 @@ bool CEnvFile::Load(long /*language: the language-dependent groups are not read 
     CTxGuiXML xml;
     if (!OpenDocument(xml)) {
         m_viewBindingsAreDefaults = 1;
+        ReadMachineModelDisplay(nullptr); // the collision colours are never left black
         return false;
     }
     m_systemFlags = 0;
@@ -175,7 +177,47 @@ bool CEnvFile::Load(long /*language: the language-dependent groups are not read 
         m_systemFlags |= kSystemRunTwo;
     ReadGeneralSwitches(xml);
     ReadEngineOptions(xml);
+    ReadMachineModelDisplay(&xml);
     return true;
+}
+
+namespace {
+
+// "r:g:b" (empty fields skipped, missing ones 0) into three bytes; empty: red.
+void statusColour(const std::wstring& text, int16_t* rgb)
+{
+    size_t at = text.find_first_not_of(L" \t");
+    if (at == std::wstring::npos) {
+        rgb[0] = 255, rgb[1] = 0, rgb[2] = 0;
+        return;
+    }
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    int filled = 0;
+    while (at < text.size() && filled < 3) {
+        const size_t colon = text.find(L':', at);
+        const std::wstring field = text.substr(at, colon == std::wstring::npos ? std::wstring::npos : colon - at);
+        if (!field.empty())
+            rgb[filled++] = static_cast<int16_t>(std::wcstol(field.c_str(), nullptr, 10));
+        if (colon == std::wstring::npos)
+            break;
+        at = colon + 1;
+    }
+}
+
+} // namespace
+
+void CEnvFile::ReadMachineModelDisplay(CTxGuiXML* xml)
+{
+    constexpr int32_t kDefaultRenderMode = 43;
+    const auto text = [xml](const wchar_t* key) { return xml ? xml->GetString(L"Common", key, L"") : std::wstring(); };
+    tagGUIPackParams block{};
+    block.ints[0] = xml ? xml->GetInt(L"Common", L"VmOptionRender", -1) : -1;
+    if (block.ints[0] == -1)
+        block.ints[0] = kDefaultRenderMode;
+    block.ints[1] = xml ? xml->GetInt(L"Common", L"VmErrEffect", 0) : 0;
+    statusColour(text(L"VmColColor"), &block.flags[0]);
+    statusColour(text(L"VmStrokeColor"), &block.flags[3]);
+    guiSetVmShowSetting(&block);
 }
 
 void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)

@@ -100,6 +100,9 @@ private:
     void ReadGeneralSwitches(class CTxGuiXML& xml);
     // Fills the engine option block and hands it to the engine.
     void ReadEngineOptions(class CTxGuiXML& xml);
+    // How the machine model is drawn: its option word and the colours of colliding and
+    // over-stroked components (red unless the file says otherwise); null: the defaults.
+    void ReadMachineModelDisplay(class CTxGuiXML* xml);
 
     long m_majorVersion;
     std::wstring m_rootName;

@@ -298,6 +298,7 @@ void CMainFrame::FollowUpInteractive(DWORD snapshot)
 {
     PostMessage(UM_CHECK_WATCHED_FILES); // files changed while the job ran are offered now
     RedrawViews();                       // what the job changed is drawn now
+    UpdateStatusLine();
     if (snapshot & kBusyOneBlock)
         return;
     if (snapshot & kBusyContinuousRun)
@@ -344,6 +345,10 @@ void CMainFrame::ContinueStartUp()
 void CMainFrame::ShowAfterStartup()
 {
     m_nStartupStep = 0;
+    if (!m_pCurrentJob) {
+        guiSetAnimSlider(m_nAnimSpeed); // the engine runs at the speed the slider shows
+        ShowToolsUnlessSet();
+    }
     if (App().m_dwBatchMode) {
         PostMessage(UM_BATCH_START);
         return;
@@ -471,6 +476,7 @@ LRESULT CMainFrame::OnEngineStatus(WPARAM, LPARAM)
     MSG later;
     while (PeekMessageW(&later, m_hWnd, WM_ENGINE_STATUS, WM_ENGINE_STATUS, PM_REMOVE)) {
     }
+    UpdateStatusLine();
     return 0;
 }
 

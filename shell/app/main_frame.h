@@ -162,6 +162,7 @@ public:
     // of applyMachine), its break-point mode and its optional skips and stop.
     void RefreshAfterMachineLoad();
     void ApplyLoadedProject(DWORD applyMachine);
+    void ShowToolsUnlessSet();
     void OpenProjectNcFiles();
 
     // The last-state file: where it lies, written on an interactive close (0, or -1 after
@@ -393,6 +394,7 @@ public:
     BOOL m_bIndexHeadsModified = FALSE;
 
     CTxStatusBarEx m_wndStatusBar;
+    bool m_bStatusViewOpen = false; // the engine's NC status view feeds the status line
     CMessageWnd m_wndMessage;
     CPickWnd m_wndPick;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
@@ -482,6 +484,8 @@ private:
     // The toolbars and the status bar of the window; false when one cannot be made.
     bool CreateToolBars();
     bool CreateStatusBar();
+    // The status bar's first pane: position, tool, feed and block, idle and running.
+    void UpdateStatusLine();
     // Where the bars' layout is kept: the application's settings section.
     std::wstring BarStateProfile() const;
     // The interactive window's bars take their stored layout at start and keep it on close.

@@ -6,6 +6,8 @@
 
 #include "app/app_strings.h"
 #include "app/txshell_app.h"
+#include "gui_engine.h"
+#include "gui_status.h"
 
 namespace {
 
@@ -47,6 +49,9 @@ constexpr UINT kStatusBarId = 59393;
 // The status bar's indicators, in pane order.
 constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, 107, 103, 59141, 104, 59137, 59138, 59139};
 constexpr int kProgressPaneWidth = 80;
+// The first pane: where the tool stands, its feed and the block in execution.
+constexpr int kStatusLinePane = 0;
+constexpr long kStatusLineChars = 512;
 // The add-in pane and the view-option pane report clicks.
 constexpr int kClickPanes[] = {4, 6};
 
@@ -79,6 +84,22 @@ bool CMainFrame::CreateStatusBar()
     for (int pane : kClickPanes)
         m_wndStatusBar.AddClickPane(pane);
     return true;
+}
+
+void CMainFrame::UpdateStatusLine()
+{
+    if (!m_wndStatusBar.GetSafeHwnd())
+        return;
+    if (!m_bStatusViewOpen) {
+        // the status items write their texts once a view is open: the first refresh
+        // tells the frame again (1525)
+        m_bStatusViewOpen = guiStatNC_CreateView(0) == 0;
+        if (m_bStatusViewOpen)
+            guiUpdateNcStat();
+    }
+    wchar_t line[kStatusLineChars];
+    if (guiStatNC_GetStatusLine(line, kStatusLineChars) >= 0)
+        m_wndStatusBar.SetPaneText(kStatusLinePane, line);
 }
 
 std::wstring CMainFrame::BarStateProfile() const

@@ -90,11 +90,7 @@ void CMainFrame::OnFileOpenStock()
     if (DocumentCommandsBusy())
         return;
     CTxFileDialog dialog(TRUE, this, kKindStock, 0, FALSE, kSlotStock);
-    const std::wstring last = engineLastPath(kKindStock, 0);
-    if (last.empty() || !guiCheckStdWrk(last.c_str()))
-        dialog.LoadInitialFolder();
-    else
-        dialog.SetInitialPath(last.c_str());
+    dialog.LoadInitialFolder();
     if (dialog.DoModal() != IDOK)
         return;
     const std::wstring path = dialog.GetPathName();

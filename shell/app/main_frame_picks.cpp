@@ -94,15 +94,18 @@ void CMainFrame::OnUpdateTakePicks(CCmdUI* cmdUI)
 
 void CMainFrame::OnSetStandardPoint()
 {
-    if ((App().UiBusyFlags & kBusyOneBlock) || !m_wndPick.IsCreated())
+    if (App().UiBusyFlags & kBusyOneBlock)
         return;
     CSetPoint dialog(this);
     AfxLoadString(kTextStandardPointCaption, dialog.m_strCaption);
-    dialog.m_pt = m_wndPick.StandardPoint();
+    // the engine keeps the point: the pick pane, once opened, shows it too
+    dialog.m_pt = m_wndPick.IsCreated() ? m_wndPick.StandardPoint() : guiGetStdPoint();
     if (dialog.DoModal() != IDOK)
         return;
-    m_wndPick.SetStandardPoint(dialog.m_pt);
     guiSetStdPoint(dialog.m_pt);
+    if (!m_wndPick.IsCreated())
+        return;
+    m_wndPick.SetStandardPoint(dialog.m_pt);
     m_wndPick.RemoveAllGroups();
     m_wndPick.AddBaseGroup();
 }

@@ -17,6 +17,8 @@ namespace {
 constexpr long kToolFileChannels = 12;
 constexpr long kNcProgramChannels = 5;
 constexpr long kOptionalSkipLevels = 9;
+constexpr long kDrawOptionSetting = 5;
+constexpr long kAnimationSetting = 6; // the engine's animation speeds and slider position
 // Break-point mode commands, by the bit of the engine's selection.
 constexpr UINT kFirstBreakPointCommand = 32840;
 constexpr int kBreakPointModes = 5;
@@ -50,6 +52,20 @@ void CMainFrame::RefreshAfterMachineLoad()
     m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }
 
+// A job whose settings leave every tool-display bit off (a project written by hand, or none)
+// shows the tool and its holder: a new user sees where the tool stands.
+void CMainFrame::ShowToolsUnlessSet()
+{
+    constexpr int32_t kToolShowBits = 0x7E, kToolAndHolder = 0x6;
+    tagGUIPackParams draw{};
+    if (guiGetSimSetting(kDrawOptionSetting, &draw) != 0 || (draw.ints[0] & kToolShowBits) != 0)
+        return;
+    draw = tagGUIPackParams{};
+    draw.ints[0] = kToolAndHolder;
+    draw.ints[1] = kToolAndHolder;
+    guiSetSimSetting(kDrawOptionSetting, &draw, false);
+}
+
 void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
 {
     CTxshellApp& app = App();
@@ -71,6 +87,11 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     for (long level = 0; level < kOptionalSkipLevels; ++level)
         m_nOptionalSkip[level] = guiGetOpSkip(level);
     m_nOptionalStop = guiGetOpStop();
+    ShowToolsUnlessSet();
+    // the slider shows the speed the project's run takes
+    tagGUIPackParams animation{};
+    if (guiGetSimSetting(kAnimationSetting, &animation) == 0)
+        SetSliderValue(animation.ints[0]);
     // the views fit what the project brought
     for (const auto& view : m_views)
         view->SetPlane(view->m_lPlane);

@@ -60,7 +60,12 @@ int CTxThreadSimExec::Finish()
     return m_pProc ? kFinishReviewMessages : -1;
 }
 
-void CTxThreadSimResetProc::Run() { treset_sw(m_nArg); }
+void CTxThreadSimResetProc::Run()
+{
+    treset_sw(m_nArg);
+    if (m_bRestoreWorks)
+        guiReBuildWJ();
+}
 
 CTxThreadSimReset::CTxThreadSimReset(CWnd* owner, DWORD busyFlags, BOOL fullReset)
     : CTxThreadAction(owner, busyFlags, TRUE, 1, IDS_JOB_RESET), m_bFullReset(fullReset)
@@ -73,7 +78,10 @@ BOOL CTxThreadSimReset::Start()
         return FALSE;
     if (CMainFrame* frame = mainFrame())
         frame->ClearForReset();
-    static_cast<CTxThreadSimResetProc&>(*m_pProc).m_nArg = m_bFullReset ? 1 : 0;
+    auto& proc = static_cast<CTxThreadSimResetProc&>(*m_pProc);
+    proc.m_nArg = m_bFullReset ? 1 : 0;
+    const CTxshellApp* app = theApp();
+    proc.m_bRestoreWorks = app && !app->m_dwBatchMode;
     return CTxThreadAction::Start();
 }
 

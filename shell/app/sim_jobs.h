@@ -24,6 +24,9 @@ class CTxThreadSimResetProc : public TxDynamic<CTxThreadSimResetProc, CTxThreadP
 public:
     void Run() override;
     long m_nArg = 0;
+    // The works are built or read again as they stood before the run (the window's reset;
+    // a batch keeps its stock from one cut to the next).
+    bool m_bRestoreWorks = false;
 };
 
 class CTxThreadSimReset : public CTxThreadAction {

@@ -106,7 +106,8 @@ void CTxFileDialog::LoadInitialFolder()
     tagGUIPackParams query{};
     query.ints[0] = m_nKind;
     query.ints[1] = m_nSelection;
-    if (guiGetPathName(&query) == 0 && query.paths[0][0]) {
+    // the engine's internal backup of a stock is no file for the user to open or overwrite
+    if (guiGetPathName(&query) == 0 && query.paths[0][0] && !guiCheckStdWrk(query.paths[0])) {
         m_strInitialPath = query.paths[0];
         return;
     }

@@ -22,7 +22,7 @@ private:
     uint16_t m_partShow = 0; // held
     uint16_t m_shadeOperation = 0; // held
     uint16_t m_lineColourMode = 0; // held until the 3D view takes it
-    uint16_t m_toolShow = 0;
+    uint16_t m_toolShow = 3; // a project without the key shows the tool and its holder
     uint8_t m_oldToolKeyRead = 0; // a type-1 tool or holder key set the tool bits
 };
 

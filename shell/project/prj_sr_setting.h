@@ -50,7 +50,7 @@ private:
     uint16_t m_noNormalMessages = 0;
     uint16_t m_noWarnings = 0;
     double m_speedLevels[kSpeedLevels] = {};
-    int32_t m_lastSpeedLevel = 0;
+    int32_t m_lastSpeedLevel = 2; // a project without the key runs at the middle speed
     double m_rapidRate = 0.0;
     int32_t m_optionalSkip = 0;
     uint16_t m_optionalStop = 0;

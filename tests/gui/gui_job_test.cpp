@@ -2,6 +2,7 @@
 // file dialog answered by a responder), run with the Run command, the cut stock seen in
 // the 3D view's native window, and rotate, zoom and pick through the key and mouse bindings.
 #include "gui/qt_session.h"
+#include "gui/gui_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QListView>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -30,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "app/app_strings.h"
 #include "app/key_mouse_bind.h"
@@ -44,6 +48,8 @@
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
 #include "gui_view.h"
+#include "gui_batch.h"
+#include "gui_work.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/x11_window_surface.h"
@@ -52,6 +58,7 @@
 #include "plat_image.h"
 #include "shell/app/app_env.h"
 #include "support/scratch_folder.h"
+#include "ncpanes/tx_message_dlg.h"
 
 namespace {
 
@@ -62,6 +69,8 @@ constexpr int kJobTimeoutMs = 1200000; // the thread checker slows a run down ma
 #else
 constexpr int kJobTimeoutMs = 120000;
 #endif
+// Pixels two pictures of one scene may differ in (an edge's rasterisation after a reload).
+constexpr size_t kFewPixels = 50;
 
 // Everything a sink gets, kept for comparing.
 class KeepImage : public PlatImageSink {
@@ -78,26 +87,6 @@ public:
     std::vector<uint8_t> pixels;
     std::string error;
 };
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    std::array<int, 3> at(int x, int y) const
-    {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-QAction* findAction(QMainWindow& window, const QString& text)
-{
-    for (QAction* menu : window.menuBar()->actions())
-        if (menu->menu())
-            for (QAction* action : menu->menu()->actions())
-                if (action->text() == text)
-                    return action;
-    return nullptr;
-}
 
 // One program session for the suite, as a user has it: the start-up, the example project
 // opened through File > Open project, cutting switched on and the run started with Run.
@@ -153,6 +142,7 @@ public:
             return;
         if (!trigger("&Cutting") || !(frame->m_dwSimOptions & kSimCutting))
             return;
+        beforeRun = viewFromAbove(*frame, *qt);
         // While the run draws into the view from its own thread, a 10 ms timer of the GUI
         // thread counts its ticks and now and then times what a view operation waits for
         // the engine lock.
@@ -198,6 +188,7 @@ public:
     CMainFrame* frame = nullptr;
     TxQtFramePeer* peer = nullptr;
     bool ran = false;
+    Image beforeRun;
     int ticks = 0;
     qint64 runMs = 0, longestLockWaitMs = 0;
 };
@@ -249,6 +240,68 @@ protected:
         return text;
     }
     std::string data() const { return session_->data(); }
+    CTxshellApp& app() const { return session_->app; }
+    // The example job as a batch, headless, in a program of its own and a folder of its own
+    // (a program's stock backups live in its data folder), once: the path of its work file.
+    std::wstring runExampleBatch() const
+    {
+        const std::string batch = data() + "/batch-run";
+        const std::wstring work = platFromUtf8(batch) + L"/job.wrk";
+        if (fs::exists(platToUtf8(work)))
+            return work;
+        fs::create_directories(batch + "/run");
+        fs::create_directories(batch + "/data");
+        fs::permissions(batch + "/run", fs::perms::owner_all); // the instance marker's folder
+        for (const char* name : {"job.mch", "job.nc", "job.tol", "job.txb"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(batch) / name, fs::copy_options::overwrite_existing);
+        const std::string command = "cd '" + batch + "' && XDG_RUNTIME_DIR='" + batch + "/run' XDG_DATA_HOME='" +
+                                    batch + "/data' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
+                                    "' -qor_%_ -batchmode -batch job.txb > batch.log 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << readBytes(platFromUtf8(batch) + L"/batch.log");
+        return work;
+    }
+
+    // The view seen from above and aslant (plane 3), as the X server holds it.
+    Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
+    // The example's drilled holes seen from above against the top's shade.
+    int holesSeen(const Image& shown) const
+    {
+        const auto top = shownAt({10, 10, 29});
+        int seen = 0;
+        for (int hole = 0; hole < 6; ++hole) {
+            const double angle = (15 + 60 * hole) * M_PI / 180;
+            const auto at = shownAt({50 + 30 * std::cos(angle), 40 + 30 * std::sin(angle), 29});
+            seen += shown.at(at[0], at[1]) != shown.at(top[0], top[1]);
+        }
+        return seen;
+    }
+    // File > Open NC programs with the file, then Reset.
+    void openNc(const std::wstring& path)
+    {
+        session_->qt->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+        ASSERT_TRUE(session_->trigger("Open &NC programs..."));
+        ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    }
+    // The run of the open program from the top, in milliseconds.
+    qint64 timedRun()
+    {
+        QElapsedTimer run;
+        run.start();
+        EXPECT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+        return run.elapsed();
+    }
+    static size_t differingPixels(const Image& a, const Image& b)
+    {
+        if (a.width != b.width || a.height != b.height)
+            return static_cast<size_t>(-1);
+        size_t differing = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4)
+            differing += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+        return differing;
+    }
 
     static GuiSession* session_;
     CMainFrame* frame_ = nullptr;
@@ -292,14 +345,7 @@ TEST_F(GuiJob, TheExampleOpenedAndRunFromTheMenusCutsTheStockTheBatchCuts)
     const std::wstring gui = platFromUtf8(data()) + L"/gui.wrk";
     ASSERT_EQ(guiFileSaveWrkForBatch(0, 0, gui.c_str()), 0);
 
-    // the same job as a batch, headless, in a program of its own
-    // its own runtime folder: the window's program holds the edition's instance marker
-    fs::create_directories(data() + "/batch-run");
-    const std::string command = "cd '" + data() + "' && XDG_RUNTIME_DIR='" + data() +
-                                "/batch-run' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
-                                "' -qor_%_ -batchmode -batch job.txb > batch.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(platFromUtf8(data()) + L"/batch.log");
-    const std::string batchWork = readBytes(platFromUtf8(data()) + L"/job.wrk");
+    const std::string batchWork = readBytes(runExampleBatch());
     ASSERT_FALSE(batchWork.empty());
     EXPECT_TRUE(readBytes(gui) == batchWork) << "the window's run leaves the batch's work file";
 }
@@ -449,6 +495,20 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(guiDrawTxView(2), -1) << "its engine view is gone";
     EXPECT_EQ(guiDrawTxView(3), 0) << "the others stay";
 
+    // the View menu offers every layout, each with its number of views
+    const struct {
+        const char* command;
+        int views;
+    } layouts[] = {{"Layout: two side by side", 2},      {"Layout: two one above the other", 2},
+                   {"Layout: three side by side", 3},    {"Layout: three one above the other", 3},
+                   {"Layout: five (two and three)", 5},  {"Layout: six in three columns", 6},
+                   {"Layout: six in two columns", 6}};
+    for (const auto& layout : layouts) {
+        ASSERT_TRUE(session_->trigger(layout.command));
+        session_->qt->ProcessEventsFor(100);
+        EXPECT_EQ(children().size(), layout.views) << layout.command;
+    }
+
     ASSERT_TRUE(session_->trigger("Layout: one view"));
     session_->qt->ProcessEventsFor(200);
     EXPECT_EQ(frame_->ViewCount(), 1u);
@@ -552,6 +612,27 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     slider->setSliderDown(false);
     EXPECT_EQ(engineSpeed(), 2);
     EXPECT_EQ(CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED), 2);
+}
+
+// The animation speed paces the run by the machine time of its moves: at the slowest a
+// 100 mm move at F1000 (6 s on the machine) takes at least 3 s, at the fastest the run
+// goes flat out.
+TEST_F(GuiJob, TheSlowestSpeedLetsTheUserWatchAndTheFastestRunsFlatOut)
+{
+    const std::wstring program = platFromUtf8(data()) + L"/one_move.nc";
+    writeBytes(program, "T1 M06\nG90 G00 X-20. Y-20. Z50.\nG01 X80. F1000.\nM30\n");
+    openNc(program);
+    frame_->SetSliderValue(0);
+    const qint64 slowest = timedRun();
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    frame_->SetSliderValue(4);
+    const qint64 fastest = timedRun();
+    std::printf("[speed] one 100 mm move: %lld ms at the slowest, %lld ms at the fastest\n",
+                static_cast<long long>(slowest), static_cast<long long>(fastest));
+    EXPECT_GE(slowest, 3000);
+    EXPECT_LT(fastest, 2000);
+    frame_->SetSliderValue(2);
+    openNc(platFromUtf8(data()) + L"/job.nc");
 }
 
 // The frame's toolbars are the window's toolbars: those with buttons are shown with their
@@ -1000,6 +1081,240 @@ TEST_F(GuiJob, TheRelativeCoordinatesAreSetThroughTheirDialogsForm)
     EXPECT_EQ(sent->ints[0], 1) << "Cancel sends nothing";
     EXPECT_DOUBLE_EQ(sent->dbls[1], 4.5);
     guiSetRelativePick(before.get());
+}
+
+// File > Open project lists a folder's project files: each pattern of a filter with several
+// reaches Qt as a pattern of its own (read back from the dialog's list, as the user sees it).
+TEST_F(GuiJob, TheOpenProjectDialogListsTheProjectFiles)
+{
+    TxQtBackend& qt = *session_->qt;
+    std::set<std::string> listed;
+    qt.AddResponder(kTxFileDialogTemplate, [&](CDialogEx&) {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = dialog ? dialog->findChild<QListView*>("listView") : nullptr;
+        if (!list)
+            return IDCANCEL;
+        dialog->setDirectory(QString::fromUtf8(TX_EXAMPLES_DIR));
+        const auto read = [&] {
+            listed.clear();
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row)
+                listed.insert(list->model()->index(row, 0, root).data().toString().toStdString());
+            return listed.count("job.prjx") && listed.count("job_prj.prjx") && listed.count("grid_safemon.prjx");
+        };
+        qt.ProcessEventsFor(5000, read); // the folder is read in the background
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Open project..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    for (const char* name : {"job.prjx", "job_prj.prjx", "grid_safemon.prjx"})
+        EXPECT_EQ(listed.count(name), 1u) << name;
+    EXPECT_EQ(listed.count("job.nc"), 0u) << "only the filter's files";
+    EXPECT_EQ(app().m_strProjectFile, platFromUtf8(data()) + L"/job.prjx") << "Cancel keeps the project";
+}
+
+// The tool and its holder stand where the run left the tool, while it steps and when it
+// stopped; Reset builds the stock again as it was before the run, and the view shows the
+// stock, the tool and the path as they were then.
+TEST_F(GuiJob, TheToolIsDrawnWhereItStandsAndResetRestoresTheStock)
+{
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    const Image reset = viewFromAbove();
+    EXPECT_EQ(holesSeen(reset), 0) << "the uncut stock";
+    if (reset.width == session_->beforeRun.width && reset.height == session_->beforeRun.height)
+        EXPECT_LT(differingPixels(reset, session_->beforeRun), kFewPixels) << "the view as the session's run began";
+    EXPECT_EQ(guiIsModifiedStock(0), 0) << "the stock as it was built";
+
+    for (int block = 0; block < 10; ++block)
+        ASSERT_TRUE(session_->trigger("&One block") && session_->waitForJob()) << block;
+    txpos tip{};
+    guiBatchGetCurrPos(&tip);
+    // the status bar names where the tool stands, the tool, the feed and the block
+    const std::wstring status = frame_->m_wndStatusBar.GetPaneText(0);
+    wchar_t x[32];
+    std::swprintf(x, 32, L"X %.3f", tip.x);
+    for (const std::wstring& part : {std::wstring(x), std::wstring(L"T1"), std::wstring(L"F1200"), std::wstring(L"G01")})
+        EXPECT_NE(status.find(part), std::wstring::npos) << platToUtf8(part) << " in " << platToUtf8(status);
+    const Image withTool = viewFromAbove();
+    if (const char* screenshot = std::getenv("TX_GUI_TOOL_SCREENSHOT"))
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    const auto showTools = [&](bool on) {
+        tagGUIPackParams draw{};
+        draw.ints[0] = on ? 0x6 : 0; // the tool and the holder (the tool-show bits 1 and 2, shifted)
+        draw.ints[1] = 0x7E;
+        guiSetSimSetting(5, &draw, false);
+    };
+    showTools(false);
+    const Image withoutTool = viewFromAbove();
+    showTools(true);
+    // the tool's pixels: where the two pictures differ
+    const auto toolAt = [&](const std::array<int, 2>& at) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int x = at[0] + dx, y = at[1] + dy;
+                if (x >= 0 && y >= 0 && x < withTool.width && y < withTool.height &&
+                    withTool.at(x, y) != withoutTool.at(x, y))
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(toolAt(shownAt(tip))) << "the tip at " << tip.x << " " << tip.y << " " << tip.z;
+    EXPECT_TRUE(toolAt(shownAt({tip.x, tip.y, tip.z + 20}))) << "the tool's body above its tip";
+    EXPECT_FALSE(toolAt(shownAt({tip.x + 30, tip.y + 30, tip.z}))) << "nothing far beside the tool";
+
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    EXPECT_LT(differingPixels(viewFromAbove(), reset), kFewPixels) << "Reset: the view as before the run";
+}
+
+// File > Open stock file reads a work file of the edition into the stock and the view shows
+// it; the engine's internal backup is never offered; a file that is no work file is said so.
+TEST_F(GuiJob, OpenStockFileShowsTheWorkFileOrSaysWhyNot)
+{
+    TxQtBackend& qt = *session_->qt;
+    // the batch's cut stock of the example
+    const std::wstring batchWork = runExampleBatch();
+    ASSERT_TRUE(fs::exists(platToUtf8(batchWork)));
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    const Image uncut = viewFromAbove();
+    ASSERT_EQ(holesSeen(uncut), 0);
+
+    std::wstring offered;
+    const auto choose = [&](const std::wstring& path) {
+        qt.AddResponder(kTxFileDialogTemplate, [&offered, path](CDialogEx& dialog) {
+            auto& files = static_cast<CTxFileDialog&>(dialog);
+            offered = files.m_strInitialPath;
+            files.m_paths = {path};
+            return IDOK;
+        });
+    };
+    choose(batchWork);
+    ASSERT_TRUE(session_->trigger("Open &stock file..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u) << "no message";
+    EXPECT_EQ(offered.find(L"_tx$stdstock"), std::wstring::npos) << platToUtf8(offered);
+    const Image opened = viewFromAbove();
+    EXPECT_EQ(holesSeen(opened), 6) << "the batch's drilled stock is shown";
+    choose(batchWork);
+    ASSERT_TRUE(session_->trigger("Open &stock file..."));
+    EXPECT_EQ(offered, batchWork) << "the file opened last";
+
+    const std::wstring notAStock = platFromUtf8(data()) + L"/not_a_stock.wrk";
+    fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.nc", platToUtf8(notAStock), fs::copy_options::overwrite_existing);
+    choose(notAStock);
+    std::wstring said;
+    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        if (const tagMessage* shown = static_cast<CTxMessageDlg&>(dialog).GetShownMessage())
+            said = std::wstring(shown->text) + L" " + shown->detail;
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Open &stock file..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u) << "the error list was shown";
+    EXPECT_NE(said.find(L"not_a_stock.wrk"), std::wstring::npos) << platToUtf8(said);
+    EXPECT_LT(differingPixels(viewFromAbove(), opened), kFewPixels) << "the stock stays as it was";
+
+    // a reset goes back to the stock the run started from: the file's
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    EXPECT_EQ(holesSeen(viewFromAbove()), 6);
+}
+
+// A long raster program as a CAM system writes it (run just above the stock): while it runs, the status bar's progress
+// (read every 100 ms) rises with the share of its blocks run, which the status line names by
+// the block in execution; the session's program is opened again afterwards.
+TEST_F(GuiJob, ProgressFollowsTheBlocksOfALongRaster)
+{
+    TxQtBackend& qt = *session_->qt;
+    constexpr int kLines = 16000;
+    // just above the top: the blocks, not the cut, are what is timed here
+    std::string program = "O2000\nT1 M06\nG90 G00 X45. Y0.\nG00 Z31.\n";
+    for (int n = 1; n <= kLines; ++n) {
+        char line[64];
+        std::snprintf(line, sizeof line, "N%d G01 X%d. Y%.3f F3000.\n", n, n % 2 ? 55 : 45, 80.0 * n / kLines);
+        program += line;
+    }
+    program += "G00 Z40.\nM30\n";
+    const std::wstring raster = platFromUtf8(data()) + L"/raster.nc";
+    writeBytes(raster, program);
+    openNc(raster);
+    frame_->SetSliderValue(4); // flat out: the share of blocks is what is watched
+
+    struct Sample {
+        long percent;
+        double blockShare;
+    };
+    std::vector<Sample> samples;
+    const int pane = frame_->m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS);
+    ASSERT_TRUE(session_->trigger("&Run"));
+    while (frame_->HasCurrentJob()) {
+        qt.ProcessEventsFor(100);
+        const std::wstring status = frame_->m_wndStatusBar.GetPaneText(0);
+        const size_t n = status.find(L" N");
+        if (frame_->HasCurrentJob() && n != std::wstring::npos)
+            samples.push_back({frame_->m_wndStatusBar.GetPaneProgress(pane),
+                               100.0 * std::wcstol(status.c_str() + n + 2, nullptr, 10) / kLines});
+    }
+    ASSERT_GE(samples.size(), 5u) << "a run long enough to watch";
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_NEAR(samples[i].percent, samples[i].blockShare, 10) << "sample " << i;
+        if (i > 0)
+            EXPECT_GE(samples[i].percent, samples[i - 1].percent) << "sample " << i;
+    }
+    EXPECT_GE(samples.back().percent, 90);
+    frame_->SetSliderValue(2);
+    openNc(platFromUtf8(data()) + L"/job.nc");
+}
+
+// The mill3.msf collision example: the head driven into the table is drawn, with the table,
+// in the collision colour of the settings (red without a settings file, never black on the
+// black background) until the next reset.
+TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
+{
+    TxQtBackend& qt = *session_->qt;
+    for (const char* name : {"mill3.mch", "mill3.msf", "collide.nc"})
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(data()) / name, fs::copy_options::overwrite_existing);
+    const auto open = [&](const char* command, const char* name) {
+        const std::wstring path = platFromUtf8(data() + "/" + name);
+        qt.AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+        ASSERT_TRUE(session_->trigger(command)) << command;
+    };
+    open("Open &machine definition...", "mill3.mch");
+    open("Open machine mo&del...", "mill3.msf");
+    ASSERT_TRUE(frame_->m_bVmLoaded);
+    openNc(platFromUtf8(data()) + L"/collide.nc");
+    frame_->SetSliderValue(4);
+    std::vector<long> codes;
+    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+            codes.push_back(m->code);
+        return CTxMessageDlg::kCancel;
+    });
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), -5020), codes.end()) << "the machine collision was reported";
+
+    const auto shown = [&] {
+        viewWidget()->repaint();
+        qt.ProcessEventsFor(100);
+        return windowPixels();
+    };
+    const auto red = [](const std::array<int, 3>& c) { return c[0] > 100 && c[1] < c[0] / 3 && c[2] < c[0] / 3; };
+    // the head's front face at the end (Z0) and the table's top at X320
+    const txpos head{0, 100, 350}, table{200, -100, 0};
+    Image after = shown();
+    if (const char* screenshot = std::getenv("TX_GUI_COLLISION_SCREENSHOT"))
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    for (const txpos& at : {head, table}) {
+        const auto p = shownAt(at);
+        EXPECT_TRUE(red(after.at(p[0], p[1]))) << at.x << " " << at.y << " " << at.z << ": " << after.at(p[0], p[1])[0]
+                                                << "," << after.at(p[0], p[1])[1] << "," << after.at(p[0], p[1])[2];
+    }
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    after = shown();
+    for (const txpos& at : {head, table}) {
+        const auto p = shownAt(at);
+        EXPECT_FALSE(red(after.at(p[0], p[1]))) << "a reset clears the mark";
+    }
+    frame_->SetSliderValue(2);
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run

@@ -63,15 +63,19 @@ QMessageBox::Icon boxIcon(UINT type)
     }
 }
 
-// "Projects (*.prjx)" as Qt reads a filter: the patterns in brackets, space-separated.
+// "Projects (*.prjx *.prj)" as Qt reads a filter: the patterns in the last brackets,
+// separated by spaces. The description's own bracketed list (written with ';' as the
+// Windows form has it) is replaced by the patterns, else Qt takes "*.prjx;*.prj" for one
+// pattern that matches no file.
 QString qtFilter(const CFileDialog::Filter& filter)
 {
     QString patterns = txToQt(filter.patterns);
     patterns.replace(';', ' ');
-    QString description = txToQt(filter.description);
-    if (description.contains('(') && description.endsWith(')'))
-        return description;
-    return description + " (" + patterns + ")";
+    QString description = txToQt(filter.description).trimmed();
+    const qsizetype bracket = description.lastIndexOf('(');
+    if (bracket >= 0 && description.endsWith(')'))
+        description = description.left(bracket).trimmed();
+    return description + " (" + patterns.simplified() + ")";
 }
 
 INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)

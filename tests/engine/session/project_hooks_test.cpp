@@ -246,7 +246,7 @@ TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
     tagGUIPackParams after{};
     guiGetSimSetting(6, &after);
     EXPECT_EQ(after.dbls[0], 0.0);
-    EXPECT_EQ(after.ints[0], 0);
+    EXPECT_EQ(after.ints[0], RunOptions{}.animSlider) << "the default speed";
     tagGUIPackParams files{};
     guiGetSimSetting(kFileSettings, &files);
     EXPECT_STREQ(files.paths[0], L"");

@@ -122,10 +122,21 @@ TEST_F(PickReferenceCommands, TheStandardPointDialogShowsThePanesPointAndOnOkThe
     EXPECT_DOUBLE_EQ(guiGetStdPoint().x, 12.3457) << "Cancel keeps the point";
 }
 
-TEST_F(PickReferenceCommands, TheStandardPointNeedsThePickPaneAndARunRefusesBoth)
+// Without the pick pane the dialog shows the engine's point and OK sets it there; the pane
+// opened later shows it. A run refuses both dialogs.
+TEST_F(PickReferenceCommands, TheStandardPointWorksWithoutThePickPaneAndARunRefusesBoth)
 {
-    frame_.SendMessage(WM_COMMAND, ID_PICK_STANDARD_POINT); // without the pane: no dialog
+    ASSERT_FALSE(frame_.m_wndPick.IsCreated());
+    guiSetStdPoint({4, 5, 6});
+    command<CSetPoint>(ID_PICK_STANDARD_POINT, IDD_SET_POINT, [](CSetPoint& d) {
+        EXPECT_EQ(d.EditText(IDC_POINT_Y), L"5.0000");
+        d.EditText(IDC_POINT_X) = L"7.5";
+        d.OnOK();
+        return IDOK;
+    });
+    EXPECT_DOUBLE_EQ(guiGetStdPoint().x, 7.5);
     ASSERT_EQ(frame_.ShowPickPane(), 1);
+    EXPECT_EQ(baseRow(L"Standard point"), L"7.5000, 5.0000, 6.0000");
     app_.UiBusyFlags = kBusyOneBlock;
     frame_.SendMessage(WM_COMMAND, ID_PICK_STANDARD_POINT);
     frame_.SendMessage(WM_COMMAND, ID_PICK_RELATIVE_COORD);

@@ -1,0 +1,94 @@
+// The tool layer: the current tool and its holder of every path, drawn at the tool's tip
+// position, so a user sees where the tool stands while a run goes on, steps or stops. A
+// station that hangs in the loaded machine model is drawn by the model instead.
+#include "view/view_layers.h"
+
+#include "core/axis_table.h"
+#include "core/run_options.h"
+#include "mchdef/mch_definition.h"
+#include "motion/motion_state.h"
+#include "sl_color.h"
+#include "sl_facet_ops.h"
+#include "sl_matrix.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
+#include "txl_biteshape.h"
+#include "txl_tool.h"
+#include "txl_toolshape.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <bitset>
+
+namespace {
+
+constexpr int kShowTool = 1, kShowHolder = 2;
+constexpr int kHolderColourIndex = 2;
+
+void drawFacets(const tagfacets* facets, int colourIndex)
+{
+    if (!facets)
+        return;
+    float colour[4];
+    slGetColor(colourIndex, colour);
+    glColor4fv(colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
+    slShowFacets(facets, 1 | kSlShowKeepColour);
+}
+
+void drawStation(long channel, const StationState& station, const txpos& tip, int show)
+{
+    tagToolList* tool = station.tool;
+    glPushMatrix();
+    glTranslated(tip.x, tip.y, tip.z);
+    if (const tagToolShape* solid = toolMillSolid(channel, tool)) {
+        if (show & kShowTool)
+            drawFacets(solid->toolfacet, tool->cutColor);
+        if ((show & kShowHolder) && station.holder)
+            drawFacets(solid->holderfacet, kHolderColourIndex);
+    } else if (const tagBiteShape* bite = toolTurnSolid(tool)) {
+        tagSLm4x4s turned;
+        const txpos p = toolTurnPlacement(channel, *tool, bite, &turned);
+        // a row-vector matrix with its translation in 12..14 is OpenGL's own layout
+        tagSLm4x4s back;
+        slM4x4pTransn(&back, -p.x, -p.y, -p.z);
+        const tagSLm4x4s placed = slM4x4Concate(turned, back);
+        glMultMatrixd(placed.m);
+        if (show & kShowTool)
+            drawFacets(bite->insertFacets, tool->cutColor);
+        if (show & kShowHolder)
+            drawFacets(bite->holderFacets, kHolderColourIndex);
+    }
+    glPopMatrix();
+}
+
+} // namespace
+
+void viewDrawToolLayer(postures&, uint32_t)
+{
+    const int show = runOptions().draw.toolShow & (kShowTool | kShowHolder);
+    if (!show)
+        return;
+    const size_t pathCount = std::min(mchDef().machine.paths.size(), motAllPathMotion().size());
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    glEnable(GL_DEPTH_TEST);
+    // paths that share a channel share its station: the current path's tip holds it
+    std::bitset<kToolChannels> drawn;
+    const auto drawPath = [&](size_t path) {
+        const long channel = toolChannelOfPath(static_cast<long>(path));
+        if (channel < 0 || channel >= kToolChannels || drawn.test(static_cast<size_t>(channel)))
+            return;
+        drawn.set(static_cast<size_t>(channel));
+        const StationState& station = toolChannelRecord(channel).station;
+        if (station.tool && station.componentSet == 0)
+            drawStation(channel, station, motAllPathMotion()[path].toolPosition, show);
+    };
+    const size_t current = static_cast<size_t>(std::max(ncCurrentPath(), 0));
+    if (current < pathCount)
+        drawPath(current);
+    for (size_t path = 0; path < pathCount; ++path)
+        drawPath(path);
+    glPopAttrib();
+}

@@ -1,0 +1,119 @@
+// The turning edition's window: the lathe example's project opened from File > Open
+// project and run; the view shows the revolved bar and the tool path.
+#include "gui/gui_window.h"
+#include "gui/qt_session.h"
+
+#include <QAction>
+#include <QMainWindow>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/txshell_view.h"
+#include "gui_engine.h"
+#include "gui_view.h"
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_frame_peer.h"
+#include "plat_text.h"
+#include "shell/app/app_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kJobTimeoutMs = 300000;
+
+class TurningWindow : public QtTest {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* name : {"lathe.mch", "lathe.nc", "lathe.tol", "lathe.prjx"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
+        app_.m_arguments = {L"-dravik_%_"};
+        ASSERT_TRUE(app_.InitInstance());
+        frame_ = DynamicDownCast<CMainFrame>(app_.m_pMainWnd);
+        ASSERT_NE(frame_, nullptr);
+        peer_ = dynamic_cast<TxQtFramePeer*>(frame_->Peer());
+        ASSERT_NE(peer_, nullptr);
+        ASSERT_TRUE(waitForJob());
+    }
+    void TearDown() override
+    {
+        if (frame_)
+            app_.ExitInstance();
+    }
+    bool waitForJob()
+    {
+        qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !frame_->HasCurrentJob() && frame_->m_nStartupStep == 0; });
+        return !frame_->HasCurrentJob();
+    }
+    bool trigger(const char* text)
+    {
+        QAction* action = findAction(*peer_->Window(), QString::fromUtf8(text));
+        qt_->ProcessEventsFor(50);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+
+    const TempFolder runtime_{"txshell-run-"};
+    const TempFolder data_{"txshell-data-"};
+    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
+    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
+    CTxshellApp app_{L"/"};
+    CMainFrame* frame_ = nullptr;
+    TxQtFramePeer* peer_ = nullptr;
+};
+
+// Pixels of the view that are not its background, and those in the tool path's colours
+// (cutting moves cyan, rapids yellow).
+struct Seen {
+    size_t drawn = 0, path = 0;
+};
+
+Seen seen(const Image& image)
+{
+    Seen s;
+    const auto background = image.at(0, 0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const auto c = image.at(x, y);
+            s.drawn += c != background;
+            s.path += (c == std::array<int, 3>{0, 255, 255}) || (c == std::array<int, 3>{255, 255, 0});
+        }
+    return s;
+}
+
+TEST_F(TurningWindow, TheLatheExampleShowsTheBarAndThePathAfterItsRun)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "lathe.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    ASSERT_EQ(app_.m_strProjectFile, project);
+    const Seen before = seen(viewFromAbove(*frame_, *qt_));
+    EXPECT_GT(before.drawn, 2000u) << "the bar before the run";
+
+    frame_->SetSliderValue(4);
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("Hide tool &path")); // a new view starts with the path hidden
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    const Seen after = seen(viewFromAbove(*frame_, *qt_));
+    if (const char* screenshot = std::getenv("TX_GUI_LATHE_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    EXPECT_GT(after.drawn, 2000u) << "the turned bar";
+    EXPECT_GT(after.path, 50u) << "the tool path";
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// What the window tests read from the program's window: the view's pixels as the X server
+// holds them and the menu commands by their texts.
+#pragma once
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CMainFrame;
+class QAction;
+class TxQtBackend;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::array<int, 3> at(int x, int y) const
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// The frame's view seen from above and aslant (plane 3).
+Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt);
+// The menu command of that text, or null.
+QAction* findAction(QMainWindow& window, const QString& text);
