@@ -1121,8 +1121,9 @@ TEST_F(GuiJob, TheToolIsDrawnWhereItStandsAndResetRestoresTheStock)
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     const Image reset = viewFromAbove();
     EXPECT_EQ(holesSeen(reset), 0) << "the uncut stock";
-    if (reset.width == session_->beforeRun.width && reset.height == session_->beforeRun.height)
+    if (reset.width == session_->beforeRun.width && reset.height == session_->beforeRun.height) {
         EXPECT_LT(differingPixels(reset, session_->beforeRun), kFewPixels) << "the view as the session's run began";
+    }
     EXPECT_EQ(guiIsModifiedStock(0), 0) << "the stock as it was built";
 
     for (int block = 0; block < 10; ++block)
@@ -1136,8 +1137,9 @@ TEST_F(GuiJob, TheToolIsDrawnWhereItStandsAndResetRestoresTheStock)
     for (const std::wstring& part : {std::wstring(x), std::wstring(L"T1"), std::wstring(L"F1200"), std::wstring(L"G01")})
         EXPECT_NE(status.find(part), std::wstring::npos) << platToUtf8(part) << " in " << platToUtf8(status);
     const Image withTool = viewFromAbove();
-    if (const char* screenshot = std::getenv("TX_GUI_TOOL_SCREENSHOT"))
+    if (const char* screenshot = std::getenv("TX_GUI_TOOL_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
     const auto showTools = [&](bool on) {
         tagGUIPackParams draw{};
         draw.ints[0] = on ? 0x6 : 0; // the tool and the holder (the tool-show bits 1 and 2, shifted)
@@ -1254,8 +1256,9 @@ TEST_F(GuiJob, ProgressFollowsTheBlocksOfALongRaster)
     ASSERT_GE(samples.size(), 5u) << "a run long enough to watch";
     for (size_t i = 0; i < samples.size(); ++i) {
         EXPECT_NEAR(samples[i].percent, samples[i].blockShare, 10) << "sample " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(samples[i].percent, samples[i - 1].percent) << "sample " << i;
+        }
     }
     EXPECT_GE(samples.back().percent, 90);
     frame_->SetSliderValue(2);
@@ -1301,8 +1304,9 @@ TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
     // the head's front face at the end (Z0) and the table's top at X320
     const txpos head{0, 100, 350}, table{200, -100, 0};
     Image after = shown();
-    if (const char* screenshot = std::getenv("TX_GUI_COLLISION_SCREENSHOT"))
+    if (const char* screenshot = std::getenv("TX_GUI_COLLISION_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
     for (const txpos& at : {head, table}) {
         const auto p = shownAt(at);
         EXPECT_TRUE(red(after.at(p[0], p[1]))) << at.x << " " << at.y << " " << at.z << ": " << after.at(p[0], p[1])[0]
