@@ -17,7 +17,7 @@
 #include "txl_profile_lines.h"
 #include "txl_tool.h"
 #include "txl_toolshape.h"
-#include "view/preview_outline.h"
+#include "tools/preview_outline.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The preview window's profile outline.
-#include "view/preview_outline.h"
+#include "tools/preview_outline.h"
 
 #include <cmath>
 
