@@ -189,6 +189,9 @@ TEST_F(BatchFailures, RunningOutOfMemoryEndsTheRunInWords)
     const char* prlimit = "/usr/bin/prlimit";
     if (!std::filesystem::exists(prlimit))
         GTEST_SKIP() << "no prlimit";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address-space limit";
+#endif
     const ProgramOutcome first = Run(jobBatch("LOADTOOLSET job.tol\n"));
     ASSERT_EQ(Read(L"report.txt"), "0,0,3\n") << first.output;
     const std::string earlier = Read(L"job.wrk");
