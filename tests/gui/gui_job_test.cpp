@@ -1229,14 +1229,17 @@ TEST_F(GuiJob, ProgressFollowsTheBlocksOfALongRaster)
     std::string program = "O2000\nT1 M06\nG90 G00 X45. Y0.\nG00 Z31.\n";
     for (int n = 1; n <= kLines; ++n) {
         char line[64];
-        std::snprintf(line, sizeof line, "N%d G01 X%d. Y%.3f F3000.\n", n, n % 2 ? 55 : 45, 80.0 * n / kLines);
+        std::snprintf(line, sizeof line, "N%d G01 X%d. Y%.3f F20000.\n", n, n % 2 ? 55 : 45, 80.0 * n / kLines);
         program += line;
     }
     program += "G00 Z40.\nM30\n";
     const std::wstring raster = platFromUtf8(data()) + L"/raster.nc";
     writeBytes(raster, program);
     openNc(raster);
-    frame_->SetSliderValue(4); // flat out: the share of blocks is what is watched
+    // paced at the fastest step short of flat out (machine time / 128, about 3.8 s for the
+    // 480 s of this raster), so a quiet machine, which runs it flat out in a few tenths of a
+    // second, still gives a row of readings
+    frame_->SetSliderValue(3);
 
     struct Sample {
         long percent;
