@@ -396,15 +396,16 @@ void optEndMoveCutVolume()
         slot = queuePending(motRunTotals().cutLength - o.cutLengthBefore - o.segmentsLength);
     // a move stepped by revolutions was accounted step by step: it adds no record of its own
     const bool byRevolutions = loadEndMove();
-    if (o.forRun && !byRevolutions) {
+    const bool graphed = o.forRun && !byRevolutions;
+    if (graphed) {
         const float* graphBefore = graphLastVolumeSlot();
-        wrkEndMoveCutVolume(slot); // the run's total and its cutting graph
+        wrkEndMoveCutVolume(tileMode() ? slot : nullptr); // the run's total and its cutting graph
         addSegmentsToGraph(graphBefore);
-    } else if (slot && gridMode()) {
-        *slot = grdRemovedVolume();
-    } else if (slot || o.forRun) {
-        trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
     }
+    if (slot && gridMode())
+        *slot = grdRemovedVolume();
+    else if (tileMode() && !graphed && (slot || o.forRun))
+        trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
     o.accounting = o.forRun = false;
     o.segmentsLength = 0.0;
     o.segmentVolumes.clear();

@@ -162,6 +162,7 @@ void kinResetPathMatrices()
             txpos out;
             e.slots[ch](&out, KIN_CMD_INIT, nullptr, nullptr, nullptr, nullptr);
         }
+        kinPathRecords()[ch].turnedTables = kinPathRecords()[ch].tablesFrame;
     }
     current = (saved >= 0 && saved < kKinPaths) ? saved : 0;
 }
@@ -173,10 +174,9 @@ void kinBuildTableFrame()
     r.pivotTranslation = kinM4x4Translate(r.pivotPoint);
     r.centreMinus = kinM4x4Translate({-r.rotationCentre.x, -r.rotationCentre.y, -r.rotationCentre.z});
     r.centrePlus = kinM4x4Translate(r.rotationCentre);
-    // Applied right to left: spindle frame, pivot, -centre, table rotation, +centre, set-up.
-    KinM4 f = r.spindleFrame;
-    for (const KinM4* m : {&r.pivotTranslation, &r.centreMinus, &r.tableRotation, &r.centrePlus})
-        f = kinM4x4Multiply(f, *m);
+    r.tablesFrame = kinM4x4Multiply(kinM4x4Multiply(r.centreMinus, r.tableRotation), r.centrePlus);
+    // Applied right to left: spindle frame, pivot, the tables (-centre, rotation, +centre), set-up.
+    KinM4 f = kinM4x4Multiply(kinM4x4Multiply(r.spindleFrame, r.pivotTranslation), r.tablesFrame);
     if (kinEngine().machinePlane != kMachinePlaneXY)
         f = kinM4x4Multiply(f, r.setupRotation);
     r.machineFrame = f;

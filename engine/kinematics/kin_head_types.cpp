@@ -71,6 +71,7 @@ void kinBuildHeadFrame()
     kinBuildSpindleFrame();
     KinPathRecord& r = kinCurrentRecord();
     r.pivotTranslation = kinM4x4Translate(r.pivotPoint);
+    r.tablesFrame = kKinIdentity; // the head turns the tool, no table the work
     KinM4 x = r.pivotTranslation;
     if (kinEngine().machinePlane != kMachinePlaneXY)
         x = kinM4x4Multiply(x, r.setupRotation);

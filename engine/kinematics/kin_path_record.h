@@ -78,6 +78,11 @@ struct KinPathRecord {
     KinM4 tiltRotation = kKinIdentity;
     KinM4 bCopySlot = kKinIdentity;
     KinM4 tiltRotationInverse = kKinIdentity;
+    // The tables' part of machineFrame: where the tables carry a work point, each about its
+    // line, without the set-up rotation; as the frame last built it, and as it stood when the
+    // tables were last turned (kinTurnTo), which places the work.
+    KinM4 tablesFrame = kKinIdentity;
+    KinM4 turnedTables = kKinIdentity;
     std::array<double, 3> angleCache{};
     // The angles the kinematics stand at now (kinTurnTo), within a rotary move too, where
     // angleCache still holds the move's start.

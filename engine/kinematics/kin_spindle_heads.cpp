@@ -221,6 +221,7 @@ void ingersollFrame(KinPathRecord& r)
     // The A slot is cleared; the inverse composite is kept, as it still undoes the forward one.
     r.axisRotA = r.compositeA = kKinIdentity;
     r.pivotTranslation = kinM4x4Translate(r.pivotPoint);
+    r.tablesFrame = kKinIdentity;
     r.machineFrame = kinChain({r.pivotTranslation, r.axisRotB, r.axisRotC});
 }
 
@@ -251,6 +252,11 @@ txpos* kinIngersoll(txpos* out, long command, double* a, double* b, double* c, t
         break;
     case KIN_CMD_HEAD_POINT: *out = kinApplyPoint(r.headMatrix, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}); break;
     case KIN_CMD_REBUILD: ingersollFrame(r); break;
+    // The head turns the tool, not the program's points: they reach the machine as they are,
+    // as on every other head. (Without an answer every point would become the origin.)
+    case KIN_CMD_MACHINE_POINT:
+        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; break;
     case KIN_CMD_AXIS_MASK: *out = {0, 1, 1}; break;
     default: break;

@@ -102,6 +102,13 @@ txpos* kinTurretTblC(txpos* out, long command, double* a, double* b, double* c, 
 
 namespace {
 
+// The frame from its inner part and outer shift, as they were last built.
+void bm90TurnedFrame(KinPathRecord& r)
+{
+    r.tablesFrame = kinChain({r.centreMinus, r.tableRotation, r.turretOuterShift});
+    r.machineFrame = withSetup(r, kinChain({r.turretInnerFrame, r.tableRotation, r.turretOuterShift}));
+}
+
 void bm90Frame(KinPathRecord& r)
 {
     r.pivotTranslation = kinM4x4Translate(r.pivotPoint);
@@ -110,7 +117,7 @@ void bm90Frame(KinPathRecord& r)
     r.turretInnerFrame =
         kinChain({kinM4x4Translate(r.toolOffset), r.programTransform, r.pivotTranslation, r.centreMinus});
     r.turretOuterShift = r.centrePlus;
-    r.machineFrame = withSetup(r, kinChain({r.turretInnerFrame, r.tableRotation, r.turretOuterShift}));
+    bm90TurnedFrame(r);
 }
 
 void bm90Composites(KinPathRecord& r, const KinM4& head)
@@ -141,7 +148,7 @@ txpos* kinTurretBm90TblC(txpos* out, long command, double* a, double* b, double*
             r.axisRotC = kinM4x4RotZ(r.tableAngleC);
             bm90Composites(r, kinChain({r.compositeB, r.compositeC}));
             r.tableRotation = kinM4x4Multiply(r.axisRotB, r.axisRotC);
-            r.machineFrame = withSetup(r, kinChain({r.turretInnerFrame, r.tableRotation, r.turretOuterShift}));
+            bm90TurnedFrame(r);
         } else {
             indexPositions(r, kinValueOf(b), kinValueOf(c));
             bm90Composites(r, r.headMatrix);

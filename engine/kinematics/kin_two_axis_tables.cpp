@@ -51,17 +51,22 @@ void stackedComposites(KinPathRecord& r, const StackedTables& t)
     r.inverseMatrix = kinBuildInverseMatrix(&(r.*kInverse[t.carried.axis]), &(r.*kInverse[t.base.axis]), nullptr);
 }
 
+// The work sits on the carried table, which the base table carries: a work point is turned by
+// the carried table about its line as it stands at the base table's zero, then with it by the
+// base table about the base line. (Stacked the other way round, the carried table would turn
+// about a line the base table never tilts, which the type's own angle solver, the type's
+// name and the tables on the machine all deny.)
 void stackedFrame(KinPathRecord& r, const StackedTables& t)
 {
     const KinM4& base = r.*kSlot[t.base.axis];
     const KinM4& carried = r.*kSlot[t.carried.axis];
     if (r.state == 0) {
-        const KinM4 both = kinChain({base, carried});
+        const KinM4 both = kinChain({carried, base});
         kinBuildTurnedFrame(r, {{&both, r.rotationCentre}}, r.pivotPoint);
     } else {
         kinBuildTurnedFrame(r,
-                            {{&base, lineCentre(r.*kCentre[t.base.axis], t.base.axis)},
-                             {&carried, lineCentre(r.*kCentre[t.carried.axis], t.carried.axis)}},
+                            {{&carried, lineCentre(r.*kCentre[t.carried.axis], t.carried.axis)},
+                             {&base, lineCentre(r.*kCentre[t.base.axis], t.base.axis)}},
                             r.pivotPoint);
     }
 }
@@ -377,6 +382,7 @@ void invZFrame(KinPathRecord& r)
     // Turned over about Y: x and z change sign.
     const KinM4 halfTurnY = kinChain({kTurnOverX, kinM4x4RotZ(std::acos(-1.0))});
     r.machineFrame = kinM4x4Multiply(r.machineFrame, halfTurnY);
+    r.tablesFrame = kinM4x4Multiply(r.tablesFrame, halfTurnY);
 }
 
 } // namespace

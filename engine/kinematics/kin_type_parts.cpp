@@ -27,7 +27,7 @@ void kinBuildTurnedFrame(KinPathRecord& r, std::initializer_list<KinFrameTurn> t
 {
     kinBuildSpindleFrame();
     r.pivotTranslation = kinM4x4Translate(pivot);
-    KinM4 x = r.pivotTranslation;
+    KinM4 tables = kKinIdentity;
     for (const KinFrameTurn& t : turns) {
         const KinM4 minus = kinM4x4Translate({-t.centre.x, -t.centre.y, -t.centre.z});
         const KinM4 plus = kinM4x4Translate(t.centre);
@@ -35,8 +35,10 @@ void kinBuildTurnedFrame(KinPathRecord& r, std::initializer_list<KinFrameTurn> t
             r.centreMinus = minus;
             r.centrePlus = plus;
         }
-        x = kinChain({x, minus, *t.rotation, plus});
+        tables = kinChain({tables, minus, *t.rotation, plus});
     }
+    r.tablesFrame = tables;
+    KinM4 x = kinM4x4Multiply(r.pivotTranslation, tables);
     if (kinEngine().machinePlane != kMachinePlaneXY)
         x = kinM4x4Multiply(x, r.setupRotation);
     r.machineFrame = kinM4x4Multiply(r.spindleFrame, x);
@@ -81,19 +83,19 @@ bool kinTableCommand(const KinTables& t, KinDirectionSolver solver, txpos& out, 
     switch (command) {
     case KIN_CMD_TABLE_POINT:
         if (p)
-            out = kinApplyPoint(two ? kinChain({about(r, f, vf), about(r, s, vs)}) : about(r, f, vf), *p);
+            out = kinApplyPoint(two ? kinChain({about(r, s, vs), about(r, f, vf)}) : about(r, f, vf), *p);
         return true;
     case KIN_CMD_UNROTATE_POINT:
         if (p)
-            out = kinTurnVector(two ? kinChain({s.form(-vs * kDegToRad), f.form(-vf * kDegToRad)})
+            out = kinTurnVector(two ? kinChain({f.form(-vf * kDegToRad), s.form(-vs * kDegToRad)})
                                     : f.form(-vf * kDegToRad),
                                 *p);
         return true;
     case 44:
-        addTableTransform(r, two ? kinChain({about(r, s, -vs), about(r, f, -vf)}) : about(r, f, -vf), true);
+        addTableTransform(r, two ? kinChain({about(r, f, -vf), about(r, s, -vs)}) : about(r, f, -vf), true);
         return true;
     case 48:
-        addTableTransform(r, two ? kinChain({about(r, f, kf * vf), about(r, s, ks * vs)}) : about(r, f, kf * vf),
+        addTableTransform(r, two ? kinChain({about(r, s, ks * vs), about(r, f, kf * vf)}) : about(r, f, kf * vf),
                           false);
         return true;
     case KIN_CMD_TABLE_MOVE: {
@@ -119,10 +121,10 @@ bool kinTableCommand(const KinTables& t, KinDirectionSolver solver, txpos& out, 
         return true;
     }
     case KIN_CMD_SET_CALC_MATRIX:
-        kinEngine().calcMatrix = two ? kinChain({preview(s, -vs), preview(f, -vf)}) : preview(f, -vf);
+        kinEngine().calcMatrix = two ? kinChain({preview(f, -vf), preview(s, -vs)}) : preview(f, -vf);
         return true;
     case KIN_CMD_SET_PREVIEW:
-        r.previewMatrix = two ? kinChain({preview(f, vf), preview(s, vs)}) : preview(f, vf);
+        r.previewMatrix = two ? kinChain({preview(s, vs), preview(f, vf)}) : preview(f, vf);
         return true;
     default: return false;
     }

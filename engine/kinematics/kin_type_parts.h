@@ -42,7 +42,8 @@ struct KinTables {
 using KinDirectionSolver = txpos (*)(const txpos& direction, bool flag, long command);
 
 // Answers 39, 41, 44, 45, 46 (with the solver, when given), 47, 48 and 54 for the tables;
-// false for other commands.
+// false for other commands. In 39, 41, 44, 47, 48 and 54 two tables stack as the type's frame
+// stacks them: a point turns by the carried table first, then by the base table.
 bool kinTableCommand(const KinTables& t, KinDirectionSolver solver, txpos& out, long command, double* a, double* b,
                      double* c, txpos* p);
 

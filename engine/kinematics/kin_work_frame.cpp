@@ -1,6 +1,6 @@
-// The work frame of a table machine: each table's own turning back (the type's unrotate-point
-// command with that table's angle alone) about the line through its centre. A point takes one
-// handler call a table, so that every step of a rotary move can afford it.
+// The work frame of a table machine is the type's own frame: the tables' part of the machine
+// frame, as the type's frame builder stacks the tables, taken when the tables were last
+// turned. A machine point is seen on the work through that part undone.
 #include "kinematics/kin_work_frame.h"
 
 #include <array>
@@ -12,81 +12,95 @@
 
 namespace {
 
-constexpr int kNoTable = -1;
-
-// One table of a type: its axis (0 A, 1 B, 2 C) and the handler whose unrotate-point
-// command turns it back; null: the type's own handler.
-struct TableTurn {
-    int axis = kNoTable;
-    KinHandler turner = nullptr;
-};
-
-// The tables of a machine type, the base table first, then the tables it carries. A type
-// that does not answer the unrotate-point command itself borrows it from the type whose
-// table it has. Types that index instead turn their tables only outside index mode; an
-// upside-down table hangs turned over about Y, so the work is turned back over before its
-// table is turned back.
-struct TypeTables {
+// The machine types whose tables carry the work. Types that index instead turn their tables
+// only outside index mode.
+struct WorkCarrier {
     KinHandler handler;
-    std::array<TableTurn, 3> turns;
-    bool tablesOnlyOutsideIndexMode = false;
-    bool oneCentre = false;  // every table turns about the type's one rotation centre
-    bool turnedOver = false; // x and z change sign
+    bool onlyOutsideIndexMode = false;
 };
 
-constexpr TableTurn kTurnA{0, nullptr}, kTurnB{1, nullptr}, kTurnC{2, nullptr};
-constexpr TableTurn kTableCTurn{2, kinTableC};
-
-const TypeTables kTypeTables[] = {
-    // one table
-    {kinTableA, {kTurnA}}, {kinTableB, {kTurnB}}, {kinTableC, {kTurnC}},
-    {kinTableCInvZ, {kTurnC}, false, false, true},
-    // two tables, the base one first
-    {kinTableConB, {kTurnB, kTurnC}}, {kinTableConA, {kTurnA, kTurnC}}, {kinTableAonB, {kTurnB, kTurnA}},
-    {kinTableBonA, {kTurnA, kTurnB}}, {kinTableConB43, {kTurnB, kTurnC}}, {kinTableAonC, {kTurnC, kTurnA}},
-    {kinTableBonC, {kTurnC, kTurnB}},
-    // three tables about one centre, as the type stacks them: C carries A, which carries B
-    {kinTableABC, {kTableCTurn, TableTurn{0, kinTableA}, TableTurn{1, kinTableB}}, true, true},
+const WorkCarrier kCarriers[] = {
+    // one table, the upside-down one among them
+    {kinTableA}, {kinTableB}, {kinTableC}, {kinTableCInvZ},
+    // two stacked tables
+    {kinTableConB}, {kinTableConA}, {kinTableAonB}, {kinTableBonA}, {kinTableConB43}, {kinTableAonC}, {kinTableBonC},
+    // three tables about one centre
+    {kinTableABC, true},
     // a head over one table
-    {kinSpnATblB, {kTurnB}}, {kinSpnATblC, {kTurnC}}, {kinSpnBTblA, {kTurnA}},
-    {kinSpnBTblC, {TableTurn{2, kinSpnATblC}}}, {kinSpnB90TblC, {kTurnC}},
-    {kinSpnBM0L90TblC, {TableTurn{2, kinSpnB90TblC}}}, {kinExSpnBTblC, {kTurnC}},
+    {kinSpnATblB}, {kinSpnATblC}, {kinSpnBTblA}, {kinSpnBTblC}, {kinSpnB90TblC}, {kinSpnBM0L90TblC}, {kinExSpnBTblC},
     // a head fixed a quarter turn about X over a two-axis table
-    {kinSpnA90TblAonC, {TableTurn{2, kinTableAonC}, TableTurn{0, kinTableAonC}}},
-    {kinTgr200, {TableTurn{2, kinTableBonC}, TableTurn{1, kinTableBonC}}},
+    {kinSpnA90TblAonC}, {kinTgr200},
     // an indexing head or turret over a C table
-    {kinSpnIndexTblYonC, {kTableCTurn}, true}, {kinTurretTblC, {kTableCTurn}, true},
-    {kinTurretBm90TblC, {kTableCTurn}, true},
+    {kinSpnIndexTblYonC, true}, {kinTurretTblC, true}, {kinTurretBm90TblC, true},
 };
 
-const TypeTables* tablesOf(KinHandler h)
+bool carriesTheWork(KinHandler h)
 {
     if (!h)
-        return nullptr;
-    for (const TypeTables& t : kTypeTables)
+        return false;
+    for (const WorkCarrier& t : kCarriers)
         if (t.handler == h)
-            return t.tablesOnlyOutsideIndexMode && kinCurrentRecord().indexMode != 0 ? nullptr : &t;
-    return nullptr;
+            return !(t.onlyOutsideIndexMode && kinCurrentRecord().indexMode != 0);
+    return false;
 }
 
-KinHandler turnerOf(const TypeTables& t, const TableTurn& turn) { return turn.turner ? turn.turner : t.handler; }
+// The inverse of a frame of turns and shifts: the turn transposed, the shift turned back.
+KinM4 rigidInverse(const KinM4& m)
+{
+    KinM4 inv = kKinIdentity;
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            inv[4 * r + c] = m[4 * c + r];
+    for (std::size_t r = 0; r < 3; ++r)
+        inv[4 * r + 3] = -(inv[4 * r] * m[3] + inv[4 * r + 1] * m[7] + inv[4 * r + 2] * m[11]);
+    return inv;
+}
 
-// The half turn about Y of an upside-down table.
-constexpr KinM4 kTurnedOver = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+// The tables' part of the frame at other angles: the kinematics turned there and back.
+KinM4 tablesAt(const std::array<double, 3>& angles)
+{
+    KinPathRecord& r = kinCurrentRecord();
+    const KinPathRecord kept = r;
+    kinTurnTo(angles[0], angles[1], angles[2]);
+    const KinM4 tables = r.turnedTables;
+    r = kept;
+    return tables;
+}
 
-// The rotation columns of a command that maps directions: the images of X, Y and Z, less the
-// image of the origin. The head-point command takes its point in a, b, c, the table
-// commands in the point.
-KinM4 columnsOf(KinHandler h, long command, std::array<double, 3> angles)
+} // namespace
+
+void kinTurnTo(double a, double b, double c)
+{
+    txpos out;
+    kinCallHandler(out, KIN_CMD_SET_ANGLES, &a, &b, &c, nullptr);
+    KinPathRecord& r = kinCurrentRecord();
+    r.turnedAngles = {a, b, c};
+    r.turnedTables = r.tablesFrame;
+}
+
+bool kinTurnsTheWork() { return carriesTheWork(kinCurrentHandler()); }
+
+txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine)
+{
+    if (!kinTurnsTheWork())
+        return machine;
+    const KinPathRecord& r = kinCurrentRecord();
+    const KinM4 tables = angles == r.turnedAngles ? r.turnedTables : tablesAt(angles);
+    return kinApplyPoint(rigidInverse(tables), machine);
+}
+
+txpos kinWorkPoint(const txpos& machine) { return kinWorkPointAt(kinCurrentRecord().turnedAngles, machine); }
+
+namespace {
+
+// The rotation columns of the head-point command: the images of X, Y and Z, less the image of
+// the origin.
+KinM4 headTurn(KinHandler h)
 {
     auto image = [&](const txpos& v) {
-        txpos out{0, 0, 0}, in = v;
-        if (command == KIN_CMD_HEAD_POINT) {
-            double x = v.x, y = v.y, z = v.z;
-            h(&out, command, &x, &y, &z, nullptr);
-        } else {
-            h(&out, command, &angles[0], &angles[1], &angles[2], &in);
-        }
+        txpos out{0, 0, 0};
+        double x = v.x, y = v.y, z = v.z;
+        h(&out, KIN_CMD_HEAD_POINT, &x, &y, &z, nullptr);
         return out;
     };
     const txpos origin = image({0, 0, 0});
@@ -107,71 +121,18 @@ KinM4 columnsOf(KinHandler h, long command, std::array<double, 3> angles)
     return m;
 }
 
-std::array<double, 3> onlyAngle(int axis, const std::array<double, 3>& turned)
-{
-    std::array<double, 3> angles{};
-    const auto k = static_cast<std::size_t>(axis);
-    angles[k] = turned[k];
-    return angles;
-}
-
-// One table turned back by its angle alone: the rotation of the tool's axes.
-KinM4 tableBack(const TypeTables& t, const TableTurn& turn)
-{
-    return columnsOf(turnerOf(t, turn), KIN_CMD_UNROTATE_POINT, onlyAngle(turn.axis, kinCurrentRecord().turnedAngles));
-}
-
-// A point turned back by one table at its angle alone, about the line through its centre.
-txpos tableBackPoint(const TypeTables& t, const TableTurn& turn, const std::array<double, 3>& turned, const txpos& p)
-{
-    std::array<double, 3> angles = onlyAngle(turn.axis, turned);
-    const txpos c = t.oneCentre ? kinCurrentRecord().rotationCentre : kinAxisCentre(turn.axis);
-    txpos from{p.x - c.x, p.y - c.y, p.z - c.z}, back{0, 0, 0};
-    turnerOf(t, turn)(&back, KIN_CMD_UNROTATE_POINT, &angles[0], &angles[1], &angles[2], &from);
-    return {back.x + c.x, back.y + c.y, back.z + c.z};
-}
-
 } // namespace
-
-void kinTurnTo(double a, double b, double c)
-{
-    txpos out;
-    kinCallHandler(out, KIN_CMD_SET_ANGLES, &a, &b, &c, nullptr);
-    kinCurrentRecord().turnedAngles = {a, b, c};
-}
-
-bool kinTurnsTheWork() { return tablesOf(kinCurrentHandler()) != nullptr; }
-
-txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine)
-{
-    const TypeTables* t = tablesOf(kinCurrentHandler());
-    if (!t)
-        return machine;
-    txpos p = t->turnedOver ? kinApplyPoint(kTurnedOver, machine) : machine;
-    for (const TableTurn& turn : t->turns)
-        if (turn.axis != kNoTable)
-            p = tableBackPoint(*t, turn, angles, p);
-    return p;
-}
-
-txpos kinWorkPoint(const txpos& machine) { return kinWorkPointAt(kinCurrentRecord().turnedAngles, machine); }
 
 KinM4 kinToolToWork(bool throughTables)
 {
     const KinHandler h = kinCurrentHandler();
     if (!h)
         return kKinIdentity;
-    KinM4 toWork = columnsOf(h, KIN_CMD_HEAD_POINT, {});
+    KinM4 toWork = headTurn(h);
     // a head mounted turned is turned by its mount first (SPN_B90's head point already is)
     if (h == kinSpnB90TblC)
         toWork = kinM4x4Multiply(kinStationToolSetting(), toWork);
-    const TypeTables* t = throughTables ? tablesOf(h) : nullptr;
-    if (!t)
+    if (!throughTables || !kinTurnsTheWork())
         return toWork;
-    if (t->turnedOver)
-        toWork = kinChain({toWork, kTurnedOver});
-    for (const TableTurn& turn : t->turns)
-        if (turn.axis != kNoTable)
-            toWork = kinChain({toWork, tableBack(*t, turn)});
-    return toWork;
+    return kinM4x4Multiply(toWork, kinRotationPart(rigidInverse(kinCurrentRecord().turnedTables)));
 }

@@ -1,7 +1,7 @@
 // Where the tool stands on the work. On a table machine the tables carry the work: a point
-// and the tool's axis, both known in the machine, are seen on the work through the tables
-// turned back, the base table first, then the table it carries, each about its own line. A
-// spindle head turns the tool itself.
+// and the tool's axis, both known in the machine, are seen on the work through the tables'
+// part of the type's own frame undone (the base table turned back first, then the table it
+// carries, each about its own line). A spindle head turns the tool itself.
 #pragma once
 #include <array>
 

@@ -26,9 +26,9 @@ constexpr int16_t kMotionCutting = 3;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
-// The run's cutting time and length when the accounted move began.
+// The run's cutting time, length and cut volume when the accounted move began.
 struct MoveStart {
-    double cutTime = 0.0, cutLength = 0.0;
+    double cutTime = 0.0, cutLength = 0.0, cutVolume = 0.0;
 };
 MoveStart g_moveStart;
 
@@ -151,23 +151,31 @@ bool& wrkCutVolumeSwitch()
 
 bool wrkBeginMoveCutVolume(int16_t motionType)
 {
-    if (!runState().cuttingRun || motionType != kMotionCutting || !tileMode() || !wrkCutVolumeSwitch())
+    const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
+    if (!runState().cuttingRun || motionType != kMotionCutting || !stock || !wrkCutVolumeSwitch())
         return false;
     const tagToolList* tool = tileCurrentTool();
     if (!tool || !tool->cutVolumeFlag)
         return false;
-    trxBassCutVolumeInit();
-    g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength};
+    if (tileMode())
+        trxBassCutVolumeInit();
+    g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength, motRunTotals().runCutVolume};
     return true;
 }
 
 void wrkEndMoveCutVolume(double* alsoInto)
 {
-    // The move's graph record gets its volume from the same task that adds it to the run.
     const RunTotals& totals = motRunTotals();
     const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
-    const bool recorded = graphAddCutRecord(0.0f, block.c_str(), true, totals.cutTime - g_moveStart.cutTime,
-                                            totals.cutLength - g_moveStart.cutLength);
+    const double minutes = totals.cutTime - g_moveStart.cutTime, length = totals.cutLength - g_moveStart.cutLength;
+    if (!tileMode()) {
+        // the grid editions add what each step removed to the run as they cut it
+        graphAddCutRecord(static_cast<float>(totals.runCutVolume - g_moveStart.cutVolume), block.c_str(), true, minutes,
+                          length);
+        return;
+    }
+    // The move's graph record gets its volume from the same task that adds it to the run.
+    const bool recorded = graphAddCutRecord(0.0f, block.c_str(), true, minutes, length);
     trxBassCutVolumeTermAsync(recorded ? graphLastVolumeSlot() : nullptr, alsoInto, &motRunTotals().runCutVolume);
 }
 

@@ -86,9 +86,8 @@ const CompCase kCases[] = {
 struct Edition {
     const char* name;
     const char* option;
-    bool movesListed; // the per-move cut volume (CUTVOLUME) is the tile stock's
 };
-const Edition kEditions[] = {{"tile stock", "-qor_%_", true}, {"3-axis grid", "-brenmo_%_", false}};
+const Edition kEditions[] = {{"tile stock", "-qor_%_"}, {"3-axis grid", "-brenmo_%_"}};
 
 // Probes over the box, away from the 0.1 offsets of the contours' edges.
 std::vector<std::array<double, 2>> probePoints()
@@ -104,7 +103,8 @@ struct CutResult {
     std::string work;          // the work file's bytes
     double volume = 0.0;       // the cut stock's STL volume (tile and grid editions)
     std::vector<double> tops;  // the stock's top at the probes
-    double listedVolume = 0.0; // the total of the per-move cut volume
+    double listedVolume = 0.0; // the sum of the per-move cut volumes
+    size_t listedMoves = 0;    // its lines for the moves
 };
 
 // The machine, tools and stock lines of a batch and the program's first blocks.
@@ -136,8 +136,14 @@ protected:
         r.volume = stlMeshCheck(stl).volume;
         r.tops = stlTopsAt(stl, probePoints());
         const std::vector<std::string> listed = csvLines(readBytes(folder_.file(platFromUtf8(name + ".csv"))));
-        if (!listed.empty() && csvCells(listed.back()).at(0) == "Total")
-            r.listedVolume = csvNumberAt(listed.back(), 2);
+        if (!listed.empty() && csvCells(listed.back()).at(0) == "Total") {
+            // the move lines between the headings and the totals
+            for (size_t i = 1; i + 1 < listed.size(); ++i)
+                r.listedVolume += csvNumberAt(listed[i], 2);
+            r.listedMoves = listed.size() - 2;
+            EXPECT_NEAR(csvNumberAt(listed.back(), 2), r.listedVolume, 0.0005 * static_cast<double>(listed.size()))
+                << "the totals line: the lines rounded to 0.001";
+        }
         return r;
     }
 
@@ -150,6 +156,9 @@ TEST_F(CompensatedCut, EachContourCutsWhatItsToolCentrePathCuts)
 {
     copyExampleFiles(folder_, {"job.mch", "job.tol"});
     for (const Edition& edition : kEditions) {
+        // the stock as the edition builds the box (the grid's cells reach past its sides)
+        const double uncut = cut(edition.option, kMill, "M30\n").volume;
+        ASSERT_NEAR(uncut, kBoxVolume, 0.005 * kBoxVolume) << edition.name;
         for (const CompCase& c : kCases) {
             SCOPED_TRACE(std::string(edition.name) + ": " + c.name);
             const CutResult comp = cut(edition.option, kMill, c.compensated);
@@ -163,10 +172,9 @@ TEST_F(CompensatedCut, EachContourCutsWhatItsToolCentrePathCuts)
                     EXPECT_NEAR(comp.tops[i], centre.tops[i], 1e-3)
                         << "at X" << probePoints()[i][0] << " Y" << probePoints()[i][1];
             }
-            if (edition.movesListed) {
-                const double lost = kBoxVolume - comp.volume;
-                EXPECT_NEAR(comp.listedVolume, lost, 0.005 * lost) << "the moves' volumes against the stock's loss";
-            }
+            const double lost = uncut - comp.volume;
+            EXPECT_NEAR(comp.listedVolume, lost, 0.005 * lost) << "the moves' volumes against the stock's loss";
+            EXPECT_GE(comp.listedMoves, 1u) << "a line for each cutting move";
         }
     }
 }

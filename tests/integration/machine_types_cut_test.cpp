@@ -28,25 +28,30 @@ constexpr double kRadius = 5, kDepth = 8;
 constexpr Vec kCubeLow{10, 20, 5};
 constexpr double kCube = 40;
 
-// A table turned back by its angle: the right-handed turn by +angle about its axis (0 A about
-// X, 1 B about Y, 2 C about Z), all tables about the machine origin.
-Vec turned(int axis, double degrees, const Vec& p)
+struct Turn {
+    int axis; // 0 A, 1 B, 2 C
+    double degrees;
+    Vec line{}; // the unit direction of an inclined table's line; none: X, Y or Z for A, B or C
+};
+
+// A table turned back by its angle: the right-handed turn by +angle about its line (A about
+// X, B about Y, C about Z unless inclined), all tables about the machine origin.
+Vec turned(const Turn& t, double degrees, const Vec& p)
 {
-    const double t = degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-    Vec q = p;
-    q[u] = c * p[u] - s * p[v];
-    q[v] = s * p[u] + c * p[v];
+    Vec n = t.line;
+    if (n == Vec{})
+        n[t.axis] = 1;
+    const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const double along = n[0] * p[0] + n[1] * p[1] + n[2] * p[2];
+    const Vec across{n[1] * p[2] - n[2] * p[1], n[2] * p[0] - n[0] * p[2], n[0] * p[1] - n[1] * p[0]};
+    Vec q{};
+    for (int i = 0; i < 3; ++i)
+        q[i] = p[i] * c + across[i] * s + n[i] * along * (1 - c);
     return q;
 }
 
 enum class Rest { Upright, TurnedOverY, MirroredX };
-enum class Tool { Vertical, Horizontal, Elsewhere };
-
-struct Turn {
-    int axis;
-    double degrees;
-};
+enum class Tool { Vertical, Horizontal };
 
 struct TypeCase {
     const char* type;
@@ -64,14 +69,14 @@ Vec workOf(const TypeCase& k, Vec m)
     else if (k.rest == Rest::MirroredX)
         m[0] = -m[0];
     for (const Turn& t : k.tables)
-        m = turned(t.axis, t.degrees, m);
+        m = turned(t, t.degrees, m);
     return m;
 }
 
 Vec machineOf(const TypeCase& k, Vec w)
 {
     for (auto t = k.tables.rbegin(); t != k.tables.rend(); ++t)
-        w = turned(t->axis, -t->degrees, w);
+        w = turned(*t, -t->degrees, w);
     if (k.rest == Rest::TurnedOverY)
         w = {-w[0], w[1], -w[2]};
     else if (k.rest == Rest::MirroredX)
@@ -130,8 +135,6 @@ Plunge plungeOf(const TypeCase& k)
     p.above = highest + 2;
     if (k.tool == Tool::Horizontal)
         p.volume = kCube / 2 * (2 * kRadius * kDepth + kPi * kRadius * kRadius / 2);
-    else if (k.tool == Tool::Elsewhere)
-        p.volume = 0;
     return p;
 }
 
@@ -167,11 +170,12 @@ std::string definitionOf(const std::string& example, const char* type)
 }
 
 constexpr int kA = 0, kB = 1, kC = 2;
+const Vec kInclinedB{0, std::cos(-43 * kPi / 180), std::sin(-43 * kPi / 180)};
 constexpr const char* kHeadThere = "G00 A30. B30. C30.\nG00 A0 B0 C0\n";
 
 const TypeCase kCases[] = {
     // heads: the stock stays where it was loaded
-    {"INGERSOLL", {}, Rest::Upright, Tool::Elsewhere, kHeadThere}, // the nutating head's tool misses the plain plunge
+    {"INGERSOLL", {}, Rest::Upright, Tool::Vertical, kHeadThere},
     {"GIMBLE", {}, Rest::Upright, Tool::Vertical, kHeadThere},
     {"SPN_AonB", {}, Rest::Upright, Tool::Vertical, kHeadThere},
     {"SPN_AonC", {}, Rest::Upright, Tool::Vertical, kHeadThere},
@@ -206,7 +210,8 @@ const TypeCase kCases[] = {
     {"TABLE_BonA", {{kA, 90}, {kB, 90}}},
     {"TABLE_ConA", {{kA, 90}, {kC, 90}}},
     {"TABLE_ConB", {{kB, 90}, {kC, 90}}},
-    {"TABLE_ConB43", {{kC, 90}}}, // its B turns about an inclined line: the C table alone
+    // the B table turns about a line inclined 43 degrees down from Y in the YZ plane
+    {"TABLE_ConB43", {{kB, 30, kInclinedB}, {kC, 90}}},
     {"TABLE_AonC", {{kC, 90}, {kA, 90}}},
     {"TABLE_BonC", {{kC, 90}, {kB, 90}}},
     {"SPN_INDEX_TBL_INDEX", {{kC, 90}, {kB, -90}}},

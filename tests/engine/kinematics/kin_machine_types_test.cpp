@@ -112,7 +112,8 @@ TEST_F(MachineTypes, InverseCompositeUndoesTheForwardOneAtEveryPose)
         }
 }
 
-// The nutating head at B 0 leaves the tool on the C axis and turns it by C - 90.
+// The nutating head at B 0 leaves the tool on the C axis and turns it by C - 90; the
+// program's points reach the machine as they are, whatever the head's turn.
 TEST_F(MachineTypes, IngersollNutationAtTheSingularPose)
 {
     install(kinIngersoll, kMachinePlaneXY);
@@ -126,7 +127,8 @@ TEST_F(MachineTypes, IngersollNutationAtTheSingularPose)
     b = 180;
     call(KIN_CMD_SET_ANGLES, nullptr, &b, &c);
     EXPECT_NEAR(std::acos(r.axisRotB[0]) / kDeg, 100.0, 1e-9); // the tilt at B 180
-    EXPECT_NEAR(call(KIN_CMD_MACHINE_POINT, &b, &b, &b).x, 0.0, 0.0);
+    double x = 12, y = -34, z = 56;
+    expectNear(call(KIN_CMD_MACHINE_POINT, &x, &y, &z), {12, -34, 56}, 0, "machine point");
 }
 
 TEST_F(MachineTypes, TurretsTiltTheToolAxisAndMirrorX)
@@ -172,12 +174,11 @@ TEST_F(MachineTypes, TiltedHeadOverTableTiltsOnlyTheHeadPoint)
     expectNear(call(KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr), {1, 0, 1}, 0, "mask");
 }
 
-// The stock's placement and the type's own machine frame are one: with a table turned, the
-// work point the cut takes for a point the frame carries is the one it takes at the tables'
-// zero. Head types move the tool, not the work: their placement never moves. (The two-axis
-// types' frames stack the carried table outside the base one, the cut the base outside the
-// carried one, as the tables stand on the machine; so two of their tables turned at once
-// are held by the txshell plunges of the machine-types integration test, not here.)
+// The stock's placement and the type's own machine frame are one: with its tables turned, one
+// at a time and all at once, the work point the cut takes for a point the frame carries is
+// the one it takes at the tables' zero. Head types move the tool, not the work: their
+// placement never moves. Where the tables stand is the txshell plunges' business (the
+// machine-types integration test).
 TEST_F(MachineTypes, TheStockSitsWhereTheTypesFramePutsTheWork)
 {
     struct Case {
@@ -199,9 +200,8 @@ TEST_F(MachineTypes, TheStockSitsWhereTheTypesFramePutsTheWork)
     };
     static_assert(std::size(cases) == std::size(kAllTypes));
     const txpos points[] = {{0, 0, 0}, {40, -25, 12}, {-7, 31, -18}};
-    // one table at a time for every type; the universal-index tables also at once, which
-    // tells their stacking order
-    const double poses[][3] = {{30, 0, 0}, {0, 40, 0}, {0, 0, 50}, {30, 40, 50}, {90, -90, 90}};
+    // one table at a time, then every table at once
+    const double poses[][3] = {{30, 0, 0}, {0, 40, 0}, {0, 0, 50}, {30, 40, 50}, {90, -90, 90}, {-25, 65, -140}};
     for (const Case& t : cases) {
         install(kinHandlerByName(t.name), kMachinePlaneXY);
         // the tables at zero: the frame's image of each point and the work point the cut takes
@@ -210,9 +210,6 @@ TEST_F(MachineTypes, TheStockSitsWhereTheTypesFramePutsTheWork)
         for (const txpos& w : points)
             atZero.push_back(kinWorkPoint(kinApplyPoint(kinCurrentRecord().machineFrame, w)));
         for (const auto& pose : poses) {
-            const int turned = (pose[0] != 0) + (pose[1] != 0) + (pose[2] != 0);
-            if (turned > 1 && std::strcmp(t.tables, "ABC") != 0)
-                continue;
             double angles[3] = {0, 0, 0};
             for (int axis = 0; axis < 3; ++axis)
                 if (std::strchr(t.tables, "ABC"[axis]))

@@ -556,6 +556,10 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
         {"A90 head over A on C, A", "SPN_A90_TBL_AonC 0 0 0 1 1 1 0", ac, {90, 0, 0}, {20, 0, 5}, {20, -5, 0}},
         // C carries A: C's turn comes first
         {"A90 head over A on C, both", "SPN_A90_TBL_AonC 0 0 0 1 1 1 0", ac, {90, 0, 90}, {20, 0, 5}, {0, -5, 20}},
+        // C on B with lines apart (B through X0 Z20, C through X10 Y0): back by B about its
+        // line, then by C about its line as it stands at B0
+        {"C on B, lines apart", "TABLE_ConB 0 0 0 1 1 1 0",
+         b + c + "B_AXIS_ORIGIN 0. 20.\r\nC_AXIS_ORIGIN 10. 0.\r\n", {0, 90, 90}, {20, 0, 5}, {10, -25, 0}},
         {"indexing head over a C table on Y", "SPN_INDEX_TBL_YonC 0 0 0 1 1 1 0", b + c, {0, 0, 90}, {20, 0, 5},
          {0, 20, 5}},
         {"turret over C", "TURRET_TBL_C 0 0 0 1 1 1 0", b + c, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
