@@ -16,6 +16,9 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_JOB_MODEL_COMP, L"Comparing with the design model"},
     {IDS_JOB_THICKNESS, L"Checking the wall thickness"},
     {IDS_JOB_REPORT, L"Building the report"},
+    {IDS_JOB_STOCK_BUILD, L"Building the stock"},
+    {IDS_JOB_STOCK_OUTPUT, L"Writing the stock"},
+    {IDS_JOB_READ_FILE, L"Reading the file"},
     {IDS_TX_CANCEL, L"Cancel"},
     {IDS_SECONDS_LEFT, L"seconds left"},
     {IDS_BATCH_TOOLBAR, L"Batch"},
@@ -52,6 +55,8 @@ constexpr TxStringEntry kStrings[] = {
     {32789, L"idx\nIndex-head files (*.idx)|*.idx|"},
     {32790, L"msf\nMachine models (*.msf)|*.msf|"},
     {32791, L"stl\nSTL files (*.stl)|*.stl|"},
+    {32794, L"igs\nIGES files (*.igs;*.iges)|*.igs;*.iges|"},
+    {32795, L"dxf\nDXF drawings (*.dxf)|*.dxf|"},
     {33207, L"prjx\nProject files, current format (*.prjx)|*.prjx|"},
     {33096, L"msfx\nMachine models, current format (*.msfx)|*.msfx|"},
 };
