@@ -19,6 +19,7 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_JOB_STOCK_BUILD, L"Building the stock"},
     {IDS_JOB_STOCK_OUTPUT, L"Writing the stock"},
     {IDS_JOB_READ_FILE, L"Reading the file"},
+    {IDS_RECORDER_FOLDER, L"The folder for the work recorder's files"},
     {IDS_TX_CANCEL, L"Cancel"},
     {IDS_SECONDS_LEFT, L"seconds left"},
     {IDS_BATCH_TOOLBAR, L"Batch"},

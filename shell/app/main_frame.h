@@ -76,6 +76,9 @@ constexpr UINT ID_WORK_FROM_IGES = 32817;
 constexpr UINT ID_WORK_SETUP = 32826;
 constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_STL_VIEW = 32988;
+// The simulation settings sheet; the work recorder on and off.
+constexpr UINT ID_SIM_SETTINGS = 32825;
+constexpr UINT ID_WORK_RECORDER = 33301;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
 constexpr UINT ID_FILE_OPEN_INDEX_HEADS = 33123;
@@ -351,6 +354,11 @@ public:
     void OnWorkSetUp();
     void OnDxfDisplay();
     void OnStlView();
+    // The sheet on the page it showed last; that page is remembered when it closes.
+    void OnSimSettings();
+    void OnWorkRecorder();
+    void OnUpdateWorkRecorder(CCmdUI* cmdUI);
+    UINT m_nSimSheetPage = 331;
     // The stock build job with the used entries of block; -1 when a job is current or the
     // job could not start, else 0.
     int StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts);
