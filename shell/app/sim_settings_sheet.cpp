@@ -12,7 +12,7 @@ constexpr UINT kCutting = 2311, kOptionalStop = 2312, kShowWorks = 2321, kShowJi
 constexpr TxStringEntry kSheetStrings[] = {
     {kTextSheet, L"Simulation settings"},
     {kTextRunPage, L"Run"},
-    {kTextShowPage, L"Shown in the views"},
+    {kTextShowPage, L"Elements shown"},
     {kTextAnimationPage, L"Animation"},
     {kTextRunCategory, L"Simulation"},
     {kTextViewCategory, L"Display"},
