@@ -1,5 +1,6 @@
 #include "app/sim_settings_sheet.h"
 
+#include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "mfc/string_table.h"
 
@@ -51,13 +52,6 @@ constexpr TxCommandSwitch kShowSwitches[] = {
 };
 
 constexpr int kSlowest = 0, kFastest = 4;
-
-std::wstring textOf(UINT id)
-{
-    std::wstring text;
-    AfxLoadString(id, text);
-    return text;
-}
 
 } // namespace
 
@@ -115,9 +109,9 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
       m_showPage(IDD_SIM_PAGE_SHOW, frame, kShowSwitches), m_animationPage(frame)
 {
     m_dwFlags = PSH_HASHELP;
-    const int simulation = AddCategory(textOf(kTextRunCategory));
+    const int simulation = AddCategory(TxshellString(kTextRunCategory));
     AddPage(&m_runPage, simulation);
     AddPage(&m_animationPage, simulation);
-    const int display = AddCategory(textOf(kTextViewCategory));
+    const int display = AddCategory(TxshellString(kTextViewCategory));
     AddPage(&m_showPage, display);
 }
