@@ -1,6 +1,6 @@
 // Property sheets of form pages: what OK, Apply and Cancel write, when Apply is on, the
-// tree in recorded order, the start and reopen pages and the help topic; and the folder
-// chooser's answers.
+// tree in recorded order, the start and reopen pages and the help topic; the folder
+// chooser's answers; and the grid's slider property.
 #include "mfc/property_sheet.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mfc/folder_dialog.h"
+#include "mfc/property_grid.h"
 #include "mfc/win_app.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
@@ -249,6 +250,42 @@ TEST_F(PropertySheet, TheFolderChooserAnswersOnlyWithAFolderThatExists)
         EXPECT_EQ(chooser.m_strFolder, c.folder);
     }
     EXPECT_EQ(CTxFolderDialog(nullptr, 0, folder + L"/gone").StartFolder(), L"") << "the chooser's own default then";
+}
+
+} // namespace
+
+namespace {
+
+// The slider property's editor hands every step to the property, and the grid hears of each
+// change, also of the move back to where the drag began.
+TEST(SliderProperty, EveryStepOfTheDragReachesThePropertyAndTheGrid)
+{
+    CTxPropertyGridCtrl grid;
+    auto* property = new CTxSliderProp(L"Transparency", 30, L"");
+    grid.AddProperty(property);
+    bool defaultFormat = false;
+    CTxPropSliderCtrl* slider = property->CreateInPlaceEdit(100, 20, 300, 38, &defaultFormat);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(defaultFormat);
+    EXPECT_EQ(property->EditLeft(), 100 + 18 + 5);
+    EXPECT_EQ(slider->GetPos(), 30);
+    EXPECT_EQ(slider->GetRangeMax(), 100);
+    EXPECT_EQ(slider->Background(), CTxSliderProp::kWindowColour);
+
+    const unsigned long drawn = grid.Revision();
+    slider->UserMoves(31);
+    EXPECT_EQ(property->GetLongValue(), 31) << "while the thumb is still held";
+    EXPECT_EQ(grid.PropertyChanges(), 1);
+    EXPECT_GT(grid.Revision(), drawn) << "the property is drawn again";
+    slider->UserMoves(40);
+    slider->UserMoves(30); // back where it began
+    EXPECT_EQ(grid.PropertyChanges(), 3);
+    EXPECT_EQ(property->GetValue(), L"30");
+    slider->UserKey(VK_RIGHT);
+    EXPECT_EQ(property->GetLongValue(), 31);
+    EXPECT_EQ(grid.PropertyChanges(), 4);
+    slider->UserReleases();
+    EXPECT_EQ(grid.PropertyChanges(), 4) << "letting go changes nothing";
 }
 
 } // namespace
