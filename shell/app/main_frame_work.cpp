@@ -25,6 +25,15 @@ bool readsIges() { return (guiBatchGetModeFlags() & kModeGrid3Axis) != 0; }
 // The format (and the save dialog's slot) of each save command.
 int formatOf(UINT id) { return id == ID_FILE_SAVE_STOCK_STL ? kSlotStl : id == ID_FILE_SAVE_STOCK_DXF ? kSlotDxf : kSlotStock; }
 
+// The file chosen in the open dialog of the kind, which starts in its last folder; empty
+// when the dialog was cancelled.
+std::wstring chooseToOpen(CWnd* owner, int kind)
+{
+    CTxFileDialog dialog(TRUE, owner, kind, 0, FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+}
+
 void copyPath(wchar_t (&into)[kGuiPathChars], const std::wstring& path)
 {
     std::wcsncpy(into, path.c_str(), kGuiPathChars - 1);
@@ -94,9 +103,8 @@ void CMainFrame::OnWorkFromIges()
 {
     if (DocumentCommandsBusy() || m_pCurrentJob || !readsIges())
         return;
-    CTxFileDialog shape(TRUE, this, kKindIges, 0, FALSE, kNoDefaultSlot);
-    shape.LoadInitialFolder();
-    if (shape.DoModal() != IDOK)
+    const std::wstring shape = chooseToOpen(this, kKindIges);
+    if (shape.empty())
         return;
     CTxFileDialog stock(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
     if (stock.DoModal() != IDOK)
@@ -105,7 +113,7 @@ void CMainFrame::OnWorkFromIges()
     block.flags[kWorkBuildConvertFlag] = 1;
     block.ints[0] = kShapeCodeIges;
     block.ints[1] = static_cast<int32_t>(stock.m_nSelection);
-    copyPath(block.paths[0], shape.GetPathName());
+    copyPath(block.paths[0], shape);
     copyPath(block.paths[1], stock.GetPathName());
     StartWorkBuild(block, {2, 2, 0, 1});
 }
@@ -123,22 +131,19 @@ void CMainFrame::OnDxfDisplay()
 {
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
-    CTxFileDialog dialog(TRUE, this, kKindDxf, 0, FALSE, kNoDefaultSlot);
-    dialog.LoadInitialFolder();
-    if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
-        return;
-    StartJob(std::make_unique<CTxThreadLoadDxf>(this, dialog.GetPathName(), 1), CTxThreadLoadDxfProc::RuntimeClass());
+    const std::wstring drawing = chooseToOpen(this, kKindDxf);
+    if (!drawing.empty())
+        StartJob(std::make_unique<CTxThreadLoadDxf>(this, drawing, 1), CTxThreadLoadDxfProc::RuntimeClass());
 }
 
 void CMainFrame::OnStlView()
 {
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
-    CTxFileDialog dialog(TRUE, this, kKindStl, 0, FALSE, kNoDefaultSlot);
-    dialog.LoadInitialFolder();
-    if (dialog.DoModal() != IDOK)
+    const std::wstring shape = chooseToOpen(this, kKindStl);
+    if (shape.empty())
         return;
-    if (TxReadStlViewWithProgress(this, dialog.GetPathName()) != 0)
+    if (TxReadStlViewWithProgress(this, shape) != 0)
         ShowEngineErrors();
     RedrawViews();
 }

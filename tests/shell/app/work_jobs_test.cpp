@@ -53,14 +53,7 @@ protected:
         std::ofstream(platToUtf8(job_.file(L"broken.stl"))) << "solid broken\nfacet normal 0 0\n";
         boxes_.AddResponder(
             kTxFileDialogTemplate,
-            [this](CDialogEx& dialog) {
-                auto& files = static_cast<CTxFileDialog&>(dialog);
-                if (answers_.empty())
-                    return IDCANCEL;
-                files.m_paths = {answers_.front()};
-                answers_.erase(answers_.begin());
-                return IDOK;
-            },
+            [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
             TxResponderLife::Standing);
         boxes_.AddResponder(
             IDD_TX_MESSAGE,
