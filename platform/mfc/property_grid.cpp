@@ -44,10 +44,21 @@ BOOL CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id)
     return TRUE;
 }
 
+CMFCPropertyGridCtrl* CMFCPropertyGridProperty::GetGrid() const
+{
+    const CMFCPropertyGridProperty* top = this;
+    while (top->m_pParent)
+        top = top->m_pParent;
+    return top->m_pWndList;
+}
+
+void CMFCPropertyGridCtrl::OnPropertyChanged(CMFCPropertyGridProperty*) { ++m_nPropertyChanges; }
+
 int CMFCPropertyGridCtrl::AddProperty(CMFCPropertyGridProperty* property)
 {
     if (!property)
         return -1;
+    property->m_pWndList = this;
     m_properties.emplace_back(property);
     Invalidate();
     return GetPropertyCount() - 1;
@@ -175,4 +186,50 @@ void CTxPropertyGridCtrl::AdjustLayout()
 CTxPropertyGridProperty::CTxPropertyGridProperty(std::wstring name, std::wstring value, double x, double y, double z)
     : CMFCPropertyGridProperty(std::move(name), std::move(value), std::wstring()), m_dX(x), m_dY(y), m_dZ(z)
 {
+}
+
+// ---- slider property ------------------------------------------------------------------
+
+LRESULT CTxPropSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CSliderCtrl::WindowProc(message, wParam, lParam);
+    const bool moved = message == WM_KEYDOWN || (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON));
+    if (moved && m_pProperty) {
+        m_pProperty->OnUpdateValue();
+        if (CMFCPropertyGridCtrl* grid = m_pProperty->GetGrid())
+            grid->Invalidate();
+    }
+    return result;
+}
+
+CTxSliderProp::CTxSliderProp(std::wstring name, long value, std::wstring description, DWORD_PTR data)
+    : CMFCPropertyGridProperty(std::move(name), std::to_wstring(value), std::move(description), data), m_nValue(value)
+{
+}
+
+CTxPropSliderCtrl* CTxSliderProp::CreateInPlaceEdit(int left, int top, int, int bottom, bool* defaultFormat)
+{
+    const CMFCPropertyGridCtrl* grid = GetGrid();
+    const COLORREF grids = grid ? grid->GetBkColor() : CMFCPropertyGridCtrl::kTxGridColorDefault;
+    m_pSlider = std::make_unique<CTxPropSliderCtrl>(grids == CMFCPropertyGridCtrl::kTxGridColorDefault ? kWindowColour : grids,
+                                                     this);
+    m_nEditLeft = left + (bottom - top) + 5;
+    m_pSlider->SetPos(static_cast<int>(m_nValue));
+    if (defaultFormat)
+        *defaultFormat = true;
+    return m_pSlider.get();
+}
+
+BOOL CTxSliderProp::OnUpdateValue()
+{
+    if (!m_pSlider)
+        return TRUE;
+    const long value = m_pSlider->GetPos();
+    if (value == m_nValue)
+        return TRUE;
+    m_nValue = value;
+    SetValueText(std::to_wstring(value));
+    if (CMFCPropertyGridCtrl* grid = GetGrid())
+        grid->OnPropertyChanged(this);
+    return TRUE;
 }

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "mfc/frame_wnd.h"
+#include "mfc/toolbar_slider.h"
 
 using DWORD_PTR = uintptr_t; // a data word that may hold a pointer
+
+class CMFCPropertyGridCtrl;
 
 class CMFCPropertyGridProperty {
 public:
@@ -45,8 +48,15 @@ public:
     // Items with a button act when it is pressed.
     virtual bool HasButton() const { return false; }
     virtual void OnClickButton() {}
+    // The in-place editor's value taken as the property's; TRUE when taken.
+    virtual BOOL OnUpdateValue() { return TRUE; }
+    void SetValueText(std::wstring value) { m_value = std::move(value); }
+    // The grid the property (or its top-level group) was added to; null before.
+    CMFCPropertyGridCtrl* GetGrid() const;
 
 private:
+    friend class CMFCPropertyGridCtrl;
+    CMFCPropertyGridCtrl* m_pWndList = nullptr;
     std::wstring m_name, m_value, m_description;
     DWORD_PTR m_data = 0;
     bool m_bGroup = false;
@@ -117,6 +127,11 @@ public:
     CMFCPropertyGridProperty* ShownProperty(size_t row) const;
     // A press of the button of the shown row's property; false when it has none.
     bool ClickButtonOfRow(size_t row);
+    // A property's value changed: the grid's owner hears of it (here: counted).
+    virtual void OnPropertyChanged(CMFCPropertyGridProperty* property);
+    int PropertyChanges() const { return m_nPropertyChanges; }
+    // The list's background colour: kTxGridColorDefault for the framework's.
+    COLORREF GetBkColor() const { return m_background; }
 
     static constexpr COLORREF kTxGridColorDefault = 0xFFFFFFFF;
 
@@ -143,6 +158,8 @@ private:
     bool m_bMarkSubItems = false;
     COLORREF m_groupBackground = kTxGridColorDefault;
     COLORREF m_groupText = kTxGridColorDefault;
+    COLORREF m_background = kTxGridColorDefault;
+    int m_nPropertyChanges = 0;
 };
 
 // The program's grid: a first column that takes a share of the control's width, and an
@@ -170,3 +187,44 @@ public:
 // What a point item's button does; the application sets it (without one: nothing).
 using TxPointButtonHandler = std::function<void(CTxPropertyGridProperty&)>;
 void TxSetPointButtonHandler(TxPointButtonHandler handler);
+
+class CTxSliderProp;
+
+// The slider a slider property edits with: painted in the grid's background, it hands every
+// movement to its property at once.
+class CTxPropSliderCtrl : public TxDynamic<CTxPropSliderCtrl, CSliderCtrl, "CTxPropSliderCtrl"> {
+public:
+    CTxPropSliderCtrl() = default;
+    CTxPropSliderCtrl(COLORREF background, CTxSliderProp* property) : m_background(background), m_pProperty(property) {}
+    COLORREF Background() const { return m_background; }
+    // A drag or a key that moved the thumb updates the property and redraws it.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    COLORREF m_background = 0;
+    CTxSliderProp* m_pProperty = nullptr;
+};
+
+// A whole-number property edited with a slider (0 to 100) in its value cell.
+class CTxSliderProp : public CMFCPropertyGridProperty {
+public:
+    CTxSliderProp(std::wstring name, long value, std::wstring description, DWORD_PTR data = 0);
+    long GetLongValue() const { return m_nValue; }
+    // The editor over the value cell (left, top, right, bottom), its left edge moved right by
+    // the cell's height and 5; it stands at the value. *defaultFormat is set.
+    CTxPropSliderCtrl* CreateInPlaceEdit(int left, int top, int right, int bottom, bool* defaultFormat);
+    CTxPropSliderCtrl* InPlaceEdit() const { return m_pSlider.get(); }
+    int EditLeft() const { return m_nEditLeft; }
+    // The slider's position as the value; the grid hears of each change from the value just
+    // before.
+    BOOL OnUpdateValue() override;
+
+    static constexpr UINT kSliderId = 3;
+    // The window colour the framework uses when the grid has no colour of its own.
+    static constexpr COLORREF kWindowColour = 0xFFFFFF;
+
+private:
+    long m_nValue;
+    int m_nEditLeft = 0;
+    std::unique_ptr<CTxPropSliderCtrl> m_pSlider;
+};

@@ -9,6 +9,7 @@
 
 #include "gui_engine.h"
 #include "plat_text.h"
+#include "tx_file_path.h"
 
 namespace {
 
@@ -342,7 +343,8 @@ void CCLInfo::MakePathsAbsolute()
             path->clear();
             return;
         }
-        if (!StoreChecked(path, folder + *path, max, what))
+        // joined to the start folder, the part that exists resolved as the disk has it
+        if (!StoreChecked(path, CTxFilePath().GetAbsolutePath(folder.c_str(), path->c_str()), max, what))
             path->clear();
     };
     for (int i = 0; i < kPathCount; ++i)

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/string_helpers.h"
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
@@ -29,13 +30,6 @@ constexpr long kOldestCarriedVersion = 15;
 constexpr const wchar_t* kMakerFolder = L"Halvek Technology";
 constexpr const wchar_t* kFormerMakerFolder = L"Halvek Products";
 
-std::wstring replaceAll(std::wstring text, const std::wstring& what, const std::wstring& with)
-{
-    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
 const CTxshellApp* theApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
 
 // Copies an older release's file to the path in one step, so that a failed copy leaves no
@@ -48,13 +42,6 @@ bool carryOver(const std::wstring& older, const std::wstring& path)
     return true;
 }
 
-// A decimal value of the file, read in the C locale whatever the user's; text that is no
-// number reads as 0.
-double decimalValue(const std::wstring& text)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return cLocale ? wcstod_l(text.c_str(), nullptr, cLocale) : std::wcstod(text.c_str(), nullptr);
-}
 
 } // namespace
 
@@ -140,7 +127,9 @@ void CEnvFile::CarryOverOldestRelease()
 {
     wchar_t name[40];
     std::swprintf(name, std::size(name), L"txshell%2ld.xml", kOldestCarriedVersion);
-    carryOver(replaceAll(m_folder, kMakerFolder, kFormerMakerFolder) + name, m_path);
+    std::wstring former = m_folder;
+    TxReplaceAll(former, kMakerFolder, kFormerMakerFolder);
+    carryOver(former + name, m_path);
 }
 
 bool CEnvFile::OpenDocument(CTxXML& xml)
@@ -271,7 +260,7 @@ void CEnvFile::ReadEngineOptions(CTxGuiXML& xml)
     block.ints[0] = xml.GetInt(L"Common", L"ToolHolderArc", 0);
     const auto decimal = [&xml](const wchar_t* key, double whenEmpty) {
         const std::wstring text = xml.GetString(L"Common", key, L"");
-        return text.empty() ? whenEmpty : decimalValue(text);
+        return text.empty() ? whenEmpty : TxParseDouble(text);
     };
     block.dbls[0] = decimal(L"RotateDivideAngle", 0.0);
     block.dbls[1] = decimal(L"RotateAxisTolerance", -1.0);

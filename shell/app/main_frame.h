@@ -15,6 +15,7 @@
 #include "app/pick_wnd.h"
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
+#include "app/work_jobs.h"
 #include "mfc/status_bar.h"
 #include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
@@ -66,6 +67,18 @@ constexpr UINT ID_FILE_OPEN_MACHINE_MODEL = 32906;
 constexpr UINT ID_FILE_SAVE_MACHINE_MODEL = 32907;
 constexpr UINT ID_FILE_OPEN_STOCK = 32813;
 constexpr UINT ID_FILE_SAVE_STOCK = 32814;
+constexpr UINT ID_FILE_SAVE_STOCK_STL = 32820;
+constexpr UINT ID_FILE_SAVE_STOCK_DXF = 32823;
+// Stock commands: build the set-up's stocks, a stock from an IGES file, the set-up's works
+// and jigs built again; a DXF drawing shown in the views; a shape file in the STL view.
+constexpr UINT ID_WORK_BUILD = 32805;
+constexpr UINT ID_WORK_FROM_IGES = 32817;
+constexpr UINT ID_WORK_SETUP = 32826;
+constexpr UINT ID_DXF_DISPLAY = 32829;
+constexpr UINT ID_STL_VIEW = 32988;
+// The simulation settings sheet; the work recorder on and off.
+constexpr UINT ID_SIM_SETTINGS = 32825;
+constexpr UINT ID_WORK_RECORDER = 33301;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
 constexpr UINT ID_FILE_OPEN_INDEX_HEADS = 33123;
@@ -330,7 +343,33 @@ public:
     void OnFileOpenMachine();
     void OnFileOpenStock();
     void OnFileSaveStock();
+    // Free of runs and jobs, in an edition that has a stock to save (every stock command).
     void OnUpdateFileSaveStock(CCmdUI* cmdUI);
+    // The stock written by the output job in the form of the command (work file, STL, DXF).
+    void OnFileSaveStockAs(UINT id);
+    void OnWorkBuild();
+    void OnWorkFromIges();
+    // As the other stock commands, in an edition whose stock reads IGES models.
+    void OnUpdateWorkFromIges(CCmdUI* cmdUI);
+    void OnWorkSetUp();
+    void OnDxfDisplay();
+    void OnStlView();
+    // The sheet on the page it showed last; that page is remembered when it closes.
+    void OnSimSettings();
+    void OnWorkRecorder();
+    void OnUpdateWorkRecorder(CCmdUI* cmdUI);
+    UINT m_nSimSheetPage = 331;
+    // The stock build job with the used entries of block; -1 when a job is current or the
+    // job could not start, else 0.
+    int StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts);
+    // The output job writing the work's stock to path in format 4, 8 or 12; whether it
+    // started.
+    BOOL StartWorkOutput(int format, long work, const std::wstring& path);
+    // After a job changed the stock: the revolved display's availability, the messages,
+    // the error list when the engine holds errors, the views drawn again.
+    void AfterStockChange();
+    // After the set-up's rebuild: the revolved display's availability and the messages.
+    void AfterWorksRebuild();
     void OnFileOpenNc();
     // The current channel's program closed, once the question whether to save it allows.
     void OnFileCloseNc();

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kKindMachine = 2, kKindTools = 3, kKindStock = 4, kKindNc = 5, kKindIndexHeads = 6;
-constexpr int kSlotTools = 3, kSlotStock = 4, kSlotStl = 8, kSlotDxf = 12, kNoDefaultSlot = -1;
+constexpr int kSlotTools = 3, kSlotStock = 4, kNoDefaultSlot = -1;
 constexpr long kMostWorks = 8; // the most works the system holds
 
 // The chosen filter's slot, -1 when the dialog offered none.
@@ -116,7 +116,7 @@ void CMainFrame::OnFileSaveStock()
         return;
     CTxFileDialog dialog(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
     if (dialog.DoModal() == IDOK)
-        SaveWork(chosenSlot(dialog), dialog.m_nSelection, dialog.GetPathName(), true);
+        StartWorkOutput(chosenSlot(dialog), dialog.m_nSelection, dialog.GetPathName());
 }
 
 void CMainFrame::OnUpdateFileSaveStock(CCmdUI* cmdUI)
@@ -128,14 +128,7 @@ void CMainFrame::OnUpdateFileSaveStock(CCmdUI* cmdUI)
 
 long CMainFrame::SaveWork(int slot, long work, const std::wstring& path, bool showErrors)
 {
-    const bool batch = App().m_dwBatchMode != 0;
-    long result = 0;
-    if (slot == kSlotStock)
-        result = batch ? guiFileSaveWrkForBatch(work, 0, path.c_str()) : guiFileSaveWrk(work, -1, path.c_str());
-    else if (slot == kSlotStl && !batch)
-        result = guiFileSaveWrkToStl(work, path.c_str());
-    else if (slot == kSlotDxf && !batch)
-        result = guiFileSaveWrkToDxf(work, path.c_str());
+    const long result = TxWriteStock(slot, work, path, App().m_dwBatchMode != 0);
     if (showErrors && result != 0)
         App().ShowErrorList();
     return result;

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "app/string_helpers.h"
 #include "app/txshell_app.h"
 #include "gui_pick_reference.h"
 #include "mfc/form_dialog.h"
@@ -54,8 +55,6 @@ constexpr TxFormItem kRelativeCoordItems[] = {
 };
 [[maybe_unused]] const bool g_layoutAdded =
     (AfxAddFormLayout({IDD_RELATIVE_COORD, kTextRelativeCoordCaption, kRelativeCoordItems}), true);
-
-double numberOf(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
 
 std::wstring textOf(UINT id)
 {
@@ -127,7 +126,7 @@ void CSetPoint::FormTyped(UINT id, const std::wstring& text)
 
 void CSetPoint::OnOK()
 {
-    m_pt = {numberOf(EditText(IDC_POINT_X)), numberOf(EditText(IDC_POINT_Y)), numberOf(EditText(IDC_POINT_Z))};
+    m_pt = {TxParseDouble(EditText(IDC_POINT_X)), TxParseDouble(EditText(IDC_POINT_Y)), TxParseDouble(EditText(IDC_POINT_Z))};
     EndDialog(IDOK);
 }
 
@@ -257,7 +256,7 @@ void CRelativeCoord::OnOK()
     pack->ints[0] = m_on.checked ? 1 : 0;
     pack->ints[1] = SelectedKind();
     for (int axis = 0; axis < 3; ++axis)
-        pack->dbls[axis] = numberOf(m_edits[axis].text);
+        pack->dbls[axis] = TxParseDouble(m_edits[axis].text);
     guiSetRelativePick(pack.get());
     EndDialog(IDOK);
 }

@@ -7,6 +7,7 @@
 
 #include "automation/batch_command_table.h"
 #include "plat_text.h"
+#include "tx_file_path.h"
 
 namespace TXBATCH {
 namespace {
@@ -180,11 +181,9 @@ bool CBCommand::ReadOutputPath(size_t i, std::wstring* out)
     std::wstring path;
     if (!ReadPath(i, &path))
         return false;
-    const std::filesystem::path folder = std::filesystem::path(platToUtf8(path)).parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder, error))
-        return SyntaxError(L"folder cannot be made: " + platFromUtf8(folder.string())), false;
+    CTxFilePath file;
+    if (!file.CreateFolder(path.c_str()))
+        return SyntaxError(L"folder cannot be made: " + file.GetDirectory()), false;
     *out = path;
     return true;
 }

@@ -1,7 +1,6 @@
 // The run-control commands (CUT with its work files, WAITSEC, PROMPT, SAFEMONITOR) and the
 // switches a batch sets before a CUT: checks, compensation, uncut work, the displays and
 // the cut-volume report.
-#include <filesystem>
 
 #include "automation/batch_command_table.h"
 #include "automation/batch_commands.h"
@@ -11,6 +10,7 @@
 #include "gui_work.h"
 #include "nc_data.h"
 #include "plat_text.h"
+#include "tx_file_path.h"
 
 namespace TXBATCH {
 namespace {
@@ -75,8 +75,7 @@ public:
                 return kStatusSyntaxError;
         }
         if (mode_ != kNoWorkFile && workFile_.empty())
-            workFile_ = batch_.folder + batch_.stem + L"_" +
-                        platFromUtf8(std::filesystem::path(platToUtf8(program_)).stem().string()) + L".wrk";
+            workFile_ = batch_.folder + batch_.stem + L"_" + programStem() + L".wrk";
         if (mode_ != kNoWorkFile)
             batch_.savedWorks.push_back(workFile_);
         return CBCommand::ParseArgs();
@@ -150,9 +149,16 @@ private:
     // point; both empty without a work file.
     WorkFileName Name() const
     {
-        const std::wstring extension =
-            platFromUtf8(std::filesystem::path(platToUtf8(workFile_)).extension().string());
-        return {workFile_.substr(0, workFile_.size() - extension.size()), extension};
+        CTxFilePath file;
+        if (!file.SetPath(workFile_.c_str()))
+            return {};
+        return {file.GetPathWithoutExtension(), file.GetExtension()};
+    }
+
+    std::wstring programStem() const
+    {
+        CTxFilePath program;
+        return program.SetPath(program_.c_str()) ? program.GetStem() : std::wstring();
     }
 
     std::wstring program_;

@@ -9,6 +9,7 @@
 #include "automation/batch_commands.h"
 #include "gui_batch.h"
 #include "plat_text.h"
+#include "tx_file_path.h"
 
 namespace TXBATCH {
 namespace {
@@ -65,7 +66,8 @@ public:
     {
         if (!NeedArgs(1) || !ReadInputPath(0, &path_))
             return kStatusSyntaxError;
-        if (std::filesystem::path(platToUtf8(path_)).extension().string().size() < 2)
+        CTxFilePath named;
+        if (!named.SetPath(path_.c_str()) || named.GetExtensionNoDot().empty())
             return SyntaxError(L"a tool file needs an extension: " + path_);
         return CBCommand::ParseArgs();
     }

@@ -322,8 +322,7 @@ std::wstring CTxPrjSerializer::PathToFile(const std::wstring& path) const
 {
     if (!m_bRelativePath || path.empty() || path[0] != L'/' || m_strBaseFolder.empty())
         return L"\"" + path + L"\"";
-    const std::filesystem::path relative = std::filesystem::path(platToUtf8(path)).lexically_relative(platToUtf8(m_strBaseFolder));
-    return L"\"" + (relative.empty() ? path : platFromUtf8(relative.string())) + L"\"";
+    return L"\"" + CTxFilePath().GetRelativePath(m_strBaseFolder.c_str(), path.c_str()) + L"\"";
 }
 
 void CTxPrjSerializer::ExchangePath(std::wstring& path)

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "plat_text.h"
+
 namespace {
 
 TEST(FilePath, Decomposition)
@@ -102,6 +107,96 @@ TEST(StringCopy, CopyAndAppendStayTerminated)
     }
     EXPECT_EQ(unisncpy_s(nullptr, 6, L"a", 0), kTxStrInvalid);
     EXPECT_EQ(_uniconv(L'ア'), L'ア');
+}
+
+TEST(FilePath, ReadOnlyOperationsOnTheStoredPath)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* root;
+        const wchar_t* extensionNoDot;
+        const wchar_t* withoutExtension;
+        const wchar_t* suffixed; // with "_opt"
+        const wchar_t* sibling;  // of "b.tol"
+    } cases[] = {
+        {L"E:\\a\\b.nc", L"E:", L"nc", L"E:\\a\\b", L"E:\\a\\b_opt.nc", L"E:\\a/b.tol"},
+        {L"/home/u/prog.nc", L"", L"nc", L"/home/u/prog", L"/home/u/prog_opt.nc", L"/home/u/b.tol"},
+        {L"E:\\a\\.profile", L"E:", L"", L"E:\\a\\.profile", L"E:\\a\\.profile_opt", L"E:\\a/b.tol"},
+        {L"E:\\a\\b", L"E:", L"", L"E:\\a\\b", L"E:\\a\\b_opt", L"E:\\a/b.tol"},
+        {L"b.nc", L"", L"nc", L"b", L"b_opt.nc", L"/b.tol"},
+        {L"\\\\server\\share\\f.txt", L"\\\\server", L"txt", L"\\\\server\\share\\f", L"\\\\server\\share\\f_opt.txt",
+         L"\\\\server\\share/b.tol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platToUtf8(c.path));
+        CTxFilePath path;
+        ASSERT_TRUE(path.SetPath(c.path));
+        EXPECT_EQ(path.GetRootName(), c.root);
+        EXPECT_EQ(path.GetExtensionNoDot(), c.extensionNoDot);
+        EXPECT_EQ(path.GetPathWithoutExtension(), c.withoutExtension);
+        EXPECT_EQ(path.AddFileNameSuffix(L"_opt"), c.suffixed);
+        EXPECT_EQ(path.GetSiblingPath(L"b.tol"), c.sibling);
+        EXPECT_EQ(path.GetPath(), c.path) << "the stored path stays";
+    }
+}
+
+TEST(FilePath, RelativeAndAbsoluteToABaseFolder)
+{
+    struct Case {
+        const wchar_t* base;
+        const wchar_t* path;
+        const wchar_t* relative;
+    } relatives[] = {
+        {L"/x/z", L"/x/y/b.nc", L"../y/b.nc"},
+        {L"/x/y/", L"/x/y/b.nc", L"b.nc"},
+        {L"E:\\x\\z", L"F:\\x\\y\\b.nc", L"F:\\x\\y\\b.nc"}, // another root: unchanged
+        {L"/x", L"y/b.nc", L"y/b.nc"},                      // already relative
+        {L"relative", L"/x/b.nc", L"/x/b.nc"},              // no absolute base
+        {L"", L"/x/b.nc", L""},
+        {L"/x", L"\"\"", L""},
+    };
+    for (const Case& c : relatives)
+        EXPECT_EQ(CTxFilePath().GetRelativePath(c.base, c.path), c.relative) << platToUtf8(c.path);
+
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "tx-file-path-abs";
+    std::filesystem::create_directories(scratch / "y");
+    const std::wstring base = platFromUtf8((scratch / "y").string());
+    const std::wstring above = platFromUtf8(std::filesystem::canonical(scratch).string());
+    struct Absolute {
+        std::wstring base;
+        const wchar_t* path;
+        std::wstring absolute;
+    } absolutes[] = {
+        {base, L"\"../b.nc\"", above + L"/b.nc"},           // quotes gone, .. resolved
+        {base + L"/", L"./sub//c.nc", above + L"/y/sub/c.nc"}, // the missing part normalised
+        {base, L"/etc/../srv/x.nc", L"/etc/../srv/x.nc"},     // absolute: as it stands
+        {L"", L"/srv/x.nc", L""},                             // no base: nothing
+    };
+    for (const Absolute& c : absolutes)
+        EXPECT_EQ(CTxFilePath().GetAbsolutePath(c.base.c_str(), c.path), c.absolute) << platToUtf8(c.path);
+    std::filesystem::remove_all(scratch);
+}
+
+TEST(FilePath, ExistsAndCreateFolder)
+{
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "tx-file-path-make";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    const std::wstring folder = platFromUtf8(scratch.string());
+    std::ofstream(scratch / "here.nc") << "G0\n";
+    CTxFilePath path;
+    EXPECT_TRUE(path.Exists((folder + L"/here.nc").c_str()));
+    EXPECT_TRUE(path.Exists(folder.c_str()));
+    EXPECT_FALSE(path.Exists((folder + L"/").c_str())) << "a folder ending in a separator names no file";
+    EXPECT_FALSE(path.Exists((folder + L"/gone.nc").c_str()));
+
+    EXPECT_TRUE(path.CreateFolder((folder + L"/here.nc").c_str())) << "an existing folder: nothing to make";
+    EXPECT_TRUE(path.CreateFolder((folder + L"/a/b/c/out.wrk").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch / "a/b/c"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "a/b/c/out.wrk"));
+    EXPECT_FALSE(path.CreateFolder((folder + L"/here.nc/inside/out.wrk").c_str())) << "a file stands in the way";
+    EXPECT_FALSE(path.CreateFolder(L""));
+    std::filesystem::remove_all(scratch);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "mfc/windows_manager.h"
 #include "mfc/qt/qt_backend.h"
 #include "mfc/qt/qt_form.h"
+#include "mfc/qt/qt_sheet.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/tx_dialog.h"
 #include "mfc/tx_progress.h"
@@ -337,7 +338,9 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
     auto* file = DynamicDownCast<CFileDialog>(&dialog);
     auto* windows = DynamicDownCast<CMFCWindowsManagerDialog>(&dialog);
     auto* form = dynamic_cast<TxDialogForm*>(&dialog);
-    if (!file && !windows && !form) // our other dialogs have no Qt form yet: they are answered as headless
+    auto* sheet = DynamicDownCast<CTxPropertySheet>(&dialog);
+    auto* folder = DynamicDownCast<CTxFolderDialog>(&dialog);
+    if (!file && !windows && !form && !sheet && !folder) // our other dialogs have no Qt form yet: they are answered as headless
         return HeadlessBackend::RunModal(dialog);
     dialog.BeginModal();
     TxDialogResponder responder;
@@ -345,6 +348,7 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
     if (!scripted && Policy() == TxModalPolicy::Strict) {
         const INT_PTR result = form ? dialog.DefaultResult() : IDCANCEL;
         Unanswered(file      ? L"file dialog"
+                   : folder  ? L"folder dialog"
                    : windows ? L"window list"
                              : L"dialog " + std::to_wstring(dialog.GetTemplateId()),
                    static_cast<long>(result));
@@ -354,6 +358,10 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
     const TxDialogResponder* answer = scripted ? &responder : nullptr;
     if (file)
         dialog.EndDialog(runFileDialog(*file, answer));
+    else if (folder)
+        dialog.EndDialog(txRunFolderDialog(*folder, answer));
+    else if (sheet)
+        txRunPropertySheet(*sheet, answer);
     else if (windows)
         runWindowsManager(*windows, answer);
     else

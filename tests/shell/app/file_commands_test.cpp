@@ -303,11 +303,7 @@ protected:
             [this](CDialogEx& dialog) {
                 auto& files = static_cast<CTxFileDialog&>(dialog);
                 shown_.push_back({files.m_bOpen, files.m_nKind, files.m_nSelection, files.m_strInitialPath});
-                if (answers_.empty())
-                    return IDCANCEL;
-                files.m_paths = {answers_.front()};
-                answers_.erase(answers_.begin());
-                return IDOK;
+                return answerWithNextPath(dialog, answers_);
             },
             TxResponderLife::Standing);
     }

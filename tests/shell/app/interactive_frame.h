@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
+#include "mfc/file_dialog.h"
 #include "mfc/modal_host.h"
 #include "shell/app/app_env.h"
 #include "shell/app/frame_queue.h"
@@ -30,6 +31,17 @@ public:
     std::vector<std::wstring> texts;
     std::map<UINT, int> answers;
 };
+
+// A file dialog answered with the next path in line: IDOK with it, IDCANCEL when none is left.
+inline INT_PTR answerWithNextPath(CDialogEx& dialog, std::vector<std::wstring>& answers)
+{
+    auto& files = static_cast<CFileDialog&>(dialog);
+    if (answers.empty())
+        return IDCANCEL;
+    files.m_paths = {answers.front()};
+    answers.erase(answers.begin());
+    return IDOK;
+}
 
 // An interactive frame with a per-user folder of its own and its edition's sub-folder.
 class InteractiveFrame : public AppFolders {

@@ -1,0 +1,166 @@
+// The main frame's stock commands, each a background job: the stock written out (work file,
+// STL, DXF), the set-up's stocks built anew, a stock built from an IGES file and saved as a
+// work file, the set-up's works and jigs built again, a DXF drawing loaded into the views
+// and a shape file read into the STL view.
+#include "app/main_frame.h"
+
+#include <cwchar>
+
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "gui_batch.h"
+#include "gui_messages.h"
+#include "gui_pick_reference.h"
+#include "gui_work.h"
+
+namespace {
+
+constexpr int kKindStock = 4, kKindStl = 8, kKindIges = 11, kKindDxf = 12;
+constexpr int kSlotStock = 4, kSlotStl = 8, kSlotDxf = 12, kNoDefaultSlot = -1;
+// Only the height-grid stock reads an IGES model; the other stocks would keep what they
+// hold and save that as if it were the model.
+constexpr int32_t kModeGrid3Axis = 0x1;
+bool readsIges() { return (guiBatchGetModeFlags() & kModeGrid3Axis) != 0; }
+
+// The format (and the save dialog's slot) of each save command.
+int formatOf(UINT id) { return id == ID_FILE_SAVE_STOCK_STL ? kSlotStl : id == ID_FILE_SAVE_STOCK_DXF ? kSlotDxf : kSlotStock; }
+
+// The file chosen in the open dialog of the kind, which starts in its last folder; empty
+// when the dialog was cancelled.
+std::wstring chooseToOpen(CWnd* owner, int kind)
+{
+    CTxFileDialog dialog(TRUE, owner, kind, 0, FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+}
+
+void copyPath(wchar_t (&into)[kGuiPathChars], const std::wstring& path)
+{
+    std::wcsncpy(into, path.c_str(), kGuiPathChars - 1);
+    into[kGuiPathChars - 1] = 0;
+}
+
+} // namespace
+
+void CMainFrame::OnFileSaveStockAs(UINT id)
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    const int format = formatOf(id);
+    CTxFileDialog dialog(FALSE, this, kKindStock, 0, FALSE, format);
+    if (dialog.DoModal() == IDOK)
+        StartWorkOutput(format, dialog.m_nSelection, dialog.GetPathName());
+}
+
+BOOL CMainFrame::StartWorkOutput(int format, long work, const std::wstring& path)
+{
+    auto job = std::make_unique<CTxThreadWorkOutPut>(this);
+    CTxThreadWorkOutPut* started = job.get();
+    if (m_pCurrentJob)
+        return FALSE;
+    m_pCurrentJob = std::move(job);
+    if (!started->CreateProc(CTxThreadWorkOutPutProc::RuntimeClass())) {
+        m_pCurrentJob.reset();
+        return FALSE;
+    }
+    // the output's own fields go in between the work object and the start
+    auto& proc = static_cast<CTxThreadWorkOutPutProc&>(*started->Proc());
+    proc.m_nStockId = work;
+    proc.m_nFormat = format;
+    proc.m_strPath = path;
+    proc.m_bBatch = App().m_dwBatchMode != 0;
+    if (!started->Start()) {
+        m_pCurrentJob.reset();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int CMainFrame::StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts)
+{
+    if (m_pCurrentJob)
+        return -1;
+    return StartJob(std::make_unique<CTxThreadWork>(this, block, counts), CTxThreadWorkProc::RuntimeClass()) ? 0 : -1;
+}
+
+void CMainFrame::OnWorkBuild()
+{
+    if (DocumentCommandsBusy())
+        return;
+    tagGUIPackParams block{};
+    block.flags[kWorkBuildConvertFlag] = 0;
+    StartWorkBuild(block, {0, 0, 0, 1});
+}
+
+void CMainFrame::OnUpdateWorkFromIges(CCmdUI* cmdUI)
+{
+    OnUpdateFileSaveStock(cmdUI);
+    if (!readsIges())
+        cmdUI->Enable(FALSE);
+}
+
+void CMainFrame::OnWorkFromIges()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob || !readsIges())
+        return;
+    const std::wstring shape = chooseToOpen(this, kKindIges);
+    if (shape.empty())
+        return;
+    CTxFileDialog stock(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
+    if (stock.DoModal() != IDOK)
+        return;
+    tagGUIPackParams block{};
+    block.flags[kWorkBuildConvertFlag] = 1;
+    block.ints[0] = kShapeCodeIges;
+    block.ints[1] = static_cast<int32_t>(stock.m_nSelection);
+    copyPath(block.paths[0], shape);
+    copyPath(block.paths[1], stock.GetPathName());
+    StartWorkBuild(block, {2, 2, 0, 1});
+}
+
+void CMainFrame::OnWorkSetUp()
+{
+    // the set-up as it stands is built again (its dialog comes with the set-up pages)
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    guiSetMinToolDia();
+    StartJob(std::make_unique<CTxThreadWrkJigBuild>(this), CTxThreadWrkJigBuildProc::RuntimeClass());
+}
+
+void CMainFrame::OnDxfDisplay()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    const std::wstring drawing = chooseToOpen(this, kKindDxf);
+    if (!drawing.empty())
+        StartJob(std::make_unique<CTxThreadLoadDxf>(this, drawing, 1), CTxThreadLoadDxfProc::RuntimeClass());
+}
+
+void CMainFrame::OnStlView()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    const std::wstring shape = chooseToOpen(this, kKindStl);
+    if (shape.empty())
+        return;
+    if (TxReadStlViewWithProgress(this, shape) != 0)
+        ShowEngineErrors();
+    RedrawViews();
+}
+
+void CMainFrame::AfterStockChange()
+{
+    m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+    if (guiGetErrorCount() > 0)
+        ShowEngineErrors();
+    RedrawViews();
+}
+
+void CMainFrame::AfterWorksRebuild()
+{
+    m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.UpdateMessages();
+}

@@ -1,0 +1,61 @@
+// The simulation settings sheet: the run's switches, what the views show and the animation
+// speed, each a page of switches or values that the frame holds. A page writes back only
+// what the user changed there, through the frame's own commands, so the menus, toolbars and
+// engine follow as when the user used those commands.
+#pragma once
+#include <span>
+#include <vector>
+
+#include "mfc/property_sheet.h"
+
+class CMainFrame;
+
+constexpr UINT IDD_SIM_SETTINGS = 330;
+constexpr UINT IDD_SIM_PAGE_RUN = 331;
+constexpr UINT IDD_SIM_PAGE_SHOW = 334;
+constexpr UINT IDD_SIM_PAGE_ANIMATION = 335;
+
+// A check box standing for one of the frame's switch commands.
+struct TxCommandSwitch {
+    UINT controlId;
+    UINT command;
+};
+
+// A page of check boxes, each one of the frame's switches: checked and enabled as the
+// command's state shows it; applying sends the command of each box the user turned.
+class CCommandSwitchPage : public TxDynamic<CCommandSwitchPage, CTxPropertyPage, "CCommandSwitchPage"> {
+public:
+    CCommandSwitchPage(UINT templateId, CMainFrame& frame, std::span<const TxCommandSwitch> switches);
+    BOOL OnInitDialog() override;
+    void DoDataExchange(TxFormExchange& exchange) override;
+    BOOL WriteValues() override;
+
+private:
+    CMainFrame& m_frame;
+    std::span<const TxCommandSwitch> m_switches;
+    std::vector<bool> m_checked;
+};
+
+// The animation speed, 0 (slowest) to 4.
+class CAnimationPage : public TxDynamic<CAnimationPage, CTxPropertyPage, "CAnimationPage"> {
+public:
+    static constexpr UINT kSpeed = 2301;
+    explicit CAnimationPage(CMainFrame& frame);
+    BOOL OnInitDialog() override;
+    void DoDataExchange(TxFormExchange& exchange) override;
+    BOOL WriteValues() override;
+
+private:
+    CMainFrame& m_frame;
+    int m_nSpeed = 0;
+};
+
+class CSimSettingsPropSheet : public TxDynamic<CSimSettingsPropSheet, CTxPropertySheet, "CSimSettingsPropSheet"> {
+public:
+    // startPage: the page id to open on (the one shown last).
+    CSimSettingsPropSheet(CMainFrame& frame, UINT startPage);
+
+    CCommandSwitchPage m_runPage;
+    CCommandSwitchPage m_showPage;
+    CAnimationPage m_animationPage;
+};

@@ -1,0 +1,205 @@
+#include "app/work_jobs.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <utility>
+
+#include "app/app_strings.h"
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/user_messages.h"
+#include "gui_dxf.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_view.h"
+#include "gui_work.h"
+#include "mfc/win_app.h"
+
+namespace {
+
+CMainFrame* mainFrame()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main && main->GetSafeHwnd() ? DynamicDownCast<CMainFrame>(main) : nullptr;
+}
+
+bool inBatch()
+{
+    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    return app && app->m_dwBatchMode != 0;
+}
+
+// After a job that changed the stock: what the views can show, the messages, the error
+// list when the engine holds errors, and the views drawn again.
+void afterStockChange()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->AfterStockChange();
+}
+
+// A job owned by a dialog tells it its result before the job goes.
+void sendResult(CWnd* owner, WPARAM busy, long result)
+{
+    if (owner && owner != AfxGetMainWnd() && owner->GetSafeHwnd())
+        owner->SendMessage(UM_THREAD_RESULT, busy, static_cast<LPARAM>(result));
+}
+
+constexpr int kFormatWorkFile = 4, kFormatStl = 8, kFormatDxf = 12;
+constexpr int kFinishPlain = 0, kFinishReview = 3, kFinishErrorList = 4;
+
+} // namespace
+
+// ---- stock build ----------------------------------------------------------------------
+
+void CTxThreadWorkProc::Run()
+{
+    if (m_block.flags[kWorkBuildConvertFlag] != 1) {
+        m_nResult = static_cast<int>(guiFileNewWrk());
+        return;
+    }
+    long result = m_block.ints[0] == kShapeCodeIges ? guiFileOpenIgs(m_block.paths[0]) : guiConvertToWrk(&m_block);
+    if (result == 0) {
+        const long work = m_block.ints[1];
+        result = m_bBatch ? guiFileSaveWrkForBatch(work, 0, m_block.paths[1])
+                          : guiFileSaveWrk(work, -1, m_block.paths[1]);
+    }
+    m_nResult = static_cast<int>(result);
+}
+
+CTxThreadWork::CTxThreadWork(CWnd* owner, const tagGUIPackParams& block, TxWorkBuildCounts counts)
+    : CTxThreadAction(owner, kBusyStockBuild, TRUE, 1, IDS_JOB_STOCK_BUILD), m_block(block), m_counts(counts)
+{
+}
+
+BOOL CTxThreadWork::Start()
+{
+    if (!m_pProc)
+        return FALSE;
+    auto& proc = static_cast<CTxThreadWorkProc&>(*m_pProc);
+    proc.m_block = {};
+    std::copy_n(m_block.ints, std::clamp(m_counts.ints, 0, 64), proc.m_block.ints);
+    std::copy_n(m_block.dbls, std::clamp(m_counts.doubles, 0, 64), proc.m_block.dbls);
+    std::copy_n(m_block.flags, std::clamp(m_counts.flags, 0, 96), proc.m_block.flags);
+    for (int i = 0; i < std::clamp(m_counts.paths, 0, 16); ++i)
+        std::wmemcpy(proc.m_block.paths[i], m_block.paths[i], kGuiPathChars);
+    proc.m_bBatch = inBatch();
+    return CTxThreadAction::Start();
+}
+
+BOOL CTxThreadWork::End()
+{
+    const BOOL ended = CTxThreadAction::End();
+    afterStockChange();
+    if (m_block.flags[kWorkBuildConvertFlag] == 1)
+        sendResult(m_pOwner, 0, Result());
+    return ended;
+}
+
+// ---- stock output ---------------------------------------------------------------------
+
+long TxWriteStock(int format, long work, const std::wstring& path, bool batch)
+{
+    switch (format) {
+    case kFormatWorkFile:
+        return batch ? guiFileSaveWrkForBatch(work, 0, path.c_str()) : guiFileSaveWrk(work, -1, path.c_str());
+    case kFormatStl: return batch ? 0 : guiFileSaveWrkToStl(work, path.c_str());
+    case kFormatDxf: return batch ? 0 : guiFileSaveWrkToDxf(work, path.c_str());
+    default: return 0;
+    }
+}
+
+void CTxThreadWorkOutPutProc::Run() { m_nResult = static_cast<int>(TxWriteStock(m_nFormat, m_nStockId, m_strPath, m_bBatch)); }
+
+CTxThreadWorkOutPut::CTxThreadWorkOutPut(CWnd* owner)
+    : CTxThreadAction(owner, kBusyStockOutput, TRUE, 1, IDS_JOB_STOCK_OUTPUT)
+{
+}
+
+int CTxThreadWorkOutPut::Finish()
+{
+    SendBusy(0);
+    return m_pProc ? kFinishReview : -1;
+}
+
+// ---- works and jigs rebuild -----------------------------------------------------------
+
+void CTxThreadWrkJigBuildProc::Run() { m_nResult = static_cast<int>(guiReBuildWJ()); }
+
+CTxThreadWrkJigBuild::CTxThreadWrkJigBuild(CWnd* owner)
+    : CTxThreadAction(owner, kBusyWorksRebuild, TRUE, 1, IDS_JOB_STOCK_BUILD)
+{
+}
+
+int CTxThreadWrkJigBuild::Finish()
+{
+    SendBusy(0);
+    if (!m_pProc)
+        return -1;
+    return guiGetErrorCount() > 0 ? kFinishErrorList : kFinishPlain;
+}
+
+BOOL CTxThreadWrkJigBuild::End()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->AfterWorksRebuild();
+    return CTxThreadAction::End();
+}
+
+// ---- DXF drawing ----------------------------------------------------------------------
+
+void CTxThreadLoadDxfProc::Run() { m_nResult = static_cast<int>(guiLoadDxfDisplay(m_strPath.c_str(), m_bAllLayers ? 1 : 0)); }
+
+CTxThreadLoadDxf::CTxThreadLoadDxf(CWnd* owner, std::wstring path, int allLayers)
+    : CTxThreadAction(owner, kBusyDxfLoad, TRUE, 1, IDS_JOB_READ_FILE), m_strPath(std::move(path)), m_nAllLayers(allLayers)
+{
+}
+
+BOOL CTxThreadLoadDxf::Start()
+{
+    if (!m_pProc)
+        return FALSE;
+    auto& proc = static_cast<CTxThreadLoadDxfProc&>(*m_pProc);
+    proc.m_strPath = m_strPath;
+    proc.m_bAllLayers = m_nAllLayers != 0;
+    return CTxThreadAction::Start();
+}
+
+BOOL CTxThreadLoadDxf::End()
+{
+    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    const DWORD busy = app ? app->UiBusyFlags : 0;
+    const BOOL ended = CTxThreadAction::End();
+    afterStockChange();
+    sendResult(m_pOwner, busy, m_pProc ? m_pProc->m_nResult : -1);
+    return ended;
+}
+
+// ---- STL view -------------------------------------------------------------------------
+
+void CTxThreadReadViewSTEPProc::Run() { m_nResult = static_cast<int>(guiLoadSTLView(m_strPath.c_str())); }
+
+CTxThreadReadViewSTEP::CTxThreadReadViewSTEP(CWnd* owner, UINT statusTextId, std::wstring path)
+    : CTxStdThreadAction(owner, TRUE, 1, statusTextId), m_strPath(std::move(path))
+{
+}
+
+BOOL CTxThreadReadViewSTEP::Prepare()
+{
+    if (!CreateProc(CTxThreadReadViewSTEPProc::RuntimeClass()))
+        return FALSE;
+    static_cast<CTxThreadReadViewSTEPProc*>(Proc())->m_strPath = m_strPath;
+    return TRUE;
+}
+
+int TxReadStlViewWithProgress(CWnd* parent, const std::wstring& path)
+{
+    CTxProgress progress(parent);
+    auto* job = new CTxThreadReadViewSTEP(&progress, IDS_JOB_READ_FILE, path);
+    if (!job->Prepare()) {
+        delete job;
+        return -1;
+    }
+    if (progress.DoModal(job) != IDOK || !progress.Action())
+        return -1;
+    return static_cast<CTxThreadReadViewSTEP*>(progress.Action())->Result();
+}

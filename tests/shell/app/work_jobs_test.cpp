@@ -1,0 +1,198 @@
+// The frame's stock and drawing jobs reached through their commands on the example job:
+// each holds its busy bits and shows its status text while its worker runs, leaves the
+// frame free afterwards, writes what it names, and a failure shows the engine's error list
+// with the engine's own words.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <span>
+
+#include "app/app_strings.h"
+#include "app/tx_file_dialog.h"
+#include "app/work_jobs.h"
+#include "gui_messages.h"
+#include "mfc/file_dialog.h"
+#include "mfc/tx_progress.h"
+#include "ncpanes/tx_message_dlg.h"
+#include "plat_text.h"
+#include "shell/app/interactive_frame.h"
+#include "support/example_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Selector flags of the engine's start-up block.
+constexpr int kTileStockEdition = 5, kGridStockEdition = 0;
+
+struct JobCase {
+    const char* what;
+    UINT command;
+    std::vector<const wchar_t*> files; // the file dialogs' answers, in the job's folder
+    DWORD busy;                        // 0: the job runs under its progress dialog
+    UINT status;
+    bool fails;
+    const wchar_t* written; // a file the job writes; null for none
+    const wchar_t* errorWords;
+};
+
+// The example project opened in an edition (the tile stock unless a test says otherwise),
+// whose stock the jobs build and write.
+class WorkJobs : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        tagGUIPackParams params{};
+        params.flags[edition_] = 1;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        StartingFrame::SetUp();
+        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx", "part.igs"});
+        std::ofstream(platToUtf8(job_.file(L"broken.dxf"))) << "0\nSECTION\n2\nNOTHING\n";
+        std::ofstream(platToUtf8(job_.file(L"broken.stl"))) << "solid broken\nfacet normal 0 0\n";
+        boxes_.AddResponder(
+            kTxFileDialogTemplate,
+            [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
+            TxResponderLife::Standing);
+        boxes_.AddResponder(
+            IDD_TX_MESSAGE,
+            [this](CDialogEx& dialog) {
+                const auto& list = dynamic_cast<CTxMessageDlg&>(dialog);
+                errorLists_++;
+                for (const tagMessage* message : list.GetMessages())
+                    errorTexts_ += std::wstring(message->text) + L" " + message->detail + L"\n";
+                return IDOK;
+            },
+            TxResponderLife::Standing);
+        // the STL view's job runs under its progress dialog: what it shows is seen there
+        boxes_.AddResponder(
+            IDD_TX_PROGRESS,
+            [this](CDialogEx& dialog) {
+                progressTitle_ = dialog.GetWindowText();
+                return IDOK;
+            },
+            TxResponderLife::Standing);
+        frame_.RestoreLastState();
+        waitForJobEnd();
+        answers_ = {job_.file(L"job.prjx")};
+        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+        waitForJobEnd();
+        pump();
+        ASSERT_EQ(app_.m_strProjectFile, job_.file(L"job.prjx"));
+        ASSERT_EQ(errorLists_, 0) << platToUtf8(errorTexts_);
+    }
+    void TearDown() override
+    {
+        StartingFrame::TearDown();
+        guiInitParamFields(tagGUIPackParams{}); // the next test starts the engine as it was
+    }
+    // Each case's command with its files; checks the job while it runs and after.
+    void runCases(std::span<const JobCase> cases);
+
+    int edition_ = kTileStockEdition;
+    const TempFolder job_{"txshell-work-jobs-"};
+    std::vector<std::wstring> answers_;
+    int errorLists_ = 0;
+    std::wstring errorTexts_;
+    std::wstring progressTitle_;
+};
+
+
+// In order: the stocks are built before they are written, and the written ones are read.
+const JobCase kJobCases[] = {
+    {"the set-up's stocks built anew", ID_WORK_BUILD, {}, kBusyStockBuild, IDS_JOB_STOCK_BUILD, false, nullptr, nullptr},
+    {"the works and jigs rebuilt", ID_WORK_SETUP, {}, kBusyWorksRebuild, IDS_JOB_STOCK_BUILD, false, nullptr, nullptr},
+    {"the stock saved as a work file", ID_FILE_SAVE_STOCK, {L"saved.wrk"}, kBusyStockOutput, IDS_JOB_STOCK_OUTPUT, false,
+     L"saved.wrk", nullptr},
+    {"the stock saved as STL", ID_FILE_SAVE_STOCK_STL, {L"saved.stl"}, kBusyStockOutput, IDS_JOB_STOCK_OUTPUT, false,
+     L"saved.stl", nullptr},
+    {"the stock saved into a folder that does not exist", ID_FILE_SAVE_STOCK, {L"missing/saved.wrk"}, kBusyStockOutput,
+     IDS_JOB_STOCK_OUTPUT, true, nullptr, L"missing/saved.wrk"},
+    {"a DXF file without layers", ID_DXF_DISPLAY, {L"broken.dxf"}, kBusyDxfLoad, IDS_JOB_READ_FILE, true, nullptr,
+     L"broken.dxf"},
+    {"the saved STL in the STL view", ID_STL_VIEW, {L"saved.stl"}, 0, IDS_JOB_READ_FILE, false, nullptr, nullptr},
+    {"a broken STL in the STL view", ID_STL_VIEW, {L"broken.stl"}, 0, IDS_JOB_READ_FILE, true, nullptr, nullptr},
+};
+
+class GridWorkJobs : public WorkJobs {
+protected:
+    GridWorkJobs() { edition_ = kGridStockEdition; }
+};
+
+void WorkJobs::runCases(std::span<const JobCase> cases)
+{
+    for (const JobCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers_.clear();
+        for (const wchar_t* file : c.files)
+            answers_.push_back(job_.file(file));
+        errorLists_ = 0;
+        errorTexts_.clear();
+        progressTitle_.clear();
+        guiResetMessage(0);
+        frame_.SendMessage(WM_COMMAND, c.command);
+        EXPECT_TRUE(answers_.empty()) << "every file dialog was shown";
+        if (c.busy) {
+            // the worker's end waits in the queue: the job holds the frame meanwhile
+            ASSERT_TRUE(frame_.HasCurrentJob());
+            EXPECT_EQ(app_.UiBusyFlags & c.busy, c.busy);
+            EXPECT_EQ(frame_.m_strStatusString, TxshellString(c.status));
+            waitForJobEnd();
+            pump();
+            EXPECT_EQ(app_.UiBusyFlags & c.busy, 0u) << "the busy bits go with the job";
+        } else {
+            EXPECT_EQ(progressTitle_, TxshellString(c.status));
+        }
+        EXPECT_FALSE(frame_.HasCurrentJob());
+        EXPECT_EQ(errorLists_ > 0, c.fails) << platToUtf8(errorTexts_);
+        if (c.fails) {
+            EXPECT_FALSE(errorTexts_.empty()) << "the list says what went wrong";
+        }
+        if (c.errorWords) {
+            EXPECT_NE(errorTexts_.find(c.errorWords), std::wstring::npos) << platToUtf8(errorTexts_);
+        }
+        if (c.written) {
+            EXPECT_TRUE(fs::exists(platToUtf8(job_.file(c.written))));
+        }
+    }
+}
+
+TEST_F(WorkJobs, EachCommandRunsItsJobWithItsBusyStateAndAFailureShowsTheEngineErrors) { runCases(kJobCases); }
+
+// Only the height grid reads IGES models: elsewhere the command is off and starts nothing,
+// since the stock would stay as it was and be saved as if it were the model.
+const JobCase kIgesCases[] = {
+    {"a stock from an IGES model, saved as a work file", ID_WORK_FROM_IGES, {L"part.igs", L"iges.wrk"},
+     kBusyStockBuild, IDS_JOB_STOCK_BUILD, false, L"iges.wrk", nullptr},
+    {"a stock from a file that is no IGES model", ID_WORK_FROM_IGES, {L"broken.dxf", L"not_built.wrk"},
+     kBusyStockBuild, IDS_JOB_STOCK_BUILD, true, nullptr, nullptr},
+};
+
+TEST_F(GridWorkJobs, AStockFromAnIgesModelIsBuiltAndSavedAndAFailedBuildSavesNothing)
+{
+    runCases(kIgesCases);
+    EXPECT_FALSE(fs::exists(platToUtf8(job_.file(L"not_built.wrk"))));
+}
+
+TEST_F(WorkJobs, OutsideTheGridTheIgesCommandIsOffAndStartsNothing)
+{
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_WORK_FROM_IGES).enabled);
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_WORK_BUILD).enabled);
+    answers_ = {job_.file(L"part.igs"), job_.file(L"iges.wrk")};
+    frame_.SendMessage(WM_COMMAND, ID_WORK_FROM_IGES);
+    EXPECT_FALSE(frame_.HasCurrentJob());
+    EXPECT_EQ(answers_.size(), 2u) << "no file dialog was shown";
+}
+
+// A batch writes only work files: STL and DXF output report success and write nothing.
+TEST_F(WorkJobs, InABatchOnlyTheWorkFileIsWritten)
+{
+    for (const int format : {4, 8, 12}) {
+        const std::wstring path = job_.file(L"batch." + std::to_wstring(format));
+        EXPECT_EQ(TxWriteStock(format, 0, path, true), 0) << format;
+        EXPECT_EQ(fs::exists(platToUtf8(path)), format == 4) << format;
+    }
+}
+
+} // namespace
