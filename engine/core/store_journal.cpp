@@ -1,13 +1,28 @@
 #include "core/store_journal.h"
 
+#include <cstring>
 #include <vector>
+
+#include "core/message_list.h"
 
 namespace {
 
+struct StoreRecord {
+    StoreRestore restore;
+    void* target;
+    int64_t key;
+    size_t offset; // of the old value in the journal's bytes
+    size_t size;
+};
+
+// Records and old values live in two arrays whose room is kept from block to block, so
+// that a block's stores cost no allocation once the first blocks have run.
 struct StoreJournal {
-    std::vector<std::function<void()>> undos;
+    std::vector<StoreRecord> records;
+    std::vector<unsigned char> bytes;
     int depth = 0;
     bool undoing = false;
+    long nestedErrors = 0; // the errors of scopes that have ended inside the open ones
 };
 
 StoreJournal& journal()
@@ -16,32 +31,65 @@ StoreJournal& journal()
     return j;
 }
 
+long errorsReported()
+{
+    const long count = msgCountReported(1L << kMsgError);
+    return count < 0 ? 0 : count;
+}
+
 } // namespace
 
-StoreJournalScope::StoreJournalScope() : mark_(journal().undos.size()) { ++journal().depth; }
+StoreJournalScope::StoreJournalScope()
+    : mark_(journal().records.size()), errorsAtStart_(errorsReported()), nestedErrorsAtStart_(journal().nestedErrors)
+{
+    ++journal().depth;
+}
 
 StoreJournalScope::~StoreJournalScope()
 {
     StoreJournal& j = journal();
-    if (--j.depth == 0)
-        j.undos.clear();
+    // the enclosing block does not answer for the errors of this one
+    const long own = errorsReported() - errorsAtStart_;
+    j.nestedErrors = nestedErrorsAtStart_ + (own > 0 ? own : 0);
+    if (--j.depth == 0) {
+        j.records.clear();
+        j.bytes.clear();
+        j.nestedErrors = 0;
+    }
+}
+
+bool StoreJournalScope::ErrorReported() const
+{
+    const long nested = journal().nestedErrors - nestedErrorsAtStart_;
+    return errorsReported() - errorsAtStart_ > nested;
 }
 
 void StoreJournalScope::Undo()
 {
     StoreJournal& j = journal();
     j.undoing = true;
-    while (j.undos.size() > mark_) {
-        const std::function<void()> undo = std::move(j.undos.back());
-        j.undos.pop_back();
-        undo();
+    while (j.records.size() > mark_) {
+        const StoreRecord r = j.records.back();
+        r.restore(r.target, r.key, j.bytes.data() + r.offset);
+        j.records.pop_back();
+        j.bytes.resize(r.offset);
     }
     j.undoing = false;
 }
 
-void ncNoteStore(std::function<void()> undo)
+bool ncStoresJournaled()
+{
+    const StoreJournal& j = journal();
+    return j.depth > 0 && !j.undoing;
+}
+
+void ncNoteStore(StoreRestore restore, void* target, int64_t key, const void* old, size_t size)
 {
     StoreJournal& j = journal();
-    if (j.depth > 0 && !j.undoing)
-        j.undos.push_back(std::move(undo));
+    if (j.depth == 0 || j.undoing)
+        return;
+    const size_t offset = j.bytes.size();
+    j.bytes.resize(offset + size);
+    std::memcpy(j.bytes.data() + offset, old, size);
+    j.records.push_back({restore, target, key, offset, size});
 }

@@ -470,7 +470,9 @@ long executeAssignment()
     const bool atEnd = calcListCode() == kTokEndOfText;
     calcEvalBinaryLevel(1);
     CalcValue v = calcPop();
-    if (atEnd || v.type != kCalcNumber || (s.dialect.refuseAssignment && s.dialect.refuseAssignment(v))) {
+    // a result past the number range (an overflow, a root of a negative) is no value to keep
+    if (atEnd || v.type != kCalcNumber || !std::isfinite(v.value) ||
+        (s.dialect.refuseAssignment && s.dialect.refuseAssignment(v))) {
         reportStatementError();
         v = numberValue(0.0);
     }
