@@ -323,8 +323,7 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
         msgReport(kMsgTosnucNoVariable, 0, msgLocation(kFnTosnucM, 1), 0); // created variables are capped
         return false;
     }
-    ncNoteMapEntry(s.dynamic, number);
-    s.dynamic[number] = value.kind ? value.value : 0.0;
+    ncStoredMapEntry(s.dynamic, number) = value.kind ? value.value : 0.0;
     return true;
 }
 
@@ -395,8 +394,7 @@ void tosnucMVarWritePending(int64_t number, const vardats& value)
     // the 600 holds back only its locals, as the next call's arguments
     const bool held = store().profile == TosnucProfile::T600 ? isLocal(number) : rangeRecord(number, &vacant) != nullptr;
     if (held) {
-        ncNoteMapEntry(store().pending, number);
-        vardats& waiting = store().pending[number];
+        vardats& waiting = ncStoredMapEntry(store().pending, number);
         waiting.kind = value.kind & 0x0f;
         waiting.value = waiting.kind ? value.value : 0.0;
         return;

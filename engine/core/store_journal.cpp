@@ -22,25 +22,17 @@ struct StoreJournal {
     std::vector<unsigned char> bytes;
     int depth = 0;
     bool undoing = false;
-    long nestedErrors = 0; // the errors of scopes that have ended inside the open ones
+    int64_t nestedErrors = 0; // the errors of scopes that have ended inside the open ones
 };
 
-StoreJournal& journal()
-{
-    static StoreJournal j;
-    return j;
-}
+constinit StoreJournal g_journal;
 
-long errorsReported()
-{
-    const long count = msgCountReported(1L << kMsgError);
-    return count < 0 ? 0 : count;
-}
+StoreJournal& journal() { return g_journal; }
 
 } // namespace
 
 StoreJournalScope::StoreJournalScope()
-    : mark_(journal().records.size()), errorsAtStart_(errorsReported()), nestedErrorsAtStart_(journal().nestedErrors)
+    : mark_(journal().records.size()), errorsAtStart_(msgErrorsReported()), nestedErrorsAtStart_(journal().nestedErrors)
 {
     ++journal().depth;
 }
@@ -49,7 +41,7 @@ StoreJournalScope::~StoreJournalScope()
 {
     StoreJournal& j = journal();
     // the enclosing block does not answer for the errors of this one
-    const long own = errorsReported() - errorsAtStart_;
+    const int64_t own = msgErrorsReported() - errorsAtStart_;
     j.nestedErrors = nestedErrorsAtStart_ + (own > 0 ? own : 0);
     if (--j.depth == 0) {
         j.records.clear();
@@ -60,8 +52,8 @@ StoreJournalScope::~StoreJournalScope()
 
 bool StoreJournalScope::ErrorReported() const
 {
-    const long nested = journal().nestedErrors - nestedErrorsAtStart_;
-    return errorsReported() - errorsAtStart_ > nested;
+    const int64_t nested = journal().nestedErrors - nestedErrorsAtStart_;
+    return msgErrorsReported() - errorsAtStart_ > nested;
 }
 
 void StoreJournalScope::Undo()

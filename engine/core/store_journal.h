@@ -23,8 +23,8 @@ public:
 
 private:
     size_t mark_;
-    long errorsAtStart_;
-    long nestedErrorsAtStart_;
+    int64_t errorsAtStart_;
+    int64_t nestedErrorsAtStart_;
 };
 
 // Puts a store back: target and key as noted, old the bytes of the value it had.
@@ -47,21 +47,21 @@ void ncNoteStoredSlot(T& slot)
                 &slot, 0, &slot, sizeof(T));
 }
 
-// A map entry of an integer key that a store is about to write: put back to its old value,
-// or taken out again when the store creates it.
+// The entry of an integer key that a store writes, made when missing: noted so that a refused
+// block puts it back to its old value, or takes it out again when the store made it.
 template <class Map>
-void ncNoteMapEntry(Map& map, typename Map::key_type key)
+typename Map::mapped_type& ncStoredMapEntry(Map& map, typename Map::key_type key)
 {
     using Value = typename Map::mapped_type;
     static_assert(std::is_trivially_copyable_v<Value> && std::is_integral_v<typename Map::key_type>);
+    const auto [entry, made] = map.try_emplace(key);
     if (!ncStoresJournaled())
-        return;
+        return entry->second;
     struct Old {
         bool existed;
         Value value;
     };
-    const auto found = map.find(key);
-    const Old old{found != map.end(), found != map.end() ? found->second : Value{}};
+    const Old old{!made, entry->second};
     ncNoteStore(
         [](void* target, int64_t k, const void* value) {
             Map& m = *static_cast<Map*>(target);
@@ -72,4 +72,5 @@ void ncNoteMapEntry(Map& map, typename Map::key_type key)
                 m.erase(static_cast<typename Map::key_type>(k));
         },
         &map, static_cast<int64_t>(key), &old, sizeof old);
+    return entry->second;
 }

@@ -23,8 +23,7 @@ void calcSetVariable(int32_t number, double value)
 {
     if (number < 0)
         return;
-    ncNoteMapEntry(variables(), number);
-    variables()[number] = value;
+    ncStoredMapEntry(variables(), number) = value;
 }
 
 void calcReadVariableRecord(void* record, long number)
