@@ -6,19 +6,12 @@
 // machines/, and the cut volume per move is held against the slot worked out by hand.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <ostream>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "plat_text.h"
-#include "shell/app/app_env.h"
-#include "support/csv_lines.h"
-#include "support/example_files.h"
-#include "support/program_run.h"
-#include "support/scratch_folder.h"
+#include "support/machine_batch.h"
 
 namespace {
 
@@ -98,47 +91,18 @@ std::vector<RefusedBlockCase> cases()
 
 class RefusedBlockRun : public ::testing::TestWithParam<RefusedBlockCase> {
 protected:
-    // Cuts the program into the 100 x 80 x 30 box with the example tools and the cut volume
-    // on; the batch's own log and message lines are in the outcome.
-    ProgramOutcome run(const RefusedBlockCase& c)
-    {
-        std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/" + c.machine, platToUtf8(folder_.file(L"m.mch")));
-        copyExampleFiles(folder_, {"job.tol"});
-        write("part.nc", c.program);
-        write("run.txb", "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUTVOLUME on\n"
-                         "CUT part.nc\nEXIT\n");
-        return runProgram(TXSHELL_PROGRAM, folder_.path().string(),
-                          {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "report.txt"});
-    }
-    double cutVolume() const
-    {
-        const std::vector<std::string> lines = csvLines(readBytes(folder_.file(L"part.csv")));
-        double sum = 0.0;
-        for (size_t i = 1; i + 1 < lines.size(); ++i)
-            sum += csvNumberAt(lines[i], 2);
-        return sum;
-    }
-    std::string batchReport() const { return readBytes(folder_.file(L"report.txt")); }
-
-private:
-    void write(const char* name, const std::string& text) const
-    {
-        std::ofstream(platToUtf8(folder_.file(platFromUtf8(name))), std::ios::binary) << text;
-    }
-    const TempFolder folder_{"refused-block-"}, runtime_{"refused-runtime-"}, data_{"refused-data-"};
-    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
-    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
+    const MachineBatch batch_;
 };
 
 TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)
 {
     const RefusedBlockCase& c = GetParam();
-    const ProgramOutcome outcome = run(c);
+    const ProgramOutcome outcome = batch_.run(c.machine, c.program, "CUTVOLUME on\nCUT part.h\n");
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_NE(outcome.output.find(c.refusal), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("Message -"), std::string::npos) << outcome.output;
-    EXPECT_NE(batchReport().rfind("0,", 0), 0u) << "the refusal is an error of the batch: " << batchReport();
-    EXPECT_NEAR(cutVolume(), kSlot, 0.01 * kSlot) << outcome.output;
+    EXPECT_NE(batch_.report().rfind("0,", 0), 0u) << "the refusal is an error of the batch: " << batch_.report();
+    EXPECT_NEAR(batch_.cutVolume(), kSlot, 0.01 * kSlot) << outcome.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialect, RefusedBlockRun, ::testing::ValuesIn(cases()),
