@@ -56,6 +56,11 @@ std::vector<RefusedBlockCase> cases()
          "The variable cannot be written"},
         {"Fanuc7MUnlistedCode", "fanuc_7m.mch", isoProgram("R140000", "R190000 G123", "XR1"),
          "does not list this G or M code"},
+        // the macro's first block is kept and its refused one taken back; the call is not refused
+        {"FanucRefusedBlockInACalledMacro", "fanuc_mill.mch",
+         "G90 G17 G54\nT1 M06\nG00 X10. Y40. Z35.\n#100=20.\nG65 P9000 A40.\nG01 Z28. F300.\nX#100 F600.\n"
+         "G00 Z35.\nM30\nO9000\n#100=#1\n#100=90. #2=1/0\nM99\n",
+         "Division by zero"},
         {"FanucWorkOffsetVariable", "fanuc_mill.mch", offsetProgram("G54", "#5221=0.", "#5221=70. #2=1/0"),
          "Division by zero"},
         {"MeldasOutOfDomain", "meldas_m.mch", isoProgram("#1=40.", "#1=90. #2=ACOS[2]", "X#1"),
