@@ -55,8 +55,7 @@ bool machineNamed(const wchar_t* name)
 }
 
 // The entry holding the name, else the first free one (which takes the name), else null.
-// The local of that name, or the first free one named so; its callers store into it, so it
-// is noted as it was for a refused block.
+// Its callers store into it, so it is noted as it was, for a refused block.
 vardats* entryFor(std::vector<vardats>& table, const wchar_t* name)
 {
     for (vardats& entry : table) {

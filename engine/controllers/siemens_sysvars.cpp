@@ -298,8 +298,12 @@ int32_t siemensAssignSystemVariable(int32_t code)
     calcAdvanceToken();
     calcEvalBinaryLevel(1);
     const CalcValue v = calcPop();
-    if (v.type == kCalcNumber)
+    if (v.type != kCalcNumber)
+        return 1;
+    if (std::isfinite(v.value))
         writeValue(row, entry, v.value);
+    else // an overflow is no offset: refused as the calculator refuses it
+        ncReportBlockMessage(kMsgCalcStatement, kCalcMessageFunction, 0);
     return 1;
 }
 

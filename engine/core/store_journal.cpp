@@ -11,8 +11,7 @@ struct StoreRecord {
     StoreRestore restore;
     void* target;
     int64_t key;
-    size_t offset; // of the old value in the journal's bytes
-    size_t size;
+    size_t offset; // of the old value in the journal's bytes, which end where the next one's begin
 };
 
 // Records and old values live in two arrays whose room is kept from block to block, so
@@ -83,5 +82,5 @@ void ncNoteStore(StoreRestore restore, void* target, int64_t key, const void* ol
     const size_t offset = j.bytes.size();
     j.bytes.resize(offset + size);
     std::memcpy(j.bytes.data() + offset, old, size);
-    j.records.push_back({restore, target, key, offset, size});
+    j.records.push_back({restore, target, key, offset});
 }

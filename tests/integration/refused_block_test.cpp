@@ -79,6 +79,9 @@ std::vector<RefusedBlockCase> cases()
          "the statement cannot be calculated"},
         {"SiemensWorkOffsetVariable", "siemens.mch",
          offsetProgram("G54", "$P_UIFR[1,X,TR]=0", "$P_UIFR[1,X,TR]=70 R2=1/0"), "the statement cannot be calculated"},
+        {"SiemensWorkOffsetOverflow", "siemens.mch",
+         offsetProgram("G54", "$P_UIFR[1,X,TR]=0", "$P_UIFR[1,X,TR]=70 $P_UIFR[1,Y,TR]=EXP(1000)"),
+         "the statement cannot be calculated"},
         {"HeidenhainQParameterDivisionByZero", "heidenhain.mch",
          "BEGIN PGM PART MM\nTOOL CALL 1 Z S3000\nL X+10 Y+40 Z+35 FMAX\nQ1 = 40\nFN 4: Q1 = 90 DIV 0\n"
          "L Z+28 F300\nL X+Q1 F600\nL Z+35 FMAX\nEND PGM PART MM\n",
