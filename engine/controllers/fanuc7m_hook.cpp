@@ -14,6 +14,7 @@
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "core/store_journal.h"
 #include "core/text_scan.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
@@ -49,6 +50,14 @@ const bool g_registered = (cncRegisterControllerHook(kControllerFanuc7M, hookFan
 
 vardats& rVariable(int index) { return ncMacroStore().volatileCommons[index]; }
 
+// Every R store goes through here, so that a refused block can take it back.
+void storeR(int index, double value)
+{
+    vardats& r = rVariable(index);
+    ncNoteStoredSlot(r);
+    r = vardatsNumber(value);
+}
+
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool isSign(wchar_t c) { return c == L'+' || c == L'-'; }
 
@@ -66,7 +75,7 @@ size_t runAssignment(const wchar_t* text)
     double number = 0.0;
     for (; isDigit(text[at]); ++at)
         number = number * 10.0 + (text[at] - L'0');
-    rVariable(text[1] - L'0') = vardatsNumber(sign * number);
+    storeR(text[1] - L'0', sign * number);
     return at;
 }
 
@@ -295,7 +304,7 @@ int hookFanuc7MParseRTerm(int target, const wchar_t* text, size_t& position, dou
     const int digit = text[at] - L'0';
     position = at + 1;
     if (target > 0)
-        rVariable(target) = vardatsNumber(rValue(target) + sign * rValue(digit));
+        storeR(target, rValue(target) + sign * rValue(digit));
     return digit;
 }
 

@@ -12,6 +12,7 @@
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "core/store_journal.h"
 #include "core/tool_state.h"
 #include "core/work_offset_state.h"
 #include "handlers/handler_support.h"
@@ -374,7 +375,12 @@ long heidBlockDispatch(long request, const wchar_t* text)
     std::unique_ptr<HeidState> kept;
     if (ncInPreScan())
         kept = std::make_unique<HeidState>(s);
-    dispatchBlock(request, text);
+    {
+        StoreJournalScope stores;
+        dispatchBlock(request, text);
+        if (stores.ErrorReported())
+            stores.Undo(); // a refused block assigns nothing
+    }
     if (kept)
         s = *kept;
     return 1;

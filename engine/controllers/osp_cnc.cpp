@@ -10,6 +10,7 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "core/store_journal.h"
 #include "core/tool_state.h"
 #include "cycles/lathe_cycles.h"
 #include "cycles/osp_patterns.h"
@@ -54,9 +55,12 @@ bool machineNamed(const wchar_t* name)
 }
 
 // The entry holding the name, else the first free one (which takes the name), else null.
+// Its callers store into it, so it is noted as it was, for a refused block.
 vardats* entryFor(std::vector<vardats>& table, const wchar_t* name)
 {
     for (vardats& entry : table) {
+        if (entry.name[0] == 0 || sameName(entry, name))
+            ncNoteStoredSlot(entry);
         if (entry.name[0] == 0) {
             std::wcsncpy(entry.name, name, kVardatsNameChars - 1);
             return &entry;
@@ -265,6 +269,7 @@ bool CNCOspBase::WriteNamedVariable(const vardats& record, long index)
         if (number < 1 || number > commonCount_)
             return false;
         vardats& entry = commons_[static_cast<size_t>(number - 1)];
+        ncNoteStoredSlot(entry);
         entry.kind = record.kind, entry.value = record.value, entry.integerForm = record.integerForm;
         recorder.RecordWrite(record.value, record.name);
         return true;
@@ -272,6 +277,7 @@ bool CNCOspBase::WriteNamedVariable(const vardats& record, long index)
     if (system_ && system_->Knows(record.name))
         return system_->Write(record, index);
     if (auto it = named_.find(record.name); it != named_.end()) {
+        ncNoteStoredSlot(it->second);
         it->second = record.kind == 0 ? OspNamedValue{} : OspNamedValue{record.value, record.integerForm, true};
         return true;
     }

@@ -10,6 +10,7 @@
 
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
+#include "core/store_journal.h"
 #include "core/tool_state.h"
 #include "handlers/handler_support.h"
 #include "kinematics/kin_axis_letters.h"
@@ -169,12 +170,24 @@ double readValue(int32_t row, int32_t entry)
     return 0.0;
 }
 
+// The offset's set in the high half of the key, the axis letter in the low one.
+void restoreOffset(void*, int64_t key, const void* old)
+{
+    axisSetValueByLetter(static_cast<int>(key >> 32), static_cast<wchar_t>(key & 0xFFFFFFFF),
+                         *static_cast<const double*>(old));
+}
+
 void writeValue(int32_t row, int32_t entry, double value)
 {
     int set = 0;
     wchar_t letter = 0;
-    if (offsetOf(row, entry, &set, &letter))
-        axisSetValueByLetter(set, letter, value);
+    if (!offsetOf(row, entry, &set, &letter))
+        return;
+    double old = 0.0;
+    if (ncStoresJournaled() && axisGetValueByLetter(set, letter, &old))
+        ncNoteStore(restoreOffset, nullptr, (static_cast<int64_t>(set) << 32) | static_cast<uint32_t>(letter), &old,
+                    sizeof old);
+    axisSetValueByLetter(set, letter, value);
 }
 
 } // namespace
@@ -285,8 +298,12 @@ int32_t siemensAssignSystemVariable(int32_t code)
     calcAdvanceToken();
     calcEvalBinaryLevel(1);
     const CalcValue v = calcPop();
-    if (v.type == kCalcNumber)
+    if (v.type != kCalcNumber)
+        return 1;
+    if (std::isfinite(v.value))
         writeValue(row, entry, v.value);
+    else // an overflow is no offset: refused as the calculator refuses it
+        ncReportBlockMessage(kMsgCalcStatement, kCalcMessageFunction, 0);
     return 1;
 }
 

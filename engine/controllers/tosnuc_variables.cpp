@@ -14,6 +14,7 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "core/store_journal.h"
 #include "core/axis_table.h"
 #include "core/tool_state.h"
 #include "handlers/axis_paths.h"
@@ -300,6 +301,7 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
     Store& s = store();
     bool vacant = false;
     if (vardats* record = rangeRecord(number, &vacant)) {
+        ncNoteStoredSlot(*record);
         record->kind = value.kind & 0x0f;
         record->value = record->kind ? value.value : 0.0;
         return true;
@@ -321,7 +323,7 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
         msgReport(kMsgTosnucNoVariable, 0, msgLocation(kFnTosnucM, 1), 0); // created variables are capped
         return false;
     }
-    s.dynamic[number] = value.kind ? value.value : 0.0;
+    ncStoredMapEntry(s.dynamic, number) = value.kind ? value.value : 0.0;
     return true;
 }
 
@@ -392,7 +394,7 @@ void tosnucMVarWritePending(int64_t number, const vardats& value)
     // the 600 holds back only its locals, as the next call's arguments
     const bool held = store().profile == TosnucProfile::T600 ? isLocal(number) : rangeRecord(number, &vacant) != nullptr;
     if (held) {
-        vardats& waiting = store().pending[number];
+        vardats& waiting = ncStoredMapEntry(store().pending, number);
         waiting.kind = value.kind & 0x0f;
         waiting.value = waiting.kind ? value.value : 0.0;
         return;

@@ -29,6 +29,7 @@ MessageContext g_context;
 std::wstring g_detail;
 std::wstring g_traceLine;
 tagMessage g_remembered{};
+int64_t g_errorsReported = 0;
 
 constexpr int kLogCodePage = 932;
 
@@ -423,6 +424,8 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         list.last = node;
         node->serial = ++list.serialCounter;
         ++list.kindCounts[kind];
+        if (kind == kMsgError)
+            ++g_errorsReported;
         if ((kind == kMsgError && !(flags & kMsgNoQueue)) || (kind == kMsgWarning && (flags & kMsgQueueWarning)))
             msgQueuePending(list, node);
         if (flags & kMsgRemember)
@@ -569,6 +572,8 @@ int64_t sumOfKinds(const Count (&counts)[5], long mask)
 }
 
 } // namespace
+
+int64_t msgErrorsReported() { return g_errorsReported; }
 
 long msgCountKinds(long mask)
 {

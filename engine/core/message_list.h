@@ -137,6 +137,8 @@ long msgSetCauseLocation(long location);
 long msgCountKinds(long mask);
 // Records of the kinds reported since the last reset, also those the list has dropped.
 long msgCountReported(long mask);
+// Errors recorded since the engine started: no reset of the list lowers it.
+int64_t msgErrorsReported();
 // Takes the oldest entry of the pending-error queue; null when it is empty.
 MessageNode* msgPopPending();
 // Shown records reported since the last reset: the counts of the kinds in the show mask,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/store_journal.h"
 #include "macro/macro_value_record.h"
 
 namespace {
@@ -20,8 +21,9 @@ double calcGetVariable(int32_t number) { return number < 0 ? 0.0 : variables()[n
 
 void calcSetVariable(int32_t number, double value)
 {
-    if (number >= 0)
-        variables()[number] = value;
+    if (number < 0)
+        return;
+    ncStoredMapEntry(variables(), number) = value;
 }
 
 void calcReadVariableRecord(void* record, long number)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message_list.h"
 #include "handlers/handler_support.h"
 #include "macro/calc_variables.h"
 
@@ -468,10 +469,14 @@ long executeAssignment()
     }
     calcAdvanceToken();
     const bool atEnd = calcListCode() == kTokEndOfText;
+    const int64_t errorsBefore = msgErrorsReported();
     calcEvalBinaryLevel(1);
     CalcValue v = calcPop();
-    if (atEnd || v.type != kCalcNumber || (s.dialect.refuseAssignment && s.dialect.refuseAssignment(v))) {
-        reportStatementError();
+    // a result past the number range (an overflow, a root of a negative) is no value to keep
+    if (atEnd || v.type != kCalcNumber || !std::isfinite(v.value) ||
+        (s.dialect.refuseAssignment && s.dialect.refuseAssignment(v))) {
+        if (msgErrorsReported() == errorsBefore) // else the value's own error told it already
+            reportStatementError();
         v = numberValue(0.0);
     }
     if (number < 0) {

@@ -6,7 +6,6 @@
 
 #include "core/controller_select.h"
 #include "core/message_list.h"
-#include "core/store_journal.h"
 #include "macro/macro_syntax.h"
 #include "macro/program_flow.h"
 
@@ -90,17 +89,8 @@ bool CNCFanucBase::ReadVariable(vardats& value, int64_t number)
 
 bool CNCFanucBase::WriteVariable(const vardats& value, int64_t number)
 {
-    // the plain local and common values can be taken back when the block is refused
-    for (CNCSystemVariables* table : {static_cast<CNCSystemVariables*>(local_.get()),
-                                      static_cast<CNCSystemVariables*>(common_.get())}) {
-        vardats before;
-        const bool known = table->ReadByNumber(number, before);
-        if (!table->WriteByNumber(number, value))
-            continue;
-        if (known)
-            ncNoteStore([table, number, before] { table->WriteByNumber(number, before); });
+    if (local_->WriteByNumber(number, value) || common_->WriteByNumber(number, value))
         return true;
-    }
     if (pcode_ && system_->IsCustomVariableSet() && pcode_->WriteByNumber(number, value))
         return true;
     return system_->WriteByNumber(number, value);

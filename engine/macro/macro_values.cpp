@@ -8,6 +8,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "core/store_journal.h"
 #include "macro/macro_eval.h"
 #include "macro/program_flow.h"
 
@@ -60,11 +61,26 @@ bool CTxVariables::WriteValue(uint32_t index, const vardats& value)
 {
     if (!writable || index >= GetCount())
         return false;
+    NoteOldValue(index);
     BeforeWrite();
     if (!SetStored(index, value) && !SetElement(index, value))
         return false;
     AfterWrite();
     return true;
+}
+
+// A refused block puts the element back through the same write, so that what the write
+// did to the engine's state (an offset, a tool value) is done back as well.
+void CTxVariables::NoteOldValue(uint32_t index)
+{
+    if (!ncStoresJournaled())
+        return;
+    vardats old;
+    if (!GetStored(index, old) && !GetElement(index, old))
+        return; // a value that cannot be read cannot be put back
+    ncNoteStore([](void* target, int64_t key, const void* value) {
+        static_cast<CTxVariables*>(target)->WriteValue(static_cast<uint32_t>(key), *static_cast<const vardats*>(value));
+    }, this, index, &old, sizeof old);
 }
 
 bool CTxVariablesDouble::SetStored(uint32_t index, const vardats& value)

@@ -50,6 +50,9 @@ public:
     bool WriteValue(uint32_t index, const vardats& value);
 
     int32_t writable = 0;
+
+private:
+    void NoteOldValue(uint32_t index);
 };
 
 class CTxVariablesDouble : public CTxVariables {

@@ -130,6 +130,7 @@ private:
     const wchar_t* m_continuation = nullptr;
     bool m_continuationSet = false;
     const wchar_t* m_offeredAt = nullptr; // offered without progress: scanned by class
+    bool m_openComment = false; // told once the block is judged: it refuses nothing
 
 };
 
@@ -471,7 +472,7 @@ long BlockScanner::Scan()
             const wchar_t* open = p;
             if (ScanComment(p) != 0) {
                 m_word.active = false; // a word open when the comment began is not stored
-                Report(kMsgOpenComment);
+                m_openComment = true;
                 return 0;
             }
             if (m_output)
@@ -549,25 +550,34 @@ const wchar_t* BlockScanner::Run()
     if (m_output)
         ncOutputBeginBlock();
     m_selection = BlockSelection{};
-    long rc = 0;
-    {
-        // only the scan's own stores: the calls the block makes run after it
-        StoreJournalScope stores;
-        rc = Scan();
-        if (rc != 0)
-            stores.Undo(); // a refused block assigns nothing
-    }
+    // the stores of the block's words and of what they do; a block run by a call the block
+    // makes keeps or takes back its own
+    StoreJournalScope stores;
+    const long rc = Scan();
     g_lastScanRanStatement = m_selection.statementRan;
-    if (rc != 0) {
-        Report(rc);
+    const bool refused = rc != 0 || stores.ErrorReported();
+    if (m_openComment)
+        Report(kMsgOpenComment); // told, but the words before the comment still run
+    if (refused) {
+        stores.Undo(); // a refused block assigns nothing and moves nothing
+        if (rc != 0)
+            Report(rc); // else the error that refused it is reported already
         if (m_output)
             ncOutputBlockAsWritten(m_text); // not run, but still a block of the program
         cncEndOfBlock();
         return m_text;
     }
     const wchar_t* continuation = m_continuationSet ? m_continuation : m_text;
-    const wchar_t* next = ncRunSelectedKeywords(m_request, m_text, m_selection, continuation);
+    const wchar_t* next = nullptr;
+    bool functionsRefused = false;
+    {
+        StoreJournalScope functions;
+        next = ncRunSelectedKeywords(m_request, m_text, m_selection, continuation);
+        functionsRefused = functions.ErrorReported();
+    }
     g_lastScanRanStatement = m_selection.statementRan; // a call's blocks may have scanned since
+    if (functionsRefused)
+        stores.Undo(); // refused while its functions ran: what the whole block assigned goes back
     return next;
 }
 

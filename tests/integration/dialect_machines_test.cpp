@@ -3,18 +3,11 @@
 // batch's error count are held against figures worked out by hand.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "plat_text.h"
-#include "shell/app/app_env.h"
-#include "support/csv_lines.h"
-#include "support/example_files.h"
-#include "support/program_run.h"
-#include "support/scratch_folder.h"
+#include "support/machine_batch.h"
 
 namespace {
 
@@ -22,46 +15,26 @@ constexpr double kPi = std::numbers::pi;
 
 class DialectMachineRun : public ::testing::Test {
 protected:
-    // Writes the program and a batch that cuts it into the 100 x 80 x 30 box on the machine's
-    // definition with the example tools, the hole check and the cut volume on; runs it.
+    // Cuts the program into the box on the machine's definition with the hole check and the
+    // cut volume on.
     void run(const std::string& machine, const std::string& program, const std::string& result = "0,0,3\n")
     {
-        std::filesystem::copy_file(std::string(TX_MACHINES_DIR) + "/" + machine, platToUtf8(folder_.file(L"m.mch")));
-        copyExampleFiles(folder_, {"job.tol"});
-        write("part.h", program);
-        write("run.txb", "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nHOLECHECK on\n"
-                         "CUTVOLUME on\nCUT part.h\nHOLECHECK report holes.csv\nEXIT\n");
-        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder_.path().string(),
-                                                  {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager",
-                                                   "report.txt"});
+        const ProgramOutcome outcome =
+            batch_.run(machine, program, "HOLECHECK on\nCUTVOLUME on\nCUT part.h\nHOLECHECK report holes.csv\n");
         ASSERT_EQ(outcome.status, 0) << outcome.output; // a run error is the report's, not the exit's
-        EXPECT_EQ(readBytes(folder_.file(L"report.txt")), result) << outcome.output;
+        EXPECT_EQ(batch_.report(), result) << outcome.output;
     }
-    // The volume every cutting move removed, from the cut-volume file.
-    double cutVolume() const
-    {
-        const std::vector<std::string> lines = csvLines(readBytes(folder_.file(L"part.csv")));
-        double sum = 0.0;
-        for (size_t i = 1; i + 1 < lines.size(); ++i)
-            sum += csvNumberAt(lines[i], 2);
-        return sum;
-    }
+    double cutVolume() const { return batch_.cutVolume(); }
     std::vector<std::string> holeRows() const
     {
-        std::vector<std::string> rows = csvLines(readBytes(folder_.file(L"holes.csv")));
+        std::vector<std::string> rows = csvLines(readBytes(batch_.file(L"holes.csv")));
         if (!rows.empty())
             rows.erase(rows.begin());
         return rows;
     }
 
 private:
-    void write(const char* name, const std::string& text) const
-    {
-        std::ofstream(platToUtf8(folder_.file(platFromUtf8(name))), std::ios::binary) << text;
-    }
-    const TempFolder folder_{"dialect-machine-"}, runtime_{"dialect-runtime-"}, data_{"dialect-data-"};
-    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
-    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
+    const MachineBatch batch_;
 };
 
 // The D10 end mill runs 2 deep along X from (10, 20) to (60, 20), RND R5, then along Y to

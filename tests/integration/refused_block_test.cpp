@@ -1,0 +1,119 @@
+// A block refused with an error assigns nothing, in every dialect: each program assigns a
+// variable, then a block sets it anew beside a value the control refuses (a division by
+// zero, an overflow, an index out of range, a code the machine does not list), and a later
+// move uses it. The move must go where the old value says, and the refusal is told in words.
+// Run as a user runs them: txshell cuts the program into the box on the definition of
+// machines/, and the cut volume per move is held against the slot worked out by hand.
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/machine_batch.h"
+
+namespace {
+
+// The D10 end mill plunges 2 deep at X10 Y40 and runs along X to X40: a slot of length 30
+// with round ends. A kept refused value would end it at X90 (or elsewhere).
+const double kSlot = (2.0 * 5.0 * 30.0 + std::numbers::pi * 25.0) * 2.0;
+
+struct RefusedBlockCase {
+    const char* name;
+    const char* machine;
+    std::string program;
+    const char* refusal; // words of the message that refuses the block
+};
+
+void PrintTo(const RefusedBlockCase& c, std::ostream* out) { *out << c.name; }
+
+// A program in the ISO form most controls share: the work offset, the tool, the assignment
+// of 40, the refused block, the plunge and the move along X to where the variable says.
+std::string isoProgram(const std::string& assign, const std::string& refused, const std::string& move,
+                       const std::string& offset = "G54")
+{
+    return "G90 G17 " + offset + "\nT1 M06\nG00 X10. Y40. Z35.\n" + assign + "\n" + refused +
+           "\nG01 Z28. F300.\n" + move + " F600.\nG00 Z35.\nM30\n";
+}
+
+// The same with the work offset's X written before the moves: a kept refused 70 would shift
+// the slot to X80-X110, half off the box.
+std::string offsetProgram(const std::string& offset, const std::string& assign, const std::string& refused)
+{
+    return "G90 G17\n" + assign + "\n" + refused + "\n" + offset +
+           "\nT1 M06\nG00 X10. Y40. Z35.\nG01 Z28. F300.\nX40. F600.\nG00 Z35.\nM30\n";
+}
+
+std::vector<RefusedBlockCase> cases()
+{
+    return {
+        {"FanucLocalDivisionByZero", "fanuc_mill.mch", isoProgram("#1=40.", "#1=90. #2=1/0", "X#1"),
+         "Division by zero"},
+        {"Fanuc0MCommonOverflow", "fanuc_0m.mch", isoProgram("#100=40.", "#100=90. #2=EXP[1000]", "X#100"),
+         "The macro statement cannot be evaluated"},
+        {"Fanuc30iIndexOutOfRange", "fanuc30i.mch", isoProgram("#1=40.", "#1=90. #[#3+100000]=1.", "X#1"),
+         "The variable cannot be written"},
+        {"Fanuc7MUnlistedCode", "fanuc_7m.mch", isoProgram("R140000", "R190000 G123", "XR1"),
+         "does not list this G or M code"},
+        // the macro's first block is kept and its refused one taken back; the call is not refused
+        {"FanucRefusedBlockInACalledMacro", "fanuc_mill.mch",
+         "G90 G17 G54\nT1 M06\nG00 X10. Y40. Z35.\n#100=20.\nG65 P9000 A40.\nG01 Z28. F300.\nX#100 F600.\n"
+         "G00 Z35.\nM30\nO9000\n#100=#1\n#100=90. #2=1/0\nM99\n",
+         "Division by zero"},
+        {"FanucWorkOffsetVariable", "fanuc_mill.mch", offsetProgram("G54", "#5221=0.", "#5221=70. #2=1/0"),
+         "Division by zero"},
+        {"MeldasOutOfDomain", "meldas_m.mch", isoProgram("#1=40.", "#1=90. #2=ACOS[2]", "X#1"),
+         "The macro statement cannot be evaluated"},
+        {"YasnacOverflow", "yasnac.mch", isoProgram("#1=40.", "#1=90. #2=EXP[1000]", "X#1"),
+         "The macro statement cannot be evaluated"},
+        {"NedacOutOfDomain", "nedac.mch", isoProgram("#1=40.", "#1=90. #2=ACOS[2]", "X#1"),
+         "The macro statement cannot be evaluated"},
+        {"AsahiIndexOutOfRange", "asahi8450.mch", isoProgram("#1=40.", "#1=90. #[#3+100000]=1.", "X#1"),
+         "The variable cannot be written"},
+        {"SiemensRParameterDivisionByZero", "siemens.mch", isoProgram("R1=40", "R1=90 R2=1/0", "X=R1"),
+         "the statement cannot be calculated"},
+        {"SiemensRParameterOverflow", "siemens.mch", isoProgram("R1=40", "R1=90 R2=EXP(1000)", "X=R1"),
+         "the statement cannot be calculated"},
+        {"SiemensRParameterIndexOutOfRange", "siemens.mch", isoProgram("R1=40", "R1=90 R[R3-5]=1", "X=R1"),
+         "the statement cannot be calculated"},
+        {"SiemensWorkOffsetVariable", "siemens.mch",
+         offsetProgram("G54", "$P_UIFR[1,X,TR]=0", "$P_UIFR[1,X,TR]=70 R2=1/0"), "the statement cannot be calculated"},
+        {"SiemensWorkOffsetOverflow", "siemens.mch",
+         offsetProgram("G54", "$P_UIFR[1,X,TR]=0", "$P_UIFR[1,X,TR]=70 $P_UIFR[1,Y,TR]=EXP(1000)"),
+         "the statement cannot be calculated"},
+        {"HeidenhainQParameterDivisionByZero", "heidenhain.mch",
+         "BEGIN PGM PART MM\nTOOL CALL 1 Z S3000\nL X+10 Y+40 Z+35 FMAX\nQ1 = 40\nFN 4: Q1 = 90 DIV 0\n"
+         "L Z+28 F300\nL X+Q1 F600\nL Z+35 FMAX\nEND PGM PART MM\n",
+         "the statement cannot be calculated"},
+        {"OspCommonVariable", "osp_m.mch", isoProgram("VC1=40.", "VC1=90. VC2=1/0", "X=VC1", "G15 H1"),
+         "Division by zero"},
+        {"OspLocalVariable", "osp_m.mch", isoProgram("XE=40.", "XE=90. VC2=1/0", "X=XE", "G15 H1"),
+         "Division by zero"},
+        {"OspWorkOffsetVariable", "osp_m.mch", offsetProgram("G15 H1", "VZOFX[1]=0", "VZOFX[1]=70. VC2=1/0"),
+         "Division by zero"},
+        {"TosnucVariableDivisionByZero", "tosnuc_m.mch", isoProgram(",V1=40.", ",V1=90.,V2=1/0", "X[V1]"),
+         "Division by zero"},
+    };
+}
+
+class RefusedBlockRun : public ::testing::TestWithParam<RefusedBlockCase> {
+protected:
+    const MachineBatch batch_;
+};
+
+TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)
+{
+    const RefusedBlockCase& c = GetParam();
+    const ProgramOutcome outcome = batch_.run(c.machine, c.program, "CUTVOLUME on\nCUT part.h\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find(c.refusal), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("Message -"), std::string::npos) << outcome.output;
+    EXPECT_NE(batch_.report().rfind("0,", 0), 0u) << "the refusal is an error of the batch: " << batch_.report();
+    EXPECT_NEAR(batch_.cutVolume(), kSlot, 0.01 * kSlot) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialect, RefusedBlockRun, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<RefusedBlockCase>& info) { return info.param.name; });
+
+} // namespace
