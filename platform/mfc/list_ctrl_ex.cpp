@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "mfc/string_table.h"
+
 namespace {
 
 // The parent gets a writable copy of the cell's text, room to spare for a longer one.
@@ -14,6 +16,9 @@ bool isComboKind(int kind) { return kind == kListEditCombo || kind == kListEditD
 bool isColorKind(int kind) { return kind == kListEditColor; }
 
 size_t slot(TxListEditor editor) { return static_cast<size_t>(editor); }
+
+constexpr TxStringEntry kListStrings[] = {{IDS_LIST_OTHER_COLORS, L"Other colours"}};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kListStrings), true);
 
 } // namespace
 
@@ -117,6 +122,11 @@ void CTxListCtrlEx::Scroll(int rows)
     EndAllEdits();
     const int lastTop = std::max(m_nItemCount - std::max(GetCountPerPage(), 1), 0);
     m_nTopIndex = std::clamp(m_nTopIndex + rows, 0, lastTop);
+}
+
+void CTxListCtrlEx::SetTopIndex(int row)
+{
+    m_nTopIndex = std::clamp(row, 0, std::max(m_nItemCount - 1, 0));
 }
 
 void CTxListCtrlEx::SetColumnWidthRatio(const std::vector<int>& weights)

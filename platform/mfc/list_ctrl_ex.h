@@ -25,6 +25,9 @@ constexpr UINT UM_LIST_ENDEDIT = 2029;      // lParam: NMLVDISPINFOW*, pszText n
 constexpr UINT UM_LIST_RCLICK = 2030;       // lParam: TXLISTCLICK*
 constexpr UINT UM_LIST_DELETEKEY = 2031;    // lParam: 0
 
+// The label of a colour editor's button that offers every colour ("..." follows it).
+constexpr UINT IDS_LIST_OTHER_COLORS = 20428;
+
 // A colour field holding this value is not set.
 constexpr COLORREF kTxListColorUnset = 0xFF000000;
 
@@ -162,6 +165,8 @@ public:
     BOOL EnsureVisible(int row);
     // The user scrolls by rows (down when positive): the open editors commit first.
     void Scroll(int rows);
+    // The first row shown, as a back-end's view scrolled it (its editors committed there).
+    void SetTopIndex(int row);
     bool HasVerticalScrollBar() const { return m_nItemCount > GetCountPerPage(); }
     // Widths by weight over the window's width less 4 (and the scroll bar's, when shown);
     // what the whole-pixel division leaves goes to the last column.

@@ -28,7 +28,7 @@ constexpr UINT kCaption = 101, kStockBox = 102, kKeepStock = 103, kToolName = 10
 // Texts (titles share the template's number).
 constexpr UINT kTextCaption = 0x7F11, kTextStockBox = 0x7F12, kTextKeepStock = 0x7F13, kTextToolName = 0x7F14,
                kTextUnit = 0x7F15, kTextName = 0x7F16, kTextLeft = 0x7F17, kTextRight = 0x7F18, kTextReset = 0x7F19, kTextCount = 0x7F1A, kTextSpeed = 0x7F1B,
-               kTextFolder = 0x7F1C, kTextActions = 0x7F1D;
+               kTextFolder = 0x7F1C, kTextActions = 0x7F1D, kTextAutomatic = 0x7F1E;
 // The tool pictures: three 32 x 32 images side by side, white transparent.
 constexpr UINT kToolBitmaps = 0x7F30;
 constexpr int kToolPictureSize = 32;
@@ -63,6 +63,7 @@ inline constexpr TxStringEntry kStrings[] = {
     {kPreview, L"3D preview"},
     {kBigList, L"Ten thousand rows"},
     {kTextActions, L"Actions"},
+    {kTextAutomatic, L"Automatic"},
 };
 
 using K = TxFormKind;
@@ -78,7 +79,7 @@ inline constexpr TxFormItem kListItems[] = {{kParts, K::List, 0, 0, 0}};
 inline constexpr TxFormItem kTreeItems[] = {{kAxes, K::CheckTree, 0, 0, 0}};
 inline constexpr TxFormItem kTabItems[] = {{kPages, K::Tab, 0, 0, 0}};
 inline constexpr TxFormItem kImageItems[] = {{kToolPicture, K::Image, 0, 0, 0}};
-inline constexpr TxFormItem kColorItems[] = {{kCutColour, K::ColorButton, 0, 0, 0}};
+inline constexpr TxFormItem kColorItems[] = {{kCutColour, K::ColorButton, kTextAutomatic, 0, 0}};
 inline constexpr TxFormItem kMenuItems[] = {{kActions, K::MenuButton, kTextActions, 0, 0}};
 inline constexpr TxFormItem kPreviewItems[] = {{kStockView, K::Preview, 0, 0, 0}};
 // a label takes the first column, its control the next two
@@ -100,7 +101,7 @@ inline constexpr TxFormItem kGalleryItems[] = {
     {kAxes, K::CheckTree, 0, 5, 3, 3, 1},
     {kStockView, K::Preview, 0, 5, 4, 3, 2},
     {kToolPicture, K::Image, 0, 8, 3},
-    {kCutColour, K::ColorButton, 0, 8, 4},
+    {kCutColour, K::ColorButton, kTextAutomatic, 8, 4},
     {kActions, K::MenuButton, kTextActions, 8, 5},
 };
 
@@ -168,8 +169,10 @@ enum PartColumn { kPartName, kPartUnit, kPartColour, kPartColumns };
 inline std::vector<Part> someParts(int count)
 {
     std::vector<Part> parts(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         parts[static_cast<size_t>(i)].name = L"part " + std::to_wstring(i + 1);
+        parts[static_cast<size_t>(i)].colour = cutColours()[static_cast<size_t>(i) % cutColours().size()];
+    }
     return parts;
 }
 
@@ -318,8 +321,7 @@ public:
             cell->strText = part.unit;
             cell->nEditKind = kListEditDropList;
             break;
-        case kPartColour:
-            cell->strText = std::to_wstring(static_cast<long>(part.colour));
+        case kPartColour: // the colour itself, no text
             cell->clrBack = part.colour;
             cell->nEditKind = kListEditColor;
             break;
