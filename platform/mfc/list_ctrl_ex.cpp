@@ -167,6 +167,70 @@ const TXLISTCELLINFO& CTxListCtrlEx::GetCellInfo(int item, int subItem)
     return m_cell;
 }
 
+TxListCellColors CTxListCtrlEx::CellColors(const TXLISTCELLINFO& cell) const
+{
+    const auto pick = [](COLORREF own, COLORREF fallback) { return own != kTxListColorUnset ? own : fallback; };
+    if (cell.bSelected && !cell.bNoHighlight && cell.bEnabled) {
+        const bool current =
+            m_bCellFocus && cell.nSubItem == m_nFocusColumn && m_bFocused && cell.nItem == m_nSelected;
+        if (current && cell.nEditKind != kListEditNone)
+            return {RGB(0, 255, 255), RGB(0, 0, 0)};
+        if (current)
+            return {pick(cell.clrFocusBack, ~kHighlight & 0xFFFFFF), pick(cell.clrFocusText, ~kHighlightText & 0xFFFFFF)};
+        return {pick(cell.clrSelBack, m_bFocused ? kHighlight : kButtonFace),
+                pick(cell.clrSelText, m_bFocused ? kHighlightText : kWindowText)};
+    }
+    if (!cell.bEnabled)
+        return {pick(cell.clrDisabledBack, pick(cell.clrBack, kWindow)), pick(cell.clrDisabledText, kGrayText)};
+    return {pick(cell.clrBack, kWindow), pick(cell.clrText, kWindowText)};
+}
+
+std::wstring CTxListCtrlEx::GetCellTip(int item, int subItem)
+{
+    if (AnyEditorOpen() || item < 0 || item >= m_nItemCount)
+        return {};
+    const TXLISTCELLINFO& cell = GetCellInfo(item, subItem);
+    if (cell.bPushButton)
+        return {};
+    return cell.strTip.size() > 79 ? cell.strTip.substr(0, 76) + L"..." : cell.strTip;
+}
+
+BOOL CTxListCtrlEx::TrackColumn(int column, int width)
+{
+    EndAllEdits();
+    return ColumnResizable(column) ? SetColumnWidth(column, width) : FALSE;
+}
+
+BOOL CTxListCtrlEx::OnTab(bool shift)
+{
+    if (m_bTabEdit != 1 || m_nItemCount == 0)
+        return FALSE;
+    EndAllEdits();
+    const int columns = GetColumnCount();
+    int row = m_nSelected >= 0 ? m_nSelected : 0;
+    int column = m_nFocusColumn;
+    // every cell at most once
+    for (long steps = static_cast<long>(m_nItemCount) * columns + columns; steps > 0; --steps) {
+        column += shift ? -1 : 1;
+        if (column >= columns || column < 0) { // on to the next (previous) row
+            ClearSelection();
+            row += shift ? -1 : 1;
+            if (row < 0 || row >= m_nItemCount)
+                return FALSE;
+            SelectItem(row);
+            column = shift ? columns - 1 : 0;
+        }
+        if (GetCellInfo(row, column).nEditKind == kListEditNone)
+            continue;
+        SetCurrentColumn(column, FALSE);
+        if (!m_bCellFocus)
+            m_nFocusColumn = column;
+        if (BeginEditCell(row, column) || BeginComboCell(row, column) || BeginColorCell(row, column))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void CTxListCtrlEx::Click(int item, int subItem, bool onButton)
 {
     if (!SelectItem(item)) {

@@ -102,6 +102,13 @@ struct NMLVDISPINFOW {
     LVITEMW item;
 };
 
+// A cell's colours as drawn.
+struct TxListCellColors {
+    COLORREF back;
+    COLORREF text;
+    bool operator==(const TxListCellColors&) const = default;
+};
+
 // Extended styles the list knows.
 constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x00000010;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
@@ -174,6 +181,17 @@ public:
 
     // Asks the parent for the cell; the answer stays valid until the next query.
     const TXLISTCELLINFO& GetCellInfo(int item, int subItem);
+    // The colours the cell is drawn in: its own where it sets them, else the system's for
+    // its state (selected, current cell, disabled).
+    TxListCellColors CellColors(const TXLISTCELLINFO& cell) const;
+    // The cell's tip as shown: none while an editor is open or for a push button; a long
+    // one is cut to 76 characters and "...".
+    std::wstring GetCellTip(int item, int subItem);
+    // Whether the user may drag the column's width.
+    virtual bool ColumnResizable(int) const { return true; }
+    // The user drags a column's width: the open editors commit first; FALSE for a column
+    // that keeps its width.
+    BOOL TrackColumn(int column, int width);
     // A left click on a cell (-1, -1: no cell), on its button or not: selects its row,
     // moves the current column, opens a combo or colour editor where the cell has one,
     // else tells the parent.
@@ -185,6 +203,9 @@ public:
     // A character typed into the list: Enter edits the current cell, Space toggles its
     // button, others start a text edit with that character (focus-column mode).
     void OnChar(wchar_t ch);
+    // Tab (Shift+Tab backwards) with m_bTabEdit 1: the next editable cell, across rows,
+    // opens its editor. FALSE leaves the Tab to the dialog (past the last or first row).
+    BOOL OnTab(bool shift);
     void OnDeleteKey();
     // The current column in focus-column mode, after asking the parent.
     void SetCurrentColumn(int column, BOOL byMouse);
@@ -217,6 +238,11 @@ public:
     std::vector<const std::vector<COLORREF>*> m_aColorPalettes;
     int m_nColorColumns = -1; // columns of the colour popup, -1 automatic
 
+    int m_bTabEdit = 0;
+
+    // The system colours the list falls back on.
+    static constexpr COLORREF kWindow = 0xFFFFFF, kWindowText = 0x000000, kHighlight = 0xD77800,
+                              kHighlightText = 0xFFFFFF, kButtonFace = 0xF0F0F0, kGrayText = 0x6D6D6D;
     static constexpr int kRowHeight = 18;
     static constexpr int kVScrollWidth = 17;
     static constexpr int kMinEditWidth = 5; // a narrower column opens no editor
@@ -248,6 +274,13 @@ private:
     TXLISTCELLINFO m_cell;
     std::optional<TxListEditorState> m_editors[3];
     int m_nLastEditKey = 0;
+};
+
+// A list one of whose columns keeps its width: the user cannot drag it.
+class CTxNoTrackListCtrl : public TxDynamic<CTxNoTrackListCtrl, CTxListCtrlEx, "CTxNoTrackListCtrl"> {
+public:
+    bool ColumnResizable(int column) const override { return column != m_nNoTrackColumn; }
+    int m_nNoTrackColumn = 0;
 };
 
 // The tool library's list: the extended list as it stands, a class of its own so that the

@@ -215,6 +215,26 @@ TEST_F(FormGallery, EachKindsWidgetIsShownAndItsInputReachesTheDialogOnOk)
              })) << "the view commits Enter once back in its loop";
          },
          [](Values& v) { v.parts[1].name = L"bracket"; }},
+        {"list: Tab commits the name and opens the unit's drop list", kList,
+         [](QWidget* form) {
+             auto* view = control<TxQtListView>(form, kParts);
+             doubleClickText(view, 0, kPartName);
+             auto* editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+             ASSERT_NE(editor, nullptr);
+             editor->selectAll();
+             QTest::keyClicks(editor, QStringLiteral("axle"));
+             QTest::keyClick(editor, Qt::Key_Tab);
+             QComboBox* units = nullptr;
+             ASSERT_TRUE(waitFor([&] { return (units = view->findChild<QComboBox*>(QStringLiteral("cellEditor"))); }));
+             EXPECT_FALSE(units->isEditable());
+             units->setCurrentIndex(1);
+             QTest::keyClick(units, Qt::Key_Return);
+             EXPECT_TRUE(waitFor([view] { return view->model()->index(0, kPartUnit).data() == QStringLiteral("inch"); }));
+         },
+         [](Values& v) {
+             v.parts[0].name = L"axle";
+             v.parts[0].unit = L"inch";
+         }},
         {"list: Esc cancels the edit", kList,
          [](QWidget* form) {
              auto* view = control<TxQtListView>(form, kParts);

@@ -379,6 +379,7 @@ private:
             return;
         CTxListCtrlEx& list = List(kParts);
         list.SetExtendedStyle(LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
+        list.m_bTabEdit = 1;
         list.InsertColumn(kPartName, L"Part", 160);
         list.InsertColumn(kPartUnit, L"Unit", 60);
         list.InsertColumn(kPartColour, L"Colour", 80);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/x11_window_surface.h"
@@ -20,12 +21,6 @@ namespace {
 QColor qtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF colorOf(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 bool isSet(COLORREF c) { return c != kTxListColorUnset; }
-
-// A tip of more than 79 characters shows its first 76 and "...".
-QString tipOf(const std::wstring& tip)
-{
-    return tip.size() > 79 ? txToQt(tip.substr(0, 76)) + QStringLiteral("...") : txToQt(tip);
-}
 
 QIcon swatch(COLORREF c)
 {
@@ -92,7 +87,11 @@ QVariant TxQtListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return txToQt(cell.strText);
-    case Qt::ToolTipRole: return cell.bPushButton ? QVariant() : QVariant(tipOf(cell.strTip));
+    case Qt::ToolTipRole: {
+        const std::wstring tip = m_list.GetCellTip(index.row(), index.column());
+        m_cachedRow = -1; // that was a question of its own
+        return tip.empty() ? QVariant() : QVariant(txToQt(tip));
+    }
     case Qt::CheckStateRole:
         return checkBox ? QVariant((cell.nButtonState & DFCS_CHECKED) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::BackgroundRole: {
@@ -271,6 +270,13 @@ bool TxQtListDelegate::eventFilter(QObject* editor, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && m_list.m_bTabEdit == 1 && m_tab) {
+            m_key = 0;
+            CommitOpen();
+            const bool shift = key == Qt::Key_Backtab;
+            QTimer::singleShot(0, this, [this, shift] { m_tab(shift); });
+            return true;
+        }
         auto* combo = qobject_cast<QComboBox*>(editor);
         const bool listOpen = combo && combo->view() && combo->view()->isVisible();
         if (!listOpen && (key == Qt::Key_Return || key == Qt::Key_Enter))
@@ -284,13 +290,16 @@ bool TxQtListDelegate::eventFilter(QObject* editor, QEvent* event)
 void TxQtListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (!(option->state & QStyle::State_Selected))
+        return;
     const TXLISTCELLINFO& cell = m_list.GetCellInfo(index.row(), index.column());
-    if (cell.bNoHighlight) // drawn as not selected in a selected row
+    if (cell.bNoHighlight) { // drawn as not selected in a selected row
         option->state &= ~QStyle::State_Selected;
-    if (isSet(cell.clrSelBack))
-        option->palette.setColor(QPalette::Highlight, qtColor(cell.clrSelBack));
-    if (isSet(cell.clrSelText))
-        option->palette.setColor(QPalette::HighlightedText, qtColor(cell.clrSelText));
+        return;
+    }
+    const TxListCellColors colours = m_list.CellColors(cell);
+    option->palette.setColor(QPalette::Highlight, qtColor(colours.back));
+    option->palette.setColor(QPalette::HighlightedText, qtColor(colours.text));
 }
 
 // ---- TxQtListView ---------------------------------------------------------------------
@@ -313,16 +322,24 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(CTxListCtrlEx::kRowHeight);
     horizontalHeader()->setSectionsMovable((list.GetExtendedStyle() & LVS_EX_HEADERDRAGDROP) != 0);
     horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < list.GetColumnCount(); ++column)
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
         if (list.GetColumnWidth(column) > 0)
             setColumnWidth(column, list.GetColumnWidth(column));
+        if (!list.ColumnResizable(column))
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    }
+    setTabKeyNavigation(true); // Tab comes to keyPressEvent first
+    m_delegate->OnTab([this](bool shift) {
+        if (!Tab(shift))
+            focusNextPrevChild(!shift);
+    });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
         m_delegate->CommitOpen();
         m_list.DragHeader(from, to);
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         m_delegate->CommitOpen();
-        m_list.SetColumnWidth(column, width);
+        m_list.TrackColumn(column, width);
     });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (m_model->TakeButtonClick()) // its check box: the list has told the owner
@@ -353,6 +370,17 @@ void TxQtListView::EditWhereOpen(bool typed)
     }
 }
 
+bool TxQtListView::Tab(bool shift)
+{
+    if (!m_list.OnTab(shift)) {
+        clearSelection();
+        return false;
+    }
+    setCurrentIndex(m_model->index(m_list.GetSelectedItem(), m_list.m_nFocusColumn));
+    EditWhereOpen();
+    return true;
+}
+
 void TxQtListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
@@ -366,6 +394,11 @@ void TxQtListView::keyPressEvent(QKeyEvent* event)
     if (current.isValid())
         m_list.SelectItem(current.row());
     const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && m_list.m_bTabEdit == 1) {
+        if (!Tab(key == Qt::Key_Backtab))
+            event->ignore(); // the dialog moves the focus on
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!m_list.m_bCellFocus && current.isValid())
             m_list.m_nFocusColumn = current.column();

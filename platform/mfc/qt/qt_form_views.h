@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "mfc/dialog_form.h"
@@ -60,6 +61,8 @@ public:
     bool EditorShown() const { return m_open != nullptr; }
     // The next editor was started by a typed character: the caret goes after it.
     void StartTyped(bool typed) { m_typed = typed; }
+    // What Tab in an editor does once the edit has committed (shift: backwards).
+    void OnTab(std::function<void(bool)> tab) { m_tab = std::move(tab); }
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
@@ -72,6 +75,7 @@ private:
     mutable TxListEditor m_openKind = TxListEditor::Text;
     mutable int m_key = 0;
     mutable bool m_typed = false;
+    std::function<void(bool)> m_tab;
 };
 
 class TxQtListView : public QTableView {
@@ -90,6 +94,8 @@ protected:
 private:
     // Shows the view's editor where the list opened one.
     void EditWhereOpen(bool typed = false);
+    // Tab walks the editable cells; false leaves it to the dialog.
+    bool Tab(bool shift);
 
     CTxListCtrlEx& m_list;
     TxQtListModel* m_model;

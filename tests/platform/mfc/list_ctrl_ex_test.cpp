@@ -326,6 +326,90 @@ TEST(ListCtrlEx, KeysEditTheCurrentCellInFocusColumnMode)
     ASSERT_NE(f.list.OpenEditor(TxListEditor::Combo), nullptr) << "Enter opens the current cell's combo";
 }
 
+// Tab walks the editable cells row by row; past the last (first) row it deselects and
+// leaves the Tab to the dialog.
+TEST(ListCtrlEx, TabWalksTheEditableCellsAndLeavesTheLastOneToTheDialog)
+{
+    EditFixture f;
+    f.parent.kinds = {kListEditNone, kListEditText, kListEditNone, kListEditDropList};
+    f.list.SetItemCountEx(2);
+    EXPECT_FALSE(f.list.OnTab(false)) << "without m_bTabEdit";
+    f.list.m_bTabEdit = 1;
+    const struct {
+        bool shift;
+        BOOL consumed;
+        int row;    // selected afterwards
+        int column; // the editor's, or -1 for none
+    } steps[] = {
+        {false, TRUE, 0, 1}, {false, TRUE, 0, 3}, {false, TRUE, 1, 1}, {false, TRUE, 1, 3},
+        {false, FALSE, -1, -1}, // past the last row
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(f.list.OnTab(step.shift), step.consumed);
+        EXPECT_EQ(f.list.GetSelectedItem(), step.row);
+        const TxListEditorState* text = f.list.OpenEditor(TxListEditor::Text);
+        const TxListEditorState* combo = f.list.OpenEditor(TxListEditor::Combo);
+        const TxListEditorState* open = text ? text : combo;
+        EXPECT_EQ(open ? open->column : -1, step.column);
+        EXPECT_FALSE(text && combo) << "the edit left behind commits";
+    }
+    f.list.SelectItem(0);
+    f.list.m_nFocusColumn = 1;
+    EXPECT_FALSE(f.list.OnTab(true)) << "Shift+Tab on row 0's first editable cell";
+    EXPECT_EQ(f.list.GetSelectedItem(), -1);
+}
+
+// A cell's own colours where it sets them, the system's otherwise; a selected row's cell
+// with bNoHighlight keeps its normal colours; the current editable cell is cyan.
+TEST(ListCtrlEx, CellColoursFollowTheCellsStateAndItsOwnColours)
+{
+    CTxListCtrlEx list;
+    list.SetItemCountEx(5);
+    list.SelectItem(2);
+    list.m_bCellFocus = TRUE;
+    list.m_nFocusColumn = 1;
+    const auto cell = [](int row, int column, bool selected) {
+        TXLISTCELLINFO c;
+        c.nItem = row;
+        c.nSubItem = column;
+        c.bSelected = selected;
+        return c;
+    };
+    TXLISTCELLINFO own = cell(0, 0, false);
+    own.clrBack = 0x112233;
+    own.clrText = 0x445566;
+    TXLISTCELLINFO noHighlight = cell(2, 0, true);
+    noHighlight.bNoHighlight = TRUE;
+    noHighlight.clrBack = 0x112233;
+    TXLISTCELLINFO selected = cell(2, 0, true);
+    selected.clrSelBack = 0x00FF00;
+    TXLISTCELLINFO current = cell(2, 1, true);
+    TXLISTCELLINFO currentEditable = current;
+    currentEditable.nEditKind = kListEditText;
+    TXLISTCELLINFO disabled = cell(3, 0, false);
+    disabled.bEnabled = FALSE;
+    disabled.clrBack = 0x112233;
+    const struct {
+        const char* what;
+        TXLISTCELLINFO info;
+        TxListCellColors colours;
+    } cases[] = {
+        {"plain", cell(0, 0, false), {CTxListCtrlEx::kWindow, CTxListCtrlEx::kWindowText}},
+        {"its own", own, {0x112233, 0x445566}},
+        {"selected but not highlighted", noHighlight, {0x112233, CTxListCtrlEx::kWindowText}},
+        {"selected, its own back", selected, {0x00FF00, CTxListCtrlEx::kHighlightText}},
+        {"the current cell", current, {~CTxListCtrlEx::kHighlight & 0xFFFFFF, ~CTxListCtrlEx::kHighlightText & 0xFFFFFF}},
+        {"the current editable cell", currentEditable, {RGB(0, 255, 255), RGB(0, 0, 0)}},
+        {"disabled", disabled, {0x112233, CTxListCtrlEx::kGrayText}},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(list.CellColors(c.info) == c.colours) << c.what;
+    list.SetFocused(false);
+    EXPECT_TRUE(list.CellColors(cell(2, 0, true)) ==
+                (TxListCellColors{CTxListCtrlEx::kButtonFace, CTxListCtrlEx::kWindowText}))
+        << "selected in a list without the focus";
+}
+
 // Widths by weight, the header's column order and its drag.
 TEST(ListCtrlEx, ColumnWidthsByWeightAndTheHeaderDragOrder)
 {
@@ -351,6 +435,48 @@ TEST(ListCtrlEx, ColumnWidthsByWeightAndTheHeaderDragOrder)
     EXPECT_FALSE(f.list.DragHeader(0, 4));
     EXPECT_FALSE(f.list.SetColumnOrderArray({0, 0, 1, 2}));
     EXPECT_TRUE(f.list.SetColumnOrderArray({3, 2, 1, 0}));
+
+    CTxNoTrackListCtrl fixed;
+    fixed.InsertColumn(0, L"a", 50);
+    fixed.InsertColumn(1, L"b", 50);
+    fixed.m_nNoTrackColumn = 1;
+    EXPECT_FALSE(fixed.TrackColumn(1, 80));
+    EXPECT_TRUE(fixed.TrackColumn(0, 80));
+    EXPECT_EQ(fixed.GetColumnWidth(0), 80);
+    EXPECT_EQ(fixed.GetColumnWidth(1), 50);
+}
+
+// A tip as the parent gives it, a long one cut; none for a push button or while editing.
+TEST(ListCtrlEx, TipsAreCutAndHiddenWhileAnEditorIsOpen)
+{
+    EditFixture f;
+    EXPECT_EQ(f.list.GetCellTip(0, 0), L"");
+    class CTips : public TxDynamic<CTips, CEditParent, "CTips"> {
+    public:
+        const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+        static const TxMessageMap* GetThisMessageMap()
+        {
+            static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTips::OnTip>(UM_LIST_CELLINFO)};
+            static constexpr TxMessageMap map{&CEditParent::GetThisMessageMap, entries};
+            return &map;
+        }
+        LRESULT OnTip(WPARAM wParam, LPARAM lParam)
+        {
+            OnCellInfo(wParam, lParam);
+            auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+            cell->strTip = std::wstring(static_cast<size_t>(cell->nItem), L'x');
+            cell->bPushButton = cell->nSubItem == 1;
+            return 0;
+        }
+    } tips;
+    f.list.Create(&tips, 32772);
+    f.list.SetItemCountEx(100);
+    EXPECT_EQ(f.list.GetCellTip(5, 0), L"xxxxx");
+    EXPECT_EQ(f.list.GetCellTip(79, 0), std::wstring(79, L'x')) << "79 characters stand";
+    EXPECT_EQ(f.list.GetCellTip(80, 0), std::wstring(76, L'x') + L"...");
+    EXPECT_EQ(f.list.GetCellTip(5, 1), L"") << "a push button";
+    ASSERT_TRUE(f.list.BeginEditCell(5, 0));
+    EXPECT_EQ(f.list.GetCellTip(5, 0), L"");
 }
 
 } // namespace
