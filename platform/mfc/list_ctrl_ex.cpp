@@ -17,6 +17,24 @@ bool isColorKind(int kind) { return kind == kListEditColor; }
 
 size_t slot(TxListEditor editor) { return static_cast<size_t>(editor); }
 
+// The owner's list registered for the column, null for none.
+template <class List>
+const List* columnEntry(const std::vector<int>& columns, const std::vector<const List*>& lists, int column)
+{
+    const auto found = std::find(columns.begin(), columns.end(), column);
+    const size_t at = static_cast<size_t>(found - columns.begin());
+    return found != columns.end() && at < lists.size() ? lists[at] : nullptr;
+}
+
+TxListEditorState editorAt(int kind, int row, int column)
+{
+    TxListEditorState state;
+    state.kind = kind;
+    state.row = row;
+    state.column = column;
+    return state;
+}
+
 constexpr TxStringEntry kListStrings[] = {{IDS_LIST_OTHER_COLORS, L"Other colours"}};
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kListStrings), true);
 
@@ -161,6 +179,7 @@ const TXLISTCELLINFO& CTxListCtrlEx::GetCellInfo(int item, int subItem)
     m_cell.nSubItem = subItem;
     m_cell.bSelected = item == m_nSelected && (subItem == 0 || (m_dwExStyle & LVS_EX_FULLROWSELECT));
     m_cell.bEnabled = m_bEnabled;
+    m_cell.pImageList = m_pCellImages;
     Notify(UM_LIST_CELLINFO, reinterpret_cast<LPARAM>(&m_cell));
     if (m_bReadOnly)
         m_cell.bEnabled = FALSE;
@@ -341,10 +360,7 @@ BOOL CTxListCtrlEx::BeginEditCell(int item, int subItem, wchar_t typed)
     EndEdit(TxListEditor::Text, false, 0);
     if (answer == 1 && typed)
         text.assign(1, typed);
-    TxListEditorState state;
-    state.kind = kListEditText;
-    state.row = item;
-    state.column = subItem;
+    TxListEditorState state = editorAt(kListEditText, item, subItem);
     state.text = text;
     m_editors[slot(TxListEditor::Text)] = state;
     return TRUE;
@@ -359,14 +375,9 @@ BOOL CTxListCtrlEx::BeginComboCell(int item, int subItem)
     if (!AskBegin(item, subItem, &text))
         return FALSE;
     EndEdit(TxListEditor::Combo, false, 0);
-    TxListEditorState state;
-    state.kind = kind;
-    state.row = item;
-    state.column = subItem;
-    const auto column = std::find(m_aComboColumns.begin(), m_aComboColumns.end(), subItem);
-    const size_t at = static_cast<size_t>(column - m_aComboColumns.begin());
-    if (column != m_aComboColumns.end() && at < m_aComboItems.size() && m_aComboItems[at])
-        state.items = *m_aComboItems[at];
+    TxListEditorState state = editorAt(kind, item, subItem);
+    if (const auto* items = columnEntry(m_aComboColumns, m_aComboItems, subItem))
+        state.items = *items;
     // the last item equal to the text is chosen; without one the first, showing the text
     for (size_t i = state.items.size(); i-- > 0;)
         if (state.items[i] == text) {
@@ -386,15 +397,10 @@ BOOL CTxListCtrlEx::BeginColorCell(int item, int subItem)
         return FALSE;
     const COLORREF start = m_cell.clrBack;
     EndEdit(TxListEditor::Color, false, 0);
-    TxListEditorState state;
-    state.kind = kListEditColor;
-    state.row = item;
-    state.column = subItem;
+    TxListEditorState state = editorAt(kListEditColor, item, subItem);
     state.color = start;
-    const auto column = std::find(m_aColorColumns.begin(), m_aColorColumns.end(), subItem);
-    const size_t at = static_cast<size_t>(column - m_aColorColumns.begin());
-    if (column != m_aColorColumns.end() && at < m_aColorPalettes.size() && m_aColorPalettes[at])
-        state.palette = *m_aColorPalettes[at];
+    if (const auto* palette = columnEntry(m_aColorColumns, m_aColorPalettes, subItem))
+        state.palette = *palette;
     state.paletteColumns = m_nColorColumns;
     m_editors[slot(TxListEditor::Color)] = state;
     return TRUE;

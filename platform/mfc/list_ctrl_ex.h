@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mfc/frame_wnd.h"
+#include "mfc/image_list.h"
 
 // Messages the list sends its parent.
 constexpr UINT UM_LIST_CELLINFO = 2024;     // lParam: TXLISTCELLINFO*
@@ -60,7 +61,9 @@ struct TXLISTCELLINFO {
     COLORREF clrFocusText = kTxListColorUnset;
     COLORREF clrDisabledBack = kTxListColorUnset;
     COLORREF clrDisabledText = kTxListColorUnset;
+    const CImageList* pImageList = nullptr; // the list's cell pictures, filled in before asking
     int nImage = -1;
+    int nImageRow = -1; // of a picture grid: the picture is the cell at column nImage of this row
     int nItem = 0;
     int nSubItem = 0;
     BOOL bSelected = FALSE;
@@ -230,6 +233,10 @@ public:
     BOOL m_bDeleteNotify = FALSE;
     BOOL m_bDblClkNotify = FALSE;
     BOOL m_bReadOnly = FALSE;
+    const CImageList* m_pCellImages = nullptr; // the owner's
+    // Drawn where the rows would be while the list has none.
+    std::wstring m_strEmptyText;
+    COLORREF m_clrEmptyText = kTxListColorUnset;
     // The combo items of a column's cells and the colours a column's colour cells offer
     // (the lists are the owner's).
     std::vector<int> m_aComboColumns;

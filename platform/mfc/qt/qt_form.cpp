@@ -89,18 +89,6 @@ QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
     return button;
 }
 
-QPixmap pixmapOf(const TxIcon& icon)
-{
-    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
-    for (int y = 0; y < icon.height; ++y)
-        for (int x = 0; x < icon.width; ++x) {
-            const size_t at = static_cast<size_t>(y) * icon.width + x;
-            const COLORREF c = icon.colour[at];
-            const int alpha = at < icon.alpha.size() ? icon.alpha[at] : 255;
-            image.setPixel(x, y, qRgba(GetRValue(c), GetGValue(c), GetBValue(c), alpha));
-        }
-    return QPixmap::fromImage(image);
-}
 
 // An edit with its browse button; the edit carries the control's id.
 QWidget* browseEdit(const QString& name, QWidget* parent)
@@ -277,7 +265,7 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
     case TxFormKind::Image: {
         auto* image = static_cast<QLabel*>(widget);
         if (state.image)
-            image->setPixmap(pixmapOf(*state.image));
+            image->setPixmap(txPixmapOf(*state.image));
         else
             image->clear();
         return true;

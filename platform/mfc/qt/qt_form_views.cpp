@@ -3,6 +3,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -62,6 +63,19 @@ QComboBox* colourEditor(const TxListEditorState& state, QWidget* parent)
 
 } // namespace
 
+QPixmap txPixmapOf(const TxIcon& icon)
+{
+    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * icon.width + x;
+            const COLORREF c = icon.colour[at];
+            const int alpha = at < icon.alpha.size() ? icon.alpha[at] : 255;
+            image.setPixel(x, y, qRgba(GetRValue(c), GetGValue(c), GetBValue(c), alpha));
+        }
+    return QPixmap::fromImage(image);
+}
+
 // ---- TxQtListModel --------------------------------------------------------------------
 
 int TxQtListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
@@ -102,6 +116,14 @@ QVariant TxQtListModel::data(const QModelIndex& index, int role) const
         const COLORREF text = !cell.bEnabled ? (isSet(cell.clrDisabledText) ? cell.clrDisabledText : 0x808080)
                                              : cell.clrText;
         return isSet(text) ? QVariant(qtColor(text)) : QVariant();
+    }
+    case Qt::DecorationRole: {
+        const auto* sheet = dynamic_cast<const CTxImageList*>(cell.pImageList);
+        if (!cell.pImageList || cell.nImage < 0)
+            return {};
+        const std::unique_ptr<TxIcon> icon = sheet && cell.nImageRow >= 0 ? sheet->GetIcon(cell.nImageRow, cell.nImage)
+                                                                          : cell.pImageList->ExtractIcon(cell.nImage);
+        return icon ? QVariant(txPixmapOf(*icon)) : QVariant();
     }
     case Qt::FontRole: {
         if (!cell.bBold)
@@ -437,6 +459,26 @@ void TxQtListView::scrollContentsBy(int dx, int dy)
         m_delegate->CommitOpen();
     QTableView::scrollContentsBy(dx, dy);
     m_list.SetTopIndex(rowAt(0));
+}
+
+void TxQtListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    m_delegate->CommitOpen();
+    m_list.RightClick(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
+    m_model->Refresh();
+}
+
+void TxQtListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_list.GetItemCount() > 0 || m_list.m_strEmptyText.empty())
+        return;
+    QPainter painter(viewport());
+    const COLORREF colour = m_list.m_clrEmptyText == kTxListColorUnset ? 0 : m_list.m_clrEmptyText;
+    painter.setPen(qtColor(colour));
+    painter.drawText(viewport()->rect().adjusted(10, 10, -10, -10), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                     txToQt(m_list.m_strEmptyText));
 }
 
 // ---- the tree -------------------------------------------------------------------------

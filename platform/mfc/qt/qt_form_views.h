@@ -5,6 +5,7 @@
 // of its own that the dialog draws into.
 #pragma once
 #include <QAbstractTableModel>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeWidget>
@@ -17,6 +18,9 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/tree_ctrl_ex.h"
 #include "plat_draw_surface.h"
+
+// An icon of ours as a pixmap, its transparent pixels kept.
+QPixmap txPixmapOf(const TxIcon& icon);
 
 class TxQtListModel : public QAbstractTableModel {
 public:
@@ -89,6 +93,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

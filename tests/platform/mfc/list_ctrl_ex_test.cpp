@@ -67,6 +67,12 @@ TEST(ListCtrlEx, CellsComeFromTheParentAndAreResetForEachQuery)
     EXPECT_TRUE(second.bSelected);
     list.EnableWindow(FALSE);
     EXPECT_FALSE(list.GetCellInfo(0, 0).bEnabled);
+    CImageList pictures;
+    list.m_pCellImages = &pictures;
+    EXPECT_EQ(list.GetCellInfo(0, 0).pImageList, &pictures) << "the parent is told the list's pictures";
+    list.EnableWindow(TRUE);
+    list.m_bReadOnly = TRUE;
+    EXPECT_FALSE(list.GetCellInfo(0, 0).bEnabled) << "read-only after the parent answered";
 }
 
 TEST(ListCtrlEx, ClicksSelectRowsAndShrinkingDropsTheSelection)
