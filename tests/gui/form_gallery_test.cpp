@@ -203,6 +203,8 @@ TEST_F(FormGallery, EachKindsWidgetIsShownAndItsInputReachesTheDialogOnOk)
          [](QWidget* form) {
              auto* view = control<TxQtListView>(form, kParts);
              EXPECT_EQ(view->model()->rowCount(), 3);
+             const QPixmap tool = view->model()->index(1, kPartName).data(Qt::DecorationRole).value<QPixmap>();
+             EXPECT_EQ(tool.width(), kToolPictureSize / 2) << "the row's tool from the list's images";
              doubleClickText(view, 1, kPartName);
              auto* editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
              ASSERT_NE(editor, nullptr);

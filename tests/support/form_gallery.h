@@ -29,8 +29,9 @@ constexpr UINT kCaption = 101, kStockBox = 102, kKeepStock = 103, kToolName = 10
 constexpr UINT kTextCaption = 0x7F11, kTextStockBox = 0x7F12, kTextKeepStock = 0x7F13, kTextToolName = 0x7F14,
                kTextUnit = 0x7F15, kTextName = 0x7F16, kTextLeft = 0x7F17, kTextRight = 0x7F18, kTextReset = 0x7F19, kTextCount = 0x7F1A, kTextSpeed = 0x7F1B,
                kTextFolder = 0x7F1C, kTextActions = 0x7F1D, kTextAutomatic = 0x7F1E;
-// The tool pictures: three 32 x 32 images side by side, white transparent.
-constexpr UINT kToolBitmaps = 0x7F30;
+// The tool pictures: three 32 x 32 images side by side, white transparent; and the same at
+// half the size for the rows of a list.
+constexpr UINT kToolBitmaps = 0x7F30, kToolIcons = 0x7F31;
 constexpr int kToolPictureSize = 32;
 
 inline constexpr TxStringEntry kStrings[] = {
@@ -136,6 +137,16 @@ inline TxBitmap toolPictures()
     return bitmap;
 }
 
+inline TxBitmap toolIcons()
+{
+    const TxBitmap large = toolPictures();
+    TxBitmap small{24, TxPixels(large.pixels.width / 2, large.pixels.height / 2)};
+    for (int y = 0; y < small.pixels.height; ++y)
+        for (int x = 0; x < small.pixels.width; ++x)
+            small.pixels.Set(x, y, large.pixels.At(2 * x, 2 * y));
+    return small;
+}
+
 inline const std::vector<std::wstring>& unitItems()
 {
     static const std::vector<std::wstring> items{L"mm", L"inch"};
@@ -153,6 +164,7 @@ inline void enter()
     for (const TxFormLayout& layout : kLayouts)
         AfxAddFormLayout(layout);
     AfxAddBitmap(kToolBitmaps, toolPictures());
+    AfxAddBitmap(kToolIcons, toolIcons());
 }
 
 // One row of the parts list: used (its check box), name (edited as text), unit (chosen from
@@ -314,6 +326,7 @@ public:
             cell->bButton = TRUE;
             cell->nButtonState = part.used ? DFCS_CHECKED : 0;
             cell->nEditKind = kListEditText;
+            cell->nImage = cell->nItem % 3; // the part's tool
             if (!part.used)
                 cell->clrText = 0x808080;
             break;
@@ -380,6 +393,8 @@ private:
         CTxListCtrlEx& list = List(kParts);
         list.SetExtendedStyle(LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
         list.m_bTabEdit = 1;
+        if (m_icons.CreateFromResource(kToolIcons, 3, 0xFFFFFF))
+            list.m_pCellImages = &m_icons;
         list.InsertColumn(kPartName, L"Part", 160);
         list.InsertColumn(kPartUnit, L"Unit", 60);
         list.InsertColumn(kPartColour, L"Colour", 80);
@@ -402,7 +417,7 @@ private:
         tree.Expand(machine, TVE_EXPAND);
     }
 
-    CTxImageList m_tools;
+    CTxImageList m_tools, m_icons;
 };
 
 } // namespace form_gallery
