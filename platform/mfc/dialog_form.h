@@ -3,14 +3,23 @@
 // states and hands what the user types and clicks back to the dialog, then shows the states
 // again. Headless, a responder reads and fills the same states directly.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "win_types.h"
 
+struct TxIcon;
+struct TxTreeItem;
+class CTxListCtrlEx;
+class CTreeCtrl;
+class PlatDrawSurface;
+
 // One control's state as the dialog keeps it. A combo box's list is items with the chosen
 // one at selection (-1: none; a drop-down's typed text is text); a spin's or a slider's
-// value is position within lower..upper.
+// value is position within lower..upper. A tab control's tabs and a menu button's menu
+// are items too (selection: the tab shown, the item last chosen); a colour button's colour
+// is color (-1: automatic); an image shows image.
 struct TxFormControl {
     bool checked = false;
     bool enabled = true;
@@ -21,11 +30,18 @@ struct TxFormControl {
     int position = 0;
     int lower = 0;
     int upper = 100;
+    COLORREF color = static_cast<COLORREF>(-1);
+    std::shared_ptr<const TxIcon> image;
 };
 
 // Label and GroupBox only show their text; a group box frames the controls whose cells lie
 // within its cells. ComboDropDown lets the user type besides choosing, ComboDropList only
 // chooses. BrowseEdit is an edit with a button beside it that asks the dialog to browse.
+// List is an owner-data list (the dialog answers for every cell, the list keeps no rows),
+// CheckTree a tree whose items have check boxes, Tab a row of tabs, Image a picture of an
+// image list, ColorButton a button that chooses a colour from its popup, MenuButton a
+// button whose menu the dialog acts on, Preview a child surface the dialog draws into
+// with GL.
 enum class TxFormKind {
     Edit,
     CheckBox,
@@ -38,6 +54,13 @@ enum class TxFormKind {
     Spin,
     Slider,
     BrowseEdit,
+    List,
+    CheckTree,
+    Tab,
+    Image,
+    ColorButton,
+    MenuButton,
+    Preview,
 };
 
 // A control of the form: its id, its kind and text (the text of a control that holds a
@@ -83,4 +106,16 @@ public:
     virtual void FormSelected(UINT, int) {}
     // The user moved a spin or a slider.
     virtual void FormMoved(UINT, int) {}
+    // The user chose a colour of a colour button's popup (-1: automatic).
+    virtual void FormColored(UINT, COLORREF) {}
+    // The user checked or cleared a tree item's check box.
+    virtual void FormTreeChecked(UINT, TxTreeItem*, bool) {}
+    // The list and tree controls themselves: a back-end shows their cells and items as they
+    // ask, and hands clicks, keys and edits to them. Null for other ids.
+    virtual CTxListCtrlEx* FormList(UINT) { return nullptr; }
+    virtual CTreeCtrl* FormTree(UINT) { return nullptr; }
+    // A preview's surface from the back-end once its window exists (null when it goes), and
+    // each time the preview wants painting.
+    virtual void FormSurface(UINT, PlatDrawSurface*) {}
+    virtual void FormPaint(UINT) {}
 };

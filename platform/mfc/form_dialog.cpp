@@ -6,6 +6,7 @@
 
 #include "mfc/file_dialog.h"
 #include "mfc/string_table.h"
+#include "plat_draw_surface.h"
 
 namespace {
 
@@ -26,6 +27,22 @@ std::wstring stringOf(UINT id)
 }
 
 bool isCombo(TxFormKind kind) { return kind == TxFormKind::ComboDropDown || kind == TxFormKind::ComboDropList; }
+// Kinds whose user choice is an item of their list.
+bool choosesItem(TxFormKind kind) { return isCombo(kind) || kind == TxFormKind::Tab; }
+
+// The tree's items depth first, parents before their children.
+std::vector<HTREEITEM> itemsOf(const CTreeCtrl& tree)
+{
+    std::vector<HTREEITEM> items;
+    const auto walk = [&](auto&& self, HTREEITEM first) -> void {
+        for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item)) {
+            items.push_back(item);
+            self(self, tree.GetChildItem(item));
+        }
+    };
+    walk(walk, tree.GetRootItem());
+    return items;
+}
 bool isRanged(TxFormKind kind) { return kind == TxFormKind::Spin || kind == TxFormKind::Slider; }
 bool takesText(TxFormKind kind)
 {
@@ -115,6 +132,28 @@ void TxFormExchange::Position(UINT id, int& value)
         control.position = std::clamp(value, control.lower, std::max(control.lower, control.upper));
 }
 
+void TxFormExchange::Color(UINT id, COLORREF& value)
+{
+    if (m_saving)
+        value = m_dialog.Control(id).color;
+    else
+        m_dialog.Control(id).color = value;
+}
+
+void TxFormExchange::Checks(UINT id, std::vector<bool>& values)
+{
+    CTxTreeCtrlEx& tree = m_dialog.Tree(id);
+    const std::vector<HTREEITEM> items = itemsOf(tree);
+    if (m_saving) {
+        values.clear();
+        for (HTREEITEM item : items)
+            values.push_back(tree.GetCheck(item) != FALSE);
+        return;
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        tree.SetCheck(items[i], i < values.size() && values[i]);
+}
+
 // ---- CTxFormDialog --------------------------------------------------------------------
 
 CTxFormDialog::CTxFormDialog(UINT templateId, CWnd* parent) : TxDynamic(templateId, parent)
@@ -128,6 +167,13 @@ CTxFormDialog::CTxFormDialog(UINT templateId, CWnd* parent) : TxDynamic(template
         TxFormControl& control = m_controls[entry.id];
         if (!TxFormHasLabel(entry) && !takesText(entry.kind)) // a label's, a box's or a button's caption
             control.text = entry.text;
+        if (entry.kind == TxFormKind::List)
+            (m_lists[entry.id] = std::make_unique<CTxListCtrlEx>())->Create(this, entry.id);
+        if (entry.kind == TxFormKind::CheckTree) {
+            auto& tree = m_trees[entry.id] = std::make_unique<CTxTreeCtrlEx>();
+            tree->SetParent(this);
+            tree->m_bCheckBoxes = TRUE;
+        }
     }
 }
 
@@ -242,8 +288,88 @@ void CTxFormDialog::FormClicked(UINT id)
 
 void CTxFormDialog::FormSelected(UINT id, int index)
 {
-    if (Takes(id) && isCombo(KindOf(id)))
+    if (!Takes(id))
+        return;
+    const TxFormKind kind = KindOf(id);
+    if (choosesItem(kind))
         TxFormExchange(*this, false).Index(id, index);
+    if (kind == TxFormKind::MenuButton && index >= 0 && index < static_cast<int>(Control(id).items.size())) {
+        Control(id).selection = index;
+        OnMenu(id, index);
+    }
+}
+
+void CTxFormDialog::FormColored(UINT id, COLORREF color)
+{
+    if (Takes(id) && KindOf(id) == TxFormKind::ColorButton)
+        Control(id).color = color;
+}
+
+void CTxFormDialog::FormTreeChecked(UINT id, TxTreeItem* item, bool checked)
+{
+    if (Takes(id) && KindOf(id) == TxFormKind::CheckTree)
+        Tree(id).SetCheck(item, checked);
+}
+
+CTxListCtrlEx& CTxFormDialog::List(UINT id)
+{
+    const auto found = m_lists.find(id);
+    return found == m_lists.end() ? m_scratchList : *found->second;
+}
+
+CTxTreeCtrlEx& CTxFormDialog::Tree(UINT id)
+{
+    const auto found = m_trees.find(id);
+    return found == m_trees.end() ? m_scratchTree : *found->second;
+}
+
+CTxListCtrlEx* CTxFormDialog::FormList(UINT id)
+{
+    const auto found = m_lists.find(id);
+    return found == m_lists.end() ? nullptr : found->second.get();
+}
+
+CTreeCtrl* CTxFormDialog::FormTree(UINT id)
+{
+    const auto found = m_trees.find(id);
+    return found == m_trees.end() ? nullptr : found->second.get();
+}
+
+void CTxFormDialog::SetImage(UINT id, const CTxImageList& images, int index)
+{
+    std::unique_ptr<TxIcon> icon = images.GetIcon(index);
+    Control(id).image = std::shared_ptr<const TxIcon>(std::move(icon));
+}
+
+void CTxFormDialog::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    if (surface)
+        m_surfaces[id] = surface;
+    else
+        m_surfaces.erase(id);
+}
+
+PlatDrawSurface* CTxFormDialog::PreviewSurface(UINT id, int width, int height)
+{
+    if (KindOf(id) != TxFormKind::Preview)
+        return nullptr;
+    if (const auto shown = m_surfaces.find(id); shown != m_surfaces.end())
+        return shown->second;
+    std::unique_ptr<PlatDrawSurface>& own = m_offscreen[id];
+    if (!own) {
+        std::string error;
+        own = platCreatePbufferSurface(width, height, &error);
+    }
+    return own.get();
+}
+
+void CTxFormDialog::RedrawPreview(UINT id)
+{
+    PlatDrawSurface* surface = PreviewSurface(id);
+    if (!surface || !surface->MakeCurrent())
+        return;
+    OnPreviewPaint(id, *surface);
+    surface->Done();
 }
 
 void CTxFormDialog::FormMoved(UINT id, int position)

@@ -7,12 +7,17 @@
 // Cancel leaves the members as they were.
 #pragma once
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "mfc/dialog_form.h"
+#include "mfc/image_list.h"
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/tree_ctrl_ex.h"
 #include "mfc/tx_dialog.h"
+#include "plat_draw_surface.h"
 
 struct TxFormItem {
     UINT id = 0;
@@ -56,6 +61,11 @@ public:
     void Index(UINT id, int& index);
     // A spin's or a slider's value, kept within its range when shown.
     void Position(UINT id, int& value);
+    // A colour button's colour (-1: automatic).
+    void Color(UINT id, COLORREF& value);
+    // The check boxes of a tree's items, the items taken depth first (parents before
+    // their children); items past the values are cleared.
+    void Checks(UINT id, std::vector<bool>& values);
 
 private:
     CTxFormDialog& m_dialog;
@@ -80,6 +90,11 @@ public:
     virtual void OnBrowse(UINT id);
     // A push button's press.
     virtual void OnButton(UINT) {}
+    // A menu button's item chosen.
+    virtual void OnMenu(UINT, int) {}
+    // A preview wants painting: its surface is current on the calling thread; the dialog
+    // draws and swaps.
+    virtual void OnPreviewPaint(UINT, PlatDrawSurface&) {}
 
     // The state of a control of the layout; a scratch state for an id it does not have.
     TxFormControl& Control(UINT id);
@@ -91,6 +106,17 @@ public:
     void SetRange(UINT id, int lower, int upper);
     // The radio buttons of the group that starts with firstId.
     std::vector<UINT> RadioGroup(UINT firstId) const;
+    // The list and tree of a layout's List and CheckTree records; the list's notifications
+    // come to this dialog. A scratch control for an id the layout does not have.
+    CTxListCtrlEx& List(UINT id);
+    CTxTreeCtrlEx& Tree(UINT id);
+    // An image control shows the list's image (nothing for an index not in it).
+    void SetImage(UINT id, const CTxImageList& images, int index);
+    // A preview's surface: the back-end's window surface once it has one, else an
+    // off-screen one of the size given; null when neither can be made.
+    PlatDrawSurface* PreviewSurface(UINT id, int width = 160, int height = 120);
+    // Paints the preview now (OnPreviewPaint with its surface current).
+    void RedrawPreview(UINT id);
 
     std::vector<TxFormEntry> FormEntries() const override { return m_entries; }
     TxFormControl FormState(UINT id) override { return Control(id); }
@@ -99,6 +125,12 @@ public:
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormMoved(UINT id, int position) override;
+    void FormColored(UINT id, COLORREF color) override;
+    void FormTreeChecked(UINT id, TxTreeItem* item, bool checked) override;
+    CTxListCtrlEx* FormList(UINT id) override;
+    CTreeCtrl* FormTree(UINT id) override;
+    void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    void FormPaint(UINT id) override { RedrawPreview(id); }
 
 private:
     bool Takes(UINT id) const;
@@ -107,4 +139,10 @@ private:
     std::vector<TxFormEntry> m_entries;
     std::map<UINT, TxFormControl> m_controls;
     TxFormControl m_scratch;
+    std::map<UINT, std::unique_ptr<CTxListCtrlEx>> m_lists;
+    std::map<UINT, std::unique_ptr<CTxTreeCtrlEx>> m_trees;
+    std::map<UINT, PlatDrawSurface*> m_surfaces;                 // the back-end's
+    std::map<UINT, std::unique_ptr<PlatDrawSurface>> m_offscreen; // made here, without one
+    CTxListCtrlEx m_scratchList;
+    CTxTreeCtrlEx m_scratchTree;
 };

@@ -1,30 +1,69 @@
-// A state-only virtual list control: the list keeps no cell contents, only its row count,
-// columns, the selected row and the first row shown; it asks its parent for each cell
-// (UM_LIST_CELLINFO) and tells it of clicks and double clicks. Notifications carry the
-// list itself in wParam, so a parent with several lists knows which one asks.
+// A state-only virtual (owner-data) list control: the list keeps no cell contents, only its
+// row count, columns and their order, the selected row, the current column and the first
+// row shown; it asks its parent for each cell (UM_LIST_CELLINFO) and tells it of clicks,
+// double clicks and the edits of its in-place editors. Notifications carry the list itself
+// in wParam, so a parent with several lists knows which one asks.
+//
+// A cell whose edit kind is set is edited in place: the list opens one editor over it (a
+// text edit, a combo box or a colour button), asks the parent first (UM_LIST_BEGINEDIT, for
+// text and combo cells) and reports the result (UM_LIST_ENDEDIT). Headless, the open
+// editor is a record a responder types into; a toolkit back-end shows it as a widget.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "mfc/frame_wnd.h"
+#include "mfc/image_list.h"
 
 // Messages the list sends its parent.
-constexpr UINT UM_LIST_CELLINFO = 2024; // lParam: TXLISTCELLINFO*
-constexpr UINT UM_LIST_CLICK = 2025;    // lParam: TXLISTCLICK*
-constexpr UINT UM_LIST_DBLCLK = 2026;   // lParam: the row
+constexpr UINT UM_LIST_CELLINFO = 2024;     // lParam: TXLISTCELLINFO*
+constexpr UINT UM_LIST_CLICK = 2025;        // lParam: TXLISTCLICK*
+constexpr UINT UM_LIST_DBLCLK = 2026;       // lParam: the row
+constexpr UINT UM_LIST_COLUMNCHANGE = 2027; // lParam: TXLISTCOLUMNCHANGE*
+constexpr UINT UM_LIST_BEGINEDIT = 2028;    // lParam: NMLVDISPINFOW*; answer 0 refuse, 1 open, 2 open keeping the text
+constexpr UINT UM_LIST_ENDEDIT = 2029;      // lParam: NMLVDISPINFOW*, pszText null when cancelled
+constexpr UINT UM_LIST_RCLICK = 2030;       // lParam: TXLISTCLICK*
+constexpr UINT UM_LIST_DELETEKEY = 2031;    // lParam: 0
+
+// The label of a colour editor's button that offers every colour ("..." follows it).
+constexpr UINT IDS_LIST_OTHER_COLORS = 20428;
 
 // A colour field holding this value is not set.
 constexpr COLORREF kTxListColorUnset = 0xFF000000;
 
+// Button states of a cell.
+constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_CHECKED = 0x0400;
+
+// How a cell is edited in place.
+enum TxListEditKind : int { kListEditNone = 0, kListEditText = 1, kListEditCombo = 2, kListEditDropList = 3, kListEditColor = 4 };
+
 // What the parent says about one cell; reset before every query.
 struct TXLISTCELLINFO {
     std::wstring strText;
+    std::wstring strTip;
+    int nFormat = 0; // 0 left, 1 centre, 2 right
+    BOOL bBold = FALSE;
     BOOL bEnabled = TRUE;
+    BOOL bNoHighlight = FALSE;
+    int nEditKind = kListEditNone;
+    BOOL bButton = FALSE;     // the cell starts with a check box (or a push button)
+    BOOL bPushButton = FALSE; // the button carries the cell's text
+    UINT nButtonState = 0;    // DFCS_CHECKED: checked, or pressed in
+    int nButtonWidth = 0;     // 0 or less: square
     COLORREF clrBack = kTxListColorUnset;
     COLORREF clrText = kTxListColorUnset;
     COLORREF clrSelBack = kTxListColorUnset;
     COLORREF clrSelText = kTxListColorUnset;
+    COLORREF clrFocusBack = kTxListColorUnset;
+    COLORREF clrFocusText = kTxListColorUnset;
+    COLORREF clrDisabledBack = kTxListColorUnset;
+    COLORREF clrDisabledText = kTxListColorUnset;
+    const CImageList* pImageList = nullptr; // the list's cell pictures, filled in before asking
     int nImage = -1;
+    int nImageRow = -1; // of a picture grid: the picture is the cell at column nImage of this row
     int nItem = 0;
     int nSubItem = 0;
     BOOL bSelected = FALSE;
@@ -39,19 +78,85 @@ struct TXLISTCLICK {
     int y;
 };
 
+struct TXLISTCOLUMNCHANGE {
+    int nNewColumn; // the parent may change it
+    int nOldColumn;
+    BOOL bAllow; // the parent may clear it
+    BOOL bByMouse;
+};
+
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    int code;
+};
+constexpr int LVN_BEGINLABELEDITW = -175;
+constexpr int LVN_ENDLABELEDITW = -176;
+constexpr UINT LVIF_TEXT = 0x0001;
+struct LVITEMW {
+    UINT mask;
+    int iItem;
+    int iSubItem;
+    wchar_t* pszText;
+    int cchTextMax;
+};
+struct NMLVDISPINFOW {
+    NMHDR hdr;
+    LVITEMW item;
+};
+
+// A cell's colours as drawn.
+struct TxListCellColors {
+    COLORREF back;
+    COLORREF text;
+    bool operator==(const TxListCellColors&) const = default;
+};
+
+// Extended styles the list knows.
+constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x00000010;
+constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
+
+// The three in-place editors; at most one of each is open at a time.
+enum class TxListEditor { Text, Combo, Color };
+
+// An open editor as the user sees it: the cell it edits and what it holds now.
+struct TxListEditorState {
+    int kind = kListEditNone; // the cell's edit kind
+    int row = 0;
+    int column = 0;
+    std::wstring text;               // text and combo editors
+    std::vector<std::wstring> items; // combo editors
+    int selection = -1;
+    COLORREF color = 0;            // colour editors
+    std::vector<COLORREF> palette; // the column's colours, empty for the default ones
+    int paletteColumns = -1;       // columns of the popup, -1 automatic
+};
+
 class CTxListCtrlEx : public TxDynamic<CTxListCtrlEx, CWnd, "CTxListCtrlEx"> {
 public:
     // The parent the notifications go to.
     void Create(CWnd* parent, UINT id);
     UINT GetDlgCtrlID() const { return m_nID; }
+    ~CTxListCtrlEx() override;
 
     // A window that is disabled reports its cells disabled.
     void EnableWindow(BOOL enable) { m_bEnabled = enable != FALSE; }
+    BOOL IsWindowEnabled() const { return m_bEnabled; }
+    void SetFocused(bool focused) { m_bFocused = focused; }
+    DWORD GetExtendedStyle() const { return m_dwExStyle; }
+    void SetExtendedStyle(DWORD style) { m_dwExStyle = style; }
 
-    int InsertColumn(int index, const wchar_t* heading);
+    int InsertColumn(int index, const wchar_t* heading, int width = 0);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    std::wstring GetColumnHeading(int column) const;
     BOOL SetColumnWidth(int column, int width);
     int GetColumnWidth(int column) const;
+    // The columns in the order they are shown (a header drag changes it).
+    std::vector<int> GetColumnOrderArray() const { return m_order; }
+    BOOL SetColumnOrderArray(const std::vector<int>& order);
+    // The user drags the header of the column shown at position from to position to: only
+    // with the header-drag style; the open editors commit first.
+    BOOL DragHeader(int from, int to);
 
     // The row count of the virtual list; a selection or first row past the end goes.
     void SetItemCountEx(int count);
@@ -68,20 +173,95 @@ public:
     int GetTopIndex() const { return m_nTopIndex; }
     // Scrolls so that the row is on the page; FALSE for a row outside the list.
     BOOL EnsureVisible(int row);
+    // The user scrolls by rows (down when positive): the open editors commit first.
+    void Scroll(int rows);
+    // The first row shown, as a back-end's view scrolled it (its editors committed there).
+    void SetTopIndex(int row);
     bool HasVerticalScrollBar() const { return m_nItemCount > GetCountPerPage(); }
+    // Widths by weight over the window's width less 4 (and the scroll bar's, when shown);
+    // what the whole-pixel division leaves goes to the last column.
+    void SetColumnWidthRatio(const std::vector<int>& weights);
 
     // Asks the parent for the cell; the answer stays valid until the next query.
     const TXLISTCELLINFO& GetCellInfo(int item, int subItem);
-    // A left click on a cell (-1, -1: no cell): selects its row and tells the parent.
-    void Click(int item, int subItem);
-    // A double click on a row: the parent is told.
-    void DoubleClick(int item);
+    // The colours the cell is drawn in: its own where it sets them, else the system's for
+    // its state (selected, current cell, disabled).
+    TxListCellColors CellColors(const TXLISTCELLINFO& cell) const;
+    // The cell's tip as shown: none while an editor is open or for a push button; a long
+    // one is cut to 76 characters and "...".
+    std::wstring GetCellTip(int item, int subItem);
+    // Whether the user may drag the column's width.
+    virtual bool ColumnResizable(int) const { return true; }
+    // The user drags a column's width: the open editors commit first; FALSE for a column
+    // that keeps its width.
+    BOOL TrackColumn(int column, int width);
+    // A left click on a cell (-1, -1: no cell), on its button or not: selects its row,
+    // moves the current column, opens a combo or colour editor where the cell has one,
+    // else tells the parent.
+    void Click(int item, int subItem, bool onButton = false);
+    // A double click on a cell: the text editor opens, or with m_bDblClkNotify the parent
+    // is told the row.
+    void DoubleClick(int item, int subItem = 0);
+    void RightClick(int item, int subItem);
+    // A character typed into the list: Enter edits the current cell, Space toggles its
+    // button, others start a text edit with that character (focus-column mode).
+    void OnChar(wchar_t ch);
+    // Tab (Shift+Tab backwards) with m_bTabEdit 1: the next editable cell, across rows,
+    // opens its editor. FALSE leaves the Tab to the dialog (past the last or first row).
+    BOOL OnTab(bool shift);
+    void OnDeleteKey();
+    // The current column in focus-column mode, after asking the parent.
+    void SetCurrentColumn(int column, BOOL byMouse);
 
+    // In-place editing: TRUE when the editor opened.
+    BOOL BeginEditCell(int item, int subItem, wchar_t typed = 0);
+    BOOL BeginComboCell(int item, int subItem);
+    BOOL BeginColorCell(int item, int subItem);
+    // Commits the open text editor, then the combo, then the colour editor.
+    void EndAllEdits();
+    // Ends an editor: committed (cancel false) or cancelled, by the key given (13 Enter,
+    // 27 Esc, 0 otherwise); an editor that is not open ends nothing.
+    void EndEdit(TxListEditor editor, bool cancel, int key);
+    // The open editor, null when it is not open; the user's typing changes it.
+    TxListEditorState* OpenEditor(TxListEditor editor);
+    bool AnyEditorOpen() const { return m_editors[0] || m_editors[1] || m_editors[2]; }
+    int GetLastEditKey() const { return m_nLastEditKey; }
+    void RemoveColumnEditor(int column);
+
+    BOOL m_bCellFocus = FALSE;
+    int m_nFocusColumn = 0;
+    BOOL m_bDeleteNotify = FALSE;
+    BOOL m_bDblClkNotify = FALSE;
+    BOOL m_bReadOnly = FALSE;
+    const CImageList* m_pCellImages = nullptr; // the owner's
+    // Drawn where the rows would be while the list has none.
+    std::wstring m_strEmptyText;
+    COLORREF m_clrEmptyText = kTxListColorUnset;
+    // The combo items of a column's cells and the colours a column's colour cells offer
+    // (the lists are the owner's).
+    std::vector<int> m_aComboColumns;
+    std::vector<const std::vector<std::wstring>*> m_aComboItems;
+    std::vector<int> m_aColorColumns;
+    std::vector<const std::vector<COLORREF>*> m_aColorPalettes;
+    int m_nColorColumns = -1; // columns of the colour popup, -1 automatic
+
+    int m_bTabEdit = 0;
+
+    // The system colours the list falls back on.
+    static constexpr COLORREF kWindow = 0xFFFFFF, kWindowText = 0x000000, kHighlight = 0xD77800,
+                              kHighlightText = 0xFFFFFF, kButtonFace = 0xF0F0F0, kGrayText = 0x6D6D6D;
     static constexpr int kRowHeight = 18;
     static constexpr int kVScrollWidth = 17;
+    static constexpr int kMinEditWidth = 5; // a narrower column opens no editor
 
 private:
     LRESULT Notify(UINT message, LPARAM lParam);
+    // Whether the cell's editor of that kind may open: a cell on the list, wide enough,
+    // enabled, of the kind and no push button.
+    bool MayEdit(int item, int subItem, bool (*kind)(int));
+    // Asks the parent with the cell's text; 0 refuses, else the editor's start text.
+    int AskBegin(int item, int subItem, std::wstring* text);
+    void SendEndEdit(const TxListEditorState& state, const wchar_t* text);
 
     struct Column {
         std::wstring heading;
@@ -89,13 +269,25 @@ private:
     };
     UINT m_nID = 0;
     bool m_bEnabled = true;
+    bool m_bFocused = true;
+    DWORD m_dwExStyle = 0;
     std::vector<Column> m_columns;
+    std::vector<int> m_order;
     int m_nItemCount = 0;
     int m_nSelected = -1;
     int m_nTopIndex = 0;
     int m_cx = 0;
     int m_cy = 0;
     TXLISTCELLINFO m_cell;
+    std::optional<TxListEditorState> m_editors[3];
+    int m_nLastEditKey = 0;
+};
+
+// A list one of whose columns keeps its width: the user cannot drag it.
+class CTxNoTrackListCtrl : public TxDynamic<CTxNoTrackListCtrl, CTxListCtrlEx, "CTxNoTrackListCtrl"> {
+public:
+    bool ColumnResizable(int column) const override { return column != m_nNoTrackColumn; }
+    int m_nNoTrackColumn = 0;
 };
 
 // The tool library's list: the extended list as it stands, a class of its own so that the

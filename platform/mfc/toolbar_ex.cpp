@@ -79,7 +79,7 @@ void CTxToolBarEx::SetButtons(std::span<const UINT> ids)
 {
     m_buttons.clear();
     for (UINT id : ids)
-        m_buttons.push_back(Button{id, {}, true, 0});
+        m_buttons.push_back(Button{id, {}, true, 0, {}});
 }
 
 int CTxToolBarEx::CommandToIndex(UINT id) const
@@ -165,6 +165,31 @@ BOOL CTxToolBarEx::PressButton(UINT id)
     return m_pOwner->OnCmdMsg(id, CN_COMMAND, nullptr);
 }
 
+BOOL CTxToolBarEx::SetButtonMenu(UINT buttonId, std::vector<MenuItem> items)
+{
+    const int index = CommandToIndex(buttonId);
+    if (buttonId == 0 || index < 0)
+        return FALSE;
+    m_buttons[static_cast<size_t>(index)].menu = std::move(items);
+    return TRUE;
+}
+
+const std::vector<CTxToolBarEx::MenuItem>* CTxToolBarEx::GetButtonMenu(UINT buttonId) const
+{
+    const Button* button = At(CommandToIndex(buttonId));
+    return button && !button->menu.empty() ? &button->menu : nullptr;
+}
+
+BOOL CTxToolBarEx::ChooseMenuItem(UINT buttonId, int item)
+{
+    OnUpdateCmdUI();
+    const std::vector<MenuItem>* menu = GetButtonMenu(buttonId);
+    if (!m_pOwner || !menu || item < 0 || item >= static_cast<int>(menu->size()) ||
+        !IsButtonEnabled(CommandToIndex(buttonId)))
+        return FALSE;
+    return m_pOwner->OnCmdMsg((*menu)[static_cast<size_t>(item)].id, CN_COMMAND, nullptr);
+}
+
 // ---- stored layout --------------------------------------------------------------------
 
 std::vector<BYTE> CTxToolBarEx::SerializeButtons(std::span<const UINT> ids, std::span<const std::wstring> texts)
@@ -223,7 +248,7 @@ void CTxToolBarEx::TakeButtons(const std::vector<UINT>& ids, const std::vector<s
 {
     into->clear();
     for (size_t i = 0; i < ids.size(); ++i)
-        into->push_back(Button{ids[i], texts[i], true, 0});
+        into->push_back(Button{ids[i], texts[i], true, 0, {}});
 }
 
 std::wstring CTxToolBarEx::StateKey(const wchar_t* profile, int id, int index) const

@@ -50,6 +50,19 @@ public:
     // TRUE when a handler ran.
     BOOL PressButton(UINT id);
 
+    // A button that drops down a menu (a pane puts one first on its toolbar): its items are
+    // commands the owner takes as it takes the bar's buttons. FALSE for no such button.
+    struct MenuItem {
+        UINT id = 0;
+        std::wstring text;
+    };
+    BOOL SetButtonMenu(UINT buttonId, std::vector<MenuItem> items);
+    // Null for a button without a menu.
+    const std::vector<MenuItem>* GetButtonMenu(UINT buttonId) const;
+    // The user chooses an item of the button's menu: its command goes to the owner when the
+    // button is enabled after an update. TRUE when a handler ran.
+    BOOL ChooseMenuItem(UINT buttonId, int item);
+
     void ShowPane(BOOL show) { m_bVisible = show != FALSE; }
     virtual BOOL IsVisible() const { return m_bVisible; }
 
@@ -75,6 +88,7 @@ private:
         std::wstring text;
         bool enabled = true;
         int check = 0;
+        std::vector<MenuItem> menu;
     };
     class ButtonCmdUI;
 

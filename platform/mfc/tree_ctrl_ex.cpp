@@ -10,6 +10,7 @@ struct TxTreeItem {
     int image = 0;
     int selectedImage = 0;
     bool expanded = false;
+    bool checked = false;
     TxTreeItem* parent = nullptr;
     std::vector<std::unique_ptr<TxTreeItem>> children;
 };
@@ -106,6 +107,16 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const { return Holds(item) ? item->parent : nullptr; }
+
+BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
+{
+    if (!Holds(item))
+        return FALSE;
+    item->checked = check != FALSE;
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetCheck(HTREEITEM item) const { return Holds(item) && item->checked; }
 
 std::wstring CTreeCtrl::GetItemText(HTREEITEM item) const { return Holds(item) ? item->text : std::wstring(); }
 

@@ -51,6 +51,10 @@ public:
     HTREEITEM GetParentItem(HTREEITEM item) const;
     BOOL ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != nullptr; }
     std::wstring GetItemText(HTREEITEM item) const;
+    // An item's check box (shown with m_bCheckBoxes); FALSE for an item not in the tree.
+    BOOL SetCheck(HTREEITEM item, BOOL check = TRUE);
+    BOOL GetCheck(HTREEITEM item) const;
+    BOOL m_bCheckBoxes = FALSE;
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
 
     BOOL Expand(HTREEITEM item, UINT code);

@@ -121,6 +121,7 @@ CMessageWndHost& CMessageWnd::Host() const { return m_pHost ? *m_pHost : g_idleH
 int CMessageWnd::OnCreate(LPCREATESTRUCT)
 {
     m_wndList.Create(this, IDC_MESSAGE_LIST);
+    m_wndList.m_bDblClkNotify = TRUE; // a double click shows the message's line
     m_wndList.InsertColumn(0, L"Message");
     m_wndList.SetItemCountEx(0);
     m_wndToolBar.SetParent(this);

@@ -14,13 +14,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QHeaderView>
+#include <QMenu>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdlib>
+#include <vector>
+#include <QScrollBar>
 #include <functional>
 
+#include "mfc/qt/qt_form_views.h"
+#include "mfc/qt/qt_view_peer.h"
+#include "mfc/qt/x11_window_surface.h"
 #include "support/form_gallery.h"
 
 namespace {
@@ -53,13 +62,30 @@ bool shownAsItsKind(QWidget* form, const TxFormEntry& entry)
         auto* browse = edit ? edit->parentWidget()->findChild<QToolButton*>(QStringLiteral("browse")) : nullptr;
         return browse && browse->isVisible();
     }
+    case TxFormKind::List: return control<TxQtListView>(form, id);
+    case TxFormKind::CheckTree: return control<QTreeWidget>(form, id);
+    case TxFormKind::Tab: return control<QTabBar>(form, id);
+    case TxFormKind::Image: return control<QLabel>(form, id) && !control<QLabel>(form, id)->pixmap().isNull();
+    case TxFormKind::ColorButton:
+    case TxFormKind::MenuButton: return control<QToolButton>(form, id) && control<QToolButton>(form, id)->menu();
+    case TxFormKind::Preview: return control<TxQtPreviewHost>(form, id);
     }
     return false;
 }
 
+// The action of a tool button's menu whose text is given.
+QAction* menuAction(QToolButton* button, const QString& text)
+{
+    for (QAction* action : button->menu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
 // Runs the sample with a responder that checks every control is visible as its kind's
 // widget, plays the user on the widgets and presses OK (or Cancel); the members afterwards.
-Values runShown(TxQtBackend* qt, UINT templateId, const std::function<void(QWidget*)>& play, const char* press)
+Values runShown(TxQtBackend* qt, UINT templateId, const std::function<void(QWidget*, CFormSample&)>& play,
+                const char* press)
 {
     qt->AddResponder(templateId, [&](CDialogEx& dialog) {
         QWidget* form = QApplication::activeModalWidget();
@@ -72,7 +98,7 @@ Values runShown(TxQtBackend* qt, UINT templateId, const std::function<void(QWidg
             EXPECT_TRUE(widget && widget->isVisible()) << "control " << entry.id << " visible";
             EXPECT_TRUE(shownAsItsKind(form, entry)) << "control " << entry.id << " as its kind";
         }
-        play(form);
+        play(form, dynamic_cast<CFormSample&>(dialog));
         if (auto* button = form->findChild<QPushButton*>(QString::fromLatin1(press)))
             button->click();
         EXPECT_TRUE(dialog.IsEnded()) << press << " ended the dialog";
@@ -82,6 +108,29 @@ Values runShown(TxQtBackend* qt, UINT templateId, const std::function<void(QWidg
     sample.DoModal();
     EXPECT_EQ(qt->UnusedScripts(), 0u);
     return sample.m;
+}
+Values runShown(TxQtBackend* qt, UINT templateId, const std::function<void(QWidget*)>& play, const char* press)
+{
+    return runShown(qt, templateId, [&play](QWidget* form, CFormSample&) { play(form); }, press);
+}
+
+// Waits until the condition holds, the events running meanwhile; false after 5 s.
+bool waitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        QTest::qWait(10);
+    return condition();
+}
+
+// Double-clicks the cell right of its check box, where the text is.
+void doubleClickText(QTableView* view, int row, int column)
+{
+    const QModelIndex index = view->model()->index(row, column);
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    const QPoint at(cell.right() - 10, cell.center().y());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 using FormGallery = QtTest;
@@ -150,6 +199,99 @@ TEST_F(FormGallery, EachKindsWidgetIsShownAndItsInputReachesTheDialogOnOk)
              QTest::keyClicks(edit, QStringLiteral("/srv/nc"));
          },
          [](Values& v) { v.folder = L"/srv/nc"; }},
+        {"list: a name edited in place, Enter commits", kList,
+         [](QWidget* form) {
+             auto* view = control<TxQtListView>(form, kParts);
+             EXPECT_EQ(view->model()->rowCount(), 3);
+             const QPixmap tool = view->model()->index(1, kPartName).data(Qt::DecorationRole).value<QPixmap>();
+             EXPECT_EQ(tool.width(), kToolPictureSize / 2) << "the row's tool from the list's images";
+             doubleClickText(view, 1, kPartName);
+             auto* editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+             ASSERT_NE(editor, nullptr);
+             EXPECT_EQ(editor->text(), QStringLiteral("part 2"));
+             editor->selectAll();
+             QTest::keyClicks(editor, QStringLiteral("bracket"));
+             QTest::keyClick(editor, Qt::Key_Return);
+             EXPECT_TRUE(waitFor([view] {
+                 return view->model()->index(1, kPartName).data().toString() == QStringLiteral("bracket");
+             })) << "the view commits Enter once back in its loop";
+         },
+         [](Values& v) { v.parts[1].name = L"bracket"; }},
+        {"list: Tab commits the name and opens the unit's drop list", kList,
+         [](QWidget* form) {
+             auto* view = control<TxQtListView>(form, kParts);
+             doubleClickText(view, 0, kPartName);
+             auto* editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+             ASSERT_NE(editor, nullptr);
+             editor->selectAll();
+             QTest::keyClicks(editor, QStringLiteral("axle"));
+             QTest::keyClick(editor, Qt::Key_Tab);
+             QComboBox* units = nullptr;
+             ASSERT_TRUE(waitFor([&] { return (units = view->findChild<QComboBox*>(QStringLiteral("cellEditor"))); }));
+             EXPECT_FALSE(units->isEditable());
+             units->setCurrentIndex(1);
+             QTest::keyClick(units, Qt::Key_Return);
+             EXPECT_TRUE(waitFor([view] { return view->model()->index(0, kPartUnit).data() == QStringLiteral("inch"); }));
+         },
+         [](Values& v) {
+             v.parts[0].name = L"axle";
+             v.parts[0].unit = L"inch";
+         }},
+        {"list: Esc cancels the edit", kList,
+         [](QWidget* form) {
+             auto* view = control<TxQtListView>(form, kParts);
+             doubleClickText(view, 0, kPartName);
+             auto* editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+             ASSERT_NE(editor, nullptr);
+             QTest::keyClicks(editor, QStringLiteral("x"));
+             QTest::keyClick(editor, Qt::Key_Escape);
+         },
+         [](Values&) {}},
+        {"list: a colour chosen from its cell's editor", kList,
+         [](QWidget* form) {
+             auto* view = control<TxQtListView>(form, kParts);
+             const QRect cell = view->visualRect(view->model()->index(2, kPartColour));
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+             auto* editor = view->findChild<QComboBox*>(QStringLiteral("cellEditor"));
+             ASSERT_NE(editor, nullptr);
+             EXPECT_EQ(editor->count(), 5) << "the column's four colours and the other colours";
+             editor->setCurrentIndex(1);
+             emit editor->activated(1);
+         },
+         [](Values& v) { v.parts[2].colour = 0x00FF00; }},
+        {"check tree: an axis checked", kTree,
+         [](QWidget* form) {
+             auto* tree = control<QTreeWidget>(form, kAxes);
+             QTreeWidgetItem* machine = tree->topLevelItem(0);
+             EXPECT_EQ(machine->checkState(0), Qt::Checked);
+             EXPECT_EQ(machine->child(0)->text(0), QStringLiteral("X axis"));
+             machine->child(0)->setCheckState(0, Qt::Checked);
+         },
+         [](Values& v) { v.axes[1] = true; }},
+        {"tab clicked", kTab,
+         [](QWidget* form) {
+             auto* tabs = control<QTabBar>(form, kPages);
+             EXPECT_EQ(tabs->count(), 3);
+             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+             EXPECT_EQ(tabs->currentIndex(), 1);
+         },
+         [](Values& v) { v.page = 1; }},
+        {"colour button: a colour of its popup", kColor,
+         [](QWidget* form) {
+             auto* button = control<QToolButton>(form, kCutColour);
+             QAction* red = menuAction(button, QStringLiteral("#FF0000"));
+             ASSERT_NE(red, nullptr);
+             red->trigger();
+         },
+         [](Values& v) { v.cutColour = 0x0000FF; }},
+        {"image: the drill", kImage,
+         [](QWidget* form) {
+             const QImage shown = control<QLabel>(form, kToolPicture)->pixmap().toImage();
+             EXPECT_EQ(shown.width(), kToolPictureSize);
+             EXPECT_EQ(shown.pixelColor(16, 20), QColor(0x40, 0xA0, 0x20));
+             EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
+         },
+         [](Values&) {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +300,91 @@ TEST_F(FormGallery, EachKindsWidgetIsShownAndItsInputReachesTheDialogOnOk)
         EXPECT_TRUE(runShown(qt_, c.templateId, c.play, "ok") == expected) << "OK";
         EXPECT_TRUE(runShown(qt_, c.templateId, c.play, "cancel") == Values{}) << "Cancel";
     }
+}
+
+// A menu button's item acts when chosen; the preview's window gets a GL surface that the
+// dialog draws into, and the X server shows what it drew.
+TEST_F(FormGallery, TheMenuButtonActsAndThePreviewShowsWhatTheDialogDraws)
+{
+    enter();
+    Values v = runShown(qt_, kMenu,
+                        [](QWidget* form) {
+                            QAction* save = menuAction(control<QToolButton>(form, kActions), QStringLiteral("Save"));
+                            ASSERT_NE(save, nullptr);
+                            save->trigger();
+                        },
+                        "ok");
+    EXPECT_EQ(v.actions, 2);
+    runShown(qt_, kPreview,
+             [](QWidget* form, CFormSample& sample) {
+                 auto* host = control<TxQtPreviewHost>(form, kStockView);
+                 ASSERT_TRUE(waitFor([&] { return sample.paints > 0; })) << "the dialog drew";
+                 EXPECT_TRUE(host->HasSurface());
+                 EXPECT_EQ(sample.centre[0], 230);
+                 EXPECT_EQ(sample.centre[1], 180);
+                 int width = 0, height = 0;
+                 std::vector<uint8_t> rgba;
+                 ASSERT_TRUE(waitFor([&] {
+                     return txX11ReadWindow(host->winId(), &width, &height, &rgba) && width > 0 &&
+                            rgba[(static_cast<size_t>(height / 2) * width + width / 2) * 4] == 230;
+                 })) << "the window shows the triangle";
+             },
+             "ok");
+}
+
+// Ten thousand rows: the view asks the owner only for the cells it shows; scrolled far down,
+// a cell edited in place commits to the owner's row; a check box and the header's drag
+// reach the list.
+TEST_F(FormGallery, ATenThousandRowListScrollsAndEditsInPlace)
+{
+    enter();
+    const Values v = runShown(
+        qt_, kBigList,
+        [](QWidget* form, CFormSample& sample) {
+            auto* view = control<TxQtListView>(form, kParts);
+            CTxListCtrlEx& list = sample.List(kParts);
+            EXPECT_EQ(view->model()->rowCount(), 10000);
+            QTest::qWait(50);
+            const int shownQueries = sample.cellQueries;
+            EXPECT_GT(shownQueries, 0);
+            EXPECT_LT(shownQueries, 3000) << "far fewer than the 30,000 cells";
+
+            view->verticalScrollBar()->setValue(9870);
+            QTest::qWait(20);
+            EXPECT_NEAR(list.GetTopIndex(), 9870, 1);
+            EXPECT_LT(sample.cellQueries - shownQueries, 3000);
+
+            doubleClickText(view, 9876, kPartName);
+            auto* editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), QStringLiteral("part 9877"));
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("flange"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            EXPECT_TRUE(waitFor([&sample] { return sample.rows[9876].name == L"flange"; }));
+            EXPECT_EQ(list.GetLastEditKey(), 13);
+
+            doubleClickText(view, 9877, kPartName); // scrolling away commits with no key
+            editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("hub"));
+            view->verticalScrollBar()->setValue(100);
+            QTest::qWait(20);
+            EXPECT_EQ(sample.rows[9877].name, L"hub");
+            EXPECT_EQ(list.GetLastEditKey(), 0);
+
+            view->model()->setData(view->model()->index(120, kPartName), Qt::Unchecked, Qt::CheckStateRole);
+            EXPECT_FALSE(sample.rows[120].used) << "the check box told the owner";
+
+            view->horizontalHeader()->moveSection(0, 2);
+            EXPECT_EQ(list.GetColumnOrderArray(), (std::vector<int>{1, 2, 0}));
+        },
+        "ok");
+    ASSERT_EQ(v.parts.size(), 10000u);
+    EXPECT_EQ(v.parts[9876].name, L"flange");
+    EXPECT_EQ(v.parts[9877].name, L"hub");
+    EXPECT_FALSE(v.parts[120].used);
 }
 
 // Every kind together; the radio buttons are one group inside the stock's box.
@@ -172,7 +399,9 @@ TEST_F(FormGallery, TheGalleryShowsEveryKindTogether)
                                   EXPECT_FALSE(control<QRadioButton>(form, kSideLeft)->isChecked());
                                   control<QPushButton>(form, kReset)->click();
                                   if (const char* screenshot = std::getenv("TX_GUI_FORMS_SCREENSHOT")) {
-                                      EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(screenshot)))
+                                      QTest::qWait(200); // the preview drawn, the list filled
+                                      // the X server's pixels: the preview's GL is no Qt paint
+                                      EXPECT_TRUE(TxQtGrabWindow(*form, QString::fromLocal8Bit(screenshot).toStdWString()))
                                           << screenshot;
                                   }
                               },

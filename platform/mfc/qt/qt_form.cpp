@@ -6,22 +6,89 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QColorDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QToolButton>
 
 #include <algorithm>
 
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_text.h"
+#include "mfc/string_table.h"
+#include "mfc/tx_static.h"
 
 namespace {
 
 // The name of a browse edit's button.
 const QString kBrowseButton = QStringLiteral("browse");
+// The property that names a widget's control kind.
+const char* const kKindProperty = "txFormKind";
+
+TxFormKind kindOf(const QWidget* widget)
+{
+    const QVariant kind = widget->property(kKindProperty);
+    return kind.isValid() ? static_cast<TxFormKind>(kind.toInt()) : TxFormKind::Label;
+}
+
+QColor qtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+constexpr COLORREF kAutomatic = static_cast<COLORREF>(-1);
+constexpr qlonglong kOtherColours = -2;
+
+// A swatch of the colour; automatic is drawn as an empty frame.
+QIcon swatch(COLORREF colour)
+{
+    QPixmap pixmap(24, 16);
+    pixmap.fill(colour == kAutomatic ? Qt::white : qtColor(colour));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, 23, 15);
+    return QIcon(pixmap);
+}
+
+// The colours of a colour button's popup.
+constexpr COLORREF kButtonColours[] = {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000080, 0x0000FF, 0x008080, 0x00FFFF,
+                                       0x008000, 0x00FF00, 0x808000, 0xFFFF00, 0x800000, 0xFF0000, 0x800080, 0xFF00FF};
+
+// A colour button: its popup has the automatic entry (the control's text, when it has
+// one), the colours and the entry that opens the colour dialog.
+QToolButton* colourButton(const TxFormEntry& entry, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* menu = new QMenu(button);
+    if (!entry.text.empty())
+        menu->addAction(swatch(kAutomatic), txToQt(entry.text))->setData(static_cast<qlonglong>(kAutomatic));
+    for (COLORREF c : kButtonColours)
+        menu->addAction(swatch(c), QString::asprintf("#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c)))
+            ->setData(static_cast<qlonglong>(c));
+    std::wstring other;
+    AfxLoadString(IDS_LIST_OTHER_COLORS, other);
+    menu->addAction(txToQt(other) + QStringLiteral("..."))->setData(kOtherColours);
+    button->setMenu(menu);
+    return button;
+}
+
+QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(txToQt(entry.text));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(new QMenu(button));
+    return button;
+}
+
 
 // An edit with its browse button; the edit carries the control's id.
 QWidget* browseEdit(const QString& name, QWidget* parent)
@@ -40,7 +107,7 @@ QWidget* browseEdit(const QString& name, QWidget* parent)
     return box;
 }
 
-QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent)
+QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& form)
 {
     const QString text = txToQt(entry.text);
     switch (entry.kind) {
@@ -77,6 +144,27 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent)
         return slider;
     }
     case TxFormKind::BrowseEdit: return browseEdit(QString::number(entry.id), parent);
+    case TxFormKind::List:
+        if (CTxListCtrlEx* list = form.FormList(entry.id))
+            return new TxQtListView(*list, parent);
+        break;
+    case TxFormKind::CheckTree:
+        if (CTreeCtrl* tree = form.FormTree(entry.id))
+            return txTreeWidget(*tree, parent);
+        break;
+    case TxFormKind::Tab: {
+        auto* tabs = new QTabBar(parent);
+        tabs->setExpanding(false);
+        return tabs;
+    }
+    case TxFormKind::Image: {
+        auto* image = new QLabel(parent);
+        image->setMinimumSize(16, 16);
+        return image;
+    }
+    case TxFormKind::ColorButton: return colourButton(entry, parent);
+    case TxFormKind::MenuButton: return menuButton(entry, parent);
+    case TxFormKind::Preview: return new TxQtPreviewHost(entry.id, form, parent);
     }
     return new QWidget(parent);
 }
@@ -102,12 +190,14 @@ const TxFormEntry* holderOf(const std::vector<TxFormEntry>& entries, const TxFor
 
 } // namespace
 
-QGridLayout* txLayOutForm(const std::vector<TxFormEntry>& entries, QWidget* parent, TxFormWidgets* widgets)
+QGridLayout* txLayOutForm(TxDialogForm& form, QWidget* parent, TxFormWidgets* widgets)
 {
+    const std::vector<TxFormEntry> entries = form.FormEntries();
     auto* grid = new QGridLayout;
     std::vector<QWidget*> made;
     for (const TxFormEntry& entry : entries) {
-        QWidget* widget = kindWidget(entry, parent);
+        QWidget* widget = kindWidget(entry, parent, form);
+        widget->setProperty(kKindProperty, static_cast<int>(entry.kind));
         if (entry.kind != TxFormKind::BrowseEdit)
             widget->setObjectName(QString::number(entry.id));
         made.push_back(widget);
@@ -139,10 +229,79 @@ QGridLayout* txLayOutForm(const std::vector<TxFormEntry>& entries, QWidget* pare
     return grid;
 }
 
+namespace {
+
+QStringList qtItems(const std::vector<std::wstring>& items)
+{
+    QStringList list;
+    for (const std::wstring& item : items)
+        list << txToQt(item);
+    return list;
+}
+
+// The kinds added after the first ones; false for a widget of another kind.
+bool showLaterKind(QWidget* widget, const TxFormControl& state)
+{
+    switch (kindOf(widget)) {
+    case TxFormKind::List:
+        if (auto* view = dynamic_cast<TxQtListView*>(widget))
+            view->Refresh();
+        return true;
+    case TxFormKind::Tab: {
+        auto* tabs = static_cast<QTabBar*>(widget);
+        const QStringList items = qtItems(state.items);
+        QStringList shown;
+        for (int i = 0; i < tabs->count(); ++i)
+            shown << tabs->tabText(i);
+        if (shown != items) {
+            while (tabs->count())
+                tabs->removeTab(0);
+            for (const QString& item : items)
+                tabs->addTab(item);
+        }
+        tabs->setCurrentIndex(state.selection);
+        return true;
+    }
+    case TxFormKind::Image: {
+        auto* image = static_cast<QLabel*>(widget);
+        if (state.image)
+            image->setPixmap(txPixmapOf(*state.image));
+        else
+            image->clear();
+        return true;
+    }
+    case TxFormKind::ColorButton: {
+        auto* button = static_cast<QToolButton*>(widget);
+        button->setIcon(swatch(state.color));
+        button->setText(state.color == kAutomatic ? txToQt(state.text) : QString());
+        return true;
+    }
+    case TxFormKind::MenuButton: {
+        QMenu* menu = static_cast<QToolButton*>(widget)->menu();
+        const QStringList items = qtItems(state.items);
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            shown << action->text();
+        if (shown != items) {
+            menu->clear();
+            for (qsizetype i = 0; i < items.size(); ++i)
+                menu->addAction(items[i])->setData(static_cast<int>(i));
+        }
+        return true;
+    }
+    case TxFormKind::Preview: widget->update(); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void txShowFormControl(QWidget* widget, const TxFormControl& state)
 {
     const QSignalBlocker quiet(widget);
     widget->setEnabled(state.enabled);
+    if (showLaterKind(widget, state))
+        return;
     const QString text = txToQt(state.text);
     QToolButton* browse = widget->findChild<QToolButton*>(kBrowseButton, Qt::FindDirectChildrenOnly);
     QLineEdit* edit = browse ? widget->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(widget);
@@ -193,6 +352,46 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         form.FormMoved(id, position);
         shown();
     };
+    const auto chosen = [&form, shown, id](int index) {
+        form.FormSelected(id, index);
+        shown();
+    };
+    switch (kindOf(widget)) {
+    case TxFormKind::CheckTree: {
+        auto* tree = static_cast<QTreeWidget*>(widget);
+        QObject::connect(tree, &QTreeWidget::itemChanged, context,
+                         [&form, shown, id](QTreeWidgetItem* item, int) {
+                             form.FormTreeChecked(id, txTreeItemOf(item), item->checkState(0) == Qt::Checked);
+                             shown();
+                         });
+        return;
+    }
+    case TxFormKind::Tab: QObject::connect(static_cast<QTabBar*>(widget), &QTabBar::tabBarClicked, context, chosen); return;
+    case TxFormKind::MenuButton:
+        QObject::connect(static_cast<QToolButton*>(widget)->menu(), &QMenu::triggered, context,
+                         [chosen](QAction* action) { chosen(action->data().toInt()); });
+        return;
+    case TxFormKind::ColorButton: {
+        auto* button = static_cast<QToolButton*>(widget);
+        QObject::connect(button->menu(), &QMenu::triggered, context, [&form, shown, id, button](QAction* action) {
+            COLORREF colour = static_cast<COLORREF>(action->data().toLongLong());
+            if (action->data().toLongLong() == kOtherColours) {
+                const QColor picked = QColorDialog::getColor(Qt::white, button, QString(),
+                                                             QColorDialog::DontUseNativeDialog);
+                if (!picked.isValid())
+                    return;
+                colour = RGB(picked.red(), picked.green(), picked.blue());
+            }
+            form.FormColored(id, colour);
+            shown();
+        });
+        return;
+    }
+    case TxFormKind::List:
+    case TxFormKind::Image:
+    case TxFormKind::Preview: return; // the list talks to its control; the others take no input
+    default: break;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QObject::connect(combo, &QComboBox::activated, context, [&form, shown, id](int index) {
             form.FormSelected(id, index);

@@ -14,8 +14,9 @@
 // The widget of each record, in the records' order.
 using TxFormWidgets = std::vector<std::pair<UINT, QWidget*>>;
 
-// The records' widgets in a grid of parent's; an edit's text is a label left of it.
-QGridLayout* txLayOutForm(const std::vector<TxFormEntry>& entries, QWidget* parent, TxFormWidgets* widgets);
+// The records' widgets in a grid of parent's; an edit's text is a label left of it. The
+// form gives the list and tree controls their widgets show, and the preview's surface.
+QGridLayout* txLayOutForm(TxDialogForm& form, QWidget* parent, TxFormWidgets* widgets);
 // The control's state on its widget, without the widget reporting it back.
 void txShowFormControl(QWidget* widget, const TxFormControl& state);
 // The widget's user actions go to the form; shown runs after each.

@@ -292,7 +292,7 @@ INT_PTR runFormDialog(CDialogEx& dialog, TxDialogForm& form, const TxDialogRespo
     TxQtDialogWindow qt(dialog);
     qt.setWindowTitle(txToQt(dialog.GetWindowText()));
     TxFormWidgets widgets;
-    QGridLayout* grid = txLayOutForm(form.FormEntries(), &qt, &widgets);
+    QGridLayout* grid = txLayOutForm(form, &qt, &widgets);
     const std::function<void()> showStates = [&form, &widgets] {
         for (const auto& [id, widget] : widgets)
             txShowFormControl(widget, form.FormState(id));

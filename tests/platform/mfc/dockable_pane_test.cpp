@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "mfc/settings_store.h"
+#include "mfc/win_app.h"
+#include "support/scratch_fixture.h"
+
 namespace {
 
 class CTestPane : public TxDynamic<CTestPane, CTxDockablePane, "CTestPane"> {
@@ -60,3 +64,137 @@ TEST(DockablePane, SizeLaysOutAndStateIsKept)
 }
 
 } // namespace
+
+// ---- the split layout of the children and its stored ratios ----------------------------
+
+namespace split {
+
+class PaneSplit : public ScratchFolder {
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        app_.SetRegistryKey(L"Halvek Technology");
+        app_.SetSettingsStore(std::make_unique<CTxSettingsStore>(Path("registry.xml")));
+    }
+    // A pane of that many children below a 26-pixel toolbar, 200 x 300.
+    void make(CTxDockablePane& pane, int children, UINT id = 59392)
+    {
+        pane.m_pToolBar = &toolbar_;
+        pane.m_nToolBarFixedHeight = 26;
+        pane.m_pWnd1 = &child_[0];
+        pane.m_pWnd2 = children > 1 ? &child_[1] : nullptr;
+        pane.m_pWnd3 = children > 2 ? &child_[2] : nullptr;
+        const int mode = children == 2 ? CTxDockablePane::kSplitTwo : children == 3 ? CTxDockablePane::kSplitThree : 0;
+        ASSERT_TRUE(pane.Create(L"Panes", nullptr, id, mode));
+        pane.SetClientSize(200, 300);
+    }
+    static int height(const CTxDockablePane& pane, int child)
+    {
+        return pane.ChildArea(child).bottom - pane.ChildArea(child).top;
+    }
+    CTxSettingsStore& store() { return app_.GetSettingsStore(); }
+
+    CWinApp app_{L"txshell"};
+    CWnd toolbar_, child_[3];
+};
+
+TEST_F(PaneSplit, ChildrenShareTheUsableHeightBelowTheToolbar)
+{
+    CTxDockablePane two;
+    make(two, 2);
+    // usable height 300 - 26 - 4 = 270: half each, a 4-pixel gap between
+    EXPECT_EQ(two.ChildArea(1), (TxRect{0, 26, 200, 161}));
+    EXPECT_EQ(two.ChildArea(2), (TxRect{0, 165, 200, 300}));
+
+    CTxDockablePane three;
+    make(three, 3);
+    // usable 300 - 26 - 8 = 266: 79, 79 and the rest
+    EXPECT_EQ(three.ChildArea(1), (TxRect{0, 26, 200, 105}));
+    EXPECT_EQ(three.ChildArea(2), (TxRect{0, 109, 200, 188}));
+    EXPECT_EQ(three.ChildArea(3), (TxRect{0, 192, 200, 300}));
+
+    CTxDockablePane missing; // two children asked for, one given: nothing is laid out
+    make(missing, 1);
+    missing.m_nSplit = CTxDockablePane::kSplitTwo;
+    missing.SetClientSize(200, 100);
+    EXPECT_EQ(missing.ChildArea(1), (TxRect{0, 26, 200, 300}));
+}
+
+TEST_F(PaneSplit, DraggingASplitterSetsTheRatiosWithinTheMinimumHeights)
+{
+    CTxDockablePane three;
+    make(three, 3);
+    EXPECT_EQ(three.SplitterAt(108), 1);
+    EXPECT_EQ(three.SplitterAt(106), 1);
+    EXPECT_EQ(three.SplitterAt(110), 1);
+    EXPECT_EQ(three.SplitterAt(111), 0);
+    EXPECT_EQ(three.SplitterAt(191), 2);
+    const int third = height(three, 3);
+    three.OnLButtonDown(108);
+    three.OnMouseMove(150);
+    EXPECT_EQ(three.DragLine(), (TxRect{0, 149, 200, 151}));
+    three.OnLButtonUp(150);
+    EXPECT_NEAR(three.ChildArea(1).bottom, 150, 1);
+    EXPECT_NEAR(height(three, 3), third, 1) << "the third child keeps its height";
+    EXPECT_EQ(three.DragLine(), TxRect{});
+
+    const int minimum = CStatic::kLineHeight + 4;
+    constexpr int kSecondsTop = -1; // the second area's top, as it stands
+    const struct {
+        int splitter, to, bottom; // the area above the splitter ends there
+    } clamps[] = {
+        {1, 0, 26 + minimum},        // not onto the toolbar
+        {1, 400, 188 - minimum - 4}, // not past the next splitter
+        {2, 120, kSecondsTop},       // not onto the one above
+        {2, 400, 300 - minimum - 4}, // not onto the bottom
+    };
+    for (const auto& c : clamps) {
+        const int bottom = c.bottom == kSecondsTop ? three.ChildArea(2).top + minimum : c.bottom;
+        three.OnLButtonDown(three.ChildArea(c.splitter).bottom + 3);
+        three.OnLButtonUp(c.to);
+        EXPECT_NEAR(three.ChildArea(c.splitter).bottom, bottom, 1) << c.splitter << " to " << c.to;
+    }
+    three.OnLButtonDown(60); // no splitter there
+    three.OnLButtonUp(200);
+    EXPECT_NEAR(three.ChildArea(2).bottom, 300 - minimum - 4, 1);
+}
+
+TEST_F(PaneSplit, StoredRatiosComeBackAndUnusableOnesGiveTheDefaults)
+{
+    const std::wstring key = L"Halvek Technology\\txshell\\TxDockablePanes\\TxDockablePane-59392";
+    const struct {
+        int children;
+        const wchar_t *ratio1, *ratio2;
+        double loaded1, loaded2;
+    } cases[] = {
+        {2, L"0.000000", L"0.700000", 0.5, 0.5}, {2, L"0.600000", L"0.000000", 0.6, 0.4},
+        {2, L"much", L"0.2", 0.5, 0.5},          {3, L"0.600000", L"0.500000", 0.3, 0.3},
+        {3, L"1.5", L"0.2", 0.3, 0.2},           {1, L"0.4", L"0.4", 1.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        store().PutString(key, L"Ratio1", c.ratio1);
+        store().PutString(key, L"Ratio2", c.ratio2);
+        store().PutInt(key + L"\\", L"Visible", 1);
+        CTxDockablePane pane;
+        make(pane, c.children);
+        EXPECT_TRUE(pane.LoadState());
+        EXPECT_DOUBLE_EQ(pane.m_dRatio1, c.loaded1) << c.ratio1 << " " << c.ratio2;
+        EXPECT_DOUBLE_EQ(pane.m_dRatio2, c.loaded2) << c.ratio1 << " " << c.ratio2;
+    }
+
+    CTxDockablePane saved;
+    make(saved, 2);
+    saved.m_dRatio1 = 0.25;
+    ASSERT_TRUE(saved.SaveState(nullptr, -1, 2));
+    std::wstring text;
+    EXPECT_TRUE(store().GetString(key + L"2", L"Ratio1", &text)) << "the index follows the id directly";
+    EXPECT_EQ(text, L"0.250000");
+
+    CTxDockablePane fresh; // nothing stored under its id: its creation ratios stand
+    make(fresh, 3, 149);
+    EXPECT_FALSE(fresh.LoadState());
+    EXPECT_DOUBLE_EQ(fresh.m_dRatio1, 0.3);
+}
+
+} // namespace split

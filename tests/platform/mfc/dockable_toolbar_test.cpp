@@ -60,4 +60,28 @@ TEST(DockableToolBar, ButtonsTakeTheirStateFromTheOwnerAndOnlyEnabledOnesCommand
     EXPECT_EQ(owner.commands, (std::vector<UINT>{kCmdFilter, kCmdLocked}));
 }
 
+// The menu button's items go to the owner as commands while the button is enabled.
+TEST(DockableToolBar, AMenuButtonsItemsCommandTheOwnerWhileTheButtonIsEnabled)
+{
+    const UINT ids[] = {kCmdFilter, kCmdLocked};
+    CTxDockableToolBar bar;
+    bar.SetButtons(ids);
+    COwner owner;
+    bar.SetOwner(&owner);
+    EXPECT_FALSE(bar.SetButtonMenu(kCmdOrphan, {{kCmdLocked, L"Lock"}})) << "no such button";
+    EXPECT_EQ(bar.GetButtonMenu(kCmdFilter), nullptr);
+    ASSERT_TRUE(bar.SetButtonMenu(kCmdFilter, {{kCmdLocked, L"Lock"}, {kCmdOrphan, L"Nothing"}}));
+    ASSERT_TRUE(bar.SetButtonMenu(kCmdLocked, {{kCmdFilter, L"Filter"}}));
+    ASSERT_NE(bar.GetButtonMenu(kCmdFilter), nullptr);
+    EXPECT_EQ(bar.GetButtonMenu(kCmdFilter)->at(1).text, L"Nothing");
+
+    EXPECT_TRUE(bar.ChooseMenuItem(kCmdFilter, 0));
+    EXPECT_FALSE(bar.ChooseMenuItem(kCmdFilter, 1)) << "an item without a handler";
+    EXPECT_FALSE(bar.ChooseMenuItem(kCmdFilter, 2)) << "past the menu";
+    EXPECT_FALSE(bar.ChooseMenuItem(kCmdLocked, 0)) << "the button is disabled";
+    owner.locked = false;
+    EXPECT_TRUE(bar.ChooseMenuItem(kCmdLocked, 0));
+    EXPECT_EQ(owner.commands, (std::vector<UINT>{kCmdLocked, kCmdFilter}));
+}
+
 } // namespace

@@ -102,14 +102,126 @@ TEST_F(FormDialog, EachKindsUserInputReachesItsMemberOnOkAndNotOnCancel)
          [](Values& v) { v.speed = 0; }},
         {"browse edit: typed", kBrowse, [](CFormSample& d) { d.FormTyped(kFolder, L"/srv/nc"); },
          [](Values& v) { v.folder = L"/srv/nc"; }},
+        {"list: a name edited in place, a check box cleared", kList,
+         [](CFormSample& d) {
+             CTxListCtrlEx& list = d.List(kParts);
+             EXPECT_EQ(list.GetItemCount(), 3);
+             EXPECT_EQ(list.GetCellInfo(1, kPartName).strText, L"part 2");
+             list.DoubleClick(1, kPartName);
+             ASSERT_NE(list.OpenEditor(TxListEditor::Text), nullptr);
+             list.OpenEditor(TxListEditor::Text)->text = L"bracket";
+             list.EndEdit(TxListEditor::Text, false, 13);
+             list.Click(2, kPartName, true);
+         },
+         [](Values& v) {
+             v.parts[1].name = L"bracket";
+             v.parts[2].used = false;
+         }},
+        {"list: a unit chosen, a colour picked", kList,
+         [](CFormSample& d) {
+             CTxListCtrlEx& list = d.List(kParts);
+             list.Click(0, kPartUnit);
+             ASSERT_NE(list.OpenEditor(TxListEditor::Combo), nullptr);
+             list.OpenEditor(TxListEditor::Combo)->selection = 1;
+             list.Click(0, kPartColour); // the combo stays open until it loses the focus
+             ASSERT_NE(list.OpenEditor(TxListEditor::Color), nullptr);
+             EXPECT_EQ(list.OpenEditor(TxListEditor::Color)->palette, cutColours());
+             list.OpenEditor(TxListEditor::Color)->color = 0xFF0000;
+             list.EndAllEdits();
+         },
+         [](Values& v) {
+             v.parts[0].unit = L"inch";
+             v.parts[0].colour = 0xFF0000;
+         }},
+        {"check tree: an item checked, another cleared", kTree,
+         [](CFormSample& d) {
+             CTxTreeCtrlEx& tree = d.Tree(kAxes);
+             const HTREEITEM machine = tree.GetRootItem();
+             EXPECT_TRUE(tree.GetCheck(machine));
+             d.FormTreeChecked(kAxes, tree.GetChildItem(machine), true);
+             d.FormTreeChecked(kAxes, tree.GetNextSiblingItem(tree.GetChildItem(machine)), false);
+         },
+         [](Values& v) { v.axes = {true, true, false, false}; }},
+        {"tab: another tab shown", kTab,
+         [](CFormSample& d) {
+             EXPECT_EQ(d.FormState(kPages).items.size(), 3u);
+             d.FormSelected(kPages, 2);
+             EXPECT_EQ(d.FormState(kPages).text, L"Machine");
+         },
+         [](Values& v) { v.page = 2; }},
+        {"colour button: a colour chosen", kColor,
+         [](CFormSample& d) {
+             EXPECT_EQ(d.FormState(kCutColour).color, static_cast<COLORREF>(-1)) << "automatic";
+             d.FormColored(kCutColour, 0x00FF00);
+         },
+         [](Values& v) { v.cutColour = 0x00FF00; }},
+        {"menu button: its item acts at once, on Cancel too", kMenu,
+         [](CFormSample& d) {
+             EXPECT_EQ(d.FormState(kActions).text, L"Actions");
+             d.FormSelected(kActions, 1);
+             d.FormSelected(kActions, 3); // past the menu
+         },
+         [](Values& v) { v.actions = 2; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Values expected;
         c.expect(expected);
         EXPECT_TRUE(run(c.templateId, c.play, true) == expected) << "OK";
-        EXPECT_TRUE(run(c.templateId, c.play, false) == Values{}) << "Cancel";
+        Values cancelled;
+        cancelled.actions = expected.actions; // a menu's command is done when chosen
+        EXPECT_TRUE(run(c.templateId, c.play, false) == cancelled) << "Cancel";
     }
+}
+
+// The image shows the tool list's picture; the preview is a surface the dialog draws into.
+TEST_F(FormDialog, TheImageShowsItsPictureAndThePreviewIsDrawnWithGl)
+{
+    run(kImage,
+        [](CFormSample& d) {
+            const TxFormControl image = d.FormState(kToolPicture);
+            ASSERT_TRUE(image.image);
+            EXPECT_EQ(image.image->width, kToolPictureSize);
+            EXPECT_EQ(image.image->mask.front(), 1) << "the white corner is transparent";
+            EXPECT_EQ(image.image->colour[20 * kToolPictureSize + 16], 0x20A040u) << "the drill's body";
+        },
+        true);
+    run(kPreview,
+        [](CFormSample& d) {
+            if (!d.PreviewSurface(kStockView))
+                GTEST_SKIP() << "no off-screen GL here";
+            d.RedrawPreview(kStockView);
+            EXPECT_EQ(d.paints, 1);
+            EXPECT_EQ(d.centre[0], 230) << "the triangle at the centre";
+            EXPECT_EQ(d.centre[2], 60);
+            EXPECT_EQ(d.PreviewSurface(kPreview), nullptr) << "not a preview's id";
+        },
+        true);
+}
+
+// A list of ten thousand rows: the owner answers only for the cells asked for, scrolling
+// far down and editing there changes the owner's row at once.
+TEST_F(FormDialog, ATenThousandRowListAsksOnlyForTheCellsItShowsAndEditsInPlace)
+{
+    Values v = run(kBigList,
+                   [](CFormSample& d) {
+                       CTxListCtrlEx& list = d.List(kParts);
+                       EXPECT_EQ(list.GetItemCount(), 10000);
+                       EXPECT_EQ(d.cellQueries, 0) << "no row was read to fill the list";
+                       list.Scroll(9400);
+                       EXPECT_EQ(list.GetTopIndex(), 9400);
+                       list.DoubleClick(9876, kPartName);
+                       ASSERT_NE(list.OpenEditor(TxListEditor::Text), nullptr);
+                       EXPECT_EQ(list.OpenEditor(TxListEditor::Text)->text, L"part 9877");
+                       list.OpenEditor(TxListEditor::Text)->text = L"flange";
+                       list.Scroll(1); // scrolling commits
+                       EXPECT_EQ(d.rows[9876].name, L"flange");
+                       EXPECT_EQ(list.GetCellInfo(9876, kPartName).strText, L"flange") << "asked again, not kept";
+                       EXPECT_LE(d.cellQueries, 5);
+                   },
+                   true);
+    EXPECT_EQ(v.parts.size(), 10000u);
+    EXPECT_EQ(v.parts[9876].name, L"flange");
 }
 
 // The browse button opens a file dialog at the edit's text; its choice is the edit's, a

@@ -1,0 +1,566 @@
+// The list's model, editors and view, the tree's widget and the preview's host.
+#include "mfc/qt/qt_form_views.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "mfc/qt/qt_text.h"
+#include "mfc/qt/x11_window_surface.h"
+#include "mfc/string_table.h"
+
+namespace {
+
+QColor qtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF colorOf(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+bool isSet(COLORREF c) { return c != kTxListColorUnset; }
+
+QIcon swatch(COLORREF c)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(qtColor(c));
+    return QIcon(pixmap);
+}
+
+// The colours a colour cell offers when its column names none.
+const std::vector<COLORREF>& defaultColours()
+{
+    static const std::vector<COLORREF> colours{0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000080, 0x0000FF,
+                                               0x008080, 0x00FFFF, 0x008000, 0x00FF00, 0x808000, 0xFFFF00,
+                                               0x800000, 0xFF0000, 0x800080, 0xFF00FF};
+    return colours;
+}
+
+constexpr int kOtherColours = -2; // the item data of the combo's last entry
+
+QComboBox* colourEditor(const TxListEditorState& state, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    const std::vector<COLORREF>& colours = state.palette.empty() ? defaultColours() : state.palette;
+    for (COLORREF c : colours)
+        combo->addItem(swatch(c), QString::asprintf("#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c)),
+                       static_cast<qlonglong>(c));
+    std::wstring other;
+    AfxLoadString(IDS_LIST_OTHER_COLORS, other);
+    combo->addItem(txToQt(other) + QStringLiteral("..."), kOtherColours);
+    const int current = combo->findData(static_cast<qlonglong>(state.color));
+    if (current >= 0) {
+        combo->setCurrentIndex(current);
+    } else { // the cell's own colour first
+        combo->insertItem(0, swatch(state.color), QString(), static_cast<qlonglong>(state.color));
+        combo->setCurrentIndex(0);
+    }
+    return combo;
+}
+
+} // namespace
+
+QPixmap txPixmapOf(const TxIcon& icon)
+{
+    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * icon.width + x;
+            const COLORREF c = icon.colour[at];
+            const int alpha = at < icon.alpha.size() ? icon.alpha[at] : 255;
+            image.setPixel(x, y, qRgba(GetRValue(c), GetGValue(c), GetBValue(c), alpha));
+        }
+    return QPixmap::fromImage(image);
+}
+
+// ---- TxQtListModel --------------------------------------------------------------------
+
+int TxQtListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+
+int TxQtListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns; }
+
+const TXLISTCELLINFO& TxQtListModel::Cell(int row, int column) const
+{
+    if (row != m_cachedRow || column != m_cachedColumn) {
+        m_cached = m_list.GetCellInfo(row, column);
+        m_cachedRow = row;
+        m_cachedColumn = column;
+    }
+    return m_cached;
+}
+
+QVariant TxQtListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
+        return {};
+    const TXLISTCELLINFO& cell = Cell(index.row(), index.column());
+    const bool checkBox = cell.bButton && !cell.bPushButton;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return txToQt(cell.strText);
+    case Qt::ToolTipRole: {
+        const std::wstring tip = m_list.GetCellTip(index.row(), index.column());
+        m_cachedRow = -1; // that was a question of its own
+        return tip.empty() ? QVariant() : QVariant(txToQt(tip));
+    }
+    case Qt::CheckStateRole:
+        return checkBox ? QVariant((cell.nButtonState & DFCS_CHECKED) ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::BackgroundRole: {
+        const COLORREF back = !cell.bEnabled && isSet(cell.clrDisabledBack) ? cell.clrDisabledBack : cell.clrBack;
+        return isSet(back) ? QVariant(qtColor(back)) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const COLORREF text = !cell.bEnabled ? (isSet(cell.clrDisabledText) ? cell.clrDisabledText : 0x808080)
+                                             : cell.clrText;
+        return isSet(text) ? QVariant(qtColor(text)) : QVariant();
+    }
+    case Qt::DecorationRole: {
+        const auto* sheet = dynamic_cast<const CTxImageList*>(cell.pImageList);
+        if (!cell.pImageList || cell.nImage < 0)
+            return {};
+        const std::unique_ptr<TxIcon> icon = sheet && cell.nImageRow >= 0 ? sheet->GetIcon(cell.nImageRow, cell.nImage)
+                                                                          : cell.pImageList->ExtractIcon(cell.nImage);
+        return icon ? QVariant(txPixmapOf(*icon)) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!cell.bBold)
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment across = cell.nFormat == 1 ? Qt::AlignHCenter : cell.nFormat == 2 ? Qt::AlignRight
+                                                                                              : Qt::AlignLeft;
+        return QVariant::fromValue(across | Qt::AlignVCenter);
+    }
+    default: return {};
+    }
+}
+
+QVariant TxQtListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return txToQt(m_list.GetColumnHeading(section));
+    return {};
+}
+
+Qt::ItemFlags TxQtListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const TXLISTCELLINFO& cell = Cell(index.row(), index.column());
+    Qt::ItemFlags flags = Qt::ItemIsSelectable;
+    if (cell.bEnabled)
+        flags |= Qt::ItemIsEnabled;
+    if (cell.bButton && !cell.bPushButton)
+        flags |= Qt::ItemIsUserCheckable;
+    if (cell.nEditKind != kListEditNone)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TxQtListModel::setData(const QModelIndex& index, const QVariant&, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid())
+        return false;
+    m_buttonClick = true;
+    m_list.Click(index.row(), index.column(), true);
+    Refresh();
+    return true;
+}
+
+bool TxQtListModel::TakeButtonClick()
+{
+    const bool was = m_buttonClick;
+    m_buttonClick = false;
+    return was;
+}
+
+void TxQtListModel::Refresh()
+{
+    m_cachedRow = m_cachedColumn = -1;
+    if (m_rows != m_list.GetItemCount() || m_columns != m_list.GetColumnCount()) {
+        beginResetModel();
+        m_rows = m_list.GetItemCount();
+        m_columns = m_list.GetColumnCount();
+        endResetModel();
+        return;
+    }
+    if (m_rows > 0 && m_columns > 0) // the view asks again only for the cells it shows
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+}
+
+// ---- TxQtListDelegate -----------------------------------------------------------------
+
+QWidget* TxQtListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    for (TxListEditor kind : {TxListEditor::Text, TxListEditor::Combo, TxListEditor::Color}) {
+        const TxListEditorState* state = m_list.OpenEditor(kind);
+        if (!state || state->row != index.row() || state->column != index.column())
+            continue;
+        QWidget* editor = nullptr;
+        if (kind == TxListEditor::Text) {
+            auto* edit = new QLineEdit(txToQt(state->text), parent);
+            if (m_typed)
+                edit->end(false);
+            else
+                edit->selectAll();
+            edit->setAlignment(m_model.data(index, Qt::TextAlignmentRole).value<Qt::Alignment>());
+            editor = edit;
+        } else if (kind == TxListEditor::Combo) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(state->kind == kListEditCombo);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            for (const std::wstring& item : state->items)
+                combo->addItem(txToQt(item));
+            combo->setCurrentIndex(state->selection);
+            if (combo->isEditable())
+                combo->setEditText(txToQt(state->text));
+            editor = combo;
+        } else {
+            QComboBox* combo = colourEditor(*state, parent);
+            // choosing a colour commits it
+            auto* self = const_cast<TxQtListDelegate*>(this); // its signals are not const
+            connect(combo, &QComboBox::activated, self, [self, combo](int at) {
+                if (combo->itemData(at).toInt() == kOtherColours) {
+                    const QColor chosen = QColorDialog::getColor(Qt::white, combo, QString(),
+                                                                 QColorDialog::DontUseNativeDialog);
+                    if (!chosen.isValid())
+                        return;
+                    combo->insertItem(0, swatch(colorOf(chosen)), QString(), static_cast<qlonglong>(colorOf(chosen)));
+                    combo->setCurrentIndex(0);
+                }
+                emit self->commitData(combo);
+                emit self->closeEditor(combo);
+            });
+            editor = combo;
+        }
+        editor->setObjectName(QStringLiteral("cellEditor"));
+        m_typed = false;
+        m_open = editor;
+        m_openKind = kind;
+        m_key = 0;
+        return editor;
+    }
+    return nullptr;
+}
+
+void TxQtListDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const
+{
+    TxListEditorState* state = editor == m_open ? m_list.OpenEditor(m_openKind) : nullptr;
+    if (!state)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        state->text = txFromQt(edit->text());
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (m_openKind == TxListEditor::Color) {
+            state->color = static_cast<COLORREF>(combo->currentData().toLongLong());
+        } else {
+            state->selection = combo->currentIndex();
+            state->text = txFromQt(combo->currentText());
+        }
+    }
+    m_list.EndEdit(m_openKind, false, m_key);
+    m_key = 0;
+    m_model.Refresh();
+}
+
+void TxQtListDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor == m_open) {
+        m_list.EndEdit(m_openKind, true, m_key); // closed without its data taken: cancelled
+        m_open = nullptr;
+        m_key = 0;
+        m_model.Refresh();
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void TxQtListDelegate::CommitOpen()
+{
+    if (QWidget* editor = m_open) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool TxQtListDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && m_list.m_bTabEdit == 1 && m_tab) {
+            m_key = 0;
+            CommitOpen();
+            const bool shift = key == Qt::Key_Backtab;
+            QTimer::singleShot(0, this, [this, shift] { m_tab(shift); });
+            return true;
+        }
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        const bool listOpen = combo && combo->view() && combo->view()->isVisible();
+        if (!listOpen && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            m_key = 13;
+        else if (!listOpen && key == Qt::Key_Escape)
+            m_key = 27;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
+void TxQtListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!(option->state & QStyle::State_Selected))
+        return;
+    const TXLISTCELLINFO& cell = m_list.GetCellInfo(index.row(), index.column());
+    if (cell.bNoHighlight) { // drawn as not selected in a selected row
+        option->state &= ~QStyle::State_Selected;
+        return;
+    }
+    const TxListCellColors colours = m_list.CellColors(cell);
+    option->palette.setColor(QPalette::Highlight, qtColor(colours.back));
+    option->palette.setColor(QPalette::HighlightedText, qtColor(colours.text));
+}
+
+// ---- TxQtListView ---------------------------------------------------------------------
+
+TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
+    : QTableView(parent), m_list(list), m_model(new TxQtListModel(list, this)),
+      m_delegate(new TxQtListDelegate(list, *m_model, this))
+{
+    m_model->Refresh();
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setEditTriggers(QAbstractItemView::NoEditTriggers); // the list decides when an editor opens
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior((list.GetExtendedStyle() & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
+                                                                          : QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(CTxListCtrlEx::kRowHeight);
+    verticalHeader()->setDefaultSectionSize(CTxListCtrlEx::kRowHeight);
+    horizontalHeader()->setSectionsMovable((list.GetExtendedStyle() & LVS_EX_HEADERDRAGDROP) != 0);
+    horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        if (list.GetColumnWidth(column) > 0)
+            setColumnWidth(column, list.GetColumnWidth(column));
+        if (!list.ColumnResizable(column))
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    }
+    setTabKeyNavigation(true); // Tab comes to keyPressEvent first
+    m_delegate->OnTab([this](bool shift) {
+        if (!Tab(shift))
+            focusNextPrevChild(!shift);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        m_delegate->CommitOpen();
+        m_list.DragHeader(from, to);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        m_delegate->CommitOpen();
+        m_list.TrackColumn(column, width);
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_model->TakeButtonClick()) // its check box: the list has told the owner
+            return;
+        m_list.Click(index.row(), index.column());
+        m_model->Refresh();
+        EditWhereOpen();
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        m_list.DoubleClick(index.row(), index.column());
+        EditWhereOpen();
+    });
+    setMinimumSize(360, 150);
+}
+
+void TxQtListView::EditWhereOpen(bool typed)
+{
+    if (m_delegate->EditorShown())
+        return;
+    for (TxListEditor kind : {TxListEditor::Text, TxListEditor::Combo, TxListEditor::Color}) {
+        if (const TxListEditorState* state = m_list.OpenEditor(kind)) {
+            const QModelIndex index = m_model->index(state->row, state->column);
+            scrollTo(index);
+            m_delegate->StartTyped(typed);
+            edit(index);
+            return;
+        }
+    }
+}
+
+bool TxQtListView::Tab(bool shift)
+{
+    if (!m_list.OnTab(shift)) {
+        clearSelection();
+        return false;
+    }
+    setCurrentIndex(m_model->index(m_list.GetSelectedItem(), m_list.m_nFocusColumn));
+    EditWhereOpen();
+    return true;
+}
+
+void TxQtListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_list.SelectItem(current.row());
+}
+
+void TxQtListView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        m_list.SelectItem(current.row());
+    const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && m_list.m_bTabEdit == 1) {
+        if (!Tab(key == Qt::Key_Backtab))
+            event->ignore(); // the dialog moves the focus on
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!m_list.m_bCellFocus && current.isValid())
+            m_list.m_nFocusColumn = current.column();
+        m_list.OnChar(L'\r');
+        EditWhereOpen();
+        return;
+    }
+    if (key == Qt::Key_Delete && m_list.m_bDeleteNotify) {
+        m_list.OnDeleteKey();
+        return;
+    }
+    if (m_list.m_bCellFocus && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        m_list.SetCurrentColumn(m_list.m_nFocusColumn + (key == Qt::Key_Left ? -1 : 1), FALSE);
+        setCurrentIndex(m_model->index(std::max(current.row(), 0), m_list.m_nFocusColumn));
+        return;
+    }
+    const QString text = event->text();
+    if (m_list.m_bCellFocus && text.size() == 1 && text[0] >= QChar(' ')) {
+        m_list.OnChar(text[0].unicode());
+        m_model->Refresh();
+        EditWhereOpen(true);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TxQtListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    m_list.SetClientSize(viewport()->width(), viewport()->height());
+}
+
+void TxQtListView::scrollContentsBy(int dx, int dy)
+{
+    if (dy != 0 && m_delegate->EditorShown()) // scrolling commits the edit
+        m_delegate->CommitOpen();
+    QTableView::scrollContentsBy(dx, dy);
+    m_list.SetTopIndex(rowAt(0));
+}
+
+void TxQtListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    m_delegate->CommitOpen();
+    m_list.RightClick(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
+    m_model->Refresh();
+}
+
+void TxQtListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_list.GetItemCount() > 0 || m_list.m_strEmptyText.empty())
+        return;
+    QPainter painter(viewport());
+    const COLORREF colour = m_list.m_clrEmptyText == kTxListColorUnset ? 0 : m_list.m_clrEmptyText;
+    painter.setPen(qtColor(colour));
+    painter.drawText(viewport()->rect().adjusted(10, 10, -10, -10), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                     txToQt(m_list.m_strEmptyText));
+}
+
+// ---- the tree -------------------------------------------------------------------------
+
+namespace {
+
+void addItems(CTreeCtrl& tree, HTREEITEM first, QTreeWidget* widget, QTreeWidgetItem* under)
+{
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item)) {
+        auto* row = under ? new QTreeWidgetItem(under) : new QTreeWidgetItem(widget);
+        row->setText(0, txToQt(tree.GetItemText(item)));
+        row->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+        if (tree.m_bCheckBoxes)
+            row->setCheckState(0, tree.GetCheck(item) ? Qt::Checked : Qt::Unchecked);
+        addItems(tree, tree.GetChildItem(item), widget, row);
+        row->setExpanded(tree.IsExpanded(item));
+    }
+}
+
+} // namespace
+
+QTreeWidget* txTreeWidget(CTreeCtrl& tree, QWidget* parent)
+{
+    auto* widget = new QTreeWidget(parent);
+    widget->setHeaderHidden(true);
+    widget->setMinimumSize(160, 120);
+    addItems(tree, tree.GetRootItem(), widget, nullptr);
+    return widget;
+}
+
+TxTreeItem* txTreeItemOf(const QTreeWidgetItem* item)
+{
+    return item ? reinterpret_cast<TxTreeItem*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+void txShowTree(QTreeWidget* widget, CTreeCtrl& tree)
+{
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(widget); *it; ++it)
+        ++shown;
+    if (shown != static_cast<int>(tree.GetCount())) {
+        widget->clear();
+        addItems(tree, tree.GetRootItem(), widget, nullptr);
+        return;
+    }
+    for (QTreeWidgetItemIterator it(widget); *it; ++it)
+        if (tree.m_bCheckBoxes)
+            (*it)->setCheckState(0, tree.GetCheck(txTreeItemOf(*it)) ? Qt::Checked : Qt::Unchecked);
+}
+
+// ---- the preview ----------------------------------------------------------------------
+
+TxQtPreviewHost::TxQtPreviewHost(UINT id, TxDialogForm& form, QWidget* parent)
+    : QWidget(parent), m_id(id), m_form(form)
+{
+    // Qt never paints this window: the dialog's GL does
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+}
+
+TxQtPreviewHost::~TxQtPreviewHost()
+{
+    if (m_surface)
+        m_form.FormSurface(m_id, nullptr);
+}
+
+void TxQtPreviewHost::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_surface)
+        return;
+    std::string error;
+    m_surface = txCreateX11WindowSurface(winId(), &error);
+    if (m_surface)
+        m_form.FormSurface(m_id, m_surface.get());
+}
+
+void TxQtPreviewHost::paintEvent(QPaintEvent*)
+{
+    if (m_surface)
+        m_form.FormPaint(m_id);
+}

@@ -1,0 +1,132 @@
+// The widgets of the form's list, tree and preview kinds. The list is a table view over a
+// model that asks the owner-data list for every cell it shows (rows are never copied) and
+// opens the list's in-place editors as the view's editors; the tree shows a tree control's
+// items with their check boxes; the preview is a native child window with a GL surface
+// of its own that the dialog draws into.
+#pragma once
+#include <QAbstractTableModel>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "mfc/dialog_form.h"
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/tree_ctrl_ex.h"
+#include "plat_draw_surface.h"
+
+// An icon of ours as a pixmap, its transparent pixels kept.
+QPixmap txPixmapOf(const TxIcon& icon);
+
+class TxQtListModel : public QAbstractTableModel {
+public:
+    explicit TxQtListModel(CTxListCtrlEx& list, QObject* parent) : QAbstractTableModel(parent), m_list(list) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A check box clicked: the list tells its owner, who decides.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The owner's rows may have changed: the view asks again for what it shows.
+    void Refresh();
+    // Whether the last mouse release was on a check box (taken once).
+    bool TakeButtonClick();
+
+private:
+    const TXLISTCELLINFO& Cell(int row, int column) const;
+
+    CTxListCtrlEx& m_list;
+    int m_rows = 0, m_columns = 0;
+    // the view asks for a cell's roles one after another: one question answers them
+    mutable int m_cachedRow = -1, m_cachedColumn = -1;
+    mutable TXLISTCELLINFO m_cached;
+    bool m_buttonClick = false;
+};
+
+// The list's editors as the view's: each opens only when the list opens its own, and its
+// end (committed or cancelled, and by which key) goes back to the list.
+class TxQtListDelegate : public QStyledItemDelegate {
+public:
+    TxQtListDelegate(CTxListCtrlEx& list, TxQtListModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), m_list(list), m_model(model)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    // Commits and closes the editor that is open.
+    void CommitOpen();
+    bool EditorShown() const { return m_open != nullptr; }
+    // The next editor was started by a typed character: the caret goes after it.
+    void StartTyped(bool typed) { m_typed = typed; }
+    // What Tab in an editor does once the edit has committed (shift: backwards).
+    void OnTab(std::function<void(bool)> tab) { m_tab = std::move(tab); }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    CTxListCtrlEx& m_list;
+    TxQtListModel& m_model;
+    mutable QWidget* m_open = nullptr;
+    mutable TxListEditor m_openKind = TxListEditor::Text;
+    mutable int m_key = 0;
+    mutable bool m_typed = false;
+    std::function<void(bool)> m_tab;
+};
+
+class TxQtListView : public QTableView {
+public:
+    TxQtListView(CTxListCtrlEx& list, QWidget* parent);
+    void Refresh() { m_model->Refresh(); }
+    TxQtListModel* Model() const { return m_model; }
+    TxQtListDelegate* Delegate() const { return m_delegate; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    // Shows the view's editor where the list opened one.
+    void EditWhereOpen(bool typed = false);
+    // Tab walks the editable cells; false leaves it to the dialog.
+    bool Tab(bool shift);
+
+    CTxListCtrlEx& m_list;
+    TxQtListModel* m_model;
+    TxQtListDelegate* m_delegate;
+};
+
+// The tree's items (the item's pointer kept with each), their check boxes when the tree has
+// them; an item checked by the user goes to the form.
+QTreeWidget* txTreeWidget(CTreeCtrl& tree, QWidget* parent);
+void txShowTree(QTreeWidget* widget, CTreeCtrl& tree);
+TxTreeItem* txTreeItemOf(const QTreeWidgetItem* item);
+
+class TxQtPreviewHost : public QWidget {
+public:
+    TxQtPreviewHost(UINT id, TxDialogForm& form, QWidget* parent);
+    ~TxQtPreviewHost() override;
+    QPaintEngine* paintEngine() const override { return nullptr; }
+    bool HasSurface() const { return m_surface != nullptr; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    UINT m_id;
+    TxDialogForm& m_form;
+    std::unique_ptr<PlatDrawSurface> m_surface;
+};
