@@ -69,7 +69,7 @@ QWidget* pageWidget(CTxPropertyPage& page, QWidget* parent, std::vector<std::fun
     auto* widget = new QWidget(parent);
     auto* widgets = new TxFormWidgets;
     QObject::connect(widget, &QObject::destroyed, [widgets] { delete widgets; });
-    QGridLayout* grid = txLayOutForm(page.FormEntries(), widget, widgets);
+    QGridLayout* grid = txLayOutForm(page, widget, widgets);
     auto* layout = new QVBoxLayout(widget);
     layout->addLayout(grid);
     layout->addStretch();
