@@ -5,6 +5,7 @@
 // tests can read layout and colours; a GUI back-end gives the view a peer that paints it
 // with the toolkit's painter and sends the user's input back as window messages.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,9 +178,18 @@ struct TxCaret {
     COLORREF colour = 0; // 0: the text colour, else this (a grey drop caret)
 };
 
+// The keyboard's modifier state as the back-end last saw it (a test sets it too); the high
+// bit of GetKeyState is set while the key is down. Only VK_SHIFT and VK_CONTROL are kept.
+int16_t GetKeyState(int virtualKey);
+void TxSetKeyModifiers(bool shift, bool control);
+
+// Cursor shapes a view asks for at a point of its client area.
+enum class TxCursor { Arrow, IBeam, LineZone };
+
 class CView : public TxDynamic<CView, CWnd, "CView"> {
 public:
     virtual void OnDraw(CDC*) {}
+    virtual TxCursor CursorAt(CPoint) { return TxCursor::Arrow; }
 
     void SetPeer(TxViewWidgetPeer* peer) { m_pPeer = peer; }
     TxViewWidgetPeer* GetPeer() const { return m_pPeer; }
@@ -205,7 +215,7 @@ public:
     void ShowCaret();
     void HideCaret();
     void DestroyCaret();
-    const TxCaret& GetCaret() const { return m_caret; }
+    const TxCaret& GetCaretState() const { return m_caret; }
 
     // The input method's composition text, shown at the caret while it is composed.
     void SetCompositionText(const std::wstring& text);

@@ -9,7 +9,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "mfc/settings_store.h"
 #include "mfc/view.h"
 #include "ncpanes/nc_buffer.h"
 
@@ -68,8 +71,8 @@ struct TxNcEditorSettings {
     TxNcEditorSettings();
     static TxNcEditorSettings& Shared();
     // From and to the settings store's "Common" section; sizes outside 6..24 are ignored.
-    void Load();
-    void Save() const;
+    void Load(const CTxSettingsStore& store);
+    bool Save(CTxSettingsStore& store) const;
 };
 
 // Command numbers the view handles.
@@ -95,7 +98,6 @@ constexpr UINT kMsgNoToolPath = 40029;
 // Undo kinds of the view's edits.
 constexpr int kEditPaste = 1, kEditReplace = 2, kEditCut = 3, kEditTyped = 4, kEditBackspace = 5;
 constexpr int kEditIndent = 6, kEditDragMove = 7, kEditDelete = 9;
-// Line flags.
 constexpr int kTimerSelect = 21;
 } // namespace ncview
 
@@ -133,6 +135,7 @@ public:
 
     // Layout and drawing.
     void OnDraw(CDC* dc) override;
+    TxCursor CursorAt(CPoint point) override;
     void ResetView();
     void ApplyEditorSettings();
     void OnFontChanged();
@@ -258,7 +261,7 @@ private:
     void EnsureMetrics();
     void EnsureFont();
     void ForgetMetrics();
-    void UpdateGutterWidth();
+    bool UpdateGutterWidth();
     void CreateCaret();
     int RowOf(int line) const;
     bool IsBusy() const;
@@ -273,7 +276,7 @@ private:
     void SelectWords(Pos a, Pos p);
     void SelectLines(Pos a, Pos p, bool final);
     void DragSelectionOut();
-    void DrawRow(CDC& dc, int row, int line, const CRect& rowRect);
+    void DrawRow(CDC& dc, int line, const CRect& rowRect);
     void DrawMarks(CDC& dc, int line, const CRect& rect);
     void DrawGutter(CDC& dc, int line, const CRect& rect);
     void DrawText(CDC& dc, int line, const CRect& rect);
