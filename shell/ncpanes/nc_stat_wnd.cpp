@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "gui_engine.h"
 #include "gui_ncedit.h"
 #include "gui_status.h"
 #include "mfc/modal_host.h"
@@ -412,8 +413,14 @@ void CNcStatWnd::ShowExecLine()
     m_wndTabs.ShowPage(program, false);
     if (prevProgram != program && prevProgram >= 0 && prevProgram < GetTabCount() && File(prevProgram).doc)
         File(prevProgram).doc->GetBuffer().SetExecLine(-1);
-    if (shown.doc)
-        shown.doc->GetBuffer().SetExecLine(line);
+    if (!shown.doc)
+        return;
+    CNcBuffer& buffer = shown.doc->GetBuffer();
+    // After the last block a finished run stands on the empty line behind it: the mark
+    // stays on the block that ran.
+    while (line > 0 && buffer.GetLineData(line).length == 0)
+        --line;
+    buffer.SetExecLine(line);
 }
 
 void CNcStatWnd::ResetExecLine()

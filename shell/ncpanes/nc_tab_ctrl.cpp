@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-void CNcTabCtrl::AddPage(CControlWnd* page, int index, bool uncounted)
+void CNcTabCtrl::AddPage(CWnd* page, int index, bool uncounted)
 {
     if (index < 0 || index > GetPageCount())
         throw std::invalid_argument("page index out of range");
-    if (!m_aTabs.empty() && page)
-        page->ShowWindow(FALSE);
-    m_aTabs.insert(m_aTabs.begin() + index, std::make_unique<NcTabInfo>(NcTabInfo{page, {}}));
+    // a page added beside others stays hidden until it is shown
+    m_aTabs.insert(m_aTabs.begin() + index, std::make_unique<NcTabInfo>(NcTabInfo{page, {}, m_aTabs.empty()}));
     if (!uncounted)
         ++m_nCountedPages;
     if (m_nCurrent < 0)
@@ -47,14 +46,18 @@ BOOL CNcTabCtrl::ShowPage(int index, bool setFocus)
         return FALSE;
     m_nCurrent = index;
     for (int i = 0; i < GetPageCount(); ++i)
-        if (CControlWnd* page = m_aTabs[static_cast<size_t>(i)]->page)
-            page->ShowWindow(i == index ? TRUE : FALSE);
+        m_aTabs[static_cast<size_t>(i)]->shown = i == index;
     if (setFocus)
         m_nFocused = index;
     return TRUE;
 }
 
-CControlWnd* CNcTabCtrl::GetPage(int index) const
+bool CNcTabCtrl::IsPageShown(int index) const
+{
+    return index >= 0 && index < GetPageCount() && m_aTabs[static_cast<size_t>(index)]->shown;
+}
+
+CWnd* CNcTabCtrl::GetPage(int index) const
 {
     return index >= 0 && index < GetPageCount() ? m_aTabs[static_cast<size_t>(index)]->page : nullptr;
 }
@@ -72,7 +75,7 @@ std::wstring CNcTabCtrl::GetLabel(int index) const
 
 BOOL CNcTabCtrl::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
 {
-    CControlWnd* page = GetPage(m_nCurrent);
+    CWnd* page = GetPage(m_nCurrent);
     if (page && page->GetSafeHwnd() && page->OnCmdMsg(id, code, extra, probeOnly))
         return TRUE;
     return CWnd::OnCmdMsg(id, code, extra, probeOnly);

@@ -6,20 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "mfc/control_wnd.h"
+#include "mfc/frame_wnd.h"
 #include "mfc/list_ctrl_ex.h"
 
 class CNcTabCtrl : public TxDynamic<CNcTabCtrl, CWnd, "CNcTabCtrl"> {
 public:
     // An ordinary page is counted; the macro-library pages that follow them are not.
-    void AddPage(CControlWnd* page, int index, bool uncounted);
+    void AddPage(CWnd* page, int index, bool uncounted);
     BOOL RemovePage(int index);
     BOOL ShowPage(int index, bool setFocus);
 
     int GetPageCount() const { return static_cast<int>(m_aTabs.size()); }
     int GetCountedPages() const { return m_nCountedPages; }
     int GetCurrent() const { return m_nCurrent; }
-    CControlWnd* GetPage(int index) const;
+    CWnd* GetPage(int index) const;
+    // One page is shown at a time: the current one.
+    bool IsPageShown(int index) const;
     // The tab's text (the program's label).
     void SetLabel(int index, const std::wstring& label);
     std::wstring GetLabel(int index) const;
@@ -30,8 +32,9 @@ public:
 
 private:
     struct NcTabInfo {
-        CControlWnd* page;
+        CWnd* page;
         std::wstring label;
+        bool shown;
     };
     std::vector<std::unique_ptr<NcTabInfo>> m_aTabs;
     int m_nCurrent = -1;
