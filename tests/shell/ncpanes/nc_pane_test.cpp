@@ -65,7 +65,7 @@ protected:
         program_ = scratch_.folder() + L"/job.nc";
         fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.nc", platToUtf8(program_));
         host_.window = platCreateWindow([this](HWND, UINT message, WPARAM, LPARAM lParam) -> LRESULT {
-            CNcFindReplace* dialog = openDialog_;
+            CNcFindReplace* dialog = manager_ ? manager_->OpenFindDialog() : nullptr;
             if (!dialog)
                 return 0;
             if (message == WM_NC_FIND && lParam == 1)
@@ -126,7 +126,6 @@ protected:
     PaneHost host_;
     std::unique_ptr<CNcStatManager> manager_;
     CNcStatWnd* pane_ = nullptr;
-    CNcFindReplace* openDialog_ = nullptr;
 };
 
 TEST_F(NcPane, TheMarkIsOnTheBlockJustRunAndFollowsTheMacroCallIntoItsProgramAndBack)
@@ -245,13 +244,11 @@ TEST_F(NcPane, FindingG03GoesThroughTheArcBlocksInOrderAndWraps)
     std::vector<int> found;
     backend_.AddResponder(IDD_NC_FIND, [&](CDialogEx& dialog) {
         auto& find = static_cast<CNcFindReplace&>(dialog);
-        openDialog_ = &find;
         find.FormTyped(CNcFindReplace::kText, L"G03");
         for (size_t i = 0; i <= arcs.size(); ++i) {
             find.OnOK();
             found.push_back(pane_->GetView(0)->GetSelFrom().line);
         }
-        openDialog_ = nullptr;
         return IDCANCEL;
     });
     EXPECT_TRUE(manager_->ShowFindDialog(L""));
@@ -267,7 +264,6 @@ TEST_F(NcPane, MarkingEveryFoundLineSetsOneBreakpointALineAndReportsTheCount)
     std::wstring result;
     backend_.AddResponder(IDD_NC_FIND, [&](CDialogEx& dialog) {
         auto& find = static_cast<CNcFindReplace&>(dialog);
-        openDialog_ = &find;
         find.FormTyped(CNcFindReplace::kText, L"");
         EXPECT_FALSE(find.Control(CNcFindReplace::kMarkAll).enabled);
         find.FormTyped(CNcFindReplace::kText, L"X");
@@ -275,7 +271,6 @@ TEST_F(NcPane, MarkingEveryFoundLineSetsOneBreakpointALineAndReportsTheCount)
         find.FormTyped(CNcFindReplace::kText, L"G03 X");
         find.FormClicked(CNcFindReplace::kMarkAll);
         result = find.Control(CNcFindReplace::kMarkResult).text;
-        openDialog_ = nullptr;
         return IDCANCEL;
     });
     manager_->ShowFindDialog(L"");
