@@ -119,6 +119,7 @@ LRESULT CTarvex::OnLButtonDown(WPARAM wParam, LPARAM lParam)
             return 0;
         }
         m_caret = HitTest(point, true);
+        m_nDesiredCol = -1; // vertical moves keep the clicked column
         if (!shift)
             m_anchor = m_caret;
         m_bLineSelect = 0;
@@ -130,6 +131,7 @@ LRESULT CTarvex::OnLButtonDown(WPARAM wParam, LPARAM lParam)
             return 0;
         }
         m_caret = {0, HitTest(point, true).line};
+        m_nDesiredCol = -1;
         if (!shift)
             m_anchor = m_caret;
         const int next = m_anchor.line + 1;
