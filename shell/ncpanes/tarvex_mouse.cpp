@@ -331,6 +331,12 @@ void CTarvex::DragSelectionOut()
     m_pBuffer->EndUndoGroup(true);
 }
 
+void CTarvex::PrepareDragRange()
+{
+    if (m_dragTo < m_dragFrom)
+        std::swap(m_dragFrom, m_dragTo);
+}
+
 void CTarvex::OnDragSourceDone(int effect)
 {
     // A drop into this view has already shifted the dragged range through the edit hints.
@@ -349,8 +355,6 @@ bool CTarvex::ShowDropCaret(CPoint point)
     }
     m_dropPos = HitTest(point, false);
     const bool readOnly = (LineFlags(m_dropPos.line) & kNcLineMaclib) != 0;
-    // Dropping the dragged text into itself would remove the dropped copy with the source.
-    const bool intoSource = m_bDragSource && m_dragFrom < m_dropPos && m_dropPos < m_dragTo;
     if (m_dropPos.col < m_nLeftCol || readOnly) {
         HideCaret();
     } else {
@@ -358,7 +362,7 @@ bool CTarvex::ShowDropCaret(CPoint point)
                      (m_dropPos.line - m_nTopLine) * m_nLineHeight});
         ShowCaret();
     }
-    return !readOnly && !intoSource;
+    return !readOnly;
 }
 
 void CTarvex::HideDropCaret()
