@@ -78,9 +78,10 @@ void CTarvex::SelectLines(Pos a, Pos p, bool final)
     const int first = std::min(a.line, p.line), last = std::max(a.line, p.line);
     const Pos from{0, first};
     const Pos to = last + 1 < LineCount() ? Pos{0, last + 1} : Pos{LineWidth(last), last};
-    const bool backwards = p < a;
-    m_caret = final && !backwards ? to : Pos{0, p.line};
-    if (backwards)
+    // The caret stays at the start of the pointed line, except at the end of a drag
+    // downwards; a plain click thus keeps it at the start of the line it selects.
+    m_caret = final && p.line > a.line ? to : Pos{0, p.line};
+    if (m_caret == from)
         SetSelection(to, from);
     else
         SetSelection(from, to);

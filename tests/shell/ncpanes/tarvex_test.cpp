@@ -5,6 +5,7 @@
 // elsewhere shifts, marks that are the engine's, and the find commands' start positions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -74,6 +75,41 @@ public:
     int shownLine = -1;
 };
 
+// What a toolkit does for the view, as far as the tests need: counts the repaints it is
+// asked for, and plays a drag of text out of the view as a drop into the same view at
+// dropAt would go (the text inserted at the drop caret, a move reported).
+class ScriptedPeer : public TxViewWidgetPeer {
+public:
+    explicit ScriptedPeer(CTarvex& view) : m_view(view) {}
+    void Invalidate(const CRect*) override {}
+    void Update() override { ++updates; }
+    void CaretChanged() override {}
+    void ScrollBarChanged(int) override {}
+    void Capture(bool) override {}
+    void Focus() override { m_view.SendMessage(WM_SETFOCUS); }
+    std::unique_ptr<CDC> MeasuringDC() override { return std::make_unique<CRecordingDC>(); }
+    CPoint ClientToScreen(CPoint point) const override { return point; }
+    int DragText(const std::wstring& text, int effects) override
+    {
+        dragged = text;
+        if (!(effects & DROPEFFECT_MOVE) || !m_view.ShowDropCaret(dropAt))
+            return DROPEFFECT_NONE;
+        m_view.HideDropCaret();
+        const Pos at = m_view.GetDropPos();
+        int endLine = 0, endColumn = 0;
+        m_view.GetBuffer()->InsertTextUndo(at.line, at.col, text, endLine, endColumn, kNcEditDrop, false);
+        return DROPEFFECT_MOVE;
+    }
+    UINT PopupMenu(const std::vector<std::pair<UINT, std::wstring>>&, CPoint) override { return 0; }
+
+    int updates = 0;
+    std::wstring dragged;
+    CPoint dropAt;
+
+private:
+    CTarvex& m_view;
+};
+
 // A step of a scenario: a command, or characters typed one by one (L'\r' is Enter).
 using Step = std::variant<UINT, std::wstring>;
 
@@ -134,6 +170,12 @@ protected:
         }
     }
     void Focus() { view_.SendMessage(WM_SETFOCUS); }
+    // The client point of a text position, and of a row's line-number zone.
+    LPARAM TextPoint(Pos pos)
+    {
+        return MAKELPARAM(view_.GetMarkWidth() + view_.GetGutterWidth() + pos.col * 8 + 2, (pos.line - view_.GetTopLine()) * 16 + 4);
+    }
+    LPARAM LineZonePoint(int line) { return MAKELPARAM(view_.GetMarkSize() + 3, (line - view_.GetTopLine()) * 16 + 4); }
     // The caret at pos with nothing selected, as a click puts it.
     void Click(Pos pos)
     {
@@ -573,6 +615,113 @@ TEST_F(NcEditorView, KeysReachTheirCommandsThroughTheViewsTable)
     EXPECT_EQ(copied, L"G00 X1.");
     press(VK_DOWN, false, false);
     EXPECT_EQ(view_.GetCaret(), (Pos{3, 1}));
+}
+
+TEST_F(NcEditorView, TheMouseSelectsByCharactersWordsAndWholeLines)
+{
+    Load("G00 X0.\nG01 X100. Y5.\nG01 Y20.\nM30\n");
+    Focus();
+    struct Press {
+        UINT message;
+        WPARAM keys;
+        bool lineZone;
+        Pos at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        std::wstring selected;
+        Pos caret;
+    } cases[] = {
+        {"a drag by characters", {{WM_LBUTTONDOWN, MK_LBUTTON, false, {4, 1}}, {WM_MOUSEMOVE, MK_LBUTTON, false, {2, 2}},
+                                  {WM_LBUTTONUP, 0, false, {2, 2}}},
+         L"X100. Y5.\nG0", {2, 2}},
+        {"shift extends from the anchor", {{WM_LBUTTONDOWN, MK_LBUTTON, false, {4, 0}}, {WM_LBUTTONUP, 0, false, {4, 0}},
+                                          {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, false, {3, 1}}, {WM_LBUTTONUP, 0, false, {3, 1}}},
+         L"X0.\nG01", {3, 1}},
+        {"ctrl selects whole words", {{WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, false, {5, 1}}, {WM_LBUTTONUP, 0, false, {5, 1}}},
+         L"X100.", {9, 1}},
+        {"a click in the line zone selects the line with its break", {{WM_LBUTTONDOWN, MK_LBUTTON, true, {0, 1}}, {WM_LBUTTONUP, 0, true, {0, 1}}},
+         L"G01 X100. Y5.\n", {0, 1}},
+        {"dragging down the line zone selects whole lines", {{WM_LBUTTONDOWN, MK_LBUTTON, true, {0, 0}}, {WM_MOUSEMOVE, MK_LBUTTON, true, {0, 2}},
+                                                             {WM_LBUTTONUP, 0, true, {0, 2}}},
+         L"G00 X0.\nG01 X100. Y5.\nG01 Y20.\n", {0, 3}},
+        {"moving from the line zone into the text goes on by characters", {{WM_LBUTTONDOWN, MK_LBUTTON, true, {0, 0}}, {WM_MOUSEMOVE, MK_LBUTTON, false, {3, 1}},
+                                                                           {WM_LBUTTONUP, 0, false, {3, 1}}},
+         L"G00 X0.\nG01", {3, 1}},
+        {"ctrl in the line zone selects the whole program", {{WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, true, {0, 2}}, {WM_LBUTTONUP, 0, true, {0, 2}}},
+         L"G00 X0.\nG01 X100. Y5.\nG01 Y20.\nM30", {3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click({0, 3});
+        for (const Press& p : c.presses)
+            view_.SendMessage(p.message, p.keys, p.lineZone ? LineZonePoint(p.at.line) : TextPoint(p.at));
+        EXPECT_FALSE(view_.IsSelecting());
+        EXPECT_EQ(view_.GetSelectedText(), c.selected);
+        EXPECT_EQ(view_.GetCaret(), c.caret);
+    }
+    // a double click selects the word under it
+    view_.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, TextPoint({6, 1}));
+    view_.SendMessage(WM_LBUTTONUP, 0, TextPoint({6, 1}));
+    EXPECT_EQ(view_.GetSelectedText(), L"X100.");
+}
+
+TEST_F(NcEditorView, DraggingTheSelectionElsewhereMovesItAsOneUndoStep)
+{
+    Load("G00 X0.\nG01 X100. Y5.\nM30\n");
+    const std::wstring loaded = StoreText();
+    ScriptedPeer peer(view_);
+    view_.SetPeer(&peer);
+    Focus();
+    Click({4, 1});
+    view_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, TextPoint({10, 1}));
+    view_.SendMessage(WM_LBUTTONUP, 0, TextPoint({10, 1}));
+    ASSERT_EQ(view_.GetSelectedText(), L"X100. ");
+    // press inside the selection, then move: the selection is dragged to the end of "M30"
+    peer.dropAt = CPoint{GET_X_LPARAM(TextPoint({3, 2})), GET_Y_LPARAM(TextPoint({3, 2}))};
+    view_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, TextPoint({6, 1}));
+    view_.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, TextPoint({7, 1}));
+    view_.SendMessage(WM_LBUTTONUP, 0, TextPoint({7, 1}));
+    EXPECT_EQ(peer.dragged, L"X100. ");
+    EXPECT_EQ(StoreText(), L"G00 X0.\nG01 Y5.\nM30X100. \n");
+    Run({kUndo});
+    EXPECT_EQ(StoreText(), loaded);
+    EXPECT_FALSE(buffer_.CanUndo());
+    // a click inside the selection without moving only collapses it there
+    view_.SelectRange(1, 4, 10);
+    view_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, TextPoint({6, 1}));
+    view_.SendMessage(WM_LBUTTONUP, 0, TextPoint({6, 1}));
+    EXPECT_FALSE(view_.HasSelection());
+    EXPECT_EQ(view_.GetCaret(), (Pos{6, 1}));
+    EXPECT_EQ(StoreText(), loaded);
+    view_.SetPeer(nullptr);
+}
+
+TEST_F(NcEditorView, PageDownByTheScrollBarScrollsInStepsAndTheThumbAtOnce)
+{
+    std::string program;
+    for (int i = 0; i < 100; ++i)
+        program += "N" + std::to_string(i) + "\n";
+    Load(program);
+    ScriptedPeer peer(view_);
+    view_.SetPeer(&peer);
+    view_.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(view_.GetTopLine(), 19);
+    EXPECT_GE(peer.updates, 4);
+    EXPECT_LE(peer.updates, 7);
+    peer.updates = 0;
+    view_.SetScrollTrackPos(SB_VERT, 70);
+    view_.SendMessage(WM_VSCROLL, SB_THUMBTRACK);
+    EXPECT_EQ(view_.GetTopLine(), 70);
+    EXPECT_EQ(peer.updates, 1);
+    EXPECT_EQ(view_.GetScrollPos(SB_VERT), 70);
+    // the wheel: three lines a notch, never past the last page
+    view_.SendMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(-120)) << 16, 0);
+    EXPECT_EQ(view_.GetTopLine(), 73);
+    view_.SendMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(-120 * 20)) << 16, 0);
+    EXPECT_EQ(view_.GetTopLine(), 100 - 20);
+    view_.SetPeer(nullptr);
 }
 
 } // namespace
