@@ -259,6 +259,28 @@ void CView::ReleaseCapture()
         m_pPeer->Capture(false);
 }
 
+COleDropTarget::~COleDropTarget()
+{
+    Revoke();
+}
+
+BOOL COleDropTarget::Register(CView* view)
+{
+    if (!view || view->m_pDropTarget)
+        return FALSE;
+    Revoke();
+    m_pView = view;
+    view->m_pDropTarget = this;
+    return TRUE;
+}
+
+void COleDropTarget::Revoke()
+{
+    if (m_pView && m_pView->m_pDropTarget == this)
+        m_pView->m_pDropTarget = nullptr;
+    m_pView = nullptr;
+}
+
 namespace {
 
 bool g_shiftDown = false;

@@ -170,6 +170,35 @@ public:
     virtual UINT PopupMenu(const std::vector<std::pair<UINT, std::wstring>>& items, CPoint at) = 0;
 };
 
+using DROPEFFECT = DWORD;
+constexpr DROPEFFECT DROPEFFECT_NONE = 0;
+constexpr DROPEFFECT DROPEFFECT_COPY = 1;
+constexpr DROPEFFECT DROPEFFECT_MOVE = 2;
+constexpr DWORD MK_CONTROL_KEY = 0x8; // the key state's Ctrl bit in drag notifications
+
+class CView;
+
+// Where text dragged over a view is dropped. The back-end calls it during a drag over the
+// registered view; text is null when the dragged data holds no text.
+class COleDropTarget {
+public:
+    virtual ~COleDropTarget();
+    BOOL Register(CView* view);
+    void Revoke();
+    CView* GetView() const { return m_pView; }
+
+    virtual DROPEFFECT OnDragEnter(CView*, const std::wstring* text, DWORD keyState, CPoint point)
+    {
+        return OnDragOver(nullptr, text, keyState, point);
+    }
+    virtual DROPEFFECT OnDragOver(CView*, const std::wstring*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+    virtual void OnDragLeave(CView*) {}
+    virtual BOOL OnDrop(CView*, const std::wstring&, DROPEFFECT, CPoint) { return FALSE; }
+
+private:
+    CView* m_pView = nullptr;
+};
+
 struct TxCaret {
     bool exists = false;
     bool shown = false;
@@ -190,6 +219,10 @@ class CView : public TxDynamic<CView, CWnd, "CView"> {
 public:
     virtual void OnDraw(CDC*) {}
     virtual TxCursor CursorAt(CPoint) { return TxCursor::Arrow; }
+    // A key message before the view's window procedure gets it; TRUE when it was taken as
+    // a command (the key then types no characters).
+    virtual BOOL PreTranslateMessage(MSG*) { return FALSE; }
+    COleDropTarget* GetDropTarget() const { return m_pDropTarget; }
 
     void SetPeer(TxViewWidgetPeer* peer) { m_pPeer = peer; }
     TxViewWidgetPeer* GetPeer() const { return m_pPeer; }
@@ -241,6 +274,8 @@ private:
     std::wstring m_composition;
     SCROLLINFO m_scroll[2];
     bool m_bCapture = false;
+    COleDropTarget* m_pDropTarget = nullptr;
+    friend class COleDropTarget;
 };
 
 // Text on the clipboard (the toolkit's with a GUI back-end, one of the process's own

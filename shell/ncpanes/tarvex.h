@@ -182,7 +182,7 @@ public:
     void InsertCommittedText(const std::wstring& text);
     // The view's key table: the command for a key with its modifiers, or 0.
     static UINT KeyCommand(WPARAM key, bool ctrl, bool shift);
-    BOOL PreTranslateMessage(MSG* msg);
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // Mouse.
     Pos HitTest(CPoint point, bool rounded);
@@ -193,6 +193,12 @@ public:
     void HideDropCaret();
     void DragScroll(CPoint point);
     Pos GetDropPos() const { return m_dropPos; }
+    // For a drop into the view that started the drag: the dragged range in order, and
+    // whether pos lies inside it (such a drop only moves the caret there).
+    void PrepareDragRange();
+    bool IsInDragRange(Pos pos) const { return m_bDragSource && m_dragFrom < pos && pos < m_dragTo; }
+    // The caret at pos, the selection collapsed there.
+    void SetCaretTo(Pos pos) { CollapseAt(Snap(pos)); }
     // The selection's text for a drag out of the view (remembers the dragged range).
     std::wstring GetSelectionData();
     virtual void OnDragSourceDone(int effect);

@@ -84,6 +84,7 @@ BOOL CTarvex::PreTranslateMessage(MSG* msg)
 {
     if (msg->message < WM_KEYDOWN || msg->message > 0x0109)
         return FALSE;
+    // TRUE when the view's table or the main window took the key as a command.
     if (msg->message == WM_KEYDOWN) {
         const bool ctrl = GetKeyState(static_cast<int>(VK_CONTROL)) < 0;
         const bool shift = GetKeyState(static_cast<int>(VK_SHIFT)) < 0;
@@ -94,8 +95,9 @@ BOOL CTarvex::PreTranslateMessage(MSG* msg)
         if (m_pHost && m_pHost->TranslateMainKey(msg->wParam, ctrl, shift))
             return TRUE;
     }
+    // Not a command: the key goes on to the view and types its characters.
     WindowProc(msg->message, msg->wParam, msg->lParam);
-    return TRUE;
+    return FALSE;
 }
 
 LRESULT CTarvex::OnKeyDownMsg(WPARAM, LPARAM)

@@ -78,9 +78,10 @@ void CTarvex::SelectLines(Pos a, Pos p, bool final)
     const int first = std::min(a.line, p.line), last = std::max(a.line, p.line);
     const Pos from{0, first};
     const Pos to = last + 1 < LineCount() ? Pos{0, last + 1} : Pos{LineWidth(last), last};
-    const bool backwards = p < a;
-    m_caret = final && !backwards ? to : Pos{0, p.line};
-    if (backwards)
+    // The caret stays at the start of the pointed line, except at the end of a drag
+    // downwards; a plain click thus keeps it at the start of the line it selects.
+    m_caret = final && p.line > a.line ? to : Pos{0, p.line};
+    if (m_caret == from)
         SetSelection(to, from);
     else
         SetSelection(from, to);
@@ -119,6 +120,7 @@ LRESULT CTarvex::OnLButtonDown(WPARAM wParam, LPARAM lParam)
             return 0;
         }
         m_caret = HitTest(point, true);
+        m_nDesiredCol = -1; // vertical moves keep the clicked column
         if (!shift)
             m_anchor = m_caret;
         m_bLineSelect = 0;
@@ -130,6 +132,7 @@ LRESULT CTarvex::OnLButtonDown(WPARAM wParam, LPARAM lParam)
             return 0;
         }
         m_caret = {0, HitTest(point, true).line};
+        m_nDesiredCol = -1;
         if (!shift)
             m_anchor = m_caret;
         const int next = m_anchor.line + 1;
@@ -329,6 +332,12 @@ void CTarvex::DragSelectionOut()
     m_pBuffer->EndUndoGroup(true);
 }
 
+void CTarvex::PrepareDragRange()
+{
+    if (m_dragTo < m_dragFrom)
+        std::swap(m_dragFrom, m_dragTo);
+}
+
 void CTarvex::OnDragSourceDone(int effect)
 {
     // A drop into this view has already shifted the dragged range through the edit hints.
@@ -347,8 +356,6 @@ bool CTarvex::ShowDropCaret(CPoint point)
     }
     m_dropPos = HitTest(point, false);
     const bool readOnly = (LineFlags(m_dropPos.line) & kNcLineMaclib) != 0;
-    // Dropping the dragged text into itself would remove the dropped copy with the source.
-    const bool intoSource = m_bDragSource && m_dragFrom < m_dropPos && m_dropPos < m_dragTo;
     if (m_dropPos.col < m_nLeftCol || readOnly) {
         HideCaret();
     } else {
@@ -356,7 +363,7 @@ bool CTarvex::ShowDropCaret(CPoint point)
                      (m_dropPos.line - m_nTopLine) * m_nLineHeight});
         ShowCaret();
     }
-    return !readOnly && !intoSource;
+    return !readOnly;
 }
 
 void CTarvex::HideDropCaret()
