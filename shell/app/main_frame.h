@@ -307,6 +307,9 @@ public:
     // The NC panes of the channels; null in a batch run.
     CNcStatManager* NcPanes() const { return m_pNcPanes.get(); }
     void CreateNcPanes();
+    // The NC pane of channel 1 and the program numbers as docks of the window.
+    void AddNcPaneDocks(TxFrameLayout& layout);
+    std::wstring ProgramNumberText();
     // The channel's program as the engine now runs it, shown in its NC pane.
     void ShowNcProgram(long channel, const std::wstring& path);
     void OnShowNcPane(UINT id);

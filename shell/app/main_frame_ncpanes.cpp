@@ -60,6 +60,44 @@ void CMainFrame::CreateNcPanes()
         m_pPgnoPane.reset();
 }
 
+void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
+{
+    CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(0) : nullptr;
+    if (pane) {
+        TxDockTabs tabs;
+        tabs.title = pane->GetWindowText();
+        tabs.count = [pane] { return pane->GetTabCount(); };
+        tabs.label = [pane](int i) { return pane->Tabs().GetLabel(i); };
+        tabs.page = [pane](int i) -> CView* { return pane->GetView(i); };
+        tabs.current = [pane] { return pane->Tabs().GetCurrent(); };
+        tabs.select = [pane](int i) { pane->SelectTab(i); };
+        tabs.rows = [pane] {
+            std::vector<std::pair<std::wstring, std::wstring>> rows;
+            for (const CNcStatWnd::StatusRow& row : pane->StatusRows())
+                rows.emplace_back(row.name, row.value);
+            return rows;
+        };
+        layout.tabPanes.push_back(std::move(tabs));
+    }
+    if (m_pPgnoPane)
+        layout.dockPanes.push_back({m_pPgnoPane->GetWindowText(), [this] { return ProgramNumberText(); }});
+}
+
+std::wstring CMainFrame::ProgramNumberText()
+{
+    std::wstring text;
+    CNcPgnoTreeCtrl& tree = m_pPgnoPane->Tree();
+    for (HTREEITEM root = tree.GetRootItem(); root; root = tree.GetNextSiblingItem(root)) {
+        text += tree.GetItemText(root) + L"\n";
+        for (HTREEITEM item = tree.GetChildItem(root); item; item = tree.GetNextSiblingItem(item)) {
+            int image = 0, selected = 0;
+            tree.GetItemImage(item, image, selected);
+            text += (image == CNcPgnoTreeCtrl::kImageStart ? L"  > " : L"    ") + tree.GetItemText(item) + L"\n";
+        }
+    }
+    return text;
+}
+
 void CMainFrame::ShowNcProgram(long channel, const std::wstring& path)
 {
     if (m_pNcPanes && m_pNcPanes->GetPane(static_cast<int>(channel)))

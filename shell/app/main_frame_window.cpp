@@ -187,6 +187,7 @@ void CMainFrame::CreateWindowPeer()
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
+    AddNcPaneDocks(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();
