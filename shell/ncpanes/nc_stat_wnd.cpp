@@ -200,6 +200,11 @@ void CNcStatWnd::SelectTab(int index)
         NotifyActive();
 }
 
+CNcOleDropTarget* CNcStatWnd::GetDropTarget(int index) const
+{
+    return index >= 0 && index < GetTabCount() ? m_files[static_cast<size_t>(index)]->drop.get() : nullptr;
+}
+
 CNcBuffer* CNcStatWnd::GetActiveBuffer() const
 {
     CNcDoc* doc = File(m_wndTabs.GetCurrent()).doc.get();
@@ -220,6 +225,9 @@ long CNcStatWnd::AddTabFor(int index, int isMaclib)
     view.SetHost(this);
     doc.SetView(&view);
     view.AttachBuffer(doc.GetBuffer(), m_nChannel, index);
+    file->drop = std::make_unique<CNcOleDropTarget>(view, m_pManager ? m_pManager->Host() : nullptr);
+    if (!file->drop->Register(&view))
+        file->drop.reset();
     m_wndTabs.AddPage(&view, index, isMaclib != 0);
     m_files.insert(m_files.begin() + index, std::move(file));
     RenumberTabs();

@@ -9,6 +9,7 @@
 
 #include "mfc/dockable_pane.h"
 #include "ncpanes/nc_doc.h"
+#include "ncpanes/nc_drop_target.h"
 #include "ncpanes/nc_tab_ctrl.h"
 #include "ncpanes/tarvex.h"
 
@@ -43,6 +44,7 @@ public:
     int GetTabCount() const { return static_cast<int>(m_files.size()); }
     CNcDoc* GetDoc(int index) const;
     CTarvex* GetView(int index) const;
+    CNcOleDropTarget* GetDropTarget(int index) const;
     // The user chose a tab.
     void SelectTab(int index);
     // The current tab's line cache, or null.
@@ -96,6 +98,7 @@ private:
     struct FileInfo {
         std::unique_ptr<CNcDoc> doc;
         std::unique_ptr<CTarvex> view;
+        std::unique_ptr<CNcOleDropTarget> drop; // goes before its view
     };
     int OnCreate(LPCREATESTRUCT create);
     LRESULT OnListCellInfo(WPARAM wParam, LPARAM lParam);

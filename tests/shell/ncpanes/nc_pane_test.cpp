@@ -377,3 +377,39 @@ TEST(NcStatusList, TheSplitStaysFiveFromEitherEdgeAndIsKeptAsAShare)
 }
 
 } // namespace
+
+namespace {
+
+// A point in the middle of a view's cell (column, line).
+CPoint cellPoint(CTarvex& view, int column, int line)
+{
+    const int left = view.GetMarkWidth() + view.GetGutterWidth();
+    return {left + column * view.GetCharWidth() + 1, (line - view.GetTopLine()) * view.GetLineHeight() + view.GetLineHeight() / 2};
+}
+
+TEST_F(NcPane, TextDroppedFromAnotherProgramGoesInAsOneUndoStepOnlyWhenNothingRuns)
+{
+    CTarvex& view = *pane_->GetView(0);
+    view.SetClientSize(400, 300);
+    CNcOleDropTarget& drop = *pane_->GetDropTarget(0);
+    const std::wstring text = L"N100 G00";
+    const std::wstring before = Buffer().GetLine(2);
+    EXPECT_EQ(drop.OnDragEnter(&view, &text, MK_CONTROL_KEY, cellPoint(view, 0, 2)), DROPEFFECT_COPY);
+    EXPECT_EQ(drop.OnDragOver(&view, &text, 0, cellPoint(view, 0, 2)), DROPEFFECT_MOVE);
+    EXPECT_EQ(drop.OnDragOver(&view, nullptr, 0, cellPoint(view, 0, 2)), DROPEFFECT_NONE) << "no text offered";
+    host_.busy = 0x20000;
+    EXPECT_EQ(drop.OnDragEnter(&view, &text, 0, cellPoint(view, 0, 2)), DROPEFFECT_NONE);
+    EXPECT_FALSE(drop.OnDrop(&view, text, DROPEFFECT_MOVE, cellPoint(view, 0, 2)));
+    EXPECT_EQ(Buffer().GetLine(2), before);
+    host_.busy = 0;
+    ASSERT_TRUE(drop.OnDrop(&view, text, DROPEFFECT_MOVE, cellPoint(view, 0, 2)));
+    EXPECT_EQ(Buffer().GetLine(2), text + before);
+    EXPECT_EQ(view.GetCaret(), (CTarvex::Pos{8, 2}));
+    ASSERT_EQ(Buffer().GetUndoList().size(), 1u);
+    EXPECT_EQ(Buffer().GetUndoList()[0].editKind, kNcEditDrop);
+    int column = 0, line = 0;
+    ASSERT_TRUE(Buffer().Undo(column, line));
+    EXPECT_EQ(Buffer().GetLine(2), before);
+}
+
+} // namespace
