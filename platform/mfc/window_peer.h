@@ -54,7 +54,10 @@ struct TxDockTabs {
     std::function<int()> current;
     // The user chose a tab.
     std::function<void(int)> select;
+    // The list's rows, read again only when the revision changed (reading may wait for
+    // a running job).
     std::function<std::vector<std::pair<std::wstring, std::wstring>>()> rows;
+    std::function<unsigned long()> rowsRevision;
 };
 
 struct TxFrameLayout {

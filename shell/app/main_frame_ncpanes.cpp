@@ -77,6 +77,7 @@ void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
                 rows.emplace_back(row.name, row.value);
             return rows;
         };
+        tabs.rowsRevision = [pane] { return pane->StatusRevision(); };
         layout.tabPanes.push_back(std::move(tabs));
     }
     if (m_pPgnoPane)

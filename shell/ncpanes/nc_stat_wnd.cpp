@@ -173,6 +173,7 @@ void CNcStatWnd::RefreshStatusList()
 {
     const tagStatTarvex* view = StatView();
     m_wndList.SetItemCountEx(view ? view->count : 0);
+    ++m_nStatusRevision;
 }
 
 // ---- tabs ---------------------------------------------------------------------------------
@@ -207,7 +208,7 @@ CNcOleDropTarget* CNcStatWnd::GetDropTarget(int index) const
 
 CNcBuffer* CNcStatWnd::GetActiveBuffer() const
 {
-    CNcDoc* doc = File(m_wndTabs.GetCurrent()).doc.get();
+    CNcDoc* doc = GetDoc(m_wndTabs.GetCurrent());
     return doc ? &doc->GetBuffer() : nullptr;
 }
 
@@ -238,13 +239,11 @@ long CNcStatWnd::InsertTab(int index, const wchar_t* path, int isMaclib)
 {
     if (index > 0) {
         // further files are added to the channel's first program
-        if (m_files.empty())
-            throw std::invalid_argument("no program to add to");
-        CNcDoc* doc = File(0).doc.get();
-        if (!doc)
+        CNcDoc* doc = GetDoc(0);
+        if (!doc || !path)
             return -1;
         doc->SetReady(false);
-        const long result = m_pDataManager->AppendTextFromFile(m_nChannel, 0, path ? path : L"");
+        const long result = m_pDataManager->AppendTextFromFile(m_nChannel, 0, path);
         doc->ReloadBuffer();
         AfterLoad();
         return result;
@@ -271,7 +270,7 @@ long CNcStatWnd::InsertTab(int index, const wchar_t* path, int isMaclib)
 
 long CNcStatWnd::LoadFile(int index, const wchar_t* path, int isMaclib)
 {
-    CNcDoc* doc = File(index).doc.get();
+    CNcDoc* doc = GetDoc(index);
     if (!doc)
         return -1;
     doc->SetReady(false);
@@ -436,6 +435,9 @@ void CNcStatWnd::ShowExecLine()
         return;
     if (!m_pDataManager->GetExecLinePrev(m_nChannel, prevProgram, prevLine))
         prevProgram = program;
+    // a program the pane has no tab for is not shown (this runs on the engine's posts)
+    if (program < 0 || program >= GetTabCount())
+        return;
     FileInfo& shown = File(program);
     m_wndTabs.ShowPage(program, false);
     if (prevProgram != program && prevProgram >= 0 && prevProgram < GetTabCount() && File(prevProgram).doc)

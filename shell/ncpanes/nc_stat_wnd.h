@@ -81,6 +81,8 @@ public:
     void FindText(int program, int line, int charIndex, bool backward) override;
     void SetFindFlags(int flags) { m_nFindFlags = flags; }
     void RefreshStatusList();
+    // Counts the refreshes of the status list: what shows it reads the rows again.
+    unsigned long StatusRevision() const { return m_nStatusRevision; }
 
     // TxNcViewHost
     void NotifyActive() override;
@@ -128,4 +130,5 @@ private:
     } m_findStart;
     CNcStatListCtrl m_wndList;
     const tagStatTarvex* m_pStatView = nullptr;
+    unsigned long m_nStatusRevision = 0;
 };

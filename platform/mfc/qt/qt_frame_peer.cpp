@@ -326,6 +326,10 @@ void TxQtFramePeer::RefreshTabsDock(TabsDock& dock)
         const QSignalBlocker quiet(dock.tabs);
         dock.tabs->setCurrentIndex(current);
     }
+    const unsigned long revision = source.rowsRevision ? source.rowsRevision() : 0;
+    if (revision == dock.rowsRevision)
+        return;
+    dock.rowsRevision = revision;
     auto rows = source.rows ? source.rows() : decltype(dock.rows){};
     if (rows == dock.rows)
         return;

@@ -70,6 +70,7 @@ private:
         QTableWidget* list;
         std::vector<CView*> pages;
         std::vector<std::pair<std::wstring, std::wstring>> rows;
+        unsigned long rowsRevision = ~0UL;
     };
     struct ToolBar {
         CTxToolBarEx* source;
