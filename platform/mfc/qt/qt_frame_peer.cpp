@@ -281,6 +281,10 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
     list->horizontalHeader()->setStretchLastSection(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // what the pages and rows hold never resizes the dock (and with it the 3D view)
+    for (QWidget* part : {static_cast<QWidget*>(tabs), static_cast<QWidget*>(list)})
+        part->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    splitter->setMinimumWidth(260);
     splitter->addWidget(tabs);
     splitter->addWidget(list);
     splitter->setStretchFactor(0, 3);
