@@ -8,60 +8,13 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "mfc/qt/qt_input.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "plat_image.h"
 #include "plat_window_gui.h"
 
 namespace {
-
-WPARAM buttonState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    WPARAM state = 0;
-    if (buttons & Qt::LeftButton)
-        state |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        state |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        state |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier)
-        state |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        state |= MK_CONTROL;
-    return state;
-}
-
-LPARAM pointOf(const QPointF& point)
-{
-    return MAKELPARAM(static_cast<int>(point.x()), static_cast<int>(point.y()));
-}
-
-UINT buttonMessage(Qt::MouseButton button, bool down)
-{
-    switch (button) {
-    case Qt::LeftButton: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case Qt::RightButton: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default: return 0;
-    }
-}
-
-// Virtual-key codes of the keys the bindings know: letters and digits are their ASCII
-// upper case; arrows, modifiers and a few others map by table.
-WPARAM virtualKey(int qtKey)
-{
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return static_cast<WPARAM>(qtKey);
-    static const std::pair<int, WPARAM> kKeys[] = {
-        {Qt::Key_Left, 37},   {Qt::Key_Up, 38},     {Qt::Key_Right, 39}, {Qt::Key_Down, 40},
-        {Qt::Key_Shift, 16},  {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},  {Qt::Key_Escape, 27},
-        {Qt::Key_Return, 13}, {Qt::Key_Space, 32},  {Qt::Key_Delete, 46}, {Qt::Key_Home, 36},
-    };
-    for (const auto& [qt, vk] : kKeys)
-        if (qt == qtKey)
-            return vk;
-    return 0;
-}
 
 // Closing a view's MDI child asks the view to close (the view ends its engine view and its
 // peer, which takes the child away); Qt never deletes the child under a bound view.
@@ -100,38 +53,38 @@ void TxQtNativeView::resizeEvent(QResizeEvent*) { SendMessageW(m_view, WM_SIZE, 
 
 void TxQtNativeView::mousePressEvent(QMouseEvent* event)
 {
-    if (const UINT message = buttonMessage(event->button(), true))
-        SendMessageW(m_view, message, buttonState(event->buttons(), event->modifiers()), pointOf(event->position()));
+    if (const UINT message = txButtonMessage(event->button(), true))
+        SendMessageW(m_view, message, txButtonState(event->buttons(), event->modifiers()), txPointOf(event->position()));
 }
 
 void TxQtNativeView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (const UINT message = buttonMessage(event->button(), false))
-        SendMessageW(m_view, message, buttonState(event->buttons(), event->modifiers()), pointOf(event->position()));
+    if (const UINT message = txButtonMessage(event->button(), false))
+        SendMessageW(m_view, message, txButtonState(event->buttons(), event->modifiers()), txPointOf(event->position()));
 }
 
 void TxQtNativeView::mouseMoveEvent(QMouseEvent* event)
 {
-    SendMessageW(m_view, WM_MOUSEMOVE, buttonState(event->buttons(), event->modifiers()), pointOf(event->position()));
+    SendMessageW(m_view, WM_MOUSEMOVE, txButtonState(event->buttons(), event->modifiers()), txPointOf(event->position()));
 }
 
 void TxQtNativeView::wheelEvent(QWheelEvent* event)
 {
     const int delta = event->angleDelta().y();
     const WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) |
-                          buttonState(event->buttons(), event->modifiers());
-    SendMessageW(m_view, WM_MOUSEWHEEL, wParam, pointOf(event->position()));
+                          txButtonState(event->buttons(), event->modifiers());
+    SendMessageW(m_view, WM_MOUSEWHEEL, wParam, txPointOf(event->position()));
 }
 
 void TxQtNativeView::keyPressEvent(QKeyEvent* event)
 {
-    if (const WPARAM key = virtualKey(event->key()))
+    if (const WPARAM key = txVirtualKey(event->key()))
         SendMessageW(m_view, WM_KEYDOWN, key, 0);
 }
 
 void TxQtNativeView::keyReleaseEvent(QKeyEvent* event)
 {
-    if (const WPARAM key = virtualKey(event->key()))
+    if (const WPARAM key = txVirtualKey(event->key()))
         SendMessageW(m_view, WM_KEYUP, key, 0);
 }
 

@@ -1,0 +1,77 @@
+#include "ncpanes/nc_arrange_dlg.h"
+
+#include <cwchar>
+
+#include "gui_ncedit.h"
+#include "mfc/string_table.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 315;
+constexpr TxStringEntry kArrangeStrings[] = {
+    {kTextCaption, L"Renumber the sequence numbers"},
+    {1042, L"Digits"},
+    {1043, L"Start number"},
+    {1044, L"Step"},
+    {CNArrange::kLeadingZeros, L"Fill with leading zeros"},
+    {CNArrange::kRestart, L"Start again at each program number"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kArrangeStrings), true);
+
+using D = CNArrange;
+using K = TxFormKind;
+constexpr TxFormItem kArrangeItems[] = {
+    {D::kDigits, K::Edit, 1042, 0, 0},
+    {D::kStart, K::Edit, 1043, 1, 0},
+    {D::kStep, K::Edit, 1044, 2, 0},
+    {D::kLeadingZeros, K::CheckBox, D::kLeadingZeros, 3, 0, 1, 2},
+    {D::kRestart, K::CheckBox, D::kRestart, 4, 0, 1, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_NC_ARRANGE, kTextCaption, kArrangeItems}), true);
+
+long valueOf(const std::wstring& text) { return std::wcstol(text.c_str(), nullptr, 10); }
+
+} // namespace
+
+CNArrange::CNArrange() : TxDynamic<CNArrange, CTxFormDialog, "CNArrange">(IDD_NC_ARRANGE) {}
+
+BOOL CNArrange::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    tagGUIPackParams params{};
+    GetNArrange(&params);
+    m_nMaxDigits = params.ints[5];
+    for (int i = 0; i < 3; ++i)
+        Control(kDigits + static_cast<UINT>(i)).text = std::to_wstring(params.ints[i]);
+    Control(kLeadingZeros).checked = params.ints[3] != 0;
+    Control(kRestart).checked = params.ints[4] != 0;
+    return TRUE;
+}
+
+void CNArrange::CommitEdit(UINT id)
+{
+    std::wstring& text = Control(id).text;
+    const long value = valueOf(text);
+    if (id == kDigits) {
+        if (value > m_nMaxDigits)
+            text = std::to_wstring(m_nMaxDigits);
+        else if (value <= 0)
+            text = L"1";
+    } else if ((id == kStart || id == kStep) && value <= 0) {
+        text = L"1";
+    }
+}
+
+void CNArrange::OnOK()
+{
+    for (UINT id : {kDigits, kStart, kStep})
+        CommitEdit(id);
+    tagGUIPackParams params{};
+    params.ints[0] = static_cast<int32_t>(valueOf(Control(kDigits).text));
+    params.ints[1] = static_cast<int32_t>(valueOf(Control(kStart).text));
+    params.ints[2] = static_cast<int32_t>(valueOf(Control(kStep).text));
+    params.ints[3] = Control(kLeadingZeros).checked ? 1 : 0;
+    params.ints[4] = Control(kRestart).checked ? 1 : 0;
+    SetNArrange(&params);
+    EndDialog(IDOK);
+}

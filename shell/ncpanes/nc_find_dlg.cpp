@@ -1,0 +1,105 @@
+#include "ncpanes/nc_find_dlg.h"
+
+#include <cwchar>
+
+#include "mfc/string_table.h"
+#include "ncpanes/nc_pane_host.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_strings.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 57636;
+constexpr TxStringEntry kFindStrings[] = {
+    {kTextCaption, L"Find"},
+    {CNcFindReplace::kPrompt, L"Find what:"},
+    {20456, L"Whole word"},
+    {20457, L"Match case"},
+    {20459, L"Direction"},
+    {CNcFindReplace::kUp, L"Up"},
+    {CNcFindReplace::kDown, L"Down"},
+    {CNcFindReplace::kMarkAll, L"Breakpoint on every line found"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kFindStrings), true);
+
+using D = CNcFindReplace;
+using K = TxFormKind;
+constexpr TxFormItem kFindItems[] = {
+    {D::kText, K::Edit, D::kPrompt, 0, 0, 1, 2},
+    {D::kWholeWord, K::CheckBox, 20456, 1, 0},
+    {D::kMatchCase, K::CheckBox, 20457, 2, 0},
+    {D::kDirection, K::GroupBox, 20459, 1, 1, 2, 1},
+    {D::kUp, K::RadioButton, D::kUp, 1, 1},
+    {D::kDown, K::RadioButton, D::kDown, 2, 1},
+    {D::kMarkAll, K::PushButton, D::kMarkAll, 3, 0},
+    {D::kMarkResult, K::Label, 0, 3, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_NC_FIND, kTextCaption, kFindItems}), true);
+
+} // namespace
+
+CNcFindReplace::CNcFindReplace(HWND mainWindow)
+    : TxDynamic<CNcFindReplace, CTxFormDialog, "CNcFindReplace">(IDD_NC_FIND), m_hMain(mainWindow)
+{
+    NcPaneAddStrings();
+}
+
+BOOL CNcFindReplace::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    Control(kText).text = m_strText.substr(0, kNcFindTextChars);
+    Control(kDown).checked = (m_nFlags & kNcFindForward) != 0;
+    Control(kUp).checked = !Control(kDown).checked;
+    Control(kWholeWord).checked = (m_nFlags & kNcFindWholeWord) != 0;
+    Control(kMatchCase).checked = (m_nFlags & kNcFindMatchCase) != 0;
+    UpdateMarkButton();
+    return TRUE;
+}
+
+int CNcFindReplace::GetSearchFlags()
+{
+    return (Control(kDown).checked ? kNcFindForward : 0) | (Control(kWholeWord).checked ? kNcFindWholeWord : 0) |
+           (Control(kMatchCase).checked ? kNcFindMatchCase : 0);
+}
+
+std::wstring CNcFindReplace::GetSearchText() { return Control(kText).text.substr(0, kNcFindTextChars); }
+
+void CNcFindReplace::UpdateMarkButton() { Control(kMarkAll).enabled = !Control(kText).text.empty(); }
+
+void CNcFindReplace::FormTyped(UINT id, const std::wstring& text)
+{
+    CTxFormDialog::FormTyped(id, text);
+    if (id == kText)
+        UpdateMarkButton();
+}
+
+void CNcFindReplace::OnOK()
+{
+    m_strText = GetSearchText();
+    m_nFlags = GetSearchFlags();
+    SendMessageW(m_hMain, WM_NC_FIND, 0, 1);
+}
+
+void CNcFindReplace::OnCancel()
+{
+    SendMessageW(m_hMain, WM_NC_FIND, 0, 0);
+    SendMessageW(m_hMain, WM_NC_FIND_DIALOG_GONE, 0, 0);
+    CTxFormDialog::OnCancel();
+}
+
+void CNcFindReplace::OnButton(UINT id)
+{
+    if (id != kMarkAll)
+        return;
+    m_strText = GetSearchText();
+    m_nFlags = GetSearchFlags();
+    const LRESULT marked = SendMessageW(m_hMain, WM_NC_MARK_FOUND, 0, 0);
+    std::wstring text;
+    if (marked <= 0) {
+        AfxLoadString(IDS_NC_NOTHING_FOUND, text);
+    } else {
+        AfxLoadString(IDS_NC_LINES_MARKED, text);
+        text += L" : " + std::to_wstring(marked);
+    }
+    Control(kMarkResult).text = text;
+}

@@ -1,0 +1,195 @@
+#include "ncpanes/nc_stat_manager.h"
+
+#include <climits>
+#include <stdexcept>
+
+#include "mfc/string_table.h"
+#include "nc_data.h"
+#include "ncpanes/nc_find_dlg.h"
+#include "ncpanes/nc_stat_wnd.h"
+#include "ncpanes/nc_strings.h"
+
+namespace {
+
+constexpr uint32_t kBusyRunning = 0x20101;
+constexpr int kSourceMarker = 0x4 | 0x8;
+
+} // namespace
+
+CNcStatManager::CNcStatManager(CNcPaneHost* host) : m_pHost(host)
+{
+    NcPaneAddStrings();
+    CNcBuffer::SetHost(this);
+    CTarvex::SetUiState(host);
+}
+
+CNcStatManager::~CNcStatManager()
+{
+    for (auto& pane : m_panes)
+        pane.reset();
+    CNcBuffer::SetHost(nullptr);
+    CTarvex::SetUiState(nullptr);
+}
+
+uint32_t CNcStatManager::GetUiBusyFlags() const { return m_pHost ? m_pHost->BusyFlags() : 0; }
+
+int CNcStatManager::ChannelOf(UINT commandId)
+{
+    if (commandId < ID_NC_PANE_FIRST || commandId > ID_NC_PANE_LAST)
+        throw std::invalid_argument("not a command of an NC pane");
+    return static_cast<int>(commandId - ID_NC_PANE_FIRST);
+}
+
+CNcStatWnd* CNcStatManager::GetPane(int channel) const
+{
+    return channel >= 0 && channel < kNcChannels ? m_panes[static_cast<size_t>(channel)].get() : nullptr;
+}
+
+bool CNcStatManager::CreateChannelPane(UINT commandId)
+{
+    const int channel = ChannelOf(commandId);
+    std::wstring title;
+    AfxLoadString(IDS_NC_PANE_TITLE, title);
+    title += L" " + std::to_wstring(channel + 1);
+    auto pane = std::make_unique<CNcStatWnd>();
+    if (!pane->Create(title.c_str(), nullptr, commandId, channel, this))
+        return false;
+    m_panes[static_cast<size_t>(channel)] = std::move(pane);
+    return true;
+}
+
+void CNcStatManager::ShowPane(UINT commandId)
+{
+    if (CNcStatWnd* pane = GetPane(ChannelOf(commandId))) {
+        pane->ShowPane(TRUE);
+        return;
+    }
+    if (CreateChannelPane(commandId))
+        GetPane(ChannelOf(commandId))->ShowPane(TRUE);
+}
+
+BOOL CNcStatManager::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
+{
+    CNcStatWnd* pane = GetPane(m_nActive);
+    if (pane && pane->IsCreated() && pane->OnCmdMsg(id, code, extra, probeOnly))
+        return TRUE;
+    return CCmdTarget::OnCmdMsg(id, code, extra, probeOnly);
+}
+
+long CNcStatManager::OpenFiles(int channel, int mode, const std::vector<std::wstring>& files)
+{
+    CNcStatWnd* pane = GetPane(channel);
+    return pane && pane->IsCreated() ? pane->OpenFiles(mode, files) : -1;
+}
+
+void CNcStatManager::ResetExecLines(int channel)
+{
+    if (channel == INT_MAX)
+        return;
+    for (int ch = 0; ch < kNcChannels; ++ch)
+        if ((channel == -1 || channel == ch) && GetPane(ch) && GetPane(ch)->IsCreated())
+            GetPane(ch)->ResetExecLine();
+}
+
+void CNcStatManager::FollowRun(bool running)
+{
+    for (auto& pane : m_panes) {
+        if (!pane || !pane->IsCreated())
+            continue;
+        if (running || (m_pHost && (m_pHost->BusyFlags() & kBusyRunning)))
+            pane->ShowExecLine();
+        pane->RefreshStatusList();
+    }
+}
+
+void CNcStatManager::RefreshStatLists(bool clear)
+{
+    for (auto& pane : m_panes)
+        if (pane && pane->IsCreated()) {
+            if (clear)
+                pane->StatusList().SetItemCountEx(0);
+            else
+                pane->RefreshStatusList();
+        }
+}
+
+void CNcStatManager::UpdateTabLabels()
+{
+    for (auto& pane : m_panes)
+        if (pane && pane->IsCreated())
+            pane->UpdateTabLabels();
+}
+
+void CNcStatManager::ClearFindHighlight()
+{
+    for (auto& pane : m_panes)
+        if (pane && pane->IsCreated())
+            pane->SetSelectionWithoutFocus(false);
+}
+
+void CNcStatManager::ShowSourceLine(int flags)
+{
+    // Only the marker names a program line here: the other engine objects point into the
+    // run buffer, which holds a copy of the program's text, so no line is found for them.
+    if (!(flags & kSourceMarker))
+        return;
+    int channel = -1, program = 0, line = -1;
+    if (!CNcDataManager::GetInstance().GetMarkerPrgName(channel, program, line) || channel < 0 || channel >= kNcChannels)
+        return;
+    ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
+    if (CNcStatWnd* pane = GetPane(channel); pane && pane->IsCreated())
+        pane->ShowLine(program, line, true, false);
+}
+
+// ---- find ---------------------------------------------------------------------------------
+
+void CNcStatManager::SetFind(const std::wstring& text, int flags)
+{
+    m_szFindText = text.substr(0, kNcFindTextChars);
+    m_nFindFlags = flags;
+    if (CNcStatWnd* pane = GetPane(m_nActive))
+        pane->SetFindFlags(flags);
+}
+
+bool CNcStatManager::ShowFindDialog(const std::wstring& text)
+{
+    if (!text.empty())
+        m_szFindText = text.substr(0, kNcFindTextChars);
+    if (m_ptFindDlg[0] == -1 && m_ptFindDlg[1] == -1) {
+        m_ptFindDlg[0] = 0;
+        m_ptFindDlg[1] = 0;
+        if (CNcStatWnd* pane = GetPane(m_nActive); pane && pane->IsCreated())
+            m_ptFindDlg[0] = pane->GetClientWidth();
+    }
+    CNcFindReplace dialog(m_pHost ? m_pHost->MainWindow() : nullptr);
+    dialog.m_strText = m_szFindText;
+    dialog.m_nFlags = m_nFindFlags;
+    m_pFindDlg = &dialog;
+    dialog.DoModal();
+    m_pFindDlg = nullptr;
+    return true;
+}
+
+void CNcStatManager::OnFindDialogGone(int left, int top)
+{
+    m_ptFindDlg[0] = left;
+    m_ptFindDlg[1] = top;
+    ClearFindHighlight();
+}
+
+void CNcStatManager::FindFromDialog(const std::wstring& text, int flags)
+{
+    SetFind(text, flags);
+    CNcStatWnd* pane = GetPane(m_nActive);
+    if (!pane || !pane->IsCreated())
+        return;
+    pane->SetSelectionWithoutFocus(true);
+    pane->OnCmdMsg((flags & kNcFindForward) ? ncview::kFindNext : ncview::kFindPrev, CN_COMMAND, nullptr);
+}
+
+int CNcStatManager::MarkFoundFromDialog(const std::wstring& text, int flags)
+{
+    SetFind(text, flags);
+    CNcStatWnd* pane = GetPane(m_nActive);
+    return pane && pane->IsCreated() ? pane->BreakAtFoundLines() : 0;
+}

@@ -1,0 +1,83 @@
+// The NC panes of the five channels: one pane per channel, made when first shown, and the
+// state of the one find dialog all editor views share.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ncpanes/nc_pane_host.h"
+
+class CNcStatWnd;
+class CNcFindReplace;
+
+// Commands that show the pane of channel 0..4.
+constexpr UINT ID_NC_PANE_FIRST = 32773;
+constexpr UINT ID_NC_PANE_LAST = 32777;
+constexpr int kNcChannels = 5;
+
+// Find options: search forward, whole word, match case.
+constexpr int kNcFindForward = 0x1;
+constexpr int kNcFindWholeWord = 0x2;
+constexpr int kNcFindMatchCase = 0x4;
+constexpr size_t kNcFindTextChars = 127;
+
+class CNcStatManager : public TxDynamic<CNcStatManager, CCmdTarget, "CNcStatManager">, private CNcBufferHost {
+public:
+    explicit CNcStatManager(CNcPaneHost* host = nullptr);
+    ~CNcStatManager() override;
+    CNcStatManager(const CNcStatManager&) = delete;
+    CNcStatManager& operator=(const CNcStatManager&) = delete;
+
+    CNcPaneHost* Host() const { return m_pHost; }
+
+    // Channel of a show-pane command; the command must be one of them.
+    static int ChannelOf(UINT commandId);
+    bool CreateChannelPane(UINT commandId);
+    void ShowPane(UINT commandId);
+    CNcStatWnd* GetPane(int channel) const;
+    int GetActiveChannel() const { return m_nActive; }
+    void SetActiveChannel(int channel) { m_nActive = channel; }
+
+    // A command goes to the pane that had the focus last.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
+
+    // Mode 0 replaces the channel's programs, 1 adds, 2 empties the current one; -1 without
+    // a pane.
+    long OpenFiles(int channel, int mode, const std::vector<std::wstring>& files);
+    // -1: all channels; INT_MAX: none.
+    void ResetExecLines(int channel);
+    // During a run (and when it ends): every pane shows the executing line and its status.
+    void FollowRun(bool running);
+    void RefreshStatLists(bool clear);
+    void UpdateTabLabels();
+    void ClearFindHighlight();
+    // Shows the line of the engine object the flags name (the marker for 0x4 or 0x8).
+    void ShowSourceLine(int flags);
+
+    // The find dialog: its text, options and where it was last placed.
+    bool ShowFindDialog(const std::wstring& text);
+    void OnFindDialogGone(int left, int top);
+    // What the dialog asks: find in the active pane (forward or back by the options), or
+    // mark every line holding the text; the count of lines marked.
+    void FindFromDialog(const std::wstring& text, int flags);
+    int MarkFoundFromDialog(const std::wstring& text, int flags);
+    const std::wstring& FindText() const { return m_szFindText; }
+    int FindFlags() const { return m_nFindFlags; }
+    void SetFind(const std::wstring& text, int flags);
+    // The find dialog while it is open, else null.
+    CNcFindReplace* OpenFindDialog() const { return m_pFindDlg; }
+    int FindDialogLeft() const { return m_ptFindDlg[0]; }
+    int FindDialogTop() const { return m_ptFindDlg[1]; }
+
+private:
+    uint32_t GetUiBusyFlags() const override;
+
+    CNcPaneHost* m_pHost;
+    std::array<std::unique_ptr<CNcStatWnd>, kNcChannels> m_panes;
+    int m_nActive = 0;
+    std::wstring m_szFindText;
+    int m_nFindFlags = kNcFindForward;
+    int m_ptFindDlg[2] = {-1, -1};
+    CNcFindReplace* m_pFindDlg = nullptr;
+};
