@@ -66,11 +66,16 @@ public:
     void RedrawViews() override {}
     void OpenEditorSettings() override {}
     void OpenCodeList() override {}
-    bool TranslateMainKey(WPARAM, bool, bool) override { return false; }
+    bool TranslateMainKey(WPARAM key, bool, bool) override
+    {
+        mainKeys.push_back(key);
+        return false;
+    }
 
     std::vector<Find> finds;
     std::wstring findDialogText;
     std::vector<UINT> messages;
+    std::vector<WPARAM> mainKeys;
     int execShown = 0;
     int shownLine = -1;
 };
@@ -270,6 +275,9 @@ TEST_F(NcEditorView, CaretCommandsMoveAndSelectAsTheUserExpects)
         {"a plain left collapses to the selection start", {4, 0}, {kRightExtend, kRightExtend, kLeft}, {4, 0}, {4, 0}, {4, 0}},
         {"a plain right collapses to the selection end", {4, 0}, {kRightExtend, kRightExtend, kRight}, {6, 0}, {6, 0}, {6, 0}},
         {"program end and start", {2, 2}, {kProgramEnd}, {3, 5}, {3, 5}, {3, 5}},
+        {"tab in overwrite mode moves to the next stop", {1, 0}, {kOverwrite, kTab, kOverwrite}, {4, 0}, {4, 0}, {4, 0}},
+        {"shift+tab goes back to the previous stop", {6, 0}, {kUntab}, {4, 0}, {4, 0}, {4, 0}},
+        {"shift+tab on a stop goes one stop further", {4, 0}, {kUntab}, {0, 0}, {0, 0}, {0, 0}},
         {"select all keeps the anchor for the next extended move", {2, 1}, {kSelectAll}, {3, 5}, {0, 0}, {3, 5}},
         {"an extended move after select all extends from the old anchor", {2, 1}, {kSelectAll, kLeftExtend}, {2, 5}, {2, 1}, {2, 5}},
     };
@@ -601,20 +609,49 @@ TEST_F(NcEditorView, KeysReachTheirCommandsThroughTheViewsTable)
     Load("G00 X1.\nM30\n");
     Focus();
     Click({0, 0});
+    // true when the key was taken as a command
     const auto press = [&](WPARAM key, bool ctrl, bool shift) {
         TxSetKeyModifiers(shift, ctrl);
         MSG msg{view_.GetSafeHwnd(), WM_KEYDOWN, key, 0, 0, {}};
-        EXPECT_TRUE(view_.PreTranslateMessage(&msg));
+        const bool taken = view_.PreTranslateMessage(&msg);
         TxSetKeyModifiers(false, false);
+        return taken;
     };
-    press(VK_END, false, true);
+    EXPECT_TRUE(press(VK_END, false, true));
     EXPECT_EQ(view_.GetSelTo(), (Pos{7, 0}));
-    press('C', true, false);
+    EXPECT_TRUE(press('C', true, false));
     std::wstring copied;
     ASSERT_TRUE(TxGetClipboard().GetText(copied));
     EXPECT_EQ(copied, L"G00 X1.");
-    press(VK_DOWN, false, false);
+    EXPECT_TRUE(press(VK_DOWN, false, false));
     EXPECT_EQ(view_.GetCaret(), (Pos{3, 1}));
+    // the main window gets only the keys the view's table does not take
+    EXPECT_FALSE(press(0x74 /* F5 */, false, false));
+    const std::vector<WPARAM> expected{0x74};
+    EXPECT_EQ(host_.mainKeys, expected);
+}
+
+TEST_F(NcEditorView, HoldingTheButtonOutsideTheViewScrollsOneOrThreeLinesATick)
+{
+    std::string program;
+    for (int i = 0; i < 100; ++i)
+        program += "N" + std::to_string(i) + " X1.\n";
+    Load(program);
+    Focus();
+    view_.ScrollToLine(50, true);
+    struct Case {
+        int y;     // the pointer, client height 320, rows of 16
+        int lines; // how far one tick scrolls
+    } cases[] = {{330, 1}, {340, 3}, {-5, -1}, {-20, -3}, {100, 0}};
+    for (const Case& c : cases) {
+        view_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, TextPoint({1, view_.GetTopLine() + 5}));
+        view_.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, c.y));
+        const int top = view_.GetTopLine();
+        view_.SendMessage(WM_TIMER, kTimerSelect);
+        EXPECT_EQ(view_.GetTopLine(), top + c.lines) << "pointer at y " << c.y;
+        view_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, c.y));
+        Run({kLeft}); // nothing selected for the next press
+    }
 }
 
 TEST_F(NcEditorView, TheMouseSelectsByCharactersWordsAndWholeLines)
