@@ -26,9 +26,9 @@ CNcDataManager& store() { return CNcDataManager::GetInstance(); }
 class UiState : public TxNcUiState {
 public:
     uint32_t BusyFlags() const override { return busy; }
-    uint32_t ViewFlags() const override { return 0; }
-    uint32_t ModeFlags() const override { return 0; }
-    uint32_t busy = 0;
+    uint32_t ViewFlags() const override { return view; }
+    uint32_t ModeFlags() const override { return mode; }
+    uint32_t busy = 0, view = 0, mode = 0;
 };
 
 class BufferHost : public CNcBufferHost {
@@ -759,6 +759,44 @@ TEST_F(NcEditorView, PageDownByTheScrollBarScrollsInStepsAndTheThumbAtOnce)
     view_.SendMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(-120 * 20)) << 16, 0);
     EXPECT_EQ(view_.GetTopLine(), 100 - 20);
     view_.SetPeer(nullptr);
+}
+
+TEST_F(NcEditorView, CommandsAreOfferedOnlyWhenTheyCanRun)
+{
+    Load("G00 X1.\nM30\n");
+    Focus();
+    TxGetClipboard().SetText(L"X");
+    const auto enabled = [&](UINT id) { return CCmdUIProbe::Query(view_, id).enabled; };
+    struct State {
+        const char* name;
+        std::vector<Step> steps;
+        uint32_t busy, viewFlags, mode;
+        std::vector<std::pair<UINT, bool>> commands;
+    } states[] = {
+        {"nothing selected, nothing done", {}, 0, 0, 0,
+         {{kCopy, false}, {kCut, false}, {kPaste, true}, {kUndo, false}, {kRedo, false}, {kNextBookmark, false},
+          {kToggleBreak, true}, {kRenumber, true}}},
+        {"a selection and an edit", {std::wstring(L"N"), kEndExtend}, 0, 0, 0,
+         {{kCopy, true}, {kCut, true}, {kUndo, true}, {kRedo, false}}},
+        {"after undo", {kUndo}, 0, 0, 0, {{kUndo, false}, {kRedo, true}}},
+        {"a bookmark in the channel", {kToggleBookmark}, 0, 0, 0, {{kNextBookmark, true}, {kPrevBookmark, true}, {kClearBookmarks, true}}},
+        {"a job holds the application", {}, 0x10000, 0, 0,
+         {{kCopy, false}, {kPaste, false}, {kToggleBreak, false}, {kNextBookmark, false}, {kFind, false}}},
+        {"a modal view mode", {}, 0, 0x20000, 0, {{kPaste, false}, {kToggleBreak, false}}},
+        {"a mode of the window", {}, 0, 0, 1, {{kPaste, true}, {kToggleBreak, false}, {kExecHere, false}}},
+        {"a run", {}, 0x1, 0, 0, {{kRenumber, false}, {kPaste, true}}},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        ui_.busy = ui_.view = ui_.mode = 0;
+        Run(state.steps);
+        ui_.busy = state.busy;
+        ui_.view = state.viewFlags;
+        ui_.mode = state.mode;
+        for (const auto& [id, on] : state.commands)
+            EXPECT_EQ(enabled(id), on) << "command " << id;
+    }
+    ui_.busy = ui_.view = ui_.mode = 0;
 }
 
 } // namespace
