@@ -41,6 +41,21 @@ struct TxDockGrid {
 };
 
 class CToolBarSliderButton;
+class CView;
+
+// A dockable pane of tabs above a two-column list (name, value): each tab a self-drawn
+// view the back-end gives a widget. Read again when the GUI goes idle; a view stays alive
+// as long as the pane that showed it.
+struct TxDockTabs {
+    std::wstring title;
+    std::function<int()> count;
+    std::function<std::wstring(int)> label;
+    std::function<CView*(int)> page;
+    std::function<int()> current;
+    // The user chose a tab.
+    std::function<void(int)> select;
+    std::function<std::vector<std::pair<std::wstring, std::wstring>>()> rows;
+};
 
 struct TxFrameLayout {
     std::span<const TxMenuCommand> commands;
@@ -53,6 +68,7 @@ struct TxFrameLayout {
     CMFCStatusBar* statusBar = nullptr;
     std::vector<TxDockText> dockPanes;
     std::vector<TxDockGrid> gridPanes;
+    std::vector<TxDockTabs> tabPanes;
 };
 
 // A 3D view's native window. The surface draws into it from any thread (one at a time,

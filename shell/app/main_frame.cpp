@@ -1,4 +1,6 @@
 // The main frame's window, state words, timers, background jobs and run control.
+#include "ncpanes/nc_pgno_wnd.h"
+#include "ncpanes/nc_stat_manager.h"
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 
@@ -97,6 +99,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         StartWatchdog();
     } else {
         LoadBarStates();
+        CreateNcPanes();
         CreateWindowPeer();
     }
     return 0;
@@ -468,6 +471,8 @@ LRESULT CMainFrame::OnEngineRunEnd(WPARAM, LPARAM)
     while (PeekMessageW(&later, m_hWnd, WM_ENGINE_RUN_END, WM_ENGINE_RUN_END, PM_REMOVE)) {
     }
     m_wndMessage.UpdateMessages();
+    if (m_pNcPanes)
+        m_pNcPanes->FollowRun(true);
     return 0;
 }
 
@@ -477,6 +482,8 @@ LRESULT CMainFrame::OnEngineStatus(WPARAM, LPARAM)
     while (PeekMessageW(&later, m_hWnd, WM_ENGINE_STATUS, WM_ENGINE_STATUS, PM_REMOVE)) {
     }
     UpdateStatusLine();
+    if (m_pNcPanes)
+        m_pNcPanes->FollowRun(false);
     return 0;
 }
 

@@ -19,6 +19,13 @@
 #include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
+#include "ncpanes/nc_pane_host.h"
+
+class CNcStatManager;
+
+// Shows the program-number pane.
+constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
+class CNcPgnoWnd;
 
 class CTxshellApp;
 
@@ -129,7 +136,7 @@ constexpr UINT ID_ROTATE_STEP_LAST = 33267;
 
 class CTxshellView;
 
-class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost {
+class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost, public CNcPaneHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -285,6 +292,34 @@ public:
     void SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) override;
     void RedrawViews() override;
 
+    // What the NC panes ask of the frame (main_frame_ncpanes.cpp).
+    uint32_t BusyFlags() const override;
+    uint32_t ViewFlags() const override;
+    uint32_t ModeFlags() const override;
+    HWND MainWindow() const override { return m_hWnd; }
+    void ShowErrorList() override;
+    void ProgramsChanged(int channel) override;
+    void SetCurrentProgram(int channel, int program) override;
+    void OpenEditorSettings() override {}
+    void OpenCodeList() override;
+    bool TranslateMainKey(WPARAM, bool, bool) override { return false; }
+    std::wstring AskSavePath(int channel) override;
+    // The NC panes of the channels; null in a batch run.
+    CNcStatManager* NcPanes() const { return m_pNcPanes.get(); }
+    void CreateNcPanes();
+    // The NC pane of channel 1 and the program numbers as docks of the window.
+    void AddNcPaneDocks(TxFrameLayout& layout);
+    std::wstring ProgramNumberText();
+    // The channel's program as the engine now runs it, shown in its NC pane.
+    void ShowNcProgram(long channel, const std::wstring& path);
+    void OnShowNcPane(UINT id);
+    LRESULT OnNcShowSourceLine(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcExecLineToCaret(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcFindDialogGone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
+    void OnShowProgramNumbers();
+
     // The window on a GUI back-end (none headless): menus, toolbar, status panes, the
     // message pane as a dock and the 3D view.
     void CreateWindowPeer();
@@ -397,6 +432,8 @@ public:
     bool m_bStatusViewOpen = false; // the engine's NC status view feeds the status line
     CMessageWnd m_wndMessage;
     CPickWnd m_wndPick;
+    std::unique_ptr<CNcStatManager> m_pNcPanes;
+    std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
     // window all the others.
     static constexpr int kToolBarCount = 13;

@@ -153,10 +153,13 @@ void CMainFrame::OnFileOpenNc()
         return;
     // the engine holds one program a channel: the first chosen file is the one it runs
     const std::wstring path = dialog.GetPathName();
-    if (guiFileOpenNc(dialog.m_nSelection, 0, path.c_str()) < 0)
+    if (guiFileOpenNc(dialog.m_nSelection, 0, path.c_str()) < 0) {
         ShowEngineErrors();
-    else if (dialog.m_nSelection == 0)
-        UpdateWatchedFileText(kWatchedNcProgram, path);
+    } else {
+        ShowNcProgram(dialog.m_nSelection, path);
+        if (dialog.m_nSelection == 0)
+            UpdateWatchedFileText(kWatchedNcProgram, path);
+    }
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
 }

@@ -110,6 +110,8 @@ bool CMainFrame::QueryReloadChangedFile(int kind)
         break;
     default:
         result = guiFileOpenNc(0, 0, path.c_str());
+        if (result >= 0)
+            ShowNcProgram(0, path);
         break;
     }
     if (result < 0)

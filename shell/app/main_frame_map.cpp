@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/key_mouse_bind.h"
 #include "app/user_messages.h"
+#include "ncpanes/nc_stat_manager.h"
 
 namespace {
 
@@ -101,6 +102,15 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnFileOpenMachine>(ID_FILE_OPEN_MACHINE),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_MACHINE),
     msgmap::OnCommand<&F::OnFileOpenNc>(ID_FILE_OPEN_NC),
+
+    // NC program panes
+    msgmap::OnCommandRange<&F::OnShowNcPane>(ID_NC_PANE_FIRST, ID_NC_PANE_LAST),
+    msgmap::OnCommand<&F::OnShowProgramNumbers>(ID_SHOW_PROGRAM_NUMBERS),
+    msgmap::OnMessage<&F::OnNcShowSourceLine>(WM_NC_SHOW_SOURCE_LINE),
+    msgmap::OnMessage<&F::OnNcExecLineToCaret>(WM_NC_EXEC_LINE_TO_CARET),
+    msgmap::OnMessage<&F::OnNcFindDialogGone>(WM_NC_FIND_DIALOG_GONE),
+    msgmap::OnMessage<&F::OnNcFind>(WM_NC_FIND),
+    msgmap::OnMessage<&F::OnNcMarkFound>(WM_NC_MARK_FOUND),
     msgmap::OnCommand<&F::OnFileCloseNc>(ID_FILE_CLOSE_NC),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_FILE_CLOSE_NC),
     msgmap::OnCommand<&F::OnFileSaveNc>(ID_FILE_SAVE_NC),

@@ -122,9 +122,12 @@ void CMainFrame::OpenProjectNcFiles()
                 ClearWatchedNcFile();
             continue;
         }
-        if (guiFileOpenNc(channel, 0, path.c_str()) < 0)
+        if (guiFileOpenNc(channel, 0, path.c_str()) < 0) {
             m_wndMessage.UpdateMessages();
-        else if (channel == 0)
+            continue;
+        }
+        ShowNcProgram(channel, path);
+        if (channel == 0)
             UpdateWatchedFileText(kWatchedNcProgram, path);
     }
 }

@@ -1,6 +1,7 @@
 // The main frame's window on a GUI back-end: its menus and toolbars, the status panes and
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
+#include "ncpanes/nc_stat_manager.h"
 
 #include <algorithm>
 
@@ -56,6 +57,20 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_BREAK_POINT_LAST, L"Break points: mode 5", nullptr},
     {L"&Run", ID_OPTIONAL_STOP, L"O&ptional stop", nullptr},
     {L"&Run", ID_OPTIONAL_SKIP_FIRST, L"Block &skip", nullptr},
+    {L"&Program", ID_NC_PANE_FIRST, L"&NC program pane", nullptr},
+    {L"&Program", ID_SHOW_PROGRAM_NUMBERS, L"Program &numbers", nullptr},
+    {L"&Program", 0, nullptr, nullptr},
+    {L"&Program", ncview::kFind, L"&Find...", nullptr},
+    {L"&Program", ncview::kFindNext, L"Find &next", nullptr},
+    {L"&Program", ncview::kFindPrev, L"Find &previous", nullptr},
+    {L"&Program", 0, nullptr, nullptr},
+    {L"&Program", ncview::kUndo, L"&Undo", nullptr},
+    {L"&Program", ncview::kRedo, L"&Redo", nullptr},
+    {L"&Program", 0, nullptr, nullptr},
+    {L"&Program", ncview::kToggleBreak, L"&Breakpoint on or off", nullptr},
+    {L"&Program", ncview::kClearBreaks, L"&Clear breakpoints", nullptr},
+    {L"&Program", ncview::kRenumber, L"&Renumber...", nullptr},
+    {L"&Program", ncview::kCodeList, L"NC &codes...", nullptr},
     {L"&View", ID_FILE_NEW, L"&New view", nullptr},
     {L"&View", ID_VIEW_LAYOUT_FIRST, L"Layout: one view", nullptr},
     {L"&View", ID_VIEW_LAYOUT_FIRST + 1, L"Layout: two side by side", nullptr},
@@ -172,6 +187,7 @@ void CMainFrame::CreateWindowPeer()
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
+    AddNcPaneDocks(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();
@@ -430,6 +446,9 @@ void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
 {
+    // the NC pane that had the focus last takes the editor's commands
+    if (m_pNcPanes && m_pNcPanes->OnCmdMsg(id, code, extra, probeOnly))
+        return TRUE;
     if (View() && View()->OnCmdMsg(id, code, extra, probeOnly))
         return TRUE;
     return CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);

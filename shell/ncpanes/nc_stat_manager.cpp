@@ -164,9 +164,9 @@ bool CNcStatManager::ShowFindDialog(const std::wstring& text)
     CNcFindReplace dialog(m_pHost ? m_pHost->MainWindow() : nullptr);
     dialog.m_strText = m_szFindText;
     dialog.m_nFlags = m_nFindFlags;
-    m_bFindDialogOpen = true;
+    m_pFindDlg = &dialog;
     dialog.DoModal();
-    m_bFindDialogOpen = false;
+    m_pFindDlg = nullptr;
     return true;
 }
 

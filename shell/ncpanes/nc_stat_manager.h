@@ -9,6 +9,7 @@
 #include "ncpanes/nc_pane_host.h"
 
 class CNcStatWnd;
+class CNcFindReplace;
 
 // Commands that show the pane of channel 0..4.
 constexpr UINT ID_NC_PANE_FIRST = 32773;
@@ -64,7 +65,8 @@ public:
     const std::wstring& FindText() const { return m_szFindText; }
     int FindFlags() const { return m_nFindFlags; }
     void SetFind(const std::wstring& text, int flags);
-    bool IsFindDialogOpen() const { return m_bFindDialogOpen; }
+    // The find dialog while it is open, else null.
+    CNcFindReplace* OpenFindDialog() const { return m_pFindDlg; }
     int FindDialogLeft() const { return m_ptFindDlg[0]; }
     int FindDialogTop() const { return m_ptFindDlg[1]; }
 
@@ -77,5 +79,5 @@ private:
     std::wstring m_szFindText;
     int m_nFindFlags = kNcFindForward;
     int m_ptFindDlg[2] = {-1, -1};
-    bool m_bFindDialogOpen = false;
+    CNcFindReplace* m_pFindDlg = nullptr;
 };

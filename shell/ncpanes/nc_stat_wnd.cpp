@@ -29,6 +29,7 @@ CNcStatWnd::CNcStatWnd() : m_pDataManager(&CNcDataManager::GetInstance()) {}
 CNcStatWnd::~CNcStatWnd()
 {
     m_files.clear();
+    m_retired.clear();
     if (m_pStatView)
         guiStatNC_DestroyView(m_nChannel);
 }
@@ -107,13 +108,18 @@ void CNcStatWnd::AdjustLayout()
 
 // ---- status list --------------------------------------------------------------------------
 
+// The engine's items as they stand now: the view's texts last only until the engine's next
+// refresh, so they are read from a fresh view every time and copied at once.
+const tagStatTarvex* CNcStatWnd::StatView() const { return m_pStatView ? guiStatNC_GetView(m_nChannel) : nullptr; }
+
 std::vector<CNcStatWnd::StatusRow> CNcStatWnd::StatusRows() const
 {
     std::vector<StatusRow> rows;
-    if (!m_pStatView)
+    const tagStatTarvex* view = StatView();
+    if (!view)
         return rows;
-    for (int i = 0; i < m_pStatView->count; ++i) {
-        const tagStatTarvexItem& item = m_pStatView->items[i];
+    for (int i = 0; i < view->count; ++i) {
+        const tagStatTarvexItem& item = view->items[i];
         rows.push_back({item.name ? item.name : L"", item.value ? item.value : L"", item.flags && (*item.flags & 1)});
     }
     return rows;
@@ -122,10 +128,12 @@ std::vector<CNcStatWnd::StatusRow> CNcStatWnd::StatusRows() const
 LRESULT CNcStatWnd::OnListCellInfo(WPARAM wParam, LPARAM lParam)
 {
     auto* info = reinterpret_cast<TXLISTCELLINFO*>(lParam);
-    if (reinterpret_cast<CWnd*>(wParam) != &m_wndList || !info || !m_pStatView || m_pStatView->count <= 0 ||
-        info->nItem < 0 || info->nItem >= m_pStatView->count)
+    if (reinterpret_cast<CWnd*>(wParam) != &m_wndList || !info)
         return 0;
-    const tagStatTarvexItem& item = m_pStatView->items[info->nItem];
+    const tagStatTarvex* view = StatView();
+    if (!view || view->count <= 0 || info->nItem < 0 || info->nItem >= view->count)
+        return 0;
+    const tagStatTarvexItem& item = view->items[info->nItem];
     info->clrBack = kNcStatBack;
     info->clrText = kNcStatText;
     info->clrSelBack = kNcStatSelBack;
@@ -163,7 +171,8 @@ void CNcStatWnd::OnRefreshStatus()
 
 void CNcStatWnd::RefreshStatusList()
 {
-    m_wndList.SetItemCountEx(m_pStatView ? m_pStatView->count : 0);
+    const tagStatTarvex* view = StatView();
+    m_wndList.SetItemCountEx(view ? view->count : 0);
 }
 
 // ---- tabs ---------------------------------------------------------------------------------
@@ -183,6 +192,17 @@ CNcDoc* CNcStatWnd::GetDoc(int index) const
 CTarvex* CNcStatWnd::GetView(int index) const
 {
     return index >= 0 && index < GetTabCount() ? m_files[static_cast<size_t>(index)]->view.get() : nullptr;
+}
+
+void CNcStatWnd::SelectTab(int index)
+{
+    if (m_wndTabs.ShowPage(index, true))
+        NotifyActive();
+}
+
+CNcOleDropTarget* CNcStatWnd::GetDropTarget(int index) const
+{
+    return index >= 0 && index < GetTabCount() ? m_files[static_cast<size_t>(index)]->drop.get() : nullptr;
 }
 
 CNcBuffer* CNcStatWnd::GetActiveBuffer() const
@@ -205,6 +225,9 @@ long CNcStatWnd::AddTabFor(int index, int isMaclib)
     view.SetHost(this);
     doc.SetView(&view);
     view.AttachBuffer(doc.GetBuffer(), m_nChannel, index);
+    file->drop = std::make_unique<CNcOleDropTarget>(view, m_pManager ? m_pManager->Host() : nullptr);
+    if (!file->drop->Register(&view))
+        file->drop.reset();
     m_wndTabs.AddPage(&view, index, isMaclib != 0);
     m_files.insert(m_files.begin() + index, std::move(file));
     RenumberTabs();
@@ -329,6 +352,10 @@ void CNcStatWnd::RemoveTab(int index)
         return;
     if (!m_bRebuilding)
         m_pDataManager->RemoveData(m_nChannel, index);
+    FileInfo& gone = File(index);
+    if (gone.doc)
+        gone.doc->SetReady(false);
+    m_retired.push_back(std::move(m_files[static_cast<size_t>(index)]));
     m_files.erase(m_files.begin() + index);
     RenumberTabs();
 }

@@ -9,6 +9,7 @@
 
 #include "mfc/dockable_pane.h"
 #include "ncpanes/nc_doc.h"
+#include "ncpanes/nc_drop_target.h"
 #include "ncpanes/nc_tab_ctrl.h"
 #include "ncpanes/tarvex.h"
 
@@ -43,6 +44,9 @@ public:
     int GetTabCount() const { return static_cast<int>(m_files.size()); }
     CNcDoc* GetDoc(int index) const;
     CTarvex* GetView(int index) const;
+    CNcOleDropTarget* GetDropTarget(int index) const;
+    // The user chose a tab.
+    void SelectTab(int index);
     // The current tab's line cache, or null.
     CNcBuffer* GetActiveBuffer() const;
     // A status row's name and value, and whether the engine marks it.
@@ -94,6 +98,7 @@ private:
     struct FileInfo {
         std::unique_ptr<CNcDoc> doc;
         std::unique_ptr<CTarvex> view;
+        std::unique_ptr<CNcOleDropTarget> drop; // goes before its view
     };
     int OnCreate(LPCREATESTRUCT create);
     LRESULT OnListCellInfo(WPARAM wParam, LPARAM lParam);
@@ -106,12 +111,16 @@ private:
     void CollapseOtherSelections(int keep);
     FileInfo& File(int index) const;
     uint32_t Busy() const;
+    const tagStatTarvex* StatView() const;
 
     CNcTabCtrl m_wndTabs;
     CNcStatManager* m_pManager = nullptr;
     CNcDataManager* m_pDataManager;
     int m_nChannel = -1;
     std::vector<std::unique_ptr<FileInfo>> m_files;
+    // Tabs removed while the window may still hold their views: kept, drawing nothing,
+    // until the pane goes.
+    std::vector<std::unique_ptr<FileInfo>> m_retired;
     int m_bRebuilding = 0;
     int m_nFindFlags = 1;
     struct FindStart {

@@ -1,8 +1,11 @@
 #include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/qt_editor_widget.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -74,6 +77,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
     }
     for (const TxDockGrid& pane : layout.gridPanes)
         AddGridDock(pane);
+    for (const TxDockTabs& pane : layout.tabPanes)
+        AddTabsDock(pane);
     m_window->resize(1024, 768);
     m_frames.push_back(this);
     Refresh();
@@ -261,6 +266,85 @@ void TxQtFramePeer::Refresh()
     }
     for (GridDock& dock : m_gridDocks)
         RefreshGridDock(dock);
+    for (TabsDock& dock : m_tabsDocks)
+        RefreshTabsDock(dock);
+}
+
+void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
+{
+    auto* dock = new QDockWidget(txToQt(pane.title), m_window);
+    auto* splitter = new QSplitter(Qt::Vertical, dock);
+    auto* tabs = new QTabWidget(splitter);
+    auto* list = new QTableWidget(0, 2, splitter);
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    splitter->addWidget(tabs);
+    splitter->addWidget(list);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    dock->setWidget(splitter);
+    dock->setObjectName(QStringLiteral("TxTabsDock-%1").arg(m_tabsDocks.size()));
+    if (pane.select)
+        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [select = pane.select](int index) {
+            if (index >= 0)
+                select(index);
+        });
+    m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    m_tabsDocks.push_back({pane, dock, tabs, list, {}, {}});
+}
+
+// A widget per view, made when a view first shows; labels, the current tab and the list rows
+// as the pane has them now.
+void TxQtFramePeer::RefreshTabsDock(TabsDock& dock)
+{
+    const TxDockTabs& source = dock.source;
+    const int count = source.count ? source.count() : 0;
+    std::vector<CView*> pages;
+    for (int i = 0; i < count; ++i)
+        pages.push_back(source.page ? source.page(i) : nullptr);
+    if (pages != dock.pages) {
+        const QSignalBlocker quiet(dock.tabs);
+        while (dock.tabs->count() > 0) {
+            QWidget* widget = dock.tabs->widget(0);
+            dock.tabs->removeTab(0);
+            widget->deleteLater();
+        }
+        for (CView* view : pages)
+            dock.tabs->addTab(view ? TxQtCreateEditorWidget(*view, dock.tabs) : new QWidget(dock.tabs), QString());
+        dock.pages = std::move(pages);
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString label = txToQt(source.label ? source.label(i) : std::wstring());
+        if (dock.tabs->tabText(i) != label)
+            dock.tabs->setTabText(i, label);
+    }
+    const int current = source.current ? source.current() : -1;
+    if (current >= 0 && current < count && dock.tabs->currentIndex() != current) {
+        const QSignalBlocker quiet(dock.tabs);
+        dock.tabs->setCurrentIndex(current);
+    }
+    auto rows = source.rows ? source.rows() : decltype(dock.rows){};
+    if (rows == dock.rows)
+        return;
+    dock.rows = std::move(rows);
+    dock.list->setRowCount(static_cast<int>(dock.rows.size()));
+    for (int row = 0; row < static_cast<int>(dock.rows.size()); ++row) {
+        const auto& [name, value] = dock.rows[static_cast<size_t>(row)];
+        for (int column = 0; column < 2; ++column) {
+            const QString text = txToQt(column == 0 ? name : value);
+            QTableWidgetItem* item = dock.list->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem(text);
+                item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                dock.list->setItem(row, column, item);
+            } else if (item->text() != text) {
+                item->setText(text);
+            }
+        }
+    }
 }
 
 void TxQtFramePeer::RefreshCommands()

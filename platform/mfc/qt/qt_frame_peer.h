@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -61,6 +63,14 @@ private:
         std::vector<TxPropertyRow> shown;
         unsigned long revision = ~0UL;
     };
+    struct TabsDock {
+        TxDockTabs source;
+        QDockWidget* dock;
+        QTabWidget* tabs;
+        QTableWidget* list;
+        std::vector<CView*> pages;
+        std::vector<std::pair<std::wstring, std::wstring>> rows;
+    };
     struct ToolBar {
         CTxToolBarEx* source;
         QToolBar* toolBar;
@@ -72,6 +82,8 @@ private:
     void AddStatusPanes(CMFCStatusBar& bar);
     void AddGridDock(const TxDockGrid& pane);
     static void RefreshGridDock(GridDock& dock);
+    void AddTabsDock(const TxDockTabs& pane);
+    static void RefreshTabsDock(TabsDock& dock);
     void AddSlider(QToolBar& toolBar, CToolBarSliderButton& button);
     void RefreshCommands();
     void RefreshStatus();
@@ -86,6 +98,7 @@ private:
     std::vector<QProgressBar*> m_paneBars;
     std::vector<Dock> m_docks;
     std::vector<GridDock> m_gridDocks;
+    std::vector<TabsDock> m_tabsDocks;
     std::vector<ToolBar> m_toolBars;
     std::vector<CToolBarSliderButton*> m_sliders;
 };

@@ -65,7 +65,7 @@ protected:
         program_ = scratch_.folder() + L"/job.nc";
         fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "job.nc", platToUtf8(program_));
         host_.window = platCreateWindow([this](HWND, UINT message, WPARAM, LPARAM lParam) -> LRESULT {
-            CNcFindReplace* dialog = openDialog_;
+            CNcFindReplace* dialog = manager_ ? manager_->OpenFindDialog() : nullptr;
             if (!dialog)
                 return 0;
             if (message == WM_NC_FIND && lParam == 1)
@@ -126,7 +126,6 @@ protected:
     PaneHost host_;
     std::unique_ptr<CNcStatManager> manager_;
     CNcStatWnd* pane_ = nullptr;
-    CNcFindReplace* openDialog_ = nullptr;
 };
 
 TEST_F(NcPane, TheMarkIsOnTheBlockJustRunAndFollowsTheMacroCallIntoItsProgramAndBack)
@@ -245,13 +244,11 @@ TEST_F(NcPane, FindingG03GoesThroughTheArcBlocksInOrderAndWraps)
     std::vector<int> found;
     backend_.AddResponder(IDD_NC_FIND, [&](CDialogEx& dialog) {
         auto& find = static_cast<CNcFindReplace&>(dialog);
-        openDialog_ = &find;
         find.FormTyped(CNcFindReplace::kText, L"G03");
         for (size_t i = 0; i <= arcs.size(); ++i) {
             find.OnOK();
             found.push_back(pane_->GetView(0)->GetSelFrom().line);
         }
-        openDialog_ = nullptr;
         return IDCANCEL;
     });
     EXPECT_TRUE(manager_->ShowFindDialog(L""));
@@ -267,7 +264,6 @@ TEST_F(NcPane, MarkingEveryFoundLineSetsOneBreakpointALineAndReportsTheCount)
     std::wstring result;
     backend_.AddResponder(IDD_NC_FIND, [&](CDialogEx& dialog) {
         auto& find = static_cast<CNcFindReplace&>(dialog);
-        openDialog_ = &find;
         find.FormTyped(CNcFindReplace::kText, L"");
         EXPECT_FALSE(find.Control(CNcFindReplace::kMarkAll).enabled);
         find.FormTyped(CNcFindReplace::kText, L"X");
@@ -275,7 +271,6 @@ TEST_F(NcPane, MarkingEveryFoundLineSetsOneBreakpointALineAndReportsTheCount)
         find.FormTyped(CNcFindReplace::kText, L"G03 X");
         find.FormClicked(CNcFindReplace::kMarkAll);
         result = find.Control(CNcFindReplace::kMarkResult).text;
-        openDialog_ = nullptr;
         return IDCANCEL;
     });
     manager_->ShowFindDialog(L"");
@@ -379,6 +374,42 @@ TEST(NcStatusList, TheSplitStaysFiveFromEitherEdgeAndIsKeptAsAShare)
     list.BeginSplitDrag(200);
     list.EndSplitDrag(0);
     EXPECT_DOUBLE_EQ(list.m_dRatio, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// A point in the middle of a view's cell (column, line).
+CPoint cellPoint(CTarvex& view, int column, int line)
+{
+    const int left = view.GetMarkWidth() + view.GetGutterWidth();
+    return {left + column * view.GetCharWidth() + 1, (line - view.GetTopLine()) * view.GetLineHeight() + view.GetLineHeight() / 2};
+}
+
+TEST_F(NcPane, TextDroppedFromAnotherProgramGoesInAsOneUndoStepOnlyWhenNothingRuns)
+{
+    CTarvex& view = *pane_->GetView(0);
+    view.SetClientSize(400, 300);
+    CNcOleDropTarget& drop = *pane_->GetDropTarget(0);
+    const std::wstring text = L"N100 G00";
+    const std::wstring before = Buffer().GetLine(2);
+    EXPECT_EQ(drop.OnDragEnter(&view, &text, MK_CONTROL_KEY, cellPoint(view, 0, 2)), DROPEFFECT_COPY);
+    EXPECT_EQ(drop.OnDragOver(&view, &text, 0, cellPoint(view, 0, 2)), DROPEFFECT_MOVE);
+    EXPECT_EQ(drop.OnDragOver(&view, nullptr, 0, cellPoint(view, 0, 2)), DROPEFFECT_NONE) << "no text offered";
+    host_.busy = 0x20000;
+    EXPECT_EQ(drop.OnDragEnter(&view, &text, 0, cellPoint(view, 0, 2)), DROPEFFECT_NONE);
+    EXPECT_FALSE(drop.OnDrop(&view, text, DROPEFFECT_MOVE, cellPoint(view, 0, 2)));
+    EXPECT_EQ(Buffer().GetLine(2), before);
+    host_.busy = 0;
+    ASSERT_TRUE(drop.OnDrop(&view, text, DROPEFFECT_MOVE, cellPoint(view, 0, 2)));
+    EXPECT_EQ(Buffer().GetLine(2), text + before);
+    EXPECT_EQ(view.GetCaret(), (CTarvex::Pos{8, 2}));
+    ASSERT_EQ(Buffer().GetUndoList().size(), 1u);
+    EXPECT_EQ(Buffer().GetUndoList()[0].editKind, kNcEditDrop);
+    int column = 0, line = 0;
+    ASSERT_TRUE(Buffer().Undo(column, line));
+    EXPECT_EQ(Buffer().GetLine(2), before);
 }
 
 } // namespace

@@ -1,0 +1,169 @@
+// The NC program panes in the main window: the pane manager and the program-number pane,
+// what they ask of the frame, and the messages their dialogs send it.
+#include <climits>
+
+#include "app/main_frame.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "gui_files.h"
+#include "mfc/string_table.h"
+#include "ncpanes/nc_code_list.h"
+#include "ncpanes/nc_find_dlg.h"
+#include "ncpanes/nc_pgno_wnd.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
+#include "ncpanes/nc_strings.h"
+
+namespace {
+
+constexpr int kKindNcProgram = 5;
+constexpr UINT kPgnoPaneId = 33131;
+
+} // namespace
+
+uint32_t CMainFrame::BusyFlags() const { return App().UiBusyFlags; }
+
+uint32_t CMainFrame::ViewFlags() const { return App().UiViewFlags; }
+
+uint32_t CMainFrame::ModeFlags() const { return 0; }
+
+void CMainFrame::ShowErrorList() { App().ShowErrorList(); }
+
+void CMainFrame::ProgramsChanged(int channel)
+{
+    if (m_pPgnoPane && m_pPgnoPane->IsCreated())
+        m_pPgnoPane->Tree().RebuildTree(channel);
+}
+
+void CMainFrame::SetCurrentProgram(int channel, int)
+{
+    m_nCurrentChannel = channel;
+    m_nNcSaveChannel = channel;
+}
+
+std::wstring CMainFrame::AskSavePath(int channel)
+{
+    CTxFileDialog dialog(FALSE, this, kKindNcProgram, channel, FALSE, -1);
+    dialog.LoadInitialFolder();
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+}
+
+void CMainFrame::CreateNcPanes()
+{
+    m_pNcPanes = std::make_unique<CNcStatManager>(this);
+    if (!m_pNcPanes->CreateChannelPane(ID_NC_PANE_FIRST))
+        m_pNcPanes.reset();
+    m_pPgnoPane = std::make_unique<CNcPgnoWnd>();
+    std::wstring title;
+    AfxLoadString(IDS_NC_PGNO_PANE_TITLE, title);
+    if (!m_pPgnoPane->Create(title.c_str(), this, kPgnoPaneId, this))
+        m_pPgnoPane.reset();
+}
+
+void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
+{
+    CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(0) : nullptr;
+    if (pane) {
+        TxDockTabs tabs;
+        tabs.title = pane->GetWindowText();
+        tabs.count = [pane] { return pane->GetTabCount(); };
+        tabs.label = [pane](int i) { return pane->Tabs().GetLabel(i); };
+        tabs.page = [pane](int i) -> CView* { return pane->GetView(i); };
+        tabs.current = [pane] { return pane->Tabs().GetCurrent(); };
+        tabs.select = [pane](int i) { pane->SelectTab(i); };
+        tabs.rows = [pane] {
+            std::vector<std::pair<std::wstring, std::wstring>> rows;
+            for (const CNcStatWnd::StatusRow& row : pane->StatusRows())
+                rows.emplace_back(row.name, row.value);
+            return rows;
+        };
+        layout.tabPanes.push_back(std::move(tabs));
+    }
+    if (m_pPgnoPane)
+        layout.dockPanes.push_back({m_pPgnoPane->GetWindowText(), [this] { return ProgramNumberText(); }});
+}
+
+std::wstring CMainFrame::ProgramNumberText()
+{
+    std::wstring text;
+    CNcPgnoTreeCtrl& tree = m_pPgnoPane->Tree();
+    for (HTREEITEM root = tree.GetRootItem(); root; root = tree.GetNextSiblingItem(root)) {
+        text += tree.GetItemText(root) + L"\n";
+        for (HTREEITEM item = tree.GetChildItem(root); item; item = tree.GetNextSiblingItem(item)) {
+            int image = 0, selected = 0;
+            tree.GetItemImage(item, image, selected);
+            text += (image == CNcPgnoTreeCtrl::kImageStart ? L"  > " : L"    ") + tree.GetItemText(item) + L"\n";
+        }
+    }
+    return text;
+}
+
+void CMainFrame::ShowNcProgram(long channel, const std::wstring& path)
+{
+    if (m_pNcPanes && m_pNcPanes->GetPane(static_cast<int>(channel)))
+        m_pNcPanes->OpenFiles(static_cast<int>(channel), 0, {path});
+}
+
+void CMainFrame::OnShowNcPane(UINT id)
+{
+    if (m_pNcPanes)
+        m_pNcPanes->ShowPane(id);
+}
+
+LRESULT CMainFrame::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)
+{
+    if (!m_pNcPanes)
+        return 0;
+    if (static_cast<long>(wParam) > 0)
+        m_pNcPanes->ShowSourceLine(static_cast<int>(lParam));
+    else
+        m_pNcPanes->ClearFindHighlight();
+    return 0;
+}
+
+LRESULT CMainFrame::OnNcExecLineToCaret(WPARAM, LPARAM lParam)
+{
+    if (CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(static_cast<int>(lParam)) : nullptr)
+        pane->ShowExecLine();
+    return 0;
+}
+
+LRESULT CMainFrame::OnNcFindDialogGone(WPARAM wParam, LPARAM)
+{
+    if (m_pNcPanes)
+        m_pNcPanes->OnFindDialogGone(static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF));
+    return 0;
+}
+
+LRESULT CMainFrame::OnNcFind(WPARAM, LPARAM lParam)
+{
+    CNcFindReplace* dialog = m_pNcPanes ? m_pNcPanes->OpenFindDialog() : nullptr;
+    if (dialog && lParam == 1)
+        m_pNcPanes->FindFromDialog(dialog->GetSearchText(), dialog->GetSearchFlags());
+    return 0;
+}
+
+LRESULT CMainFrame::OnNcMarkFound(WPARAM, LPARAM)
+{
+    CNcFindReplace* dialog = m_pNcPanes ? m_pNcPanes->OpenFindDialog() : nullptr;
+    return dialog ? m_pNcPanes->MarkFoundFromDialog(dialog->GetSearchText(), dialog->GetSearchFlags()) : 0;
+}
+
+void CMainFrame::OpenCodeList()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    wchar_t machine[kGuiPathChars] = {};
+    guiGetMchPathName(machine);
+    CNcCodeList dialog(machine);
+    dialog.DoModal();
+}
+
+
+void CMainFrame::OnShowProgramNumbers()
+{
+    if (m_pPgnoPane && m_pPgnoPane->IsCreated()) {
+        m_pPgnoPane->Tree().RebuildTree(-1);
+        m_pPgnoPane->ShowPane(TRUE);
+    }
+}

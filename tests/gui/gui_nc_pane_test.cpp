@@ -1,0 +1,301 @@
+// The NC program pane in the program's window under X, used from the menus as a user does:
+// the example project opened, One block ten times with the pane marking the block just run,
+// a breakpoint set in the pane stopping the run inside the bolt-circle macro, the run on to
+// M30, typing and undoing in the editor with the save question only after an edit, the
+// find dialog walking the arc blocks, and renumbering that leaves the cut as it was.
+#include "gui/qt_session.h"
+#include "gui/gui_window.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/app_strings.h"
+#include "app/main_frame.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "gui_files.h"
+#include "gui_status.h"
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_frame_peer.h"
+#include "nc_data.h"
+#include "ncpanes/nc_arrange_dlg.h"
+#include "ncpanes/nc_find_dlg.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
+#include "plat_text.h"
+#include "shell/app/app_env.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kJobTimeoutMs = 120000;
+
+std::string bytesOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One program session for the suite: the window started and the example project opened
+// through File > Open project.
+class NcPaneSession {
+public:
+    NcPaneSession()
+    {
+        qt = scope.get();
+        if (!qt)
+            return;
+        for (const char* name : {"job.mch", "job.nc", "job.tol", "job.prjx", "job.txb"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
+        app.m_arguments = {L"-qor_%_"};
+        if (!app.InitInstance())
+            return;
+        frame = DynamicDownCast<CMainFrame>(app.m_pMainWnd);
+        if (!frame || !waitForJob())
+            return;
+        peer = dynamic_cast<TxQtFramePeer*>(frame->Peer());
+        const std::wstring project = platFromUtf8(data_.path().string()) + L"/job.prjx";
+        qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        opened = peer && frame->NcPanes() && trigger("&Open project...") && waitForJob();
+        qt->ScriptBox(IDS_SAVE_CHANGED_STOCK, IDNO, TxResponderLife::Standing);
+    }
+    ~NcPaneSession()
+    {
+        if (qt)
+            qt->ScriptBox(IDS_SAVE_CHANGED_NC, IDNO, TxResponderLife::Standing);
+        if (frame)
+            app.ExitInstance();
+    }
+    bool waitForJob()
+    {
+        qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !frame->HasCurrentJob() && frame->m_nStartupStep == 0; });
+        qt->ProcessEventsFor(50);
+        return !frame->HasCurrentJob();
+    }
+    bool trigger(const char* text)
+    {
+        QAction* action = findAction(*peer->Window(), QString::fromUtf8(text));
+        EXPECT_NE(action, nullptr) << text;
+        qt->ProcessEventsFor(50);
+        EXPECT_TRUE(action && action->isEnabled()) << text;
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+    bool run(const char* command) { return trigger(command) && waitForJob(); }
+    CNcStatWnd& pane() const { return *frame->NcPanes()->GetPane(0); }
+    CNcBuffer& buffer() const { return pane().GetDoc(0)->GetBuffer(); }
+    CTarvex& view() const { return *pane().GetView(0); }
+    // The NC pane's dock and its tabs as the window shows them.
+    QTabWidget* tabs() const
+    {
+        for (QDockWidget* dock : peer->Window()->findChildren<QDockWidget*>())
+            if (dock->windowTitle() == QString::fromStdWString(pane().GetWindowText()))
+                return dock->findChild<QTabWidget*>();
+        return nullptr;
+    }
+    int lineOf(const std::wstring& start) const
+    {
+        for (int line = 0; line < buffer().GetLineCount(); ++line)
+            if (buffer().GetLine(line).rfind(start, 0) == 0)
+                return line;
+        return -1;
+    }
+    std::wstring markedText() const { return buffer().GetLine(buffer().GetExecLine()); }
+    static std::wstring blockInExecution()
+    {
+        wchar_t line[512] = {};
+        guiStatNC_GetStatusLine(line, 512);
+        return line;
+    }
+    std::wstring storeText() const
+    {
+        std::wstring all, line;
+        for (int i = 0; CNcDataManager::GetInstance().GetLine(0, 0, i, line); ++i)
+            all += line + L"\n";
+        return all;
+    }
+    bool saveWork(const fs::path& path) { return guiFileSaveWrk(0, -1, platFromUtf8(path.string()).c_str()) >= 0; }
+
+    const TempFolder runtime_{"txshell-run-"};
+    const TempFolder data_{"txshell-data-"};
+    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
+    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
+    QtScope scope;
+    TxQtBackend* qt = nullptr;
+    CTxshellApp app{L"/"};
+    CMainFrame* frame = nullptr;
+    TxQtFramePeer* peer = nullptr;
+    bool opened = false;
+};
+
+class GuiNcPane : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { session_ = new NcPaneSession(); }
+    static void TearDownTestSuite()
+    {
+        delete session_;
+        session_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!session_->qt)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(session_->opened);
+    }
+    NcPaneSession& s() { return *session_; }
+    static NcPaneSession* session_;
+};
+
+NcPaneSession* GuiNcPane::session_ = nullptr;
+
+TEST_F(GuiNcPane, TenOneBlockStepsLeaveTheMarkOnTheBlockJustRun)
+{
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_TRUE(tabs->tabText(0).contains(QStringLiteral("job.nc"))) << tabs->tabText(0).toStdString();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(s().run("&One block")) << "step " << i;
+        ASSERT_GE(s().buffer().GetExecLine(), 0);
+        EXPECT_NE(s().blockInExecution().find(s().markedText()), std::wstring::npos)
+            << platToUtf8(s().blockInExecution()) << " | " << platToUtf8(s().markedText());
+    }
+    EXPECT_EQ(s().markedText(), L"G01 Y8.") << "the tenth block of the example";
+    s().qt->ProcessEventsFor(200);
+    if (const char* screenshot = std::getenv("TX_GUI_NC_PANE_SCREENSHOT")) {
+        EXPECT_TRUE(s().peer->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+}
+
+TEST_F(GuiNcPane, ABreakpointInTheMacroStopsTheRunThereAndTheRunGoesOnToM30)
+{
+    int drill = -1;
+    for (int line = s().lineOf(L"O9010"); line >= 0 && line < s().buffer().GetLineCount() && drill < 0; ++line)
+        if (s().buffer().GetLine(line).rfind(L"G01 Z", 0) == 0)
+            drill = line;
+    ASSERT_GT(drill, 0);
+    s().view().GoToLine(drill, false);
+    ASSERT_TRUE(s().trigger("&Breakpoint on or off"));
+    EXPECT_EQ(CNcDataManager::GetInstance().IsBreakPoint(0, 0, drill), 1);
+    ASSERT_TRUE(s().run("&Run"));
+    int file = -1, line = -1;
+    ASSERT_TRUE(CNcDataManager::GetInstance().GetExecLine(0, file, line));
+    EXPECT_EQ(line, drill) << "the engine's current block";
+    EXPECT_EQ(s().buffer().GetExecLine(), drill) << "the pane's mark";
+    ASSERT_TRUE(s().trigger("&Clear breakpoints"));
+    EXPECT_EQ(CNcDataManager::GetInstance().IsBreakPoint(0, 0, drill), 0);
+    ASSERT_TRUE(s().run("&Run"));
+    EXPECT_EQ(s().markedText(), L"M30");
+}
+
+TEST_F(GuiNcPane, TypingAndUndoingGiveTheProgramBackAndOnlyAnEditAsksToSave)
+{
+    // unchanged: closing asks nothing
+    EXPECT_EQ(s().frame->QuerySaveNc(0), IDNO);
+    const std::wstring loaded = s().storeText();
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    QWidget* editor = tabs->currentWidget() ? tabs->currentWidget()->focusProxy() : nullptr;
+    ASSERT_NE(editor, nullptr);
+    s().view().GoToLine(s().lineOf(L"G00 X40."), false);
+    editor->setFocus();
+    QTest::keyClicks(editor, "N5 ");
+    s().qt->ProcessEventsFor(50);
+    EXPECT_NE(s().storeText(), loaded);
+    EXPECT_EQ(s().buffer().GetLine(s().lineOf(L"N5 ")), L"N5 G00 X40. Y40.");
+    // an edit: the question comes, answered No
+    s().qt->ScriptBox(IDS_SAVE_CHANGED_NC, IDNO);
+    EXPECT_EQ(s().frame->QuerySaveNc(0), IDNO);
+    EXPECT_EQ(s().qt->UnusedScripts(), 0u) << "the question was asked";
+    for (int i = 0; i < 3 && s().storeText() != loaded; ++i)
+        ASSERT_TRUE(s().trigger("&Undo"));
+    EXPECT_EQ(s().storeText(), loaded) << "byte for byte";
+    EXPECT_FALSE(s().pane().IsAnyTabModified());
+}
+
+TEST_F(GuiNcPane, TwoProgramsOfTheChannelShowAsTwoTabs)
+{
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    ASSERT_EQ(store.InsertData(0, 1), 0);
+    ASSERT_EQ(store.InsertLine(0, 1, 0, L"O2000"), 1);
+    s().pane().RebuildTabs(0);
+    s().qt->ProcessEventsFor(100);
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(s().pane().GetDoc(1)->GetBuffer().GetLine(0), L"O2000");
+    s().pane().RemoveTab(1);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(store.GetFileCount(0, 1), 1);
+}
+
+TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)
+{
+    std::vector<int> arcs;
+    for (int line = 0; line < s().buffer().GetLineCount(); ++line)
+        if (s().buffer().GetLine(line).find(L"G03") != std::wstring::npos)
+            arcs.push_back(line);
+    ASSERT_EQ(arcs.size(), 4u);
+    s().view().GoToLine(0, false);
+    std::vector<int> found;
+    s().qt->AddResponder(IDD_NC_FIND, [&](CDialogEx& dialog) {
+        auto& find = static_cast<CNcFindReplace&>(dialog);
+        find.FormTyped(CNcFindReplace::kText, L"G03");
+        for (size_t i = 0; i <= arcs.size(); ++i) {
+            find.OnOK();
+            found.push_back(s().view().GetSelFrom().line);
+        }
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(s().trigger("&Find..."));
+    s().qt->ProcessEventsFor(100);
+    ASSERT_EQ(found.size(), arcs.size() + 1);
+    for (size_t i = 0; i < arcs.size(); ++i)
+        EXPECT_EQ(found[i], arcs[i]) << i;
+    EXPECT_EQ(found.back(), arcs.front());
+}
+
+TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)
+{
+    const fs::path before = s().data_.path() / "before.wrk", after = s().data_.path() / "after.wrk";
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&Run"));
+    ASSERT_TRUE(s().saveWork(before));
+    s().qt->AddResponder(IDD_NC_ARRANGE, [](CDialogEx& dialog) {
+        auto& arrange = static_cast<CNArrange&>(dialog);
+        arrange.FormTyped(CNArrange::kStart, L"10");
+        arrange.FormTyped(CNArrange::kStep, L"10");
+        if (arrange.Control(CNArrange::kRestart).checked)
+            arrange.FormClicked(CNArrange::kRestart);
+        arrange.OnOK();
+        return IDOK;
+    });
+    ASSERT_TRUE(s().trigger("&Renumber..."));
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().buffer().GetLine(s().lineOf(L"N0010")), L"N0010G90 G17 G40 G80 G54");
+    EXPECT_GE(s().lineOf(L"N0020"), 0);
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&Run"));
+    EXPECT_NE(s().markedText().find(L"M30"), std::wstring::npos) << platToUtf8(s().markedText());
+    ASSERT_TRUE(s().saveWork(after));
+    EXPECT_EQ(bytesOf(before), bytesOf(after)) << "the same work file";
+    EXPECT_FALSE(bytesOf(after).empty());
+}
+
+} // namespace
