@@ -44,6 +44,7 @@ bool CTarvex::StandardEnabled() const
 
 CTarvex::CTarvex()
 {
+    AddStrings();
     ResetView();
 }
 

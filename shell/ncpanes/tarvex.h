@@ -203,6 +203,8 @@ public:
     std::wstring GetSelectionData();
     virtual void OnDragSourceDone(int effect);
     virtual int GetDragEffects() const { return 3; }
+    // Enters the texts of the view's messages in the string table (once).
+    static void AddStrings();
     // The editor's context menu: its items as (command, text).
     static std::vector<std::pair<UINT, std::wstring>> ContextMenuItems();
 

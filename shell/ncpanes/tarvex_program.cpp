@@ -1,10 +1,27 @@
 // The editor view's marks (breakpoints, bookmarks), the execution line, search and the
 // program commands that reach the engine's store.
+#include <mutex>
+
 #include "gui_ncedit.h"
+#include "mfc/string_table.h"
 #include "nc_data.h"
 #include "ncpanes/tarvex.h"
 
 using namespace ncview;
+
+namespace {
+
+constexpr TxStringEntry kViewStrings[] = {
+    {kMsgNoToolPath, L"No tool path was found for this line: the line has not been run yet, or it moves no tool."},
+};
+
+} // namespace
+
+void CTarvex::AddStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { AfxAddStrings(kViewStrings); });
+}
 
 void CTarvex::GoToLine(int line, bool highlight)
 {

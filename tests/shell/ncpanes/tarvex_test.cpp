@@ -26,9 +26,9 @@ CNcDataManager& store() { return CNcDataManager::GetInstance(); }
 class UiState : public TxNcUiState {
 public:
     uint32_t BusyFlags() const override { return busy; }
-    uint32_t ViewFlags() const override { return 0; }
-    uint32_t ModeFlags() const override { return 0; }
-    uint32_t busy = 0;
+    uint32_t ViewFlags() const override { return view; }
+    uint32_t ModeFlags() const override { return mode; }
+    uint32_t busy = 0, view = 0, mode = 0;
 };
 
 class BufferHost : public CNcBufferHost {
@@ -66,11 +66,16 @@ public:
     void RedrawViews() override {}
     void OpenEditorSettings() override {}
     void OpenCodeList() override {}
-    bool TranslateMainKey(WPARAM, bool, bool) override { return false; }
+    bool TranslateMainKey(WPARAM key, bool, bool) override
+    {
+        mainKeys.push_back(key);
+        return false;
+    }
 
     std::vector<Find> finds;
     std::wstring findDialogText;
     std::vector<UINT> messages;
+    std::vector<WPARAM> mainKeys;
     int execShown = 0;
     int shownLine = -1;
 };
@@ -270,6 +275,9 @@ TEST_F(NcEditorView, CaretCommandsMoveAndSelectAsTheUserExpects)
         {"a plain left collapses to the selection start", {4, 0}, {kRightExtend, kRightExtend, kLeft}, {4, 0}, {4, 0}, {4, 0}},
         {"a plain right collapses to the selection end", {4, 0}, {kRightExtend, kRightExtend, kRight}, {6, 0}, {6, 0}, {6, 0}},
         {"program end and start", {2, 2}, {kProgramEnd}, {3, 5}, {3, 5}, {3, 5}},
+        {"tab in overwrite mode moves to the next stop", {1, 0}, {kOverwrite, kTab, kOverwrite}, {4, 0}, {4, 0}, {4, 0}},
+        {"shift+tab goes back to the previous stop", {6, 0}, {kUntab}, {4, 0}, {4, 0}, {4, 0}},
+        {"shift+tab on a stop goes one stop further", {4, 0}, {kUntab}, {0, 0}, {0, 0}, {0, 0}},
         {"select all keeps the anchor for the next extended move", {2, 1}, {kSelectAll}, {3, 5}, {0, 0}, {3, 5}},
         {"an extended move after select all extends from the old anchor", {2, 1}, {kSelectAll, kLeftExtend}, {2, 5}, {2, 1}, {2, 5}},
     };
@@ -601,20 +609,49 @@ TEST_F(NcEditorView, KeysReachTheirCommandsThroughTheViewsTable)
     Load("G00 X1.\nM30\n");
     Focus();
     Click({0, 0});
+    // true when the key was taken as a command
     const auto press = [&](WPARAM key, bool ctrl, bool shift) {
         TxSetKeyModifiers(shift, ctrl);
         MSG msg{view_.GetSafeHwnd(), WM_KEYDOWN, key, 0, 0, {}};
-        EXPECT_TRUE(view_.PreTranslateMessage(&msg));
+        const bool taken = view_.PreTranslateMessage(&msg);
         TxSetKeyModifiers(false, false);
+        return taken;
     };
-    press(VK_END, false, true);
+    EXPECT_TRUE(press(VK_END, false, true));
     EXPECT_EQ(view_.GetSelTo(), (Pos{7, 0}));
-    press('C', true, false);
+    EXPECT_TRUE(press('C', true, false));
     std::wstring copied;
     ASSERT_TRUE(TxGetClipboard().GetText(copied));
     EXPECT_EQ(copied, L"G00 X1.");
-    press(VK_DOWN, false, false);
+    EXPECT_TRUE(press(VK_DOWN, false, false));
     EXPECT_EQ(view_.GetCaret(), (Pos{3, 1}));
+    // the main window gets only the keys the view's table does not take
+    EXPECT_FALSE(press(0x74 /* F5 */, false, false));
+    const std::vector<WPARAM> expected{0x74};
+    EXPECT_EQ(host_.mainKeys, expected);
+}
+
+TEST_F(NcEditorView, HoldingTheButtonOutsideTheViewScrollsOneOrThreeLinesATick)
+{
+    std::string program;
+    for (int i = 0; i < 100; ++i)
+        program += "N" + std::to_string(i) + " X1.\n";
+    Load(program);
+    Focus();
+    view_.ScrollToLine(50, true);
+    struct Case {
+        int y;     // the pointer, client height 320, rows of 16
+        int lines; // how far one tick scrolls
+    } cases[] = {{330, 1}, {340, 3}, {-5, -1}, {-20, -3}, {100, 0}};
+    for (const Case& c : cases) {
+        view_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, TextPoint({1, view_.GetTopLine() + 5}));
+        view_.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, c.y));
+        const int top = view_.GetTopLine();
+        view_.SendMessage(WM_TIMER, kTimerSelect);
+        EXPECT_EQ(view_.GetTopLine(), top + c.lines) << "pointer at y " << c.y;
+        view_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, c.y));
+        Run({kLeft}); // nothing selected for the next press
+    }
 }
 
 TEST_F(NcEditorView, TheMouseSelectsByCharactersWordsAndWholeLines)
@@ -722,6 +759,44 @@ TEST_F(NcEditorView, PageDownByTheScrollBarScrollsInStepsAndTheThumbAtOnce)
     view_.SendMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(-120 * 20)) << 16, 0);
     EXPECT_EQ(view_.GetTopLine(), 100 - 20);
     view_.SetPeer(nullptr);
+}
+
+TEST_F(NcEditorView, CommandsAreOfferedOnlyWhenTheyCanRun)
+{
+    Load("G00 X1.\nM30\n");
+    Focus();
+    TxGetClipboard().SetText(L"X");
+    const auto enabled = [&](UINT id) { return CCmdUIProbe::Query(view_, id).enabled; };
+    struct State {
+        const char* name;
+        std::vector<Step> steps;
+        uint32_t busy, viewFlags, mode;
+        std::vector<std::pair<UINT, bool>> commands;
+    } states[] = {
+        {"nothing selected, nothing done", {}, 0, 0, 0,
+         {{kCopy, false}, {kCut, false}, {kPaste, true}, {kUndo, false}, {kRedo, false}, {kNextBookmark, false},
+          {kToggleBreak, true}, {kRenumber, true}}},
+        {"a selection and an edit", {std::wstring(L"N"), kEndExtend}, 0, 0, 0,
+         {{kCopy, true}, {kCut, true}, {kUndo, true}, {kRedo, false}}},
+        {"after undo", {kUndo}, 0, 0, 0, {{kUndo, false}, {kRedo, true}}},
+        {"a bookmark in the channel", {kToggleBookmark}, 0, 0, 0, {{kNextBookmark, true}, {kPrevBookmark, true}, {kClearBookmarks, true}}},
+        {"a job holds the application", {}, 0x10000, 0, 0,
+         {{kCopy, false}, {kPaste, false}, {kToggleBreak, false}, {kNextBookmark, false}, {kFind, false}}},
+        {"a modal view mode", {}, 0, 0x20000, 0, {{kPaste, false}, {kToggleBreak, false}}},
+        {"a mode of the window", {}, 0, 0, 1, {{kPaste, true}, {kToggleBreak, false}, {kExecHere, false}}},
+        {"a run", {}, 0x1, 0, 0, {{kRenumber, false}, {kPaste, true}}},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        ui_.busy = ui_.view = ui_.mode = 0;
+        Run(state.steps);
+        ui_.busy = state.busy;
+        ui_.view = state.viewFlags;
+        ui_.mode = state.mode;
+        for (const auto& [id, on] : state.commands)
+            EXPECT_EQ(enabled(id), on) << "command " << id;
+    }
+    ui_.busy = ui_.view = ui_.mode = 0;
 }
 
 } // namespace
