@@ -57,6 +57,7 @@
 #include "mfc/windows_manager.h"
 #include "plat_image.h"
 #include "shell/app/app_env.h"
+#include "support/private_user_folders.h"
 #include "support/scratch_folder.h"
 #include "ncpanes/tx_message_dlg.h"
 
@@ -90,7 +91,7 @@ public:
 
 // One program session for the suite, as a user has it: the start-up, the example project
 // opened through File > Open project, cutting switched on and the run started with Run.
-class GuiSession {
+class GuiSession : public PrivateUserFolders {
 public:
     GuiSession()
     {
@@ -178,10 +179,6 @@ public:
         ran = true;
     }
 
-    const TempFolder runtime_{"txshell-run-"};
-    const TempFolder data_{"txshell-data-"};
-    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
-    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
     QtScope scope;
     TxQtBackend* qt = nullptr;
     CTxshellApp app{L"/"};

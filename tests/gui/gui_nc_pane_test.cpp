@@ -32,6 +32,7 @@
 #include "ncpanes/nc_stat_wnd.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
+#include "support/private_user_folders.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::string bytesOf(const fs::path& path)
 
 // One program session for the suite: the window started and the example project opened
 // through File > Open project.
-class NcPaneSession {
+class NcPaneSession : public PrivateUserFolders {
 public:
     NcPaneSession()
     {
@@ -131,10 +132,6 @@ public:
     }
     bool saveWork(const fs::path& path) { return guiFileSaveWrk(0, -1, platFromUtf8(path.string()).c_str()) >= 0; }
 
-    const TempFolder runtime_{"txshell-run-"};
-    const TempFolder data_{"txshell-data-"};
-    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
-    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
     QtScope scope;
     TxQtBackend* qt = nullptr;
     CTxshellApp app{L"/"};

@@ -18,6 +18,7 @@
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
+#include "support/private_user_folders.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr int kJobTimeoutMs = 300000;
 
-class TurningWindow : public QtTest {
+class TurningWindow : public QtTest, public PrivateUserFolders {
 protected:
     void SetUp() override
     {
@@ -63,10 +64,6 @@ protected:
         return true;
     }
 
-    const TempFolder runtime_{"txshell-run-"};
-    const TempFolder data_{"txshell-data-"};
-    const ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
-    const ScopedEnv dataEnv_{"XDG_DATA_HOME", data_.path().string()};
     CTxshellApp app_{L"/"};
     CMainFrame* frame_ = nullptr;
     TxQtFramePeer* peer_ = nullptr;
