@@ -190,14 +190,8 @@ public:
     qint64 runMs = 0, longestLockWaitMs = 0;
 };
 
-class GuiJob : public ::testing::Test {
+class GuiJob : public SharedSessionTest<GuiSession> {
 protected:
-    static void SetUpTestSuite() { session_ = new GuiSession(); }
-    static void TearDownTestSuite()
-    {
-        delete session_;
-        session_ = nullptr;
-    }
     void SetUp() override
     {
         if (!session_->qt)
@@ -300,11 +294,8 @@ protected:
         return differing;
     }
 
-    static GuiSession* session_;
     CMainFrame* frame_ = nullptr;
 };
-
-GuiSession* GuiJob::session_ = nullptr;
 
 // A stock changed since it was last saved is offered for saving before Save project as goes
 // on: Cancel ends the command, Yes saves the stock through its own save dialog first. First

@@ -140,14 +140,8 @@ public:
     bool opened = false;
 };
 
-class GuiNcPane : public ::testing::Test {
+class GuiNcPane : public SharedSessionTest<NcPaneSession> {
 protected:
-    static void SetUpTestSuite() { session_ = new NcPaneSession(); }
-    static void TearDownTestSuite()
-    {
-        delete session_;
-        session_ = nullptr;
-    }
     void SetUp() override
     {
         if (!session_->qt)
@@ -155,10 +149,7 @@ protected:
         ASSERT_TRUE(session_->opened);
     }
     NcPaneSession& s() { return *session_; }
-    static NcPaneSession* session_;
 };
-
-NcPaneSession* GuiNcPane::session_ = nullptr;
 
 TEST_F(GuiNcPane, TenOneBlockStepsLeaveTheMarkOnTheBlockJustRun)
 {

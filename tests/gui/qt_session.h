@@ -44,3 +44,17 @@ protected:
     QtScope scope_;
     TxQtBackend* qt_ = scope_.get();
 };
+
+// A suite whose tests share one program session, started before the first test and ended
+// after the last: the window is costly to start and the tests read what one run left.
+template <class Session>
+class SharedSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { session_ = new Session(); }
+    static void TearDownTestSuite()
+    {
+        delete session_;
+        session_ = nullptr;
+    }
+    static inline Session* session_ = nullptr;
+};
