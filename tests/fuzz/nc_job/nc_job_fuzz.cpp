@@ -1,8 +1,8 @@
 // Runs arbitrary NC programs of up to 2 KB as a user's job runs them: the engine in the
 // tile-stock edition with cutting on, the example machine definition and tools read once,
-// and the example's box stock (at its coarsest fineness) built anew after every input that
-// moved the tool, so each program cuts the same stock. The run goes through treset_sw and contexec (stop marks included);
-// the message list is emptied after each input.
+// and a coarse box stock (below) built anew after every input that moved the tool, so each
+// program cuts the same stock. The run goes through treset_sw and contexec (stop marks
+// included); the message list is emptied after each input.
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "gui_engine.h"
@@ -22,6 +22,19 @@ namespace {
 constexpr size_t kMaxProgramBytes = 2048;
 constexpr int kMaxRunsPerInput = 8;
 
+// The stock: the example's box grown eight times along X and Y about its middle, at the
+// coarsest fineness. Tiles and bars grow with the box, so the example's moves cross an
+// eighth as many bars in each direction and cut in a fraction of the time, through the same
+// path.
+long buildStock()
+{
+    constexpr double kGrowth = 8.0;
+    const ExampleJob job;
+    const txpos size{job.stockX * kGrowth, job.stockY * kGrowth, job.stockZ};
+    const txpos corner{-(kGrowth - 1) * job.stockX / 2, -(kGrowth - 1) * job.stockY / 2, 0.0};
+    return jobBuildBoxWork(0, size, corner, jobCoarsestFineness());
+}
+
 void startJobOnce()
 {
     // The engine's data folder, removed when the fuzzer exits.
@@ -33,7 +46,7 @@ void startJobOnce()
     if (dataFolder.folder().empty())
         std::abort();
     if (jobStartEngine(dataFolder.folder(), false) != 0 ||
-        jobLoad(jobExampleFiles(), ExampleJob(), jobCoarsestFineness()) != 0)
+        jobLoad(jobExampleFiles(), ExampleJob(), jobCoarsestFineness()) != 0 || buildStock() != 0)
         std::abort(); // the example job itself must always load
 }
 
@@ -53,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static ScratchFile scratch(L"fuzz-nc-job-");
     startJobOnce();
     static bool stockTouched = false;
-    if (stockTouched && jobBuildStock(ExampleJob(), jobCoarsestFineness()) != 0)
+    if (stockTouched && buildStock() != 0)
         std::abort();
     if (prgOpenProgram(scratch.Write(data, size).c_str()) == 0) {
         treset_sw(0);
