@@ -1,6 +1,8 @@
 // Program store and block parser benchmarks: blocks parsed per second over a 1M-line
-// program, and the load time and peak memory of a 100 MB code-page-932 program (generated
-// in the temporary folder and removed afterwards).
+// program, the load time and peak memory of a 100 MB code-page-932 program, and the peak
+// memory a store load of one 100 MB line adds, held as bytes or wide (the files are generated
+// in the temporary folder and removed afterwards). Memory figures are the process's peak:
+// run each memory benchmark in a process of its own (--benchmark_filter).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_text.h"
 #include "core/run_state.h"
 #include "engine/ncdata/sample_definitions.h"
 #include "nc_data.h"
@@ -99,5 +102,44 @@ void BM_Load100MBProgram(benchmark::State& state)
     store.Initialize();
 }
 BENCHMARK(BM_Load100MBProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::string writeOneLongLine(const TempFolder& data)
+{
+    const std::string path = platToUtf8(data.file(L"line.nc"));
+    std::ofstream out(path, std::ios::binary);
+    const std::string words = "G01 X1.000 Y2.000 ";
+    for (size_t written = 0; written < kLargeProgramBytes; written += words.size())
+        out << words;
+    out << "\r\n";
+    return path;
+}
+
+// Argument 1: held as bytes (the store's form for such a line); 0: held wide.
+void BM_LoadOneLongLine(benchmark::State& state)
+{
+    const bool asBytes = state.range(0) != 0;
+    const TempFolder data("bench-ncdata-");
+    const std::string path = writeOneLongLine(data);
+    const std::wstring widePath = platFromUtf8(path);
+    prgSetCompactTextFrom(asBytes ? kCompactTextFromChars : INT64_MAX);
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.Initialize();
+    store.InsertData(0, -1);
+    const long before = peakRssMB();
+    long length = 0;
+    for (auto _ : state) {
+        if (store.Load(0, 0, widePath.c_str(), 0, 1) != 0)
+            state.SkipWithError("load failed");
+        length = store.GetLineLength(0, 0, 0);
+    }
+    const double textMB = static_cast<double>(kLargeProgramBytes) / (1024 * 1024);
+    state.counters["line_MB"] = static_cast<double>(length) / (1024 * 1024);
+    state.counters["peak_MB"] = static_cast<double>(peakRssMB());
+    state.counters["peak_added_MB"] = static_cast<double>(peakRssMB() - before);
+    state.counters["peak_over_text"] = static_cast<double>(peakRssMB() - before) / textMB;
+    store.Initialize();
+    prgSetCompactTextFrom(kCompactTextFromChars);
+}
+BENCHMARK(BM_LoadOneLongLine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -35,3 +35,11 @@ elseif(TX_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link ${tx_ub_flags} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Options for the geometry libraries (txsolid, txcut) under TX_FUZZ: their loops keep edge
+# coverage but do not report every integer comparison to the fuzzer, which made the cutting
+# of one arc take seconds and left the job-level target unable to run at its timeout.
+set(TX_FUZZ_KERNEL_OPTIONS "")
+if(TX_FUZZ)
+  set(TX_FUZZ_KERNEL_OPTIONS -fno-sanitize-coverage=trace-cmp)
+endif()

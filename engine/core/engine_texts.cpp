@@ -306,6 +306,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-2059, L"A value of the cycle is not valid."},
     {-2060, L"The cycle has no peck depth."},
     {-2061, L"The peck depth is larger than the drill's cutting depth."},
+    {-2062, L"The thread turns C more than 1,000 times in one block, or is longer than its axis's stroke."},
     {-2070, L"The polar coordinates need two linear axes of the plane."},
     {-2071, L"The polar coordinates cannot be used here."},
     {-2072, L"The conversational block does not allow incremental values."},

@@ -543,6 +543,7 @@ wchar_t* prgAtMutable(int64_t position)
 }
 
 void prgSetCompactTextFrom(int64_t chars) { g_compactFrom = chars; }
+int64_t prgCompactTextFrom() { return g_compactFrom; }
 bool prgTextIsCompact() { return g_compact.active; }
 
 void prgExpandText()
@@ -551,6 +552,17 @@ void prgExpandText()
         return;
     g_text.storage.assign(g_compact.bytes.begin(), g_compact.bytes.end());
     dropCompact();
+}
+
+void prgHoldCompactText(const uint8_t* chars, int64_t count)
+{
+    CompactText text;
+    text.active = true;
+    text.bytes.assign(chars, chars + count);
+    g_compact = std::move(text);
+    runState().fetchedBlock = -1; // the fetched block text is gone with the old text
+    g_text.storage.clear();
+    g_text.storage.shrink_to_fit();
 }
 
 long prgBufferResize(int64_t capacity)

@@ -109,9 +109,13 @@ const wchar_t* prgAtFetched(int64_t position);
 constexpr int64_t kCompactTextFromChars = 1 << 20;
 // Changes that limit (tests) and tells whether the loaded text is held as bytes.
 void prgSetCompactTextFrom(int64_t chars);
+int64_t prgCompactTextFrom();
 bool prgTextIsCompact();
 // Holds the text as wide characters again: before edits that move it.
 void prgExpandText();
+// Holds the given bytes (one character each, the end marks included) as the text, which the
+// caller then lays out; the wide buffer is freed.
+void prgHoldCompactText(const uint8_t* chars, int64_t count);
 void prgInitCharClasses();
 int prgCharClass(wchar_t c);
 bool prgIsBlockEnd(wchar_t c);

@@ -12,12 +12,17 @@
 #include "cycles/osp_turn_cycles.h"
 #include "macro/modal_calls.h"
 #include "mchdef/mch_definition.h"
+#include "motion/axis_values.h"
 #include "ncdata/block_words.h"
 
 namespace {
 
 constexpr double kSegmentDegrees = 15.0;
-constexpr double kMaxSegments = 1e6;
+// No thread turns C more often than this in one block: 24,001 records, where a travel of
+// 12 m at a lead of 2 asked for 147,000 and ran for seconds.
+constexpr double kMaxTurns = 1000.0;
+constexpr long kMsgThreadTooLong = -2062;
+constexpr int kAxisX = 0, kAxisZ = 2;
 constexpr double kPositioningTag = 12.0, kSynchronisedTag = 15.0;
 
 struct ThreadVariant {
@@ -78,11 +83,21 @@ double threadStart(const ThreadVariant& v, const ThreadCutState& s)
 }
 
 // The segments of the synchronised run from where the last record ended: travel along the
-// thread, the taper across it, C always forwards; false when they would be too many.
+// thread, the taper across it, C always forwards; false when the thread turns C too often or
+// is longer than its axis's stroke.
 struct SyncRun {
     double travel, across, turn;
     long segments;
 };
+
+// Whether a travel fits the stroke of the thread's axis (any travel when it has none).
+bool withinStroke(const ThreadVariant& v, double travel)
+{
+    double lower = 0, upper = 0;
+    if (!vmGetAxisLimits(v.alongX ? kAxisX : kAxisZ, &lower, &upper))
+        return true;
+    return std::fabs(travel) <= upper - lower;
+}
 
 bool planRun(const ThreadVariant& v, const ThreadCutState& s, SyncRun& run)
 {
@@ -90,10 +105,9 @@ bool planRun(const ThreadVariant& v, const ThreadCutState& s, SyncRun& run)
     run.travel = target - threadStart(v, s);
     run.across = v.alongX ? s.taper : s.taper / 2;
     run.turn = std::fabs(run.travel / s.lead) * 360.0;
-    const double n = std::floor(run.turn / kSegmentDegrees) + 1;
-    if (!(n <= kMaxSegments))
+    if (!(run.turn <= kMaxTurns * 360.0) || !withinStroke(v, run.travel))
         return false;
-    run.segments = static_cast<long>(n);
+    run.segments = static_cast<long>(std::floor(run.turn / kSegmentDegrees) + 1);
     return true;
 }
 
@@ -142,6 +156,7 @@ void threadCut(const ThreadVariant& v)
     ospHalveWord(L'X', mchDef().machine.latheMode == 1);
     ThreadCutState& s = stateOf(v);
     const ThreadCutState kept = s;
+    const auto keptMotion = ncModal().motionCode;
     if (ncModal().motionCode != kMoveCycle && !startCut(v, s))
         return;
     if (ospWord(L'Z'))
@@ -150,8 +165,10 @@ void threadCut(const ThreadVariant& v)
         s.targetX = ospWordValue(L'X');
     SyncRun run{};
     if (!planRun(v, s, run)) {
+        // a refused block leaves the cut as it stood: a refused first block starts no chain
         s = kept;
-        ospReport(kMsgLatheWordValue, v.location);
+        ncModal().motionCode = keptMotion;
+        ospReport(kMsgThreadTooLong, v.location);
         return;
     }
     if (!v.chained || s.blocks == 0)

@@ -95,7 +95,9 @@ struct Sink {
     {
         const double step =
             r > kChordTolerance ? std::max(2 * std::acos(1 - kChordTolerance / r), kMinArcStepRadians) : std::numbers::pi;
-        const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / step)), 1, 72);
+        // clamped before the conversion: a huge or undefined sweep has no int of its own
+        const double wanted = std::ceil(std::fabs(sweep) / step);
+        const int steps = wanted >= 72 ? 72 : wanted >= 1 ? static_cast<int>(wanted) : 1;
         txpos prev{c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z};
         for (int i = 1; i <= steps; ++i) {
             const double a = a0 + sweep * i / steps;
@@ -354,10 +356,16 @@ private:
         switch (kind) {
         case kDxfLine: return sink.segment(c, point(r, 11));
         case kDxfArc: {
-            double sweep = number(r, 51, 0) - number(r, 50, 0);
+            // Angles in degrees; one beyond a million turns names no direction (and adding
+            // turns to a sweep that large never made it positive).
+            constexpr double kMaxAngle = 360e6;
+            const double start = number(r, 50, 0), end = number(r, 51, 0);
+            if (!(std::fabs(start) < kMaxAngle && std::fabs(end) < kMaxAngle))
+                return false;
+            double sweep = end - start;
             while (sweep <= 0)
                 sweep += 360;
-            return sink.arc(c, number(r, 40, 0), number(r, 50, 0) * kDeg, sweep * kDeg);
+            return sink.arc(c, number(r, 40, 0), start * kDeg, sweep * kDeg);
         }
         case kDxfCircle:
             if (topLevel)

@@ -428,17 +428,15 @@ int CNcData::GetExecLine()
     const int64_t position = prgCurrentBlockPosition();
     if (position < 1 || position > m_text->TextEnd())
         return -1;
-    return m_lines->FindLineByPtr(m_text->Data() + position);
+    return m_lines->FindLineByPosition(position);
 }
 
 long CNcData::SearchToolPath(int line)
 {
-    int length = 0;
-    const wchar_t* first = m_lines ? m_lines->GetLineChars(line, length) : nullptr;
-    if (!first)
+    if (!m_lines || line < 0 || line >= m_lines->GetLineCount())
         return 0;
-    // the run buffer holds the text one character on, so the pointer's offset less one is
-    // the 0-based position the tool path noted for the block
-    const int64_t position = first - m_text->Data() - 1;
+    // the run buffer holds the text one character on, so the line's start less one is the
+    // 0-based position the tool path noted for the block
+    const int64_t position = m_lines->GetLineStart(line) - 1;
     return viewSearchToolPath([position](const ToolPathRecord& r) { return r.textPosition == position; }) ? 1 : 0;
 }

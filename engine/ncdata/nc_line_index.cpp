@@ -249,20 +249,20 @@ void CNcDataObjectOld::BuildLines()
     m_cachedLine = -1;
     m_cachedPos = -1;
     m_maclibFirstLine = -1;
-    const wchar_t* buf = m_text.Data();
+    const NcTextChars& buf = m_text.Chars();
     const int64_t mainEnd = m_text.MainEnd();
     const int64_t last = m_text.IndexedEnd();
     const bool partsFollow = mainEnd != m_text.TextEnd();
-    for (int64_t p = 1; p <= last && buf[p] != 0;) {
+    for (int64_t p = 1; p <= last && buf.At(p) != 0;) {
         int64_t q = p;
-        while (q <= last && buf[q] != 0 && !ncIsBlockEndChar(buf[q]))
+        while (q <= last && buf.At(q) != 0 && !ncIsBlockEndChar(buf.At(q)))
             ++q;
-        const bool ended = q <= last && ncIsBlockEndChar(buf[q]);
+        const bool ended = q <= last && ncIsBlockEndChar(buf.At(q));
         if (!ended && (q == p || (p == last && mainEnd == last)))
             break;
         if (p == mainEnd && partsFollow)
             m_maclibFirstLine = GetLineCount();
-        AppendNode(p, q - p, ended && buf[q] == kBreakStopMark ? kLineFlagBreakPoint : 0);
+        AppendNode(p, q - p, ended && buf.At(q) == kBreakStopMark ? kLineFlagBreakPoint : 0);
         if (!ended)
             break;
         p = q + 1;
@@ -270,11 +270,12 @@ void CNcDataObjectOld::BuildLines()
     m_busy = false;
 }
 
-int CNcDataObjectOld::FindLineByPtr(const wchar_t* p)
+int CNcDataObjectOld::FindLineByPtr(const wchar_t* p) { return FindLineByPosition(m_text.PositionOf(p)); }
+
+int CNcDataObjectOld::FindLineByPosition(int64_t pos)
 {
-    if (m_busy || !p)
+    if (m_busy || pos < 0)
         return -1;
-    const int64_t pos = p - m_text.Data();
     if (pos == m_cachedPos)
         return m_cachedLine;
     // starts grow with the line number, so the line is found by halving
@@ -302,7 +303,8 @@ int CNcDataObjectOld::GetLine(int line, std::wstring& out)
     const LINE_NODE* n = Node(line);
     if (!n)
         return 0;
-    out.assign(m_text.Data() + GetLineStart(line), static_cast<size_t>(std::max(0, n->length)));
+    const int64_t start = GetLineStart(line);
+    out = m_text.Range(start, start + std::max(0, n->length));
     return 1;
 }
 
@@ -312,7 +314,9 @@ wchar_t* CNcDataObjectOld::GetLineChars(int line, int& len)
     if (!n)
         return nullptr;
     len = std::max(0, n->length);
-    return m_text.Data() + GetLineStart(line);
+    const int64_t start = GetLineStart(line);
+    // the line with its end character, which callers read as chars[len]
+    return const_cast<wchar_t*>(m_text.WideAt(start, start + len));
 }
 
 int CNcDataObjectOld::GetLineLength(int line)
@@ -330,7 +334,7 @@ int CNcDataObjectOld::GetLineFlags(int line)
 bool CNcDataObjectOld::HasLineEnd(int line)
 {
     const LINE_NODE* n = Node(line);
-    return n && m_text.Data()[GetLineStart(line) + n->length] == kEndOfBlock;
+    return n && m_text.CharAt(GetLineStart(line) + n->length) == kEndOfBlock;
 }
 
 void CNcDataObjectOld::SetLineFlags(int line, int set, int clear)
@@ -340,7 +344,7 @@ void CNcDataObjectOld::SetLineFlags(int line, int set, int clear)
         return;
     n->flags = set | (n->flags & ~clear);
     const int64_t end = GetLineStart(line) + n->length;
-    if (end >= m_text.TextEnd() || !ncIsBlockEndChar(m_text.Data()[end]))
+    if (end >= m_text.TextEnd() || !ncIsBlockEndChar(m_text.CharAt(end)))
         return;
     if (set & kLineFlagBreakPoint)
         m_text.SetCharAt(end, kBreakStopMark);
@@ -357,7 +361,7 @@ int CNcDataObjectOld::SetLineText(int line, const std::wstring& text)
     const int old = n->length;
     wchar_t endChar = kEndOfBlock;
     if (old >= 0) {
-        const wchar_t c = m_text.Data()[start + old];
+        const wchar_t c = m_text.CharAt(start + old);
         if (ncIsBlockEndChar(c))
             endChar = c;
         if (m_text.DeleteChars(start, start, old + 1) != kTextOk)

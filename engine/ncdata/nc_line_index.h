@@ -89,8 +89,9 @@ public:
     bool HasLineEnd(int line) override;
 
     void BuildLines();
-    // The line whose first character is at p, or -1.
+    // The line whose first character is at p (from GetLineChars) or at a position, or -1.
     int FindLineByPtr(const wchar_t* p);
+    int FindLineByPosition(int64_t position);
     int64_t GetLineStart(int line) const;
     void ShiftLines(int from, int delta);
     int MaclibFirstLine() const { return m_maclibFirstLine; }

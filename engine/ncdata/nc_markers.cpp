@@ -263,12 +263,11 @@ int CNcDataManager::SetExecLine(long ch, long file, int line)
         c->exec = std::make_unique<CNcDataMarkerExec>(this);
     c->exec->Set(static_cast<int>(ch), static_cast<int>(file), line);
     CNcData* data = GetData(ch, file);
-    int len = 0;
-    wchar_t* chars = data ? data->GetLineChars(line, len) : nullptr;
+    const bool lineExists = data && data->Lines() && line >= 0 && line < data->GetLineCount();
     // the run position can only be moved into the text the interpreter holds
-    if (chars && data->IsRunText() && lookAheadQueue().stacked.empty()) {
+    if (lineExists && data->IsRunText() && lookAheadQueue().stacked.empty()) {
         ProgramText& t = prgText();
-        t.cursor.cursor = chars - data->Text()->Data();
+        t.cursor.cursor = data->Lines()->GetLineStart(line);
         prgFindBlockBounds();
         prgFindWordBounds();
         prgMakeCursorBlockCurrent();

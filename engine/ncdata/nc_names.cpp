@@ -132,7 +132,7 @@ long CNcDataManager::BuildPrgNameMap(long ch)
                 continue;
             int line = -1;
             if (data.Lines() && e.header >= 1 && e.header <= data.Text()->TextEnd())
-                line = data.Lines()->FindLineByPtr(data.Text()->Data() + e.header);
+                line = data.Lines()->FindLineByPosition(e.header);
             if (!map->map.count(text))
                 map->order.push_back(text);
             map->map[text] = {static_cast<long>(f), line};

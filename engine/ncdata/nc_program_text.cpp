@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/program_text.h"
 #include "ncdata/nc_run_text.h"
 #include "tx_file.h"
 
@@ -15,53 +16,110 @@ constexpr int kCodePage = 932;
 constexpr int64_t kFreeAfterLoad = 512000;
 constexpr int64_t kInitialCapacity = 4096;
 
-void joinContinuedBlocks(std::wstring& text, wchar_t continued)
+void joinContinuedBlocks(NcTextChars& text, int64_t from, int64_t to, wchar_t continued)
 {
     if (!continued)
         return;
-    for (size_t i = 1; i < text.size(); ++i)
-        if (text[i] == continued && text[i - 1] == kEndOfBlock)
-            text[i - 1] = L' ';
+    for (int64_t i = from + 1; i < to; ++i)
+        if (text.At(i) == continued && text.At(i - 1) == kEndOfBlock)
+            text.Set(i - 1, L' ');
 }
 
-void substitute(std::wstring& text, const std::vector<std::pair<wchar_t, wchar_t>>& pairs)
+void substitute(NcTextChars& text, int64_t from, int64_t to, const std::vector<std::pair<wchar_t, wchar_t>>& pairs)
 {
     if (pairs.empty())
         return;
-    for (wchar_t& c : text)
-        for (const auto& [from, to] : pairs)
-            if (c == from) {
-                c = to;
+    for (int64_t i = from; i < to; ++i)
+        for (const auto& [was, becomes] : pairs)
+            if (text.At(i) == was) {
+                text.Set(i, becomes);
                 break;
             }
 }
 
-} // namespace
+// Collects a file's characters as they are decoded: one byte each while they all fit (and
+// the file is long enough to be worth it), wide from the first one that does not.
+class ProgramTextSink {
+public:
+    ProgramTextSink(size_t lead, size_t reserve, bool compact) : m_compact(compact)
+    {
+        if (m_compact) {
+            m_bytes.reserve(reserve);
+            m_bytes.assign(lead, '\0');
+        } else {
+            m_wide.reserve(reserve);
+            m_wide.assign(lead, L'\0');
+        }
+    }
+    void Append(const wchar_t* chars, size_t n)
+    {
+        if (m_compact && !std::all_of(chars, chars + n, NcTextChars::Narrow))
+            Widen();
+        if (!m_compact) {
+            m_wide.append(chars, n);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i)
+            m_bytes.push_back(static_cast<char>(chars[i]));
+    }
+    size_t Size() const { return m_compact ? m_bytes.size() : m_wide.size(); }
+    wchar_t Back() const
+    {
+        return m_compact ? static_cast<wchar_t>(static_cast<unsigned char>(m_bytes.back())) : m_wide.back();
+    }
+    void Push(wchar_t c) { Append(&c, 1); }
+    void MoveInto(NcTextChars& chars)
+    {
+        if (m_compact)
+            chars.AdoptBytes(std::move(m_bytes));
+        else
+            chars.AdoptWide(std::move(m_wide));
+    }
 
-namespace {
+private:
+    void Widen()
+    {
+        m_wide.reserve(m_bytes.capacity());
+        for (char c : m_bytes)
+            m_wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+        std::string().swap(m_bytes);
+        m_compact = false;
+    }
 
-// Reads a file as program text behind `lead` NUL characters, with room reserved for
-// `slack` more characters so that the caller can adopt the string without copying it.
-long readProgramText(const wchar_t* path, const TextReadRules& rules, std::wstring* out, size_t lead, size_t slack)
+    bool m_compact;
+    std::string m_bytes;
+    std::wstring m_wide;
+};
+
+// Reads a file as program text behind `lead` NUL characters into `out`, with room reserved
+// for `slack` more characters so that the text can grow in place. A file as long as the run
+// buffer holds as bytes (kCompactTextFromChars) whose characters all fit one byte is held as
+// bytes too.
+long readProgramChars(const wchar_t* path, const TextReadRules& rules, NcTextChars* out, size_t lead, size_t slack)
 {
-    out->assign(lead, L'\0');
     CTxFile file(kCodePage);
-    if (!path || !file.OpenIfExists(path))
+    if (!path || !file.OpenIfExists(path)) {
+        out->AdoptWide(std::wstring(lead, L'\0'));
         return kEngErrOpen;
+    }
     // a code-page-932 file never has more characters than bytes
-    out->reserve(lead + static_cast<size_t>(TxGetFileSize(path)) + 2 + slack);
+    const uint64_t bytes = TxGetFileSize(path);
+    ProgramTextSink sink(lead, lead + static_cast<size_t>(bytes) + 2 + slack,
+                         bytes >= static_cast<uint64_t>(prgCompactTextFrom()));
     std::unique_ptr<wchar_t[]> block(new wchar_t[kTxReadBlockBytes]);
     for (;;) {
         const int64_t got = file.ReadAll(block.get(), kTxReadBlockBytes) / 2;
         if (got <= 0)
             break;
-        out->append(block.get(), static_cast<size_t>(got));
+        sink.Append(block.get(), static_cast<size_t>(got));
     }
     file.Close();
-    if (out->size() > lead && out->back() != kEndOfBlock)
-        out->push_back(kEndOfBlock);
-    joinContinuedBlocks(*out, rules.continuedBlock);
-    substitute(*out, rules.substitutions);
+    if (sink.Size() > lead && sink.Back() != kEndOfBlock)
+        sink.Push(kEndOfBlock);
+    sink.MoveInto(*out);
+    const int64_t end = out->Size();
+    joinContinuedBlocks(*out, static_cast<int64_t>(lead), end, rules.continuedBlock);
+    substitute(*out, static_cast<int64_t>(lead), end, rules.substitutions);
     return kTextOk;
 }
 
@@ -69,7 +127,10 @@ long readProgramText(const wchar_t* path, const TextReadRules& rules, std::wstri
 
 long ncReadProgramFile(const wchar_t* path, const TextReadRules& rules, std::wstring* out)
 {
-    return readProgramText(path, rules, out, 0, 0);
+    NcTextChars chars;
+    const long rc = readProgramChars(path, rules, &chars, 0, 0);
+    *out = chars.Range(0, chars.Size());
+    return rc;
 }
 
 long ncWriteProgramFile(const wchar_t* path, const std::wstring& text, wchar_t continuedBlock)
@@ -110,7 +171,7 @@ NcProgramText::~NcProgramText() { ncRunTextForget(this); }
 void NcProgramText::EnsureCapacity(int64_t chars)
 {
     if (chars > Capacity())
-        m_buf.resize(static_cast<size_t>(std::max(chars, Capacity() + Capacity() / 2)), 0);
+        m_buf.Resize(std::max(chars, Capacity() + Capacity() / 2));
 }
 
 void NcProgramText::Touch()
@@ -122,9 +183,9 @@ void NcProgramText::Touch()
 void NcProgramText::PlaceText(const std::wstring& text, int64_t at)
 {
     EnsureCapacity(at + static_cast<int64_t>(text.size()) + 1 + kFreeAfterLoad);
-    std::copy(text.begin(), text.end(), m_buf.begin() + at);
+    m_buf.Write(at, text.data(), text.size());
     m_textEnd = at + static_cast<int64_t>(text.size());
-    m_buf[m_textEnd] = 0;
+    m_buf.Set(m_textEnd, 0);
 }
 
 void NcProgramText::SetEmpty() { Assign(std::wstring()); }
@@ -134,9 +195,10 @@ void NcProgramText::Assign(const std::wstring& main)
     std::wstring text = main;
     if (text.empty() || text.back() != kEndOfBlock)
         text.push_back(kEndOfBlock);
-    if (m_buf.empty())
-        m_buf.resize(kInitialCapacity, 0);
-    m_buf[0] = 0;
+    // a new text starts wide and small: a long one-byte text loaded before gives its room back
+    if (m_buf.Compact() || m_buf.Size() == 0)
+        m_buf.AdoptWide(std::wstring(kInitialCapacity, L'\0'));
+    m_buf.Set(0, 0);
     PlaceText(text, 1);
     m_mainEnd = m_textEnd;
     ResetForNewText();
@@ -155,16 +217,18 @@ void NcProgramText::ResetForNewText()
 
 long NcProgramText::Load(const wchar_t* path, const TextReadRules& rules)
 {
-    std::wstring text;
-    const long rc = readProgramText(path, rules, &text, 1, kFreeAfterLoad);
+    NcTextChars text;
+    const long rc = readProgramChars(path, rules, &text, 1, kFreeAfterLoad);
     if (rc != kTextOk)
         return rc;
-    if (text.size() == 1)
-        text.push_back(kEndOfBlock);
+    if (text.Size() == 1) {
+        text.Resize(2);
+        text.Set(1, kEndOfBlock);
+    }
     // the read text becomes the buffer as it is: a 100 MB program is never copied here
-    m_buf.swap(text);
-    m_textEnd = m_mainEnd = static_cast<int64_t>(m_buf.size());
-    m_buf.resize(m_buf.size() + kFreeAfterLoad, 0);
+    std::swap(m_buf, text);
+    m_textEnd = m_mainEnd = m_buf.Size();
+    m_buf.Resize(m_buf.Size() + kFreeAfterLoad);
     ResetForNewText();
     return kTextOk;
 }
@@ -196,7 +260,7 @@ void NcProgramText::SetMaclibParts(const std::vector<std::wstring>& texts, const
         at = m_textEnd;
     }
     m_textEnd = at;
-    m_buf[m_textEnd] = 0;
+    m_buf.Set(m_textEnd, 0);
 }
 
 void NcProgramText::MovePointers(int64_t at, int64_t delta)
@@ -217,7 +281,7 @@ long NcProgramText::DeleteChars(int64_t dst, int64_t src, int64_t n)
     const int64_t end = src + n;
     if (end > m_mainEnd || end <= dst || dst < 1)
         return kEngFailed;
-    std::copy(m_buf.begin() + end, m_buf.begin() + m_textEnd + 1, m_buf.begin() + dst);
+    m_buf.Move(end, m_textEnd + 1, dst);
     MovePointers(dst, dst - end);
     ncRunTextMirrorDelete(this, dst, end);
     return kTextOk;
@@ -231,8 +295,8 @@ long NcProgramText::InsertChars(int64_t at, const wchar_t* text, size_t n)
         return kTextOk;
     const int64_t count = static_cast<int64_t>(n);
     EnsureCapacity(m_textEnd + 1 + count);
-    std::copy_backward(m_buf.begin() + at, m_buf.begin() + m_textEnd + 1, m_buf.begin() + m_textEnd + 1 + count);
-    std::copy(text, text + n, m_buf.begin() + at);
+    m_buf.Move(at, m_textEnd + 1, at + count);
+    m_buf.Write(at, text, n);
     MovePointers(at, count);
     ncRunTextMirrorInsert(this, at, text, n);
     return kTextOk;
@@ -242,7 +306,7 @@ void NcProgramText::SetCharAt(int64_t at, wchar_t c)
 {
     if (at < 1 || at >= m_textEnd)
         return;
-    m_buf[at] = c;
+    m_buf.Set(at, c);
     ncRunTextMirrorChar(this, at, c);
 }
 
@@ -250,7 +314,7 @@ void NcProgramText::ResetStopMarks()
 {
     m_stopMarkOffsets.clear();
     for (int64_t i = 1; i < m_textEnd; ++i)
-        if (m_buf[i] == kBreakStopMark) {
+        if (m_buf.At(i) == kBreakStopMark) {
             SetCharAt(i, kEndOfBlock);
             m_stopMarkOffsets.push_back(i - 1);
         }
@@ -270,7 +334,7 @@ int NcProgramText::RestoreStopMarks()
 void NcProgramText::ResetDummyStopMarks()
 {
     for (int64_t i = 1; i < m_textEnd; ++i)
-        if (m_buf[i] == kCallStopMark || m_buf[i] == kLoopStopMark)
+        if (m_buf.At(i) == kCallStopMark || m_buf.At(i) == kLoopStopMark)
             SetCharAt(i, kEndOfBlock);
 }
 
@@ -290,7 +354,7 @@ int64_t NcProgramText::IndexedEnd() const
 
 std::wstring NcProgramText::MainProgramForWriting() const
 {
-    std::wstring text(m_buf.begin() + 1, m_buf.begin() + m_mainEnd);
+    std::wstring text = m_buf.Range(1, m_mainEnd);
     for (wchar_t& c : text)
         if (ncIsBlockEndChar(c))
             c = kEndOfBlock;

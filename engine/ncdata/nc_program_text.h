@@ -1,10 +1,12 @@
-// The text of one NC program: a wide-character buffer with a NUL in slot 0, the main
-// program from slot 1, macro-library parts behind it and a NUL at the text end. Every
-// program owns one; the program attached to the interpreter mirrors its edits into the
-// interpreter's run buffer (nc_run_text.h). Positions are indices into the buffer.
+// The text of one NC program: a character buffer with a NUL in slot 0, the main program
+// from slot 1, macro-library parts behind it and a NUL at the text end. Every program owns
+// one; the program attached to the interpreter mirrors its edits into the interpreter's run
+// buffer (nc_run_text.h). Positions are indices into the buffer. A long program of one-byte
+// characters is held one byte a character (nc_text_chars.h).
 #pragma once
 
 #include "core/engine_status.h"
+#include "ncdata/nc_text_chars.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,11 +49,16 @@ public:
     NcProgramText(const NcProgramText&) = delete;
     NcProgramText& operator=(const NcProgramText&) = delete;
 
-    wchar_t* Data() { return m_buf.data(); }
-    const wchar_t* Data() const { return m_buf.data(); }
+    wchar_t CharAt(int64_t position) const { return m_buf.At(position); }
+    // The characters of [from, to).
+    std::wstring Range(int64_t from, int64_t to) const { return m_buf.Range(from, to); }
+    // The characters of [from, to] in place (see NcTextChars::WideAt), and back.
+    const wchar_t* WideAt(int64_t from, int64_t to) { return m_buf.WideAt(from, to); }
+    int64_t PositionOf(const wchar_t* p) const { return m_buf.PositionOf(p); }
+    const NcTextChars& Chars() const { return m_buf; }
     int64_t MainEnd() const { return m_mainEnd; }
     int64_t TextEnd() const { return m_textEnd; }
-    int64_t Capacity() const { return static_cast<int64_t>(m_buf.size()); }
+    int64_t Capacity() const { return m_buf.Size(); }
     int32_t Version() const { return m_version; }
     int32_t IndexVersion() const { return m_indexVersion; }
     void SetIndexVersion(int32_t v) { m_indexVersion = v; }
@@ -98,7 +105,7 @@ private:
     void PlaceText(const std::wstring& text, int64_t at);
     void ResetForNewText();
 
-    std::wstring m_buf;
+    NcTextChars m_buf;
     int64_t m_mainEnd = 1;
     int64_t m_textEnd = 1;
     std::vector<MaclibPart> m_parts;

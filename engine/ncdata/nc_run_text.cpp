@@ -69,15 +69,22 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
 {
     ProgramText& t = prgText();
     const int64_t mainEnd = text->MainEnd();
-    prgExpandText();
-    if (static_cast<int64_t>(t.storage.size()) < text->Capacity() &&
-        prgBufferResize(text->Capacity()) != kPrgOk)
-        return;
-    std::copy(text->Data(), text->Data() + mainEnd, t.storage.begin());
+    const NcTextChars& chars = text->Chars();
+    if (chars.Compact()) {
+        // a text of one-byte characters stays one: the run buffer takes its bytes as they are
+        prgHoldCompactText(reinterpret_cast<const uint8_t*>(chars.Bytes().data()),
+                           std::min(mainEnd + 2, chars.Size()));
+    } else {
+        prgExpandText();
+        if (static_cast<int64_t>(t.storage.size()) < text->Capacity() &&
+            prgBufferResize(text->Capacity()) != kPrgOk)
+            return;
+        std::copy(chars.Wide().begin(), chars.Wide().begin() + mainEnd, t.storage.begin());
+    }
     t.bufferStart = 0;
-    t.storage[0] = 0;
+    prgSetCharAt(0, 0);
     t.programEnd = t.endOfText = mainEnd;
-    t.storage[mainEnd] = 0;
+    prgSetCharAt(mainEnd, 0);
     t.libraries.clear();
     t.libraryFlag = false;
     t.prepared = false;

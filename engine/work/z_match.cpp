@@ -59,8 +59,11 @@ bool columnValue(const std::vector<std::wstring>& words, int32_t column, double*
 
 std::wstring format(const wchar_t* pattern, const std::wstring& text, double a, double b)
 {
-    wchar_t buffer[kMaxLineChars + 128];
-    std::swprintf(buffer, std::size(buffer), pattern, text.c_str(), a, b);
+    // room for the text, the pattern's words and two %lf of any double (up to 317 characters
+    // each: a far point's height difference is one); a failed format gives no text
+    std::wstring buffer(text.size() + 2 * 320 + 32, L'\0');
+    const int n = std::swprintf(buffer.data(), buffer.size(), pattern, text.c_str(), a, b);
+    buffer.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return buffer;
 }
 

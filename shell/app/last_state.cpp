@@ -8,7 +8,6 @@
 #include "plat_text.h"
 #include "tx_char_converter.h"
 #include "tx_file.h"
-#include "tx_file_path.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ std::string fieldBytes(CTxCharConverter& converter, const std::wstring& text)
     return bytes;
 }
 
-// The field's text up to its zero; false when the field has none.
+// The field's text up to its zero; false when the field has none, or bytes that code page 932
+// does not spell (their text could not be written back as the same field).
 bool fieldText(CTxCharConverter& converter, const std::string& record, size_t offset, std::wstring* text)
 {
     const char* field = record.data() + offset;
@@ -35,7 +35,25 @@ bool fieldText(CTxCharConverter& converter, const std::string& record, size_t of
     if (end == field + kLastStateFieldSize)
         return false;
     *text = converter.ToWideN(field, static_cast<unsigned>(end - field));
-    return true;
+    return converter.ToMultiByte(*text) == std::string(field, end);
+}
+
+// The path split after one of its '/' (or not at all) into a folder and a name that both fit
+// their fields: the folder as long as they allow, so that the record reads back as the same
+// path. False when no split fits.
+bool splitToFields(CTxCharConverter& converter, const std::wstring& path, std::string* folder, std::string* name)
+{
+    for (size_t cut = path.size();;) {
+        const size_t slash = cut == 0 ? std::wstring::npos : path.rfind(L'/', cut - 1);
+        const size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+        *folder = fieldBytes(converter, path.substr(0, nameStart));
+        *name = fieldBytes(converter, path.substr(nameStart));
+        if (!name->empty() && folder->empty() == (nameStart == 0))
+            return true;
+        if (slash == std::wstring::npos)
+            return false;
+        cut = slash; // the '/' before this one, or none
+    }
 }
 
 } // namespace
@@ -53,14 +71,10 @@ std::string txLastStateRecord(const std::wstring& projectPath)
 {
     std::string record(kLastStateSize, '\0');
     std::memcpy(record.data() + kLastStateMagicOffset, kLastStateMagic, kMagicLength);
-    CTxFilePath file;
-    if (!file.SetPath(projectPath.c_str()))
-        return record;
     CTxCharConverter converter(kLastStateCodePage);
-    const std::string folder = fieldBytes(converter, file.GetDirectory());
-    const std::string name = fieldBytes(converter, file.GetFileName());
+    std::string folder, name;
     // Half a path would name another project: both parts or neither.
-    if (folder.empty() != file.GetDirectory().empty() || name.empty())
+    if (!splitToFields(converter, projectPath, &folder, &name))
         return record;
     record.replace(kLastStateFolderOffset, folder.size(), folder);
     record.replace(kLastStateNameOffset, name.size(), name);
@@ -80,6 +94,11 @@ std::wstring txLastStateProject(const std::string& record)
     std::replace(folder.begin(), folder.end(), L'\\', L'/');
     if (!folder.empty() && folder.back() != L'/')
         folder += L'/';
+    // A project that no record could hold again (a full folder field without its separator
+    // grows by one) is not one: what is remembered must survive being remembered again.
+    std::string folderBytes, nameBytes;
+    if (!splitToFields(converter, folder + name, &folderBytes, &nameBytes))
+        return {};
     return folder + name;
 }
 

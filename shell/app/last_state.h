@@ -27,11 +27,14 @@ constexpr const wchar_t* kLastStateFileName = L"keep.trxx";
 std::wstring txLastStatePath(const std::wstring& userDataDir, const std::wstring& editionWord,
                              bool perEditionFolder);
 
-// The record for the project path. A folder or a file name that does not fit its field,
-// or that code page 932 cannot spell, is stored empty rather than as another path.
+// The record for the project path, split after a '/' into the folder and the name. A path
+// that no split fits into the fields, or that code page 932 cannot spell, is stored empty
+// rather than as another path.
 std::string txLastStateRecord(const std::wstring& projectPath);
-// The project path of a record; empty for a record of another size, another magic or a
-// field without its terminating zero. Folders read with either separator.
+// The project path of a record; empty for a record of another size, another magic, a field
+// without its terminating zero or with bytes code page 932 does not spell, or a path no
+// record could hold again. Folders read with either separator. Written again, the project
+// reads back the same.
 std::wstring txLastStateProject(const std::string& record);
 
 // Writes the record for the project path: true when the file was replaced whole.

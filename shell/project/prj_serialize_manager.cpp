@@ -29,10 +29,11 @@ constexpr int32_t kFirstRefusedType = 3;
 constexpr wchar_t kUndecodable = 0xFFFD;
 constexpr wchar_t kSubstitute = 0x1A;
 
-// Collects the fields of each line and hands every non-empty line to the manager.
+// Collects the fields of each line and hands every non-empty line to the manager; the first
+// line the manager refuses is kept by its number (`line` is the reader's current line).
 class CTxPrjHandler : public CTxFileHandler {
 public:
-    explicit CTxPrjHandler(CTxPrjSerializeManager* manager) : m_pManager(manager) {}
+    CTxPrjHandler(CTxPrjSerializeManager* manager, const long* line) : m_pManager(manager), m_pLine(line) {}
 
     void BeginInput() override { m_fields.clear(); }
     void EndInput() override {}
@@ -45,15 +46,19 @@ public:
     {
         if (m_fields.empty())
             return;
-        if (const long result = m_pManager->DispatchLine(m_fields, line); result != 0)
+        if (const long result = m_pManager->DispatchLine(m_fields, line); result != 0 && m_nError == 0) {
             m_nError = result;
+            m_nErrorLine = *m_pLine;
+        }
         m_fields.clear();
     }
 
     long m_nError = 0;
+    long m_nErrorLine = 0;
 
 private:
     CTxPrjSerializeManager* m_pManager;
+    const long* m_pLine;
     TxPrjValues m_fields;
 };
 
@@ -122,8 +127,8 @@ void CTxPrjSerializeManager::RecordError(long code)
 {
     if (code == kPrjErrVersion || code == kPrjErrNotProject)
         SetMessage(kPrjMsgNotProject);
-    else if (code == kPrjErrCannotRead)
-        SetMessage(kPrjMsgCannotRead);
+    else if (code == kPrjErrCannotRead || (code != 0 && m_strErrorText.empty()))
+        SetMessage(kPrjMsgCannotRead); // a failure never goes without its words
 }
 
 long CTxPrjSerializeManager::EngineInitLoad() { return guiInitLoadPrj(); }
@@ -344,12 +349,12 @@ void CTxPrjSerializeManager::WriteItems(CTxPrjLineSink& out)
 
 long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
 {
-    CTxPrjHandler handler(this);
+    long line = 2; // the header was the first line
+    CTxPrjHandler handler(this, &line);
     CTxFileParser parser(&handler);
     parser.Reset();
     std::vector<wchar_t> block(kTxReadBlockBytes);
     long result = 0;
-    long line = 2; // the header was the first line
     m_nFailedLine = 0;
     while (result == 0) {
         const int64_t bytes = file.ReadAll(block.data(), kTxReadBlockBytes);
@@ -374,14 +379,17 @@ long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
     }
     if (result == 0)
         parser.Finish();
-    if (result == 0 && handler.m_nError != 0)
+    if (result == 0 && handler.m_nError != 0) {
         result = kPrjErrFailed;
+        m_nFailedLine = handler.m_nErrorLine;
+    }
     return result;
 }
 
 long CTxPrjSerializeManager::Load(const std::wstring& path, bool reset)
 {
     m_strPath = path;
+    m_strErrorText.clear();
     if (reset) {
         if (const long result = BeginLoad(2, 1, true); result != 0) {
             RecordError(result);
@@ -419,8 +427,10 @@ long CTxPrjSerializeManager::Load(const std::wstring& path, bool reset)
         return kPrjErrFailed;
     }
     file.Close();
-    if (const long result = ExchangeAll(); result != 0)
+    if (const long result = ExchangeAll(); result != 0) {
+        RecordError(result);
         return result;
+    }
     const long result = EndLoad(true);
     RecordError(result);
     return result;

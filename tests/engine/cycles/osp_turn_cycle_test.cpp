@@ -205,6 +205,35 @@ TEST_F(OspTurnRun, CylinderArcSwitchesTheInterpolationOffAfterTheBlock)
     EXPECT_EQ(ncModal().planeCode, kPlaneZX);
 }
 
+TEST_F(OspTurnRun, ThreadsTurningCTooOftenOrLongerThanTheStrokeAreRefused)
+{
+    const struct {
+        const char* what;
+        const char* program;
+        const char* stroke; // appended to the definition
+        size_t records;     // the positioning only, or the cut as well
+    } cases[] = {
+        {"more than 1,000 turns", "G185 X20. Z-2000. F1.\n", "", 1},
+        {"a chain whose first block turns too often starts no chain",
+         "G187 X20.00 Z-12287 U-63.00 F2.00\nG187 Z-12.00\nG180\n", "", 1},
+        {"longer than the Z stroke", "G185 X20. Z-2000. F5.\n", "AXIS_LIMIT_MINMAX 3 -500. 500.\n", 1},
+        {"within the stroke and the turns", "G185 X20. Z-10. K5. F2.\n", "AXIS_LIMIT_MINMAX 3 -500. 500.\n", 1 + 1 + 121 + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadLathe({{"LATHE       DIA", "LATHE       RADIUS"}, {"DIA_X_AXIS  X", "X_AXIS      X"}}, c.stroke, "osp_l.mch");
+        runLathe(std::string("G00 X20. Z5.\n") + c.program);
+        EXPECT_EQ(records().size(), c.records);
+        const std::vector<long> codes = allMessageCodes();
+        if (c.records == 1) {
+            ASSERT_FALSE(codes.empty());
+            EXPECT_EQ(codes.front(), -2062);
+        } else {
+            EXPECT_TRUE(codes.empty());
+        }
+    }
+}
+
 TEST_F(OspTurnRun, RefusedBlocksMoveNothing)
 {
     for (const char* block : {"G181 Z-20.", "G181 K-5. Z-20.", "G190 Z-20.", "G190 I10. Z-20. D0", "G185 X20. Z-10. F0",

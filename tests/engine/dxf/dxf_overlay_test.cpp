@@ -105,6 +105,8 @@ TEST_F(DxfOverlayTest, RefusesBadDrawingsAndKeepsTheLoadedOnes)
         {"polyline flags beyond 16 bits", head + "0\nPOLYLINE\n8\nA\n70\n22222222222222222222\n0\nVERTEX\n10\n0\n20\n0\n"
                                           "0\nVERTEX\n10\n1\n20\n0\n0\nSEQEND\n" + tail},
         {"vertex flags not finite", head + "0\nPOLYLINE\n8\nA\n0\nVERTEX\n10\n0\n20\n0\n70\nnan\n0\nSEQEND\n" + tail},
+        {"arc end angle beyond a million turns", head + "0\nARC\n8\nA\n10\n0\n20\n0\n40\n1\n50\n0\n51\n1e130\n" + tail},
+        {"arc start angle beyond a million turns", head + "0\nARC\n8\nA\n10\n0\n20\n0\n40\n1\n50\n1e130\n51\n0\n" + tail},
         {"light polyline flags beyond 16 bits",
          head + "0\nLWPOLYLINE\n8\nA\n90\n2\n70\n-1e300\n10\n0\n20\n0\n10\n1\n20\n0\n" + tail},
     };

@@ -19,7 +19,7 @@ std::wstring lines(int n)
 void expectConsistent(CNcDataObjectOld& index, NcProgramText& text)
 {
     NcProgramText copy;
-    copy.Assign(std::wstring(text.Data() + 1, text.Data() + text.MainEnd()));
+    copy.Assign(text.Range(1, text.MainEnd()));
     CNcDataObjectOld fresh(copy);
     fresh.BuildLines();
     ASSERT_EQ(index.GetLineCount(), fresh.GetLineCount());
@@ -49,7 +49,7 @@ TEST(LineIndex, ScanGivesLinesWithPositionsAndBreakpointFlags)
 
     const int32_t version = text.Version();
     index.SetLineFlags(1, 0, kLineFlagBreakPoint);
-    EXPECT_EQ(text.Data()[4], kEndOfBlock);
+    EXPECT_EQ(text.CharAt(4), kEndOfBlock);
     EXPECT_EQ(text.Version(), version) << "stop marks do not count as edits";
     EXPECT_TRUE(index.HasLineEnd(1));
 }

@@ -103,10 +103,10 @@ TEST(NcProgramTextMarks, StopMarksAreResetAndRestoredByOffset)
                 wchar_t(kLoopStopMark));
     text.ResetStopMarks();
     text.ResetDummyStopMarks();
-    EXPECT_EQ(std::wstring(text.Data() + 1, 6), L"A\nB\nC\n");
+    EXPECT_EQ(text.Range(1, 7), L"A\nB\nC\n");
     EXPECT_EQ(text.RestoreStopMarks(), 1);
-    EXPECT_EQ(text.Data()[2], kBreakStopMark);
-    EXPECT_EQ(text.Data()[4], kEndOfBlock) << "dummy marks are not restored";
+    EXPECT_EQ(text.CharAt(2), kBreakStopMark);
+    EXPECT_EQ(text.CharAt(4), kEndOfBlock) << "dummy marks are not restored";
 }
 
 TEST(NcProgramTextMarks, EditsOutsideTheMainProgramAreRefused)
@@ -127,5 +127,5 @@ TEST(NcProgramTextMarks, EditsOutsideTheMainProgramAreRefused)
     const std::wstring big(text.Capacity() + 10, L'x');
     EXPECT_EQ(text.InsertChars(1, big.data(), big.size()), kTextOk);
     EXPECT_EQ(text.TextEnd(), end - 1 + static_cast<int64_t>(big.size()));
-    EXPECT_EQ(text.Data()[text.TextEnd()], 0);
+    EXPECT_EQ(text.CharAt(text.TextEnd()), 0);
 }

@@ -114,6 +114,15 @@ TEST_F(ZMatch, PointsOutsideTheGridReadTheStockBottom)
         EXPECT_NE(line.find(L"(-1.000000)low"), std::wstring::npos) << line;
 }
 
+TEST_F(ZMatch, AHeightDifferenceOfHundredsOfDigitsIsWrittenWhole)
+{
+    const auto out = match("10,20,-1e300\n");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind(L"10,20,-1e300 => ", 0), 0u) << out[0];
+    EXPECT_GT(out[0].size(), 300u);
+    EXPECT_EQ(out[0].substr(out[0].size() - 5), L")high");
+}
+
 TEST_F(ZMatch, RunLogGetsTheMatchingFromTheRegisteredFile)
 {
     const std::wstring log = tempFolder_ + L"zmatch.log";

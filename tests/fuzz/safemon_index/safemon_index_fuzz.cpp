@@ -2,6 +2,7 @@
 // an empty record list that is emptied again after each input. Every record read keeps
 // its texts within their fields and stands for one block element of the file (a refused
 // group is left out, the well-formed ones beside it are kept).
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
@@ -22,9 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guiSetSafeMonPath(input.Write(data, size));
     smonReadFile();
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // the XML reader takes white space between '<' and an element's name
     size_t blocks = 0;
-    for (size_t at = text.find("<blockdata"); at != std::string::npos; at = text.find("<blockdata", at + 1))
-        ++blocks;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        size_t name = at + 1;
+        while (name < text.size() && static_cast<unsigned char>(text[name]) < 128 && std::isspace(static_cast<unsigned char>(text[name])))
+            ++name;
+        blocks += text.compare(name, 9, "blockdata") == 0;
+    }
     size_t records = 0;
     for (const safemoninfo* r = guiSafeMon_GetInfo(); r; r = r->next) {
         ++records;

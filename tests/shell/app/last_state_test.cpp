@@ -39,6 +39,7 @@ TEST(LastStateRecord, ProjectPathsRoundTripOrAreLeftOut)
         {"folder past its field", L"/b" + longFolder + L"p.prjx", L""},
         {"name past its field", L"/jobs/" + std::wstring(260, L'n'), L""},
         {"character code page 932 cannot spell", L"/jobs/caf\u00e9\U0001F600.prjx", L""},
+        {"no folder", L"job.prjx", L"job.prjx"},
         {"no project", L"", L""},
     };
     for (const auto& c : cases) {
@@ -74,6 +75,38 @@ TEST(LastStateRecord, OnlyAWholeRecordWithTheMagicAndTerminatedFieldsNamesAProje
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(txLastStateProject(c.record), c.project);
+    }
+}
+
+TEST(LastStateRecord, ARememberedProjectWrittenAgainReadsBackTheSame)
+{
+    const std::string folder259(259, 'f');
+    const struct {
+        const char* what;
+        std::string record;
+        std::wstring project;
+    } cases[] = {
+        {"name only, of half-width katakana", handRecord("", std::string(164, '\xa3')), std::wstring(164, L'\uff63')},
+        {"plain", handRecord("/jobs/", "job.prjx"), L"/jobs/job.prjx"},
+        {"folder without its separator", handRecord("/jobs", "job.prjx"), L"/jobs/job.prjx"},
+        {"folder filling its field without its separator", handRecord(folder259, "job.prjx"), L""},
+        {"folder one short of its field without its separator", handRecord(folder259.substr(1), "job.prjx"),
+         std::wstring(258, L'f') + L"/job.prjx"},
+        {"Windows separators", handRecord("C:\\jobs\\", "job.prjx"), L"C:/jobs/job.prjx"},
+        {"a name holding a separator", handRecord("", "sub/job.prjx"), L"sub/job.prjx"},
+        {"a name holding a backslash", handRecord("/jobs/", "a\\b.prjx"), L"/jobs/a\\b.prjx"},
+        {"a name ending in a separator", handRecord("", "jobs/"), L"jobs/"},
+        {"code page 932 text", handRecord("/\x89\xc1\x8d\x48/", "\x89\xc1.prjx"), L"/加工/加.prjx"},
+        {"a lead byte without its trail", handRecord("/jobs/", "job\x81.prjx"), L""},
+        {"an undefined byte", handRecord("/jobs\xa0/", "job.prjx"), L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring read = txLastStateProject(c.record);
+        EXPECT_EQ(read, c.project);
+        if (!read.empty()) {
+            EXPECT_EQ(txLastStateProject(txLastStateRecord(read)), read);
+        }
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-// Refused: the parser refused a line, named after the path ("(line 3)").
+// Refused: the parser or a section refused a line, named after the path ("(line 3)").
 enum class Message { None, CannotRead, NotProject, Section, Refused };
 
 struct BadCase {
@@ -19,6 +19,7 @@ struct BadCase {
     std::string bytes;
     long result;
     Message message;
+    long line = 3; // of a refused line
 };
 
 std::string project21(std::initializer_list<std::string> body) { return crlfLines({kHeader21}) + crlfLines(body); }
@@ -34,8 +35,8 @@ TEST(PrjBadInputTest, RefusedFilesReachNothing)
         {"line end inside quotes", project21({".test.count 1", ".test.file \"a", "b\""}), -1, Message::Refused},
         {"quote after a closing quote", project21({".test.count 1", ".test.file \"a\"\"b\""}), -1, Message::Refused},
         {"letter after a closing quote", project21({".test.count 1", ".test.file \"a\"b"}), -1, Message::Refused},
-        {"sub-item before its parent", project21({".test.entry.note x", ".test.count 1", ".test.entry a 1"}), -1, Message::None},
-        {"missing value a section reads", project21({".test.count 1", ".test.entry alpha"}), -1, Message::None},
+        {"sub-item before its parent", project21({".test.entry.note x", ".test.count 1", ".test.entry a 1"}), -1, Message::Refused, 2},
+        {"missing value a section reads", project21({".test.count 1", ".test.entry alpha"}), -1, Message::CannotRead},
         {"NUL byte", project21({".test.count 1", std::string(".test.always 5\0 9", 17)}), -1, Message::CannotRead},
         {"byte outside code page 932", project21({".test.count 1", ".test.file \"a\xFD\xFE.nc\""}), -1, Message::CannotRead},
         {"path with a double quote", project21({".test.count 1", ".test.file #\"a"}), -1, Message::Section},
@@ -56,7 +57,8 @@ TEST(PrjBadInputTest, RefusedFilesReachNothing)
         if (c.message == Message::Section) {
             EXPECT_NE(manager.GetErrorText().find(path), std::wstring::npos) << c.name;
         } else if (c.message == Message::Refused) {
-            EXPECT_EQ(manager.GetErrorText().rfind(PrjMessageText(kPrjMsgCannotRead) + L"\n" + path + L" (line 3", 0), 0u)
+            const std::wstring refused = L" (line " + std::to_wstring(c.line) + L")";
+            EXPECT_EQ(manager.GetErrorText().rfind(PrjMessageText(kPrjMsgCannotRead) + L"\n" + path + refused, 0), 0u)
                 << c.name << ": " << platToUtf8(manager.GetErrorText());
         } else {
             const std::wstring expected = c.message == Message::None ? std::wstring()
