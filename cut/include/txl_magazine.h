@@ -28,6 +28,7 @@ struct ID_List {
     int32_t id;
     ID_List* next;
     int32_t code;
+    wchar_t letter = 0; // the letter the entry is named with when its code gives none
 };
 
 struct tagToolMagazine {

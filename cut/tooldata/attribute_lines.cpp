@@ -116,6 +116,16 @@ void ApplyFaceMillLine(tagToolList* r, const LineItems& line)
     }
 }
 
+// A profile value with four decimals, or with all the digits a single-precision value
+// needs when four decimals would read back as another value (a tiny radius as 0).
+std::wstring ProfileValueText(float value)
+{
+    std::wstring text = TxFormatString(L"%.4lf", double(value));
+    if (static_cast<float>(ItemReal(text.c_str())) != value)
+        text = TxFormatString(L"%.9g", double(value));
+    return text;
+}
+
 bool Above(double value)
 {
     return std::fabs(value) > 1e-10;
@@ -205,11 +215,13 @@ std::wstring ProfileItemsText(const udefps* items, size_t count, bool blankFirst
 {
     std::wstring text;
     for (size_t i = 0; i < count && items[i].letter != -1; ++i) {
-        const double value = items[i].value;
+        if (blankFirst)
+            text += L' ';
         if (items[i].letter != 0)
-            Append(text, blankFirst ? L" %c%.4lf" : L"%c%.4lf ", static_cast<wchar_t>(items[i].letter), value);
-        else
-            Append(text, blankFirst ? L" %.4lf" : L"%.4lf ", value);
+            text += static_cast<wchar_t>(items[i].letter);
+        text += ProfileValueText(items[i].value);
+        if (!blankFirst)
+            text += L' ';
     }
     return text;
 }
@@ -297,6 +309,16 @@ std::wstring FaceMillAttributeLinesText(const tagToolList& r, const double* chan
         Append(out, L"%.4lf\n", r.rampingAngle);
     }
     return out;
+}
+
+bool AttributeNumbersAreKept(const LineItems& line)
+{
+    if (line.n < 2)
+        return true;
+    // A comment or a shank file name is text, whatever it begins with.
+    const bool text = FindKeywordCode(txl_tfadeflang, line.Item(1)) == kShankStl ||
+                      FindKeywordCode(txl_tfaexattr_deflang, line.Item(1)) == kComment;
+    return text || NumbersAreKept(line, 2);
 }
 
 void ApplyAttributeLine(tagToolList* r, const LineItems& line)

@@ -48,17 +48,20 @@ int CheckErrorTool(const tagToolMagazine* magazine, wchar_t* buffer, long buffer
     for (const ID_List* entry = magazine->errorList; entry; entry = entry->next) {
         if (entry->id == -1)
             continue;
-        const wchar_t* format = L"T%ld";
-        switch (entry->code) {
-        case kTxlErrDuplicateHolder: format = L"/%ld"; break;
-        case kTxlErrDuplicateH: format = L"H%ld"; break;
-        case kTxlErrDuplicateD: format = L"D%ld"; break;
-        case kTxlErrDuplicateP: format = L"P%ld"; break;
-        default: break;
+        wchar_t letter = entry->letter;
+        if (!letter) {
+            switch (entry->code) {
+            case kTxlErrDuplicateHolder: letter = L'/'; break;
+            case kTxlErrDuplicateH: letter = L'H'; break;
+            case kTxlErrDuplicateD: letter = L'D'; break;
+            case kTxlErrDuplicateP: letter = L'P'; break;
+            default: letter = L'T'; break;
+            }
         }
         // Room for a letter, a sign and every digit of the widest id.
         wchar_t item[24];
-        std::swprintf(item, sizeof item / sizeof item[0], format, static_cast<long>(entry->id));
+        std::swprintf(item, sizeof item / sizeof item[0], L"%lc%ld", static_cast<wint_t>(letter),
+                      static_cast<long>(entry->id));
         if (!first)
             text += L", ";
         text += item;

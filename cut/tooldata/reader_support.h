@@ -24,9 +24,13 @@ long ItemWhole(const wchar_t* text);
 void TakeComment(wchar_t* field, const wchar_t* comment);
 // Copies text into a field of fieldChars characters, cut to fit.
 void CopyText(wchar_t* field, size_t fieldChars, const wchar_t* text);
-// Puts {id, code} at the head of the magazine's error list; kTxlErrNoMemory when the
-// entry cannot be allocated, else code.
-long RecordError(tagToolMagazine* magazine, long id, long code);
+// Puts {id, code} at the head of the magazine's error list, named with letter when it is
+// not 0; kTxlErrNoMemory when the entry cannot be allocated, else code.
+long RecordError(tagToolMagazine* magazine, long id, long code, wchar_t letter = 0);
+// False when an item from position first on (or the value after its leading letter) reads
+// as a number that is not finite or beyond single precision, which the records keep for
+// several values: a written file could not give such a value back.
+bool NumbersAreKept(const LineItems& line, int first);
 
 // Items from position first that do not begin with a capital letter, as reals handed to
 // store(index, value) for the first limit of them; returns the position where they stop
@@ -48,6 +52,8 @@ int ReadRealGroup(const LineItems& line, int first, int limit, int32_t* count, S
 
 // Reads a holder line ('/' first); 0 when the holder was defined.
 long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool append);
+// False when a number of the attribute line could not be kept (its text values aside).
+bool AttributeNumbersAreKept(const LineItems& line);
 // Applies an attribute line ('<' first) to the current record; null changes nothing.
 void ApplyAttributeLine(tagToolList* current, const LineItems& line);
 

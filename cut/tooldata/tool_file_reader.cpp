@@ -73,9 +73,9 @@ long AddRecord(ReadState& state, const tagToolList& record, long lineResult)
     return lineResult;
 }
 
-long LineError(ReadState& state, long number, long code)
+long LineError(ReadState& state, long number, long code, wchar_t letter = 0)
 {
-    const long status = RecordError(state.magazine, number, code);
+    const long status = RecordError(state.magazine, number, code, letter);
     return status == kTxlErrNoMemory ? kTxlErrNoMemory : code;
 }
 
@@ -293,6 +293,8 @@ long ReadMillToolLine(ReadState& state, const LineItems& line)
     if (v.Count() < 3)
         return LineError(state, r.number, kTxlErrMillLine);
     r.kind = static_cast<int32_t>(FindKeywordCode(txl_tooldeflang, line.Item(1)));
+    if (!NumbersAreKept(line, 2))
+        return LineError(state, r.number, r.kind == kToolUserDef ? kTxlErrArgument : kTxlErrMillLine);
     long colour = 0;
     if (r.kind == kToolUserDef) {
         r.edgeLength = slRoundNum(v.Real(2), -5);
@@ -347,6 +349,8 @@ long ReadOffsetLine(ReadState& state, const LineItems& line)
     tagToolList r;
     r.letter = first[0];
     r.number = static_cast<int32_t>(ItemWhole(first + 1));
+    if (!NumbersAreKept(line, 1))
+        return LineError(state, r.number, kTxlErrArgument, r.letter);
     (r.letter == L'D' ? r.radiusOffset : r.lengthOffset) = ItemReal(line.Item(1));
     return AddRecord(state, r, kTxlOk);
 }
@@ -442,6 +446,8 @@ long ReadInsertToolLine(ReadState& state, const LineItems& line)
             return LineError(state, number, kTxlErrArgument);
         r.number = static_cast<int32_t>(number);
     }
+    if (!NumbersAreKept(line, 1))
+        return LineError(state, r.number, kTxlErrArgument);
     r.setAngle = ItemReal(line.Item(1));
     const long colour = ItemWhole(line.Item(2));
     r.kind = r.biteKind = static_cast<int32_t>(FindKeywordCode(txl_bitedeflang, line.Item(4)));
@@ -469,6 +475,8 @@ long ReadPLine(ReadState& state, const LineItems& line)
             return kTxlErrArgument;
         r.number = static_cast<int32_t>(number);
     }
+    if (!NumbersAreKept(line, 1))
+        return LineError(state, r.number, kTxlErrArgument, L'P');
     r.pOffsetNo = static_cast<int32_t>(ItemWhole(line.Item(1)));
     for (int i = 0; i < 8; ++i)
         r.pOffsets[i] = static_cast<float>(ItemReal(line.Item(2 + i)));
@@ -544,8 +552,12 @@ void ReadLine(ReadState& state, wchar_t* text, tagSLitem* items, wchar_t* commen
         return;
     const LineItems line{items, n, comment};
     if (items[0].text[0] == L'<') {
-        if (state.current)
+        if (!state.current)
+            return;
+        if (AttributeNumbersAreKept(line))
             ApplyAttributeLine(state.current, line);
+        else
+            LineError(state, state.current->number, kTxlErrArgument, state.current->letter);
         return;
     }
     if (ReadMillingLine(state, line) == kTxlOk)

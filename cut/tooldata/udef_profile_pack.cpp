@@ -47,19 +47,33 @@ bool IsZeroPoint(const udefps* items, long i)
     return std::fabs(items[i].value) < 1e-10 && std::fabs(items[i + 1].value) < 1e-10;
 }
 
+// Where the last point begins when it ends the items (an 'R' item may follow it), or -1.
+// Points pair plain items from the front, as the sizes are derived: a lone coordinate at
+// the end is no point, and the items before it must not be paired across points.
+long LastPointAtEnd(const udefps* items, long n)
+{
+    long last = -1, end = 0;
+    for (long i = 0; i < n;) {
+        if (i + 1 < n && IsPlain(items[i]) && IsPlain(items[i + 1])) {
+            last = i;
+            i += 2;
+            if (i + 1 < n && items[i].letter == 'R')
+                ++i;
+            end = i;
+        } else {
+            ++i;
+        }
+    }
+    const bool rounded = end == n - 1 && items[end].letter == 'R';
+    return last >= 0 && (end == n || rounded) ? last : -1;
+}
+
 // Drops zero points (with their 'R' items) at both ends; returns the kept count, the
 // kept items moved to the front.
 long TrimZeroEnds(udefps* items, long n)
 {
-    for (;;) {
-        long end = n;
-        if (end >= 1 && items[end - 1].letter == 'R')
-            --end;
-        if (end >= 2 && IsPlain(items[end - 2]) && IsPlain(items[end - 1]) && IsZeroPoint(items, end - 2))
-            n = end - 2;
-        else
-            break;
-    }
+    for (long last = LastPointAtEnd(items, n); last >= 0 && IsZeroPoint(items, last); last = LastPointAtEnd(items, n))
+        n = last;
     long first = 0;
     while (first + 1 < n && IsPlain(items[first]) && IsPlain(items[first + 1]) && IsZeroPoint(items, first)) {
         first += 2;

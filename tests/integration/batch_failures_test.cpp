@@ -76,6 +76,9 @@ TEST_F(BatchFailures, AFailedToolLoadKeepsTheToolsLoadedBefore)
     } cases[] = {
         {"not a text file", std::string("T1\0\x01\xff", 5), nullptr},
         {"refused line", "T1 FLAT 10 60 25 1\nT3 DRILL abc 70 2.4 4\n", ":3: error -1149: "},
+        {"number no record keeps", "T1 FLAT 10 60 25 1\nP3 1 2 3 4 5 6 7 8 1e999\n", ":3: error -1149: The tool list has a faulty tool. (P3)"},
+        {"attribute beyond single precision", "T11 BORE 12 60 20 9\n<    HOLE_CONDITION 1e39\n",
+         ":3: error -1149: The tool list has a faulty tool. (T11)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +92,7 @@ TEST_F(BatchFailures, AFailedToolLoadKeepsTheToolsLoadedBefore)
         EXPECT_NE(Read(L"x.log").find("[E:-1988"), std::string::npos) << Read(L"x.log");
         EXPECT_NE(Read(L"x.log").find(platToUtf8(folder_.file(L"bad.tol"))), std::string::npos);
         if (c.why) {
-            EXPECT_NE(bad.output.find(Batch() + c.why), std::string::npos) << "names the refused tool";
+            EXPECT_NE(bad.output.find(Batch() + c.why), std::string::npos) << "names the refused tool: " << bad.output;
         }
     }
 }

@@ -250,4 +250,15 @@ TEST(DuplicateListing, CodesPickTheLetter)
     EXPECT_STREQ(small, L"H5,");
 }
 
+// A refused offset line names its own letter, whatever its code.
+TEST(DuplicateListing, AnEntryLetterNamesTheLine)
+{
+    tagToolMagazine m{};
+    ID_List e2{5, nullptr, -1001}, e1{3, &e2, -1001, L'P'};
+    m.errorList = &e1;
+    wchar_t text[32];
+    EXPECT_EQ(CheckErrorTool(&m, text, 32), kTxlErrArgument);
+    EXPECT_STREQ(text, L"P3, T5");
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // duplicates, appending, the read procedure, stations and the shared fixture file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -93,6 +94,9 @@ const LineCase kLineCases[] = {
     // An outline value beyond single precision would be kept as infinity: the line is refused.
     {"T1 USERDEFTOOL 20 0 0 0 5 0 5 1e39 0 30", 1, kTxlErrArgument, ExpectNoRecords},
     {"T6 0 1 0 USERDEFBITE 1e39 2 L3 4 5", 6, kTxlErrArgument, ExpectNoRecords},
+    // The outline falls from height 52 to 0; the lone coordinate after it must not hide
+    // that point as a zero point (the tool then read with diameter 0).
+    {"T3 USERDEFTOOL 0 5 0 52 R3 10 0 0", 3, kTxlErrMillLine, ExpectNoRecords},
     {"T5 95 2 LEFTBITE OUTERCUT 3 95 20 10 25 30 40 S 12.7 0.8", 0, 0,
      [](tagToolMagazine* m) {
          const tagToolList* t = m->toolList;
@@ -106,6 +110,27 @@ const LineCase kLineCases[] = {
          EXPECT_EQ(t->cutColor, 138);
      }},
     {"T5 95 2 LEFTBITE OUTERCUT 3 95 20 10 25 30 40 S 12.7 12.7", 5, kTxlErrArgument, ExpectNoRecords},
+    // A number that is not finite, or beyond the single precision several values are kept
+    // in, could not be written back: its line is refused and named.
+    {"L3 1 2 3 4 5 6 7 8 1e39", 3, kTxlErrArgument, ExpectNoRecords},
+    {"P3 1 2 3 4 5 6 7 8 1e999", 3, kTxlErrArgument, ExpectNoRecords},
+    {"D5 1e999", 5, kTxlErrArgument, ExpectNoRecords},
+    {"H2 -1e39", 2, kTxlErrArgument, ExpectNoRecords},
+    {"T1 FLAT 10 50 5 1 C1e999", 1, kTxlErrMillLine, ExpectNoRecords},
+    {"T5 1e999 2 LEFTBITE OUTERCUT 3 95 20 10 25 30 40 S 12.7 0.8", 5, kTxlErrArgument, ExpectNoRecords},
+    {"T11 BORE 12 60 20 9\n<    HOLE_CONDITION 1e39", 11, kTxlErrArgument,
+     [](tagToolMagazine* m) {
+         ASSERT_NE(m->toolList, nullptr);
+         EXPECT_TRUE(std::isfinite(m->toolList->param3));
+     }},
+    {"T11 BORE 12 60 20 9\n<    CUT_CONDITION 1 2 1e999", 11, kTxlErrArgument,
+     [](tagToolMagazine* m) { EXPECT_EQ(m->toolList->cutCondition[2], 0.0); }},
+    // Text values are no numbers, whatever they begin with.
+    {"T7 FACEMILL CIRCLE 10\n<    COMMENT \"1e999 teeth\"", 0, 0,
+     [](tagToolMagazine* m) { EXPECT_STREQ(m->toolList->comment, L"1e999 teeth"); }},
+    // The items of a comment read back joined by one blank: a run of blanks is kept as one.
+    {"T1 FLAT 10 50 5 3 # two  blanks\tand \"a   quote\"", 0, 0,
+     [](tagToolMagazine* m) { EXPECT_STREQ(m->toolList->comment, L"two blanks and \"a quote\""); }},
 };
 
 TEST(ToolFileReader, SingleLinesGiveRecordsOrRecordedErrors)

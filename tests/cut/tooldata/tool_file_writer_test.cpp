@@ -207,6 +207,9 @@ const LineCase kLineCases[] = {
      "T9  FACEMILL  CIRCLE 10.0000 /12\r\n<    CUTCOLOR 5\r\n<    HOLDER 12\r\n"},
     {"T5 0 2 LEFTBITE OUTERCUT 3 95 20 10 25 30 40 S 12.7 0.8 # outer\n",
      "T5  0 2 LEFTBITE OUTERCUT 3 95.0000 20.0000 10.0000 25.0000 30.0000 40.0000 S 12.7000 0.8000 #outer\r\n"},
+    // An outline value that four decimals would turn into another one gets all its digits.
+    {"T2 USERDEFTOOL 20 0 0.00002 5 0.00002 20\n",
+     "T2  USERDEFTOOL  20.0000 0 1.99999995e-05 5.0000 1.99999995e-05 20.0000 \r\n"},
 };
 
 TEST(ToolFileWriter, WritesTheExactLines)
