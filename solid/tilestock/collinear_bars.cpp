@@ -1,5 +1,5 @@
 // Removal of collinear inner bars, as loading a stock file thins its boards.
-#include "render/collinear_bars.h"
+#include "tilestock/collinear_bars.h"
 
 #include <cstring>
 

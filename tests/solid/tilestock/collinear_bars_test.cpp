@@ -1,6 +1,6 @@
-#include "render/collinear_bars.h"
 #include "sl_view_bass.h"
 #include "solid/tilestock/bass_test_util.h"
+#include "tilestock/collinear_bars.h"
 
 #include <gtest/gtest.h>
 
