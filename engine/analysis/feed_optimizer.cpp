@@ -16,6 +16,7 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "macro/macro_debug_stack.h"
 #include "motion/motion_state.h"
 #include "ncdata/nc_output_block.h"
 #include "plat_text.h"
@@ -261,8 +262,6 @@ void commitOutputFile()
     o.file.reset();
 }
 
-OutputLineWriter g_partTraceWriter = nullptr;
-
 // The blocks' output texts that are not queued go to the writer as well.
 const bool g_writerInstalled = (ncSetOutputLineWriter([](const std::wstring& line) { optOpenOutputFile(line); }), true);
 
@@ -436,8 +435,7 @@ void optFlushBlockQueue()
 
 bool optOpenOutputFile(const std::wstring& line)
 {
-    if (g_partTraceWriter)
-        g_partTraceWriter(line);
+    mdbgPartTraceWrite(line + L"\n"); // the debugger's part trace, while it is on
     Optimiser& o = opt();
     if (!ncRewrittenOutputActive())
         return false; // a trace of the debugger's alone names no program
@@ -458,8 +456,6 @@ bool optOpenOutputFile(const std::wstring& line)
     o.file->WriteTextStr(line + L"\n");
     return true;
 }
-
-void optSetPartTraceWriter(OutputLineWriter writer) { g_partTraceWriter = writer; }
 
 void optCloseOutputFile()
 {

@@ -5,7 +5,7 @@
 #include "analysis/graph_window.h"
 #include "analysis/model_comp.h"
 #include "analysis/report_items.h"
-#include "analysis/report_state.h"
+#include "handlers/report_state.h"
 #include "session/engine_startup.h"
 
 #include <sys/sysinfo.h>
@@ -47,7 +47,7 @@
 #include "plat_files.h"
 #include "session/block_records.h"
 #include "session/definition_load.h"
-#include "session/run_report.h"
+#include "core/run_report.h"
 #include "session/sim_reset.h"
 #include "sl_color.h"
 #include "sl_timing.h"

@@ -17,7 +17,7 @@
 #include <deque>
 #include <limits>
 
-#include "analysis/report_state.h"
+#include "handlers/report_state.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -32,7 +32,7 @@
 #include "handlers/program_tool_defs.h"
 #include "macro/macro_debugger.h"
 #include "macro/macro_eval.h"
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 #include "macro/program_flow.h"
 #include "motion/mof_file.h"
 #include "motion/vm_link.h"

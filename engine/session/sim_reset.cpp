@@ -6,7 +6,6 @@
 #include "core/modal_state.h"
 
 #include "analysis/cut_graph.h"
-#include "analysis/report_state.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -17,9 +16,11 @@
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "cutting/turn_centre_cut.h"
+#include "cycles/hole_cycles.h"
 #include "gridstock/col_detail.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/holder_check.h"
+#include "handlers/report_state.h"
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
 #include "macro/macro_debugger.h"
@@ -74,6 +75,7 @@ void simReset()
 void ncResetInterpreterState()
 {
     ncResetHandlerState();
+    cycResetHoleCycleState();
     lookAheadQueue().reset();
     ncResetCallStack();
     RunState& run = runState();

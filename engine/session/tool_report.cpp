@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/report_state.h"
 #include "core/axis_table.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -12,10 +11,11 @@
 #include "core/message_texts.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "core/run_report.h"
 #include "gridstock/holder_check.h"
 #include "gui_tools.h"
+#include "handlers/report_state.h"
 #include "motion/move_accounting.h"
-#include "session/run_report.h"
 #include "time_convert.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"

@@ -13,6 +13,7 @@
 
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "core/run_report.h"
 #include "engine/core/fixture_definition.h"
 #include "engine/gridstock/grid_run_fixture.h"
 #include "gridstock/grid_cut3.h"
@@ -21,7 +22,6 @@
 #include "gui_report.h"
 #include "gui_tools.h"
 #include "plat_text.h"
-#include "session/run_report.h"
 
 namespace {
 

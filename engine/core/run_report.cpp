@@ -1,6 +1,6 @@
 // Run report file: opened for appending at the first line, kept open between lines, and
 // closed and reopened when a reader needs to see what was written.
-#include "session/run_report.h"
+#include "core/run_report.h"
 
 #include <memory>
 #include <string>

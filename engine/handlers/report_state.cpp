@@ -1,4 +1,4 @@
-#include "analysis/report_state.h"
+#include "handlers/report_state.h"
 
 #include "core/modal_state.h"
 #include "core/run_state.h"
