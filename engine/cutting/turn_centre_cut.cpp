@@ -38,7 +38,7 @@
 #include "work/tile_cut_move.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 

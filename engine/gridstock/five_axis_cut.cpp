@@ -22,7 +22,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
 #include "work/tile_cut_warnings.h"

@@ -11,7 +11,7 @@
 #include "motion/motion_state.h"
 #include "tools/cut_profile.h"
 #include "txl_tool.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_current_tool.h"
 
 GridPathPickState& grdPathPickState()

@@ -19,7 +19,7 @@
 #include "gridstock/stock_outline.h"
 #include "sl_facets.h"
 #include "work/assembly_list.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
 

@@ -25,7 +25,7 @@
 #include "work/assembly.h"
 #include "work/assembly_list.h"
 #include "work/crop_save.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_file.h"
 
 using namespace grid_header;

@@ -58,7 +58,7 @@
 #include "tools/tool_files.h"
 #include "work/cut_shades.h"
 #include "work/custom_cam.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_cut_volume.h"
 #include "view/cut_colours.h"
 #include "view/view_draw.h"

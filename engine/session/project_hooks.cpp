@@ -28,7 +28,7 @@
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "tx_file_path.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
 

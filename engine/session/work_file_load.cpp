@@ -3,7 +3,7 @@
 #include "core/engine_status.h"
 #include "gui_files.h"
 #include "plat_files.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 long loadWorkFileKeepingStock(int32_t work, const std::wstring& path)
 {

@@ -11,7 +11,7 @@
 #include "sl_view.h"
 #include "view/view_postures.h"
 #include "work/assembly.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_build.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "plat_text.h"
 #include "tx_file.h"
 #include "tx_format.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "sl_stl.h"
 #include "txl_stock.h"
 #include "txl_tcstock.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_draw.h"
 #include "work/tile_cut_move.h"
 #include "work/tile_feature_pick.h"

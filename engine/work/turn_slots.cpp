@@ -22,7 +22,7 @@
 #include "txl_cwj.h"
 #include "txl_stock_brep.h"
 #include "txl_tcstock.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"

@@ -22,7 +22,7 @@
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "tx_format.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_cut.h"

@@ -12,7 +12,7 @@
 #include "core/run_options.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_cut_warnings.h"
 #include "work/tile_stock.h"
 #include "work/work_placement.h"

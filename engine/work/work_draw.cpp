@@ -24,7 +24,7 @@
 #include "vml_machine.h"
 #include "view/pick_list.h"
 #include "view/view_postures.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_stock.h"
 #include "work/turn_slots.h"
 #include "work/work_units.h"

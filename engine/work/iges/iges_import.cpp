@@ -17,7 +17,7 @@
 #include "gridstock/scan_convert.h"
 #include "gui_engine.h"
 #include "work/iges/iges_surfaces.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"
 

@@ -27,7 +27,7 @@
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "txl_tcstock.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_cut_warnings.h"
 #include "work/work_units.h"
 

@@ -13,7 +13,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_work_file.h"
 #include "plat_text.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "motion/vm_link.h"
 #include "plat_text.h"
 #include "core/run_options.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "tools/attachment_turn.h"
 #include "txl_attach.h"
 

@@ -19,7 +19,7 @@
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/rotary_step.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "motion/motion_buffer.h"
 #include "motion/run_reset.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 std::vector<RecordedCut>& MotionTest::cuts()
 {

@@ -20,7 +20,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 
 namespace {

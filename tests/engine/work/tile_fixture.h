@@ -8,7 +8,7 @@
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "sl_bass.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
 

@@ -27,7 +27,7 @@
 #include "mchdef/mch_definition.h"
 #include "plat_text.h"
 #include "work/axis_centres.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 

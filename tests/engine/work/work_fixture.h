@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/core/engine_fixture.h"
 #include "support/stl_box.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 
 class WorkTest : public EngineTest {

@@ -18,7 +18,7 @@
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 using namespace TXBATCH;
 

@@ -22,7 +22,7 @@
 #include "shell/app/app_env.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 using namespace TXBATCH;
 

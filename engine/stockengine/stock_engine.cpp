@@ -1,5 +1,5 @@
 // Choosing the stock engine at start-up and the companion state the choice clears.
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 #include <thread>
 
