@@ -24,7 +24,7 @@
 #include "tx_format.h"
 #include "txl_tool.h"
 #include "gridstock/grid_cut3.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_cut_volume.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_cut_move.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "tx_file.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_cut_volume.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gridstock/grid_model.h"
 #include "gridstock/tool_mask.h"
 #include "tools/cut_profile.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_cut_move.h"
 #include "tx_format.h"
 

@@ -14,7 +14,7 @@
 #include "gridstock/five_axis_interference.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
-#include "gridstock/tool_contact_report.h"
+#include "tools/tool_contact_report.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_files.h"
@@ -23,9 +23,9 @@
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_cut_move.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/work_units.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "motion/mof_file.h"
 #include "motion/motion_state.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 
 namespace {
 

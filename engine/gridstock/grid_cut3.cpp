@@ -37,9 +37,9 @@
 #include "txl_types.h"
 #include "work/assembly_list.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_cut_volume.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 

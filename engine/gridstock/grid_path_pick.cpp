@@ -12,7 +12,7 @@
 #include "tools/cut_profile.h"
 #include "txl_tool.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 
 GridPathPickState& grdPathPickState()
 {

@@ -29,7 +29,7 @@
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
 #include "work/tile_cut_volume.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/tool_resolution_check.h"
 #include "work/work_attach.h"
 

@@ -36,7 +36,7 @@
 #include "txl_stock.h"
 #include "txl_toolshape.h"
 #include "vml_machine.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_placement.h"

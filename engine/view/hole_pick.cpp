@@ -7,7 +7,7 @@
 #include "motion/motion_state.h"
 #include "sl_gf3.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_cut_move.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "sl_geom_status.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
 

@@ -18,7 +18,7 @@
 #include "txl_tool.h"
 #include "txl_toolshape.h"
 #include "txl_magazine.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/tile_pick_detail.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"

@@ -22,7 +22,7 @@
 #include "txl_turning.h"
 #include "work/tile_cut_move.h"
 #include "work/tile_cut_volume.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/work_units.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "motion/motion_state.h"
 #include "plat_text.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/tile_stock.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"

@@ -28,7 +28,7 @@
 #include "tools/tool_posture.h"
 #include "txl_tcstock.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/work_units.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "gui_view.h"
 #include "motion/motion_state.h"
 #include "session/sim_reset.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 
 namespace {
 

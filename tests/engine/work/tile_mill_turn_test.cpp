@@ -30,7 +30,7 @@
 #include "view/pick_list.h"
 #include "view/view_postures.h"
 #include "txl_stock.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/tile_mill_turn.h"
 #include "work/tile_stock.h"
 #include <vector>

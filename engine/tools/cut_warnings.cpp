@@ -1,6 +1,6 @@
 // The after-move cut report: every raised warning state of one work becomes one message in
 // a fixed order, with the tool and the block (and for collisions the work's name) as detail.
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 
 #include <cwchar>
 
@@ -9,10 +9,10 @@
 #include "core/message_texts.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
-#include "handlers/tool_change.h"
+#include "core/tool_state.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 
 namespace {
 

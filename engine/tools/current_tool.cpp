@@ -1,5 +1,5 @@
 // The current path's cutting tool, as the channel tools keep it.
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 
 #include "mchdef/mch_definition.h"
 #include "tools/channel_tools.h"

@@ -1,4 +1,4 @@
-#include "gridstock/tool_contact_report.h"
+#include "tools/tool_contact_report.h"
 
 #include "core/axis_table.h"
 #include "core/message_list.h"
@@ -8,7 +8,7 @@
 #include "txl_tool.h"
 #include "txl_toolshape.h"
 #include "txl_types.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 
 int32_t zmapCurrentToolRecordIndex() { return static_cast<int32_t>(toolChannelOfPath(ncCurrentPath())); }
 
