@@ -35,7 +35,7 @@
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "tools/current_tool.h"
-#include "work/tile_cut_move.h"
+#include "stockengine/tool_frame.h"
 #include "work/tile_cut_volume.h"
 #include "tools/cut_warnings.h"
 #include "stockengine/stock_engine.h"
@@ -411,7 +411,7 @@ long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, con
     if (!tool->IsMillShapeBuilt())
         if (const long r = toolRebuildShape(tool); r < 0)
             return r;
-    const tagSLm4x4s toMachine = wrkToolToMachine();
+    const tagSLm4x4s toMachine = stkToolToMachine();
     const tagSLm4x4s toTool = transposed(toMachine);
     const PathMotion& path = motPathMotion();
     const CurrentMove& m = motCurrentMove();

@@ -13,7 +13,7 @@
 #include "gridstock/tool_mask.h"
 #include "tools/cut_profile.h"
 #include "tools/current_tool.h"
-#include "work/tile_cut_move.h"
+#include "stockengine/tool_frame.h"
 #include "tx_format.h"
 
 namespace {
@@ -370,7 +370,7 @@ double zmapFirstContactTilted(double x0, double y0, double z0, double x1, double
     const txpos u{x1 - x0, y1 - y0, z1 - z0};
     // The ring points are placed by the posture's rotation about the tip, which the move's
     // two ends carry.
-    const tagSLm4x4s m = wrkToolToMachine();
+    const tagSLm4x4s m = stkToolToMachine();
     double best = -1;
     for (int32_t i = 0; i < std::min(p.edgeLevel, p.levelCount) && i < kProfileLevels; ++i)
         for (int32_t k = 0; k < kProfileRing; ++k) {

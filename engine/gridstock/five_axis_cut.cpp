@@ -24,7 +24,7 @@
 #include "txl_types.h"
 #include "stockengine/stock_engine.h"
 #include "tools/current_tool.h"
-#include "work/tile_cut_move.h"
+#include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
 
@@ -575,7 +575,7 @@ namespace {
 // which the grid keeps unrotated). False when the axes are not finite unit vectors.
 bool installPosture(FiveAxisCutState& s)
 {
-    const tagSLm4x4s m = wrkToolToMachine();
+    const tagSLm4x4s m = stkToolToMachine();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             s.posture[i][j] = m.m[i * 4 + j];

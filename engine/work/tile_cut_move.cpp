@@ -29,6 +29,7 @@
 #include "txl_turning.h"
 #include "sl_bass_analysis.h"
 #include "sl_matrix.h"
+#include "stockengine/tool_frame.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
@@ -68,18 +69,14 @@ tagSLm4x4s transposed(const tagSLm4x4s& m)
 }
 
 // The current path's two tool-orientation matrices (row vectors): the first turns a stock
-// vector into the tool frame, the second a tool-frame vector into the stock. The tool turns
-// with its head and, seen from the work, back with the tables (not while turning: the
-// spindle turns the work there, and the moves stay in the machine); without multi-axis
-// kinematics it points along Z.
+// vector into the tool frame, the second a tool-frame vector into the stock.
 struct ToolOrientation {
     tagSLm4x4s first, second;
 };
 
 ToolOrientation pathToolOrientation()
 {
-    const bool turning = (engState().modeFlags & kModeTurning) != 0;
-    const tagSLm4x4s toStock = kinToSL(kinToolToWork(!turning));
+    const tagSLm4x4s toStock = stkToolToMachine();
     return {transposed(toStock), toStock};
 }
 
@@ -221,8 +218,6 @@ long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
     }
     return flags;
 }
-
-tagSLm4x4s wrkToolToMachine() { return pathToolOrientation().second; }
 
 long wrkTileMillMove(TileCutRequest& r)
 {

@@ -31,8 +31,6 @@ long wrkTileMillMove(TileCutRequest& request);
 // profile when it keeps one, and its tile stock by revolution); 1 when the stock changed or
 // a touch was reported.
 long wrkTileTurnMove(TileCutRequest& request);
-// The current path's tool orientation: a tool-frame vector into the machine (row vectors).
-tagSLm4x4s wrkToolToMachine();
 // The cut flags word of a request (the flags of every per-move cutting call).
 long wrkCutFlags(const TileCutRequest& request, bool turning);
 // 1 a plunge along the tool axis, -1 a retract, 0 any other move; oblique is 1 when the
