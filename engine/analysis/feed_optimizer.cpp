@@ -25,7 +25,7 @@
 #include "txl_tool.h"
 #include "gridstock/grid_cut3.h"
 #include "tools/current_tool.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_volume.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "tools/current_tool.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_volume.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "sl_bass_pool.h"
 #include "sl_facets.h"
 #include "txl_stock.h"
-#include "work/tile_stock.h"
-#include "work/turn_compare.h"
+#include "tilestock/tile_stock.h"
+#include "tilestock/turn_compare.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "sl_facets.h"
 #include "work/assembly_list.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

@@ -59,11 +59,11 @@
 #include "work/cut_shades.h"
 #include "work/custom_cam.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_volume.h"
 #include "view/cut_colours.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
 

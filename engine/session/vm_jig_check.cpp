@@ -37,7 +37,7 @@
 #include "txl_toolshape.h"
 #include "vml_machine.h"
 #include "tools/cut_warnings.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"

@@ -8,7 +8,7 @@
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
 #include "sl_bass_pick.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "gui_pick.h"
 #include "view/hole_pick.h"
 #include "view/pick_list.h"
-#include "work/tile_pick_detail.h"
+#include "tilestock/tile_pick_detail.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "session/vm_view.h"
 #include "sl_view.h"
 #include "view/view_postures.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"
 

@@ -24,7 +24,7 @@
 #include "sl_bass_pick.h"
 #include "sl_facets.h"
 #include "sl_vec.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "tools/cut_warnings.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

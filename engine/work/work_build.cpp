@@ -23,7 +23,7 @@
 #include "sl_matrix.h"
 #include "tx_format.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"

@@ -14,7 +14,7 @@
 #include "plat_text.h"
 #include "stockengine/stock_engine.h"
 #include "tools/cut_warnings.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 

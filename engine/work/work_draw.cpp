@@ -25,8 +25,8 @@
 #include "view/pick_list.h"
 #include "view/view_postures.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_stock.h"
-#include "work/turn_slots.h"
+#include "tilestock/tile_stock.h"
+#include "tilestock/turn_slots.h"
 #include "work/work_units.h"
 
 namespace {

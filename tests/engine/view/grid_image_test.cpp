@@ -23,7 +23,7 @@
 #include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 

@@ -15,7 +15,7 @@
 #include "tools/channel_tools.h"
 #include "txl_types.h"
 #include "tools/current_tool.h"
-#include "work/tile_cut_move.h"
+#include "tilestock/tile_cut_move.h"
 #include "tools/cut_warnings.h"
 
 namespace {

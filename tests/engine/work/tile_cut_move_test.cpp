@@ -13,8 +13,8 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "tools/current_tool.h"
-#include "work/tile_cut_move.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_move.h"
+#include "tilestock/tile_cut_volume.h"
 #include "tools/cut_warnings.h"
 
 namespace {

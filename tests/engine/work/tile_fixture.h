@@ -9,7 +9,7 @@
 #include "engine/core/engine_fixture.h"
 #include "sl_bass.h"
 #include "stockengine/stock_engine.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 class TileEngineTest : public EngineTest {

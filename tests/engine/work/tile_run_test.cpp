@@ -23,8 +23,8 @@
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "tools/current_tool.h"
-#include "work/tile_cut_move.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_move.h"
+#include "tilestock/tile_cut_volume.h"
 #include "tools/cut_warnings.h"
 #include "work/tool_resolution_check.h"
 

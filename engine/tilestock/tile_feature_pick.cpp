@@ -1,7 +1,7 @@
 // Feature pick bookkeeping: the picked features in pick order, the feature mode that turns
 // a run into a search for the moves that cut them, and the hit record each found feature
 // gets from the move, block and tool that cut it first.
-#include "work/tile_feature_pick.h"
+#include "tilestock/tile_feature_pick.h"
 
 #include <algorithm>
 
@@ -19,8 +19,8 @@
 #include "txl_toolshape.h"
 #include "txl_magazine.h"
 #include "tools/current_tool.h"
-#include "work/tile_pick_detail.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_pick_detail.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

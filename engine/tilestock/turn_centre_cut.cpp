@@ -3,7 +3,7 @@
 // the profile. In turn-mill mode milling tools cut the B-rep step by step. The stock changes
 // form only on the first cut of the other kind (or when the chuck-table gap changes while
 // the spindle turns); a stopped spindle never converts and, with a gap set, never turns.
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 
 #include <cmath>
 #include <vector>
@@ -36,7 +36,7 @@
 #include "tools/tool_posture.h"
 #include "tools/current_tool.h"
 #include "stockengine/tool_frame.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_volume.h"
 #include "tools/cut_warnings.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_build.h"

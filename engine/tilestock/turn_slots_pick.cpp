@@ -7,13 +7,13 @@
 
 #include "core/engine_state.h"
 #include "gui_view.h"
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
 #include "sl_view.h"
 #include "txl_tcstock.h"
 #include "view/view_postures.h"
-#include "work/turn_slots.h"
+#include "tilestock/turn_slots.h"
 #include "work/work_draw.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/modal_state.h"
 #include "core/run_options.h"
 #include "core/run_state.h"
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "handlers/machine_functions.h"

@@ -4,7 +4,7 @@
 // profile whole at its first step and the tile stock chord by chord, every few steps of the
 // interpolation (about one chord per three tile sizes of arc). The per-work state carries the
 // last cut position, the touch flag and the stop code from step to step of one move.
-#include "work/tile_turn_move.h"
+#include "tilestock/tile_turn_move.h"
 
 #include <array>
 #include <cmath>
@@ -20,8 +20,8 @@
 #include "txl_stock.h"
 #include "txl_tool.h"
 #include "txl_turning.h"
-#include "work/tile_cut_move.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_move.h"
+#include "tilestock/tile_cut_volume.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
 

@@ -2,7 +2,7 @@
 // library with the flags the settings ask for; the library queues the subtraction on the
 // worker pool, so an ordinary move returns at once. Only a warning that depends on whether
 // material was removed asks for the cut result, which waits for that move's subtraction.
-#include "work/tile_cut_move.h"
+#include "tilestock/tile_cut_move.h"
 
 #include "analysis/load_analysis.h"
 
@@ -36,9 +36,9 @@
 #include "view/cut_colours.h"
 #include "txl_attach.h"
 #include "tools/current_tool.h"
-#include "work/tile_feature_pick.h"
-#include "work/tile_mill_turn.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_feature_pick.h"
+#include "tilestock/tile_mill_turn.h"
+#include "tilestock/tile_cut_volume.h"
 #include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"

@@ -1,7 +1,7 @@
 // Cut volume and subtract results of the tile stocks. Everything that reads a stock's
 // running sums either runs as a serial pool task or waits for the pool first, so the sums
 // hold exactly the subtractions pushed before it.
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_volume.h"
 
 #include "analysis/cut_graph.h"
 #include "core/engine_state.h"
@@ -15,7 +15,7 @@
 #include "txl_stock.h"
 #include "txl_tool.h"
 #include "tools/current_tool.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "work/tile_pick_detail.h"
+#include "tilestock/tile_pick_detail.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "work/tile_edit.h"
+#include "tilestock/tile_edit.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "sl_rvl.h"
 #include "sl_view_bass.h"
 #include "txl_stock.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // of the turned profile outside each tolerance band, each marked element is reported with
 // its position, and the marked profile becomes the stock's, which is then compared and
 // blocked for cutting. The comparison work file is an ordinary work file of that stock.
-#include "work/turn_compare.h"
+#include "tilestock/turn_compare.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +11,7 @@
 
 #include "core/engine_status.h"
 #include "core/message_list.h"
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 #include "dxf/dxf_turn_overlay.h"
 #include "plat_text.h"
 #include "sl_rvl.h"

@@ -3,14 +3,14 @@
 // into a fresh stock object that replaces the old one only when the whole file was read; a
 // save hands the blank-padded work-file header to the stock writer, which writes through a
 // temporary file.
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 #include "gridstock/grid_measures.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -28,10 +28,10 @@
 #include "txl_tcstock.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_draw.h"
-#include "work/tile_cut_move.h"
-#include "work/tile_feature_pick.h"
-#include "work/tile_mill_turn.h"
-#include "work/turn_slots.h"
+#include "tilestock/tile_cut_move.h"
+#include "tilestock/tile_feature_pick.h"
+#include "tilestock/tile_mill_turn.h"
+#include "tilestock/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"

@@ -2,7 +2,7 @@
 // slots build it from the work's shape, read and write it as a work file (saved at the
 // origin, put back where it works afterwards), draw it, measure it, export its profile as
 // a drawing and turn it end for end.
-#include "work/turn_slots.h"
+#include "tilestock/turn_slots.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 #include "dxf/dxf_turn_overlay.h"
 #include "mchdef/mch_definition.h"
 #include "sl_brep.h"

@@ -1,6 +1,6 @@
 // The revolved profile kept with a milled tile stock on a mill-turn machine: made with the
 // stock from its shape, brought up to date from the milled tile stock before turning.
-#include "work/tile_mill_turn.h"
+#include "tilestock/tile_mill_turn.h"
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -9,7 +9,7 @@
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
 #include "txl_stock.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_shape.h"
 #include "work/work_units.h"
 

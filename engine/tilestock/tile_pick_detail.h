@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "work/tile_feature_pick.h"
+#include "tilestock/tile_feature_pick.h"
 
 // Takes the pick that the view's pick pass left in the work's tile stock as a detail pick:
 // its id (from 0), or -1 when the work has no tile stock or the pick gives no point on it.
