@@ -66,21 +66,21 @@ void installSlots(StockEngineSlots& slots)
     slots.draw = gridDrawWorkSlot;
 }
 
-void install3AxisSlots(StockEngineSlots& slots)
+} // namespace
+
+void grdInstall3AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove3Axis;
 }
 
-void install5AxisSlots(StockEngineSlots& slots)
+void grdInstall5AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove5Axis;
 }
 
-[[maybe_unused]] const StockEngineInstaller kGrid3Registered = stkRegisterEngine(kModeGrid3Axis, install3AxisSlots);
-[[maybe_unused]] const StockEngineInstaller kGrid5Registered =
-    stkRegisterEngine(kModeGridMultiAxis, install5AxisSlots);
+namespace {
 
 // A shape that gave no facets for the grid, with the reason's code.
 long noFacets(long code)

@@ -434,8 +434,3 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.draw = wrkTileDraw;
     slots.drawOutline = wrkDrawStockPolygon;
 }
-
-namespace {
-[[maybe_unused]] const StockEngineInstaller kTileEngineRegistered =
-    stkRegisterEngine(kModeTileStock, wrkTileInstallSlots);
-} // namespace

@@ -446,9 +446,7 @@ long wrkSetProfileBegin(const tagRvls* other, tagRvls* profile, int32_t directio
     return slSetRvlBegin(profile, kind, at, best->form) == 0 ? 1 : 0;
 }
 
-namespace {
-
-void installTurningSlots(StockEngineSlots& slots)
+void wrkTurnInstallSlots(StockEngineSlots& slots)
 {
     slots.load = wrkTurnLoadStock;
     slots.save = wrkTurnSaveStock;
@@ -456,8 +454,3 @@ void installTurningSlots(StockEngineSlots& slots)
     slots.draw = wrkTurnDraw;
     slots.cut = cutTurnAndBrepMove;
 }
-
-[[maybe_unused]] const StockEngineInstaller kTurningRegistered =
-    stkRegisterEngine(kModeTurning, installTurningSlots);
-
-} // namespace

@@ -6,6 +6,7 @@
 
 #include "sl_types.h"
 
+struct StockEngineSlots;
 struct TXLtcstock;
 struct WorkItem;
 struct postures;
@@ -43,6 +44,8 @@ long wrkTurnSaveStock(int32_t work, const wchar_t* path);
 long wrkTurnBuildStock(int32_t work, WorkItem* item);
 void wrkTurnDraw(int32_t work, postures* view, uint32_t flags);
 void wrkTurnShow(int32_t work, postures* view, uint32_t flags);
+// Fills the turning engine's slots.
+void wrkTurnInstallSlots(StockEngineSlots& slots);
 // Reads a work file into the stock: 0, or -10 (another edition or layout), -1701 (another
 // writer), -5 (cannot open), -7 (damaged); the cause location says which.
 long wrkTurnReadStockFile(const wchar_t* path, TXLtcstock* stock);
