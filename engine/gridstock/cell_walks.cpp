@@ -1,3 +1,5 @@
+// The integer cell walks along a straight line and along a move of the current tool mask,
+// positions held in thousandths of a cell.
 #include "gridstock/cell_walks.h"
 
 #include <algorithm>

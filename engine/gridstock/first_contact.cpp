@@ -1,3 +1,5 @@
+// The first-contact probes of both grid modes: the walk of a move through the cells until the
+// tool surface meets material, and the touch point it leaves for the macro variables.
 #include "gridstock/first_contact.h"
 
 #include <algorithm>

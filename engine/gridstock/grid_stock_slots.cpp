@@ -1,3 +1,5 @@
+// The grid engines' entries in the stock-engine table, installed by mode bit: build, load,
+// save, outline, draw and the 3-axis and 5-axis cuts.
 #include "gridstock/grid_stock_slots.h"
 #include "gridstock/grid_image.h"
 
