@@ -23,7 +23,7 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "core/tool_state.h"
-#include "gridstock/col_detail.h"
+#include "stockengine/col_detail.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_path_pick.h"
 #include "gridstock/holder_check.h"

@@ -17,7 +17,7 @@
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "cutting/turn_centre_cut.h"
-#include "gridstock/col_detail.h"
+#include "stockengine/col_detail.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/holder_check.h"
 #include "macro/arc_resolution.h"

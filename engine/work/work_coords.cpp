@@ -9,7 +9,7 @@
 #include "analysis/tool_preview.h"
 #include "core/axis_table.h"
 #include "core/work_offset_state.h"
-#include "gridstock/col_detail.h"
+#include "stockengine/col_detail.h"
 #include "gridstock/col_preview.h"
 #include "gui_work.h"
 #include "handlers/axis_paths.h"

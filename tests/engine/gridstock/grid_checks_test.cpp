@@ -11,7 +11,7 @@
 #include "core/run_options.h"
 #include "engine/gridstock/grid_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
-#include "gridstock/col_detail.h"
+#include "stockengine/col_detail.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_setup.h"
 #include "core/tool_state.h"
