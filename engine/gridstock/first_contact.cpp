@@ -13,6 +13,7 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/tool_mask.h"
+#include "stockengine/stock_readings.h"
 #include "tools/cut_profile.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
@@ -317,7 +318,7 @@ double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, dou
         result = f >= 0 ? f : 1.0;
         st.probe = c0;
     }
-    st.touchPoint = {st.probe.x / g.sx + g.minx, st.probe.y / g.sx + g.miny, st.probe.z / g.hs + g.minz};
+    stkTouchPoint() = {st.probe.x / g.sx + g.minx, st.probe.y / g.sx + g.miny, st.probe.z / g.hs + g.minz};
     return result;
 }
 

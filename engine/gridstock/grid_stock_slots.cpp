@@ -16,6 +16,7 @@
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_queries.h"
 #include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
 #include "gridstock/stock_outline.h"
@@ -66,12 +67,14 @@ void installSlots(StockEngineSlots& slots)
     slots.save = wrkSaveGridWork;
     slots.outline = gridOutlineSlot;
     slots.draw = gridDrawWorkSlot;
+    grdInstallQuerySlots(slots);
 }
 
 void install3AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove3Axis;
+    grdInstall3AxisQuerySlots(slots);
 }
 
 // The cell slot hands one covered cell of a swept surface to the 5-axis cell routine.

@@ -9,6 +9,21 @@
 struct WorkItem;
 struct postures; // a view record of the 3D view
 struct tagSLpolygon4;
+struct PickDetail; // what the view's pick reports of a point on the cut stock
+
+// How finely an engine's stock holds material, for the callers that test it point by point.
+struct StockSampling {
+    txpos min{}, max{};    // the stock's box in world coordinates
+    double cellWidth = 0;  // across a cell, mm
+    double heightStep = 0; // one height unit, mm
+};
+
+// The highest stock over a tool tip within a radius of its axis, as a height over the tip,
+// and how far from the axis the nearest cell of that height lies; 0, 0 when none.
+struct StockAbove {
+    double height = 0;
+    double radial = 0;
+};
 
 // Motion types a cut slot receives.
 constexpr int16_t kWrkMotionCutting = 3;
@@ -39,6 +54,25 @@ struct StockEngineSlots {
     WrkGridCallback gridCell = nullptr;
     WrkGridCallback gridCell2 = nullptr; // installed by the simulation reset in 5-axis grid mode
     WrkOutlineSlot outline = nullptr;    // engines whose stock is no tile stock
+
+    // What the run, the views and the analyses ask of the stock; an empty slot means the
+    // engine keeps nothing of the kind, and the caller goes on without it.
+    void (*startRun)() = nullptr;           // the run reset: what the engine's checks recorded starts over
+    int32_t (*addToolReport)() = nullptr;   // the engine's part of the tool report: 0, -1 when a run-log line failed, 1 with nothing recorded
+    void (*forgetRunChecks)() = nullptr;    // frees what the engine's checks recorded of the run
+    void (*prepareCuttingTool)() = nullptr; // the station's cutting tool changed: the engine builds its own form of it
+    // The box of the work's stock in world coordinates; false when the engine holds none for it.
+    bool (*stockBox)(int32_t work, txpos* min, txpos* max) = nullptr;
+    // 1 when the view's pick point lies on the work's stock, with the point in world coordinates.
+    long (*pickStock)(int32_t work, postures* view, txpos* world) = nullptr;
+    // The move, the tool and the contact that cut the work's stock at a picked point; false when none.
+    bool (*cutDetailAt)(int32_t work, const txpos& point, PickDetail* detail) = nullptr;
+    // How finely the work's stock holds material; false when the engine holds none for it.
+    bool (*materialSampling)(int32_t work, StockSampling* sampling) = nullptr;
+    // Whether the work's stock holds material at a point in world coordinates.
+    bool (*materialAt)(int32_t work, const txpos& point) = nullptr;
+    StockAbove (*stockAbove)(const txpos& tip, double radius) = nullptr;
+    double (*cellArea)() = nullptr; // the plan area one cell of the stock stands for, mm2; 0 without cells
 };
 
 StockEngineSlots& wrkStockEngineSlots();
