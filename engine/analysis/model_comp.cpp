@@ -4,7 +4,6 @@
 // the settings go to the turning comparison, which works on the turned profile itself. The
 // 3-axis grid compares its cells with a design grid (model_comp_grid).
 #include "analysis/model_comp.h"
-#include "analysis/model_comp_grid.h"
 #include "analysis/model_comp_view.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "gridstock/grid_model_comp.h"
 #include "gui_modelcomp.h"
 #include "plat_files.h"
 #include "sl_bass.h"

@@ -1,4 +1,4 @@
-#include "analysis/model_comp_grid.h"
+#include "gridstock/grid_model_comp.h"
 
 #include <algorithm>
 #include <cmath>
