@@ -53,7 +53,7 @@ tagToolMagazine* channelMagazine()
 // The highest stock over the tip within the radius, from the engine that holds it; 0 when none.
 StockAbove stockAbove(const txpos& tip, double radius)
 {
-    const auto above = wrkStockEngineSlots().stockAbove;
+    const auto above = stkSlots().stockAbove;
     return above ? above(tip, radius) : StockAbove{};
 }
 

@@ -216,7 +216,7 @@ void loadCloseStep()
         span = std::max(span, g_step.xMax - g_step.xMin);
     r.width = g_step.cells ? std::min(span, 2 * g_step.radius) : 0.0;
     // removed volume per minute: the lowered heights times the cell area over the step's time
-    const auto areaOfCell = wrkStockEngineSlots().cellArea;
+    const auto areaOfCell = stkSlots().cellArea;
     const double cellArea = areaOfCell ? areaOfCell() : 0.0;
     const double length = std::sqrt((g_step.b.x - g_step.a.x) * (g_step.b.x - g_step.a.x) +
                                     (g_step.b.y - g_step.a.y) * (g_step.b.y - g_step.a.y) +

@@ -103,7 +103,7 @@ void guiClearReport()
 {
     CEngineLockGuard guard;
     reportClearEntries();
-    if (const auto forget = wrkStockEngineSlots().forgetRunChecks)
+    if (const auto forget = stkSlots().forgetRunChecks)
         forget(); // what the checks recorded belongs to the report's run
     for (ReportCursor& c : g_cursors)
         c = ReportCursor{};

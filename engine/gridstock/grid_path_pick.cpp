@@ -39,11 +39,6 @@ long gridCellCallbackPathPick(const GridTipCell* cell, uint16_t /*colour*/, uint
 
 namespace {
 
-long pathPickCellSlot(void* cell)
-{
-    return gridCellCallbackPathPick(static_cast<const GridTipCell*>(cell), 0, 16, 0);
-}
-
 // The contact of every selected point still without one, seen from the tool at the hit: the
 // distance and direction in plan from the tool's axis, the level of the tool's profile that
 // reaches that far, and whether the point lies within the cutting length.
@@ -115,17 +110,14 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
     }
     if (s.points.empty())
         return -1;
-    // the replay runs every record through the 3-axis cut with the pick's cell slot; the
-    // slots the run had come back afterwards
-    StockEngineSlots& slots = wrkStockEngineSlots();
-    const WrkCutSlot cut = slots.cut;
-    const WrkGridCallback cell = slots.gridCell;
+    // the replay runs every record through the 3-axis cut, which hands its cells to the pick
+    // while the pick runs; the cut slot the run had comes back afterwards
+    StockEngineSlots& slots = stkSlots();
+    const StockCutSlot cut = slots.cut;
     slots.cut = grdCutMove3Axis;
-    slots.gridCell = pathPickCellSlot;
     s.running = true;
     mofReplayPath(3, 0, nullptr);
     s.running = false;
     slots.cut = cut;
-    slots.gridCell = cell;
     return s.hitFound ? 1 : 0;
 }

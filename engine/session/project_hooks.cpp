@@ -217,7 +217,7 @@ void resetEngineSwitches()
 // Without a stock engine nothing can be cut, and master models have no stock to become.
 void dropWhatNeedsAStockEngine()
 {
-    if (wrkStockEngineSlots().cut)
+    if (stkSlots().cut)
         return;
     setMaskedSetting(kSimSwitchSettings, 0, kSimCutting);
     setMaskedSetting(kFileSettings, 0, kReopenLastWorks | kUseMasterModels);

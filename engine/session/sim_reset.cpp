@@ -52,7 +52,7 @@ void simReset()
     wrkResetCutWarnings(true);
     viewRestoreColDetailTool(); // a collision's tool shown must not start the run
     grdClearColDetails();       // the collision details belong to the run's messages
-    if (const auto startRun = wrkStockEngineSlots().startRun)
+    if (const auto startRun = stkSlots().startRun)
         startRun(); // the stock engine's checks (the leaning-holder check) start over
     motResetRunState(); // before the definition's initial modal block runs
     wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since

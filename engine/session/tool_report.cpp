@@ -158,7 +158,7 @@ long toolWriteReport()
             return -1;
     // the leaning-holder check of the 3-axis grid adds its part when it recorded a run
     // (nothing otherwise); its failure is the report's
-    const auto addPart = wrkStockEngineSlots().addToolReport;
+    const auto addPart = stkSlots().addToolReport;
     const int32_t check = addPart ? addPart() : 0;
     const long reopened = runlogReopen();
     if (reopened != 0) {

@@ -5,7 +5,6 @@
 
 #include "core/engine_state.h"
 #include "sl_bass_pool.h"
-#include "work/work_units.h"
 
 namespace {
 
@@ -34,22 +33,14 @@ int engineIndexOf(int32_t modeFlags)
     return -1;
 }
 
-void clearCompanionState()
-{
-    for (int32_t id = 0; id < kWrkWorkTableSize; ++id)
-        *wrkStockEntry(id) = nullptr; // emptied, not destroyed: the engine starts afresh
-    g_conversionWarnings = 0;
-    g_regroupPending = 0;
-}
-
 } // namespace
 
-StockEngineSlots& wrkStockEngineSlots() { return g_slots; }
-int16_t& wrkBuildFailed() { return g_buildFailed; }
-int32_t& wrkConversionWarnings() { return g_conversionWarnings; }
-int16_t& wrkRegroupPending() { return g_regroupPending; }
+StockEngineSlots& stkSlots() { return g_slots; }
+int16_t& stkBuildFailed() { return g_buildFailed; }
+int32_t& stkConversionWarnings() { return g_conversionWarnings; }
+int16_t& stkRegroupPending() { return g_regroupPending; }
 
-StockEngineInstaller wrkRegisterStockEngine(int32_t modeBit, StockEngineInstaller install)
+StockEngineInstaller stkRegisterEngine(int32_t modeBit, StockEngineInstaller install)
 {
     const int index = engineIndexOf(modeBit);
     if (index < 0)
@@ -59,23 +50,24 @@ StockEngineInstaller wrkRegisterStockEngine(int32_t modeBit, StockEngineInstalle
     return previous;
 }
 
-int32_t wrkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads)
+int32_t stkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads)
 {
     if (singleWorker || hardwareThreads <= 2)
         return 1;
     return static_cast<int32_t>(hardwareThreads - 1);
 }
 
-long wrkSelectStockEngine()
+long stkSelectEngine()
 {
-    clearCompanionState();
+    g_conversionWarnings = 0;
+    g_regroupPending = 0;
     g_slots = StockEngineSlots{};
     const int32_t mode = engState().modeFlags;
     const int index = engineIndexOf(mode);
     if (index < 0)
         return 0;
     if (kSelectionOrder[index] == kModeMaskTileStock)
-        slBassThreadPoolInit(wrkTilePoolWorkers(engStartup().flag(kFlagSingleWorker),
+        slBassThreadPoolInit(stkTilePoolWorkers(engStartup().flag(kFlagSingleWorker),
                                                 std::thread::hardware_concurrency()));
     if (StockEngineInstaller install = installerOf(index))
         install(g_slots);

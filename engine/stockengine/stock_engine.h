@@ -1,6 +1,8 @@
-// The entry points of the active stock engine. One engine is chosen at start-up from the
-// engine mode flags; every stock operation of the work model (cut a move, build, load,
-// save, draw) calls through this table. An empty slot means the engine does not offer it.
+// The stock-engine interface. One engine is chosen at start-up from the engine mode flags
+// (tile stock, 3-axis grid, 5-axis grid, turning, display only); every caller of a stock
+// model (the run, the works layer, the views, the analyses, the shell) goes through the
+// slots of this table and names no engine. An empty slot means the engine does not offer
+// it. The engines fill their slots in an installer that session registers at start-up.
 #pragma once
 #include <cstdint>
 
@@ -29,31 +31,32 @@ struct StockAbove {
 constexpr int16_t kWrkMotionCutting = 3;
 constexpr int16_t kWrkMotionRapid = 5;
 
-// Non-zero when the move changed the work (the caller then marks it modified).
-using WrkCutSlot = int32_t (*)(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
-// Builds the work's stock from the file and places it at the position and rotation (either may be null).
-using WrkLoadSlot = long (*)(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
-using WrkSaveSlot = long (*)(int32_t work, const wchar_t* path);
-// A failure also sets wrkBuildFailed() to 1.
-using WrkBuildSlot = long (*)(int32_t work, WorkItem* item);
-using WrkDrawSlot = void (*)(int32_t work, postures* view, uint32_t flags);
-using WrkGridCallback = long (*)(void* cell);
+// Removes what the tool sweeps between the two positions from the work's stock. Non-zero
+// when the move changed the work (the caller then marks it modified).
+using StockCutSlot = int32_t (*)(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
+// Builds the work's stock from a work file and places it at the position and rotation
+// (either may be null).
+using StockLoadSlot = long (*)(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
+// Writes the work's stock as a work file.
+using StockSaveSlot = long (*)(int32_t work, const wchar_t* path);
+// Builds the work's stock from its shape. A failure also sets stkBuildFailed() to 1.
+using StockBuildSlot = long (*)(int32_t work, WorkItem* item);
+using StockDrawSlot = void (*)(int32_t work, postures* view, uint32_t flags);
 // Fills the polygon set with the coarse outline of the work's stock: 0, or non-zero when the
 // engine holds no stock for the work (the set is then left alone).
-using WrkOutlineSlot = long (*)(int32_t work, tagSLpolygon4* set);
+using StockOutlineSlot = long (*)(int32_t work, tagSLpolygon4* set);
 
 struct StockEngineSlots {
-    WrkCutSlot cut = nullptr;
-    WrkLoadSlot load = nullptr;
-    WrkSaveSlot save = nullptr;
-    WrkBuildSlot build = nullptr;
-    WrkDrawSlot draw = nullptr;
-    WrkDrawSlot show = nullptr;
-    WrkDrawSlot drawVariant1 = nullptr; // while the view is rotated, scrolled or zoomed
-    WrkDrawSlot drawVariant2 = nullptr; // draw flags with bit 0x40000000
-    WrkGridCallback gridCell = nullptr;
-    WrkGridCallback gridCell2 = nullptr; // installed by the simulation reset in 5-axis grid mode
-    WrkOutlineSlot outline = nullptr;    // engines whose stock is no tile stock
+    StockBuildSlot build = nullptr;
+    StockCutSlot cut = nullptr;
+    StockLoadSlot load = nullptr;
+    StockSaveSlot save = nullptr;
+    StockDrawSlot draw = nullptr;
+    // The fast drawing of the stock by its coarse outline: while the view is turned, panned
+    // or zoomed, and under the assembly list's items.
+    StockDrawSlot drawOutline = nullptr;
+    // The outline the machine model shows the stock by (engines whose stock is no tile stock).
+    StockOutlineSlot buildOutline = nullptr;
 
     // What the run, the views and the analyses ask of the stock; an empty slot means the
     // engine keeps nothing of the kind, and the caller goes on without it.
@@ -75,24 +78,25 @@ struct StockEngineSlots {
     double (*cellArea)() = nullptr; // the plan area one cell of the stock stands for, mm2; 0 without cells
 };
 
-StockEngineSlots& wrkStockEngineSlots();
+// The slots of the engine chosen at start-up.
+StockEngineSlots& stkSlots();
 
-// A stock engine fills the slots it offers; engines register themselves by their mode bit
+// A stock engine fills the slots it offers; engines are registered by their mode bit
 // (kModeTileStock, kModeGrid3Axis, kModeGridMultiAxis, kModeTurning, kModeToolEdition).
 using StockEngineInstaller = void (*)(StockEngineSlots& slots);
 // Registers the installer of a mode; returns the one it replaces (null when none).
-StockEngineInstaller wrkRegisterStockEngine(int32_t modeBit, StockEngineInstaller install);
+StockEngineInstaller stkRegisterEngine(int32_t modeBit, StockEngineInstaller install);
 
-// Clears the slots and their companion state, then chooses the engine from the mode flags
-// (tile stock first, then 3-axis grid, 5-axis grid, turning, display only) and starts what
-// it needs: the tile stock's worker pool. Returns 0.
-long wrkSelectStockEngine();
+// Clears the slots and the interface's companion state, then chooses the engine from the
+// mode flags (tile stock first, then 3-axis grid, 5-axis grid, turning, display only),
+// starts what it needs (the tile stock's worker pool) and lets it fill the slots. Returns 0.
+long stkSelectEngine();
 // Worker count of the tile stock's pool: 1 when forced, else hardware threads - 1, at least 1.
-int32_t wrkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads);
+int32_t stkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads);
 
 // The engine's build-failure flag: cleared by the caller before a build slot call.
-int16_t& wrkBuildFailed();
+int16_t& stkBuildFailed();
 // The grid load slot's conversion-warning word (bits 0 and 1).
-int32_t& wrkConversionWarnings();
+int32_t& stkConversionWarnings();
 // Set by the machine-definition reader; the simulation reset then regroups the units.
-int16_t& wrkRegroupPending();
+int16_t& stkRegroupPending();

@@ -192,7 +192,7 @@ void toolSetupCurrentCutTool(bool report)
         const double edge = record ? record->edgeLength : c.edgeLength;
         toolChangeText(kMsgToolChangeMill, report, static_cast<int>(number), diameter, c.toolLength, edge);
         // The 3-axis grid stamps the tool's footprint; the tile stock cuts with the solid alone.
-        if (const auto prepare = wrkStockEngineSlots().prepareCuttingTool) {
+        if (const auto prepare = stkSlots().prepareCuttingTool) {
             st.setupInProgress = 1;
             prepare();
             st.setupInProgress = 0;

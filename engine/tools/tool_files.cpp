@@ -243,6 +243,6 @@ void toolResetUsageCounters(long channel)
         for (tagToolList* r = magazine->toolList; r; r = r->next)
             r->inUse = 0;
     // the grid's leaning-holder check measured the tools now counted afresh
-    if (const auto forget = wrkStockEngineSlots().forgetRunChecks)
+    if (const auto forget = stkSlots().forgetRunChecks)
         forget();
 }

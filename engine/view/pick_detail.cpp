@@ -65,7 +65,7 @@ bool buildStockDetail(PickElement& e)
         return buildTileDetail(e);
     if (e.ref < 0)
         return false;
-    const StockEngineSlots& slots = wrkStockEngineSlots();
+    const StockEngineSlots& slots = stkSlots();
     if (!slots.cutDetailAt || !slots.cutDetailAt(e.ref, e.point, &e.detail))
         return false;
     setMove(e.detail, e.detail.moveStart, e.detail.moveEnd);

@@ -20,7 +20,7 @@ namespace {
 // The box of the work's stock another engine holds; false without one.
 bool stockBox(int32_t work, txpos* min, txpos* max)
 {
-    const StockEngineSlots& slots = wrkStockEngineSlots();
+    const StockEngineSlots& slots = stkSlots();
     return slots.stockBox && slots.stockBox(work, min, max);
 }
 

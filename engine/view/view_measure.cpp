@@ -137,7 +137,7 @@ private:
 // The picked work's stock held by another engine, tested through the stock-engine slots.
 class EngineMaterial final : public Material {
 public:
-    explicit EngineMaterial(int32_t work) : work_(work), slots_(wrkStockEngineSlots())
+    explicit EngineMaterial(int32_t work) : work_(work), slots_(stkSlots())
     {
         StockSampling s;
         ready_ = slots_.materialSampling && slots_.materialAt && slots_.materialSampling(work, &s);

@@ -31,7 +31,7 @@ constexpr long kPickHoverOnly = 0x100; // highlights under the cursor, picks not
 // 1 when the view's pick point lies on the stock another engine holds for the work.
 long pickEngineStock(int32_t work, postures* view, txpos* world)
 {
-    const StockEngineSlots& slots = wrkStockEngineSlots();
+    const StockEngineSlots& slots = stkSlots();
     return slots.pickStock ? slots.pickStock(work, view, world) : 0;
 }
 

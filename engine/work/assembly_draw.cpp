@@ -65,7 +65,7 @@ void assemDrawCallback(postures* view, uint32_t flags)
         glLoadName(kMainItemName);
     else
         slGLSetDefaultState();
-    if (const WrkDrawSlot draw = wrkStockEngineSlots().drawVariant1)
+    if (const StockDrawSlot draw = stkSlots().drawOutline)
         draw(0, view, flags);
     const AssemblyEntries& list = assemCurrentList();
     for (size_t i = 0, n = drawnCount(list); i < n; ++i) {

@@ -57,7 +57,7 @@ long solidCause(long status) { return status == kSlErrNoMemory ? kMsgNoMemory : 
 long buildFailed(long cause, int site)
 {
     msgReport(kMsgStockBuildFailed, cause, msgLocation(kBuildFunction, site), kMsgNoBlockPosition);
-    wrkBuildFailed() = 1;
+    stkBuildFailed() = 1;
     return kEngFailed;
 }
 
@@ -432,10 +432,10 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.save = wrkTileSaveStock;
     slots.build = wrkTileBuildStock;
     slots.draw = wrkTileDraw;
-    slots.drawVariant1 = wrkDrawStockPolygon;
+    slots.drawOutline = wrkDrawStockPolygon;
 }
 
 namespace {
 [[maybe_unused]] const StockEngineInstaller kTileEngineRegistered =
-    wrkRegisterStockEngine(kModeTileStock, wrkTileInstallSlots);
+    stkRegisterEngine(kModeTileStock, wrkTileInstallSlots);
 } // namespace

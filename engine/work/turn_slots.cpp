@@ -91,7 +91,7 @@ bool millingOnTurning() { return mchDef().keywords.turnMillToolCode != 0; }
 long buildFailed(long error)
 {
     msgReport(kMsgTurnBuildFailed, error == kTcsErrMemory ? kEngNoMemory : error, kBuildLocation, 1);
-    wrkBuildFailed() = 1;
+    stkBuildFailed() = 1;
     return kEngFailed;
 }
 
@@ -454,11 +454,10 @@ void installTurningSlots(StockEngineSlots& slots)
     slots.save = wrkTurnSaveStock;
     slots.build = wrkTurnBuildStock;
     slots.draw = wrkTurnDraw;
-    slots.show = wrkTurnShow;
     slots.cut = cutTurnAndBrepMove;
 }
 
 [[maybe_unused]] const StockEngineInstaller kTurningRegistered =
-    wrkRegisterStockEngine(kModeTurning, installTurningSlots);
+    stkRegisterEngine(kModeTurning, installTurningSlots);
 
 } // namespace

@@ -77,9 +77,9 @@ protected:
 
 TEST_F(TurnCentreCut, IsTheCutSlotOfTheTurningMode)
 {
-    EXPECT_EQ(wrkStockEngineSlots().cut, &cutTurnAndBrepMove);
-    EXPECT_NE(wrkStockEngineSlots().build, nullptr);
-    EXPECT_NE(wrkStockEngineSlots().save, nullptr);
+    EXPECT_EQ(stkSlots().cut, &cutTurnAndBrepMove);
+    EXPECT_NE(stkSlots().build, nullptr);
+    EXPECT_NE(stkSlots().save, nullptr);
 }
 
 TEST_F(TurnCentreCut, ComparedStockIsBlockedAndSearchRunCutsNothing)

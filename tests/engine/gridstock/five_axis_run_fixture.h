@@ -41,7 +41,7 @@ protected:
         engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGridMultiAxis;
         wrkSelectStockEngine();
         grdFiveAxisState() = FiveAxisCutState{};
-        ASSERT_EQ(wrkStockEngineSlots().cut, &grdCutMove5Axis);
+        ASSERT_EQ(stkSlots().cut, &grdCutMove5Axis);
     }
     void TearDown() override
     {

@@ -73,14 +73,14 @@ protected:
     {
         EngineTest::SetUp();
         seenSteps().clear();
-        wrkStockEngineSlots().cut = recordStep;
+        stkSlots().cut = recordStep;
         savedSwitches_ = runOptions().simSwitches;
         runOptions().simSwitches |= kSimCutting;
     }
 
     void TearDown() override
     {
-        wrkStockEngineSlots().cut = nullptr;
+        stkSlots().cut = nullptr;
         runOptions().simSwitches = savedSwitches_;
         // the table and its handler are engine-wide: the next test's machine has neither
         kinPathRecords().fill(KinPathRecord{});

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_NE(wrkStockEngineSlots().build, nullptr) << "the tile-stock edition installs the tile slots";
+        ASSERT_NE(stkSlots().build, nullptr) << "the tile-stock edition installs the tile slots";
     }
 
     void TearDown() override
@@ -43,7 +43,7 @@ protected:
         item.shape.dims[1] = y;
         item.shape.dims[4] = z;
         item.shape.fineness = fineness;
-        ASSERT_EQ(wrkStockEngineSlots().build(work, &item), 0);
+        ASSERT_EQ(stkSlots().build(work, &item), 0);
         ASSERT_NE(wrkTileBassOf(work), nullptr);
     }
 

@@ -341,7 +341,7 @@ TEST_F(WorkCoords, ThicknessCheckGrowsTheStockShapeAndLeavesNoWorkingFile)
     EXPECT_STREQ(name, L"/kept/by/the/user.wrk");
 
     grdFreeModel();
-    ASSERT_EQ(wrkStockEngineSlots().load(0, out.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(stkSlots().load(0, out.c_str(), nullptr, nullptr), 0);
     EXPECT_DOUBLE_EQ(grdModel().shapeSizes[0], 104);
     EXPECT_DOUBLE_EQ(grdModel().shapeSizes[1], 102);
     EXPECT_DOUBLE_EQ(grdModel().shapeSizes[2], 104);

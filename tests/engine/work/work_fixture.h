@@ -11,12 +11,12 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        savedSlots_ = wrkStockEngineSlots();
+        savedSlots_ = stkSlots();
         savedMode_ = engState().modeFlags;
     }
     void TearDown() override
     {
-        wrkStockEngineSlots() = savedSlots_;
+        stkSlots() = savedSlots_;
         engState().modeFlags = savedMode_;
         EngineTest::TearDown();
     }

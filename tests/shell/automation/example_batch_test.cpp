@@ -22,6 +22,7 @@
 #include "support/program_run.h"
 #include "support/example_files.h"
 #include "stockengine/stock_engine.h"
+#include "work/work_units.h"
 #include "work/z_match.h"
 #include "gridstock/grid_measures.h"
 #include "gridstock/grid_model.h"

@@ -23,6 +23,7 @@
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "stockengine/stock_engine.h"
+#include "work/work_units.h"
 
 using namespace TXBATCH;
 
