@@ -11,7 +11,10 @@
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_model_comp.h"
 #include "gridstock/grid_path_pick.h"
+#include "gridstock/grid_stl.h"
+#include "gridstock/grid_work_file.h"
 #include "gridstock/holder_check.h"
 #include "gridstock/tool_mask.h"
 #include "stockengine/stock_engine.h"
@@ -155,6 +158,11 @@ double cellArea()
     return g.sx > 0 ? 1.0 / (g.sx * g.sx) : 0.0;
 }
 
+void resetComparison() { compGridState() = GridCompareState{}; }
+
+double builtPitch() { return grdModel().pitch; }
+double cellSize() { return grdModel().cellSize; }
+
 } // namespace
 
 void grdInstallQuerySlots(StockEngineSlots& slots)
@@ -169,6 +177,20 @@ void grdInstallQuerySlots(StockEngineSlots& slots)
     slots.materialAt = materialAt;
     slots.stockAbove = stockAbove;
     slots.cellArea = cellArea;
+    slots.checkWorkFile = grdCheckWorkFile;
+    slots.exportStl = grdExportStl;
+    slots.builtPitch = builtPitch;
+    slots.cellSize = cellSize;
 }
 
-void grdInstall3AxisQuerySlots(StockEngineSlots& slots) { slots.prepareCuttingTool = prepareCuttingTool; }
+void grdInstall3AxisQuerySlots(StockEngineSlots& slots)
+{
+    slots.prepareCuttingTool = prepareCuttingTool;
+    slots.compareWithDesign = compGridCompare;
+    slots.discardComparison = compGridDiscard;
+    slots.resetComparison = resetComparison;
+    slots.setComparisonDesign = compGridSetDesign;
+    slots.comparisonSettings = compGridGetSettings;
+    slots.setComparisonTolerances = compGridSetTolerances;
+    slots.buildDesignWork = compGridBuildDesignWork;
+}

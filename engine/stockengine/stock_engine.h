@@ -5,6 +5,7 @@
 // it. The engines fill their slots in an installer that session registers at start-up.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "sl_types.h"
 
@@ -12,6 +13,7 @@ struct WorkItem;
 struct postures; // a view record of the 3D view
 struct tagSLpolygon4;
 struct PickDetail; // what the view's pick reports of a point on the cut stock
+struct tagGUIPackParams;
 
 // How finely an engine's stock holds material, for the callers that test it point by point.
 struct StockSampling {
@@ -76,6 +78,27 @@ struct StockEngineSlots {
     bool (*materialAt)(int32_t work, const txpos& point) = nullptr;
     StockAbove (*stockAbove)(const txpos& tip, double radius) = nullptr;
     double (*cellArea)() = nullptr; // the plan area one cell of the stock stands for, mm2; 0 without cells
+
+    // The comparison of the stock with a design work of the engine's own kind, for an engine
+    // that compares its stock itself; the model comparison's calls go to these when they are set.
+    long (*compareWithDesign)() = nullptr;
+    void (*discardComparison)() = nullptr; // frees the result
+    void (*resetComparison)() = nullptr;   // the settings and the result start afresh
+    long (*setComparisonDesign)(const std::wstring& path) = nullptr;
+    void (*comparisonSettings)(tagGUIPackParams* pack) = nullptr;
+    bool (*setComparisonTolerances)(const tagGUIPackParams& pack) = nullptr; // false: not finite, nothing changed
+    // Writes the design work of a shape file, built at the stock's pitch; the stock stays as it was.
+    long (*buildDesignWork)(const std::wstring& shapePath, const std::wstring& workPath) = nullptr;
+
+    // Whether the load slot would take a work file, by its header and without touching the
+    // stock: 0, or the failure the load would give.
+    long (*checkWorkFile)(const wchar_t* path) = nullptr;
+    // Writes the stock as binary STL in model coordinates: 0, or a negative status (nothing is
+    // left at the path).
+    long (*exportStl)(const wchar_t* path) = nullptr;
+    // The pitch the stock was built at: coarser than asked when the stock had to fit its memory.
+    double (*builtPitch)() = nullptr;
+    double (*cellSize)() = nullptr; // the precision the stock holds, mm
 };
 
 // The slots of the engine chosen at start-up.
