@@ -1,3 +1,5 @@
+// The first-contact probes of both grid modes: the walk of a move through the cells until the
+// tool surface meets material, and the touch point it leaves for the macro variables.
 #include "gridstock/first_contact.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/tool_mask.h"
+#include "stockengine/stock_readings.h"
 #include "tools/cut_profile.h"
 #include "tools/current_tool.h"
 #include "stockengine/tool_frame.h"
@@ -315,7 +318,7 @@ double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, dou
         result = f >= 0 ? f : 1.0;
         st.probe = c0;
     }
-    st.touchPoint = {st.probe.x / g.sx + g.minx, st.probe.y / g.sx + g.miny, st.probe.z / g.hs + g.minz};
+    stkTouchPoint() = {st.probe.x / g.sx + g.minx, st.probe.y / g.sx + g.miny, st.probe.z / g.hs + g.minz};
     return result;
 }
 

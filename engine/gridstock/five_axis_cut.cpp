@@ -1,3 +1,5 @@
+// The 5-axis grid's cut of a straight move: the ring solid of the tool at both ends, its
+// silhouette band and end caps scan-converted and merged into the stacked cells.
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_image.h"
 

@@ -1,3 +1,5 @@
+// The cut-point pick of the 5-axis grid: a replay of the moves in pick mode that finds the move
+// and the tool level whose swept triangle holds the picked point.
 #include "gridstock/five_axis_pick.h"
 
 #include <algorithm>

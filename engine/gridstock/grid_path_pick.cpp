@@ -1,3 +1,5 @@
+// The path pick of the 3-axis grid: the run's moves replayed through the cut slot, which then
+// reports the first move whose tool surface lies at a picked cell's height.
 #include "gridstock/grid_path_pick.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The grid engines' entries in the stock-engine table, installed by mode bit: build, load,
+// save, outline, draw and the 3-axis and 5-axis cuts.
 #include "gridstock/grid_stock_slots.h"
 #include "gridstock/grid_image.h"
 
@@ -14,6 +16,7 @@
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_queries.h"
 #include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
 #include "gridstock/stock_outline.h"
@@ -64,6 +67,7 @@ void installSlots(StockEngineSlots& slots)
     slots.save = wrkSaveGridWork;
     slots.buildOutline = gridOutlineSlot;
     slots.draw = gridDrawWorkSlot;
+    grdInstallQuerySlots(slots);
 }
 
 } // namespace
@@ -72,6 +76,7 @@ void grdInstall3AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove3Axis;
+    grdInstall3AxisQuerySlots(slots);
 }
 
 void grdInstall5AxisSlots(StockEngineSlots& slots)

@@ -5,12 +5,29 @@
 // it. The engines fill their slots in an installer that session registers at start-up.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "sl_types.h"
 
 struct WorkItem;
 struct postures; // a view record of the 3D view
 struct tagSLpolygon4;
+struct PickDetail; // what the view's pick reports of a point on the cut stock
+struct tagGUIPackParams;
+
+// How finely an engine's stock holds material, for the callers that test it point by point.
+struct StockSampling {
+    txpos min{}, max{};    // the stock's box in world coordinates
+    double cellWidth = 0;  // across a cell, mm
+    double heightStep = 0; // one height unit, mm
+};
+
+// The highest stock over a tool tip within a radius of its axis, as a height over the tip,
+// and how far from the axis the nearest cell of that height lies; 0, 0 when none.
+struct StockAbove {
+    double height = 0;
+    double radial = 0;
+};
 
 // Motion types a cut slot receives.
 constexpr int16_t kWrkMotionCutting = 3;
@@ -42,6 +59,46 @@ struct StockEngineSlots {
     StockDrawSlot drawOutline = nullptr;
     // The outline the machine model shows the stock by (engines whose stock is no tile stock).
     StockOutlineSlot buildOutline = nullptr;
+
+    // What the run, the views and the analyses ask of the stock; an empty slot means the
+    // engine keeps nothing of the kind, and the caller goes on without it.
+    void (*startRun)() = nullptr;           // the run reset: what the engine's checks recorded starts over
+    int32_t (*addToolReport)() = nullptr;   // the engine's part of the tool report: 0, -1 when a run-log line failed, 1 with nothing recorded
+    void (*forgetRunChecks)() = nullptr;    // frees what the engine's checks recorded of the run
+    void (*prepareCuttingTool)() = nullptr; // the station's cutting tool changed: the engine builds its own form of it
+    // The box of the work's stock in world coordinates; false when the engine holds none for it.
+    bool (*stockBox)(int32_t work, txpos* min, txpos* max) = nullptr;
+    // 1 when the view's pick point lies on the work's stock, with the point in world coordinates.
+    long (*pickStock)(int32_t work, postures* view, txpos* world) = nullptr;
+    // The move, the tool and the contact that cut the work's stock at a picked point; false when none.
+    bool (*cutDetailAt)(int32_t work, const txpos& point, PickDetail* detail) = nullptr;
+    // How finely the work's stock holds material; false when the engine holds none for it.
+    bool (*materialSampling)(int32_t work, StockSampling* sampling) = nullptr;
+    // Whether the work's stock holds material at a point in world coordinates.
+    bool (*materialAt)(int32_t work, const txpos& point) = nullptr;
+    StockAbove (*stockAbove)(const txpos& tip, double radius) = nullptr;
+    double (*cellArea)() = nullptr; // the plan area one cell of the stock stands for, mm2; 0 without cells
+
+    // The comparison of the stock with a design work of the engine's own kind, for an engine
+    // that compares its stock itself; the model comparison's calls go to these when they are set.
+    long (*compareWithDesign)() = nullptr;
+    void (*discardComparison)() = nullptr; // frees the result
+    void (*resetComparison)() = nullptr;   // the settings and the result start afresh
+    long (*setComparisonDesign)(const std::wstring& path) = nullptr;
+    void (*comparisonSettings)(tagGUIPackParams* pack) = nullptr;
+    bool (*setComparisonTolerances)(const tagGUIPackParams& pack) = nullptr; // false: not finite, nothing changed
+    // Writes the design work of a shape file, built at the stock's pitch; the stock stays as it was.
+    long (*buildDesignWork)(const std::wstring& shapePath, const std::wstring& workPath) = nullptr;
+
+    // Whether the load slot would take a work file, by its header and without touching the
+    // stock: 0, or the failure the load would give.
+    long (*checkWorkFile)(const wchar_t* path) = nullptr;
+    // Writes the stock as binary STL in model coordinates: 0, or a negative status (nothing is
+    // left at the path).
+    long (*exportStl)(const wchar_t* path) = nullptr;
+    // The pitch the stock was built at: coarser than asked when the stock had to fit its memory.
+    double (*builtPitch)() = nullptr;
+    double (*cellSize)() = nullptr; // the precision the stock holds, mm
 };
 
 // The slots of the engine chosen at start-up.

@@ -1,3 +1,5 @@
+// The one-shot report of a tool that must not cut: asked before a move, posted by the cut that
+// first removes material with it.
 #include "tools/tool_contact_report.h"
 
 #include "core/axis_table.h"

@@ -9,11 +9,11 @@
 #include <filesystem>
 
 #include "automation/engine_batch_host.h"
-#include "analysis/model_comp_grid.h"
 #include "automation/tx_batch.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_model_comp.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_modelcomp.h"

@@ -1,4 +1,4 @@
-#include "analysis/model_comp_grid.h"
+#include "gridstock/grid_model_comp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "analysis/model_comp_design.h"
-#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_stock_slots.h"
@@ -109,8 +108,6 @@ GridCompareState& compGridState()
     static GridCompareState state;
     return state;
 }
-
-bool compGridEdition() { return (engState().modeFlags & kModeMaskGridStock) == kModeGrid3Axis; }
 
 void compGridGetSettings(tagGUIPackParams* p)
 {

@@ -16,8 +16,6 @@ struct GridCompareState {
 };
 GridCompareState& compGridState();
 
-// True in the 3-axis grid edition, where these calls stand in for the tile-stock ones.
-bool compGridEdition();
 // path[0], dbls[0] gouge, dbls[3] uncut, dbls[6]/[7] the largest uncut and gouge taken,
 // flags[2] with dbls[8]/[9] the uncut and gouge tolerances of a present result.
 void compGridGetSettings(tagGUIPackParams* p);

@@ -1,4 +1,6 @@
-#include "gridstock/col_detail.h"
+// The collision-detail list, newest first, so that a message's linked record can be found by
+// its serial number until the next run reset.
+#include "stockengine/col_detail.h"
 
 #include <memory>
 #include <new>
