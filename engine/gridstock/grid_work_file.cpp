@@ -24,7 +24,7 @@
 #include "core/path_registry.h"
 #include "work/assembly.h"
 #include "work/assembly_list.h"
-#include "work/crop_save.h"
+#include "gridstock/crop_save.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_file.h"
 

@@ -26,7 +26,7 @@
 #include "session/run_report.h"
 #include "stockengine/stock_engine.h"
 #include "tx_file_path.h"
-#include "work/iges/iges_import.h"
+#include "gridstock/iges_import.h"
 #include "tilestock/tile_stock.h"
 #include "tilestock/turn_slots.h"
 #include "work/work_build.h"

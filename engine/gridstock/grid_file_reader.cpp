@@ -1,4 +1,4 @@
-#include "work/grid_file_reader.h"
+#include "gridstock/grid_file_reader.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
 #include "work/assembly.h"
-#include "work/grid_file_reader.h"
+#include "gridstock/grid_file_reader.h"
 
 namespace {
 

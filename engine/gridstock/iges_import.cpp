@@ -1,4 +1,4 @@
-#include "work/iges/iges_import.h"
+#include "gridstock/iges_import.h"
 
 #include <algorithm>
 #include <cmath>

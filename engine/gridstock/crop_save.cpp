@@ -1,7 +1,7 @@
 // Crop save: the base work file supplies the header record and the protected cells, the
 // grid in memory every other cell (its height rescaled to the base file's height units).
 // Cells of the base rectangle that fall outside the grid keep the base file's cell.
-#include "work/crop_save.h"
+#include "gridstock/crop_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "work/assembly_list.h"
-#include "work/grid_file_reader.h"
+#include "gridstock/grid_file_reader.h"
 #include "work/work_file.h"
 
 namespace {
