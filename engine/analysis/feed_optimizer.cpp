@@ -21,12 +21,12 @@
 #include "ncdata/nc_output_block.h"
 #include "plat_text.h"
 #include "sl_bass_pool.h"
+#include "stockengine/stock_readings.h"
 #include "tx_file.h"
 #include "tx_format.h"
 #include "txl_tool.h"
-#include "gridstock/grid_cut3.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_volume.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_cut_volume.h"
 
 namespace {
 
@@ -297,7 +297,7 @@ bool optBeginMoveCutVolume(int16_t motionType)
     if (!o.accounting)
         return o.forRun || byRevolutions;
     if (gridMode())
-        grdRemovedVolume() = 0.0;
+        stkRemovedVolume() = 0.0;
     else if (!o.forRun)
         trxBassCutVolumeInit();
     o.cutLengthBefore = motRunTotals().cutLength;
@@ -376,8 +376,8 @@ void optSegmentBoundary()
     o.segmentsLength = along;
     o.pending.afterRapid = false;
     if (gridMode()) {
-        *slot = grdRemovedVolume();
-        grdRemovedVolume() = 0.0;
+        *slot = stkRemovedVolume();
+        stkRemovedVolume() = 0.0;
         return;
     }
     // the run's total takes each segment as it closes; its graph record joins them at the end
@@ -402,7 +402,7 @@ void optEndMoveCutVolume()
         addSegmentsToGraph(graphBefore);
     }
     if (slot && gridMode())
-        *slot = grdRemovedVolume();
+        *slot = stkRemovedVolume();
     else if (tileMode() && !graphed && (slot || o.forRun))
         trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
     o.accounting = o.forRun = false;

@@ -28,7 +28,7 @@
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "tx_file_path.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
 
@@ -217,7 +217,7 @@ void resetEngineSwitches()
 // Without a stock engine nothing can be cut, and master models have no stock to become.
 void dropWhatNeedsAStockEngine()
 {
-    if (wrkStockEngineSlots().cut)
+    if (stkSlots().cut)
         return;
     setMaskedSetting(kSimSwitchSettings, 0, kSimCutting);
     setMaskedSetting(kFileSettings, 0, kReopenLastWorks | kUseMasterModels);

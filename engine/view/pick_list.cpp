@@ -5,7 +5,7 @@
 #include "analysis/hole_list.h"
 #include "core/engine_lock.h"
 #include "gui_pick.h"
-#include "work/tile_pick_detail.h"
+#include "tilestock/tile_pick_detail.h"
 #include "work/work_units.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "motion/motion_state.h"
 #include "sl_rvl.h"
 #include "txl_stock.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "view/pick_list.h"
 #include "work/work_units.h"
 

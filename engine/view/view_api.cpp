@@ -22,7 +22,7 @@
 #include "view/view_draw.h"
 #include "view/view_playback.h"
 #include "view/view_postures.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"
 

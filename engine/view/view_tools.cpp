@@ -15,7 +15,7 @@
 #include "view/view_postures.h"
 
 #include <GL/gl.h>
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "motion/vm_link.h"
 #include "sl_matrix.h"
 #include "txl_stock.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 

@@ -25,9 +25,9 @@
 #include "view/view_postures.h"
 #include "vml_machine.h"
 #include "txl_toolshape.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_feature_pick.h"
-#include "work/tile_stock.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_feature_pick.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_draw.h"
 #include "work/work_edit.h"
 

@@ -26,7 +26,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_tool.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/tool_touch.h"
 #include "work/work_build.h"
 #include "work/work_draw.h"

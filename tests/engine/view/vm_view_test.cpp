@@ -16,7 +16,7 @@
 #include "view/tool_path.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 #include "vml_machine.h"

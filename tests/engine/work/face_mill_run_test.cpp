@@ -14,9 +14,9 @@
 #include "sl_bass_pool.h"
 #include "tools/channel_tools.h"
 #include "txl_types.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_move.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_cut_move.h"
+#include "tools/cut_warnings.h"
 
 namespace {
 

@@ -20,17 +20,17 @@ protected:
     {
         WorkTest::SetUp();
         for (int32_t mode : kModes)
-            saved_.push_back(wrkRegisterStockEngine(mode, nullptr));
-        wrkRegisterStockEngine(kModeTileStock, install<kModeTileStock>);
-        wrkRegisterStockEngine(kModeGrid3Axis, install<kModeGrid3Axis>);
-        wrkRegisterStockEngine(kModeGridMultiAxis, install<kModeGridMultiAxis>);
-        wrkRegisterStockEngine(kModeTurning, install<kModeTurning>);
-        wrkRegisterStockEngine(kModeToolEdition, install<kModeToolEdition>);
+            saved_.push_back(stkRegisterEngine(mode, nullptr));
+        stkRegisterEngine(kModeTileStock, install<kModeTileStock>);
+        stkRegisterEngine(kModeGrid3Axis, install<kModeGrid3Axis>);
+        stkRegisterEngine(kModeGridMultiAxis, install<kModeGridMultiAxis>);
+        stkRegisterEngine(kModeTurning, install<kModeTurning>);
+        stkRegisterEngine(kModeToolEdition, install<kModeToolEdition>);
     }
     void TearDown() override
     {
         for (size_t i = 0; i < saved_.size(); ++i)
-            wrkRegisterStockEngine(kModes[i], saved_[i]);
+            stkRegisterEngine(kModes[i], saved_[i]);
         engState().modeFlags = savedMode_;
         wrkSelectStockEngine();
         WorkTest::TearDown();
@@ -54,11 +54,11 @@ TEST_F(StockEngineSlotsTest, ModeFlagsChooseOneEngineInTheirOrder)
     for (const Case& c : cases) {
         g_installed = 0;
         engState().modeFlags = c.flags;
-        wrkStockEngineSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 1; };
+        stkSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 1; };
         EXPECT_EQ(wrkSelectStockEngine(), 0);
         EXPECT_EQ(g_installed, c.engine) << "flags " << c.flags;
-        EXPECT_EQ(wrkStockEngineSlots().cut, nullptr) << "every slot is emptied first";
-        const WrkSaveSlot save = wrkStockEngineSlots().save;
+        EXPECT_EQ(stkSlots().cut, nullptr) << "every slot is emptied first";
+        const StockSaveSlot save = stkSlots().save;
         EXPECT_EQ(save ? save(0, L"") : 0, c.engine) << "flags " << c.flags;
     }
 }
@@ -66,12 +66,12 @@ TEST_F(StockEngineSlotsTest, ModeFlagsChooseOneEngineInTheirOrder)
 TEST_F(StockEngineSlotsTest, TileSelectionStartsThePoolAndClearsTheStockTable)
 {
     engState().modeFlags = kModeTileStock;
-    wrkConversionWarnings() = 3;
-    wrkRegroupPending() = 1;
+    stkConversionWarnings() = 3;
+    stkRegroupPending() = 1;
     wrkSelectStockEngine();
     EXPECT_GE(slBassThreadPoolGetSize(), 1u);
-    EXPECT_EQ(wrkConversionWarnings(), 0);
-    EXPECT_EQ(wrkRegroupPending(), 0);
+    EXPECT_EQ(stkConversionWarnings(), 0);
+    EXPECT_EQ(stkRegroupPending(), 0);
     for (int32_t id = 0; id < kWrkWorkTableSize; ++id)
         EXPECT_EQ(*wrkStockEntry(id), nullptr);
     EXPECT_EQ(wrkStockEntry(kWrkWorkTableSize), nullptr);
@@ -87,7 +87,7 @@ TEST(StockEnginePoolSize, OneWorkerLessThanTheHardwareAtLeastOne)
     const Case cases[] = {{false, 0, 1}, {false, 1, 1}, {false, 2, 1}, {false, 3, 2}, {false, 16, 15},
                           {true, 16, 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(wrkTilePoolWorkers(c.single, c.hardware), c.workers) << c.hardware;
+        EXPECT_EQ(stkTilePoolWorkers(c.single, c.hardware), c.workers) << c.hardware;
 }
 
 } // namespace

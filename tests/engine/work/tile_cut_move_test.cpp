@@ -12,10 +12,10 @@
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_move.h"
-#include "work/tile_cut_volume.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_cut_move.h"
+#include "tilestock/tile_cut_volume.h"
+#include "tools/cut_warnings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The after-move cut report: which raised state gives which message, that each state is
 // reported once per block, and what the block and run resets clear.
 #include "engine/work/tile_fixture.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 
 namespace {
 

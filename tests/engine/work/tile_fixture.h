@@ -8,8 +8,8 @@
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "sl_bass.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_stock.h"
+#include "stockengine/stock_engine.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 class TileEngineTest : public EngineTest {
@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_NE(wrkStockEngineSlots().build, nullptr) << "the tile-stock edition installs the tile slots";
+        ASSERT_NE(stkSlots().build, nullptr) << "the tile-stock edition installs the tile slots";
     }
 
     void TearDown() override
@@ -43,7 +43,7 @@ protected:
         item.shape.dims[1] = y;
         item.shape.dims[4] = z;
         item.shape.fineness = fineness;
-        ASSERT_EQ(wrkStockEngineSlots().build(work, &item), 0);
+        ASSERT_EQ(stkSlots().build(work, &item), 0);
         ASSERT_NE(wrkTileBassOf(work), nullptr);
     }
 

@@ -30,9 +30,9 @@
 #include "view/pick_list.h"
 #include "view/view_postures.h"
 #include "txl_stock.h"
-#include "work/tile_cut_warnings.h"
-#include "work/tile_mill_turn.h"
-#include "work/tile_stock.h"
+#include "tools/cut_warnings.h"
+#include "tilestock/tile_mill_turn.h"
+#include "tilestock/tile_stock.h"
 #include <vector>
 
 namespace {

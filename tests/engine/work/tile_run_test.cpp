@@ -11,7 +11,7 @@
 #include "engine/work/tile_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
-#include "gridstock/tool_contact_report.h"
+#include "tools/tool_contact_report.h"
 #include "gui_tools.h"
 #include "kinematics/kin_path_record.h"
 #include "sl_bass.h"
@@ -22,10 +22,10 @@
 #include "tools/tool_files.h"
 #include "txl_tool.h"
 #include "txl_types.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_move.h"
-#include "work/tile_cut_volume.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_cut_move.h"
+#include "tilestock/tile_cut_volume.h"
+#include "tools/cut_warnings.h"
 #include "work/tool_resolution_check.h"
 
 namespace {

@@ -52,10 +52,10 @@ TEST_F(TileStock, SaveLoadSaveGivesIdenticalBytes)
 {
     buildBox(0, 40, 30, 20);
     const std::wstring first = tempPath(L"first.wrk"), second = tempPath(L"second.wrk");
-    ASSERT_EQ(wrkStockEngineSlots().save(0, first.c_str()), 0);
-    ASSERT_EQ(wrkStockEngineSlots().load(3, first.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(stkSlots().save(0, first.c_str()), 0);
+    ASSERT_EQ(stkSlots().load(3, first.c_str(), nullptr, nullptr), 0);
     EXPECT_NEAR(stockVolume(3), stockVolume(0), 1e-9);
-    ASSERT_EQ(wrkStockEngineSlots().save(3, second.c_str()), 0);
+    ASSERT_EQ(stkSlots().save(3, second.c_str()), 0);
 
     const std::string bytes = readBytes(first);
     EXPECT_TRUE(bytes == readBytes(second)) << "sizes " << bytes.size() << " and " << readBytes(second).size();

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/engine_state.h"
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 #include "gui_engine.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
@@ -16,8 +16,8 @@
 #include "support/scratch_folder.h"
 #include "txl_tcstock.h"
 #include "txl_turn_compare.h"
-#include "work/turn_compare.h"
-#include "work/turn_slots.h"
+#include "tilestock/turn_compare.h"
+#include "tilestock/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 

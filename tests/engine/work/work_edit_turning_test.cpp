@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engine_state.h"
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 #include "engine/work/turning_bar.h"
 #include "gui_engine.h"
 #include "gui_work.h"
