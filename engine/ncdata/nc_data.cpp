@@ -13,7 +13,7 @@
 #include "ncdata/nc_program_text.h"
 #include "ncdata/nc_run_text.h"
 #include "ncdata/nc_store_settings.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 

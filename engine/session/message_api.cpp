@@ -15,7 +15,7 @@
 #include "gridstock/col_detail.h"
 #include "gui_messages.h"
 #include "view/col_detail_tool.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 

@@ -52,7 +52,7 @@
 #include "work/work_build.h"
 #include "view/pick_list.h"
 #include "view/tool_path.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/engine_lock.h"
 #include "view/tool_path_filter.h"
 #include "view/view_draw.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 namespace {
 

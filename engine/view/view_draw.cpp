@@ -1,14 +1,14 @@
 // One frame of a view.
 #include "view/view_draw.h"
 #include "view/view_measure.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
 #include "gridstock/grid_image.h"
-#include "session/vm_view.h"
+#include "view/vm_view.h"
 #include "sl_view.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "work/tile_stock.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"

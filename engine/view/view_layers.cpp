@@ -4,8 +4,8 @@
 #include "view/tool_circles.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
-#include "view/tool_path_records.h"
-#include "view/view_postures.h"
+#include "drawing/tool_path_records.h"
+#include "drawing/view_postures.h"
 #include "work/work_draw.h"
 
 #include <GL/gl.h>

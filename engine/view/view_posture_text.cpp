@@ -6,7 +6,7 @@
 #include "gui_view.h"
 #include "sl_view.h"
 #include "view/view_navigation.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <charconv>
 #include <cmath>

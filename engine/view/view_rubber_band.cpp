@@ -5,11 +5,11 @@
 
 #include "core/engine_lock.h"
 #include "sl_view.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/view_draw.h"
 #include "view/view_layers.h"
 #include "view/view_navigation.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <GL/glu.h>
 

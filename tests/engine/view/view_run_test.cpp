@@ -12,7 +12,7 @@
 #include "motion/mof_file.h"
 #include "session/run_driver.h"
 #include "sl_view.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <GL/glu.h>
 

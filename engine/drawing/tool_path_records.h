@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "view/paged_list.h"
+#include "drawing/paged_list.h"
 
 struct ToolPathRecord {
     int32_t ibn;          // -1: steps no block is known for (drawn again from a record file)

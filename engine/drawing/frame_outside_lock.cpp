@@ -1,13 +1,13 @@
 // The run thread's frame with its stock images rendered and the frame shown outside the
 // engine lock.
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 
 #include "core/engine_lock.h"
 #include "session/run_driver.h"
 #include "sl_view.h"
 #include "sl_view_bass.h"
 #include "view/view_draw.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,12 +1,12 @@
 // The view slots and the layer table.
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "view/user_views.h"
 
 #include "analysis/hole_view.h"
 #include "dxf/dxf_overlay_draw.h"
-#include "session/vm_view.h"
+#include "view/vm_view.h"
 #include "sl_view.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/view_layers.h"
 
 namespace {
