@@ -3,10 +3,9 @@
 #include "drawing/frame_outside_lock.h"
 
 #include "core/engine_lock.h"
-#include "session/run_driver.h"
+#include "core/lock_hand_over.h"
 #include "sl_view.h"
 #include "sl_view_bass.h"
-#include "view/view_draw.h"
 #include "drawing/view_postures.h"
 
 #include <atomic>
@@ -79,13 +78,13 @@ void setDrawer(std::thread::id drawer, long view)
 
 } // namespace
 
-long viewRedrawReleasingLock(long number, uint32_t flags)
+long viewDrawFrameReleasingLock(long number, uint32_t flags, long (*draw)(long number, uint32_t flags))
 {
     CEngineLockGuard lock;
     slSetBassImageRunner(renderWithLockFree);
     setDrawer(std::this_thread::get_id(), number);
     t_releasing = true;
-    const long result = viewRedraw(number, flags);
+    const long result = draw(number, flags);
     t_releasing = false;
     setDrawer(std::thread::id(), -1);
     return result;

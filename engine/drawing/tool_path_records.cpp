@@ -73,6 +73,11 @@ bool viewSearchToolPath(const std::function<bool(const ToolPathRecord&)>& predic
     return false;
 }
 
+bool viewHighlightToolPathAt(int64_t textPosition)
+{
+    return viewSearchToolPath([textPosition](const ToolPathRecord& r) { return r.textPosition == textPosition; });
+}
+
 std::vector<std::pair<size_t, size_t>> viewHighlightedToolPathSteps()
 {
     std::vector<std::pair<size_t, size_t>> ranges;

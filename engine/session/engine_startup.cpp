@@ -62,7 +62,11 @@
 #include "work/tile_cut_volume.h"
 #include "drawing/cut_colours.h"
 #include "view/view_draw.h"
+#include "drawing/tool_path_records.h"
+#include "ncdata/tool_path_search.h"
 #include "drawing/view_postures.h"
+#include "view/view_layers.h"
+#include "view/view_slots.h"
 #include "work/tile_stock.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
@@ -288,6 +292,7 @@ int guiInitDll(long flags)
     engResetDefinitionDefaults();
     int result = engineGlobalInit();
     engConnectMotionSinks();
+    ncSetToolPathSearch(viewHighlightToolPathAt);
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
         result = kEngFailed;

@@ -7,6 +7,7 @@
 #include "core/message_list.h"
 #include "gui_view.h"
 #include "drawing/view_postures.h"
+#include "view/view_slots.h"
 
 #include <algorithm>
 #include <utility>

@@ -10,7 +10,7 @@
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
-#include "session/run_driver.h"
+#include "core/lock_hand_over.h"
 #include "sl_view.h"
 #include "drawing/frame_outside_lock.h"
 #include "view/tool_circles.h"
@@ -184,6 +184,7 @@ void viewConnectMotion()
     motSinks().toolView = followTool;
     motSinks().toolViewSteps = followToolSteps;
     motSinks().toolCircle = viewAddToolCircle;
+    motSinks().resetToolPath = viewResetToolPath;
 }
 
 long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, const wchar_t*)

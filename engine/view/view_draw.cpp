@@ -9,6 +9,8 @@
 #include "view/vm_view.h"
 #include "sl_view.h"
 #include "drawing/view_postures.h"
+#include "view/view_layers.h"
+#include "view/view_slots.h"
 #include "work/tile_stock.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"
@@ -160,3 +162,5 @@ long viewRedraw(long number, uint32_t flags)
         viewWriteDump(*slot);
     return result;
 }
+
+long viewRedrawReleasingLock(long number, uint32_t flags) { return viewDrawFrameReleasingLock(number, flags, viewRedraw); }

@@ -8,7 +8,7 @@
 #include "core/run_state.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
-#include "session/run_driver.h"
+#include "core/lock_hand_over.h"
 #include "drawing/frame_outside_lock.h"
 #include "view/view_draw.h"
 #include "drawing/view_postures.h"

@@ -7,6 +7,7 @@
 #include "sl_view.h"
 #include "view/view_navigation.h"
 #include "drawing/view_postures.h"
+#include "view/view_slots.h"
 
 #include <charconv>
 #include <cmath>

@@ -10,6 +10,7 @@
 #include "view/view_layers.h"
 #include "view/view_navigation.h"
 #include "drawing/view_postures.h"
+#include "view/view_slots.h"
 
 #include <GL/glu.h>
 

@@ -13,6 +13,7 @@
 #include "sl_view.h"
 #include "view/view_draw.h"
 #include "drawing/view_postures.h"
+#include "view/view_slots.h"
 #include "vml_machine.h"
 
 namespace {
