@@ -60,6 +60,8 @@
 #include "work/custom_cam.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_cut_volume.h"
+#include "analysis/model_comp_view.h"
+#include "drawing/compare_drawing.h"
 #include "drawing/cut_colours.h"
 #include "view/view_draw.h"
 #include "drawing/tool_path_records.h"
@@ -293,6 +295,7 @@ int guiInitDll(long flags)
     int result = engineGlobalInit();
     engConnectMotionSinks();
     ncSetToolPathSearch(viewHighlightToolPathAt);
+    viewCompareDrawing() = {compFillResultView, compDrawResult};
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
         result = kEngFailed;

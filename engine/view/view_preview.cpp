@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <map>
 
-#include "analysis/tool_preview.h"
+#include "tools/tool_preview.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "motion/vm_link.h"
