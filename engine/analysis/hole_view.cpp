@@ -1,3 +1,4 @@
+// The recorded holes drawn in the 3D views, and the pick of the hole nearest the cursor.
 #include "analysis/hole_view.h"
 
 #include <GL/gl.h>

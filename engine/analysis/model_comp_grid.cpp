@@ -1,3 +1,4 @@
+// The model comparison of the 3-axis height grid against a design grid work file.
 #include "analysis/model_comp_grid.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The tool path's block records: runs of consecutive steps per block, kept in a paged list,
+// and the highlighted runs.
 #include "drawing/tool_path_records.h"
 
 namespace {

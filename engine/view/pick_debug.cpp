@@ -1,3 +1,5 @@
+// The pick's debug readings: the picked cell of the 3-axis grid, the spans of the picked
+// cell of the 5-axis grid, and the picked tile of a work's tile stock, as parameter blocks.
 #include "gui_pick_debug.h"
 
 #include <algorithm>
