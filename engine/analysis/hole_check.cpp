@@ -1,3 +1,4 @@
+// Recording the holes the cycles drill, and the hole-check report's rows and CSV file.
 #include "analysis/hole_check.h"
 
 #include "analysis/csv_writer.h"

@@ -1,3 +1,4 @@
+// The model comparison of the 3-axis height grid against a design grid work file.
 #include "gridstock/grid_model_comp.h"
 
 #include <algorithm>

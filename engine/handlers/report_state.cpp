@@ -1,3 +1,5 @@
+// The machining report's record of a run: its entries per tool load or per process, opened
+// and closed on the run's totals.
 #include "handlers/report_state.h"
 
 #include "core/modal_state.h"

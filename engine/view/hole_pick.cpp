@@ -1,3 +1,5 @@
+// The hole pick: the record file replayed down a picked hole, each pass of a tool along the
+// hole's axis kept with its tool, feed, spindle speed and the block that began it.
 #include "view/hole_pick.h"
 
 #include <cmath>

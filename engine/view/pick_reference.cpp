@@ -1,3 +1,5 @@
+// The reference a pick is measured from: the standard point, the relative pick's origin,
+// the work-zero and setting points, and the angle between two picked vectors.
 #include "gui_pick_reference.h"
 
 #include <algorithm>

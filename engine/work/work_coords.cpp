@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "analysis/tool_preview.h"
+#include "tools/tool_preview.h"
 #include "core/axis_table.h"
 #include "core/work_offset_state.h"
 #include "gridstock/col_preview.h"

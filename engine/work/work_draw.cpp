@@ -8,7 +8,6 @@
 
 #include <GL/gl.h>
 
-#include "analysis/model_comp_view.h"
 #include "gui_view.h"
 #include "motion/vm_link.h"
 #include "sl_bass.h"
@@ -22,11 +21,12 @@
 #include "sl_view.h"
 #include "sl_view_bass.h"
 #include "vml_machine.h"
-#include "view/pick_list.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "stockengine/stock_engine.h"
 #include "tilestock/tile_stock.h"
 #include "tilestock/turn_slots.h"
+#include "drawing/compare_drawing.h"
+#include "drawing/pick_records.h"
 #include "work/work_units.h"
 
 namespace {
@@ -190,12 +190,14 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
     BassMdlcmpView compare{};
     uint32_t classes = 0;
     SLbass* graded = nullptr;
-    if (compFillResultView(work, &compare, &classes, &graded) && compareBuffers(view->view))
+    const CompareDrawing& comparison = viewCompareDrawing();
+    if (comparison.fillResultView && comparison.fillResultView(work, &compare, &classes, &graded) &&
+        compareBuffers(view->view))
         slShowBass_OLD(static_cast<int>(mode | classes), graded, view->view, work, &compare);
     else
         slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
-    if (!(flags & kPickBits))
-        compDrawResult(work);
+    if (!(flags & kPickBits) && comparison.drawResult)
+        comparison.drawResult(work);
     view->cutSection = false;
 }
 

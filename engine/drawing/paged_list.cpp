@@ -1,4 +1,6 @@
-#include "view/paged_list.h"
+// The paged list's memory budget, shared by every list, and the file its older pages go to
+// once a list is over the budget.
+#include "drawing/paged_list.h"
 
 #include "plat_files.h"
 

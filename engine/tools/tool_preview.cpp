@@ -1,5 +1,5 @@
 // The preview tool's solid.
-#include "analysis/tool_preview.h"
+#include "tools/tool_preview.h"
 
 #include <GL/gl.h>
 
