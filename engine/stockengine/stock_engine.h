@@ -59,6 +59,10 @@ struct StockEngineSlots {
     StockDrawSlot drawOutline = nullptr;
     // The outline the machine model shows the stock by (engines whose stock is no tile stock).
     StockOutlineSlot buildOutline = nullptr;
+    // Where a move (world coordinates) first meets the stock, for an engine that holds one
+    // model it measures itself: true with the fraction of the move (1 when it meets nothing),
+    // false when the engine holds no such model and the caller measures the works' stocks.
+    bool (*firstTouch)(const txpos& start, const txpos& end, double* fraction) = nullptr;
 
     // What the run, the views and the analyses ask of the stock; an empty slot means the
     // engine keeps nothing of the kind, and the caller goes on without it.
