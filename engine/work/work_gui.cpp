@@ -32,7 +32,7 @@
 #include "work/work_build.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 
 namespace {
 

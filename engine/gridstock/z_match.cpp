@@ -2,7 +2,7 @@
 // expected z by column; the stock's height there is written beside the line with "high"
 // or "low" when it is outside the tolerances. Lines that do not hold numbers where the
 // columns say are skipped.
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 
 #include <cstdio>
 #include <cwchar>
