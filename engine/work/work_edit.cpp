@@ -32,7 +32,7 @@
 #include "sl_view_overlay.h"
 #include "txl_tcstock.h"
 #include "cutting/turn_centre_cut.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "work/tile_edit.h"
 #include "work/tile_stock.h"
 #include "work/turn_slots.h"
