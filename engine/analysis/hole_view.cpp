@@ -6,7 +6,7 @@
 
 #include "analysis/hole_list.h"
 #include "analysis/hole_state.h"
-#include "view/window_projector.h"
+#include "drawing/window_projector.h"
 
 namespace {
 

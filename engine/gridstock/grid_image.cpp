@@ -16,7 +16,7 @@
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "sl_view.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 namespace {
 

@@ -56,13 +56,17 @@
 #include "tools/cut_tool_setup.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
-#include "work/cut_shades.h"
+#include "drawing/cut_shades.h"
 #include "work/custom_cam.h"
 #include "stockengine/stock_engine.h"
 #include "tilestock/tile_cut_volume.h"
-#include "view/cut_colours.h"
+#include "drawing/cut_colours.h"
 #include "view/view_draw.h"
-#include "view/view_postures.h"
+#include "drawing/tool_path_records.h"
+#include "ncdata/tool_path_search.h"
+#include "drawing/view_postures.h"
+#include "view/view_layers.h"
+#include "view/view_slots.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
@@ -288,6 +292,7 @@ int guiInitDll(long flags)
     engResetDefinitionDefaults();
     int result = engineGlobalInit();
     engConnectMotionSinks();
+    ncSetToolPathSearch(viewHighlightToolPathAt);
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
         result = kEngFailed;

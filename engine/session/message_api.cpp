@@ -15,7 +15,7 @@
 #include "gui_messages.h"
 #include "stockengine/col_detail.h"
 #include "view/col_detail_tool.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/engine_texts.h"
+#include "core/lock_hand_over.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
@@ -52,7 +53,7 @@
 #include "work/work_build.h"
 #include "view/pick_list.h"
 #include "view/tool_path.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 
@@ -96,17 +97,6 @@ public:
 private:
     bool handOverOnUnwind_;
     bool held_ = true;
-};
-
-std::atomic<bool> g_handingOverInsideBlock{false};
-
-// Keeps the mark up while the run thread waits without its lock inside a block.
-class InsideBlockMark {
-public:
-    InsideBlockMark() { g_handingOverInsideBlock = true; }
-    ~InsideBlockMark() { g_handingOverInsideBlock = false; }
-    InsideBlockMark(const InsideBlockMark&) = delete;
-    InsideBlockMark& operator=(const InsideBlockMark&) = delete;
 };
 
 void endOfRunCleanupAfterFailure()
@@ -742,27 +732,6 @@ void contexec()
         finishContinuousRun(started, timing);
     });
 }
-
-void runHandOverAtStep()
-{
-    if (CEngineLock::WaitingThreads() == 0)
-        return;
-    InsideBlockMark mark;
-    CEngineLock::HandOverWithin();
-}
-
-void runReleaseLockInsideBlock(void (*work)(void*), void* data)
-{
-    InsideBlockMark mark;
-    CEngineLock::ReleaseWhile([&] { work(data); });
-}
-
-void runSettleStockForRedraw()
-{
-    runReleaseLockInsideBlock([](void*) { slBassThreadPoolWait(); }, nullptr);
-}
-
-bool runHandingOverInsideBlock() { return g_handingOverInsideBlock; }
 
 void treset_sw(long flag)
 {

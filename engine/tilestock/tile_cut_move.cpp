@@ -33,7 +33,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
-#include "view/cut_colours.h"
+#include "drawing/cut_colours.h"
 #include "txl_attach.h"
 #include "tools/current_tool.h"
 #include "tilestock/tile_feature_pick.h"

@@ -12,7 +12,7 @@
 #include "sl_rvl.h"
 #include "sl_view.h"
 #include "txl_tcstock.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "tilestock/turn_slots.h"
 #include "work/work_draw.h"
 

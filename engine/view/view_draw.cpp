@@ -1,14 +1,16 @@
 // One frame of a view.
 #include "view/view_draw.h"
 #include "view/view_measure.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
-#include "session/vm_view.h"
+#include "view/vm_view.h"
 #include "sl_view.h"
 #include "stockengine/stock_engine.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
+#include "view/view_layers.h"
+#include "view/view_slots.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"
@@ -167,3 +169,5 @@ long viewRedraw(long number, uint32_t flags)
         viewWriteDump(*slot);
     return result;
 }
+
+long viewRedrawReleasingLock(long number, uint32_t flags) { return viewDrawFrameReleasingLock(number, flags, viewRedraw); }

@@ -9,7 +9,7 @@
 #include "sl_facets.h"
 #include "sl_gl_state.h"
 #include "sl_view.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "work/assembly.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_build.h"

@@ -23,7 +23,7 @@
 #include "sl_view_bass.h"
 #include "vml_machine.h"
 #include "view/pick_list.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "stockengine/stock_engine.h"
 #include "tilestock/tile_stock.h"
 #include "tilestock/turn_slots.h"

@@ -32,7 +32,7 @@
 #include "sl_view_overlay.h"
 #include "txl_tcstock.h"
 #include "tilestock/turn_centre_cut.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "tilestock/tile_edit.h"
 #include "tilestock/tile_stock.h"
 #include "tilestock/turn_slots.h"

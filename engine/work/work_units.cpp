@@ -12,7 +12,7 @@
 #include "core/engine_state.h"
 #include "core/message_texts.h"
 #include "core/path_registry.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"

@@ -32,7 +32,7 @@
 #include "plat_draw_surface.h"
 #include "plat_text.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
 #include "tilestock/turn_centre_cut.h"

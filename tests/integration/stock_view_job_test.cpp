@@ -22,7 +22,7 @@
 #include "tilestock/bass_record.h"
 #include "view/pick_list.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "vml_machine.h"
 #include "txl_toolshape.h"
 #include "tools/current_tool.h"

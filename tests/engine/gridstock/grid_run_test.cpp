@@ -31,7 +31,7 @@
 #include "work/work_build.h"
 #include "work/work_draw.h"
 #include "sl_surface_solid.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 namespace {
 

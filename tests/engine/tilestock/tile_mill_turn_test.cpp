@@ -28,7 +28,7 @@
 #include "sl_rvl_ops.h"
 #include "tools/tool_files.h"
 #include "view/pick_list.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "txl_stock.h"
 #include "tools/cut_warnings.h"
 #include "tilestock/tile_mill_turn.h"

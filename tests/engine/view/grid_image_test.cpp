@@ -21,7 +21,7 @@
 #include "view/pick_list.h"
 #include "view/tool_path.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "stockengine/stock_engine.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_build.h"

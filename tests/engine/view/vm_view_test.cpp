@@ -15,7 +15,7 @@
 #include "support/machine_collision_switch.h"
 #include "view/tool_path.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_units.h"

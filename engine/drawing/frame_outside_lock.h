@@ -6,9 +6,9 @@
 #pragma once
 #include <cstdint>
 
-// Redraws the view from the run thread, rendering stock images and showing the frame with
-// the lock free.
-long viewRedrawReleasingLock(long number, uint32_t flags);
+// Draws the view's frame (draw(number, flags)) from the run thread, rendering stock images
+// and showing the frame with the lock free.
+long viewDrawFrameReleasingLock(long number, uint32_t flags, long (*draw)(long number, uint32_t flags));
 // Called before a work's stock is reached: a holder of the lock returns once no other
 // thread renders a stock image.
 void viewAwaitStockImage();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "view/paged_list.h"
+#include "drawing/paged_list.h"
 
 struct ToolPathRecord {
     int32_t ibn;          // -1: steps no block is known for (drawn again from a record file)
@@ -33,5 +33,7 @@ long HighlightToolPathByIBN(long ibn);
 // Highlights the first record the predicate accepts instead of the one highlighted before;
 // false, highlight unchanged, when none does.
 bool viewSearchToolPath(const std::function<bool(const ToolPathRecord&)>& predicate);
+// Highlights the records of the block at the 0-based text position, as viewSearchToolPath.
+bool viewHighlightToolPathAt(int64_t textPosition);
 // The highlighted steps as ascending [first, end) ranges; empty when nothing is highlighted.
 std::vector<std::pair<size_t, size_t>> viewHighlightedToolPathSteps();

@@ -1,4 +1,4 @@
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 
@@ -71,6 +71,11 @@ bool viewSearchToolPath(const std::function<bool(const ToolPathRecord&)>& predic
         ++i;
     }
     return false;
+}
+
+bool viewHighlightToolPathAt(int64_t textPosition)
+{
+    return viewSearchToolPath([textPosition](const ToolPathRecord& r) { return r.textPosition == textPosition; });
 }
 
 std::vector<std::pair<size_t, size_t>> viewHighlightedToolPathSteps()

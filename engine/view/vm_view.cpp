@@ -1,6 +1,6 @@
 // The machine model in the engine's views, and the drawing settings of the model's
 // options page.
-#include "session/vm_view.h"
+#include "view/vm_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,8 @@
 #include "motion/vm_link.h"
 #include "sl_view.h"
 #include "view/view_draw.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
+#include "view/view_slots.h"
 #include "vml_machine.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The engine's 3D views: one `postures` record per view slot (0-5 main views, 6-8
 // previews, 9-15 reserved), each holding the GL view drawn on the window's surface, its
-// window size and its two display words; and the layer table the views draw through.
-// Every record is read and written under the engine lock.
+// window size and its two display words. Every drawer (the works, the stock engines, the
+// DXF overlay) draws into a view through its record; the view's own work on the slots is in
+// view/view_slots.h. Every record is read and written under the engine lock.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <string>
 
 #include "sl_types.h"
-#include "view/tool_path_filter.h"
+#include "drawing/tool_path_display_filter.h"
 
 struct SLview;
 class PlatDrawSurface;
@@ -64,32 +65,9 @@ struct postures {
     long dumpFrames = 0;
 };
 
-// The slRender mode a frame of the view draws its GL items with.
-long viewRenderMode(const postures& view);
-// Whether the view draws its GL items as wire frames.
-bool viewDrawsWire(const postures& view);
-
-// True for a posture text guiSetPostureTxView accepts.
-bool viewPostureTextValid(const wchar_t* text);
-
 // The slot record of a view number; null for numbers outside 0-8 or free slots.
 postures* viewSlot(long number);
 std::array<postures, kViewSlots>& viewSlotTable();
-// Frees every slot's view; the slots become free.
-void viewCreateSlotTable();
 // The number of the current view (the one a run redraws and the tool-path filter calls use).
 long& viewActiveNumber();
 
-// One layer of the view: drawn in table order, picked in reverse.
-struct ViewLayer {
-    const char* name;
-    void (*draw)(postures& view, uint32_t flags);
-    bool (*hidden)(const postures& view);
-};
-// The layer table of the started engine (works, machine model, tool, tool path, DXF
-// overlay, holes); built by guiInitDll.
-constexpr size_t kViewLayerCount = 6;
-void viewCreateLayerTable();
-// The machine-model manager's table: the model alone, in every view.
-void viewCreateMachineLayerTable();
-const std::array<ViewLayer, kViewLayerCount>& viewLayerTable();

@@ -2,13 +2,13 @@
 // parameter blocks: colours in the block's colour table (COLORREF, red in the low byte), the
 // count in the eighth leading integer; feed rows in ints, dbls and flags 0-19, the rest in
 // ints[20] and flags[20].
-#include "view/cut_colours.h"
+#include "drawing/cut_colours.h"
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "gui_view.h"
 #include "sl_color.h"
-#include "work/cut_shades.h"
+#include "drawing/cut_shades.h"
 
 #include <algorithm>
 #include <cmath>

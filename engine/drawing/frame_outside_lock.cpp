@@ -1,13 +1,12 @@
 // The run thread's frame with its stock images rendered and the frame shown outside the
 // engine lock.
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 
 #include "core/engine_lock.h"
-#include "session/run_driver.h"
+#include "core/lock_hand_over.h"
 #include "sl_view.h"
 #include "sl_view_bass.h"
-#include "view/view_draw.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -79,13 +78,13 @@ void setDrawer(std::thread::id drawer, long view)
 
 } // namespace
 
-long viewRedrawReleasingLock(long number, uint32_t flags)
+long viewDrawFrameReleasingLock(long number, uint32_t flags, long (*draw)(long number, uint32_t flags))
 {
     CEngineLockGuard lock;
     slSetBassImageRunner(renderWithLockFree);
     setDrawer(std::this_thread::get_id(), number);
     t_releasing = true;
-    const long result = viewRedraw(number, flags);
+    const long result = draw(number, flags);
     t_releasing = false;
     setDrawer(std::thread::id(), -1);
     return result;

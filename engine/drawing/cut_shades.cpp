@@ -1,6 +1,6 @@
 // Shade rows of the cut-colour table, built in HSL so that every shade keeps the hue and
 // saturation of its colour-map entry and only the lightness steps.
-#include "work/cut_shades.h"
+#include "drawing/cut_shades.h"
 
 #include <algorithm>
 #include <array>

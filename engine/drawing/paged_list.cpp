@@ -1,4 +1,4 @@
-#include "view/paged_list.h"
+#include "drawing/paged_list.h"
 
 #include "plat_files.h"
 
