@@ -13,6 +13,7 @@
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "gridstock/facet_to_grid.h"
+#include "gridstock/first_contact.h"
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
@@ -58,10 +59,24 @@ long loadStock(int32_t work, const wchar_t* path, const txpos* position, const t
     return wrkLoadGridWork(work, path, position, rotation);
 }
 
+// The grid holds its work's stock in the work's frame.
+bool firstTouch(const txpos& start, const txpos& end, double* fraction)
+{
+    const GridStock& g = grdModel();
+    if (g.mode == 0 || g.ownerWork < 0)
+        return false;
+    const txpos origin = grdWorkOrigin(g.ownerWork);
+    const auto contact = g.mode == kGridMode3Axis ? zmapFirstContactAlongLine : zmapFirstContactTilted;
+    *fraction = contact(start.x - origin.x, start.y - origin.y, start.z - origin.z, end.x - origin.x,
+                        end.y - origin.y, end.z - origin.z);
+    return true;
+}
+
 // Both grid modes build, load, save, outline and draw through the same slots; the file's
 // solid kind and the engine's mode choose the body.
 void installSlots(StockEngineSlots& slots)
 {
+    slots.firstTouch = firstTouch;
     slots.build = buildStock;
     slots.load = loadStock;
     slots.save = wrkSaveGridWork;

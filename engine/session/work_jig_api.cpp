@@ -22,7 +22,7 @@
 #include "work/work_gui.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 #include "core/run_report.h"
 
 namespace {

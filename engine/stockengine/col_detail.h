@@ -1,5 +1,6 @@
-// The collision detail records of the grid cuts: one per reported collision, linked to its
-// message by serial number, newest first, kept until the next run reset.
+// The collision detail records of the stock cuts (the 3-axis grid posts them): one per
+// reported collision, linked to its message by serial number, newest first, kept until the
+// next run reset. The list lives with the interface so the run, the views and the works read it.
 #pragma once
 #include <cstdint>
 

@@ -59,6 +59,14 @@ struct StockEngineSlots {
     StockDrawSlot drawOutline = nullptr;
     // The outline the machine model shows the stock by (engines whose stock is no tile stock).
     StockOutlineSlot buildOutline = nullptr;
+    // Where a move (world coordinates) first meets the stock, for an engine that holds one
+    // model it measures itself: true with the fraction of the move (1 when it meets nothing),
+    // false when the engine holds no such model and the caller measures the works' stocks.
+    bool (*firstTouch)(const txpos& start, const txpos& end, double* fraction) = nullptr;
+    // Places the stock just built from the shape where loading its standard work file would
+    // put it, for an engine whose built stock is the file's stock bar for bar (the caller
+    // then skips reading the file back).
+    long (*placeBuiltStock)(int32_t work, const txpos* position, const txpos* rotation) = nullptr;
 
     // What the run, the views and the analyses ask of the stock; an empty slot means the
     // engine keeps nothing of the kind, and the caller goes on without it.

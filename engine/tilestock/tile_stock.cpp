@@ -433,4 +433,5 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.build = wrkTileBuildStock;
     slots.draw = wrkTileDraw;
     slots.drawOutline = wrkDrawStockPolygon;
+    slots.placeBuiltStock = wrkTilePlaceStock;
 }

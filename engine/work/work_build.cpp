@@ -213,8 +213,9 @@ long loadWork(StockLoadSlot load, WorkItem* work)
 // placed, which saves a second build of every tile.
 long loadOrPlaceWork(StockLoadSlot load, WorkItem* work, bool builtAsSaved)
 {
-    if (builtAsSaved && load == wrkTileLoadStock)
-        return wrkTilePlaceStock(work->id, &work->pos, &work->rot);
+    const auto place = stkSlots().placeBuiltStock;
+    if (builtAsSaved && place)
+        return place(work->id, &work->pos, &work->rot);
     return loadWork(load, work);
 }
 

@@ -26,7 +26,7 @@
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 #include "plat_text.h"
-#include "work/axis_centres.h"
+#include "gridstock/thickness_entry.h"
 #include "stockengine/stock_engine.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/run_report.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_work.h"
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 
 namespace {
 

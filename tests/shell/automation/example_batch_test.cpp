@@ -23,7 +23,7 @@
 #include "support/example_files.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_units.h"
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 #include "gridstock/grid_measures.h"
 #include "gridstock/grid_model.h"
 

@@ -2,7 +2,7 @@
 // expected z by column; the stock's height there is written beside the line with "high"
 // or "low" when it is outside the tolerances. Lines that do not hold numbers where the
 // columns say are skipped.
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -12,7 +12,14 @@
 #include "gridstock/grid_model.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "gui_work.h"
 #include "tx_file.h"
+
+ZMatchSettings& wrkZMatchSettings()
+{
+    static ZMatchSettings settings;
+    return settings;
+}
 
 namespace {
 
@@ -181,4 +188,31 @@ long zMatchFile(const wchar_t* path, const ZMatchLog& log)
     const long reopenError = log.reopen();
     file.Close();
     return reopenError ? reopenError : endError ? endError : lineError;
+}
+
+void guiGetMeasureCollate(tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    const ZMatchSettings& s = wrkZMatchSettings();
+    params->dbls[0] = s.outTolerance;
+    params->dbls[1] = s.inTolerance;
+    params->ints[0] = s.xColumn;
+    params->ints[1] = s.yColumn;
+    params->ints[2] = s.zColumn;
+    std::wcsncpy(params->texts[0], s.delimiter, kGuiTextChars);
+}
+
+void guiSetMeasureCollate(const tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    ZMatchSettings& s = wrkZMatchSettings();
+    s.outTolerance = params->dbls[0];
+    s.inTolerance = params->dbls[1];
+    s.xColumn = params->ints[0];
+    s.yColumn = params->ints[1];
+    s.zColumn = params->ints[2];
+    std::wcsncpy(s.delimiter, params->texts[0], kZMatchDelimiterChars - 1);
+    s.delimiter[kZMatchDelimiterChars - 1] = L'\0';
 }

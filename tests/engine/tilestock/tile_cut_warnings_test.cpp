@@ -1,6 +1,6 @@
 // The after-move cut report: which raised state gives which message, that each state is
 // reported once per block, and what the block and run resets clear.
-#include "engine/work/tile_fixture.h"
+#include "engine/tilestock/tile_fixture.h"
 #include "tools/cut_warnings.h"
 
 namespace {

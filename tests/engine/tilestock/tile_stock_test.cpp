@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "engine/work/tile_fixture.h"
+#include "engine/tilestock/tile_fixture.h"
 #include "gui_files.h"
 #include "sl_bass_pool.h"
 #include "support/scratch_folder.h"

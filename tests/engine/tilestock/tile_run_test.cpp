@@ -8,7 +8,7 @@
 
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"
-#include "engine/work/tile_fixture.h"
+#include "engine/tilestock/tile_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "tools/tool_contact_report.h"

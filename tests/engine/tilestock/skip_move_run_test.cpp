@@ -11,7 +11,7 @@
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
-#include "engine/work/tile_fixture.h"
+#include "engine/tilestock/tile_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "handlers/nc_handlers.h"

@@ -5,7 +5,7 @@
 #include "core/modal_state.h"
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"
-#include "engine/work/tile_fixture.h"
+#include "engine/tilestock/tile_fixture.h"
 #include "gui_files.h"
 #include "sl_bass_pool.h"
 #include "tools/channel_tools.h"

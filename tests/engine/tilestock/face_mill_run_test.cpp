@@ -7,7 +7,7 @@
 
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"
-#include "engine/work/tile_fixture.h"
+#include "engine/tilestock/tile_fixture.h"
 #include "support/scratch_folder.h"
 #include "gui_files.h"
 #include "tools/tool_files.h"
