@@ -16,7 +16,7 @@
 #include "integration/job_session.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 

@@ -15,7 +15,7 @@
 #include "integration/job_session.h"
 #include "plat_draw_surface.h"
 #include "support/scratch_folder.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 

@@ -14,7 +14,7 @@
 #include "sl_bass_pool.h"
 #include "sl_bass_surface.h"
 #include "support/scratch_folder.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 namespace {
 

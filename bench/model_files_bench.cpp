@@ -13,7 +13,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
-#include "work/iges/iges_import.h"
+#include "gridstock/iges_import.h"
 #include "work/stl_view_file.h"
 
 namespace {

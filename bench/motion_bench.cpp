@@ -12,7 +12,7 @@
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
 #include "session/engine_startup.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 
 namespace {
@@ -25,7 +25,7 @@ void startRun()
     engConnectMotionSinks(); // the steps reach the cut slot as in a started engine
     mofSetRecordCapacity(0); // measure the executor, not the copy of the records
     wrkCreateUnit(0); // one work, so every step reaches the cut slot
-    wrkStockEngineSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };
+    stkSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };
     motResetRunState();
 }
 

@@ -14,7 +14,7 @@
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
 #include "session/engine_startup.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 
 namespace {
@@ -49,7 +49,7 @@ void startRun(KinHandler handler)
     engConnectMotionSinks();
     mofSetRecordCapacity(0);
     wrkCreateUnit(0);
-    wrkStockEngineSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };
+    stkSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };
     motResetRunState();
     kinEngine().slots[0] = handler;
     kinParams()[3] = kinParams()[4] = kinParams()[5] = 1.0;

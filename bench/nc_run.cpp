@@ -33,7 +33,7 @@
 #include "session/run_driver.h"
 #include "support/scratch_folder.h"
 #include "view/tool_path.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 

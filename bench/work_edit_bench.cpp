@@ -11,7 +11,7 @@
 #include "gridstock/grid_model.h"
 #include "support/scratch_folder.h"
 #include "work/work_edit.h"
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Comma-separated result files: cell quoting and the write through a temporary file.
 #include "analysis/csv_writer.h"
 
 #include "tx_file.h"

@@ -1,3 +1,4 @@
+// The cutting graph's records of a run, its totals and its CSV file.
 #include "analysis/cut_graph.h"
 
 #include <algorithm>

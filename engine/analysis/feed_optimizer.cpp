@@ -1,3 +1,5 @@
+// The least feed optimisation: the queue of a run's blocks, the removal-rate feed of each
+// cutting move, and the optimised program's lines.
 #include "analysis/feed_optimizer.h"
 
 #include <algorithm>
@@ -16,16 +18,17 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "macro/macro_debug_stack.h"
 #include "motion/motion_state.h"
 #include "ncdata/nc_output_block.h"
 #include "plat_text.h"
 #include "sl_bass_pool.h"
+#include "stockengine/stock_readings.h"
 #include "tx_file.h"
 #include "tx_format.h"
 #include "txl_tool.h"
-#include "gridstock/grid_cut3.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_volume.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_cut_volume.h"
 
 namespace {
 
@@ -261,8 +264,6 @@ void commitOutputFile()
     o.file.reset();
 }
 
-OutputLineWriter g_partTraceWriter = nullptr;
-
 // The blocks' output texts that are not queued go to the writer as well.
 const bool g_writerInstalled = (ncSetOutputLineWriter([](const std::wstring& line) { optOpenOutputFile(line); }), true);
 
@@ -298,7 +299,7 @@ bool optBeginMoveCutVolume(int16_t motionType)
     if (!o.accounting)
         return o.forRun || byRevolutions;
     if (gridMode())
-        grdRemovedVolume() = 0.0;
+        stkRemovedVolume() = 0.0;
     else if (!o.forRun)
         trxBassCutVolumeInit();
     o.cutLengthBefore = motRunTotals().cutLength;
@@ -377,8 +378,8 @@ void optSegmentBoundary()
     o.segmentsLength = along;
     o.pending.afterRapid = false;
     if (gridMode()) {
-        *slot = grdRemovedVolume();
-        grdRemovedVolume() = 0.0;
+        *slot = stkRemovedVolume();
+        stkRemovedVolume() = 0.0;
         return;
     }
     // the run's total takes each segment as it closes; its graph record joins them at the end
@@ -403,7 +404,7 @@ void optEndMoveCutVolume()
         addSegmentsToGraph(graphBefore);
     }
     if (slot && gridMode())
-        *slot = grdRemovedVolume();
+        *slot = stkRemovedVolume();
     else if (tileMode() && !graphed && (slot || o.forRun))
         trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
     o.accounting = o.forRun = false;
@@ -436,8 +437,7 @@ void optFlushBlockQueue()
 
 bool optOpenOutputFile(const std::wstring& line)
 {
-    if (g_partTraceWriter)
-        g_partTraceWriter(line);
+    mdbgPartTraceWrite(line + L"\n"); // the debugger's part trace, while it is on
     Optimiser& o = opt();
     if (!ncRewrittenOutputActive())
         return false; // a trace of the debugger's alone names no program
@@ -458,8 +458,6 @@ bool optOpenOutputFile(const std::wstring& line)
     o.file->WriteTextStr(line + L"\n");
     return true;
 }
-
-void optSetPartTraceWriter(OutputLineWriter writer) { g_partTraceWriter = writer; }
 
 void optCloseOutputFile()
 {

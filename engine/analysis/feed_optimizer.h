@@ -47,8 +47,6 @@ void optFlushBlockQueue();
 bool optOpenOutputFile(const std::wstring& line);
 // Ends the optimised program: the next line starts a new one.
 void optCloseOutputFile();
-// Where the lines go while the debugger's trace is on (set by the debugger).
-void optSetPartTraceWriter(OutputLineWriter writer);
 
 // Where the optimised program of an NC program goes: "<program>.opt", or "tapeout.nc" in
 // its folder.

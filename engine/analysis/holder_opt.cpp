@@ -12,18 +12,18 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
-#include "gridstock/grid_cut3.h"
-#include "gridstock/grid_model.h"
 #include "gui_holder_opt.h"
 #include "mchdef/mch_definition.h"
 #include "plat_text.h"
+#include "stockengine/cut_observers.h"
+#include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tx_file.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 
 namespace {
 
@@ -50,46 +50,11 @@ tagToolMagazine* channelMagazine()
     return toolChannelRecord(channel < 0 ? 0 : channel).magazine;
 }
 
-// The highest stock within radius of (x, y) above z, as a height over z; 0 when none.
-// The highest stock over the tip within a radius of the tool's axis, and how far from the axis
-// the nearest cell of that height lies.
-struct StockAbove {
-    double height = 0;
-    double radial = 0;
-};
-
-StockAbove stockAbove(const GridStock& g, double x, double y, double z, double radius)
+// The highest stock over the tip within the radius, from the engine that holds it; 0 when none.
+StockAbove stockAbove(const txpos& tip, double radius)
 {
-    if (g.mode != kGridMode3Axis || g.cells.empty() || !(g.sx > 0) || !(radius > 0))
-        return {};
-    const auto clampIndex = [](double v, int32_t last) {
-        return static_cast<int32_t>(std::clamp(v, 0.0, static_cast<double>(last)));
-    };
-    const int32_t x0 = clampIndex(std::ceil((x - radius - g.minx) * g.sx), g.nx);
-    const int32_t x1 = clampIndex(std::floor((x + radius - g.minx) * g.sx), g.nx);
-    const int32_t y0 = clampIndex(std::ceil((y - radius - g.miny) * g.sx), g.ny);
-    const int32_t y1 = clampIndex(std::floor((y + radius - g.miny) * g.sx), g.ny);
-    int32_t highest = -1;
-    double nearest2 = 0;
-    for (int32_t iy = y0; iy <= y1; ++iy) {
-        const double dy = g.miny + iy / g.sx - y;
-        for (int32_t ix = x0; ix <= x1; ++ix) {
-            const double dx = g.minx + ix / g.sx - x;
-            const double d2 = dx * dx + dy * dy;
-            if (d2 > radius * radius)
-                continue;
-            const auto h = static_cast<int32_t>(g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height &
-                                                kGridHeightBits);
-            if (h > highest || (h == highest && d2 < nearest2)) {
-                highest = h;
-                nearest2 = d2;
-            }
-        }
-    }
-    const double height = highest < 0 ? 0.0 : g.minz + highest / g.hs - z;
-    if (!(height > 0))
-        return {};
-    return {height, std::sqrt(nearest2)};
+    const auto above = stkSlots().stockAbove;
+    return above ? above(tip, radius) : StockAbove{};
 }
 
 double requiredOf(const HolderCandidate& c) { return c.clearance > 0 ? c.clearance + s().marginZ : 0.0; }
@@ -98,9 +63,8 @@ double requiredOf(const HolderCandidate& c) { return c.clearance > 0 ? c.clearan
 // step removes still had to be cleared then.
 void probe(HolderTool& tool, const txpos& tip)
 {
-    const GridStock& g = grdModel();
     for (HolderCandidate& c : tool.candidates) {
-        const StockAbove above = stockAbove(g, tip.x, tip.y, tip.z, c.radius);
+        const StockAbove above = stockAbove(tip, c.radius);
         if (above.height > c.clearance) {
             c.clearance = above.height;
             c.nearRadial = above.radial;
@@ -119,7 +83,7 @@ HolderTool* toolOf(int32_t number)
 
 txpos g_stepEnd{};
 
-void probeBegin(const txpos&, const txpos& b, const GridCutter&) { g_stepEnd = b; }
+void probeBegin(const txpos&, const txpos& b, double) { g_stepEnd = b; }
 
 void probeEnd()
 {
@@ -297,12 +261,12 @@ void optRefreshHolderCheck()
 
 void optHolderApplySwitch()
 {
-    GridCutObserver& o = grdCutObserver(kGridObserverHolder);
+    CutObserver& o = stkCutObserver(kCutObserverHolder);
     if (holderSwitchOn()) {
         o.begin = probeBegin;
         o.end = probeEnd;
     } else {
-        o = GridCutObserver{};
+        o = CutObserver{};
     }
 }
 

@@ -1,3 +1,4 @@
+// Recording the holes the cycles drill, and the hole-check report's rows and CSV file.
 #include "analysis/hole_check.h"
 
 #include "analysis/csv_writer.h"
@@ -12,8 +13,8 @@
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_move.h"
+#include "tools/current_tool.h"
+#include "stockengine/tool_frame.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void holRecordHole(const txpos& start, const txpos& end)
     // shift moves the program's zero, not the work's.
     const txpos& shift = ncCoordinateShift().datumXyz;
     const txpos workOrigin{path.frameOrigin.x - shift.x, path.frameOrigin.y - shift.y, path.frameOrigin.z - shift.z};
-    holHoleList().Add(p, workOrigin, static_cast<int32_t>(path.workOffsetNumber), tool, wrkToolToMachine(), &flags);
+    holHoleList().Add(p, workOrigin, static_cast<int32_t>(path.workOffsetNumber), tool, stkToolToMachine(), &flags);
     // Without a tool record the tool's hole rules are unknown: nothing to check against.
     if (tool)
         reportChecks(flags);

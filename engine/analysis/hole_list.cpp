@@ -1,3 +1,4 @@
+// The run's hole list: hole-making passes merged into holes in each hole's own frame.
 #include "analysis/hole_list.h"
 
 #include "sl_matrix.h"

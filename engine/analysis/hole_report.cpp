@@ -1,3 +1,4 @@
+// The hole-check report's columns: each item's text for one process of a hole.
 #include "analysis/hole_report.h"
 
 #include "analysis/report_items.h"

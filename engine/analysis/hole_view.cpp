@@ -1,3 +1,4 @@
+// The recorded holes drawn in the 3D views, and the pick of the hole nearest the cursor.
 #include "analysis/hole_view.h"
 
 #include <GL/gl.h>
@@ -6,7 +7,7 @@
 
 #include "analysis/hole_list.h"
 #include "analysis/hole_state.h"
-#include "view/window_projector.h"
+#include "drawing/window_projector.h"
 
 namespace {
 

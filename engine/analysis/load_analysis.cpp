@@ -16,10 +16,10 @@
 #include "core/program_text.h"
 #include "analysis/feed_optimizer.h"
 #include "handlers/machine_functions.h"
-#include "gridstock/grid_cut3.h"
-#include "gridstock/grid_model.h"
 #include "mchdef/mch_definition.h"
 #include "plat_text.h"
+#include "stockengine/cut_observers.h"
+#include "stockengine/stock_engine.h"
 #include "tools/tool_files.h"
 #include "gui_load.h"
 #include "motion/motion_state.h"
@@ -29,8 +29,8 @@
 #include "tx_file.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_volume.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_cut_volume.h"
 
 namespace {
 
@@ -142,18 +142,18 @@ LoadState& loadState()
 
 void loadApplySettings()
 {
-    GridCutObserver& o = grdCutObserver();
+    CutObserver& o = stkCutObserver();
     if (loadState().settings & kLoadAnalysisOn) {
         o.begin = loadWriteCuttingLoad;
         o.cell = loadGridCellCallback;
         o.end = loadCloseStep;
     } else {
-        o = GridCutObserver{};
+        o = CutObserver{};
         g_step.open = false;
     }
 }
 
-void loadWriteCuttingLoad(const txpos& a, const txpos& b, const GridCutter& cutter)
+void loadWriteCuttingLoad(const txpos& a, const txpos& b, double toolRadius)
 {
     g_step = OpenStep{};
     const tagToolList* tool = tileCurrentTool();
@@ -162,7 +162,7 @@ void loadWriteCuttingLoad(const txpos& a, const txpos& b, const GridCutter& cutt
     g_step.open = true;
     g_step.a = a;
     g_step.b = b;
-    g_step.radius = cutter.radius;
+    g_step.radius = toolRadius;
     const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
     if (l > kTiny) {
         g_step.plunge = false;
@@ -216,8 +216,8 @@ void loadCloseStep()
         span = std::max(span, g_step.xMax - g_step.xMin);
     r.width = g_step.cells ? std::min(span, 2 * g_step.radius) : 0.0;
     // removed volume per minute: the lowered heights times the cell area over the step's time
-    const GridStock& g = grdModel();
-    const double cellArea = g.sx > 0 ? 1.0 / (g.sx * g.sx) : 0.0;
+    const auto areaOfCell = stkSlots().cellArea;
+    const double cellArea = areaOfCell ? areaOfCell() : 0.0;
     const double length = std::sqrt((g_step.b.x - g_step.a.x) * (g_step.b.x - g_step.a.x) +
                                     (g_step.b.y - g_step.a.y) * (g_step.b.y - g_step.a.y) +
                                     (g_step.b.z - g_step.a.z) * (g_step.b.z - g_step.a.z));

@@ -10,8 +10,6 @@
 
 #include "sl_types.h"
 
-struct GridCutter;
-
 constexpr long kMsgLoadNoSpeed = -1205;   // a step without feed or spindle speed: no load
 constexpr long kMsgLoadFileFailed = -1962; // the load file cannot be written
 
@@ -56,9 +54,9 @@ struct LoadState {
 };
 LoadState& loadState();
 
-// The observer calls of the grid cut, installed while the analysis is on: the step opens
+// The observer calls of the stock's cut, installed while the analysis is on: the step opens
 // before the sweep, each lowered cell adds to it, and the step closes into a record.
-void loadWriteCuttingLoad(const txpos& a, const txpos& b, const GridCutter& cutter);
+void loadWriteCuttingLoad(const txpos& a, const txpos& b, double toolRadius);
 void loadGridCellCallback(double x, double y, double before, double after);
 void loadCloseStep();
 // One tab-separated line of the load file: N, tool, F, S, depth, width, load.

@@ -2,9 +2,8 @@
 // when the reference or rotation changes, and at each run rasterised on the grid of a
 // private copy of the target work's stock, which the comparison grades and colours. Turning:
 // the settings go to the turning comparison, which works on the turned profile itself. The
-// 3-axis grid compares its cells with a design grid (model_comp_grid).
+// 3-axis grid compares its cells with a design grid itself, through the stock-engine slots.
 #include "analysis/model_comp.h"
-#include "analysis/model_comp_grid.h"
 #include "analysis/model_comp_view.h"
 
 #include <algorithm>
@@ -20,9 +19,10 @@
 #include "sl_bass_compare.h"
 #include "sl_bass_pool.h"
 #include "sl_facets.h"
+#include "stockengine/stock_engine.h"
 #include "txl_stock.h"
-#include "work/tile_stock.h"
-#include "work/turn_compare.h"
+#include "tilestock/tile_stock.h"
+#include "tilestock/turn_compare.h"
 
 namespace {
 
@@ -284,7 +284,8 @@ void compResetModelComp()
     ModelCompState& s = compState();
     s.settings = ModelCompSettings{};
     defaults(s);
-    compGridState() = GridCompareState{};
+    if (const auto reset = stkSlots().resetComparison)
+        reset();
 }
 
 long compReachedClass(const std::array<double, kCompClasses>& levels, double magnitude)
@@ -331,8 +332,8 @@ long guiDoModelComp()
             reportTurnRefused(r);
         return r < 0 ? kEngFailed : r;
     }
-    if (compGridEdition())
-        return compGridCompare();
+    if (const auto compare = stkSlots().compareWithDesign)
+        return compare();
     if (!tileMode())
         return refuse(kMsgModelCompFailed, 12); // the 5-axis grid has no comparison
     return runTile(compState());
@@ -342,7 +343,8 @@ void guiTermModelComp()
 {
     CEngineLockGuard lock;
     compFreeModelComp();
-    compGridDiscard();
+    if (const auto discard = stkSlots().discardComparison)
+        discard();
     if (turningMode())
         compTurnSettings().dxfPath.clear();
 }
@@ -350,11 +352,12 @@ void guiTermModelComp()
 long guiBuildWorkModelComp(const wchar_t* shapePath, const wchar_t* workPath)
 {
     CEngineLockGuard lock;
-    if (!compGridEdition())
+    const auto build = stkSlots().buildDesignWork;
+    if (!build)
         return (engState().modeFlags & kModeMaskGridStock) ? refuse(kMsgModelCompFailed, 13) : 0;
     if (!shapePath || !workPath || !*workPath)
         return refuse(kMsgModelCompBadValue, 18);
-    return compGridBuildDesignWork(shapePath, workPath);
+    return build(shapePath, workPath);
 }
 
 void guiGetModelComp(tagGUIPackParams* p)
@@ -365,8 +368,8 @@ void guiGetModelComp(tagGUIPackParams* p)
     const ModelCompState& state = compState();
     const ModelCompSettings& s = state.settings;
     copyPath(p->paths[0], s.designPath);
-    if (compGridEdition()) {
-        compGridGetSettings(p);
+    if (const auto settings = stkSlots().comparisonSettings) {
+        settings(p);
         return;
     }
     if (turningMode()) {
@@ -405,8 +408,8 @@ long guiSetDesignModelComp(tagGUIPackParams* p)
     compDiscardResult();
     if (turningMode())
         return setDesignTurning(*p);
-    if (compGridEdition())
-        return compGridSetDesign(std::wstring(p->paths[0], wcsnlen(p->paths[0], kGuiPathChars)));
+    if (const auto setDesign = stkSlots().setComparisonDesign)
+        return setDesign(std::wstring(p->paths[0], wcsnlen(p->paths[0], kGuiPathChars)));
     return setDesignTile(compState(), *p, p);
 }
 
@@ -426,8 +429,8 @@ void guiSetTolModelComp(tagGUIPackParams* p)
         compTurnSettings().toleranceB = p->dbls[3];
         return;
     }
-    if (compGridEdition()) {
-        if (!compGridSetTolerances(*p))
+    if (const auto setTolerances = stkSlots().setComparisonTolerances) {
+        if (!setTolerances(*p))
             refuse(kMsgModelCompBadValue, 17);
         return;
     }

@@ -1,3 +1,4 @@
+// The feed word of an optimised program's line, put in place of the block's own.
 #include "analysis/opt_block_text.h"
 
 #include <cwctype>

@@ -1,3 +1,4 @@
+// The rules that shape an optimised feed: near feed, Z angle, approach, corner, material.
 #include "analysis/opt_feed_rules.h"
 
 #include <algorithm>

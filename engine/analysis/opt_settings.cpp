@@ -1,3 +1,4 @@
+// The feed-optimisation settings the window and the batch set and read.
 #include "analysis/opt_settings.h"
 
 #include "analysis/holder_opt.h"

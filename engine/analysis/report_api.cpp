@@ -10,11 +10,11 @@
 #include "analysis/report_holder.h"
 #include "analysis/report_items.h"
 #include "analysis/report_rows.h"
-#include "analysis/report_state.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "core/tool_state.h"
-#include "gridstock/holder_check.h"
+#include "handlers/report_state.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ void guiClearReport()
 {
     CEngineLockGuard guard;
     reportClearEntries();
-    grdHolderCheckReset(); // its maxima belong to the report's run
+    if (const auto forget = stkSlots().forgetRunChecks)
+        forget(); // what the checks recorded belongs to the report's run
     for (ReportCursor& c : g_cursors)
         c = ReportCursor{};
 }

@@ -1,3 +1,4 @@
+// The holder-optimisation report's rows: per checked tool the holders the options ask for.
 #include "analysis/report_holder.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The machining report's columns: each item's text for an entry, its heading, and the
+// columns shown per report kind.
 #include "analysis/report_items.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/report_state.h"
+#include "handlers/report_state.h"
 
 // Report kinds of the item selection: the process report and the cutting history.
 constexpr long kReportProcess = 0;

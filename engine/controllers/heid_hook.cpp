@@ -23,7 +23,7 @@
 #include "macro/call_rules.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"

@@ -10,7 +10,7 @@
 
 #include "macro/cnc_controller.h"
 #include "macro/macro_eval.h"
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 #include "controllers/osp_offset_texts.h"
 #include "controllers/osp_variables.h"
 #include "macro/program_flow.h"

@@ -1,7 +1,7 @@
 // Assignments to TG, OG (every OSP class) and TL, BA, BT, SB (the lathe classes) become an
 // NC word in the inserted block instead of a stored value.
 #pragma once
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 
 enum class OspConversion { kNotMine, kConverted, kTooLong };
 

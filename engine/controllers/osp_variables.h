@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 #include "macro/variable_tables.h"
 
 class CNcOspSystemVariables : public CNCSystemVariables {

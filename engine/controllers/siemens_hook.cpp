@@ -22,7 +22,8 @@
 #include "macro/call_rules.h"
 #include "macro/calculator.h"
 #include "macro/cnc_controller.h"
-#include "macro/macro_value_record.h"
+#include "macro/macro_debug_stack.h"
+#include "core/macro_value_record.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
@@ -471,7 +472,22 @@ long hookSiemens(long request, wchar_t* text, void* data, long number, void* wor
 
 namespace {
 
+// The macro debugger's call stack shows SIEMENS's own open levels (IF, WHILE and the label
+// calls of REPEAT): a REPEAT shows its own block, the one before the block it returns to.
+bool debuggerOpenLoops(int32_t level, std::vector<int64_t>& blocks)
+{
+    if (cncSelection().controllerId != kControllerSiemens)
+        return false;
+    if (level < 0 || level >= kFlowLevels)
+        return true;
+    const std::vector<SiemensLevel>& levels = siemensState().levels[static_cast<size_t>(level)];
+    for (auto l = levels.rbegin(); l != levels.rend(); ++l)
+        blocks.push_back(l->code == kFlowRepeat ? siemensPreviousBlock(l->returnPosition) : l->start);
+    return true;
+}
+
 const bool g_registered = (cncRegisterControllerHook(kControllerSiemens, hookSiemens), true);
+const bool g_debuggerViewInstalled = (mdbgSetDialectOpenLoops(debuggerOpenLoops), true);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/store_journal.h"
+#include "macro/macro_debugger.h"
 #include "core/axis_table.h"
 #include "core/tool_state.h"
 #include "handlers/axis_paths.h"
@@ -533,3 +534,10 @@ std::wstring tosnucExpressionText(const std::wstring& text)
     }
     return out;
 }
+
+namespace {
+
+// The names a TOSNUC program bound are the last run's: the debugger's view drops them.
+const bool g_debuggerViewResetInstalled = (mdbgSetDialectViewReset([] { tosnucVarName(L'I', L"", L""); }), true);
+
+} // namespace

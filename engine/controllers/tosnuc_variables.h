@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 
 enum class TosnucProfile : int8_t { M, T520, T600 };
 

@@ -833,6 +833,12 @@ int64_t prgCurrentBlockPosition()
     return g_text.currentBlock.start;
 }
 
+int64_t ncRunningBlockStart()
+{
+    const int64_t fetched = runState().fetchedBlock;
+    return fetched >= 0 ? fetched : prgText().currentBlock.start;
+}
+
 int32_t prgCurrentBlockOffset()
 {
     return static_cast<int32_t>(prgCurrentBlockPosition() - g_text.bufferStart - 1);

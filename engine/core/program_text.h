@@ -152,6 +152,8 @@ void prgRewindToTop(bool force);
 // The executing block's text position, and its offset from the buffer start less one.
 int64_t prgCurrentBlockPosition();
 int32_t prgCurrentBlockOffset();
+// Start of the block being run (the one the driver fetched last).
+int64_t ncRunningBlockStart();
 // The block text from a position up to its end-of-block character, at most maxChars.
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars);
 // The same into `text`, whose room is kept from block to block.

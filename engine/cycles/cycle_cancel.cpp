@@ -54,12 +54,6 @@ void cancelSetup(AddressDefinition* address, KeywordDefinition* def)
 
 } // namespace
 
-HoleCycleState& cycHoleCycleState()
-{
-    static HoleCycleState state;
-    return state;
-}
-
 void cycResetHoleCycleState()
 {
     cycHoleCycleState() = HoleCycleState{};

@@ -9,11 +9,11 @@
 #include "core/tool_state.h"
 #include "cycles/hole_cycles.h"
 #include "cycles/nc_cycles.h"
+#include "handlers/after_move_call.h"
 #include "handlers/axis_paths.h"
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/planes.h"
-#include "macro/modal_calls.h"
 #include "mchdef/mch_definition.h"
 #include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
@@ -356,7 +356,7 @@ void cycHoleCycleOptions(HoleCycleSpec spec)
     else
         cycExpandHoleCycle(spec);
     ncBlockState().moveDone = 1;
-    ncReturnMacroLevel();
+    ncCallAfterMove();
     accountPecksAfter(spec);
 }
 

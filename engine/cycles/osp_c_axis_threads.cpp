@@ -10,7 +10,7 @@
 #include "cycles/lathe_cycles.h"
 #include "cycles/nc_cycles.h"
 #include "cycles/osp_turn_cycles.h"
-#include "macro/modal_calls.h"
+#include "handlers/after_move_call.h"
 #include "mchdef/mch_definition.h"
 #include "motion/axis_values.h"
 #include "ncdata/block_words.h"
@@ -196,7 +196,7 @@ long threadCycle(const ThreadVariant& v)
         return 0;
     threadCut(v);
     ncBlockState().moveDone = 1;
-    ncReturnMacroLevel();
+    ncCallAfterMove();
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/controller_select.h"
+#include "core/macro_value_record.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "cycles/hole_cycles.h"
@@ -19,7 +20,6 @@
 #include "handlers/handler_support.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
-#include "macro/macro_value_record.h"
 #include "motion/motion_buffer.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"

@@ -14,6 +14,7 @@
 #include "cycles/lathe_cycles.h"
 #include "cycles/nc_cycles.h"
 #include "cycles/osp_turn_cycles.h"
+#include "handlers/after_move_call.h"
 #include "handlers/corner_engine.h"
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
@@ -22,7 +23,6 @@
 #include "handlers/polar_coordinates.h"
 #include "handlers/position_transforms.h"
 #include "kinematics/kin_path_record.h"
-#include "macro/modal_calls.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 
@@ -161,7 +161,7 @@ long drillCycle(AddressDefinition* address, KeywordDefinition* def, int number, 
     drillExpand({markerType, dwellSeconds / 60.0});
     c.returnMode = saved;
     ncBlockState().moveDone = 1;
-    ncReturnMacroLevel();
+    ncCallAfterMove();
     return 0;
 }
 

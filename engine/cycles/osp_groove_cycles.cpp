@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/controller_select.h"
+#include "core/macro_value_record.h"
 #include "core/modal_state.h"
 #include "cycles/lathe_cycles.h"
 #include "cycles/nc_cycles.h"
@@ -14,7 +15,6 @@
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
-#include "macro/macro_value_record.h"
 #include "ncdata/block_words.h"
 
 namespace {

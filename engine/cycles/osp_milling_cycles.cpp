@@ -15,7 +15,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 #include "ncdata/parser_context.h"
 
 namespace {

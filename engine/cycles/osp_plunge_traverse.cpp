@@ -11,7 +11,7 @@
 #include "cycles/lathe_cycles.h"
 #include "cycles/nc_cycles.h"
 #include "cycles/osp_turn_cycles.h"
-#include "macro/modal_calls.h"
+#include "handlers/after_move_call.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 
@@ -228,6 +228,6 @@ long kwLCycle190Osp(AddressDefinition* address, KeywordDefinition* def)
         return 0;
     plungeExpand();
     ncBlockState().moveDone = 1;
-    ncReturnMacroLevel();
+    ncCallAfterMove();
     return 0;
 }

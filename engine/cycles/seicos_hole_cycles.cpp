@@ -8,12 +8,12 @@
 #include "core/modal_state.h"
 #include "cycles/hole_cycles.h"
 #include "cycles/nc_cycles.h"
+#include "handlers/after_move_call.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
-#include "macro/modal_calls.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -317,7 +317,7 @@ void cycSeicosCycleOptions(HoleCycleSpec spec)
     cycAddOptionTime(spec.def);
     cycExpandSeicosHoleCycle(spec);
     ncBlockState().moveDone = 1;
-    ncReturnMacroLevel();
+    ncCallAfterMove();
     accountSeicosPecks(spec);
 }
 

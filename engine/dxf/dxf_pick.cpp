@@ -6,7 +6,7 @@
 
 #include "dxf/dxf_overlay.h"
 #include "dxf/dxf_overlay_draw.h"
-#include "view/window_projector.h"
+#include "drawing/window_projector.h"
 
 namespace {
 

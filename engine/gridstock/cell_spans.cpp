@@ -1,3 +1,5 @@
+// The 5-axis grid's span chains: allocating span and hit records in the row blocks and pools,
+// reading a cell's stack and merging a move's swept column into it.
 #include "gridstock/cell_spans.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The integer cell walks along a straight line and along a move of the current tool mask,
+// positions held in thousandths of a cell.
 #include "gridstock/cell_walks.h"
 
 #include <algorithm>
@@ -250,29 +252,4 @@ int32_t grdLineStepsOnToolMask(CellStep* steps, int32_t* shadeSteps, int32_t cap
         h = c.height, s = c.shade;
     }
     return count;
-}
-
-int32_t splineBasisValues(const double* knots, int32_t k, double* basis, double u, int32_t firstSpan, int32_t n)
-{
-    constexpr int kTable = 6;
-    if (k < 1 || k > 5 || n > kTable)
-        return 0;
-    int32_t span = -1;
-    for (int32_t i = std::max(firstSpan - 1, 0); i <= n - 1 && span < 0; ++i)
-        if (knots[i] < knots[i + 1] && knots[i] <= u && u <= knots[i + 1])
-            span = i;
-    if (span < 0)
-        return 0;
-    double table[kTable + 1][kTable + 1] = {};
-    table[1][span] = 1.0;
-    for (int32_t r = 2; r <= k; ++r)
-        for (int32_t j = std::max(span - r + 1, 0); j <= span; ++j) {
-            const double left = knots[j + r - 1] - knots[j];
-            const double right = knots[j + r] - knots[j + 1];
-            const double a = left != 0 ? (u - knots[j]) / left * table[r - 1][j] : 0.0;
-            const double b = right != 0 ? (knots[j + r] - u) / right * table[r - 1][j + 1] : 0.0;
-            table[r][j] = a + b;
-        }
-    std::copy(table[k], table[k] + n, basis);
-    return 1;
 }

@@ -48,5 +48,3 @@ int32_t grdLineStepsBy(CellStep* steps, int32_t capacity, int32_t x0, int32_t y0
 int32_t grdLineStepsOnToolMask(CellStep* steps, int32_t* shadeSteps, int32_t capacity, int32_t x0, int32_t y0,
                                int32_t z0, int32_t x1, int32_t y1, int32_t z1);
 
-// B-spline basis values of order k (up to 5) at u; 1 when written, 0 when no span holds u.
-int32_t splineBasisValues(const double* knots, int32_t k, double* basis, double u, int32_t firstSpan, int32_t n);

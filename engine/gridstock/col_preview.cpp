@@ -1,3 +1,5 @@
+// Drawing the collision preview overlay of the tool and holder in the XZ side view, the region
+// beyond the limit point shown red through the stencil.
 #include "gridstock/col_preview.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,5 @@
+// Filling the grid stock from facet models: the scan-converted tops of the 3-axis grid, the
+// paired hit heights of the 5-axis grid and the wall pass for near-vertical facets.
 #include "gridstock/facet_to_grid.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The first-contact probes of both grid modes: the walk of a move through the cells until the
+// tool surface meets material, and the touch point it leaves for the macro variables.
 #include "gridstock/first_contact.h"
 
 #include <algorithm>
@@ -11,9 +13,10 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/tool_mask.h"
+#include "stockengine/stock_readings.h"
 #include "tools/cut_profile.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_move.h"
+#include "tools/current_tool.h"
+#include "stockengine/tool_frame.h"
 #include "tx_format.h"
 
 namespace {
@@ -315,7 +318,7 @@ double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, dou
         result = f >= 0 ? f : 1.0;
         st.probe = c0;
     }
-    st.touchPoint = {st.probe.x / g.sx + g.minx, st.probe.y / g.sx + g.miny, st.probe.z / g.hs + g.minz};
+    stkTouchPoint() = {st.probe.x / g.sx + g.minx, st.probe.y / g.sx + g.miny, st.probe.z / g.hs + g.minz};
     return result;
 }
 
@@ -370,7 +373,7 @@ double zmapFirstContactTilted(double x0, double y0, double z0, double x1, double
     const txpos u{x1 - x0, y1 - y0, z1 - z0};
     // The ring points are placed by the posture's rotation about the tip, which the move's
     // two ends carry.
-    const tagSLm4x4s m = wrkToolToMachine();
+    const tagSLm4x4s m = stkToolToMachine();
     double best = -1;
     for (int32_t i = 0; i < std::min(p.edgeLevel, p.levelCount) && i < kProfileLevels; ++i)
         for (int32_t k = 0; k < kProfileRing; ++k) {

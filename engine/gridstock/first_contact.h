@@ -13,7 +13,6 @@ struct GridContactState {
     int32_t gap = 0; // smallest gap of the plunge test, in height units
     CellPos contact{};
     CellPos probe{};
-    txpos touchPoint{}; // the probe cell in world coordinates
 };
 GridContactState& zmapContactState();
 

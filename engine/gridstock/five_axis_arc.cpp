@@ -1,3 +1,5 @@
+// The exact envelope of an arc cut in the 5-axis grid: the arc sampled, split at its quadrants
+// and each piece swept as a revolved section of the tool.
 #include "gridstock/five_axis_arc.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The 5-axis grid's cut of a straight move: the ring solid of the tool at both ends, its
+// silhouette band and end caps scan-converted and merged into the stacked cells.
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_image.h"
 
@@ -14,7 +16,7 @@
 #include "gridstock/five_axis_interference.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
-#include "gridstock/tool_contact_report.h"
+#include "tools/tool_contact_report.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_files.h"
@@ -22,10 +24,10 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_move.h"
-#include "work/tile_cut_warnings.h"
+#include "stockengine/stock_engine.h"
+#include "tools/current_tool.h"
+#include "stockengine/tool_frame.h"
+#include "tools/cut_warnings.h"
 #include "work/work_units.h"
 
 namespace {
@@ -575,7 +577,7 @@ namespace {
 // which the grid keeps unrotated). False when the axes are not finite unit vectors.
 bool installPosture(FiveAxisCutState& s)
 {
-    const tagSLm4x4s m = wrkToolToMachine();
+    const tagSLm4x4s m = stkToolToMachine();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             s.posture[i][j] = m.m[i * 4 + j];

@@ -1,3 +1,5 @@
+// The cut-point pick of the 5-axis grid: a replay of the moves in pick mode that finds the move
+// and the tool level whose swept triangle holds the picked point.
 #include "gridstock/five_axis_pick.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 #include "motion/mof_file.h"
 #include "motion/motion_state.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 
 namespace {
 

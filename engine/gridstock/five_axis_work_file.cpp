@@ -1,3 +1,5 @@
+// Reading and writing the body of a 5-axis work file: the span records in chunks of one row
+// length, so a saved grid loads back cell for cell.
 #include "gridstock/five_axis_work_file.h"
 
 #include <algorithm>

@@ -23,12 +23,14 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "core/tool_state.h"
-#include "gridstock/col_detail.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_path_pick.h"
 #include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
+#include "stockengine/col_detail.h"
+#include "stockengine/cut_observers.h"
+#include "stockengine/stock_readings.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_files.h"
@@ -36,10 +38,10 @@
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "work/assembly_list.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_volume.h"
-#include "work/tile_cut_warnings.h"
+#include "stockengine/stock_engine.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_cut_volume.h"
+#include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 
@@ -437,12 +439,6 @@ void reportJigContact()
 
 } // namespace
 
-GridCutObserver& grdCutObserver(GridObserverSlot slot)
-{
-    static GridCutObserver observers[kGridObserverSlots];
-    return observers[slot];
-}
-
 txpos grdWorkOrigin(int32_t work)
 {
     const WorkItem* item = wrkFindWork(work);
@@ -546,8 +542,8 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
             const double ax = m.a.x + lowest.t * m.d.x - px, ay = m.a.y + lowest.t * m.d.y - py;
             const CellContact at{lowest.z, m.a.z + lowest.t * m.d.z, std::sqrt(ax * ax + ay * ay), ix, iy};
             if (lowerCell(g, cell, at, cutLimit, write, colour, out) && write &&
-                grdCutObserver().cell) // only the load analysis looks at cells
-                grdCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));
+                stkCutObserver().cell) // only the load analysis looks at cells
+                stkCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));
         }
     }
     return out;
@@ -633,11 +629,6 @@ void grdResetToolLengthNeeds()
         t->edgeAllowance = t->toolAllowance = 0.0;
 }
 
-double& grdRemovedVolume()
-{
-    static double removed = 0.0;
-    return removed;
-}
 
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
@@ -687,12 +678,12 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
             wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
         const double limit =
             collisionCheck && tool->edgeLength > 0 ? tool->edgeLength : std::numeric_limits<double>::infinity();
-        for (int slot = 0; slot < kGridObserverSlots; ++slot)
-            if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.begin)
-                o.begin(a, b, cutter);
+        for (int slot = 0; slot < kCutObserverSlots; ++slot)
+            if (const CutObserver& o = stkCutObserver(static_cast<CutObserverSlot>(slot)); o.begin)
+                o.begin(a, b, cutter.radius);
         swept = grdSweepCutter3(cutter, a, b, true, colour, limit);
-        for (int slot = 0; slot < kGridObserverSlots; ++slot)
-            if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.end)
+        for (int slot = 0; slot < kCutObserverSlots; ++slot)
+            if (const CutObserver& o = stkCutObserver(static_cast<CutObserverSlot>(slot)); o.end)
                 o.end();
         if (swept.shankHits > 0)
             wrkRaiseWorkWarning(kWarnFeedShank, work);
@@ -705,7 +696,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
         if ((runOptions().optOutputs & kOptT) && runState().cuttingRun)
             updateToolLengthNeeds(*tool, swept, a, b);
         const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume;
-        grdRemovedVolume() += removed;
+        stkRemovedVolume() += removed;
         if (wrkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
             motRunTotals().runCutVolume += removed;
     } else if (collisionCheck) {

@@ -83,19 +83,6 @@ struct GridCellReach {
 bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, int32_t ix, int32_t iy,
                       GridCellReach* out);
 
-// Watches the cutting sweeps of the 3-axis grid (the cutting-load analysis): begin before a
-// cutting move's sweep with its ends in the work's model frame, cell for every cell the sweep
-// lowers (its position, heights before and after, millimetres), end after the sweep. It
-// only looks: the grid's results are the same with or without it. Null members are skipped.
-// One slot per analysis, called in slot order.
-struct GridCutObserver {
-    void (*begin)(const txpos& a, const txpos& b, const GridCutter& cutter) = nullptr;
-    void (*cell)(double x, double y, double before, double after) = nullptr;
-    void (*end)() = nullptr;
-};
-enum GridObserverSlot { kGridObserverLoad = 0, kGridObserverHolder = 1, kGridObserverSlots = 2 };
-GridCutObserver& grdCutObserver(GridObserverSlot slot = kGridObserverLoad);
-
 // Where the work's model coordinates start in the machine: the grid is built in the work's
 // own frame and moves with the work's placement.
 txpos grdWorkOrigin(int32_t work);
@@ -114,6 +101,3 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
 // found for the channel's tools start over (the cutting length each tool needs and the protrusion that keeps its holder
 // off the stock).
 void grdResetToolLengthNeeds();
-// What the cutting moves of the 3-axis grid removed since it was last set to 0 (mm3): the
-// feed optimisation sets it at a move's start and reads it at its end.
-double& grdRemovedVolume();

@@ -1,3 +1,5 @@
+// Rendering the grid stocks into a per-view software image with depth, putting it into the view
+// and picking cells on it: the grids are no GL geometry.
 #include "gridstock/grid_image.h"
 
 #include <GL/gl.h>
@@ -14,7 +16,7 @@
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "sl_view.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 namespace {
 

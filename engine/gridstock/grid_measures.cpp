@@ -1,3 +1,5 @@
+// Volume, extent and centre of mass of the grid stock, every cell counting as the square of one
+// pitch around its grid point.
 #include "gridstock/grid_measures.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The one height-grid model the engine holds: allocating and freeing its cells, span blocks and
+// pools, and the cell index of a position.
 #include "gridstock/grid_model.h"
 
 #include <algorithm>

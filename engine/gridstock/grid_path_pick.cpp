@@ -1,3 +1,5 @@
+// The path pick of the 3-axis grid: the run's moves replayed through the cut slot, which then
+// reports the first move whose tool surface lies at a picked cell's height.
 #include "gridstock/grid_path_pick.h"
 
 #include <algorithm>
@@ -11,8 +13,8 @@
 #include "motion/motion_state.h"
 #include "tools/cut_profile.h"
 #include "txl_tool.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_current_tool.h"
+#include "stockengine/stock_engine.h"
+#include "tools/current_tool.h"
 
 GridPathPickState& grdPathPickState()
 {
@@ -36,11 +38,6 @@ long gridCellCallbackPathPick(const GridTipCell* cell, uint16_t /*colour*/, uint
 }
 
 namespace {
-
-long pathPickCellSlot(void* cell)
-{
-    return gridCellCallbackPathPick(static_cast<const GridTipCell*>(cell), 0, 16, 0);
-}
 
 // The contact of every selected point still without one, seen from the tool at the hit: the
 // distance and direction in plan from the tool's axis, the level of the tool's profile that
@@ -113,17 +110,14 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
     }
     if (s.points.empty())
         return -1;
-    // the replay runs every record through the 3-axis cut with the pick's cell slot; the
-    // slots the run had come back afterwards
-    StockEngineSlots& slots = wrkStockEngineSlots();
-    const WrkCutSlot cut = slots.cut;
-    const WrkGridCallback cell = slots.gridCell;
+    // the replay runs every record through the 3-axis cut, which hands its cells to the pick
+    // while the pick runs; the cut slot the run had comes back afterwards
+    StockEngineSlots& slots = stkSlots();
+    const StockCutSlot cut = slots.cut;
     slots.cut = grdCutMove3Axis;
-    slots.gridCell = pathPickCellSlot;
     s.running = true;
     mofReplayPath(3, 0, nullptr);
     s.running = false;
     slots.cut = cut;
-    slots.gridCell = cell;
     return s.hitFound ? 1 : 0;
 }

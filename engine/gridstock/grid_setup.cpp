@@ -1,3 +1,5 @@
+// Laying a grid out over a work's box within the model memory, for both grid modes, with the
+// warnings and refusals of a too coarse layout.
 #include "gridstock/grid_setup.h"
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// Binary STL of the grid stock: each cell's runs of material as closed columns whose walls carry
+// every height their neighbours meet, so the mesh is watertight.
 #include "gridstock/grid_stl.h"
 
 #include <algorithm>

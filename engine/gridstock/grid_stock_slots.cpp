@@ -1,3 +1,5 @@
+// The grid engines' entries in the stock-engine table, installed by mode bit: build, load,
+// save, outline, draw and the 3-axis and 5-axis cuts.
 #include "gridstock/grid_stock_slots.h"
 #include "gridstock/grid_image.h"
 
@@ -11,16 +13,18 @@
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "gridstock/facet_to_grid.h"
+#include "gridstock/first_contact.h"
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_queries.h"
 #include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
 #include "gridstock/stock_outline.h"
 #include "sl_facets.h"
 #include "work/assembly_list.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_stock.h"
+#include "stockengine/stock_engine.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {
@@ -55,41 +59,48 @@ long loadStock(int32_t work, const wchar_t* path, const txpos* position, const t
     return wrkLoadGridWork(work, path, position, rotation);
 }
 
+// The grid holds its work's stock in the work's frame.
+bool firstTouch(const txpos& start, const txpos& end, double* fraction)
+{
+    const GridStock& g = grdModel();
+    if (g.mode == 0 || g.ownerWork < 0)
+        return false;
+    const txpos origin = grdWorkOrigin(g.ownerWork);
+    const auto contact = g.mode == kGridMode3Axis ? zmapFirstContactAlongLine : zmapFirstContactTilted;
+    *fraction = contact(start.x - origin.x, start.y - origin.y, start.z - origin.z, end.x - origin.x,
+                        end.y - origin.y, end.z - origin.z);
+    return true;
+}
+
 // Both grid modes build, load, save, outline and draw through the same slots; the file's
 // solid kind and the engine's mode choose the body.
 void installSlots(StockEngineSlots& slots)
 {
+    slots.firstTouch = firstTouch;
     slots.build = buildStock;
     slots.load = loadStock;
     slots.save = wrkSaveGridWork;
-    slots.outline = gridOutlineSlot;
+    slots.buildOutline = gridOutlineSlot;
     slots.draw = gridDrawWorkSlot;
+    grdInstallQuerySlots(slots);
 }
 
-void install3AxisSlots(StockEngineSlots& slots)
+} // namespace
+
+void grdInstall3AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove3Axis;
+    grdInstall3AxisQuerySlots(slots);
 }
 
-// The cell slot hands one covered cell of a swept surface to the 5-axis cell routine.
-long sweepCellSlot(void* cell)
-{
-    const auto* c = static_cast<const GridCellHit*>(cell);
-    grdSweepCellPoint(c->ix, c->iy, c->heights, c->shades, c->flags, c->extra);
-    return 0;
-}
-
-void install5AxisSlots(StockEngineSlots& slots)
+void grdInstall5AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove5Axis;
-    slots.gridCell2 = sweepCellSlot;
 }
 
-[[maybe_unused]] const StockEngineInstaller kGrid3Registered = wrkRegisterStockEngine(kModeGrid3Axis, install3AxisSlots);
-[[maybe_unused]] const StockEngineInstaller kGrid5Registered =
-    wrkRegisterStockEngine(kModeGridMultiAxis, install5AxisSlots);
+namespace {
 
 // A shape that gave no facets for the grid, with the reason's code.
 long noFacets(long code)
@@ -191,21 +202,21 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
     if (shape.code == kShapeNone)
         return 0;
     if (const long e = wrkEnsureStockFacets(shape); e != 0) {
-        wrkBuildFailed() = 1;
+        stkBuildFailed() = 1;
         return noFacets(e);
     }
     std::vector<txpos> triangles;
     try {
         triangles = grdFacetTriangles(shape.facets);
     } catch (const std::bad_alloc&) {
-        wrkBuildFailed() = 1;
+        stkBuildFailed() = 1;
         return kEngNoMemory;
     }
     if (mode == kGridMode3Axis)
         wrkResetAssemblyList(nullptr); // a built stock has no assembly
     const double pitch = shape.prec > 0 ? shape.prec : kDefaultPitch;
     if (const long laid = grdBuildGridOverTriangles(work, triangles, shape.code, pitch); laid != 0) {
-        wrkBuildFailed() = 1;
+        stkBuildFailed() = 1;
         return laid == kMsgGridNoFacets ? noFacets(kEngOperationFailed) : laid;
     }
     const GridStock& g = grdModel();

@@ -6,8 +6,14 @@
 
 #include "sl_types.h"
 
+struct StockEngineSlots;
 struct WorkItem;
 struct tagfacets;
+
+// Fill the grid engines' slots: both modes build, load, save, outline and draw alike; the
+// cut is the 3-axis or the 5-axis one.
+void grdInstall3AxisSlots(StockEngineSlots& slots);
+void grdInstall5AxisSlots(StockEngineSlots& slots);
 
 // Builds the grid over the work's shape facets, at the shape's tolerance as the pitch (the
 // pitch grows until the grid fits the model memory). 0 or a negative status.

@@ -1,3 +1,5 @@
+// The thickness offset of the 3-axis grid: every cell of material grown into a ball of the
+// offset radius, the grid widened to hold it.
 #include "gridstock/grid_thicken.h"
 
 #include <algorithm>

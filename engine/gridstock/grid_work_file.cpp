@@ -24,8 +24,8 @@
 #include "core/path_registry.h"
 #include "work/assembly.h"
 #include "work/assembly_list.h"
-#include "work/crop_save.h"
-#include "work/stock_engine_slots.h"
+#include "gridstock/crop_save.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_file.h"
 
 using namespace grid_header;
@@ -289,7 +289,7 @@ long loadSolid5AsCells(std::FILE* f, GridStock&& loaded, int32_t work)
     std::memset(loaded.kind, 0, sizeof loaded.kind);
     std::strncpy(loaded.kind, kSolid3, sizeof loaded.kind - 1);
     installCells(std::move(loaded), cells, budget, work);
-    wrkConversionWarnings() = 2;
+    stkConversionWarnings() = 2;
     return 0;
 }
 
@@ -312,7 +312,7 @@ long loadSolid3AsRecords(std::FILE* f, GridStock&& loaded, int32_t work)
     if (const long installed = grdInstallSolid5(std::move(loaded), grdRecordsOfCells(cells, shade)); installed != 0)
         return installed;
     grdModel().ownerWork = work;
-    wrkConversionWarnings() = 1;
+    stkConversionWarnings() = 1;
     return 0;
 }
 
@@ -512,7 +512,7 @@ long grdCheckWorkFile(const wchar_t* path)
 
 long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*/, const txpos* /*rotation*/)
 {
-    wrkConversionWarnings() = 0;
+    stkConversionWarnings() = 0;
     wrkResetAssemblyList(nullptr);
     OpenedWorkFile w;
     if (const long opened = openWorkFile(path, w); opened != 0)

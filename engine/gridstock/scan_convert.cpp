@@ -1,3 +1,5 @@
+// Scan conversion of triangles into grid cells: height and shade pairs for the 5-axis callers,
+// the highest surface written straight into the 3-axis cells.
 #include "gridstock/scan_convert.h"
 
 #include <algorithm>

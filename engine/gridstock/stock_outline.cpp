@@ -1,3 +1,5 @@
+// The coarse polygon outline of the grid stock that the machine model's collision checks and
+// drawing use, and the colour mark of a 3-axis cell.
 #include "gridstock/stock_outline.h"
 
 #include <cmath>

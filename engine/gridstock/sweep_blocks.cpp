@@ -1,3 +1,5 @@
+// Screening a swept non-cutting part against the 5-axis stock in blocks, so only blocks whose
+// height range meets material go on to the exact test.
 #include "gridstock/sweep_blocks.h"
 
 #include <algorithm>

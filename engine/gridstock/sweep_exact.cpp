@@ -1,3 +1,5 @@
+// The exact test of a swept solid against the 5-axis stock: segments through the flagged
+// blocks' spans cast against its triangles, the overlaps marked.
 #include "gridstock/sweep_exact.h"
 
 #include <algorithm>

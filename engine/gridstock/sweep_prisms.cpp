@@ -1,3 +1,5 @@
+// The swept surface of a tool, holder or attachment part along a straight move, built as prism
+// faces in the sweep builder's element lists.
 #include "gridstock/sweep_prisms.h"
 
 #include <cmath>

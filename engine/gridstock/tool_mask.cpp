@@ -1,3 +1,5 @@
+// Building the 3-axis grid's tool mask, the current tool's footprint of surface heights and
+// shades around its centre, once per tool.
 #include "gridstock/tool_mask.h"
 
 #include <algorithm>

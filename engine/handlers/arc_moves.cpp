@@ -10,6 +10,7 @@
 #include "core/controller_select.h"
 #include "core/modal_state.h"
 #include "core/status_items.h"
+#include "handlers/after_move_call.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_paths.h"
 #include "handlers/comp_arcs.h"
@@ -20,7 +21,6 @@
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
-#include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -72,7 +72,7 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
-    ncReturnMacroLevel();
+    ncCallAfterMove();
     return 0;
 }
 

@@ -1,7 +1,6 @@
 // The resets of the handlers' state at run start and before every block.
 #include "core/axis_table.h"
 #include "core/modal_state.h"
-#include "cycles/hole_cycles.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
@@ -107,7 +106,6 @@ void ncResetHandlerState()
     ncTurretOffsets() = TurretOffsets{}; // the offsets of the last run's turning tool
     ncResetCompPath();
     ncResetCornerEngines();
-    cycResetHoleCycleState();
     ncReferenceState().intermediatePos = {0, 0, 0};
     ncReferenceState().returnActive = 0;
     mofReferenceMoveCode() = 0;

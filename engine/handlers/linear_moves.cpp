@@ -6,6 +6,7 @@
 
 #include "core/modal_state.h"
 #include "core/status_items.h"
+#include "handlers/after_move_call.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
 #include "handlers/comp_path.h"
@@ -16,7 +17,6 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
-#include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -43,7 +43,7 @@ void finishMove(const AddressDefinition* address, const KeywordDefinition* def, 
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
-    ncReturnMacroLevel();
+    ncCallAfterMove();
 }
 
 void generateRapidPiece(double* values)

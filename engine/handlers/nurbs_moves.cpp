@@ -10,12 +10,12 @@
 
 #include "core/modal_state.h"
 #include "core/status_items.h"
-#include "gridstock/cell_walks.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/planes.h"
 #include "handlers/position_transforms.h"
+#include "handlers/spline_basis.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"

@@ -20,7 +20,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/tool_touch.h"
 
 namespace {

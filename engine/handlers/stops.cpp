@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "analysis/report_state.h"
 #include "core/controller_select.h"
 #include "core/engine_texts.h"
 #include "core/message_list.h"
@@ -17,8 +16,8 @@
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/report_state.h"
 #include "handlers/work_offsets.h"
-#include "macro/program_flow.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/report_state.h"
 #include "core/axis_table.h"
 #include "core/controller_status.h"
 #include "core/message_list.h"
@@ -21,6 +20,7 @@
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
+#include "handlers/report_state.h"
 #include "handlers/tool_orientation.h"
 #include "kinematics/kin_orientation.h"
 #include "motion/mof_records.h"

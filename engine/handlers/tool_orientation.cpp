@@ -7,13 +7,13 @@
 #include <cwchar>
 
 #include "core/controller_select.h"
+#include "core/macro_value_record.h"
 #include "core/modal_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_orientation.h"
-#include "macro/macro_value_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "core/macro_value_record.h"
 #include "core/store_journal.h"
-#include "macro/macro_value_record.h"
 
 namespace {
 

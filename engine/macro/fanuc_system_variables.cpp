@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/modal_state.h"
-#include "gridstock/first_contact.h"
 #include "handlers/length_comp.h"
 #include "handlers/skip_move.h"
 #include "handlers/tool_change.h"
@@ -18,6 +17,7 @@
 #include "macro/macro_engine_values.h"
 #include "macro/program_flow.h"
 #include "motion/motion_state.h"
+#include "stockengine/stock_readings.h"
 
 namespace {
 
@@ -122,9 +122,9 @@ const EngineValueRow kPositionRows[] = {
 
 // Where the grid stock's last contact probe met the material.
 const EngineValueRow kTouchRows[] = {
-    {5076, [] { return &zmapContactState().touchPoint.x; }, false, L'X'},
-    {5077, [] { return &zmapContactState().touchPoint.y; }, false, L'Y'},
-    {5078, [] { return &zmapContactState().touchPoint.z; }, false, L'Z'},
+    {5076, [] { return &stkTouchPoint().x; }, false, L'X'},
+    {5077, [] { return &stkTouchPoint().y; }, false, L'Y'},
+    {5078, [] { return &stkTouchPoint().z; }, false, L'Z'},
 };
 
 // One of the lathe offset tables by offset number (value n - 1 of number n).

@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/feed_optimizer.h"
-#include "controllers/siemens_state.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
@@ -105,20 +103,15 @@ void rebuildHeidenhainStack(StackState& s)
     }
 }
 
-// The blocks that opened the level's loops, innermost first. SIEMENS keeps its open levels
-// (IF, WHILE and the label calls of REPEAT) in its own record: a REPEAT shows its own block,
-// the one before the block it returns to.
+MdbgDialectOpenLoops g_dialectOpenLoops = nullptr;
+
+// The blocks that opened the level's loops, innermost first: the dialect's own record when
+// it keeps one, else the flow level's loops.
 std::vector<int64_t> openLoopBlocks(int32_t level)
 {
     std::vector<int64_t> blocks;
-    if (cncSelection().controllerId == kControllerSiemens) {
-        if (level < 0 || level >= kFlowLevels)
-            return blocks;
-        const std::vector<SiemensLevel>& levels = siemensState().levels[static_cast<size_t>(level)];
-        for (auto l = levels.rbegin(); l != levels.rend(); ++l)
-            blocks.push_back(l->code == kFlowRepeat ? siemensPreviousBlock(l->returnPosition) : l->start);
+    if (g_dialectOpenLoops && g_dialectOpenLoops(level, blocks))
         return blocks;
-    }
     const FlowLevel& flow = ncFlowLevelAt(level);
     for (int32_t k = flow.openLoops - 1; k >= 0; --k)
         blocks.push_back(flow.loops[k].whileStart);
@@ -208,10 +201,7 @@ void collectCurrentBlock()
     mdbgCollectBlockVars(block.c_str());
 }
 
-// The rewritten-program writer's lines go to the part-trace file while trace is on.
-void writeOutputLine(const std::wstring& line) { mdbgPartTraceWrite(line + L"\n"); }
-
-const bool g_outputWriterInstalled = (optSetPartTraceWriter(writeOutputLine), ncSetOutputCallLevel(ncCallLevel), true);
+const bool g_outputCallLevelInstalled = (ncSetOutputCallLevel(ncCallLevel), true);
 
 // Callbacks of the hooks' debugger requests carry the callback in the last argument.
 long sendHookRequest(long request, const wchar_t* text)
@@ -226,7 +216,7 @@ long sendHookRequest(long request, const wchar_t* text)
 
 int32_t guiGetMacroID()
 {
-    (void)g_outputWriterInstalled;
+    (void)g_outputCallLevelInstalled;
     return cncSelection().controllerId;
 }
 
@@ -467,6 +457,8 @@ void mdbgRefreshStack(bool markChanges)
     rereadStackVars(s, markChanges);
     collectCurrentBlock();
 }
+
+void mdbgSetDialectOpenLoops(MdbgDialectOpenLoops openLoops) { g_dialectOpenLoops = openLoops; }
 
 bool mdbgStackShown() { return state().shown; }
 

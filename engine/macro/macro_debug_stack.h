@@ -1,7 +1,9 @@
 // The macro debugger's call stack, the variables the current block refers to, the step and
 // trace switches and the part-trace file: what the engine itself calls of them.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui_macro_debugger.h"
 
@@ -25,3 +27,8 @@ void mdbgPartTraceMessage(const std::wstring& text);
 void mdbgRefreshStack(bool markChanges);
 void mdbgResetStack();
 bool mdbgStackShown();
+// The blocks that opened a call level's loops, innermost first, for a dialect that keeps its
+// own open levels: true when the selected dialect answered. The dialect installs it when
+// the engine starts (the dialects sit above the macro layer); else the flow levels answer.
+using MdbgDialectOpenLoops = bool (*)(int32_t level, std::vector<int64_t>& blocks);
+void mdbgSetDialectOpenLoops(MdbgDialectOpenLoops openLoops);

@@ -6,9 +6,8 @@
 #include <cwchar>
 #include <memory>
 
-#include "controllers/siemens_state.h"
-#include "controllers/tosnuc_variables.h"
 #include "core/controller_select.h"
+#include "core/controller_status.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "macro/calc_heidenhain.h"
@@ -152,7 +151,7 @@ bool fillList(int type, tagMDBGVar& list)
 bool usesCalculator()
 {
     const int32_t id = cncSelection().controllerId;
-    return id == kControllerHeidenhain || id == kControllerSiemens;
+    return id == kControllerHeidenhain || id == kControllerTypeSiemens;
 }
 
 // Evaluates a watch with the engine's messages held back; an expression that gives no
@@ -451,6 +450,14 @@ void mdbgUpdateStackVars()
     postRefresh();
 }
 
+namespace {
+
+void (*g_dialectViewReset)() = nullptr;
+
+} // namespace
+
+void mdbgSetDialectViewReset(void (*reset)()) { g_dialectViewReset = reset; }
+
 void mdbgResetView(bool post)
 {
     mdbgResetStack();
@@ -458,7 +465,8 @@ void mdbgResetView(bool post)
         for (tagMDBGVarItem& row : list.rows)
             refreshRow(row, false);
     refreshWatches(false);
-    tosnucVarName(L'I', L"", L""); // the names a TOSNUC program bound are the last run's
+    if (g_dialectViewReset)
+        g_dialectViewReset();
     if (post)
         postRefresh();
 }

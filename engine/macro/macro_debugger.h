@@ -16,3 +16,6 @@ void mdbgUpdateStackVars();
 int32_t mdbgStepLevel();
 // On an interpreter reset: shown values taken as they are, changes cleared.
 void mdbgResetView(bool post);
+// What a dialect drops at that reset (TOSNUC: the variable names the last run bound); the
+// dialect installs it when the engine starts, since the dialects sit above the macro layer.
+void mdbgSetDialectViewReset(void (*reset)());

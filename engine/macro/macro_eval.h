@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 
 constexpr int kMacroTokenPool = 255;
 constexpr int kMacroTextBuffer = 256;

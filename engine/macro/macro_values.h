@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 
 constexpr int kLocalVariableCount = 256;
 constexpr int kVolatileCommonCount = 200;

@@ -6,6 +6,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "handlers/after_move_call.h"
 #include "macro/cnc_controller.h"
 #include "ncdata/parser_context.h"
 
@@ -166,6 +167,9 @@ long ncReturnMacroLevel()
         return 0;
     return cncSendCallRequest(kCncCallModalAfterMove) ? 1 : 0;
 }
+
+// The move handlers and the cycles end their move blocks through this entry point.
+const bool g_afterMoveCallInstalled = (ncSetAfterMoveCall(ncReturnMacroLevel), true);
 
 void ncSyncModalCallView()
 {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 #include "macro/macro_values.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"

@@ -75,12 +75,6 @@ void ncMarkNextBlockEnd(wchar_t mark)
         prgSetCharAt(end, mark);
 }
 
-int64_t ncRunningBlockStart()
-{
-    const int64_t fetched = runState().fetchedBlock;
-    return fetched >= 0 ? fetched : prgText().currentBlock.start;
-}
-
 int64_t ncJumpToText(int64_t position)
 {
     ProgramText& t = prgText();

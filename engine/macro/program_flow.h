@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/program_text.h"
+
 constexpr int kMaxOpenLoops = 5;
 constexpr int kFlowLevels = 33;
 
@@ -103,8 +105,6 @@ double ncMainProgramNumber();
 // Puts a call (stopMark2) or loop (stopMark3) stop mark on the end of the block the driver
 // runs next, when that end is a plain end of block: the debugger's step out stops there.
 void ncMarkNextBlockEnd(wchar_t mark);
-// Start of the block being run (the one the driver fetched last).
-int64_t ncRunningBlockStart();
 // Makes the block at a position the one the driver runs next; returns its end.
 int64_t ncJumpToText(int64_t position);
 

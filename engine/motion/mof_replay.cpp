@@ -9,9 +9,9 @@
 #include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
 #include "core/run_state.h"
+#include "motion/motion_sinks.h"
 #include "motion/run_reset.h"
-#include "session/run_driver.h"
-#include "view/tool_path.h"
+#include "core/lock_hand_over.h"
 
 namespace {
 
@@ -164,7 +164,8 @@ long mofReplayAllPaths()
         return 0; // the path stays as drawn; the run's move in progress would be overwritten
     // The views' path is drawn again from the record file alone: cleared first, then
     // every record of the run replayed, the stock left as the run cut it.
-    viewResetToolPath();
+    if (motSinks().resetToolPath)
+        motSinks().resetToolPath();
     RunState& run = runState();
     const int32_t cutting = run.cuttingRun;
     run.cuttingRun = 0;

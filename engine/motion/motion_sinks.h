@@ -25,6 +25,8 @@ struct MotionSinks {
     bool (*stepsWatched)() = nullptr;
     // The tool's outline at a step point (x, y) for the tool-path display.
     void (*toolCircle)(double x, double y) = nullptr;
+    // Empties the views' tool path before the record file draws it again.
+    void (*resetToolPath)() = nullptr;
     // The tool and holder against the jigs and chucks over a step; the hits reported.
     long (*checkToolAgainstJigs)(const txpos& start, const txpos& end) = nullptr;
     // An attachment record: that attachment of the path's channel mounted, -1 taken off.

@@ -13,9 +13,11 @@
 #include "ncdata/nc_program_text.h"
 #include "ncdata/nc_run_text.h"
 #include "ncdata/nc_store_settings.h"
-#include "view/tool_path_records.h"
+#include "ncdata/tool_path_search.h"
 
 namespace {
+
+NcToolPathSearch g_toolPathSearch = nullptr;
 
 // Messages and their locations.
 constexpr int32_t kFnFileOpen = 332;
@@ -431,6 +433,8 @@ int CNcData::GetExecLine()
     return m_lines->FindLineByPosition(position);
 }
 
+void ncSetToolPathSearch(NcToolPathSearch search) { g_toolPathSearch = search; }
+
 long CNcData::SearchToolPath(int line)
 {
     if (!m_lines || line < 0 || line >= m_lines->GetLineCount())
@@ -438,5 +442,5 @@ long CNcData::SearchToolPath(int line)
     // the run buffer holds the text one character on, so the line's start less one is the
     // 0-based position the tool path noted for the block
     const int64_t position = m_lines->GetLineStart(line) - 1;
-    return viewSearchToolPath([position](const ToolPathRecord& r) { return r.textPosition == position; }) ? 1 : 0;
+    return g_toolPathSearch && g_toolPathSearch(position) ? 1 : 0;
 }

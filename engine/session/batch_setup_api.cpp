@@ -11,14 +11,13 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
-#include "gridstock/grid_model.h"
-#include "gridstock/grid_work_file.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "handlers/axis_paths.h"
 #include "mchdef/mch_definition.h"
 #include "sl_bass.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_build.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
@@ -187,7 +186,11 @@ int bassStep(int which)
 
 int32_t guiBatchGetModeFlags() { return engState().modeFlags; }
 
-double guiBatchGetEnthick() { return grdModel().cellSize; }
+double guiBatchGetEnthick()
+{
+    const auto cellSize = stkSlots().cellSize;
+    return cellSize ? cellSize() : 0.0;
+}
 
 void guiBatchPrompt(int32_t on) { msgSwitches().batchPrompting = on != 0; }
 
@@ -224,8 +227,8 @@ long guiBatchSetLoadWork(long work, const wchar_t* path, int16_t positionGiven, 
         return kEngFailed;
     CEngineLockGuard lock;
     // the grid edition keeps the stock it holds when the file is not one it can read
-    if (engState().modeFlags & kModeMaskGridStock)
-        if (const long refused = grdCheckWorkFile(path); refused != 0)
+    if (const auto check = stkSlots().checkWorkFile)
+        if (const long refused = check(path); refused != 0)
             return reportShapeFile(path, refused);
     int32_t unit = 0;
     tagWrkJigInterface record = itemRecord(kWrkKindWork, work, &unit);

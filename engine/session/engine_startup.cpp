@@ -5,7 +5,7 @@
 #include "analysis/graph_window.h"
 #include "analysis/model_comp.h"
 #include "analysis/report_items.h"
-#include "analysis/report_state.h"
+#include "handlers/report_state.h"
 #include "session/engine_startup.h"
 
 #include <sys/sysinfo.h>
@@ -47,7 +47,7 @@
 #include "plat_files.h"
 #include "session/block_records.h"
 #include "session/definition_load.h"
-#include "session/run_report.h"
+#include "core/run_report.h"
 #include "session/sim_reset.h"
 #include "sl_color.h"
 #include "sl_timing.h"
@@ -56,14 +56,20 @@
 #include "tools/cut_tool_setup.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
-#include "work/cut_shades.h"
+#include "drawing/cut_shades.h"
 #include "work/custom_cam.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_cut_volume.h"
-#include "view/cut_colours.h"
+#include "stockengine/stock_engine.h"
+#include "tilestock/tile_cut_volume.h"
+#include "drawing/cut_colours.h"
 #include "view/view_draw.h"
-#include "view/view_postures.h"
-#include "work/tile_stock.h"
+#include "drawing/view_postures.h"
+#include "tilestock/tile_stock.h"
+#include "analysis/model_comp_view.h"
+#include "drawing/compare_drawing.h"
+#include "drawing/tool_path_records.h"
+#include "ncdata/tool_path_search.h"
+#include "view/view_layers.h"
+#include "view/view_slots.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
 
@@ -288,6 +294,8 @@ int guiInitDll(long flags)
     engResetDefinitionDefaults();
     int result = engineGlobalInit();
     engConnectMotionSinks();
+    ncSetToolPathSearch(viewHighlightToolPathAt);
+    viewCompareDrawing() = {compFillResultView, compDrawResult};
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
         result = kEngFailed;

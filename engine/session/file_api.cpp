@@ -17,20 +17,18 @@
 #include "core/path_registry.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
-#include "gridstock/grid_model.h"
-#include "gridstock/grid_stl.h"
-#include "gridstock/grid_work_file.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/nc_run_text.h"
 #include "plat_text.h"
 #include "session/definition_load.h"
-#include "session/run_report.h"
+#include "core/run_report.h"
+#include "stockengine/stock_engine.h"
 #include "tx_file_path.h"
-#include "work/iges/iges_import.h"
-#include "work/tile_stock.h"
-#include "work/turn_slots.h"
+#include "gridstock/iges_import.h"
+#include "tilestock/tile_stock.h"
+#include "tilestock/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"
@@ -303,8 +301,8 @@ long guiFileOpenWrk(long work, const wchar_t* path)
     if (!path || !*path || !wrkStockEntry(id))
         return kEngFailed;
     // the grid editions keep the stock they hold when the file is not one they can read
-    if (engState().modeFlags & kModeMaskGridStock)
-        if (const long refused = grdCheckWorkFile(path); refused != 0)
+    if (const auto check = stkSlots().checkWorkFile)
+        if (const long refused = check(path); refused != 0)
             return reportFailure(kMsgOpenWorkFailed, refused, 12, path);
     wrkLoadWorkFile(id, path);
     // A file that could not be read leaves the work on its shape (messages in the list);
@@ -320,9 +318,10 @@ long guiFileSaveWrkToStl(long work, const wchar_t* path)
         const long result = wrkTileSaveStockStl(static_cast<int32_t>(work), path, engStartup().flag(kStartupAsciiStl));
         return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
     }
-    if (!(engState().modeFlags & kModeMaskGridStock))
+    const auto exportStl = stkSlots().exportStl;
+    if (!exportStl)
         return 0;
-    const long result = grdExportStl(path);
+    const long result = exportStl(path);
     return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
 }
 
@@ -372,7 +371,8 @@ long guiFileOpenIgs(const wchar_t* path)
         return kEngFailed;
     const long result = wrkLoadIgesAsWork(path, record.prec);
     // the grid may have taken a coarser pitch to fit its memory: the work keeps what it got
-    const double pitch = grdModel().pitch;
+    const auto builtPitch = stkSlots().builtPitch;
+    const double pitch = builtPitch ? builtPitch() : 0.0;
     if (result >= 0 && pitch > record.prec + kIgesPitchSlack) {
         record.prec = pitch;
         wrkSetWorkParam(record.unit, &record);

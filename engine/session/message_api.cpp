@@ -12,10 +12,10 @@
 #include "core/message_texts.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
-#include "gridstock/col_detail.h"
 #include "gui_messages.h"
+#include "stockengine/col_detail.h"
 #include "view/col_detail_tool.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 

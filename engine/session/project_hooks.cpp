@@ -13,6 +13,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "core/run_report.h"
 #include "core/status_items.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -22,13 +23,12 @@
 #include "ncdata/nc_word_registry.h"
 #include "plat_files.h"
 #include "session/file_api.h"
-#include "session/run_report.h"
 #include "session/safe_monitor.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "tx_file_path.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
 
@@ -217,7 +217,7 @@ void resetEngineSwitches()
 // Without a stock engine nothing can be cut, and master models have no stock to become.
 void dropWhatNeedsAStockEngine()
 {
-    if (wrkStockEngineSlots().cut)
+    if (stkSlots().cut)
         return;
     setMaskedSetting(kSimSwitchSettings, 0, kSimCutting);
     setMaskedSetting(kFileSettings, 0, kReopenLastWorks | kUseMasterModels);

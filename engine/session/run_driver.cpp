@@ -17,11 +17,12 @@
 #include <deque>
 #include <limits>
 
-#include "analysis/report_state.h"
+#include "handlers/report_state.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/engine_texts.h"
+#include "core/lock_hand_over.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
@@ -32,7 +33,7 @@
 #include "handlers/program_tool_defs.h"
 #include "macro/macro_debugger.h"
 #include "macro/macro_eval.h"
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 #include "macro/program_flow.h"
 #include "motion/mof_file.h"
 #include "motion/vm_link.h"
@@ -47,12 +48,12 @@
 #include "session/sim_reset.h"
 #include "session/work_recorder.h"
 #include "sl_bass_pool.h"
-#include "work/tile_cut_volume.h"
-#include "work/tile_mill_turn.h"
+#include "tilestock/tile_cut_volume.h"
+#include "tilestock/tile_mill_turn.h"
 #include "work/work_build.h"
 #include "view/pick_list.h"
 #include "view/tool_path.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 
@@ -96,17 +97,6 @@ public:
 private:
     bool handOverOnUnwind_;
     bool held_ = true;
-};
-
-std::atomic<bool> g_handingOverInsideBlock{false};
-
-// Keeps the mark up while the run thread waits without its lock inside a block.
-class InsideBlockMark {
-public:
-    InsideBlockMark() { g_handingOverInsideBlock = true; }
-    ~InsideBlockMark() { g_handingOverInsideBlock = false; }
-    InsideBlockMark(const InsideBlockMark&) = delete;
-    InsideBlockMark& operator=(const InsideBlockMark&) = delete;
 };
 
 void endOfRunCleanupAfterFailure()
@@ -742,27 +732,6 @@ void contexec()
         finishContinuousRun(started, timing);
     });
 }
-
-void runHandOverAtStep()
-{
-    if (CEngineLock::WaitingThreads() == 0)
-        return;
-    InsideBlockMark mark;
-    CEngineLock::HandOverWithin();
-}
-
-void runReleaseLockInsideBlock(void (*work)(void*), void* data)
-{
-    InsideBlockMark mark;
-    CEngineLock::ReleaseWhile([&] { work(data); });
-}
-
-void runSettleStockForRedraw()
-{
-    runReleaseLockInsideBlock([](void*) { slBassThreadPoolWait(); }, nullptr);
-}
-
-bool runHandingOverInsideBlock() { return g_handingOverInsideBlock; }
 
 void treset_sw(long flag)
 {

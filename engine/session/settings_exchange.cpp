@@ -12,7 +12,7 @@
 #include "motion/vm_link.h"
 #include "gui_engine.h"
 #include "work/work_attach.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "core/modal_state.h"
 
 #include "analysis/cut_graph.h"
-#include "analysis/report_state.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -16,20 +15,21 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
-#include "cutting/turn_centre_cut.h"
-#include "gridstock/col_detail.h"
-#include "gridstock/grid_cut3.h"
-#include "gridstock/holder_check.h"
+#include "cycles/hole_cycles.h"
+#include "handlers/report_state.h"
+#include "tilestock/turn_centre_cut.h"
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
 #include "macro/macro_debugger.h"
 #include "motion/motion_executor.h"
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
+#include "stockengine/col_detail.h"
+#include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
-#include "work/tile_cut_volume.h"
-#include "work/tile_cut_warnings.h"
+#include "tilestock/tile_cut_volume.h"
+#include "tools/cut_warnings.h"
 #include "work/tool_resolution_check.h"
 #include "work/work_attach.h"
 
@@ -53,8 +53,8 @@ void simReset()
     wrkResetCutWarnings(true);
     viewRestoreColDetailTool(); // a collision's tool shown must not start the run
     grdClearColDetails();       // the collision details belong to the run's messages
-    grdHolderCheckMove(nullptr, nullptr, 1, 0); // the leaning-holder check starts over
-    grdResetToolLengthNeeds();
+    if (const auto startRun = stkSlots().startRun)
+        startRun(); // the stock engine's checks (the leaning-holder check) start over
     motResetRunState(); // before the definition's initial modal block runs
     wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since
     wrkCheckUsedToolsAtReset();
@@ -74,6 +74,7 @@ void simReset()
 void ncResetInterpreterState()
 {
     ncResetHandlerState();
+    cycResetHoleCycleState();
     lookAheadQueue().reset();
     ncResetCallStack();
     RunState& run = runState();

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/report_state.h"
 #include "core/axis_table.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -12,10 +11,11 @@
 #include "core/message_texts.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
-#include "gridstock/holder_check.h"
 #include "gui_tools.h"
+#include "handlers/report_state.h"
 #include "motion/move_accounting.h"
-#include "session/run_report.h"
+#include "core/run_report.h"
+#include "stockengine/stock_engine.h"
 #include "time_convert.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
@@ -158,7 +158,8 @@ long toolWriteReport()
             return -1;
     // the leaning-holder check of the 3-axis grid adds its part when it recorded a run
     // (nothing otherwise); its failure is the report's
-    const int32_t check = grdHolderCheckMove(nullptr, nullptr, 0, 1);
+    const auto addPart = stkSlots().addToolReport;
+    const int32_t check = addPart ? addPart() : 0;
     const long reopened = runlogReopen();
     if (reopened != 0) {
         msgReport(kMsgToolReportWrite, reopened, msgLocation(kToolReportFunction, 1), kMsgNoBlockPosition);

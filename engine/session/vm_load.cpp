@@ -6,7 +6,7 @@
 #include "core/path_registry.h"
 #include "gui_vm.h"
 #include "motion/vm_link.h"
-#include "session/vm_view.h"
+#include "view/vm_view.h"
 #include "tx_file_path.h"
 #include "vml_machine.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "motion/vm_link.h"
-#include "session/vm_view.h"
+#include "view/vm_view.h"
 #include "sl_brep.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
@@ -14,7 +14,7 @@
 #include "sl_vec.h"
 #include "sl_view.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "vml_machine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/engine_status.h"
 #include "gui_files.h"
 #include "plat_files.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 long loadWorkFileKeepingStock(int32_t work, const std::wstring& path)
 {
@@ -11,7 +11,7 @@ long loadWorkFileKeepingStock(int32_t work, const std::wstring& path)
         return kEngErrOpen;
     // The work model falls back to the work's shape when its file fails; the stock engine's
     // own load leaves its model as it was, so the file is tried there first.
-    if (const WrkLoadSlot load = wrkStockEngineSlots().load)
+    if (const StockLoadSlot load = stkSlots().load)
         if (const long result = load(work, path.c_str(), nullptr, nullptr); result < 0)
             return result;
     return guiFileOpenWrk(work, path.c_str());

@@ -12,6 +12,7 @@
 #include "core/message_texts.h"
 #include "core/path_registry.h"
 #include "gui_work.h"
+#include "handlers/axis_paths.h"
 #include "txl_cwj.h"
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
@@ -21,8 +22,8 @@
 #include "work/work_gui.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
-#include "work/z_match.h"
-#include "session/run_report.h"
+#include "gridstock/z_match.h"
+#include "core/run_report.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ constexpr uint32_t kDefaultChuckColour = 0x8000;
 constexpr int32_t kUnitBlockInts = 4;
 constexpr int32_t kUnitBlockPoints = 1;
 constexpr int kStdPosTail = 3;
+constexpr int kSpreadOffsetColumns = 201; // the reference-value code that spreads the offset columns
+constexpr int kFirstChannel = 0;
 
 int32_t itemCount(const WorkItem* first)
 {
@@ -295,3 +298,6 @@ long guiZfmatchingGo()
         msgReport(kMsgZMatchFailed, result, msgLocation(kFnZMatch, 3), 0, path);
     return result;
 }
+
+// The work-coordinate table's offset columns spread to the first channel's axes.
+void guiConvertWorkCoordOffset() { ncSetAxisReferenceValues(kFirstChannel, ncProcessSettings(), kSpreadOffsetColumns); }

@@ -25,7 +25,7 @@
 #include "session/work_file_load.h"
 #include "tx_file_path.h"
 #include "tx_xml.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_volume.h"
 #include "work/work_units.h"
 
 namespace {

@@ -8,14 +8,13 @@
 
 #include "core/axis_table.h"
 #include "core/engine_state.h"
-#include "gridstock/grid_model.h"
-#include "gridstock/tool_mask.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "core/run_state.h"
 #include "core/tool_state.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
+#include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_posture.h"
@@ -193,9 +192,9 @@ void toolSetupCurrentCutTool(bool report)
         const double edge = record ? record->edgeLength : c.edgeLength;
         toolChangeText(kMsgToolChangeMill, report, static_cast<int>(number), diameter, c.toolLength, edge);
         // The 3-axis grid stamps the tool's footprint; the tile stock cuts with the solid alone.
-        if ((engState().modeFlags & kModeGrid3Axis) && grdModel().mode == kGridMode3Axis) {
+        if (const auto prepare = stkSlots().prepareCuttingTool) {
             st.setupInProgress = 1;
-            zmapSetupToolShape();
+            prepare();
             st.setupInProgress = 0;
         }
     }

@@ -10,8 +10,8 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
-#include "gridstock/holder_check.h"
 #include "mchdef/mch_definition.h"
+#include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_user_lines.h"
@@ -243,6 +243,6 @@ void toolResetUsageCounters(long channel)
         for (tagToolList* r = magazine->toolList; r; r = r->next)
             r->inUse = 0;
     // the grid's leaning-holder check measured the tools now counted afresh
-    if (grdHolderCheckPrepared())
-        grdHolderCheckReset();
+    if (const auto forget = stkSlots().forgetRunChecks)
+        forget();
 }

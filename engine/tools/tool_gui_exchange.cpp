@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/report_state.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/run_options.h"
 #include "gui_tools.h"
+#include "handlers/report_state.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"

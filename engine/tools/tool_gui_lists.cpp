@@ -13,9 +13,6 @@
 #include "core/path_registry.h"
 #include "core/program_text.h"
 #include "core/status_items.h"
-#include "handlers/nc_handlers.h"
-#include "handlers/tool_change.h"
-#include "macro/macro_debugger.h"
 #include "gui_tools.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
@@ -485,18 +482,4 @@ int guiSetToolDefaultParams(long kind, long id, double value)
         row->values[static_cast<size_t>(slot)] = txlGetDrillEdgeLen(value, row->values[static_cast<size_t>(defaultSlot(kind, 1))],
                                                                     row->values[static_cast<size_t>(defaultSlot(kind, 2))]);
     return 0;
-}
-
-void guiSetManualTool(long, long number, long asCommand)
-{
-    CEngineLockGuard guard;
-    ToolState& t = ncToolState();
-    const double commanded = t.tWordValue;
-    ncRequestTool(static_cast<int>(number), L'T'); // as if the block had the T word
-    ncExecToolChange(nullptr, nullptr);
-    if (asCommand)
-        mdbgUpdateStackVars();
-    else
-        t.tWordValue = commanded;
-    statRefresh();
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/tool_preview.h"
+#include "tools/tool_preview.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"

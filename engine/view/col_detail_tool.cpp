@@ -2,9 +2,9 @@
 // tool of that collision put in place of the current channel's tool until it is cleared.
 #include "core/engine_lock.h"
 #include "core/tool_state.h"
-#include "gridstock/col_detail.h"
 #include "gui_view.h"
 #include "motion/motion_state.h"
+#include "stockengine/col_detail.h"
 #include "view/col_detail_tool.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The hole pick: the record file replayed down a picked hole, each pass of a tool along the
+// hole's axis kept with its tool, feed, spindle speed and the block that began it.
 #include "view/hole_pick.h"
 
 #include <cmath>
@@ -7,8 +9,8 @@
 #include "motion/motion_state.h"
 #include "sl_gf3.h"
 #include "txl_tool.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_move.h"
+#include "tools/current_tool.h"
+#include "stockengine/tool_frame.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ bool same(const txpos& a, const txpos& b)
 // Where the path's tool points: (0, 0, -1) turned by the tool's posture.
 txpos currentToolAxis()
 {
-    const tagSLm4x4s m = wrkToolToMachine();
+    const tagSLm4x4s m = stkToolToMachine();
     return {-m.m[8], -m.m[9], -m.m[10]};
 }
 

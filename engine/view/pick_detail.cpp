@@ -8,21 +8,16 @@
 #include "analysis/hole_list.h"
 #include "core/engine_lock.h"
 #include "core/program_text.h"
-#include "gridstock/five_axis_pick.h"
-#include "gridstock/grid_cut3.h"
-#include "gridstock/grid_model.h"
-#include "gridstock/grid_path_pick.h"
 #include "gui_pick.h"
+#include "stockengine/stock_engine.h"
 #include "view/hole_pick.h"
 #include "view/pick_list.h"
-#include "work/tile_pick_detail.h"
+#include "tilestock/tile_pick_detail.h"
 
 namespace {
 
 constexpr double kTiny = 1e-10;
 constexpr int kHoleTextChars = 512;
-
-txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 txpos direction(const txpos& from, const txpos& to)
 {
@@ -35,23 +30,6 @@ void setMove(PickDetail& d, const txpos& start, const txpos& end)
 {
     d.moveStart = start, d.moveEnd = end;
     d.moveDirection = direction(start, end);
-}
-
-// The 5-axis grid's cut-point pick of the element's point: the move, the tool, and the tool
-// surface's point there (Q0; no tip or axis is kept).
-bool buildFiveAxisDetail(PickElement& e)
-{
-    GridPickContact c;
-    if (grdPickReplay5Axis(e.ref, e.point, &c) != 1)
-        return false;
-    const txpos origin = grdWorkOrigin(e.ref);
-    PickDetail& d = e.detail;
-    d.toolNumber = c.toolNumber;
-    d.feed = c.feed, d.spindleSpeed = c.spindleSpeed;
-    d.tip = d.axisPoint = plus(c.contact, origin);
-    d.point = e.point;
-    setMove(d, plus(c.moveStart, origin), plus(c.moveEnd, origin));
-    return true;
 }
 
 txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -87,27 +65,10 @@ bool buildStockDetail(PickElement& e)
         return buildTileDetail(e);
     if (e.ref < 0)
         return false;
-    if (grdModel().mode == kGridMode5Axis)
-        return buildFiveAxisDetail(e);
-    if (grdPathPickReplay(e.ref, {e.point}) != 1)
+    const StockEngineSlots& slots = stkSlots();
+    if (!slots.cutDetailAt || !slots.cutDetailAt(e.ref, e.point, &e.detail))
         return false;
-    const GridPathPickState& s = grdPathPickState();
-    if (s.points.empty() || !s.points.front().contact.found)
-        return false;
-    const GridPathContact& c = s.points.front().contact;
-    PickDetail& d = e.detail;
-    d.toolNumber = c.toolNumber;
-    d.feed = c.feed, d.spindleSpeed = c.spindleSpeed;
-    d.toolRadius = c.radius;
-    d.tip = plus(c.toolPoint, grdWorkOrigin(e.ref));
-    d.axisPoint = {d.tip.x, d.tip.y, e.point.z};
-    d.axisDistance = c.distance;
-    d.point = e.point;
-    d.toolAxis = {0, 0, 1};
-    setMove(d, c.moveStart, c.moveEnd);
-    d.aboveCuttingPart = c.flags == kPathPickAboveCut;
-    d.heightAboveCut = c.aboveCut;
-    d.arc = c.arc, d.arcRadius = c.arcRadius;
+    setMove(e.detail, e.detail.moveStart, e.detail.moveEnd);
     return true;
 }
 

@@ -1,3 +1,5 @@
+// The pick list's functions: adding picked stock points, profile forms and holes, the pick
+// start and end, and the elements handed to the window as parameter blocks.
 #include "view/pick_list.h"
 
 #include <cwchar>
@@ -5,7 +7,7 @@
 #include "analysis/hole_list.h"
 #include "core/engine_lock.h"
 #include "gui_pick.h"
-#include "work/tile_pick_detail.h"
+#include "tilestock/tile_pick_detail.h"
 #include "work/work_units.h"
 
 namespace {
@@ -33,12 +35,6 @@ void append(T (&into)[N], int32_t& count, T value)
 }
 
 } // namespace
-
-PickListState& pickListState()
-{
-    static PickListState state;
-    return state;
-}
 
 void pickClearInfo()
 {

@@ -1,3 +1,5 @@
+// The reference a pick is measured from: the standard point, the relative pick's origin,
+// the work-zero and setting points, and the angle between two picked vectors.
 #include "gui_pick_reference.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 #include "motion/motion_state.h"
 #include "sl_rvl.h"
 #include "txl_stock.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "view/pick_list.h"
 #include "work/work_units.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
+#include "core/macro_value_record.h"
 #include "core/program_text.h"
 #include "core/status_items.h"
-#include "macro/macro_value_record.h"
 #include "motion/motion_state.h"
 #include "ncdata/nc_status_items.h"
 

@@ -5,7 +5,7 @@
 #include "view/tool_path.h"
 
 #include "view/view_playback.h"
-#include "view/paged_list.h"
+#include "drawing/paged_list.h"
 #include "view/tool_circles.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/engine_lock.h"
 #include "gui_view.h"
 #include "view/tool_path.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <algorithm>
 

@@ -3,31 +3,19 @@
 // coordinate numbers, 4 the arc's plane, 8 the motion kind, 16 and 32 two further groups of
 // motion attributes; categories 4 to 32 hold their values as bits (1 << value).
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "drawing/tool_path_display_filter.h"
+
 struct ToolPathPoint;
 
-constexpr int kToolPathFilterCategories = 6;
-constexpr uint32_t kFilterInForce = 0x80;
-constexpr uint32_t kFilterCategoryBits = 0x3F;
-constexpr uint32_t kFilterKeptBit = 0x40;
-// Display flags: the tool path is drawn, rapid moves are drawn.
-constexpr uint32_t kFilterDrawsPath = 0x40;
-constexpr uint32_t kFilterDrawsRapids = 0x20;
 // Categories that change only the mask or the show state, never a list.
 constexpr long kFilterCategoryNone = 127, kFilterCategoryNoneAlt = 128;
 
 // Motion-kind values (category 8) a step carries: 0 rapid, 1 straight feed, 2 clockwise arc,
 // 3 counter-clockwise arc; plane values (category 4): 0 XY, 1 ZX, 2 YZ.
 enum ToolPathMotionKind : int { kPathRapid = 0, kPathFeed = 1, kPathArcCw = 2, kPathArcCcw = 3 };
-
-struct ToolPathDisplayFilter {
-    std::array<std::vector<int32_t>, kToolPathFilterCategories> hidden; // categories 1 .. 32
-    uint32_t mask = kFilterCategoryBits | kFilterKeptBit;
-    uint32_t flags = kFilterDrawsPath | kFilterDrawsRapids;
-};
 
 // The list index of a category (1, 2, 4, 8, 16, 32), -1 for another number.
 int toolPathFilterList(long category);

@@ -6,7 +6,8 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gui_view.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
+#include "view/view_slots.h"
 
 #include <algorithm>
 #include <utility>

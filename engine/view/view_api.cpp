@@ -10,19 +10,19 @@
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
-#include "session/run_driver.h"
+#include "core/lock_hand_over.h"
 #include "sl_view.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/tool_circles.h"
 #include "view/view_font.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 #include "view/user_views.h"
 #include "view/view_draw.h"
 #include "view/view_playback.h"
-#include "view/view_postures.h"
-#include "work/tile_stock.h"
+#include "drawing/view_postures.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"
 
@@ -184,6 +184,7 @@ void viewConnectMotion()
     motSinks().toolView = followTool;
     motSinks().toolViewSteps = followToolSteps;
     motSinks().toolCircle = viewAddToolCircle;
+    motSinks().resetToolPath = viewResetToolPath;
 }
 
 long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, const wchar_t*)

@@ -5,7 +5,11 @@
 #include "core/engine_lock.h"
 #include "view/tool_path_filter.h"
 #include "view/view_draw.h"
-#include "view/view_postures.h"
+#include "drawing/frame_outside_lock.h"
+#include "drawing/view_postures.h"
+#include "sl_view.h"
+#include "view/user_views.h"
+#include "view/view_slots.h"
 
 namespace {
 
@@ -89,4 +93,15 @@ long guiSetSolidTypeView(long number, long type)
 long guiGetDefaultPlaneTxView(long number)
 {
     return number < 0 || number > kViewLastNumber ? -1 : kStartPlane;
+}
+
+void viewCreateSlotTable()
+{
+    viewAwaitFrameOf(-1);
+    userViewsClear();
+    for (postures& slot : viewSlotTable()) {
+        if (slot.view)
+            slDestroyView(slot.view);
+        slot = postures{};
+    }
 }

@@ -1,15 +1,17 @@
 // One frame of a view.
 #include "view/view_draw.h"
 #include "view/view_measure.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
-#include "gridstock/grid_image.h"
-#include "session/vm_view.h"
+#include "view/vm_view.h"
 #include "sl_view.h"
-#include "view/view_postures.h"
-#include "work/tile_stock.h"
+#include "stockengine/stock_engine.h"
+#include "drawing/view_postures.h"
+#include "tilestock/tile_stock.h"
+#include "view/view_layers.h"
+#include "view/view_slots.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"
 
@@ -17,13 +19,20 @@
 
 namespace {
 
+// The box of the work's stock another engine holds; false without one.
+bool stockBox(int32_t work, txpos* min, txpos* max)
+{
+    const StockEngineSlots& slots = stkSlots();
+    return slots.stockBox && slots.stockBox(work, min, max);
+}
+
 // Widens min..max by the works' boxes; false when there is no work.
 bool widenByWorks(txpos& min, txpos& max, bool any)
 {
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         txpos lo{}, hi{};
         const txpos at = wrkStockBoxOffset(work);
-        if (wrkGetStockBox(&hi, &lo, at.x, at.y, at.z, work) != 0 && !grdWorkBox(work, &lo, &hi))
+        if (wrkGetStockBox(&hi, &lo, at.x, at.y, at.z, work) != 0 && !stockBox(work, &lo, &hi))
             continue;
         min = any ? txpos{std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)} : lo;
         max = any ? txpos{std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)} : hi;
@@ -160,3 +169,5 @@ long viewRedraw(long number, uint32_t flags)
         viewWriteDump(*slot);
     return result;
 }
+
+long viewRedrawReleasingLock(long number, uint32_t flags) { return viewDrawFrameReleasingLock(number, flags, viewRedraw); }

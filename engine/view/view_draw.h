@@ -22,6 +22,9 @@ long viewDrawFrame(postures& slot, uint32_t flags);
 void viewDrawRubberBand(const postures& slot);
 // Draws the view of the number unless redrawing is switched off; 0, or -1 for no view.
 long viewRedraw(long number, uint32_t flags);
+// Redraws the view from the run thread, rendering stock images and showing the frame with
+// the lock free (drawing/frame_outside_lock.h).
+long viewRedrawReleasingLock(long number, uint32_t flags);
 // Open redraw switch-offs; never below zero.
 long& viewRedrawOffCount();
 // Installs the motion hook by which a run feeds the tool path and redraws the views.

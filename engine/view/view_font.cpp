@@ -1,3 +1,5 @@
+// The views' text font: glyphs rendered once by the platform and made into GL display lists
+// in each view's context.
 #include "view/view_font.h"
 
 #include <GL/gl.h>

@@ -1,11 +1,15 @@
 // The layers' drawing.
 #include "view/view_layers.h"
 
+#include "analysis/hole_view.h"
+#include "dxf/dxf_overlay_draw.h"
+#include "view/vm_view.h"
+
 #include "view/tool_circles.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
-#include "view/tool_path_records.h"
-#include "view/view_postures.h"
+#include "drawing/tool_path_records.h"
+#include "drawing/view_postures.h"
 #include "work/work_draw.h"
 
 #include <GL/gl.h>
@@ -76,3 +80,30 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
     viewDrawToolCircles();
     glPopAttrib();
 }
+
+namespace {
+
+std::array<ViewLayer, kViewLayerCount>& layers()
+{
+    static std::array<ViewLayer, kViewLayerCount> table{};
+    return table;
+}
+
+bool neverHidden(const postures&) { return false; }
+bool toolPathHidden(const postures& view) { return (view.display[0] & kViewHideToolPath) != 0; }
+
+} // namespace
+
+void viewCreateLayerTable()
+{
+    layers() = {ViewLayer{"works", viewDrawWorksLayer, neverHidden},
+                ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden},
+                ViewLayer{"tool", viewDrawToolLayer, neverHidden},
+                ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden},
+                ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden},
+                ViewLayer{"holes", holeDrawLayer, holeLayerHidden}};
+}
+
+void viewCreateMachineLayerTable() { layers() = {ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden}}; }
+
+const std::array<ViewLayer, kViewLayerCount>& viewLayerTable() { return layers(); }

@@ -1,5 +1,7 @@
 // The drawing of the view's layers into the current frame of a view.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct postures;
@@ -10,3 +12,17 @@ void viewDrawWorksLayer(postures& view, uint32_t flags);
 void viewDrawToolPathLayer(postures& view, uint32_t flags);
 // The current tool and holder of each path at its tip position.
 void viewDrawToolLayer(postures& view, uint32_t flags);
+
+// One layer of the view: drawn in table order, picked in reverse.
+struct ViewLayer {
+    const char* name;
+    void (*draw)(postures& view, uint32_t flags);
+    bool (*hidden)(const postures& view);
+};
+// The layer table of the started engine (works, machine model, tool, tool path, DXF
+// overlay, holes); built by guiInitDll.
+constexpr size_t kViewLayerCount = 6;
+void viewCreateLayerTable();
+// The machine-model manager's table: the model alone, in every view.
+void viewCreateMachineLayerTable();
+const std::array<ViewLayer, kViewLayerCount>& viewLayerTable();

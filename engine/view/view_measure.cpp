@@ -13,10 +13,6 @@
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
-#include "gridstock/cell_spans.h"
-#include "gridstock/grid_cut3.h"
-#include "gridstock/grid_image.h"
-#include "gridstock/grid_model.h"
 #include "gui_measure.h"
 #include "sl_aabb.h"
 #include "sl_bass.h"
@@ -24,7 +20,8 @@
 #include "sl_bass_pick.h"
 #include "sl_facets.h"
 #include "sl_vec.h"
-#include "work/tile_stock.h"
+#include "stockengine/stock_engine.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {
@@ -137,75 +134,61 @@ private:
     tagfacets* probe_ = nullptr;
 };
 
-// The picked work's grid: the cell under a point holds material at the point's height when
-// the 3-axis column reaches it or one of the 5-axis cell's spans spans it.
-class GridMaterial final : public Material {
+// The picked work's stock held by another engine, tested through the stock-engine slots.
+class EngineMaterial final : public Material {
 public:
-    explicit GridMaterial(int32_t work) : g_(grdModel()), origin_(grdWorkOrigin(work))
+    explicit EngineMaterial(int32_t work) : work_(work), slots_(stkSlots())
     {
+        StockSampling s;
+        ready_ = slots_.materialSampling && slots_.materialAt && slots_.materialSampling(work, &s);
+        if (!ready_)
+            return;
+        cell_ = s.cellWidth;
+        heightStep_ = s.heightStep;
         // a quarter of a cell across, half a height unit up: no cell and no span is stepped over
-        step_ = std::min(0.25 / g_.sx, 0.5 / g_.hs);
-        ready_ = grdWorkBox(work, &box_[0], &box_[1]) && step_ > kTiny && std::isfinite(step_);
+        step_ = std::min(0.25 * cell_, 0.5 * heightStep_);
+        ready_ = step_ > kTiny && std::isfinite(step_);
         // the box runs through the outer cells' centres: their material reaches half a cell past
-        const double half = 0.5 / g_.sx;
-        box_[0] = Sub(box_[0], txpos{half, half, 0});
-        box_[1] = Add(box_[1], txpos{half, half, 0});
-        if (ready_ && g_.mode == kGridMode5Axis)
-            spans_.resize(kMaxCellSpans);
+        const double half = 0.5 * cell_;
+        box_[0] = Sub(s.min, txpos{half, half, 0});
+        box_[1] = Add(s.max, txpos{half, half, 0});
     }
     bool ready() const override { return ready_; }
-    bool at(const txpos& p) const override
-    {
-        const int32_t ix = grdCellX(g_, p.x - origin_.x), iy = grdCellY(g_, p.y - origin_.y);
-        if (ix < 0 || iy < 0 || ix > g_.nx || iy > g_.ny)
-            return false;
-        const double h = (p.z - origin_.z - g_.minz) * g_.hs; // height units, unrounded
-        if (g_.mode == kGridMode3Axis)
-            return h >= 0 && h <= (g_.cells[static_cast<size_t>(ix + iy * g_.rowLength)].height & kGridHeightBits);
-        CellRecord hit{};
-        const int32_t n = gridGetCellStack(ix, iy, spans_.data(), &hit);
-        for (int32_t i = 0; i < (n < 0 ? kMaxCellSpans : n); ++i) {
-            const CellSpan& s = spans_[static_cast<size_t>(i)];
-            const int32_t top = s.top & kGridHeightBits, bottom = s.bottom & kGridHeightBits;
-            if (top > bottom && h >= bottom && h <= top)
-                return true;
-        }
-        return false;
-    }
+    bool at(const txpos& p) const override { return slots_.materialAt(work_, p); }
     // The outward normal of the face a view showed at p (p at the centre of its cell, as the
     // image's pick gives it): the top when nothing lies just above, else the side towards
     // the viewer whose neighbour cell is open at that height; p is moved onto that side.
     txpos faceAt(txpos* p, const txpos& towardViewer) const
     {
-        if (!at(Add(*p, txpos{0, 0, 0.5 / g_.hs})))
+        if (!at(Add(*p, txpos{0, 0, 0.5 * heightStep_})))
             return {0, 0, 1};
-        const double cell = 1 / g_.sx;
         const txpos sides[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
         txpos best{0, 0, 1};
         double facing = -2;
         for (const txpos& n : sides)
-            if (!at(Add(*p, Scale(n, cell))) && Dot(n, towardViewer) > facing) {
+            if (!at(Add(*p, Scale(n, cell_))) && Dot(n, towardViewer) > facing) {
                 facing = Dot(n, towardViewer);
                 best = n;
             }
         if (facing > -2)
-            *p = Add(*p, Scale(best, 0.5 * cell));
+            *p = Add(*p, Scale(best, 0.5 * cell_));
         return best;
     }
 
 private:
-    const GridStock& g_;
-    txpos origin_;
+    int32_t work_;
+    const StockEngineSlots& slots_;
     bool ready_ = false;
-    mutable std::vector<CellSpan> spans_;
+    double cell_ = 0, heightStep_ = 0;
 };
 
-// The material of the picked work: its tile stock, else its grid; null when it has neither.
+// The material of the picked work: its tile stock, else the stock another engine holds for
+// it; null when it has neither.
 std::unique_ptr<Material> materialOf(int32_t work)
 {
     if (SLbass* stock = wrkTileBassOf(work))
         return std::make_unique<TileMaterial>(stock);
-    auto grid = std::make_unique<GridMaterial>(work);
+    auto grid = std::make_unique<EngineMaterial>(work);
     return grid->ready() ? std::move(grid) : nullptr;
 }
 
@@ -281,7 +264,7 @@ void viewRecordGridPick(int32_t work, const txpos& world, const txpos& towardVie
 {
     ViewPickPoint& p = viewLastPick();
     p = ViewPickPoint{true, work, world, {0, 0, 1}};
-    const GridMaterial grid(work);
+    const EngineMaterial grid(work);
     if (grid.ready())
         p.normal = grid.faceAt(&p.point, towardViewer);
 }

@@ -5,7 +5,7 @@
 #include "sl_view.h"
 #include "view/view_draw.h"
 #include "view/view_navigation.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,19 +6,19 @@
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "dxf/dxf_pick.h"
-#include "gridstock/grid_image.h"
 #include "gui_view.h"
-#include "session/vm_view.h"
+#include "view/vm_view.h"
 #include "sl_view.h"
-#include "view/frame_outside_lock.h"
+#include "stockengine/stock_engine.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/pick_list.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "view/view_preview.h"
 #include "work/assembly.h"
-#include "work/tile_feature_pick.h"
-#include "work/tile_stock.h"
-#include "work/turn_slots.h"
+#include "tilestock/tile_feature_pick.h"
+#include "tilestock/tile_stock.h"
+#include "tilestock/turn_slots.h"
 #include "work/work_draw.h"
 #include "work/work_edit.h"
 #include "work/work_units.h"
@@ -27,6 +27,13 @@ namespace {
 
 constexpr long kPickBits = 0x3FF0000;
 constexpr long kPickHoverOnly = 0x100; // highlights under the cursor, picks nothing
+
+// 1 when the view's pick point lies on the stock another engine holds for the work.
+long pickEngineStock(int32_t work, postures* view, txpos* world)
+{
+    const StockEngineSlots& slots = stkSlots();
+    return slots.pickStock ? slots.pickStock(work, view, world) : 0;
+}
 
 // The pick's action on the stock it hit (work, or -1 for none; hit: anything was hit, the
 // machine included): the pick's result.
@@ -104,7 +111,7 @@ long guiPickTxView(long number, long flags, long x, long y)
                 profileForm = found == 1; // else the form is listed already
                 formListed = found == 2;
             }
-        } else if (txpos world{}; gridPickStock(work, slot, &world) == 1) {
+        } else if (txpos world{}; pickEngineStock(work, slot, &world) == 1) {
             viewRecordGridPick(work, world, towardViewer());
             hit = 1;
             stockWork = slot->pickWork;

@@ -8,10 +8,10 @@
 #include "core/run_state.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
-#include "session/run_driver.h"
-#include "view/frame_outside_lock.h"
+#include "core/lock_hand_over.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/view_draw.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,8 @@
 #include "gui_view.h"
 #include "sl_view.h"
 #include "view/view_navigation.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
+#include "view/view_slots.h"
 
 #include <charconv>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <map>
 
-#include "analysis/tool_preview.h"
+#include "tools/tool_preview.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "motion/vm_link.h"
@@ -17,10 +17,10 @@
 #include "sl_facets.h"
 #include "sl_vec.h"
 #include "sl_view.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/attachment_preview.h"
 #include "view/view_draw.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "view/view_preview.h"
 
 #include <GL/gl.h>

@@ -10,7 +10,7 @@
 #include "sl_view.h"
 #include "view/view_draw.h"
 #include "view/view_font.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <GL/gl.h>
 

@@ -5,11 +5,12 @@
 
 #include "core/engine_lock.h"
 #include "sl_view.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/view_draw.h"
 #include "view/view_layers.h"
 #include "view/view_navigation.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
+#include "view/view_slots.h"
 
 #include <GL/glu.h>
 

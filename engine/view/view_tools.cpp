@@ -12,10 +12,10 @@
 #include "sl_bass.h"
 #include "view/view_draw.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <GL/gl.h>
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "sl_facets.h"
 #include "sl_gl_state.h"
 #include "sl_view.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "work/assembly.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_build.h"
 
 namespace {
@@ -65,7 +65,7 @@ void assemDrawCallback(postures* view, uint32_t flags)
         glLoadName(kMainItemName);
     else
         slGLSetDefaultState();
-    if (const WrkDrawSlot draw = wrkStockEngineSlots().drawVariant1)
+    if (const StockDrawSlot draw = stkSlots().drawOutline)
         draw(0, view, flags);
     const AssemblyEntries& list = assemCurrentList();
     for (size_t i = 0, n = drawnCount(list); i < n; ++i) {

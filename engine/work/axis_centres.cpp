@@ -1,25 +1,10 @@
-// The rotary axes' rotation centres as the process-settings page shows them, and the
-// entry of the grid stock's thickness check: its proposed and its accepted thickness.
-#include "work/axis_centres.h"
-
+// The rotary axes' rotation centres as the process-settings page shows them.
 #include <array>
-#include <cmath>
 
-#include "core/message_list.h"
-#include "gridstock/grid_model.h"
-#include "gridstock/grid_thicken.h"
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 
 namespace {
-
-// A thickness within this of a limit counts as on it: 0.5 on a 0.5 cell passes.
-constexpr double kThickTolerance = 1e-10;
-constexpr double kProposedCells = 10;
-constexpr double kMostCells = 100;
-constexpr long kMsgThickFailed = -3910;
-constexpr int32_t kFnThickEntry = 0x120;
-constexpr int32_t kFnThickReport = 0x151;
 
 // Per axis A, B, C the two coordinates across it, then the one along it: the block's
 // fields in order, as pointers into the centre of each axis.
@@ -50,52 +35,4 @@ void guiSetAxisCenter(const tagGUIPackParams* params)
     auto& centres = mchDef().axes.tableCentres;
     for (size_t i = 0; i < kCentreFields.size(); ++i)
         centres[static_cast<size_t>(kCentreFields[i].axis)].*kCentreFields[i].coordinate = params->dbls[i];
-}
-
-double& wrkThicknessSetting()
-{
-    static double thickness = 0;
-    return thickness;
-}
-
-long guiEnthickModel()
-{
-    if (grdModel().mode != 0 && grdModel().thickness > 0) {
-        // a grown model grown again would offset the offset, not the work
-        msgSetCauseLocation(msgLocation(kFnThickEntry, 1));
-        msgReport(kMsgThickFailed, kThickErrThickened, msgLocation(kFnThickReport, 1), kMsgNoBlockPosition);
-        return kThickErrThickened;
-    }
-    wrkThicknessSetting() = kProposedCells * grdModel().cellSize;
-    return 0;
-}
-
-long wrkCheckThickness(double thickness, double cellSize)
-{
-    if (thickness < 0 || std::isnan(thickness))
-        return kThickErrNegative;
-    if (cellSize - thickness > kThickTolerance)
-        return kThickErrBelowCell;
-    if (thickness - kMostCells * cellSize > kThickTolerance)
-        return kThickErrAboveLimit;
-    return 0;
-}
-
-double guiGetThickSetting() { return wrkThicknessSetting(); }
-
-void guiSetThickSetting(double thickness) { wrkThicknessSetting() = thickness; }
-
-long guiDoThick(const wchar_t* path)
-{
-    const double thickness = wrkThicknessSetting();
-    if (const long refused = wrkCheckThickness(thickness, grdModel().cellSize)) {
-        const int site = refused == kThickErrNegative ? 2 : refused == kThickErrBelowCell ? 3 : 4;
-        msgSetCauseLocation(msgLocation(kFnThickEntry, site));
-        return refused;
-    }
-    // the grown grid replaces work 0's stock; the user keeps it under the path given
-    const long result = wrkThickenStock(path, thickness);
-    if (result < 0)
-        msgReport(kMsgThickFailed, result, msgLocation(kFnThickReport, 2), kMsgNoBlockPosition);
-    return result;
 }

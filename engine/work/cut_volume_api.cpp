@@ -9,7 +9,7 @@
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_volume.h"
 
 long guiBatchSetCutVolume(int16_t on)
 {

@@ -16,7 +16,7 @@
 #include "plat_text.h"
 #include "tx_file.h"
 #include "tx_format.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 
@@ -312,7 +312,7 @@ bool unitDone(StlReader& r)
     ++r.units;
     if (r.pass == Pass::Store && (r.units == 1 || r.units % r.step == 0) && r.total > 0)
         engPostToFrame(kWmEngineProgress, static_cast<WPARAM>(std::min<int64_t>(100, 100 * r.units / r.total)), 0);
-    return wrkBuildFailed() == 0;
+    return stkBuildFailed() == 0;
 }
 
 bool detectBinary(StlReader& r)
@@ -399,7 +399,7 @@ long readBinary(StlReader& r)
             break;
     }
     std::fclose(f);
-    return wrkBuildFailed() ? -1 : 0;
+    return stkBuildFailed() ? -1 : 0;
 }
 
 std::vector<std::string> wordsOf(const std::wstring& line)

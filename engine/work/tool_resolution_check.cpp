@@ -17,8 +17,8 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
-#include "work/tile_cut_warnings.h"
-#include "work/tile_stock.h"
+#include "tools/cut_warnings.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

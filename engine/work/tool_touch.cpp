@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gridstock/first_contact.h"
-#include "gridstock/grid_cut3.h"
-#include "gridstock/grid_model.h"
 #include "motion/vm_link.h"
 #include "sl_matrix.h"
+#include "stockengine/stock_engine.h"
 #include "txl_stock.h"
-#include "work/tile_current_tool.h"
+#include "tools/current_tool.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 
@@ -57,12 +55,8 @@ bool wrkToolTouchWorks(const txpos& start, const txpos& end, double* fraction, b
         *fraction = least;
         return touched;
     }
-    if (grdModel().mode != 0 && grdModel().ownerWork >= 0) {
-        // the grid holds its work's stock in the work's frame
-        const txpos origin = grdWorkOrigin(grdModel().ownerWork);
-        const auto contact = grdModel().mode == kGridMode3Axis ? zmapFirstContactAlongLine : zmapFirstContactTilted;
-        const double f = contact(start.x - origin.x, start.y - origin.y, start.z - origin.z, end.x - origin.x,
-                                 end.y - origin.y, end.z - origin.z);
+    double f = 0.0;
+    if (const auto firstTouch = stkSlots().firstTouch; firstTouch && firstTouch(start, end, &f)) {
         take(f * length);
         *fraction = least;
         return touched;

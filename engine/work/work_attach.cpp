@@ -7,7 +7,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
-#include "cutting/turn_centre_cut.h"
+#include "tilestock/turn_centre_cut.h"
 #include "gui_work.h"
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
@@ -19,7 +19,7 @@
 #include "txl_stock.h"
 #include "txl_tcstock.h"
 #include "vml_machine.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_placement.h"
 #include "work/work_shape.h"
 

@@ -22,8 +22,8 @@
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "tx_format.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_stock.h"
+#include "stockengine/stock_engine.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"
@@ -58,13 +58,13 @@ void giveDefaultShape(WorkItem* work)
 }
 
 // The build slot's verdict: its result, or -1 when it only raised the failure flag.
-long buildThroughSlot(WrkBuildSlot build, WorkItem* work)
+long buildThroughSlot(StockBuildSlot build, WorkItem* work)
 {
-    wrkBuildFailed() = 0;
+    stkBuildFailed() = 0;
     const long result = build(work->id, work);
     if (result < 0)
         return result;
-    return wrkBuildFailed() ? kEngFailed : 0;
+    return stkBuildFailed() ? kEngFailed : 0;
 }
 
 // Standard-stock files this process wrote. They serve only its own builds (a later run
@@ -110,7 +110,7 @@ void saveStandardStock(WorkItem* work)
 }
 
 // Builds the stock from the shape; with the fallback the default shape gets a second try.
-long buildFromShape(WrkBuildSlot build, WorkItem* work, int16_t fallback)
+long buildFromShape(StockBuildSlot build, WorkItem* work, int16_t fallback)
 {
     long result = buildThroughSlot(build, work);
     if (result != 0) {
@@ -162,7 +162,7 @@ long buildUnfiledWork(WorkItem* work, int16_t fallback)
         return kNothingToBuild; // nothing to report either
     if (work->state & kWrkStateModified)
         dropBuiltShape(work);
-    const WrkBuildSlot build = wrkStockEngineSlots().build;
+    const StockBuildSlot build = stkSlots().build;
     const long result = build ? buildFromShape(build, work, fallback) : buildFacetsOnly(work, fallback);
     if (result != 0)
         return result;
@@ -171,7 +171,7 @@ long buildUnfiledWork(WorkItem* work, int16_t fallback)
 }
 
 // Loads the work's registered work file; path gets the file it tried.
-long loadThroughSlot(WrkLoadSlot load, WorkItem* work, wchar_t (&path)[kWrkPathChars])
+long loadThroughSlot(StockLoadSlot load, WorkItem* work, wchar_t (&path)[kWrkPathChars])
 {
     wrkGetWorkFilePath(work->id, path);
     return load(work->id, path, &work->pos, &work->rot);
@@ -179,7 +179,7 @@ long loadThroughSlot(WrkLoadSlot load, WorkItem* work, wchar_t (&path)[kWrkPathC
 
 // Loads the work's stock from its work file; a file that cannot be loaded is replaced by
 // the shape (or the default shape) saved as the standard stock.
-long loadWork(WrkLoadSlot load, WorkItem* work)
+long loadWork(StockLoadSlot load, WorkItem* work)
 {
     // A failed load may drop the work's file (a grid too large for the model memory):
     // whether the shape is built goes by the file that was tried.
@@ -188,7 +188,7 @@ long loadWork(WrkLoadSlot load, WorkItem* work)
     if (result >= 0)
         return 0;
     report(kMsgStockBuildFailed, result, 6, work->name);
-    const WrkBuildSlot build = wrkStockEngineSlots().build;
+    const StockBuildSlot build = stkSlots().build;
     long built = kEngFailed;
     if (!wrkIsStdStockName(path) && build)
         built = buildThroughSlot(build, work);
@@ -211,10 +211,11 @@ long loadWork(WrkLoadSlot load, WorkItem* work)
 
 // Reading the standard stock back gives the tile stock just built, bar for bar: it is only
 // placed, which saves a second build of every tile.
-long loadOrPlaceWork(WrkLoadSlot load, WorkItem* work, bool builtAsSaved)
+long loadOrPlaceWork(StockLoadSlot load, WorkItem* work, bool builtAsSaved)
 {
-    if (builtAsSaved && load == wrkTileLoadStock)
-        return wrkTilePlaceStock(work->id, &work->pos, &work->rot);
+    const auto place = stkSlots().placeBuiltStock;
+    if (builtAsSaved && place)
+        return place(work->id, &work->pos, &work->rot);
     return loadWork(load, work);
 }
 
@@ -350,7 +351,7 @@ long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback)
         builtAsSaved = result == kBuiltAsSaved;
     }
     if (work->state & kWrkStateModified) {
-        if (const WrkLoadSlot load = wrkStockEngineSlots().load) {
+        if (const StockLoadSlot load = stkSlots().load) {
             const long result = loadOrPlaceWork(load, work, builtAsSaved);
             if (result != 0)
                 return result;
@@ -472,7 +473,7 @@ long wrkGetWorkMinMax(txpos* max, double x, double y, double z, int32_t id, txpo
     WorkItem* work = wrkFindWork(id);
     if (!work)
         return 0;
-    if (wrkStockEngineSlots().build) {
+    if (stkSlots().build) {
         wrkGetStockBox(max, min, x, y, z, id);
         return 0;
     }

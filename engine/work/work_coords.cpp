@@ -6,15 +6,14 @@
 #include <cwchar>
 #include <vector>
 
-#include "analysis/tool_preview.h"
+#include "tools/tool_preview.h"
 #include "core/axis_table.h"
 #include "core/work_offset_state.h"
-#include "gridstock/col_detail.h"
 #include "gridstock/col_preview.h"
 #include "gui_work.h"
-#include "handlers/axis_paths.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
+#include "stockengine/col_detail.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_gui_state.h"
@@ -32,8 +31,6 @@ constexpr int32_t kKindA = 116, kKindB = 117, kKindC = 118;
 constexpr int32_t kKindPerAxis = 5800;
 constexpr int kDirectionSlot = 10; // ints[10 + i]: the axis's direction code
 constexpr int32_t kDirectionX = 56, kDirectionZ = 58;
-constexpr int kSpreadOffsetColumns = 201;
-constexpr int kFirstChannel = 0;
 
 WorkOffsetRow* rowOf(long entry)
 {
@@ -269,8 +266,6 @@ void guiGetCurrentWorkCoordData(long channel, tagGUIPackParams* params)
         if (const int slot = tailSlot(*params, i); slot >= 0)
             params->trailDbls[slot] = params->dbls[i];
 }
-
-void guiConvertWorkCoordOffset() { ncSetAxisReferenceValues(kFirstChannel, ncProcessSettings(), kSpreadOffsetColumns); }
 
 txpos guiGetCalcCoordPoint(txpos point, txpos axisValues, txpos offset)
 {

@@ -12,9 +12,9 @@
 #include "core/run_options.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_cut_warnings.h"
-#include "work/tile_stock.h"
+#include "stockengine/stock_engine.h"
+#include "tools/cut_warnings.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 
@@ -46,7 +46,7 @@ void checkCuttingConditions()
         reportCondition(kMsgNoSpindle);
 }
 
-void cutWork(WorkItem* work, WrkCutSlot cut, int16_t motionType, const txpos& start, const txpos& end)
+void cutWork(WorkItem* work, StockCutSlot cut, int16_t motionType, const txpos& start, const txpos& end)
 {
     if (work->doNotCut)
         return;
@@ -83,7 +83,7 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
 {
     if (motionType == kWrkMotionCutting && engStartup().flag(kFlagCuttingConditions))
         checkCuttingConditions();
-    const WrkCutSlot cut = wrkStockEngineSlots().cut;
+    const StockCutSlot cut = stkSlots().cut;
     if (!cut)
         return 0;
     wrkForEachItem(kWrkKindWork,
@@ -102,7 +102,7 @@ long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int1
         return kEngErrCreate;
     }
     WorkItem* work = wrkStockEntry(id) ? wrkFindWork(id) : nullptr;
-    const WrkSaveSlot save = wrkStockEngineSlots().save;
+    const StockSaveSlot save = stkSlots().save;
     if (!work || !save)
         return kEngFailed;
     // saved at the origin and upright, so that loading places and turns it anew; then back

@@ -8,7 +8,6 @@
 
 #include <GL/gl.h>
 
-#include "analysis/model_comp_view.h"
 #include "gui_view.h"
 #include "motion/vm_link.h"
 #include "sl_bass.h"
@@ -22,11 +21,12 @@
 #include "sl_view.h"
 #include "sl_view_bass.h"
 #include "vml_machine.h"
-#include "view/pick_list.h"
-#include "view/view_postures.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_stock.h"
-#include "work/turn_slots.h"
+#include "drawing/view_postures.h"
+#include "stockengine/stock_engine.h"
+#include "tilestock/tile_stock.h"
+#include "tilestock/turn_slots.h"
+#include "drawing/compare_drawing.h"
+#include "drawing/pick_records.h"
 #include "work/work_units.h"
 
 namespace {
@@ -41,7 +41,7 @@ long outlineComponent(int32_t work) { return static_cast<long>(static_cast<uint3
 // The outline of a stock the engine keeps in its own form (a height grid).
 void updateEngineOutline(int32_t work)
 {
-    const WrkOutlineSlot build = wrkStockEngineSlots().outline;
+    const StockOutlineSlot build = stkSlots().buildOutline;
     if (!build)
         return;
     tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(work)];
@@ -113,10 +113,10 @@ const tagSLpolygon4* wrkStockPolygon(int32_t work)
 
 void wrkDrawWorks(postures* view, uint32_t flags)
 {
-    const StockEngineSlots& slots = wrkStockEngineSlots();
+    const StockEngineSlots& slots = stkSlots();
     const bool picking = (flags & kPickBits) != 0;
     // while the view is being turned, panned or zoomed the engine's fast drawing serves
-    const WrkDrawSlot draw = !picking && view && view->dragging && slots.drawVariant1 ? slots.drawVariant1 : slots.draw;
+    const StockDrawSlot draw = !picking && view && view->dragging && slots.drawOutline ? slots.drawOutline : slots.draw;
     if (!draw || !view)
         return;
     // the machine model shows each stock by its outline, rebuilt with every drawing
@@ -190,12 +190,14 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags)
     BassMdlcmpView compare{};
     uint32_t classes = 0;
     SLbass* graded = nullptr;
-    if (compFillResultView(work, &compare, &classes, &graded) && compareBuffers(view->view))
+    const CompareDrawing& comparison = viewCompareDrawing();
+    if (comparison.fillResultView && comparison.fillResultView(work, &compare, &classes, &graded) &&
+        compareBuffers(view->view))
         slShowBass_OLD(static_cast<int>(mode | classes), graded, view->view, work, &compare);
     else
         slShowBass_OLD(static_cast<int>(mode), stock, view->view, work, nullptr);
-    if (!(flags & kPickBits))
-        compDrawResult(work);
+    if (!(flags & kPickBits) && comparison.drawResult)
+        comparison.drawResult(work);
     view->cutSection = false;
 }
 

@@ -27,12 +27,11 @@
 #include "sl_rvl_ops.h"
 #include "txl_stock.h"
 #include "txl_tcstock.h"
-#include "work/tile_stock.h"
-#include "work/turn_slots.h"
+#include "tilestock/tile_stock.h"
+#include "tilestock/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"
-#include "work/z_match.h"
 
 namespace {
 
@@ -90,12 +89,6 @@ long readGridHeader(const wchar_t* path, GridStock* out)
 }
 
 } // namespace
-
-ZMatchSettings& wrkZMatchSettings()
-{
-    static ZMatchSettings settings;
-    return settings;
-}
 
 double wrkCutTo4Decimals(double value)
 {
@@ -209,33 +202,6 @@ void guiInitProgressWJ(tagGUIPackParams* params)
 }
 
 void guiProgressCancelWJ(long flag) { zmapCancelRequest() = flag ? 1 : 0; }
-
-void guiGetMeasureCollate(tagGUIPackParams* params)
-{
-    if (!params)
-        return;
-    const ZMatchSettings& s = wrkZMatchSettings();
-    params->dbls[0] = s.outTolerance;
-    params->dbls[1] = s.inTolerance;
-    params->ints[0] = s.xColumn;
-    params->ints[1] = s.yColumn;
-    params->ints[2] = s.zColumn;
-    std::wcsncpy(params->texts[0], s.delimiter, kGuiTextChars);
-}
-
-void guiSetMeasureCollate(const tagGUIPackParams* params)
-{
-    if (!params)
-        return;
-    ZMatchSettings& s = wrkZMatchSettings();
-    s.outTolerance = params->dbls[0];
-    s.inTolerance = params->dbls[1];
-    s.xColumn = params->ints[0];
-    s.yColumn = params->ints[1];
-    s.zColumn = params->ints[2];
-    std::wcsncpy(s.delimiter, params->texts[0], kZMatchDelimiterChars - 1);
-    s.delimiter[kZMatchDelimiterChars - 1] = L'\0';
-}
 
 namespace {
 

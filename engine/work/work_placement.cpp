@@ -13,7 +13,7 @@
 #include "sl_matrix.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 namespace {
 

@@ -12,10 +12,11 @@
 #include "core/engine_state.h"
 #include "core/message_texts.h"
 #include "core/path_registry.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_build.h"
 #include "work/work_placement.h"
 
@@ -201,6 +202,13 @@ TXLstock** wrkStockEntry(int32_t id)
 {
     viewAwaitStockImage(); // a run may be rendering a stock's image without the lock
     return id >= 0 && id < kWrkWorkTableSize ? &g_stocks[id] : nullptr;
+}
+
+long wrkSelectStockEngine()
+{
+    for (int32_t id = 0; id < kWrkWorkTableSize; ++id)
+        *wrkStockEntry(id) = nullptr;
+    return stkSelectEngine();
 }
 
 long wrkGetWorkFilePath(int32_t id, wchar_t* out)

@@ -135,6 +135,9 @@ void wrkForEachItem(int32_t kind, F f)
 // --- per-work tables --------------------------------------------------------------------
 // The stock-object entry of a work; null for an identifier outside 0..7.
 TXLstock** wrkStockEntry(int32_t id);
+// Empties the stock-object entries (the engine starts afresh; nothing is destroyed), then
+// chooses and starts the stock engine (stkSelectEngine). Returns 0.
+long wrkSelectStockEngine();
 // The registered work-file path of a work (path registry, kind 4); empty when none.
 long wrkGetWorkFilePath(int32_t id, wchar_t* out /* kWrkPathChars */);
 void wrkClearWorkFilePath(int32_t id);

@@ -1,12 +1,12 @@
 // The tile stock's posture: its accumulated rotation, the clean posture matrix and angles
 // derived from it, and drawing a stock at a placement given for one draw.
-#include "render/collinear_bars.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
+#include "tilestock/collinear_bars.h"
 
 #include <algorithm>
 #include <cmath>

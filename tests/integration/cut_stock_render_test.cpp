@@ -11,7 +11,7 @@
 #include "sl_view.h"
 #include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 #include <algorithm>
 #include <cmath>

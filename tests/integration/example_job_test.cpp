@@ -27,7 +27,7 @@
 #include "sl_bass_pick.h"
 #include "sl_facet_io.h"
 #include "tilestock/bass_record.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "sl_stl.h"
 #include "motion/motion_state.h"
 #include "plat_files.h"

@@ -16,7 +16,7 @@
 #include "support/scratch_folder.h"
 #include "txl_holes.h"
 #include "txl_stock.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 namespace {
 

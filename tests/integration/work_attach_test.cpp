@@ -21,7 +21,7 @@
 #include "vml_machine.h"
 #include "sl_rvl.h"
 #include "txl_stock.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_build.h"
 #include "work/work_placement.h"

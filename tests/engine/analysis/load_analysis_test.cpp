@@ -12,6 +12,7 @@
 #include "engine/session/grid_session_fixture.h"
 #include "gridstock/grid_cut3.h"
 #include "gui_load.h"
+#include "stockengine/cut_observers.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(LoadGrid, ToolsLeftOutAndTheAnalysisOffAddNothing)
     switchAnalysis(false);
     run(kSlotProgram);
     EXPECT_TRUE(loadState().records.empty());
-    EXPECT_EQ(grdCutObserver().cell, nullptr);
+    EXPECT_EQ(stkCutObserver().cell, nullptr);
 }
 
 TEST_F(LoadGrid, OnlyTheMaximumKeepsOneLinePerBlock)

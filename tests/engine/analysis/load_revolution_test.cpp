@@ -10,13 +10,13 @@
 #include "analysis/load_analysis.h"
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"
-#include "engine/work/tile_fixture.h"
+#include "engine/tilestock/tile_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_load.h"
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"
-#include "work/tile_cut_volume.h"
+#include "tilestock/tile_cut_volume.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/controller_select.h"
+#include "core/macro_value_record.h"
 #include "engine/handlers/program_run_fixture.h"
-#include "macro/macro_value_record.h"
 
 class DataMachineRun : public ProgramRun {
 protected:

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "controllers/fanuc7m_hook.h"
+#include "core/macro_value_record.h"
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
-#include "macro/macro_value_record.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 

@@ -21,7 +21,7 @@
 #include "handlers/turret_formats.h"
 #include "core/nc_word_defs.h"
 #include "core/run_state.h"
-#include "gridstock/first_contact.h"
+#include "stockengine/stock_readings.h"
 #include "engine/ncdata/block_word_values.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
@@ -785,7 +785,7 @@ TEST_F(FanucVariantRun, ThePositionTriplesShowTheSkipEndAndTheTouchPoint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
         loadController(c.controller, "", "SKIP_MOVE   G31\n");
-        zmapContactState().touchPoint = {1.5, -2.5, 3.5};
+        stkTouchPoint() = {1.5, -2.5, 3.5};
         runWhole("O1\nG90 G00 X0 Y0 Z10.\nG31 X12. Y-3. Z4. F100.\n#101=#5061\n#102=#5062\n#103=#5063\n"
                  "#104=#5076\n#105=#5077\n#106=#5078\n#5061=1.\n#5076=1.\nM30\n");
         EXPECT_NEAR(variable(101), 12.0, 1e-9);

@@ -28,7 +28,7 @@
 #include "macro/calc_heidenhain.h"
 #include "macro/calc_variables.h"
 #include "gui_macro_debugger.h"
-#include "macro/macro_value_record.h"
+#include "core/macro_value_record.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "core/run_report.h"
 #include "engine/core/engine_fixture.h"
-#include "session/run_report.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"
-#include "work/tile_stock.h"
-#include "work/tile_turn_move.h"
+#include "tilestock/tile_stock.h"
+#include "tilestock/tile_turn_move.h"
 
 namespace {
 

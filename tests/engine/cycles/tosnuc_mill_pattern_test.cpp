@@ -11,7 +11,7 @@
 #include "tilestock/bass_record.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 namespace {
 

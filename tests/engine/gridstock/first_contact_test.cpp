@@ -5,6 +5,7 @@
 #include "engine/gridstock/grid_fixture.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/tool_mask.h"
+#include "stockengine/stock_readings.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(FirstContact, FractionOfTheMoveInAir)
 TEST_F(FirstContact, TouchPointAndProtectedCells)
 {
     EXPECT_DOUBLE_EQ(zmapFirstContactAlongLine(50, 60, 70, 150, 60, 70), 1.0);
-    EXPECT_NEAR(zmapContactState().touchPoint.x, 50, 1e-9);
+    EXPECT_NEAR(stkTouchPoint().x, 50, 1e-9);
     // A jig wall does not count as stock.
     GridStock& g = grid();
     for (int32_t y = 0; y <= g.ny; ++y)

@@ -11,7 +11,7 @@
 #include "gridstock/sweep_exact.h"
 #include "tools/cut_profile.h"
 #include "txl_types.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 
 namespace {
 

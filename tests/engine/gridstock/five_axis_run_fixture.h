@@ -22,7 +22,7 @@
 #include "gui_files.h"
 #include "kinematics/kin_path_record.h"
 #include "tools/tool_files.h"
-#include "work/tile_cut_move.h"
+#include "tilestock/tile_cut_move.h"
 #include "work/work_build.h"
 
 class FiveAxisRunFixture : public WorkTest {
@@ -41,7 +41,7 @@ protected:
         engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGridMultiAxis;
         wrkSelectStockEngine();
         grdFiveAxisState() = FiveAxisCutState{};
-        ASSERT_EQ(wrkStockEngineSlots().cut, &grdCutMove5Axis);
+        ASSERT_EQ(stkSlots().cut, &grdCutMove5Axis);
     }
     void TearDown() override
     {

@@ -10,7 +10,7 @@
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
-#include "gridstock/tool_contact_report.h"
+#include "tools/tool_contact_report.h"
 #include "gui_section.h"
 #include "work/tool_touch.h"
 

@@ -13,7 +13,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_work_file.h"
 #include "plat_text.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         FiveAxisRun::SetUp();
-        ASSERT_NE(wrkStockEngineSlots().save, nullptr);
-        ASSERT_NE(wrkStockEngineSlots().load, nullptr);
+        ASSERT_NE(stkSlots().save, nullptr);
+        ASSERT_NE(stkSlots().load, nullptr);
         // a tilted pass, then a cell of three spans and one whose records went back to the pool
         run("T1M6\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
         const CellSpan three[] = {{100, 0, 1, 2, 3, 0}, {300, 200, 1, 2, 3, 0}, {500, 400, 1, 2, 3, 0}};
@@ -63,7 +63,7 @@ TEST_F(FiveAxisWorkFile, SaveLoadSaveGivesTheSameBytesAndVolume)
     const int32_t nextFree = g.nextFresh, freeHead = static_cast<int32_t>(g.freeHead);
     const int64_t freeCount = g.freeCount;
     const std::wstring first = path(L"first.wrk");
-    ASSERT_EQ(wrkStockEngineSlots().save(0, first.c_str()), 0);
+    ASSERT_EQ(stkSlots().save(0, first.c_str()), 0);
     const std::string bytes = bytesOf(first);
     ASSERT_EQ(bytes.size(), kBody + 16 * static_cast<size_t>(nextFree));
     EXPECT_EQ(std::string(bytes.c_str() + 32), "Kestal");
@@ -77,7 +77,7 @@ TEST_F(FiveAxisWorkFile, SaveLoadSaveGivesTheSameBytesAndVolume)
         << "record rowlen + 1 stands twice";
 
     buildBox(30, 20, 10, 0.4); // another grid (75 x 50 cells), replaced by the load
-    ASSERT_EQ(wrkStockEngineSlots().load(0, first.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(stkSlots().load(0, first.c_str(), nullptr, nullptr), 0);
     EXPECT_EQ(g.mode, kGridMode5Axis);
     EXPECT_EQ(g.nextFresh, nextFree);
     EXPECT_EQ(static_cast<int32_t>(g.freeHead), freeHead);
@@ -85,7 +85,7 @@ TEST_F(FiveAxisWorkFile, SaveLoadSaveGivesTheSameBytesAndVolume)
     EXPECT_EQ(gridVolume5(), volume);
     EXPECT_EQ(cellStack(150, 3).size(), 3u);
     const std::wstring second = path(L"second.wrk");
-    ASSERT_EQ(wrkStockEngineSlots().save(0, second.c_str()), 0);
+    ASSERT_EQ(stkSlots().save(0, second.c_str()), 0);
     EXPECT_TRUE(withoutDate(bytesOf(second)) == withoutDate(bytes));
 
     // the loaded grid cuts on: its free list and pools are the saved ones
@@ -158,7 +158,7 @@ long loadInMode(int32_t modeBit, const std::wstring& file)
 {
     engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
     wrkSelectStockEngine();
-    return wrkStockEngineSlots().load(0, file.c_str(), nullptr, nullptr);
+    return stkSlots().load(0, file.c_str(), nullptr, nullptr);
 }
 
 // An older file's 12-byte records: link, top, bottom, the three colour bytes and a flags
@@ -198,7 +198,7 @@ TEST_F(FiveAxisWorkFile, OlderRecordsLoadConverted)
     std::ofstream(platToUtf8(file), std::ios::binary) << older;
 
     buildBox(30, 20, 10, 0.4); // another grid, replaced by the load
-    ASSERT_EQ(wrkStockEngineSlots().load(0, file.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(stkSlots().load(0, file.c_str(), nullptr, nullptr), 0);
     EXPECT_EQ(grdModel().mode, kGridMode5Axis);
     EXPECT_EQ(gridVolume5(), volume);
     const std::wstring again = path(L"again.wrk");
@@ -219,7 +219,7 @@ TEST_F(FiveAxisWorkFile, EachGridKindLoadsIntoTheOther)
 
     // the 3-axis grid keeps each cell's top: the highest of the three spans
     ASSERT_EQ(loadInMode(kModeGrid3Axis, five), 0);
-    EXPECT_EQ(wrkConversionWarnings(), 2);
+    EXPECT_EQ(stkConversionWarnings(), 2);
     ASSERT_EQ(g.mode, kGridMode3Axis);
     EXPECT_STREQ(g.kind, "SOLID3");
     EXPECT_EQ(g.cells[static_cast<size_t>(grdHeadRecord(g, 150, 3) - 1)].height, 500);
@@ -232,7 +232,7 @@ TEST_F(FiveAxisWorkFile, EachGridKindLoadsIntoTheOther)
     const std::wstring three = path(L"three.wrk");
     ASSERT_EQ(wrkSaveGridWork(0, three.c_str()), 0);
     ASSERT_EQ(loadInMode(kModeGridMultiAxis, three), 0);
-    EXPECT_EQ(wrkConversionWarnings(), 1);
+    EXPECT_EQ(stkConversionWarnings(), 1);
     ASSERT_EQ(g.mode, kGridMode5Axis);
     EXPECT_EQ(g.nextFresh, g.firstPoolRecord);
     for (const auto& [ix, iy] : {std::pair{0, 0}, {150, 3}, {50, 50}, {g.nx, g.ny}}) {

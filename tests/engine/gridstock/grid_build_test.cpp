@@ -26,7 +26,7 @@ protected:
     {
         engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
         wrkSelectStockEngine();
-        ASSERT_NE(wrkStockEngineSlots().build, nullptr);
+        ASSERT_NE(stkSlots().build, nullptr);
     }
     // An ASCII STL of the triangles in the test folder; turned: each wound the other way round,
     // its normal pointing away from the origin.

@@ -11,7 +11,6 @@
 #include "core/run_options.h"
 #include "engine/gridstock/grid_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
-#include "gridstock/col_detail.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_setup.h"
 #include "core/tool_state.h"
@@ -20,7 +19,9 @@
 #include "gui_view.h"
 #include "motion/motion_state.h"
 #include "session/sim_reset.h"
-#include "work/tile_cut_warnings.h"
+#include "stockengine/col_detail.h"
+#include "stockengine/cut_observers.h"
+#include "tools/cut_warnings.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
     void TearDown() override
     {
         runOptions().optOutputs = savedOpt_;
-        grdCutObserver(kGridObserverLoad) = {};
+        stkCutObserver(kCutObserverLoad) = {};
         GridRunFixture::TearDown();
     }
     void run(const std::string& program)
@@ -154,8 +155,8 @@ TEST_F(GridChecks, MovesAboveTheStockAreClippedToATenthOfItsHeight)
 {
     loadTools("T1 FLAT 6 50 20 1\n");
     buildBox(0.5); // 10 high: moves are clipped 1 above the top (model z 11)
-    GridCutObserver& o = grdCutObserver(kGridObserverLoad);
-    o.begin = [](const txpos& a, const txpos& b, const GridCutter&) { sweeps().push_back({a, b}); };
+    CutObserver& o = stkCutObserver(kCutObserverLoad);
+    o.begin = [](const txpos& a, const txpos& b, double) { sweeps().push_back({a, b}); };
     struct Case {
         const char* name;
         bool optimiseZ;

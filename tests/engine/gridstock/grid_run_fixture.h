@@ -23,7 +23,7 @@ protected:
         ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
         engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
         wrkSelectStockEngine();
-        ASSERT_NE(wrkStockEngineSlots().cut, nullptr);
+        ASSERT_NE(stkSlots().cut, nullptr);
     }
     void TearDown() override
     {

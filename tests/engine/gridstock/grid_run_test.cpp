@@ -26,12 +26,12 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_tool.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 #include "work/tool_touch.h"
 #include "work/work_build.h"
 #include "work/work_draw.h"
 #include "sl_surface_solid.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 namespace {
 

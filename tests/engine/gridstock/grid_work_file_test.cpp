@@ -26,8 +26,8 @@ protected:
         WorkTest::SetUp();
         engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
         wrkSelectStockEngine();
-        ASSERT_NE(wrkStockEngineSlots().save, nullptr);
-        ASSERT_NE(wrkStockEngineSlots().load, nullptr);
+        ASSERT_NE(stkSlots().save, nullptr);
+        ASSERT_NE(stkSlots().load, nullptr);
     }
     void TearDown() override
     {
@@ -68,7 +68,7 @@ TEST_F(GridWorkFile, SaveAndLoadKeepHeaderAndCells)
     const GridStock saved = grdModel();
     const double volume = gridVolume();
     const std::wstring file = path(L"cut.wrk");
-    ASSERT_EQ(wrkStockEngineSlots().save(0, file.c_str()), 0);
+    ASSERT_EQ(stkSlots().save(0, file.c_str()), 0);
     const std::string bytes = bytesOf(file);
     ASSERT_EQ(bytes.size(), 128 + kGridHeaderBytes + saved.cells.size() * 0 + saved.cellCount * 6u);
     EXPECT_EQ(bytes.substr(0, 19), std::string("TARVEX_FILE_HEADER\0", 19));
@@ -77,7 +77,7 @@ TEST_F(GridWorkFile, SaveAndLoadKeepHeaderAndCells)
     EXPECT_EQ(std::string(bytes.c_str() + 137), "SOLID3");
 
     grdFreeModel();
-    ASSERT_EQ(wrkStockEngineSlots().load(0, file.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(stkSlots().load(0, file.c_str(), nullptr, nullptr), 0);
     const GridStock& g = grdModel();
     EXPECT_EQ(g.mode, kGridMode3Axis);
     EXPECT_EQ(g.nx, saved.nx);

@@ -13,6 +13,7 @@
 
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "core/run_report.h"
 #include "engine/core/fixture_definition.h"
 #include "engine/gridstock/grid_run_fixture.h"
 #include "gridstock/grid_cut3.h"
@@ -21,7 +22,7 @@
 #include "gui_report.h"
 #include "gui_tools.h"
 #include "plat_text.h"
-#include "session/run_report.h"
+#include "stockengine/cut_observers.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
     {
         runlogSetReportPath(L"");
         runOptions().optOutputs = savedOpt_;
-        grdCutObserver(kGridObserverLoad) = {};
+        stkCutObserver(kCutObserverLoad) = {};
         GridRunFixture::TearDown();
     }
     void setFmt(bool on)
@@ -206,12 +207,12 @@ TEST_F(HolderCheck, TheReportGivesTheLengthsAtWhichTheHolderClearsTheWall)
     // where the head puts the tip on the floor, found by a run without the check
     setFmt(false);
     buildTrench(50);
-    grdCutObserver(kGridObserverLoad).begin = [](const txpos&, const txpos& b, const GridCutter&) {
+    stkCutObserver(kCutObserverLoad).begin = [](const txpos&, const txpos& b, double) {
         lastSweepEnd() = b;
     };
     run(trenchPass(true));
     const txpos tip = lastSweepEnd();
-    grdCutObserver(kGridObserverLoad) = {};
+    stkCutObserver(kCutObserverLoad) = {};
 
     const struct {
         const char* name;

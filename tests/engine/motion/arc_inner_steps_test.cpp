@@ -17,7 +17,7 @@
 #include "motion/motion_state.h"
 #include "support/exact_text.h"
 #include "view/tool_path.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 namespace {
 

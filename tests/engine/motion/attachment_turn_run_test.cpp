@@ -15,7 +15,7 @@
 #include "motion/vm_link.h"
 #include "plat_text.h"
 #include "core/run_options.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "tools/attachment_turn.h"
 #include "txl_attach.h"
 
@@ -116,12 +116,12 @@ TEST_F(AttachmentTurnRun, ATurnInPlaceReachesTheCut)
     cuts = 0;
     const uint32_t switches = runOptions().simSwitches;
     runOptions().simSwitches |= kSimCutting;
-    wrkStockEngineSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) {
+    stkSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) {
         ++cuts;
         return int32_t{0};
     };
     runLastBlock("T1M06\n", "M63");
-    wrkStockEngineSlots().cut = nullptr;
+    stkSlots().cut = nullptr;
     runOptions().simSwitches = switches;
     EXPECT_GT(cuts, 0);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/report_state.h"
+#include "handlers/report_state.h"
 #include "engine/motion/motion_fixture.h"
 #include "core/run_options.h"
 #include "kinematics/kin_path_record.h"

@@ -19,7 +19,7 @@
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/rotary_step.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 
@@ -73,14 +73,14 @@ protected:
     {
         EngineTest::SetUp();
         seenSteps().clear();
-        wrkStockEngineSlots().cut = recordStep;
+        stkSlots().cut = recordStep;
         savedSwitches_ = runOptions().simSwitches;
         runOptions().simSwitches |= kSimCutting;
     }
 
     void TearDown() override
     {
-        wrkStockEngineSlots().cut = nullptr;
+        stkSlots().cut = nullptr;
         runOptions().simSwitches = savedSwitches_;
         // the table and its handler are engine-wide: the next test's machine has neither
         kinPathRecords().fill(KinPathRecord{});

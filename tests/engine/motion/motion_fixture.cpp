@@ -2,7 +2,7 @@
 
 #include "motion/motion_buffer.h"
 #include "motion/run_reset.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 
 std::vector<RecordedCut>& MotionTest::cuts()
 {
@@ -20,7 +20,7 @@ void MotionTest::SetUp()
     ncModal().feedModal = 1000.0;
     cuts().clear();
     // the engine starts with work 0, so every move reaches the cut slot once
-    wrkStockEngineSlots().cut = [](int32_t, const txpos& a, const txpos& b, int16_t) -> int32_t {
+    stkSlots().cut = [](int32_t, const txpos& a, const txpos& b, int16_t) -> int32_t {
         cuts().push_back({a, b});
         return 0;
     };
@@ -29,7 +29,7 @@ void MotionTest::SetUp()
 
 void MotionTest::TearDown()
 {
-    wrkStockEngineSlots().cut = nullptr;
+    stkSlots().cut = nullptr;
     mofCaptureHook() = nullptr;
     runState().runKind = kRunIdle;
     runState().cuttingRun = 0;

@@ -9,6 +9,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "core/run_report.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -16,11 +17,10 @@
 #include "gui_messages.h"
 #include "session/file_api.h"
 #include "session/project_hooks.h"
-#include "session/run_report.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 
 namespace {
@@ -284,8 +284,8 @@ TEST_F(ProjectHooks, WithoutAStockEngineALoadLeavesCuttingAndMasterModelsOff)
     setSetting(10, 0x8 | 0x2 | 0x1, 0xFFFF);
     setSetting(kFileSettings, 0x2 | 0x4 | 0x8, 0x2 | 0x4 | 0x8);
     fileApi().reopenLastWorks = 1;
-    StockEngineSlots& slots = wrkStockEngineSlots();
-    const WrkCutSlot cut = slots.cut;
+    StockEngineSlots& slots = stkSlots();
+    const StockCutSlot cut = slots.cut;
     slots.cut = nullptr;
     guiTermLoadPrj(nullptr);
     slots.cut = cut;

@@ -20,7 +20,7 @@
 #include "session/safe_monitor.h"
 #include "session/safemon_records.h"
 #include "support/scratch_folder.h"
-#include "work/tile_cut_warnings.h"
+#include "tools/cut_warnings.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/tool_preview.h"
+#include "tools/tool_preview.h"
 #include "core/engine_lock.h"
 #include "engine/tools/tool_gui_fixture.h"
 #include "gui_view.h"

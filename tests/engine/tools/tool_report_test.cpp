@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/report_state.h"
+#include "core/run_report.h"
 #include "engine/tools/tool_gui_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_optimize.h"
 #include "gui_report.h"
 #include "gui_tools.h"
+#include "handlers/report_state.h"
 #include "motion/motion_state.h"
-#include "session/run_report.h"
 #include "session/tool_report.h"
 
 namespace {

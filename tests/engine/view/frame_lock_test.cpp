@@ -6,7 +6,7 @@
 #include "core/engine_lock.h"
 #include "core/program_text.h"
 #include "session/run_driver.h"
-#include "view/frame_outside_lock.h"
+#include "drawing/frame_outside_lock.h"
 #include "view/view_draw.h"
 
 #include <atomic>

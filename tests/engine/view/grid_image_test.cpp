@@ -21,9 +21,9 @@
 #include "view/pick_list.h"
 #include "view/tool_path.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
-#include "work/stock_engine_slots.h"
-#include "work/tile_stock.h"
+#include "drawing/view_postures.h"
+#include "stockengine/stock_engine.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 

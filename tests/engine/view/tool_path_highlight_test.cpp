@@ -8,7 +8,7 @@
 #include "motion/motion_sinks.h"
 #include "nc_data.h"
 #include "view/tool_path.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 #include <fstream>
 

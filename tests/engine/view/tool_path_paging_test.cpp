@@ -8,9 +8,9 @@
 #include "gui_dxf.h"
 #include "gui_files.h"
 #include "support/exact_text.h"
-#include "view/paged_list.h"
+#include "drawing/paged_list.h"
 #include "view/tool_path.h"
-#include "view/tool_path_records.h"
+#include "drawing/tool_path_records.h"
 
 #include <fcntl.h>
 #include <unistd.h>

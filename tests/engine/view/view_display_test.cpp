@@ -8,7 +8,7 @@
 #include "motion/motion_state.h"
 #include "support/machine_collision_switch.h"
 #include "view/tool_circles.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 #include "sl_view.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "gui_pick.h"
 #include "sl_bass.h"
 #include "tilestock/bass_record.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 
 #include <cmath>
 

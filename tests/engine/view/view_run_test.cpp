@@ -10,9 +10,10 @@
 #include "view/tool_path.h"
 #include "core/engine_lock.h"
 #include "motion/mof_file.h"
+#include "core/lock_hand_over.h"
 #include "session/run_driver.h"
 #include "sl_view.h"
-#include "view/view_postures.h"
+#include "drawing/view_postures.h"
 
 #include <GL/glu.h>
 

@@ -8,7 +8,7 @@
 #include "gui_measure.h"
 #include "gui_pick_debug.h"
 #include "sl_bass.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "gui_vm.h"
 #include "motion/vm_link.h"
 #include "sl_facets.h"

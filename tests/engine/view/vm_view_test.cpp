@@ -15,8 +15,8 @@
 #include "support/machine_collision_switch.h"
 #include "view/tool_path.h"
 #include "view/view_measure.h"
-#include "view/view_postures.h"
-#include "work/tile_stock.h"
+#include "drawing/view_postures.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 #include "vml_machine.h"
@@ -235,10 +235,10 @@ TEST_F(VmViewTest, TheDrawingSettingsGoToTheLibraryAndComeBack)
     EXPECT_EQ(back.flags[1], 255);
 }
 
-// A new arc segmentation draws the run's path again from the record file alone: a cleared
-// path comes back point for point, the stock is not cut twice, and setting the segmentation
-// it already has draws nothing. The run's times and lengths stay the run's (replayed at the
-// program's last feed, its moves would add up to other figures).
+// A new arc segmentation draws the run's path again from the record file alone: the path
+// comes back point for point in place of the one shown, the stock is not cut twice, and
+// setting the segmentation it already has draws nothing. The run's times and lengths stay
+// the run's (replayed at the program's last feed, its moves would add up to other figures).
 TEST_F(VmViewTest, ANewArcSegmentationRebuildsTheToolPathFromTheRecordFile)
 {
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
@@ -276,6 +276,14 @@ TEST_F(VmViewTest, ANewArcSegmentationRebuildsTheToolPathFromTheRecordFile)
     EXPECT_EQ(motRunTotals().cutLength, totals.cutLength);
     EXPECT_EQ(motRunTotals().rapidTime, totals.rapidTime);
     EXPECT_EQ(motToolCutLength(1), toolCut);
+
+    // each rebuild takes the place of the path shown, never adds to it
+    ASSERT_GE(setSegmentation(0), 0);
+    ASSERT_GE(setSegmentation(0xC00), 0);
+    size_t points = 0;
+    for (const ToolPathBlock& block : viewPathDisplayChain())
+        points += block.points.size();
+    EXPECT_EQ(points, run.size());
 }
 
 // A click on the machine in a view that shows it: the nearest component under the cursor

@@ -24,7 +24,7 @@
 #include "work/assembly_list.h"
 #include "work/work_build.h"
 #include "work/work_cut.h"
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 #include "plat_text.h"
 #include "sl_facets.h"
 

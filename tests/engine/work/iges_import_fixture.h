@@ -11,7 +11,7 @@
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/grid_model.h"
 #include "plat_text.h"
-#include "work/iges/iges_import.h"
+#include "gridstock/iges_import.h"
 
 // Small grids keep each import quick.
 constexpr uint64_t kModelMemory = 4 << 20;

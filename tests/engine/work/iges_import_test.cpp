@@ -13,7 +13,7 @@
 #include "gridstock/grid_work_file.h"
 #include "gui_batch.h"
 #include "gui_files.h"
-#include "work/iges/iges_import.h"
+#include "gridstock/iges_import.h"
 #include "work/iges/iges_reader.h"
 
 namespace {

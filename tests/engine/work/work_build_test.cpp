@@ -28,7 +28,7 @@ long fakeBuild(int32_t work, WorkItem* item)
 {
     g_engine.builds.push_back(item->shape.code);
     if (item->shape.dims[0] < 0)
-        wrkBuildFailed() = 1;
+        stkBuildFailed() = 1;
     return work >= 0 ? 0 : -1;
 }
 
@@ -59,15 +59,15 @@ protected:
     void SetUp() override
     {
         WorkTest::SetUp();
-        wrkStockEngineSlots() = StockEngineSlots{};
+        stkSlots() = StockEngineSlots{};
         g_engine = FakeEngine{};
         msgResetList(0);
     }
     void useFakeEngine()
     {
-        wrkStockEngineSlots().build = fakeBuild;
-        wrkStockEngineSlots().save = fakeSave;
-        wrkStockEngineSlots().load = fakeLoad;
+        stkSlots().build = fakeBuild;
+        stkSlots().save = fakeSave;
+        stkSlots().load = fakeLoad;
     }
     WorkItem* setWork(tagWrkJigInterface r)
     {

@@ -12,11 +12,11 @@
 #include "core/engine_state.h"
 #include "core/work_offset_state.h"
 #include "engine/core/fixture_definition.h"
-#include "gridstock/col_detail.h"
 #include "gridstock/col_preview.h"
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "kinematics/kin_path_record.h"
+#include "stockengine/col_detail.h"
 #include "tools/tool_gui_state.h"
 #include "txl_tool.h"
 #include "core/path_registry.h"
@@ -26,8 +26,8 @@
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 #include "plat_text.h"
-#include "work/axis_centres.h"
-#include "work/stock_engine_slots.h"
+#include "gridstock/thickness_entry.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 
@@ -341,7 +341,7 @@ TEST_F(WorkCoords, ThicknessCheckGrowsTheStockShapeAndLeavesNoWorkingFile)
     EXPECT_STREQ(name, L"/kept/by/the/user.wrk");
 
     grdFreeModel();
-    ASSERT_EQ(wrkStockEngineSlots().load(0, out.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(stkSlots().load(0, out.c_str(), nullptr, nullptr), 0);
     EXPECT_DOUBLE_EQ(grdModel().shapeSizes[0], 104);
     EXPECT_DOUBLE_EQ(grdModel().shapeSizes[1], 102);
     EXPECT_DOUBLE_EQ(grdModel().shapeSizes[2], 104);

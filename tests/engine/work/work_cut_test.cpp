@@ -50,8 +50,8 @@ protected:
         WorkTest::SetUp();
         g_calls.clear();
         g_changedWork = -1;
-        wrkStockEngineSlots().cut = recordCut;
-        wrkStockEngineSlots().save = fakeSave;
+        stkSlots().cut = recordCut;
+        stkSlots().save = fakeSave;
         for (int32_t id : {3, 1}) {
             tagWrkJigInterface r = boxRecord(id, 5, 5, 5);
             ASSERT_EQ(wrkSetWorkParam(0, &r), 0);

@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/core/engine_fixture.h"
 #include "support/stl_box.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 
 class WorkTest : public EngineTest {
@@ -11,12 +11,12 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        savedSlots_ = wrkStockEngineSlots();
+        savedSlots_ = stkSlots();
         savedMode_ = engState().modeFlags;
     }
     void TearDown() override
     {
-        wrkStockEngineSlots() = savedSlots_;
+        stkSlots() = savedSlots_;
         engState().modeFlags = savedMode_;
         EngineTest::TearDown();
     }

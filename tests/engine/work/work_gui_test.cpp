@@ -19,8 +19,8 @@
 #include "plat_text.h"
 #include "sl_color.h"
 #include "support/scratch_folder.h"
-#include "view/cut_colours.h"
-#include "work/cut_shades.h"
+#include "drawing/cut_colours.h"
+#include "drawing/cut_shades.h"
 #include "work/work_gui.h"
 
 namespace {

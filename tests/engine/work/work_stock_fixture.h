@@ -15,7 +15,7 @@
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_placement.h"
 

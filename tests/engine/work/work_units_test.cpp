@@ -162,7 +162,7 @@ TEST_F(WorkUnitsTest, RegroupingInsertsInIdentifierOrder)
         std::vector<int32_t> expected;
     };
     const Case cases[] = {{{2, 5}, {1, 2, 5}}, {{0, 2}, {0, 1, 2}}, {{}, {1}}};
-    wrkStockEngineSlots() = StockEngineSlots{}; // the rebuild after regrouping makes facets only
+    stkSlots() = StockEngineSlots{}; // the rebuild after regrouping makes facets only
     for (const Case& c : cases) {
         wrkTermUnits();
         ASSERT_EQ(wrkCreateUnit(0), 0);

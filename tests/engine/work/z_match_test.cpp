@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/path_registry.h"
+#include "core/run_report.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_work.h"
-#include "session/run_report.h"
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "work/assembly_list.h"
-#include "work/crop_save.h"
+#include "gridstock/crop_save.h"
 #include "work/work_file.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/engine_state.h"
 #include "gridstock/grid_model.h"
 #include "support/scratch_folder.h"
-#include "work/iges/iges_import.h"
+#include "gridstock/iges_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,7 +11,7 @@
 #include "core/engine_state.h"
 #include "fuzz/fuzz_engine_start.h"
 #include "support/scratch_folder.h"
-#include "work/z_match.h"
+#include "gridstock/z_match.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "core/engine_state.h"
 #include "sl_bass_pick.h"
 #include "tx_format.h"
-#include "work/tile_stock.h"
+#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 #include "gui_work.h"
 

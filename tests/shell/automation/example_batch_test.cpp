@@ -21,8 +21,9 @@
 #include "shell/app/app_env.h"
 #include "support/program_run.h"
 #include "support/example_files.h"
-#include "work/stock_engine_slots.h"
-#include "work/z_match.h"
+#include "stockengine/stock_engine.h"
+#include "work/work_units.h"
+#include "gridstock/z_match.h"
 #include "gridstock/grid_measures.h"
 #include "gridstock/grid_model.h"
 

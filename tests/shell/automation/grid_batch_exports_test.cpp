@@ -18,7 +18,8 @@
 #include "plat_text.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
+#include "work/work_units.h"
 
 using namespace TXBATCH;
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 
 #include "automation/engine_batch_host.h"
-#include "analysis/model_comp_grid.h"
 #include "automation/tx_batch.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_model_comp.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_modelcomp.h"
@@ -22,7 +22,8 @@
 #include "shell/app/app_env.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
-#include "work/stock_engine_slots.h"
+#include "stockengine/stock_engine.h"
+#include "work/work_units.h"
 
 using namespace TXBATCH;
 

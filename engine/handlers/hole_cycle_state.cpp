@@ -1,0 +1,8 @@
+// The one hole-cycle state of the engine.
+#include "handlers/hole_cycle_state.h"
+
+HoleCycleState& cycHoleCycleState()
+{
+    static HoleCycleState state;
+    return state;
+}

@@ -1,0 +1,28 @@
+// The collision detail records of the stock cuts (the 3-axis grid posts them): one per
+// reported collision, linked to its message by serial number, newest first, kept until the
+// next run reset. The list lives with the interface so the run, the views and the works read it.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+struct ColDetailRecord {
+    int32_t serial;   // from 0 since the list was last cleared
+    int32_t tool;     // tool number
+    double nearest;   // nearest radial distance of the contact from the tool axis, mm
+    double depth;     // deepest contact below the stock surface, mm
+    double feed;
+    double spindle;
+    txpos toolVector; // the tool axis at the collision
+    txpos toolPosition; // the path's tool position when it was reported
+    ColDetailRecord* next;
+};
+
+// A new record with the next serial number at the head of the list; null without memory.
+ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, double depth, double feed,
+                                 const txpos& toolPosition);
+// The record of a serial number, or null.
+const ColDetailRecord* grdFindColDetail(int32_t serial);
+// The newest record, or null.
+const ColDetailRecord* grdColDetails();
+void grdClearColDetails();

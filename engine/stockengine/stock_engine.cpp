@@ -1,0 +1,75 @@
+// Choosing the stock engine at start-up and the companion state the choice clears.
+#include "stockengine/stock_engine.h"
+
+#include <thread>
+
+#include "core/engine_state.h"
+#include "sl_bass_pool.h"
+
+namespace {
+
+StockEngineSlots g_slots;
+int16_t g_buildFailed = 0;
+int32_t g_conversionWarnings = 0;
+int16_t g_regroupPending = 0;
+
+// Modes in the order the selection tests them; the first match decides.
+constexpr int32_t kSelectionOrder[] = {kModeMaskTileStock, kModeGrid3Axis, kModeGridMultiAxis, kModeTurning,
+                                       kModeToolEdition};
+constexpr int kEngineCount = sizeof(kSelectionOrder) / sizeof(kSelectionOrder[0]);
+
+StockEngineInstaller& installerOf(int index)
+{
+    static StockEngineInstaller installers[kEngineCount] = {};
+    return installers[index];
+}
+
+// Index of the registry entry a mode bit belongs to; -1 for none.
+int engineIndexOf(int32_t modeFlags)
+{
+    for (int i = 0; i < kEngineCount; ++i)
+        if (modeFlags & kSelectionOrder[i])
+            return i;
+    return -1;
+}
+
+} // namespace
+
+StockEngineSlots& stkSlots() { return g_slots; }
+int16_t& stkBuildFailed() { return g_buildFailed; }
+int32_t& stkConversionWarnings() { return g_conversionWarnings; }
+int16_t& stkRegroupPending() { return g_regroupPending; }
+
+StockEngineInstaller stkRegisterEngine(int32_t modeBit, StockEngineInstaller install)
+{
+    const int index = engineIndexOf(modeBit);
+    if (index < 0)
+        return nullptr;
+    StockEngineInstaller previous = installerOf(index);
+    installerOf(index) = install;
+    return previous;
+}
+
+int32_t stkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads)
+{
+    if (singleWorker || hardwareThreads <= 2)
+        return 1;
+    return static_cast<int32_t>(hardwareThreads - 1);
+}
+
+long stkSelectEngine()
+{
+    g_conversionWarnings = 0;
+    g_regroupPending = 0;
+    g_slots = StockEngineSlots{};
+    const int32_t mode = engState().modeFlags;
+    const int index = engineIndexOf(mode);
+    if (index < 0)
+        return 0;
+    if (kSelectionOrder[index] == kModeMaskTileStock)
+        slBassThreadPoolInit(stkTilePoolWorkers(engStartup().flag(kFlagSingleWorker),
+                                                std::thread::hardware_concurrency()));
+    if (StockEngineInstaller install = installerOf(index))
+        install(g_slots);
+    return 0;
+}

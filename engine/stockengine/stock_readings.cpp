@@ -1,0 +1,14 @@
+// The readings live here, below every engine and every reader, so the readers name no engine.
+#include "stockengine/stock_readings.h"
+
+txpos& stkTouchPoint()
+{
+    static txpos point{};
+    return point;
+}
+
+double& stkRemovedVolume()
+{
+    static double removed = 0.0;
+    return removed;
+}

@@ -1,0 +1,322 @@
+// The tile stock's cut slot and its milling branch. A milling move is handed to the cutting
+// library with the flags the settings ask for; the library queues the subtraction on the
+// worker pool, so an ordinary move returns at once. Only a warning that depends on whether
+// material was removed asks for the cut result, which waits for that move's subtraction.
+#include "tilestock/tile_cut_move.h"
+
+#include "analysis/load_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/axis_table.h"
+#include "core/engine_state.h"
+#include "core/engine_status.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "tools/tool_contact_report.h"
+#include "gui_tools.h"
+#include "kinematics/kin_work_frame.h"
+#include "motion/motion_state.h"
+#include "sl_bass.h"
+#include "sl_geom_status.h"
+#include "sl_rvl.h"
+#include "txl_magazine.h"
+#include "txl_stock.h"
+#include "txl_tool.h"
+#include "txl_turning.h"
+#include "sl_bass_analysis.h"
+#include "sl_matrix.h"
+#include "stockengine/tool_frame.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
+#include "drawing/cut_colours.h"
+#include "txl_attach.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_feature_pick.h"
+#include "tilestock/tile_mill_turn.h"
+#include "tilestock/tile_cut_volume.h"
+#include "tools/cut_warnings.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr uint32_t kSimStockCollisionCheck = 0x40;
+constexpr int16_t kMotionCutting = 3;
+constexpr int16_t kMotionRapid = 5;
+constexpr double kCheckTolerance = 0.01;
+constexpr int32_t kCutSlotLocation = 0x31;
+constexpr double kAxisEpsilon = 1e-10;
+constexpr double kRadialEpsilon = 1e-7;
+constexpr double kPlungeAngle = 89.9; // degrees from across the axis
+constexpr int kFlagHalfTileTolerance = 64;
+
+bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
+// On the tile stock the tool-length output (T) measures how far the tool must stand out of
+// its holder, so it is the holder optimisation of the tile cut; the grid's holder choice is
+// the H output.
+bool holderOptimisationOn() { return (runOptions().optOutputs & kOptT) != 0; }
+
+tagSLm4x4s transposed(const tagSLm4x4s& m)
+{
+    tagSLm4x4s t{};
+    wrkM4x4Transpose(&m, &t);
+    return t;
+}
+
+// The current path's two tool-orientation matrices (row vectors): the first turns a stock
+// vector into the tool frame, the second a tool-frame vector into the stock.
+struct ToolOrientation {
+    tagSLm4x4s first, second;
+};
+
+ToolOrientation pathToolOrientation()
+{
+    const tagSLm4x4s toStock = stkToolToMachine();
+    return {transposed(toStock), toStock};
+}
+
+// The clearance of the checks: fixed, or half a tile when the start-up option asks to
+// measure against the stock's own resolution.
+double checkTolerance(const TileCutRequest& r)
+{
+    if (engStartup().flag(kFlagHalfTileTolerance) && r.stock) {
+        const double tile = slGetBassTileSize(r.stock->bass);
+        if (tile > 0.0)
+            return tile * 0.5;
+    }
+    return kCheckTolerance;
+}
+
+// The tool's cut colour, or the colour the cut-colour-by-feed table gives the move's feed.
+long colourIndex(const tagToolList* tool)
+{
+    if (!tool || !tool->millShape)
+        return 0;
+    long index = tool->cutColor;
+    GetCutColor_F(motPathMotion().feedRate, &index);
+    return index;
+}
+
+// The block's modal motion says what kind of move this is (the record kind does not).
+bool measuringMove() { return ncModal().motionCode == kMotionKindMeasuring; }
+
+bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || kind == kToolDrill; }
+
+// Tool-kind misuse of a cutting move; true when the warning needs to know whether the move
+// removed material.
+bool checkToolKind(const TileCutRequest& r, long axisClass, uint8_t oblique, const tagSLm4x4s& toolToStock)
+{
+    if (r.motionType != kMotionCutting || !r.tool)
+        return false;
+    CutWarningStates& s = wrkCutWarnings();
+    if (isHoleTool(r.tool->kind) && axisClass == 0) {
+        wrkRaiseWarning(s.sidewaysDrill);
+        return true;
+    }
+    if (r.tool->kind == kToolChamfer && oblique == 1) {
+        wrkRaiseWarning(s.obliqueChamfer);
+        return true;
+    }
+    const txpos move{r.end.x - r.start.x, r.end.y - r.start.y, r.end.z - r.start.z};
+    if (r.tool->kind == kToolFaceMill && r.tool->CheckRampingAngle1(move, toolToStock) == -1) {
+        wrkRaiseWarning(s.steepFaceMillRamp);
+        return true;
+    }
+    return false;
+}
+
+// Turns the check bits of a move into warning states; 1 when something must be reported.
+long evaluateCollisions(TileCutRequest& r, long flags, long bits)
+{
+    constexpr long kAnyBit = kTxlHitEdge | kTxlHitShank | kTxlHitHolder | kTxlNearEdgeOrShank | kTxlNearHolder;
+    if (!(bits & kAnyBit))
+        return 0;
+    long result = 0;
+    if ((bits & kTxlHitHolder) && wrkRaiseWorkWarning(kWarnHolder, r.work)) {
+        r.reportBits |= 2;
+        result = 1;
+    } else if (bits & kTxlNearHolder) {
+        wrkRaiseWorkWarning(kWarnHolderNear, r.work);
+    }
+    bool collided = false;
+    if (r.motionType == kMotionCutting) {
+        collided = (bits & kTxlHitShank) && wrkRaiseWorkWarning(kWarnFeedShank, r.work);
+    } else if ((bits & (kTxlHitEdge | kTxlHitShank)) && !measuringMove()) {
+        collided = wrkRaiseWorkWarning(kWarnRapidCollision, r.work);
+    }
+    if (!collided) {
+        if (bits & kTxlNearEdgeOrShank)
+            wrkRaiseWorkWarning(kWarnEdgeNear, r.work);
+        return result;
+    }
+    r.reportBits |= 1;
+    if (flags & kCutFlagProtrusion)
+        wrkRaiseWarning(wrkCutWarnings().holderOptCollision);
+    return 1;
+}
+
+// Holder optimisation after a move: the tool's optimised length is its length value (the
+// tool's length offset, or its own length) less the part of the tool the holder may cover,
+// and the block that last raised the protrusion is remembered.
+void updateOptimisedLength(tagToolList& tool, double protrusionBefore)
+{
+    const double margin = tool.length - tool.requiredProtrusion;
+    double lengthValue = tool.length;
+    if (!guiGetLengthOffsetValue(tool.number, &lengthValue))
+        lengthValue = tool.length;
+    tool.toolAllowance = std::max(lengthValue - margin, 0.0);
+    if (tool.requiredProtrusion > protrusionBefore)
+        tool.protrusionBlock = prgCurrentBlockOffset();
+}
+
+} // namespace
+
+long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s& m, uint8_t* oblique)
+{
+    uint8_t dummy = 0;
+    uint8_t& out = oblique ? *oblique : dummy;
+    out = 1;
+    const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
+    double a = d.x * m.m[8] + d.y * m.m[9] + d.z * m.m[10] + m.m[11];
+    if (std::fabs(a) < kAxisEpsilon)
+        a = 0.0;
+    const double r1 = d.x * m.m[0] + d.y * m.m[1] + d.z * m.m[2] + m.m[3];
+    const double r2 = d.x * m.m[4] + d.y * m.m[5] + d.z * m.m[6] + m.m[7];
+    const double h = std::sqrt(r1 * r1 + r2 * r2);
+    const double angle = std::fabs(h) < kRadialEpsilon ? 90.0 : std::atan2(std::fabs(a), h) * 180.0 / M_PI;
+    if (motStepState().rotaryMove)
+        return 0;
+    if (a == 0.0) {
+        out = 0;
+        return 0;
+    }
+    if (angle > kPlungeAngle) {
+        out = 0;
+        return a < 0 ? 1 : -1;
+    }
+    return 0;
+}
+
+long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
+{
+    const bool rapid = r.motionType == kMotionRapid;
+    long flags = rapid ? kCutFlagCheckOnly : kCutFlagRemove;
+    if (holderOptimisationOn())
+        flags |= rapid ? 0x5800 : 0x5000;
+    else if (stockCollisionCheckOn())
+        flags |= rapid ? 0x1800 : 0x1000;
+    if (wrkFeaturePickMode())
+        flags |= kCutFlagFeature;
+    if (measuringMove()) {
+        flags &= ~kCutFlagRapidEdge;
+        flags &= ~1L;
+    }
+    return flags;
+}
+
+long wrkTileMillMove(TileCutRequest& r)
+{
+    const ToolOrientation orientation = pathToolOrientation();
+    const tagSLm4x4s matrixA = transposed(orientation.first);  // tool frame to stock
+    const tagSLm4x4s matrixB = transposed(orientation.second); // stock to tool frame
+    const long flags = wrkCutFlags(r, false);
+    const bool removes = (flags & kCutFlagRemove) == kCutFlagRemove;
+    if (!(flags & kCutFlagAnyCheck) && !removes)
+        return 0;
+    if (!r.stock || !r.stock->bass || !r.tool)
+        return 0; // nothing to cut with or into
+    const double protrusionBefore = r.tool->requiredProtrusion;
+    uint8_t oblique = 0;
+    long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
+    grdAskContactReport(*r.tool, r.motionType == kMotionCutting, static_cast<int16_t>(axisClass));
+    // a plunge the tool must not make is reported only when it removed material
+    const bool kindWarned = checkToolKind(r, axisClass, oblique, matrixA);
+    const bool wantCut = removes && (kindWarned || r.tool->contactReport);
+    long cutResult = 0, bits = 0;
+    const long status = txlLinMillStock(r.stock, r.tool, flags, r.start, r.end, &matrixA, &matrixB, &axisClass,
+                                        colourIndex(r.tool), checkTolerance(r), wantCut ? &cutResult : nullptr,
+                                        &bits);
+    long result = 0;
+    if (status < 0) {
+        const bool noMemory = cutResult == kSlErrNoMemory || status == kSlErrNoMemory || status == kTxlStockErrMemory;
+        msgReport(noMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
+        result = 1;
+    }
+    if (wantCut && cutResult != 0) {
+        wrkCutWarnings().cutHappened = 1;
+        result = 1;
+    }
+    if (bits < 0)
+        result = 1;
+    if (holderOptimisationOn() && (flags & kCutFlagProtrusion))
+        updateOptimisedLength(*r.tool, protrusionBefore);
+    if (stockCollisionCheckOn() || holderOptimisationOn())
+        result |= evaluateCollisions(r, flags, bits);
+    if (result == 1)
+        grdReportAskedContact(*r.tool, kCutSlotLocation);
+    return result;
+}
+
+namespace {
+
+// The mounted attachment's parts swept over the move against the stock: a part that meets
+// it raises the work's attachment warning, reported once (report bit 4). False when a
+// query failed: the slot ends there.
+bool attachmentPartsClear(TileCutRequest& r)
+{
+    if (!r.stock)
+        return true;
+    const double margin = std::max(runOptions().simDoubles[1], kCheckTolerance);
+    for (const AttachmentPartPlacement& part :
+         toolAttachmentPartPlacements(toolChannelOfPath(ncCurrentPath()), ncCurrentPath())) {
+        const long hit = txlLinColStockXFacets(r.stock, part.facets, r.start, r.end, &part.placement, 0, margin);
+        if (hit < 0)
+            return false;
+        if (hit > 0 && wrkRaiseWorkWarning(kWarnAttachment, r.work))
+            r.reportBits |= 4;
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+{
+    if (work < 0 || work >= kWrkWorkTableSize)
+        return -1;
+    TileCutRequest r;
+    r.work = work;
+    r.motionType = motionType;
+    r.start = start;
+    r.end = end;
+    r.tool = tileCurrentTool();
+    r.thinSteps = !loadAnalysesEveryRevolution(motionType);
+    TXLstock** entry = wrkStockEntry(work);
+    r.stock = entry ? *entry : nullptr;
+    const bool feature = wrkFeaturePickMode() && r.stock && r.stock->bass;
+    // a search repeats only the moves whose tool may have cut a picked face
+    if (feature && (!r.tool || !slNeedSearchFeatureBass(r.stock->bass, colourIndex(r.tool))))
+        return 0;
+    long result = 0;
+    if (r.tool && txlIsTurnTool(r.tool)) {
+        // turning reads the profile: the milling since the last turn reaches it first
+        wrkApplyRevolvedStockCut(work);
+        result = wrkTileTurnMove(r);
+    } else {
+        result = wrkTileMillMove(r);
+        if (r.tool && r.stock && !feature && wrkRevolvedUpdateOn())
+            txlRequestApplyMillCutStockRvl(r.stock);
+    }
+    if (stockCollisionCheckOn() && !attachmentPartsClear(r))
+        return static_cast<int32_t>(result);
+    if (feature) {
+        wrkSetFeatureLastMove(start, end);
+        wrkTileFeaturePick(r.stock);
+    }
+    return static_cast<int32_t>(result);
+}

@@ -1,0 +1,189 @@
+// Cut volume and subtract results of the tile stocks. Everything that reads a stock's
+// running sums either runs as a serial pool task or waits for the pool first, so the sums
+// hold exactly the subtractions pushed before it.
+#include "tilestock/tile_cut_volume.h"
+
+#include "analysis/cut_graph.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "motion/motion_state.h"
+#include "sl_bass_pool.h"
+#include "sl_bass_subtract.h"
+#include "sl_geom_status.h"
+#include "txl_stock.h"
+#include "txl_tool.h"
+#include "tools/current_tool.h"
+#include "tilestock/tile_stock.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr int32_t kCollectFunction = 0x1CC;
+constexpr int32_t kWorkChangedBit = 0x1;
+constexpr int16_t kMotionCutting = 3;
+
+bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+
+// The run's cutting time, length and cut volume when the accounted move began.
+struct MoveStart {
+    double cutTime = 0.0, cutLength = 0.0, cutVolume = 0.0;
+};
+MoveStart g_moveStart;
+
+// Ends the accounting of every tile stock and returns the sum removed.
+double termAll()
+{
+    double sum = 0.0;
+    for (int w = 0; w < kWrkWorkTableSize; ++w)
+        if (SLbass* bass = wrkTileBassOf(w))
+            sum += slBassSubtractCutVolumeTerm(bass);
+    return sum;
+}
+
+void initAll()
+{
+    for (int w = 0; w < kWrkWorkTableSize; ++w)
+        if (SLbass* bass = wrkTileBassOf(w))
+            slBassSubtractCutVolumeInit(bass);
+}
+
+void addTo(double* out, double value)
+{
+    if (out)
+        *out += value;
+}
+
+} // namespace
+
+void trxBassCutVolumeInit()
+{
+    slBassThreadPoolPushSerial(BassTask([](int32_t) { initAll(); }));
+}
+
+void trxBassCutVolumeTermAsync(float* single, double* out1, double* out2)
+{
+    slBassThreadPoolPushSerial(BassTask([single, out1, out2](int32_t) {
+        const double sum = termAll();
+        if (single)
+            *single += static_cast<float>(sum);
+        addTo(out1, sum);
+        addTo(out2, sum);
+    }));
+}
+
+void trxBassCutVolumeUpdateMaxAsync(double* maximum, double* out1, double* out2)
+{
+    slBassThreadPoolPushSerial(BassTask([maximum, out1, out2](int32_t) {
+        const double sum = termAll();
+        if (maximum && sum > *maximum)
+            *maximum = sum;
+        addTo(out1, sum);
+        addTo(out2, sum);
+    }));
+}
+
+void trxBassCutVolumeTermMaxAsync(float* single, double* maximum)
+{
+    slBassThreadPoolPushSerial(BassTask([single, maximum](int32_t) {
+        if (single && maximum)
+            *single = static_cast<float>(*maximum);
+        if (maximum)
+            *maximum = 0.0;
+    }));
+}
+
+double wrkTotalCutVolume(bool wait)
+{
+    double sum = 0.0;
+    if (wait) {
+        slBassThreadPoolWait();
+        sum = termAll();
+        initAll();
+        return sum;
+    }
+    for (int w = 0; w < kWrkWorkTableSize; ++w)
+        if (TXLstock* stock = wrkTileStock(w)) {
+            double volume = 0.0;
+            txlGetStockCutVolume(stock, &volume);
+            sum += volume;
+        }
+    return sum;
+}
+
+void wrkCollectSubtractResults()
+{
+    if (!tileMode())
+        return;
+    for (int w = 0; w < kWrkWorkTableSize; ++w) {
+        SLbass* bass = wrkTileBassOf(w);
+        if (!bass)
+            continue;
+        const long result = slBassSubtractGetResult(bass);
+        if (result != 0) {
+            wrkSetWorkFlags(w, 0, kWorkChangedBit);
+            slBassSubtractResetResult(bass);
+        }
+        if (result == kSlErrNoMemory)
+            msgReport(kMsgSubtractNoMemory, 0, msgLocation(kCollectFunction, 1), kMsgNoBlockPosition);
+        else if (result < 0)
+            msgReport(kMsgSubtractFailed, 0, msgLocation(kCollectFunction, 2), kMsgNoBlockPosition);
+        slBassSubtractUpdateZMap(bass);
+    }
+}
+
+void wrkSyncZMaps()
+{
+    if (!tileMode())
+        return;
+    slBassThreadPoolWait();
+    for (int w = 0; w < kWrkWorkTableSize; ++w)
+        if (SLbass* bass = wrkTileBassOf(w))
+            slBassSubtractUpdateZMap(bass);
+}
+
+bool& wrkCutVolumeSwitch()
+{
+    static bool on = false;
+    return on;
+}
+
+bool wrkBeginMoveCutVolume(int16_t motionType)
+{
+    const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
+    if (!runState().cuttingRun || motionType != kMotionCutting || !stock || !wrkCutVolumeSwitch())
+        return false;
+    const tagToolList* tool = tileCurrentTool();
+    if (!tool || !tool->cutVolumeFlag)
+        return false;
+    if (tileMode())
+        trxBassCutVolumeInit();
+    g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength, motRunTotals().runCutVolume};
+    return true;
+}
+
+void wrkEndMoveCutVolume(double* alsoInto)
+{
+    const RunTotals& totals = motRunTotals();
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    const double minutes = totals.cutTime - g_moveStart.cutTime, length = totals.cutLength - g_moveStart.cutLength;
+    if (!tileMode()) {
+        // the grid editions add what each step removed to the run as they cut it
+        graphAddCutRecord(static_cast<float>(totals.runCutVolume - g_moveStart.cutVolume), block.c_str(), true, minutes,
+                          length);
+        return;
+    }
+    // The move's graph record gets its volume from the same task that adds it to the run.
+    const bool recorded = graphAddCutRecord(0.0f, block.c_str(), true, minutes, length);
+    trxBassCutVolumeTermAsync(recorded ? graphLastVolumeSlot() : nullptr, alsoInto, &motRunTotals().runCutVolume);
+}
+
+void wrkInitRunCutVolume()
+{
+    if (!tileMode())
+        return;
+    slBassThreadPoolWait();
+    for (int w = 0; w < kWrkWorkTableSize; ++w)
+        txlInitStockCutVolume(wrkTileStock(w));
+}

@@ -1,0 +1,141 @@
+#include "tilestock/tile_edit.h"
+
+#include <cmath>
+
+#include "core/engine_status.h"
+#include "core/message_list.h"
+#include "sl_bass.h"
+#include "sl_matrix.h"
+#include "sl_rvl.h"
+#include "sl_view_bass.h"
+#include "txl_stock.h"
+#include "tilestock/tile_stock.h"
+
+namespace {
+
+constexpr int32_t kFnTileEdit = 0x186;
+constexpr int32_t kKindRestore = 10, kKindKeep = 11, kKindKeepUpright = 12;
+constexpr int32_t kKindMove = 0, kKindReverse = 2, kKindRotate = 3;
+constexpr long kStepFailed = -9998;
+constexpr long kLibraryNoMemory = -6;
+constexpr double kNoPoint = 1e-10;
+
+struct KeptPlacement {
+    bool kept = false;
+    SLbassPlacementState placement{};
+    txpos originInBody{0, 0, 0}; // where the moves and turns have the anchor
+    tagRvls* profile = nullptr; // owned
+};
+
+KeptPlacement g_kept; // what the edit's begin kept, for its reset
+
+long failAt(long code, int32_t site)
+{
+    msgSetCauseLocation(msgLocation(kFnTileEdit, site));
+    return code;
+}
+
+long copyProfile(tagRvls* to, const tagRvls* from, int32_t site)
+{
+    const long r = slCopyRvl(to, from);
+    return r == 0 ? 0 : failAt(r == kLibraryNoMemory ? kEngNoMemory : kStepFailed, site);
+}
+
+// The posture derived from the stock's rotation, and its placement from that.
+long applyPosture(TXLstock* s)
+{
+    if (!s->bass)
+        return 0;
+    if (slSetBassPosture(s->bass) < 0)
+        return failAt(kStepFailed, 11);
+    if (slSetBassMc(s->bass) < 0)
+        return failAt(kStepFailed, 12);
+    return 0;
+}
+
+// An operation's status (failing at site) followed by the posture; a failed posture wins.
+long placed(long status, TXLstock* s, int32_t site)
+{
+    const long operation = status == 0 ? 0 : failAt(kStepFailed, site);
+    const long posture = applyPosture(s);
+    return posture < 0 ? posture : operation;
+}
+
+bool isPoint(const txpos& p)
+{
+    return std::fabs(p.x) >= kNoPoint || std::fabs(p.y) >= kNoPoint || std::fabs(p.z) >= kNoPoint;
+}
+
+long keep(int32_t work, TXLstock* s, bool upright, const txpos* angles)
+{
+    KeptPlacement& k = g_kept;
+    if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
+        return failAt(kStepFailed, 4);
+    k.kept = s->bass && slGetBassPlacementState(s->bass, &k.placement) == 0;
+    if (k.kept)
+        k.originInBody = slGetBassOriginInBody(s->bass);
+    k.profile = slDestroyRvl(k.profile);
+    if (s->profile) {
+        if (!(k.profile = slCreateRvl()))
+            return failAt(kEngNoMemory, 4);
+        if (const long r = copyProfile(k.profile, s->profile, 5))
+            return r;
+    }
+    if (angles && wrkTileTurnByRotation(work, *angles, true) < 0)
+        return failAt(kStepFailed, 9);
+    if (upright && k.kept) {
+        SLbassPlacementState turned = k.placement;
+        slM4x4pReset(&turned.posture);
+        slM4x4pReset(&turned.postureInv);
+        if (slSetBassPlacementState(s->bass, &turned) != 0 || slSetBassMc(s->bass) < 0)
+            return failAt(kStepFailed, 8);
+    }
+    return 0;
+}
+
+long restore(TXLstock* s)
+{
+    const KeptPlacement& k = g_kept;
+    if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
+        return failAt(kStepFailed, 6);
+    if (k.kept && s->bass) {
+        // the anchor goes back too, so that moves and turns about a centre are undone
+        if (slSetAncPointBass(s->bass, slSubtractPoint(slGetBassOriginInBody(s->bass), k.originInBody)) != 0 ||
+            slSetBassPlacementState(s->bass, &k.placement) != 0 || txlSetStockSettingPos(s, {0, 0, 0}) != 0)
+            return failAt(kStepFailed, 6);
+    }
+    if (!k.profile)
+        return 0;
+    // turning the stock upright may have dropped its profile
+    if (!s->profile && !(s->profile = slCreateRvl()))
+        return failAt(kEngNoMemory, 6);
+    return copyProfile(s->profile, k.profile, 6);
+}
+
+} // namespace
+
+long wrkTileEditStep(int32_t kind, int32_t work, const txpos* angles, const txpos& move)
+{
+    TXLstock* s = wrkTileStock(work);
+    if (!s)
+        return 0;
+    switch (kind) {
+    case kKindKeep: return keep(work, s, false, angles);
+    case kKindKeepUpright: return keep(work, s, true, angles);
+    case kKindRestore: return restore(s);
+    case kKindMove: return placed(txlSetAncPointStock(s, move), s, 1);
+    case kKindReverse: return placed(txlXReverseStock(s), s, 3);
+    case kKindRotate:
+        if (!angles)
+            return applyPosture(s);
+        return placed(txlRotateStock(s, angles, isPoint(move) ? &move : nullptr), s, 2);
+    default: return 0;
+    }
+}
+
+void wrkTileEditForget()
+{
+    KeptPlacement& k = g_kept;
+    k.profile = slDestroyRvl(k.profile);
+    k.kept = false;
+}

@@ -1,0 +1,91 @@
+#include "tilestock/tile_pick_detail.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "motion/mof_file.h"
+#include "sl_bass.h"
+#include "sl_bass_analysis.h"
+#include "sl_bass_pick.h"
+#include "tilestock/tile_stock.h"
+
+namespace {
+
+// Detail picks are numbered on the stocks from here on, far beyond any feature's number;
+// the numbers only grow, so a pick left on a stock from a forgotten list matches nothing.
+constexpr long kDetailNumberBase = 0x1000000;
+
+struct DetailPick {
+    long number = 0;
+    std::unique_ptr<WrkFeatureHit> hit;
+};
+
+struct DetailPicks {
+    std::vector<DetailPick> picks;
+    long next = kDetailNumberBase;
+};
+
+DetailPicks& detailPicks()
+{
+    static DetailPicks s;
+    return s;
+}
+
+DetailPick* pickNumbered(long number)
+{
+    std::vector<DetailPick>& picks = detailPicks().picks;
+    const auto it = std::find_if(picks.begin(), picks.end(), [&](const DetailPick& p) { return p.number == number; });
+    return it == picks.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+long wrkTileAddDetailPick(int32_t work)
+{
+    SLbass* bass = wrkTileBassOf(work);
+    txpos point{0, 0, 0}, normal{0, 0, 0};
+    if (!bass || slBassPickGetCoord(bass, &point, &normal) != 0)
+        return -1;
+    DetailPicks& s = detailPicks();
+    const long number = s.next++;
+    slSetFeaturePickNumberBass(bass, number);
+    s.picks.push_back({number, nullptr});
+    return number - kDetailNumberBase;
+}
+
+bool wrkTileDetailPickFound(long number, const txpos& first, const txpos& second, double distance)
+{
+    if (number < kDetailNumberBase)
+        return false;
+    DetailPick* pick = pickNumbered(number);
+    if (pick && !pick->hit) {
+        pick->hit = wrkNewFeatureHit(first, second, distance);
+        pick->hit->done = true;
+    }
+    return true;
+}
+
+long wrkTileDetailReplay()
+{
+    const std::vector<DetailPick>& picks = detailPicks().picks;
+    const auto found = [&] {
+        return std::count_if(picks.begin(), picks.end(), [](const DetailPick& p) { return p.hit != nullptr; });
+    };
+    if (found() == static_cast<long>(picks.size()))
+        return found();
+    // the re-cut replay through the tile cut slot: in feature mode its moves only search
+    const bool searching = wrkFeaturePickMode();
+    wrkSetFeaturePickMode(true);
+    mofReplayPath(3, 0, nullptr);
+    wrkSetFeaturePickMode(searching);
+    return found();
+}
+
+const WrkFeatureHit* wrkTileDetailHit(long id)
+{
+    const DetailPick* pick = id >= 0 ? pickNumbered(id + kDetailNumberBase) : nullptr;
+    return pick ? pick->hit.get() : nullptr;
+}
+
+void wrkTileClearDetailPicks() { detailPicks().picks.clear(); }

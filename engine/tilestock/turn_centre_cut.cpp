@@ -1,0 +1,454 @@
+// The turning mode's cut slot. A turning move cuts the stock's revolved profile once, at the
+// first step of the move, with the insert outline; later steps only test the insert against
+// the profile. In turn-mill mode milling tools cut the B-rep step by step. The stock changes
+// form only on the first cut of the other kind (or when the chuck-table gap changes while
+// the spindle turns); a stopped spindle never converts and, with a gap set, never turns.
+#include "tilestock/turn_centre_cut.h"
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/cut_graph.h"
+#include "core/axis_table.h"
+#include "core/engine_status.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
+#include "handlers/machine_functions.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/motion_state.h"
+#include "sl_brep.h"
+#include "sl_collision_query.h"
+#include "sl_facets.h"
+#include "sl_matrix.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "txl_biteshape.h"
+#include "txl_magazine.h"
+#include "txl_stock_brep.h"
+#include "txl_tcstock.h"
+#include "txl_tool.h"
+#include "txl_turning.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
+#include "tools/current_tool.h"
+#include "stockengine/tool_frame.h"
+#include "tilestock/tile_cut_volume.h"
+#include "tools/cut_warnings.h"
+#include "stockengine/stock_engine.h"
+#include "work/work_build.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr uint32_t kSimInterferenceCheck = 0x40;
+constexpr long kMsgStockBlocked = -7002;
+constexpr int32_t kBlockedLocation = 294;
+constexpr int32_t kCreateLocation = 0x100017B;
+constexpr double kToolKindScale = 1e8;
+constexpr double kMillingToolKind = 90000;
+constexpr double kSameGap = 1e-10;
+constexpr double kForMillUnit = 0.01;
+
+TXLtcstock* g_stock = nullptr;
+TurnMillCounts g_counts;
+
+bool interferenceCheckOn() { return (runOptions().simSwitches & kSimInterferenceCheck) != 0; }
+
+// The tool kind of the path's current tool (kind code x 1e8 + tool number); negative for none.
+double currentToolValue() { return motPathMotion().cutting.toolValue; }
+
+bool millingToolKind() { return std::floor(currentToolValue() / kToolKindScale) >= kMillingToolKind; }
+
+// The spindle of the work unit: 0 stopped, -1 without a unit.
+int32_t workSpindle()
+{
+    const WorkUnit* unit = wrkGetUnit(0);
+    return unit ? unit->rotating : -1;
+}
+
+tagSLm4x4s transposed(const tagSLm4x4s& m)
+{
+    tagSLm4x4s t{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            t.m[i * 4 + j] = m.m[j * 4 + i];
+    return t;
+}
+
+void raiseOnce(WarnRow row, int32_t work)
+{
+    if (work >= 0 && work < kWarnWorks)
+        wrkRaiseWorkWarning(row, work);
+}
+
+// The coolant word is held on for the duration of a cut, as the cutting check expects.
+class CoolantHeld {
+public:
+    CoolantHeld() : saved_(ncMachineFunctions().coolantState) { ncMachineFunctions().coolantState = 1; }
+    ~CoolantHeld() { ncMachineFunctions().coolantState = saved_; }
+    CoolantHeld(const CoolantHeld&) = delete;
+    CoolantHeld& operator=(const CoolantHeld&) = delete;
+
+private:
+    int16_t saved_;
+};
+
+// Brings the stock into milling form: the B-rep up to date with the turning done since.
+void convertForMilling(TXLtcstock* s)
+{
+    txlTCStockForMill(s, kForMillUnit);
+    txlRefreshUpdeteRvlForm(s);
+    g_counts.mill = g_counts.turn;
+}
+
+// Brings the stock into turning form: the profile rebuilt from the B-rep about the axis
+// the chuck-table gap gives.
+long convertForTurning(TXLtcstock* s, double gap)
+{
+    const txpos at = s->settingPos;
+    const long r = txlTCStockForTurn(s, -gap);
+    txlSetSettingPos(s, at);
+    g_counts.turn = g_counts.mill;
+    return r;
+}
+
+// Whether the profile needs rebuilding before this turning move; converts when it does.
+// A stopped spindle never converts.
+void prepareForTurning(TXLtcstock* s, int32_t spindle, double gap)
+{
+    if (spindle == 0)
+        return;
+    const bool profileOld = g_counts.turn < g_counts.mill || !(txlGetTCStockStatus(s) & kTcsHasProfile);
+    if (profileOld && s->brep) {
+        convertForTurning(s, gap);
+        return;
+    }
+    if (std::fabs(-txlGetEccentricity(s) - gap) > kSameGap && s->brep) {
+        if (g_counts.mill < g_counts.turn)
+            convertForMilling(s);
+        convertForTurning(s, gap);
+    }
+}
+
+// The turning cut's move flags, or 0 for a move the insert does not cut (arcs outside ZX).
+long turningFlags(int16_t motionType)
+{
+    long flags = 0;
+    switch (motCurrentMove().kind) {
+    case MotionRecordKind::Line: flags = motionType == kWrkMotionRapid ? kTurnLinear : kTurnCutting | kTurnLinear; break;
+    case MotionRecordKind::ArcCwZX: flags = kTurnCutting | kTurnArcCw; break;
+    case MotionRecordKind::ArcCcwZX: flags = kTurnCutting | kTurnArcCcw; break;
+    default: return 0;
+    }
+    if (interferenceCheckOn())
+        flags |= (motionType == kWrkMotionRapid ? kTurnCheckEdge | kTurnCheckHolder : kTurnCheckHolder) |
+                 kTurnCheckCollide;
+    return flags;
+}
+
+txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// Whether the run accounts the removed volume of this move for the tool (CUTVOLUME).
+bool accountsCutVolume(const tagToolList* tool, int16_t motionType)
+{
+    return runState().cuttingRun && motionType == kWrkMotionCutting && wrkCutVolumeSwitch() && tool &&
+           tool->cutVolumeFlag;
+}
+
+// One accounted move: the volume it removed, with its time and length, into the cutting
+// graph and the run's total.
+void recordCutVolume(double removed, double length)
+{
+    const double feed = motPathMotion().feedRate;
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    graphAddCutRecord(static_cast<float>(removed), block.c_str(), true, feed > 0 ? length / feed : 0.0, length);
+    motRunTotals().runCutVolume += removed;
+}
+
+// The travel of the current move: its chord, or the arc's length.
+double moveLength(const CurrentMove& m)
+{
+    if (motIsArcKind(m.kind))
+        return std::fabs(m.endAngle - m.startAngle) * m.radius;
+    const txpos d = minus(m.end, m.start);
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+
+// The insert's own orientation on its holder. No machine or tool definition gives one, so
+// it stands as built.
+constexpr KinM4 kInsertOrientation = kKinIdentity;
+
+// The turn the insert takes for a cut, in the outline's row-vector form: facing the axis
+// (half a turn about Z for a tool at a positive radius), then its own orientation, then the
+// head's turn. Rotations only: the outline turns about its reference point.
+tagSLm4x4s insertTurn(bool facingAxis)
+{
+    KinM4 facing = kKinIdentity;
+    if (facingAxis)
+        facing[0] = facing[5] = -1.0;
+    KinM4 head = kinCurrentRecord().headMatrix;
+    head[3] = head[7] = head[11] = 0;
+    return kinToSL(kinM4x4Multiply(kinM4x4Multiply(facing, kInsertOrientation), head));
+}
+
+bool isIdentity(const tagSLm4x4s& m)
+{
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(m.m[i] - (i % 5 == 0 ? 1.0 : 0.0)) > 1e-12)
+            return false;
+    return true;
+}
+
+// For the duration of one cut the insert's outline lists are replaced by copies turned as
+// the cut needs them (insertTurn: the insert as built points its nose away from the axis),
+// and put back afterwards.
+class InsertFacingAxis {
+public:
+    InsertFacingAxis(tagBiteShape* shape, const txpos& at) : shape_(shape)
+    {
+        const tagSLm4x4s turn = insertTurn(at.x >= 0);
+        if (!shape_ || isIdentity(turn)) {
+            shape_ = nullptr;
+            return;
+        }
+        for (tagRvlForms** list : {&shape_->rvlOutline, &shape_->rvlBite}) {
+            kept_.push_back(*list);
+            *list = slCopyRvlForm(*list);
+            slRotRvlform(*list, &turn);
+        }
+    }
+    ~InsertFacingAxis()
+    {
+        if (!shape_)
+            return;
+        slFreeRvlForm(shape_->rvlOutline);
+        slFreeRvlForm(shape_->rvlBite);
+        shape_->rvlOutline = kept_[0];
+        shape_->rvlBite = kept_[1];
+    }
+    InsertFacingAxis(const InsertFacingAxis&) = delete;
+    InsertFacingAxis& operator=(const InsertFacingAxis&) = delete;
+
+private:
+    tagBiteShape* shape_;
+    std::vector<tagRvlForms*> kept_;
+};
+
+// Insert test of a later step of a divided move: the insert at the step, relative to the
+// stock as in the cut, against the profile.
+void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const txpos& p1, int32_t work)
+{
+    if (!interferenceCheckOn() || !tool || !tool->biteShape || !s->turnRvl)
+        return;
+    txpos a = minus(p0, s->settingPos), b = minus(p1, s->settingPos);
+    if (txlTurnConvZXMove(&a, &b, nullptr, nullptr) != 1)
+        return;
+    tagRvls* probe = slCreateRvl();
+    if (!probe || slCopyRvl(probe, s->turnRvl) != 0) {
+        slDestroyRvl(probe);
+        return;
+    }
+    const InsertFacingAxis facing(tool->biteShape, a);
+    const long r = txlTurnCutRvl(probe, tool->biteShape, kTurnLinear | kTurnCheckEdge | kTurnCheckHolder, a, b, txpos{},
+                                 prgCurrentBlockOffset(), 0, 0, 0);
+    slDestroyRvl(probe);
+    if (r <= kTurnTouchMarked && r >= kTurnTouchSideways)
+        raiseOnce(kWarnRapidCollision, work);
+}
+
+int32_t turningMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos& p0, const txpos& p1,
+                    int16_t motionType)
+{
+    const int32_t spindle = workSpindle();
+    const double gap = ncMachineFunctions().chuckTableGap;
+    if (tool && millingToolKind())
+        return 0;
+    // A stopped spindle with the table off the turning axis turns nothing.
+    const bool cutting = tool && tool->biteShape && !(std::fabs(gap) > kSameGap && spindle == 0);
+    if (motCurrentMove().stepIndex != 0) {
+        if (cutting)
+            testInsert(s, tool, p0, p1, work);
+        return 0;
+    }
+    prepareForTurning(s, spindle, gap);
+    if (!cutting || !s->turnRvl)
+        return 0;
+    const long flags = turningFlags(motionType);
+    if (flags == 0)
+        return 0;
+    const CurrentMove& m = motCurrentMove();
+    txpos start = minus(m.start, s->settingPos), end = minus(m.end, s->settingPos);
+    txpos centre = minus(m.centre, s->settingPos);
+    const bool arc = (flags & (kTurnArcCw | kTurnArcCcw)) != 0;
+    start.y -= gap;
+    end.y -= gap;
+    centre.y -= gap;
+    if (txlTurnConvZXMove(&start, &end, arc ? &centre : nullptr, nullptr) != 1)
+        return 0; // off the turning plane: not a turning move
+    const PathMotion& path = motPathMotion();
+    // A thread move marks the elements it makes with its lead, so that they show as a thread.
+    const bool thread = ncModal().threadCutting && (flags & kTurnLinear) && ncModal().threadLead > 0;
+    const long cutFlags = thread ? flags | kTurnThread : flags;
+    const double feed = thread ? ncModal().threadLead : path.feedRate;
+    const InsertFacingAxis facing(tool->biteShape, start);
+    const bool account = accountsCutVolume(tool, motionType);
+    const double before = account ? slVolumeRvl(s->turnRvl) : 0;
+    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cutFlags, start, end, centre, prgCurrentBlockOffset(),
+                                 feed, path.spindleSpeed, 0);
+    if (account)
+        recordCutVolume(before - slVolumeRvl(s->turnRvl), moveLength(m));
+    if (r == -109) {
+        raiseOnce(kWarnTurningStop, work);
+        return 0;
+    }
+    const bool touched = r <= kTurnTouchMarked && r >= kTurnTouchSideways;
+    if (r > 0 || touched)
+        ++g_counts.turn;
+    if (touched && interferenceCheckOn()) {
+        raiseOnce(motionType == kWrkMotionRapid ? kWarnRapidCollision : kWarnFeedShank, work);
+        return -1;
+    }
+    return r > 0 || touched ? 1 : 0;
+}
+
+int32_t millingMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos& p0, const txpos& p1,
+                    int16_t motionType)
+{
+    if (g_counts.mill < g_counts.turn || !s->brep) {
+        convertForMilling(s);
+        wrkPlaceAndAttachWork(0, wrkFindWork(work));
+    }
+    if ((tool && txlIsTurnTool(tool)) || !s->brep)
+        return 0;
+    const bool account = accountsCutVolume(tool, motionType);
+    const double before = account ? slVolumeBrep(s->brep) : 0;
+    const long r = cutMillBrepMove(s->brep, motionType, p0, p1, prgCurrentBlockOffset(), work);
+    if (account) {
+        const txpos d = minus(p1, p0);
+        recordCutVolume(before - slVolumeBrep(s->brep), std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+    }
+    ++g_counts.mill; // also when nothing was cut: the stock is in milling form now
+    return static_cast<int32_t>(r);
+}
+
+} // namespace
+
+TXLtcstock* cutTurnCentreStock() { return g_stock; }
+
+TurnMillCounts& cutTurnMillCounts() { return g_counts; }
+
+void cutResetTurnMillCounts() { g_counts = TurnMillCounts{}; }
+
+long cutResetTCStock()
+{
+    if (!g_stock)
+        g_stock = txlCreateTCStock();
+    if (!g_stock) {
+        msgSetCauseLocation(kCreateLocation);
+        return kEngNoMemory;
+    }
+    txlResetTCStock(g_stock);
+    return 0;
+}
+
+void cutFreeTCStock() { g_stock = txlDestroyTCStock(g_stock); }
+
+int32_t cutTurnAndBrepMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+{
+    if (runState().runKind == kRunPreScan)
+        return 0;
+    // The stock is made before its state word is read: a run without a built stock cuts
+    // nothing instead of reading through a null stock.
+    if (!g_stock && cutResetTCStock() != 0)
+        return 0;
+    if (g_stock->stockFlag == 1) {
+        msgReport(kMsgStockBlocked, 0, kBlockedLocation, 0);
+        return -1;
+    }
+    tagToolList* tool = tileCurrentTool();
+    if (currentToolValue() < 0)
+        return 0;
+    const CoolantHeld coolant;
+    if (ncModal().turnMillMode == 1)
+        return millingMove(g_stock, tool, work, start, end, motionType);
+    return turningMove(g_stock, tool, work, start, end, motionType);
+}
+
+namespace {
+
+// The mounted attachment's parts swept over the move against the B-rep stock: a part that
+// meets it raises the work's attachment warning.
+void checkAttachmentParts(const tagBreps* brep, const txpos& start, const txpos& end, int32_t work)
+{
+    const txpos move{end.x - start.x, end.y - start.y, end.z - start.z};
+    tagSLm4x4s toStart{};
+    slM4x4pTransn(&toStart, start.x, start.y, start.z);
+    for (const AttachmentPartPlacement& part :
+         toolAttachmentPartPlacements(toolChannelOfPath(ncCurrentPath()), ncCurrentPath())) {
+        const tagSLm4x4s placement = slM4x4Concate(part.placement, toStart);
+        SLfacet* facets = slConvFacetsToFacet(part.facets);
+        txpos contact{};
+        const long hit = facets ? slCollisionMoveBXMoveF(brep, facets, nullptr, &placement, nullptr, &move, &contact) : 0;
+        slDestroyFacet(facets);
+        if (hit > 0)
+            raiseOnce(kWarnAttachment, work);
+    }
+}
+
+} // namespace
+
+long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, const txpos& end, long blockOffset,
+                     int32_t work)
+{
+    tagToolList* tool = tileCurrentTool();
+    if (!tool)
+        return 0;
+    if (!tool->IsMillShapeBuilt())
+        if (const long r = toolRebuildShape(tool); r < 0)
+            return r;
+    const tagSLm4x4s toMachine = stkToolToMachine();
+    const tagSLm4x4s toTool = transposed(toMachine);
+    const PathMotion& path = motPathMotion();
+    const CurrentMove& m = motCurrentMove();
+    const bool check = interferenceCheckOn();
+    long v = 0;
+    switch (m.kind) {
+    case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY:
+    case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCcwZX:
+    case MotionRecordKind::ArcCwYZ: case MotionRecordKind::ArcCcwYZ: {
+        if (check)
+            checkAttachmentParts(brep, start, end, work);
+        if (m.stepIndex != 0)
+            return 0;
+        const long plane = m.kind == MotionRecordKind::ArcCwXY || m.kind == MotionRecordKind::ArcCcwXY   ? 0x20
+                           : m.kind == MotionRecordKind::ArcCwZX || m.kind == MotionRecordKind::ArcCcwZX ? 0x40
+                                                                                                         : 0x80;
+        const long turn = static_cast<int16_t>(m.kind) & 0x8 ? 0x9 : 0x5;
+        const long flags = plane | turn | (check ? 0x1000 : 0);
+        v = txlMillArcBrep(brep, tool, flags, m.start, m.end, m.centre, path.feedRate, path.spindleSpeed, &toMachine,
+                           &toTool);
+        return v != 0 ? 1 : 0;
+    }
+    default: break;
+    }
+    const bool rapid = motionType == kWrkMotionRapid;
+    long flags = rapid ? 2 : 3;
+    if (check)
+        flags |= rapid ? 0x1800 : 0x1000;
+    v = txlMillCutBrep(brep, tool, flags, start, end, blockOffset, path.feedRate, path.spindleSpeed, &toMachine,
+                       &toTool);
+    if (check) {
+        if (v == -1020 || v == -1021 || v == -1022 || v == -1024)
+            raiseOnce(rapid ? kWarnRapidCollision : kWarnFeedShank, work);
+        else if (v == -1023)
+            raiseOnce(kWarnHolder, work);
+    }
+    if (check)
+        checkAttachmentParts(brep, start, end, work);
+    return v != 0 ? 1 : 0;
+}

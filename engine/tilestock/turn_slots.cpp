@@ -1,0 +1,456 @@
+// The turning mode's stock slots. The turn-centre stock is the cutting back-end's; these
+// slots build it from the work's shape, read and write it as a work file (saved at the
+// origin, put back where it works afterwards), draw it, measure it, export its profile as
+// a drawing and turn it end for end.
+#include "tilestock/turn_slots.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/engine_state.h"
+#include "core/engine_status.h"
+#include "core/message_list.h"
+#include "tilestock/turn_centre_cut.h"
+#include "dxf/dxf_turn_overlay.h"
+#include "mchdef/mch_definition.h"
+#include "sl_brep.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "sl_wireframe.h"
+#include "txl_cwj.h"
+#include "txl_stock_brep.h"
+#include "txl_tcstock.h"
+#include "stockengine/stock_engine.h"
+#include "work/work_file.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr int32_t kSaveLocation = 0x1000036;
+constexpr long kMsgTurnBuildFailed = -3909;
+constexpr int32_t kBuildLocation = 0x10001A8;
+constexpr int32_t kEditNoStock = 0x100014F;
+constexpr int32_t kEditForMill = 0x200014F;
+constexpr int32_t kEditForTurn = 0x300014F;
+constexpr int32_t kEditTurn = 0x500014F;
+constexpr long kEditMissing = -9999;
+constexpr long kEditFailed = -9998;
+constexpr int32_t kEditReverse = 2;
+constexpr int32_t kEditOriginA = 10, kEditOriginB = 11;
+constexpr int32_t kMirrorAboutX = 501;
+constexpr double kCentreLineMargin = 0.05;
+constexpr uint32_t kPickPassBits = 0x3FF0000;
+constexpr int32_t kDisplaySolid = 6;
+constexpr int kShowFacetColours = 9;         // shaded, each element in its own colour
+constexpr int kShowPickFacets = 0x10000009;  // the same, named for picking
+constexpr int32_t kShowBySolid = 1;          // the show-colour mode drawing the B-rep
+constexpr uint32_t kPlainShowBits = 0xE;
+constexpr long kShowBrepPoints = 256;
+constexpr long kShowBrepSharpEdges = 194;
+constexpr double kSolidEdgeAngle = 60.0;
+
+TurnEngineState g_engine;
+
+TXLtcstock* stock() { return cutTurnCentreStock(); }
+
+// Diameter and length of the stock as the GUI shows them.
+void measureStock()
+{
+    const TXLtcstock* s = stock();
+    if (!s || !s->turnRvl || !s->turnRvl->forms)
+        return;
+    double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
+    slGetRvlMinMax(s->turnRvl, &zmin, &zmax, &xmin, &xmax);
+    g_engine.diameter = 2 * xmax;
+    g_engine.length = zmax - zmin;
+}
+
+// Shapes the stock takes as a bar along Z.
+int32_t turningShapeCode(int32_t code)
+{
+    return code == kShapeCylinderX || code == kShapeCylinderY ? kShapeCylinder : code;
+}
+
+// The work's shape as a stock definition for the cutting library.
+tagCwjDef definitionOf(const WorkShapeDef& shape)
+{
+    tagCwjDef d{};
+    d.code = shape.code;
+    double slots[kTxlShapeSlots];
+    std::memcpy(slots, shape.dims, sizeof slots);
+    txlConvShapeParams(shape.code, slots, d.params, 1);
+    std::wcsncpy(d.path, shape.path, kCwjPathChars - 1);
+    return d;
+}
+
+bool millingOnTurning() { return mchDef().keywords.turnMillToolCode != 0; }
+
+long buildFailed(long error)
+{
+    msgReport(kMsgTurnBuildFailed, error == kTcsErrMemory ? kEngNoMemory : error, kBuildLocation, 1);
+    stkBuildFailed() = 1;
+    return kEngFailed;
+}
+
+txpos workMachinePos(const WorkItem* item)
+{
+    txpos p = item ? item->pos : txpos{0, 0, 0};
+    wrkToMachinePos(&p);
+    return p;
+}
+
+// ---- the profile's start against another profile ----------------------------------------
+
+struct Point2 {
+    double r, z;
+};
+
+bool properCross(Point2 a, Point2 b, Point2 c, Point2 d, Point2* at)
+{
+    const double den = (b.r - a.r) * (d.z - c.z) - (b.z - a.z) * (d.r - c.r);
+    if (std::fabs(den) < 1e-14)
+        return false;
+    const double t = ((c.r - a.r) * (d.z - c.z) - (c.z - a.z) * (d.r - c.r)) / den;
+    const double u = ((c.r - a.r) * (b.z - a.z) - (c.z - a.z) * (b.r - a.r)) / den;
+    if (t < 0 || t > 1 || u < 0 || u > 1)
+        return false;
+    *at = {a.r + t * (b.r - a.r), a.z + t * (b.z - a.z)};
+    return true;
+}
+
+bool insideProfile(const tagRvls* other, Point2 p)
+{
+    bool inside = false;
+    for (const tagRvlForms* f = other->forms; f; f = f->next) {
+        const Point2 a{f->start.x, f->start.z}, b{f->end.x, f->end.z};
+        if ((a.z > p.z) != (b.z > p.z) && p.r < a.r + (p.z - a.z) * (b.r - a.r) / (b.z - a.z))
+            inside = !inside;
+    }
+    return inside;
+}
+
+struct BeginCandidate {
+    Point2 point;
+    tagRvlForms* form;
+};
+
+std::vector<BeginCandidate> profileCrossings(const tagRvls* other, tagRvls* profile)
+{
+    std::vector<BeginCandidate> out;
+    for (tagRvlForms* f = profile->forms; f; f = f->next) {
+        const Point2 a{f->start.x, f->start.z}, b{f->end.x, f->end.z};
+        for (const tagRvlForms* g = other->forms; g; g = g->next) {
+            Point2 at;
+            if (properCross(a, b, {g->start.x, g->start.z}, {g->end.x, g->end.z}, &at))
+                out.push_back({at, f});
+        }
+        if (insideProfile(other, a))
+            out.push_back({a, f});
+    }
+    return out;
+}
+
+} // namespace
+
+TurnEngineState& wrkTurnEngine() { return g_engine; }
+
+long wrkTurnReadStockFile(const wchar_t* path, TXLtcstock* s)
+{
+    const long r = txlLoadTCStock(s, path);
+    if (r >= 0)
+        return 0;
+    ncSetErrorText(path ? path : L"");
+    switch (r) {
+    case kTcsErrOtherEdition:
+    case kTcsErrBodyWord: msgSetCauseLocation(0x4000034); return kEngErrOtherBody;
+    case kTcsErrOtherWriter: msgSetCauseLocation(0x3000034); return kWrkErrKindWord;
+    case kTcsErrCreate:
+    case kTcsErrOpen: msgSetCauseLocation(0x1000034); return kEngErrOpen;
+    default: msgSetCauseLocation(0x2000034); return kEngErrRead;
+    }
+}
+
+long wrkTurnSetSettingPos(const txpos& position)
+{
+    txlSetSettingPos(stock(), position);
+    return 0;
+}
+
+long wrkTurnLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* /*rotation*/)
+{
+    if (const long r = cutResetTCStock(); r < 0)
+        return r;
+    if (const long r = wrkTurnReadStockFile(path, stock())) {
+        wrkClearWorkFilePath(work);
+        return r;
+    }
+    txpos p = position ? *position : txpos{0, 0, 0};
+    wrkToMachinePos(&p);
+    wrkTurnSetSettingPos(p);
+    measureStock();
+    ++g_engine.turnChanges;
+    return 0;
+}
+
+long wrkTurnSaveStock(int32_t work, const wchar_t* path)
+{
+    TXLtcstock* s = stock();
+    if (!s)
+        return kEngFailed;
+    char header[kWrkHeaderBytes];
+    wrkComposeStockHeader(engState().modeFlags, kWrkBodyTurning, header);
+    const txpos at = s->settingPos;
+    txlSetSettingPos(s, txpos{0, 0, 0});
+    const long r = txlSaveTCStock(s, path, header);
+    txlSetSettingPos(s, at);
+    measureStock();
+    (void)work;
+    if (r == 0)
+        return 0;
+    ncSetErrorText(path ? path : L"");
+    msgSetCauseLocation(kSaveLocation);
+    if (r == kTcsErrCreate || r == kTcsErrOpen)
+        return kEngErrOpen;
+    return r == kTcsErrWrite ? kEngErrWrite : kEngOperationFailed;
+}
+
+long wrkTurnBuildStock(int32_t work, WorkItem* item)
+{
+    if (!item || item->shape.code == kShapeNone)
+        return 0;
+    item->shape.code = turningShapeCode(item->shape.code);
+    if (const long r = cutResetTCStock(); r < 0)
+        return buildFailed(r);
+    TXLtcstock* s = stock();
+    if (!millingOnTurning())
+        txlDisableTCStock(s, kTcsMilling);
+    tagCwjDef definition = definitionOf(item->shape);
+    const int r = txlBuildCwjTCStock(s, &definition);
+    slDestroyFacet(definition.facet);
+    if (r != 0)
+        return buildFailed(r);
+    txlSetSettingPos(s, workMachinePos(wrkFindWork(work)));
+    measureStock();
+    ++g_engine.turnChanges;
+    return 0;
+}
+
+namespace {
+
+// The DXF overlay in the turning plane over the stock; a pick pass leaves it out, it
+// names nothing to pick.
+void drawTurnOverlay(const TXLtcstock& s, uint32_t flags)
+{
+    dxfTurnOverlay overlay;
+    if (!(flags & kPickPassBits) && dxfGetTurnOverlay(s.settingPos, &overlay))
+        dxfDrawTurnOverlay(overlay);
+}
+
+// The solid form in the show pass: its vertices when the view's flags ask for a plain
+// drawing, else the edges where neighbouring facets meet at 60 degrees or more and the
+// silhouette, hidden ones dashed.
+void showSolid(const TXLtcstock& s, uint32_t flags)
+{
+    if (!s.brep)
+        return;
+    if (flags & kPlainShowBits) {
+        slShowBrep(kShowBrepPoints, s.brep);
+        return;
+    }
+    slSetCharAngleBrep(kSolidEdgeAngle);
+    slShowBrep(kShowBrepSharpEdges, s.brep);
+}
+
+} // namespace
+
+void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
+{
+    TXLtcstock* s = stock();
+    if (!view || !s || !s->turnRvl || !s->turnRvl->forms)
+        return;
+    const bool pick = (flags & kPickPassBits) != 0;
+    const int section = g_engine.displayKind == kDisplaySolid ? 1 : 0;
+    if ((engStartup().flag(kFlagTurnStockAsBrep) || g_engine.showColourMode == kShowBySolid) && s->brep) {
+        txlShowBrepRvl(pick ? kShowPickFacets : kShowFacetColours, s->brep, section, g_engine.sectionStart,
+                       g_engine.sectionEnd, g_engine.showRemoved, &s->settingPos);
+    } else {
+        glPushMatrix();
+        glTranslated(s->settingPos.x, s->settingPos.y, s->settingPos.z);
+        slShowRvl(pick ? 0x10000000 : kShowFacetColours, s->turnRvl, 0, 0, 0, 0);
+        glPopMatrix();
+    }
+    // the one turning stock is drawn for every work; its overlay once
+    if (work == 0)
+        drawTurnOverlay(*s, flags);
+}
+
+void wrkTurnShow(int32_t work, postures* view, uint32_t flags)
+{
+    TXLtcstock* s = stock();
+    if (!view || !s)
+        return;
+    if (g_engine.showColourMode == kShowBySolid) {
+        showSolid(*s, flags);
+        return;
+    }
+    if (!s->turnRvl || !s->turnRvl->forms)
+        return;
+    g_engine.pickedForm = 0;
+    const bool pick = (flags & kPickPassBits) != 0;
+    if (pick) {
+        glLoadName(static_cast<GLuint>(work + 1));
+        glPushName(static_cast<GLuint>(work + 1));
+    }
+    glPushMatrix();
+    glTranslated(s->settingPos.x, s->settingPos.y, s->settingPos.z);
+    slShowRvlContour(pick ? 0x10000002 : 2, s->turnRvl);
+    glPopMatrix();
+    if (pick)
+        glPopName();
+    drawTurnOverlay(*s, flags);
+}
+
+long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
+{
+    const TXLtcstock* s = stock();
+    const tagRvls* profile = s ? s->turnRvl : nullptr;
+    if (!profile || !profile->forms) {
+        if (volume)
+            *volume = 0;
+        return 0;
+    }
+    if (volume)
+        *volume = slVolumeRvl(profile);
+    if (size) {
+        double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
+        slGetRvlMinMax(profile, &zmin, &zmax, &xmin, &xmax);
+        *size = txpos{2 * (xmax - xmin), 2 * (xmax - xmin), zmax - zmin};
+    }
+    if (centroid) {
+        const txpos g = slGravityRvl(profile);
+        *centroid = txpos{s->settingPos.x, s->settingPos.y, g.z + s->settingPos.z};
+    }
+    return 0;
+}
+
+long wrkSaveAsDxf(const wchar_t* path)
+{
+    const TXLtcstock* s = stock();
+    if (!s || !s->turnRvl || !s->turnRvl->forms) {
+        msgSetCauseLocation(0x5000036);
+        return kEngErrWrite;
+    }
+    tagWireframe* profile = slCreateWireFrame();
+    if (!profile) {
+        msgSetCauseLocation(0x6000036);
+        return kEngNoMemory;
+    }
+    long result = 0;
+    tagWireframe* mirrored = slCreateWireFrame();
+    tagWireframe* combined = nullptr;
+    txpos max{}, min{};
+    if (slCnvRvlToWireFrame(s->turnRvl, profile) < 0 || slGetMinMaxWireFrame(&max, &min, profile) < 0) {
+        msgSetCauseLocation(0x7000036);
+        result = kEngErrWrite;
+    } else if (!mirrored || slCopyWireFrame(profile, mirrored) < 0 || slMirrorWireFrame(mirrored, kMirrorAboutX) < 0 ||
+               !(combined = slCombineWireFrame(profile, mirrored))) {
+        msgSetCauseLocation(0xB000036);
+        result = kEngErrWrite;
+    } else {
+        const double margin = (max.x - min.x) * kCentreLineMargin;
+        tagWireframe* centre = slBuildWireFrameLine1(min.x - margin, 0, 0, max.x + margin, 0, 0);
+        tagWireframe* last = combined;
+        while (last->next)
+            last = last->next;
+        last->next = centre;
+        if (!centre || slWriteWireFrameToDXF(path, combined, 0) < 0) {
+            msgSetCauseLocation(0xD000036);
+            result = kEngErrWrite;
+        }
+    }
+    slDestroyWireFrame(combined);
+    slDestroyWireFrame(mirrored);
+    slDestroyWireFrame(profile);
+    return result;
+}
+
+long wrkTurnEditOp(int32_t kind)
+{
+    TXLtcstock* s = stock();
+    if (!s || !s->turnRvl) {
+        msgSetCauseLocation(kEditNoStock);
+        return kEditMissing;
+    }
+    if (kind == kEditOriginA || kind == kEditOriginB) {
+        txlSetSettingPos(s, txpos{0, 0, 0});
+        return 0;
+    }
+    if (kind != kEditReverse)
+        return 0;
+    if (g_engine.millChanges < g_engine.turnChanges || !s->brep) {
+        if (txlTCStockForMill(s, 0.01) != 0) {
+            msgSetCauseLocation(kEditForMill);
+            return kEditFailed;
+        }
+        txlRefreshUpdeteRvlForm(s);
+    }
+    if (g_engine.turnChanges < g_engine.millChanges && txlTCStockForTurn(s, -g_engine.turnAngle) != 0) {
+        msgSetCauseLocation(kEditForTurn);
+        return kEditFailed;
+    }
+    slMirrorXRvl(s->turnRvl);
+    if (s->baseRvl)
+        slMirrorXRvl(s->baseRvl);
+    if (s->brep && slRotateBrep(s->brep, 1, 0, 0, 180) != 0) {
+        msgSetCauseLocation(kEditTurn);
+        return kEditFailed;
+    }
+    return 0;
+}
+
+long wrkTurnPickFilter(uint32_t flags)
+{
+    if (flags & 0x1)
+        return 0;
+    return g_engine.displayColour == 0 ? 1 : 0;
+}
+
+long wrkSetProfileBegin(const tagRvls* other, tagRvls* profile, int32_t direction)
+{
+    if (!profile || !profile->forms)
+        return 0;
+    double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
+    slGetRvlMinMax(profile, &zmin, &zmax, &xmin, &xmax);
+    if (!other || !other->forms) {
+        const int32_t kind = direction == 1 ? 34 : 4;
+        return slSetRvlBegin(profile, kind, txpos{xmin, 0, zmin + 1e-4}, nullptr) == 0 ? 1 : 0;
+    }
+    const std::vector<BeginCandidate> candidates = profileCrossings(other, profile);
+    if (candidates.empty())
+        return 0;
+    const BeginCandidate* best = &candidates.front();
+    for (const BeginCandidate& c : candidates) {
+        const bool sameRadius = std::fabs(c.point.r - best->point.r) <= 1e-10;
+        const bool better = direction == 1 ? c.point.r < best->point.r : c.point.r > best->point.r;
+        if (better || (sameRadius && c.point.z < best->point.z))
+            best = &c;
+    }
+    const txpos at{best->point.r, 0, best->point.z};
+    const tagRvlForms* f = best->form;
+    const bool atStart = std::fabs(at.x - f->start.x) <= 1e-10 && std::fabs(at.z - f->start.z) <= 1e-10;
+    const bool atEnd = std::fabs(at.x - f->end.x) <= 1e-10 && std::fabs(at.z - f->end.z) <= 1e-10;
+    const int32_t kind = atStart ? 128 : atEnd ? 160 : 192;
+    return slSetRvlBegin(profile, kind, at, best->form) == 0 ? 1 : 0;
+}
+
+void wrkTurnInstallSlots(StockEngineSlots& slots)
+{
+    slots.load = wrkTurnLoadStock;
+    slots.save = wrkTurnSaveStock;
+    slots.build = wrkTurnBuildStock;
+    slots.draw = wrkTurnDraw;
+    slots.cut = cutTurnAndBrepMove;
+}

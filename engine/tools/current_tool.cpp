@@ -1,0 +1,11 @@
+// The current path's cutting tool, as the channel tools keep it.
+#include "tools/current_tool.h"
+
+#include "mchdef/mch_definition.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+
+tagToolList* tileCurrentTool()
+{
+    return toolGetCurrentToolList(toolChannelOfPath(mchDef().machine.currentPath));
+}

@@ -1,0 +1,116 @@
+// The preview tool's solid.
+#include "tools/tool_preview.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "tools/channel_tools.h"
+#include "tools/tool_gui_state.h"
+#include "txl_biteshape.h"
+#include "txl_checks.h"
+#include "txl_holder.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "txl_toolshape.h"
+
+tagToolList& toolPreviewShapeTool()
+{
+    static tagToolList tool;
+    return tool;
+}
+
+long toolBuildPreviewShape(const tagToolList& tool)
+{
+    tagToolList& copy = toolPreviewShapeTool();
+    copy = tool; // releases the solid of the copy before
+    copy.next = nullptr;
+    const long check = txlChkMillParams(&copy);
+    if (check < 0)
+        return check;
+    if (!txlIsMillTool(&copy))
+        return 0;
+    copy.millShape = txlCreateToolShape();
+    const long built = copy.millShape ? toolBuildShape(toolLastToolChannel(), &copy) : -1;
+    if (built != 0)
+        copy.DeleteShape();
+    return built;
+}
+
+namespace {
+
+constexpr long kPreviewMill = 64, kPreviewInsert = 128, kPreviewHolder = 256;
+constexpr long kEdgeColour = 2, kShankColour = 3, kHolderColour = 4, kOutlineColour = 7;
+
+// The preview solid's holder: the one its tool names among the last tool channel's.
+tagHolderList* previewToolHolder(const tagToolList& tool)
+{
+    tagToolMagazine* magazine = toolGuiMagazine(toolLastToolChannel());
+    return magazine ? txlGetHolderList(magazine, tool.holderNo) : nullptr;
+}
+
+} // namespace
+
+void toolDrawPreview(long kind)
+{
+    if (kind != kPreviewMill && kind != kPreviewInsert && kind != kPreviewHolder)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    if (kind == kPreviewMill) {
+        tagToolList& tool = toolPreviewShapeTool();
+        txlShowToolEx(0x1 | 0x2 | 0x10, &tool, kEdgeColour, kShankColour, kHolderColour);
+        // a face mill's or tipped chamfer's profile with the points its insert and shank are
+        // placed by, drawn over the solid
+        if (tool.IsUserDefToolEx())
+            txlShowToolOutlineEx(&tool, kOutlineColour, kOutlineColour);
+    }
+    else if (kind == kPreviewInsert)
+        txlShowBite(0x1 | 0x2 | 0x10, toolPreviewInsert().biteShape, kEdgeColour, kHolderColour);
+    else
+        txlDrawHolderOutline(&toolPreviewHolder(), 0.0);
+    glPopAttrib();
+}
+
+namespace {
+
+// The placed outline's box of the built preview insert.
+bool insertBox(txpos* lo, txpos* hi)
+{
+    const tagBiteShape* shape = toolPreviewInsert().biteShape;
+    if (!shape || shape->buildState != 0 || !(shape->box[3] > shape->box[0]) || !(shape->box[5] > shape->box[2]))
+        return false;
+    *lo = {shape->box[0], shape->box[1], shape->box[2]};
+    *hi = {shape->box[3], shape->box[4], shape->box[5]};
+    return true;
+}
+
+} // namespace
+
+bool toolPreviewBox(long kind, txpos* lo, txpos* hi)
+{
+    double radius = 0.0, height = 0.0;
+    if (kind == kPreviewMill) {
+        const tagToolList& tool = toolPreviewShapeTool();
+        if (!tool.millShape)
+            return false;
+        radius = tool.GetMaxEdgeDia(false) / 2.0;
+        height = tool.length;
+        if (const tagHolderList* holder = previewToolHolder(tool)) {
+            radius = std::max(radius, holder->maxDia / 2.0);
+            height += holder->length;
+        }
+    } else if (kind == kPreviewHolder) {
+        const tagHolderList& holder = toolPreviewHolder();
+        radius = holder.maxDia / 2.0;
+        height = holder.length;
+    } else if (kind == kPreviewInsert) {
+        return insertBox(lo, hi);
+    } else {
+        return false;
+    }
+    if (!(radius > 0.0) || !(height > 0.0))
+        return false;
+    *lo = {-radius, -radius, 0.0};
+    *hi = {radius, radius, height};
+    return true;
+}

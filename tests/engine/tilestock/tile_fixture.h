@@ -1,0 +1,81 @@
+// A started engine in the tile-stock edition for the tile slot tests: message codes
+// reported since the last look, and a work-file path in the test's temporary folder.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/message_list.h"
+#include "engine/core/engine_fixture.h"
+#include "sl_bass.h"
+#include "stockengine/stock_engine.h"
+#include "tilestock/tile_stock.h"
+#include "work/work_units.h"
+
+class TileEngineTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_NE(stkSlots().build, nullptr) << "the tile-stock edition installs the tile slots";
+    }
+
+    void TearDown() override
+    {
+        engFreeStockModels();
+        for (WorkItem& item : items_)
+            wrkFreeShapeObjects(&item.shape);
+        EngineTest::TearDown();
+    }
+
+    // A coarse fineness keeps the stocks of the tests small.
+    static constexpr int32_t kBoxFineness = 1;
+
+    // Builds a box stock from (0, 0, 0) to the sizes into a work through the build slot.
+    void buildBox(int32_t work, double x, double y, double z, int32_t fineness = kBoxFineness)
+    {
+        WorkItem& item = items_[static_cast<size_t>(work)];
+        wrkFreeShapeObjects(&item.shape);
+        item = WorkItem{};
+        item.id = work;
+        item.shape.code = kShapeBox;
+        item.shape.dims[0] = x;
+        item.shape.dims[1] = y;
+        item.shape.dims[4] = z;
+        item.shape.fineness = fineness;
+        ASSERT_EQ(stkSlots().build(work, &item), 0);
+        ASSERT_NE(wrkTileBassOf(work), nullptr);
+    }
+
+    static double stockVolume(int32_t work) { return slVolumeBass(wrkTileBassOf(work)); }
+
+    // Codes of the messages reported since the previous call, in order.
+    std::vector<long> newMessageCodes()
+    {
+        std::vector<long> codes;
+        int seen = 0;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (seen++ >= seenMessages_)
+                codes.push_back(n->msg.code);
+        seenMessages_ = seen;
+        return codes;
+    }
+
+    // The detail text of the newest message.
+    static std::wstring lastDetail()
+    {
+        MessageList* list = msgList();
+        return list && list->last ? list->last->msg.detail : L"";
+    }
+
+    std::wstring tempPath(const std::wstring& name)
+    {
+        const std::wstring path = tempFolder_ + L"/" + name;
+        files_.push_back(path);
+        return path;
+    }
+
+private:
+    int seenMessages_ = 0;
+    std::array<WorkItem, kWrkWorkTableSize> items_{};
+};

@@ -1,0 +1,237 @@
+// The turning mode's cut slot on the engine's turn-centre stock: when it blocks, and when it
+// converts the stock between its turning and milling forms (once per change of cut kind,
+// never with the spindle stopped).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
+#include "tilestock/turn_centre_cut.h"
+#include "gui_engine.h"
+#include "gui_tools.h"
+#include "handlers/machine_functions.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/motion_state.h"
+#include "sl_brep.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "plat_text.h"
+#include "support/scratch_folder.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
+#include "txl_tcstock.h"
+#include "stockengine/stock_engine.h"
+#include "tools/cut_warnings.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr double kPiValue = 3.14159265358979323846;
+
+class TurnCentreCut : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tagGUIPackParams params{};
+        params.flags[kFlagDravik] = 1;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        guiSetAppDataPath(scratch_.folder().c_str());
+        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(cutResetTCStock(), 0);
+        stock_ = cutTurnCentreStock();
+        ASSERT_EQ(txlBuildTCStockCylinder(stock_, 60, 60, 100, 1), 0);
+        cutResetTurnMillCounts();
+        motCurrentMove() = CurrentMove{};
+        motCurrentMove().kind = MotionRecordKind::Line;
+        motPathMotion().cutting = CuttingData{};
+        ncModal().turnMillMode = 0;
+        ncMachineFunctions().chuckTableGap = 0;
+        spindle(1);
+    }
+    void TearDown() override { guiTermDll(); }
+
+    static void spindle(int32_t turn)
+    {
+        if (WorkUnit* unit = wrkGetUnit(0))
+            unit->rotating = turn;
+    }
+    bool anyMarked() const
+    {
+        for (const tagRvlForms* f = stock_->turnRvl->forms; f; f = f->next)
+            if (txlRvlTurnMark(f->aux.bytes) == 1.0)
+                return true;
+        return false;
+    }
+    static int32_t move() { return cutTurnAndBrepMove(0, txpos{40, 0, 10}, txpos{40, 0, 20}, kWrkMotionCutting); }
+
+    const TempFolder scratch_{"turn-centre-cut-"};
+    TXLtcstock* stock_ = nullptr;
+};
+
+TEST_F(TurnCentreCut, IsTheCutSlotOfTheTurningMode)
+{
+    EXPECT_EQ(stkSlots().cut, &cutTurnAndBrepMove);
+    EXPECT_NE(stkSlots().build, nullptr);
+    EXPECT_NE(stkSlots().save, nullptr);
+}
+
+TEST_F(TurnCentreCut, ComparedStockIsBlockedAndSearchRunCutsNothing)
+{
+    stock_->stockFlag = 1;
+    EXPECT_EQ(move(), -1);
+    ASSERT_NE(msgList(), nullptr);
+    bool reported = false;
+    for (MessageNode* n = msgList()->first; n; n = n->next)
+        reported = reported || n->msg.code == -7002;
+    EXPECT_TRUE(reported);
+    runState().runKind = kRunPreScan;
+    EXPECT_EQ(move(), 0);
+    runState().runKind = kRunIdle;
+}
+
+TEST_F(TurnCentreCut, TwoMillingMovesConvertOnceAndTurningConvertsBackOnce)
+{
+    ncModal().turnMillMode = 1;
+    move();
+    ASSERT_EQ(txlGetTCStockStatus(stock_), kTcsHasProfile | kTcsHasBrep);
+    const double milled = slVolumeBrep(stock_->brep);
+    // Turning marks left on the profile now would be carried over by a second conversion.
+    tagRvlAux marked{};
+    txlSetRvlTurnMark(marked.bytes, 1.0);
+    tagRvlForms* side = stock_->turnRvl->forms->next;
+    side->aux = marked;
+    side->start.x = side->end.x = 25;
+    move();
+    EXPECT_DOUBLE_EQ(slVolumeBrep(stock_->brep), milled);
+    EXPECT_EQ(cutTurnMillCounts().mill, 2);
+
+    ncModal().turnMillMode = 0;
+    move();
+    EXPECT_FALSE(anyMarked()); // rebuilt from the B-rep
+    EXPECT_EQ(cutTurnMillCounts().turn, cutTurnMillCounts().mill);
+    stock_->turnRvl->forms->aux = marked;
+    move();
+    EXPECT_TRUE(anyMarked()); // not rebuilt again
+}
+
+TEST_F(TurnCentreCut, StoppedSpindleWithTableGapNeitherConvertsNorCuts)
+{
+    ncModal().turnMillMode = 1;
+    move();
+    ncModal().turnMillMode = 0;
+    ncMachineFunctions().chuckTableGap = 5;
+    spindle(0);
+    tagRvlAux marked{};
+    txlSetRvlTurnMark(marked.bytes, 1.0);
+    stock_->turnRvl->forms->aux = marked;
+    const double volume = slVolumeRvl(stock_->turnRvl);
+    EXPECT_EQ(move(), 0);
+    EXPECT_TRUE(anyMarked()); // not converted
+    EXPECT_DOUBLE_EQ(slVolumeRvl(stock_->turnRvl), volume);
+    EXPECT_LT(cutTurnMillCounts().turn, cutTurnMillCounts().mill);
+}
+
+} // namespace
+
+namespace {
+
+// In turn-mill mode a milling tool cuts the B-rep: a D10 end mill across the bar's end.
+TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    ASSERT_NE(toolGetCurrentToolList(0), nullptr);
+    motPathMotion().cutting.toolValue = 1.0;
+    ncModal().turnMillMode = 1;
+    move(); // the first milling move converts the stock
+    ASSERT_NE(stock_->brep, nullptr);
+    const double before = slVolumeBrep(stock_->brep);
+    EXPECT_EQ(cutTurnAndBrepMove(0, txpos{40, 0, 95}, txpos{-40, 0, 95}, kWrkMotionCutting), 1);
+    const double removed = before - slVolumeBrep(stock_->brep);
+    // A slot 10 wide and 5 deep across the bar's end face, less the round ends outside it.
+    EXPECT_GT(removed, 0.9 * 10 * 5 * 58);
+    EXPECT_LT(removed, 10 * 5 * 60);
+}
+
+// With the interference check on, a right-angle head mounted on the milling tool is swept
+// over each milling move against the B-rep stock: a head that passes through the bar
+// raises the work's attachment warning while the tool itself stays clear of it.
+TEST_F(TurnCentreCut, AMountedHeadMeetingTheBrepStockIsReported)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    const std::wstring heads = scratch_.file(L"heads.idx");
+    writeBytes(heads, "IDX1 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    ASSERT_EQ(guiLoadIdxFile(heads.c_str()), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    ASSERT_EQ(toolSetCurrentAttachment(0, 1), 0);
+    ASSERT_NE(toolChannelRecord(0).station.attachment, nullptr);
+    motPathMotion().cutting.toolValue = 1.0;
+    ncModal().turnMillMode = 1;
+    runOptions().simSwitches |= 0x40; // interference check
+    move(); // the first milling move converts the stock
+    ASSERT_NE(stock_->brep, nullptr);
+    const struct {
+        const char* name;
+        txpos from, to;
+        bool meets;
+    } cases[] = {
+        // the tool points along +X, its head lies 110 to 210 behind the tip and 50 above it
+        {"head through the bar", {300, 0, 0}, {150, 0, 0}, true},
+        {"head beyond the bar's end", {300, 0, 200}, {150, 0, 200}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wrkResetCutWarnings(false);
+        const double before = slVolumeBrep(stock_->brep);
+        cutTurnAndBrepMove(0, c.from, c.to, kWrkMotionCutting);
+        EXPECT_EQ(wrkCutWarnings().rows[kWarnAttachment][0], c.meets ? kWarnRaised : kWarnNone);
+        EXPECT_NEAR(slVolumeBrep(stock_->brep), before, 1e-6 * before) << "the tool itself cuts nothing";
+    }
+    runOptions().simSwitches &= ~0x40u;
+    toolSetCurrentAttachment(0, -1);
+}
+
+} // namespace
+
+namespace {
+
+// The insert turns with the head: a head turned half a turn about X mirrors the insert in
+// Z, so a pass along +Z from the bar's other end removes what the plain insert removes
+// along -Z; without the head's turn the mirrored pass leads with the other edge.
+TEST_F(TurnCentreCut, TheInsertTurnsWithTheHead)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/lathe_turn.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    ASSERT_NE(toolGetCurrentToolList(0), nullptr);
+    ASSERT_NE(toolInsertShape(toolGetCurrentToolList(0)), nullptr);
+    motPathMotion().cutting.toolValue = 1.0;
+    KinM4 halfTurnAboutX = kKinIdentity;
+    halfTurnAboutX[5] = halfTurnAboutX[10] = -1;
+    auto removedBy = [this](const txpos& from, const txpos& to, const KinM4& head) {
+        EXPECT_EQ(txlBuildTCStockCylinder(stock_, 60, 60, 100, 1), 0);
+        cutResetTurnMillCounts();
+        kinCurrentRecord().headMatrix = head;
+        motCurrentMove().start = from;
+        motCurrentMove().end = to;
+        const double before = slVolumeRvl(stock_->turnRvl);
+        cutTurnAndBrepMove(0, from, to, kWrkMotionCutting);
+        kinCurrentRecord().headMatrix = kKinIdentity;
+        return before - slVolumeRvl(stock_->turnRvl);
+    };
+    const double plain = removedBy({25, 0, 110}, {25, 0, 50}, kKinIdentity);
+    EXPECT_GT(plain, 0.9 * kPiValue * (900 - 625) * 50);
+    EXPECT_NEAR(removedBy({25, 0, -10}, {25, 0, 50}, halfTurnAboutX), plain, 1e-3 * plain);
+    EXPECT_GT(std::fabs(removedBy({25, 0, -10}, {25, 0, 50}, kKinIdentity) - plain), 5e-3 * plain);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The turning mode's stock slots and its model comparison on the engine's turn-centre stock:
+// builds from the work's shape, saving at the origin, the drawing export, the work edit,
+// the profile's start and the comparison with its refusals and its work file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/engine_state.h"
+#include "tilestock/turn_centre_cut.h"
+#include "gui_engine.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "sl_wireframe.h"
+#include "plat_text.h"
+#include "support/scratch_folder.h"
+#include "txl_tcstock.h"
+#include "txl_turn_compare.h"
+#include "tilestock/turn_compare.h"
+#include "tilestock/turn_slots.h"
+#include "work/work_build.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class TurnSlots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tagGUIPackParams params{};
+        params.flags[kFlagDravik] = 1;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        guiSetAppDataPath(scratch_.folder().c_str());
+        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(buildBar(kShapeCylinder, 60, 100, txpos{0, 0, -150}), 0);
+        compTurnSettings() = TurnCompareSettings{};
+    }
+    void TearDown() override { guiTermDll(); }
+
+    static long buildBar(int32_t shape, double diameter, double length, txpos at)
+    {
+        tagWrkJigInterface work{};
+        work.id = 0;
+        wrkDefaultWorkParam(&work);
+        work.shape = shape;
+        work.dims[1] = diameter;
+        work.dims[5] = length;
+        work.pos = at;
+        if (const long r = wrkSetWorkParam(0, &work))
+            return r;
+        return wrkBuildWorks(0, 0);
+    }
+    static TXLtcstock* stock() { return cutTurnCentreStock(); }
+    std::wstring path(const char* name) const { return scratch_.folder() + platFromUtf8(name); }
+
+    const TempFolder scratch_{"turn-slots-"};
+};
+
+TEST_F(TurnSlots, BarIsBuiltAlongTheSpindleAtTheWorksPosition)
+{
+    double volume = 0;
+    txpos size{}, centroid{};
+    wrkTurnStockVolume(&volume, &size, &centroid);
+    EXPECT_NEAR(volume, kPi * 900 * 100, 1e-6 * volume);
+    EXPECT_NEAR(size.z, 100, 1e-9);
+    EXPECT_NEAR(size.x, 60, 1e-9);
+    EXPECT_NEAR(centroid.z, -100, 1e-6);
+    EXPECT_NEAR(wrkTurnEngine().diameter, 60, 1e-9);
+
+    // A bar along X is taken as a bar along the spindle.
+    ASSERT_EQ(buildBar(kShapeCylinderX, 40, 80, txpos{}), 0);
+    wrkTurnStockVolume(&volume, &size, nullptr);
+    EXPECT_NEAR(size.z, 80, 1e-9);
+    EXPECT_NEAR(volume, kPi * 400 * 80, 1e-6 * volume);
+}
+
+TEST_F(TurnSlots, SaveWritesTheStockAtTheOriginAndKeepsItsPlace)
+{
+    const txpos before = stock()->settingPos;
+    ASSERT_EQ(wrkTurnSaveStock(0, path("bar.wrk").c_str()), 0);
+    EXPECT_DOUBLE_EQ(stock()->settingPos.z, before.z);
+    TXLtcstock* loaded = txlCreateTCStock();
+    ASSERT_EQ(txlLoadTCStock(loaded, path("bar.wrk").c_str()), 0);
+    EXPECT_DOUBLE_EQ(loaded->settingPos.z, 0);
+    txlDestroyTCStock(loaded);
+    EXPECT_EQ(wrkTurnSaveStock(0, path("missing/bar.wrk").c_str()), kEngErrOpen);
+    EXPECT_DOUBLE_EQ(stock()->settingPos.z, before.z);
+}
+
+TEST_F(TurnSlots, LoadRefusesOtherFilesAndKeepsNothingHalfRead)
+{
+    writeBytes(path("other.wrk"), "not a work file at all");
+    EXPECT_LT(wrkTurnLoadStock(0, path("other.wrk").c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(txlGetTCStockStatus(stock()), 0);
+}
+
+TEST_F(TurnSlots, DrawingExportAddsTheMirrorImageAndACentreLine)
+{
+    ASSERT_EQ(wrkSaveAsDxf(path("bar.dxf").c_str()), 0);
+    tagWireframe* read = slCreateWireFrame();
+    ASSERT_GE(slBuildWireFrameDXF(read, nullptr, path("bar.dxf").c_str()), 0);
+    txpos max{}, min{};
+    ASSERT_EQ(slGetMinMaxWireFrame(&max, &min, read), 0);
+    EXPECT_NEAR(min.x, -5, 1e-6); // the centre line 5 % beyond the profile's length each way
+    EXPECT_NEAR(max.x, 105, 1e-6);
+    EXPECT_NEAR(max.y - min.y, 60, 1e-6);
+    slDestroyWireFrame(read);
+}
+
+TEST_F(TurnSlots, ReversingTheStockBringsItsBrepUpToDateFirst)
+{
+    EXPECT_EQ(txlGetTCStockStatus(stock()), kTcsHasProfile);
+    EXPECT_EQ(wrkTurnEditOp(2), 0);
+    EXPECT_EQ(txlGetTCStockStatus(stock()), kTcsHasProfile | kTcsHasBrep);
+    EXPECT_EQ(wrkTurnEditOp(10), 0);
+    EXPECT_DOUBLE_EQ(stock()->settingPos.z, 0);
+}
+
+TEST_F(TurnSlots, ProfileStartsAtItsSmallestRadiusOrWhereItMeetsTheOther)
+{
+    tagRvls* profile = slCreateRvl();
+    ASSERT_EQ(slCopyRvl(profile, stock()->turnRvl), 0);
+    EXPECT_EQ(wrkSetProfileBegin(nullptr, profile, 1), 1);
+    EXPECT_NEAR(profile->forms->start.x, 0, 1e-9);
+
+    tagRvls* other = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(other, 301, 100, 100, 10, nullptr, 0), 0); // a disc Ø100 x 10 over z 0..10
+    EXPECT_EQ(wrkSetProfileBegin(other, profile, 0), 1);
+    EXPECT_NEAR(profile->forms->start.x, 30, 1e-9); // the largest radius inside the disc
+    slDestroyRvl(other);
+    slDestroyRvl(profile);
+}
+
+TEST_F(TurnSlots, ComparisonRefusesSmallTolerancesAndASecondComparison)
+{
+    TurnCompareSettings& s = compTurnSettings();
+    EXPECT_EQ(compTurnModelCompare(), kEngFailed); // no drawing named
+    s.dxfPath = path("never-read.dxf");
+    s.toleranceA = 0.009;
+    EXPECT_EQ(compTurnModelCompare(), kCompToleranceTooSmall);
+    s.toleranceA = 0.05;
+    EXPECT_EQ(compTurnModelCompare(), kCompDxfUnreadable);
+    stock()->stockFlag = 1;
+    EXPECT_EQ(compTurnModelCompare(), kCompAlreadyCompared);
+}
+
+TEST_F(TurnSlots, ComparisonWithTheStocksOwnDrawingMarksNothingAndWritesTheCmpFile)
+{
+    tagWireframe* drawing = slCreateWireFrame();
+    ASSERT_EQ(slCnvRvlToWireFrame(stock()->turnRvl, drawing), 0);
+    ASSERT_EQ(slWriteWireFrameToDXF(path("target.dxf").c_str(), drawing, 0), 0);
+    slDestroyWireFrame(drawing);
+    TurnCompareSettings& s = compTurnSettings();
+    s.dxfPath = path("target.dxf");
+    s.toleranceA = s.toleranceB = 0.05;
+    s.folder = scratch_.folder();
+    ASSERT_EQ(compTurnModelCompare(), 0);
+    EXPECT_EQ(stock()->stockFlag, 1);
+    for (const tagRvlForms* f = stock()->turnRvl->forms; f; f = f->next)
+        EXPECT_EQ(f->color, kTurnCompareNone);
+    EXPECT_EQ(compTurnFilePath(), path("modelcompT.cmp"));
+    TXLtcstock* loaded = txlCreateTCStock();
+    ASSERT_EQ(txlLoadTCStock(loaded, path("modelcompT.cmp").c_str()), 0);
+    EXPECT_EQ(loaded->stockFlag, 1);
+    double tolerances[2] = {};
+    std::memcpy(tolerances, loaded->reserved, sizeof tolerances);
+    EXPECT_DOUBLE_EQ(tolerances[0], 0.05);
+    EXPECT_STREQ(loaded->sourceText, platToUtf8(s.dxfPath).c_str());
+    txlDestroyTCStock(loaded);
+    EXPECT_EQ(compTurnModelCompare(), kCompAlreadyCompared);
+}
+
+} // namespace

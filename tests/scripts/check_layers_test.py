@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""scripts/check-layers over a scratch copy of the tree: clean, and with planted faults."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else
+                         os.path.join(os.path.dirname(__file__), "..", ".."))
+SUFFIXES = (".h", ".hpp", ".inc", ".c", ".cpp")
+
+
+def libraries(order_text):
+    return [line.strip()[1:-1] for line in order_text.splitlines() if line.strip().startswith("[")]
+
+
+def peers(order_text):
+    """The first two folders that one line of the order declares peers: (library, a, b)."""
+    lib = None
+    for line in order_text.splitlines():
+        text = line.split("#", 1)[0].split()
+        if len(text) == 1 and text[0].startswith("["):
+            lib = text[0][1:-1]
+        elif len(text) >= 2:
+            return lib, text[0], text[1]
+    return None
+
+
+class LayeringCheck(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with open(os.path.join(SOURCE, "cmake/layers.txt"), encoding="utf-8") as order:
+            cls.order = order.read()
+
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="check-layers-")
+        self.addCleanup(shutil.rmtree, self.scratch)
+        keep_sources = lambda folder, names: [
+            name for name in names
+            if not name.endswith(SUFFIXES) and not os.path.isdir(os.path.join(folder, name))]
+        for lib in libraries(self.order):
+            shutil.copytree(os.path.join(SOURCE, lib), os.path.join(self.scratch, lib), ignore=keep_sources)
+        for path in ("cmake/layers.txt", "cmake/layers-upward.txt", "scripts/check-layers"):
+            os.makedirs(os.path.join(self.scratch, os.path.dirname(path)), exist_ok=True)
+            shutil.copy(os.path.join(SOURCE, path), os.path.join(self.scratch, path))
+
+    def write(self, path, text, append=False):
+        full = os.path.join(self.scratch, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "a" if append else "w", encoding="utf-8") as out:
+            out.write(text)
+
+    def run_check(self):
+        run = subprocess.run([sys.executable, os.path.join(self.scratch, "scripts/check-layers"),
+                              "--root", self.scratch], capture_output=True, text=True)
+        return run.returncode, run.stdout + run.stderr
+
+    def test_the_tree_as_it_stands_passes(self):
+        status, output = self.run_check()
+        self.assertEqual(status, 0, output)
+
+    def test_planted_faults_fail_with_the_file_named(self):
+        lib, first, second = peers(self.order)
+        cases = [
+            # (what is planted, files to write, exception lines to add, words the failure holds)
+            ("an include from core up to session, a new cycle",
+             {"engine/session/planted_top.h": "",
+              "engine/core/planted.cpp": '#include "session/planted_top.h"\n'},
+             "", ['engine/core/planted.cpp: includes "session/planted_top.h" from engine/session, above it',
+                  "closes the cycle core -> session -> core"]),
+            ("an include between peers",
+             {f"{lib}/{second}/planted_peer.h": "",
+              f"{lib}/{first}/planted.cpp": f'#include "{second}/planted_peer.h"\n'},
+             "", [f'{lib}/{first}/planted.cpp: includes "{second}/planted_peer.h" from {lib}/{second}, beside it']),
+            ("a folder the order does not place",
+             {"engine/planted/planted.cpp": '#include "core/planted_low.h"\n', "engine/core/planted_low.h": ""},
+             "", ["engine/planted: a folder cmake/layers.txt does not place in [engine]"]),
+            ("an exception whose include runs downward",
+             {"engine/core/planted_low.h": "", "engine/session/planted.cpp": '#include "core/planted_low.h"\n'},
+             "engine/session/planted.cpp -> core/planted_low.h\n",
+             ["engine/session/planted.cpp -> core/planted_low.h no longer runs upward: delete the line"]),
+            ("an exception whose include is gone",
+             {}, "engine/core/planted_gone.cpp -> session/planted_top.h\n",
+             ["engine/core/planted_gone.cpp -> session/planted_top.h no longer runs upward"]),
+            ("an exception line of another form",
+             {}, "engine/core/planted.cpp includes session/planted_top.h\n",
+             ["not of the form `from-file -> included-header`"]),
+        ]
+        for name, files, exceptions, expected in cases:
+            with self.subTest(name):
+                self.setUp()
+                for path, text in files.items():
+                    self.write(path, text)
+                if exceptions:
+                    self.write("cmake/layers-upward.txt", exceptions, append=True)
+                status, output = self.run_check()
+                self.assertEqual(status, 1, output)
+                for words in expected:
+                    self.assertIn(words, output)
+
+    def test_a_listed_upward_include_passes_and_its_removal_asks_for_the_line(self):
+        self.write("engine/session/planted_top.h", "")
+        self.write("engine/core/planted.cpp", '#include "session/planted_top.h"\n')
+        self.write("cmake/layers-upward.txt", "engine/core/planted.cpp -> session/planted_top.h\n", append=True)
+        status, output = self.run_check()
+        self.assertEqual(status, 0, output)
+        self.write("engine/core/planted.cpp", "// the include is gone\n")
+        status, output = self.run_check()
+        self.assertEqual(status, 1, output)
+        self.assertIn("engine/core/planted.cpp -> session/planted_top.h no longer runs upward", output)
+
+
+if __name__ == "__main__":
+    unittest.main()
