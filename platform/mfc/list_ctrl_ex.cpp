@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "mfc/string_table.h"
 
@@ -428,11 +429,36 @@ void CTxListCtrlEx::SendEndEdit(const TxListEditorState& state, const wchar_t* t
     Notify(UM_LIST_ENDEDIT, reinterpret_cast<LPARAM>(&info));
 }
 
+const TxMessageMap* CTxListCtrlEx::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTxListCtrlEx::OnEditorCommit>(UM_EDIT_COMMIT)};
+    static constexpr TxMessageMap map{&CWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
 void CTxListCtrlEx::EndEdit(TxListEditor editor, bool cancel, int key)
 {
-    std::optional<TxListEditorState>& open = m_editors[slot(editor)];
-    if (!open) // ended already: a later focus loss ends nothing
+    if (!m_editors[slot(editor)]) // ended already: a later focus loss ends nothing
         return;
+    if (editor == TxListEditor::Text && !cancel) {
+        m_nCommitKey = key;
+        TxSendTo(this, UM_EDIT_COMMIT, kListEditorId, 0);
+        return;
+    }
+    CloseEditor(editor, cancel, key);
+}
+
+LRESULT CTxListCtrlEx::OnEditorCommit(WPARAM id, LPARAM)
+{
+    const int key = std::exchange(m_nCommitKey, 0);
+    if (id == kListEditorId && m_editors[slot(TxListEditor::Text)])
+        CloseEditor(TxListEditor::Text, false, key);
+    return 0;
+}
+
+void CTxListCtrlEx::CloseEditor(TxListEditor editor, bool cancel, int key)
+{
+    std::optional<TxListEditorState>& open = m_editors[slot(editor)];
     const TxListEditorState state = *open;
     open.reset();
     m_nLastEditKey = key;

@@ -7,7 +7,9 @@
 // A cell whose edit kind is set is edited in place: the list opens one editor over it (a
 // text edit, a combo box or a colour button), asks the parent first (UM_LIST_BEGINEDIT, for
 // text and combo cells) and reports the result (UM_LIST_ENDEDIT). Headless, the open
-// editor is a record a responder types into; a toolkit back-end shows it as a widget.
+// editor is a record a responder types into; a toolkit back-end shows it as a widget. The
+// text editor is a plain edit owned by the list: it commits with UM_EDIT_COMMIT (its id
+// kListEditorId), which the list turns into the cell's UM_LIST_ENDEDIT.
 #pragma once
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "mfc/frame_wnd.h"
 #include "mfc/image_list.h"
+#include "mfc/tx_edit.h"
 
 // Messages the list sends its parent.
 constexpr UINT UM_LIST_CELLINFO = 2024;     // lParam: TXLISTCELLINFO*
@@ -25,6 +28,9 @@ constexpr UINT UM_LIST_BEGINEDIT = 2028;    // lParam: NMLVDISPINFOW*; answer 0 
 constexpr UINT UM_LIST_ENDEDIT = 2029;      // lParam: NMLVDISPINFOW*, pszText null when cancelled
 constexpr UINT UM_LIST_RCLICK = 2030;       // lParam: TXLISTCLICK*
 constexpr UINT UM_LIST_DELETEKEY = 2031;    // lParam: 0
+
+// The control id of every in-place editor.
+constexpr UINT kListEditorId = 32771;
 
 // The label of a colour editor's button that offers every colour ("..." follows it).
 constexpr UINT IDS_LIST_OTHER_COLORS = 20428;
@@ -220,7 +226,8 @@ public:
     // Commits the open text editor, then the combo, then the colour editor.
     void EndAllEdits();
     // Ends an editor: committed (cancel false) or cancelled, by the key given (13 Enter,
-    // 27 Esc, 0 otherwise); an editor that is not open ends nothing.
+    // 27 Esc, 0 otherwise); an editor that is not open ends nothing. A committed text
+    // editor reaches the list as its UM_EDIT_COMMIT.
     void EndEdit(TxListEditor editor, bool cancel, int key);
     // The open editor, null when it is not open; the user's typing changes it.
     TxListEditorState* OpenEditor(TxListEditor editor);
@@ -254,8 +261,14 @@ public:
     static constexpr int kVScrollWidth = 17;
     static constexpr int kMinEditWidth = 5; // a narrower column opens no editor
 
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
 private:
     LRESULT Notify(UINT message, LPARAM lParam);
+    // The text editor committed (wParam its id): the parent hears the cell's new text.
+    LRESULT OnEditorCommit(WPARAM id, LPARAM);
+    void CloseEditor(TxListEditor editor, bool cancel, int key);
     // Whether the cell's editor of that kind may open: a cell on the list, wide enough,
     // enabled, of the kind and no push button.
     bool MayEdit(int item, int subItem, bool (*kind)(int));
@@ -281,6 +294,7 @@ private:
     TXLISTCELLINFO m_cell;
     std::optional<TxListEditorState> m_editors[3];
     int m_nLastEditKey = 0;
+    int m_nCommitKey = 0; // the key of the text editor's commit under way
 };
 
 // A list one of whose columns keeps its width: the user cannot drag it.

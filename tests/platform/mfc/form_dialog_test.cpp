@@ -218,10 +218,16 @@ TEST_F(FormDialog, ATenThousandRowListAsksOnlyForTheCellsItShowsAndEditsInPlace)
                        EXPECT_EQ(d.rows[9876].name, L"flange");
                        EXPECT_EQ(list.GetCellInfo(9876, kPartName).strText, L"flange") << "asked again, not kept";
                        EXPECT_LE(d.cellQueries, 5);
+                       list.DoubleClick(9877, kPartName);
+                       ASSERT_NE(list.OpenEditor(TxListEditor::Text), nullptr);
+                       list.OpenEditor(TxListEditor::Text)->text = L"hub";
+                       TxSendTo(&list, UM_EDIT_COMMIT, kListEditorId, 0); // the editor commits as an edit does
+                       EXPECT_EQ(d.rows[9877].name, L"hub");
                    },
                    true);
     EXPECT_EQ(v.parts.size(), 10000u);
     EXPECT_EQ(v.parts[9876].name, L"flange");
+    EXPECT_EQ(v.parts[9877].name, L"hub");
 }
 
 // The browse button opens a file dialog at the edit's text; its choice is the edit's, a

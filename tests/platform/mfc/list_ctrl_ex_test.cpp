@@ -253,6 +253,53 @@ TEST(ListCtrlEx, InPlaceEditsStartAsTheParentSaysAndEndWithTheirKey)
     }
 }
 
+// A list that notes the commits its text editor sends it.
+class CCommitNotingList : public TxDynamic<CCommitNotingList, CTxListCtrlEx, "CCommitNotingList"> {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UM_EDIT_COMMIT)
+            commits.push_back(wParam);
+        return CTxListCtrlEx::WindowProc(message, wParam, lParam);
+    }
+    std::vector<WPARAM> commits;
+};
+
+// The text editor commits as a plain edit does, with its id, and the list turns that into
+// the cell's end of edit; a cancel and the other editors send no commit; a stray commit
+// (another id, or no editor open) ends nothing.
+TEST(ListCtrlEx, ATextEditCommitsThroughTheEditorsCommitMessage)
+{
+    CEditParent parent;
+    CCommitNotingList list;
+    list.Create(&parent, 32772);
+    for (int c = 0; c < 4; ++c)
+        list.InsertColumn(c, L"c", 60);
+    list.SetClientSize(300, 5 * CTxListCtrlEx::kRowHeight);
+    list.SetItemCountEx(50);
+
+    ASSERT_TRUE(list.BeginEditCell(4, 0));
+    list.OpenEditor(TxListEditor::Text)->text = L"typed";
+    TxSendTo(&list, UM_EDIT_COMMIT, kListEditorId + 1, 0);
+    EXPECT_TRUE(parent.ends.empty()) << "not the editor's id";
+    TxSendTo(&list, UM_EDIT_COMMIT, kListEditorId, 0); // the editor lost the focus
+    EXPECT_EQ(parent.ends, (std::vector<std::wstring>{L"typed"}));
+    EXPECT_EQ(list.OpenEditor(TxListEditor::Text), nullptr);
+    TxSendTo(&list, UM_EDIT_COMMIT, kListEditorId, 0);
+    EXPECT_EQ(parent.ends.size(), 1u) << "no editor open: nothing ends";
+
+    ASSERT_TRUE(list.BeginEditCell(4, 0));
+    list.EndEdit(TxListEditor::Text, false, 13);
+    EXPECT_EQ(list.GetLastEditKey(), 13) << "Enter's key kept through the commit";
+    ASSERT_TRUE(list.BeginEditCell(4, 0));
+    list.EndEdit(TxListEditor::Text, true, 27);
+    ASSERT_TRUE(list.BeginComboCell(4, 1));
+    list.EndEdit(TxListEditor::Combo, false, 13);
+    EXPECT_EQ(list.commits, (std::vector<WPARAM>{kListEditorId + 1, kListEditorId, kListEditorId, kListEditorId}))
+        << "the Enter commit only; not the cancel or the combo";
+    EXPECT_EQ(parent.ends, (std::vector<std::wstring>{L"typed", L"old", L"<null>", L"old"}));
+}
+
 // Where no editor opens: the wrong kind, a narrow column, a column or row off the list, a
 // disabled list; scrolling commits an open edit with key 0.
 TEST(ListCtrlEx, EditorsOpenOnlyOnEditableCellsAndCommitWhenTheListScrolls)
