@@ -2,6 +2,7 @@
 #include "mfc/list_ctrl_ex.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <utility>
 
@@ -219,6 +220,38 @@ BOOL CTxListCtrlEx::TrackColumn(int column, int width)
 {
     EndAllEdits();
     return ColumnResizable(column) ? SetColumnWidth(column, width) : FALSE;
+}
+
+BOOL CTxListCtrlEx::HitTestColumnBorder(int x, int y)
+{
+    m_nHitColumn = -1;
+    if (y < 0 || m_nTopIndex + y / kRowHeight >= m_nItemCount)
+        return FALSE; // no row under the point
+    int left = -m_nScrollX;
+    for (int column : m_order) {
+        const int right = left + GetColumnWidth(column);
+        if (right >= 0 && std::abs(right - x) <= m_nBorderMargin) {
+            m_nHitColumn = column;
+            m_nHitLeft = std::max(left, 0);
+            return TRUE;
+        }
+        left = right;
+    }
+    return FALSE;
+}
+
+BOOL CTxListCtrlEx::BeginBorderDrag(int x, int y)
+{
+    if (!m_bBodyResize || !HitTestColumnBorder(x, y))
+        return FALSE;
+    EndAllEdits();
+    m_nDragColumn = m_nHitColumn;
+    return TRUE;
+}
+
+BOOL CTxListCtrlEx::DragBorder(int x)
+{
+    return BorderDragging() && SetColumnWidth(m_nDragColumn, std::max(x - m_nHitLeft, m_nBorderMargin));
 }
 
 BOOL CTxListCtrlEx::OnTab(bool shift)

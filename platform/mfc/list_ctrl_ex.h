@@ -201,6 +201,21 @@ public:
     // The user drags a column's width: the open editors commit first; FALSE for a column
     // that keeps its width.
     BOOL TrackColumn(int column, int width);
+    // With m_bBodyResize the column borders can be dragged inside the rows too. Points are
+    // in the rows' coordinates (x from the client's left edge, y from the first row shown).
+    // Whether the point lies within m_nBorderMargin of a shown column's right edge on a row;
+    // the column and its left edge are kept for a drag.
+    BOOL HitTestColumnBorder(int x, int y);
+    // A press on such a border commits the open editors and starts the drag (TRUE); moving
+    // sets the column's width to x less its left edge, at least m_nBorderMargin; the
+    // release ends it.
+    BOOL BeginBorderDrag(int x, int y);
+    BOOL DragBorder(int x);
+    void EndBorderDrag() { m_nDragColumn = -1; }
+    bool BorderDragging() const { return m_nDragColumn >= 0; }
+    int BorderDragColumn() const { return m_nDragColumn; }
+    // How far the rows are scrolled to the left, as the back-end's view scrolled them.
+    void SetScrollX(int x) { m_nScrollX = std::max(x, 0); }
     // A left click on a cell (-1, -1: no cell), on its button or not: selects its row,
     // moves the current column, opens a combo or colour editor where the cell has one,
     // else tells the parent.
@@ -240,6 +255,8 @@ public:
     BOOL m_bDeleteNotify = FALSE;
     BOOL m_bDblClkNotify = FALSE;
     BOOL m_bReadOnly = FALSE;
+    BOOL m_bBodyResize = FALSE;
+    int m_nBorderMargin = 5; // grab distance of a border, and the narrowest width a drag sets
     const CImageList* m_pCellImages = nullptr; // the owner's
     // Drawn where the rows would be while the list has none.
     std::wstring m_strEmptyText;
@@ -295,6 +312,9 @@ private:
     std::optional<TxListEditorState> m_editors[3];
     int m_nLastEditKey = 0;
     int m_nCommitKey = 0; // the key of the text editor's commit under way
+    int m_nScrollX = 0;
+    int m_nHitColumn = -1, m_nHitLeft = 0; // the border last hit
+    int m_nDragColumn = -1;                // the column whose border is dragged
 };
 
 // A list one of whose columns keeps its width: the user cannot drag it.

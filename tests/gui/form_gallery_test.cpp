@@ -377,6 +377,17 @@ TEST_F(FormGallery, ATenThousandRowListScrollsAndEditsInPlace)
             view->model()->setData(view->model()->index(120, kPartName), Qt::Unchecked, Qt::CheckStateRole);
             EXPECT_FALSE(sample.rows[120].used) << "the check box told the owner";
 
+            // the border between the part and the unit, dragged inside the rows
+            const int border = view->columnViewportPosition(kPartName) + view->columnWidth(kPartName);
+            const int y = view->rowViewportPosition(view->rowAt(30)) + 4;
+            QTest::mouseMove(view->viewport(), QPoint(border + 2, y));
+            EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SplitHCursor);
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(border + 2, y));
+            QTest::mouseMove(view->viewport(), QPoint(border + 42, y));
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(border + 42, y));
+            EXPECT_EQ(list.GetColumnWidth(kPartName), border + 42) << "x less the column's left edge (0)";
+            EXPECT_EQ(view->columnWidth(kPartName), border + 42) << "the view shows the list's width";
+
             view->horizontalHeader()->moveSection(0, 2);
             EXPECT_EQ(list.GetColumnOrderArray(), (std::vector<int>{1, 2, 0}));
         },

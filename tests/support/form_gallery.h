@@ -393,6 +393,7 @@ private:
         CTxListCtrlEx& list = List(kParts);
         list.SetExtendedStyle(LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
         list.m_bTabEdit = 1;
+        list.m_bBodyResize = TRUE;
         if (m_icons.CreateFromResource(kToolIcons, 3, 0xFFFFFF))
             list.m_pCellImages = &m_icons;
         list.InsertColumn(kPartName, L"Part", 160);

@@ -499,6 +499,62 @@ TEST(ListCtrlEx, ColumnWidthsByWeightAndTheHeaderDragOrder)
     EXPECT_EQ(fixed.GetColumnWidth(1), 50);
 }
 
+// Column borders dragged inside the rows: only with the setting, only on a row, within the
+// grab distance of a shown border (in the shown order, scrolled); the drag commits the
+// open edit and never makes a column narrower than the grab distance.
+TEST(ListCtrlEx, ColumnBordersCanBeDraggedInsideTheRows)
+{
+    EditFixture f; // four columns of 60, 50 rows, five on the page
+    EXPECT_FALSE(f.list.BeginBorderDrag(60, 5)) << "the setting is off";
+    f.list.m_bBodyResize = TRUE;
+
+    const struct {
+        const char* what;
+        int x, y;
+        bool hit;
+        int column;
+    } hits[] = {
+        {"on the first border", 60, 5, true, 0},
+        {"grab distance to the left", 55, 5, true, 0},
+        {"grab distance to the right", 65, 40, true, 0},
+        {"just outside", 66, 5, false, -1},
+        {"the third border", 182, 80, true, 2},
+        {"above the rows", 60, -1, false, -1},
+    };
+    for (const auto& c : hits) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f.list.HitTestColumnBorder(c.x, c.y), c.hit ? TRUE : FALSE);
+    }
+    f.list.SetItemCountEx(2);
+    EXPECT_FALSE(f.list.HitTestColumnBorder(60, 2 * CTxListCtrlEx::kRowHeight + 1)) << "below the last row";
+    f.list.SetItemCountEx(50);
+
+    ASSERT_TRUE(f.list.BeginEditCell(1, 0));
+    f.list.OpenEditor(TxListEditor::Text)->text = L"typed";
+    ASSERT_TRUE(f.list.BeginBorderDrag(121, 5));
+    EXPECT_EQ(f.list.BorderDragColumn(), 1);
+    EXPECT_EQ(f.parent.ends, (std::vector<std::wstring>{L"typed"})) << "the drag committed the edit";
+    EXPECT_TRUE(f.list.DragBorder(200));
+    EXPECT_EQ(f.list.GetColumnWidth(1), 140) << "x less the column's left edge";
+    EXPECT_TRUE(f.list.DragBorder(0));
+    EXPECT_EQ(f.list.GetColumnWidth(1), 5) << "never narrower than the grab distance";
+    f.list.EndBorderDrag();
+    EXPECT_FALSE(f.list.DragBorder(300)) << "released";
+    EXPECT_EQ(f.list.GetColumnWidth(1), 5);
+
+    f.list.SetExtendedStyle(LVS_EX_HEADERDRAGDROP);
+    ASSERT_TRUE(f.list.DragHeader(3, 0)); // shown: 3, 0, 1, 2
+    ASSERT_TRUE(f.list.HitTestColumnBorder(60, 5));
+    ASSERT_TRUE(f.list.BeginBorderDrag(60, 5));
+    EXPECT_EQ(f.list.BorderDragColumn(), 3) << "the border of the column shown first";
+    f.list.EndBorderDrag();
+    f.list.SetScrollX(40);
+    ASSERT_TRUE(f.list.BeginBorderDrag(20, 5));
+    EXPECT_EQ(f.list.BorderDragColumn(), 3) << "scrolled 40 to the left";
+    f.list.DragBorder(30);
+    EXPECT_EQ(f.list.GetColumnWidth(3), 30) << "its left edge clamped at the client's";
+}
+
 // A tip as the parent gives it, a long one cut; none for a push button or while editing.
 TEST(ListCtrlEx, TipsAreCutAndHiddenWhileAnEditorIsOpen)
 {
