@@ -464,7 +464,10 @@ void CTxListCtrlEx::SendEndEdit(const TxListEditorState& state, const wchar_t* t
 
 const TxMessageMap* CTxListCtrlEx::GetThisMessageMap()
 {
-    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTxListCtrlEx::OnEditorCommit>(UM_EDIT_COMMIT)};
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CTxListCtrlEx::OnEditorCommit>(UM_EDIT_COMMIT),
+        msgmap::OnMessage<&CTxListCtrlEx::OnSizeMsg>(WM_SIZE),
+    };
     static constexpr TxMessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
 }
@@ -479,6 +482,12 @@ void CTxListCtrlEx::EndEdit(TxListEditor editor, bool cancel, int key)
         return;
     }
     CloseEditor(editor, cancel, key);
+}
+
+LRESULT CTxListCtrlEx::OnSizeMsg(WPARAM, LPARAM size)
+{
+    SetClientSize(LOWORD(static_cast<uintptr_t>(size)), HIWORD(static_cast<uintptr_t>(size)));
+    return 0;
 }
 
 LRESULT CTxListCtrlEx::OnEditorCommit(WPARAM id, LPARAM)

@@ -285,6 +285,8 @@ private:
     LRESULT Notify(UINT message, LPARAM lParam);
     // The text editor committed (wParam its id): the parent hears the cell's new text.
     LRESULT OnEditorCommit(WPARAM id, LPARAM);
+    // Placed by its parent: the client size is the new size.
+    LRESULT OnSizeMsg(WPARAM, LPARAM size);
     void CloseEditor(TxListEditor editor, bool cancel, int key);
     // Whether the cell's editor of that kind may open: a cell on the list, wide enough,
     // enabled, of the kind and no push button.
