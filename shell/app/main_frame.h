@@ -83,6 +83,7 @@ constexpr UINT ID_WORK_FROM_IGES = 32817;
 constexpr UINT ID_WORK_SETUP = 32826;
 constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_STL_VIEW = 32988;
+constexpr UINT ID_MODEL_COMPARISON = 32870;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_WORK_RECORDER = 33301;
@@ -387,6 +388,11 @@ public:
     // As the other stock commands, in an edition whose stock reads IGES models.
     void OnUpdateWorkFromIges(CCmdUI* cmdUI);
     void OnWorkSetUp();
+    // The comparison's stock: a shape file built into a work file (the comparison's
+    // dialog comes with its own pages).
+    void OnModelComparison();
+    // Free of runs and jobs, in the grid edition (the only one that builds that stock).
+    void OnUpdateModelComparison(CCmdUI* cmdUI);
     void OnDxfDisplay();
     void OnStlView();
     // The sheet on the page it showed last; that page is remembered when it closes.

@@ -117,6 +117,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
     {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
     {L"&View", ID_STL_VIEW, L"STL vie&w...", nullptr},
+    {L"&View", ID_MODEL_COMPARISON, L"Comparison stock from a shape &file...", nullptr},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr},
     {L"&View", ID_VIEWS_SHADE_OFF, L"Shading off in all views", nullptr},

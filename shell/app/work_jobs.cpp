@@ -11,6 +11,7 @@
 #include "gui_dxf.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_modelcomp.h"
 #include "gui_view.h"
 #include "gui_work.h"
 #include "mfc/win_app.h"
@@ -165,6 +166,39 @@ BOOL CTxThreadLoadDxf::Start()
 }
 
 BOOL CTxThreadLoadDxf::End()
+{
+    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    const DWORD busy = app ? app->UiBusyFlags : 0;
+    const BOOL ended = CTxThreadAction::End();
+    afterStockChange();
+    sendResult(m_pOwner, busy, m_pProc ? m_pProc->m_nResult : -1);
+    return ended;
+}
+
+// ---- comparison stock ------------------------------------------------------------------
+
+void CTxThreadWorkCompProc::Run()
+{
+    m_nResult = static_cast<int>(guiBuildWorkModelComp(m_strShape.c_str(), m_strWork.c_str()));
+}
+
+CTxThreadWorkComp::CTxThreadWorkComp(CWnd* owner, std::wstring shape, std::wstring work)
+    : CTxThreadAction(owner, kBusyWorkCompare, TRUE, 1, IDS_JOB_STOCK_BUILD), m_strShape(std::move(shape)),
+      m_strWork(std::move(work))
+{
+}
+
+BOOL CTxThreadWorkComp::Start()
+{
+    if (!m_pProc)
+        return FALSE;
+    auto& proc = static_cast<CTxThreadWorkCompProc&>(*m_pProc);
+    proc.m_strShape = m_strShape;
+    proc.m_strWork = m_strWork;
+    return CTxThreadAction::Start();
+}
+
+BOOL CTxThreadWorkComp::End()
 {
     const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
     const DWORD busy = app ? app->UiBusyFlags : 0;
