@@ -194,6 +194,9 @@ public:
     // check on UM_CHECK_WATCHED_FILES offers each changed file for reloading.
     void UpdateWatchedFile(int kind);
     void UpdateWatchedFileText(int kind, const std::wstring& path);
+    // The external editor's job on the file; FALSE when a job is current, no editor is set
+    // or it could not start.
+    BOOL StartEditor(const std::wstring& path);
     void ClearWatchedNcFile();
     // Asks whether the changed file of the kind is to be loaded again and does so; true
     // when the user chose to.
@@ -377,6 +380,9 @@ public:
 
     // The other documents' commands; each does nothing while one block runs.
     void OnFileOpenMachine();
+    // The machine definition's error line, when it has one and an editor is set, offered
+    // in the text editor.
+    LRESULT OnOfferMachineEdit(WPARAM, LPARAM);
     void OnFileOpenStock();
     void OnFileSaveStock();
     // Free of runs and jobs, in an edition that has a stock to save (every stock command).
