@@ -84,6 +84,7 @@ constexpr UINT ID_WORK_SETUP = 32826;
 constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_STL_VIEW = 32988;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
+constexpr UINT ID_REPORTS = 32871;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_WORK_RECORDER = 33301;
@@ -400,6 +401,8 @@ public:
     // Free of runs and jobs, in the grid edition (the only one that builds that stock).
     void OnUpdateModelComparison(CCmdUI* cmdUI);
     void OnDxfDisplay();
+    // The process report's items chosen and the report built from the recorded run.
+    void OnReports();
     void OnStlView();
     // The sheet on the page it showed last; that page is remembered when it closes.
     void OnSimSettings();

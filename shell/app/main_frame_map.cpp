@@ -139,6 +139,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_DXF_DISPLAY),
     msgmap::OnCommand<&F::OnModelComparison>(ID_MODEL_COMPARISON),
     msgmap::OnUpdate<&F::OnUpdateModelComparison>(ID_MODEL_COMPARISON),
+    msgmap::OnCommand<&F::OnReports>(ID_REPORTS),
+    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORTS),
     msgmap::OnCommand<&F::OnStlView>(ID_STL_VIEW),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_STL_VIEW),
     msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),

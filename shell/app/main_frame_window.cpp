@@ -49,6 +49,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_RUN_ONE_BLOCK, L"&One block", "F10"},
     {L"&Run", ID_RUN_STOP, L"&Stop", "Shift+F5"},
     {L"&Run", ID_RUN_RESET, L"R&eset", nullptr},
+    {L"&Run", ID_REPORTS, L"Re&port items...", nullptr},
     {L"&Run", 0, nullptr, nullptr},
     {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr},
     {L"&Run", 0, nullptr, nullptr},
