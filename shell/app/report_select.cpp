@@ -16,6 +16,8 @@ constexpr UINT kTextCaption = 319;
 using S = CSelectItem;
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Report items"},
+    {S::kAvailable, L"Items not shown"},
+    {S::kChosen, L"Columns, in order"},
     {S::kAddSelected, L"Add >"},
     {S::kAddAll, L"Add all >>"},
     {S::kRemoveSelected, L"< Remove"},
@@ -72,7 +74,9 @@ BOOL CReportSelect::OnInitDialog()
     for (UINT id : {S::kAvailable, S::kChosen}) {
         CTxListCtrlEx& list = List(id);
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-        list.InsertColumn(0, L"", 180);
+        std::wstring heading;
+        AfxLoadString(id, heading);
+        list.InsertColumn(0, heading.c_str(), 180);
     }
     ShowRows();
     return CTxFormDialog::OnInitDialog();
