@@ -85,7 +85,8 @@ void CMainFrame::OpenMachineFile(const std::wstring& path)
     ResetViewsDefaultPlane(); // the views fit the new machine's works
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
-    PostMessage(UM_OFFER_MACHINE_EDIT);
+    if (!App().m_dwBatchMode)
+        PostMessage(UM_OFFER_MACHINE_EDIT);
 }
 
 LRESULT CMainFrame::OnOfferMachineEdit(WPARAM, LPARAM)

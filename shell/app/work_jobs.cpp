@@ -45,6 +45,19 @@ void sendResult(CWnd* owner, WPARAM busy, long result)
         owner->SendMessage(UM_THREAD_RESULT, busy, static_cast<LPARAM>(result));
 }
 
+// The end of a job a dialog may own: the busy bits go, the views and the messages follow
+// the stock, and an owner other than the frame hears the result with the busy word the job
+// ended in.
+BOOL endTellingOwner(CTxThreadAction& job)
+{
+    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    const DWORD busy = app ? app->UiBusyFlags : 0;
+    const BOOL ended = job.CTxThreadAction::End();
+    afterStockChange();
+    sendResult(job.m_pOwner, busy, job.Proc() ? job.Proc()->m_nResult : -1);
+    return ended;
+}
+
 constexpr int kFormatWorkFile = 4, kFormatStl = 8, kFormatDxf = 12;
 constexpr int kFinishPlain = 0, kFinishReview = 3, kFinishErrorList = 4;
 
@@ -165,15 +178,7 @@ BOOL CTxThreadLoadDxf::Start()
     return CTxThreadAction::Start();
 }
 
-BOOL CTxThreadLoadDxf::End()
-{
-    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
-    const DWORD busy = app ? app->UiBusyFlags : 0;
-    const BOOL ended = CTxThreadAction::End();
-    afterStockChange();
-    sendResult(m_pOwner, busy, m_pProc ? m_pProc->m_nResult : -1);
-    return ended;
-}
+BOOL CTxThreadLoadDxf::End() { return endTellingOwner(*this); }
 
 // ---- comparison stock ------------------------------------------------------------------
 
@@ -198,15 +203,7 @@ BOOL CTxThreadWorkComp::Start()
     return CTxThreadAction::Start();
 }
 
-BOOL CTxThreadWorkComp::End()
-{
-    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
-    const DWORD busy = app ? app->UiBusyFlags : 0;
-    const BOOL ended = CTxThreadAction::End();
-    afterStockChange();
-    sendResult(m_pOwner, busy, m_pProc ? m_pProc->m_nResult : -1);
-    return ended;
-}
+BOOL CTxThreadWorkComp::End() { return endTellingOwner(*this); }
 
 // ---- STL view -------------------------------------------------------------------------
 

@@ -380,7 +380,13 @@ TEST_F(FormGallery, ATenThousandRowListScrollsAndEditsInPlace)
             view->model()->setData(view->model()->index(120, kPartName), Qt::Unchecked, Qt::CheckStateRole);
             EXPECT_FALSE(sample.rows[120].used) << "the check box told the owner";
 
-            // the border between the part and the unit, dragged inside the rows
+            // the border between the part and the unit, dragged inside the rows while a
+            // cell is being edited: the drag commits what was typed
+            doubleClickText(view, 101, kPartName);
+            editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("shaft"));
             const int border = view->columnViewportPosition(kPartName) + view->columnWidth(kPartName);
             const int y = view->rowViewportPosition(view->rowAt(30)) + 4;
             QTest::mouseMove(view->viewport(), QPoint(border + 2, y));
@@ -390,6 +396,7 @@ TEST_F(FormGallery, ATenThousandRowListScrollsAndEditsInPlace)
             QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(border + 42, y));
             EXPECT_EQ(list.GetColumnWidth(kPartName), border + 42) << "x less the column's left edge (0)";
             EXPECT_EQ(view->columnWidth(kPartName), border + 42) << "the view shows the list's width";
+            EXPECT_EQ(sample.rows[101].name, L"shaft");
 
             view->horizontalHeader()->moveSection(0, 2);
             EXPECT_EQ(list.GetColumnOrderArray(), (std::vector<int>{1, 2, 0}));

@@ -382,8 +382,9 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
 void TxQtListView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && m_list.BeginBorderDrag(at.x(), at.y())) {
-        m_delegate->CommitOpen();
+    if (event->button() == Qt::LeftButton && m_list.m_bBodyResize && m_list.HitTestColumnBorder(at.x(), at.y())) {
+        m_delegate->CommitOpen(); // what the user typed goes in before the drag commits the rest
+        m_list.BeginBorderDrag(at.x(), at.y());
         return;
     }
     QTableView::mousePressEvent(event);
