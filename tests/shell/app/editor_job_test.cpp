@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         StartingFrame::SetUp();
-        copyExampleFiles(job_, {"job.mch"});
+        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
         std::ofstream(platToUtf8(job_.file(L"job.mch")), std::ios::app) << "NO_SUCH_KEYWORD = 1\n";
         boxes_.AddResponder(
             kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
@@ -126,6 +126,24 @@ TEST_F(EditorOffer, TheErrorLineIsOfferedInTheEditorWhichRunsAsAJob)
     pump();
     EXPECT_EQ(app_.UiViewFlags & kViewEditorRunning, 0u);
     EXPECT_EQ(readWhenWritten(job_.file(L"args.txt")), platToUtf8(job_.file(L"job.mch")) + "\nwritable\n");
+}
+
+// A project whose machine definition has an error: the offer comes after its load too.
+TEST_F(EditorOffer, AProjectsMachineDefinitionIsOfferedAfterTheProjectLoad)
+{
+    app_.m_strTextEditor = writeRecordingEditor(job_);
+    boxes_.answers[IDS_EDIT_MACHINE_ERROR] = IDNO;
+    answers_ = {job_.file(L"job.prjx")};
+    frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+    waitForJobEnd();
+    pump();
+    EXPECT_TRUE(offered());
+    EXPECT_FALSE(frame_.HasCurrentJob()) << "No starts nothing";
+    boxes_.shown.clear();
+    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+    waitForJobEnd();
+    pump();
+    EXPECT_FALSE(offered()) << "a reset loads no machine definition: nothing to offer again";
 }
 
 TEST_F(EditorOffer, AnEditorThatCannotStartSaysSoAndNoEditorOffersNothing)
