@@ -75,7 +75,23 @@ struct TxFormEntry {
     int column = 0;
     int rowSpan = 1;
     int columnSpan = 1;
+    // On a page of a tab control (0 the first page), -1 on none. A tab control's first row
+    // is its row of tabs; the cells below it, within its span, are its pages, each a form
+    // of its own shown only while its tab is chosen.
+    int page = -1;
 };
+
+// The tab control whose pages hold the entry, null when it is on no page.
+inline const TxFormEntry* TxFormTabOf(const std::vector<TxFormEntry>& entries, const TxFormEntry& entry)
+{
+    if (entry.page < 0)
+        return nullptr;
+    for (const TxFormEntry& tab : entries)
+        if (tab.kind == TxFormKind::Tab && entry.row > tab.row && entry.row < tab.row + tab.rowSpan &&
+            entry.column >= tab.column && entry.column < tab.column + tab.columnSpan)
+            return &tab;
+    return nullptr;
+}
 
 // Whether the entry's text is a label in the cell left of it.
 inline bool TxFormHasLabel(const TxFormEntry& entry)

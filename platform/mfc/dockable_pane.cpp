@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cwchar>
 
+#include "mfc/control_wnd.h"
 #include "mfc/settings_store.h"
+#include "mfc/view.h"
 #include "mfc/win_app.h"
 
 namespace {
@@ -22,8 +24,39 @@ std::wstring ratioText(double ratio)
     return text;
 }
 
+// Puts a child window on its rectangle: a control takes the rectangle, a view its size
+// (it tells itself), any other window hears WM_SIZE with its new size.
+void place(CWnd* window, const TxRect& area)
+{
+    if (!window)
+        return;
+    const int cx = std::max(area.right - area.left, 0), cy = std::max(area.bottom - area.top, 0);
+    if (auto* control = DynamicDownCast<CControlWnd>(window))
+        control->MoveWindow(CRect{area.left, area.top, area.right, area.bottom});
+    if (auto* view = DynamicDownCast<CView>(window)) {
+        view->SetClientSize(cx, cy);
+        return;
+    }
+    TxSendTo(window, WM_SIZE, 0, MAKELPARAM(cx, cy));
+}
+
+// A child sits inside its area, clear of the one-pixel frames above and below it.
+TxRect inside(const TxRect& area) { return {area.left, area.top + 1, area.right, area.bottom - 1}; }
 
 } // namespace
+
+const TxMessageMap* CTxDockablePane::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTxDockablePane::OnSizeMsg>(WM_SIZE)};
+    static constexpr TxMessageMap map{&CWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
+LRESULT CTxDockablePane::OnSizeMsg(WPARAM, LPARAM size)
+{
+    SetClientSize(LOWORD(static_cast<uintptr_t>(size)), HIWORD(static_cast<uintptr_t>(size)));
+    return 0;
+}
 
 BOOL CTxDockablePane::Create(const wchar_t* title, CWnd* parent, UINT id)
 {
@@ -79,6 +112,12 @@ void CTxDockablePane::LayOutChildren()
     m_rc1 = {0, m_nToolBarHeight, m_cx, m_nToolBarHeight + static_cast<int>(usable * m_dRatio1)};
     m_rc2 = {0, m_rc1.bottom + kGap, m_cx, m_rc1.bottom + kGap + static_cast<int>(usable * m_dRatio2)};
     m_rc3 = {0, m_rc2.bottom + kGap, m_cx, m_cy};
+    place(m_pToolBar, {0, 0, m_cx, m_nToolBarHeight});
+    place(m_pWnd1, inside(m_rc1));
+    if (m_pWnd2)
+        place(m_pWnd2, inside(m_rc2));
+    if (m_pWnd3)
+        place(m_pWnd3, inside(m_rc3));
 }
 
 int CTxDockablePane::SplitterAt(int y) const

@@ -5,7 +5,9 @@
 // A pane may hand the base a toolbar and one, two or three children: the base lays them out
 // top to bottom below the toolbar, each in an area framed by a pixel above and below, with
 // 4-pixel splitters between them that the user drags; the share of the height each child
-// gets is stored with the pane's docking state ("Ratio1", "Ratio2").
+// gets is stored with the pane's docking state ("Ratio1", "Ratio2"). Each layout (a size
+// change, as when the pane docks, or a splitter released) moves the toolbar and the
+// children onto their places.
 #pragma once
 #include "mfc/frame_wnd.h"
 #include "mfc/tx_static.h"
@@ -29,7 +31,7 @@ public:
     void SetPaneEnabled(BOOL enabled) { m_bPaneEnabled = enabled != FALSE; }
     BOOL IsPaneEnabled() const { return m_bPaneEnabled; }
 
-    // The client size; the pane lays out its children for it.
+    // The client size; the pane lays out its children for it. WM_SIZE does the same.
     void SetClientSize(int cx, int cy);
     int GetClientWidth() const { return m_cx; }
     int GetClientHeight() const { return m_cy; }
@@ -66,6 +68,9 @@ public:
     int m_nSplit = 0;
     int m_nMinHeight = 0;
 
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
 protected:
     // Places the children within the client size: the split layout, for a pane that gave
     // the base its children.
@@ -73,6 +78,7 @@ protected:
     void LayOutChildren();
 
 private:
+    LRESULT OnSizeMsg(WPARAM, LPARAM size);
     bool CanLayOut() const;
     // The drag's y kept clear of the toolbar, the other splitter and the bottom.
     int ClampDrag(int y) const;

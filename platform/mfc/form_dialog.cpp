@@ -68,8 +68,8 @@ std::vector<TxFormEntry> TxFormEntriesOf(const TxFormLayout& layout)
 {
     std::vector<TxFormEntry> entries;
     for (const TxFormItem& item : layout.items)
-        entries.push_back(
-            {item.id, item.kind, stringOf(item.stringId), item.row, item.column, item.rowSpan, item.columnSpan});
+        entries.push_back({item.id, item.kind, stringOf(item.stringId), item.row, item.column, item.rowSpan,
+                           item.columnSpan, item.page});
     return entries;
 }
 
@@ -220,6 +220,8 @@ void CTxFormDialog::SetItems(UINT id, std::vector<std::wstring> items)
     control.items = std::move(items);
     if (control.selection >= static_cast<int>(control.items.size()))
         control.selection = -1;
+    if (KindOf(id) == TxFormKind::Tab && control.selection < 0 && !control.items.empty())
+        control.selection = 0; // a row of tabs always shows one
 }
 
 void CTxFormDialog::SetRange(UINT id, int lower, int upper)
@@ -248,7 +250,20 @@ std::vector<UINT> CTxFormDialog::RadioGroup(UINT firstId) const
 bool CTxFormDialog::Takes(UINT id) const
 {
     const auto found = m_controls.find(id);
-    return found != m_controls.end() && found->second.enabled;
+    return found != m_controls.end() && found->second.enabled && IsShown(id);
+}
+
+bool CTxFormDialog::IsShown(UINT id) const
+{
+    const auto entry =
+        std::find_if(m_entries.begin(), m_entries.end(), [id](const TxFormEntry& e) { return e.id == id; });
+    if (entry == m_entries.end())
+        return false;
+    const TxFormEntry* tab = TxFormTabOf(m_entries, *entry);
+    if (!tab)
+        return true;
+    const auto state = m_controls.find(tab->id);
+    return state != m_controls.end() && state->second.selection == entry->page && IsShown(tab->id);
 }
 
 void CTxFormDialog::FormTyped(UINT id, const std::wstring& text)

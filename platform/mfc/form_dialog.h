@@ -27,6 +27,7 @@ struct TxFormItem {
     int column = 0;
     int rowSpan = 1;
     int columnSpan = 1;
+    int page = -1; // on that page of the tab control whose cells hold it
 };
 
 // The items are in tab order; a run of radio buttons next to each other is one group.
@@ -100,12 +101,16 @@ public:
     TxFormControl& Control(UINT id);
     bool HasControl(UINT id) const { return m_controls.count(id) != 0; }
     TxFormKind KindOf(UINT id) const;
-    // A combo box's list (the choice is cleared when it no longer fits).
+    // A combo box's list (the choice is cleared when it no longer fits); a tab control's
+    // tabs (the first is chosen when none is).
     void SetItems(UINT id, std::vector<std::wstring> items);
     // A spin's or a slider's range (the value is brought into it).
     void SetRange(UINT id, int lower, int upper);
     // The radio buttons of the group that starts with firstId.
     std::vector<UINT> RadioGroup(UINT firstId) const;
+    // Whether the control is shown: one on a tab control's page only while that page's tab
+    // is chosen. The user reaches no control that is not shown.
+    bool IsShown(UINT id) const;
     // The list and tree of a layout's List and CheckTree records; the list's notifications
     // come to this dialog. A scratch control for an id the layout does not have.
     CTxListCtrlEx& List(UINT id);

@@ -2,7 +2,9 @@
 #include "mfc/list_ctrl_ex.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
+#include <utility>
 
 #include "mfc/string_table.h"
 
@@ -220,6 +222,38 @@ BOOL CTxListCtrlEx::TrackColumn(int column, int width)
     return ColumnResizable(column) ? SetColumnWidth(column, width) : FALSE;
 }
 
+BOOL CTxListCtrlEx::HitTestColumnBorder(int x, int y)
+{
+    m_nHitColumn = -1;
+    if (y < 0 || m_nTopIndex + y / kRowHeight >= m_nItemCount)
+        return FALSE; // no row under the point
+    int left = -m_nScrollX;
+    for (int column : m_order) {
+        const int right = left + GetColumnWidth(column);
+        if (right >= 0 && std::abs(right - x) <= m_nBorderMargin) {
+            m_nHitColumn = column;
+            m_nHitLeft = std::max(left, 0);
+            return TRUE;
+        }
+        left = right;
+    }
+    return FALSE;
+}
+
+BOOL CTxListCtrlEx::BeginBorderDrag(int x, int y)
+{
+    if (!m_bBodyResize || !HitTestColumnBorder(x, y))
+        return FALSE;
+    EndAllEdits();
+    m_nDragColumn = m_nHitColumn;
+    return TRUE;
+}
+
+BOOL CTxListCtrlEx::DragBorder(int x)
+{
+    return BorderDragging() && SetColumnWidth(m_nDragColumn, std::max(x - m_nHitLeft, m_nBorderMargin));
+}
+
 BOOL CTxListCtrlEx::OnTab(bool shift)
 {
     if (m_bTabEdit != 1 || m_nItemCount == 0)
@@ -428,11 +462,45 @@ void CTxListCtrlEx::SendEndEdit(const TxListEditorState& state, const wchar_t* t
     Notify(UM_LIST_ENDEDIT, reinterpret_cast<LPARAM>(&info));
 }
 
+const TxMessageMap* CTxListCtrlEx::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CTxListCtrlEx::OnEditorCommit>(UM_EDIT_COMMIT),
+        msgmap::OnMessage<&CTxListCtrlEx::OnSizeMsg>(WM_SIZE),
+    };
+    static constexpr TxMessageMap map{&CWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
 void CTxListCtrlEx::EndEdit(TxListEditor editor, bool cancel, int key)
 {
-    std::optional<TxListEditorState>& open = m_editors[slot(editor)];
-    if (!open) // ended already: a later focus loss ends nothing
+    if (!m_editors[slot(editor)]) // ended already: a later focus loss ends nothing
         return;
+    if (editor == TxListEditor::Text && !cancel) {
+        m_nCommitKey = key;
+        TxSendTo(this, UM_EDIT_COMMIT, kListEditorId, 0);
+        return;
+    }
+    CloseEditor(editor, cancel, key);
+}
+
+LRESULT CTxListCtrlEx::OnSizeMsg(WPARAM, LPARAM size)
+{
+    SetClientSize(LOWORD(static_cast<uintptr_t>(size)), HIWORD(static_cast<uintptr_t>(size)));
+    return 0;
+}
+
+LRESULT CTxListCtrlEx::OnEditorCommit(WPARAM id, LPARAM)
+{
+    const int key = std::exchange(m_nCommitKey, 0);
+    if (id == kListEditorId && m_editors[slot(TxListEditor::Text)])
+        CloseEditor(TxListEditor::Text, false, key);
+    return 0;
+}
+
+void CTxListCtrlEx::CloseEditor(TxListEditor editor, bool cancel, int key)
+{
+    std::optional<TxListEditorState>& open = m_editors[slot(editor)];
     const TxListEditorState state = *open;
     open.reset();
     m_nLastEditKey = key;

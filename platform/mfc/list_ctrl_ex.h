@@ -7,7 +7,9 @@
 // A cell whose edit kind is set is edited in place: the list opens one editor over it (a
 // text edit, a combo box or a colour button), asks the parent first (UM_LIST_BEGINEDIT, for
 // text and combo cells) and reports the result (UM_LIST_ENDEDIT). Headless, the open
-// editor is a record a responder types into; a toolkit back-end shows it as a widget.
+// editor is a record a responder types into; a toolkit back-end shows it as a widget. The
+// text editor is a plain edit owned by the list: it commits with UM_EDIT_COMMIT (its id
+// kListEditorId), which the list turns into the cell's UM_LIST_ENDEDIT.
 #pragma once
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "mfc/frame_wnd.h"
 #include "mfc/image_list.h"
+#include "mfc/tx_edit.h"
 
 // Messages the list sends its parent.
 constexpr UINT UM_LIST_CELLINFO = 2024;     // lParam: TXLISTCELLINFO*
@@ -25,6 +28,9 @@ constexpr UINT UM_LIST_BEGINEDIT = 2028;    // lParam: NMLVDISPINFOW*; answer 0 
 constexpr UINT UM_LIST_ENDEDIT = 2029;      // lParam: NMLVDISPINFOW*, pszText null when cancelled
 constexpr UINT UM_LIST_RCLICK = 2030;       // lParam: TXLISTCLICK*
 constexpr UINT UM_LIST_DELETEKEY = 2031;    // lParam: 0
+
+// The control id of every in-place editor.
+constexpr UINT kListEditorId = 32771;
 
 // The label of a colour editor's button that offers every colour ("..." follows it).
 constexpr UINT IDS_LIST_OTHER_COLORS = 20428;
@@ -195,6 +201,21 @@ public:
     // The user drags a column's width: the open editors commit first; FALSE for a column
     // that keeps its width.
     BOOL TrackColumn(int column, int width);
+    // With m_bBodyResize the column borders can be dragged inside the rows too. Points are
+    // in the rows' coordinates (x from the client's left edge, y from the first row shown).
+    // Whether the point lies within m_nBorderMargin of a shown column's right edge on a row;
+    // the column and its left edge are kept for a drag.
+    BOOL HitTestColumnBorder(int x, int y);
+    // A press on such a border commits the open editors and starts the drag (TRUE); moving
+    // sets the column's width to x less its left edge, at least m_nBorderMargin; the
+    // release ends it.
+    BOOL BeginBorderDrag(int x, int y);
+    BOOL DragBorder(int x);
+    void EndBorderDrag() { m_nDragColumn = -1; }
+    bool BorderDragging() const { return m_nDragColumn >= 0; }
+    int BorderDragColumn() const { return m_nDragColumn; }
+    // How far the rows are scrolled to the left, as the back-end's view scrolled them.
+    void SetScrollX(int x) { m_nScrollX = std::max(x, 0); }
     // A left click on a cell (-1, -1: no cell), on its button or not: selects its row,
     // moves the current column, opens a combo or colour editor where the cell has one,
     // else tells the parent.
@@ -220,7 +241,8 @@ public:
     // Commits the open text editor, then the combo, then the colour editor.
     void EndAllEdits();
     // Ends an editor: committed (cancel false) or cancelled, by the key given (13 Enter,
-    // 27 Esc, 0 otherwise); an editor that is not open ends nothing.
+    // 27 Esc, 0 otherwise); an editor that is not open ends nothing. A committed text
+    // editor reaches the list as its UM_EDIT_COMMIT.
     void EndEdit(TxListEditor editor, bool cancel, int key);
     // The open editor, null when it is not open; the user's typing changes it.
     TxListEditorState* OpenEditor(TxListEditor editor);
@@ -233,6 +255,8 @@ public:
     BOOL m_bDeleteNotify = FALSE;
     BOOL m_bDblClkNotify = FALSE;
     BOOL m_bReadOnly = FALSE;
+    BOOL m_bBodyResize = FALSE;
+    int m_nBorderMargin = 5; // grab distance of a border, and the narrowest width a drag sets
     const CImageList* m_pCellImages = nullptr; // the owner's
     // Drawn where the rows would be while the list has none.
     std::wstring m_strEmptyText;
@@ -254,8 +278,16 @@ public:
     static constexpr int kVScrollWidth = 17;
     static constexpr int kMinEditWidth = 5; // a narrower column opens no editor
 
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
 private:
     LRESULT Notify(UINT message, LPARAM lParam);
+    // The text editor committed (wParam its id): the parent hears the cell's new text.
+    LRESULT OnEditorCommit(WPARAM id, LPARAM);
+    // Placed by its parent: the client size is the new size.
+    LRESULT OnSizeMsg(WPARAM, LPARAM size);
+    void CloseEditor(TxListEditor editor, bool cancel, int key);
     // Whether the cell's editor of that kind may open: a cell on the list, wide enough,
     // enabled, of the kind and no push button.
     bool MayEdit(int item, int subItem, bool (*kind)(int));
@@ -281,6 +313,10 @@ private:
     TXLISTCELLINFO m_cell;
     std::optional<TxListEditorState> m_editors[3];
     int m_nLastEditKey = 0;
+    int m_nCommitKey = 0; // the key of the text editor's commit under way
+    int m_nScrollX = 0;
+    int m_nHitColumn = -1, m_nHitLeft = 0; // the border last hit
+    int m_nDragColumn = -1;                // the column whose border is dragged
 };
 
 // A list one of whose columns keeps its width: the user cannot drag it.

@@ -31,6 +31,8 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_PROJECT_CHANGED, L"The project file was changed by another program:"},
     {IDS_LAST_STATE_NOT_WRITTEN, L"The last opened project could not be remembered in:"},
     {IDS_RELOAD_CHANGED_FILE, L"Load it again?"},
+    {IDS_EDIT_MACHINE_ERROR, L"The machine definition has an error at this line. Open it in the text editor?"},
+    {IDS_EDITOR_NOT_STARTED, L"The text editor could not be started:"},
     {IDS_SAVE_CHANGED_STOCK, L"The stock was changed. Save it? "},
     {IDS_SAVE_CHANGED_TOOLS, L"The tool data were changed. Save them?"},
     {IDS_SAVE_CHANGED_INDEX_HEADS, L"The index-head data were changed. Save them?"},

@@ -224,7 +224,8 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
     for (const Switch& s : kSwitches)
         if (xml.GetInt(L"Common", s.key, s.defaultValue) == 1)
             m_envFlags |= s.bit;
-    if (!xml.GetString(L"Common", L"TextEditor", L"").empty())
+    m_textEditor = xml.GetString(L"Common", L"TextEditor", L"");
+    if (!m_textEditor.empty())
         m_envFlags |= 0x4;
     m_hideVersion = xml.GetInt(L"Common", L"HideVersion", 0) != 0;
     m_vmSaveFlags = (xml.GetInt(L"Common", L"VmCopySTL", 0) == 1 ? 0x1 : 0) |

@@ -84,6 +84,9 @@ public:
     const std::wstring& AddInFolder() const { return m_addInFolder; }
     const std::wstring& AddInName(int kind) const { return m_addInNames[kind]; }
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
+    // The external text editor ("TextEditor" of "Common"): a program name or path; empty
+    // when none is set.
+    const std::wstring& TextEditor() const { return m_textEditor; }
     // "HideVersion" of "Common": the frame's title leaves the release year out.
     bool HideVersion() const { return m_hideVersion; }
     // The machine model's save flags of "Common": 0x1 "VmCopySTL", 0x2 "VmSaveRelPath".
@@ -108,6 +111,7 @@ private:
     std::wstring m_rootName;
     std::wstring m_folder;
     std::wstring m_path;
+    std::wstring m_textEditor;
     std::wstring m_editionSection;
     // Set when the file cannot be read: the 3D views keep their built-in bindings.
     long m_viewBindingsAreDefaults = 0;

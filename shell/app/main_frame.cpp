@@ -308,6 +308,8 @@ void CMainFrame::FollowUpInteractive(DWORD snapshot)
         ApplyRunDisplay(0);
     else if (snapshot & kBusyStartupLoad)
         ContinueStartUp();
+    else if (snapshot & kBusyReset)
+        PostMessage(UM_OFFER_MACHINE_EDIT); // a project's machine definition was loaded again
 }
 
 // ---- start-up -----------------------------------------------------------------------

@@ -83,6 +83,8 @@ constexpr UINT ID_WORK_FROM_IGES = 32817;
 constexpr UINT ID_WORK_SETUP = 32826;
 constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_STL_VIEW = 32988;
+constexpr UINT ID_MODEL_COMPARISON = 32870;
+constexpr UINT ID_REPORTS = 32871;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_WORK_RECORDER = 33301;
@@ -193,6 +195,9 @@ public:
     // check on UM_CHECK_WATCHED_FILES offers each changed file for reloading.
     void UpdateWatchedFile(int kind);
     void UpdateWatchedFileText(int kind, const std::wstring& path);
+    // The external editor's job on the file; FALSE when a job is current, no editor is set
+    // or it could not start.
+    BOOL StartEditor(const std::wstring& path);
     void ClearWatchedNcFile();
     // Asks whether the changed file of the kind is to be loaded again and does so; true
     // when the user chose to.
@@ -376,6 +381,9 @@ public:
 
     // The other documents' commands; each does nothing while one block runs.
     void OnFileOpenMachine();
+    // The machine definition's error line, when it has one and an editor is set, offered
+    // in the text editor.
+    LRESULT OnOfferMachineEdit(WPARAM, LPARAM);
     void OnFileOpenStock();
     void OnFileSaveStock();
     // Free of runs and jobs, in an edition that has a stock to save (every stock command).
@@ -387,7 +395,14 @@ public:
     // As the other stock commands, in an edition whose stock reads IGES models.
     void OnUpdateWorkFromIges(CCmdUI* cmdUI);
     void OnWorkSetUp();
+    // The comparison's stock: a shape file built into a work file (the comparison's
+    // dialog comes with its own pages).
+    void OnModelComparison();
+    // Free of runs and jobs, in the grid edition (the only one that builds that stock).
+    void OnUpdateModelComparison(CCmdUI* cmdUI);
     void OnDxfDisplay();
+    // The process report's items chosen and the report built from the recorded run.
+    void OnReports();
     void OnStlView();
     // The sheet on the page it showed last; that page is remembered when it closes.
     void OnSimSettings();

@@ -5,12 +5,16 @@
 #include "app/main_frame.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <vector>
 
 #include "app/app_strings.h"
+#include "app/editor_job.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "app/user_messages.h"
 #include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -81,6 +85,28 @@ void CMainFrame::OpenMachineFile(const std::wstring& path)
     ResetViewsDefaultPlane(); // the views fit the new machine's works
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
+    if (!App().m_dwBatchMode)
+        PostMessage(UM_OFFER_MACHINE_EDIT);
+}
+
+LRESULT CMainFrame::OnOfferMachineEdit(WPARAM, LPARAM)
+{
+    wchar_t path[kGuiPathChars] = {};
+    long line = 0;
+    if (guiGetMchErrorLine(path, &line) != 0 || line <= 0 || App().m_dwBatchMode || App().m_strTextEditor.empty() ||
+        m_pCurrentJob)
+        return 0;
+    wchar_t at[32];
+    std::swprintf(at, std::size(at), L"  (%ld)", line);
+    const std::wstring text = std::wstring(path) + L"\n" + TxshellString(IDS_EDIT_MACHINE_ERROR) + at;
+    if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION, IDS_EDIT_MACHINE_ERROR) == IDYES && StartEditor(path))
+        UpdateWatchedFileText(kWatchedMachine, path);
+    return 0;
+}
+
+BOOL CMainFrame::StartEditor(const std::wstring& path)
+{
+    return StartJob(std::make_unique<CTxThreadInvoke>(this, false, -1, 0, 0, path), CTxThreadInvokeProc::RuntimeClass());
 }
 
 // ---- stock ----------------------------------------------------------------------------

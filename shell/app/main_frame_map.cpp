@@ -29,6 +29,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnCloseView>(UM_CLOSE_VIEW),
     msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
     msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
+    msgmap::OnMessage<&F::OnOfferMachineEdit>(UM_OFFER_MACHINE_EDIT),
 
     // batch mode
     msgmap::OnMessage<&F::OnBatchStart>(UM_BATCH_START),
@@ -136,6 +137,10 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_SETUP),
     msgmap::OnCommand<&F::OnDxfDisplay>(ID_DXF_DISPLAY),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_DXF_DISPLAY),
+    msgmap::OnCommand<&F::OnModelComparison>(ID_MODEL_COMPARISON),
+    msgmap::OnUpdate<&F::OnUpdateModelComparison>(ID_MODEL_COMPARISON),
+    msgmap::OnCommand<&F::OnReports>(ID_REPORTS),
+    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORTS),
     msgmap::OnCommand<&F::OnStlView>(ID_STL_VIEW),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_STL_VIEW),
     msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),

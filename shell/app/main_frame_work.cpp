@@ -6,12 +6,15 @@
 
 #include <cwchar>
 
+#include "app/report_select.h"
 #include "app/tx_file_dialog.h"
+#include "app/work_jobs.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
 #include "gui_messages.h"
 #include "gui_pick_reference.h"
 #include "gui_work.h"
+#include "tx_file_path.h"
 
 namespace {
 
@@ -21,6 +24,10 @@ constexpr int kSlotStock = 4, kSlotStl = 8, kSlotDxf = 12, kNoDefaultSlot = -1;
 // hold and save that as if it were the model.
 constexpr int32_t kModeGrid3Axis = 0x1;
 bool readsIges() { return (guiBatchGetModeFlags() & kModeGrid3Axis) != 0; }
+// Only the height grid builds the comparison's stock from a shape file; the tile stocks
+// would write nothing and report success.
+constexpr int32_t kModeMaskStock = 0x3;
+bool buildsComparisonStock() { return (guiBatchGetModeFlags() & kModeMaskStock) == kModeGrid3Axis; }
 
 // The format (and the save dialog's slot) of each save command.
 int formatOf(UINT id) { return id == ID_FILE_SAVE_STOCK_STL ? kSlotStl : id == ID_FILE_SAVE_STOCK_DXF ? kSlotDxf : kSlotStock; }
@@ -125,6 +132,37 @@ void CMainFrame::OnWorkSetUp()
         return;
     guiSetMinToolDia();
     StartJob(std::make_unique<CTxThreadWrkJigBuild>(this), CTxThreadWrkJigBuildProc::RuntimeClass());
+}
+
+void CMainFrame::OnUpdateModelComparison(CCmdUI* cmdUI)
+{
+    OnUpdateFileSaveStock(cmdUI);
+    if (!buildsComparisonStock())
+        cmdUI->Enable(FALSE);
+}
+
+void CMainFrame::OnModelComparison()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob || !buildsComparisonStock())
+        return;
+    const std::wstring shape = chooseToOpen(this, kKindStl);
+    if (shape.empty())
+        return;
+    CTxFileDialog work(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
+    CTxFilePath shapePath;
+    shapePath.SetPath(shape.c_str());
+    work.SetInitialPath((shapePath.GetDirectory() + shapePath.GetStem()).c_str()); // the shape's name
+    if (work.DoModal() != IDOK)
+        return;
+    StartJob(std::make_unique<CTxThreadWorkComp>(this, shape, work.GetPathName()), CTxThreadWorkCompProc::RuntimeClass());
+}
+
+void CMainFrame::OnReports()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CReportSelect select(0, this);
+    select.DoModal();
 }
 
 void CMainFrame::OnDxfDisplay()

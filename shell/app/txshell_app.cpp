@@ -207,6 +207,7 @@ BOOL CTxshellApp::StartUp()
             runTwo = (env.SystemFlags() & CEnvFile::kSystemRunTwo) != 0;
             m_dwEnvFlags = env.EnvFlags();
             m_bHideVersion = env.HideVersion();
+            m_strTextEditor = env.TextEditor();
             m_lVmSaveFlags = env.VmSaveFlags();
             TakeAddInSettings(env);
         } else {

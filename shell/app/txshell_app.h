@@ -143,6 +143,8 @@ public:
     BOOL m_bAppNameGiven = FALSE;
     // The settings' "HideVersion": no release year in the frame's title.
     BOOL m_bHideVersion = FALSE;
+    // The external text editor from the settings; empty: none.
+    std::wstring m_strTextEditor;
     BOOL m_bGraphicDump = FALSE;
     int m_nRunNo = -1;
     // The busy word and the view-state word of the GUI (changed only by the main frame).

@@ -14,6 +14,8 @@ constexpr UINT WM_ENGINE_RECORDER_SETUP = 1533; // work-recorder settings change
 
 // Panes and views to the frame.
 constexpr UINT UM_SHOW_SOURCE_LINE = 11054;
+// After a machine definition was loaded: offer its error line in the text editor.
+constexpr UINT UM_OFFER_MACHINE_EDIT = 11074;
 constexpr UINT UM_REDRAW_FOR_RUN = 11104;
 constexpr UINT UM_CHECK_WATCHED_FILES = 11105;
 constexpr UINT UM_MACRO_HIDE_SINGLE = 11108;

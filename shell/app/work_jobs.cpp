@@ -11,6 +11,7 @@
 #include "gui_dxf.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_modelcomp.h"
 #include "gui_view.h"
 #include "gui_work.h"
 #include "mfc/win_app.h"
@@ -42,6 +43,19 @@ void sendResult(CWnd* owner, WPARAM busy, long result)
 {
     if (owner && owner != AfxGetMainWnd() && owner->GetSafeHwnd())
         owner->SendMessage(UM_THREAD_RESULT, busy, static_cast<LPARAM>(result));
+}
+
+// The end of a job a dialog may own: the busy bits go, the views and the messages follow
+// the stock, and an owner other than the frame hears the result with the busy word the job
+// ended in.
+BOOL endTellingOwner(CTxThreadAction& job)
+{
+    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    const DWORD busy = app ? app->UiBusyFlags : 0;
+    const BOOL ended = job.CTxThreadAction::End();
+    afterStockChange();
+    sendResult(job.m_pOwner, busy, job.Proc() ? job.Proc()->m_nResult : -1);
+    return ended;
 }
 
 constexpr int kFormatWorkFile = 4, kFormatStl = 8, kFormatDxf = 12;
@@ -164,15 +178,32 @@ BOOL CTxThreadLoadDxf::Start()
     return CTxThreadAction::Start();
 }
 
-BOOL CTxThreadLoadDxf::End()
+BOOL CTxThreadLoadDxf::End() { return endTellingOwner(*this); }
+
+// ---- comparison stock ------------------------------------------------------------------
+
+void CTxThreadWorkCompProc::Run()
 {
-    const auto* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
-    const DWORD busy = app ? app->UiBusyFlags : 0;
-    const BOOL ended = CTxThreadAction::End();
-    afterStockChange();
-    sendResult(m_pOwner, busy, m_pProc ? m_pProc->m_nResult : -1);
-    return ended;
+    m_nResult = static_cast<int>(guiBuildWorkModelComp(m_strShape.c_str(), m_strWork.c_str()));
 }
+
+CTxThreadWorkComp::CTxThreadWorkComp(CWnd* owner, std::wstring shape, std::wstring work)
+    : CTxThreadAction(owner, kBusyWorkCompare, TRUE, 1, IDS_JOB_STOCK_BUILD), m_strShape(std::move(shape)),
+      m_strWork(std::move(work))
+{
+}
+
+BOOL CTxThreadWorkComp::Start()
+{
+    if (!m_pProc)
+        return FALSE;
+    auto& proc = static_cast<CTxThreadWorkCompProc&>(*m_pProc);
+    proc.m_strShape = m_strShape;
+    proc.m_strWork = m_strWork;
+    return CTxThreadAction::Start();
+}
+
+BOOL CTxThreadWorkComp::End() { return endTellingOwner(*this); }
 
 // ---- STL view -------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@ constexpr DWORD kBusyStockBuild = 0x80000002;
 constexpr DWORD kBusyStockOutput = 0x80000004;
 constexpr DWORD kBusyWorksRebuild = 0x80000200;
 constexpr DWORD kBusyDxfLoad = 0x80004000;
+constexpr DWORD kBusyWorkCompare = 0x80001000;
 
 // The stock build's block: flags[kWorkBuildConvertFlag] 1 builds from the shape file of
 // code ints[0] (kShapeCodeIges reads an IGES file) into work ints[1], then saves it to
@@ -93,6 +94,26 @@ public:
 
     std::wstring m_strPath;
     int m_nAllLayers;
+};
+
+// The comparison's own stock: a work file built from a shape file (grid stock only).
+class CTxThreadWorkCompProc : public TxDynamic<CTxThreadWorkCompProc, CTxThreadProc, "CTxThreadWorkCompProc"> {
+public:
+    void Run() override;
+    std::wstring m_strShape;
+    std::wstring m_strWork;
+};
+
+class CTxThreadWorkComp : public CTxThreadAction {
+public:
+    CTxThreadWorkComp(CWnd* owner, std::wstring shape, std::wstring work);
+    BOOL Start() override;
+    // The engine's error list when it holds errors; the result to an owner other than the
+    // frame.
+    BOOL End() override;
+
+    std::wstring m_strShape;
+    std::wstring m_strWork;
 };
 
 class CTxThreadReadViewSTEPProc : public TxDynamic<CTxThreadReadViewSTEPProc, CTxThreadProc, "CTxThreadReadViewSTEPProc"> {

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -83,7 +84,7 @@ QAction* menuAction(QToolButton* button, const QString& text)
 }
 
 // Runs the sample with a responder that checks every control is visible as its kind's
-// widget, plays the user on the widgets and presses OK (or Cancel); the members afterwards.
+// widget (those on tab pages not chosen hidden), plays the user on the widgets and presses OK (or Cancel); the members afterwards.
 Values runShown(TxQtBackend* qt, UINT templateId, const std::function<void(QWidget*, CFormSample&)>& play,
                 const char* press)
 {
@@ -93,9 +94,11 @@ Values runShown(TxQtBackend* qt, UINT templateId, const std::function<void(QWidg
         if (!form)
             return INT_PTR(IDCANCEL);
         EXPECT_EQ(form->windowTitle().toStdWString(), dialog.GetWindowText());
-        for (const TxFormEntry& entry : dynamic_cast<CFormSample&>(dialog).FormEntries()) {
+        auto& sample = dynamic_cast<CFormSample&>(dialog);
+        for (const TxFormEntry& entry : sample.FormEntries()) {
             auto* widget = control<QWidget>(form, entry.id);
-            EXPECT_TRUE(widget && widget->isVisible()) << "control " << entry.id << " visible";
+            EXPECT_NE(widget, nullptr) << "control " << entry.id;
+            EXPECT_EQ(widget && widget->isVisible(), sample.IsShown(entry.id)) << "control " << entry.id << " visible";
             EXPECT_TRUE(shownAsItsKind(form, entry)) << "control " << entry.id << " as its kind";
         }
         play(form, dynamic_cast<CFormSample&>(dialog));
@@ -377,6 +380,24 @@ TEST_F(FormGallery, ATenThousandRowListScrollsAndEditsInPlace)
             view->model()->setData(view->model()->index(120, kPartName), Qt::Unchecked, Qt::CheckStateRole);
             EXPECT_FALSE(sample.rows[120].used) << "the check box told the owner";
 
+            // the border between the part and the unit, dragged inside the rows while a
+            // cell is being edited: the drag commits what was typed
+            doubleClickText(view, 101, kPartName);
+            editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("shaft"));
+            const int border = view->columnViewportPosition(kPartName) + view->columnWidth(kPartName);
+            const int y = view->rowViewportPosition(view->rowAt(30)) + 4;
+            QTest::mouseMove(view->viewport(), QPoint(border + 2, y));
+            EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SplitHCursor);
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(border + 2, y));
+            QTest::mouseMove(view->viewport(), QPoint(border + 42, y));
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(border + 42, y));
+            EXPECT_EQ(list.GetColumnWidth(kPartName), border + 42) << "x less the column's left edge (0)";
+            EXPECT_EQ(view->columnWidth(kPartName), border + 42) << "the view shows the list's width";
+            EXPECT_EQ(sample.rows[101].name, L"shaft");
+
             view->horizontalHeader()->moveSection(0, 2);
             EXPECT_EQ(list.GetColumnOrderArray(), (std::vector<int>{1, 2, 0}));
         },
@@ -385,6 +406,48 @@ TEST_F(FormGallery, ATenThousandRowListScrollsAndEditsInPlace)
     EXPECT_EQ(v.parts[9876].name, L"flange");
     EXPECT_EQ(v.parts[9877].name, L"hub");
     EXPECT_FALSE(v.parts[120].used);
+}
+
+// A tab control's pages are forms below its tabs: a click on a tab shows its page and hides
+// the others, and what the user does on a page reaches the dialog (TX_GUI_TAB_PAGES_SCREENSHOT
+// names the PNG of the stock's page).
+TEST_F(FormGallery, ATabShowsItsPageAndHidesTheOthers)
+{
+    enter();
+    const Values v = runShown(
+        qt_, kTabPages,
+        [](QWidget* form, CFormSample& sample) {
+            auto* tabs = control<QTabBar>(form, kPages);
+            ASSERT_EQ(tabs->count(), 3);
+            auto* stack = form->findChild<QStackedWidget*>();
+            ASSERT_NE(stack, nullptr);
+            EXPECT_EQ(stack->count(), 3);
+            EXPECT_TRUE(control<QComboBox>(form, kToolName)->isVisible());
+            EXPECT_TRUE(control<QLineEdit>(form, kName)->isVisible()) << "below the pages: always shown";
+
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            EXPECT_EQ(stack->currentIndex(), 1);
+            EXPECT_FALSE(control<QComboBox>(form, kToolName)->isVisible());
+            auto* keep = control<QCheckBox>(form, kKeepStock);
+            EXPECT_TRUE(keep->isVisible());
+            EXPECT_EQ(keep->parentWidget(), control<QGroupBox>(form, kStockBox)) << "the box on the page holds it";
+            keep->click();
+            for (const TxFormEntry& entry : sample.FormEntries())
+                EXPECT_EQ(control<QWidget>(form, entry.id)->isVisible(), sample.IsShown(entry.id)) << entry.id;
+            if (const char* screenshot = std::getenv("TX_GUI_TAB_PAGES_SCREENSHOT")) {
+                QTest::qWait(100);
+                EXPECT_TRUE(TxQtGrabWindow(*form, QString::fromLocal8Bit(screenshot).toStdWString())) << screenshot;
+            }
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            EXPECT_TRUE(control<QSlider>(form, kSpeed)->isVisible());
+            EXPECT_FALSE(keep->isVisible());
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        },
+        "ok");
+    Values expected;
+    expected.keepStock = !Values{}.keepStock;
+    expected.page = 1;
+    EXPECT_TRUE(v == expected);
 }
 
 // Every kind together; the radio buttons are one group inside the stock's box.

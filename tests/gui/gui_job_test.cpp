@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QListView>
 #include <QTreeWidget>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -39,11 +40,15 @@
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
+#include "app/report_select.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "mfc/qt/qt_form_views.h"
+#include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_report.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
 #include "gui_pick_reference.h"
@@ -1069,6 +1074,45 @@ TEST_F(GuiJob, TheRelativeCoordinatesAreSetThroughTheirDialogsForm)
     EXPECT_EQ(sent->ints[0], 1) << "Cancel sends nothing";
     EXPECT_DOUBLE_EQ(sent->dbls[1], 4.5);
     guiSetRelativePick(before.get());
+}
+
+// Run > Report items opens the item chooser as a form: its two lists show the report's
+// items, a click selects one and Add moves it across, OK builds the report from the run
+// (TX_GUI_REPORT_ITEMS_SCREENSHOT names the PNG of the form).
+TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
+{
+    using S = CSelectItem;
+    int chosenBefore = -1, chosenAfter = -1;
+    session_->qt->AddResponder(CReportSelect::IDD, [&](CDialogEx& dialog) {
+        auto* available = formControl<TxQtListView>(S::kAvailable);
+        auto* chosen = formControl<TxQtListView>(S::kChosen);
+        if (!available || !chosen)
+            return IDCANCEL;
+        chosenBefore = chosen->model()->rowCount();
+        EXPECT_GT(available->model()->rowCount(), 0);
+        const QRect first = available->visualRect(available->model()->index(0, 0));
+        QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, first.center());
+        auto* add = formControl<QPushButton>(S::kAddSelected);
+        EXPECT_NE(add, nullptr);
+        if (add)
+            add->click();
+        QTest::qWait(20);
+        chosenAfter = chosen->model()->rowCount();
+        if (const char* screenshot = std::getenv("TX_GUI_REPORT_ITEMS_SCREENSHOT")) {
+            QTest::qWait(100);
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        closeForm("ok");
+        EXPECT_TRUE(dialog.IsEnded()) << "the report was built";
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Re&port items..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_GT(chosenBefore, 1);
+    EXPECT_EQ(chosenAfter, chosenBefore + 1) << "the item moved across";
+    tagGUIPackParams block{};
+    block.ints[0] = 0;
+    EXPECT_GT(guiGetReportListCnt(&block), 1) << "a row per tool and the total";
 }
 
 // File > Open project lists a folder's project files: each pattern of a filter with several

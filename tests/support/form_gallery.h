@@ -19,7 +19,8 @@ namespace form_gallery {
 // Templates.
 constexpr UINT kLabel = 0x7F01, kGroupBox = 0x7F02, kDropDown = 0x7F03, kDropList = 0x7F04, kSpin = 0x7F05,
                kSlider = 0x7F06, kBrowse = 0x7F07, kGallery = 0x7F00, kList = 0x7F08, kTree = 0x7F09, kTab = 0x7F0A,
-               kImage = 0x7F0B, kColor = 0x7F0C, kMenu = 0x7F0D, kPreview = 0x7F0E, kBigList = 0x7F0F;
+               kImage = 0x7F0B, kColor = 0x7F0C, kMenu = 0x7F0D, kPreview = 0x7F0E, kBigList = 0x7F0F,
+               kTabPages = 0x7F10;
 // Controls.
 constexpr UINT kCaption = 101, kStockBox = 102, kKeepStock = 103, kToolName = 104, kUnit = 105, kCount = 106,
                kSpeed = 107, kFolder = 108, kName = 109, kSideLeft = 110, kSideRight = 111, kReset = 112,
@@ -63,6 +64,7 @@ inline constexpr TxStringEntry kStrings[] = {
     {kMenu, L"Menu button"},
     {kPreview, L"3D preview"},
     {kBigList, L"Ten thousand rows"},
+    {kTabPages, L"Tab pages"},
     {kTextActions, L"Actions"},
     {kTextAutomatic, L"Automatic"},
 };
@@ -79,6 +81,17 @@ inline constexpr TxFormItem kBrowseItems[] = {{kFolder, K::BrowseEdit, kTextFold
 inline constexpr TxFormItem kListItems[] = {{kParts, K::List, 0, 0, 0}};
 inline constexpr TxFormItem kTreeItems[] = {{kAxes, K::CheckTree, 0, 0, 0}};
 inline constexpr TxFormItem kTabItems[] = {{kPages, K::Tab, 0, 0, 0}};
+// three pages below the tabs: the tool, the stock (a box on its page) and the machine
+inline constexpr TxFormItem kTabPagesItems[] = {
+    {kPages, K::Tab, 0, 0, 0, 4, 3},
+    {kToolName, K::ComboDropDown, kTextToolName, 1, 0, 1, 2, 0},
+    {kCount, K::Spin, kTextCount, 2, 0, 1, 1, 0},
+    {kStockBox, K::GroupBox, kTextStockBox, 1, 0, 2, 3, 1},
+    {kKeepStock, K::CheckBox, kTextKeepStock, 1, 0, 1, 3, 1},
+    {kReset, K::PushButton, kTextReset, 2, 0, 1, 1, 1},
+    {kSpeed, K::Slider, kTextSpeed, 1, 0, 1, 2, 2},
+    {kName, K::Edit, kTextName, 4, 0, 1, 2},
+};
 inline constexpr TxFormItem kImageItems[] = {{kToolPicture, K::Image, 0, 0, 0}};
 inline constexpr TxFormItem kColorItems[] = {{kCutColour, K::ColorButton, kTextAutomatic, 0, 0}};
 inline constexpr TxFormItem kMenuItems[] = {{kActions, K::MenuButton, kTextActions, 0, 0}};
@@ -112,7 +125,7 @@ inline constexpr TxFormLayout kLayouts[] = {
     {kBrowse, kBrowse, kBrowseItems},    {kGallery, kGallery, kGalleryItems},   {kList, kList, kListItems},
     {kTree, kTree, kTreeItems},          {kTab, kTab, kTabItems},                {kImage, kImage, kImageItems},
     {kColor, kColor, kColorItems},       {kMenu, kMenu, kMenuItems},             {kPreview, kPreview, kPreviewItems},
-    {kBigList, kBigList, kListItems},
+    {kBigList, kBigList, kListItems},    {kTabPages, kTabPages, kTabPagesItems},
 };
 
 // Three tools drawn on white: an end mill, a drill and a ball mill, each a shank over its
@@ -393,6 +406,7 @@ private:
         CTxListCtrlEx& list = List(kParts);
         list.SetExtendedStyle(LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
         list.m_bTabEdit = 1;
+        list.m_bBodyResize = TRUE;
         if (m_icons.CreateFromResource(kToolIcons, 3, 0xFFFFFF))
             list.m_pCellImages = &m_icons;
         list.InsertColumn(kPartName, L"Part", 160);

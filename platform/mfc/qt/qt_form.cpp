@@ -16,10 +16,12 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/qt/qt_form_views.h"
@@ -33,6 +35,8 @@ namespace {
 const QString kBrowseButton = QStringLiteral("browse");
 // The property that names a widget's control kind.
 const char* const kKindProperty = "txFormKind";
+// A tab control's stack of pages, kept on its row of tabs.
+const char* const kPagesProperty = "txFormPages";
 
 TxFormKind kindOf(const QWidget* widget)
 {
@@ -180,7 +184,7 @@ const TxFormEntry* holderOf(const std::vector<TxFormEntry>& entries, const TxFor
 {
     const TxFormEntry* holder = nullptr;
     for (const TxFormEntry& box : entries) {
-        if (box.kind != TxFormKind::GroupBox || !holds(box, entry))
+        if (box.kind != TxFormKind::GroupBox || box.page != entry.page || !holds(box, entry))
             continue;
         if (!holder || holds(*holder, box))
             holder = &box;
@@ -203,6 +207,23 @@ QGridLayout* txLayOutForm(TxDialogForm& form, QWidget* parent, TxFormWidgets* wi
         made.push_back(widget);
         widgets->emplace_back(entry.id, widget);
     }
+    // each tab control that holds pages: a stack of page forms below its row of tabs
+    std::map<const TxFormEntry*, QStackedWidget*> stacks;
+    for (const TxFormEntry& entry : entries) {
+        if (const TxFormEntry* tab = TxFormTabOf(entries, entry)) {
+            QStackedWidget*& stack = stacks[tab];
+            if (!stack) {
+                stack = new QStackedWidget(parent);
+                made[tab - entries.data()]->setProperty(kPagesProperty, QVariant::fromValue<QObject*>(stack));
+                grid->addWidget(stack, tab->row + 1, tab->column, std::max(tab->rowSpan - 1, 1), tab->columnSpan);
+            }
+            while (stack->count() <= entry.page) {
+                auto* page = new QWidget(stack);
+                page->setLayout(new QGridLayout);
+                stack->addWidget(page);
+            }
+        }
+    }
     // group boxes first, so that what they hold finds their grids
     std::vector<size_t> order(entries.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -214,17 +235,24 @@ QGridLayout* txLayOutForm(TxDialogForm& form, QWidget* parent, TxFormWidgets* wi
         const TxFormEntry* holder = holderOf(entries, entry);
         QGridLayout* into = grid;
         int row = entry.row, column = entry.column;
+        int rowSpan = entry.rowSpan;
         if (holder) {
             into = static_cast<QGridLayout*>(made[holder - entries.data()]->layout());
             row -= holder->row;
             column -= holder->column;
+        } else if (const TxFormEntry* tab = TxFormTabOf(entries, entry)) {
+            into = static_cast<QGridLayout*>(stacks[tab]->widget(entry.page)->layout());
+            row -= tab->row + 1;
+            column -= tab->column;
         }
+        if (stacks.count(&entry))
+            rowSpan = 1; // the pages take the rows below the tabs
         if (TxFormHasLabel(entry)) {
             auto* label = new QLabel(txToQt(entry.text), parent);
             label->setBuddy(made[i]);
             into->addWidget(label, row, column++);
         }
-        into->addWidget(made[i], row, column, entry.rowSpan, entry.columnSpan);
+        into->addWidget(made[i], row, column, rowSpan, entry.columnSpan);
     }
     return grid;
 }
@@ -260,6 +288,8 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
                 tabs->addTab(item);
         }
         tabs->setCurrentIndex(state.selection);
+        if (auto* stack = qobject_cast<QStackedWidget*>(tabs->property(kPagesProperty).value<QObject*>()))
+            stack->setCurrentIndex(state.selection);
         return true;
     }
     case TxFormKind::Image: {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -375,6 +376,44 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
         EditWhereOpen();
     });
     setMinimumSize(360, 150);
+    setMouseTracking(true); // over a column border inside the rows the cursor changes
+}
+
+void TxQtListView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_list.m_bBodyResize && m_list.HitTestColumnBorder(at.x(), at.y())) {
+        m_delegate->CommitOpen(); // what the user typed goes in before the drag commits the rest
+        m_list.BeginBorderDrag(at.x(), at.y());
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TxQtListView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_list.BorderDragging()) {
+        if (m_list.DragBorder(at.x()))
+            setColumnWidth(m_list.BorderDragColumn(), m_list.GetColumnWidth(m_list.BorderDragColumn()));
+        return;
+    }
+    if (m_list.m_bBodyResize) {
+        if (m_list.HitTestColumnBorder(at.x(), at.y()))
+            viewport()->setCursor(Qt::SplitHCursor);
+        else
+            viewport()->unsetCursor();
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void TxQtListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_list.BorderDragging()) {
+        m_list.EndBorderDrag();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
 }
 
 void TxQtListView::EditWhereOpen(bool typed)
@@ -459,6 +498,7 @@ void TxQtListView::scrollContentsBy(int dx, int dy)
         m_delegate->CommitOpen();
     QTableView::scrollContentsBy(dx, dy);
     m_list.SetTopIndex(rowAt(0));
+    m_list.SetScrollX(horizontalOffset());
 }
 
 void TxQtListView::contextMenuEvent(QContextMenuEvent* event)

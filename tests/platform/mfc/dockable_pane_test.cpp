@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/settings_store.h"
+#include "mfc/tx_edit.h"
 #include "mfc/win_app.h"
 #include "support/scratch_fixture.h"
 
@@ -158,6 +160,48 @@ TEST_F(PaneSplit, DraggingASplitterSetsTheRatiosWithinTheMinimumHeights)
     three.OnLButtonDown(60); // no splitter there
     three.OnLButtonUp(200);
     EXPECT_NEAR(three.ChildArea(2).bottom, 300 - minimum - 4, 1);
+}
+
+// Each layout moves the children onto their areas, a pixel inside the frames: a control
+// takes its rectangle, a list and a pane inside the pane their new size; a size change (as
+// when the pane docks elsewhere) and a released splitter both move them.
+TEST_F(PaneSplit, LayingOutMovesTheToolbarAndTheChildren)
+{
+    CEdit toolbar;
+    CTxListCtrlEx list;
+    CEdit field;
+    CTxDockablePane inner;
+    CWnd innerChild;
+    inner.m_pWnd1 = &innerChild;
+    ASSERT_TRUE(inner.Create(L"Inner", nullptr, 59393));
+
+    CTxDockablePane pane;
+    pane.m_pToolBar = &toolbar;
+    pane.m_nToolBarFixedHeight = 26;
+    pane.m_pWnd1 = &list;
+    pane.m_pWnd2 = &field;
+    pane.m_pWnd3 = &inner;
+    ASSERT_TRUE(pane.Create(L"Panes", nullptr, 59392, CTxDockablePane::kSplitThree));
+    TxSendTo(&pane, WM_SIZE, 0, MAKELPARAM(200, 300)); // docked: the frame sizes it
+    EXPECT_EQ(pane.GetClientWidth(), 200);
+    // usable 300 - 26 - 8 = 266: areas 26-105, 109-188, 192-300
+    EXPECT_EQ(toolbar.GetRect(), (CRect{0, 0, 200, 26}));
+    EXPECT_EQ(list.GetClientWidth(), 200);
+    EXPECT_EQ(list.GetCountPerPage(), 77 / CTxListCtrlEx::kRowHeight);
+    EXPECT_EQ(field.GetRect(), (CRect{0, 110, 200, 187}));
+    EXPECT_EQ(inner.GetClientWidth(), 200);
+    EXPECT_EQ(inner.GetClientHeight(), 106);
+
+    pane.SetClientSize(320, 400); // resized
+    EXPECT_EQ(toolbar.GetRect(), (CRect{0, 0, 320, 26}));
+    EXPECT_EQ(list.GetClientWidth(), 320);
+    EXPECT_EQ(field.GetRect().Width(), 320);
+    EXPECT_EQ(inner.GetClientHeight(), 400 - 1 - (pane.ChildArea(3).top + 1));
+
+    pane.OnLButtonDown(pane.ChildArea(1).bottom + 3);
+    pane.OnLButtonUp(200);
+    EXPECT_EQ(field.GetRect().top, pane.ChildArea(2).top + 1) << "the splitter moved the second child";
+    EXPECT_EQ(list.GetCountPerPage(), (pane.ChildArea(1).bottom - pane.ChildArea(1).top - 2) / CTxListCtrlEx::kRowHeight);
 }
 
 TEST_F(PaneSplit, StoredRatiosComeBackAndUnusableOnesGiveTheDefaults)

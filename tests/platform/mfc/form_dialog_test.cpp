@@ -218,10 +218,16 @@ TEST_F(FormDialog, ATenThousandRowListAsksOnlyForTheCellsItShowsAndEditsInPlace)
                        EXPECT_EQ(d.rows[9876].name, L"flange");
                        EXPECT_EQ(list.GetCellInfo(9876, kPartName).strText, L"flange") << "asked again, not kept";
                        EXPECT_LE(d.cellQueries, 5);
+                       list.DoubleClick(9877, kPartName);
+                       ASSERT_NE(list.OpenEditor(TxListEditor::Text), nullptr);
+                       list.OpenEditor(TxListEditor::Text)->text = L"hub";
+                       TxSendTo(&list, UM_EDIT_COMMIT, kListEditorId, 0); // the editor commits as an edit does
+                       EXPECT_EQ(d.rows[9877].name, L"hub");
                    },
                    true);
     EXPECT_EQ(v.parts.size(), 10000u);
     EXPECT_EQ(v.parts[9876].name, L"flange");
+    EXPECT_EQ(v.parts[9877].name, L"hub");
 }
 
 // The browse button opens a file dialog at the edit's text; its choice is the edit's, a
@@ -283,6 +289,48 @@ TEST_F(FormDialog, TheGalleryHoldsEveryKindWithRadioGroupsAndDisabledControls)
     expected.side = 1;
     expected.resets = 2;
     expected.name = L"bracket";
+    EXPECT_TRUE(v == expected);
+}
+
+// A tab control's pages: a control is shown, and takes the user's input, only while its
+// page's tab is chosen; a box on a page holds its page's controls; controls below the tab
+// control are on no page.
+TEST_F(FormDialog, TabPagesShowTheirControlsOnlyWhileTheirTabIsChosen)
+{
+    const Values v = run(kTabPages,
+                         [](CFormSample& d) {
+                             const struct {
+                                 int tab;
+                                 std::vector<UINT> shown, hidden;
+                             } pages[] = {
+                                 {0, {kToolName, kCount, kName}, {kStockBox, kKeepStock, kReset, kSpeed}},
+                                 {1, {kStockBox, kKeepStock, kReset, kName}, {kToolName, kCount, kSpeed}},
+                                 {2, {kSpeed, kName}, {kToolName, kKeepStock}},
+                             };
+                             for (const auto& page : pages) {
+                                 d.FormSelected(kPages, page.tab);
+                                 for (UINT id : page.shown)
+                                     EXPECT_TRUE(d.IsShown(id)) << "tab " << page.tab << ", " << id;
+                                 for (UINT id : page.hidden)
+                                     EXPECT_FALSE(d.IsShown(id)) << "tab " << page.tab << ", " << id;
+                             }
+                             EXPECT_TRUE(d.IsShown(kPages));
+                             EXPECT_FALSE(d.IsShown(kParts)) << "not in the layout";
+
+                             d.FormClicked(kKeepStock); // on the stock's page, hidden now
+                             d.FormMoved(kSpeed, 8);    // shown
+                             d.FormSelected(kPages, 1);
+                             d.FormClicked(kReset);
+                             d.FormMoved(kSpeed, 2); // hidden again: ignored
+                             d.FormSelected(kPages, 7); // no such tab: none chosen, no page shown
+                             EXPECT_FALSE(d.IsShown(kReset));
+                             d.FormSelected(kPages, 1);
+                         },
+                         true);
+    Values expected;
+    expected.speed = 8;
+    expected.resets = 1;
+    expected.page = 1;
     EXPECT_TRUE(v == expected);
 }
 

@@ -253,6 +253,53 @@ TEST(ListCtrlEx, InPlaceEditsStartAsTheParentSaysAndEndWithTheirKey)
     }
 }
 
+// A list that notes the commits its text editor sends it.
+class CCommitNotingList : public TxDynamic<CCommitNotingList, CTxListCtrlEx, "CCommitNotingList"> {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UM_EDIT_COMMIT)
+            commits.push_back(wParam);
+        return CTxListCtrlEx::WindowProc(message, wParam, lParam);
+    }
+    std::vector<WPARAM> commits;
+};
+
+// The text editor commits as a plain edit does, with its id, and the list turns that into
+// the cell's end of edit; a cancel and the other editors send no commit; a stray commit
+// (another id, or no editor open) ends nothing.
+TEST(ListCtrlEx, ATextEditCommitsThroughTheEditorsCommitMessage)
+{
+    CEditParent parent;
+    CCommitNotingList list;
+    list.Create(&parent, 32772);
+    for (int c = 0; c < 4; ++c)
+        list.InsertColumn(c, L"c", 60);
+    list.SetClientSize(300, 5 * CTxListCtrlEx::kRowHeight);
+    list.SetItemCountEx(50);
+
+    ASSERT_TRUE(list.BeginEditCell(4, 0));
+    list.OpenEditor(TxListEditor::Text)->text = L"typed";
+    TxSendTo(&list, UM_EDIT_COMMIT, kListEditorId + 1, 0);
+    EXPECT_TRUE(parent.ends.empty()) << "not the editor's id";
+    TxSendTo(&list, UM_EDIT_COMMIT, kListEditorId, 0); // the editor lost the focus
+    EXPECT_EQ(parent.ends, (std::vector<std::wstring>{L"typed"}));
+    EXPECT_EQ(list.OpenEditor(TxListEditor::Text), nullptr);
+    TxSendTo(&list, UM_EDIT_COMMIT, kListEditorId, 0);
+    EXPECT_EQ(parent.ends.size(), 1u) << "no editor open: nothing ends";
+
+    ASSERT_TRUE(list.BeginEditCell(4, 0));
+    list.EndEdit(TxListEditor::Text, false, 13);
+    EXPECT_EQ(list.GetLastEditKey(), 13) << "Enter's key kept through the commit";
+    ASSERT_TRUE(list.BeginEditCell(4, 0));
+    list.EndEdit(TxListEditor::Text, true, 27);
+    ASSERT_TRUE(list.BeginComboCell(4, 1));
+    list.EndEdit(TxListEditor::Combo, false, 13);
+    EXPECT_EQ(list.commits, (std::vector<WPARAM>{kListEditorId + 1, kListEditorId, kListEditorId, kListEditorId}))
+        << "the Enter commit only; not the cancel or the combo";
+    EXPECT_EQ(parent.ends, (std::vector<std::wstring>{L"typed", L"old", L"<null>", L"old"}));
+}
+
 // Where no editor opens: the wrong kind, a narrow column, a column or row off the list, a
 // disabled list; scrolling commits an open edit with key 0.
 TEST(ListCtrlEx, EditorsOpenOnlyOnEditableCellsAndCommitWhenTheListScrolls)
@@ -450,6 +497,62 @@ TEST(ListCtrlEx, ColumnWidthsByWeightAndTheHeaderDragOrder)
     EXPECT_TRUE(fixed.TrackColumn(0, 80));
     EXPECT_EQ(fixed.GetColumnWidth(0), 80);
     EXPECT_EQ(fixed.GetColumnWidth(1), 50);
+}
+
+// Column borders dragged inside the rows: only with the setting, only on a row, within the
+// grab distance of a shown border (in the shown order, scrolled); the drag commits the
+// open edit and never makes a column narrower than the grab distance.
+TEST(ListCtrlEx, ColumnBordersCanBeDraggedInsideTheRows)
+{
+    EditFixture f; // four columns of 60, 50 rows, five on the page
+    EXPECT_FALSE(f.list.BeginBorderDrag(60, 5)) << "the setting is off";
+    f.list.m_bBodyResize = TRUE;
+
+    const struct {
+        const char* what;
+        int x, y;
+        bool hit;
+        int column;
+    } hits[] = {
+        {"on the first border", 60, 5, true, 0},
+        {"grab distance to the left", 55, 5, true, 0},
+        {"grab distance to the right", 65, 40, true, 0},
+        {"just outside", 66, 5, false, -1},
+        {"the third border", 182, 80, true, 2},
+        {"above the rows", 60, -1, false, -1},
+    };
+    for (const auto& c : hits) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f.list.HitTestColumnBorder(c.x, c.y), c.hit ? TRUE : FALSE);
+    }
+    f.list.SetItemCountEx(2);
+    EXPECT_FALSE(f.list.HitTestColumnBorder(60, 2 * CTxListCtrlEx::kRowHeight + 1)) << "below the last row";
+    f.list.SetItemCountEx(50);
+
+    ASSERT_TRUE(f.list.BeginEditCell(1, 0));
+    f.list.OpenEditor(TxListEditor::Text)->text = L"typed";
+    ASSERT_TRUE(f.list.BeginBorderDrag(121, 5));
+    EXPECT_EQ(f.list.BorderDragColumn(), 1);
+    EXPECT_EQ(f.parent.ends, (std::vector<std::wstring>{L"typed"})) << "the drag committed the edit";
+    EXPECT_TRUE(f.list.DragBorder(200));
+    EXPECT_EQ(f.list.GetColumnWidth(1), 140) << "x less the column's left edge";
+    EXPECT_TRUE(f.list.DragBorder(0));
+    EXPECT_EQ(f.list.GetColumnWidth(1), 5) << "never narrower than the grab distance";
+    f.list.EndBorderDrag();
+    EXPECT_FALSE(f.list.DragBorder(300)) << "released";
+    EXPECT_EQ(f.list.GetColumnWidth(1), 5);
+
+    f.list.SetExtendedStyle(LVS_EX_HEADERDRAGDROP);
+    ASSERT_TRUE(f.list.DragHeader(3, 0)); // shown: 3, 0, 1, 2
+    ASSERT_TRUE(f.list.HitTestColumnBorder(60, 5));
+    ASSERT_TRUE(f.list.BeginBorderDrag(60, 5));
+    EXPECT_EQ(f.list.BorderDragColumn(), 3) << "the border of the column shown first";
+    f.list.EndBorderDrag();
+    f.list.SetScrollX(40);
+    ASSERT_TRUE(f.list.BeginBorderDrag(20, 5));
+    EXPECT_EQ(f.list.BorderDragColumn(), 3) << "scrolled 40 to the left";
+    f.list.DragBorder(30);
+    EXPECT_EQ(f.list.GetColumnWidth(3), 30) << "its left edge clamped at the client's";
 }
 
 // A tip as the parent gives it, a long one cut; none for a push button or while editing.

@@ -3,8 +3,11 @@
 // asks the engine to stop without closing it early.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/app_strings.h"
 #include "app/report_jobs.h"
+#include "app/report_select.h"
 #include "gui_engine.h"
 #include "gui_report.h"
 #include "integration/example_job.h"
@@ -75,6 +78,85 @@ TEST_F(ReportProgress, TheReportIsBuiltWhileTheDialogWaitsAndEscapeOnlyAsksToSto
         EXPECT_EQ(guiGetGuiStop()->load(), c.stopAsked);
         EXPECT_GT(rows(), 1) << "a row per tool and the total";
     }
+    EXPECT_EQ(backend_.UnusedScripts(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The process report's shown items by name, in column order, as the engine keeps them.
+std::vector<std::wstring> shownItems()
+{
+    tagGUIPackParams block{};
+    block.ints[0] = kProcess;
+    long options = 0, decimals = 0;
+    guiGetReportItem(&options, &decimals, &block);
+    std::vector<std::wstring> out(static_cast<size_t>(block.leadInts[0]));
+    for (int i = 0; i < block.leadInts[0]; ++i)
+        if (block.ints[i] >= 0 && block.ints[i] < block.leadInts[0])
+            out[static_cast<size_t>(block.ints[i])] = block.texts[i];
+    out.erase(std::remove(out.begin(), out.end(), std::wstring()), out.end());
+    return out;
+}
+
+long columnCount()
+{
+    tagGUIPackParams block{};
+    block.ints[0] = kProcess;
+    guiGetReportHeader(&block);
+    return block.leadInts[0];
+}
+
+// The item selection over the recorded run: the chooser's lists show the report's items,
+// an item added and moved up becomes a column at that place, the decimals are the combo's,
+// and OK builds the report under its progress dialog; a cancelled build keeps it open.
+TEST_F(ReportProgress, TheItemSelectionOrdersTheColumnsAndBuildsTheReport)
+{
+    std::wstring added;
+    std::vector<std::wstring> chosenBefore;
+    backend_.AddResponder(CReportSelect::IDD, [&](CDialogEx& dialog) {
+        auto& select = dynamic_cast<CReportSelect&>(dialog);
+        CTxListCtrlEx& available = select.List(CSelectItem::kAvailable);
+        CTxListCtrlEx& chosen = select.List(CSelectItem::kChosen);
+        EXPECT_GT(available.GetItemCount(), 0) << "items the report does not show";
+        EXPECT_GT(chosen.GetItemCount(), 1);
+        for (int row = 0; row < chosen.GetItemCount(); ++row)
+            chosenBefore.push_back(chosen.GetCellInfo(row, 0).strText);
+        available.Click(0, 0);
+        added = available.GetCellInfo(0, 0).strText;
+        select.FormClicked(CSelectItem::kAddSelected);
+        EXPECT_EQ(chosen.GetItemCount(), static_cast<int>(chosenBefore.size()) + 1);
+        EXPECT_EQ(chosen.GetCellInfo(chosen.GetItemCount() - 1, 0).strText, added) << "added at the end";
+        chosen.Click(chosen.GetItemCount() - 1, 0);
+        select.FormClicked(CSelectItem::kUp);
+        EXPECT_EQ(chosen.GetSelectedItem(), chosen.GetItemCount() - 2) << "the selection moves with it";
+        select.FormSelected(CReportSelect::kDecimals, 0);
+        select.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CReportSelect select;
+    EXPECT_EQ(select.DoModal(), IDOK);
+    EXPECT_EQ(select.m_nBuildResult, 0);
+    EXPECT_EQ(select.m_nDecimals, 2);
+    std::vector<std::wstring> expected = chosenBefore;
+    expected.insert(expected.end() - 1, added);
+    EXPECT_EQ(shownItems(), expected) << "the columns in the chosen order";
+    EXPECT_EQ(columnCount(), static_cast<long>(expected.size()));
+    EXPECT_GT(rows(), 1);
+
+    backend_.AddResponder(CReportSelect::IDD, [&](CDialogEx& dialog) {
+        backend_.AddResponder(IDD_TX_PROGRESS, [](CDialogEx& shown) {
+            shown.OnCancel();
+            return INT_PTR(IDCANCEL);
+        });
+        dialog.OnOK();
+        EXPECT_FALSE(dialog.IsEnded()) << "a cancelled build keeps the selection open";
+        return INT_PTR(IDCANCEL);
+    });
+    CReportSelect again;
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_TRUE(again.m_bBuildCancelled);
     EXPECT_EQ(backend_.UnusedScripts(), 0u);
 }
 

@@ -217,6 +217,28 @@ TEST_F(SettingsLoad, HideVersionForAnyValueButZero)
     }
 }
 
+// The external editor is the settings' text as it stands (a path with blanks kept whole);
+// none set: empty, and the flag word says no editor is configured.
+TEST_F(SettingsLoad, TheTextEditorComesFromTheCommonSection)
+{
+    const struct {
+        const char* xml;
+        const wchar_t* editor;
+    } cases[] = {
+        {"<config><Common><TextEditor>/opt/my editor/bin/edit</TextEditor></Common></config>", L"/opt/my editor/bin/edit"},
+        {"<config><Common><TextEditor></TextEditor></Common></config>", L""},
+        {"<config></config>", L""},
+    };
+    const std::wstring folder = platFromUtf8(data() + "/txshell/");
+    for (const auto& c : cases) {
+        writeSettings(c.xml);
+        CEnvFile env(folder, kEditionQor, 27);
+        ASSERT_TRUE(env.Load(0)) << c.xml;
+        EXPECT_EQ(env.TextEditor(), c.editor) << c.xml;
+        EXPECT_EQ((env.EnvFlags() & 0x4) != 0, *c.editor != 0) << c.xml;
+    }
+}
+
 TEST_F(SettingsLoad, MissingFileTakesTheNewestOlderRelease)
 {
     const std::string folder = data() + "/txshell/";

@@ -175,9 +175,48 @@ TEST_F(GridWorkJobs, AStockFromAnIgesModelIsBuiltAndSavedAndAFailedBuildSavesNot
     EXPECT_FALSE(fs::exists(platToUtf8(job_.file(L"not_built.wrk"))));
 }
 
+// A closed 10 mm cube as an ASCII STL: two triangles a face, outward normals.
+void writeCube(const std::wstring& path)
+{
+    std::ofstream out(platToUtf8(path));
+    out << "solid cube\n";
+    const int faces[6][4][3] = {
+        {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}},     {{0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}},
+        {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}},     {{0, 10, 0}, {0, 10, 10}, {10, 10, 10}, {10, 10, 0}},
+        {{0, 0, 0}, {0, 0, 10}, {0, 10, 10}, {0, 10, 0}},     {{10, 0, 0}, {10, 10, 0}, {10, 10, 10}, {10, 0, 10}},
+    };
+    const auto vertex = [&out](const int* v) { out << "vertex " << v[0] << " " << v[1] << " " << v[2] << "\n"; };
+    for (const auto& face : faces)
+        for (const int* third : {face[2], face[3]}) {
+            out << "facet normal 0 0 0\nouter loop\n";
+            vertex(face[0]);
+            vertex(third == face[2] ? face[1] : face[2]);
+            vertex(third);
+            out << "endloop\nendfacet\n";
+        }
+    out << "endsolid cube\n";
+}
+
+// The comparison's stock from a shape file, in the grid edition: the cube is built into a
+// work file; a broken shape builds nothing and the error list says why.
+TEST_F(GridWorkJobs, AComparisonStockIsBuiltFromAShapeFileAndABrokenOneShowsTheErrors)
+{
+    writeCube(job_.file(L"cube.stl"));
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_MODEL_COMPARISON).enabled);
+    const JobCase cases[] = {
+        {"a cube built into a work file", ID_MODEL_COMPARISON, {L"cube.stl", L"cube.wrk"}, kBusyWorkCompare,
+         IDS_JOB_STOCK_BUILD, false, L"cube.wrk", nullptr},
+        {"a broken shape file", ID_MODEL_COMPARISON, {L"broken.stl", L"broken.wrk"}, kBusyWorkCompare,
+         IDS_JOB_STOCK_BUILD, true, nullptr, nullptr},
+    };
+    runCases(cases);
+    EXPECT_FALSE(fs::exists(platToUtf8(job_.file(L"broken.wrk"))));
+}
+
 TEST_F(WorkJobs, OutsideTheGridTheIgesCommandIsOffAndStartsNothing)
 {
     EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_WORK_FROM_IGES).enabled);
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_MODEL_COMPARISON).enabled) << "the tile stock builds no comparison stock";
     EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_WORK_BUILD).enabled);
     answers_ = {job_.file(L"part.igs"), job_.file(L"iges.wrk")};
     frame_.SendMessage(WM_COMMAND, ID_WORK_FROM_IGES);

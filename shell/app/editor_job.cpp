@@ -1,0 +1,128 @@
+// The external editor's job: the file found, the editor started without a shell, the
+// frame's view bit held while it runs.
+#include "app/editor_job.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cwchar>
+#include <thread>
+#include <vector>
+
+#include "app/app_strings.h"
+#include "app/txshell_app.h"
+#include "gui_files.h"
+#include "mfc/modal_host.h"
+#include "mfc/win_app.h"
+#include "plat_text.h"
+#include "tx_file_path.h"
+
+extern char** environ;
+
+namespace {
+
+CTxshellApp* shellApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
+
+// Waits for the child so that it leaves no zombie, on a thread of its own when the caller
+// does not wait.
+int reap(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+} // namespace
+
+int TxRunEditor(const std::wstring& editor, const std::wstring& file, bool wait, pid_t* pid)
+{
+    if (editor.empty() || file.empty())
+        return -1;
+    const std::string program = platToUtf8(editor), target = platToUtf8(file);
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(target.c_str()), nullptr};
+    struct stat before {};
+    const bool locked = wait && stat(target.c_str(), &before) == 0 &&
+                        chmod(target.c_str(), before.st_mode & ~static_cast<mode_t>(0222)) == 0;
+    if (wait && !locked)
+        return -1; // the file could not be made read-only for the editor's time
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (failed == 0 && pid)
+        *pid = child;
+    if (failed == 0) {
+        if (wait)
+            reap(child);
+        else
+            std::thread([child] { reap(child); }).detach();
+    }
+    if (locked)
+        chmod(target.c_str(), before.st_mode);
+    return failed == 0 ? 0 : -1;
+}
+
+void CTxThreadInvokeProc::Init()
+{
+    CTxThreadProc::Init();
+    if (!m_pAction)
+        return;
+    m_nWait = m_pAction->m_nWait;
+    m_strPath = m_pAction->m_strPath;
+}
+
+void CTxThreadInvokeProc::Run()
+{
+    pid_t pid = 0;
+    m_nResult = TxRunEditor(m_strEditor, m_strPath, m_nWait != 0, &pid);
+    if (m_pAction)
+        m_pAction->m_nEditorPid = pid;
+}
+
+CTxThreadInvoke::CTxThreadInvoke(CWnd* owner, bool fromKind, int kind, int channel, int wait, std::wstring path)
+    : CTxThreadAction(owner, 0), m_bFromKind(fromKind), m_nKind(fromKind ? kind : -1), m_nChannel(fromKind ? channel : 0),
+      m_nWait(fromKind ? wait : 0), m_strPath(std::move(path))
+{
+}
+
+BOOL CTxThreadInvoke::Start()
+{
+    CTxshellApp* app = shellApp();
+    if (!m_pProc || !app || app->m_strTextEditor.empty())
+        return FALSE;
+    if (m_bFromKind) {
+        tagGUIPackParams block{};
+        block.ints[0] = m_nKind;
+        block.ints[1] = m_nChannel;
+        if (guiGetPathName(&block) == -1)
+            return FALSE;
+        guiFileCloseForReadOnly(m_nKind, m_nChannel);
+        m_strPath = block.paths[0];
+    }
+    CTxFilePath path;
+    if (!path.SetPath(m_strPath.c_str()))
+        return FALSE;
+    m_strPath = path.GetPath();
+    auto& proc = static_cast<CTxThreadInvokeProc&>(*m_pProc);
+    proc.m_pAction = this;
+    proc.m_strEditor = app->m_strTextEditor;
+    app->UiViewFlags |= kViewEditorRunning;
+    if (CTxThreadAction::Start())
+        return TRUE;
+    app->UiViewFlags &= ~kViewEditorRunning;
+    return FALSE;
+}
+
+BOOL CTxThreadInvoke::End()
+{
+    const BOOL ended = CTxThreadAction::End();
+    CTxshellApp* app = shellApp();
+    if (app)
+        app->UiViewFlags &= ~kViewEditorRunning;
+    if (Result() != 0 && app && !app->m_dwBatchMode) {
+        const std::wstring text = TxshellString(IDS_EDITOR_NOT_STARTED) + L"\n" + app->m_strTextEditor;
+        AfxMessageBox(text.c_str(), MB_ICONERROR, IDS_EDITOR_NOT_STARTED);
+    }
+    return ended;
+}
