@@ -69,8 +69,7 @@ void runRecord(int32_t motionCode, AddressDefinition* address, KeywordDefinition
         ncExecArcBlock(motionCode, address, def);
         return;
     }
-    double values[kMoveValueCount] = {};
-    motGenerateMove(values, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
 }
 
 } // namespace

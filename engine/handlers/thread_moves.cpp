@@ -103,9 +103,8 @@ long cutThread(ThreadForm form, const KeywordDefinition* def)
     FeedSettings& feeds = ncFeedSettings();
     feeds.savedCycleFeed = feeds.feedBeforeBlock;
     setThreadFeed();
-    double values[kMoveValueCount] = {};
     m.threadCutting = 1;
-    motGenerateMove(values, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     m.threadCutting = 0;
     if (form == ThreadForm::Plain)
         m.threadStartAngle = 0.0;
