@@ -42,9 +42,9 @@ CycleAxes blockAxes(const HoleCycleSpec& spec)
         axes = side ? CycleAxes{0, 1, 2} : CycleAxes{2, 0, 1};
         c.drillingAxis = side ? 56 : 58;
         if (side && halveR)
-            ncWord(L'R')->value *= 0.5;
+            ncRewriteWord(L'R')->value *= 0.5;
     } else if (ncModal().planeCode == kPlaneYZ && halveR) {
-        ncWord(L'R')->value *= 0.5;
+        ncRewriteWord(L'R')->value *= 0.5;
     }
     return axes;
 }
@@ -242,12 +242,12 @@ double strokeLimitedRapid(txpos& target, int drill, double level, double evaluat
         return level;
     }
     ModalState& m = ncModal();
-    BlockWord& w = *ncWord(kAxisLetters[drill]);
+    BlockWord& w = *ncRewriteWord(kAxisLetters[drill]);
     const BlockWord kept = w;
     const int32_t keptMode = m.incrementalMode;
     m.incrementalMode = 0;
     for (int i = 0; i < 3; ++i)
-        ncWord(kAxisLetters[i])->present = 0;
+        ncRewriteWord(kAxisLetters[i])->present = 0;
     w.present = 1;
     w.value = evaluated;
     checker->CheckMove(1);

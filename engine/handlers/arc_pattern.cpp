@@ -61,7 +61,7 @@ bool readPattern(ArcPattern& p)
 
 void setWord(wchar_t letter, double value)
 {
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     w->present = 1;
     w->hasPoint = 1;
     w->value = value;

@@ -285,7 +285,7 @@ void motGenerateBlockMove(int16_t motionType, double motionTag, int32_t lineKind
 void motSpendRotaryWords()
 {
     for (wchar_t letter : kRotaryLetters)
-        ncWord(letter)->present = 0;
+        ncRewriteWord(letter)->present = 0;
 }
 
 namespace {
