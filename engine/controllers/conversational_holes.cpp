@@ -28,7 +28,7 @@ double q(int32_t number) { return calcGetVariable(number); }
 
 void setWord(wchar_t letter, double value)
 {
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     w->present = 1;
     w->hasPoint = 1;
     w->value = value;

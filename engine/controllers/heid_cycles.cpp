@@ -277,7 +277,7 @@ wchar_t planeAxis(int index)
 void clearTransformWords()
 {
     for (wchar_t c : {L'X', L'Y', L'Z', L'R', L'P'})
-        ncWord(c)->present = 0;
+        ncRewriteWord(c)->present = 0;
 }
 
 // The number after a prefix of the joined items ("ROT+90", "SCL0.8"); false without one.
@@ -357,7 +357,7 @@ void runAtPatternPoints(int16_t patternFlag)
         const PatternPoint p = patternPointAt(i);
         heidSetWordValue(planeAxis(0), p.x);
         heidSetWordValue(planeAxis(1), p.y);
-        ncWord(planeAxis(2))->present = 0;
+        ncRewriteWord(planeAxis(2))->present = 0;
         heidIssueMove(1);
         heidRunLastCycle(patternFlag);
     }
@@ -456,8 +456,8 @@ void runPatternCycle()
     patternCycleToPoints();
     const double clearance = calcGetVariable(203) + calcGetVariable(204);
     heidSetWordValue(planeAxis(2), clearance);
-    ncWord(planeAxis(0))->present = 0;
-    ncWord(planeAxis(1))->present = 0;
+    ncRewriteWord(planeAxis(0))->present = 0;
+    ncRewriteWord(planeAxis(1))->present = 0;
     heidIssueMove(1);
     runAtPatternPoints(1);
     s.lastPatternCycle = 0;
@@ -483,27 +483,27 @@ void callAtPosition(int32_t first)
         BlockWord keptA = *ncWord(a), keptB = *ncWord(b), keptT = *ncWord(t);
         const bool axisFirst = calcGetVariable(203) > qp[2];
         if (axisFirst) {
-            ncWord(a)->present = ncWord(b)->present = 0;
+            ncRewriteWord(a)->present = ncRewriteWord(b)->present = 0;
             heidIssueMove(s.rapid ? 1 : 0);
             if (planeWord) {
-                *ncWord(a) = keptA;
-                *ncWord(b) = keptB;
-                ncWord(t)->present = 0;
+                *ncRewriteWord(a) = keptA;
+                *ncRewriteWord(b) = keptB;
+                ncRewriteWord(t)->present = 0;
                 s.machineCoords = machineCoords;
                 heidIssueMove(s.rapid ? 1 : 0);
             }
         } else {
             if (planeWord) {
-                ncWord(t)->present = 0;
+                ncRewriteWord(t)->present = 0;
                 heidIssueMove(s.rapid ? 1 : 0);
             }
-            *ncWord(t) = keptT;
-            ncWord(a)->present = ncWord(b)->present = 0;
+            *ncRewriteWord(t) = keptT;
+            ncRewriteWord(a)->present = ncRewriteWord(b)->present = 0;
             s.machineCoords = machineCoords;
             heidIssueMove(s.rapid ? 1 : 0);
         }
     }
-    ncWord(a)->present = ncWord(b)->present = ncWord(t)->present = 0;
+    ncRewriteWord(a)->present = ncRewriteWord(b)->present = ncRewriteWord(t)->present = 0;
 }
 
 void cycleCall(int32_t first)

@@ -31,7 +31,7 @@ void setEndPoint(const double e[3])
     double q[3];
     heidCurrentPosition(q);
     for (int i = 0; i < 3; ++i) {
-        BlockWord* w = ncWord(static_cast<wchar_t>(L'X' + i));
+        BlockWord* w = ncRewriteWord(static_cast<wchar_t>(L'X' + i));
         if (same(e[i], q[i])) {
             w->present = 0;
         } else {
@@ -55,7 +55,7 @@ void setCentreOffsets()
     heidFromPlane(inPlane, centre);
     for (int i = 0; i < 3; ++i) {
         const double offset = centre[i] - q[i];
-        BlockWord* w = ncWord(static_cast<wchar_t>(L'I' + i));
+        BlockWord* w = ncRewriteWord(static_cast<wchar_t>(L'I' + i));
         if (same(offset, 0.0))
             w->present = 0;
         else
@@ -210,11 +210,11 @@ void heidTangentArcBlock(int32_t first)
     for (int i = 0; i < 3; ++i) {
         const double offset = c[i] - q[i];
         if (same(offset, 0.0))
-            ncWord(static_cast<wchar_t>(L'I' + i))->present = 0;
+            ncRewriteWord(static_cast<wchar_t>(L'I' + i))->present = 0;
         else
             heidSetWordValue(static_cast<wchar_t>(L'I' + i), offset);
     }
-    ncWord(L'R')->present = 0;
+    ncRewriteWord(L'R')->present = 0;
     heidRunMsFunctions();
     heidIssueArcMove(clockwise);
 }
@@ -299,7 +299,7 @@ void heidIssueLinearMove(bool rapid)
     }
     if (s.machineCoords) {
         heidCallKeyword(L"SELECT_WORK53", L'G', 0, L"LCOMPCANCEL");
-        BlockWord* m = ncWord(L'M');
+        BlockWord* m = ncRewriteWord(L'M');
         if (m->present && std::fabs(m->value - 91) <= kSame)
             m->present = 0;
         s.machineCoords = false;

@@ -127,7 +127,7 @@ void resetPlane(int32_t kindItem)
                 heidSetWordValue(kAngleLetters[i], 0.0);
                 any = true;
             } else {
-                ncWord(kAngleLetters[i])->present = 0;
+                ncRewriteWord(kAngleLetters[i])->present = 0;
             }
         }
         if (any)
@@ -152,7 +152,7 @@ void heidPlaneBlock(int32_t first)
         const bool relative = heidItemIs(first, L"RELATIV");
         const PlaneWords w = readPlaneWords(first);
         for (int i = 0; i < 3; ++i) {
-            BlockWord* word = ncWord(kAngleLetters[i]);
+            const BlockWord* word = ncWord(kAngleLetters[i]);
             if (!relative)
                 s.relativeAngles[i] = word->present ? word->value : 0.0;
             else if (word->present)
@@ -173,14 +173,14 @@ void heidApplyPlane(int16_t mode, int16_t flags, const wchar_t* convention)
     const wchar_t* table = (w.flags & kFlagTable) ? L"plane_table" : nullptr;
     double kept[3];
     for (int i = 0; i < 3; ++i) {
-        BlockWord* word = ncWord(kAngleLetters[i]);
+        BlockWord* word = ncRewriteWord(kAngleLetters[i]);
         kept[i] = word->value;
         if (word->present)
             word->value = 0.0;
     }
     heidCallKeyword(L"ROTATE_CANCEL", L'G', 68.2, convention, table);
     for (int i = 0; i < 3; ++i)
-        ncWord(kAngleLetters[i])->value = kept[i];
+        ncRewriteWord(kAngleLetters[i])->value = kept[i];
     heidCallKeyword(L"ROTATE_ON", L'G', 68.2, convention, table);
     double q[3];
     if (w.mode == kModeTurn || w.mode == kModeMove) {

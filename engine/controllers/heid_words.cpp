@@ -128,7 +128,7 @@ void runBindings(wchar_t letter)
     for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
         if (a->letter == letter)
             address = a;
-    for (BlockWord* w = ncWord(letter); w && w->present; w = w->next) {
+    for (BlockWord* w = ncRewriteWord(letter); w && w->present; w = w->next) {
         bool matched = false;
         if (address) {
             for (KeywordDefinition* d = address->defs; d; d = d->next) {
@@ -213,7 +213,7 @@ bool heidReadNumber(const wchar_t* text, HeidNumber* out)
 
 bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number)
 {
-    for (BlockWord* w = ncWord(letter); w; w = w->next) {
+    for (BlockWord* w = ncRewriteWord(letter); w; w = w->next) {
         if (w->present)
             continue;
         w->present = 1;
@@ -229,7 +229,7 @@ bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number)
 
 void heidSetWordValue(wchar_t letter, double value)
 {
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     w->present = 1;
     w->hasPoint = 1;
     w->value = value;
@@ -275,17 +275,17 @@ void heidFromPlane(const double in[3], double out[3])
 
 void heidSetLengthOffset()
 {
-    ncWord(L'H')->present = 1;
-    ncWord(L'H')->hasPoint = 0;
-    ncWord(L'H')->value = heidState().lastTool;
+    ncRewriteWord(L'H')->present = 1;
+    ncRewriteWord(L'H')->hasPoint = 0;
+    ncRewriteWord(L'H')->value = heidState().lastTool;
     heidCallKeyword(L"SET_CUTTER_LENGTH_OFFSET", L'H', kNcValueNotSet);
 }
 
 void heidSetDiameterOffset()
 {
-    ncWord(L'D')->present = 1;
-    ncWord(L'D')->hasPoint = 0;
-    ncWord(L'D')->value = ncToolState().currentToolNumber;
+    ncRewriteWord(L'D')->present = 1;
+    ncRewriteWord(L'D')->hasPoint = 0;
+    ncRewriteWord(L'D')->value = ncToolState().currentToolNumber;
     heidCallKeyword(L"SET_CUTTER_DIAMETER_OFFSET", L'D', kNcValueNotSet);
 }
 

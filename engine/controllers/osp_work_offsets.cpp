@@ -73,7 +73,7 @@ bool CNCOspBase::CheckLengthOffsetWord()
 
 void CNCOspBase::ApplyCurrentToolOffset(wchar_t letter)
 {
-    BlockWord* word = ncWord(letter);
+    BlockWord* word = ncRewriteWord(letter);
     word->present = 1;
     word->hasPoint = 0;
     word->value = ncToolState().currentToolNumber;

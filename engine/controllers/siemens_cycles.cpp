@@ -204,8 +204,8 @@ void runModalCycle()
     SiemensState& s = siemensState();
     if (s.modalKind != kModalCycle)
         return;
-    ncWord(planeAxis(0))->present = 0;
-    ncWord(planeAxis(1))->present = 0;
+    ncRewriteWord(planeAxis(0))->present = 0;
+    ncRewriteWord(planeAxis(1))->present = 0;
     siemensCycleCall(s.modalText);
     if (s.cycle.cycle != 0)
         siemensDrillCycle();
@@ -392,7 +392,7 @@ void rapidToPatternPoint(int32_t k)
     const PatternPoint p = patternPointAt(k);
     heidSetWordValue(planeAxis(0), p.x);
     heidSetWordValue(planeAxis(1), p.y);
-    ncWord(planeAxis(2))->present = 0;
+    ncRewriteWord(planeAxis(2))->present = 0;
     heidCallKeyword(L"RAPID_MOVE", L'G', 0);
 }
 

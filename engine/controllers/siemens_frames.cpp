@@ -31,7 +31,7 @@ constexpr int32_t kSiteOrientation = 2;
 // Reads and removes an axis word; 0 when the block has none.
 double takeWord(wchar_t letter, bool* any)
 {
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     if (!w || !w->present)
         return 0.0;
     *any = true;
@@ -192,7 +192,7 @@ void siemensTransformation(int type)
     s.transformation = 0;
     siemensLengthCompCancel();
     siemensPutCurrentPosition();
-    BlockWord* h = ncWord(L'H');
+    BlockWord* h = ncRewriteWord(L'H');
     h->present = 1;
     h->hasPoint = 0;
     h->value = ncToolState().currentToolNumber;

@@ -207,7 +207,7 @@ const wchar_t* runCommand(const Command& c, const wchar_t* text, const wchar_t* 
     case 13:
     case 14:
         // X words are radii (DIAMOF) or diameters (DIAMON) from this block on
-        ncWord(L'X')->diameterMode = c.code == 14 ? kXDiameter : kXRadius;
+        ncRewriteWord(L'X')->diameterMode = c.code == 14 ? kXDiameter : kXRadius;
         return finish(kStmtRanMoved, afterArguments(after));
     case 15:
         modalCall(after);

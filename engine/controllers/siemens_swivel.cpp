@@ -82,7 +82,7 @@ void shiftZeroPoint(SiemensSwivel& w)
 void clearUsedWords()
 {
     for (wchar_t letter : kUsedLetters)
-        ncWord(letter)->present = 0;
+        ncRewriteWord(letter)->present = 0;
 }
 
 // The frame's turn as rotations about machine axes (1 X, 2 Y, 3 Z), each about the axis the
@@ -178,7 +178,7 @@ void restoreLengthComp(int32_t number)
         return;
     heidSetWordValue(L'H', number);
     heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
-    ncWord(L'H')->present = 0;
+    ncRewriteWord(L'H')->present = 0;
 }
 
 } // namespace

@@ -42,9 +42,9 @@ CycleAxes blockAxes(const HoleCycleSpec& spec)
         axes = side ? CycleAxes{0, 1, 2} : CycleAxes{2, 0, 1};
         c.drillingAxis = side ? 56 : 58;
         if (side && halveR)
-            ncWord(L'R')->value *= 0.5;
+            ncRewriteWord(L'R')->value *= 0.5;
     } else if (ncModal().planeCode == kPlaneYZ && halveR) {
-        ncWord(L'R')->value *= 0.5;
+        ncRewriteWord(L'R')->value *= 0.5;
     }
     return axes;
 }
@@ -241,21 +241,15 @@ double strokeLimitedRapid(txpos& target, int drill, double level, double evaluat
         cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
         return level;
     }
-    ModalState& m = ncModal();
-    BlockWord& w = *ncWord(kAxisLetters[drill]);
-    const BlockWord kept = w;
-    const int32_t keptMode = m.incrementalMode;
-    m.incrementalMode = 0;
-    for (int i = 0; i < 3; ++i)
-        ncWord(kAxisLetters[i])->present = 0;
-    w.present = 1;
-    w.value = evaluated;
-    checker->CheckMove(1);
+    const ModalState& m = ncModal();
+    MoveWord along[3]; // the drill axis alone, to the absolute level
+    along[drill] = {true, evaluated};
+    checker->CheckMoveTo(along, false, 1);
     std::vector<AxisPositionRecord> pieces;
     checker->GetSplitPositions(pieces);
-    w.value = kept.value;
-    w.present = kept.present;
-    m.incrementalMode = keptMode;
+    for (int i = 0; i < 3; ++i) // the hole's position words are spent
+        if (i != drill)
+            ncRewriteWord(kAxisLetters[i])->present = 0;
     double reached = posAt(m.programPos, drill);
     for (const AxisPositionRecord& piece : pieces) {
         reached = piece[static_cast<size_t>(drill)];

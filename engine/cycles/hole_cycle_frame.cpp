@@ -400,7 +400,7 @@ long kwMcCycle76(AddressDefinition* address, KeywordDefinition* def)
 {
     if (cycHasOption(def, L"ijk") || mchDef().params.flags[kParamSij])
         for (wchar_t letter : {L'I', L'J', L'K'})
-            ncWord(letter)->present = 0;
+            ncRewriteWord(letter)->present = 0;
     return plainCycle(address, def, 76, 47, kMotionTypeRapid, true);
 }
 
@@ -442,7 +442,7 @@ long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
         if (!cycWordPresent(letter))
             continue;
         (letter == L'K' ? later : clearance) = std::fabs(cycWordValue(letter));
-        ncWord(letter)->present = 0;
+        ncRewriteWord(letter)->present = 0;
     }
     const double depth = std::fabs(d.depth);
     double pecks = 1.0;
@@ -612,7 +612,7 @@ long kwMcCycleReturnPoint(AddressDefinition*, KeywordDefinition*)
     const MchAxes& axes = mchDef().axes;
     for (int n = 1; n <= kAxisCount; ++n) {
         const wchar_t letter = axes.records[static_cast<size_t>(n)].letter;
-        BlockWord* w = letter ? ncWord(letter) : nullptr;
+        BlockWord* w = letter ? ncRewriteWord(letter) : nullptr;
         if (!w || !w->present)
             continue;
         c.returnPoint[static_cast<size_t>(n)] = cycWordValue(letter);

@@ -572,7 +572,7 @@ void lcSetCycleFeed(bool given, double value)
     ncFeedSettings().feedPerRevBeforeBlock = m.feedPerRev;
     if (!given || m.spindleSpeedModal == 0)
         return;
-    BlockWord* f = ncWord(L'F');
+    BlockWord* f = ncRewriteWord(L'F');
     f->value = (m.feedPerRevMode & 1) ? value : value * m.spindleSpeedModal;
     f->hasPoint = 1;
     f->present = 1;

@@ -111,7 +111,7 @@ void setThreadFeed()
         m.threadLead = m.feedPerRev;
     if (m.spindleSpeedModal == 0)
         return;
-    BlockWord* f = ncWord(L'F');
+    BlockWord* f = ncRewriteWord(L'F');
     f->value = (m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal;
     f->hasPoint = 1;
     f->present = 1;

@@ -410,7 +410,7 @@ void finishPendingCancel()
         return;
     const int plane[2] = {m.planeCode == kPlaneYZ ? 1 : 0, m.planeCode == kPlaneXY ? 1 : 2};
     for (const int axis : plane) {
-        BlockWord* w = ncWord(L"XYZ"[axis]);
+        BlockWord* w = ncRewriteWord(L"XYZ"[axis]);
         w->present = w->hasPoint = 1;
         w->value = posAt(m.programPos, axis);
         w->negative = w->value < 0.0;

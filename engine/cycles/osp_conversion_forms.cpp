@@ -48,7 +48,7 @@ long polarForm(AddressDefinition* address, KeywordDefinition* def, MoveHandler m
 // arc with the block's own C word, off again after it.
 long cylinderArc(AddressDefinition* address, KeywordDefinition* def, MoveHandler arc)
 {
-    BlockWord* c = ncWord(L'C');
+    BlockWord* c = ncRewriteWord(L'C');
     const BlockWord kept = *c;
     KeywordDefinition switchDef;
     switchDef.options[0] = def->options[0];

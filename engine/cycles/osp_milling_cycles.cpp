@@ -114,7 +114,7 @@ void putMove(bool cut, std::initializer_list<std::pair<int, double>> axes, doubl
     for (BlockWord& w : ncBlockWords().words)
         w.present = 0;
     for (const auto& [n, value] : axes) {
-        BlockWord* w = ncWord(m.start.letters[n]);
+        BlockWord* w = ncRewriteWord(m.start.letters[n]);
         w->present = 1;
         w->hasPoint = 1;
         w->value = value;
@@ -122,7 +122,7 @@ void putMove(bool cut, std::initializer_list<std::pair<int, double>> axes, doubl
             m.last[n] = value;
     }
     if (feed != kNoFeed) {
-        BlockWord* w = ncWord(L'F');
+        BlockWord* w = ncRewriteWord(L'F');
         w->present = 1;
         w->hasPoint = 1;
         w->value = feed;

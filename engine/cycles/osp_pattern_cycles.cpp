@@ -332,7 +332,7 @@ void runAt(const PatternParams& p, double a, double b)
 {
     clearBlockWords();
     for (int n = 0; n < 2; ++n) {
-        BlockWord* w = ncWord(p.start.letters[n]);
+        BlockWord* w = ncRewriteWord(p.start.letters[n]);
         w->present = 1;
         w->hasPoint = 1;
         w->value = n == 0 ? a : b;

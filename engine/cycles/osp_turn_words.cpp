@@ -33,7 +33,7 @@ double ospWordValue(wchar_t letter)
 
 void ospHalveWord(wchar_t letter, bool halve)
 {
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     if (halve && w->present)
         w->value /= 2;
 }

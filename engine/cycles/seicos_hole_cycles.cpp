@@ -76,7 +76,7 @@ long runSeicos(const HoleCycleSpec& spec)
 
 void setFeedWord(double value)
 {
-    BlockWord* f = ncWord(L'F');
+    BlockWord* f = ncRewriteWord(L'F');
     f->present = 1;
     f->hasPoint = 1;
     f->value = value;
@@ -264,7 +264,7 @@ void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec)
     HoleCycleState& c = cycHoleCycleState();
     const CycleAxes axes = cycPlaneAxes();
     if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19") && wordGiven(L'R'))
-        ncWord(L'R')->value *= 0.5;
+        ncRewriteWord(L'R')->value *= 0.5;
     long count = 1;
     bool memorizeOnly = false;
     if (wordGiven(L'L')) {

@@ -282,7 +282,7 @@ void cycExpandTosnucHoleCycle(const HoleCycleSpec& spec)
     if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19"))
         for (wchar_t letter : {L'R', L'K'})
             if (given(letter) && (letter == L'R' || spec.specialCycle == kSpecialTwoStage))
-                ncWord(letter)->value *= 0.5;
+                ncRewriteWord(letter)->value *= 0.5;
     const CycleRepeats repeats = cycRepeats(axes, false);
     if (repeats.refused)
         return;

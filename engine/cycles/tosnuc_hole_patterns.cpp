@@ -61,7 +61,7 @@ std::vector<double> takeWords(wchar_t letter, int max, bool counts)
 {
     std::vector<double> values;
     const BlockWord* written = &ncBlockWordsAsRead().at(letter);
-    BlockWord* live = ncWord(letter);
+    BlockWord* live = ncRewriteWord(letter);
     for (; written && live && static_cast<int>(values.size()) < max; written = written->next, live = live->next) {
         if (!written->present && !live->present)
             continue;
@@ -79,7 +79,7 @@ bool takeCount(wchar_t letter, double* value)
     if (!ncWordPresent(letter))
         return false;
     *value = std::trunc(cycWrittenCount(letter));
-    ncWord(letter)->present = 0;
+    ncRewriteWord(letter)->present = 0;
     pattern().taken.push_back(letter);
     return true;
 }
@@ -102,7 +102,7 @@ bool readOmitList(int32_t minimum)
         p.omitted.push_back(static_cast<int32_t>(number));
         site = 2;
     }
-    for (BlockWord* live = ncWord(L'E'); live; live = live->next)
+    for (BlockWord* live = ncRewriteWord(L'E'); live; live = live->next)
         live->present = 0;
     std::sort(p.omitted.begin(), p.omitted.end());
     return true;
@@ -171,14 +171,14 @@ void putHoleAt(double a, double b)
 {
     const TosnucPattern& p = pattern();
     for (const auto& [axis, value] : {std::pair{p.axes.a, a}, std::pair{p.axes.b, b}}) {
-        BlockWord* w = ncWord(kAxisLetters[axis]);
+        BlockWord* w = ncRewriteWord(kAxisLetters[axis]);
         w->present = 1;
         w->hasPoint = 1;
         w->value = value;
     }
     ncRunModalFunction();
     for (wchar_t letter : kAxisLetters)
-        ncWord(letter)->present = 0;
+        ncRewriteWord(letter)->present = 0;
 }
 
 void finishPattern()
@@ -214,7 +214,7 @@ long definePattern(AddressDefinition* address, KeywordDefinition* def, const Pat
         v.code = kind.code;
         v.pending = 1;
         for (wchar_t letter : p.taken)
-            for (BlockWord* w = ncWord(letter); w; w = w->next)
+            for (BlockWord* w = ncRewriteWord(letter); w; w = w->next)
                 w->present = 0;
         return 0;
     }
@@ -475,7 +475,7 @@ bool tosnucTakeWord(wchar_t letter, double* value)
     if (!ncWordPresent(letter))
         return false;
     *value = cycWordValue(letter);
-    ncWord(letter)->present = 0;
+    ncRewriteWord(letter)->present = 0;
     pattern().taken.push_back(letter);
     return true;
 }

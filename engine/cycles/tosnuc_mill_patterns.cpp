@@ -42,7 +42,7 @@ double n0302() { return mchDef().params.reals[kParamLevelRetract]; }
 
 void setFeed(double feed)
 {
-    BlockWord* f = ncWord(L'F');
+    BlockWord* f = ncRewriteWord(L'F');
     f->present = 1;
     f->hasPoint = 1;
     f->value = feed;
@@ -122,14 +122,14 @@ bool readParams(MillParams& m, const KeywordDefinition* def, uint16_t flags)
     if (!ncWordPresent(L'D'))
         return refuse(L"(D)", kLocationParams);
     const double d = std::trunc(cycWrittenCount(L'D'));
-    ncWord(L'D')->present = 0;
+    ncRewriteWord(L'D')->present = 0;
     if (d < 1.0 || d > kMaxOffsetNumber)
         return refuse(L"(D)", kLocationParams);
     if (!toolGetOffset(OffsetTable::Radius, static_cast<int>(d), false, &m.diameter) || m.diameter <= kZeroTolerance)
         return refuse(L"(Dia)", kLocationParams);
     if (!(flags & kNoP)) {
         const double p = ncWordPresent(L'P') ? std::max(0.0, cycWrittenCount(L'P')) : 0.0;
-        ncWord(L'P')->present = 0;
+        ncRewriteWord(L'P')->present = 0;
         if (std::fabs(p) <= kZeroTolerance || p > 100.0)
             return refuse(L"(P)", kLocationParams);
         m.pRatio = p / 100.0;
@@ -138,11 +138,11 @@ bool readParams(MillParams& m, const KeywordDefinition* def, uint16_t flags)
     if (ncWordPresent(L'F')) {
         kwFeedrate(nullptr, nullptr);
         m.feed = ncModal().feedModal;
-        ncWord(L'F')->present = 0;
+        ncRewriteWord(L'F')->present = 0;
     }
     if (!(flags & kNoE) && ncWordPresent(L'E')) {
         m.e = static_cast<int32_t>(std::trunc(cycWrittenCount(L'E')));
-        ncWord(L'E')->present = 0;
+        ncRewriteWord(L'E')->present = 0;
     }
     m.levels = m.q == 0.0 ? 1.0 : tosnucStepCount(&m.lastCut, m.k, m.z, m.q);
     if (m.levels > kMaxLoops)

@@ -302,7 +302,7 @@ long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos&
     arc[kArcEndW] = posAt(endOut, plane.w);
     const BlockWord* cu = ncWord(plane.centreU);
     const BlockWord* cv = ncWord(plane.centreV);
-    BlockWord* radiusWord = ncWord(ncArcSettings().radiusWordLetter);
+    BlockWord* radiusWord = ncRewriteWord(ncArcSettings().radiusWordLetter);
     const bool centreWords = cu->present == 1 || cv->present == 1;
     const bool radiusGiven = radiusWord && radiusWord->present == 1;
     if (!centreWords && !radiusGiven && motionCode != kMoveRadiusCompArc) {

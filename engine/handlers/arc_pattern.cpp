@@ -61,7 +61,7 @@ bool readPattern(ArcPattern& p)
 
 void setWord(wchar_t letter, double value)
 {
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     w->present = 1;
     w->hasPoint = 1;
     w->value = value;
@@ -95,15 +95,15 @@ long kwArcYasnac(AddressDefinition*, KeywordDefinition*)
     if (p.mainWord[axes[0]] || p.mainWord[axes[1]]) {
         setWord(kMain[axes[0]], centre[0]);
         setWord(kMain[axes[1]], centre[1]);
-        double values[kMoveValueCount] = {};
-        motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        motGenerateBlockMove(kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
         ncClearBlockWords();
     }
     for (long n = 0; n < p.count; ++n) {
         const double angle = (p.startAngle + static_cast<double>(n) * p.step) * std::numbers::pi / 180.0;
         setWord(kMain[axes[0]], centre[0] + p.radius * std::cos(angle));
         setWord(kMain[axes[1]], centre[1] + p.radius * std::sin(angle));
-        ncRunModalFunction();
+        if (const long rc = ncRunModalFunction(); rc < 0)
+            return rc;
     }
     return 0;
 }

@@ -55,6 +55,11 @@ CAxisLimitMove::CAxisLimitMove()
 
 long CAxisLimitMove::CheckMove(int remainderFlag)
 {
+    return CheckMoveTo(motBlockMoveWords().linear, ncModal().incrementalMode == 1, remainderFlag);
+}
+
+long CAxisLimitMove::CheckMoveTo(const MoveWord (&linear)[3], bool incremental, int remainderFlag)
+{
     const ModalState& m = ncModal();
     txpos current = m.programPos;
     if (remainder_) {
@@ -63,11 +68,10 @@ long CAxisLimitMove::CheckMove(int remainderFlag)
         current.z += (*remainder_)[2];
     }
     txpos target = current;
-    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     double* coords[3] = {&target.x, &target.y, &target.z};
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* w = ncWord(letters[i]); w && w->present)
-            *coords[i] = m.incrementalMode == 1 ? *coords[i] + w->value : w->value;
+        if (linear[i].present)
+            *coords[i] = incremental ? *coords[i] + linear[i].value : linear[i].value;
     return CheckMachineMove(machineForm(current), machineForm(target), remainderFlag);
 }
 

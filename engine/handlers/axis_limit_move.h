@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "handlers/motion_generator.h"
 #include "motion/axis_values.h"
 
 // X, Y, Z and the values of the 15 axes, in axis-table order.
@@ -19,6 +20,8 @@ public:
 
     // Evaluates the target of the block being handled.
     long CheckMove(int remainderFlag);
+    // Evaluates the move to the linear words given, read as increments when incremental.
+    long CheckMoveTo(const MoveWord (&linear)[3], bool incremental, int remainderFlag);
     // Evaluates a move already in machine form (the part of CheckMove after the block).
     long CheckMachineMove(const AxisPositionRecord& start, const AxisPositionRecord& end, int remainderFlag);
     // The program form of every split position, in order; false when there is none.

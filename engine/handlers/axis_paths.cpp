@@ -187,7 +187,7 @@ void addParallelShift(int number)
 void takeAxisWord(int number, const std::array<double, kWorkOffsetColumns>& commonRow)
 {
     const AxisRecord& a = axisRecord(number);
-    BlockWord* w = ncWord(a.letter);
+    BlockWord* w = ncRewriteWord(a.letter);
     if (!w || w->present != 1)
         return;
     AxisValues& v = ncAxisValues();
@@ -220,8 +220,8 @@ void setDiameterMode(uint8_t mode)
 {
     if (ncInPreScan())
         return;
-    ncWord(L'X')->diameterMode = mode;
-    ncWord(L'U')->diameterMode = mode;
+    ncRewriteWord(L'X')->diameterMode = mode;
+    ncRewriteWord(L'U')->diameterMode = mode;
 }
 
 bool isBase(const AxisRecord& a, int coordinate)

@@ -92,8 +92,8 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
     }
     if (!cache.valid)
         return 0;
-    BlockWord& w = *ncWord(address->letter);
-    BlockWord& t = *ncWord(rule.target);
+    BlockWord& w = *ncRewriteWord(address->letter);
+    BlockWord& t = *ncRewriteWord(rule.target);
     const ModalState& m = ncModal();
     const int axis = axisIndexOf(rule.target);
     switch (rule.kind) {
@@ -215,7 +215,7 @@ long kwSetDiaAxis(AddressDefinition*, KeywordDefinition*)
     for (wchar_t c = L'A'; c <= L'Z'; ++c) {
         if (c == L'G' || c == L'N' || !ncWordPresent(c))
             continue;
-        BlockWord& w = *ncWord(c);
+        BlockWord& w = *ncRewriteWord(c);
         if (w.value == 0.0)
             w.diameterMode = kRadius;
         else if (w.value == 1.0)

@@ -95,14 +95,14 @@ void describeOwnMove()
     m.lookAheadRadiusCompMode = seen;
 }
 
-bool planeMoveVector(bool hasTravel)
+bool planeMoveVector(bool hasTravel, const bool (&wordGiven)[3])
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     s.planeVector[0] = planeU(m.moveEndPos) - planeU(m.moveStartPos);
     s.planeVector[1] = planeV(m.moveEndPos) - planeV(m.moveStartPos);
     const CompPlane p = compPlane();
-    const bool planeWord = ncWordPresent(kXYZ[p.u]) || ncWordPresent(kXYZ[p.v]);
+    const bool planeWord = wordGiven[p.u] || wordGiven[p.v];
     if (planeWord && hasTravel)
         return true;
     m.radiusCompVectorMode = 1;
@@ -277,7 +277,7 @@ double compOffsetAngle(double moveAngle)
     return compNormalAngle(left ? moveAngle + std::numbers::pi / 2 : moveAngle - std::numbers::pi / 2);
 }
 
-void compAfterLineMove(int16_t motionType, int32_t lineKind)
+void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGiven)[3])
 {
     ModalState& m = ncModal();
     const double du = planeU(m.moveEndPos) - planeU(m.moveStartPos);
@@ -296,7 +296,7 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind)
     switch (m.radiusCompMode) {
     case kRadiusCompStartLeft:
     case kRadiusCompStartRight:
-        if (planeMoveVector(hasTravel) || !ncTurningMachine()) {
+        if (planeMoveVector(hasTravel, wordGiven) || !ncTurningMachine()) {
             m.radiusCompVectorMode = 0;
             startUp(motionType, lineKind);
             m.radiusCompMode = m.radiusCompMode == kRadiusCompStartLeft ? kRadiusCompLeft : kRadiusCompRight;
@@ -304,11 +304,11 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind)
         break;
     case kRadiusCompLeft:
     case kRadiusCompRight:
-        planeMoveVector(hasTravel);
+        planeMoveVector(hasTravel, wordGiven);
         corner(motionType, lineKind);
         break;
     case kRadiusCompCancelPending:
-        planeMoveVector(hasTravel);
+        planeMoveVector(hasTravel, wordGiven);
         cancel(motionType, lineKind);
         m.radiusCompMode = kRadiusCompCancelled;
         break;

@@ -81,8 +81,9 @@ double compNormalAngle(double a);       // brought into 0 .. 2 pi
 double compOffsetAngle(double moveAngle);
 
 // The compensation step of the motion generator after a straight move was put: the
-// motion type and line kind are those the move handler gave.
-void compAfterLineMove(int16_t motionType, int32_t lineKind);
+// motion type and line kind are those the move handler gave; wordGiven tells which of X,
+// Y, Z the move wrote (a move without a plane word keeps the last offset vector).
+void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGiven)[3]);
 
 // Look-ahead pass: the move handler describes its straight move from start; compForm 1
 // scales the direction by the compensation radius.

@@ -129,8 +129,8 @@ constexpr uint8_t kNoSavedAddressMode = 255;
 void switchXToRadius()
 {
     ncCoordTransforms().savedXAddressMode = ncWord(L'X')->diameterMode;
-    ncWord(L'X')->diameterMode = kRadiusAddressMode;
-    ncWord(L'U')->diameterMode = kRadiusAddressMode;
+    ncRewriteWord(L'X')->diameterMode = kRadiusAddressMode;
+    ncRewriteWord(L'U')->diameterMode = kRadiusAddressMode;
 }
 
 void restoreXAddressMode()
@@ -138,8 +138,8 @@ void restoreXAddressMode()
     uint8_t& saved = ncCoordTransforms().savedXAddressMode;
     if (saved == kNoSavedAddressMode)
         return;
-    ncWord(L'X')->diameterMode = saved;
-    ncWord(L'U')->diameterMode = saved;
+    ncRewriteWord(L'X')->diameterMode = saved;
+    ncRewriteWord(L'U')->diameterMode = saved;
     saved = kNoSavedAddressMode;
 }
 

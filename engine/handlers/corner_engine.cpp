@@ -38,19 +38,19 @@ void applyRecord(const GeneratedBlock& b, bool ownArc, bool absoluteRecord)
     const ArcPlane plane = ncArcPlane(m.planeCode);
     const bool incremental = m.incrementalMode == 1;
     for (int i = 0; i < 3; ++i) {
-        BlockWord* w = ncWord(kXYZ[i]);
+        BlockWord* w = ncRewriteWord(kXYZ[i]);
         w->present = b.words[1 + i].present;
         w->value = b.words[1 + i].value;
         if (w->present && incremental && absoluteRecord)
             w->value -= posAt(m.programPos, i);
         w->negative = 0;
     }
-    BlockWord* radius = ncWord(ncArcSettings().radiusWordLetter);
-    BlockWord* cu = ncWord(plane.centreU);
-    BlockWord* cv = ncWord(plane.centreV);
+    BlockWord* radius = ncRewriteWord(ncArcSettings().radiusWordLetter);
+    BlockWord* cu = ncRewriteWord(plane.centreU);
+    BlockWord* cv = ncRewriteWord(plane.centreV);
     radius->present = cu->present = cv->present = 0;
     for (wchar_t c : {L'A', L'C', L','})
-        ncWord(c)->present = 0;
+        ncRewriteWord(c)->present = 0;
     if (ownArc && b.words[5].present) {
         const txpos base = ncCornerArcStart(m.programPos); // the arc handler's base of centre words
         cu->present = cv->present = 1;
@@ -69,8 +69,7 @@ void runRecord(int32_t motionCode, AddressDefinition* address, KeywordDefinition
         ncExecArcBlock(motionCode, address, def);
         return;
     }
-    double values[kMoveValueCount] = {};
-    motGenerateMove(values, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
 }
 
 } // namespace

@@ -30,17 +30,17 @@ struct CornerRequest {
 // are consumed whether or not a corner can be made.
 CornerRequest separatorRequest(wchar_t separator)
 {
-    BlockWord* sep = ncWord(separator);
+    BlockWord* sep = ncRewriteWord(separator);
     CornerRequest r;
     if (!sep || !sep->present)
         return r;
     const int32_t order = sep->order;
     sep->present = 0;
-    if (BlockWord* c = ncWord(L'C'); c->present && c->order > order) {
+    if (BlockWord* c = ncRewriteWord(L'C'); c->present && c->order > order) {
         r = {kChamfer, c->value};
         c->present = 0;
     }
-    BlockWord* rw = ncWord(L'R');
+    BlockWord* rw = ncRewriteWord(L'R');
     if (rw->present && rw->order > order) {
         r = {kRounding, rw->value};
         rw->present = 0;
@@ -348,7 +348,7 @@ int cornerEngineOmill(AddressDefinition*, KeywordDefinition* def, int incrementa
 {
     CornerEngineState& s = ncCornerEngines();
     CornerRequest request;
-    BlockWord* l = ncWord(L'L');
+    BlockWord* l = ncRewriteWord(L'L');
     if (s.chamferRequest && l->present == 1) {
         request = {kChamfer, l->value};
         l->present = 0;

@@ -141,10 +141,10 @@ void wordCopyContent(BlockWord& destination, const BlockWord& source)
 
 int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, const BlockWord& z, const BlockWord& c)
 {
-    BlockWord* wx = ncWord(L'X');
-    BlockWord* wy = ncWord(L'Y');
-    BlockWord* wz = ncWord(L'Z');
-    BlockWord* wc = ncWord(L'C');
+    BlockWord* wx = ncRewriteWord(L'X');
+    BlockWord* wy = ncRewriteWord(L'Y');
+    BlockWord* wz = ncRewriteWord(L'Z');
+    BlockWord* wc = ncRewriteWord(L'C');
     if (!x.present && !y.present && !z.present && !c.present) {
         wx->present = wy->present = wz->present = wc->present = 0;
         return 0;
@@ -159,8 +159,8 @@ int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, co
     wordCopyContent(*wx, first ? x : z);
     wordCopyContent(*wy, converted);
     wordCopyContent(*wz, first ? z : mode == kAxisConvCylinderLast ? x : y);
-    wordCopyContent(*ncWord(kCylinderSpareC), converted);
-    wordCopyContent(*ncWord(kCylinderSpareY), y);
+    wordCopyContent(*ncRewriteWord(kCylinderSpareC), converted);
+    wordCopyContent(*ncRewriteWord(kCylinderSpareY), y);
     wc->present = 0;
     return ncCylinderState().outerSide;
 }

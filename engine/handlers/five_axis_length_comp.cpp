@@ -70,7 +70,7 @@ void takeH(int defaultNumberIndex, const KeywordDefinition* def)
 {
     if (defMatchName(def, L"offsetvalue"))
         return;
-    BlockWord* h = ncWord(L'H');
+    BlockWord* h = ncRewriteWord(L'H');
     if (!h->present) {
         const int32_t number = params().integers[defaultNumberIndex];
         if (number >= 1) {
@@ -115,7 +115,7 @@ void finishFiveAxisStart(const txpos& alongTool, const txpos& machineVector)
 {
     ncApplyLengthVector(machineVector);
     ncModal().toolLengthOffset = alongTool;
-    ncWord(L'H')->present = 0;
+    ncRewriteWord(L'H')->present = 0;
     mofPutSetPosition(ncModal().programPos);
 }
 

@@ -106,7 +106,7 @@ long kwFixtureOffsetOsp(AddressDefinition* address, KeywordDefinition* def)
     const WorkOffsetRow& from = w.rows[static_cast<size_t>(source)];
     txpos base{from.coords[0], from.coords[1], from.coords[2]};
     for (int i = 0; i < 3; ++i)
-        if (BlockWord* word = ncWord(kLinearLetters[i]); word->present) {
+        if (BlockWord* word = ncRewriteWord(kLinearLetters[i]); word->present) {
             posAt(base, i) += word->value;
             word->present = 0;
         }
@@ -116,7 +116,7 @@ long kwFixtureOffsetOsp(AddressDefinition* address, KeywordDefinition* def)
     wchar_t jLetter = 0;
     const KinM4 m = fixtureTransform(set, &jLetter);
     if (jLetter && ncWordPresent(L'J') && ncModal().incrementalMode == 0)
-        ncWord(jLetter)->value += ncWord(L'J')->value;
+        ncRewriteWord(jLetter)->value += ncRewriteWord(L'J')->value;
     const txpos turned = kinApplyPoint(m, base);
     WorkOffsetRow& to = w.rows[static_cast<size_t>(target)];
     to.coords[0] = turned.x, to.coords[1] = turned.y, to.coords[2] = turned.z;
@@ -125,6 +125,6 @@ long kwFixtureOffsetOsp(AddressDefinition* address, KeywordDefinition* def)
     ncFixtureOffsetSelecting() = 0;
     if (!ncDefOptionIs(def, 1, L"WITH_ROT"))
         for (wchar_t letter : {L'A', L'B', L'C'})
-            ncWord(letter)->present = 0;
+            ncRewriteWord(letter)->present = 0;
     return 1;
 }

@@ -116,8 +116,8 @@ void ncResetHandlerState()
     ncTravelRange() = TravelRange{};
     ncTravelRange().trackingOn = kept.trackingOn;
     ncTravelRange().displayOffsetTracked = kept.displayOffsetTracked;
-    ncWord(L'X')->diameterMode = 0; // radius or diameter X is chosen again by each run
-    ncWord(L'U')->diameterMode = 0;
+    ncRewriteWord(L'X')->diameterMode = 0; // radius or diameter X is chosen again by each run
+    ncRewriteWord(L'U')->diameterMode = 0;
     ncInvalidateParserSettings();
     ncParserSettings().addressChangeOn = 0;
     ncParserSettings().addressChangeCross = 0;

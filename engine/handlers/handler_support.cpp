@@ -49,7 +49,9 @@ void ncReportBlockMessage(long number, long function, long site)
     msgReport(number, 0, msgLocation(function, site), 0);
 }
 
-BlockWord* ncWord(wchar_t c)
+const BlockWord* ncWord(wchar_t c) { return ncRewriteWord(c); }
+
+BlockWord* ncRewriteWord(wchar_t c)
 {
     return c >= L' ' && c < L' ' + kPrimaryWordCount ? &ncBlockWords().at(c) : nullptr;
 }

@@ -18,8 +18,13 @@ std::wstring ncCurrentBlockText();
 // Reports number with the current block text as detail at the location F + I * 2^24.
 void ncReportBlockMessage(long number, long function, long site = 0);
 
-// The live word of address c, or null for a character outside " " to "Z".
-BlockWord* ncWord(wchar_t c);
+// The block's word of address c, read-only, or null for a character outside " " to "Z":
+// what a handler reads of its input.
+const BlockWord* ncWord(wchar_t c);
+// The same word to change. Only the handlers that still rewrite their block's words (a word
+// spent for the rest of the block, a word converted for the handler after them, a piece
+// fed to the modal function) take it; a move goes out as move words or records instead.
+BlockWord* ncRewriteWord(wchar_t c);
 // True when the live word of c is present.
 bool ncWordPresent(wchar_t c);
 // The value of a present word, scaled by the least increment when written without a point.

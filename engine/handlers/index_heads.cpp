@@ -201,7 +201,7 @@ BlockWord* headAxisWord(const AddressDefinition* address, int32_t site)
         ncReportBlockMessage(kMsgAddressOutOfRange, kLocationIndexHead, site);
         return nullptr;
     }
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     return w && w->present ? w : nullptr;
 }
 
@@ -505,7 +505,7 @@ long kwIgnoreAddress(AddressDefinition* address, KeywordDefinition*)
         ncReportBlockMessage(kMsgAddressOutOfRange, kLocationIgnoreAddress);
         return 0;
     }
-    if (BlockWord* w = ncWord(letter))
+    if (BlockWord* w = ncRewriteWord(letter))
         w->present = 0;
     return 0;
 }

@@ -108,7 +108,7 @@ long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
         return -1;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
-    BlockWord* h = ncWord(L'H');
+    BlockWord* h = ncRewriteWord(L'H');
     if (!h->present || mchDef().rates.controlPoint != kControlPointMachineZero)
         return 0;
     if (!(h->value >= 1.0 && h->value < kLastComputedRow + 1.0))
@@ -120,7 +120,7 @@ long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
     const bool turning = !tool || !tool->IsMillTool();
     if (ncDefOptionIs(def, 0, L"auto") || ncDefOptionIs(def, 1, L"auto"))
         entryFromTool(n, tool);
-    BlockWord* b = ncWord(L'B');
+    BlockWord* b = ncRewriteWord(L'B');
     const double angle = b->present ? b->value : m.machineRotary.y;
     b->present = 0;
     int tip = static_cast<int>(ToolOffsetTable::get(n, TurningColumn::NoseDirection));

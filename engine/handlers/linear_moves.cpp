@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
-
 bool blockMoves(bool countHeadMove)
 {
     const ModalState& m = ncModal();
@@ -46,64 +44,66 @@ void finishMove(const AddressDefinition* address, const KeywordDefinition* def, 
     ncCallAfterMove();
 }
 
-void generateRapidPiece(double* values)
+void generateRapidPiece(const MoveWords& piece)
 {
     ModalState& m = ncModal();
-    motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+    motGenerateMove(piece, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     m.extraTime += m.rapidExtraTime;
 }
 
-// With a stroke-limit checker the rapid runs in pieces that end where it crosses the
-// limits, and stops at them; a target beyond a stroke is reported.
-void generateRapid(double* values)
+// A rapid to words. With a stroke-limit checker it runs in pieces that end where it
+// crosses the limits, and stops at them; a target beyond a stroke is reported. The rotary
+// words turn the axes in the first piece only. False when no piece was put.
+bool generateRapid(const MoveWords& words)
 {
     ModalState& m = ncModal();
     CAxisLimitMove* checker = axisLimitChecker().get();
     if (!checker || m.machineCoordMove) {
-        generateRapidPiece(values);
-        return;
+        generateRapidPiece(words);
+        return true;
     }
-    checker->CheckMove(1);
+    checker->CheckMoveTo(words.linear, m.incrementalMode == 1, 1);
     std::vector<AxisPositionRecord> pieces;
     checker->GetSplitPositions(pieces);
     const int32_t keptMode = m.incrementalMode;
     m.incrementalMode = 0; // the pieces are absolute program positions
-    for (const AxisPositionRecord& piece : pieces) {
+    MoveWords piece = words;
+    for (const AxisPositionRecord& end : pieces) {
         for (int i = 0; i < 3; ++i) {
-            BlockWord* w = ncWord(kXYZ[i]);
-            w->value = piece[i];
-            w->present = 1;
+            piece.linear[i].value = end[i];
+            piece.linear[i].present = true;
         }
-        generateRapidPiece(values);
+        generateRapidPiece(piece);
+        piece.rotary[0] = piece.rotary[1] = piece.rotary[2] = MoveWord{};
     }
     m.incrementalMode = keptMode;
     checker->ReportTargetsBeyondStroke();
+    return !pieces.empty();
 }
 
 // The travel of one axis word in the current mode; 0 when absent.
-double travelOf(wchar_t letter, int axis)
+double travelOf(const MoveWord& w, int axis)
 {
     const ModalState& m = ncModal();
-    const BlockWord* w = ncWord(letter);
-    if (!w->present)
+    if (!w.present)
         return 0.0;
     if (m.incrementalMode == 1 && !m.machineCoordMove)
-        return w->value;
-    return w->value - posAt(m.machineCoordMove ? m.machinePos : m.programPos, axis);
+        return w.value;
+    return w.value - posAt(m.machineCoordMove ? m.machinePos : m.programPos, axis);
 }
 
 // Rapid move in up to three pieces: each piece moves every axis that still has travel by
 // the smallest remaining travel, so the first piece runs at 45 degrees.
-void rapid45Pieces(double* values)
+void rapid45Pieces(const MoveWords& words)
 {
     ModalState& m = ncModal();
     double remaining[3], sign[3];
     bool wordPresent[3];
     for (int i = 0; i < 3; ++i) {
-        const double travel = travelOf(kXYZ[i], i);
+        const double travel = travelOf(words.linear[i], i);
         remaining[i] = std::fabs(travel);
         sign[i] = travel < 0 ? -1.0 : 1.0;
-        wordPresent[i] = ncWordPresent(kXYZ[i]);
+        wordPresent[i] = words.linear[i].present;
     }
     double steps[3];
     double total = 0.0;
@@ -118,29 +118,35 @@ void rapid45Pieces(double* values)
         total += step;
     }
     if (total == 0.0) {
-        motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        motGenerateBlockMove(kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
         return;
     }
     for (int i = 0; i < 3; ++i)
-        remaining[i] = std::fabs(travelOf(kXYZ[i], i));
+        remaining[i] = std::fabs(travelOf(words.linear[i], i));
+    MoveWords piece = words;
+    bool moved = false;
     for (double step : steps) {
         bool anyAxis = false;
         for (int i = 0; i < 3; ++i) {
-            BlockWord* w = ncWord(kXYZ[i]);
+            MoveWord& w = piece.linear[i];
             if (wordPresent[i] && remaining[i] > kZeroTolerance) {
                 const bool absolute = m.incrementalMode != 1 || m.machineCoordMove;
                 const double base = absolute ? posAt(m.machineCoordMove ? m.machinePos : m.programPos, i) : 0.0;
-                w->value = base + sign[i] * step;
-                w->present = 1;
+                w.value = base + sign[i] * step;
+                w.present = true;
                 remaining[i] -= step;
                 anyAxis = true;
             } else {
-                w->present = 0;
+                w.present = false;
             }
         }
-        if (anyAxis)
-            generateRapid(values);
+        if (anyAxis && generateRapid(piece)) {
+            piece.rotary[0] = piece.rotary[1] = piece.rotary[2] = MoveWord{};
+            moved = true;
+        }
     }
+    if (moved)
+        motSpendRotaryWords();
 }
 
 // The common start of the rapid handlers; false when the block puts no move.
@@ -168,12 +174,12 @@ long kwRapidMove(AddressDefinition* address, KeywordDefinition* def)
     if (!moves)
         return 0;
     ModalState& m = ncModal();
-    double values[kMoveValueCount] = {};
     const int32_t savedIncremental = m.incrementalMode;
     if (m.forceIncrementalRapid)
         m.incrementalMode = 1;
     ncRefreshAfterAdditionalAxisWord();
-    generateRapid(values);
+    if (generateRapid(motBlockMoveWords()))
+        motSpendRotaryWords();
     m.forceIncrementalRapid = 0;
     m.incrementalMode = savedIncremental;
     finishMove(address, def);
@@ -186,8 +192,7 @@ long kwRapidMove45(AddressDefinition* address, KeywordDefinition* def)
     ncMoveVmActAxes(0, 0);
     if (!moves)
         return 0;
-    double values[kMoveValueCount] = {};
-    rapid45Pieces(values);
+    rapid45Pieces(motBlockMoveWords());
     finishMove(address, def, true);
     return 0;
 }
@@ -195,7 +200,6 @@ long kwRapidMove45(AddressDefinition* address, KeywordDefinition* def)
 long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
-    double values[kMoveValueCount] = {};
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
     if (ncInPreScan()) {
@@ -217,9 +221,9 @@ long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
     const bool asRapid = m.machineCoordMove ||
                          (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
     if (asRapid)
-        motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        motGenerateBlockMove(kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     else
-        motGenerateMove(values, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+        motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     finishMove(address, def);
     return 0;
 }
@@ -227,14 +231,13 @@ long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
 long kwJustMove(AddressDefinition*, KeywordDefinition*)
 {
     ModalState& m = ncModal();
-    double values[kMoveValueCount] = {};
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
         return -1;
     if (!ncWordPresent(L'X') && !ncWordPresent(L'Y') && !ncWordPresent(L'Z'))
         return -1;
-    motGenerateMove(values, kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
+    motGenerateBlockMove(kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
     return 0;

@@ -164,8 +164,8 @@ long kwScaleOn(AddressDefinition*, KeywordDefinition* def)
     ncBlockState().moveDone = 1;
     ModalState& m = ncModal();
     double factor = 1.0;
-    BlockWord* p = ncWord(L'P');
-    BlockWord* e = ncWord(L'E');
+    BlockWord* p = ncRewriteWord(L'P');
+    BlockWord* e = ncRewriteWord(L'E');
     if (BlockWord* w = p->present ? p : e->present ? e : nullptr) {
         factor = scaleFactorOf(*w, def);
         // A factor of zero would collapse the program onto the centre and divide the

@@ -39,23 +39,26 @@ double positionCompOffset(const ModalState& m)
     }
 }
 
-bool anyPresent(const wchar_t* letters, int count)
+bool anyPresent(const MoveWord (&words)[3])
 {
-    for (int i = 0; i < count; ++i)
-        if (ncWordPresent(letters[i]))
-            return true;
-    return false;
+    return words[0].present || words[1].present || words[2].present;
+}
+
+MoveWord moveWordOf(wchar_t letter)
+{
+    const BlockWord* w = ncWord(letter);
+    return {w->present != 0, w->value, w->negative};
 }
 
 // Writes the target into values 0-2 and moves moveShift / machinePos on; returns the
 // nominal (programmed) end point.
-txpos resolveTarget(double* values)
+txpos resolveTarget(const MoveWords& words, double* values)
 {
     ModalState& m = ncModal();
     const bool incremental = m.incrementalMode == 1 && m.machineCoordMove == 0;
     txpos nominal = m.programPos;
     for (int i = 0; i < 3; ++i) {
-        const BlockWord* w = ncWord(kLinearLetters[i]);
+        const MoveWord* w = &words.linear[i];
         const double p = posAt(m.programPos, i);
         double& s = posAt(m.moveShift, i);
         double& target = values[i];
@@ -88,15 +91,14 @@ txpos resolveTarget(double* values)
     return nominal;
 }
 
-void applyThreeDimensionalOffset(double* values)
+void applyThreeDimensionalOffset(const MoveWords& words, double* values)
 {
     ModalState& m = ncModal();
     if (m.radiusCompMode != kRadiusComp3DLeft && m.radiusCompMode != kRadiusComp3DRight)
         return;
-    const wchar_t letters[3] = {L'I', L'J', L'K'};
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* w = ncWord(letters[i]); w->present)
-            posAt(m.toolAxisVector, i) = w->value;
+        if (const MoveWord& w = words.toolAxis[i]; w.present)
+            posAt(m.toolAxisVector, i) = w.value;
     const txpos& v = m.toolAxisVector;
     const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (length <= kZeroTolerance)
@@ -106,11 +108,26 @@ void applyThreeDimensionalOffset(double* values)
         values[i] += amount * posAt(v, i);
 }
 
+// Values 3 to 5: the turns the path's kinematics makes of the present rotary words.
+void rotaryTurnsOf(const MoveWord (&rotary)[3], double* values)
+{
+    double words[3];
+    double* present[3];
+    for (int i = 0; i < 3; ++i) {
+        words[i] = rotary[i].value;
+        present[i] = rotary[i].present ? &words[i] : nullptr;
+    }
+    kinRotaryState().incremental = ncModal().incrementalMode;
+    txpos turns{0, 0, 0};
+    kinCallHandler(turns, KIN_CMD_AXIS_VALUES, present[0], present[1], present[2], nullptr);
+    values[3] = turns.x, values[4] = turns.y, values[5] = turns.z;
+}
+
 // The 21 values of a multi-axis line.
-void fillMultiAxisRecord(double* values, double motionTag)
+void fillMultiAxisRecord(const MoveWords& words, double* values, double motionTag)
 {
     const ModalState& m = ncModal();
-    motRotaryTurns(values);
+    rotaryTurnsOf(words.rotary, values);
     values[6] = motionTag;
     values[7] = values[8] = values[9] = 0.0;
     values[10] = m.lengthCompMode;
@@ -122,12 +139,12 @@ void fillMultiAxisRecord(double* values, double motionTag)
     values[19] = values[20] = 0.0;
 }
 
-void updateProgramRotary(bool incremental)
+void updateProgramRotary(const MoveWords& words, bool incremental)
 {
     ModalState& m = ncModal();
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* w = ncWord(kRotaryLetters[i]); w->present)
-            posAt(m.programRotary, i) = incremental ? posAt(m.programRotary, i) + w->value : w->value;
+        if (const MoveWord& w = words.rotary[i]; w.present)
+            posAt(m.programRotary, i) = incremental ? posAt(m.programRotary, i) + w.value : w.value;
 }
 
 void applyPendingLengthChange()
@@ -148,17 +165,17 @@ void applyPendingLengthChange()
     m.lengthCompChanged = 0;
 }
 
-void machineCoordinateRoad(double* values, int16_t motionType, double motionTag)
+void machineCoordinateRoad(const MoveWords& words, double* values, int16_t motionType, double motionTag)
 {
     ModalState& m = ncModal();
-    if (anyPresent(kRotaryLetters, 3)) {
-        fillMultiAxisRecord(values, motionTag);
+    if (anyPresent(words.rotary)) {
+        fillMultiAxisRecord(words, values, motionTag);
         motPutArcMotion(MotionRecordKind::MultiAxisMove, values, motionType, kLineKindRapid);
         const WorkOffsetState& wo = ncWorkOffsets();
         const CoordinateShift& cs = ncCoordinateShift();
         for (int i = 0; i < 3; ++i)
-            if (ncWordPresent(kRotaryLetters[i])) {
-                posAt(m.machineRotary, i) = ncWord(kRotaryLetters[i])->value;
+            if (words.rotary[i].present) {
+                posAt(m.machineRotary, i) = words.rotary[i].value;
                 posAt(m.programRotary, i) = posAt(m.machineRotary, i) -
                     (posAt(cs.abc, i) + posAt(wo.workOffsetABC, i) + posAt(wo.localShiftABC, i));
             }
@@ -172,20 +189,22 @@ void machineCoordinateRoad(double* values, int16_t motionType, double motionTag)
 
 } // namespace
 
-void motRotaryTurns(double* values)
+bool MoveWords::Moves() const { return anyPresent(linear) || anyPresent(rotary) || additionalAxis; }
+
+MoveWords motBlockMoveWords()
 {
-    double words[3];
-    double* present[3];
+    constexpr wchar_t kToolAxisLetters[3] = {L'I', L'J', L'K'};
+    MoveWords words;
     for (int i = 0; i < 3; ++i) {
-        const BlockWord* w = ncWord(kRotaryLetters[i]);
-        words[i] = w->value;
-        present[i] = w->present ? &words[i] : nullptr;
+        words.linear[i] = moveWordOf(kLinearLetters[i]);
+        words.rotary[i] = moveWordOf(kRotaryLetters[i]);
+        words.toolAxis[i] = moveWordOf(kToolAxisLetters[i]);
     }
-    kinRotaryState().incremental = ncModal().incrementalMode;
-    txpos turns{0, 0, 0};
-    kinCallHandler(turns, KIN_CMD_AXIS_VALUES, present[0], present[1], present[2], nullptr);
-    values[3] = turns.x, values[4] = turns.y, values[5] = turns.z;
+    words.additionalAxis = ncBlockState().additionalAxisWordSeen != 0;
+    return words;
 }
+
+void motRotaryTurns(double* values) { rotaryTurnsOf(motBlockMoveWords().rotary, values); }
 
 double motPositionCompAxis(int16_t negativeWord, double base, double move)
 {
@@ -219,9 +238,10 @@ MultiAxisRecordValues motRotaryTurnRecord(const txpos& point, const txpos& turns
     return v;
 }
 
-void motGenerateMove(double* values, int16_t motionType, double motionTag, int32_t lineKind)
+void motGenerateMove(const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind)
 {
     ModalState& m = ncModal();
+    double values[kMoveValueCount] = {};
     const txpos keptShift = m.moveShift;
     const bool incremental = m.incrementalMode == 1 && m.machineCoordMove == 0;
     const int16_t handlerMotionType = motionType;
@@ -231,20 +251,18 @@ void motGenerateMove(double* values, int16_t motionType, double motionTag, int32
         lineKind = kLineKindCompensated;
         motionType = static_cast<int16_t>(motionType & ~1);
     }
-    const BlockState& block = ncBlockState();
-    if (!anyPresent(kLinearLetters, 3) && !anyPresent(kRotaryLetters, 3) && !block.additionalAxisWordSeen &&
-        !m.HeadMovedFlag)
+    if (!words.Moves() && !m.HeadMovedFlag)
         return;
     if (compAutomaticMode())
         compAutomaticStage(handlerMotionType, motionType, lineKind);
-    const txpos nominal = resolveTarget(values);
-    applyThreeDimensionalOffset(values);
+    const txpos nominal = resolveTarget(words, values);
+    applyThreeDimensionalOffset(words, values);
     if (m.machineCoordMove) {
-        machineCoordinateRoad(values, motionType, motionTag);
-    } else if (anyPresent(kRotaryLetters, 3) || m.forceMultiAxisRecord || m.HeadMovedFlag) {
-        fillMultiAxisRecord(values, motionTag);
+        machineCoordinateRoad(words, values, motionType, motionTag);
+    } else if (anyPresent(words.rotary) || m.forceMultiAxisRecord || m.HeadMovedFlag) {
+        fillMultiAxisRecord(words, values, motionTag);
         motPutArcMotion(MotionRecordKind::MultiAxisMove, values, motionType, lineKind);
-        updateProgramRotary(incremental);
+        updateProgramRotary(words, incremental);
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
         m.forceMultiAxisRecord = 0;
@@ -253,10 +271,21 @@ void motGenerateMove(double* values, int16_t motionType, double motionTag, int32
         m.moveStartPos = keptShift + m.programPos;
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
-        compAfterLineMove(handlerMotionType, handlerLineKind);
+        const bool linearGiven[3] = {words.linear[0].present, words.linear[1].present, words.linear[2].present};
+        compAfterLineMove(handlerMotionType, handlerLineKind, linearGiven);
     }
+}
+
+void motGenerateBlockMove(int16_t motionType, double motionTag, int32_t lineKind)
+{
+    motGenerateMove(motBlockMoveWords(), motionType, motionTag, lineKind);
+    motSpendRotaryWords();
+}
+
+void motSpendRotaryWords()
+{
     for (wchar_t letter : kRotaryLetters)
-        ncWord(letter)->present = 0;
+        ncRewriteWord(letter)->present = 0;
 }
 
 namespace {

@@ -10,11 +10,40 @@
 // Target of one axis under the one-shot position compensation.
 double motPositionCompAxis(int16_t negativeWord, double base, double move);
 
-// Generates the block's move; values is the caller's buffer of 25 doubles.
+// One word a move reads: whether it is given, its value and whether it was written
+// negative (the one-shot position compensation turns on the sign of a zero travel).
+struct MoveWord {
+    bool present = false;
+    double value = 0.0;
+    int16_t negative = 0;
+};
+
+// What a move goes to: the linear axis words X, Y, Z, the rotary ones A, B, C, the tool
+// axis I, J, K of 3D compensation, and whether an additional axis word moved. A block's
+// move takes them from its words; a piece of a move (a rapid split at the strokes, a 45
+// degree piece) is a value of its own.
+struct MoveWords {
+    MoveWord linear[3];
+    MoveWord rotary[3];
+    MoveWord toolAxis[3];
+    bool additionalAxis = false;
+    bool Moves() const; // any linear or rotary word, or an additional axis word
+};
+
+// The move words of the block being run.
+MoveWords motBlockMoveWords();
+
 // Values 3 to 5 of a multi-axis line: the turns of A, B and C that the path's kinematics
-// makes of the present rotary words (none without kinematics).
+// makes of the present rotary words of the block (none without kinematics).
 void motRotaryTurns(double* values);
-void motGenerateMove(double* values, int16_t motionType, double motionTag, int32_t lineKind);
+// Generates the move to words: the target in the mode in force, the records, the modal
+// positions moved on. Nothing without a word to move, unless a head moved.
+void motGenerateMove(const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind);
+// Generates the move the block's words give; its rotary words are then spent.
+void motGenerateBlockMove(int16_t motionType, double motionTag, int32_t lineKind);
+// Marks the block's rotary words spent once a move turned the axes to them, so that a
+// later move of the same block does not turn them again.
+void motSpendRotaryWords();
 // A rapid multi-axis record that turns the rotary axes at point: the turns, the length
 // compensation, the coordinate offsets and the position of the first rotary axis.
 MultiAxisRecordValues motRotaryTurnRecord(const txpos& point, const txpos& turns);

@@ -23,7 +23,7 @@ double wordValue(const BlockWord& w) { return (w.diameterMode & 1) ? 2.0 * w.val
 
 void setWord(wchar_t letter, double value)
 {
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     w->present = 1;
     w->hasPoint = 1;
     w->value = value;
@@ -83,7 +83,7 @@ bool ncConvCoordUpdate()
     if (!s.active || !firstMoveAccepted())
         return false;
     const BlockWord* x = ncWord(L'X');
-    BlockWord* y = ncWord(L'Y');
+    BlockWord* y = ncRewriteWord(L'Y');
     if (!x->present && !y->present)
         return false;
     const bool incremental = ncModal().incrementalMode == 1;

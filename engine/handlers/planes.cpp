@@ -168,7 +168,7 @@ long kwG17ToG19MyPzMx(AddressDefinition*, KeywordDefinition*) { return selectMap
 long kwYAxisModeOn(AddressDefinition*, KeywordDefinition*)
 {
     if (!ncInPreScan())
-        ncWord(L'X')->diameterMode = 2;
+        ncRewriteWord(L'X')->diameterMode = 2;
     return 0;
 }
 
@@ -176,8 +176,8 @@ long kwYAxisModeOff(AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
-    ncWord(L'X')->diameterMode = 1;
-    BlockWord* y = ncWord(L'Y');
+    ncRewriteWord(L'X')->diameterMode = 1;
+    BlockWord* y = ncRewriteWord(L'Y');
     y->present = 1;
     y->hasPoint = 1;
     y->value = 0.0;

@@ -171,7 +171,7 @@ void selectToolNumberOffset(AddressDefinition* address, KeywordDefinition* def)
     if (!defMatchName(def, L"set_tno"))
         return;
     const wchar_t letter = address ? address->letter : L'D';
-    if (BlockWord* d = ncWord(L'D')) {
+    if (BlockWord* d = ncRewriteWord(L'D')) {
         d->present = 1;
         d->value = ncToolState().currentToolNumber;
     }
@@ -448,7 +448,7 @@ long kwRadiusCompArc(AddressDefinition* address, KeywordDefinition* def)
 long kwSetCutterDiameterOffset(AddressDefinition* address, KeywordDefinition* def)
 {
     const wchar_t letter = address ? address->letter : L'D';
-    BlockWord* w = ncWord(letter);
+    BlockWord* w = ncRewriteWord(letter);
     if (!w || !w->present)
         return 0;
     RadiusCompState& r = ncRadiusComp();

@@ -43,7 +43,7 @@ bool anyReturnWord()
 void clearReturnWords()
 {
     for (wchar_t c : {L'X', L'Y', L'Z', L'U', L'V', L'W', L'A', L'B', L'C'})
-        ncWord(c)->present = 0;
+        ncRewriteWord(c)->present = 0;
 }
 
 void setTargetFromReferencePoint(int point)
@@ -75,7 +75,7 @@ void additionalAxesToReference()
     const ReferenceState& r = ncReferenceState();
     constexpr wchar_t kLetters[3] = {L'W', L'U', L'V'}; // the order of the target's last values
     for (int i = 0; i < 3; ++i) {
-        BlockWord* w = ncWord(kLetters[i]);
+        BlockWord* w = ncRewriteWord(kLetters[i]);
         if (!w->present)
             continue;
         w->value = 0.0;
@@ -222,7 +222,7 @@ long kwReturnToHomePosition(AddressDefinition* address, KeywordDefinition* def)
         return 0;
     r.target = {home->position.x, home->position.y, home->position.z, 0, 0, 0};
     for (wchar_t c : kXYZ) {
-        BlockWord* w = ncWord(c);
+        BlockWord* w = ncRewriteWord(c);
         w->present = 1;
         w->value = 0.0;
     }

@@ -78,7 +78,7 @@ bool ncTakeRotaryArcTurn()
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = ncWord(kRotaryLetters[i]); w->present) {
             posAt(m.programRotary, i) = m.incrementalMode == 1 ? posAt(m.programRotary, i) + w->value : w->value;
-            ncWord(kRotaryLetters[i])->present = 0;
+            ncRewriteWord(kRotaryLetters[i])->present = 0;
         }
     if (std::fabs(values[3]) < 1e-10 && std::fabs(values[4]) < 1e-10 && std::fabs(values[5]) < 1e-10)
         return false;

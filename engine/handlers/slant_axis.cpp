@@ -55,7 +55,7 @@ void setCoordinateTo(AddressDefinition* address, KeywordDefinition* def, const t
 {
     const double values[3] = {p.x, p.y, p.z};
     for (int i = 0; i < 3; ++i) {
-        BlockWord* w = ncWord(kLinearLetters[i]);
+        BlockWord* w = ncRewriteWord(kLinearLetters[i]);
         w->present = 1;
         w->hasPoint = 1;
         w->value = values[i];
@@ -116,7 +116,7 @@ long kwLSlantShiftOsp(AddressDefinition* address, KeywordDefinition* def)
         return 0;
     }
     for (wchar_t letter : kLinearLetters)
-        ncWord(letter)->present = 0;
+        ncRewriteWord(letter)->present = 0;
     slM4x4pTransn(&s.slantShift, shift.x, shift.y, shift.z);
     takeSlantFrame();
     return 0;
@@ -151,7 +151,7 @@ long kwLSlantModeOnOsp(AddressDefinition*, KeywordDefinition* def)
         s.slantRotation = hasB ? turnAboutY(-(kinParams()[kParamBDirection] * b)) : identity();
         takeSlantFrame();
     }
-    ncWord(L'B')->present = 0;
+    ncRewriteWord(L'B')->present = 0;
     return 0;
 }
 

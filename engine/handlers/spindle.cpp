@@ -148,7 +148,7 @@ long kwSpindleSpeed(AddressDefinition* address, KeywordDefinition* def)
     if (ncInPreScan())
         return 0;
     const wchar_t letter = letterOf(address, L'S');
-    BlockWord* w = address ? ncWord(letter) : nullptr;
+    BlockWord* w = address ? ncRewriteWord(letter) : nullptr;
     double speed = 0.0;
     if (w && w->present) {
         const double option = optionNumber(def, 0);

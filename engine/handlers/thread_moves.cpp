@@ -76,7 +76,7 @@ void setThreadFeed()
     const ModalState& m = ncModal();
     if (m.spindleSpeedModal == 0)
         return;
-    BlockWord* f = ncWord(L'F');
+    BlockWord* f = ncRewriteWord(L'F');
     f->value = (m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal;
     f->hasPoint = 1;
     f->present = 1;
@@ -103,9 +103,8 @@ long cutThread(ThreadForm form, const KeywordDefinition* def)
     FeedSettings& feeds = ncFeedSettings();
     feeds.savedCycleFeed = feeds.feedBeforeBlock;
     setThreadFeed();
-    double values[kMoveValueCount] = {};
     m.threadCutting = 1;
-    motGenerateMove(values, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     m.threadCutting = 0;
     if (form == ThreadForm::Plain)
         m.threadStartAngle = 0.0;

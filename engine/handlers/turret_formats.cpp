@@ -123,8 +123,8 @@ void turnToBAngle(double angle)
     values[15] = m.machineCoordMove;
     mofPutMultiAxisMove(values, kMotionTypeRapid, kLineKindRapid);
     m.programRotary.y = angle;
-    ncWord(L'A')->present = 0;
-    ncWord(L'B')->present = 0;
+    ncRewriteWord(L'A')->present = 0;
+    ncRewriteWord(L'B')->present = 0;
 }
 
 long applyForm(AddressDefinition* address, KeywordDefinition* def, const TurretForm& form, int32_t tool,

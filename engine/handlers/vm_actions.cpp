@@ -172,7 +172,7 @@ long kwVmactAxis(AddressDefinition* address, KeywordDefinition*)
             return 0;
         }
     }
-    BlockWord* w = letter <= kLastAxisLetter ? ncWord(letter) : nullptr;
+    BlockWord* w = letter <= kLastAxisLetter ? ncRewriteWord(letter) : nullptr;
     if (w && w->present == 1 && !w->hasPoint) {
         w->value = ncScaledValue(*w);
         w->hasPoint = 1;

@@ -12,6 +12,7 @@
 
 #include "core/controller_select.h"
 #include "core/message_list.h"
+#include "core/nc_keyword_codes.h"
 #include "core/nc_keyword_table.h"
 #include "core/run_state.h"
 #include "ncdata/block_parser.h"
@@ -119,10 +120,14 @@ int32_t keywordCode(const KeywordDefinition& def)
 bool usesBlockOffsetNumber(const KeywordDefinition& def)
 {
     switch (keywordCode(def)) {
-    case 1421: case 1431: case 1423: case 1433: case 1471: case 1472:       // radius and nose radius
-    case 14041: case 14042: case 14141: case 14142:                         // the same, other dialects
-    case 1510: case 1511: case 1512: case 1513: case 1514: case 1516: case 1519: // tool length
-    case 1601: case 1602: case 1603: case 1611: case 1612: case 1613:       // position
+    case kKwRadiusCompLeft: case kKwRadiusCompRight: case kKwDiaCompLeft: case kKwDiaCompRight:
+    case kKwNoseRCompLeft: case kKwNoseRCompRight:
+    case kKwRadiusCompLeftSeicos: case kKwRadiusCompRightSeicos:
+    case kKwNoseRCompLeftSeicos: case kKwNoseRCompRightSeicos:
+    case kKwLengthCompOn: case kKwLengthComp2On: case kKwLengthComptosospOn: case kKwLcompospFace5On:
+    case kKwCutcompT: case kKwLengthComp5On: case kKwLengthComp6On:
+    case kKwPositionCompStretch: case kKwPositionCompStretch2: case kKwPositionCompStretchHalf:
+    case kKwPositionCompShorten: case kKwPositionCompShorten2: case kKwPositionCompShortenHalf:
         return true;
     default:
         return false;
@@ -191,7 +196,46 @@ void select(const Candidates& c, int32_t entry, BlockWord& word, BlockSelection&
         ncBlockState().moveDone = 1;
 }
 
-// Runs OPTIONAL_SKIP during the scan; true when the rest of the block is skipped.
+void reportAfterBlock(long number, const wchar_t* blockText)
+{
+    if (runState().runKind == kRunPreScan)
+        return;
+    ncSetErrorBlockText(blockText);
+    msgReport(number, 0, msgLocation(kFnDispatch, 1), 0);
+}
+
+// A handler that fails reports why and returns a negative result: that stops the block.
+// A negative result without an error reported stops nothing: many handlers answer -1 for
+// "nothing to do here" (a compensation the run options leave off, an index-head word
+// without a head, a function the look-ahead does not gather), and the rest of the block
+// still runs. Nor does the reset's search run or the look-ahead stop, as they only gather.
+long failed(long result, int64_t errorsBefore)
+{
+    const int32_t kind = runState().runKind;
+    if (result >= 0 || kind == kRunLookAheadScan || kind == kRunPreScan || msgErrorsReported() == errorsBefore)
+        return 0;
+    return result;
+}
+
+long callHandler(KeywordHandler handler, AddressDefinition* address, KeywordDefinition* def)
+{
+    const int64_t errors = msgErrorsReported();
+    return failed(handler(address, def), errors);
+}
+
+// One pass of a block's handlers: the selection, the block text, the duplicate-word state
+// and the first failure, which ends the pass.
+struct HandlerPass {
+    const BlockSelection& sel;
+    const wchar_t* blockText;
+    int dupState = 0;
+    long result = 0;
+    bool stopped() const { return result < 0; }
+};
+
+// Runs OPTIONAL_SKIP during the scan; the rest of the block is skipped on its answer. A
+// handler run during the scan that fails has reported an error, and the scanner refuses a
+// block in which one was reported: nothing of it runs.
 void runOptionalSkip(AddressDefinition& address, KeywordDefinition& def, BlockSelection& sel)
 {
     sel.optionalSkipRan = true;
@@ -215,11 +259,11 @@ void remember(AddressDefinition* address, KeywordDefinition& def)
     def.group->def = &def;
 }
 
-void runHandler(AddressDefinition* address, KeywordDefinition& def, const wchar_t* blockText, int* dupState)
+void runHandler(AddressDefinition* address, KeywordDefinition& def, HandlerPass& pass)
 {
     remember(address, def);
-    wordDupCheck(address->letter, blockText, def.value, dupState);
-    def.handler(address, &def);
+    wordDupCheck(address->letter, pass.blockText, def.value, &pass.dupState);
+    pass.result = callHandler(def.handler, address, &def);
     def.state = kDefStateRan;
     noteStateSet(*address);
     ncBlockState().flags |= kBlockFlagHandlerRan;
@@ -228,17 +272,25 @@ void runHandler(AddressDefinition* address, KeywordDefinition& def, const wchar_
 // A compensation G-code takes the D or H number of its own block, so the selected D and H
 // definitions run first, whatever the order of the address list; each runs once (one that
 // the address list ran already is not run again).
-void runPendingOffsetWords(const KeywordDefinition& trigger, const wchar_t* blockText, int* dupState)
+void runPendingOffsetWords(const KeywordDefinition& trigger, HandlerPass& pass)
 {
     if (!usesBlockOffsetNumber(trigger))
         return;
-    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next) {
+    for (AddressDefinition* a = ncParserDefinitions().addresses; a && !pass.stopped(); a = a->next) {
         if (a->letter != L'D' && a->letter != L'H')
             continue;
-        for (KeywordDefinition* d = a->defs; d; d = d->next)
+        for (KeywordDefinition* d = a->defs; d && !pass.stopped(); d = d->next)
             if (d->state == 1 && d->handler && d->runFirst == 0)
-                runHandler(a, *d, blockText, dupState);
+                runHandler(a, *d, pass);
     }
+}
+
+// A selected definition's handler, after the D and H words it reads.
+void runSelected(AddressDefinition* address, KeywordDefinition& def, HandlerPass& pass)
+{
+    runPendingOffsetWords(def, pass);
+    if (!pass.stopped())
+        runHandler(address, def, pass);
 }
 
 bool runsInMainPass(const AddressDefinition& a, const KeywordDefinition& d, const BlockSelection& sel)
@@ -253,20 +305,17 @@ bool runsInMainPass(const AddressDefinition& a, const KeywordDefinition& d, cons
 
 // The handler pass over the index entries from from on, in the order of the address list;
 // entered is the address whose definitions the pass is already among.
-void runMainPassFrom(const DefinitionIndex& index, size_t from, const AddressDefinition* entered,
-                     const BlockSelection& sel, const wchar_t* blockText, int* dupState)
+void runMainPassFrom(const DefinitionIndex& index, size_t from, const AddressDefinition* entered, HandlerPass& pass)
 {
     bool visit = true;
-    for (size_t i = from; i < index.entries.size(); ++i) {
+    for (size_t i = from; i < index.entries.size() && !pass.stopped(); ++i) {
         const IndexedDefinition& e = index.entries[i];
         if (e.address != entered) {
             entered = e.address;
             visit = mayHoldStates(*entered, index.list);
         }
-        if (visit && runsInMainPass(*e.address, *e.def, sel)) {
-            runPendingOffsetWords(*e.def, blockText, dupState);
-            runHandler(e.address, *e.def, blockText, dupState);
-        }
+        if (visit && runsInMainPass(*e.address, *e.def, pass.sel))
+            runSelected(e.address, *e.def, pass);
     }
 }
 
@@ -283,24 +332,23 @@ int selectedInOrder(std::array<int32_t, kSelectedKept>& order)
 // are every definition with a state, only they are visited; once a handler sets states
 // the pass cannot follow (a block read ahead, a linked definition), it goes on over every
 // definition from where it is, as a walk of the whole list would.
-void runMainPass(const BlockSelection& sel, const wchar_t* blockText, int* dupState)
+void runMainPass(HandlerPass& pass)
 {
     const DefinitionIndex& index = ncDefinitionIndex();
     if (!selectionsKept(index)) {
-        runMainPassFrom(index, 0, nullptr, sel, blockText, dupState);
+        runMainPassFrom(index, 0, nullptr, pass);
         return;
     }
     std::array<int32_t, kSelectedKept> order;
     const int n = selectedInOrder(order);
     const uint64_t changes = g_stateChanges;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < n && !pass.stopped(); ++k) {
         const IndexedDefinition& e = index.entries[order[k]];
-        if (!runsInMainPass(*e.address, *e.def, sel))
+        if (!runsInMainPass(*e.address, *e.def, pass.sel))
             continue;
-        runPendingOffsetWords(*e.def, blockText, dupState);
-        runHandler(e.address, *e.def, blockText, dupState);
-        if (g_stateChanges != changes || g_statesSet.all) {
-            runMainPassFrom(index, static_cast<size_t>(order[k]) + 1, e.address, sel, blockText, dupState);
+        runSelected(e.address, *e.def, pass);
+        if (!pass.stopped() && (g_stateChanges != changes || g_statesSet.all)) {
+            runMainPassFrom(index, static_cast<size_t>(order[k]) + 1, e.address, pass);
             return;
         }
     }
@@ -325,8 +373,8 @@ bool anySelectedHandler()
 }
 
 // Whether a registered modal macro call takes the block: 0 no, 1 before the handlers
-// (none of them runs), 2 after them.
-int modalCallTakesBlock(BlockSelection& sel)
+// (none of them runs), 2 after them. An end of sub-program that fails stops the pass.
+int modalCallTakesBlock(BlockSelection& sel, HandlerPass& pass)
 {
     const ModalCallView& v = ncModalCallView();
     if (!v.modalCall || v.depth <= 0 || v.count - v.depth < 0)
@@ -340,7 +388,8 @@ int modalCallTakesBlock(BlockSelection& sel)
                 own = true;
             else if (d->callFlags & 4) {
                 d->state = 0;
-                d->handler(a, d);
+                if (!pass.stopped())
+                    pass.result = callHandler(d->handler, a, d);
             } else if (!(d->callFlags & 2))
                 other = true;
         }
@@ -363,14 +412,6 @@ const ModalGroup* cycleGroup()
 
 // A block of a comment only (or nothing the scanner stored) has nothing to move.
 bool blockHasWords() { return ncAnyBlockWordPresent(); }
-
-void reportAfterBlock(long number, const wchar_t* blockText)
-{
-    if (runState().runKind == kRunPreScan)
-        return;
-    ncSetErrorBlockText(blockText);
-    msgReport(number, 0, msgLocation(kFnDispatch, 1), 0);
-}
 
 } // namespace
 
@@ -411,7 +452,7 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
     if (const int32_t entry = index.FindCode(*c.address, word.value); entry >= 0) {
         KeywordDefinition* d = index.entries[entry].def;
         ncRecordWord(address.letter, word.value, true);
-        if (keywordCode(*d) == kCodeOptionalSkip && request == kRequestParseBlock)
+        if (keywordCode(*d) == kKwOptionalSkip && request == kRequestParseBlock)
             runOptionalSkip(address, *d, sel);
         else
             select(c, entry, word, sel, true);
@@ -424,13 +465,13 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
         KeywordDefinition* d = index.entries[entry].def;
         const int32_t code = keywordCode(*d);
         if (std::fabs(d->value - kNcValueNotSet) <= kAnyValueTolerance) {
-            if (code == kCodeOptionalSkip) {
+            if (code == kKwOptionalSkip) {
                 if (request == kRequestParseBlock && !sel.skipping)
                     runOptionalSkip(address, *d, sel);
                 break;
             }
-            if (code == kCodeSequenceNumber && request == kRequestParseBlock && d->handler) {
-                d->handler(&address, d);
+            if (code == kKwSequenceNumber && request == kRequestParseBlock && d->handler) {
+                d->handler(&address, d); // a failure refuses the block, as for OPTIONAL_SKIP
                 ncBlockState().flags |= kBlockFlagHandlerRan;
             }
             select(c, entry, word, sel, false);
@@ -445,51 +486,64 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
     return 0;
 }
 
-void ncRunFirstHandlers(const wchar_t* blockText, int* dupState)
-{
-    AddressDefinition* const list = ncParserDefinitions().addresses;
-    for (AddressDefinition* a = list; a; a = a->next)
-        for (KeywordDefinition* d = mayHoldStates(*a, list) ? a->defs : nullptr; d; d = d->next)
-            if (d->state == 1 && d->handler && d->runFirst) {
-                runPendingOffsetWords(*d, blockText, dupState);
-                runHandler(a, *d, blockText, dupState);
-            }
-}
-
-void ncRunModalFunction()
+long ncRunModalFunction()
 {
     const ParserDefinitions& defs = ncParserDefinitions();
     if (!defs.groupsG)
-        return;
+        return 0;
     const ModalGroup& cycle = defs.groupsG[defs.cycleGroup];
-    if (defs.cycleGroup != 0 && cycle.handler && !(cycle.def && cycle.def->value == kCycleCancelCode)) {
-        cycle.handler(cycle.address, cycle.def);
-        return;
-    }
+    if (defs.cycleGroup != 0 && cycle.handler && !(cycle.def && cycle.def->value == kCycleCancelCode))
+        return cycle.handler(cycle.address, cycle.def);
     const ModalGroup& motion = defs.groupsG[defs.interpolationGroup];
-    if (motion.handler)
-        motion.handler(motion.address, motion.def);
+    return motion.handler ? motion.handler(motion.address, motion.def) : 0;
 }
 
-void ncApplyTurnAxisWordCallbacks()
+long ncApplyTurnAxisWordCallbacks()
 {
     for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next) {
         if (a->letter != L'U' && a->letter != L'W' && a->letter != L'Z' && a->letter != L'X')
             continue;
         for (KeywordDefinition* d = a->defs; d; d = d->next)
             if (d->state == 1 && d->kind == kDefKindAnyValue && d->handler) {
-                d->handler(a, d);
+                const long rc = callHandler(d->handler, a, d);
                 ncBlockState().flags |= kBlockFlagHandlerRan;
+                if (rc < 0)
+                    return rc;
             }
     }
+    return 0;
 }
+
+namespace {
+
+void runFirstHandlers(HandlerPass& pass)
+{
+    AddressDefinition* const list = ncParserDefinitions().addresses;
+    for (AddressDefinition* a = list; a && !pass.stopped(); a = a->next)
+        for (KeywordDefinition* d = mayHoldStates(*a, list) ? a->defs : nullptr; d && !pass.stopped(); d = d->next)
+            if (d->state == 1 && d->handler && d->runFirst)
+                runSelected(a, *d, pass);
+}
+
+// What a block without a motion word of its own moves: the rapid move of a machine
+// coordinate block, else the modal function.
+void runModalMove(HandlerPass& pass)
+{
+    const ParserDefinitions& defs = ncParserDefinitions();
+    const int64_t errors = msgErrorsReported();
+    if (ncBlockState().machineCoordMove && defs.rapidMove && defs.rapidMove->handler)
+        pass.result = callHandler(defs.rapidMove->handler, nullptr, nullptr);
+    else
+        pass.result = failed(ncRunModalFunction(), errors);
+}
+
+} // namespace
 
 const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, const BlockSelection& selection,
                                      const wchar_t* continuation)
 {
     BlockSelection sel = selection;
     BlockState& block = ncBlockState();
-    const ParserDefinitions& defs = ncParserDefinitions();
     if ((sel.unknownCode & 1) || ((sel.unknownCode & 2) && sel.exclusiveMask == 0)) {
         reportAfterBlock(kMsgUnknownCode, blockText);
         cncEndOfBlock();
@@ -505,21 +559,20 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
     if (!sel.statementRan) {
         if (block.preHook)
             block.preHook(0, 0);
-        const int modalCall = modalCallTakesBlock(sel);
+        HandlerPass pass{sel, blockText};
+        const int modalCall = modalCallTakesBlock(sel, pass);
         if (modalCall == 1)
             cncEndOfMacro();
         ncFlushOutputBlockIfDue(sel.exclusiveMask != 0);
-        int dupState = 0;
-        if (sel.runFirstMask & 0x10)
-            ncRunFirstHandlers(blockText, &dupState);
-        runMainPass(sel, blockText, &dupState);
+        // a failed handler stops the block's handlers and its modal move; the block still
+        // ends, so that the program flow stays whole
+        if (!pass.stopped() && (sel.runFirstMask & 0x10))
+            runFirstHandlers(pass);
+        if (!pass.stopped())
+            runMainPass(pass);
         block.sequenceNumberSeen = 0;
-        if (!block.moveDone && blockHasWords()) {
-            if (block.machineCoordMove && defs.rapidMove && defs.rapidMove->handler)
-                defs.rapidMove->handler(nullptr, nullptr);
-            else
-                ncRunModalFunction();
-        }
+        if (!pass.stopped() && !block.moveDone && blockHasWords())
+            runModalMove(pass);
         if (modalCall == 2)
             cncEndOfMacro();
         if (block.postHook)

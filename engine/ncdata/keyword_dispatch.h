@@ -15,10 +15,6 @@ struct BlockSelection {
     bool optionalSkipRan = false;
 };
 
-// Keyword codes the dispatch needs to recognise.
-constexpr int32_t kCodeSequenceNumber = 160;
-constexpr int32_t kCodeOptionalSkip = 170;
-
 // Resets the word tables, definition states, flags and duplicate rules for a new block.
 void ncBeginBlock(long request);
 // Tells the next block's reset that definition states were set outside the selection by
@@ -26,12 +22,15 @@ void ncBeginBlock(long request);
 void ncNoteDefinitionStatesSet();
 // Selection by one stored word; a non-zero result is a message that ends the block.
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& selection);
-// Everything after the scan; returns the continuation position.
+// Everything after the scan; returns the continuation position. A handler that fails (an
+// error reported, a negative result) stops the block's handlers and its modal move.
 const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, const BlockSelection& selection,
                                      const wchar_t* continuation);
-void ncRunModalFunction();
+// Runs the modal function (the cycle in force, else the motion group's) as a block without
+// a motion word of its own does; its result.
+long ncRunModalFunction();
 // The canned-cycle group's function as the current block found it (null when no cycle was
 // modal), so that a cancel can tell whether a cycle was in force.
 KeywordHandler ncCycleFunctionAtBlockStart();
-void ncRunFirstHandlers(const wchar_t* blockText, int* duplicateState);
-void ncApplyTurnAxisWordCallbacks();
+// Runs the any-value definitions selected on the turning axis words; the first failure.
+long ncApplyTurnAxisWordCallbacks();

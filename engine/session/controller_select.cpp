@@ -90,7 +90,7 @@ long cncParseBlock(const wchar_t* text)
 {
     if (!g_selection.blockParse)
         g_selection.blockParse = ncParseBlockWords;
-    return g_selection.blockParse(1211, text);
+    return g_selection.blockParse(kRequestParseBlock, text);
 }
 
 void cncInitialise()

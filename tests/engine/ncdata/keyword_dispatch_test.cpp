@@ -198,3 +198,46 @@ TEST_F(ParserFixture, DefinitionStatesSetBetweenBlocksAreResetWhenAnnounced)
     EXPECT_EQ(Log(), (Ran{L"Y2"})) << "the forced call does not run in the next block";
     EXPECT_EQ(call->state, 0);
 }
+
+// A handler that fails reports an error and returns a negative result: the rest of the
+// block's handlers and its modal move do not run. A negative answer without an error ("not
+// for me") stops nothing, and the look-ahead, which only gathers, never stops.
+TEST_F(ParserFixture, AFailedHandlerStopsTheRestOfItsBlock)
+{
+    // X and D fail on 99 with an error, answer -1 on 98 without one
+    static constexpr auto failing = [](AddressDefinition* a, KeywordDefinition* d) -> long {
+        Record(a, d);
+        if (a && a->lastValue == 99.0) {
+            msgReport(kMsgUnknownCode, 0, 0, 0);
+            return -1;
+        }
+        return a && a->lastValue == 98.0 ? -1 : 0;
+    };
+    for (wchar_t letter : {L'X', L'D'})
+        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
+            d->handler = failing;
+    struct Case {
+        const wchar_t* block;
+        int32_t runKind;
+        Ran ran;
+        const char* why;
+    };
+    const Case cases[] = {
+        {L"X99 Y2", kRunContinuous, {L"X99"}, "Y and the modal G01 after the failed X do not run"},
+        {L"X98 Y2", kRunContinuous, {L"X98", L"Y2", L"G1"}, "-1 without an error is no failure"},
+        {L"G41 D99 X5", kRunContinuous, {L"X5", L"D99"}, "the compensation code after its failed D does not run"},
+        {L"X99 Y2", kRunSingleBlock, {L"X99"}, "a single block stops as a continuous run does"},
+        {L"X99 Y2", kRunLookAheadScan, {L"X99", L"Y2", L"G1"}, "the look-ahead gathers the whole block"},
+    };
+    for (const Case& c : cases) {
+        Parse(L"G01");
+        runState().runKind = c.runKind;
+        Log().clear();
+        Parse(c.block);
+        EXPECT_EQ(Log(), c.ran) << c.why;
+        runState().runKind = kRunContinuous;
+        Log().clear();
+        Parse(L"Y3");
+        EXPECT_EQ(Log(), (Ran{L"Y3", L"G1"})) << c.why << ": the next block runs";
+    }
+}
