@@ -14,12 +14,11 @@
 #include "txl_tool.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgSaveCsvFailed = -1962;
 constexpr int32_t kHoleReportFunction = 0x1E3;
-constexpr long kUnknownFilter = -1;
 constexpr int kHoleCheckSite = 2;
 
 // The run message of each check flag of a pass.
@@ -114,7 +113,7 @@ long holeWriteCsvReport(const std::wstring& path, long filter)
 {
     std::vector<CsvRow> rows;
     if (!holeReportOf(filter, &rows))
-        return kUnknownFilter;
+        return kEngFailed;
     return csvWriteFile(path.c_str(), rows);
 }
 
@@ -136,12 +135,12 @@ long guiCheckHoleReport()
 long guiBatchHoleCheckReport(const wchar_t* path)
 {
     if (!path || !*path)
-        return kCsvOpenFailed;
+        return kEngErrOpen;
     CEngineLockGuard guard;
     const long result = holeWriteCsvReport(path, kHoleFilterAll);
     if (result < 0) {
         ncSetErrorText(path);
-        msgReport(kMsgSaveCsvFailed, result, msgLocation(kHoleReportFunction, 1), kMsgNoBlockPosition);
+        msgReport(kMsgWriteFailed, result, msgLocation(kHoleReportFunction, 1), kMsgNoBlockPosition);
     }
     return result;
 }

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 struct GridCutter;
 
-constexpr long kMsgLoadNoSpeed = -1205;   // a step without feed or spindle speed: no load
-constexpr long kMsgLoadFileFailed = -1962; // the load file cannot be written
 
 // One analysed step.
 struct LoadRecord {

@@ -11,6 +11,7 @@
 #include "gui_optimize.h"
 #include "mchdef/mch_definition.h"
 #include "motion/rotary_step.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ int optExchangeSettings(long type, tagGUIPackParams* p, bool set)
         if (!set)
             exchangeMaterials(p);
         return 0;
-    default: return -1;
+    default: return kEngFailed;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/message_list.h"
 #include "core/tool_state.h"
 #include "gridstock/holder_check.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -121,10 +122,10 @@ void guiTermReport(long kind)
 long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items)
 {
     if (!items)
-        return -1;
+        return kEngFailed;
     const long kind = items->ints[0];
     if (!knownKind(kind))
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     g_currentKind = kind;
     const ReportSelection& s = reportSelection(kind);
@@ -206,7 +207,7 @@ long guiGetReportHeader(tagGUIPackParams* block)
         return 0;
     }
     if (!block || !knownKind(block->ints[0]))
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     const long kind = block->ints[0];
     const std::vector<int> items = reportShownItems(reportSelection(kind));
@@ -281,7 +282,7 @@ long guiGetReport(tagGUIPackParams* block)
 long guiGetReportTime(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     const ReportFigures f = reportSum(reportSettledEntries());
     block->dbls[0] = f.rapidTime + f.cutTime + f.otherTime;

@@ -9,6 +9,7 @@
 #include "core/axis_table.h"
 #include "core/nc_word_defs.h"
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 constexpr double kTosnucLevelUnset = -999999.999999;
 
@@ -186,5 +187,4 @@ txpos cycOffsets();
 // A count word (K, L) as the program wrote it: an axis keyword may have scaled the live word.
 double cycWrittenCount(wchar_t letter);
 constexpr long kMaxCycleRepeats = 9999;
-constexpr long kMsgCycleRepeatCount = -2004;
 constexpr long kMsgNoReturnPoint = -2087;

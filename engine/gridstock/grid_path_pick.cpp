@@ -13,6 +13,7 @@
 #include "txl_tool.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_current_tool.h"
+#include "core/engine_status.h"
 
 GridPathPickState& grdPathPickState()
 {
@@ -101,7 +102,7 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || work != g.ownerWork || g.cells.empty())
-        return -1;
+        return kEngFailed;
     GridPathPickState& s = grdPathPickState();
     s = GridPathPickState{};
     const txpos origin = grdWorkOrigin(work);
@@ -112,7 +113,7 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
             s.points.push_back({p, cell, true, false, {}});
     }
     if (s.points.empty())
-        return -1;
+        return kEngFailed;
     // the replay runs every record through the 3-axis cut with the pick's cell slot; the
     // slots the run had come back afterwards
     StockEngineSlots& slots = wrkStockEngineSlots();

@@ -9,6 +9,7 @@
 #include "gridstock/grid_model.h"
 #include "sl_bass_pick.h"
 #include "work/tile_stock.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ long guiGetPickDebug3(tagGUIPackParams* pack)
     CEngineLockGuard lock;
     int32_t column = 0, row = 0;
     if (!pack || !pickedCell(kGridMode3Axis, &column, &row))
-        return -1;
+        return kEngFailed;
     const GridStock& g = grdModel();
     const GridCell3& cell = g.cells[static_cast<size_t>(column) + static_cast<size_t>(row) * g.rowLength];
     pack->ints[0] = column, pack->ints[1] = row;
@@ -69,7 +70,7 @@ long guiGetPickDebug5(long entry, tagGUIPackParams* pack)
     CEngineLockGuard lock;
     const PickedStack s = pickedStack();
     if (!pack || entry < 0 || entry >= s.count)
-        return -1;
+        return kEngFailed;
     const CellSpan& span = s.spans[static_cast<size_t>(entry)];
     pack->ints[0] = s.column, pack->ints[1] = s.row;
     pack->ints[2] = span.state;
@@ -89,7 +90,7 @@ long guiGetPickDebugB(long work, tagGUIPackParams* pack)
     CEngineLockGuard lock;
     SLbass* stock = work >= 0 ? wrkTileBassOf(static_cast<int32_t>(work)) : nullptr;
     if (!pack || !stock)
-        return -1;
+        return kEngFailed;
     long column = 0, row = 0, tile = 0;
     slBassDebugPickedTile(stock, column, row, tile);
     pack->ints[0] = static_cast<int32_t>(column), pack->ints[1] = static_cast<int32_t>(row);

@@ -13,6 +13,7 @@
 #include "work/tile_stock.h"
 #include "view/pick_list.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ long guiSetStdPoint(txpos point)
 long guiGetRelativePick(tagGUIPackParams* pack)
 {
     if (!pack)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const PickReference& r = reference();
     pack->ints[0] = r.relativeOn;
@@ -75,7 +76,7 @@ long guiGetRelativePick(tagGUIPackParams* pack)
 long guiSetRelativePick(const tagGUIPackParams* pack)
 {
     if (!pack)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     PickReference& r = reference();
     r.relativeOn = pack->ints[0] != 0 ? 1 : 0;
@@ -89,7 +90,7 @@ long guiStdPickGetPick(txpos* point)
     CEngineLockGuard lock;
     const std::vector<PickElement>& elements = pickListState().elements;
     if (!point || elements.empty())
-        return -1;
+        return kEngFailed;
     *point = elements.front().point;
     return 0;
 }

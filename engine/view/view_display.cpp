@@ -6,6 +6,7 @@
 #include "view/tool_path_filter.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ long changeView(long number, Change change)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     change(*slot);
     viewRedraw(number, 0);
     return 0;
@@ -77,11 +78,11 @@ long guiSetShowToolPath(long number, long flags)
 long guiSetSolidTypeView(long number, long type)
 {
     if (type < kViewSolidNormal || type > kViewSolidFlat)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     slot->solidType = static_cast<int32_t>(type);
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "sl_vec.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -289,7 +290,7 @@ void viewRecordGridPick(int32_t work, const txpos& world, const txpos& towardVie
 long guiInitMeasureThick(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     g_measure.thickMode = block->flags[0];
     g_measure.directionMode = block->flags[1];
@@ -300,7 +301,7 @@ long guiInitMeasureThick(tagGUIPackParams* block)
 long guiPickMeasureThick(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const ViewPickPoint& pick = viewLastPick();
     if (!pick.valid)
@@ -332,7 +333,7 @@ long guiPickMeasureThick(tagGUIPackParams* block)
 long guiInitMeasureTwoElm(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     for (int e = 0; e < 2; ++e) {
         g_measure.kinds[e] = std::clamp(block->ints[e], 0, 2);
@@ -346,7 +347,7 @@ long guiInitMeasureTwoElm(tagGUIPackParams* block)
 long guiPickMeasureTwoElm(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const int active = block->flags[0] ? 0 : 1;
     if (block->flags[1] == 0) {

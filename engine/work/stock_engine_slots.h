@@ -10,9 +10,7 @@ struct WorkItem;
 struct postures; // a view record of the 3D view
 struct tagSLpolygon4;
 
-// Motion types a cut slot receives.
-constexpr int16_t kWrkMotionCutting = 3;
-constexpr int16_t kWrkMotionRapid = 5;
+// A cut slot receives the move's motion type (kMotionTypeCutting, kMotionTypeRapid).
 
 // Non-zero when the move changed the work (the caller then marks it modified).
 using WrkCutSlot = int32_t (*)(int32_t work, const txpos& start, const txpos& end, int16_t motionType);

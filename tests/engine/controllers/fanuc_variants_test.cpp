@@ -325,7 +325,7 @@ TEST_F(FanucVariantRun, EachDialectReportsAtItsOwnLocation)
         loadController(c.controller);
         runWhole("O1\n#3000=12\nGOTO99\nENTOOL FLAT 10\nM30\n");
         EXPECT_EQ(message(kNcDataBadArgument) != nullptr, c.entoolReports);
-        for (long code : {kMsgMacroAlarm, kMsgMacroNoSequence, c.entoolReports ? kNcDataBadArgument : kMsgMacroAlarm}) {
+        for (long code : {kMsgMacroAlarm, kMsgNoSequence, c.entoolReports ? kNcDataBadArgument : kMsgMacroAlarm}) {
             const tagMessage* m = message(code);
             ASSERT_NE(m, nullptr) << code;
             EXPECT_EQ(m->location & 0xFFFFFF, c.function) << code;

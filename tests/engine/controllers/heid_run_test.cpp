@@ -133,7 +133,7 @@ TEST_F(HeidenhainRun, NumbersReadWithExponentsQReferencesAndManyDecimals)
         HeidNumber n;
         EXPECT_EQ(heidReadNumber(c.text, &n), c.ok) << c.text;
         if (!c.ok) {
-            EXPECT_EQ(heidState().numberError, kMsgHeidNumber) << c.text;
+            EXPECT_EQ(heidState().numberError, kMsgWordSyntax) << c.text;
             continue;
         }
         EXPECT_DOUBLE_EQ(n.value, c.value) << c.text;
@@ -173,7 +173,7 @@ TEST_F(HeidenhainRun, BlocksBeyondTheItemTableAreSkippedWith2005)
         many += " X+1";
     const std::string longItem = "L X+" + std::string(300, '1');
     runProgram(many + "\n" + longItem + "\nL X+5 FMAX\n");
-    EXPECT_EQ(reported(), (std::vector<long>{kMsgHeidTooLong, kMsgHeidTooLong}));
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgTooManyWords, kMsgTooManyWords}));
     const std::vector<std::vector<double>> expected = {{403, 5, 5, 0, 0}};
     EXPECT_EQ(motions(), expected);
 }
@@ -184,9 +184,9 @@ TEST_F(HeidenhainRun, UnsupportedFunctionsWarnOncePerBlock)
         const char* block;
         std::vector<long> messages;
     } cases[] = {
-        {"CHF 2", {kMsgHeidNotSupported}},   {"RND R5", {kMsgHeidNotSupported}},
-        {"APPR LT X+1 Y+2", {kMsgHeidNotSupported}}, {"DEP LT", {kMsgHeidNotSupported}},
-        {"CTP X+5", {kMsgHeidNotSupported}}, {"TCPM F TCP", {kMsgHeidNotSupported}},
+        {"CHF 2", {kMsgBadWordValue}},   {"RND R5", {kMsgBadWordValue}},
+        {"APPR LT X+1 Y+2", {kMsgBadWordValue}}, {"DEP LT", {kMsgBadWordValue}},
+        {"CTP X+5", {kMsgBadWordValue}}, {"TCPM F TCP", {kMsgBadWordValue}},
         {"BLK FORM 0.1 Z X+0 Y+0 Z-40", {}}, {"l X+20", {}},
     };
     for (const Case& c : cases) {
@@ -205,7 +205,7 @@ TEST_F(HeidenhainRun, QParametersAndFnStatements)
     EXPECT_EQ(calcGetVariable(7), 20.0);
     EXPECT_EQ(calcGetVariable(8), 15.0);
     EXPECT_EQ(calcGetVariable(10), 0.0) << "the jump passed over the assignment";
-    EXPECT_EQ(reported(), (std::vector<long>{kMsgHeidNotSupported, kMsgHeidFnError}));
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgBadWordValue, kMsgMacroAlarm}));
     const std::vector<std::vector<double>> expected = {{403, 5, 10, -11, 0}};
     EXPECT_EQ(motions(), expected);
 }
@@ -213,7 +213,7 @@ TEST_F(HeidenhainRun, QParametersAndFnStatements)
 TEST_F(HeidenhainRun, UnknownLabelsAndRunawayCallsAreReported)
 {
     runProgram("CALL LBL 7\nCALL PGM NOWHERE\n");
-    EXPECT_EQ(reported(), (std::vector<long>{kMsgCallProgramNotFoundHeid, kMsgCallProgramNotFoundHeid}));
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgCallProgramNotFound, kMsgCallProgramNotFound}));
     runProgram("LBL 1\nCALL LBL 1\n");
     EXPECT_EQ(timesReported(-2010), 1) << "the 49th nested call";
 }
@@ -455,7 +455,7 @@ TEST_F(HeidenhainRun, ADatumShiftUnderATiltShiftsAlongTheTiltedAxes)
 TEST_F(HeidenhainRun, CycleDefinitionsAreReadOrRefused)
 {
     runProgram("CYCL DEF 200 DRILLING\nCYCL CALL\n");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgHeidUnknownCycle}) << "a parameterised cycle needs its lines";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgCycleValue}) << "a parameterised cycle needs its lines";
     EXPECT_EQ(heidState().lastCycle, 0);
 
     runProgram("Q999=4\nCYCL DEF 200 DRILLING ~\nQ200 = 2 ;SET-UP CLEARANCE ~\nQ201=-20 ~\nQ999=1 ~\nQ206=Q999 ~\n"
@@ -493,7 +493,7 @@ TEST_F(HeidenhainRun, TheCycleCheckRefusesUnknownCyclesTheMachineDoesNotList)
         params.flags[2] = c.check ? 1 : 0; // "EnableCheckHHCycle"
         guiSetTempEnvSetting(&params);
         runProgram("CYCL DEF 200 DRILLING ~\nQ201=-5\n" + std::string(c.cycle) + "\nCYCL CALL\n");
-        const std::vector<long> expected = c.refused ? std::vector<long>{kMsgHeidUnknownCycle} : std::vector<long>{};
+        const std::vector<long> expected = c.refused ? std::vector<long>{kMsgCycleValue} : std::vector<long>{};
         EXPECT_EQ(reported(), expected) << c.cycle << " check " << c.check;
         EXPECT_EQ(heidState().lastCycle, 0) << c.cycle << ": no cycle left for the call";
     }
@@ -588,7 +588,7 @@ TEST_F(HeidenhainRun, PatternPointsStopAtTheirLimit)
 {
     runProgram("PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX1000 NUMY1000)\n");
     EXPECT_EQ(patternPointCount(), kPatternPointLimit);
-    EXPECT_EQ(reported(), std::vector<long>{kMsgPatternTooManyPoints});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgPatternValues});
 }
 
 } // namespace
@@ -824,7 +824,7 @@ TEST_F(HeidenhainRun, RndAndChfRoundAndChamferTheCornerBetweenTwoPathBlocks)
         EXPECT_EQ(corner, c.moves);
     }
     runProgram("L Z+50 FMAX\nRND R5\nL X+10 FMAX\n");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgHeidNotSupported}) << "a RND after no path block rounds nothing";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue}) << "a RND after no path block rounds nothing";
 }
 
 // CYCL DEF 8.1, 10.1 and 11.1 mirror, rotate and scale about the datum in force (after a

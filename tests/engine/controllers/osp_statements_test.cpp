@@ -79,12 +79,12 @@ TEST_F(OspRun, JumpAndLoopFaultsAreReportedAndTheProgramGoesOn)
         long code;
     };
     const Case cases[] = {
-        {"GOTO 10\n", kMsgOspGotoWithoutLabel},
-        {"GOTO N99\n", kMsgOspLabelNotFound},
-        {"GOTO N1234567\n", kMsgOspLabelNotFound}, // never cut to N123456
-        {"WHILE [1 EQ 1] 1\n", kMsgOspWhileWithoutDo},
-        {"DO 7\nG01 X1.\n", kMsgOspNoEnd},
-        {"END [\n", kMsgOspEndValue},
+        {"GOTO 10\n", kMsgMacroGotoValue},
+        {"GOTO N99\n", kMsgNoSequence},
+        {"GOTO N1234567\n", kMsgNoSequence}, // never cut to N123456
+        {"WHILE [1 EQ 1] 1\n", kMsgMacroWhileWithoutDo},
+        {"DO 7\nG01 X1.\n", kMsgMacroNoEnd},
+        {"END [\n", kMsgMacroEndValue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -138,7 +138,7 @@ TEST_F(OspRun, AWriteNothingTakesIsReported)
     msgSwitches().noErrorQueue = true;
     runWhole("VC2001=1\nEMPTY=3\nM30\n");
     msgSwitches().noErrorQueue = false;
-    EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1) << "a common beyond the count; EMPTY stays silent";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "a common beyond the count; EMPTY stays silent";
 }
 
 TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)

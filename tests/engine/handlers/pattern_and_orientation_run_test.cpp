@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr long kMsgArcPatternWords = -2525;
+constexpr long kMsgPatternValues = -2525;
 
 class ArcPatternRun : public ProgramRun {
 protected:
@@ -45,7 +45,7 @@ TEST_F(ArcPatternRun, VisitsTheArcPointsWithTheModalMove)
     const std::vector<std::pair<double, double>> expected = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
     EXPECT_EQ(lineEnds(), expected);
     EXPECT_EQ(ncModal().incrementalMode, 0);
-    EXPECT_EQ(timesReported(kMsgArcPatternWords), 0);
+    EXPECT_EQ(timesReported(kMsgPatternValues), 0);
 }
 
 TEST_F(ArcPatternRun, AGivenCentreIsReachedByARapidFirstAndLeavesTheModeAbsolute)
@@ -72,7 +72,7 @@ TEST_F(ArcPatternRun, RefusedWordsMoveNothing)
         msgResetList(0);
         step();
         EXPECT_TRUE(lineEnds().empty()) << block;
-        EXPECT_EQ(timesReported(kMsgArcPatternWords), 1) << block;
+        EXPECT_EQ(timesReported(kMsgPatternValues), 1) << block;
     }
 }
 

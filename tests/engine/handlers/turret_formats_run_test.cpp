@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr long kMsgTurretCoolantOn = -6010;
+constexpr long kMsgToolChangeCoolantOn = -6010;
 
 class TurretRun : public LatheRun {
 protected:
@@ -125,7 +125,7 @@ TEST_F(TurretRun, ShortM6WordsCannotOverflowTheToolNumber)
 TEST_F(TurretRun, CoolantOnIsReportedAndTheChangeGoesOn)
 {
     runLastBlock("G00X20.Z5.\nM08\n", "T0203");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgTurretCoolantOn});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgToolChangeCoolantOn});
     EXPECT_EQ(ncToolState().currentToolNumber, 2);
 }
 
