@@ -35,6 +35,7 @@
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(SiemensRun, DiameterProgrammingHalvesTheXWords)
 // CR= is the arc's radius, TURN= its extra full turns.
 TEST_F(SiemensRun, CornerAndArcWordsShapeTheMoves)
 {
-    constexpr int kLine = 403, kArcCw = 512, kArcCcw = 912;
+    constexpr int kLine = kLineRecord, kArcCw = kArcCwXYRecord, kArcCcw = kArcCcwXYRecord;
     const auto count = [](int code) { return recordsWithCode(code).size(); };
     struct Case {
         const char* body;
@@ -726,7 +727,7 @@ TEST_F(SiemensSwivelRun, TheToolAxisCompensationIsLiftedAroundTheSwivel)
     // Whether a set-position record comes before the first move of the block.
     const auto positionBeforeMoving = [] {
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 4703 || r.code == 403)
+            if (r.code == 4703 || r.code == kLineRecord)
                 return r.code == 4703;
         return false;
     };
