@@ -9,10 +9,10 @@
 #include "cycles/osp_patterns.h"
 #include "engine/controllers/osp_run_fixture.h"
 #include "tools/offset_memory.h"
+#include "support/record_codes.h"
 
 namespace {
 
-constexpr int kLineRecord = 403;
 constexpr int kCutType = kMotionTypeCutting;
 
 using Points = std::vector<std::pair<double, double>>;

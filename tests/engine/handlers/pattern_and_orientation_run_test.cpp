@@ -11,6 +11,7 @@
 #include "kinematics/kin_path_record.h"
 #include "motion/motion_state.h"
 #include "motion/mof_records.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     {
         std::vector<std::pair<double, double>> out;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403 && r.values.size() >= 3)
+            if (r.code == kLineRecord && r.values.size() >= 3)
                 out.emplace_back(std::round(r.values[0] * 1e6) / 1e6, std::round(r.values[1] * 1e6) / 1e6);
         return out;
     }
