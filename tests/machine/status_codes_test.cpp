@@ -20,13 +20,7 @@ constexpr VmlStatusRow kRowsFileRows[] = {
 
 TEST(MachineStatusCodes, TheGeneratedHeaderMatchesTheRowsFile)
 {
-    const std::size_t generated = std::size(kVmlStatusRows);
-    ASSERT_EQ(std::size(kRowsFileRows), generated) << "run scripts/gen-status-codes after editing the rows";
-    for (std::size_t i = 0; i < generated; ++i) {
-        EXPECT_STREQ(kRowsFileRows[i].name, kVmlStatusRows[i].name) << "row " << i;
-        EXPECT_EQ(kRowsFileRows[i].value, kVmlStatusRows[i].value) << kRowsFileRows[i].name;
-        EXPECT_EQ(kRowsFileRows[i].posted, kVmlStatusRows[i].posted) << kRowsFileRows[i].name;
-    }
+    expectGeneratedRowsMatch(kRowsFileRows, kVmlStatusRows);
 }
 
 TEST(MachineStatusCodes, EveryValueHasOneNameAndEveryNameOneValue)

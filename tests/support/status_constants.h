@@ -79,3 +79,15 @@ void expectOneNamePerValue(const Row (&rows)[N], const std::vector<StatusDeclara
             << d.where << ": " << d.name << " is already " << n->second << ", not " << d.value;
     }
 }
+
+// Fails where the generated rows differ from the rows file's (the header is stale).
+template <typename Row, std::size_t N, std::size_t M>
+void expectGeneratedRowsMatch(const Row (&fileRows)[N], const Row (&generated)[M])
+{
+    ASSERT_EQ(N, M) << "run scripts/gen-status-codes after editing the rows";
+    for (std::size_t i = 0; i < N; ++i) {
+        EXPECT_STREQ(fileRows[i].name, generated[i].name) << "row " << i;
+        EXPECT_EQ(fileRows[i].value, generated[i].value) << fileRows[i].name;
+        EXPECT_EQ(fileRows[i].posted, generated[i].posted) << fileRows[i].name;
+    }
+}

@@ -23,13 +23,7 @@ constexpr EngineStatusRow kRowsFileRows[] = {
 
 TEST(EngineStatusCodes, TheGeneratedHeaderMatchesTheRowsFile)
 {
-    const std::size_t generated = std::size(kEngineStatusRows);
-    ASSERT_EQ(std::size(kRowsFileRows), generated) << "run scripts/gen-status-codes after editing the rows";
-    for (std::size_t i = 0; i < generated; ++i) {
-        EXPECT_STREQ(kRowsFileRows[i].name, kEngineStatusRows[i].name) << "row " << i;
-        EXPECT_EQ(kRowsFileRows[i].value, kEngineStatusRows[i].value) << kRowsFileRows[i].name;
-        EXPECT_EQ(kRowsFileRows[i].posted, kEngineStatusRows[i].posted) << kRowsFileRows[i].name;
-    }
+    expectGeneratedRowsMatch(kRowsFileRows, kEngineStatusRows);
 }
 
 // The NC-data store's exported results (include/nc_data.h) are the store's own names:
