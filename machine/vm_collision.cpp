@@ -564,7 +564,7 @@ long vmSameGroupSlot(long flags, long index)
     for (const Kind& k : kKinds)
         if ((flags & k.bit) != 0)
             return index >= 0 && index < k.count ? k.first + index : -1;
-    return -1;
+    return kVmlNoIndex;
 }
 
 long vmLastCheckSampleCount()

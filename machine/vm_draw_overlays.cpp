@@ -167,7 +167,7 @@ VML_API long vmlGetVmAxis(long handle, long which, SLglaxis* out)
         return status;
     const SLglaxis* widget = (which & 0x8) ? vm->machineAxesWidget : (which & 0x10) ? vm->worldAxesWidget : nullptr;
     if (!(which & 0x18))
-        return -1;
+        return kVmlErrGeneral;
     if (widget != nullptr)
         std::memcpy(out, widget, sizeof *out);
     return kVmlOk;

@@ -191,7 +191,7 @@ long FirstAxisOf(const tagVmMchStructures* vm, long plus, long minus)
     for (long a = 0; a < kVmMainAxes; ++a)
         if (vm->axes[a].direction == plus || vm->axes[a].direction == minus)
             return a;
-    return -1;
+    return kVmlNoIndex;
 }
 
 } // namespace

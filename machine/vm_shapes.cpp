@@ -199,7 +199,7 @@ VML_API long vmlConvPrimTypeID(const wchar_t* name)
     for (const ShapeRow& row : kShapeTable)
         if (std::wcscmp(row.name, name) == 0)
             return row.code;
-    return -1;
+    return kVmlNoIndex;
 }
 
 VML_API long vmlConvPrimTypeStr(long code, wchar_t* name)

@@ -711,7 +711,7 @@ VML_API long vmlGetChildCompID(long handle, long parentId, long index)
     if (index == 0 || cache.handle != handle || cache.parent != parentId) {
         tagVmCompNode* parent = vmFindComp(vm->compList, parentId);
         if (parent == nullptr)
-            return -1;
+            return kVmlNoIndex;
         ListChildren(&cache, handle, parentId, parent->firstChild);
     }
     return index < cache.count ? cache.ids[index] : 0;
@@ -729,7 +729,7 @@ VML_API long vmlGetSpecChildCompID(long handle, long carrierId, long slot, long 
     if (index == 0 || cache.handle != handle || cache.parent != carrierId) {
         tagVmCompNode* carrier = vmFindComp(vm->compList, carrierId);
         if (carrier == nullptr || slot < 0 || slot >= carrier->comp->slotCount)
-            return -1;
+            return kVmlNoIndex;
         if (carrier->slotChildren == nullptr)
             return 0;
         ListChildren(&cache, handle, carrierId, carrier->slotChildren[slot]);

@@ -30,10 +30,10 @@ std::wstring csvQuoteCell(const std::wstring& cell)
 long csvWriteFile(const wchar_t* path, const std::vector<CsvRow>& rows)
 {
     if (!path || !*path)
-        return kCsvOpenFailed;
+        return kEngErrOpen;
     CTxFile file(kCsvCodePage);
     if (!file.OpenWrite(path))
-        return kCsvOpenFailed;
+        return kEngErrOpen;
     for (const CsvRow& row : rows) {
         std::wstring line;
         for (size_t c = 0; c < row.size(); ++c)
@@ -41,5 +41,5 @@ long csvWriteFile(const wchar_t* path, const std::vector<CsvRow>& rows)
         file.WriteTextStr(line + L"\n"); // text mode writes the line end as CR LF
     }
     const bool streamGood = static_cast<bool>(file.m_stream);
-    return file.Close() && streamGood ? 0 : kCsvWriteFailed;
+    return file.Close() && streamGood ? 0 : kEngErrShortWrite;
 }

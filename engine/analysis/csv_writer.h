@@ -4,14 +4,13 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "core/engine_status.h"
 
 using CsvRow = std::vector<std::wstring>;
 
-constexpr long kCsvOpenFailed = -5;
-constexpr long kCsvWriteFailed = -8;
 
 // One cell as it stands in a line.
 std::wstring csvQuoteCell(const std::wstring& cell);
-// 0, kCsvOpenFailed when no temporary file can be made beside the path, kCsvWriteFailed
+// 0, kEngErrOpen when no temporary file can be made beside the path, kEngErrShortWrite
 // when writing or replacing the target failed (the target keeps what it held).
 long csvWriteFile(const wchar_t* path, const std::vector<CsvRow>& rows);

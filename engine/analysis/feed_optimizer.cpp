@@ -29,13 +29,12 @@
 #include "txl_tool.h"
 #include "tools/current_tool.h"
 #include "tilestock/tile_cut_volume.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr int16_t kMotionCutting = 3, kMotionRapid = 5;
 constexpr double kAirVolume = 1e-3;    // mm3 a move must remove to count as cutting
 constexpr double kShortestMove = 1e-9; // mm
-constexpr long kMsgProgramNotSaved = -1997;
 constexpr int32_t kOptimiserFunction = 0x1E4;
 constexpr int kProgramCodePage = 932;
 
@@ -212,7 +211,7 @@ bool samePath(const std::wstring& a, const std::wstring& b)
 void reportNotWritten(const std::wstring& detail, int32_t site)
 {
     ncSetErrorText(detail.c_str());
-    msgReport(kMsgProgramNotSaved, 0, msgLocation(kOptimiserFunction, site), kMsgNoBlockPosition);
+    msgReport(kMsgSaveNcFailed, 0, msgLocation(kOptimiserFunction, site), kMsgNoBlockPosition);
 }
 
 // Chooses the program's path on the first flush of a run; false when there is none or it
@@ -293,9 +292,9 @@ bool optBeginMoveCutVolume(int16_t motionType)
     Optimiser& o = opt();
     o.forRun = wrkBeginMoveCutVolume(motionType);
     const bool byRevolutions = loadBeginMove(motionType);
-    if (motionType == kMotionRapid)
+    if (motionType == kMotionTypeRapid)
         o.rapidSince = true;
-    o.accounting = motionType == kMotionCutting && optFeedActive() && !o.blocks.empty();
+    o.accounting = motionType == kMotionTypeCutting && optFeedActive() && !o.blocks.empty();
     if (!o.accounting)
         return o.forRun || byRevolutions;
     if (gridMode())
@@ -360,7 +359,7 @@ void addSegmentsToGraph(const float* graphBefore)
 double optSegmentDistance(int16_t motionType)
 {
     const Optimiser& o = opt();
-    if (!o.accounting || motionType != kMotionCutting || motCurrentMove().kind != MotionRecordKind::Line)
+    if (!o.accounting || motionType != kMotionTypeCutting || motCurrentMove().kind != MotionRecordKind::Line)
         return 0.0;
     return optSettings().distance;
 }

@@ -8,12 +8,13 @@
 #include "analysis/cut_graph.h"
 #include "core/engine_lock.h"
 #include "gui_graph.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr size_t kMostRecordsForCsv = 65000;
 constexpr long kHorizontalFirst = 0, kHorizontalLast = 2, kVerticalFirst = 3, kVerticalLast = 8;
-constexpr long kPointPick = 0, kIntervalPick = 1, kNoPick = -1;
+constexpr int kPointPick = 0, kIntervalPick = 1, kNoPick = -1; // pick modes, not statuses
 constexpr size_t kNothing = static_cast<size_t>(-1);
 
 struct GraphWindow {
@@ -91,7 +92,7 @@ long guiCheckListCntGraph()
 long guiGetTotalValueGraph(double* volume, double* minutes)
 {
     if (!volume || !minutes)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     double v = 0, seconds = 0;
     for (const CutGraphRecord* r : shownRecords()) {
@@ -156,7 +157,7 @@ long guiSetPickModeGraph(long mode)
 long guiGetPickResultGraph(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     const bool interval = block->flags[0] == 1;
     *block = tagGUIPackParams{};
     CEngineLockGuard lock;
@@ -165,7 +166,7 @@ long guiGetPickResultGraph(tagGUIPackParams* block)
     const auto valid = [&](size_t i) { return i != kNothing && i < shown.size(); };
     if (!interval) {
         if (!valid(w.point))
-            return -1;
+            return kEngFailed;
         const CutGraphRecord& r = *shown[w.point];
         block->dbls[0] = r.volume;
         block->dbls[2] = r.seconds;
@@ -181,7 +182,7 @@ long guiGetPickResultGraph(tagGUIPackParams* block)
         return 0;
     }
     if (!valid(w.first) && !valid(w.second))
-        return -1;
+        return kEngFailed;
     if (valid(w.first)) {
         block->flags[0] = 1;
         block->dbls[0] = shown[w.first]->volume;

@@ -24,12 +24,12 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "tools/current_tool.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr int kHolderCodePage = 932;
 constexpr int32_t kHolderLocation = 0x3A1;
-constexpr long kMsgHolderFileFailed = -1962;
 constexpr double kNeedsLength = 0.01;
 // Counts a result file may give: beyond them it is garbled, not large.
 constexpr long kMaxFileTools = 100000, kMaxFileCandidates = 100000;
@@ -273,7 +273,7 @@ void optHolderApplySwitch()
 long optHolderSaveFile(const wchar_t* path)
 {
     if (!path || !*path)
-        return -1;
+        return kEngFailed;
     std::wstring text = std::wstring(kHeader) + L"\nVersion=1\nMargin=" + number(s().marginZ) + L"\nItems=";
     for (int k = 0; k < kOptHolderReportItems; ++k)
         text += (k ? L"," : L"") + std::to_wstring(s().itemOrder[k]);
@@ -294,8 +294,8 @@ long optHolderSaveFile(const wchar_t* path)
         good = file.Close() && good;
     }
     if (!good) {
-        msgReport(kMsgHolderFileFailed, 0, kHolderLocation, 0, path);
-        return kMsgHolderFileFailed;
+        msgReport(kMsgWriteFailed, 0, kHolderLocation, 0, path);
+        return kMsgWriteFailed;
     }
     return 0;
 }
@@ -379,7 +379,7 @@ long guiGetSafeHolderData(long toolIndex, tagGUIPackParams* block)
     CEngineLockGuard lock;
     const HolderTool* t = toolAt(toolIndex);
     if (!t || !block)
-        return -1;
+        return kEngFailed;
     const HolderCandidate* b = best(*t);
     block->ints[0] = b ? t->tool : -1;
     block->ints[1] = b ? b->holder : 0;
@@ -394,7 +394,7 @@ long guiSetNextHolderCmp(long toolIndex, long step)
     long next = step == 1 ? 0 : step == 2 && s().currentTool == toolIndex ? s().currentCandidate + 1 : -1;
     if (!t || next < 0 || next >= static_cast<long>(t->candidates.size())) {
         s().currentTool = s().currentCandidate = -1;
-        return -1;
+        return kEngFailed;
     }
     s().currentTool = toolIndex;
     s().currentCandidate = next;
@@ -418,7 +418,7 @@ int guiGetCurHolderCmpData(tagGUIPackParams* block)
     CEngineLockGuard lock;
     const HolderTool* t = toolAt(s().currentTool);
     if (!block || !t || s().currentCandidate < 0 || s().currentCandidate >= static_cast<long>(t->candidates.size()))
-        return -1;
+        return kEngFailed;
     const HolderCandidate& c = t->candidates[static_cast<size_t>(s().currentCandidate)];
     block->ints[0] = c.holder;
     block->dbls[0] = c.required;
@@ -434,7 +434,7 @@ long guiGetOptHolderNearPoint(long holder, long toolIndex, double length, double
     CEngineLockGuard lock;
     const HolderTool* t = toolAt(toolIndex);
     if (!t || !value || !x || !y || !std::isfinite(length))
-        return -1;
+        return kEngFailed;
     for (const HolderCandidate& c : t->candidates)
         if (c.holder == holder) {
             *value = length - c.clearance;
@@ -442,13 +442,13 @@ long guiGetOptHolderNearPoint(long holder, long toolIndex, double length, double
             *y = c.clearance;
             return 0;
         }
-    return -1;
+    return kEngFailed;
 }
 
 long guiGetOptHolderReportItem(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     for (int k = 0; k < kOptHolderReportItems; ++k) {
         std::wcsncpy(block->texts[k], kItemNames[k], kGuiTextChars - 1);
@@ -462,7 +462,7 @@ long guiGetOptHolderReportItem(tagGUIPackParams* block)
 long guiSetOptHolderReportItem(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     for (int k = 0; k < kOptHolderReportItems; ++k)
         s().itemOrder[k] = block->ints[k] >= 0 ? std::min(block->ints[k], kOptHolderReportItems - 1) : -1;
@@ -472,7 +472,7 @@ long guiSetOptHolderReportItem(tagGUIPackParams* block)
 long guiSetOptHolderReportInfo(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     for (int k = 0; k < 5; ++k)
         s().reportFlags[k] = block->flags[k] ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "gui_hole.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool holeOfFilter(long index, long filter, size_t* hole)
 long guiGetHoleReportItem(tagGUIPackParams* items)
 {
     if (!items)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     const std::vector<int>& positions = holeReportPositions();
     const int count = static_cast<int>(holeReportItems().size());
@@ -55,7 +56,7 @@ long guiGetHoleReportItem(tagGUIPackParams* items)
 long guiSetHoleReportItem(tagGUIPackParams* items)
 {
     if (!items)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     std::vector<int> positions(holeReportItems().size(), -1);
     const int count = std::clamp(items->leadInts[0], 0, kItemSlots);
@@ -76,11 +77,11 @@ long guiSetHoleReportItem(tagGUIPackParams* items)
 int guiGetHoleCount(long filter, long* count)
 {
     if (!count)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     std::vector<size_t> indices;
     if (!holeFilterIndices(filter, &indices))
-        return -1;
+        return kEngFailed;
     *count = static_cast<long>(indices.size());
     return 0;
 }
@@ -88,11 +89,11 @@ int guiGetHoleCount(long filter, long* count)
 int guiGetHoleData(long index, long filter, tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     size_t at = 0;
     if (!holeOfFilter(index, filter, &at))
-        return -1;
+        return kEngFailed;
     const HoleRecord& hole = holHoleList().Holes()[at];
     const txpos top = HoleList::WorkEntrance(hole);
     const double values[6] = {top.x, top.y, top.z, hole.direction.x, hole.direction.y, hole.direction.z};
@@ -117,16 +118,16 @@ int guiSetCurHole(long index, long filter)
 int guiGetCurHoleIndex(long* index, long filter)
 {
     if (!index)
-        return -1;
+        return kNoIndex;
     CEngineLockGuard guard;
     const HoleRecord* current = holHoleList().Current();
     std::vector<size_t> indices;
     if (!current || !holeFilterIndices(filter, &indices))
-        return -1;
+        return kNoIndex;
     const size_t at = static_cast<size_t>(current - holHoleList().Holes().data());
     const auto found = std::find(indices.begin(), indices.end(), at);
     if (found == indices.end())
-        return -1;
+        return kNoIndex;
     *index = static_cast<long>(found - indices.begin());
     return 0;
 }
@@ -134,7 +135,7 @@ int guiGetCurHoleIndex(long* index, long filter)
 int guiGetHoleProcessCount(long* count)
 {
     if (!count)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     const HoleRecord* hole = holHoleList().Current();
     *count = hole ? static_cast<long>(hole->processes.size()) : 0;
@@ -144,11 +145,11 @@ int guiGetHoleProcessCount(long* count)
 int guiGetHoleProcessData(long index, tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     const HoleRecord* hole = holHoleList().Current();
     if (!hole || index < 0 || static_cast<size_t>(index) >= hole->processes.size())
-        return -1;
+        return kEngFailed;
     const HoleProcess& p = hole->processes[index];
     copyText(block->texts[0], p.toolName);
     copyText(block->texts[1], p.cycleText);

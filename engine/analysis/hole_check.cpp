@@ -15,12 +15,11 @@
 #include "txl_tool.h"
 #include "tools/current_tool.h"
 #include "stockengine/tool_frame.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgSaveCsvFailed = -1962;
 constexpr int32_t kHoleReportFunction = 0x1E3;
-constexpr long kUnknownFilter = -1;
 constexpr int kHoleCheckSite = 2;
 
 // The run message of each check flag of a pass.
@@ -115,7 +114,7 @@ long holeWriteCsvReport(const std::wstring& path, long filter)
 {
     std::vector<CsvRow> rows;
     if (!holeReportOf(filter, &rows))
-        return kUnknownFilter;
+        return kEngFailed;
     return csvWriteFile(path.c_str(), rows);
 }
 
@@ -137,12 +136,12 @@ long guiCheckHoleReport()
 long guiBatchHoleCheckReport(const wchar_t* path)
 {
     if (!path || !*path)
-        return kCsvOpenFailed;
+        return kEngErrOpen;
     CEngineLockGuard guard;
     const long result = holeWriteCsvReport(path, kHoleFilterAll);
     if (result < 0) {
         ncSetErrorText(path);
-        msgReport(kMsgSaveCsvFailed, result, msgLocation(kHoleReportFunction, 1), kMsgNoBlockPosition);
+        msgReport(kMsgWriteFailed, result, msgLocation(kHoleReportFunction, 1), kMsgNoBlockPosition);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include "core/engine_lock.h"
 #include "dxf/dxf_overlay.h"
 #include "gui_hole.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ long CTxHoleCompare::Exec(const std::vector<long>& layers)
     results_.clear();
     currentResult_ = -1;
     if (currentDirection_ < 0 || static_cast<size_t>(currentDirection_) >= directions_.size())
-        return -1;
+        return kEngFailed;
     const Direction& direction = directions_[currentDirection_];
     const std::vector<HoleRecord>& holes = holHoleList().Holes();
     const DxfOverlay& overlay = dxfOverlay();
@@ -157,7 +158,7 @@ long CTxHoleCompare::SetCurrentHoleDir(long direction, long highlighted)
 {
     CEngineLockGuard lock;
     if (direction < 0 || static_cast<size_t>(direction) >= directions_.size())
-        return -1;
+        return kEngFailed;
     currentDirection_ = direction;
     std::vector<long>& states = holeDisplayStates();
     std::fill(states.begin(), states.end(), 0L);

@@ -12,6 +12,7 @@
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "gui_hole.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void guiGetHoleDetailOption(int16_t option, txpos* p1, txpos* p2, txpos* p3)
 int guiGetHoleMarkPoints(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     block->ints[0] = 0;
     CycleGeometry g;

@@ -3,6 +3,7 @@
 
 #include "analysis/report_items.h"
 #include "tx_format.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int holeFindReportItem(const std::wstring& name)
     for (size_t i = 0; i < kItems.size(); ++i)
         if (sameItemName(kItems[i].name, name))
             return static_cast<int>(i);
-    return -1;
+    return kNoIndex;
 }
 
 std::vector<int>& holeReportPositions()

@@ -5,6 +5,7 @@
 #include "analysis/hole_list.h"
 #include "core/engine_lock.h"
 #include "gui_hole.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ long guiInitHoleState(long state)
     CEngineLockGuard lock;
     std::vector<long>& states = holeDisplayStates();
     if (states.empty())
-        return -1;
+        return kEngFailed;
     std::fill(states.begin(), states.end(), state);
     return 0;
 }
@@ -61,7 +62,7 @@ int guiSetHoleState(long index, long filter, int16_t on)
     std::vector<long>& states = holeDisplayStates();
     std::vector<size_t> indices;
     if (!holeFilterIndices(filter, &indices) || index < 0 || static_cast<size_t>(index) >= indices.size())
-        return -1;
+        return kEngFailed;
     if (on == 1)
         states[indices[index]] |= kHoleStateMarked;
     return 0;

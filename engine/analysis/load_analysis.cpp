@@ -31,6 +31,7 @@
 #include "txl_tool.h"
 #include "tools/current_tool.h"
 #include "tilestock/tile_cut_volume.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ void loadCloseStep()
     const PathMotion& path = motPathMotion();
     if (!(path.feedRate > 0) || !(path.spindleSpeed > 0)) {
         if (!s.speedReported)
-            msgReport(kMsgLoadNoSpeed, 0, kLoadLocation, kMsgNoQueue); // the cut goes on without it
+            msgReport(kMsgNoFeedPerRevolution, 0, kLoadLocation, kMsgNoQueue); // the cut goes on without it
         s.speedReported = true;
         return;
     }
@@ -243,7 +244,7 @@ std::wstring loadWriteRecordLine(const LoadRecord& r)
 long guiGetLoadSetting(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     // the grid and tile-stock runs evaluate per revolution and keep only the maximum, so
     // their editions show those choices as set; elsewhere they are never offered
@@ -263,7 +264,7 @@ long guiGetLoadSetting(tagGUIPackParams* block)
 long guiSetLoadSetting(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     LoadState& s = loadState();
     const int32_t next = block->ints[0] & kLoadSettableBits;
@@ -321,7 +322,7 @@ long guiSetLoadTool(long list, long number, int16_t analyse)
 {
     CEngineLockGuard lock;
     if (!toolOfList(list, number))
-        return -1;
+        return kEngFailed;
     loadState().toolChoices[{list, number}] = analyse ? 1 : 0;
     return 0;
 }
@@ -341,7 +342,7 @@ long guiCheckEnableLoad(long list, long number, int16_t)
 long guiGetLoadOptSetting(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const LoadState& s = loadState();
     block->dbls[0] = s.optFeedMax;
@@ -357,7 +358,7 @@ long guiGetLoadOptSetting(tagGUIPackParams* block)
 long guiSetLoadOptSetting(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     LoadState& s = loadState();
     s.optFeedMax = block->dbls[0];
@@ -395,13 +396,13 @@ long guiSaveCuttingLoad(const wchar_t* path)
     std::wstring target = path && *path ? std::wstring(path) : std::wstring();
     if (target.empty()) {
         if (program.empty())
-            return -1;
+            return kEngFailed;
         target = stemOfProgram(program) + L"_load.txt";
     }
     LoadState& s = loadState();
     if (samePath(target, program)) {
-        msgReport(kMsgLoadFileFailed, 0, kLoadLocation, 0, target.c_str());
-        return kMsgLoadFileFailed;
+        msgReport(kMsgWriteFailed, 0, kLoadLocation, 0, target.c_str());
+        return kMsgWriteFailed;
     }
     if (s.records.empty())
         return 0;
@@ -414,8 +415,8 @@ long guiSaveCuttingLoad(const wchar_t* path)
         good = file.Close() && good;
     }
     if (!good) {
-        msgReport(kMsgLoadFileFailed, 0, kLoadLocation, 0, target.c_str());
-        return kMsgLoadFileFailed;
+        msgReport(kMsgWriteFailed, 0, kLoadLocation, 0, target.c_str());
+        return kMsgWriteFailed;
     }
     s.records.clear();
     s.speedReported = false;

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
-constexpr long kMsgLoadNoSpeed = -1205;   // a step without feed or spindle speed: no load
-constexpr long kMsgLoadFileFailed = -1962; // the load file cannot be written
 
 // One analysed step.
 struct LoadRecord {

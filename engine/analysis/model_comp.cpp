@@ -23,13 +23,13 @@
 #include "txl_stock.h"
 #include "tilestock/tile_stock.h"
 #include "tilestock/turn_compare.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr int32_t kCompFunction = 0x1F0;
 constexpr double kUsed = 1e-10; // a threshold at or below this is a class that is off
 constexpr long kMostDivisions = 100;
-constexpr long kMsgReadFailed = -7;
 constexpr double kDefaultTurnTolerance = 0.1;
 
 constexpr std::array<double, 9> kGougeColours{255, 255, 160, 255, 145, 10, 255, 0, 0};
@@ -65,7 +65,7 @@ void reportTurnRefused(long status)
     if (status == kCompAlreadyCompared || status == kCompToleranceTooSmall)
         msgReport(status, 0, location, kMsgNoBlockPosition);
     else
-        msgReport(kMsgModelCompFailed, status == kEngFailed ? 0 : status, location, kMsgNoBlockPosition);
+        msgReport(kMsgExportFailed, status == kEngFailed ? 0 : status, location, kMsgNoBlockPosition);
 }
 
 bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -141,7 +141,7 @@ long placeDesign(ModelCompState& state)
     const txpos rotation = asLoaded ? txpos{0, 0, 0} : state.settings.rotation;
     const txpos offset = asLoaded ? txpos{0, 0, 0} : referenceOffset(state.settings);
     state.placed = compPlaceDesign(state.design.get(), rotation, offset);
-    return state.placed ? 0 : refuse(kMsgModelCompFailed, 1);
+    return state.placed ? 0 : refuse(kMsgExportFailed, 1);
 }
 
 long setDesignTile(ModelCompState& state, const tagGUIPackParams& p, tagGUIPackParams* answer)
@@ -152,7 +152,7 @@ long setDesignTile(ModelCompState& state, const tagGUIPackParams& p, tagGUIPackP
         const DesignKind kind = compDesignKind(path);
         FacetsPtr design = kind == DesignKind::kNone ? nullptr : compReadDesign(path, kind);
         if (!design)
-            return refuse(kMsgReadFailed, 2, path);
+            return refuse(kEngErrRead, 2, path);
         next.designPath = path;
         next.designKind = kind;
         if (kind == DesignKind::kWork)
@@ -184,7 +184,7 @@ long setDesignTurning(const tagGUIPackParams& p)
     if (p.leadInts[4] == 1) {
         const std::wstring path = p.paths[0];
         if (!platPathExists(path.c_str()) || platIsDirectory(path.c_str()))
-            return refuse(kMsgReadFailed, 5, path);
+            return refuse(kEngErrRead, 5, path);
         turn.dxfPath = path;
         compState().settings.designPath = path;
     }
@@ -222,7 +222,7 @@ long runTile(ModelCompState& state)
         return refuse(kMsgModelCompBadValue, 8);
     SLbass* stock = wrkTileBassOf(static_cast<int32_t>(state.settings.targetWork));
     if (!stock)
-        return refuse(kMsgModelCompFailed, 9);
+        return refuse(kMsgExportFailed, 9);
     if (!state.placed && placeDesign(state) != 0)
         return kEngFailed;
     // the subtractions still queued on the stock land first
@@ -230,14 +230,14 @@ long runTile(ModelCompState& state)
     BassPtr compared = compCopyStock(stock);
     BassPtr target = compared ? compRasteriseDesign(state.placed.get(), compared.get()) : nullptr;
     if (!target)
-        return refuse(kMsgModelCompFailed, 10);
+        return refuse(kMsgExportFailed, 10);
     auto info = std::make_unique<CBassModelCompInfo>();
     tagMinMax3 box{};
     const bool restricted = areaBox(state.settings, &box);
     CBassModelComp comparison;
     comparison.SetParams(state.placed.get(), target.get(), gouge, uncut, nullptr, restricted ? &box : nullptr);
     if (const long r = comparison.BuildReport(compared.get(), info.get()); r != 0) {
-        msgReport(kMsgModelCompFailed, r, msgLocation(kCompFunction, 11), kMsgNoBlockPosition);
+        msgReport(kMsgExportFailed, r, msgLocation(kCompFunction, 11), kMsgNoBlockPosition);
         return kEngFailed;
     }
     state.compared = std::move(compared);
@@ -335,7 +335,7 @@ long guiDoModelComp()
     if (const auto compare = stkSlots().compareWithDesign)
         return compare();
     if (!tileMode())
-        return refuse(kMsgModelCompFailed, 12); // the 5-axis grid has no comparison
+        return refuse(kMsgExportFailed, 12); // the 5-axis grid has no comparison
     return runTile(compState());
 }
 
@@ -354,7 +354,7 @@ long guiBuildWorkModelComp(const wchar_t* shapePath, const wchar_t* workPath)
     CEngineLockGuard lock;
     const auto build = stkSlots().buildDesignWork;
     if (!build)
-        return (engState().modeFlags & kModeMaskGridStock) ? refuse(kMsgModelCompFailed, 13) : 0;
+        return (engState().modeFlags & kModeMaskGridStock) ? refuse(kMsgExportFailed, 13) : 0;
     if (!shapePath || !workPath || !*workPath)
         return refuse(kMsgModelCompBadValue, 18);
     return build(shapePath, workPath);

@@ -7,6 +7,7 @@
 
 #include "analysis/opt_settings.h"
 #include "mchdef/mch_definition.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ int optCornerAngle(const txpos& out, const txpos& in)
 {
     const double lo = lengthOf(out), li = lengthOf(in);
     if (lo < 1e-12 || li < 1e-12)
-        return -1;
+        return kEngFailed;
     const double c = std::clamp((out.x * in.x + out.y * in.y + out.z * in.z) / (lo * li), -1.0, 1.0);
     // the turn between the directions; a straight run turns by nothing and has 180 degrees
     return kStraight - static_cast<int>(std::lround(std::acos(c) * kDegree));
@@ -160,7 +161,7 @@ int optCornerAngle(const txpos& out, const txpos& in)
 int optZAngleSlot(const txpos& d)
 {
     if (lengthOf(d) < 1e-12 || d.z == 0.0)
-        return -1;
+        return kNoIndex;
     const long e = std::lround(std::atan2(std::fabs(d.z), std::hypot(d.x, d.y)) * kDegree);
     const int up = d.z > 0.0 ? 3 : 0;
     if (e >= 90)
@@ -169,7 +170,7 @@ int optZAngleSlot(const txpos& d)
         return up + 1;
     if (e >= 30)
         return up + 2;
-    return -1;
+    return kNoIndex;
 }
 
 void optApplyFeedRules(const std::vector<OptRuleMove>& moves, std::vector<double>& feeds)

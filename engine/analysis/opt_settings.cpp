@@ -12,6 +12,7 @@
 #include "gui_optimize.h"
 #include "mchdef/mch_definition.h"
 #include "motion/rotary_step.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ int optExchangeSettings(long type, tagGUIPackParams* p, bool set)
         if (!set)
             exchangeMaterials(p);
         return 0;
-    default: return -1;
+    default: return kEngFailed;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/tool_state.h"
 #include "handlers/report_state.h"
 #include "stockengine/stock_engine.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -122,10 +123,10 @@ void guiTermReport(long kind)
 long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items)
 {
     if (!items)
-        return -1;
+        return kEngFailed;
     const long kind = items->ints[0];
     if (!knownKind(kind))
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     g_currentKind = kind;
     const ReportSelection& s = reportSelection(kind);
@@ -207,7 +208,7 @@ long guiGetReportHeader(tagGUIPackParams* block)
         return 0;
     }
     if (!block || !knownKind(block->ints[0]))
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     const long kind = block->ints[0];
     const std::vector<int> items = reportShownItems(reportSelection(kind));
@@ -282,7 +283,7 @@ long guiGetReport(tagGUIPackParams* block)
 long guiGetReportTime(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     const ReportFigures f = reportSum(reportSettledEntries());
     block->dbls[0] = f.rapidTime + f.cutTime + f.otherTime;

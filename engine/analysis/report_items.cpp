@@ -8,6 +8,7 @@
 #include <map>
 
 #include "tx_format.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ int reportFindItem(const std::wstring& name)
     for (size_t i = 0; i < items.size(); ++i)
         if (sameItemName(items[i].name, name))
             return static_cast<int>(i);
-    return -1;
+    return kNoIndex;
 }
 
 std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int decimals)

@@ -113,7 +113,7 @@ PatternPoint* patternNextPoint()
     PointList& l = list();
     if (l.count >= kPatternPointLimit) {
         if (!l.limitReported)
-            ncReportBlockMessage(kMsgPatternTooManyPoints, kPatternMessageFunction);
+            ncReportBlockMessage(kMsgPatternValues, kPatternMessageFunction);
         l.limitReported = true;
         return nullptr;
     }

@@ -2,10 +2,10 @@
 // grids (full or their border) and circles of points in the working plane.
 #pragma once
 #include <cstdint>
+#include "core/engine_status.h"
 
 // More points than this are refused (-2525) and the pattern is cut there.
 constexpr int32_t kPatternPointLimit = 65535;
-constexpr long kMsgPatternTooManyPoints = -2525;
 
 struct PatternPoint {
     double x = 0.0, y = 0.0, z = 0.0;

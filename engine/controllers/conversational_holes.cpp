@@ -15,6 +15,7 @@
 #include "macro/calc_variables.h"
 #include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ long furtherInfeeds(const HoleRequest& r)
         if (step > floor)
             step = step - f < floor ? floor : std::max(f, step - f);
         if (++count > kMaxInfeeds || step <= kZeroTolerance)
-            return -1;
+            return kEngFailed;
         sum += step;
     }
     return count;
@@ -180,7 +181,7 @@ void cycAccountPecks(const HoleRequest& request)
     if (count < 0 || n > kMaxInfeeds) {
         if (cycReportsInThisRun()) {
             ncSetErrorBlockText(L"(Loop Count)");
-            msgReport(kMsgInfeedCount, 0, msgLocation(kLocationInfeedCount, 1), 0);
+            msgReport(kMsgCycleWordRefused, 0, msgLocation(kLocationInfeedCount, 1), 0);
         }
         return;
     }

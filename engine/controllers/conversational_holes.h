@@ -2,6 +2,7 @@
 // position, its pecks and chip breaking accounted without moves.
 #pragma once
 #include <cstdint>
+#include "core/engine_status.h"
 
 struct HoleRequest {
     int32_t cycle = 0;           // the conversational cycle number, handed on as the cycle code
@@ -20,7 +21,6 @@ struct HoleRequest {
     int32_t planeCode = 0;       // 0 the modal plane; 1100 XY, 1101 ZX, 1102 YZ for this hole
 };
 
-constexpr long kMsgInfeedCount = -2531;
 constexpr long kLocationInfeedCount = 413;
 constexpr int32_t kMaxInfeeds = 10000;
 

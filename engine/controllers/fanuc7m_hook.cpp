@@ -25,13 +25,13 @@
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr int kRVariables = 10;
 constexpr int kMaxChainTerms = 3;
 constexpr int kMaxOffsetNumber = 9999;
-constexpr long kMsgNoSequence = -2516;
 constexpr long kLocation7M = 27;
 
 struct Fanuc7MState {
@@ -291,7 +291,7 @@ int hookFanuc7MParseRTerm(int target, const wchar_t* text, size_t& position, dou
     if (isSign(text[at]) && text[at + 1] == L'R')
         sign = text[at++] == L'-' ? -1.0 : 1.0;
     if (text[at] != L'R')
-        return -1;
+        return kEngFailed;
     ++at;
     if (isSign(text[at])) {
         if (text[at] == L'-')

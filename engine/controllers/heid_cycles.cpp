@@ -676,7 +676,7 @@ void heidCycleBlock(int32_t first)
             s.activeCycle = s.lastCycle = code;
             break;
         }
-        heidReportBlock(kMsgHeidUnknownCycle, kSiteUnknownCycle);
+        heidReportBlock(kMsgCycleValue, kSiteUnknownCycle);
         s.lastCycle = s.lastPatternCycle = 0;
         break;
     }

@@ -65,8 +65,8 @@ void heidExecuteFn(const wchar_t* text)
         const std::wstring detail = std::wstring(heidState().block) + L": " +
                                     std::to_wstring(v.type == kCalcNumber ? calcToInt32(v.value) : 0);
         ncSetErrorBlockText(detail.c_str());
-        msgReport(kMsgHeidFnError, 0, msgLocation(kHeidMessageFunction, kSiteFnError), 0);
+        msgReport(kMsgMacroAlarm, 0, msgLocation(kHeidMessageFunction, kSiteFnError), 0);
     } else {
-        heidReportBlock(kMsgHeidNotSupported, kSiteUnknownFn);
+        heidReportBlock(kMsgBadWordValue, kSiteUnknownFn);
     }
 }

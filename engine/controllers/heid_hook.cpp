@@ -30,6 +30,7 @@
 #include "ncdata/nc_program_text.h"
 #include "core/program_text.h"
 #include "tools/offset_memory.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ void callByCode(void* word, void* definition)
     if (ncCallPushAndJump(name.c_str(), s.blockPosition, s.nextPosition) == 0)
         return;
     ncSetErrorBlockText((std::wstring(s.block) + L":" + name).c_str());
-    msgReport(kMsgCallProgramNotFoundHeid, 0, msgLocation(kHeidMessageFunction, kSiteCallByCode), 0);
+    msgReport(kMsgCallProgramNotFound, 0, msgLocation(kHeidMessageFunction, kSiteCallByCode), 0);
 }
 
 } // namespace
@@ -278,7 +279,7 @@ void heidWarnNotCarriedOut()
     if (s.warnedThisBlock || ncInPreScan())
         return;
     s.warnedThisBlock = true;
-    heidReportBlock(kMsgHeidNotSupported, kSiteNotSupported);
+    heidReportBlock(kMsgBadWordValue, kSiteNotSupported);
 }
 
 bool heidSplitBlock(const wchar_t* text)
@@ -350,7 +351,7 @@ bool heidSplitBlock(const wchar_t* text)
         for (int32_t i = 0; i < s.usedItems; ++i)
             s.items[i][0] = 0;
         s.usedItems = 0;
-        heidReportBlock(kMsgHeidTooLong, kSiteTooLong);
+        heidReportBlock(kMsgTooManyWords, kSiteTooLong);
         return false;
     }
     s.itemCount = item;
@@ -419,7 +420,7 @@ void dispatchBlock(long request, const wchar_t* text)
     const int32_t first = iswdigit(s.items[0][0]) ? 1 : 0;
     if (hasUnlistedMFunction(first)) {
         if (runState().runKind != kRunPreScan && !ncInPreScan())
-            heidReportBlock(kMsgHeidUnlistedCode, kSiteUnlistedCode);
+            heidReportBlock(kMsgUnknownCode, kSiteUnlistedCode);
         cncEndOfBlock();
         return;
     }
@@ -462,7 +463,7 @@ int64_t heidNextBlockPosition(int64_t blockPosition)
 {
     const ProgramText& t = prgText();
     if (blockPosition < 0)
-        return -1;
+        return kNoIndex;
     int64_t p = blockPosition;
     for (int n = 0; n < kHeidBlockChars - 1 && p < t.endOfText && !prgIsBlockEnd(prgCharAt(p)); ++n)
         ++p;

@@ -6,19 +6,13 @@
 #include <string>
 
 #include "core/nc_word_defs.h"
+#include "core/engine_status.h"
 
 constexpr int kHeidItems = 128;
 constexpr int kHeidItemChars = 260; // 259 characters and the terminator
 constexpr int kHeidBlockChars = 512;
 
-constexpr long kMsgHeidNotSupported = -2004;
-constexpr long kMsgHeidTooLong = -2005;
-constexpr long kMsgHeidNumber = -2007;
-constexpr long kMsgHeidUnknownCycle = -2059;
-constexpr long kMsgHeidUnlistedCode = -2032; // as the block parser reports a code the definition does not list
 constexpr long kMsgHeidCycleNotCarriedOut = -3995; // a warning: the cycle is read, nothing done
-constexpr long kMsgHeidFnError = -2099;
-constexpr long kMsgCallProgramNotFoundHeid = -2512;
 constexpr int32_t kHeidMessageFunction = 32;
 
 constexpr int32_t kHeidNoComp = -1, kHeidCompLeft = 1421, kHeidCompRight = 1431, kHeidCompCancel = 1441;

@@ -71,7 +71,7 @@ void heidToolBlock(int32_t first)
     const HeidState& s = heidState();
     if (ncCallPushAndJump(kToolCallProgram, s.blockPosition, s.nextPosition) != 0) {
         ncSetErrorBlockText((std::wstring(s.block) + L":" + kToolCallProgram).c_str());
-        msgReport(kMsgCallProgramNotFoundHeid, 0, msgLocation(kHeidMessageFunction, kSiteToolCallProgram), 0);
+        msgReport(kMsgCallProgramNotFound, 0, msgLocation(kHeidMessageFunction, kSiteToolCallProgram), 0);
     }
 }
 

@@ -27,7 +27,7 @@ bool isMeasureLetter(wchar_t c) { return std::wcschr(L"XYZIJKABCRFLUVW", c) != n
 
 bool fail()
 {
-    heidState().numberError = kMsgHeidNumber;
+    heidState().numberError = kMsgWordSyntax;
     return false;
 }
 
@@ -223,7 +223,7 @@ bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number)
         w->negative = number.value < 0;
         return true;
     }
-    heidState().numberError = kMsgHeidNumber;
+    heidState().numberError = kMsgWordSyntax;
     return false;
 }
 

@@ -451,7 +451,7 @@ void CNCOspBase::AddressNumericText(wchar_t* text)
 void CNCOspBase::AppendOffsetLine(const OspRepetition* record)
 {
     if (!ospFormatOffsetLine(record))
-        report(kMsgOspInsertedTextTooLong, 3); // a cut shift text would move by the wrong amount
+        report(kMsgMacroSyntax, 3); // a cut shift text would move by the wrong amount
 }
 
 void CNCOspBase::OpenCopyRange()
@@ -488,7 +488,7 @@ void CNCOspBase::EndCopyRepetition()
     // back to the block after the COPY block, found by its label
     const int64_t copyBlock = r.label.size() > 1 ? ncGotoLabel(r.label[0], r.label.substr(1), -1) : -1;
     if (copyBlock < 0) {
-        report(kMsgOspLabelNotFound, 3);
+        report(kMsgNoSequence, 3);
         copy_.reset();
         return;
     }

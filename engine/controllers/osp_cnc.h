@@ -15,6 +15,7 @@
 #include "controllers/osp_variables.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 // Statement outcomes of the OSP scanner as the block parser reads them.
 enum OspOutcome : int32_t {
@@ -29,16 +30,8 @@ enum OspOutcome : int32_t {
 };
 
 // Messages of the OSP statements (routine 40).
-constexpr long kMsgOspGotoWithoutLabel = -2515;
-constexpr long kMsgOspLabelNotFound = -2516;
-constexpr long kMsgOspWhileWithoutDo = -2517;
-constexpr long kMsgOspEndValue = -2518;
-constexpr long kMsgOspNoEnd = -2519;
 constexpr long kMsgOspEndNotInnermost = -2520;
-constexpr long kMsgOspWriteRefused = -2507;
 constexpr long kMsgOspPlaneWordMissing = -2042;
-// A text that does not fit the inserted block (which holds 127 characters) is never run cut.
-constexpr long kMsgOspInsertedTextTooLong = -2506;
 constexpr int32_t kFnOspStatements = 40;
 
 constexpr int kOspLocalEntries = 257;

@@ -348,7 +348,7 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         const size_t after = skipBlanks(t, length);
         if (after < t.size() && t[after] == L'N')
             return RunLabelJump(p, t.c_str() + after + 1, t, 2);
-        report(kMsgOspGotoWithoutLabel, 0);
+        report(kMsgMacroGotoValue, 0);
         return blockDone();
     }
     case kOspThen:
@@ -439,7 +439,7 @@ const wchar_t* CNCOspBase::RunLabelJump(const wchar_t* p, const wchar_t* afterN,
     const std::wstring label = ncReadLabel(afterN, kOspMaxLabelChars + 1);
     SetOutcome(kOspOutcomeBlockDone);
     if (label.empty() || label.size() > kOspMaxLabelChars) {
-        report(kMsgOspLabelNotFound, site); // a label cut to fit could jump to the wrong block
+        report(kMsgNoSequence, site); // a label cut to fit could jump to the wrong block
         return p + t.size();
     }
     ProgramText& text = prgText();
@@ -448,7 +448,7 @@ const wchar_t* CNCOspBase::RunLabelJump(const wchar_t* p, const wchar_t* afterN,
     if (ncGotoLabel(L'N', label, -1) < 0 && ncGotoLabel(L'N', label, +1) < 0) {
         text.cursor = cursor;
         text.currentBlock = block;
-        report(kMsgOspLabelNotFound, site);
+        report(kMsgNoSequence, site);
     }
     return p + t.size();
 }
@@ -467,21 +467,21 @@ void CNCOspBase::RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhil
         const MacroKeywordRow* row =
             doAt == std::wstring::npos ? nullptr : macroFindKeyword(leadingName(t.substr(doAt)).c_str());
         if (!row || row->code != kOspDo) {
-            report(kMsgOspWhileWithoutDo, 1);
+            report(kMsgMacroWhileWithoutDo, 1);
             return;
         }
         afterDo = doAt + 2;
     }
     const tagMacroEvalResult loop = evaluate(t, afterDo, 1.0, 0);
     if (!evaluated(loop)) {
-        report(kMsgOspWhileWithoutDo, 2);
+        report(kMsgMacroWhileWithoutDo, 2);
         return;
     }
     ncLoopDo(loop.value);
     for (;;) {
         const int64_t hit = ncSearchText(L"END");
         if (hit < 0) {
-            report(kMsgOspNoEnd, 1);
+            report(kMsgMacroNoEnd, 1);
             return;
         }
         const std::wstring rest = tokenText(prgAt(hit));
@@ -497,7 +497,7 @@ void CNCOspBase::RunEnd(const std::wstring& t, size_t afterKeyword)
 {
     const tagMacroEvalResult number = evaluate(t, afterKeyword, 1.0, 0);
     if (!evaluated(number)) {
-        report(kMsgOspEndValue, 1);
+        report(kMsgMacroEndValue, 1);
         return;
     }
     if (ncLoopEnd(number.value) != 0)
@@ -535,7 +535,7 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30 || latheConverters_);
     if (conversion != OspConversion::kNotMine) {
         if (conversion == OspConversion::kTooLong)
-            report(kMsgOspInsertedTextTooLong, 4);
+            report(kMsgMacroSyntax, 4);
         // the blank after the assignment goes with it
         const size_t end = n < t.size() && (t[n] == L' ' || t[n] == L'\t') ? n + 1 : n;
         // a rewritten program keeps the assignment, not the word it became
@@ -555,7 +555,7 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     const bool stored =
         collectingArguments_ ? StoreArgument(assigned) : WriteNamedVariable(assigned, left.lastVariableRead);
     if (!stored && runState().runKind != kRunPreScan)
-        report(kMsgOspWriteRefused, 0);
+        report(kMsgMacroWriteRefused, 0);
     SetOutcome(kOspOutcomeConsumed);
     return p + n;
 }

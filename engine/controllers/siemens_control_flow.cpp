@@ -8,6 +8,7 @@
 #include "controllers/siemens_state.h"
 #include "core/program_text.h"
 #include "macro/calculator.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ int64_t findForward(int64_t from, int32_t open, int32_t close, std::initializer_
             return b;
         }
     }
-    return -1;
+    return kNoIndex;
 }
 
 std::wstring joinItems(const std::vector<std::wstring>& items, size_t from, size_t to, const wchar_t* between = L"")
@@ -190,7 +191,7 @@ void runIf(const std::wstring& statement)
     }
     const int64_t endif = findForward(elseBlock >= 0 ? elseBlock : here, kFlowIf, kFlowEndif, {kFlowEndif}, nullptr);
     if (endif < 0) {
-        siemensReport(kMsgSiemensNoEndif, kSiemensFlowFunction, kSite);
+        siemensReport(kMsgMacroIfWithoutGoto, kSiemensFlowFunction, kSite);
         return;
     }
     if (!holds && elseBlock < 0) {
@@ -207,7 +208,7 @@ void runWhile(const std::wstring& statement)
     const int64_t here = ncRunningBlockStart();
     const int64_t end = findForward(here, kFlowWhile, kFlowEndwhile, {kFlowEndwhile}, nullptr);
     if (end < 0) {
-        siemensReport(kMsgSiemensNoEndwhile, kSiemensFlowFunction, kSite);
+        siemensReport(kMsgMacroNoEnd, kSiemensFlowFunction, kSite);
         return;
     }
     if (!siemensCondition(afterKeyword(statement))) {
@@ -289,7 +290,7 @@ bool siemensOpenLevel(const SiemensLevel& level, bool jumpToBody)
 {
     std::vector<SiemensLevel>& levels = siemensLevels();
     if (levels.size() >= kSiemensLevelsPerDepth) {
-        siemensReport(kMsgSiemensTooManyLevels, kSiemensFlowFunction, kSite);
+        siemensReport(kMsgTooManyLoops, kSiemensFlowFunction, kSite);
         return false;
     }
     levels.push_back(level);
@@ -302,7 +303,7 @@ void siemensCloseLevel(int32_t code)
 {
     std::vector<SiemensLevel>& levels = siemensLevels();
     if (levels.empty()) {
-        siemensReport(kMsgSiemensNoOpenLevel, kSiemensFlowFunction, kSite);
+        siemensReport(kMsgEndWithoutLoop, kSiemensFlowFunction, kSite);
         return;
     }
     SiemensLevel& level = levels.back();
@@ -315,7 +316,7 @@ void siemensCloseLevel(int32_t code)
     if (closed.code == code)
         jumpTo(closed.returnPosition);
     else
-        siemensReport(kMsgSiemensNoOpenLevel, kSiemensFlowFunction, kSite);
+        siemensReport(kMsgEndWithoutLoop, kSiemensFlowFunction, kSite);
 }
 
 int64_t siemensFindJumpTarget(const std::wstring& text, int32_t code)
@@ -323,7 +324,7 @@ int64_t siemensFindJumpTarget(const std::wstring& text, int32_t code)
     const CalcValue v = calcEvaluate(text.c_str());
     const std::wstring target = v.type == kCalcString ? std::wstring(v.text) : text;
     if (target.empty())
-        return -1;
+        return kNoIndex;
     int64_t block = -1;
     if (code == kFlowGoto || code == kFlowGotof)
         block = labelBlock(target, true);

@@ -19,6 +19,7 @@
 #include "macro/calculator.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ bool patternFits(double points, double extent)
     const double stroke = widestStroke();
     if (points <= kPatternPointLimit && (stroke <= 0.0 || extent <= stroke + kZero))
         return true;
-    ncReportBlockMessage(kMsgPatternTooManyPoints, kPatternFunction, kSiteHoles);
+    ncReportBlockMessage(kMsgPatternValues, kPatternFunction, kSiteHoles);
     return false;
 }
 
@@ -231,7 +232,7 @@ std::wstring siemensArgumentText(const std::wstring& text)
 void siemensReportUndefined(int32_t site, const std::wstring& call)
 {
     if (runState().runKind != kRunPreScan)
-        siemensReport(kMsgSiemensUndefined, kSiemensCycleFunction, site, L":" + call);
+        siemensReport(kMsgBadWordValue, kSiemensCycleFunction, site, L":" + call);
 }
 
 int siemensParseCall(const std::wstring& call, std::vector<std::wstring>* arguments)
@@ -272,7 +273,7 @@ int siemensParseCall(const std::wstring& call, std::vector<std::wstring>* argume
             argument.push_back(c);
         }
     }
-    return -1; // an unclosed quote or bracket
+    return kEngFailed; // an unclosed quote or bracket
 }
 
 void siemensCycleCall(const std::wstring& call)

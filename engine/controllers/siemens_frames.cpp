@@ -226,7 +226,7 @@ bool siemensOrientationWords(const wchar_t* blockText)
         return false;
     if (type1 && type2) {
         // the block is dropped: parsed as it stands its words would only report again
-        siemensReport(kMsgSiemensOrientationConflict, kSiemensCallFunction, kSiteOrientation);
+        siemensReport(kMsgWordSyntax, kSiemensCallFunction, kSiteOrientation);
         return true;
     }
     if (block.size() > kSiemensOrientationChars) {

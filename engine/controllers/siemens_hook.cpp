@@ -27,6 +27,7 @@
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int setOfGValue(double g)
 {
     const long n = std::lround(g);
     if (std::fabs(g - static_cast<double>(n)) > 1e-6)
-        return -1;
+        return kNoIndex;
     if (n == 53 || n == 153)
         return 0;
     if (n >= 54 && n <= 57)
@@ -65,7 +66,7 @@ int setOfGValue(double g)
         return 7;
     if (n >= 507 && n <= 599)
         return static_cast<int>(n) - 499;
-    return -1;
+    return kNoIndex;
 }
 
 void selectWorkCoordinate(void* definition)
@@ -267,7 +268,7 @@ int64_t siemensPreviousBlock(int64_t blockStart)
 {
     const ProgramText& t = prgText();
     if (blockStart <= t.bufferStart + 1)
-        return -1;
+        return kNoIndex;
     int64_t p = blockStart - 1; // the end of the block before
     while (p > t.bufferStart + 1 && !prgIsBlockEnd(prgCharAt(p - 1)))
         --p;
@@ -428,8 +429,8 @@ long siemensCallByName(const std::wstring& fullName, int32_t repeat)
                                    [&](const SiemensProgram& p) { return p.name == name; });
     if (!known) {
         runState().programEnd = 1;
-        siemensReport(kMsgSiemensProgramNotFound, kSiemensCallFunction, kSiteCallByName, L":" + name);
-        return -1;
+        siemensReport(kMsgCallProgramNotFound, kSiemensCallFunction, kSiteCallByName, L":" + name);
+        return kEngFailed;
     }
     CallRequest call;
     call.programName = name;
@@ -437,7 +438,7 @@ long siemensCallByName(const std::wstring& fullName, int32_t repeat)
     call.repeatPresent = true;
     const int32_t depth = ncCallLevel();
     if (ncCallSubprogram(call) != 0)
-        return -1;
+        return kEngFailed;
     if (depth + 1 < kFlowLevels)
         s.levels[static_cast<size_t>(depth + 1)].clear();
     return 0;
@@ -491,4 +492,4 @@ const bool g_debuggerViewInstalled = (mdbgSetDialectOpenLoops(debuggerOpenLoops)
 
 } // namespace
 
-void siemensReportTooLong() { siemensReport(kMsgSiemensUndefined, kSiemensCycleFunction, kSiteTooLong); }
+void siemensReportTooLong() { siemensReport(kMsgBadWordValue, kSiemensCycleFunction, kSiteTooLong); }

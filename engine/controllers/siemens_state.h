@@ -9,6 +9,7 @@
 
 #include "macro/program_flow.h"
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 constexpr int32_t kControllerSiemens = 28;
 constexpr int kSiemensLevelsPerDepth = 16;
@@ -24,14 +25,7 @@ constexpr int32_t kSiemensFlowFunction = 438;
 constexpr int32_t kSiemensCallFunction = 437;
 constexpr int32_t kSiemensCycleFunction = 436;
 
-constexpr long kMsgSiemensTooManyLevels = -2505;
-constexpr long kMsgSiemensProgramNotFound = -2512;
-constexpr long kMsgSiemensNoEndwhile = -2519;
-constexpr long kMsgSiemensNoOpenLevel = -2521;
-constexpr long kMsgSiemensNoEndif = -2532;
 constexpr long kMsgSiemensNoTarget = -2533;
-constexpr long kMsgSiemensUndefined = -2004;
-constexpr long kMsgSiemensOrientationConflict = -2007;
 constexpr long kMsgSiemensNotSupported = -2536;
 
 enum SiemensFlowCode : int32_t {

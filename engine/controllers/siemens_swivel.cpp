@@ -18,6 +18,7 @@
 #include "macro/calculator.h"
 #include "macro/swivel_plane.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void swivel(SiemensSwivel& w)
 int32_t liftLengthComp()
 {
     if (ncModal().lengthCompMode != kLengthCompToolAxis)
-        return -1;
+        return kEngFailed;
     const int32_t number = ncLengthComp().lengthOffsetNumber;
     siemensLengthCompCancel();
     siemensPutCurrentPosition();

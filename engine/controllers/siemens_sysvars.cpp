@@ -16,6 +16,7 @@
 #include "kinematics/kin_axis_letters.h"
 #include "macro/calc_variables.h"
 #include "macro/calculator.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int32_t rowOfName(const wchar_t* name)
     for (const SysVarName& n : kNames)
         if (std::wcscmp(n.name, name) == 0)
             return n.row;
-    return -1;
+    return kNoIndex;
 }
 
 int argumentCountOf(int32_t row)
@@ -102,7 +103,7 @@ int32_t entryNumber(int32_t row, const Entry& e)
             return static_cast<int32_t>(i) + 1;
     if (list.size() >= kMaxEntriesPerRow) {
         if (!sysvars().overflowReported)
-            siemensReport(kMsgSiemensUndefined, kSiemensCycleFunction, kSiteEntries);
+            siemensReport(kMsgBadWordValue, kSiemensCycleFunction, kSiteEntries);
         sysvars().overflowReported = true;
         return 0;
     }
@@ -303,7 +304,7 @@ int32_t siemensAssignSystemVariable(int32_t code)
     if (std::isfinite(v.value))
         writeValue(row, entry, v.value);
     else // an overflow is no offset: refused as the calculator refuses it
-        ncReportBlockMessage(kMsgCalcStatement, kCalcMessageFunction, 0);
+        ncReportBlockMessage(kMsgNumberWithoutAddress, kCalcMessageFunction, 0);
     return 1;
 }
 

@@ -31,6 +31,7 @@
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
 #include "tools/offset_memory.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -295,12 +296,12 @@ int g158SourceSet()
 {
     const BlockWord& a = ncBlockWords().at(L'A');
     if (!a.present)
-        return -1;
+        return kNoIndex;
     const double unit = std::fabs(ncParserSettings().leastIncrement);
     for (double n : {a.value, !a.hasPoint && unit > 0.0 ? a.value / unit : a.value})
         if (std::fabs(n - std::round(n)) < 1e-6 && g57hSet(std::round(n)) >= 0)
             return g57hSet(std::round(n));
-    return -1;
+    return kNoIndex;
 }
 
 void copyWorkSet()

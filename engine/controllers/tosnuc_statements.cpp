@@ -15,6 +15,7 @@
 #include "macro/macro_eval.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void jump(const wchar_t* text, const std::wstring& target, int32_t site)
         return;
     }
     if (ncGotoWord(L'N', r.value) < 0)
-        report(kMsgMacroNoSequence, site, text);
+        report(kMsgNoSequence, site, text);
 }
 
 // The end of the block, also past the characters a statement reads (511 at most).
@@ -149,7 +150,7 @@ int64_t leftVariable(const std::wstring& left)
         return number;
     const tagMacroEvalResult r = evaluate(left);
     if (!evaluatesCleanly(r))
-        return -1;
+        return kNoIndex;
     return r.variableNumber >= 0 ? r.variableNumber : r.lastVariableRead; // "V[V1]" reads V1, then its target
 }
 

@@ -30,11 +30,11 @@
 #include "macro/program_flow.h"
 #include "motion/motion_state.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr int32_t kFnTosnucM = 44, kFnTosnuc600 = 43;
-constexpr long kMsgTosnucReadOnly = -2507;
 constexpr int64_t kFirstDynamic = 700;
 
 struct Range {
@@ -238,7 +238,7 @@ void checkAlarm(int32_t site)
     wchar_t tail[64];
     std::swprintf(tail, 64, L":V700=%lf", s.alarm);
     ncSetErrorText((prgBlockTextAt(prgCurrentBlockPosition(), 256) + tail).c_str());
-    msgReport(kMsgTosnucAlarm, 0, msgLocation(kFnTosnucM, site), 0);
+    msgReport(kMsgTableAxisTilt, 0, msgLocation(kFnTosnucM, site), 0);
     s.alarm = 0.0;
     if (ncInSearchRun())
         runState().preScanAlarm = 1;
@@ -313,7 +313,7 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
         const bool written = s.rows->WriteByNumber(number, value);
         if (!written) { // a control alarms on a read-only variable; nothing is written
             ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 256).c_str());
-            msgReport(kMsgTosnucReadOnly, 0, msgLocation(tosnucFunction(), 1), 0);
+            msgReport(kMsgMacroWriteRefused, 0, msgLocation(tosnucFunction(), 1), 0);
         }
         checkAlarm(1);
         return written;
@@ -435,7 +435,7 @@ long tosnucFindVarName(const std::wstring& name)
     for (const auto& [slotName, number] : store().names)
         if (number >= 1 && number <= kTosnucNameSlots && slotName == key)
             return number;
-    return -1;
+    return kNoIndex;
 }
 
 long tosnucVarName(wchar_t operation, const std::wstring& name, const std::wstring& numberText)
@@ -448,16 +448,16 @@ long tosnucVarName(wchar_t operation, const std::wstring& name, const std::wstri
     if (operation == L'F')
         return tosnucFindVarName(name);
     if (operation != L'S')
-        return -1;
+        return kEngFailed;
     if (name.size() < 2 || name.size() > kTosnucNameChars || isDigit(name[0]) || name[0] == L'V' || name == L"DS" ||
         name == L"SV" || name == L"IF" || name == L"GO")
-        return -1;
+        return kEngFailed;
     if (numberText.empty() || numberText.size() > 3 ||
         !std::all_of(numberText.begin(), numberText.end(), isDigit))
-        return -1;
+        return kEngFailed;
     const long number = std::wcstol(numberText.c_str(), nullptr, 10);
     if (number > kTosnucNameSlots)
-        return -1;
+        return kEngFailed;
     for (auto& slot : names) {
         if (slot.second >= 1 && slot.first == name) {
             if (number < 1)
@@ -475,7 +475,7 @@ long tosnucVarName(wchar_t operation, const std::wstring& name, const std::wstri
             return number;
         }
     }
-    return -1;
+    return kEngFailed;
 }
 
 int64_t tosnucVariableNumber(const std::wstring& name)
@@ -485,14 +485,14 @@ int64_t tosnucVariableNumber(const std::wstring& name)
         return letterLimit + (name[0] - L'A');
     if (name.size() > 1 && name[0] != L'V') {
         if (store().profile == TosnucProfile::T600)
-            return -1; // the 600 has no name table
+            return kNoIndex; // the 600 has no name table
         const long bound = tosnucFindVarName(name);
         return bound >= 1 ? bound : -1;
     }
     if (name.size() == 2 && isLetter(name[1]))
         return letterLimit + (name[1] - L'A');
     if (name.size() < 2 || name.size() > 11 || !std::all_of(name.begin() + 1, name.end(), isDigit))
-        return -1;
+        return kNoIndex;
     return std::wcstoll(name.c_str() + 1, nullptr, 10);
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/macro_value_record.h"
+#include "core/engine_status.h"
 
 enum class TosnucProfile : int8_t { M, T520, T600 };
 
-constexpr long kMsgTosnucAlarm = -2095;
 constexpr long kMsgTosnucNoVariable = -2524;
 // Created variables a program may hold at once: a loop over new numbers cannot exhaust memory.
 constexpr size_t kTosnucDynamicLimit = 10000;

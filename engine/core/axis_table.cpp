@@ -2,6 +2,7 @@
 #include "core/axis_table.h"
 
 #include "core/modal_state.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -43,6 +44,6 @@ int ncWorkOffsetColumn(wchar_t axisCode)
     case kAxisCodeU: return 6;
     case kAxisCodeV: return 7;
     case kAxisCodeW: return 8;
-    default: return -1;
+    default: return kNoIndex;
     }
 }

@@ -2,6 +2,7 @@
 #include "core/cut_colors.h"
 
 #include "core/engine_state.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void cutColorFree() { g_table = CutColorTable{}; }
 int64_t cutColorLookup(uint16_t code, bool mapped)
 {
     if (code == 0)
-        return -1;
+        return kNoIndex;
     int kind = code >> 8;
     if (mapped && kind == 0)
         kind = 1;
@@ -44,6 +45,6 @@ int64_t cutColorLookup(uint16_t code, bool mapped)
     const int64_t entry = g_table.reversedShades ? base - shade + kShadesPerKind : base + shade;
     // a base the work model never set cannot send the lookup outside the table
     if (entry < 0 || entry >= static_cast<int64_t>(g_table.entries.size()))
-        return -1;
+        return kNoIndex;
     return g_table.entries[static_cast<size_t>(entry)][1];
 }

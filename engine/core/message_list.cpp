@@ -14,6 +14,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "tx_file.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -323,7 +324,7 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
 {
     if (!g_list) {
         g_detail.clear();
-        return -1;
+        return kEngFailed;
     }
     MessageList& list = *g_list;
     const wchar_t* format = L"%s";
@@ -336,7 +337,7 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         const MessageDefinition* row = msgFindDefinition(code);
         if (!row) {
             emptyPending();
-            return -1;
+            return kEngFailed;
         }
         category = attrCategory(row->attr);
         attrFlags = attrRecordFlags(row->attr);
@@ -403,7 +404,7 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         list.current = node;
         if (!node) {
             emptyPending();
-            return -1;
+            return kEngFailed;
         }
         fillRecord(node, code, location, kind, category, attrFlags, flags);
         if (hasCause) {
@@ -517,10 +518,10 @@ MessageNode* recordOfSerial(long serial)
 long msgSetPosition(long serial, const txpos* position, long positionKind)
 {
     if (serial < 1 || !position)
-        return -1;
+        return kNoIndex;
     MessageNode* n = recordOfSerial(serial);
     if (!n)
-        return -1;
+        return kNoIndex;
     n->msg.hasPosition = 1;
     n->msg.position = *position;
     n->msg.positionKind = static_cast<int32_t>(positionKind);
@@ -531,7 +532,7 @@ long msgSetBlockOffset(long serial, int32_t blockOffset)
 {
     MessageNode* n = serial < 1 ? nullptr : recordOfSerial(serial);
     if (!n)
-        return -1;
+        return kEngFailed;
     n->msg.blockPosition = blockOffset;
     n->msg.callerPosition = callerOffset();
     return 0;
@@ -540,10 +541,10 @@ long msgSetBlockOffset(long serial, int32_t blockOffset)
 long msgSetLinkedRecord(long serial, long number)
 {
     if (serial < 1 || number < 0)
-        return -1;
+        return kEngFailed;
     MessageNode* n = recordOfSerial(serial);
     if (!n)
-        return -1;
+        return kEngFailed;
     n->msg.linkedRecord = static_cast<int32_t>(number);
     return 0;
 }
@@ -583,7 +584,7 @@ long msgCountKinds(long mask)
 long msgCountReported(long mask)
 {
     if (!g_list)
-        return -1;
+        return kEngFailed;
     const int64_t sum = sumOfKinds(g_list->kindCounts, mask) + sumOfKinds(g_list->droppedKinds, mask);
     return static_cast<long>(std::min<int64_t>(sum, LONG_MAX));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/engine_texts.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ long firstIndexOf(const KeptTable& table, int32_t id)
     for (long i = 0; i < table.count; ++i)
         if (table.rows[i].id == id)
             return i;
-    return -1;
+    return kNoIndex;
 }
 
 } // namespace
@@ -75,7 +76,7 @@ long guiInitErrorMessLanguage(const trxConstLanguageTag* texts, long textCount,
     g_infoTexts = {infos, infoCount};
     msgSetActiveRowCount(kMessageDefinitionCount);
     if (!texts || textCount < 1)
-        return -1;
+        return kEngFailed;
     g_adjustableCount = 0;
     for (MessageDefinition& row : msgDefinitions()) {
         if (row.attr & kAttrAdjustable)

@@ -10,6 +10,7 @@
 #include "core/program_text.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -130,12 +131,12 @@ long pathGetName(int32_t kind, int32_t index, wchar_t* out)
     if (kind == kPathMacroLibrary) {
         const auto& files = prgText().maclibFiles;
         if (index < 0 || index >= static_cast<int32_t>(files.size()))
-            return -1;
+            return kEngFailed;
         return copyOut(files[index], out);
     }
     const KindRow* k = findKind(kind);
     if (!k)
-        return -1;
+        return kEngFailed;
     const int slot = pathSlot(*k, index);
     return slot < 0 ? -1 : copyOut(registry()[kind].paths[slot], out);
 }
@@ -149,11 +150,11 @@ long pathGetFolder(int32_t kind, int32_t index, wchar_t* out)
     const KindRow* k = findKind(kind);
     if (!k || k->folders == 0 || kind == kPathToolLibrary || kind == kPathHolderLibrary ||
         kind == kPathAttachmentLibrary || kind == kPathMessageLog)
-        return -1;
+        return kEngFailed;
     if (k->folders == 1)
         return copyOut(registry()[kind].folders[0], out);
     if (index < 0 || index >= k->folders)
-        return -1;
+        return kEngFailed;
     return copyOut(registry()[kind].folders[index], out);
 }
 

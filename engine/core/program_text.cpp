@@ -14,6 +14,7 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "plat_files.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ struct TextWindow {
     {
         const std::less<const wchar_t*> before;
         if (chars.empty() || before(p, chars.data()) || !before(p, chars.data() + chars.size()))
-            return -1;
+            return kNoIndex;
         return start + (p - chars.data());
     }
 };
@@ -164,7 +165,7 @@ long readFileBlocks(const wchar_t* path, Take take)
         take(chunk.data(), static_cast<size_t>(got / 2));
     const bool failed = file.m_stream.bad();
     file.Close();
-    return failed ? kPrgNotText : kPrgOk;
+    return failed ? kMsgFileUnreadable : kPrgOk;
 }
 
 long readFileText(const wchar_t* path, std::wstring* text)
@@ -499,7 +500,7 @@ int64_t prgBlockEndFrom(int64_t position)
 int64_t prgPositionOf(const wchar_t* p)
 {
     if (!p)
-        return -1;
+        return kNoIndex;
     if (g_compact.active) {
         const int64_t at = g_compact.run.positionOf(p);
         return at >= 0 ? at : g_compact.scratch.positionOf(p);
@@ -507,7 +508,7 @@ int64_t prgPositionOf(const wchar_t* p)
     const std::less<const wchar_t*> before;
     const wchar_t* base = g_text.storage.data();
     if (g_text.storage.empty() || before(p, base) || !before(p, base + g_text.storage.size()))
-        return -1;
+        return kNoIndex;
     return p - base;
 }
 
@@ -584,7 +585,7 @@ long prgCheckTextFile(const wchar_t* path, int64_t* chars)
     const long rc = countFileChars(path, &count, &holdsNul);
     if (chars)
         *chars = count;
-    return rc != kPrgOk ? rc : holdsNul ? kPrgNotText : kPrgOk;
+    return rc != kPrgOk ? rc : holdsNul ? kMsgFileUnreadable : kPrgOk;
 }
 
 long prgLoadProgramWithRecords(const wchar_t* path)
@@ -703,7 +704,7 @@ long prgLoadMaclib()
         span.end = at;
         g_text.endOfText = at;
         g_text.storage[at] = g_text.syntax.endMark;
-        if (rc == kPrgNotText) {
+        if (rc == kMsgFileUnreadable) {
             result = rc;
             break;
         }
@@ -790,7 +791,7 @@ long prgCursorToNextBlock()
 {
     const int64_t next = g_text.currentBlock.end + 1;
     if (next >= g_text.endOfText)
-        return -1;
+        return kEngFailed;
     cursorIntoBlockAt(next);
     return 0;
 }
@@ -799,7 +800,7 @@ long prgCursorToCurrentBlock()
 {
     const int64_t previousEnd = g_text.currentBlock.start - 1;
     if (previousEnd <= g_text.bufferStart + 1)
-        return -1;
+        return kEngFailed;
     cursorIntoBlockAt(previousEnd);
     return 0;
 }

@@ -11,7 +11,6 @@
 
 // Loader results.
 constexpr long kPrgOk = 0;
-constexpr long kPrgNotText = -9003;
 constexpr long kPrgBufferFull = -1050;
 
 constexpr int32_t kLoadSerialLoading = -2;

@@ -9,6 +9,7 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "gui_engine.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ long guiSetStdBreakPoint(int16_t selection) { return runApplyStdBreakPoint(selec
 long guiGetStdBreakPoint(int16_t* selection)
 {
     if (!selection || g_options.stdBreakPointMode < 0 || g_options.stdBreakPointMode > kMaxStdBreakPointMode)
-        return -1;
+        return kEngFailed;
     *selection = static_cast<int16_t>(1 << g_options.stdBreakPointMode);
     return 0;
 }
@@ -133,7 +134,7 @@ void guiGetStdBreakPointPrj(long* mode, int16_t* breakPointSwitch, int16_t* erro
 long guiSetAnimSlider(long value)
 {
     if (value < 0 || value > kMaxAnimSlider)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard guard;
     g_options.animSlider = static_cast<int32_t>(value);
     return 0;

@@ -70,7 +70,7 @@ CycleRepeats cycRepeats(const CycleAxes& axes, bool byK)
             r.memorizeOnly = memorize & 2;
     }
     if (count > static_cast<double>(kMaxCycleRepeats)) {
-        cycReportBlock(kMsgCycleRepeatCount, 0);
+        cycReportBlock(kMsgBadWordValue, 0);
         r.refused = true;
         return r;
     }

@@ -23,11 +23,10 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgNomuraNoI = -2058;
-constexpr long kMsgNomuraDepth = -2059;
 constexpr long kMsgNoPeckDepth = -2060;
 constexpr long kMsgPeckBeyondTool = -2061;
 constexpr long kMsgNotBackBoringTool = -5054;
@@ -432,9 +431,9 @@ long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
     HoleCycleState& c = cycHoleCycleState();
     NomuraDepth d;
     if (!nomuraDepth(d))
-        return cycleError(kMsgNomuraDepth, kLocationNomura, 0);
+        return cycleError(kMsgCycleValue, kLocationNomura, 0);
     if (!cycWordPresent(L'I'))
-        return cycleError(kMsgNomuraNoI, kLocationNomura, 0);
+        return cycleError(kMsgCycleWordMissing, kLocationNomura, 0);
     c.drillingDirection = d.direction;
     const double first = std::fabs(cycWordValue(L'I'));
     double later = 0.0, clearance = 0.0;
@@ -450,7 +449,7 @@ long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
         pecks = std::trunc((depth - first) / later) + 2.0;
     if (pecks > static_cast<double>(kMaxCycleRepeats)) {
         c.drillingDirection = 0;
-        return cycleError(kMsgCycleRepeatCount, kLocationNomura, 0);
+        return cycleError(kMsgBadWordValue, kLocationNomura, 0);
     }
     HoleCycleSpec s = cycSpec(address, def, 79, 50, kMotionTypeRapid);
     if (cycWordPresent(L'Q') || cycWordPresent(L'J')) {
@@ -564,7 +563,7 @@ long kwLCycle89(AddressDefinition* address, KeywordDefinition* def) { return lat
 long kwMcCycleReturnToInitial(AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     cycHoleCycleState().returnMode = kReturnToInitial;
     return 0;
 }
@@ -572,7 +571,7 @@ long kwMcCycleReturnToInitial(AddressDefinition*, KeywordDefinition*)
 long kwMcCycleReturnToRpoint(AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     cycHoleCycleState().returnMode = kReturnToRLevel;
     return 0;
 }
@@ -601,7 +600,7 @@ long kwMcCycleReturnToMchzero(AddressDefinition*, KeywordDefinition*)
 long kwMemorizeCycle(AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     cycHoleCycleState().memorizeRequest = kMemorizeRequested;
     return 0;
 }

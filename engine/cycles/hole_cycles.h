@@ -10,6 +10,7 @@
 #include "core/nc_word_defs.h"
 #include "handlers/hole_cycle_state.h"
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 // Interpreter reset: every field of the state back to its start value, and the OSP contour
 // and thread records of the last run let go.
@@ -121,5 +122,4 @@ txpos cycOffsets();
 // A count word (K, L) as the program wrote it: an axis keyword may have scaled the live word.
 double cycWrittenCount(wchar_t letter);
 constexpr long kMaxCycleRepeats = 9999;
-constexpr long kMsgCycleRepeatCount = -2004;
 constexpr long kMsgNoReturnPoint = -2087;

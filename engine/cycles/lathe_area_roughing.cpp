@@ -9,6 +9,7 @@
 #include "cycles/lathe_cycles.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ int findStrokeLimit(tagArea* area, tagPrimList* startPrim, LevelsOut& out, tagfp
 {
     Crossings x;
     if (levelSearch(area, {p.u, p.v + rise}, x) == 0)
-        return -1;
+        return kNoIndex;
     if (findContourPeak(startPrim, x.prims[0], out, p, x.points[0]))
         return 1;
     out = {x.prims[0], x.points[0]};

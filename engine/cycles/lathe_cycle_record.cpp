@@ -22,6 +22,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ long canonicalFrame(tagLatheCycle* r, Allowances& a)
     if (last->end.u > first->start.u)
         flipU(r, a);
     if (a.uh < 0 || a.w < 0 || a.i < 0 || a.k < 0)
-        return kMsgLatheWordValue;
+        return kMsgCycleValue;
     return 0;
 }
 
@@ -240,7 +241,7 @@ long prepareContour(tagLatheCycle* r)
         return m;
     if (lcGiven(r, kSlotContourType) &&
         lcCheckContourMonotonic(r->contour, static_cast<int>(r->slots[kSlotContourType])) != 0)
-        return kMsgLatheWordValue;
+        return kMsgCycleValue;
     if (!r->allowance1 || !r->allowance2)
         return kMsgLatheContour;
     return 0;
@@ -417,7 +418,7 @@ tagLatheCycle* lcNewRecord(LatheCycleCell slot, int code, long location)
     tagLatheCycle* r = txlCreateLatheCycle();
     slot.set(r);
     if (!r) {
-        lcReport(kMsgLatheCycleRecord, location);
+        lcReport(kEngNoMemory, location);
         return nullptr;
     }
     r->code = code;
@@ -439,7 +440,7 @@ bool lcStartCapture(tagLatheCycle* r, LatheCycleExecutor executor, long location
         slDestroyArea(r->contour);
     r->contour = slCreateArea();
     if (!r->contour) {
-        lcReport(kMsgLatheCycleRecord, location);
+        lcReport(kEngNoMemory, location);
         return false;
     }
     r->contour->plane = 7; // drawn as (X = v, Z = u)
@@ -490,12 +491,12 @@ int lcCheckContourMonotonic(const tagArea* area, int type)
     const tagPrimList* first = area && area->startMark ? area->startMark : area ? area->first : nullptr;
     if (!first || (first->kind != kSlPrimFeed && first->kind != kSlPrimRapid) ||
         goesBack(first->start.u - first->end.u))
-        return -1;
+        return kEngFailed;
     if (first == area->endMark)
         return 0;
     for (const tagPrimList* e = first->next; e; e = e->next) {
         if (!elementPasses(e, type))
-            return -1;
+            return kEngFailed;
         if (e == area->endMark)
             break;
     }
@@ -603,12 +604,12 @@ void lcStoreFeedWords(tagLatheCycle* r)
 bool lcTakeSequenceRange(tagLatheCycle* r, long location)
 {
     if (!lcWord(L'P') || !lcWord(L'Q')) {
-        lcReport(kMsgLatheWordMissing, location);
+        lcReport(kMsgCycleWordMissing, location);
         return false;
     }
     const double p = lcStoredWord(L'P'), q = lcStoredWord(L'Q');
     if (q <= p) {
-        lcReport(kMsgLatheWordValue, location);
+        lcReport(kMsgCycleValue, location);
         return false;
     }
     lcSet(r, kSlotP, p);

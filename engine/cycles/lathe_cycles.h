@@ -8,14 +8,11 @@
 #include "core/nc_word_defs.h"
 #include "sl_area.h"
 #include "txl_lathe_cycle.h"
+#include "core/engine_status.h"
 
-constexpr long kMsgLatheCycleRecord = -100;
 constexpr long kMsgLatheCycleOpen = -2055;
 constexpr long kMsgLatheContour = -2056;
 constexpr long kMsgLatheNoSlot = -2057;
-constexpr long kMsgLatheWordMissing = -2058;
-constexpr long kMsgLatheWordValue = -2059;
-constexpr long kMsgLatheNoSequence = -2516;
 constexpr long kLocationContourEnd = 155;
 
 // Parameter slots of the record.

@@ -34,7 +34,7 @@ long finishingCycle(long location)
         return 0;
     if (!lcGotoSequence(r->slots[kSlotP])) {
         // the contour is not there: nothing will end the capture, so it ends here
-        lcReport(kMsgLatheNoSequence, location);
+        lcReport(kMsgNoSequence, location);
         lcRetire(slot);
     }
     return 0;

@@ -48,11 +48,11 @@ long lcExecutePatternRepeat(tagLatheCycle* r)
 bool takeCount(tagLatheCycle* r, wchar_t letter, long location)
 {
     if (!lcWord(letter)) {
-        lcReport(kMsgLatheWordMissing, location);
+        lcReport(kMsgCycleWordMissing, location);
         return false;
     }
     if (lcStoredWord(letter) <= 0) {
-        lcReport(kMsgLatheWordValue, location);
+        lcReport(kMsgCycleValue, location);
         return false;
     }
     lcSet(r, kSlotDepth, lcStoredWord(letter));
@@ -74,7 +74,7 @@ long oneBlockRepeat(long location, bool seicos)
                                       std::pair{kSlotW, L'W'}})
         lcStoreScaled(r, slotNumber, letter);
     if (seicos && (lcStoredWord(L'U') < 0 || lcStoredWord(L'W') < 0)) {
-        lcReport(kMsgLatheWordValue, location);
+        lcReport(kMsgCycleValue, location);
         return 0;
     }
     if (!takeCount(r, L'D', location))

@@ -102,13 +102,13 @@ bool takeAmounts(tagLatheCycle* r, const PeckCycle& c, const PeckWords& words)
     const wchar_t xLetter = words.xLetter, zLetter = words.zLetter, reliefLetter = words.relief;
     const int xSlot = words.xSlot, zSlot = words.zSlot;
     if (negative(xLetter) || negative(zLetter)) {
-        lcReport(kMsgLatheWordValue, c.location);
+        lcReport(kMsgCycleValue, c.location);
         return false;
     }
     const bool movesBetween = c.code == 74 ? (lcWord(L'X') || lcWord(L'U')) && lcWord(xLetter)
                                            : (lcWord(L'Z') || lcWord(L'W')) && lcWord(zLetter);
     if (movesBetween && negative(reliefLetter)) {
-        lcReport(kMsgLatheWordValue, c.location);
+        lcReport(kMsgCycleValue, c.location);
         return false;
     }
     if (lcWord(xLetter))
@@ -149,7 +149,7 @@ long pecksOfBlock(LatheCycleCell slot, const PeckCycle& c, const KeywordDefiniti
                   const PeckWords& words)
 {
     if (!required) {
-        lcReport(kMsgLatheWordMissing, c.location);
+        lcReport(kMsgCycleWordMissing, c.location);
         return 0;
     }
     tagLatheCycle* r = slot.record();

@@ -16,6 +16,7 @@
 #include "handlers/position_transforms.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void cyclePass(const SingleCycle& c, const txpos& s, const txpos& t, double e)
 long singleCycle(const SingleCycle& c, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || !(lcWord(L'X') || lcWord(L'Y') || lcWord(L'Z') || lcWord(L'U') || lcWord(L'W')))
-        return -1;
+        return kEngFailed;
     const txpos start = ncModal().programPos;
     const txpos target = cycleTarget(start);
     const double taper = cycleTaper(c);

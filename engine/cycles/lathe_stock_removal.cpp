@@ -89,7 +89,7 @@ long oneBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
     lcStoreScaled(r, kSlotK, L'K');
     if (lcWord(L'D')) {
         if (lcStoredWord(L'D') <= 0) {
-            lcReport(kMsgLatheWordValue, form.location);
+            lcReport(kMsgCycleValue, form.location);
             return 0;
         }
         lcSet(r, kSlotDepth, ncScaledWordValue(L'D'));
@@ -97,7 +97,7 @@ long oneBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
         lcSet(r, kSlotDepth, lcOption(def, 1));
     }
     if (lcValue(r, kSlotDepth) == 0) {
-        lcReport(kMsgLatheWordMissing, form.location);
+        lcReport(kMsgCycleWordMissing, form.location);
         return 0;
     }
     lcStoreFeedWords(r);
@@ -140,7 +140,7 @@ long twoBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
     if (!lcGiven(r, kSlotRetract))
         lcSet(r, kSlotRetract, lcOption(def, turning ? 1 : 0));
     if (r->slots[kSlotDepth] == 0) {
-        lcReport(kMsgLatheWordMissing, form.location);
+        lcReport(kMsgCycleWordMissing, form.location);
         return 0;
     }
     for (int s : {kSlotSwitch, kSlotIncreaseOn, kSlotIncrease})

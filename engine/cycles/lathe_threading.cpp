@@ -215,7 +215,7 @@ bool takeEndPoint(tagLatheCycle* r, ThreadCycle& g, long location)
         if (!lcWord(w.letter))
             continue;
         if (lcGiven(r, w.slot)) {
-            lcReport(kMsgLatheWordValue, location);
+            lcReport(kMsgCycleValue, location);
             return false;
         }
         lcSet(r, w.slot, w.value);
@@ -309,7 +309,7 @@ long twoBlockThreading(const KeywordDefinition* def)
     g.i = lcValue(r, kSlotTaper);
     g.lead = lcValue(r, kSlotFeed);
     if (m > 99 || runOut < 0 || runOut > 9.91 || toolAngle < 0 || toolAngle > 80 || !commonRangesHold(g)) {
-        lcReport(kMsgLatheWordValue, location);
+        lcReport(kMsgCycleValue, location);
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));
@@ -357,7 +357,7 @@ long oneBlockThreading(const KeywordDefinition* def)
     g.dmin = lcOption(def, 3);
     if (g.angle < 0 || g.angle > 360 || g.mode < 1 || g.mode > 4 || g.c < 0.1 * g.lead || g.c > 12.8 * g.lead ||
         toolAngle < 0 || toolAngle > 120 || !commonRangesHold(g)) {
-        lcReport(kMsgLatheWordValue, location);
+        lcReport(kMsgCycleValue, location);
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));
@@ -390,7 +390,7 @@ long seicosThreading(const KeywordDefinition* def)
     g.dmin = lcOption(def, 2);
     if (g.angle < 0 || g.angle > 360 || leads < 0 || leads > 12.8 || toolAngle < 0 || toolAngle > 120 ||
         !commonRangesHold(g)) {
-        lcReport(kMsgLatheWordValue, location);
+        lcReport(kMsgCycleValue, location);
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));

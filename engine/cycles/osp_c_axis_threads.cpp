@@ -58,7 +58,7 @@ bool startCut(const ThreadVariant& v, ThreadCutState& s)
 {
     const double lead = ospWord(L'F') ? ospWordValue(L'F') : currentFeed();
     if (!(lead > 0)) {
-        ospReport(kMsgLatheWordValue, v.location);
+        ospReport(kMsgCycleValue, v.location);
         return false;
     }
     const txpos here = ncModal().programPos;

@@ -147,19 +147,19 @@ bool nonNegative(tagLatheCycle* r, wchar_t letter, int slot, long location)
     if (!lcWord(letter))
         return true;
     lcSet(r, slot, lcStoredWord(letter));
-    return lcStoredWord(letter) >= 0 || fail(kMsgLatheWordValue, location);
+    return lcStoredWord(letter) >= 0 || fail(kMsgCycleValue, location);
 }
 
 // D required and positive, F positive (else the feed in force), U and W not negative.
 bool readRoughingWords(tagLatheCycle* r, long location)
 {
     if (!lcWord(L'D'))
-        return fail(kMsgLatheWordMissing, location);
+        return fail(kMsgCycleWordMissing, location);
     if (!(lcStoredWord(L'D') > 0))
-        return fail(kMsgLatheWordValue, location);
+        return fail(kMsgCycleValue, location);
     lcSet(r, kOspSlotDepth, lcStoredWord(L'D'));
     if (lcWord(L'F') && !(lcStoredWord(L'F') > 0))
-        return fail(kMsgLatheWordValue, location);
+        return fail(kMsgCycleValue, location);
     const ModalState& m = ncModal();
     lcSet(r, kOspSlotFeed, lcWord(L'F') ? lcStoredWord(L'F') : m.feedPerRevMode ? m.feedPerRev : m.feedModal);
     return true;
@@ -176,10 +176,10 @@ bool hasMWord(double code)
 bool readThreadWords(tagLatheCycle* r, long location)
 {
     if (!lcWord(L'H') || !lcWord(L'B'))
-        return fail(kMsgLatheWordMissing, location);
+        return fail(kMsgCycleWordMissing, location);
     const double h = lcStoredWord(L'H'), b = lcStoredWord(L'B');
     if (h < 0 || !(h > lcValue(r, kOspSlotU)) || b < 0 || !(b < 180))
-        return fail(kMsgLatheWordValue, location);
+        return fail(kMsgCycleValue, location);
     lcSet(r, kOspSlotHeight, h);
     lcSet(r, kOspSlotAngle, b);
     for (int code : {32, 33, 34})
@@ -238,7 +238,7 @@ tagLatheCycle* takeRecord(const ContourCycle& c)
         r = txlCreateLatheCycle();
         g_cell = r;
         if (!r)
-            lcReport(kMsgLatheCycleRecord, c.location);
+            lcReport(kEngNoMemory, c.location);
     }
     return r;
 }
@@ -271,12 +271,12 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
     r->contour = slCreateArea();
     r->allowance2 = slCreateArea();
     if (!r->contour || !r->allowance2)
-        return fail(kMsgLatheCycleRecord, c.location), 0;
+        return fail(kEngNoMemory, c.location), 0;
     r->contour->plane = r->allowance2->plane = 7;
     r->tracking = kPending;
     mofCaptureHook() = captureHook;
     if (!lcGotoLabel(label))
-        fail(kMsgLatheNoSequence, c.location);
+        fail(kMsgNoSequence, c.location);
     return 0;
 }
 
@@ -290,7 +290,7 @@ void passOver(long location)
     }
     tagLatheCycle* r = txlCreateLatheCycle();
     if (!r) {
-        lcReport(kMsgLatheCycleRecord, location);
+        lcReport(kEngNoMemory, location);
         return;
     }
     g_cell = r;
@@ -444,7 +444,7 @@ void endContour()
     const double du = lcValue(r, kOspSlotW);
     r->allowance1 = slCreateArea();
     if (!r->allowance1) {
-        cycReportBlock(kMsgLatheCycleRecord, kLocationEnd);
+        cycReportBlock(kEngNoMemory, kLocationEnd);
         retire();
         return;
     }
@@ -497,7 +497,7 @@ long kwLCycle84Osp(AddressDefinition*, KeywordDefinition*)
     tagLatheCycle* r = txlCreateLatheCycle();
     g_cell = r;
     if (!r)
-        return lcReport(kMsgLatheCycleRecord, 207), 0;
+        return lcReport(kEngNoMemory, 207), 0;
     for (int i = 0; i < 8; ++i) {
         vardats v;
         std::wcsncpy(v.name, kChangeNames[i], kVardatsNameChars - 1);

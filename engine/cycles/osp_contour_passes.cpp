@@ -31,7 +31,7 @@ bool tooManyPasses(double travel, double step, long location)
 {
     if (travel / step <= kMaxPasses)
         return false;
-    cycReportBlock(kMsgLatheWordValue, location);
+    cycReportBlock(kMsgCycleValue, location);
     return true;
 }
 
@@ -95,7 +95,7 @@ long lcOspCopyExec(tagLatheCycle* r)
     const double x1 = a->first->end.v, z1 = a->first->end.u;
     const bool firstAtFeed = lcValue(r, kOspSlotFirstMove) != 0;
     if (tooManyPasses(std::fabs(x0 - x1), d, 209))
-        return kMsgLatheWordValue;
+        return kMsgCycleValue;
     for (int n = 1;; ++n) {
         const double level = x0 - n * d;
         double du = 0, dv = 0;
@@ -124,8 +124,8 @@ long lcOspThreadExec(tagLatheCycle* r)
     startAtStartPoint(r);
     const double a = 90 - r->slots[kOspSlotAngle] / 2;
     if (a >= 89 || a <= 0) {
-        cycReportBlock(kMsgLatheWordValue, 211);
-        return kMsgLatheWordValue;
+        cycReportBlock(kMsgCycleValue, 211);
+        return kMsgCycleValue;
     }
     const double t = std::tan(a * std::numbers::pi / 180);
     const tagArea* area = r->allowance1;
@@ -133,7 +133,7 @@ long lcOspThreadExec(tagLatheCycle* r)
     const double x0 = r->slots[kSlotStartX], z0 = r->slots[kSlotStartZ];
     const double x1 = area->first->end.v, z1 = area->first->end.u, top = x1 + h;
     if (tooManyPasses(h, d, 211))
-        return kMsgLatheWordValue;
+        return kMsgCycleValue;
     for (int n = 1;; ++n) {
         const double level = top - n * d;
         const double dx = x1 < level ? level - x1 : 0, dz = dx / t, zs = z1 + dz;

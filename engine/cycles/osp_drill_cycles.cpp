@@ -39,7 +39,7 @@ bool chooseDrillAxis(OspTurnAxes& axes)
     const bool k = ospWord(L'K'), i = ospWord(L'I');
     const bool axial = k || (!i && c.kLevel >= 0);
     if (!k && !i && c.kLevel < 0 && c.iLevel < 0) {
-        ospReport(kMsgLatheWordValue, kLocationDrill);
+        ospReport(kMsgCycleValue, kLocationDrill);
         return false;
     }
     axes = axial ? OspTurnAxes{2, 0} : OspTurnAxes{0, 2};
@@ -48,7 +48,7 @@ bool chooseDrillAxis(OspTurnAxes& axes)
     if (axial ? k : i) {
         stored = ospWordValue(axial ? L'K' : L'I'); // stored even when refused
         if (stored < 0) {
-            ospReport(kMsgLatheWordValue, kLocationDrill);
+            ospReport(kMsgCycleValue, kLocationDrill);
             return false;
         }
     }

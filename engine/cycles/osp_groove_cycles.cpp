@@ -141,37 +141,37 @@ long grooveCycle(const GrooveCycle& c, const KeywordDefinition* def)
 {
     ncBlockState().moveDone = 1; // consumed whatever follows
     if (!lcWord(L'X') || !lcWord(L'Z'))
-        return lcReport(kMsgLatheWordMissing, c.location), 0;
+        return lcReport(kMsgCycleWordMissing, c.location), 0;
     const double x = scaledInPlace(L'X'), z = scaledInPlace(L'Z');
     double words[4] = {};
     const wchar_t letters[] = {L'I', L'K', L'D', L'L'};
     for (int i = 0; i < 4; ++i) {
         words[i] = scaledInPlace(letters[i]);
         if (words[i] < 0)
-            return lcReport(kMsgLatheWordValue, c.location), 0;
+            return lcReport(kMsgCycleValue, c.location), 0;
     }
     if (!lcWord(L'D'))
-        return lcReport(kMsgLatheWordMissing, c.location), 0;
+        return lcReport(kMsgCycleWordMissing, c.location), 0;
     const double i = words[0], k = words[1], d = words[2], l = words[3];
     if (lcWord(L'F'))
         kwFeedrate(nullptr, nullptr);
     addDwell();
     double back = 0;
     if (!returnAmount(def, back))
-        return lcReport(kMsgLatheWordMissing, c.location), 0;
+        return lcReport(kMsgCycleWordMissing, c.location), 0;
     if (back < 0)
-        return lcReport(kMsgLatheWordValue, c.location), 0;
+        return lcReport(kMsgCycleValue, c.location), 0;
     const txpos here = ncModal().programPos;
     const double xe = x / 2;
     if (c.pecksAlongZ) {
         const OspGrooveValues v{here.x, here.z, xe, z, k, i / 2, d, l, back};
         if (!withinBounds(v, std::fabs(z - here.z), std::fabs(xe - here.x)))
-            return lcReport(kMsgLatheWordValue, c.location), 0;
+            return lcReport(kMsgCycleValue, c.location), 0;
         lcOspGrooveZPasses(v);
     } else {
         const OspGrooveValues v{here.x, here.z, xe, z, i / 2, k, d / 2, l / 2, back / 2};
         if (!withinBounds(v, std::fabs(xe - here.x), std::fabs(z - here.z)))
-            return lcReport(kMsgLatheWordValue, c.location), 0;
+            return lcReport(kMsgCycleValue, c.location), 0;
         lcOspGrooveXPasses(v);
     }
     return 0;

@@ -333,8 +333,8 @@ long lcOspRoughFromBlank(const tagLatheCycle* r, tagArea* blank, tagArea* area, 
 {
     tagArea* boundary = slCreateArea();
     if (!boundary) {
-        cycReportBlock(kMsgLatheCycleRecord, kLocationRough);
-        return kMsgLatheCycleRecord;
+        cycReportBlock(kEngNoMemory, kLocationRough);
+        return kEngNoMemory;
     }
     for (const tagPrimList* e = area->first ? area->first->next : nullptr; e; e = e->next)
         if (!(e->flags & kOspClosingElement))
@@ -355,14 +355,14 @@ long lcOspRoughExec(tagLatheCycle* r)
     const double k = (r->mirrorFlags & kLatheMirror45) ? 1.0 : 0.5;
     LevelRules rules;
     if (!readRules(r, k, rules)) {
-        cycReportBlock(kMsgLatheWordValue, kLocationRough);
-        return kMsgLatheWordValue;
+        cycReportBlock(kMsgCycleValue, kLocationRough);
+        return kMsgCycleValue;
     }
     r->slots[kOspSlotDepth] = rules.depth;
     const tagArea* a1 = r->allowance1;
     if (tooManyLevels(std::fabs(r->slots[kSlotStartX] - a1->first->end.v) + topOf(a1) - a1->first->end.v, rules)) {
-        cycReportBlock(kMsgLatheWordValue, kLocationRough);
-        return kMsgLatheWordValue;
+        cycReportBlock(kMsgCycleValue, kLocationRough);
+        return kMsgCycleValue;
     }
     if (r->allowance2 && r->allowance2->first)
         return lcOspRoughFromBlank(r, r->allowance2, r->allowance1, rules);

@@ -16,6 +16,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ int ospReadLineParams()
         return fail(kMsgOspPatternWord);
     p.angle = angle(L'J');
     if (badSegment(p.segments))
-        return fail(kMsgOspPatternValue);
+        return fail(kMsgPatternValues);
     return 1;
 }
 
@@ -154,9 +155,9 @@ int ospReadArcParams()
     p.angle = angle(L'J');
     p.radius = given(L'I') ? length(L'I') : remembered().arcRadius;
     if (badRadius(p.radius))
-        return fail(kMsgOspPatternValue);
+        return fail(kMsgPatternValues);
     if (badSegment(p.segments))
-        return fail(kMsgOspPatternValue);
+        return fail(kMsgPatternValues);
     remembered().arcRadius = p.radius;
     return 1;
 }
@@ -177,7 +178,7 @@ int ospReadGridParams()
     // a negative count lays out nothing, as the walks below run from 0 up to it
     for (double n : {p.k, p.p})
         if (std::fabs(n) <= kTiny || n > kMaxCount)
-            return fail(kMsgOspPatternValue);
+            return fail(kMsgPatternValues);
     return 1;
 }
 
@@ -192,7 +193,7 @@ int ospReadCircleParams()
     p.radius = given(L'I') ? length(L'I') : remembered().circleRadius;
     p.k = given(L'K') ? std::trunc(count(L'K')) : remembered().circleCount;
     if (badRadius(p.radius) || std::fabs(p.k) <= kTiny || std::fabs(p.k) > kMaxCount)
-        return fail(kMsgOspPatternValue);
+        return fail(kMsgPatternValues);
     remembered().circleRadius = p.radius;
     remembered().circleCount = p.k;
     return 1;
@@ -448,7 +449,7 @@ int ospCountSpecialCyclePasses()
     if (code == kOspRestart)
         return 1;
     if (code >= kOspFaceMillRough)
-        return -1;
+        return kEngFailed;
     if (!readParams(code))
         return 0;
     const PatternParams& p = params();

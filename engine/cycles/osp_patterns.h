@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 enum OspSpecialCode : int32_t {
     kOspOmit = 135,
@@ -29,7 +30,6 @@ enum OspSpecialCode : int32_t {
     kOspRingMillInside = 151,
 };
 
-constexpr long kMsgOspPatternValue = -2525;
 constexpr long kMsgOspPatternWord = -2526;
 constexpr long kMsgOspPatternCompensation = -2527;
 constexpr long kMsgOspPatternArcMode = -2528;

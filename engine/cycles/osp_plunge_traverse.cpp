@@ -57,7 +57,7 @@ bool storeChecked(double& slot, double value, bool refused)
 {
     slot = value;
     if (refused)
-        ospReport(kMsgLatheWordValue, kLocationPlunge);
+        ospReport(kMsgCycleValue, kLocationPlunge);
     return !refused;
 }
 
@@ -198,7 +198,7 @@ void plungeExpand()
     takeLevels(b.axes);
     std::vector<double> depths;
     if (!passDepths(b.allowance, depths)) {
-        ospReport(kMsgLatheWordValue, kLocationPlunge);
+        ospReport(kMsgCycleValue, kLocationPlunge);
         return;
     }
     double cAngle = ospWord(L'C') ? ospWordValue(L'C') : ospProgramC();

@@ -220,9 +220,9 @@ bool fail(const ThreadBlock& t, long number)
 bool readAmount(ThreadBlock& t, wchar_t letter, double& out)
 {
     if (!lcWord(letter))
-        return fail(t, kMsgLatheWordMissing);
+        return fail(t, kMsgCycleWordMissing);
     if (lcStoredWord(letter) < 0)
-        return fail(t, kMsgLatheWordValue);
+        return fail(t, kMsgCycleValue);
     out = t.face ? lcStoredWord(letter) : lcStoredWord(letter) / 2;
     return true;
 }
@@ -236,7 +236,7 @@ bool readTaper(ThreadBlock& t)
         return true;
     }
     if (lcWord(taperLetter))
-        return fail(t, kMsgLatheWordValue);
+        return fail(t, kMsgCycleValue);
     BlockWord& aWord = ncBlockWordsAsRead().at(L'A');
     double a = std::isfinite(aWord.value) ? std::fmod(aWord.value, 360.0) : 0.0;
     if (a < 0)
@@ -246,7 +246,7 @@ bool readTaper(ThreadBlock& t)
     constexpr double kFacePoles[] = {0, 180, 360}, kAlongPoles[] = {90, 270, 90};
     for (double pole : t.face ? kFacePoles : kAlongPoles)
         if (std::fabs(a - pole) < kTolerance)
-            return fail(t, kMsgLatheWordValue);
+            return fail(t, kMsgCycleValue);
     t.taper = t.face ? std::tan(degrees(a - 270)) * (t.z0 - t.ze) : std::tan(degrees(180 - a)) * (t.z0 - t.ze);
     return true;
 }
@@ -272,14 +272,14 @@ bool resolvePattern(ThreadBlock& t, const KeywordDefinition* def)
         return true;
     const wchar_t* option = ncDefOption(def, 0);
     if (!option[0])
-        return fail(t, kMsgLatheWordMissing);
+        return fail(t, kMsgCycleWordMissing);
     if (std::wcscmp(option, L"3") == 0) {
         const double g = t.d - t.c;
         t.pattern = t.d * t.d - g * g > t.b * t.b ? kOspPatternAreaAngle : kOspPatternArea;
     } else if (std::wcscmp(option, L"4") == 0) {
         t.pattern = kOspPatternAreaAngle;
     } else {
-        return fail(t, kMsgLatheWordValue);
+        return fail(t, kMsgCycleValue);
     }
     return true;
 }
@@ -289,7 +289,7 @@ bool orient(ThreadBlock& t)
 {
     const double dz = t.z0 - t.ze, dx = t.x0 - t.xe;
     if (std::fabs(dz) < kTolerance || std::fabs(dx) < kTolerance)
-        return fail(t, kMsgLatheWordValue);
+        return fail(t, kMsgCycleValue);
     if (dz <= -kTolerance) {
         t.ze = 2 * t.z0 - t.ze;
         t.reflect |= kReflectZ;
@@ -301,14 +301,14 @@ bool orient(ThreadBlock& t)
     }
     const double clearance = t.face ? (t.z0 - t.ze) - t.d : (t.x0 - t.xe) - t.d;
     if (clearance < kTolerance)
-        return fail(t, kMsgLatheWordValue);
+        return fail(t, kMsgCycleValue);
     return true;
 }
 
 bool readBlock(ThreadBlock& t, const KeywordDefinition* def)
 {
     if (!lcWord(L'X') || !lcWord(L'Z'))
-        return fail(t, kMsgLatheWordMissing);
+        return fail(t, kMsgCycleWordMissing);
     const txpos here = ncModal().programPos;
     t.x0 = here.x, t.z0 = here.z;
     t.xe = lcStoredWord(L'X') / 2, t.ze = lcStoredWord(L'Z');
@@ -316,20 +316,20 @@ bool readBlock(ThreadBlock& t, const KeywordDefinition* def)
         return false;
     t.angle = lcStoredWord(L'B');
     if (lcWord(L'B') && !(t.angle >= 0 && t.angle < 180))
-        return fail(t, kMsgLatheWordValue);
+        return fail(t, kMsgCycleValue);
     if (!readAmount(t, L'D', t.b))
         return false;
     const wchar_t allowance = t.face ? L'W' : L'U';
     if (lcWord(allowance)) {
         if (lcStoredWord(allowance) < 0)
-            return fail(t, kMsgLatheWordValue);
+            return fail(t, kMsgCycleValue);
         t.c = t.face ? lcStoredWord(allowance) : lcStoredWord(allowance) / 2;
         t.allowanceGiven = true;
     }
     if (!readAmount(t, L'H', t.d))
         return false;
     if (t.d - t.c < 0)
-        return fail(t, kMsgLatheWordValue);
+        return fail(t, kMsgCycleValue);
     if (ncModal().chamferingMode)
         t.ch = lcWord(L'L') ? lcStoredWord(L'L') : t.d * std::tan(degrees(t.angle / 2));
     readMCodes(t);
@@ -406,7 +406,7 @@ long threadCycle(bool face, long location, const KeywordDefinition* def)
         lcReport(kMsgLatheContour, location);
         break;
     default:
-        lcReport(kMsgLatheWordValue, location);
+        lcReport(kMsgCycleValue, location);
         break;
     }
     return 0;

@@ -4,11 +4,11 @@
 #pragma once
 #include "handlers/pos_math.h"
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 struct AddressDefinition;
 struct KeywordDefinition;
 
-constexpr long kMsgOspCount = -2525;
 // Most repetitions of one cycle block around C.
 constexpr long kOspMaxRepetitions = 65535;
 

@@ -72,7 +72,7 @@ bool ospRepetitions(long location, long& count, double& step)
         return true;
     const double q = std::trunc(ospWordValue(L'Q'));
     if (q < 0 || q > kOspMaxRepetitions) {
-        ospReport(q < 0 ? kMsgLatheWordValue : kMsgOspCount, location);
+        ospReport(q < 0 ? kMsgCycleValue : kMsgPatternValues, location);
         return false;
     }
     count = q == 0 ? 1 : static_cast<long>(q);

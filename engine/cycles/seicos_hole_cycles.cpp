@@ -270,7 +270,7 @@ void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec)
     if (wordGiven(L'L')) {
         const double l = cycWrittenCount(L'L');
         if (l > static_cast<double>(kMaxCycleRepeats)) {
-            cycReportBlock(kMsgCycleRepeatCount, 0);
+            cycReportBlock(kMsgBadWordValue, 0);
             return;
         }
         memorizeOnly = l == 0.0;

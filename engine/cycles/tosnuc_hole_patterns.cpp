@@ -18,6 +18,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ struct PatternKind {
 long definePattern(AddressDefinition* address, KeywordDefinition* def, const PatternKind& kind, Layout layout)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     TosnucPattern& p = pattern();
     TosnucPatternVars& v = tosnucPatternVars();
     if (p.state != 0) {
@@ -224,7 +225,7 @@ long definePattern(AddressDefinition* address, KeywordDefinition* def, const Pat
     takeBasePoint();
     if (!omitOk || !layout(def, kind.location)) {
         tosnucPatternReset();
-        return -1;
+        return kEngFailed;
     }
     ModalState& m = ncModal();
     p.savedIncremental = m.incrementalMode;
@@ -460,7 +461,7 @@ void tosnucReportWord(const wchar_t* detail, long location, long site)
     if (!cycReportsInThisRun())
         return;
     ncSetErrorBlockText(detail);
-    msgReport(kMsgPatternWord, 0, msgLocation(location, site), 0);
+    msgReport(kMsgCycleWordRefused, 0, msgLocation(location, site), 0);
 }
 
 int tosnucPriorityOption(const KeywordDefinition* def)

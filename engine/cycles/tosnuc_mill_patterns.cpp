@@ -15,6 +15,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -445,13 +446,13 @@ using MillWork = bool (*)(MillParams& m);
 long runMillPattern(AddressDefinition* address, KeywordDefinition* def, uint16_t flags, MillWork work)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     MillParams m;
     if (!readParams(m, def, flags))
-        return -1;
+        return kEngFailed;
     tosnucShowPatternText(address, def);
     if (!work(m))
-        return -1;
+        return kEngFailed;
     setFeed(m.feed);
     return 0;
 }

@@ -7,8 +7,8 @@
 
 #include "core/nc_word_defs.h"
 #include "cycles/hole_cycles.h"
+#include "core/engine_status.h"
 
-constexpr long kMsgPatternWord = -2531;
 constexpr int32_t kMaxPatternPoints = 32767;
 
 // What the controller's end of block reads: the active pattern's code (0 none), its number

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ long guiGetCutColor(tagGUIPackParams* params)
 {
     CEngineLockGuard lock;
     if (!params || !engState().colorMap)
-        return -1;
+        return kEngFailed;
     copyCutColours(*engState().colorMap, *params);
     return 0;
 }
@@ -185,7 +186,7 @@ long guiSetCutColor(const tagGUIPackParams* params)
     CEngineLockGuard lock;
     tagColorMap* map = engState().colorMap;
     if (!params || !map)
-        return -1;
+        return kEngFailed;
     const int count = std::clamp(params->leadInts[kCountSlot], 0, kCutColourCount);
     for (int i = 0; i < count; ++i) {
         const uint32_t c = cutColourOfBlock(*params, i);
@@ -210,10 +211,10 @@ void guiGetColor(tagGUIPackParams* params)
 long guiGetDefaultCutColor(tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     std::unique_ptr<tagColorMap, decltype(&slDestroyColorMap)> map(slCreateColorMap(), &slDestroyColorMap);
     if (!map)
-        return -1;
+        return kEngFailed;
     slSetDefaultColorMap(map.get());
     copyCutColours(*map, *params);
     return 0;
@@ -224,7 +225,7 @@ long guiGetCutColor_F(tagGUIPackParams* params)
     CEngineLockGuard lock;
     const FeedColourTable& table = feedTable();
     if (!params || table.rows.size() < static_cast<size_t>(kFeedColourRows))
-        return -1;
+        return kEngFailed;
     for (int k = 0; k < kFeedColourRows; ++k) {
         const FeedRow& row = table.rows[static_cast<size_t>(k)];
         params->ints[k] = row.colour;
@@ -241,7 +242,7 @@ long guiSetCutColor_F(const tagGUIPackParams* params)
     CEngineLockGuard lock;
     if (!params || !applyFeedTable(params->ints, params->dbls, params->flags, params->ints[kFeedColourRows],
                                    params->flags[kFeedColourRows]))
-        return -1;
+        return kEngFailed;
     return 0;
 }
 
@@ -273,14 +274,14 @@ long guiGetCutColor_FEnv(tagGUIPackParams* params)
 long guiSetCutColor_FEnv(const tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     int32_t colours[kFeedColourRows + 1];
     double feeds[kFeedColourRows];
     int16_t switches[kFeedColourRows + 1];
     if (!splitFields(params->texts[0], colours, kFeedColourRows + 1, parseLong) ||
         !splitFields(params->texts[1], feeds, kFeedColourRows, parseDouble) ||
         !splitFields(params->texts[2], switches, kFeedColourRows + 1, parseFlag))
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     return applyFeedTable(colours, feeds, switches, colours[kFeedColourRows], switches[kFeedColourRows]) ? 0 : -1;
 }

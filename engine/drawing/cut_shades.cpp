@@ -80,7 +80,7 @@ std::array<uint32_t, 3> shadeEntry(const std::array<uint8_t, 3>& rgb)
 long wrkBuildCutColorShades(int32_t n)
 {
     if (n < 0 || n >= kCutColorKinds)
-        return kCutShadeErrIndex;
+        return kEngFailed;
     CutColorTable& table = cutColorTable();
     const tagColorMap* map = engState().colorMap;
     if (table.entries.size() < static_cast<size_t>(kCutColorKinds) * kCutShadesPerRow || !map)

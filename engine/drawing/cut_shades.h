@@ -2,9 +2,9 @@
 // entry's own colour, then 31 variants of its hue and saturation from darker to lighter.
 #pragma once
 #include <cstdint>
+#include "core/engine_status.h"
 
 constexpr int kCutShadesPerRow = 32;
-constexpr long kCutShadeErrIndex = -1;
 
 // Builds the shade row of colour-map entry n (0 ... 255) into the cut-colour table; 0, also
 // when the edition has no table; -1 for an index outside the map.

@@ -8,6 +8,7 @@
 #include "dxf/dxf_overlay.h"
 
 #include <algorithm>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ long refuseDrawing(const wchar_t* path)
 {
     ncSetErrorText(path ? path : L"");
     msgReport(kDxfErrRead, 0, kLoadLocation, kMsgNoBlockPosition);
-    return -1;
+    return kEngFailed;
 }
 
 bool isLoaded(const DxfOverlay& o, const wchar_t* path)
@@ -121,7 +122,7 @@ long guiGetLayerShapeCount(long layer, tagGUIPackParams* params)
     CEngineLockGuard lock;
     const DxfLayer* l = dxfEntryLayer(layer);
     if (!params || !l)
-        return -1;
+        return kEngFailed;
     params->leadInts[0] = kDxfShapeKinds;
     for (int k = 0; k < kDxfShapeKinds; ++k)
         params->ints[k] = static_cast<int32_t>(l->counts[static_cast<size_t>(k)]);

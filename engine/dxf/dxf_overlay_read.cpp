@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ private:
         for (int k = 0; k < kDxfShapeKinds; ++k)
             if (type == kNames[k])
                 return k;
-        return -1;
+        return kNoIndex;
     }
 
     bool shape(int kind, const Record& r, Sink& sink, bool topLevel)

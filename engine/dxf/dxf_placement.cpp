@@ -7,6 +7,7 @@
 #include "dxf/dxf_pick.h"
 
 #include <cmath>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ txpos inOverlay(const txpos& world)
 long guiSetDxfAdjustInfo(const tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     placeMarker(params->flags[0] != 0, {params->trailDbls[0], params->trailDbls[1], params->trailDbls[2]});
     return 0;
@@ -171,13 +172,13 @@ long guiSetDxfAdjustInfo(const tagGUIPackParams* params)
 long guiGetDxfAdjustInfo(tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const bool target = params->flags[0] != 0;
     const DxfPick& pick = dxfLastPick();
     if (!pick.dxf && !(target && pick.stock)) {
         dxfLastPick() = DxfPick{};
-        return -1;
+        return kEngFailed;
     }
     const txpos at = inOverlay(pick.world);
     params->trailDbls[0] = at.x, params->trailDbls[1] = at.y, params->trailDbls[2] = at.z;

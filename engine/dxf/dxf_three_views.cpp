@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ long guiCheckBaseCircleDxfDisplay(long layer, long plane)
     CEngineLockGuard lock;
     txDxf3ViewDraw* d = threeViews().draw.get();
     if (!d || !validPlane(plane) || layer == d->planes[txDxf3ViewDraw::XY].layer)
-        return -1;
+        return kEngFailed;
     return standOnCircle(*d, plane, layer) ? 0 : reportNoCircle();
 }
 

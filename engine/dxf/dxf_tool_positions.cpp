@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ PositionState& state()
 long fail(long code, long site)
 {
     msgReport(code, 0, msgLocation(kPositionsFunction, site), kMsgNoBlockPosition);
-    return -1;
+    return kEngFailed;
 }
 
 // The elements of one layer row, in a list of their own.
@@ -84,7 +85,7 @@ bool stopsAtAxis(long kind)
 long guiGetMaxLayerCnt(long* count)
 {
     if (!count)
-        return -1;
+        return kEngFailed;
     *count = kLayerMapRows;
     return 0;
 }
@@ -164,7 +165,7 @@ long guiGetDxfPos(double* positions, long size, long* marked, long kind)
     CEngineLockGuard lock;
     const tagWireframe* chain = state().chain;
     if (!positions || !chain)
-        return -1;
+        return kEngFailed;
     long used = 0;
     bool reachedAxis = false;
     for (const tagWireframe* w = chain; w; w = w->next) {
@@ -175,7 +176,7 @@ long guiGetDxfPos(double* positions, long size, long* marked, long kind)
         txpos start{}, end{};
         slGetWireframePoint(w, &start, &end);
         if (used + 3 > size)
-            return -1;
+            return kEngFailed;
         const bool arc = w->kind == kWfArc;
         positions[used++] = end.x;
         positions[used++] = end.y;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/message_list.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int32_t gridGetCellStack(int32_t ix, int32_t iy, CellSpan* spans, CellRecord* hi
         spans[count].bottomAttr = r->span.bottomAttr;
         spans[count].sideAttr = r->span.sideAttr;
         if (++count == kMaxCellSpans)
-            return -1;
+            return kEngFailed;
         if (r->link == 0 || (r->link & kLinkTouched))
             return count;
         if (r->link & kLinkHit) {

@@ -59,7 +59,7 @@ long writeCrop(std::FILE* out, GridFileReader& base)
         std::memcpy(record.data() + grid_header::kAtTag, kCurrentFormatTag, sizeof kCurrentFormatTag);
     if (std::fwrite(form, 1, sizeof form, out) != sizeof form ||
         std::fwrite(record.data(), 1, record.size(), out) != record.size())
-        return kGridErrWrite;
+        return kEngErrWrite;
     const GridStock& baseModel = base.model;
     const double factor = baseModel.hs / g.hs;
     std::vector<GridCell3> rowCells(static_cast<size_t>(baseModel.rowLength));
@@ -70,7 +70,7 @@ long writeCrop(std::FILE* out, GridFileReader& base)
         for (int32_t i = 0; i < baseModel.rowLength; ++i)
             rowCells[static_cast<size_t>(i)] = cropCell(g, rowCells[static_cast<size_t>(i)], column + i, row + j, factor);
         if (std::fwrite(rowCells.data(), sizeof(GridCell3), rowCells.size(), out) != rowCells.size())
-            return kGridErrWrite;
+            return kEngErrWrite;
     }
     return wrkWriteAssemblyRecords(out);
 }
@@ -88,16 +88,16 @@ long wrkCropSaveGrid(const wchar_t* path)
         return r;
     std::wstring temp;
     if (!platMakeTempFile(platFolderOf(path), kTempPrefix, &temp))
-        return fail(kGridErrOpen, path);
+        return fail(kEngErrOpen, path);
     std::FILE* out = std::fopen(platToUtf8(temp).c_str(), "wb");
-    long result = out ? writeCrop(out, base) : kGridErrOpen;
+    long result = out ? writeCrop(out, base) : kEngErrOpen;
     if (out && std::fclose(out) != 0 && result == 0)
-        result = kGridErrWrite;
+        result = kEngErrWrite;
     if (result == 0 && !platMoveFileOver(temp.c_str(), path))
-        result = kGridErrWrite;
+        result = kEngErrWrite;
     if (result != 0) {
         platRemoveFile(temp.c_str());
-        return fail(result, result == kGridErrFormat || result == kGridErrRead ? basePath : path);
+        return fail(result, result == kEngErrFormat || result == kEngErrRead ? basePath : path);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/engine_state.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -553,7 +554,7 @@ long zmapRunWithProgress(CellFinisher finisher)
             if (zmapCancelRequest().exchange(0) != 0) {
                 g.abort = 1;
                 finisher(0, cell); // frees what the finisher holds, no wall pass
-                return -1;
+                return kEngFailed;
             }
         }
         cell = finisher(g.finishMode, cell);
@@ -614,7 +615,7 @@ int32_t riseLimit(const WallSegment& s)
 {
     const double run = s.pos[1] - s.pos[0];
     if (run == 0)
-        return -1;
+        return kNoIndex;
     const int32_t r = grdRound(std::fabs(s.length / run));
     return r < s.length ? r : -1;
 }
@@ -744,7 +745,7 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
     const CellFinisher finisher = boxOrBar ? zmapRasterFinishCallbackB : zmapRasterFinishCallback;
     if (g.abort) {
         finisher(0, 1); // frees without the wall pass
-        return -1;
+        return kEngFailed;
     }
     zmapBucketWallFacets(std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(walls.facets.size()))), 1, 64));
     g.finishMode = 1;

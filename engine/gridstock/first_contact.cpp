@@ -18,6 +18,7 @@
 #include "tools/current_tool.h"
 #include "stockengine/tool_frame.h"
 #include "tx_format.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr long kToolNumberText = 9129;
 constexpr long kNoTNumberLocation = 0x100011E;
 constexpr long kNoToolLocation = 0x200011E;
 constexpr long kTiltedLocation = 0x100011F;
+constexpr double kNoContact = -1; // the path never meets material
 
 // -7012 with the commanded T number in the block text.
 void reportNoTool(long location = 0)
@@ -36,7 +38,7 @@ void reportNoTool(long location = 0)
     ncSetErrorBlockText(text);
     if (location == 0)
         location = number == 0 ? kNoTNumberLocation : kNoToolLocation;
-    msgReport(kMsgNoCuttingToolGrid, 0, location, 0);
+    msgReport(kMsgNoCuttingTool, 0, location, 0);
 }
 
 bool inGrid(const GridStock& g, int32_t x, int32_t y) { return x >= 0 && x <= g.nx && y >= 0 && y <= g.ny; }
@@ -92,7 +94,7 @@ double probeAlong(const CellPos& from, const CellPos& c0, const CellPos& c1)
         if (zmapMaskProbe(c.x, c.y, c.z))
             return whole > 0 ? length3(c, c0) / whole : 0.0;
     }
-    return -1;
+    return kNoContact;
 }
 
 // The outline of the outer ring as unit steps from its first point around.
@@ -235,12 +237,12 @@ double ringPointContact(const GridStock& g, const CellPos& a, const CellPos& b)
         for (const CellPos* c = grdLineStepBegin(a.x, a.y, a.z, b.x, b.y, b.z); c; c = grdLineStepNext())
             if (inGrid(g, c->x, c->y) && zmapStackHit(c->x, c->y, c->z) == 1.0)
                 return squared(*c, a);
-        return -1;
+        return kNoContact;
     }
     if (!inGrid(g, a.x, a.y))
-        return -1;
+        return kNoContact;
     const long h = zmapStackCrossing(a.x, a.y, a.z, b.z);
-    return h >= 0 ? (double(a.z) - h) * (double(a.z) - h) : -1;
+    return h >= 0 ? (double(a.z) - h) * (double(a.z) - h) : kNoContact;
 }
 
 } // namespace
@@ -350,7 +352,7 @@ long zmapStackCrossing(int32_t column, int32_t row, int32_t h0, int32_t h1)
                 h1 < spans[static_cast<size_t>(i)].top && spans[static_cast<size_t>(i)].top < h0)
                 return spans[static_cast<size_t>(i)].top;
     }
-    return -1;
+    return kEngFailed;
 }
 
 double zmapFirstContactTilted(double x0, double y0, double z0, double x1, double y1, double z1)

@@ -5,8 +5,8 @@
 
 #include "gridstock/cell_walks.h"
 #include "sl_types.h"
+#include "core/engine_status.h"
 
-constexpr long kMsgNoCuttingToolGrid = -7012;
 
 // The contact state of the last call.
 struct GridContactState {

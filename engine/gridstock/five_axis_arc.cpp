@@ -225,7 +225,7 @@ long grdCutArcEnvelope(const ArcToolSection& tool, uint32_t arcClass, const txpo
     w.solidsTransferred = 0;
     if (tool.radius.size() < 2 || tool.radius.size() != tool.height.size() ||
         !grdSampleArc(w, arcClass, start, end, centre))
-        return kArcNoFacetSet;
+        return kEngErrWrite;
     w.toolRadius = *std::max_element(tool.radius.begin(), tool.radius.end());
     const ArcPieceBuilder piece{tool, w, grdArcFrameOf(arcClass, centre)};
     const bool open = w.arcRadius > w.toolRadius + 0.01;

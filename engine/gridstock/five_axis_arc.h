@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 // Arc class bits.
 constexpr uint32_t kArcClassSet = 0x01;
@@ -20,7 +21,6 @@ constexpr uint32_t kArcToolNegative = 0x100;
 
 constexpr int32_t kArcMaxSamples = 144;
 constexpr double kArcAngleStep = 0.17453292519943295; // 10 degrees
-constexpr long kArcNoFacetSet = -6;
 
 // The radial section of the tool: (radius, height above the tip) from the tip upwards.
 struct ArcToolSection {
@@ -51,6 +51,6 @@ txpos grdArcLocalToWorld(uint32_t arcClass, double angle, const txpos& local);
 // false for an arc of radius 0 or one that needs more samples than the record holds.
 bool grdSampleArc(ArcSweep& sweep, uint32_t arcClass, const txpos& start, const txpos& end, const txpos& centre);
 
-// Cuts the arc into the 5-axis grid: 0, or kArcNoFacetSet when the arc cannot be sampled.
+// Cuts the arc into the 5-axis grid: 0, or kEngErrWrite when the arc cannot be sampled.
 long grdCutArcEnvelope(const ArcToolSection& tool, uint32_t arcClass, const txpos& start, const txpos& end,
                        const txpos& centre, ArcSweep* sweep = nullptr);

@@ -29,6 +29,8 @@
 #include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
+#include "core/modal_state.h"
 
 namespace {
 
@@ -37,7 +39,6 @@ constexpr double kDeg = 0.017453292519943295;
 constexpr double kSteepLimit = 0.08715574274766; // sin 5 degrees
 constexpr double kGridLimit = 1e8;               // grid units kept well inside int32
 constexpr int32_t kFiveAxisLocation = 0x87;
-constexpr uint32_t kSimStockCollisionCheck = 0x40;
 
 txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 txpos add(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -293,14 +294,14 @@ void reportSilhouetteTooShort(int32_t vertices)
 {
     wchar_t detail[32];
     std::swprintf(detail, 32, L"vrtxcnt:%ld", static_cast<long>(vertices));
-    reportWithDetail(kMsgSilhouetteTooShort, 0x11000000 | kFiveAxisLocation, detail);
+    reportWithDetail(kMsgSubtractFailed, 0x11000000 | kFiveAxisLocation, detail);
 }
 
 void reportUnknownKind(int32_t kind)
 {
     wchar_t detail[48];
     std::swprintf(detail, 48, L"unkown tooltype %ld", static_cast<long>(kind));
-    reportWithDetail(kMsgGridUnknownToolKind, 0x10000000 | kFiveAxisLocation, detail);
+    reportWithDetail(kMsgNoCuttingTool, 0x10000000 | kFiveAxisLocation, detail);
 }
 
 int64_t recordCount()
@@ -323,7 +324,7 @@ void reportDamagedChain(int32_t head, uint32_t link)
 {
     wchar_t detail[64];
     std::swprintf(detail, 64, L"5AxisWork nz5=%ld chain=%X", static_cast<long>(head), static_cast<unsigned>(link));
-    reportWithDetail(kMsgDamagedCellChain, 0x1000000 | kFiveAxisLocation, detail);
+    reportWithDetail(kEngOperationFailed, 0x1000000 | kFiveAxisLocation, detail);
 }
 
 // The last span record of a cell (whose link is 0 or a hit link); null for a chain longer
@@ -764,7 +765,7 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
     s.silhouetteVertices = distinctVertices(s);
     if (s.silhouetteVertices <= 3) {
         reportSilhouetteTooShort(s.silhouetteVertices);
-        return kMsgSilhouetteTooShort;
+        return kMsgSubtractFailed;
     }
     grdFillSilhouetteA(s.startGrid);
     grdFillSilhouetteB(s.endGrid);
@@ -774,12 +775,12 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
 int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
     if (work < 0 || work >= kWrkWorkTableSize)
-        return -1;
+        return kEngFailed;
     GridStock& g = grdModel();
     FiveAxisCutState& s = grdFiveAxisState();
     if (g.mode != kGridMode5Axis || work != g.ownerWork || g.abort)
         return 0;
-    if (motionType != kWrkMotionCutting && motionType != kWrkMotionRapid)
+    if (motionType != kMotionTypeCutting && motionType != kMotionTypeRapid)
         return 0;
     if (s.pickReplay && s.pickAllFound)
         return 0;
@@ -795,7 +796,7 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
         return 0;
     if (tool && txlIsTurnTool(tool)) {
         reportTurningTool(*tool);
-        return -1;
+        return kEngFailed;
     }
     const txpos origin = grdWorkOrigin(work);
     if (!finite(sub(start, origin)) || !finite(sub(end, origin)))
@@ -808,7 +809,7 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
         raiseAttachmentWarnings(work, grdSweepCheckAttachment());
         return 1;
     }
-    const bool rapid = motionType == kWrkMotionRapid;
+    const bool rapid = motionType == kMotionTypeRapid;
     grdAskContactReport(*tool, !rapid, s.axial); // every move asks anew, arcs included
     if (!rapid && cutAsArc(s))
         return 1;

@@ -17,10 +17,8 @@
 #include "gridstock/five_axis_pick.h"
 #include "gridstock/scan_convert.h"
 #include "sl_types.h"
+#include "core/engine_status.h"
 
-constexpr long kMsgGridUnknownToolKind = -7012;
-constexpr long kMsgSilhouetteTooShort = -7905;
-constexpr long kMsgDamagedCellChain = -9998;
 constexpr int32_t kRingPoints = 24;
 constexpr int32_t kMaxSilhouetteNodes = 4272;
 constexpr int32_t kMaxRingSlots = 89;

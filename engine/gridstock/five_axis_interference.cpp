@@ -14,10 +14,10 @@
 #include "tools/tool_posture.h"
 #include "tools/cut_profile.h"
 #include "txl_types.h"
+#include "core/modal_state.h"
 
 namespace {
 
-constexpr int16_t kMotionCutting = 3;
 constexpr int16_t kMotionRapid = 5;
 
 bool twoStageOnRapid(int32_t kind) { return kind == kToolTSlot || kind == kToolTSlot2 || kind == kToolBackBore; }
@@ -64,7 +64,7 @@ std::vector<InterferenceStage> grdPlanInterferenceStages(int16_t motionType, int
     const int32_t first = rapid && !generatedMove ? 0 : p.edgeLevel;
     if (toolKind == kToolUserDef) {
         stages.push_back({kStageUserTool, p.edgeLevel, p.holderStart});
-    } else if (!(motionType == kMotionCutting && axial > 0)) {
+    } else if (!(motionType == kMotionTypeCutting && axial > 0)) {
         const bool retract = axial < 0;
         const bool twoStages = rapid && (twoStageOnRapid(toolKind) || (retract && toolKind == kToolBullnose));
         if (twoStages) {

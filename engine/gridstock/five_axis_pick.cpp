@@ -12,6 +12,7 @@
 #include "motion/motion_state.h"
 #include "txl_tool.h"
 #include "tools/current_tool.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ long grdPickReplay5Axis(int32_t work, const txpos& point, GridPickContact* conta
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode5Axis || work != g.ownerWork)
-        return -1;
+        return kEngFailed;
     const txpos origin = grdWorkOrigin(work);
     grdStartPickReplay({sub(point, origin)});
     mofReplayPath(3, 0, nullptr);

@@ -62,12 +62,12 @@ long readRecords(std::FILE* f, CellRecord* to, size_t count, bool older)
     if (!older) {
         if (std::fread(to, sizeof(CellRecord), count, f) == count)
             return 0;
-        return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+        return std::ferror(f) ? kEngErrRead : kEngErrFormat;
     }
     uint8_t b[kOlderBytes];
     for (size_t i = 0; i < count; ++i) {
         if (std::fread(b, 1, kOlderBytes, f) != kOlderBytes)
-            return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+            return std::ferror(f) ? kEngErrRead : kEngErrFormat;
         to[i] = olderRecord(b);
     }
     return 0;
@@ -145,7 +145,7 @@ long grdParseSolid5Fields(const GridHeaderBytes& b, GridStock* out, bool olderRe
     g.rowLength = get<int32_t>(b, kAtRowLength5);
     if (g.rowLength != static_cast<int64_t>(g.nx) + 1 || get<int32_t>(b, kAtRowLengthCopy) != g.rowLength ||
         rows != static_cast<int64_t>(g.ny) + 1)
-        return kGridErrFormat;
+        return kEngErrFormat;
     const int64_t cells = static_cast<int64_t>(g.rowLength) * rows;
     g.rowsPerBlock = get<int32_t>(b, kAtRowsPerBlock);
     g.firstPoolRecord = get<int32_t>(b, kAtFirstPoolRecord);
@@ -163,7 +163,7 @@ long grdParseSolid5Fields(const GridHeaderBytes& b, GridStock* out, bool olderRe
     }
     if (g.firstPoolRecord != cells + 1 || g.rowsPerBlock < 1 || g.rowsPerBlock > rows || g.poolBytes < 0 ||
         g.poolBytes % 16 != 0)
-        return kGridErrFormat;
+        return kEngErrFormat;
     const int64_t blockBytes = static_cast<int64_t>(g.rowsPerBlock) * g.rowLength * 16;
     const int64_t freshTotal = std::max<int64_t>(0, 2 * poolRecords(g) - 1);
     const int64_t issued = static_cast<int64_t>(g.nextFresh) - g.firstPoolRecord;
@@ -172,7 +172,7 @@ long grdParseSolid5Fields(const GridHeaderBytes& b, GridStock* out, bool olderRe
         g.freshLeft != freshTotal - issued || g.freeCount < 0 || g.freeCount > issued ||
         g.freeHead >= static_cast<uint32_t>(g.nextFresh) || get<int32_t>(b, kAtTouchedHead) != 0 ||
         get<int32_t>(b, kAtTouchedTail) != 0 || static_cast<int64_t>(g.nextFresh) + poolRecords(g) >= INT32_MAX)
-        return kGridErrFormat;
+        return kEngErrFormat;
     g.cellCount = static_cast<int32_t>(cells);
     return 0;
 }
@@ -197,7 +197,7 @@ long grdReadSolid5Records(std::FILE* f, const GridStock& layout, std::vector<Cel
         return e;
     if (const long e = readRecords(f, records->data() + rowLength + 1, records->size() - rowLength - 1, older); e != 0)
         return e;
-    return chainsSound(layout, *records) ? 0 : kGridErrFormat;
+    return chainsSound(layout, *records) ? 0 : kEngErrFormat;
 }
 
 long grdInstallSolid5(GridStock&& loaded, const std::vector<CellRecord>& records)
@@ -215,7 +215,7 @@ long grdInstallSolid5(GridStock&& loaded, const std::vector<CellRecord>& records
         grdFreeSolid5();
         grdAllocSolid5();
         grid5AxisResetCells(0);
-        return kGridErrMemory;
+        return kMsgGridNoMemory;
     }
     for (size_t n = 1; n < records.size(); ++n)
         *gridCellPtr(static_cast<int32_t>(n)) = records[n];

@@ -44,10 +44,11 @@
 #include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
+#include "core/modal_state.h"
 
 namespace {
 
-constexpr uint32_t kSimStockCollisionCheck = 0x40;
 constexpr uint32_t kToolStatusCollision = 0x10;
 constexpr long kTextContactName = 503;
 constexpr int32_t kGridCutLocation = 0x310;
@@ -633,7 +634,7 @@ void grdResetToolLengthNeeds()
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
     if (work < 0 || work >= kWrkWorkTableSize)
-        return -1;
+        return kEngFailed;
     GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || work != g.ownerWork)
         return 0;
@@ -642,7 +643,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (!finite(a) || !finite(b))
         return 0;
     tagToolList* tool = tileCurrentTool();
-    const bool cutting = motionType == kWrkMotionCutting;
+    const bool cutting = motionType == kMotionTypeCutting;
     if (const ClipResult clip = clipToRange(g, &a, &b); clip != ClipResult::kUse) {
         if (clip == ClipResult::kAbove && cutting && tool && !grdPathPickState().running && movesSideways(*tool, a, b))
             wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
@@ -660,11 +661,11 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     }
     if (txlIsTurnTool(tool)) {
         refuseMove(kMsgGridTurningTool, 1);
-        return -1;
+        return kEngFailed;
     }
     if (g.referenceDate[0] != 0) {
-        refuseMove(kMsgGridComparisonResult, 2);
-        return -1;
+        refuseMove(kMsgStockBlocked, 2);
+        return kEngFailed;
     }
     GridCutter cutter;
     if (!gridCutterOfTool(*tool, &cutter))

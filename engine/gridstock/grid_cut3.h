@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 class tagToolList;
 struct CutToolProfile;
 
 constexpr long kMsgGridTurningTool = -7005;
-constexpr long kMsgGridComparisonResult = -7002;
 constexpr long kMsgGridProtectedCut = -5004;
 
 // One span of a tool's lowest surface: between radii r0 and r1 the surface follows the

@@ -28,17 +28,17 @@ long GridFileReader::open(const std::wstring& path, int strict)
 {
     f = std::fopen(platToUtf8(path).c_str(), "rb");
     if (!f)
-        return fail(kGridErrOpen, path);
+        return fail(kEngErrOpen, path);
     const long header = wrkCheckFileHeader(f, strict);
     if (header < 0)
         return fail(header, path);
     if (header == 0 && std::fseek(f, 0, SEEK_SET) != 0)
-        return fail(kGridErrRead, path);
+        return fail(kEngErrRead, path);
     const size_t got = std::fread(record.data(), 1, record.size(), f);
     if (got == 0)
-        return fail(kGridErrFormat, path);
+        return fail(kEngErrFormat, path);
     if (got != record.size())
-        return fail(std::ferror(f) ? kGridErrRead : kGridErrFormat, path);
+        return fail(std::ferror(f) ? kEngErrRead : kEngErrFormat, path);
     const long parsed = grdParseHeader(record, &model);
     return parsed ? fail(parsed, path) : 0;
 }
@@ -49,7 +49,7 @@ long GridFileReader::readRow(GridCell3* cells)
     const size_t width = model.formatVersion == 0 ? 4 : sizeof(GridCell3);
     std::vector<uint8_t> bytes(n * width);
     if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+        return std::ferror(f) ? kEngErrRead : kEngErrFormat;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* b = bytes.data() + i * width;
         cells[i] = width == 4 ? grdOldCell(b) : GridCell3{le16(b), le16(b + 2), le16(b + 4)};

@@ -17,6 +17,7 @@
 #include "gridstock/grid_model.h"
 #include "sl_view.h"
 #include "drawing/view_postures.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ GridImage* currentImage(postures* view, int32_t mode)
 long drawGrid(postures* view, int32_t mode)
 {
     if (!view)
-        return -1;
+        return kEngFailed;
     return currentImage(view, mode) ? grdDrawImageBuffer(view) : 0;
 }
 
@@ -314,7 +315,7 @@ long grdDrawImageBuffer(postures* view)
 {
     const GridImage* im = view ? imageOf(view) : nullptr;
     if (!im || !im->valid || im->rgb.empty())
-        return -1;
+        return kEngFailed;
     if (im->covered == 0)
         return 0; // the grid lies wholly outside the window
     // the image is the window: a 2D pass at the window's corner, behind nothing
@@ -399,7 +400,7 @@ long gridPickStock(int32_t work, postures* view, txpos* world)
 {
     const GridStock& g = grdModel();
     if (!view || !view->view || g.mode == 0 || work != g.ownerWork)
-        return -1;
+        return kEngFailed;
     const GridImage* im = currentImage(view, g.mode);
     GridImagePick pick;
     if (!im || !gridPickImage(view, view->view->pickX, view->view->pickY, &pick))

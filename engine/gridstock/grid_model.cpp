@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int32_t kBlockBytes = 0x80000;
+constexpr int32_t kFarOffGrid = -1000000000; // where a coordinate too large or not finite lands
 constexpr int64_t kMaxPoolBytes = 0x12C00000;
 constexpr int32_t kGridFunction = 0x10E;
 
@@ -64,7 +65,7 @@ int32_t grdRound(double v)
     // Clamped before the int32 conversion: a huge or non-finite coordinate lands far off the
     // grid instead of being undefined.
     if (!(v > -1.0e9))
-        return -1000000000; // NaN too: far off the grid
+        return kFarOffGrid; // NaN too
     if (v > 1.0e9)
         return 1000000000;
     return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
@@ -322,19 +323,19 @@ GridStock& grdFreshModel(int32_t mode, int64_t budget)
 long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget)
 {
     if ((mode != kGridMode3Axis && mode != kGridMode5Axis) || !(pitch > 0) || budget <= 0)
-        return -1;
+        return kEngFailed;
     for (int i = 0; i < 6; ++i)
         if (!std::isfinite(box[i]))
-            return -1;
+            return kEngFailed;
     GridStock& g = grdFreshModel(mode, budget);
     if (!sizeGrid(g, mode, box, pitch)) {
         g.mode = 0;
-        return -1;
+        return kEngFailed;
     }
     if (mode == kGridMode5Axis)
         grdLayoutSolid5(g);
     if ((mode == kGridMode3Axis ? grdAllocSolid3() : grdAllocSolid5()) != 0)
-        return -1;
+        return kEngFailed;
     grid5AxisResetCells(0);
     return 0;
 }

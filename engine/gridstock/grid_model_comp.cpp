@@ -16,11 +16,11 @@
 #include "gui_modelcomp.h"
 #include "plat_text.h"
 #include "work/work_file.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr int32_t kGridCompFunction = 0x1F1;
-constexpr long kMsgReadFailed = -7;
 constexpr long kMsgUncutTooLarge = -3104;
 constexpr long kMsgGougeTooLarge = -3105;
 // The tolerances as multiples of the grid's precision: the defaults and the largest taken.
@@ -137,7 +137,7 @@ bool compGridSetTolerances(const tagGUIPackParams& p)
 long compGridSetDesign(const std::wstring& path)
 {
     if (compDesignKind(path) != DesignKind::kWork)
-        return refuse(kMsgReadFailed, 1, path);
+        return refuse(kEngErrRead, 1, path);
     compGridDiscard();
     compGridState().designPath = path;
     return 0;
@@ -156,7 +156,7 @@ long compGridCompare()
         return refuse(kMsgModelCompNoDesign, 4);
     DesignGrid design;
     if (!readDesign(s.designPath, &design))
-        return refuse(kMsgReadFailed, 5, s.designPath);
+        return refuse(kEngErrRead, 5, s.designPath);
     compGridDiscard();
     s.usedGouge = gouge;
     s.usedUncut = uncut;
@@ -168,10 +168,10 @@ long compGridCompare()
 long compGridBuildDesignWork(const std::wstring& shapePath, const std::wstring& workPath)
 {
     if (compDesignKind(shapePath) != DesignKind::kStl)
-        return refuse(kMsgReadFailed, 6, shapePath);
+        return refuse(kEngErrRead, 6, shapePath);
     const FacetsPtr shape = compReadDesign(shapePath, DesignKind::kStl);
     if (!shape)
-        return refuse(kMsgReadFailed, 7, shapePath);
+        return refuse(kEngErrRead, 7, shapePath);
     const std::vector<txpos> triangles = grdFacetTriangles(shape.get());
     // the engine holds one grid: the stock steps aside while the design's grid is laid
     GridStock stock = std::move(grdModel());
@@ -183,7 +183,7 @@ long compGridBuildDesignWork(const std::wstring& shapePath, const std::wstring& 
     grdFreeModel();
     grdModel() = std::move(stock);
     if (result != 0)
-        return refuse(kMsgModelCompFailed, 8, workPath);
+        return refuse(kMsgExportFailed, 8, workPath);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "txl_tool.h"
 #include "stockengine/stock_engine.h"
 #include "tools/current_tool.h"
+#include "core/engine_status.h"
 
 GridPathPickState& grdPathPickState()
 {
@@ -98,7 +99,7 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || work != g.ownerWork || g.cells.empty())
-        return -1;
+        return kEngFailed;
     GridPathPickState& s = grdPathPickState();
     s = GridPathPickState{};
     const txpos origin = grdWorkOrigin(work);
@@ -109,7 +110,7 @@ long grdPathPickReplay(int32_t work, const std::vector<txpos>& points)
             s.points.push_back({p, cell, true, false, {}});
     }
     if (s.points.empty())
-        return -1;
+        return kEngFailed;
     // the replay runs every record through the 3-axis cut, which hands its cells to the pick
     // while the pick runs; the cut slot the run had comes back afterwards
     StockEngineSlots& slots = stkSlots();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/engine_lock.h"
+#include "core/engine_status.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
@@ -46,7 +47,7 @@ long guiGetPickDebug3(tagGUIPackParams* pack)
     CEngineLockGuard lock;
     int32_t column = 0, row = 0;
     if (!pack || !pickedCell(kGridMode3Axis, &column, &row))
-        return -1;
+        return kEngFailed;
     const GridStock& g = grdModel();
     const GridCell3& cell = g.cells[static_cast<size_t>(column) + static_cast<size_t>(row) * g.rowLength];
     pack->ints[0] = column, pack->ints[1] = row;
@@ -69,7 +70,7 @@ long guiGetPickDebug5(long entry, tagGUIPackParams* pack)
     CEngineLockGuard lock;
     const PickedStack s = pickedStack();
     if (!pack || entry < 0 || entry >= s.count)
-        return -1;
+        return kEngFailed;
     const CellSpan& span = s.spans[static_cast<size_t>(entry)];
     pack->ints[0] = s.column, pack->ints[1] = s.row;
     pack->ints[2] = span.state;

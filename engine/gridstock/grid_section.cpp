@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr long kMsgSectionFailed = -3915;
 constexpr int32_t kSectionFunction = 308;
 constexpr long kKindCompute = 0, kKindMessages = 1, kKindNewFile = 2, kKindAppend = 3, kKindCut = 4, kKindIges = 5;
 

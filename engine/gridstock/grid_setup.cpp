@@ -14,6 +14,7 @@
 #include "core/message_texts.h"
 #include "gridstock/grid_model.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr double kSmallBoxCells = 75;
 constexpr double kMinCells = 48;
 constexpr double kMemoryFraction = 0.5; // of the 5-axis budget kept for the record pools
 constexpr int32_t kSetupFunction = 0x311;
+constexpr double kNoCount = -1;  // a cell count that is not a finite number an int holds
 constexpr long kTextPitchUsed = 510, kTextTooFewCells = 511, kTextMemoryLowered = 523, kTextSmallBoxPitch = 524;
 
 // The conversions of a printf format in order ("f", "ld", ...); empty on a malformed one.
@@ -66,7 +68,7 @@ void report(long code, long id, const wchar_t* fallback, Values... values)
 double countOf(double e)
 {
     if (!std::isfinite(e) || e < 0 || e > std::numeric_limits<int32_t>::max() - 1)
-        return -1;
+        return kNoCount;
     return e;
 }
 
@@ -109,7 +111,7 @@ long layout(GridStock& g, const txpos& min, const txpos& max, double p, int64_t 
 {
     Extents e;
     if (!extentsOf(min, max, &e) || !(p > 0) || !std::isfinite(p))
-        return -1;
+        return kEngFailed;
     bool warnedFewCells = false, atSmallBoxPitch = false;
     p *= kPitchGrowth;
     for (;;) {
@@ -128,7 +130,7 @@ long layout(GridStock& g, const txpos& min, const txpos& max, double p, int64_t 
                 report(kMsgGridTooFewCells, kTextTooFewCells, L"%.3f x %.3f", e.x, e.y);
             warnedFewCells = true;
             if (refuseFewCells || cellsX < 1 || cellsY < 1)
-                return -1;
+                return kEngFailed;
         }
         g.nx = static_cast<int32_t>(cellsX + 0.5);
         g.sx = g.nx / e.x;
@@ -159,10 +161,10 @@ long grdSetupGrid3(const txpos& min, const txpos& max, double pitch)
 {
     GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || g.cells.empty())
-        return -1;
+        return kEngFailed;
     const long laid = layout(g, min, max, pitch, sizeof(GridCell3), g.budget, true, kGridMaxHeight3);
     if (laid == 0 && g.cells.size() < static_cast<size_t>(g.cellCount))
-        return -1;
+        return kEngFailed;
     return laid;
 }
 
@@ -170,7 +172,7 @@ long grdSetupGrid5(const txpos& min, const txpos& max, double pitch)
 {
     GridStock& g = grdModel();
     if (g.mode != kGridMode5Axis)
-        return -1;
+        return kEngFailed;
     const int64_t cap = static_cast<int64_t>(0.9 * static_cast<double>(physicalMemory()));
     if (g.budget >= cap) {
         g.budget = cap;
@@ -207,17 +209,17 @@ long grdBuildGridFromBox(int32_t mode, const txpos& min, const txpos& max, int32
                          int64_t budget)
 {
     if ((mode != kGridMode3Axis && mode != kGridMode5Axis) || budget <= 0)
-        return -1;
+        return kEngFailed;
     GridStock& g = grdFreshModel(mode, budget);
     long laid;
     if (mode == kGridMode3Axis) {
         if (grdAllocSolid3() != 0)
-            return -1;
+            return kEngFailed;
         laid = grdSetupGrid3(min, max, pitch);
     } else {
         laid = grdSetupGrid5(min, max, pitch);
         if (laid == 0 && grdAllocSolid5() != 0)
-            return -1;
+            return kEngFailed;
     }
     if (laid != 0) {
         grdFreeModel();

@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
-constexpr long kMsgGridPitchRaised = -3001;
 constexpr long kMsgGridPitchOfSmallBox = -3002;
 constexpr long kMsgGridTooFewCells = -3003;
 constexpr long kMsgGridMemoryLowered = -3004;
-constexpr long kMsgGridNoMemory = -3000;
 
 // Lays out the engine's model over the box at the requested pitch: cell counts, scales, the
 // box actually covered, the pitch used. The 3-axis model needs its cell array first (its

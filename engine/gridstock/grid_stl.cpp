@@ -9,6 +9,7 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "sl_stl.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ int64_t grdEmitStl(GridTriangleSink sink, void* context)
 long grdExportStl(const wchar_t* path)
 {
     if (!hasModel(grdModel()))
-        return -1;
+        return kEngFailed;
     slSetWriteTypeSTL(0);
     if (const int opened = slOpenFileSTL(path); opened != 0)
         return opened;

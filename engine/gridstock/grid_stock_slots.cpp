@@ -33,14 +33,13 @@ constexpr uint64_t kDefaultModelMemory = 256ull << 20;
 constexpr double kDefaultPitch = 1.0;
 constexpr long kTextPitchUsed = 510;
 constexpr int32_t kBuildFunction = 0x312;
-constexpr long kMsgGridNoFacets = -3909;
 
 // The grid's outline for the work it was built for.
 long gridOutlineSlot(int32_t work, tagSLpolygon4* set)
 {
     const GridStock& g = grdModel();
     if (work != g.ownerWork)
-        return -1;
+        return kNoIndex;
     if (g.mode == kGridMode3Axis)
         return zmapBuildStockPolygonA(set);
     return g.mode == kGridMode5Axis ? zmapBuildStockPolygonB(set) : -1;
@@ -105,7 +104,7 @@ namespace {
 // A shape that gave no facets for the grid, with the reason's code.
 long noFacets(long code)
 {
-    msgReport(kMsgGridNoFacets, 0, msgLocation(kBuildFunction, 2), kMsgNoBlockPosition, code);
+    msgReport(kMsgStockBuildFailed, 0, msgLocation(kBuildFunction, 2), kMsgNoBlockPosition, code);
     return kEngFailed;
 }
 
@@ -158,7 +157,7 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     if (mode == 0)
         return kEngFailed;
     if (!boxOf(triangles, box))
-        return kMsgGridNoFacets;
+        return kMsgStockBuildFailed;
     double more[6];
     if (layout && boxOf(*layout, more))
         for (int i = 0; i < 3; ++i) {
@@ -217,7 +216,7 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
     const double pitch = shape.prec > 0 ? shape.prec : kDefaultPitch;
     if (const long laid = grdBuildGridOverTriangles(work, triangles, shape.code, pitch); laid != 0) {
         stkBuildFailed() = 1;
-        return laid == kMsgGridNoFacets ? noFacets(kEngOperationFailed) : laid;
+        return laid == kMsgStockBuildFailed ? noFacets(kEngOperationFailed) : laid;
     }
     const GridStock& g = grdModel();
     if (g.pitch > pitch + 0.0001) {

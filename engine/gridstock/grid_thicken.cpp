@@ -24,6 +24,7 @@
 #include "plat_text.h"
 #include "work/work_cut.h"
 #include "work/work_file.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ long needsMore(int64_t bytes, int32_t site)
     swprintf(detail, 32, L"%ldMB", static_cast<long>(static_cast<double>(bytes) * 1e-6 + 0.5) + 1);
     ncSetErrorText(detail);
     msgSetCauseLocation(msgLocation(kThickenLocation, site));
-    return kThickenNoMemory;
+    return kMsgGridNoMemory;
 }
 
 // Offsets every cell of material of the model by a ball of radius T.
@@ -282,7 +283,7 @@ long readFileRow(std::FILE* f, const GridStock& header, GridCell3* row)
     const size_t cellBytes = header.formatVersion == 0 ? 4 : sizeof(GridCell3);
     std::vector<uint8_t> bytes(static_cast<size_t>(header.rowLength) * cellBytes);
     if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        return std::ferror(f) ? failAt(kGridErrRead, kThickenSiteRowRead) : failAt(kGridErrFormat, kThickenSiteRowEnd);
+        return std::ferror(f) ? failAt(kEngErrRead, kThickenSiteRowRead) : failAt(kEngErrFormat, kThickenSiteRowEnd);
     for (int32_t x = 0; x < header.rowLength; ++x)
         if (header.formatVersion == 0)
             row[x] = grdOldCell(bytes.data() + 4 * static_cast<size_t>(x));
@@ -297,7 +298,7 @@ long wrkThickenGrid(double t)
 {
     GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || !usableThickness(t, g.sx))
-        return -1;
+        return kEngFailed;
     const SourceGrid from = sourceOf(g);
     const std::vector<GridCell3>& cells = g.cells;
     return thickenFrom(
@@ -313,26 +314,26 @@ long wrkThickenGridFile(const wchar_t* path, double t)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || !(t > 0) || !std::isfinite(t))
-        return -1;
+        return kEngFailed;
     std::FILE* f = path ? std::fopen(platToUtf8(path).c_str(), "rb") : nullptr;
     if (!f) {
         ncSetErrorText(path ? path : L"");
-        return failAt(kGridErrOpen, kThickenSiteOpen);
+        return failAt(kEngErrOpen, kThickenSiteOpen);
     }
     FileCloser closer{f};
     const long form = wrkCheckFileHeader(f, 0);
     if (form < 0)
         return failAt(form, kThickenSiteHeader);
     if (form == 0 && std::fseek(f, 0, SEEK_SET) != 0)
-        return failAt(kGridErrRead, kThickenSiteRewind);
+        return failAt(kEngErrRead, kThickenSiteRewind);
     GridHeaderBytes bytes{};
     if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        return std::ferror(f) ? failAt(kGridErrRead, kThickenSiteGridHeader) : failAt(kGridErrFormat, kThickenSiteNoHeader);
+        return std::ferror(f) ? failAt(kEngErrRead, kThickenSiteGridHeader) : failAt(kEngErrFormat, kThickenSiteNoHeader);
     GridStock header;
     if (const long parsed = grdParseHeader(bytes, &header); parsed != 0)
         return failAt(parsed, kThickenSiteNoHeader);
     if (header.mode != kGridMode3Axis || !usableThickness(t, header.sx))
-        return failAt(kGridErrFormat, kThickenSiteNoHeader);
+        return failAt(kEngErrFormat, kThickenSiteNoHeader);
     return thickenFrom(
         sourceOf(header), [&](int32_t, GridCell3* row) { return readFileRow(f, header, row); }, t,
         kThickenSiteMemory);
@@ -351,7 +352,7 @@ long wrkThickenStock(const wchar_t* path, double t)
     }
     if (fd < 0) {
         ncSetErrorText(platFromUtf8(temp).c_str());
-        return failAt(kGridErrOpen, kThickenSiteOpen);
+        return failAt(kEngErrOpen, kThickenSiteOpen);
     }
     close(fd);
     const std::wstring tempPath = platFromUtf8(temp);

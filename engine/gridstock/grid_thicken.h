@@ -3,8 +3,8 @@
 // cells on each side.
 #pragma once
 #include <cstdint>
+#include "core/engine_status.h"
 
-constexpr long kThickenNoMemory = -3000;
 
 // Grows the current 3-axis grid by T. 0; -1 without a 3-axis grid or with T <= 0 or not
 // finite; -3000 when the grown grid does not fit the model memory (the grid is kept).

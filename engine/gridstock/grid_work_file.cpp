@@ -27,6 +27,7 @@
 #include "gridstock/crop_save.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_file.h"
+#include "core/engine_status.h"
 
 using namespace grid_header;
 
@@ -119,13 +120,13 @@ long writeFile(const std::wstring& path, const GridHeaderBytes& header, BodyWrit
 {
     std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
     if (!f)
-        return kGridErrOpen;
+        return kEngErrOpen;
     char form[kWrkHeaderBytes];
     wrkComposeGridHeader(engState().modeFlags, form);
     bool ok = std::fwrite(form, 1, sizeof form, f) == sizeof form &&
               std::fwrite(header.data(), 1, header.size(), f) == header.size() && body(f, data, count);
     ok = std::fflush(f) == 0 && ok;
-    return std::fclose(f) == 0 && ok ? 0 : kGridErrWrite;
+    return std::fclose(f) == 0 && ok ? 0 : kEngErrWrite;
 }
 
 // Stamps the header with the current date and writes the file through a temporary file
@@ -133,7 +134,7 @@ long writeFile(const std::wstring& path, const GridHeaderBytes& header, BodyWrit
 long writeThroughTemp(const wchar_t* path, GridHeaderBytes header, BodyWriter body, const void* data, int64_t count)
 {
     if (!path || !*path)
-        return fail(kGridErrOpen, path);
+        return fail(kEngErrOpen, path);
     const std::string date = dateText();
     if (date.empty())
         return fail(kEngOperationFailed, path);
@@ -141,11 +142,11 @@ long writeThroughTemp(const wchar_t* path, GridHeaderBytes header, BodyWriter bo
     putText(header, kAtDate, 64, date.c_str());
     std::wstring temp;
     if (!platMakeTempFile(platFolderOf(path), L".txgrid-", &temp))
-        return fail(kGridErrOpen, path);
+        return fail(kEngErrOpen, path);
     const long written = writeFile(temp, header, body, data, count);
     if (written != 0 || !platMoveFileOver(temp.c_str(), path)) {
         platRemoveFile(temp.c_str());
-        return fail(written != 0 ? written : kGridErrWrite, path);
+        return fail(written != 0 ? written : kEngErrWrite, path);
     }
     return 0;
 }
@@ -156,7 +157,7 @@ long tooLarge(int64_t bytes)
     wchar_t detail[32];
     swprintf(detail, 32, L"%ldMB", static_cast<long>(bytes >> 20) + 1);
     ncSetErrorText(detail);
-    return kGridErrMemory;
+    return kMsgGridNoMemory;
 }
 
 long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* cells, int64_t budget)
@@ -167,9 +168,9 @@ long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* ce
     try {
         cells->resize(static_cast<size_t>(loaded.cellCount));
     } catch (const std::bad_alloc&) {
-        return kGridErrMemory;
+        return kMsgGridNoMemory;
     }
-    const auto failed = [f] { return std::ferror(f) ? kGridErrRead : kGridErrFormat; };
+    const auto failed = [f] { return std::ferror(f) ? kEngErrRead : kEngErrFormat; };
     if (loaded.formatVersion != 0)
         return readAll(f, cells->data(), static_cast<size_t>(bytes)) ? 0 : failed();
     std::vector<uint8_t> row(static_cast<size_t>(loaded.rowLength) * 4);
@@ -200,11 +201,11 @@ long wrkCheckReferenceWork(const GridStock& g)
     if (form < 0 || (form == 0 && std::fseek(f, 0, SEEK_SET) != 0)) {
         ncSetErrorText(name.c_str());
         pathSetName(kPathWorkFile, 0, L"", kPathEmptyPath);
-        return form < 0 ? form : kGridErrRead;
+        return form < 0 ? form : kEngErrRead;
     }
     GridHeaderBytes header{};
     if (!readAll(f, header.data(), header.size()))
-        return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+        return std::ferror(f) ? kEngErrRead : kEngErrFormat;
     char date[64];
     getText(header, kAtDate, sizeof date, date);
     return std::strcmp(date, g.referenceDate) == 0 ? 0 : kGridErrReferenceChanged;
@@ -253,11 +254,11 @@ long readRecords(std::FILE* f, const GridStock& loaded, int64_t bytes, std::vect
     if (bytes > modelBudget())
         return tooLarge(bytes);
     if (grdSolid5Bytes(loaded) > loaded.budget)
-        return kGridErrFormat;
+        return kEngErrFormat;
     try {
         return grdReadSolid5Records(f, loaded, records);
     } catch (const std::bad_alloc&) {
-        return kGridErrMemory;
+        return kMsgGridNoMemory;
     }
 }
 
@@ -379,7 +380,7 @@ long parseSolid3Fields(const GridHeaderBytes& b, GridStock* g)
     const int32_t rowLength = get<int32_t>(b, kAtRowLength), cellCount = get<int32_t>(b, kAtCellCount);
     const int64_t cells = (static_cast<int64_t>(g->nx) + 1) * (static_cast<int64_t>(g->ny) + 1);
     if (rowLength != static_cast<int64_t>(g->nx) + 1 || cells != cellCount)
-        return kGridErrFormat;
+        return kEngErrFormat;
     g->rowLength = rowLength;
     g->cellCount = cellCount;
     return 0;
@@ -394,19 +395,19 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
         return kGridErrVersion;
     const bool fiveAxis = textIs(b, kAtKind, 16, kSolid5);
     if (!fiveAxis && !textIs(b, kAtKind, 16, kSolid3))
-        return kGridErrFormat;
+        return kEngErrFormat;
     double box[6];
     std::memcpy(box, b.data() + kAtBox, sizeof box);
     const double sx = get<double>(b, kAtSx), hs = get<double>(b, kAtHs);
     const int32_t nx = get<int32_t>(b, kAtNx), ny = get<int32_t>(b, kAtNy);
     for (double v : box)
         if (!std::isfinite(v))
-            return kGridErrFormat;
+            return kEngErrFormat;
     if (!(box[3] > box[0]) || !(box[4] >= box[1]) || !(box[5] > box[2]) || !(sx > 0) || !std::isfinite(sx) ||
         !(hs > 0) || !std::isfinite(hs))
-        return kGridErrFormat;
+        return kEngErrFormat;
     if (nx < 1 || ny < 1 || (static_cast<int64_t>(nx) + 1) * (static_cast<int64_t>(ny) + 1) >= kMaxCells)
-        return kGridErrFormat;
+        return kEngErrFormat;
     GridStock g;
     g.mode = fiveAxis ? kGridMode5Axis : kGridMode3Axis;
     std::strncpy(g.kind, fiveAxis ? kSolid5 : kSolid3, sizeof g.kind - 1);
@@ -455,7 +456,7 @@ long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
     if (g.mode == kGridMode5Axis && !g.blocks.empty())
         return writeThroughTemp(path, grdSerialiseHeader(g, ""), writeModelRecords, &g, 0);
     if (g.mode != kGridMode3Axis || g.cells.size() < static_cast<size_t>(g.cellCount))
-        return -1;
+        return kEngFailed;
     if (wrkAssemblyCrop(nullptr, nullptr))
         return wrkCropSaveGrid(path);
     return grdWriteWorkFile(path, grdSerialiseHeader(g, ""), g.cells.data(), g.cellCount);
@@ -480,18 +481,18 @@ struct OpenedWorkFile {
 long openWorkFile(const wchar_t* path, OpenedWorkFile& w)
 {
     if (engineGridMode() == 0)
-        return fail(kGridErrFormat, path);
+        return fail(kEngErrFormat, path);
     std::FILE* f = path ? std::fopen(platToUtf8(path).c_str(), "rb") : nullptr;
     if (!f)
-        return fail(kGridErrOpen, path);
+        return fail(kEngErrOpen, path);
     w.file.f = f;
     const long form = wrkCheckFileHeader(f, 1);
     if (form < 0)
         return fail(form, path);
     if (form == 0 && std::fseek(f, 0, SEEK_SET) != 0)
-        return fail(kGridErrRead, path);
+        return fail(kEngErrRead, path);
     if (!readAll(f, w.header.data(), w.header.size()))
-        return fail(std::ferror(f) ? kGridErrRead : kGridErrFormat, path);
+        return fail(std::ferror(f) ? kEngErrRead : kEngErrFormat, path);
     if (const long parsed = grdParseHeader(w.header, &w.loaded); parsed != 0)
         return fail(parsed, path);
     return 0;
@@ -520,7 +521,7 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
     const long read = loadBody(w.file.f, w.header, std::move(w.loaded), engineGridMode(), work, path);
     // The megabytes detail of a file too large and the missing reference's name stay; other
     // failures name the file.
-    return read == 0 || read == kGridErrMemory || read == kGridErrNoReference ? read : fail(read, path);
+    return read == 0 || read == kMsgGridNoMemory || read == kGridErrNoReference ? read : fail(read, path);
 }
 
 // An older file's 4-byte cell: two colour bytes, then the height with their flags in bits 14

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 struct GridStock;
 struct GridCell3;
@@ -14,12 +15,7 @@ struct GridCell3;
 constexpr size_t kGridHeaderBytes = 1120;
 using GridHeaderBytes = std::array<uint8_t, kGridHeaderBytes>;
 
-constexpr long kGridErrOpen = -5;
-constexpr long kGridErrWrite = -6;
-constexpr long kGridErrRead = -7;
-constexpr long kGridErrFormat = -1700;  // inconsistent or truncated body
 constexpr long kGridErrVersion = -1707; // format tag neither the current nor the older one
-constexpr long kGridErrMemory = -3000;  // the file needs more grid memory than the budget
 constexpr long kGridErrKindOfReference = -3107; // a comparison result cannot change grid kind
 
 // The header record of a model (date stamp as given, NUL-padded to its field).

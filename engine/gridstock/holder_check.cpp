@@ -30,6 +30,7 @@
 #include "txl_holder.h"
 #include "txl_tool.h"
 #include "txl_types.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -524,7 +525,7 @@ int32_t grdHolderCheckReport(HolderCheckState& c)
     out.line(verdict);
     if (!out.ok || runlogReopen() != 0) {
         report(-3918, 19);
-        return -1;
+        return kEngFailed;
     }
     return 0;
 }

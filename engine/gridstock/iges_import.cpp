@@ -20,6 +20,7 @@
 #include "stockengine/stock_engine.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ long storeSpans(const ImportState& s)
             const CellSpan span{static_cast<uint16_t>(s.tops[index]), 0,
                                 static_cast<uint16_t>(s.topShades[index] | kAttrUp), kAttrDown, 0, 0};
             if (zmapStoreCellSpans(grdHeadRecord(g, ix, iy), 1, &span) != 0)
-                return -1;
+                return kEngFailed;
         }
     return 0;
 }
@@ -216,7 +217,7 @@ long buildGrid(ImportState& s, const double box[6], double tolerance)
 {
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     if (grdBuildGrid(s.gridMode, box, tolerance, static_cast<int64_t>(memory)) != 0)
-        return -1;
+        return kEngFailed;
     GridStock& g = grdModel();
     g.ownerWork = 0;
     if (s.gridMode == kGridMode5Axis) {
@@ -224,7 +225,7 @@ long buildGrid(ImportState& s, const double box[6], double tolerance)
             s.tops.assign(static_cast<size_t>(g.rowLength) * static_cast<size_t>(g.ny + 1), -1);
             s.topShades.assign(s.tops.size(), 0);
         } catch (const std::bad_alloc&) {
-            return -1;
+            return kEngFailed;
         }
     }
     return 0;
@@ -255,27 +256,27 @@ long runPasses(ImportState& s, const wchar_t* path, double tolerance)
 {
     s.reader.pass = 1;
     if (igesWalkFile(s.reader, path, tolerance) != 0)
-        return -1;
+        return kEngFailed;
     g_counts.surfaces = s.reader.surfaceTotal;
     try {
         s.sampling.extents.assign(static_cast<size_t>(s.reader.surfaceTotal) + 1, IgesSurfaceExtent{});
     } catch (const std::bad_alloc&) {
-        return -1;
+        return kEngFailed;
     }
     s.sampling.coarseSteps = coarseStepsFor(s.reader.surfaceTotal);
     s.reader.pass = 2;
     if (igesWalkFile(s.reader, path, tolerance) != 0)
-        return -1;
+        return kEngFailed;
     if (s.reader.cancelled)
         return 0;
     if (!s.boxSet)
-        return -1; // nothing to build a grid around
+        return kEngFailed; // nothing to build a grid around
     double box[6];
     widenBox(s.box, box);
     s.sampling.modelExtentX = box[3] - box[0];
     s.sampling.modelExtentY = box[4] - box[1];
     if (buildGrid(s, box, tolerance) != 0)
-        return -1;
+        return kEngFailed;
     g_counts.skipped = s.sampling.skipped;
     if (s.sampling.skipped != 0) {
         reportSkipped(s, path, true);
@@ -283,11 +284,11 @@ long runPasses(ImportState& s, const wchar_t* path, double tolerance)
     }
     s.reader.pass = 3;
     if (igesWalkFile(s.reader, path, tolerance) != 0)
-        return -1;
+        return kEngFailed;
     if (s.reader.cancelled)
         return 0;
     if (s.gridMode == kGridMode5Axis && storeSpans(s) != 0)
-        return -1;
+        return kEngFailed;
     rebaseGrid(box);
     if (s.sampling.warning != 0)
         reportSkipped(s, path, false);
@@ -355,22 +356,22 @@ long wrkLoadIgesAsWork(const wchar_t* path, double tolerance)
             std::swprintf(number, 32, L"%.4f", cut);
             const wchar_t* text = langGetGuiText(kGuiTextPitch);
             const std::wstring detail = (text ? std::wstring(text) + L" " : std::wstring()) + number;
-            reportWithDetail(kIgesErrCoarser, detail.c_str(), msgLocation(kImportFunction, 3), kMsgNoBlockPosition);
+            reportWithDetail(kMsgGridPitchRaised, detail.c_str(), msgLocation(kImportFunction, 3), kMsgNoBlockPosition);
         }
     }
     if (g_failed) {
         if (result != 0)
-            msgReport(kIgesErrImport, 0, msgLocation(kImportFunction, 1), kMsgNoBlockPosition);
+            msgReport(kMsgStockBuildFailed, 0, msgLocation(kImportFunction, 1), kMsgNoBlockPosition);
         g_failed = false;
         pathSetName(kPathWorkFile, 0, L"", kPathSetPath);
         treset_sw(1);
-        return -1;
+        return kEngFailed;
     }
     if (!engStartup().flag(kFlagWorkFileOutput))
         return result;
     const long saved = wrkSaveWorkFile(0, -1, workFilePathFor(path).c_str(), 1);
     if (saved < 0) {
-        msgReport(kIgesErrSaveWork, 0, msgLocation(kImportFunction, 2), kMsgNoBlockPosition);
+        msgReport(kMsgSaveWorkFailed, 0, msgLocation(kImportFunction, 2), kMsgNoBlockPosition);
         return saved;
     }
     return result;

@@ -3,11 +3,8 @@
 // around the model between them, and the optional work file named after the IGES file.
 #pragma once
 #include <cstdint>
+#include "core/engine_status.h"
 
-// Codes of the import beside the reader's.
-constexpr long kIgesErrImport = -3909;   // the import failed
-constexpr long kIgesErrCoarser = -3001;  // the grid took a pitch coarser than the tolerance
-constexpr long kIgesErrSaveWork = -1991; // the work file could not be saved
 // A grid pitch above the tolerance by more than this is reported (and kept by the work).
 constexpr double kIgesPitchSlack = 1e-4;
 

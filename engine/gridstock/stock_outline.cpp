@@ -6,6 +6,7 @@
 
 #include "gridstock/grid_model.h"
 #include "sl_surface_solid.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ long buildOutline(tagSLpolygon4* set, int64_t total, TopOf topOf)
     const int32_t L = g.rowLength, Y = static_cast<int32_t>(total / L);
     BlockLayout layout;
     if (!set || L <= 0 || !blockLayout(total, L, layout))
-        return -1;
+        return kEngFailed;
     if (const long status = slResetPolygon4(set, static_cast<long>(layout.capacity)); status != 0)
         return status;
     OutlineWriter out{set};
@@ -159,7 +160,7 @@ long zmapBuildStockPolygonA(tagSLpolygon4* set)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis)
-        return -1;
+        return kEngFailed;
     return buildOutline(set, g.cellCount, top3);
 }
 
@@ -167,7 +168,7 @@ long zmapBuildStockPolygonB(tagSLpolygon4* set)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode5Axis)
-        return -1;
+        return kEngFailed;
     return buildOutline(set, g.firstPoolRecord, top5);
 }
 

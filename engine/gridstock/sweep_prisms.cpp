@@ -6,6 +6,7 @@
 
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ long sweepTriangleNormal(txpos* out, const txpos& v0, const txpos& v1, const txp
     const txpos a = sub(v1, v0), c = sub(v2, v0);
     const txpos n{a.y * c.z - a.z * c.y, a.z * c.x - a.x * c.z, a.x * c.y - a.y * c.x};
     if (std::fabs(n.x) < kTiny && std::fabs(n.y) < kTiny && std::fabs(n.z) < kTiny)
-        return -1;
+        return kEngFailed;
     const double len = std::sqrt(dot(n, n));
     *out = {n.x / len, n.y / len, n.z / len};
     return 0;

@@ -31,8 +31,8 @@ long guiEnthickModel()
     if (grdModel().mode != 0 && grdModel().thickness > 0) {
         // a grown model grown again would offset the offset, not the work
         msgSetCauseLocation(msgLocation(kFnThickEntry, 1));
-        msgReport(kMsgThickFailed, kThickErrThickened, msgLocation(kFnThickReport, 1), kMsgNoBlockPosition);
-        return kThickErrThickened;
+        msgReport(kMsgThickFailed, kMsgModelCompBadValue, msgLocation(kFnThickReport, 1), kMsgNoBlockPosition);
+        return kMsgModelCompBadValue;
     }
     wrkThicknessSetting() = kProposedCells * grdModel().cellSize;
     return 0;

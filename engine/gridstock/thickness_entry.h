@@ -1,10 +1,10 @@
 // The minimum wall thickness of the grid stock's thickness check and its entry check.
 #pragma once
+#include "core/engine_status.h"
 
 constexpr long kThickErrNegative = -3109;
 constexpr long kThickErrBelowCell = -3111;
 constexpr long kThickErrAboveLimit = -3112;
-constexpr long kThickErrThickened = -3113; // the grid already holds a grown model
 
 // The thickness the user asked for (mm).
 double& wrkThicknessSetting();

@@ -12,6 +12,7 @@
 #include "tools/cut_tool_setup.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/scan_convert.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ long zmapBuildToolMask(const GridToolProfile& p)
     const GridStock& g = grdModel();
     m.valid = 0;
     if (p.levels.empty() || !(g.sx > 0)) {
-        return -1;
+        return kEngFailed;
     }
     const double s = g.sx, h = g.hs;
     const int32_t L = lastLevel(p);

@@ -158,7 +158,7 @@ long zMatchFile(const wchar_t* path, const ZMatchLog& log)
         return r;
     CTxFile file(kCodePage);
     if (!file.Open(path, std::ios_base::in))
-        return kZMatchErrOpen;
+        return kEngErrOpen;
     const wchar_t* delimiters = s.delimiter[0] ? s.delimiter : kBlankDelimiters;
     double expected = 0;
     long lineError = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 constexpr int kZMatchDelimiterChars = 8; // seven characters and the terminator
 
@@ -25,7 +26,6 @@ struct ZMatchLog {
     long (*reopen)();
 };
 
-constexpr long kZMatchErrOpen = -5;
 
 // The cut stock's height at (x, y) in the grid modes: the top of the cell's highest
 // segment, or the stock's min z for an empty cell, a point outside the grid and any other

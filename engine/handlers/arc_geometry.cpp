@@ -16,6 +16,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -46,12 +47,11 @@ double boundedTurns(double n)
 // turns of a zero pitch ran for minutes, and a capped count was a wrong cut).
 double pitchTurns(double rise, double pitch)
 {
-    constexpr long kMsgPitchWordValue = -2004;
     constexpr long kLocationPitchTurns = 66;
     const double n = std::ceil(rise / pitch);
     if (std::isnan(n) || std::fabs(n) <= kArcTurnCountCap)
         return boundedTurns(n);
-    ncReportBlockMessage(kMsgPitchWordValue, kLocationPitchTurns);
+    ncReportBlockMessage(kMsgBadWordValue, kLocationPitchTurns);
     return 0.0;
 }
 

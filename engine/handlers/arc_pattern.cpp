@@ -11,10 +11,10 @@
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgArcPatternWords = -2525;
 constexpr long kLocationArcPattern = 320;
 constexpr double kMaxPoints = 65535.0;
 
@@ -74,8 +74,8 @@ long kwArcYasnac(AddressDefinition*, KeywordDefinition*)
     ArcPattern p;
     if (!readPattern(p)) {
         if (!ncInSearchRun()) // the search pass before a run meets the block again
-            ncReportBlockMessage(kMsgArcPatternWords, kLocationArcPattern);
-        return -1;
+            ncReportBlockMessage(kMsgPatternValues, kLocationArcPattern);
+        return kEngFailed;
     }
     if (ncInPreScan())
         return 0;

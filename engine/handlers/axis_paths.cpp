@@ -15,6 +15,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int baseAxisSlot(int32_t keyword)
     case 116: return 3;
     case 117: return 4;
     case 118: return 5;
-    default: return -1;
+    default: return kNoIndex;
     }
 }
 
@@ -239,7 +240,7 @@ int baseCoordinate(const AxisRecord& a)
     for (int c = 0; c < 3; ++c)
         if (isBase(a, c))
             return c;
-    return -1;
+    return kNoIndex;
 }
 
 // Code 201: the work-offset table's coordinate columns spread to the axis's own column.
@@ -360,7 +361,7 @@ int ncFindPathAxis(wchar_t axisCode)
 {
     const MachinePath* p = pathRecord(ncCurrentPath());
     if (!p)
-        return -1;
+        return kNoIndex;
     int result = -1;
     for (int i = 0; i < kMchAxisCount; ++i) {
         const int n = p->axes[static_cast<size_t>(i)];
@@ -378,11 +379,11 @@ int ncFindPathAxis(wchar_t axisCode)
 int ncFindAxisByLetter(wchar_t letter)
 {
     if (!ncBlockState().additionalAxisWordSeen)
-        return -1;
+        return kNoIndex;
     for (int n = 1; n <= kMchAxisCount; ++n)
         if (axisRecord(n).letter == letter)
             return n - 1;
-    return -1;
+    return kNoIndex;
 }
 
 int ncFindRotaryAxis(int* index, int16_t onlyIfWord)

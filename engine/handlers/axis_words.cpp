@@ -88,7 +88,7 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
         cache.serial = ncDefinitionSerial();
         cache.valid = address->letter >= L' ' && address->letter <= L'Z';
         if (!cache.valid)
-            ncReportBlockMessage(kMsgInvalidCharacter, rule.location);
+            ncReportBlockMessage(kMsgBadWordValue, rule.location);
     }
     if (!cache.valid)
         return 0;

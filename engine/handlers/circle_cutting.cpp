@@ -12,6 +12,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void finishCircle(const AddressDefinition* address, const KeywordDefinition* def
 long cutCircle(int32_t motionCode, const AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || ncInInitialModal())
-        return -1;
+        return kEngFailed;
     ncModal().motionCode = motionCode;
     ncRefreshAfterAdditionalAxisWord();
     if (defMatchName(def, L"tosnuc")) {
@@ -78,7 +79,7 @@ long cutCircle(int32_t motionCode, const AddressDefinition* address, KeywordDefi
     const BlockWord* i = ncWord(L'I');
     if (!i || !i->present) {
         ncReportBlockMessage(kMsgCircleWithoutRadius, kLocationCircleWithoutRadius);
-        return -1;
+        return kEngFailed;
     }
     const double radius = ncScaledValue(*i);
     const double offset = circleOffset();

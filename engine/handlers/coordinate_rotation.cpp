@@ -22,6 +22,7 @@
 #include "mchdef/mch_settings.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ long kwRotateCancel(AddressDefinition*, KeywordDefinition* def)
 long kwRotijkOn(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     const ModalState& m = ncModal();
     CoordTransformState& s = ncCoordTransforms();
     const bool incremental = m.incrementalMode == 1;
@@ -359,7 +360,7 @@ long kwRotijkOn(AddressDefinition*, KeywordDefinition* def)
 long kwRotijkCancel(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     CoordTransformState& s = ncCoordTransforms();
     if (ncDefOptionIs(def, 0, L"osp") && (!(s.flags & kTransformRotation) || (s.flags & kTransformRotateOn)))
         return 0;
@@ -453,11 +454,11 @@ void rotPutRotaryMotion(const txpos& rotary)
 long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     CoordTransformState& s = ncCoordTransforms();
     if (s.spatialRotationActive != 1) {
         ncReportBlockMessage(kMsgToolFeatureWithoutRotation, kLocationRotation);
-        return -1;
+        return kEngFailed;
     }
     s.toolFeatureRotationActive = 1;
     ModalState& m = ncModal();

@@ -14,6 +14,7 @@
 #include "handlers/work_offsets.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ long kwSelectIncr(AddressDefinition*, KeywordDefinition*) { return selectMode(1)
 long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     WorkOffsetState& w = ncWorkOffsets();
     CoordinateShift& shift = ncCoordinateShift();
@@ -110,7 +111,7 @@ long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
 long kwSetCoordinate(AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     txpos next = m.programPos;
     for (int i = 0; i < 3; ++i)

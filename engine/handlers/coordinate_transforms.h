@@ -8,6 +8,7 @@
 
 #include "sl_matrix.h"
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 enum CoordTransformFlagBits : int32_t {
     kTransformMirrorX = 0x01,
@@ -68,8 +69,6 @@ void ncTakeProgramTransformAndMark();
 // axis direction factor) and takes the program transform they give; the axes do not move.
 void rotPutRotaryMotion(const txpos& rotary);
 
-// A word value the keyword cannot use (a zero scale factor, a row or a T value out of range).
-constexpr long kMsgBadWordValue = -2004;
 constexpr long kMsgFeatureVectorZero = -2083;
 constexpr long kMsgToolFeatureWithoutRotation = -2084;
 constexpr long kMsgRotationAlreadyActive = -2085;

@@ -12,6 +12,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ FeedSettings& ncFeedSettings()
 long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     FeedWordCache& cache = feedCache();
     if (address) {
@@ -83,7 +84,7 @@ long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
     }
     const BlockWord* w = ncWord(cache.letter);
     if (!w || !w->present)
-        return -1;
+        return kEngFailed;
     double factor = 1.0;
     if (def && def->options[0][0] && !w->hasPoint) {
         factor = std::wcstod(def->options[0].data(), nullptr);
@@ -109,7 +110,7 @@ long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
         m.feedPerRev = m.spindleSpeedModal > 0 ? m.feedModal / m.spindleSpeedModal : 0.0;
     }
     if (!address)
-        return -1;
+        return kEngFailed;
     // a feed of zero would cut in no time at all: said once, where it is written
     if (m.feedModal <= 0)
         ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
@@ -130,7 +131,7 @@ void ncRecordFeedChange()
 static long selectFeedMode(const AddressDefinition* address, KeywordDefinition* def, int16_t perRevolution)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ncModal().feedPerRevMode = perRevolution;
     constexpr double kUnnamedCode = 8;
     constexpr int kCodeDigits = 10;

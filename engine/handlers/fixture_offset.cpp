@@ -100,7 +100,7 @@ long kwFixtureOffsetOsp(AddressDefinition* address, KeywordDefinition* def)
     auto inTable = [](double row) { return row >= 0.0 && row < static_cast<double>(kWorkOffsetRows); };
     if (!inTable(source) || !inTable(target)) {
         if (!ncInSearchRun()) // the search pass before a run meets the block too
-            ncReportBlockMessage(kMsgFixtureRowOutOfRange, kLocationFixtureOffset);
+            ncReportBlockMessage(kMsgBadWordValue, kLocationFixtureOffset);
         return 0;
     }
     const WorkOffsetRow& from = w.rows[static_cast<size_t>(source)];

@@ -34,6 +34,7 @@
 #include "tools/tool_vm_components.h"
 #include "txl_attach.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -41,8 +42,6 @@ constexpr long kMsgHeadChangeCoolantOn = -6012;
 constexpr long kMsgHeadChangeSpindleOn = -6013;
 constexpr long kMsgAttachmentMissing = -1153;
 constexpr long kCauseNoSuchAttachment = -1106;
-constexpr long kCauseFileMissing = -3;
-constexpr long kMsgAddressOutOfRange = -2004;
 constexpr long kMsgHispeedWithoutP = -2530;
 constexpr long kMsgHispeedPWithPoint = -2529;
 constexpr int32_t kLocationIndexHead = 165;
@@ -173,7 +172,7 @@ const tagAttachParam* findAttachment(int32_t index)
     for (const wchar_t* file : record->paths) {
         std::error_code ec;
         if (file[0] && !std::filesystem::exists(platToUtf8(file), ec))
-            reportWithDetail(kMsgAttachmentMissing, kCauseFileMissing, 3, file);
+            reportWithDetail(kMsgAttachmentMissing, kEngErrNoFile, 3, file);
     }
     return record;
 }
@@ -198,7 +197,7 @@ BlockWord* headAxisWord(const AddressDefinition* address, int32_t site)
 {
     const wchar_t letter = address ? address->letter : 0;
     if (letter > kLastAddressLetter) {
-        ncReportBlockMessage(kMsgAddressOutOfRange, kLocationIndexHead, site);
+        ncReportBlockMessage(kMsgBadWordValue, kLocationIndexHead, site);
         return nullptr;
     }
     BlockWord* w = ncRewriteWord(letter);
@@ -425,7 +424,7 @@ long kwCAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
     moveSlot(kSlotSecond, v);
     s.slots[kSlotSecond].target = v;
     if (!headMounted())
-        return -1;
+        return kNoIndex;
     if (!universalHead()) {
         v = unwound(v, s.headAngles.z, pathParams()[kParamCDirection] < 0);
         w->value = v;
@@ -449,7 +448,7 @@ long kwBAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
     moveSlot(kSlotFirst, v);
     s.slots[kSlotFirst].target = v;
     if (!headMounted())
-        return -1;
+        return kNoIndex;
     if (!universalHead()) {
         s.slots[kSlotFirst].moved = 0;
         s.slots[kSlotFirst].previous = v;
@@ -502,7 +501,7 @@ long kwIgnoreAddress(AddressDefinition* address, KeywordDefinition*)
 {
     const wchar_t letter = address ? address->letter : 0;
     if (letter > kLastAddressLetter) {
-        ncReportBlockMessage(kMsgAddressOutOfRange, kLocationIgnoreAddress);
+        ncReportBlockMessage(kMsgBadWordValue, kLocationIgnoreAddress);
         return 0;
     }
     if (BlockWord* w = ncRewriteWord(letter))

@@ -27,6 +27,7 @@
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
 #include "txl_tool.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -105,14 +106,14 @@ void computeEntry(int n, double angle, bool turning, bool turnTool, int tip)
 long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || !ncLengthComp().simOptToolComp)
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
     BlockWord* h = ncRewriteWord(L'H');
     if (!h->present || mchDef().rates.controlPoint != kControlPointMachineZero)
         return 0;
     if (!(h->value >= 1.0 && h->value < kLastComputedRow + 1.0))
-        return -1;
+        return kEngFailed;
     h->present = 0;
     const int n = static_cast<int>(h->value);
     const TableEntry saved = readEntry(n);
@@ -128,7 +129,7 @@ long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
         // The table never keeps a half-computed entry.
         writeEntry(n, saved);
         ncReportBlockMessage(kMsgLatheAngleRange, kLocationCutcompT);
-        return -1;
+        return kEngFailed;
     }
     const bool angleOption = ncDefOptionIs(def, 0, L"angle") || ncDefOptionIs(def, 1, L"angle");
     computeEntry(n, angle, turning, !angleOption, tip);
@@ -153,12 +154,12 @@ long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
 long kwCutcompTCancel(AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     const int32_t mode = m.lengthCompMode;
     if (mode != kLengthCompAxis && mode != kLengthCompToolAxis && mode != kLengthCompPlaneNormal &&
         mode != kLengthCompLathe)
-        return -1;
+        return kEngFailed;
     m.forceMultiAxisRecord = 0;
     if (const BlockWord* h = ncWord(L'H'); h->present && ToolOffsetTable::hasRow(static_cast<int>(h->value)))
         ncApplyToolOffsetNumber(nullptr, false, 1.0, static_cast<int32_t>(h->value), -1);

@@ -51,7 +51,7 @@ void startChecks()
     if (l.lengthOffsetNumber == 0)
         ncReportBlockMessage(kMsgLengthWithH0, kLocationLength, 3);
     if (l.warnZeroOffset && std::fabs(l.lengthOffsetValue) <= kZeroTolerance)
-        ncReportBlockMessage(kMsgLengthZero, kLocationLength, 4);
+        ncReportBlockMessage(kMsgOffsetZero, kLocationLength, 4);
 }
 
 // Puts vector into force: the path's offset, a current-position record and the program

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 struct LengthCompState {
     int32_t lengthOffsetNumber = 0;
@@ -47,4 +48,3 @@ constexpr long kMsgLengthDiffersFromTool = -6020;
 constexpr long kMsgLengthWithH0 = -6024;
 constexpr long kMsgLengthBeforeH = -6025;
 constexpr long kMsgLengthNumberRange = -6026;
-constexpr long kMsgLengthZero = -2039;

@@ -18,6 +18,7 @@
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -234,9 +235,9 @@ long kwJustMove(AddressDefinition*, KeywordDefinition*)
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     if (!ncWordPresent(L'X') && !ncWordPresent(L'Y') && !ncWordPresent(L'Z'))
-        return -1;
+        return kEngFailed;
     motGenerateBlockMove(kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
@@ -246,7 +247,7 @@ long kwJustMove(AddressDefinition*, KeywordDefinition*)
 long kwNoMove(AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ncBlockState().moveDone = 1;
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int axisOfToggleOption(const wchar_t* option)
         if (std::wcscmp(option, text) == 0)
             return i;
     }
-    return -1;
+    return kNoIndex;
 }
 
 // A word's value as a coordinate: absolute, or added to the program position.
@@ -91,7 +92,7 @@ double scaleFactorOf(BlockWord& w, const KeywordDefinition* def)
 long kwMirrorOn(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     const wchar_t* option = ncDefOption(def, 0);
     if (const int axis = axisOfToggleOption(option); axis >= 0) {
         toggleMirror(axis);
@@ -112,7 +113,7 @@ long kwMirrorOn(AddressDefinition*, KeywordDefinition* def)
 long kwMirrorCancel(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     const wchar_t* option = ncDefOption(def, 0);
     CoordTransformState& s = ncCoordTransforms();
     if (std::wcscmp(option, L"XYZCANCEL") == 0) {
@@ -135,7 +136,7 @@ long kwMirrorCancel(AddressDefinition*, KeywordDefinition* def)
 long kwMirrorOnoff(AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ncBlockState().moveDone = 1;
     bool origin = false;
     for (int i = 0; i < 8; ++i)
@@ -160,7 +161,7 @@ long kwMirrorOnoff(AddressDefinition* address, KeywordDefinition* def)
 long kwScaleOn(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ncBlockState().moveDone = 1;
     ModalState& m = ncModal();
     double factor = 1.0;
@@ -191,7 +192,7 @@ long kwScaleOn(AddressDefinition*, KeywordDefinition* def)
 long kwScaleCancel(AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ncBlockState().moveDone = 1;
     ncCoordTransforms().flags &= ~kTransformScaling & 0xff;
     ncModal().radiusCompRadius = ncRadiusComp().offsetValue;

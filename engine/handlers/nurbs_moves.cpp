@@ -20,6 +20,7 @@
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 #include "work/work_cut.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ long kwNurbsMove(AddressDefinition* address, KeywordDefinition* def)
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     NurbsState& s = nurbsState();
     const bool firstBlock = s.nurbsOrder == 0;
     if (firstBlock) {
@@ -240,10 +241,10 @@ long kwNurbsMove(AddressDefinition* address, KeywordDefinition* def)
     const bool hasPoint = ncWordPresent(L'X') || ncWordPresent(L'Y') || ncWordPresent(L'Z');
     const BlockWord* knot = ncWord(s.knotLetter);
     if (!hasPoint && !knot->present)
-        return -1;
+        return kEngFailed;
     m.motionCode = kMoveNurbs;
     if (ncInInitialModal())
-        return -1;
+        return kEngFailed;
     if (firstBlock)
         startCurve(address, def);
     if (hasPoint)
@@ -251,7 +252,7 @@ long kwNurbsMove(AddressDefinition* address, KeywordDefinition* def)
     if (!knot->present) {
         s.nurbsOrder = 0;
         ncReportBlockMessage(kMsgNurbsWithoutKnot, kLocationNurbsWithoutKnot);
-        return -1;
+        return kEngFailed;
     }
     s.knotValues.push_back(knot->value);
     advanceWindow();

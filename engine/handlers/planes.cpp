@@ -14,6 +14,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/polar_coordinates.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr PlaneChoice kYZ{kPlaneYZ, kAxisCodeX, 15, 19};
 long selectPlane(const PlaneChoice& choice, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     if (m.planeCode == choice.plane)
         return 0;
@@ -52,7 +53,7 @@ long selectPlane(const PlaneChoice& choice, KeywordDefinition* def)
 long selectMapping(int32_t mode)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     if (mode == kAxisConvNone) {
         if (m.axisConvMode == kAxisConvG18PxPzMy || m.axisConvMode == kAxisConvG19MyPzMx)

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "core/engine_status.h"
 
 struct RadiusCompState {
     int32_t offsetNumber = 0;   // selected D number, 0 for none
@@ -27,9 +28,7 @@ constexpr long kInfoRadiusCompCancel = 9061;
 constexpr long kInfoRadiusCompOn = 9062;
 constexpr long kInfoNoseRCompOn = 9027;
 constexpr long kInfoNoseRCompCancel = 9028;
-constexpr long kMsgRadiusDiffersFromTool = -6021;
 constexpr long kMsgRadiusWithD0 = -6022;
 constexpr long kMsgRadiusBeforeD = -6023;
 constexpr long kMsgRadiusNumberRange = -6027;
-constexpr long kMsgRadiusZero = -2039;
 constexpr long kMsgSeicosCompNotDiameterMode = -2037;

@@ -26,6 +26,7 @@
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
 #include "txl_tool.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void startChecks()
         r.offsetNumber != 0 && r.offsetNumber != tool)
         ncReportBlockMessage(kMsgRadiusDiffersFromTool, kLocationRadiusComp, 3);
     if (mchDef().params.flags[kZeroRadiusWarning] && std::fabs(r.offsetValue) <= kZeroTolerance)
-        ncReportBlockMessage(kMsgRadiusZero, kLocationRadiusComp, 4);
+        ncReportBlockMessage(kMsgOffsetZero, kLocationRadiusComp, 4);
 }
 
 // The look-ahead pass only records the side it sees.
@@ -185,7 +186,7 @@ void selectToolNumberOffset(AddressDefinition* address, KeywordDefinition* def)
 long startRadiusComp(AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
-        return -1;
+        return kEngFailed;
     if (ncInPreScan()) {
         recordLookAheadStart(side);
         return 0;
@@ -193,7 +194,7 @@ long startRadiusComp(AddressDefinition* address, KeywordDefinition* def, Side si
     selectToolNumberOffset(address, def);
     startChecks();
     if (ncRadiusComp().offsetNumber == 0)
-        return -1;
+        return kEngFailed;
     ncModal().diameterComp = 0;
     if (!switchMode(side))
         return 0;
@@ -216,14 +217,14 @@ void forceStart(Side side, int32_t diameterComp)
 long startDiameterComp(AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
-        return -1;
+        return kEngFailed;
     if (ncInPreScan()) {
         recordLookAheadStart(side);
         return 0;
     }
     startChecks();
     if (ncRadiusComp().offsetNumber == 0)
-        return -1;
+        return kEngFailed;
     forceStart(side, 1);
     reportStatus(address, def, side == Side::Left ? 41 : 42);
     reportOn(kInfoRadiusCompOn);
@@ -233,7 +234,7 @@ long startDiameterComp(AddressDefinition* address, KeywordDefinition* def, Side 
 long startSeicosComp(AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
-        return -1;
+        return kEngFailed;
     if (ncInPreScan()) {
         recordLookAheadStart(side);
         return 0;
@@ -244,10 +245,10 @@ long startSeicosComp(AddressDefinition* address, KeywordDefinition* def, Side si
             ncSetErrorBlockText(detail.c_str());
         }
         msgReport(kMsgSeicosCompNotDiameterMode, 0, 0, 0);
-        return -1;
+        return kEngFailed;
     }
     if (ncRadiusComp().offsetNumber == 0)
-        return -1;
+        return kEngFailed;
     forceStart(side, 0);
     reportStatus(address, def, side == Side::Left ? 41 : 42);
     reportOn(kInfoRadiusCompOn);
@@ -422,7 +423,7 @@ long kwNoseRCompCancel(AddressDefinition* address, KeywordDefinition* def)
 long kwRadiusCompVector(AddressDefinition*, KeywordDefinition*)
 {
     if (!ncLengthComp().simOptToolComp)
-        return -1;
+        return kEngFailed;
     if (ncInPreScan()) {
         ncBlockState().moveDone = 1;
         compRecordLookAheadHold();

@@ -13,6 +13,7 @@
 #include "handlers/radius_comp.h"
 #include "handlers/turret_formats.h"
 #include "sl_g2.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ int ncMoveDirectionClass(double a, double b)
 {
     const auto zero = [](double v) { return std::fabs(v) < 1e-10; };
     if (zero(a) && zero(b))
-        return -1;
+        return kNoIndex;
     if (zero(a))
         return b > 0 ? 3 : 7;
     if (a > 0)
@@ -140,7 +141,7 @@ int ncAutoNoseRCompSide(double a, double b)
     if (tip == 0 || tip == 9)
         return kSeicosSideNoSide;
     if (tip < 1 || tip > 8)
-        return -1;
+        return kNoIndex;
     switch (kSides[tip - 1][direction - 1]) {
     case 'L': return kRadiusCompLeft;
     case 'R': return kRadiusCompRight;

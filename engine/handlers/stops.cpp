@@ -21,6 +21,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ long kwMachineStop(AddressDefinition*, KeywordDefinition* def)
 long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     if (runOptions().opStop) {
         runState().cycleStopRequest = 1;
         mofPutStop(kStopOptional);

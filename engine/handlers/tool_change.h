@@ -2,10 +2,8 @@
 // change keywords unload the old tool and load the new one.
 #pragma once
 #include "core/tool_state.h"
+#include "core/engine_status.h"
 
-constexpr long kMsgToolChangeCoolantOn = -6010;
-constexpr long kMsgToolChangeSpindleOn = -6011;
-constexpr long kMsgToolChangeDiameterDiffers = -6021;
 // A T word and tool change calling a tool the tool file does not hold.
 constexpr long kMsgToolNotInToolFile = -1965;
 

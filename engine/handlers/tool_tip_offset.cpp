@@ -15,6 +15,7 @@
 #include "txl_tool.h"
 #include "txl_toolshape.h"
 #include "txl_types.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ long turningTipAndRadius(tagToolList& tool, txpos* tip, double* radius, int* nos
 {
     const tagBiteShape* shape = toolInsertShape(&tool);
     if (!shape)
-        return -1;
+        return kEngFailed;
     if (tip)
         *tip = {-shape->shankRefX, 0.0, -shape->shankRefZ};
     if (radius)
@@ -46,16 +47,16 @@ long turningTipAndRadius(tagToolList& tool, txpos* tip, double* radius, int* nos
 long toolTipOffsetAndRadius(tagToolList* tool, txpos* tip, double* radius, int* noseDirection)
 {
     if (!tool)
-        return -1;
+        return kEngFailed;
     if (!tool->IsMillTool())
         return turningTipAndRadius(*tool, tip, radius, noseDirection);
     if (tool->kind <= kFirstMillKind)
-        return -1;
+        return kEngFailed;
     if (!tool->millShape && toolRebuildShape(tool) < 0)
-        return -1;
+        return kEngFailed;
     const tagToolShape* shape = tool->millShape;
     if (!shape || shape->toolring < 0 || shape->toolring >= shape->ringcount)
-        return -1;
+        return kEngFailed;
     if (tip)
         *tip = {0.0, 0.0, -(holderLength(*tool) + shape->ringz[shape->toolring])};
     if (radius)

@@ -22,10 +22,10 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgTosnucWordRefused = -2531;
 constexpr long kMsgCircleWithoutRadius = -2013;
 constexpr int32_t kLocationTosnuc = 413;
 constexpr int32_t kSiteWrongValue = 0, kSiteNegative = 1, kSiteMissing = 2;
@@ -70,8 +70,8 @@ bool incremental() { return ncModal().incrementalMode == 1; }
 long refuse(const Refusal& r)
 {
     ncSetErrorText(r.tag);
-    msgReport(kMsgTosnucWordRefused, 0, msgLocation(kLocationTosnuc, r.site), 0);
-    return -1;
+    msgReport(kMsgCycleWordRefused, 0, msgLocation(kLocationTosnuc, r.site), 0);
+    return kEngFailed;
 }
 
 // --- output ------------------------------------------------------------------------------
@@ -377,7 +377,7 @@ long ncTosnucCircleWords(int32_t motionCode, const KeywordDefinition* def)
         const BlockWord* r = presentWord(L'R');
         if (!r) {
             ncReportBlockMessage(kMsgCircleWithoutRadius, kLocationTosnuc);
-            return -1;
+            return kEngFailed;
         }
         c.hasClearance = i != nullptr;
         c.clearance = valueOf(i);

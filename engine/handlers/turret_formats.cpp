@@ -37,12 +37,10 @@
 #include "tools/tool_files.h"
 #include "tools/tool_vm_components.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgTurretCoolantOn = -6010;
-constexpr long kMsgTurretSpindleOn = -6011;
-constexpr long kMsgValueOutOfRange = -2004;
 constexpr int32_t kStatusToolNumber = 9;
 constexpr int32_t kStatusLength = 13;
 constexpr double kBAngleRecordTag = 90.0;
@@ -65,9 +63,9 @@ void checkMachineFunctions(const TurretForm& form)
         return;
     const MachineFunctionState& f = ncMachineFunctions();
     if (f.coolantState)
-        ncReportBlockMessage(kMsgTurretCoolantOn, form.function, form.firstSite);
+        ncReportBlockMessage(kMsgToolChangeCoolantOn, form.function, form.firstSite);
     if (ncModal().turnMillMode == 1 && f.spindleState)
-        ncReportBlockMessage(kMsgTurretSpindleOn, form.function, form.firstSite + 1);
+        ncReportBlockMessage(kMsgToolChangeSpindleOn, form.function, form.firstSite + 1);
 }
 
 // The integer part of the T word; -1 without one, and for a value no tool number can hold
@@ -76,10 +74,10 @@ long tValue(const AddressDefinition* address, const TurretForm& form)
 {
     const BlockWord* w = ncWord(address ? address->letter : L'T');
     if (!w || !w->present)
-        return -1;
+        return kEngFailed;
     if (!(std::fabs(w->value) <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
-        ncReportBlockMessage(kMsgValueOutOfRange, form.function);
-        return -1;
+        ncReportBlockMessage(kMsgBadWordValue, form.function);
+        return kEngFailed;
     }
     return static_cast<long>(std::trunc(std::fabs(w->value)));
 }
@@ -344,7 +342,7 @@ long kwTurretTtthhhM6(AddressDefinition* a, KeywordDefinition* d)
     const long long station = (v / 1000) % 1000 != 0 ? (v / 1000) % 1000 : ncToolState().currentToolNumber;
     const long long tool = station * 1000 + v % 1000;
     if (tool > std::numeric_limits<int32_t>::max()) {
-        ncReportBlockMessage(kMsgValueOutOfRange, form.function);
+        ncReportBlockMessage(kMsgBadWordValue, form.function);
         return 0;
     }
     return applyForm(a, d, form, static_cast<int32_t>(tool), static_cast<int32_t>(v % 1000), -1);
@@ -384,12 +382,12 @@ long kwTurretTnntthhB(AddressDefinition* a, KeywordDefinition* d)
 long kwLatheOffset(AddressDefinition*, KeywordDefinition* def)
 {
     if (!ncTurningMachine() || ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
     const int32_t n = ncRadiusComp().offsetNumber;
     if (!ToolOffsetTable::hasRow(n))
-        return -1;
+        return kEngFailed;
     const TurningColumn kept[] = {TurningColumn::X, TurningColumn::Z, TurningColumn::NoseRadius, TurningColumn::Y,
                                   TurningColumn::NoseDirection};
     double saved[5];
@@ -415,7 +413,7 @@ long kwLatheOffsetCancel(AddressDefinition* address, KeywordDefinition* def)
     const int32_t mode = m.lengthCompMode;
     if (ncInPreScan() || (mode != kLengthCompAxis && mode != kLengthCompToolAxis && mode != kLengthCompPlaneNormal &&
                           mode != kLengthCompLathe))
-        return -1;
+        return kEngFailed;
     m.lengthCompMode = kLengthCancelled;
     ncTurretOffsets().toolOffsetVector = {0, 0, 0};
     txpos head{0, 0, 0};

@@ -23,6 +23,7 @@
 #include "tools/tool_vm_components.h"
 #include "txl_magazine.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ constexpr double kLargestParameter = 1.0e6; // a word beyond it names no station
 constexpr long kSetIndexLimit = 4096;        // the set index's share of a component identifier
 constexpr int32_t kKeywordVmactAxis = 5800;
 constexpr wchar_t kLastAxisLetter = L'Z';
-constexpr long kMsgAddressOutOfRange = -2004;
 constexpr long kLocationVmactAxis = 90;
 constexpr double kAxisMoveTolerance = 0.001;
 constexpr int kExtraAxisSubSteps = 10;
@@ -168,7 +168,7 @@ long kwVmactAxis(AddressDefinition* address, KeywordDefinition*)
     if (!g_vmactAddressChecked) {
         g_vmactAddressChecked = true;
         if (letter > kLastAxisLetter) {
-            ncReportBlockMessage(kMsgAddressOutOfRange, kLocationVmactAxis);
+            ncReportBlockMessage(kMsgBadWordValue, kLocationVmactAxis);
             return 0;
         }
     }

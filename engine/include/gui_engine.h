@@ -80,6 +80,7 @@ GUI_API void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text
 // the bits given) that the engine reads itself.
 constexpr uint32_t kSimDisplay = 0x1;
 constexpr uint32_t kSimCutting = 0x2;
+constexpr uint32_t kSimStockCollisionCheck = 0x40; // the stock engines check the tool against the stock
 constexpr uint32_t kSimHoleCheck = 0x100;
 constexpr uint32_t kSimM00NoStop = 0x10000;
 constexpr uint32_t kSimPositionExtremes = 0x20000;

@@ -7,11 +7,10 @@
 #include <cstdint>
 
 #include "gui_types.h"
+#include "engine_status_codes.h"
 
 // Messages of the comparison.
 constexpr long kMsgModelCompNoDesign = -3108;  // no design model to compare with
-constexpr long kMsgModelCompBadValue = -3113;  // a setting the comparison cannot take
-constexpr long kMsgModelCompFailed = -3912;    // the comparison itself failed
 
 // Runs the comparison of the target work's stock with the design (takes the engine lock;
 // call it from a worker job). 0 done; 1 nothing done and no error (the result in force is

@@ -8,6 +8,7 @@
 
 #include "gui_types.h"
 #include "nc_data.h"
+#include "engine_status_codes.h"
 
 class GUI_API CNcDataWordParser {
 public:
@@ -129,12 +130,11 @@ GUI_API void GetNArrange(tagGUIPackParams* params);
 GUI_API void SetNArrange(tagGUIPackParams* params);
 // Rewrites the N words of a program: 0; -1 when the settings, the channel or the program do
 // not exist or the settings cannot number (digits outside 1 to 16, a step below 1, a
-// negative start); kNArrangeNoTempFile; or the negative result of reading the rewritten
+// negative start); kEngErrOpen; or the negative result of reading the rewritten
 // text back. On any failure the program keeps its text and path.
 GUI_API long DoNArrange(long ch, long file);
 
 constexpr long kNArrangeMaxDigits = 16;
-constexpr long kNArrangeNoTempFile = -5;
 
 // Writes the NC words recorded while the word-registry debug switch was on into
 // nc_defined_words.txt, nc_undefined_words.txt and nc_other_words.txt in the folder of the

@@ -9,6 +9,7 @@
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_rotary_axis.h"
 #include "mchdef/mch_definition.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int32_t axisIndexOfCode(int32_t code)
     case kAxisCodeRotA: return e.axisIndexA;
     case kAxisCodeRotB: return e.axisIndexB;
     case kAxisCodeRotC: return e.axisIndexC;
-    default: return -1;
+    default: return kNoIndex;
     }
 }
 

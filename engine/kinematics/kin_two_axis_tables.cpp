@@ -8,6 +8,7 @@
 #include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_type_parts.h"
 #include "kinematics/kin_types.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -224,7 +225,6 @@ namespace {
 
 constexpr double kInclination = -43.0 * kDegToRad;
 constexpr double kTiltLimitDegrees = -93.0;
-constexpr long kMsgTableAxisTilt = -2095;
 constexpr long kLocationConB43 = 442;
 
 struct InclinedBAxis {

@@ -13,6 +13,7 @@
 #include "handlers/handler_support.h"
 #include "macro/calculator.h"
 #include "macro/program_flow.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -507,7 +508,7 @@ long ncCallPushAndJump(const wchar_t* programName, int64_t callingBlock, int64_t
     HdhState& s = hdh();
     const HdhProgram* p = programName ? findProgram(programName) : nullptr;
     if (!p || !pushFrame({s.currentProgram, p->number, 0, 0, 0, callingBlock, nextBlock}))
-        return -1;
+        return kEngFailed;
     s.currentProgram = p->number;
     jumpTo(p->block);
     return 0;

@@ -69,7 +69,7 @@ CalcValue numberValue(double x)
     return v;
 }
 
-void reportStatementError() { ncReportBlockMessage(kMsgCalcStatement, kCalcMessageFunction, 0); }
+void reportStatementError() { ncReportBlockMessage(kMsgNumberWithoutAddress, kCalcMessageFunction, 0); }
 
 bool isLetter(wchar_t c)
 {

@@ -4,12 +4,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "core/engine_status.h"
 
 constexpr int kCalcTextChars = 64;
 constexpr int kCalcStackSize = 512;
 // Brackets, function arguments and prefix signs nest at most this deep in one expression.
 constexpr int kCalcNestingLimit = 200;
-constexpr long kMsgCalcStatement = -2003;
 constexpr int32_t kCalcMessageFunction = 457;
 // Values this close to 0 are 0; comparisons treat values this close as equal.
 constexpr double kCalcZero = 1e-10;

@@ -14,6 +14,7 @@
 #include "macro/program_flow.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/program_index.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -191,15 +192,15 @@ long ncCallSubprogram(const CallRequest& call)
     const CallKind kind = repeat ? static_cast<CallKind>(caller.callKind) : call.kind;
     const int32_t count = repeatCountOf(call);
     if (!repeat && count <= 0)
-        return -1;
+        return kEngFailed;
     if (!repeat && !call.programPresent) {
         reportWithBlock(kMsgCallNoProgramWord, kFnCall, 2);
-        return -1;
+        return kEngFailed;
     }
     const std::wstring& name = repeat ? caller.calledName : call.programName;
     const ProgramIndexEntry* entry = name.empty() ? findProgram(program) : findNamedProgram(name);
     if (!entry || !withinLimits(kind))
-        return -1;
+        return kEngFailed;
     if (!repeat)
         recordCall(caller, call, count);
     if (!entry->library && !g_callStep.active)
@@ -253,7 +254,7 @@ long ncReturnFromSubprogram(int32_t messageFunction)
         if (mainRunning)
             return 0;
         reportWithBlock(kMsgReturnOutsideMain, messageFunction ? messageFunction : kFnReturn, 0);
-        return -1;
+        return kEngFailed;
     }
     FlowLevel& caller = ncFlowLevelAt(level - 1);
     ncSetCallLevel(level - 1);

@@ -6,6 +6,7 @@
 
 #include "macro/program_flow.h"
 #include "mchdef/mch_definition.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ long ncFindCallByCode(wchar_t letter, double value)
     for (size_t i = 0; i < calls.size(); ++i)
         if (calls[i].letter == letter && calls[i].value == value)
             return static_cast<long>(i);
-    return -1;
+    return kNoIndex;
 }
 
 double ncCallByCodeProgram(long index)

@@ -53,7 +53,7 @@ void reportNoSequence(int32_t function)
 {
     if (prgHasBuffer())
         ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
-    msgReport(kMsgMacroNoSequence, 0, msgLocation(function, 0), 0);
+    msgReport(kMsgNoSequence, 0, msgLocation(function, 0), 0);
 }
 
 // Jumps to the block with this sequence number; false after reporting that there is none.

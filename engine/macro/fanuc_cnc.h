@@ -8,6 +8,7 @@
 #include "macro/fanuc_variable_tables.h"
 #include "macro/macro_eval.h"
 #include "macro/program_flow.h"
+#include "core/engine_status.h"
 
 struct BlockWord;
 struct BlockWordTable;
@@ -26,15 +27,7 @@ enum FanucStatementOutcome : int32_t {
 };
 
 // Messages of the statement handling.
-constexpr long kMsgMacroIfWithoutGoto = -2532;
-constexpr long kMsgMacroGotoValue = -2515;
-constexpr long kMsgMacroNoSequence = -2516;
-constexpr long kMsgMacroWhileWithoutDo = -2517;
-constexpr long kMsgMacroEndValue = -2518;
-constexpr long kMsgMacroNoEnd = -2519;
 constexpr long kMsgMacroWarning = -2001;
-// A write that no table takes (read-only or unknown variable): a control alarms here.
-constexpr long kMsgMacroWriteRefused = -2507;
 
 constexpr int kStatementChars = 511;
 

@@ -82,7 +82,7 @@ void runGoto(const wchar_t* text, const std::wstring& rest)
         return;
     }
     if (ncGotoWord(L'N', target) < 0) {
-        reportWithBlock(kMsgMacroNoSequence, text);
+        reportWithBlock(kMsgNoSequence, text);
         return;
     }
     ncLoopDropLeft();

@@ -22,6 +22,7 @@
 #include "ncdata/nc_output_block.h"
 #include "ncdata/nc_program_list.h"
 #include "tx_file.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ long sendHookRequest(long request, const wchar_t* text)
 {
     CncHook hook = cncSelection().hook;
     if (!hook)
-        return -1;
+        return kEngFailed;
     return hook(request, const_cast<wchar_t*>(text), nullptr, 0, nullptr, nullptr, 0);
 }
 
@@ -258,7 +259,7 @@ int guiSetMacroStackObj(int32_t index)
     s.selectedId = -1;
     s.selectedPosition = -1;
     if (!s.stack.entries || index < 0 || index >= s.stack.count)
-        return -1;
+        return kEngFailed;
     s.selectedId = s.entries[static_cast<size_t>(index)].id;
     s.selectedPosition = s.entries[static_cast<size_t>(index)].position;
     return 0;
@@ -280,7 +281,7 @@ bool mdbgCollecting() { return state().collecting; }
 int mdbgAddStackVar(const wchar_t* name, int32_t number)
 {
     if (number < 0)
-        return -1;
+        return kEngFailed;
     StackState& s = state();
     tagMDBGStackVar** link = &s.head;
     for (; *link; link = &(*link)->next)
@@ -413,10 +414,10 @@ int guiMdbgOpenPartTrace()
     guiMdbgClosePartTrace();
     wchar_t path[kRegistryPathChars] = {};
     if (pathGetName(kPathText, 0, path) != 0)
-        return -1;
+        return kEngFailed;
     auto file = std::make_unique<CTxFile>(kPartTraceCodePage);
     if (!file->OpenWrite(path))
-        return -1;
+        return kEngFailed;
     s.partTrace = std::move(file);
     return 0;
 }

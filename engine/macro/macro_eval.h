@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/macro_value_record.h"
+#include "core/engine_status.h"
 
 constexpr int kMacroTokenPool = 255;
 constexpr int kMacroTextBuffer = 256;
@@ -14,7 +15,6 @@ constexpr int kMacroAtanForms = 10;
 constexpr long kMsgMacroSqrtNegative = -2501;
 constexpr long kMsgMacroBracket = -2502;
 constexpr long kMsgMacroDivideByZero = -2504;
-constexpr long kMsgMacroSyntax = -2506;
 constexpr long kMsgMacroBracketDepth = -2508;
 constexpr long kMsgMacroFunctionArgument = -2513;
 constexpr long kMsgMacroAtanForm = -2514;

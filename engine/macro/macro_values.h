@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/macro_value_record.h"
+#include "core/engine_status.h"
 
 constexpr int kLocalVariableCount = 256;
 constexpr int kVolatileCommonCount = 200;
@@ -26,7 +27,6 @@ struct MacroVariableStore {
 MacroVariableStore& ncMacroStore();
 
 // Messages the alarm variables raise.
-constexpr long kMsgMacroAlarm = -2099;
 constexpr long kMsgMacroStopMessage = -2098;
 
 class CTxVariables {

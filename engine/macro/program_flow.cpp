@@ -15,6 +15,7 @@
 #include "macro/macro_values.h"
 #include "ncdata/nc_text_search.h"
 #include "ncdata/program_index.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -100,12 +101,12 @@ long ncLoopWhile(double number)
     for (int i = 0; i < ncFlowLevel().openLoops; ++i) {
         if (ncFlowLevel().loops[i].number == number) {
             msgReport(kMsgLoopNumberOpen, 0, msgLocation(kFnFlowCalls, 0), 0);
-            return -1;
+            return kEngFailed;
         }
     }
     if (ncFlowLevel().openLoops >= kMaxOpenLoops) {
         msgReport(kMsgTooManyLoops, 0, msgLocation(kFnFlowCalls, 0), 0);
-        return -1;
+        return kEngFailed;
     }
     LoopRecord& loop = ncFlowLevel().loops[ncFlowLevel().openLoops];
     ncMarkNextBlockEnd(prgText().syntax.stopMark3); // where the loop ends, for a step out
@@ -159,19 +160,19 @@ int64_t ncSearchText(const wchar_t* text)
             return i + static_cast<int64_t>(length);
         }
     }
-    return -1;
+    return kNoIndex;
 }
 
 int64_t ncSearchSequenceTarget(wchar_t letter, double value)
 {
     const ProgramText& t = prgText();
     if (std::fabs(value) <= 1e-10 || !prgHasBuffer())
-        return -1;
+        return kNoIndex;
     const int64_t current = t.currentBlock.start;
     // a jump stays in the program it is made in: the top is the block after the place where
     // a search from before would have stopped at this program
     int64_t header = ncProgramBoundaryBefore(letter, current);
-    if (header == -2)
+    if (header == kLetterIsProgramAddress)
         header = ncProgramHeaderBefore(current);
     const int64_t top = header >= 0 ? blockEndFrom(header) + 1 : t.bufferStart + 1;
     int boundary = 0;
@@ -227,7 +228,7 @@ int64_t ncGotoLabel(wchar_t letter, const std::wstring& label, int direction)
 {
     const ProgramText& t = prgText();
     if (label.empty() || !prgHasBuffer())
-        return -1;
+        return kNoIndex;
     const int64_t current = blockStartOf(t.currentBlock.start);
     int64_t target = -1;
     if (direction > 0) {

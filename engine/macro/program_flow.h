@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include "core/engine_status.h"
 
 #include "core/program_text.h"
 
@@ -12,8 +13,6 @@ constexpr int kFlowLevels = 33;
 
 // Messages of the program flow.
 constexpr long kMsgLoopNumberOpen = -2522;
-constexpr long kMsgTooManyLoops = -2505;
-constexpr long kMsgEndWithoutLoop = -2521;
 
 struct LoopRecord {
     double number = 0.0;
@@ -27,7 +26,6 @@ enum CallKind : int16_t { kCallSubprogram = 0, kCallMacro = 1, kCallRepeat = 2 }
 
 // Messages of calls and returns.
 constexpr long kMsgCallNoProgramWord = -2511;
-constexpr long kMsgCallProgramNotFound = -2512;
 constexpr long kMsgCallDepthLimit = -2010;
 constexpr long kMsgSubprogramDepthLimit = -2012;
 constexpr long kMsgMacroDepthLimit = -2014;

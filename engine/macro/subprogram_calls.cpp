@@ -6,6 +6,7 @@
 #include "handlers/nc_handlers.h"
 #include "macro/cnc_controller.h"
 #include "ncdata/block_words.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ long kwEndSubproM99(AddressDefinition* address, KeywordDefinition* def)
 long kwProgramNumber(AddressDefinition* address, KeywordDefinition* def)
 {
     if (runState().runKind == kRunPreScan)
-        return -1;
+        return kEngFailed;
     cncSendCallRequest(kCncProgramNumber, address, def);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/text_scan.h"
 #include "mchdef/mch_settings.h"
 #include "sl_text_items.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -89,14 +90,14 @@ long numberedAxis(const MchLine& line, long* result)
     MchAxes& x = axes();
     if (x.mode == kAxisModePlain) {
         *result = mchFailLine(kMchAxisFormsMixed);
-        return -1;
+        return kEngFailed;
     }
     x.mode = kAxisModeNumbered;
     const long n = mchItemLong(line.at(2));
     // the table holds 15 axes; a number outside it is a wrong item like one below 1
     if (n < 1 || n > kMchAxisCount) {
         *result = mchFailLine(kNcDataBadArgument);
-        return -1;
+        return kEngFailed;
     }
     return n;
 }

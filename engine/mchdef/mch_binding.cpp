@@ -14,6 +14,7 @@
 #include "core/nc_keyword_codes.h"
 #include "core/text_scan.h"
 #include "mchdef/mch_settings.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ int motionSlotOf(int32_t code)
     case kKwCuttingMove: return kMotionCutting;
     case kKwClwMove: return kMotionClw;
     case kKwCcwMove: return kMotionCcw;
-    default: return -1;
+    default: return kNoIndex;
     }
 }
 
@@ -338,21 +339,21 @@ int mchParseAddressSpec(const wchar_t* spec, std::wstring* letters, std::vector<
         const wchar_t c = *p;
         const bool letterChar = !(c >= L'0' && c <= L'9') && c != L'.' && c != L'+' && c != L'-' && c != L'/';
         if (needLetter && !letterChar)
-            return -1;
+            return kEngFailed;
         needLetter = false;
         if (c >= L'0' && c <= L'9') {
             if (current < 0)
-                return -1;
+                return kEngFailed;
             int32_t& target = decimalMode ? acc.decimal : acc.integer;
             target += c - L'0';
             (decimalMode ? acc.decimalGiven : acc.integerGiven) = true;
         } else if (c == L'.') {
             if (current < 0 || decimalMode)
-                return -1;
+                return kEngFailed;
             decimalMode = true;
         } else if (c == L'+' || c == L'-') {
             if (current < 0)
-                return -1;
+                return kEngFailed;
         } else if (c == L'/') {
             slash = true;
             needLetter = true;
@@ -378,7 +379,7 @@ int mchParseAddressSpec(const wchar_t* spec, std::wstring* letters, std::vector<
         }
     }
     if (needLetter)
-        return -1;
+        return kEngFailed;
     finish(current, true);
     if (slash) {
         letters->push_back(L'/');

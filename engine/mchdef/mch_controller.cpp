@@ -12,6 +12,7 @@
 #include "core/engine_state.h"
 #include "mchdef/mch_settings.h"
 #include "sl_matrix.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int findController(const wchar_t* name)
     for (size_t i = 0; i < std::size(kControllers); ++i)
         if (std::wcscmp(kControllers[i].name, name) == 0)
             return static_cast<int>(i);
-    return -1;
+    return kNoIndex;
 }
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -196,11 +197,11 @@ void setToolAngle(ToolAngleEntry& e, double angle, bool aboutX)
 int mchFindMachineType(const wchar_t* name)
 {
     if (!name)
-        return -1;
+        return kNoIndex;
     for (size_t i = 0; i < std::size(kMachineTypes); ++i)
         if (std::wcscmp(kMachineTypes[i].name, name) == 0)
             return static_cast<int>(i);
-    return -1;
+    return kNoIndex;
 }
 
 // The row whose kinematics a machine type uses (shared handlers point at one row).
@@ -325,7 +326,7 @@ int pathFindByAxisSet()
         if (end != axes.begin() && std::all_of(axes.begin(), end, isBound))
             return p;
     }
-    return -1;
+    return kNoIndex;
 }
 
 void mchResetPaths()

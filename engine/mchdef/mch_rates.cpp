@@ -89,15 +89,17 @@ long homePositionLine(const MchLine& line)
 }
 
 // Minimum item count of each line form (the keyword counted); exact counts are negative.
+constexpr int exactly(int count) { return -count; }
+
 int requiredItems(int32_t code)
 {
     switch (code) {
     case kKwSpindleTime: case kKwCoolantTime: return 3;
     case kKwMaterial: return 3;
-    case kKwCtrlPoint: case kKwCrDirection: return -2;
+    case kKwCtrlPoint: case kKwCrDirection: return exactly(2);
     case kKwCtrlPointDiff: return 4;
-    case kKwCrRetract: case kKwOrigin: return -4;
-    case kKwSetHomeposition: case kKwToolChangePosition: return -5;
+    case kKwCrRetract: case kKwOrigin: return exactly(4);
+    case kKwSetHomeposition: case kKwToolChangePosition: return exactly(5);
     case kKwMcRefPointW: case kKwMcRefPointU: case kKwMcRefPointV: return 5;
     case kKwFeedrateMax: case kKwFeedrateMin: case kKwFeedratePitch: return 0;
     default: return 2;

@@ -17,12 +17,11 @@
 #include "motion/move_accounting.h"
 #include "motion/motion_sinks.h"
 #include "motion/step_update.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr long kMsgArcNoFeedPerRevolution = -1205;
-constexpr long kMsgArcTooManyRevolutions = -7016;
 constexpr long kLocationRevolutionSteps = 0x3000000; // added to the interpolator's location
 
 struct ArcPlaneAxes {
@@ -114,12 +113,12 @@ int32_t revolutionSubsteps(const ArcRequest& a, double sweep, double r1, double*
     if (!sinks.revolutionSteps || !sinks.revolutionSteps(a.motionType, &feed))
         return 0;
     if (!(feed > 0.0)) {
-        msgReport(kMsgArcNoFeedPerRevolution, 0, a.location, 0);
+        msgReport(kMsgNoFeedPerRevolution, 0, a.location, 0);
         return 0;
     }
     const double turn = feed / r1;
     if (!(std::fabs(std::trunc(sweep / turn)) + 1 < motArcSettings().bufferCapacity - 1)) {
-        msgReport(kMsgArcTooManyRevolutions, 0, kLocationRevolutionSteps + a.location, 0);
+        msgReport(kMsgTooManyRevolutions, 0, kLocationRevolutionSteps + a.location, 0);
         return 0;
     }
     if (*stepAngle >= turn) {

@@ -12,11 +12,10 @@
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/step_update.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgNoFeedPerRevolution = -1205;
-constexpr long kMsgTooManyRevolutions = -7016;
 constexpr long kLocationRevolutionSteps = 214;
 
 // The revolutions of a move of that length under the cutting-load analysis, 0 when it does

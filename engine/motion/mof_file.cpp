@@ -16,6 +16,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_timing.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -130,14 +131,14 @@ long reportWrite(long location, bool withError)
     ncSetErrorText(detail.c_str());
     msgReport(kMsgMofWrite, 0, location, 0);
     w.failed = true;
-    return -110;
+    return kMofWriteFailed;
 }
 
 long reportRead(long location)
 {
     ncSetErrorText(reader().path.c_str());
-    msgReport(kMsgMofRead, 0, location, 0);
-    return kMsgMofRead;
+    msgReport(kMsgFileUnreadable, 0, location, 0);
+    return kMsgFileUnreadable;
 }
 
 bool writeAt(int fd, int64_t offset, const void* data, size_t size)
@@ -171,18 +172,18 @@ long readRecordAt(int fd, int64_t offset, mof_records* record, double* values, i
 {
     unsigned char bytes[kMofRecordBytes];
     if (::lseek(fd, offset, SEEK_SET) != offset)
-        return -1;
+        return kEngFailed;
     const ssize_t got = ::read(fd, bytes, sizeof(bytes));
     if (got == 0)
         return 0;
     if (got != kMofRecordBytes)
-        return -1;
+        return kEngFailed;
     mof_records r;
     unpackRecord(bytes, &r);
     if (!sizeIsValid(r.size))
-        return kMsgMofRead;
+        return kMsgFileUnreadable;
     if (r.size > kMofRecordBytes && !platReadAll(fd, values, static_cast<size_t>(r.size - kMofRecordBytes)))
-        return -2;
+        return kMofShortRecord;
     *record = r;
     *next = offset + r.size;
     return 1;
@@ -222,7 +223,7 @@ long mofout_putValues(const mof_records* record, const double* values, int32_t c
 {
     MofWriter& w = writer();
     if (w.failed)
-        return -1;
+        return kEngFailed;
     // A program load names a new file and deletes the old one.
     if (w.fd >= 0 && w.path != prgText().motionRecordFile)
         mofout_term();
@@ -292,17 +293,17 @@ long mofin_begin(const wchar_t* path, mof_infos* header)
     mofout_flush(); // a reader sees every record put so far
     r.path = wanted;
     if (wanted.empty())
-        return -1;
+        return kEngFailed;
     r.fd = ::open(platToUtf8(wanted).c_str(), O_RDONLY | O_CLOEXEC);
     if (r.fd < 0) {
         ncSetErrorText((wanted + L"(" + std::to_wstring(errno) + L")").c_str());
         msgReport(-5, 0, 0x50000E2, 0);
-        return -1;
+        return kEngFailed;
     }
     mof_infos local{};
     if (!platReadAll(r.fd, header != nullptr ? header : &local, sizeof(mof_infos))) {
         reportRead(0x60000E2);
-        return -1;
+        return kEngFailed;
     }
     r.offset = kMofHeaderBytes;
     return kMofHeaderBytes;
@@ -312,7 +313,7 @@ long mofin_get(mof_records* record, double* values)
 {
     MofReader& r = reader();
     if (r.fd < 0 || record == nullptr || values == nullptr)
-        return -1;
+        return kEngFailed;
     mofout_flush();
     int64_t next = r.offset;
     const long got = readRecordAt(r.fd, r.offset, record, values, &next);
@@ -320,17 +321,17 @@ long mofin_get(mof_records* record, double* values)
         r.offset = next;
         return got;
     }
-    const long reported = reportRead(got == -2 ? 0x80000E2 : 0x70000E2);
-    return got == kMsgMofRead ? reported : -1;
+    const long reported = reportRead(got == kMofShortRecord ? 0x80000E2 : 0x70000E2);
+    return got == kMsgFileUnreadable ? reported : kEngFailed;
 }
 
 long getmofrec(int64_t offset, mof_records* record, double* values)
 {
     MofReader& r = reader();
     if (r.fd < 0)
-        return -103;
+        return kMofNoFile;
     if (record == nullptr || values == nullptr || offset < 0)
-        return -107;
+        return kMofShortRecord;
     mofout_flush();
     int64_t next = offset;
     const long got = readRecordAt(r.fd, offset, record, values, &next);
@@ -338,8 +339,8 @@ long getmofrec(int64_t offset, mof_records* record, double* values)
         r.offset = next;
         return 0;
     }
-    reportRead(got == -2 ? 0xA0000E2 : 0x90000E2);
-    return got == kMsgMofRead ? kMsgMofRead : -107;
+    reportRead(got == kMofShortRecord ? 0xA0000E2 : 0x90000E2);
+    return got == kMsgFileUnreadable ? kMsgFileUnreadable : kMofShortRecord;
 }
 
 int64_t mofin_offset()

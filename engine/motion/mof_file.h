@@ -8,6 +8,7 @@
 
 #include "gui_types.h"
 #include "motion/mof_records.h"
+#include "core/engine_status.h"
 
 constexpr int32_t kMofHeaderBytes = 6268;
 constexpr int32_t kMofRecordBytes = 56;
@@ -15,7 +16,9 @@ constexpr int32_t kMofRecordBytes = 56;
 constexpr int32_t kMofMaxValues = 25 + 12;
 constexpr int32_t kMofMaxRecordBytes = kMofRecordBytes + 8 * kMofMaxValues;
 constexpr long kMsgMofWrite = -9002;
-constexpr long kMsgMofRead = -9003;
+constexpr long kMofNoFile = -103;      // the reader has no file open
+constexpr long kMofShortRecord = -107; // no whole record (or none at all) to read at that offset
+constexpr long kMofWriteFailed = -110; // this write (or the block it completed) fell short
 
 struct mof_path_block {
     char16_t name[256];

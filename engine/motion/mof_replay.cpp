@@ -12,6 +12,7 @@
 #include "motion/motion_sinks.h"
 #include "motion/run_reset.h"
 #include "core/lock_hand_over.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ template <class Each>
 long replayFile(Each each)
 {
     if (mofin_begin(L"", nullptr) < 0)
-        return -1;
+        return kEngFailed;
     const MotionBuffer saved = mofBuffer();
     const MotAccounting accounting = motSaveAccounting(); // the run's figures stay the run's
     motResetRunState();

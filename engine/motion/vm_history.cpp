@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ size_t CVmMotionHistory::EntryCount() const
 long CVmMotionHistory::Expand(std::vector<CVmMotion>* out, std::vector<long>* segmentEnds) const
 {
     if (!out)
-        return -1;
+        return kEngFailed;
     out->clear();
     const CVmMotion* previous = nullptr;
     const auto step = [&](const CVmMotion& b) {

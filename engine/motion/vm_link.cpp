@@ -18,6 +18,7 @@
 #include "gui_optimize.h"
 #include "sl_view.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ void vmReportStrokeResult(long flags)
 long vmBeginManualMove()
 {
     if (g_model < 0)
-        return -1;
+        return kEngFailed;
     if (!g_manual.moved) {
         const AxisValueStore& s = axisValues();
         g_manual.moved = true;
@@ -229,7 +230,7 @@ bool vmRestoreManualMove()
 long vmApplyAxisValues(bool check, long flags)
 {
     if (g_model < 0)
-        return -1;
+        return kEngFailed;
     vmlInitShowStatus(g_model);
     vmlInitErrorStatus(g_model);
     axisOverTravelMarks().fill(0);
@@ -251,7 +252,7 @@ void vmDrawModel(SLview* view, long flags)
 long vmPickModel(SLview* view, int x, int y)
 {
     if (g_model < 0 || !view)
-        return -1;
+        return kEngFailed;
     const long picked = slPickView(
         view, x, y, [](void* v) { vmlDrawVM(g_model, static_cast<SLview*>(v), kDrawPick, 0, kNoWorkFilter, nullptr); },
         view);

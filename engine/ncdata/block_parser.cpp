@@ -18,6 +18,7 @@
 #include "ncdata/nc_output_block.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int bareAxisIndex(wchar_t c)
     case L'X': return 3;
     case L'Y': return 4;
     case L'Z': return 5;
-    default: return -1;
+    default: return kNoIndex;
     }
 }
 
@@ -166,10 +167,10 @@ long BlockScanner::StartWord(wchar_t c)
             c = s.addressChangeTo;
     }
     if (c < 32 || c - 32 >= kPrimaryWordCount)
-        return kMsgInvalidCharacter;
+        return kMsgBadWordValue;
     AddressDefinition* address = ncDefinitionIndex().FirstOfLetter(c);
     if (!address)
-        return kMsgInvalidCharacter;
+        return kMsgBadWordValue;
     m_word = PendingWord{};
     m_word.active = true;
     m_word.address = address;
@@ -533,7 +534,7 @@ long BlockScanner::Scan()
                 ncOutputWordStart();
             break;
         default:
-            rc = kMsgInvalidCharacter;
+            rc = kMsgBadWordValue;
             break;
         }
         if (rc != 0)

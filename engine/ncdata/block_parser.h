@@ -2,21 +2,17 @@
 // the keyword definitions of its address and then runs the selected keyword handlers.
 #pragma once
 #include <cstdint>
+#include "core/engine_status.h"
 
 // Requests.
 constexpr long kRequestParseBlock = 1211; // parse the block and run its keywords
 constexpr long kRequestPreScan = 1212;    // read the words and select, run nothing
 
 // Parser messages.
-constexpr long kMsgNumberWithoutAddress = -2003;
-constexpr long kMsgInvalidCharacter = -2004;
-constexpr long kMsgTooManyWords = -2005;
-constexpr long kMsgWordSyntax = -2007;
 constexpr long kMsgTooManyIntDigits = -2015;
 constexpr long kMsgTooManyFracDigits = -2016;
 constexpr long kMsgNoFractionAllowed = -2017;
 constexpr long kMsgOpenComment = -2026;
-constexpr long kMsgUnknownCode = -2032;
 
 // The handler result of OPTIONAL_SKIP that skips the rest of the block.
 constexpr long kSkipRestOfBlock = 100;

@@ -2,6 +2,7 @@
 #include "ncdata/block_words.h"
 
 #include <algorithm>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int wordIndexIn(const BlockWordTable& table, uintptr_t at)
 {
     const auto first = reinterpret_cast<uintptr_t>(table.words);
     if (at < first || at - first >= sizeof(table.words))
-        return -1;
+        return kNoIndex;
     return static_cast<int>((at - first) / sizeof(BlockWord));
 }
 

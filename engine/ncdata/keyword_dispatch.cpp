@@ -21,6 +21,7 @@
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ bool mayHoldStates(const AddressDefinition& address, const AddressDefinition* li
 int32_t keywordCode(const KeywordDefinition& def)
 {
     if (def.keywordRow < 0 || def.keywordRow >= kNcKeywordRowCount)
-        return -1;
+        return kNoIndex;
     return ncKeywordTable()[def.keywordRow].code;
 }
 

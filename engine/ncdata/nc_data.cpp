@@ -426,10 +426,10 @@ int CNcData::GetExecLine()
     // the run position is an index into the run buffer, which holds this text only while
     // this program is the one attached to the interpreter
     if (!m_lines || !IsRunText())
-        return -1;
+        return kNcDataNotFound;
     const int64_t position = prgCurrentBlockPosition();
     if (position < 1 || position > m_text->TextEnd())
-        return -1;
+        return kNcDataNotFound;
     return m_lines->FindLineByPosition(position);
 }
 

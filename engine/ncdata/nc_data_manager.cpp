@@ -169,13 +169,13 @@ long CNcDataManager::CheckExistNcFile(long ch, const std::wstring& path)
 {
     CNcDataChannel* c = Channel(ch);
     if (!c)
-        return -1;
+        return kNcDataNotFound;
     for (size_t i = 0; i < c->programs.size(); ++i) {
         std::wstring name;
         if (c->programs[i]->GetFileName(name) && name == path)
             return static_cast<long>(i);
     }
-    return -1;
+    return kNcDataNotFound;
 }
 
 // ---- files ----
@@ -453,7 +453,7 @@ int CNcDataManager::IsEmpty(long ch)
         return 1;
     // the interpreter's text: an empty program holds just its end-of-block character
     const ProgramText& t = prgText();
-    if (t.loadSerial == kTextVersionLoading || !prgHasBuffer())
+    if (t.loadSerial == kLoadSerialLoading || !prgHasBuffer())
         return 1;
     return (t.programEnd - t.bufferStart - 1 <= 1 || t.endOfText - t.bufferStart - 1 <= 1) ? 1 : 0;
 }

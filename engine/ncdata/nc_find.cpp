@@ -4,6 +4,7 @@
 #include "gui_ncedit.h"
 
 #include <unicode/uchar.h>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -98,11 +99,11 @@ long CNcDataFindReplace::FindString(const std::wstring& lineText, long start, lo
     if (end >= length)
         end = length - 1;
     if (start > end || start >= length)
-        return -1;
+        return kNcDataNotFound;
     const size_t at = m_reverse ? line.rfind(m_working, static_cast<size_t>(end))
                                 : line.find(m_working, static_cast<size_t>(start));
     if (at == std::wstring::npos || static_cast<long>(at) < start || static_cast<long>(at) > end)
-        return -1;
+        return kNcDataNotFound;
     return m_word ? FindWordMatch(line, start, end) : static_cast<long>(at);
 }
 

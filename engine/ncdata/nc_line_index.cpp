@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ncdata/nc_program_text.h"
+#include "core/engine_status.h"
 
 namespace {
 constexpr int kPoolBlockSize = 1000;
@@ -275,7 +276,7 @@ int CNcDataObjectOld::FindLineByPtr(const wchar_t* p) { return FindLineByPositio
 int CNcDataObjectOld::FindLineByPosition(int64_t pos)
 {
     if (m_busy || pos < 0)
-        return -1;
+        return kNcDataNotFound;
     if (pos == m_cachedPos)
         return m_cachedLine;
     // starts grow with the line number, so the line is found by halving
@@ -293,7 +294,7 @@ int CNcDataObjectOld::FindLineByPosition(int64_t pos)
         else
             hi = mid - 1;
     }
-    return -1;
+    return kNcDataNotFound;
 }
 
 // ---- lines ----

@@ -11,6 +11,7 @@
 #include "ncdata/nc_line_index.h"
 #include "ncdata/nc_program_list.h"
 #include "ncdata/nc_program_text.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ void CNcDataManager::SetPrgNameChr(long ch, const std::vector<std::wstring>& cha
 
 bool CNcDataManager::HasPrgName(long, long, int) { return false; }
 
-long CNcDataManager::GetPrgNumber(long, long, int) { return -1; }
+long CNcDataManager::GetPrgNumber(long, long, int) { return kNcDataNotFound; }
 
 void CNcDataManager::SetSeqNameChr(long ch, const std::wstring& chr, bool numeric)
 {

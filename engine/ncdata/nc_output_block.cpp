@@ -241,7 +241,7 @@ void handOnLine(std::wstring line, bool keepCalls)
     auto record = std::unique_ptr<OutputLineRecord>(new (std::nothrow) OutputLineRecord);
     if (!record) {
         ncSetErrorText(line.c_str());
-        msgReport(kMsgOutputNoMemory, 0, 0, kMsgNoBlockPosition);
+        msgReport(kEngNoMemory, 0, 0, kMsgNoBlockPosition);
         return;
     }
     record->text = std::move(line);

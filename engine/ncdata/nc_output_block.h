@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "core/engine_status.h"
 
 constexpr size_t kOutputTextChars = 255; // and a terminating NUL
 constexpr wchar_t kOutputDeletionMark = static_cast<wchar_t>(255);
-constexpr long kMsgOutputNoMemory = -100;
 
 // Whether the scan builds the text: trace modes 3 and 4, outside look-ahead and search runs.
 bool ncOutputTextActive();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/engine_status.h"
+#include "core/program_text.h"
 #include "ncdata/nc_text_chars.h"
 #include <cstdint>
 #include <string>
@@ -20,8 +21,7 @@ constexpr wchar_t kLoopStopMark = 3;
 // Results of the text operations.
 constexpr long kTextOk = 0;
 
-// The version a text has while a load replaces it, and the index version "not built".
-constexpr int32_t kTextVersionLoading = -2;
+// The index version "not built" (a text being loaded has the version kLoadSerialLoading).
 constexpr int32_t kIndexVersionNotBuilt = -3;
 
 inline bool ncIsBlockEndChar(wchar_t c)

@@ -15,12 +15,12 @@
 #include "ncdata/nc_program_text.h"
 #include "plat_files.h"
 #include "tx_file.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr int kCodePage932 = 932;
 constexpr int32_t kFnTempFileOpen = 351;
-constexpr long kNArrangeInvalid = -1;
 constexpr const wchar_t* kWorkFilePrefix = L"_TXwrk_";
 // A program number this large has no meaning as a block number; more digits are ignored.
 constexpr int64_t kProgramNumberCap = 100000000000000LL;
@@ -196,7 +196,7 @@ long reportNoTempFile(const std::wstring& path)
 {
     ncSetErrorText(path.c_str());
     msgSetCauseLocation(msgLocation(kFnTempFileOpen, 1));
-    return kNArrangeNoTempFile;
+    return kEngErrOpen;
 }
 
 // Writes the text to a fresh temporary file in the data folder; the file's path, or empty
@@ -229,7 +229,7 @@ long nArrangeRun(CNcDataManager& store, long ch, long file, CNcData& data)
 {
     const NArrangeSettings& s = *settings();
     if (!canNumber(s))
-        return kNArrangeInvalid;
+        return kEngFailed;
     std::wstring addresses;
     store.GetPnumChr(addresses);
     const SyntaxChars& syntax = prgText().syntax;
@@ -305,6 +305,6 @@ long DoNArrange(long ch, long file)
     // The store hands programs out read-only; renumbering rewrites one in place.
     CNcData* data = const_cast<CNcData*>(store.GetNcData(ch, file));
     if (!settings() || !data || !data->Text())
-        return kNArrangeInvalid;
+        return kEngFailed;
     return nArrangeRun(store, ch, file, *data);
 }

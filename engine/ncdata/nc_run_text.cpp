@@ -200,7 +200,7 @@ int guiGetMaclibLine()
 {
     const ProgramText& t = prgText();
     if (!t.libraryFlag || t.libraries.empty())
-        return -1;
+        return kEngFailed;
     int line = 0;
     for (int64_t i = 1; i < t.programEnd && i < t.endOfText; ++i)
         if (ncIsBlockEndChar(prgCharAt(i)))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -120,6 +121,6 @@ int64_t NcTextChars::PositionOf(const wchar_t* p) const
     const std::wstring& chars = m_compact ? m_window : m_wide;
     const std::less<const wchar_t*> before;
     if (!p || chars.empty() || before(p, chars.data()) || !before(p, chars.data() + chars.size()))
-        return -1;
+        return kNoIndex;
     return (m_compact ? m_windowStart : 0) + (p - chars.data());
 }

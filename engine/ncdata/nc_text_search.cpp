@@ -17,6 +17,7 @@
 #include "core/text_scan.h"
 #include "ncdata/nc_program_list.h"
 #include "ncdata/nc_run_text.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ int64_t findByStops(const AddressTarget& target, int64_t start, int64_t end, int
             return it->second;
     if (b != x.boundaries.end() && *b < end && programBoundary)
         *programBoundary = 1;
-    return -1;
+    return kNoIndex;
 }
 
 } // namespace
@@ -272,14 +273,14 @@ void ncReportOpenComment(int64_t blockStart)
     for (int64_t i = blockStart; !isBlockEnd(at(i)) && detail.size() < kBlockDetailChars; ++i)
         detail += at(i);
     ncSetErrorText(detail.c_str());
-    const long serial = msgReport(kMsgOpenComment, 0, 0, kMsgNoBlockPosition);
+    const long serial = msgReport(kMsgCommentOpenAtEnd, 0, 0, kMsgNoBlockPosition);
     msgSetBlockOffset(serial, static_cast<int32_t>(blockStart - text().bufferStart - 1));
 }
 
 int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position)
 {
     if (isProgramAddress(letter) || position < 0)
-        return -2;
+        return kLetterIsProgramAddress;
     const ForwardStops& x = stopsFor(letter);
     auto b = std::upper_bound(x.boundaries.begin(), x.boundaries.end(), position);
     return b == x.boundaries.begin() ? -1 : *(b - 1);
@@ -314,7 +315,7 @@ int64_t prgNextProgramHeader(int64_t position)
             if (depth > 0) {
                 if (blockEnd(c)) {
                     ncReportOpenComment(blockStart);
-                    return -1;
+                    return kNoIndex;
                 }
                 depth += c == x.commentStart ? 1 : c == x.commentEnd ? -1 : 0;
                 continue;
@@ -332,11 +333,11 @@ int64_t prgNextProgramHeader(int64_t position)
         }
         if (depth > 0) {
             ncReportOpenComment(blockStart);
-            return -1;
+            return kNoIndex;
         }
         blockStart = i + 1;
     }
-    return -1;
+    return kNoIndex;
 }
 
 int64_t ncFindAddressWord(const AddressTarget& target, int64_t start, int64_t end, int* programBoundary)
@@ -359,9 +360,9 @@ int64_t ncFindAddressWord(const AddressTarget& target, int64_t start, int64_t en
             continue;
         }
         if (atOtherProgram(c, i, programBoundary))
-            return -1;
+            return kNoIndex;
     }
-    return -1;
+    return kNoIndex;
 }
 
 int64_t ncFindAddressWordBackward(const AddressTarget& target, int64_t begin, int64_t start, int* programBoundary)
@@ -383,7 +384,7 @@ int64_t ncFindAddressWordBackward(const AddressTarget& target, int64_t begin, in
             continue;
         }
         if (atOtherProgram(c, i, programBoundary))
-            return -1;
+            return kNoIndex;
     }
-    return -1;
+    return kNoIndex;
 }

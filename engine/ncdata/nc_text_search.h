@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr long kMsgOpenComment = -2034;
+constexpr long kMsgCommentOpenAtEnd = -2034;
 
 // Reports a comment still open at the end of the block that starts at the position, with the
 // block as detail and the block's place in the message record for the GUI.
@@ -27,5 +27,7 @@ struct AddressTarget {
 int64_t ncFindAddressWord(const AddressTarget& target, int64_t start, int64_t end, int* programBoundary);
 int64_t ncFindAddressWordBackward(const AddressTarget& target, int64_t begin, int64_t start, int* programBoundary);
 // The last place at or before the position where a forward search for the letter would stop
-// at another program: -1 when there is none, -2 when the letter is itself a program address.
+// at another program: kNoIndex when there is none, kLetterIsProgramAddress when the letter is
+// itself a program address.
+constexpr int64_t kLetterIsProgramAddress = -2;
 int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position);

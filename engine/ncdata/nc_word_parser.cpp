@@ -5,6 +5,7 @@
 #include "gui_ncedit.h"
 
 #include <unicode/uchar.h>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ int CNcDataWordParser::GetWord(long n, std::wstring& out)
 long CNcDataWordParser::GetWordIndex(long pos)
 {
     if (pos < 0 || pos >= m_length)
-        return -1;
+        return kNcDataNotFound;
     long index = 0;
     long wordStart = 0;
     if (m_cachedWord >= 0 && m_cachedStart <= pos) {
@@ -262,7 +263,7 @@ long CNcDataWordParser::FindWord(const std::wstring& text, NCDATA_FINDTYPE type,
     for (long n = from < 0 ? 0 : from; n < count; ++n)
         if (WordMatches(n, text, type))
             return n;
-    return -1;
+    return kNcDataNotFound;
 }
 
 long CNcDataWordParser::FindTextW(const std::vector<std::wstring>& words, NCDATA_FINDTYPE type, long from)
@@ -280,7 +281,7 @@ long CNcDataWordParser::FindTextW(const std::vector<std::wstring>& words, NCDATA
         if (middle && WordMatches(n + k - 1, words.back(), lastType))
             return n;
     }
-    return -1;
+    return kNcDataNotFound;
 }
 
 // A text that opens a comment it does not close (or closes one it did not open) cannot be

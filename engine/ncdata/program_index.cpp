@@ -10,6 +10,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "ncdata/nc_text_search.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ int64_t ncFindProgramByNumber(double number)
 int64_t ncProgramHeaderBefore(int64_t position)
 {
     if (textChangedSinceBuild() && ncBuildProgramIndex() != 0)
-        return -1;
+        return kNoIndex;
     int64_t header = -1;
     for (const ProgramIndexEntry& e : state().entries)
         if (e.header <= position && e.header > header)

@@ -6,6 +6,7 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "ncdata/parser_context.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ int wordDupCheckGroups(CWordDuplication& groups, double value, const std::wstrin
             if (part.word != word || !part.hasValue || part.value != value)
                 continue;
             if (g.matched == 1)
-                return -1;
+                return kEngFailed;
             g.matched = 1;
             break;
         }

@@ -15,9 +15,6 @@ namespace {
 
 constexpr int32_t kFnAssemblyApi = 391;
 constexpr int32_t kFnAssemblyEmpty = 62;
-constexpr long kMsgAssemblyBuild = -9998;
-constexpr long kMsgAssemblyFailed = -3912;
-constexpr long kMsgNoItem = -9999;
 constexpr int kPathCodePage = 932;
 constexpr int16_t kSetNewItem = 0x01;
 constexpr int16_t kSetShape = 0x02;
@@ -113,14 +110,14 @@ long guiInitAssem(tagGUIPackParams* params)
         return kEngFailed;
     long result = assemInitList(params->ints[0]);
     if (result < 0)
-        report(kMsgAssemblyBuild, result, 2);
+        report(kEngOperationFailed, result, 2);
     g_cursor = 0;
     assemPickedItem() = nullptr;
     for (const auto& e : assemCurrentList()) {
         if (e->item.shape == 0)
             continue;
         if (const long r = assemBuildModels(e.get()); r < 0) {
-            report(kMsgAssemblyBuild, r, 3);
+            report(kEngOperationFailed, r, 3);
             result = r;
         }
     }
@@ -197,7 +194,7 @@ long guiSetListAssem(tagGUIPackParams* params)
         return 0;
     const long r = assemBuildModels(e);
     if (r < 0)
-        report(kMsgAssemblyBuild, r, 5);
+        report(kEngOperationFailed, r, 5);
     return r;
 }
 
@@ -235,6 +232,6 @@ long guiGoAssem()
     const long result = buildAssembly();
     wrkSetWorkFlags(0, 0, kWorkChanged);
     if (result < 0)
-        report(kMsgAssemblyFailed, result, 1);
+        report(kMsgExportFailed, result, 1);
     return result;
 }

@@ -7,6 +7,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_gui_state.h"
 #include "txl_attach.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void copyText(wchar_t* to, size_t size, const wchar_t* from)
 int guiGetAttachParams(long station, long key, tagGUIPackParams* params)
 {
     if (!params || !stationInUse(station))
-        return -1;
+        return kEngFailed;
     tagAttachList* entry = txlGetAttachList(stationList(station), key);
     if (!entry)
         return 0;
@@ -67,7 +68,7 @@ int guiGetAttachParams(long station, long key, tagGUIPackParams* params)
 int guiSetAttachParams(long station, long key, tagGUIPackParams* params)
 {
     if (!params || !stationInUse(station))
-        return -1;
+        return kEngFailed;
     tagAttachList* entry = txlGetAttachList(stationList(station), key);
     if (!entry || !entry->attachment || !entry->attachment->param)
         return 0;
@@ -86,10 +87,10 @@ int guiAddAttachlist(long station, long key)
 {
     tagAttachList* entry = txlAddAttachList(stationList(station), key);
     if (!entry)
-        return -1;
+        return kEngFailed;
     tagAttachment* fresh = txlCreateAttachment();
     if (!fresh)
-        return -1;
+        return kEngFailed;
     if (entry->attachment)
         txlDestroyAttachment(entry->attachment);
     entry->attachment = fresh;
@@ -128,7 +129,7 @@ int guiSetNextAttachlistItem(long station, long mode, long key)
         break;
     case 2:
         if (!g_cursor)
-            return -1;
+            return kEngFailed;
         g_cursor = g_cursor->next;
         break;
     case 3:
@@ -143,7 +144,7 @@ int guiSetNextAttachlistItem(long station, long mode, long key)
 int guiGetCurAttachlistData(long what, tagGUIPackParams* params)
 {
     if (!g_cursor || !params)
-        return -1;
+        return kEngFailed;
     params->leadInts[0] = params->leadInts[3] = 0;
     if (what & 0x01) {
         params->ints[0] = g_cursor->number;

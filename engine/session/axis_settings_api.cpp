@@ -10,6 +10,7 @@
 #include "handlers/axis_paths.h"
 #include "handlers/nc_handlers.h"
 #include "mchdef/mch_definition.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int guiGetAddrname(int path, int n, int* function, wchar_t* letter, int* interna
 int guiGetAxisPosSetting(long axis, tagGUIPackParams* params)
 {
     if (!validAxis(axis) || !params)
-        return -1;
+        return kEngFailed;
     const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(axis + 1)];
     const ProcessSettings& s = ncProcessSettings();
     params->flags[0] = static_cast<int16_t>(a.letter);
@@ -85,7 +86,7 @@ int guiSetAxisPosSetting(long axis, tagGUIPackParams* params)
 {
     if (!validAxis(axis)) {
         msgReport(kMsgAxisOutOfRange, 0, msgLocation(kFnAxisSettings, 0), kMsgNoBlockPosition);
-        return -1;
+        return kEngFailed;
     }
     if (!params)
         return 0;

@@ -26,13 +26,10 @@
 
 namespace {
 
-constexpr long kMsgSaveOptimToolFileFailed = -1989;
-constexpr long kErrMissingPath = -2;
 constexpr long kBatchApiFunction = 108;
 constexpr int kToolFileSite = 1;
 constexpr int kBackupSaveSite = 3;
 constexpr int kBackupLoadSite = 4;
-constexpr long kMsgWorkNotLoaded = -1990;
 constexpr const wchar_t* kBackupBaseName = L"TXwrk";
 constexpr int kCutVolumeSite = 5;
 
@@ -107,15 +104,15 @@ long guiBatchCountCuttableWorks()
 int guiSaveOptimTolFile(long channel, const wchar_t* path)
 {
     if (!path || !*path) {
-        msgReport(kMsgSaveOptimToolFileFailed, kErrMissingPath, msgLocation(kBatchApiFunction, kToolFileSite),
+        msgReport(kMsgSaveToolFileFailed, kMsgInvalidArgument, msgLocation(kBatchApiFunction, kToolFileSite),
                   kMsgNoBlockPosition);
-        return static_cast<int>(kErrMissingPath);
+        return static_cast<int>(kMsgInvalidArgument);
     }
     CEngineLockGuard lock;
     const long result = toolSaveOptimTolFile(channel, path);
     if (result < 0) {
         ncSetErrorText(path);
-        msgReport(kMsgSaveOptimToolFileFailed, result, msgLocation(kBatchApiFunction, kToolFileSite),
+        msgReport(kMsgSaveToolFileFailed, result, msgLocation(kBatchApiFunction, kToolFileSite),
                   kMsgNoBlockPosition);
     }
     return static_cast<int>(result);
@@ -179,7 +176,7 @@ void guiBatchWrkRestore(int16_t copy, const wchar_t* prefix, const wchar_t* suff
             wchar_t registered[kWrkPathChars];
             wrkGetWorkFilePath(backup.id, registered);
             if (rc != 0 || backup.backup != registered)
-                reportFailure(kMsgWorkNotLoaded, rc != 0 ? rc : kEngErrRead, kBackupLoadSite, backup.backup);
+                reportFailure(kMsgOpenWorkFailed, rc != 0 ? rc : kEngErrRead, kBackupLoadSite, backup.backup);
         }
         if (copy) {
             const std::wstring name = workFileName(prefix, suffix, backup.id, count);
@@ -225,7 +222,7 @@ void guiBatchReportCutVolume(const wchar_t* path)
         CEngineLockGuard guard;
         const long result = graphSaveCsv(csv.c_str());
         if (result < 0)
-            reportFailure(kMsgSaveCsvFailed, result, kCutVolumeSite, csv);
+            reportFailure(kMsgWriteFailed, result, kCutVolumeSite, csv);
     }
     guiBatchSetCutVolume(0);
     wrkCutVolumeSwitch() = false;

@@ -21,10 +21,10 @@
 #include "work/work_build.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgShapeNotLoaded = -1990;
 constexpr long kBatchApiFunction = 108;
 constexpr int kShapeFileSite = 2;
 
@@ -106,9 +106,9 @@ long reportShapeFile(const wchar_t* path, long cause)
 {
     ncSetErrorText(path);
     if (path && *path)
-        msgReport(kMsgShapeNotLoaded, cause, msgLocation(kBatchApiFunction, kShapeFileSite), kMsgNoBlockPosition, path);
+        msgReport(kMsgOpenWorkFailed, cause, msgLocation(kBatchApiFunction, kShapeFileSite), kMsgNoBlockPosition, path);
     else
-        msgReport(kMsgShapeNotLoaded, cause, msgLocation(kBatchApiFunction, kShapeFileSite), kMsgNoBlockPosition);
+        msgReport(kMsgOpenWorkFailed, cause, msgLocation(kBatchApiFunction, kShapeFileSite), kMsgNoBlockPosition);
     return cause;
 }
 

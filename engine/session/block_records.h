@@ -12,7 +12,6 @@ constexpr int kToolStations = 12;
 constexpr int kBlockHeaderWords = 9;
 constexpr size_t kMinChunkBytes = 1048576;
 constexpr long kMofOk = 0;
-constexpr long kMofNoMemory = -109;
 
 // One stored block: its header words (word 0 the record count, word 8 the text position)
 // and its records of 24 bytes each.

@@ -33,6 +33,7 @@
 #include "work/work_cut.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void guiSetPathName(tagGUIPackParams params)
 long guiGetPathName(tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     return pathGetName(params->ints[0], params->ints[1], params->paths[0]);
 }
 
@@ -119,7 +120,7 @@ void guiSetDirName(tagGUIPackParams params)
 long guiGetDirName(tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     return pathGetFolder(params->ints[0], params->ints[1], params->paths[0]);
 }
 
@@ -136,7 +137,7 @@ long guiGetWorkPathName(long work, wchar_t* out)
     if (work < 0) {
         if (out)
             out[0] = 0;
-        return -1;
+        return kEngFailed;
     }
     return pathGetName(kPathWorkFile, static_cast<int32_t>(work), out);
 }
@@ -203,7 +204,7 @@ long guiFileOpenMch(const wchar_t* path)
 long guiGetMchErrorLine(wchar_t* out, long* line)
 {
     if (!out || !line)
-        return -1;
+        return kEngFailed;
     MchReaderState& r = mchDef().reader;
     out[0] = 0;
     *line = 0;
@@ -232,7 +233,7 @@ long guiFileOpenNc(long, wchar_t type, const wchar_t* path)
     } else if (type == 1) {
         result = prgLoadProgramFile(path);
     } else {
-        return -1;
+        return kEngFailed;
     }
     if (result < 0)
         reportFailure(kMsgOpenNcFailed, result, 3, path ? path : L"");
@@ -344,7 +345,7 @@ long guiIsModifiedStock(long work)
 long guiFileSaveCsvGraph(const wchar_t* path)
 {
     const long result = path && pathFits(path) ? graphSaveCsv(path) : kEngErrOpen;
-    return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 11, path ? path : L"") : result;
+    return result < 0 ? reportFailure(kMsgWriteFailed, result, 11, path ? path : L"") : result;
 }
 
 long guiFileSaveCsvReport(long type, long value, const wchar_t* path)
@@ -357,7 +358,7 @@ long guiFileSaveCsvReport(long type, long value, const wchar_t* path)
         result = type == 2 ? holeWriteCsvReport(path, value)
                  : type == 3 ? reportWriteCsvColumns(path)
                              : reportWriteCsv(type, path);
-    return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 9, nullptr) : result;
+    return result < 0 ? reportFailure(kMsgWriteFailed, result, 9, nullptr) : result;
 }
 
 long guiFileOpenIgs(const wchar_t* path)

@@ -9,11 +9,7 @@
 #include "tx_file.h"
 
 // Message numbers of the file exports.
-constexpr long kMsgOpenWorkFailed = -1990;
-constexpr long kMsgSaveWorkFailed = -1991;
 constexpr long kMsgOpenMchFailed = -1994;
-constexpr long kMsgSaveCsvFailed = -1962;
-constexpr long kMsgExportFailed = -3912;
 
 // Open kinds of engOpenFile and TxOpenFileByFlags.
 constexpr int32_t kOpenWrite = 0x01;

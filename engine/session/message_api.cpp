@@ -16,6 +16,7 @@
 #include "stockengine/col_detail.h"
 #include "view/col_detail_tool.h"
 #include "drawing/tool_path_records.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ long guiSetShowMessMode(long kindMask)
     runState().lastNotifiedMessages = 0;
     MessageList* list = msgList();
     if (!list)
-        return -1;
+        return kEngFailed;
     list->showMask = static_cast<int32_t>(kindMask);
     list->displayCounter = 0;
     for (MessageNode* n = list->first; n; n = n->next)
@@ -157,7 +158,7 @@ long guiSetSimErrorDetected(int16_t flag)
 {
     CEngineLockGuard lock;
     if (!msgList())
-        return -1;
+        return kEngFailed;
     msgList()->simErrorDetected = flag;
     return 0;
 }
@@ -179,7 +180,7 @@ long guiSetMessageStr(const wchar_t* text)
 {
     CEngineLockGuard lock;
     if (!text)
-        return -1;
+        return kEngFailed;
     return msgReport(0, 0, 0, 0, text);
 }
 
@@ -187,7 +188,7 @@ long guiSetMessageID(long code, long cause)
 {
     CEngineLockGuard lock;
     if (code == 0)
-        return -1;
+        return kEngFailed;
     return msgReport(code, cause, 0, 0);
 }
 
@@ -204,12 +205,12 @@ long guiSetMessageObj(int16_t callerFlag, long displayNo)
     g_object = MessageObject{};
     MessageNode* n = msgFindByDisplayNo(displayNo);
     if (!n || (n->msg.blockPosition == 0 && n->msg.callerPosition == 0))
-        return -1;
+        return kEngFailed;
     const ProgramText& text = prgText();
     const int64_t position = (callerFlag ? n->msg.callerPosition : n->msg.blockPosition) + 1;
     if (position <= text.bufferStart || position >= prgCapacity() ||
         position >= text.endOfText)
-        return -1;
+        return kEngFailed;
     g_object.kind = n->msg.reserved;
     g_object.text = prgAt(position);
     return 0;
@@ -231,7 +232,7 @@ long guiSetShowMessPos(long displayNo)
     }
     MessageNode* n = msgFindByDisplayNo(displayNo);
     if (!n || !n->msg.hasPosition)
-        return -1;
+        return kEngFailed;
     g_marker = {true, n->msg.position, n->msg.positionKind};
     return 0;
 }
@@ -259,7 +260,7 @@ long guiGetVariableMessAttrCount() { return langAdjustableCount(); }
 long guiGetVariableMessAttr(tagGUIMessAttr* entries, long capacity)
 {
     if (!entries || capacity < langAdjustableCount())
-        return -1;
+        return kEngFailed;
     long i = 0;
     for (const MessageDefinition& row : msgDefinitions())
         if ((row.attr & kAttrAdjustable) && i < capacity)
@@ -283,7 +284,7 @@ long guiGetMessageAttrStr(long shownIndex, const wchar_t** text)
 {
     MessageDefinition* row = shownRow(shownIndex);
     if (!row || !text)
-        return -1;
+        return kEngFailed;
     *text = langMessageText(*row);
     return 0;
 }
@@ -292,7 +293,7 @@ long guiGetMessageAttrInfoStr(long shownIndex, const wchar_t** text)
 {
     MessageDefinition* row = shownRow(shownIndex);
     if (!row || !text)
-        return -1;
+        return kEngFailed;
     *text = langMessageInfo(*row);
     return 0;
 }

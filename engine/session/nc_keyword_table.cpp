@@ -11,6 +11,7 @@
 #include "core/nc_keyword_codes.h"
 #include "cycles/nc_cycles.h"
 #include "handlers/nc_handlers.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -56,11 +57,11 @@ const NcKeywordRow* ncKeywordTable() { return kRows; }
 int mchFindKeyword(const NcKeywordRow* table, const wchar_t* keyword)
 {
     if (!table || !keyword)
-        return -1;
+        return kNoIndex;
     for (int i = 0; table[i].keyword; ++i)
         if (std::wcscmp(table[i].keyword, keyword) == 0)
             return i;
-    return -1;
+    return kNoIndex;
 }
 
 bool mchIsSettingCode(int32_t code)

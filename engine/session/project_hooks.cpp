@@ -31,12 +31,12 @@
 #include "stockengine/stock_engine.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr long kFileAsRegistered = 1;
 constexpr long kFileMadeAbsolute = 0;
-constexpr long kNoFile = -1;
 
 // Start-up flag whose path 6 names the work file the first work takes after a load.
 constexpr int kFlagStartupWorkFile = 27;
@@ -301,14 +301,14 @@ const std::wstring& prjRememberedFolder() { return g_projectFolder; }
 long guiGetPrjLoadFile(long kind, long index, wchar_t* dest, const wchar_t* projectFolder)
 {
     if (!dest)
-        return kNoFile;
+        return kEngFailed;
     const int32_t pathKind = static_cast<int32_t>(kind);
     if (!isLoaderKind(pathKind))
         return kFileAsRegistered;
     std::wstring path;
     if (!registeredFile(pathKind, index, &path) || !pathFits(path.c_str())) {
         dest[0] = 0;
-        return kNoFile;
+        return kEngFailed;
     }
     const std::wstring folder = projectFolder ? projectFolder : L"";
     if (path.empty() || isAbsolutePath(path) || folder.empty()) {
@@ -319,7 +319,7 @@ long guiGetPrjLoadFile(long kind, long index, wchar_t* dest, const wchar_t* proj
     // Cut, the joined path would name another file.
     if (!pathFits(absolute.c_str())) {
         dest[0] = 0;
-        return kNoFile;
+        return kEngFailed;
     }
     copyOut(absolute, dest);
     return kFileMadeAbsolute;

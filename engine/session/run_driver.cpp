@@ -65,9 +65,7 @@ constexpr int32_t kFnTreset = 111;
 constexpr int32_t kFnExtremes = 333;
 constexpr long kMsgRunBlocked = -3930;
 constexpr long kMsgRewindStopReached = -3932;
-constexpr long kMsgNoDefinition = -1004;
 constexpr long kExtremesFlags = 33;
-constexpr int32_t kExtremesPositionKind = -33;
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
 // Blocks of a continuous run between two waits for the tile stock's pool, so the height
 // maps the views and comparisons read never fall far behind the cutting.
@@ -141,7 +139,7 @@ bool refusedByGuard(int32_t function)
         code = kMsgRewindStopReached;
         site = 2;
     } else if (engState().machineDefinitionState == 0) {
-        code = kMsgNoDefinition;
+        code = kMsgNoMachineDefinition;
         site = 3;
     }
     if (code != 0)
@@ -438,7 +436,7 @@ void runReportPositionExtremes()
     for (int i = 0; i < 2; ++i) {
         const long serial = msgReport(texts[i], 0, msgLocation(kFnExtremes, 0), kExtremesFlags,
                                       points[i]->x, points[i]->y, points[i]->z);
-        msgSetPosition(serial, points[i], kExtremesPositionKind);
+        msgSetPosition(serial, points[i], kMsgPositionPoint);
     }
 }
 

@@ -26,11 +26,11 @@
 #include "session/safemon_state.h"
 #include "tx_file_path.h"
 #include "work/work_cut.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr int32_t kFnSnapshot = 273;
-constexpr long kMsgSnapshotSaveFailed = -1991;
 
 bool makeFolder(const std::wstring& path)
 {
@@ -110,7 +110,7 @@ int32_t smonSnapshot()
     const std::wstring a = smonPairFile(pair, L'A', s.fileCounter);
     const std::wstring b = smonPairFile(pair, L'B', s.fileCounter);
     if (const long result = wrkSaveWorkFile(0, 0, a.c_str(), 1); result < 0)
-        msgReport(kMsgSnapshotSaveFailed, result, msgLocation(kFnSnapshot, 1), kMsgNoBlockPosition);
+        msgReport(kMsgSaveWorkFailed, result, msgLocation(kFnSnapshot, 1), kMsgNoBlockPosition);
     const bool fiveAxis = (engState().modeFlags & kModeMaskGridStock) == kModeGridMultiAxis;
     if ((fiveAxis ? smonWriteStoreWork5(b) : smonWriteStoreWork3(b)) != 0)
         platRemoveFile(b.c_str());

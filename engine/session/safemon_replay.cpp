@@ -25,7 +25,6 @@ namespace {
 
 constexpr int32_t kFnRestore = 273;
 constexpr long kMsgMissingFile = kEngErrOpen;
-constexpr long kMsgLoadFailed = -7;
 // A replay runs at most this many blocks past the picked one's number before it gives up.
 constexpr int32_t kReplayBlockLimit = 10000000;
 
@@ -121,7 +120,7 @@ long smonLoadFiles(const safemoninfo* record)
         return 1;
     }
     if (const long code = loadWorkFileKeepingStock(0, b); code != 0) {
-        msgReport(kMsgLoadFailed, code, msgLocation(kFnRestore, 4), kMsgNoBlockPosition);
+        msgReport(kEngErrRead, code, msgLocation(kFnRestore, 4), kMsgNoBlockPosition);
         return 1;
     }
     s.replayPaths = copies;

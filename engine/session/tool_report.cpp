@@ -24,6 +24,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "work/work_placement.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -150,12 +151,12 @@ long toolWriteReport()
 {
     LineWriter out;
     if (!writeHeader(out))
-        return -1;
+        return kEngFailed;
     const std::vector<ReportEntry> entries = reportSettledEntries();
     const tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
     for (const tagToolList* tool = magazine ? magazine->toolList : nullptr; tool; tool = tool->next)
         if (reported(*tool) && !writeTool(out, *tool, entries))
-            return -1;
+            return kEngFailed;
     // the leaning-holder check of the 3-axis grid adds its part when it recorded a run
     // (nothing otherwise); its failure is the report's
     const auto addPart = stkSlots().addToolReport;
@@ -163,7 +164,7 @@ long toolWriteReport()
     const long reopened = runlogReopen();
     if (reopened != 0) {
         msgReport(kMsgToolReportWrite, reopened, msgLocation(kToolReportFunction, 1), kMsgNoBlockPosition);
-        return -1;
+        return kEngFailed;
     }
     return check < 0 ? check : 0;
 }

@@ -14,6 +14,7 @@
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void rebuildErrCheckList(long model)
 long vmErrSubjectText(const tagVmErrList* error, wchar_t* out, size_t size)
 {
     if (!error || !out || size == 0)
-        return -1;
+        return kEngFailed;
     out[0] = L'\0';
     switch (error->kind) {
     case kVmErrSubjectComponent: {
@@ -158,7 +159,7 @@ double vmJogStepRotary() { return g_jogRotary; }
 long guiInitVmErrCheck(tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     const long model = vmModelNumber();
     long result = vmlGetMchName(model, params->texts[0]);
     const long axes = vmlGetAxisCount(model);
@@ -212,7 +213,7 @@ long guiCheckVmModified()
 long guiSetVmProperty(const wchar_t* text, long id)
 {
     if (!text)
-        return -1;
+        return kEngFailed;
     switch (id) {
     case kVmNameId: return vmlSetMchName(vmModelNumber(), text);
     case kVmJogLinearId: g_jogLinear = std::wcstod(text, nullptr); return 0;
@@ -224,7 +225,7 @@ long guiSetVmProperty(const wchar_t* text, long id)
 long guiSetVmCompProperty(long component, const wchar_t* text, long property)
 {
     if (!text)
-        return -1;
+        return kEngFailed;
     const long result = vmlSetCompProperty(vmModelNumber(), component, text, property);
     if (property >= 6 && property <= 11) // the component's placement and size
         VmFitViewDepth();
@@ -264,7 +265,7 @@ long guiMoveVmComp(long component, long newParent) { return vmlMoveComponent(vmM
 long guiSetVmCompShape(long component, tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     long code = params->ints[0];
     const long result = vmlSetCompShapeProperty(vmModelNumber(), component, &code, params->dbls, params->paths[0]);
     if (result != 0) {
@@ -319,7 +320,7 @@ long guiGetVmSameCol(tagGUIVmSameGrpCol* groups)
 long guiGetVmCompShape(tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     long code = 0;
     const long result =
         vmlGetCompShapeProperty(vmModelNumber(), vmCurrentComp(), &code, params->dbls, params->paths[0]);
@@ -335,7 +336,7 @@ long guiGetVmCompShape(tagGUIPackParams* params)
 long guiGetVmAxisAddr(wchar_t (*names)[8])
 {
     if (!names)
-        return -1;
+        return kEngFailed;
     for (int axis = 0; axis < kMachineAxisCount; ++axis)
         names[axis][0] = L'\0';
     return 0;
@@ -344,7 +345,7 @@ long guiGetVmAxisAddr(wchar_t (*names)[8])
 long guiGetMoveDirType(tagGUIPackParams* params)
 {
     if (!params)
-        return -1;
+        return kEngFailed;
     int32_t n = 0;
     long code = 0;
     wchar_t keyword[256];
@@ -362,7 +363,7 @@ long guiGetMoveDirType(tagGUIPackParams* params)
 long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item, long k)
 {
     if (!item)
-        return -1;
+        return kEngFailed;
     long id = 0;
     txpos point{};
     const long result = vmlGetAxisComponet(vmModelNumber(), axis, k, &id, &point);
@@ -378,7 +379,7 @@ long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item, long k)
 long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property)
 {
     if (!property)
-        return -1;
+        return kEngFailed;
     tagVmAxisElms e{};
     const long result = vmlGetAxisProperty(vmModelNumber(), axis, &e);
     if (result != 0)
@@ -461,7 +462,7 @@ long guiGetVmMotionIndex(std::vector<long>& out)
 long guiSetVmMotionReplayPos(long frame)
 {
     if (vmModelNumber() < 0)
-        return -1;
+        return kEngFailed;
     const VmReplay& r = vmReplay();
     if (frame < 0 || frame >= static_cast<long>(r.frames.size()))
         return 0;
@@ -480,7 +481,7 @@ constexpr long kSetupToolSide = 0x20000000, kSetupWorkSide = 0x10000000;
 long guiGetVmCompMchPos(tagGUIVmCompProperty* record)
 {
     if (!record)
-        return -1;
+        return kEngFailed;
     const long model = vmModelNumber(), id = vmCurrentComp();
     if (const long status = vmlGetVmCompMchPos(model, id, &record->machinePosition, nullptr); status != 0)
         return status;
@@ -499,7 +500,7 @@ long guiGetVmCompMchPos(tagGUIVmCompProperty* record)
 long guiGetVmCompProperty(tagGUIVmCompProperty* record)
 {
     if (!record)
-        return -1;
+        return kEngFailed;
     const long model = vmModelNumber(), id = vmCurrentComp();
     tagVmComponents comp{};
     if (const long status = vmlGetVmComp(model, id, &comp); status != 0)
@@ -536,7 +537,7 @@ long guiGetVmCompProperty(tagGUIVmCompProperty* record)
 long guiGetVmProperty(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     const long model = vmModelNumber();
     tagVmOptions options{};
     if (const long status = vmlGetVmOption(model, &options); status != 0)
@@ -557,7 +558,7 @@ long guiGetVmCompSetSpecCnt(long id) { return vmlGetCompSetSpec(vmModelNumber(),
 long guiGetSetSpecCompID(long kind, long index)
 {
     if (kind != 0 && kind != 1)
-        return -1;
+        return kEngFailed;
     const long id = vmlGetVmSetSpecCompID(vmModelNumber(), kind == 0 ? kSetupToolSide : kSetupWorkSide, index);
     if (id > 0)
         vmCurrentComp() = id;

@@ -9,11 +9,10 @@
 #include "view/vm_view.h"
 #include "tx_file_path.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgMachineModelNotLoaded = -1992;
-constexpr long kMsgNoMachineDefinition = -1004;
 constexpr int32_t kFnVmLoad = 0x166;
 constexpr int32_t kRegisterModel = kPathSetPath | kPathSetFolder;
 constexpr long kLocationLoadError = 0x2000188;

@@ -9,10 +9,10 @@
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr long kMsgModelFileRefused = -1992;
 constexpr long kMsgModelNotSaved = -1993;
 constexpr long kSaveFormatCurrent = 0x20000000;
 constexpr long kFirstSpecialComp = 1000;
@@ -53,7 +53,7 @@ long applyManualTargets(const double* values, const double* further)
 long guiVmSave(const wchar_t* path, long options)
 {
     if (noModel() || !path)
-        return -1;
+        return kEngFailed;
     const long result = vmlSaveVM(vmModelNumber(), path, kSaveFormatCurrent, options);
     if (result < 0)
         reportWithPath(kMsgModelNotSaved, result, 0x1000166, path);
@@ -65,7 +65,7 @@ long guiCheckMsfFileVer(const wchar_t* path)
     long format = 0;
     const long result = path ? vmlGetMsfFileVersion(path, &format) : -1;
     if (result < 0) {
-        reportWithPath(kMsgModelFileRefused, result, 0x4000166, path);
+        reportWithPath(kMsgMachineModelNotLoaded, result, 0x4000166, path);
         return result;
     }
     return (format & 0x20000000) == 0 ? 1 : 0;
@@ -82,7 +82,7 @@ long guiVmAllUnload()
 long guiSetCurVmCompID(long id)
 {
     if (noModel())
-        return -1;
+        return kEngFailed;
     vmCurrentComp() = id;
     return 0;
 }
@@ -92,7 +92,7 @@ long guiGetCurVmCompID() { return noModel() ? -1 : vmCurrentComp(); }
 long guiIsSpecComp(long id)
 {
     if (noModel())
-        return -1;
+        return kEngFailed;
     return id >= kFirstSpecialComp ? 1 : 0;
 }
 
@@ -103,7 +103,7 @@ long guiGetVmPickedCompID() { return vmTakePickedComp(); }
 long guiVmJogMove(long axis, long direction)
 {
     if (noModel() || axis < 0 || axis >= kMachineAxes)
-        return -1;
+        return kEngFailed;
     long type = 0;
     if (const long r = vmlGetAxisMoveType(vmModelNumber(), axis, &type); r < 0)
         return r;
@@ -124,7 +124,7 @@ long guiVmJogMove(long axis, long direction)
 long guiVmManualMove(const double* values, const double* further)
 {
     if (noModel() || !values)
-        return -1;
+        return kEngFailed;
     vmBeginManualMove();
     applyManualTargets(values, further);
     return vmApplyAxisValues(true, kManualReportFlags);
@@ -133,7 +133,7 @@ long guiVmManualMove(const double* values, const double* further)
 long guiSetVmAxisVal(const double* values, const double* further, long check)
 {
     if (noModel() || !values)
-        return -1;
+        return kEngFailed;
     vmBeginManualMove();
     applyManualTargets(values, further);
     vmApplyAxisValues(false, kManualReportFlags);
@@ -149,7 +149,7 @@ void guiVmSetManualMoved(long flag) { vmSetManualMoved(flag != 0); }
 long guiLoadVmAxisVal()
 {
     if (noModel())
-        return -1;
+        return kEngFailed;
     if (!vmRestoreManualMove())
         return 0;
     return vmApplyAxisValues(false, kManualReportFlags);

@@ -12,6 +12,7 @@
 #include "tools/tool_vm_components.h"
 #include "vml_machine.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -114,12 +115,12 @@ long guiGetSpecInfo(long kind, long unit, tagGUIVmSetSpecInfo* info)
 {
     const long model = vmModelNumber();
     if (!info || model < 0 || (kind != 0 && kind != 1))
-        return -1;
+        return kEngFailed;
     for (long group = 0;; ++group) {
         tagSetSpecInterfaces r{};
         const long type = vmlGetSetSpecInfoGroup(model, group, &r);
         if (type < 0)
-            return -1;
+            return kEngFailed;
         if (type > 0 && ofUnit(type, kind, unit)) {
             fillInfo(group, r, info);
             return 0;
@@ -130,7 +131,7 @@ long guiGetSpecInfo(long kind, long unit, tagGUIVmSetSpecInfo* info)
 long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index)
 {
     if (!info)
-        return -1;
+        return kEngFailed;
     const int count = std::min(info->pointCount, kGuiVmSpecStations);
     if (index >= 0)
         return index < count ? calcStation(info, static_cast<int>(index)) : -1;
@@ -159,7 +160,7 @@ long guiSetSpecInfo(tagGUIVmSetSpecInfo* info)
 {
     const long model = vmModelNumber();
     if (!info || model < 0)
-        return -1;
+        return kEngFailed;
     tagSetSpecInterfaces record = modelRecord(*info);
     return vmlSetSetSpecInfo(model, &record);
 }

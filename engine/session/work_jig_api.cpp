@@ -24,11 +24,11 @@
 #include "work/work_units.h"
 #include "gridstock/z_match.h"
 #include "core/run_report.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr long kTextChuckName = 507;
-constexpr long kMsgZMatchFailed = -3915;
 constexpr int32_t kFnZMatch = 308;
 constexpr uint32_t kDefaultChuckColour = 0x8000;
 // Layout marks of a unit's parameter block.
@@ -295,7 +295,7 @@ long guiZfmatchingGo()
     pathGetName(kPathMeasurement, 0, path);
     const long result = zMatchFile(path, ZMatchLog{runlogLine, runlogReopen});
     if (result)
-        msgReport(kMsgZMatchFailed, result, msgLocation(kFnZMatch, 3), 0, path);
+        msgReport(kMsgSectionFailed, result, msgLocation(kFnZMatch, 3), 0, path);
     return result;
 }
 

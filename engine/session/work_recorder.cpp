@@ -27,6 +27,7 @@
 #include "tx_xml.h"
 #include "tilestock/tile_cut_volume.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ long wrecCountMax(const WorkRecordStore& store)
 {
     uint64_t freeBytes = 0;
     if (!diskFreeBytes(store.folder, &freeBytes))
-        return -1;
+        return kEngFailed;
     const std::vector<std::wstring> recorded =
         store.records.empty() ? std::vector<std::wstring>() : splitNames(store.records.back().WorkFile);
     const std::vector<WorkItem*> works = recordedWorks();
@@ -523,7 +524,7 @@ long guiWorkRecorderLoadWork(long index, bool keep)
 {
     WorkRecorderState& s = recorder();
     if (!s.store)
-        return -1;
+        return kEngFailed;
     if (index < 0 || index >= static_cast<long>(s.store->records.size()))
         return kEngFailed;
     const long result = wrecLoadRecord(*s.store, s.store->records[static_cast<size_t>(index)], keep);
@@ -550,7 +551,7 @@ long guiGetWorkRecorderCountMax()
 {
     WorkRecorderState& s = recorder();
     if (!s.store)
-        return -1;
+        return kEngFailed;
     if (s.store->maxCount < 0)
         s.store->maxCount = std::min(wrecCountMax(*s.store), kMaxRecords);
     return s.store->maxCount;

@@ -5,6 +5,7 @@
 
 #include "core/engine_state.h"
 #include "sl_bass_pool.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int engineIndexOf(int32_t modeFlags)
     for (int i = 0; i < kEngineCount; ++i)
         if (modeFlags & kSelectionOrder[i])
             return i;
-    return -1;
+    return kNoIndex;
 }
 
 } // namespace

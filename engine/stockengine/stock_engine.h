@@ -29,10 +29,6 @@ struct StockAbove {
     double radial = 0;
 };
 
-// Motion types a cut slot receives.
-constexpr int16_t kWrkMotionCutting = 3;
-constexpr int16_t kWrkMotionRapid = 5;
-
 // Removes what the tool sweeps between the two positions from the work's stock. Non-zero
 // when the move changed the work (the caller then marks it modified).
 using StockCutSlot = int32_t (*)(int32_t work, const txpos& start, const txpos& end, int16_t motionType);

@@ -45,8 +45,6 @@
 
 namespace {
 
-constexpr uint32_t kSimStockCollisionCheck = 0x40;
-constexpr int16_t kMotionCutting = 3;
 constexpr int16_t kMotionRapid = 5;
 constexpr double kCheckTolerance = 0.01;
 constexpr int32_t kCutSlotLocation = 0x31;
@@ -111,7 +109,7 @@ bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || 
 // removed material.
 bool checkToolKind(const TileCutRequest& r, long axisClass, uint8_t oblique, const tagSLm4x4s& toolToStock)
 {
-    if (r.motionType != kMotionCutting || !r.tool)
+    if (r.motionType != kMotionTypeCutting || !r.tool)
         return false;
     CutWarningStates& s = wrkCutWarnings();
     if (isHoleTool(r.tool->kind) && axisClass == 0) {
@@ -144,7 +142,7 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
         wrkRaiseWorkWarning(kWarnHolderNear, r.work);
     }
     bool collided = false;
-    if (r.motionType == kMotionCutting) {
+    if (r.motionType == kMotionTypeCutting) {
         collided = (bits & kTxlHitShank) && wrkRaiseWorkWarning(kWarnFeedShank, r.work);
     } else if ((bits & (kTxlHitEdge | kTxlHitShank)) && !measuringMove()) {
         collided = wrkRaiseWorkWarning(kWarnRapidCollision, r.work);
@@ -233,7 +231,7 @@ long wrkTileMillMove(TileCutRequest& r)
     const double protrusionBefore = r.tool->requiredProtrusion;
     uint8_t oblique = 0;
     long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
-    grdAskContactReport(*r.tool, r.motionType == kMotionCutting, static_cast<int16_t>(axisClass));
+    grdAskContactReport(*r.tool, r.motionType == kMotionTypeCutting, static_cast<int16_t>(axisClass));
     // a plunge the tool must not make is reported only when it removed material
     const bool kindWarned = checkToolKind(r, axisClass, oblique, matrixA);
     const bool wantCut = removes && (kindWarned || r.tool->contactReport);
@@ -244,7 +242,7 @@ long wrkTileMillMove(TileCutRequest& r)
     long result = 0;
     if (status < 0) {
         const bool noMemory = cutResult == kSlErrNoMemory || status == kSlErrNoMemory || status == kTxlStockErrMemory;
-        msgReport(noMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
+        msgReport(noMemory ? kMsgDefaultNotBuilt : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
         result = 1;
     }
     if (wantCut && cutResult != 0) {
@@ -288,7 +286,7 @@ bool attachmentPartsClear(TileCutRequest& r)
 int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
     if (work < 0 || work >= kWrkWorkTableSize)
-        return -1;
+        return kEngFailed;
     TileCutRequest r;
     r.work = work;
     r.motionType = motionType;

@@ -17,12 +17,12 @@
 #include "tools/current_tool.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_units.h"
+#include "core/modal_state.h"
 
 namespace {
 
 constexpr int32_t kCollectFunction = 0x1CC;
 constexpr int32_t kWorkChangedBit = 0x1;
-constexpr int16_t kMotionCutting = 3;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
@@ -126,7 +126,7 @@ void wrkCollectSubtractResults()
             slBassSubtractResetResult(bass);
         }
         if (result == kSlErrNoMemory)
-            msgReport(kMsgSubtractNoMemory, 0, msgLocation(kCollectFunction, 1), kMsgNoBlockPosition);
+            msgReport(kMsgDefaultNotBuilt, 0, msgLocation(kCollectFunction, 1), kMsgNoBlockPosition);
         else if (result < 0)
             msgReport(kMsgSubtractFailed, 0, msgLocation(kCollectFunction, 2), kMsgNoBlockPosition);
         slBassSubtractUpdateZMap(bass);
@@ -152,7 +152,7 @@ bool& wrkCutVolumeSwitch()
 bool wrkBeginMoveCutVolume(int16_t motionType)
 {
     const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
-    if (!runState().cuttingRun || motionType != kMotionCutting || !stock || !wrkCutVolumeSwitch())
+    if (!runState().cuttingRun || motionType != kMotionTypeCutting || !stock || !wrkCutVolumeSwitch())
         return false;
     const tagToolList* tool = tileCurrentTool();
     if (!tool || !tool->cutVolumeFlag)

@@ -3,6 +3,7 @@
 // result after a run or single block, and the periodic Z-map sync.
 #pragma once
 #include <cstdint>
+#include "core/engine_status.h"
 
 // Queue serial tasks, so each runs after every subtraction pushed before it. The pointers
 // are written on a worker: the caller keeps them alive until a later wait.
@@ -36,5 +37,3 @@ void wrkEndMoveCutVolume(double* alsoInto = nullptr);
 // every stock's own removed-volume count.
 void wrkInitRunCutVolume();
 
-constexpr long kMsgSubtractNoMemory = -9001;
-constexpr long kMsgSubtractFailed = -7905;

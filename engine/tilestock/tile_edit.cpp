@@ -10,14 +10,13 @@
 #include "sl_view_bass.h"
 #include "txl_stock.h"
 #include "tilestock/tile_stock.h"
+#include "sl_geom_status.h"
 
 namespace {
 
 constexpr int32_t kFnTileEdit = 0x186;
 constexpr int32_t kKindRestore = 10, kKindKeep = 11, kKindKeepUpright = 12;
 constexpr int32_t kKindMove = 0, kKindReverse = 2, kKindRotate = 3;
-constexpr long kStepFailed = -9998;
-constexpr long kLibraryNoMemory = -6;
 constexpr double kNoPoint = 1e-10;
 
 struct KeptPlacement {
@@ -38,7 +37,7 @@ long failAt(long code, int32_t site)
 long copyProfile(tagRvls* to, const tagRvls* from, int32_t site)
 {
     const long r = slCopyRvl(to, from);
-    return r == 0 ? 0 : failAt(r == kLibraryNoMemory ? kEngNoMemory : kStepFailed, site);
+    return r == 0 ? 0 : failAt(r == kSlErrNoMemory ? kEngNoMemory : kEngOperationFailed, site);
 }
 
 // The posture derived from the stock's rotation, and its placement from that.
@@ -47,16 +46,16 @@ long applyPosture(TXLstock* s)
     if (!s->bass)
         return 0;
     if (slSetBassPosture(s->bass) < 0)
-        return failAt(kStepFailed, 11);
+        return failAt(kEngOperationFailed, 11);
     if (slSetBassMc(s->bass) < 0)
-        return failAt(kStepFailed, 12);
+        return failAt(kEngOperationFailed, 12);
     return 0;
 }
 
 // An operation's status (failing at site) followed by the posture; a failed posture wins.
 long placed(long status, TXLstock* s, int32_t site)
 {
-    const long operation = status == 0 ? 0 : failAt(kStepFailed, site);
+    const long operation = status == 0 ? 0 : failAt(kEngOperationFailed, site);
     const long posture = applyPosture(s);
     return posture < 0 ? posture : operation;
 }
@@ -70,7 +69,7 @@ long keep(int32_t work, TXLstock* s, bool upright, const txpos* angles)
 {
     KeptPlacement& k = g_kept;
     if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
-        return failAt(kStepFailed, 4);
+        return failAt(kEngOperationFailed, 4);
     k.kept = s->bass && slGetBassPlacementState(s->bass, &k.placement) == 0;
     if (k.kept)
         k.originInBody = slGetBassOriginInBody(s->bass);
@@ -82,13 +81,13 @@ long keep(int32_t work, TXLstock* s, bool upright, const txpos* angles)
             return r;
     }
     if (angles && wrkTileTurnByRotation(work, *angles, true) < 0)
-        return failAt(kStepFailed, 9);
+        return failAt(kEngOperationFailed, 9);
     if (upright && k.kept) {
         SLbassPlacementState turned = k.placement;
         slM4x4pReset(&turned.posture);
         slM4x4pReset(&turned.postureInv);
         if (slSetBassPlacementState(s->bass, &turned) != 0 || slSetBassMc(s->bass) < 0)
-            return failAt(kStepFailed, 8);
+            return failAt(kEngOperationFailed, 8);
     }
     return 0;
 }
@@ -97,12 +96,12 @@ long restore(TXLstock* s)
 {
     const KeptPlacement& k = g_kept;
     if (txlSetStockSettingPos(s, {0, 0, 0}) != 0)
-        return failAt(kStepFailed, 6);
+        return failAt(kEngOperationFailed, 6);
     if (k.kept && s->bass) {
         // the anchor goes back too, so that moves and turns about a centre are undone
         if (slSetAncPointBass(s->bass, slSubtractPoint(slGetBassOriginInBody(s->bass), k.originInBody)) != 0 ||
             slSetBassPlacementState(s->bass, &k.placement) != 0 || txlSetStockSettingPos(s, {0, 0, 0}) != 0)
-            return failAt(kStepFailed, 6);
+            return failAt(kEngOperationFailed, 6);
     }
     if (!k.profile)
         return 0;

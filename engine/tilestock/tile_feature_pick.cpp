@@ -22,6 +22,7 @@
 #include "tilestock/tile_pick_detail.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ long wrkTileAddFeaturePick(int32_t work)
     txpos point{0, 0, 0}, normal{0, 0, 0};
     // the stock records the pick for its search when the boards give a point there
     if (!bass || slBassPickGetCoord(bass, &point, &normal) != 0)
-        return -1;
+        return kEngFailed;
     WrkPickEntry entry;
     entry.work = work;
     entry.position = point;
@@ -157,7 +158,7 @@ void wrkSetFeaturePickMode(bool on)
 long guiSetFeaturePickMode(long on)
 {
     if (!(engState().modeFlags & kModeMaskTileStock))
-        return -1;
+        return kEngFailed;
     wrkSetFeaturePickMode(on != 0);
     return 0;
 }

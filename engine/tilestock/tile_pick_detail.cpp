@@ -9,6 +9,7 @@
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
 #include "tilestock/tile_stock.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ long wrkTileAddDetailPick(int32_t work)
     SLbass* bass = wrkTileBassOf(work);
     txpos point{0, 0, 0}, normal{0, 0, 0};
     if (!bass || slBassPickGetCoord(bass, &point, &normal) != 0)
-        return -1;
+        return kEngFailed;
     DetailPicks& s = detailPicks();
     const long number = s.next++;
     slSetFeaturePickNumberBass(bass, number);

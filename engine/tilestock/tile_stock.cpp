@@ -37,6 +37,7 @@
 #include "work/work_placement.h"
 #include "work/work_shape.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -47,12 +48,11 @@ constexpr int32_t kPlaceFunction = 0x179;
 constexpr int32_t kSaveLocation = 0x30;
 constexpr int32_t kInfoLocation = 0x143;
 constexpr int kCoarseDivisions = 36, kFineDivisions = 180;
-constexpr long kMsgNoMemory = -100;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
 // The engine's message for a solid library status that has one: running out of memory.
-long solidCause(long status) { return status == kSlErrNoMemory ? kMsgNoMemory : 0; }
+long solidCause(long status) { return status == kSlErrNoMemory ? kEngNoMemory : 0; }
 
 long buildFailed(long cause, int site)
 {
@@ -128,7 +128,7 @@ long placeLoadedStock(int32_t work, const txpos* position)
         return kEngNoMemory;
     }
     msgSetCauseLocation(msgLocation(kLoadFunction, 2));
-    return kTileErrTree;
+    return kMsgNotRevolvedStock;
 }
 
 } // namespace
@@ -286,7 +286,7 @@ long wrkSetStockSettingPos(int32_t work, const txpos& position)
         return (engState().modeFlags & kModeTurning) ? wrkTurnSetSettingPos(position) : 0;
     if (txlSetStockSettingPos(wrkTileStock(work), position) != 0) {
         msgSetCauseLocation(msgLocation(kPlaceFunction, 1));
-        return kTileErrPlacement;
+        return kMsgNoItem;
     }
     return 0;
 }

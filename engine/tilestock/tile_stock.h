@@ -13,11 +13,7 @@ struct WorkItem;
 struct WorkShapeDef;
 struct StockEngineSlots;
 
-// Engine statuses of the tile slots.
-constexpr long kTileErrTree = -1706;
-constexpr long kTileErrPlacement = -9999;
 
-constexpr long kMsgStockBuildFailed = -3909;
 constexpr long kTextStockVolume = 9109;
 constexpr long kTextStockSize = 9110;
 constexpr long kTextTurnStockSize = 505;

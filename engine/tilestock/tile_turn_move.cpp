@@ -24,16 +24,15 @@
 #include "tilestock/tile_cut_volume.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
-constexpr uint32_t kSimStockCollisionCheck = 0x40;
 constexpr long kProfilePass = 1;
 constexpr long kTilePass = 2;
 constexpr long kRotationCw = kTurnCutting | kTurnArcCw | 0x40;   // an arc about the spindle
 constexpr long kRotationCcw = kTurnCutting | kTurnArcCcw | 0x40;
 constexpr long kNotInPlane = -1031;
-constexpr long kTurnStopped = -109;
 constexpr double kPlanar = 1e-10;
 constexpr double kTilesPerChord = 3.0;
 constexpr int32_t kCutSlotLocation = 0x31;
@@ -153,7 +152,7 @@ private:
 bool reportFailure(long r)
 {
     const bool noMemory = r == kSlErrNoMemory || r == kTxlStockErrMemory;
-    msgReport(noMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
+    msgReport(noMemory ? kMsgDefaultNotBuilt : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
     return !noMemory;
 }
 
@@ -167,7 +166,7 @@ long settle(const TileCutRequest& r, TurnWorkState& w, long result, bool touchCo
         w.hit = w.hit || touchCounts;
         return 0;
     }
-    if (result == kTurnStopped) {
+    if (result == kMofNoMemory) {
         wrkRaiseWorkWarning(kWarnTurningStop, r.work);
         w.stopped = true;
         return 0;
@@ -228,7 +227,7 @@ void probeMove(const TileCutRequest& r, TurnWorkState& w, long flags, const Turn
     const long result =
         call.lin(flags, w.lastCut, r.end, m.centre, kProfilePass, turningKind(m), path.feedRate, path.spindleSpeed);
     w.lastCut = r.end;
-    if (isTouch(result) || result == kTurnStopped)
+    if (isTouch(result) || result == kMofNoMemory)
         w.hit = true;
     else if (result < 0 && result != kNotInPlane)
         reportFailure(result);

@@ -45,7 +45,6 @@
 namespace {
 
 constexpr uint32_t kSimInterferenceCheck = 0x40;
-constexpr long kMsgStockBlocked = -7002;
 constexpr int32_t kBlockedLocation = 294;
 constexpr int32_t kCreateLocation = 0x100017B;
 constexpr double kToolKindScale = 1e8;
@@ -139,13 +138,13 @@ long turningFlags(int16_t motionType)
 {
     long flags = 0;
     switch (motCurrentMove().kind) {
-    case MotionRecordKind::Line: flags = motionType == kWrkMotionRapid ? kTurnLinear : kTurnCutting | kTurnLinear; break;
+    case MotionRecordKind::Line: flags = motionType == kMotionTypeRapid ? kTurnLinear : kTurnCutting | kTurnLinear; break;
     case MotionRecordKind::ArcCwZX: flags = kTurnCutting | kTurnArcCw; break;
     case MotionRecordKind::ArcCcwZX: flags = kTurnCutting | kTurnArcCcw; break;
     default: return 0;
     }
     if (interferenceCheckOn())
-        flags |= (motionType == kWrkMotionRapid ? kTurnCheckEdge | kTurnCheckHolder : kTurnCheckHolder) |
+        flags |= (motionType == kMotionTypeRapid ? kTurnCheckEdge | kTurnCheckHolder : kTurnCheckHolder) |
                  kTurnCheckCollide;
     return flags;
 }
@@ -155,7 +154,7 @@ txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z 
 // Whether the run accounts the removed volume of this move for the tool (CUTVOLUME).
 bool accountsCutVolume(const tagToolList* tool, int16_t motionType)
 {
-    return runState().cuttingRun && motionType == kWrkMotionCutting && wrkCutVolumeSwitch() && tool &&
+    return runState().cuttingRun && motionType == kMotionTypeCutting && wrkCutVolumeSwitch() && tool &&
            tool->cutVolumeFlag;
 }
 
@@ -310,8 +309,8 @@ int32_t turningMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
     if (r > 0 || touched)
         ++g_counts.turn;
     if (touched && interferenceCheckOn()) {
-        raiseOnce(motionType == kWrkMotionRapid ? kWarnRapidCollision : kWarnFeedShank, work);
-        return -1;
+        raiseOnce(motionType == kMotionTypeRapid ? kWarnRapidCollision : kWarnFeedShank, work);
+        return kEngFailed;
     }
     return r > 0 || touched ? 1 : 0;
 }
@@ -368,7 +367,7 @@ int32_t cutTurnAndBrepMove(int32_t work, const txpos& start, const txpos& end, i
         return 0;
     if (g_stock->stockFlag == 1) {
         msgReport(kMsgStockBlocked, 0, kBlockedLocation, 0);
-        return -1;
+        return kEngFailed;
     }
     tagToolList* tool = tileCurrentTool();
     if (currentToolValue() < 0)
@@ -436,7 +435,7 @@ long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, con
     }
     default: break;
     }
-    const bool rapid = motionType == kWrkMotionRapid;
+    const bool rapid = motionType == kMotionTypeRapid;
     long flags = rapid ? 2 : 3;
     if (check)
         flags |= rapid ? 0x1800 : 0x1000;

@@ -28,7 +28,6 @@ constexpr long kMsgBelowCount = 9066, kMsgAboveCount = 9067;
 constexpr long kMsgBelowForm = 9072, kMsgAboveForm = 9073;
 constexpr int32_t kReportLocation = 0x14B;
 constexpr long kReportFlags = 0x21;
-constexpr long kPositionKind = -33;
 constexpr double kFar = 100000;
 
 TurnCompareSettings g_settings;
@@ -50,7 +49,7 @@ void reportDeviation(long code, const txpos& at)
 {
     const long serial = msgReport(code, 0, kReportLocation, kReportFlags, at.x, at.y, at.z);
     if (serial > 0)
-        msgSetPosition(serial, &at, kPositionKind);
+        msgSetPosition(serial, &at, kMsgPositionPoint);
 }
 
 // The target read and laid over the stock: one closed chain started at its outermost point.
@@ -59,9 +58,9 @@ long readTarget(const TXLtcstock* s, tagWireframe* target)
     if (slBuildWireFrameDXF(target, nullptr, g_settings.dxfPath.c_str()) < 0)
         return failAt(0x6000035, kCompDxfUnreadable);
     if (slMakeWireframeOnLineList(target, 0, slGetSubGrid(s->turnRvl)) != 0)
-        return failAt(0x4000035, kCompDxfNotOneLoop);
+        return failAt(0x4000035, kMsgShapeNotBuilt);
     if (slChangRotOneLineWireFrame(target, kWfCw) < 0)
-        return failAt(0x5000035, kCompDxfNotOneLoop);
+        return failAt(0x5000035, kMsgShapeNotBuilt);
     txpos start{};
     compFindProfileStart(target, &start, 0);
     if (slSetWirefarmeBegin(target, start) != 0)

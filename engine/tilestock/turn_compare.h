@@ -3,6 +3,7 @@
 // the work is saved as a comparison work file (".cmp").
 #pragma once
 #include <string>
+#include "core/engine_status.h"
 
 struct tagWireframe;
 struct txpos;
@@ -22,7 +23,6 @@ TurnCompareSettings& compTurnSettings();
 constexpr long kCompAlreadyCompared = -3100;
 constexpr long kCompToleranceTooSmall = -3114;
 constexpr long kCompDxfUnreadable = -1401;
-constexpr long kCompDxfNotOneLoop = -1400;
 
 // 0 done, 1 cancelled, negative on failure (the stock is then as it was).
 long compTurnModelCompare();

@@ -30,14 +30,11 @@
 namespace {
 
 constexpr int32_t kSaveLocation = 0x1000036;
-constexpr long kMsgTurnBuildFailed = -3909;
 constexpr int32_t kBuildLocation = 0x10001A8;
 constexpr int32_t kEditNoStock = 0x100014F;
 constexpr int32_t kEditForMill = 0x200014F;
 constexpr int32_t kEditForTurn = 0x300014F;
 constexpr int32_t kEditTurn = 0x500014F;
-constexpr long kEditMissing = -9999;
-constexpr long kEditFailed = -9998;
 constexpr int32_t kEditReverse = 2;
 constexpr int32_t kEditOriginA = 10, kEditOriginB = 11;
 constexpr int32_t kMirrorAboutX = 501;
@@ -90,7 +87,7 @@ bool millingOnTurning() { return mchDef().keywords.turnMillToolCode != 0; }
 
 long buildFailed(long error)
 {
-    msgReport(kMsgTurnBuildFailed, error == kTcsErrMemory ? kEngNoMemory : error, kBuildLocation, 1);
+    msgReport(kMsgStockBuildFailed, error == kTcsErrMemory ? kEngNoMemory : error, kBuildLocation, 1);
     stkBuildFailed() = 1;
     return kEngFailed;
 }
@@ -382,7 +379,7 @@ long wrkTurnEditOp(int32_t kind)
     TXLtcstock* s = stock();
     if (!s || !s->turnRvl) {
         msgSetCauseLocation(kEditNoStock);
-        return kEditMissing;
+        return kMsgNoItem;
     }
     if (kind == kEditOriginA || kind == kEditOriginB) {
         txlSetSettingPos(s, txpos{0, 0, 0});
@@ -393,20 +390,20 @@ long wrkTurnEditOp(int32_t kind)
     if (g_engine.millChanges < g_engine.turnChanges || !s->brep) {
         if (txlTCStockForMill(s, 0.01) != 0) {
             msgSetCauseLocation(kEditForMill);
-            return kEditFailed;
+            return kEngOperationFailed;
         }
         txlRefreshUpdeteRvlForm(s);
     }
     if (g_engine.turnChanges < g_engine.millChanges && txlTCStockForTurn(s, -g_engine.turnAngle) != 0) {
         msgSetCauseLocation(kEditForTurn);
-        return kEditFailed;
+        return kEngOperationFailed;
     }
     slMirrorXRvl(s->turnRvl);
     if (s->baseRvl)
         slMirrorXRvl(s->baseRvl);
     if (s->brep && slRotateBrep(s->brep, 1, 0, 0, 180) != 0) {
         msgSetCauseLocation(kEditTurn);
-        return kEditFailed;
+        return kEngOperationFailed;
     }
     return 0;
 }

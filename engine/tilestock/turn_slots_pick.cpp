@@ -15,6 +15,7 @@
 #include "drawing/view_postures.h"
 #include "tilestock/turn_slots.h"
 #include "work/work_draw.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ long wrkTurnPickStock(int32_t work, postures* view, uint32_t flags, long x, long
     TurnEngineState& e = wrkTurnEngine();
     // the one turning stock is drawn for every work and picked once
     if (work != 0 || !view || !s || !s->turnRvl || !s->turnRvl->forms || !point || !normal)
-        return -1;
+        return kEngFailed;
     Ray ray{};
     if (flags & kViewPickForms) { // the picked form of the profile itself
         if (!cursorRay(x, y, &ray) || !(e.pickedForm = pickProfile(*s->turnRvl, s->settingPos, ray, point, normal)))

@@ -19,6 +19,7 @@
 #include "txl_types.h"
 #include "txl_toolshape.h"
 #include "txl_toolshape_ex.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -700,12 +701,12 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     } else if (kind == kToolUserDef) {
         if (!UserDefinedLevels(b, c, toolGetCurrentToolList(channel), gridMode, multiAxisGrid, L)) {
             p.levelCount = 0;
-            return -1;
+            return kEngFailed;
         }
     } else {
         if (!TipLevels(b, kind, c, E, L)) {
             p.levelCount = 0;
-            return -1;
+            return kEngFailed;
         }
         p.tipEnd = b.count - 1;
         const int last = b.count - 1;
@@ -726,7 +727,7 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     tagHolderList* holder =
         magazine ? txlGetHolderList(const_cast<tagToolMagazine*>(magazine), static_cast<long>(c.holderNumber)) : nullptr;
     if (!holder)
-        return -1;
+        return kEngFailed;
     HolderLevels(b, *holder, L, E, gridMode ? toolGridPitch() : 0.0);
     p.levelCount = std::min(b.count, kProfileLevels);
     if (multiAxisGrid && holder->kind >= kHolderStep && holder->kind <= kHolderCombine)

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 constexpr long kToolKindFactor = 100000000;
 constexpr long kMsgInsertShapeFailed = -1105;
 constexpr long kMsgToolSolidFailed = -9005;
-constexpr long kMsgNoCuttingTool = -7012;
 constexpr long kMsgToolChangeInsert = 9074;
 constexpr long kMsgToolChangeMill = 9075;
 constexpr long kToolSetupReportFlags = 141;

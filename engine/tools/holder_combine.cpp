@@ -14,6 +14,7 @@
 #include "tools/tool_gui_views.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ int CHolderCombine::Set(long number)
 long CHolderCombine::Entry(tagHolderList* holder)
 {
     if (!holder)
-        return -1;
+        return kEngFailed;
     tagToolMagazine* magazine = toolGuiMagazine(channel_);
     if (!holder->combine)
         holder->combine = new CTxlHolderCombine(magazine ? &magazine->holderList : nullptr);
@@ -197,7 +198,7 @@ long CHolderCombine::GetHolderItemIndex(long number) const
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i]->number == number)
             return static_cast<long>(i);
-    return -1;
+    return kNoIndex;
 }
 
 void CHolderCombine::Clear()

@@ -134,8 +134,8 @@ long toolLoadTolFile(long channel, const wchar_t* path, uint8_t add)
     toolClearCurrentStation(channel, 1);
     const long status =
         txlBuildToolMagazine(magazineOf(channel), path, kDefaultHolderDia, kDefaultHolderLength, add != 0);
-    if (status == kTxlMagazineCannotOpen || status == kTxlMagazineFault) {
-        const bool cannotOpen = status == kTxlMagazineCannotOpen;
+    if (status == kEngErrCreateOrOpen || status == kMsgToolNotBuilt) {
+        const bool cannotOpen = status == kEngErrCreateOrOpen;
         rememberLoadFailure(path, cannotOpen ? kLocationToolFileOpen : kLocationToolFileFault);
         // The folder stays registered so that the next file dialog opens there.
         if (!add)

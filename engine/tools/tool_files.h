@@ -11,9 +11,6 @@ class tagToolList;
 // Status codes of the tool-file operations.
 constexpr long kToolErrMagazineRead = -1650;
 constexpr long kToolErrMissingHolder = -1154;
-// Statuses of the magazine reader that a load maps.
-constexpr long kTxlMagazineCannotOpen = -1005;
-constexpr long kTxlMagazineFault = -1100;
 
 // Message location words of the tool-file load: source 60, sites 1 to 4.
 constexpr long kLocationToolFileOpen = 0x0100003C;

@@ -22,6 +22,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_toolshape.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -667,7 +668,7 @@ int guiSetCurToollistData(uint32_t mask, tagGUIPackParams* block, double* points
     CEngineLockGuard guard;
     tagToolList* entry = toolCurrentEntry();
     if (!entry || !block)
-        return -1;
+        return kEngFailed;
     if (mask == 0)
         return commit(block->ints[0], *entry);
     Exchange e{*entry, *block, points, tipValues, shankValues};
@@ -681,7 +682,7 @@ int guiGetCurToollistData(uint32_t mask, tagGUIPackParams* block, double* points
     CEngineLockGuard guard;
     tagToolList* entry = toolCurrentEntry();
     if (!entry || !block)
-        return -1;
+        return kEngFailed;
     for (int counter : {kCountInts, kCountFloats, kCountDoubles, kCountTexts, kCountWords})
         block->leadInts[counter] = 0;
     Exchange e{*entry, *block, points, tipValues, shankValues};

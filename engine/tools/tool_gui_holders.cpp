@@ -20,6 +20,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_toolshape.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ int commitHolder(long channel, tagHolderList& holder)
     tool->millShape = txlCreateToolShape();
     if (!tool->millShape || toolBuildShape(channel, tool) != kToolOk) {
         tool->DeleteShape();
-        return -1;
+        return kEngFailed;
     }
     return 0;
 }
@@ -154,7 +155,7 @@ int guiSetNextHolderItem(long channel, long type, long number)
         return current ? 0 : -1;
     case 2:
         if (!current)
-            return -1;
+            return kEngFailed;
         current = current->next;
         return current ? 0 : -1;
     case 3:
@@ -179,7 +180,7 @@ int guiAddHolderlist(long channel, long number)
     current = nullptr;
     tagToolMagazine* magazine = toolGuiMagazine(channel);
     if (!magazine)
-        return -1;
+        return kEngFailed;
     if (tagHolderList* existing = txlGetHolder(magazine->holderList, number)) {
         current = existing;
         return 0;
@@ -187,7 +188,7 @@ int guiAddHolderlist(long channel, long number)
     tagHolderList* holder = txlMallocNewHolderList();
     if (!holder) {
         report(kMsgNoHolder, 0, 1);
-        return -1;
+        return kEngFailed;
     }
     holder->id = static_cast<int32_t>(number);
     holder->next = magazine->holderList;
@@ -224,7 +225,7 @@ int guiSetCurHolderlistData(long channel, uint32_t mask, tagGUIPackParams* block
     CEngineLockGuard guard;
     tagHolderList* holder = toolCurrentHolder();
     if (!holder || !block)
-        return -1;
+        return kEngFailed;
     if (mask == 0)
         return commitHolder(block->ints[0], *holder);
     toolHolderSetGroups(*holder, channel, mask, *block, points);
@@ -236,7 +237,7 @@ int guiGetCurHolderlistData(uint32_t mask, tagGUIPackParams* block, double* poin
     CEngineLockGuard guard;
     const tagHolderList* h = toolCurrentHolder();
     if (!h || !block)
-        return -1;
+        return kEngFailed;
     block->leadInts[0] = block->leadInts[3] = 0;
     if (chosen(mask, 0)) {
         block->ints[1] = h->id;
@@ -266,7 +267,7 @@ int guiSetCurCombineHolderlistData()
     CEngineLockGuard guard;
     tagHolderList* holder = toolCurrentHolder();
     if (!holder)
-        return -1;
+        return kEngFailed;
     const long result = CHolderCombine::GetInstance().Entry(holder);
     if (result != 0)
         report(kMsgNoHolder, result, 2);

@@ -23,18 +23,18 @@
 #include "txl_library.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr long kToolGuiLibraryFunction = 399;
 constexpr long kMsgNoFreeIdentifier = -1173;
-constexpr long kMsgLoadFailed[3] = {-1170, -1171, -1172};
+constexpr long kLibraryReadErrors[3] = {-1170, -1171, -1172};
 constexpr int32_t kPathKinds[3] = {kPathToolLibrary, kPathHolderLibrary, kPathAttachmentLibrary};
 constexpr int kIdentifiers = 10000;
 constexpr int kToolParams = 11, kHolderParams = 5, kUserHolderPoints = 40, kUserHolderValues = 120;
 constexpr int kUserBitePoints = 45;
 constexpr double kImportHolderDia = 40.0, kImportHolderLength = 100.0;
-constexpr long kErrOpen = -1005;
 
 struct LibrarySlot {
     tagLibrary* library = nullptr;
@@ -91,7 +91,7 @@ long freeIdentifier(LibrarySlot& s)
     for (int id = 1; s.library && s.ids && id < kIdentifiers; ++id)
         if (!slGetBitmem(s.ids, id))
             return id;
-    return -1;
+    return kEngFailed;
 }
 
 // A milling tool's parameter array by slot: pairs {P index, slot}, both ways.
@@ -416,7 +416,7 @@ long guiLoadToolLib(long kind, const wchar_t* path, long viewFilter)
         if (viewFilter)
             buildView(s, viewFilter);
     } else {
-        report(kMsgLoadFailed[k], result == kTxlErrTooManyEntries ? kMsgNoFreeIdentifier : 0, 1);
+        report(kLibraryReadErrors[k], result == kTxlErrTooManyEntries ? kMsgNoFreeIdentifier : 0, 1);
         pathSetName(kPathKinds[k], 0, path, k == 0 ? (kPathEmptyPath | kPathSetFolder) : (kPathSetPath | kPathSetFolder));
     }
     // every entry's identifier is in use, also those a failed load kept: otherwise a new
@@ -448,7 +448,7 @@ long guiGetToolLibList(long kind, long id, tagGUIPackParams* block, double* poin
     LibrarySlot& s = slotOf(kind);
     const tagLibList* e = s.library && block ? txlGetLibraryList(s.library, id) : nullptr;
     if (!e)
-        return -1;
+        return kEngFailed;
     tagGUIPackParams& p = *block;
     if (const tagToolData* d = e->toolData) {
         p.ints[1] = e->number;
@@ -509,7 +509,7 @@ long guiAddToolLibList(long kind, long id, tagGUIPackParams* block, double* poin
     LibrarySlot& s = slotOf(kind);
     tagLibList* e = s.library && block && id > 0 && id < kIdentifiers ? txlAddLibraryList(s.library, id) : nullptr;
     if (!e)
-        return -1;
+        return kEngFailed;
     mark(s, id);
     const tagGUIPackParams& p = *block;
     if (tagToolData* d = e->toolData) {
@@ -652,11 +652,11 @@ long guiLibImport(long kind, const wchar_t* path)
     if (kind == 1 || kind == 2) {
         tagToolMagazine* magazine = txlCreateToolMagazine();
         if (!magazine)
-            return -1;
-        if (txlBuildToolMagazine(magazine, path, kImportHolderDia, kImportHolderLength, false) == kErrOpen) {
+            return kEngFailed;
+        if (txlBuildToolMagazine(magazine, path, kImportHolderDia, kImportHolderLength, false) == kEngErrCreateOrOpen) {
             txlDestroyToolMagazine(magazine);
             ncSetErrorText(path);
-            return -1;
+            return kEngFailed;
         }
         long result = 0;
         if (kind == 1 && s.library) {
@@ -703,10 +703,10 @@ long guiLibImport(long kind, const wchar_t* path)
         return result;
     }
     tagAttachList* list = nullptr;
-    if (txlLoadAttachList(&list, path) == kErrOpen) {
+    if (txlLoadAttachList(&list, path) == kEngErrCreateOrOpen) {
         txlAllDeleteAttachList(&list);
         ncSetErrorText(path);
-        return -1;
+        return kEngFailed;
     }
     long result = 0;
     for (const tagAttachList* a = list; a && result == 0 && s.library; a = a->next) {
@@ -741,7 +741,7 @@ long guiLibExportMasterTool(long channel, long updateView)
         const long id = freeIdentifier(s);
         if (id < 0) {
             report(kMsgNoFreeIdentifier, 0, 3);
-            return -1;
+            return kEngFailed;
         }
         if (t->kind == kToolFaceMill || t->kind == kToolChamfer)
             continue;

@@ -25,19 +25,17 @@
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr long kToolGuiFunction = 396;
 constexpr long kMsgToolFileLoad = -1988;
-constexpr long kMsgToolFileSave = -1989;
 constexpr long kMsgToolCheck = -1149;
 constexpr long kMsgFaceMillParams = -1158;
 constexpr long kMsgFaceMillMode = -1159;
 constexpr long kMsgNoMemoryTool = -1146;
 constexpr long kMsgNoMemoryOffset = -1147;
-constexpr long kMsgInvalidArgument = -2;
-constexpr long kEngineOperationFailed = -9998;
 constexpr long kFirstFaceMillKind = 90015, kLastFaceMillKind = 90017;
 constexpr int kCheckTextChars = 512;
 
@@ -144,9 +142,9 @@ long loadKeepingOldMagazine(long channel, const wchar_t* path, uint8_t add)
 {
     // a file that is no text (a binary picked by mistake) would read as a file of no tools
     ChannelToolRecord& record = toolChannelRecord(channel);
-    if (prgCheckTextFile(path) == kPrgNotText) {
+    if (prgCheckTextFile(path) == kMsgFileUnreadable) {
         record.toolFileAsked = true;
-        return kPrgNotText;
+        return kMsgFileUnreadable;
     }
     wchar_t registered[kRegistryPathChars] = {};
     pathGetName(kPathToolFile, static_cast<int32_t>(channel), registered);
@@ -217,14 +215,14 @@ int guiSaveTolFile(long channel, const wchar_t* path)
     }
     tagToolMagazine* magazine = magazineOf(channel);
     if (!magazine)
-        return -1;
+        return kEngFailed;
     toolLastToolChannel() = channel;
     const long status = txlRestoreToolMagazine(magazine, path, 0, 0.0);
     if (status >= 0)
         return static_cast<int>(status);
-    report(kMsgToolFileSave, kEngineOperationFailed, 7,
+    report(kMsgSaveToolFileFailed, kEngOperationFailed, 7,
            std::wstring(path) + L" " + TxFormatString(L"API Err : %ld", status));
-    return static_cast<int>(kEngineOperationFailed);
+    return static_cast<int>(kEngOperationFailed);
 }
 
 int guiSetNextToolItem(long channel, long type, long number, const wchar_t* name)
@@ -233,14 +231,14 @@ int guiSetNextToolItem(long channel, long type, long number, const wchar_t* name
     tagToolMagazine* magazine = magazineOf(channel);
     tagToolList*& current = toolCurrentEntry();
     if (!magazine || !magazine->toolList)
-        return -1;
+        return kEngFailed;
     switch (type) {
     case 1:
         current = magazine->toolList;
         return 0;
     case 2:
         if (!current)
-            return -1;
+            return kEngFailed;
         current = current->next;
         return current ? 0 : -1;
     case 3: case 4: case 5: case 6:
@@ -264,7 +262,7 @@ int guiAddToollist(long channel, long type, long number, const wchar_t* name)
     tagToolList*& current = toolCurrentEntry();
     current = nullptr;
     if (!magazine)
-        return -1;
+        return kEngFailed;
     const wchar_t letter = letterOfType(type);
     if (tagToolList* existing = findEntry(channel, letter, number, name)) {
         tagToolList* next = existing->next;
@@ -281,7 +279,7 @@ int guiAddToollist(long channel, long type, long number, const wchar_t* name)
     tagToolList* entry = txlMallocNewToolList();
     if (!entry) {
         report(letter == L'T' ? kMsgNoMemoryTool : kMsgNoMemoryOffset, 0, 8, L"");
-        return -1;
+        return kEngFailed;
     }
     entry->number = static_cast<int32_t>(number);
     entry->letter = letter;
@@ -363,7 +361,7 @@ int guiInitCurToollistData()
     CEngineLockGuard guard;
     tagToolList* entry = toolCurrentEntry();
     if (!entry)
-        return -1;
+        return kEngFailed;
     entry->DeleteShape();
     return 0;
 }
@@ -373,7 +371,7 @@ int guiGetCurToolIsMill(wchar_t* out)
     CEngineLockGuard guard;
     const tagToolList* entry = toolCurrentEntry();
     if (!out || !entry)
-        return -1;
+        return kEngFailed;
     *out = txlIsMillTool(entry) ? 1 : 0;
     return 0;
 }
@@ -389,7 +387,7 @@ int guiGetToolDefineParams(long index, wchar_t* flag, double** values)
 {
     CEngineLockGuard guard;
     if (index < 0 || index >= kUserParamRecords)
-        return -1;
+        return kEngFailed;
     UserParamRecord& r = toolUserParams()[static_cast<size_t>(index)];
     if (flag)
         *flag = static_cast<wchar_t>(r.set);
@@ -402,7 +400,7 @@ int guiSetToolDefineParams(long index, const double* values)
 {
     CEngineLockGuard guard;
     if (index < 0 || index >= kUserParamRecords || !values)
-        return -1;
+        return kEngFailed;
     UserParamRecord& r = toolUserParams()[static_cast<size_t>(index)];
     std::copy(values, values + kUserParamValues, r.values.begin());
     r.set = 1;
@@ -462,7 +460,7 @@ int guiGetToolDefaultParams(long kind, long id, double* out)
     const ToolKindRecord* row = defaultRow(kind);
     const int slot = defaultSlot(kind, id);
     if (!row || !row->set || slot < 0 || !out)
-        return -1;
+        return kEngFailed;
     *out = row->values[static_cast<size_t>(slot)];
     if (kind == kToolDrill && id == 58)
         *out = txlGetDrillAngle(*out, row->values[static_cast<size_t>(defaultSlot(kind, 1))]);

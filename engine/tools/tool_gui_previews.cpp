@@ -18,13 +18,15 @@
 #include "txl_tool.h"
 #include "txl_toolshape.h"
 #include "tools/preview_outline.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr long kToolGuiPreviewFunction = 398;
 constexpr long kMsgToolRejected = -1121, kMsgHolderRejected = -1142;
 constexpr long kCauseProfileTooLong = -1148, kCauseFaceMill = -1157, kCauseDivisions = -1143, kCauseHolder = -1145;
-constexpr long kGridProfileUnsuitable = -1100;
+constexpr long kCauseInsertShape = -1140, kCauseInsertGeometry = -1141, kCauseUserTool = -1150;
+constexpr long kCauseDiameter = -1151, kCauseLength = -1152, kCauseEdgeLength = -1160, kCauseCornerRadius = -1161;
 constexpr long kMaxHolderDivisions = 41;
 
 struct LineSelection {
@@ -45,11 +47,11 @@ long millCause(long result)
     if (result >= -317 && result <= -300)
         return result - 822; // -300 -1122 ... -317 -1139
     switch (result) {
-    case -318: return -1151;
-    case -319: return -1152;
-    case -320: return -1160;
-    case -321: return -1161;
-    case -332: return -1150;
+    case -318: return kCauseDiameter;
+    case -319: return kCauseLength;
+    case -320: return kCauseEdgeLength;
+    case -321: return kCauseCornerRadius;
+    case -332: return kCauseUserTool;
     default: return 0;
     }
 }
@@ -57,9 +59,9 @@ long millCause(long result)
 long biteCause(long result)
 {
     switch (result) {
-    case -330: return -1140;
-    case -331: return -1141;
-    case -332: return -1150;
+    case -330: return kCauseInsertShape;
+    case -331: return kCauseInsertGeometry;
+    case -332: return kCauseUserTool;
     default: return 0;
     }
 }
@@ -67,7 +69,7 @@ long biteCause(long result)
 long overflowRejected(long site)
 {
     report(kMsgToolRejected, kCauseProfileTooLong, site);
-    return -1;
+    return kEngFailed;
 }
 
 } // namespace
@@ -97,10 +99,10 @@ long guiSetPreviewBite()
     if (toolProfileOverflow())
         return overflowRejected(2);
     if (txlChkBiteParams(&insert) < 0)
-        return -1;
+        return kEngFailed;
     insert.biteShape = txlCreateBiteShape(); // the insert's earlier shape went with the copy
     if (!insert.biteShape)
-        return -1;
+        return kEngFailed;
     return txlBuildBiteShape(insert.biteShape, 0.0, 0.0, &insert);
 }
 
@@ -108,7 +110,7 @@ int guiSetPreviewHolderParam(long channel, uint32_t mask, tagGUIPackParams* bloc
 {
     CEngineLockGuard guard;
     if (!block)
-        return -1;
+        return kEngFailed;
     toolHolderSetGroups(toolPreviewHolder(), channel, mask, *block, points);
     return 0;
 }
@@ -123,7 +125,7 @@ long guiCheckMillParams()
         if (!tool.CheckFacemillParams())
             return 0;
         report(kMsgToolRejected, kCauseFaceMill, 3);
-        return -1;
+        return kEngFailed;
     }
     const long result = txlChkMillParams(&tool);
     if (result < 0) {
@@ -136,7 +138,7 @@ long guiCheckMillParams()
         return overflowRejected(5);
     const tagToolShape* solid = toolPreviewShapeTool().millShape;
     if ((engState().modeFlags & kModeGrid3Axis) && solid && solid->undercut)
-        return kGridProfileUnsuitable;
+        return kMsgToolNotBuilt;
     return 0;
 }
 
@@ -162,13 +164,13 @@ long guiCheckHolderParams()
         long divisions = 0;
         if (txlCheckHolderDivide(&holder, &divisions) == 0 && divisions >= kMaxHolderDivisions) {
             report(kMsgHolderRejected, kCauseDivisions, 8);
-            return -1;
+            return kEngFailed;
         }
         return 0;
     }
     if (txlChkHolderParams(&holder) < 0) {
         report(kMsgHolderRejected, kCauseHolder, 9);
-        return -1;
+        return kEngFailed;
     }
     return 0;
 }

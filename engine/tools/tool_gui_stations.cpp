@@ -14,6 +14,7 @@
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ long guiSaveCurStationID(long channel, long* toolNumber, long* attachmentNumber,
 {
     CEngineLockGuard guard;
     if (!toolGuiMagazine(channel))
-        return -1;
+        return kEngFailed;
     const StationState& station = toolChannelRecord(channel).station;
     if (toolNumber)
         *toolNumber = station.tool ? station.tool->number : 0;

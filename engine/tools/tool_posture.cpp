@@ -23,6 +23,7 @@
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ long toolGetAttachmentPartMatrix(tagSLm4x4s* out, long channel, long stateIndex,
     const StationState& station = toolChannelRecord(channel).station;
     const tagAttachment* a = station.attachment ? station.attachment->attachment : nullptr;
     if (!out || part < 0 || part >= kTxlAttachParts || !a || !a->pose || !a->facets[part])
-        return -1;
+        return kEngFailed;
     txpos p = txpos{x, y, z} + a->pose->curPoint;
     const ChannelSetting s = channelSetting(channel);
     txpos point{};

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ long toolReadUserLine(long itemCount, tagSLitem* items, wchar_t*)
 long toolWriteUserLines(wchar_t* buffer, unsigned long capacity, long index)
 {
     if (index < 0 || index >= kLastWriterIndex || !buffer || capacity == 0)
-        return -1;
+        return kEngFailed;
     buffer[0] = L'\0';
     if (index < kUserParamRecords) {
         const UserParamRecord& r = g_records[static_cast<size_t>(index)];

@@ -27,6 +27,7 @@
 #include "txl_tool.h"
 #include "txl_toolshape.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 const tagToolShape* toolMillSolid(long channel, tagToolList* tool)
 {
@@ -89,7 +90,7 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
 {
     tagToolList& tool = *station.tool;
     if (refusedInMode(tool))
-        return -1;
+        return kEngFailed;
     const tagToolShape* solid = toolMillSolid(channel, &tool);
     tagSpecCompInterfaces holder = newRecord(channel, setIndex, setType, kToolCompHolder, kToolShowHolder);
     tagSpecCompInterfaces cutter = newRecord(channel, setIndex, setType, kToolCompTool, kToolShowTool);
@@ -114,7 +115,7 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
     holder.position = {-p.x, -p.y, -p.z};
     const long model = vmModelNumber();
     if (vmlAttachSpecComponet(model, &holder) != 0)
-        return -1;
+        return kEngFailed;
     return vmlAttachChildSpecComponet(model, holder.specialId, &cutter) != 0 ? -1 : 0;
 }
 
@@ -192,7 +193,7 @@ long attachTurnTool(long channel, long setIndex, const StationState& station, lo
     const long model = vmModelNumber();
     vmlAttachSpecComponet(model, &base); // its own status is not checked: the holder's is
     if (vmlAttachChildSpecComponet(model, base.specialId, &holder) != 0)
-        return -1;
+        return kEngFailed;
     return vmlAttachChildSpecComponet(model, holder.specialId, &insert) != 0 ? -1 : 0;
 }
 
@@ -274,7 +275,7 @@ long toolSetVmCompError(long channel, long parts)
 {
     const long setIndex = toolChannelRecord(channel).station.componentSet - 1;
     if (setIndex < 0)
-        return -1;
+        return kEngFailed;
     const long model = vmModelNumber();
     const auto mark = [&](long kind) {
         vmlSetErrSpecComp(model, toolVmCompId(channel, setIndex, kind, kToolSetType), kVmStatusCollision);

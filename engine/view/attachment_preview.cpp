@@ -13,6 +13,7 @@
 #include "txl_attach.h"
 
 #include <GL/gl.h>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ long pvBuildIndexHead(long kind, const double* values, const wchar_t* const* fil
 {
     PreviewState& p = g_preview;
     if (!p.object && !(p.object = txlCreateAttachment()))
-        return -1;
+        return kNoIndex;
     if (!values || !arrowOfKind(kind, values, p))
-        return -1;
+        return kNoIndex;
     p.built = false;
     fillRecord(*p.object->param, kind, values, files);
     if (buildFacets) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <utility>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ long guiGetColDetail(long serial, tagGUIPackParams* params)
     CEngineLockGuard lock;
     const ColDetailRecord* r = grdFindColDetail(static_cast<int32_t>(serial));
     if (!r)
-        return -1;
+        return kEngFailed;
     if (!params)
         return 0;
     params->ints[0] = r->tool;
@@ -46,7 +47,7 @@ long guiSetColDetailTool(long serial)
     CEngineLockGuard lock;
     const ColDetailRecord* r = grdFindColDetail(static_cast<int32_t>(serial));
     if (!r)
-        return -1;
+        return kEngFailed;
     // Showing a second collision keeps the posture saved before the first.
     if (!savedPosture())
         savedPosture() = SavedToolPosture{ncToolState().currentToolNumber, motPathMotion().toolPosition};

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -181,11 +182,11 @@ long dxfWriteToolPath(const wchar_t* path, long flags, long workCoordinate)
     const long plane = flags & kPlaneMask;
     CEngineLockGuard lock;
     if (!path || !*path || plane >= kPlaneCount || namesOpenProgram(path))
-        return -1;
+        return kEngFailed;
     PathElements elements(plane, workOffset(workCoordinate));
     collectElements(elements, (flags & kDxfSkipRapids) != 0);
     if (!elements.ok())
-        return -1;
+        return kEngFailed;
     return slWriteWireFrameToDXF(path, elements.list(), 0);
 }
 

@@ -5,13 +5,14 @@
 #include "core/engine_lock.h"
 #include "sl_bass_pick.h"
 #include "tilestock/tile_stock.h"
+#include "core/engine_status.h"
 
 long guiGetPickDebugB(long work, tagGUIPackParams* pack)
 {
     CEngineLockGuard lock;
     SLbass* stock = work >= 0 ? wrkTileBassOf(static_cast<int32_t>(work)) : nullptr;
     if (!pack || !stock)
-        return -1;
+        return kEngFailed;
     long column = 0, row = 0, tile = 0;
     slBassDebugPickedTile(stock, column, row, tile);
     pack->ints[0] = static_cast<int32_t>(column), pack->ints[1] = static_cast<int32_t>(row);

@@ -13,6 +13,7 @@
 #include "view/hole_pick.h"
 #include "view/pick_list.h"
 #include "tilestock/tile_pick_detail.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ long guiGetPickDetail(long index, int32_t* kind, int16_t flags[6], int32_t numbe
     CEngineLockGuard lock;
     const PickElement* e = detailedElement(index);
     if (!e)
-        return -1;
+        return kEngFailed;
     const PickDetail& d = e->detail;
     if (kind)
         *kind = static_cast<int32_t>(e->kind);
@@ -172,7 +173,7 @@ long guiGetPickHole(long index, int32_t* count)
     CEngineLockGuard lock;
     const std::vector<PickElement>& list = pickListState().elements;
     if (index < 0 || index >= static_cast<long>(list.size()))
-        return -1;
+        return kEngFailed;
     if (count)
         *count = static_cast<int32_t>(list[static_cast<size_t>(index)].holeHits.size());
     return 0;
@@ -184,7 +185,7 @@ long guiGetPickHoleDetail(long index, long hole, int32_t* tool, double* feed, do
     CEngineLockGuard lock;
     const PickElement* e = detailedElement(index);
     if (!e)
-        return -1;
+        return kEngFailed;
     if (hole < 0 || hole >= static_cast<long>(e->holeHits.size()))
         return 0;
     const PickHoleHit& h = e->holeHits[static_cast<size_t>(hole)];

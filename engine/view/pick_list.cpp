@@ -9,6 +9,7 @@
 #include "gui_pick.h"
 #include "tilestock/tile_pick_detail.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void pickAddCurrentHole()
 long guiInitPickTxView(long mode)
 {
     if (!(mode & kPickToolBits))
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     PickListState& s = pickListState();
     s.attribute = static_cast<uint32_t>(mode);
@@ -119,7 +120,7 @@ long guiGetPickElm(long index, tagGUIPackParams* pack)
     CEngineLockGuard lock;
     const std::vector<PickElement>& list = pickListState().elements;
     if (!pack || index < 0 || index >= static_cast<long>(list.size()))
-        return -1;
+        return kEngFailed;
     const PickElement& e = list[static_cast<size_t>(index)];
     append(pack->ints, pack->leadInts[kPackInts], static_cast<int32_t>(e.kind));
     append(pack->ints, pack->leadInts[kPackInts], e.ref);

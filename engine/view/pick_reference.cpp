@@ -15,6 +15,7 @@
 #include "tilestock/tile_stock.h"
 #include "view/pick_list.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ long guiSetStdPoint(txpos point)
 long guiGetRelativePick(tagGUIPackParams* pack)
 {
     if (!pack)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const PickReference& r = reference();
     pack->ints[0] = r.relativeOn;
@@ -77,7 +78,7 @@ long guiGetRelativePick(tagGUIPackParams* pack)
 long guiSetRelativePick(const tagGUIPackParams* pack)
 {
     if (!pack)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     PickReference& r = reference();
     r.relativeOn = pack->ints[0] != 0 ? 1 : 0;
@@ -91,7 +92,7 @@ long guiStdPickGetPick(txpos* point)
     CEngineLockGuard lock;
     const std::vector<PickElement>& elements = pickListState().elements;
     if (!point || elements.empty())
-        return -1;
+        return kEngFailed;
     *point = elements.front().point;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ long guiGetStatSetting(long channel, tagStatSettingItems* setting)
     CEngineLockGuard lock;
     const StatusRecord* status = channelStatus(channel);
     if (!status || !setting)
-        return -1;
+        return kEngFailed;
     for (int i = 0; i < kStatSettingEntries; ++i) {
         const StatusItem& item = status->items[static_cast<size_t>(i)];
         tagStatSettingItem& entry = setting->items[i];
@@ -115,7 +116,7 @@ long guiSetStatSetting(long channel, const tagStatSettingItems* setting)
     CEngineLockGuard lock;
     StatusRecord* status = channelStatus(channel);
     if (!status || !setting)
-        return -1;
+        return kEngFailed;
     std::vector<const tagStatSettingItem*> shown;
     for (const tagStatSettingItem& entry : setting->items)
         if (entry.order != -1 && entry.available && entry.index >= 0 && entry.index < kStatSettingEntries)
@@ -144,7 +145,7 @@ long guiGetStatItemPrj(std::vector<std::wstring>* items, std::vector<std::wstrin
     CEngineLockGuard lock;
     const StatusRecord* status = statItems();
     if (!status)
-        return -1;
+        return kEngFailed;
     if (items) {
         items->clear();
         for (const ProjectStatusItem& item : status->projectItems)
@@ -166,7 +167,7 @@ long guiSetStatItemPrj(const std::vector<std::wstring>& items, const std::vector
     CEngineLockGuard lock;
     StatusRecord* status = statItems();
     if (!status)
-        return -1;
+        return kEngFailed;
     PanelTexts& texts = panelTexts();
     copyTexts(macros, texts.macros);
     copyTexts(relative, texts.relative);

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ long guiStatNC_CreateView(long channel)
     CEngineLockGuard lock;
     StatusRecord* status = channelItems(channel);
     if (!status)
-        return -1;
+        return kEngFailed;
     status->source = ncStatusItemSource;
     ncStatusInputs().readVariable = readMacroVariable;
     statusView().open = true;
@@ -100,12 +101,12 @@ void guiStatNC_DestroyView(long channel)
 long guiStatNC_GetStatusLine(wchar_t* out, long chars)
 {
     if (!out || chars <= 0)
-        return -1;
+        return kEngFailed;
     out[0] = 0;
     CEngineLockGuard lock;
     const StatusRecord* status = statItems();
     if (!status)
-        return -1;
+        return kEngFailed;
     std::wstring line;
     const auto add = [&line](const std::wstring& text) {
         if (text.empty())

@@ -7,6 +7,7 @@
 #include "drawing/view_postures.h"
 
 #include <algorithm>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int toolPathFilterList(long category)
     for (int i = 0; i < kToolPathFilterCategories; ++i)
         if (category == (1L << i))
             return i;
-    return -1;
+    return kEngFailed;
 }
 
 void toolPathFilterSet(ToolPathDisplayFilter& filter, bool show, const std::vector<int32_t>& values, long category)
@@ -87,7 +88,7 @@ long guiGetPostureValue(std::vector<int32_t> lists[6], long* flags, long* state)
     CEngineLockGuard lock;
     const postures* view = currentView();
     if (!view)
-        return -1;
+        return kEngFailed;
     if (lists)
         for (int i = 0; i < kToolPathFilterCategories; ++i)
             lists[i] = view->toolPathFilter.hidden[static_cast<size_t>(i)];
@@ -103,7 +104,7 @@ long guiSetPostureValue(long show, const std::vector<int32_t>* values, long cate
     CEngineLockGuard lock;
     postures* view = currentView();
     if (!view)
-        return -1;
+        return kEngFailed;
     static const std::vector<int32_t> none;
     toolPathFilterSet(view->toolPathFilter, show != 0, values ? *values : none, category);
     return 0;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <cwchar>
 #include <vector>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void userViewsClear()
 long guiGetPstInfoName(tagGUIPstInfoNames* names)
 {
     if (!names)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     long used = 0;
     for (size_t i = 0; i < kUserViewCount; ++i) {
@@ -99,7 +100,7 @@ long guiGetPstInfoName(tagGUIPstInfoNames* names)
 long guiSetPstInfoName(long number, const tagGUIPstInfoNames* names)
 {
     if (!names)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     long result = 0;
     for (size_t i = 0; i < kUserViewCount; ++i) {
@@ -134,7 +135,7 @@ long guiSetPstInfoName(long number, const tagGUIPstInfoNames* names)
 long guiGetPstInfo(tagGUIPstInfos* infos)
 {
     if (!infos)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     for (size_t i = 0; i < kUserViewCount; ++i) {
         const UserView& view = userViewTable()[i];
@@ -148,10 +149,10 @@ long guiGetPstInfo(tagGUIPstInfos* infos)
 long guiSetPstInfo(long index, const wchar_t* name, const wchar_t* text)
 {
     if (index < 0 || index >= kUserViewCount || !name || !text || !*text)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     if (!viewPostureTextValid(text))
-        return -1;
+        return kEngFailed;
     UserView& view = userViewTable()[static_cast<size_t>(index)];
     view.used = true;
     view.order = static_cast<int32_t>(index);
@@ -185,7 +186,7 @@ long guiGetLastViewCnt()
 long guiSaveLastViewInfo(long number)
 {
     if (number < 0 || number >= kViewMainSlots)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     // Without the view its kept posture stays, so a project saved again keeps its views.
     std::wstring& kept = lastViews().postures[static_cast<size_t>(number)];
@@ -198,7 +199,7 @@ long guiSaveLastViewInfo(long number)
 long guiGetLastPstInfo(tagGUIPackParams* record, long number)
 {
     if (!record || number < 0 || number >= kViewMainSlots)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const std::wstring& text = lastViews().postures[static_cast<size_t>(number)];
     if (text.empty())
@@ -212,7 +213,7 @@ long guiSwitchTxView(long number, long backward)
     CEngineLockGuard lock;
     const postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     std::vector<long> cycle = {0, 1, 2, 3};
     for (long i = 0; i < kUserViewCount; ++i)
         if (userViewTable()[static_cast<size_t>(i)].used)
@@ -231,7 +232,7 @@ long viewSetPlane(long number, long plane)
     postures* slot = viewSlot(number);
     const std::wstring* posture = slot ? viewSavedPosture(plane) : nullptr;
     if (!posture)
-        return -1;
+        return kEngFailed;
     // The five-axis grid is shown in the frame it was built in; a saved viewpoint would
     // turn the view away from it.
     if (engState().modeFlags & kModeGridMultiAxis) {
@@ -239,7 +240,7 @@ long viewSetPlane(long number, long plane)
         return kViewErrPlaneRefused;
     }
     if (guiSetPostureTxView(number, posture->c_str()) != 0)
-        return -1;
+        return kEngFailed;
     slot->viewpoint = static_cast<int32_t>(plane);
     return 0;
 }

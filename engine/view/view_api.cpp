@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void viewConnectMotion()
 long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, const wchar_t*)
 {
     if (!surface || !validSize(width, height))
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     postures* slot = freeMainSlot();
     if (!slot)
@@ -215,7 +216,7 @@ long guiTermTxView(long number)
     CEngineLockGuard lock;
     postures* slot = viewSlotToDraw(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     slDestroyView(slot->view);
     *slot = postures{};
     return 0;
@@ -225,7 +226,7 @@ long guiSetActiveTxView(long number)
 {
     CEngineLockGuard lock;
     if (!viewSlot(number))
-        return -1;
+        return kEngFailed;
     viewActiveNumber() = number;
     return 0;
 }
@@ -235,9 +236,9 @@ long guiSetSizeTxView(long number, long width, long height)
     CEngineLockGuard lock;
     postures* slot = viewSlotToDraw(number);
     if (!slot || !validSize(width, height))
-        return -1;
+        return kEngFailed;
     if (viewApplySize(*slot, static_cast<int32_t>(width), static_cast<int32_t>(height)) != 0)
-        return -1;
+        return kEngFailed;
     viewRedraw(number, 0);
     return 0;
 }
@@ -247,7 +248,7 @@ long guiSetPlaneTxView(long number, long plane)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot || plane < 0 || plane == 4 || (plane > 9 && plane < kUserViewFirstPlane))
-        return -1;
+        return kEngFailed;
     if (plane >= kUserViewFirstPlane) {
         if (const long result = viewSetPlane(number, plane))
             return result;
@@ -263,7 +264,7 @@ long guiDrawTxView(long number)
 {
     CEngineLockGuard lock;
     if (!viewSlot(number))
-        return -1;
+        return kEngFailed;
     return viewRedraw(number, 0);
 }
 
@@ -282,7 +283,7 @@ long viewProjectPoint(long number, const txpos& world, double window[3])
     CEngineLockGuard lock;
     postures* slot = viewSlotToDraw(number);
     if (!slot || !window || !slBeginDraw(slot->view, 0))
-        return -1;
+        return kEngFailed;
     const txpos p = slGetGLScreenPoint3f(world);
     slEndDraw(slot->view, 0);
     window[0] = p.x;

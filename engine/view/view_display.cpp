@@ -10,6 +10,7 @@
 #include "sl_view.h"
 #include "view/user_views.h"
 #include "view/view_slots.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ long changeView(long number, Change change)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     change(*slot);
     viewRedraw(number, 0);
     return 0;
@@ -81,11 +82,11 @@ long guiSetShowToolPath(long number, long flags)
 long guiSetSolidTypeView(long number, long type)
 {
     if (type < kViewSolidNormal || type > kViewSolidFlat)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     slot->solidType = static_cast<int32_t>(type);
     return 0;
 }

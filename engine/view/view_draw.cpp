@@ -16,6 +16,7 @@
 #include "work/work_units.h"
 
 #include <algorithm>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ long ensureBufferSets(postures& slot)
     if (slot.bufferSets >= needed)
         return 0;
     if (slBuildBassViewBuf(slot.view, needed) != 0)
-        return -1;
+        return kEngFailed;
     slot.bufferSets = needed;
     return 0;
 }
@@ -143,7 +144,7 @@ bool beginFrame(postures& slot, uint32_t flags)
 long viewDrawFrame(postures& slot, uint32_t flags)
 {
     if (!beginFrame(slot, flags))
-        return -1;
+        return kEngFailed;
     if (slot.rubberBand)
         viewDrawRubberBand(slot);
     viewEndFrame(slot.view);
@@ -161,7 +162,7 @@ long viewRedraw(long number, uint32_t flags)
     CEngineLockGuard lock;
     postures* slot = viewSlotToDraw(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     if (viewRedrawOffCount() > 0)
         return 0;
     const long result = viewDrawFrame(*slot, flags);

@@ -23,6 +23,7 @@
 #include "stockengine/stock_engine.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ void viewRecordGridPick(int32_t work, const txpos& world, const txpos& towardVie
 long guiInitMeasureThick(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     g_measure.thickMode = block->flags[0];
     g_measure.directionMode = block->flags[1];
@@ -283,7 +284,7 @@ long guiInitMeasureThick(tagGUIPackParams* block)
 long guiPickMeasureThick(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const ViewPickPoint& pick = viewLastPick();
     if (!pick.valid)
@@ -315,7 +316,7 @@ long guiPickMeasureThick(tagGUIPackParams* block)
 long guiInitMeasureTwoElm(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     for (int e = 0; e < 2; ++e) {
         g_measure.kinds[e] = std::clamp(block->ints[e], 0, 2);
@@ -329,7 +330,7 @@ long guiInitMeasureTwoElm(tagGUIPackParams* block)
 long guiPickMeasureTwoElm(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const int active = block->flags[0] ? 0 : 1;
     if (block->flags[1] == 0) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ long dragPhase(long number, long phase, long dx, long dy, Move move)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     if (phase == kPhaseStart) {
         slot->dragging = true;
         return 0;
     }
     if (phase == kPhaseMove) {
         if (dx == 0 && dy == 0)
-            return -1;
+            return kEngFailed;
         move(*slot, static_cast<double>(dx), static_cast<double>(dy));
         return viewRedraw(number, slot->dragging ? kDrawFast : 0);
     }
@@ -106,7 +107,7 @@ long guiRotateKeyTxView(long number, double a, double b)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot || !std::isfinite(a) || !std::isfinite(b))
-        return -1;
+        return kEngFailed;
     viewTurn(*slot, a, b);
     return viewRedraw(number, 0);
 }
@@ -117,7 +118,7 @@ long guiZoomKeyTxView(long number, long key)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     if (key == 0) {
         slot->zoom = 1;
         viewRefit(*slot);
@@ -132,7 +133,7 @@ long guiScrollKeyTxView(long number, long dx, long dy)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot || (dx == 0 && dy == 0))
-        return -1;
+        return kEngFailed;
     if (dx != 0)
         viewPan(*slot, dx / 10.0, 0);
     else

@@ -22,6 +22,7 @@
 #include "work/work_draw.h"
 #include "work/work_edit.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -69,13 +70,13 @@ long guiPickTxView(long number, long flags, long x, long y)
     CEngineLockGuard lock;
     postures* slot = viewSlotToDraw(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     if (!(flags & kPickBits)) {
         msgReport(kViewErrNoPickTool, 0, 0, kMsgNoBlockPosition);
         return kViewErrNoPickTool;
     }
     if (x < 0 || y < 0 || x >= slot->width || y >= slot->height)
-        return -1;
+        return kEngFailed;
     if (viewPreviewKind(number) == kPreviewAssembly)
         return assemPickCallback(slot, static_cast<int>(x), static_cast<int>(y));
     slot->pickWork = -1;
@@ -84,7 +85,7 @@ long guiPickTxView(long number, long flags, long x, long y)
     // the pick pass projects through the view's matrices: they are set up only while the
     // view's context is current, as for a drawing
     if (!slBeginDraw(slot->view, 0))
-        return -1;
+        return kEngFailed;
     long hit = 0;
     int32_t stockWork = -1;
     const bool listed = !(flags & kPickHoverOnly);
@@ -142,7 +143,7 @@ long guiGetPickTxView(long number, long* work, long tile[2], double* z)
     CEngineLockGuard lock;
     const postures* slot = viewSlot(number);
     if (!slot || slot->pickWork < 0)
-        return -1;
+        return kEngFailed;
     if (work)
         *work = slot->pickWork;
     if (tile) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ long guiGetPostureTxView(long number, wchar_t* text, long size)
     CEngineLockGuard lock;
     const postures* slot = viewSlot(number);
     if (!slot || !text || size <= 0)
-        return -1;
+        return kEngFailed;
     const SLview& v = *slot->view;
     const txpos c = boxCentre(v);
     std::string out = "v1";
@@ -81,7 +82,7 @@ long guiGetPostureTxView(long number, wchar_t* text, long size)
     appendNumbers(out, {v.rangeMax.x, v.rangeMax.y, v.rangeMax.z, v.rangeMin.x, v.rangeMin.y, v.rangeMin.z});
     appendNumbers(out, {slot->zoom});
     if (static_cast<long>(out.size()) >= size)
-        return -1;
+        return kEngFailed;
     for (size_t i = 0; i < out.size(); ++i)
         text[i] = static_cast<wchar_t>(out[i]);
     text[out.size()] = L'\0';
@@ -121,7 +122,7 @@ long guiSetPostureTxView(long number, const wchar_t* text)
     postures* slot = viewSlot(number);
     std::vector<std::vector<double>> f;
     if (!slot || !readPosture(text, f))
-        return -1;
+        return kEngFailed;
     const std::vector<double>& r = f[3];
     slSetViewPlane(slot->view, static_cast<long>(f[0][0]));
     slot->plane = static_cast<int32_t>(f[0][0]);

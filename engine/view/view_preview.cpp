@@ -27,6 +27,7 @@
 #include "work/assembly.h"
 #include "work/work_shape.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ long onFacetSlot(long number, long slot, Change change)
     CEngineLockGuard lock;
     FacetSlot* s = facetSlot(number, slot);
     if (!s)
-        return -1;
+        return kNoIndex;
     change(*s);
     return 0;
 }
@@ -287,7 +288,7 @@ long guiTermPreview(long number, long)
     viewAwaitFrameOf(number);
     Preview* p = preview(number);
     if (!p)
-        return -1;
+        return kEngFailed;
     if (p->kind == kPreviewIndexHead)
         pvFreeAttachmentPreview();
     freePreview(*p);
@@ -302,13 +303,13 @@ long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block)
     CEngineLockGuard lock;
     FacetSlot* s = facetSlot(number, slot);
     if (!s || !block)
-        return -1;
+        return kEngFailed;
     s->facets = slDestroyFacets(s->facets);
     const int32_t code = block->ints[0];
     if (code == 0)
         return 0;
     if ((code & kShapeFileBit) && !block->paths[0][0])
-        return -1;
+        return kEngFailed;
     WorkShapeDef shape{};
     shape.code = code;
     std::copy_n(block->dbls, std::min<size_t>(kWrkShapeDims, 13), shape.dims);
@@ -335,7 +336,7 @@ long showMachineComponent(long number, long slot, Lookup component)
     CEngineLockGuard lock;
     FacetSlot* s = facetSlot(number, slot);
     if (!s)
-        return -1;
+        return kEngFailed;
     s->facets = slDestroyFacets(s->facets);
     if (vmModelNumber() >= 0)
         s->facets = vmlGetVmCompFacets(vmModelNumber(), component(vmModelNumber()));
@@ -380,7 +381,7 @@ long guiGetPreviewFacetMinMax(long number, long slot, txpos* minimum, txpos* max
     CEngineLockGuard lock;
     const FacetSlot* s = facetSlot(number, slot);
     if (!s)
-        return -1;
+        return kEngFailed;
     txpos lo{0, 0, 0}, hi{0, 0, 0};
     facetBox(*s, &lo, &hi);
     if (minimum)
@@ -419,7 +420,7 @@ long guiSetPvMinMaxBoxMatrix(long number, long slot, txpos angles)
 long guiRotateMinMax(txpos* minimum, txpos* maximum, const txpos* angles)
 {
     if (!minimum || !maximum || !angles)
-        return -1;
+        return kEngFailed;
     txpos lo{}, hi{};
     bool any = false;
     for (int corner = 0; corner < 8; ++corner) {
@@ -438,7 +439,7 @@ long guiCreatePreviewAxis(long number, long slot, long xr, long xg, long xb, lon
     CEngineLockGuard lock;
     Preview* p = preview(number);
     if (!p || slot < 0 || slot >= kAxisSlots)
-        return -1;
+        return kEngFailed;
     AxisSlot& a = p->axes[static_cast<size_t>(slot)];
     a.made = true;
     a.colours[0] = rgb(xr, xg, xb);
@@ -452,7 +453,7 @@ long guiDestroyPreviewAxis(long number, long slot)
     CEngineLockGuard lock;
     Preview* p = preview(number);
     if (!p || slot < 0 || slot >= kAxisSlots)
-        return -1;
+        return kEngFailed;
     p->axes[static_cast<size_t>(slot)] = AxisSlot{};
     return 0;
 }
@@ -462,7 +463,7 @@ long guiSetPreviewAxisOrigin(long number, long slot, const txpos* origin)
     CEngineLockGuard lock;
     Preview* p = preview(number);
     if (!p || slot < 0 || slot >= kAxisSlots || !origin)
-        return -1;
+        return kEngFailed;
     p->axes[static_cast<size_t>(slot)].origin = *origin;
     return 0;
 }
@@ -472,7 +473,7 @@ long guiCreatePreviewPoint(long number, long index, const txpos* position, const
     CEngineLockGuard lock;
     Point* pt = point(number, index); // 64 points: index 64 would write past them
     if (!pt)
-        return -1;
+        return kEngFailed;
     if (!position)
         return 0;
     if (!pt->made)
@@ -490,7 +491,7 @@ long guiDestroyPreviewPoint(long number, long index)
     CEngineLockGuard lock;
     Preview* p = preview(number);
     if (!p || index < -1 || index >= kPoints)
-        return -1;
+        return kEngFailed;
     if (index == -1)
         p->points.fill(Point{});
     else
@@ -503,7 +504,7 @@ long guiSetPreviewPointColor(long number, long index, long red, long green, long
     CEngineLockGuard lock;
     Point* pt = point(number, index);
     if (!pt || !pt->made)
-        return -1;
+        return kEngFailed;
     pt->colour = rgb(red, green, blue);
     return 0;
 }
@@ -513,7 +514,7 @@ long guiSetPreviewArrow(long number, long arrow, txpos at, txpos direction, cons
     CEngineLockGuard lock;
     Preview* p = preview(number);
     if (!p)
-        return -1;
+        return kEngFailed;
     Arrow& a = p->arrows[arrow];
     a.at = at;
     a.direction = slvec::Unit(direction);
@@ -526,7 +527,7 @@ long guiSetPreviewArrowColor(long number, long arrow, long red, long green, long
     CEngineLockGuard lock;
     Preview* p = preview(number);
     if (!p || !p->arrows.count(arrow))
-        return -1;
+        return kEngFailed;
     p->arrows[arrow].colour = rgb(red, green, blue);
     return 0;
 }
@@ -536,7 +537,7 @@ long guiDestroyPreviewArrow(long number, long arrow)
     CEngineLockGuard lock;
     Preview* p = preview(number);
     if (!p)
-        return -1;
+        return kEngFailed;
     p->arrows.erase(arrow);
     return 0;
 }
@@ -546,7 +547,7 @@ long guiSetMinMaxPreview(long number, long, long, int16_t)
     CEngineLockGuard lock;
     postures* slot = number <= kLastNumber ? viewSlot(number) : nullptr;
     if (!slot)
-        return -1;
+        return kEngFailed;
     const Preview* p = preview(number);
     txpos lo{}, hi{};
     if (p && itemsBox(*p, &lo, &hi)) {
@@ -560,7 +561,7 @@ long guiSetMinMaxPreview(long number, long, long, int16_t)
 int guiSetPreviewIdxhead(tagGUIPackParams* block, int rebuild)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const wchar_t* files[3] = {block->paths[0], block->paths[1], block->paths[2]};
     const long result = pvBuildIndexHead(block->ints[1], block->dbls, files, rebuild != 0);

@@ -92,7 +92,7 @@ long printFailed(long code, const std::string& reason)
 {
     const std::wstring text = platFromUtf8(reason);
     msgReport(code, 0, 0, kMsgNoBlockPosition, text.c_str());
-    return -1;
+    return kEngFailed;
 }
 
 // The view drawn at the size into its own surface, rows from the top; false without one.
@@ -109,7 +109,7 @@ long guiPrintTxView(long number, PlatImageSink* sink, long, long width, long hei
     CEngineLockGuard lock;
     const postures* shown = viewSlot(number);
     if (!shown || !sink || width <= 0 || height <= 0 || width > 16384 || height > 16384)
-        return -1;
+        return kEngFailed;
     std::vector<uint8_t> rgba;
     if (!drawPicture(*shown, static_cast<int32_t>(width), static_cast<int32_t>(height), rgba))
         return printFailed(kViewErrNoSlot, "no off-screen surface for the picture");
@@ -138,7 +138,7 @@ long guiOpenGraphicDump(long number, const wchar_t* folder)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot || !folder || !*folder)
-        return -1;
+        return kEngFailed;
     slot->dumpFolder.assign(folder, std::min(std::wcslen(folder), kFolderChars));
     slot->dumpFrames = 0;
     return 0;
@@ -149,7 +149,7 @@ long guiCloseGraphicDump(long number)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     slot->dumpFolder.clear();
     return 0;
 }

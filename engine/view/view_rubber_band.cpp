@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <vector>
+#include "core/engine_status.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ long guiBeginRubberBandTxView(long number, long x, long y)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     slot->rubberBand = true;
     slot->bandFixed[0] = slot->bandFree[0] = static_cast<int32_t>(x);
     slot->bandFixed[1] = slot->bandFree[1] = fromBottom(*slot, y);
@@ -103,10 +104,10 @@ long guiDrawRubberBandTxView(long number, long x, long y)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot || !slot->rubberBand)
-        return -1;
+        return kEngFailed;
     const int32_t free[2] = {static_cast<int32_t>(x), fromBottom(*slot, y)};
     if (free[0] == slot->bandFree[0] && free[1] == slot->bandFree[1])
-        return -1;
+        return kEngFailed;
     slot->bandFree[0] = free[0];
     slot->bandFree[1] = free[1];
     return viewRedraw(number, 0);
@@ -117,7 +118,7 @@ long guiEndRubberBandTxView(long number)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     slot->rubberBand = false;
     return viewRedraw(number, 0);
 }
@@ -128,7 +129,7 @@ long guiAreaZoomTxView(long number, long x, long y)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     if (!slot->rubberBand)
         return 0;
     const int32_t free[2] = {static_cast<int32_t>(x), fromBottom(*slot, y)};

@@ -75,7 +75,7 @@ long guiLoadSTLView(const wchar_t* path)
 {
     CEngineLockGuard lock;
     if (!path || !*path)
-        return -1;
+        return kEngFailed;
     // a file that cannot be converted or read leaves the model loaded before
     std::wstring source = path, converted;
     if (isStep(source)) {
@@ -98,7 +98,7 @@ long guiLoadSTLView(const wchar_t* path)
     if (stlViewLoadFacets(loaded, txpos{0, 0, 0}, source.c_str()) != 0) {
         if (!converted.empty())
             platRemoveFile(converted.c_str());
-        return -1;
+        return kEngFailed;
     }
     dropConverted();
     stlViewModel() = std::move(loaded);
@@ -113,7 +113,7 @@ long guiGetInfoSTLView(long* count, txpos* maximum, txpos* minimum)
 {
     CEngineLockGuard lock;
     if (!g_source.loaded)
-        return -1;
+        return kEngFailed;
     const StlViewModel& m = stlViewModel();
     if (count)
         *count = m.count;
@@ -167,7 +167,7 @@ long guiSetDivOutParamSTLView(double position, long axis)
         return 0;
     }
     if (axis < 0 || axis > 2 || !std::isfinite(position))
-        return -1;
+        return kEngFailed;
     s.splitAxis = kStlSplitX + static_cast<int32_t>(axis);
     s.splitPosition = position;
     return 0;
@@ -176,11 +176,11 @@ long guiSetDivOutParamSTLView(double position, long axis)
 long guiSaveSTLView(int16_t tenTimes, const wchar_t* path1, const wchar_t* path2)
 {
     if (!path1 || !*path1)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     StlViewSettings& s = stlViewSettings();
     if (!g_source.loaded || (s.splitAxis != kStlSplitNone && (!path2 || !*path2)))
-        return -1;
+        return kEngFailed;
     // the export goes with a read of the source into a model of its own: the view's model
     // stays as loaded, untransformed
     s.outPath1 = path1;

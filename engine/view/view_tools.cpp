@@ -17,6 +17,7 @@
 #include <GL/gl.h>
 #include "tilestock/tile_stock.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ long guiStraightViewRuler(long number)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     // the standard view that shows the ruler at its full length: from above unless it
     // stands up, then from the front
     viewApplyPlane(*slot, std::fabs(g_ruler.direction.z) > 0.7071 ? 1 : 0);
@@ -166,7 +167,7 @@ long guiTermRuler()
 long guiGetRulerInfo(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     for (int i = 0; i < 4; ++i) {
         block->ints[i] = g_ruler.switches[i];
@@ -183,7 +184,7 @@ long guiGetRulerInfo(tagGUIPackParams* block)
 long guiSetRulerInfo(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const int16_t mask = block->flags[0];
     if (mask & 1)
@@ -196,7 +197,7 @@ long guiSetRulerInfo(tagGUIPackParams* block)
         const double* t = block->trailDbls;
         const double l = std::sqrt(t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
         if (!(l > kTiny) || !std::isfinite(l) || !std::isfinite(t[0] + t[1] + t[2] + block->dbls[4]))
-            return -1;
+            return kEngFailed;
         g_ruler.origin = {t[0], t[1], t[2]};
         g_ruler.direction = {t[3] / l, t[4] / l, t[5] / l};
         g_ruler.length = std::fabs(block->dbls[4]);
@@ -209,7 +210,7 @@ long guiSetRulerInfo(tagGUIPackParams* block)
 long guiConvertPosRuler(txpos* offset)
 {
     if (!offset)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     txpos axes[3];
     rulerAxes(axes);
@@ -222,7 +223,7 @@ long guiConvertPosRuler(txpos* offset)
 long guiPickedRuler(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     const ViewPickPoint& pick = viewLastPick();
     if (!pick.valid)
@@ -276,7 +277,7 @@ void guiInitDensitySlider(tagGUIPackParams* block)
 long guiGetDensitySlider(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     block->dbls[0] = block->dbls[1] = 0;
     if (!tileMode())

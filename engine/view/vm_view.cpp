@@ -15,6 +15,7 @@
 #include "drawing/view_postures.h"
 #include "view/view_slots.h"
 #include "vml_machine.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ long VmFitViewDepth()
 {
     double size = 0;
     if (vmModelNumber() < 0)
-        return -1;
+        return kEngFailed;
     if (!worldSize(&size))
         return vmlGetWorldMinMax(vmModelNumber(), nullptr, nullptr, nullptr, nullptr);
     CEngineLockGuard lock;
@@ -101,7 +102,7 @@ long guiSetVmShowMode(long number, long flags)
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
     if (!slot)
-        return -1;
+        return kEngFailed;
     slot->display[0] = (slot->display[0] & ~kViewShowMachine) | (static_cast<uint32_t>(flags) & kViewShowMachine);
     // Shown or hidden, the view is fitted again to what it now holds, turned as it was.
     viewFitRange(*slot);
@@ -112,7 +113,7 @@ long guiSetVmShowMode(long number, long flags)
 long guiGetVmShowSetting(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     const long word = vmlGetOptionRenderMode();
     block->ints[0] = static_cast<int32_t>(word);
     block->ints[1] = (word & kRenderErrorEffect) ? 1 : 0;
@@ -130,7 +131,7 @@ long guiGetVmShowSetting(tagGUIPackParams* block)
 long guiSetVmShowSetting(tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kEngFailed;
     const long word = (static_cast<long>(block->ints[0]) & ~kRenderErrorEffect) | (block->ints[1] != 0 ? kRenderErrorEffect : 0);
     vmlSetOptionRenderMode(word);
     const long statuses[2] = {kStatusCollision, kStatusStroke};

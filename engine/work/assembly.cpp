@@ -30,7 +30,6 @@ constexpr double kDefaultPitch = 1.0;
 constexpr double kPitchSlack = 0.0001;
 constexpr double kSmallestScale = 1e-10; // the facet scaling's own floor
 constexpr long kTextMemoryNeeded = 502;
-constexpr long kMsgNoItem = -9999;
 
 struct AssemblyState {
     AssemblyEntries stored[2]; // the work and the jig assembly between edits

@@ -13,6 +13,7 @@
 #include "work/assembly.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_build.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void assemDrawCallback(postures* view, uint32_t flags)
 long assemPickCallback(postures* view, int x, int y)
 {
     if (!view || !view->view)
-        return -1;
+        return kEngFailed;
     const int name = slPickView(view->view, x, y, drawForPick, view);
     if (name <= 0) {
         g_picked = nullptr;

@@ -135,7 +135,7 @@ long wrkParseAssemblyItem(const AssemblyRecord& record, AssemblyItem* out)
     if (!knownShape || !knownKind || !allFinite(item.sizes) || !allFinite(item.position) ||
         !std::isfinite(item.rotation) || !readScale(scale, &item.scale) || !terminated(item.path) ||
         !terminated(item.text))
-        return kAssemblyErrRecord;
+        return kEngErrFormat;
     if (out)
         *out = item;
     return 0;
@@ -198,7 +198,7 @@ long wrkWriteAssemblyRecords(std::FILE* file)
     for (const AssemblyItem& item : list().items) {
         const AssemblyRecord r = wrkSerialiseAssemblyItem(item);
         if (!file || std::fwrite(r.data(), 1, r.size(), file) != r.size())
-            return kAssemblyErrWrite;
+            return kEngErrWrite;
     }
     return 0;
 }
@@ -216,7 +216,7 @@ long wrkReadAssemblyRecords(std::FILE* file, const wchar_t* path)
         std::wstring cadPath;
         if (item.shape == kAssemblyShapeCad && cadFileMissing(item, &cadPath)) {
             ncSetErrorText(cadPath.c_str());
-            return kAssemblyErrMissingCad;
+            return kEngErrNoFile;
         }
         if (const long added = wrkAddAssemblyRecord(item))
             return added;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include "core/engine_status.h"
 
 constexpr size_t kAssemblyRecordBytes = 416;
 constexpr int32_t kAssemblyShapeBox = 8451;
@@ -16,9 +17,6 @@ constexpr uint8_t kAssemblyJigPart = 2;
 constexpr size_t kAssemblyPathBytes = 260;
 constexpr size_t kAssemblyTextBytes = 64;
 
-constexpr long kAssemblyErrMissingCad = -3;
-constexpr long kAssemblyErrWrite = -6;
-constexpr long kAssemblyErrRecord = -1700; // a record no engine writes
 
 // One assembly item as the work file holds it (the list link and the facet handle of the
 // record are not kept: they go out as 0).

@@ -12,6 +12,7 @@
 #include "gui_work.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ long batchResultFileSwitch(int16_t on)
     const std::wstring path = programPathWith(r.resultExtension);
     auto file = std::make_unique<CTxFile>(kCodePage);
     if (path.empty() || !file->OpenWrite(path.c_str()))
-        return -1;
+        return kEngFailed;
     r.file = std::move(file);
     r.lines = 0;
     r.secondPath = programPathWith(r.secondExtension);

@@ -14,6 +14,7 @@
 #include "tx_file.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ long customCamWriteTools(const wchar_t* input, const wchar_t* toolFile)
     bool opened = false;
     const std::vector<Words> lines = readLines(input, opened);
     if (!opened || lines.empty() || !isFirstLineWord(lines[0]))
-        return -1;
+        return kEngFailed;
     std::wstring out;
     PendingTool tool;
     bool inList = false;
@@ -204,7 +205,7 @@ long customCamWriteTools(const wchar_t* input, const wchar_t* toolFile)
         if (w.empty() || w[0] != L"tool")
             continue;
         if (!takeToolLine(w, tool))
-            return -1;
+            return kEngFailed;
         if (tool.complete()) {
             out += tool.line();
             tool = PendingTool{};
@@ -213,7 +214,7 @@ long customCamWriteTools(const wchar_t* input, const wchar_t* toolFile)
     // written only now, in one go: a failed conversion leaves the old tool file
     CTxFile file(kCodePage);
     if (!file.OpenWrite(toolFile))
-        return -1;
+        return kEngFailed;
     file.WriteTextStr(out);
     return file.Close() ? 0 : -1;
 }
@@ -226,21 +227,21 @@ long customCamReadContour(const wchar_t* input, CustomCamStock& out)
     while (i < lines.size() && lines[i].empty())
         ++i;
     if (!opened || i >= lines.size() || !isFirstLineWord(lines[i]))
-        return -1;
+        return kEngFailed;
     out = CustomCamStock{};
     out.bar = lines[i][0] == kBarWord;
     while (i < lines.size() && !wordsAt(lines[i], 1, {L"slug", L"contour", L"points"}))
         ++i;
     if (i >= lines.size())
-        return -1;
+        return kEngFailed;
     for (++i; i < lines.size() && !lines[i].empty(); ++i) {
         const std::optional<txpos> p = pointOf(lines[i][0]);
         if (!p || static_cast<int>(out.points.size()) >= kCustomCamMaxPoints)
-            return -1;
+            return kEngFailed;
         out.points.push_back(*p);
     }
     if (!readLevel(lines, i, out.levelA) || !readLevel(lines, i, out.levelB) || i >= lines.size())
-        return -1; // a further line must follow level B
+        return kEngFailed; // a further line must follow level B
     return static_cast<long>(out.points.size());
 }
 
@@ -248,13 +249,13 @@ long customCamBox(tagWrkJigInterface& record, const CustomCamStock& stock)
 {
     const std::vector<txpos>& p = stock.points;
     if (p.size() != 5 || distance(p[0], p[4]) > 1e-9)
-        return -1;
+        return kEngFailed;
     tagWireframe* lines = nullptr;
     for (int k = 3; k >= 0; --k) {
         tagWireframe* line = slBuildWireFrameLine(&p[static_cast<size_t>(k)], &p[static_cast<size_t>((k + 1) % 4)]);
         if (!line) {
             slDestroyWireFrame(lines);
-            return -1;
+            return kEngFailed;
         }
         line->next = lines;
         lines = line;
@@ -262,7 +263,7 @@ long customCamBox(tagWrkJigInterface& record, const CustomCamStock& stock)
     const long direction = slCheckRotOneLineWireFrame(lines);
     slDestroyWireFrame(lines);
     if (direction != kWfCcw && direction != kWfCw)
-        return -1;
+        return kEngFailed;
     size_t corner = 0;
     for (size_t k = 1; k < 4; ++k)
         if (p[k].x < p[corner].x || (p[k].x == p[corner].x && p[k].y < p[corner].y))
@@ -283,7 +284,7 @@ long customCamBar(tagWrkJigInterface& record, const CustomCamStock& stock)
     const std::vector<txpos>& p = stock.points;
     const long count = static_cast<long>(p.size());
     if (count == 0)
-        return -1;
+        return kEngFailed;
     const long a = count % 2 ? count - 1 : count;
     const long m = count % 2 ? a / 2 : a / 2 - 1;
     std::optional<txpos> centre;
@@ -292,16 +293,16 @@ long customCamBar(tagWrkJigInterface& record, const CustomCamStock& stock)
         const txpos& p2 = p[static_cast<size_t>(a / 4 + i)];
         const txpos& p3 = p[static_cast<size_t>(a / 2 + i)];
         if (p1.z != 0 && p2.z != 0 && p3.z != 0)
-            return -1;
+            return kEngFailed;
         const SLg2line first = bisector(p1, p2), second = bisector(p2, p3);
         SLg2sol sol{};
         if (slG2SolLineXLine(&first, &second, &sol) != 0 || sol.count < 1)
-            return -1;
+            return kEngFailed;
         const txpos c{customCamSnap(sol.x[0]), customCamSnap(sol.y[0]), 0};
         if (!centre)
             centre = c;
         else if (!slG2IsSameVrtx(centre->x, centre->y, c.x, c.y))
-            return -1;
+            return kEngFailed;
     }
     const txpos c = centre.value_or(txpos{0, 0, 0});
     record.shape = kShapeCylinder;

@@ -288,7 +288,7 @@ void stlViewStoreFacet(StlReader& r)
 bool takeVertex(StlReader& r, double p[3], const std::wstring& detail, int item)
 {
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-        fail(r, kStlViewErrNumber, item, detail);
+        fail(r, kEngErrNotNumber, item, detail);
         return false;
     }
     if (r.exporting)
@@ -385,7 +385,7 @@ long readBinary(StlReader& r)
             whole = readRecord(f, p, swap) && unitDone(r);
             if (whole && !takeVertex(r, p, r.path, 13)) {
                 std::fclose(f);
-                return -1;
+                return kEngFailed;
             }
         }
         uint8_t attribute[2];
@@ -504,7 +504,7 @@ long readAscii(StlReader& r)
     while (file.ReadLine(line))
         if (!asciiLine(r, line) || !unitDone(r)) {
             file.Close();
-            return -1;
+            return kEngFailed;
         }
     file.Close();
     return 0;
@@ -524,7 +524,7 @@ long stlReadPass(StlReader& r, Pass pass)
         binary = engStartup().flag(kFlagForceAscii) ? false : detectBinary(r);
     if (r.result != 0) {
         closeOutputs(r, false);
-        return -1;
+        return kEngFailed;
     }
     if (binary)
         r.settings->format |= kStlInputBinary;
@@ -589,7 +589,7 @@ long stlViewLoadFacets(StlViewModel& model, txpos offset, const wchar_t* path)
     } catch (const std::bad_alloc&) {
         model.count = 0;
         fail(r, kEngNoMemory, 15, r.path);
-        return -1;
+        return kEngFailed;
     }
     r.counter = 0;
     return stlReadPass(r, Pass::Store);

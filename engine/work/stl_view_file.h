@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "sl_types.h"
+#include "core/engine_status.h"
 
 // Codes of the STL view file.
 constexpr long kStlViewErrFacet = -1800;   // "facet" line too short or without "normal"
 constexpr long kStlViewErrLoop = -1801;    // "outer" line too short or without "loop"
 constexpr long kStlViewErrVertex = -1802;  // "vertex" line with fewer than four words
 constexpr long kStlViewErrFifth = -1803;   // more than four vertices in one loop
-constexpr long kStlViewErrNumber = -1804;  // a vertex that is not a number
 constexpr long kStlViewErrKeyword = -1807; // a word that is no keyword
 
 // Split axis codes.

@@ -108,7 +108,7 @@ long workShape(WorkItem& work, tagSpecCompInterfaces* rec)
         ncSetErrorText(work.auxStlPath);
         failAt(1, 0);
         work.auxStl = 0;
-        result = kWrkAttachAuxStlMissing;
+        result = kEngErrRead;
     }
     if (!work.shape.facets)
         if (const long built = wrkBuildShapeFacets(&work.shape, 0, kWrkFacetsMain); built < 0)
@@ -140,7 +140,7 @@ long offsetFromBase(int32_t unit, const WorkItem& item, txpos* offset)
     const txpos& origin = kinEngine().origin;
     txpos base{};
     if (wrkUnitBasePoint(unit, &base) != 0)
-        return failAt(2, kWrkAttachModelFailed);
+        return failAt(2, kEngOperationFailed);
     *offset = {position.x + origin.x - base.x, position.y + origin.y - base.y, position.z + origin.z - base.z};
     return 0;
 }
@@ -188,7 +188,7 @@ long wrkAttachItem(int32_t unit, int32_t kind, WorkItem* item)
     wchar_t errorState = 0;
     const long read = vmlGetErrSpecComp(model(), id, &errorState);
     if (read != 0 && read != kVmlErrNoComp)
-        return failAt(4, kWrkAttachModelFailed);
+        return failAt(4, kEngOperationFailed);
     vmlDettachSpecComponet(model(), id);
 
     tagSpecCompInterfaces rec{};
@@ -199,7 +199,7 @@ long wrkAttachItem(int32_t unit, int32_t kind, WorkItem* item)
         rec.shapeKind = kShapeKindFacets;
         rec.facets = kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unit, item) : item->shape.facets;
     }
-    if (result < 0 && result != kWrkAttachAuxStlMissing)
+    if (result < 0 && result != kEngErrRead)
         return result;
     rec.carrierKind = kVmTypeWork;
     rec.carrierNumber = unit;
@@ -215,7 +215,7 @@ long wrkAttachItem(int32_t unit, int32_t kind, WorkItem* item)
     if (const long placed = offsetFromBase(unit, *item, &rec.position))
         return placed;
     if (vmlAttachSpecComponet(model(), &rec) != 0)
-        return failAt(5, kWrkAttachModelFailed);
+        return failAt(5, kEngOperationFailed);
     if (errorState)
         vmlSetErrSpecComp(model(), id, errorState);
     return result;

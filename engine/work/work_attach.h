@@ -6,14 +6,11 @@
 #include <cstdint>
 
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 struct tagfacets;
 
 constexpr long kMsgAttachFailed = -3201;
-// The machine model refused the component or its base component's set point.
-constexpr long kWrkAttachModelFailed = -9998;
-// The auxiliary STL of a 5-axis grid work could not be read: its own facets stand in.
-constexpr long kWrkAttachAuxStlMissing = -7;
 
 // The special-component identifier of an item: its identifier with the kind's bit.
 long wrkSpecCompId(int32_t kind, int32_t id);

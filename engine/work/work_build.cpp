@@ -32,7 +32,6 @@
 namespace {
 
 constexpr long kWorkBuildFunction = 0x1A8;
-constexpr long kMsgDefaultNotBuilt = -9001;
 constexpr long kMsgItemFacets = -3919;
 constexpr long kMsgCollisionTree = -1750;
 constexpr int32_t kRegisterWorkFile = kPathSetPath | kPathSetFolder;

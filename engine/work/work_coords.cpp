@@ -19,6 +19,7 @@
 #include "tools/tool_gui_state.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ int tailSlot(const tagGUIPackParams& p, int i)
     const int32_t direction = p.ints[kDirectionSlot + i];
     if (p.flags[i] && direction >= kDirectionX && direction <= kDirectionZ)
         return kColU + (direction - kDirectionX);
-    return -1;
+    return kNoIndex;
 }
 
 } // namespace
@@ -129,7 +130,7 @@ long guiGetWorkCoordData(long, long entry, tagGUIPackParams* params)
 {
     WorkOffsetRow* row = rowOf(entry);
     if (!row || !params)
-        return -1;
+        return kEngFailed;
     std::wcsncpy(params->texts[0], row->name.data(), row->name.size());
     for (int i = 0; i < machineAxisCount(); ++i)
         if (const double* field = fieldOf(*row, i, *params))
@@ -141,7 +142,7 @@ long guiSetWorkCoordData(long, long entry, const tagGUIPackParams* params)
 {
     WorkOffsetRow* row = rowOf(entry);
     if (!row || !params)
-        return -1;
+        return kEngFailed;
     for (int i = 0; i < machineAxisCount(); ++i) {
         if (double* field = fieldOf(*row, i, *params))
             *field = params->dbls[i];
@@ -160,7 +161,7 @@ long guiSetWorkCoordName(long entry, const wchar_t* name)
 {
     WorkOffsetRow* row = rowOf(entry);
     if (!row || !name)
-        return -1;
+        return kEngFailed;
     row->name.fill(L'\0');
     std::wcsncpy(row->name.data(), name, kGuiWorkCoordNameChars);
     return 0;
@@ -169,30 +170,30 @@ long guiSetWorkCoordName(long entry, const wchar_t* name)
 long guiGetWorkCoordIndex(const wchar_t* name)
 {
     if (!name)
-        return -1;
+        return kNoIndex;
     const WorkOffsetTable& rows = ncProcessSettings().workOffsets;
     for (size_t i = 0; i < rows.size(); ++i)
         if (std::wcscmp(rows[i].name.data(), name) == 0)
             return static_cast<long>(i);
-    return -1;
+    return kNoIndex;
 }
 
 long guiGetNextCoord(long, long entry)
 {
     if (entry < -1 || entry >= kGuiWorkCoordEntries - 1)
-        return -1;
+        return kEngFailed;
     const WorkOffsetTable& rows = ncProcessSettings().workOffsets;
     for (size_t i = static_cast<size_t>(entry + 1); i < rows.size(); ++i)
         if (rows[i].name[0])
             return static_cast<long>(i);
-    return -1;
+    return kEngFailed;
 }
 
 long guiGetWorkCoordOffset(long entry, tagGUIPackParams* params)
 {
     const WorkOffsetRow* row = rowOf(entry);
     if (!row || !params)
-        return -1;
+        return kEngFailed;
     copyOut(row->axisValues, params);
     return 0;
 }
@@ -201,7 +202,7 @@ long guiSetWorkCoordOffset(long entry, const tagGUIPackParams* params)
 {
     WorkOffsetRow* row = rowOf(entry);
     if (!row || !params)
-        return -1;
+        return kEngFailed;
     copyIn(params, row->axisValues);
     return 0;
 }
@@ -210,7 +211,7 @@ long guiGetWorkCoordOffsetOld(long entry, tagGUIPackParams* params)
 {
     const WorkOffsetRow* row = rowOf(entry);
     if (!row || !params)
-        return -1;
+        return kEngFailed;
     copyOut(row->coords, params);
     return 0;
 }
@@ -219,7 +220,7 @@ long guiSetWorkCoordOffsetOld(long entry, const tagGUIPackParams* params)
 {
     WorkOffsetRow* row = rowOf(entry);
     if (!row || !params)
-        return -1;
+        return kEngFailed;
     copyIn(params, row->coords);
     return 0;
 }
@@ -228,7 +229,7 @@ long guiGetWorkCoordFixtureOffset(long entry, tagGUIPackParams* params)
 {
     const WorkOffsetRow* row = rowOf(entry);
     if (!row || !params)
-        return -1;
+        return kEngFailed;
     params->ints[0] = row->fixtureFlag;
     copyOut(row->fixture, params);
     return 0;
@@ -238,7 +239,7 @@ long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* params)
 {
     WorkOffsetRow* row = rowOf(entry);
     if (!row || !params)
-        return -1;
+        return kEngFailed;
     row->fixtureFlag = params->ints[0];
     copyIn(params, row->fixture);
     return 0;
@@ -281,7 +282,7 @@ long guiSetColPreviewData(long collision)
     const ColDetailRecord* r = collision >= 0 && collision <= INT32_MAX ? grdFindColDetail(static_cast<int32_t>(collision))
                                                                           : nullptr;
     if (!r)
-        return -1;
+        return kEngFailed;
     tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
     if (const tagToolList* tool = magazine ? txlGetToolList(magazine, r->tool, L'T') : nullptr) {
         tagToolList& preview = toolPreviewTool();

@@ -17,17 +17,16 @@
 #include "tilestock/tile_stock.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
 constexpr int kFlagCuttingConditions = 42;
-constexpr uint32_t kSimStockCollisionCheck = 0x40;
 constexpr double kDefaultTolerance = 0.2;
 constexpr double kDefaultStep = 0.1;
 constexpr long kWorkCutFunction = 0x1D0;
 
-constexpr long kMsgNoSequence = -1204;
-constexpr long kMsgNoFeed = -1200;
+constexpr long kMsgMoveNoSequence = -1204;
 constexpr long kMsgNoSpindle = -1201;
 
 void reportCondition(long code)
@@ -39,7 +38,7 @@ void reportCondition(long code)
 void checkCuttingConditions()
 {
     if (msgContext().sequenceNumber <= 0)
-        reportCondition(kMsgNoSequence);
+        reportCondition(kMsgMoveNoSequence);
     if (ncModal().feedModal <= 0)
         reportCondition(kMsgNoFeed);
     if (ncModal().spindleSpeedModal <= 0)
@@ -81,7 +80,7 @@ bool canWrite(const wchar_t* path)
 
 long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
 {
-    if (motionType == kWrkMotionCutting && engStartup().flag(kFlagCuttingConditions))
+    if (motionType == kMotionTypeCutting && engStartup().flag(kFlagCuttingConditions))
         checkCuttingConditions();
     const StockCutSlot cut = stkSlots().cut;
     if (!cut)

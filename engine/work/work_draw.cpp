@@ -28,6 +28,7 @@
 #include "drawing/compare_drawing.h"
 #include "drawing/pick_records.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -233,9 +234,9 @@ long wrkTilePickStock(int32_t work, postures* view)
 {
     SLbass* stock = view ? settledStock(work) : nullptr;
     if (!stock)
-        return -1;
+        return kEngFailed;
     if (slShowBass_OLD(kBassShowPick | kBassShowTileMode, stock, view->view, work, nullptr) != 0)
-        return -1;
+        return kEngFailed;
     long column = 0, row = 0;
     double z = 0;
     if (slGetBassPick(stock, &column, &row, &z) != 1)
@@ -250,7 +251,7 @@ long wrkTilePickStock(int32_t work, postures* view)
 long wrkTilePickNearestStock(postures* view)
 {
     if (!view)
-        return -1;
+        return kEngFailed;
     int32_t found = -1;
     double nearest = 0;
     int32_t tile[2] = {0, 0};
@@ -281,7 +282,7 @@ long wrkTilePickRvlForm(int32_t work, postures* view, uint32_t flags, long x, lo
 {
     const TXLstock* stock = wrkTileStock(work);
     if (!view || !stock || !stock->profile || !stock->profile->forms)
-        return -1;
+        return kEngFailed;
     const int32_t place = wrkPickRvlFormAt(stock->profile, stock->settingPos, x, y, point, normal);
     if (!place)
         return 0;

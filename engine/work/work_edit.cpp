@@ -40,6 +40,7 @@
 #include "work/work_cut.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ constexpr int32_t kShapeBar = 8706;
 constexpr long kColourOffset = 136;
 constexpr int32_t kRefusedColour = 6;
 constexpr long kMsgEditFailed = -3911;
-constexpr long kMsgEditInternal = -9998;
 constexpr int32_t kFnWorkEdit = 329;
-constexpr long kMsgSaveFailed = -1991;
 constexpr const wchar_t* kTempPrefix = L"_TXTmpWrk_";
 constexpr int kTriadSize = 100;
 constexpr double kPlacementFloor = 0.001; // smaller offsets are shown as 0
@@ -183,10 +182,10 @@ long saveTempWorkFile(int32_t id)
 {
     EditState& e = edit();
     if (e.tempSlot >= 0)
-        return -1;
+        return kEngFailed;
     std::wstring path;
     if (!platMakeTempFile(platFolderOf(engState().workDirectory), kTempPrefix, &path))
-        return kGridErrOpen;
+        return kEngErrOpen;
     const long result = wrkSaveGridWork(id, path.c_str());
     if (result != 0) {
         platRemoveFile(path.c_str());
@@ -273,7 +272,7 @@ long storeStack(int32_t ix, int32_t iy, const std::vector<CellSpan>& spans)
     const GridStock& g = grdModel();
     return zmapStoreCellSpans(grdHeadRecord(g, ix, iy), static_cast<int32_t>(spans.size()), spans.data()) == 0
                ? 0
-               : kEditErrMemory;
+               : kEngNoMemory;
 }
 
 // Exchanges the stacks of cells a and b, each turned over; a == b turns one in place.
@@ -283,11 +282,11 @@ long flipPair(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b, std:
     CellRecord hit{};
     const int32_t countA = gridGetCellStack(a.first, a.second, buffer.data(), &hit);
     if (countA < 0)
-        return kEditErrMemory;
+        return kEngNoMemory;
     const std::vector<CellSpan> flippedA = flippedStack(buffer.data(), countA, upShade);
     const int32_t countB = gridGetCellStack(b.first, b.second, buffer.data(), &hit);
     if (countB < 0)
-        return kEditErrMemory;
+        return kEngNoMemory;
     const std::vector<CellSpan> flippedB = flippedStack(buffer.data(), countB, upShade);
     if (const long r = storeStack(b.first, b.second, flippedA))
         return r;
@@ -340,7 +339,7 @@ long recolour(long colour)
     if (!gridMode())
         return kEngFailed;
     if (colour == kRefusedColour)
-        return kEditErrColour;
+        return kMsgNoItem;
     GridStock& g = grdModel();
     g.cutColour = static_cast<uint16_t>(colour << 8);
     g.colourKind = static_cast<int16_t>(colour);
@@ -362,7 +361,7 @@ long wrkEditTurnGrid(int32_t code)
     try {
         turned.resize(static_cast<size_t>(g.cellCount));
     } catch (const std::bad_alloc&) {
-        return kEditErrMemory;
+        return kEngNoMemory;
     }
     const int32_t nx = g.nx, ny = g.ny;
     const bool quarter = code != kHalfTurn;
@@ -465,12 +464,12 @@ long guiResetWorkEdit(long, long restore)
     if (restore == 1 && edit().tempSlot >= 0) {
         result = restoreTempWorkFile();
         if (result < 0)
-            msgReport(kMsgEditInternal, result, msgLocation(kFnWorkEdit, 1), 0);
+            msgReport(kEngOperationFailed, result, msgLocation(kFnWorkEdit, 1), 0);
     }
     edit().mode = kEditReset;
     const long applied = apply({0, 0, 0}, 0, 0);
     if (applied < 0) {
-        msgReport(kMsgEditInternal, applied, msgLocation(kFnWorkEdit, 2), 0);
+        msgReport(kEngOperationFailed, applied, msgLocation(kFnWorkEdit, 2), 0);
         return applied;
     }
     return result;
@@ -481,7 +480,7 @@ long guiTermWorkEdit()
     deleteTempWorkFile();
     const long placed = placeWorksBack();
     if (placed < 0)
-        msgReport(kMsgEditInternal, placed, msgLocation(kFnWorkEdit, 6), 0);
+        msgReport(kEngOperationFailed, placed, msgLocation(kFnWorkEdit, 6), 0);
     removeTriad();
     wrkTileEditForget();
     edit().active = false;
@@ -497,7 +496,7 @@ long guiPropertyWorkEdit(tagGUIPackParams* params)
     if (id >= 0 && id <= INT32_MAX)
         result = wrkSetStockSettingPos(static_cast<int32_t>(id), {0, 0, 0});
     if (result < 0)
-        msgReport(kMsgEditInternal, result, msgLocation(kFnWorkEdit, 4), 0);
+        msgReport(kEngOperationFailed, result, msgLocation(kFnWorkEdit, 4), 0);
     txpos lo{}, hi{};
     if (gridMode() && grdModel().mode) {
         gridProperty(params);
@@ -549,7 +548,7 @@ long guiSaveWorkEdit(long id, const wchar_t* path)
     const auto work = static_cast<int32_t>(id);
     const long saved = wrkSaveWorkFile(work, -1, path, 0);
     if (saved < 0) {
-        msgReport(kMsgSaveFailed, saved, msgLocation(kFnWorkEdit, 5), 0, path);
+        msgReport(kMsgSaveWorkFailed, saved, msgLocation(kFnWorkEdit, 5), 0, path);
         return saved;
     }
     // the work is built again from the kept file, not from its shape
@@ -576,7 +575,7 @@ long guiSaveTmpWrkWorkEdit(long id)
         return kEngFailed;
     const long result = saveTempWorkFile(static_cast<int32_t>(id));
     if (result < 0)
-        msgReport(kMsgEditInternal, result, msgLocation(kFnWorkEdit, 3), 0);
+        msgReport(kEngOperationFailed, result, msgLocation(kFnWorkEdit, 3), 0);
     return result;
 }
 

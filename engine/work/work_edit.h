@@ -2,9 +2,8 @@
 // turning a 5-axis grid over, recolouring, and the temporary work file of an edit.
 #pragma once
 #include <cstdint>
+#include "core/engine_status.h"
 
-constexpr long kEditErrColour = -9999;
-constexpr long kEditErrMemory = -100;
 
 // Turns the 3-axis grid about the vertical line through its work origin (whole mm): code
 // 0 a quarter turn counter-clockwise, 1 a half turn, 2 a quarter turn clockwise; any

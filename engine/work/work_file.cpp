@@ -49,7 +49,7 @@ long readField(std::FILE* file, char* field)
     std::memset(field, 0, kWrkHeaderFieldBytes);
     const size_t got = std::fread(field, 1, kWrkHeaderFieldBytes, file);
     if (got == 0)
-        return std::ferror(file) ? kEngErrRead : kWrkErrTooShort;
+        return std::ferror(file) ? kEngErrRead : kEngErrFormat;
     return 0;
 }
 
@@ -153,7 +153,7 @@ long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, WorkFileHea
     const size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
     if (got < sizeof header)
-        return kWrkErrTooShort;
+        return kEngErrFormat;
     WorkFileHeader parsed{};
     wrkParseStockHeader(header, &parsed);
     if (out)

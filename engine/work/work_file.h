@@ -22,7 +22,6 @@ constexpr long kWrkVersionTile = 14;
 constexpr long kWrkVersionOther = 27;
 
 // Work-file statuses of the engine.
-constexpr long kWrkErrTooShort = -1700;
 constexpr long kWrkErrKindWord = -1701;    // unrecognised kind word
 
 // The writer's kind word of the engine mode ("Qor", "Brenmo", ...); "" for none.

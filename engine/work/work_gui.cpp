@@ -32,6 +32,7 @@
 #include "work/work_build.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -47,8 +48,6 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int32_t kGridProgressOperation = 3;
 constexpr int32_t kTurnProgressOperation = 1;
 
-constexpr long kMsgModelInfoFailed = -1990;
-constexpr long kMsgNotRevolvedStock = -1706;
 constexpr int32_t kFnLoadModelInfo = 310;
 constexpr int kGridCellBytes = 6;
 constexpr int kBoxTail = 2; // head[6]: two points in the tail
@@ -75,14 +74,14 @@ long readGridHeader(const wchar_t* path, GridStock* out)
 {
     std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
     if (!f)
-        return kGridErrOpen;
+        return kEngErrOpen;
     GridHeaderBytes record{};
     long result = wrkCheckFileHeader(f, 1);
     if (result == 0 && std::fseek(f, 0, SEEK_SET) != 0)
-        result = kGridErrRead;
+        result = kEngErrRead;
     if (result >= 0) {
         const size_t got = std::fread(record.data(), 1, record.size(), f);
-        result = got == record.size() ? grdParseHeader(record, out) : std::ferror(f) ? kGridErrRead : kGridErrFormat;
+        result = got == record.size() ? grdParseHeader(record, out) : std::ferror(f) ? kEngErrRead : kEngErrFormat;
     }
     std::fclose(f);
     return result;
@@ -125,7 +124,7 @@ long guiAutoCalcWorkSize(tagGUIPackParams* params)
 {
     const tagMinMax3& box = motStepState().box;
     if (box.minx > box.maxx || box.miny > box.maxy || box.minz > box.maxz)
-        return -1;
+        return kEngFailed;
     if (!params)
         return 0;
     if (params->ints[0] == kShapeBox) {
@@ -208,8 +207,8 @@ namespace {
 long modelInfoFailed(const wchar_t* path, long result)
 {
     ncSetErrorText(path);
-    msgReport(kMsgModelInfoFailed, result, msgLocation(kFnLoadModelInfo, 0), 0, path);
-    return -1;
+    msgReport(kMsgOpenWorkFailed, result, msgLocation(kFnLoadModelInfo, 0), 0, path);
+    return kEngFailed;
 }
 
 void putModelBox(tagGUIPackParams* params, const txpos& min, const txpos& max)
@@ -224,7 +223,7 @@ long gridModelInfo(const wchar_t* path, tagGUIPackParams* params)
     // the caller names where the values go: two doubles must fit the block
     const int32_t at = params->leadInts[2];
     if (at < 0 || at > static_cast<int32_t>(std::size(params->dbls)) - 2)
-        return -1;
+        return kEngFailed;
     GridStock file;
     if (const long r = readGridHeader(path, &file); r < 0)
         return modelInfoFailed(path, r);
@@ -240,7 +239,7 @@ long tileModelInfo(const wchar_t* path, tagGUIPackParams* params)
 {
     TXLstock* stock = txlCreateStock();
     if (!stock)
-        return -1;
+        return kEngFailed;
     const long r = wrkTileReadStockLight(stock, path);
     if (r >= 0 && stock->bass) {
         const int32_t at = params->leadInts[0];
@@ -261,7 +260,7 @@ long turningModelInfo(const wchar_t* path, tagGUIPackParams* params)
 {
     TXLtcstock* stock = txlCreateTCStock();
     if (!stock)
-        return -1;
+        return kEngFailed;
     const long r = wrkTurnReadStockFile(path, stock);
     if (r == 0 && stock->turnRvl) {
         double z1 = 0, z2 = 0, x1 = 0, x2 = 0;
@@ -280,7 +279,7 @@ long turningModelInfo(const wchar_t* path, tagGUIPackParams* params)
 long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params)
 {
     if (!path || !*path || !params)
-        return -1;
+        return kEngFailed;
     if (gridMode())
         return gridModelInfo(path, params);
     if (engState().modeFlags & kModeTurning)
@@ -351,5 +350,5 @@ long guiCheckRvlStock(const wchar_t* path)
         return 0;
     ncSetErrorText(path);
     msgReport(kMsgNotRevolvedStock, 0, msgLocation(kFnLoadModelInfo, 1), 0, path);
-    return -1;
+    return kEngFailed;
 }

@@ -18,6 +18,8 @@
 #include "sl_stl.h"
 #include "sl_sweep.h"
 #include "tx_file.h"
+#include "sl_geom_status.h"
+#include "core/engine_status.h"
 
 namespace {
 
@@ -25,12 +27,9 @@ constexpr double kDegree = 0.017453292519943295;
 constexpr txpos kOrigin{0, 0, 0};
 
 // Solid-library results the shape builders translate.
-constexpr long kLibCadFailed = -1200;
 constexpr long kLibMesh = -1011;
 constexpr long kLibNoMemoryCut = -1006;
-constexpr long kLibNoMemory = -6;
 constexpr long kLibNotNumber = -14;
-constexpr long kLibNoFile = -5;
 
 int32_t asInt(double d) { return static_cast<int32_t>(d); } // truncation toward zero
 
@@ -75,14 +74,14 @@ tagfacets* revolvedFileFacets(const wchar_t* path, int32_t buildKind, long* resu
 {
     tagRvls* solid = slCreateRvl();
     if (!solid) {
-        *result = kLibNoMemory;
+        *result = kSlErrNoMemory;
         return nullptr;
     }
     *result = slBuildRvl(solid, buildKind, 0, 0, 0, path, 0);
     tagfacets* set = nullptr;
     if (*result == 0) {
         SLfacet* mesh = slCreateFacet();
-        *result = mesh ? slCnvRvlToFacet(mesh, solid, 0) : kLibNoMemory;
+        *result = mesh ? slCnvRvlToFacet(mesh, solid, 0) : kSlErrNoMemory;
         if (*result == 0)
             set = slConvFacetToFacets(mesh);
         slDestroyFacet(mesh);
@@ -220,12 +219,12 @@ std::vector<JawPoint> innerProfile(double a, double b, double c, double l5, doub
 long wrkMapShapeResult(long r)
 {
     switch (r) {
-    case kLibCadFailed: return kWrkShapeCadFailed;
+    case kWfErrNotOneLoop: return kMsgShapeNotBuilt;
     case kLibMesh: return kNcDataBadArgument;
     case kLibNoMemoryCut:
-    case kLibNoMemory: return kEngNoMemory;
-    case kLibNotNumber: return kWrkShapeBadNumber;
-    case kLibNoFile: return kEngErrNoFile;
+    case kSlErrNoMemory: return kEngNoMemory;
+    case kLibNotNumber: return kEngErrNotNumber;
+    case kSlErrOpenRead: return kEngErrNoFile;
     default: return r < 0 ? kEngOperationFailed : r;
     }
 }
@@ -298,7 +297,7 @@ long wrkBuildShapeRvl(WorkShapeDef* shape)
 long wrkJawProfile(const WorkShapeDef* shape, std::vector<JawPoint>* points, bool revolvedForm)
 {
     if (!shape || !points)
-        return -1;
+        return kEngFailed;
     const double* d = shape->dims;
     const Widening widen{(d[0] / 2) * (d[0] / 2)};
     const Widening* w = revolvedForm ? &widen : nullptr;
@@ -306,7 +305,7 @@ long wrkJawProfile(const WorkShapeDef* shape, std::vector<JawPoint>* points, boo
     case kShapeJawBlock: *points = blockProfile(d[2] - d[4], d[1], d[5], w); return 0;
     case kShapeJawOuter: *points = outerProfile(d[3] - d[4], d[1], d[2], d[5], d[6], w); return 0;
     case kShapeJawInner: *points = innerProfile(d[3] - d[4], d[1], d[2], d[5], d[6], w); return 0;
-    default: points->clear(); return -1;
+    default: points->clear(); return kEngFailed;
     }
 }
 

@@ -8,9 +8,6 @@
 #include "core/engine_status.h"
 #include "work/work_units.h"
 
-// Results of the shape builders beyond the solid library's positive results.
-constexpr long kWrkShapeBadNumber = -1804;
-constexpr long kWrkShapeCadFailed = -1400;
 
 // Kinds of wrkBuildShapeFacets.
 constexpr int32_t kWrkFacetsMain = 0;

@@ -22,47 +22,10 @@ struct tagSLpolygon4;
 // --- status codes -------------------------------------------------------------------------
 using VmlStatus = long;
 constexpr long kVmlOk = 0;
-constexpr long kVmlErrGeneral = -1;          // carried special components; no component list
-constexpr long kVmlErrOpen = -5;             // machine file or shape file cannot be opened
-constexpr long kVmlErrNoFirstLine = -7;
-constexpr long kVmlErrMemory = -100;
-constexpr long kVmlErrArgument = -200;
-constexpr long kVmlErrNoSlot = -21001;
-constexpr long kVmlErrNoId = -21002;
-constexpr long kVmlErrNoInstance = -21003;
-constexpr long kVmlErrNoRecord = -21004;
-constexpr long kVmlErrShapeKind = -21005;
-constexpr long kVmlErrShapeBuild = -21101;
-// The collision library of this build does not provide the mesh query a check needs.
-constexpr long kVmlErrNoExtIF = -21102;
-constexpr long kVmlErrNoAxis = -22001;
-constexpr long kVmlErrStrokeRange = -22002;
-constexpr long kVmlErrNoComp = -22003;
-constexpr long kVmlErrNoParent = -22004;
-constexpr long kVmlErrNoWorkGroup = -22005;
-constexpr long kVmlErrNoToolGroup = -22006;
-constexpr long kVmlErrShapeFile = -22007;
-constexpr long kVmlErrAxisNoMember = -22502;
-constexpr long kVmlErrNoChecked = -22503;
-constexpr long kVmlErrShapeEmpty = -22504;
-constexpr long kVmlErrFewItems = -23001;
-constexpr long kVmlErrCompBlock = -23002;
-constexpr long kVmlErrAxisBlock = -23003;
-constexpr long kVmlErrValue = -23004;
-constexpr long kVmlErrCompIncomplete = -23005;
-constexpr long kVmlErrDuplicateId = -23006;
-constexpr long kVmlErrAxisNumber = -23007;
-constexpr long kVmlErrAxisTaken = -23008;
-constexpr long kVmlErrAxisNoMove = -23009;
-constexpr long kVmlErrTurret = -23010;
-constexpr long kVmlErrSetUpKind = -23011;
-constexpr long kVmlErrSetUpCount = -23012;
-constexpr long kVmlWarnOutsideComp = -23501;
-constexpr long kVmlWarnOutsideAxis = -23502;
-constexpr long kVmlWarnFewValues = -23503;
-constexpr long kVmlWarnNoReading = -23504;
-constexpr long kVmlWarnNoParent = -23505;
-constexpr long kVmlWarnAxisRebound = -23506;
+// Not a status: the index, slot or id a lookup returns when nothing matches.
+constexpr int kVmlNoIndex = -1;
+// The failure and warning statuses, one name per value: machine/include/vml_status_rows.inc.
+#include "vml_status_codes.h"
 
 // The wording of every status above from kVmlErrNoSlot on, in descending order of the
 // numbers; the engine reports them through its message list.

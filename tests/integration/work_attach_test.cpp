@@ -242,7 +242,7 @@ TEST_F(WorkAttach, AReattachKeepsTheModelsErrorStateAndAMissingCarrierIsRefused)
     ASSERT_EQ(guiCreateWUD(1), 0);
     WorkItem* work = wrkFindWork(0);
     ASSERT_NE(work, nullptr);
-    EXPECT_EQ(wrkAttachItem(1, kWrkKindWork, work), kWrkAttachModelFailed);
+    EXPECT_EQ(wrkAttachItem(1, kWrkKindWork, work), kEngOperationFailed);
 }
 
 TEST_F(WorkAttach, AUnitNamesItsBaseComponentAndWhereItsWorkSetPointStands)

@@ -118,7 +118,7 @@ bool appendEntry(IgesReader& reader, long pointer, const IgesEntry& entry, long 
     case 102:
         if (std::find(chain.begin(), chain.end(), pointer) != chain.end() ||
             static_cast<long>(chain.size()) >= kIgesMaxChainDepth) {
-            reader.result = reader.result ? reader.result : kIgesErrRead;
+            reader.result = reader.result ? reader.result : kMsgFileUnreadable;
             return false;
         }
         chain.push_back(pointer);

@@ -65,7 +65,7 @@ bool readWholeFile(IgesReader& reader)
     if (!in)
         return fail(reader, kEngErrOpen);
     reader.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() || fail(reader, kIgesErrRead);
+    return !in.bad() || fail(reader, kMsgFileUnreadable);
 }
 
 // The record length from the first line: its length with the line end, or 80 when the
@@ -83,7 +83,7 @@ bool findSections(IgesReader& reader)
     const long length = reader.recordLength;
     for (long offset = 0;; offset += length) {
         if (length <= 0 || static_cast<size_t>(offset) + kSectionColumn + 1 > reader.bytes.size())
-            return fail(reader, kIgesErrRead);
+            return fail(reader, kMsgFileUnreadable);
         const char letter = reader.bytes[static_cast<size_t>(offset + kSectionColumn)];
         if (letter == 'D' && reader.dirStart < 0)
             reader.dirStart = offset;
@@ -114,9 +114,9 @@ bool nextRecord(IgesReader& reader)
     if (reader.recordOffset >= reader.parStart) {
         const long index = (reader.recordOffset - reader.parStart) / reader.recordLength;
         if (index >= reader.parRecords)
-            return fail(reader, kIgesErrRead);
+            return fail(reader, kMsgFileUnreadable);
     }
-    return recordWhole(reader, reader.recordOffset) || fail(reader, kIgesErrRead);
+    return recordWhole(reader, reader.recordOffset) || fail(reader, kMsgFileUnreadable);
 }
 
 bool matchesAt(const char* text, long pos, long end, const std::string& delim)
@@ -147,7 +147,7 @@ bool readReals(IgesReader& reader, int64_t count, std::vector<double>& out)
 bool seekEntity(IgesReader& reader, const IgesEntry& entry, long type)
 {
     if (entry.type != type)
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     return igesSeekParams(reader, entry.params);
 }
 
@@ -283,7 +283,7 @@ long igesWalkFile(IgesReader& reader, const wchar_t* path, double tolerance)
 std::string igesNextToken(IgesReader& reader)
 {
     if (reader.result != 0 || !recordWhole(reader, reader.recordOffset))
-        return fail(reader, kIgesErrRead), std::string();
+        return fail(reader, kMsgFileUnreadable), std::string();
     for (;;) {
         const char* record = recordAt(reader, reader.recordOffset);
         for (long pos = reader.readPos; pos < reader.dataColumns; ++pos) {
@@ -309,7 +309,7 @@ double igesRealToken(IgesReader& reader)
         return 0;
     double value = 0;
     if (!igesParseReal(token, value))
-        fail(reader, kIgesErrRead);
+        fail(reader, kMsgFileUnreadable);
     return value;
 }
 
@@ -322,7 +322,7 @@ long igesIntToken(IgesReader& reader)
 bool igesSeekParams(IgesReader& reader, long pointer)
 {
     if (pointer < 1 || pointer > reader.parRecords)
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     reader.recordOffset = reader.parStart + (pointer - 1) * reader.recordLength;
     reader.readPos = 0;
     reader.dataColumns = kParamDataColumns;
@@ -333,7 +333,7 @@ bool igesSeekParams(IgesReader& reader, long pointer)
 bool igesReadDirectory(IgesReader& reader, long pointer, IgesEntry& out)
 {
     if (pointer < 1 || pointer % 2 == 0 || pointer + 1 > reader.dirRecords)
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     reader.dirOffset = reader.dirStart + (pointer - 1) * reader.recordLength;
     out.type = fieldNumber(igesDirField(reader, 1));
     out.params = fieldNumber(igesDirField(reader, 2));
@@ -343,7 +343,7 @@ bool igesReadDirectory(IgesReader& reader, long pointer, IgesEntry& out)
     out.form = fieldNumber(igesDirField(reader, 15));
     if (out.type != 0 && out.params != 0 &&
         (out.params < 1 || out.lineCount < 0 || out.params + std::max(out.lineCount, 1L) - 1 > reader.parRecords))
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     return true;
 }
 
@@ -362,11 +362,11 @@ bool igesCheckCount(IgesReader& reader, int64_t count)
     if (reader.result != 0)
         return false;
     if (count < 0)
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     // a count the rest of the file cannot hold is a broken file, not a memory shortage
     const int64_t record = (reader.recordOffset - reader.parStart) / reader.recordLength;
     if (count > (reader.parRecords - record) * kValuesPerRecord)
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     return count <= kIgesMaxValues || fail(reader, kEngNoMemory);
 }
 
@@ -426,11 +426,11 @@ bool igesReadSplineCurve(IgesReader& reader, const IgesEntry& entry, IgesSplineC
         igesIntToken(reader);
     out.n = igesIntToken(reader);
     if (out.n < 1)
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     return readReals(reader, int64_t{out.n} + 1, out.breaks) && nondecreasing(out.breaks) &&
            readReals(reader, int64_t{out.n} * 12, out.coefficients)
                ? true
-               : fail(reader, kIgesErrRead);
+               : fail(reader, kMsgFileUnreadable);
 }
 
 bool igesReadSplineSurface(IgesReader& reader, const IgesEntry& entry, IgesSplineSurface& out)
@@ -442,13 +442,13 @@ bool igesReadSplineSurface(IgesReader& reader, const IgesEntry& entry, IgesSplin
     out.m = igesIntToken(reader);
     out.n = igesIntToken(reader);
     if (out.m < 1 || out.n < 1)
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     const int64_t patches = int64_t{out.m} * (out.n + 1) * 48; // with the dropped values
     if (!igesCheckCount(reader, out.m + out.n + 2 + patches) || !readReals(reader, out.m + 1, out.tu) ||
         !readReals(reader, out.n + 1, out.tv))
         return false;
     if (!std::is_sorted(out.tu.begin(), out.tu.end()) || !std::is_sorted(out.tv.begin(), out.tv.end()))
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     out.coefficients.resize(static_cast<size_t>(int64_t{out.m} * out.n * 48));
     size_t k = 0;
     for (long i = 0; i < out.m; ++i) {
@@ -471,14 +471,14 @@ bool igesReadNurbsCurve(IgesReader& reader, const IgesEntry& entry, IgesNurbsCur
         p = igesIntToken(reader);
     out.polynomial = prop[2] != 0;
     if (!splineShapeOk(out.k, out.m))
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     if (!readReals(reader, out.k + out.m + 2, out.knots) || !readReals(reader, out.k + 1, out.weights) ||
         !readReals(reader, 3 * (out.k + 1), out.points))
         return false;
     out.v0 = igesRealToken(reader);
     out.v1 = igesRealToken(reader);
     if (!nondecreasing(out.knots) || !weightsUsable(out.weights, out.polynomial))
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     return reader.result == 0;
 }
 
@@ -495,7 +495,7 @@ bool igesReadNurbsSurface(IgesReader& reader, const IgesEntry& entry, IgesNurbsS
         p = igesIntToken(reader);
     out.polynomial = prop[2] != 0;
     if (!splineShapeOk(out.k1, out.m1) || !splineShapeOk(out.k2, out.m2))
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     const int64_t count = int64_t{out.k1 + 1} * (out.k2 + 1);
     if (!igesCheckCount(reader, count * 4 + out.k1 + out.m1 + out.k2 + out.m2 + 4) ||
         !readReals(reader, out.k1 + out.m1 + 2, out.s) || !readReals(reader, out.k2 + out.m2 + 2, out.t) ||
@@ -504,7 +504,7 @@ bool igesReadNurbsSurface(IgesReader& reader, const IgesEntry& entry, IgesNurbsS
     for (double* v : {&out.u0, &out.u1, &out.v0, &out.v1})
         *v = igesRealToken(reader);
     if (!nondecreasing(out.s) || !nondecreasing(out.t) || !weightsUsable(out.weights, out.polynomial))
-        return fail(reader, kIgesErrRead);
+        return fail(reader, kMsgFileUnreadable);
     return reader.result == 0;
 }
 
@@ -578,7 +578,7 @@ IgesMatrix igesComposeMatrix(IgesReader& reader, long pointer)
     for (long p = pointer; p != 0 && reader.result == 0;) {
         if (static_cast<long>(seen.size()) >= kIgesMaxChainDepth ||
             std::find(seen.begin(), seen.end(), p) != seen.end()) {
-            fail(reader, kIgesErrRead);
+            fail(reader, kMsgFileUnreadable);
             break;
         }
         seen.push_back(p);

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/engine_status.h"
 
 // Codes of the reader.
-constexpr long kIgesErrRead = -9003;         // read error, early end, bad pointer or count
 constexpr long kIgesErrSectionLetter = -1806; // a section letter other than S, G, D, P, T
 constexpr long kIgesWarnSkipped = -1805;     // a trimmed surface left out
 // At most this many values in one parameter list (beyond it: out of memory).

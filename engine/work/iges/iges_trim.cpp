@@ -17,7 +17,7 @@ long cellIndex(double offset, double step)
 {
     const double k = std::floor(offset / step + kIndexLift);
     if (!std::isfinite(k) || k < -1e9 || k > 1e9)
-        return -1;
+        return kNoIndex;
     return static_cast<long>(k);
 }
 

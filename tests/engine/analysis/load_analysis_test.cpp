@@ -101,7 +101,7 @@ TEST_F(LoadGrid, StepsWithoutSpindleSpeedGiveNoLineAndOneMessage)
 {
     run("G90 G17 G54 T1 M06\nN10 G00 X-10. Y25. Z5. S0\nN20 G01 Z-2. F300.\nN30 X20.\nN40 Y30.\nM30\n");
     EXPECT_TRUE(loadState().records.empty());
-    EXPECT_EQ(messagesWith(kMsgLoadNoSpeed), 1);
+    EXPECT_EQ(messagesWith(kMsgNoFeedPerRevolution), 1);
     EXPECT_EQ(guiSaveCuttingLoad(nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(tempFolder_ + L"load_load.txt"))) << "nothing to write, no file";
 }
@@ -153,12 +153,12 @@ TEST_F(LoadGrid, TheLoadFileNeverReplacesTheProgram)
 {
     run(kSlotProgram);
     const std::string before = readBytes(program_);
-    EXPECT_EQ(guiSaveCuttingLoad(program_.c_str()), kMsgLoadFileFailed);
-    EXPECT_EQ(guiSaveCuttingLoad((tempFolder_ + L"./load.nc").c_str()), kMsgLoadFileFailed);
+    EXPECT_EQ(guiSaveCuttingLoad(program_.c_str()), kMsgWriteFailed);
+    EXPECT_EQ(guiSaveCuttingLoad((tempFolder_ + L"./load.nc").c_str()), kMsgWriteFailed);
     EXPECT_EQ(readBytes(program_), before);
-    EXPECT_EQ(messagesWith(kMsgLoadFileFailed), 2);
+    EXPECT_EQ(messagesWith(kMsgWriteFailed), 2);
     EXPECT_EQ(guiGetCuttingLoadCount(), 4) << "a refused write keeps the steps";
-    EXPECT_EQ(guiSaveCuttingLoad((tempFolder_ + L"no-such-folder/x.txt").c_str()), kMsgLoadFileFailed);
+    EXPECT_EQ(guiSaveCuttingLoad((tempFolder_ + L"no-such-folder/x.txt").c_str()), kMsgWriteFailed);
 }
 
 TEST_F(LoadGrid, SettingsAndToolWalk)

@@ -93,13 +93,13 @@ TEST_F(ConversationalHoleRun, AnInfeedThatNeverArrivesIsRefused)
     r.minimumInfeed = 1e-9;
     r.retractType = kRapid;
     cycAccountPecks(r);
-    EXPECT_EQ(timesReported(kMsgInfeedCount), 1);
+    EXPECT_EQ(timesReported(kMsgCycleWordRefused), 1);
     r.firstInfeed = 5.0;
     r.chipBreaking = 1;
     r.chipBreakCount = 20000;
     const RunTotals before = motRunTotals();
     cycAccountPecks(r);
-    EXPECT_EQ(timesReported(kMsgInfeedCount), 2);
+    EXPECT_EQ(timesReported(kMsgCycleWordRefused), 2);
     EXPECT_EQ(motRunTotals().rapidLength, before.rapidLength);
 }
 

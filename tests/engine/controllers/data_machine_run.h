@@ -10,6 +10,7 @@
 #include "core/controller_select.h"
 #include "core/macro_value_record.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "support/record_codes.h"
 
 class DataMachineRun : public ProgramRun {
 protected:
@@ -43,7 +44,7 @@ protected:
     {
         std::vector<std::vector<double>> out;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403)
+            if (r.code == kLineRecord)
                 out.push_back({static_cast<double>(r.header.motionType), r.values[0], r.values[1], r.values[2]});
         return out;
     }

@@ -31,6 +31,7 @@
 #include "macro/program_flow.h"
 #include "macro/variable_list_slots.h"
 #include "tools/offset_memory.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(FanucVariantRun, ALoopOfMovesRunsAlikeInEveryDialect)
                  "#1=#1+1\nEND1\nM30\n");
         std::vector<const MofRecord*> moves;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403)
+            if (r.code == kLineRecord)
                 moves.push_back(&r);
         ASSERT_GE(moves.size(), 6u);
         moves.erase(moves.begin(), moves.end() - 6);
@@ -325,7 +326,7 @@ TEST_F(FanucVariantRun, EachDialectReportsAtItsOwnLocation)
         loadController(c.controller);
         runWhole("O1\n#3000=12\nGOTO99\nENTOOL FLAT 10\nM30\n");
         EXPECT_EQ(message(kNcDataBadArgument) != nullptr, c.entoolReports);
-        for (long code : {kMsgMacroAlarm, kMsgMacroNoSequence, c.entoolReports ? kNcDataBadArgument : kMsgMacroAlarm}) {
+        for (long code : {kMsgMacroAlarm, kMsgNoSequence, c.entoolReports ? kNcDataBadArgument : kMsgMacroAlarm}) {
             const tagMessage* m = message(code);
             ASSERT_NE(m, nullptr) << code;
             EXPECT_EQ(m->location & 0xFFFFFF, c.function) << code;

@@ -29,11 +29,12 @@
 #include "macro/calc_variables.h"
 #include "gui_macro_debugger.h"
 #include "core/macro_value_record.h"
+#include "support/record_codes.h"
 
 namespace {
 
 // A straight move under the length compensation that follows the tool axis (G43.1).
-constexpr int kMultiAxisMove = 1621;
+constexpr int kMultiAxisMove = kMultiAxisRecord;
 constexpr int kLengthCompRecord = 4010;
 constexpr double kLengthCompAlongToolAxis = 1511;
 
@@ -52,7 +53,7 @@ protected:
     {
         std::vector<std::vector<double>> out;
         for (const MofRecord& r : mofRecordedMotions()) {
-            if (r.code == 403 || r.code == kMultiAxisMove) {
+            if (r.code == kLineRecord || r.code == kMultiAxisMove) {
                 out.push_back({static_cast<double>(r.code), static_cast<double>(r.header.motionType), rounded(r.values[0]),
                                rounded(r.values[1]), rounded(r.values[2])});
             } else if (r.code % 100 == 12 && r.values.size() >= 6) {
@@ -71,8 +72,8 @@ TEST_F(HeidenhainRun, PathBlocksToolCallAndLabelRepeatsGiveTheirMoves)
     runProgram("TOOL CALL 1 Z S2000\nL Z+50 FMAX\nL X+10 Y+0 FMAX\nL Z-2 F200\nCC X+0 Y+0\nLP PR+10 PA+90\n"
                "CP IPA+720 IZ-5 DR+\nLBL 1\nL IX+1 F300\nLBL 0\nCALL LBL 1 REP 2\n");
     const std::vector<std::vector<double>> expected = {
-        {1621, 5, 0, 0, 50},   {403, 5, 10, 0, 50}, {403, 3, 10, 0, -2}, {403, 3, 0, 10, -2},
-        {912, 0, 10, 0, 0, -7, 2}, {403, 3, 1, 10, -7}, {403, 3, 2, 10, -7}, {403, 3, 3, 10, -7},
+        {kMultiAxisRecord, 5, 0, 0, 50},   {kLineRecord, 5, 10, 0, 50}, {kLineRecord, 3, 10, 0, -2}, {kLineRecord, 3, 0, 10, -2},
+        {kArcCcwXYRecord, 0, 10, 0, 0, -7, 2}, {kLineRecord, 3, 1, 10, -7}, {kLineRecord, 3, 2, 10, -7}, {kLineRecord, 3, 3, 10, -7},
     };
     EXPECT_EQ(motions(), expected);
     EXPECT_EQ(reported(), std::vector<long>{});
@@ -108,7 +109,7 @@ TEST_F(HeidenhainRun, AToolCallProgramCarriesTheToolCallOut)
              "BEGIN PGM TOOLCALL MM\nL Z+100 FMAX\nM6\nEND PGM TOOLCALL MM\n");
     EXPECT_EQ(ncToolState().currentToolNumber, 4);
     EXPECT_EQ(ncModal().spindleSpeedModal, 1000.0) << "the TOOL CALL's S ran with the change";
-    const std::vector<std::vector<double>> expected = {{403, 5, 0, 0, 100}, {1621, 5, 1, 0, 5}};
+    const std::vector<std::vector<double>> expected = {{kLineRecord, 5, 0, 0, 100}, {kMultiAxisRecord, 5, 1, 0, 5}};
     EXPECT_EQ(motions(), expected) << "the change program's move, then the next block under G43.1";
     EXPECT_EQ(reported(), std::vector<long>{});
 }
@@ -133,7 +134,7 @@ TEST_F(HeidenhainRun, NumbersReadWithExponentsQReferencesAndManyDecimals)
         HeidNumber n;
         EXPECT_EQ(heidReadNumber(c.text, &n), c.ok) << c.text;
         if (!c.ok) {
-            EXPECT_EQ(heidState().numberError, kMsgHeidNumber) << c.text;
+            EXPECT_EQ(heidState().numberError, kMsgWordSyntax) << c.text;
             continue;
         }
         EXPECT_DOUBLE_EQ(n.value, c.value) << c.text;
@@ -173,8 +174,8 @@ TEST_F(HeidenhainRun, BlocksBeyondTheItemTableAreSkippedWith2005)
         many += " X+1";
     const std::string longItem = "L X+" + std::string(300, '1');
     runProgram(many + "\n" + longItem + "\nL X+5 FMAX\n");
-    EXPECT_EQ(reported(), (std::vector<long>{kMsgHeidTooLong, kMsgHeidTooLong}));
-    const std::vector<std::vector<double>> expected = {{403, 5, 5, 0, 0}};
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgTooManyWords, kMsgTooManyWords}));
+    const std::vector<std::vector<double>> expected = {{kLineRecord, 5, 5, 0, 0}};
     EXPECT_EQ(motions(), expected);
 }
 
@@ -184,9 +185,9 @@ TEST_F(HeidenhainRun, UnsupportedFunctionsWarnOncePerBlock)
         const char* block;
         std::vector<long> messages;
     } cases[] = {
-        {"CHF 2", {kMsgHeidNotSupported}},   {"RND R5", {kMsgHeidNotSupported}},
-        {"APPR LT X+1 Y+2", {kMsgHeidNotSupported}}, {"DEP LT", {kMsgHeidNotSupported}},
-        {"CTP X+5", {kMsgHeidNotSupported}}, {"TCPM F TCP", {kMsgHeidNotSupported}},
+        {"CHF 2", {kMsgBadWordValue}},   {"RND R5", {kMsgBadWordValue}},
+        {"APPR LT X+1 Y+2", {kMsgBadWordValue}}, {"DEP LT", {kMsgBadWordValue}},
+        {"CTP X+5", {kMsgBadWordValue}}, {"TCPM F TCP", {kMsgBadWordValue}},
         {"BLK FORM 0.1 Z X+0 Y+0 Z-40", {}}, {"l X+20", {}},
     };
     for (const Case& c : cases) {
@@ -205,15 +206,15 @@ TEST_F(HeidenhainRun, QParametersAndFnStatements)
     EXPECT_EQ(calcGetVariable(7), 20.0);
     EXPECT_EQ(calcGetVariable(8), 15.0);
     EXPECT_EQ(calcGetVariable(10), 0.0) << "the jump passed over the assignment";
-    EXPECT_EQ(reported(), (std::vector<long>{kMsgHeidNotSupported, kMsgHeidFnError}));
-    const std::vector<std::vector<double>> expected = {{403, 5, 10, -11, 0}};
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgBadWordValue, kMsgMacroAlarm}));
+    const std::vector<std::vector<double>> expected = {{kLineRecord, 5, 10, -11, 0}};
     EXPECT_EQ(motions(), expected);
 }
 
 TEST_F(HeidenhainRun, UnknownLabelsAndRunawayCallsAreReported)
 {
     runProgram("CALL LBL 7\nCALL PGM NOWHERE\n");
-    EXPECT_EQ(reported(), (std::vector<long>{kMsgCallProgramNotFoundHeid, kMsgCallProgramNotFoundHeid}));
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgCallProgramNotFound, kMsgCallProgramNotFound}));
     runProgram("LBL 1\nCALL LBL 1\n");
     EXPECT_EQ(timesReported(-2010), 1) << "the 49th nested call";
 }
@@ -222,7 +223,7 @@ TEST_F(HeidenhainRun, ProgramsCallEachOtherByName)
 {
     runWhole("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+2 FMAX\nEND PGM MAIN MM\n"
              "BEGIN PGM SUB MM\nLBL 1\nL X+1 FMAX\nLBL 0\nEND PGM SUB MM\n");
-    const std::vector<std::vector<double>> expected = {{403, 5, 1, 0, 0}, {403, 5, 2, 0, 0}};
+    const std::vector<std::vector<double>> expected = {{kLineRecord, 5, 1, 0, 0}, {kLineRecord, 5, 2, 0, 0}};
     EXPECT_EQ(motions(), expected);
     EXPECT_EQ(reported(), std::vector<long>{});
 }
@@ -416,7 +417,7 @@ std::vector<std::pair<double, double>> rapidPoints()
 {
     std::vector<std::pair<double, double>> out;
     for (const MofRecord& r : mofRecordedMotions())
-        if (r.code == 403 && r.header.motionType == kMotionTypeRapid)
+        if (r.code == kLineRecord && r.header.motionType == kMotionTypeRapid)
             out.emplace_back(std::round(r.values[0] * 1e6) / 1e6 + 0.0, std::round(r.values[1] * 1e6) / 1e6 + 0.0);
     return out;
 }
@@ -455,7 +456,7 @@ TEST_F(HeidenhainRun, ADatumShiftUnderATiltShiftsAlongTheTiltedAxes)
 TEST_F(HeidenhainRun, CycleDefinitionsAreReadOrRefused)
 {
     runProgram("CYCL DEF 200 DRILLING\nCYCL CALL\n");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgHeidUnknownCycle}) << "a parameterised cycle needs its lines";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgCycleValue}) << "a parameterised cycle needs its lines";
     EXPECT_EQ(heidState().lastCycle, 0);
 
     runProgram("Q999=4\nCYCL DEF 200 DRILLING ~\nQ200 = 2 ;SET-UP CLEARANCE ~\nQ201=-20 ~\nQ999=1 ~\nQ206=Q999 ~\n"
@@ -493,7 +494,7 @@ TEST_F(HeidenhainRun, TheCycleCheckRefusesUnknownCyclesTheMachineDoesNotList)
         params.flags[2] = c.check ? 1 : 0; // "EnableCheckHHCycle"
         guiSetTempEnvSetting(&params);
         runProgram("CYCL DEF 200 DRILLING ~\nQ201=-5\n" + std::string(c.cycle) + "\nCYCL CALL\n");
-        const std::vector<long> expected = c.refused ? std::vector<long>{kMsgHeidUnknownCycle} : std::vector<long>{};
+        const std::vector<long> expected = c.refused ? std::vector<long>{kMsgCycleValue} : std::vector<long>{};
         EXPECT_EQ(reported(), expected) << c.cycle << " check " << c.check;
         EXPECT_EQ(heidState().lastCycle, 0) << c.cycle << ": no cycle left for the call";
     }
@@ -506,7 +507,7 @@ TEST_F(HeidenhainRun, CycleCallRunsTheDrillingCycleAtThePosition)
                "Q202=5 ~\nQ203=+0 ~\nQ204=50\nCYCL CALL\n");
     size_t cuts = 0;
     for (const MofRecord& r : mofRecordedMotions())
-        cuts += (r.code == 403 || r.code == 1621) && r.header.motionType == kMotionTypeCutting;
+        cuts += (r.code == kLineRecord || r.code == kMultiAxisRecord) && r.header.motionType == kMotionTypeCutting;
     EXPECT_GE(cuts, 1u) << "the hole is drilled";
     EXPECT_EQ(reported(), std::vector<long>{});
 }
@@ -568,8 +569,8 @@ TEST_F(HeidenhainRun, CycleCallAtAPositionMovesAlongTheToolAxisFirstFromBelowThe
         const char* start;
         std::vector<std::vector<double>> firstMoves;
     } cases[] = {
-        {"Z-5", {{403, 5, 0, 0, 2}, {403, 5, 10, 10, 2}}},
-        {"Z+50", {{403, 5, 10, 10, 50}, {403, 5, 10, 10, 2}}},
+        {"Z-5", {{kLineRecord, 5, 0, 0, 2}, {kLineRecord, 5, 10, 10, 2}}},
+        {"Z+50", {{kLineRecord, 5, 10, 10, 50}, {kLineRecord, 5, 10, 10, 2}}},
     };
     for (const Case& c : cases) {
         runProgram(std::string("TOOL CALL 1 Z\nL X+0 Y+0 ") + c.start +
@@ -588,7 +589,7 @@ TEST_F(HeidenhainRun, PatternPointsStopAtTheirLimit)
 {
     runProgram("PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX1000 NUMY1000)\n");
     EXPECT_EQ(patternPointCount(), kPatternPointLimit);
-    EXPECT_EQ(reported(), std::vector<long>{kMsgPatternTooManyPoints});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgPatternValues});
 }
 
 } // namespace
@@ -677,7 +678,7 @@ TEST_F(HeidenhainRun, CodesBoundToProgramsCallThemByName)
 {
     loadDataMachine("heidenhain_mill.mch", {{"PROGRAM_END         M30", "PROGRAM_END         M30\nCALLBYGM  M100  SUB"}});
     runWhole("BEGIN PGM MAIN MM\nM100\nL X+2 FMAX\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
-    const std::vector<std::vector<double>> expected = {{403, 5, 1, 0, 0}, {403, 5, 2, 0, 0}};
+    const std::vector<std::vector<double>> expected = {{kLineRecord, 5, 1, 0, 0}, {kLineRecord, 5, 2, 0, 0}};
     EXPECT_EQ(motions(), expected);
     EXPECT_EQ(reported(), std::vector<long>{});
 }
@@ -724,7 +725,7 @@ TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
     runProgram("L X+10 Y+5 FMAX\nCYCL DEF 200 ~\nQ200=2 ~\nQ201=-5 ~\nQ206=100 ~\nQ203=+0 ~\nQ204=10\nL X+20 M99\n");
     bool drilledAtX20 = false;
     for (const MofRecord& r : mofRecordedMotions())
-        drilledAtX20 |= r.code == 403 && r.header.motionType == kMotionTypeCutting && r.values[0] == 20.0 &&
+        drilledAtX20 |= r.code == kLineRecord && r.header.motionType == kMotionTypeCutting && r.values[0] == 20.0 &&
                         r.values[2] < 0.0;
     EXPECT_TRUE(drilledAtX20) << "M99 runs the last cycle at the end of the move";
 
@@ -735,7 +736,7 @@ TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
     EXPECT_FALSE(heidState().tcpm);
 
     runProgram("TOOL CALL 1 Z\nL X+0 Y+0 Z+100 M91 FMAX\nL X+5 FMAX\n");
-    const std::vector<std::vector<double>> machineThenTool = {{403, 5, 0, 0, 100}, {1621, 5, 5, 0, 100}};
+    const std::vector<std::vector<double>> machineThenTool = {{kLineRecord, 5, 0, 0, 100}, {kMultiAxisRecord, 5, 5, 0, 100}};
     EXPECT_EQ(motions(), machineThenTool) << "M91 moves without the length compensation, the next block with it";
 }
 
@@ -749,11 +750,11 @@ TEST_F(HeidenhainRun, ArcsAboutTheCentreTangentialAndByRadius)
         const char* program;
         std::vector<double> arc; // code, end U, V, centre U, V, end W, turns
     } cases[] = {
-        {"L X+0 Y+0 Z+0 FMAX\nL X+10 F100\nCT X+20 Y+10\n", {912, 20, 10, 10, 10, 0, 1}},
-        {"L X+0 Y+0 Z+0 FMAX\nL X+10 F100\nCT X+20 Y-10\n", {512, 20, -10, 10, -10, 0, 1}},
-        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nC X+0 Y+10 F100\n", {912, 0, 10, 0, 0, 0, 1}},
-        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nC X+0 Y-10 DR- F100\n", {512, 0, -10, 0, 0, 0, 1}},
-        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nCP IPA+90 F100\n", {912, 0, 10, 0, 0, 0, 1}},
+        {"L X+0 Y+0 Z+0 FMAX\nL X+10 F100\nCT X+20 Y+10\n", {kArcCcwXYRecord, 20, 10, 10, 10, 0, 1}},
+        {"L X+0 Y+0 Z+0 FMAX\nL X+10 F100\nCT X+20 Y-10\n", {kArcCwXYRecord, 20, -10, 10, -10, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nC X+0 Y+10 F100\n", {kArcCcwXYRecord, 0, 10, 0, 0, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nC X+0 Y-10 DR- F100\n", {kArcCwXYRecord, 0, -10, 0, 0, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nCP IPA+90 F100\n", {kArcCcwXYRecord, 0, 10, 0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         runProgram(c.program);
@@ -811,8 +812,8 @@ TEST_F(HeidenhainRun, RndAndChfRoundAndChamferTheCornerBetweenTwoPathBlocks)
         std::vector<std::vector<double>> moves; // after the plunge
     };
     const Case cases[] = {
-        {"RND R5", {{403, 3, 55, 0, -2}, {912, 60, 5, 55, 5, -2, 1}, {403, 3, 60, 30, -2}}},
-        {"CHF 2", {{403, 3, 58, 0, -2}, {403, 3, 60, 2, -2}, {403, 3, 60, 30, -2}}},
+        {"RND R5", {{kLineRecord, 3, 55, 0, -2}, {kArcCcwXYRecord, 60, 5, 55, 5, -2, 1}, {kLineRecord, 3, 60, 30, -2}}},
+        {"CHF 2", {{kLineRecord, 3, 58, 0, -2}, {kLineRecord, 3, 60, 2, -2}, {kLineRecord, 3, 60, 30, -2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.corner);
@@ -824,7 +825,7 @@ TEST_F(HeidenhainRun, RndAndChfRoundAndChamferTheCornerBetweenTwoPathBlocks)
         EXPECT_EQ(corner, c.moves);
     }
     runProgram("L Z+50 FMAX\nRND R5\nL X+10 FMAX\n");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgHeidNotSupported}) << "a RND after no path block rounds nothing";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue}) << "a RND after no path block rounds nothing";
 }
 
 // CYCL DEF 8.1, 10.1 and 11.1 mirror, rotate and scale about the datum in force (after a

@@ -47,7 +47,7 @@ TEST_F(MacturnRun, CommonsEndAtVC999)
     int kind = 1;
     variable(L"VC1000", &kind);
     EXPECT_EQ(kind, 0);
-    EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1);
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
 }
 
 TEST_F(MacturnRun, G15SelectsRowsZeroToFiftyByWholeH)

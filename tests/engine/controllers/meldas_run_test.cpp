@@ -265,8 +265,8 @@ TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
     open("O1\nM98 H30\nM30\n");
     msgResetList(0);
     step(2);
-    EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
-    EXPECT_EQ(locationOf(kMsgMacroNoSequence), msgLocation(kMeldasMessageFunction, 0));
+    EXPECT_EQ(timesReported(kMsgNoSequence), 1);
+    EXPECT_EQ(locationOf(kMsgNoSequence), msgLocation(kMeldasMessageFunction, 0));
 }
 
 TEST_F(MeldasRun, AProgramNumberOnlyAtABlockStartEndsASequenceSearch)
@@ -618,8 +618,8 @@ TEST_F(MeldasRun, NedacM98NEntersThePOrRunningProgramAtSequenceN)
     open("O1\nM98 N300\nM30\n");
     msgResetList(0);
     step(2);
-    EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
-    EXPECT_EQ(locationOf(kMsgMacroNoSequence), msgLocation(38, 0));
+    EXPECT_EQ(timesReported(kMsgNoSequence), 1);
+    EXPECT_EQ(locationOf(kMsgNoSequence), msgLocation(38, 0));
 }
 
 TEST_F(MeldasRun, NedacMG10DSetsTheDOffsetFromE)

@@ -5,6 +5,7 @@
 #include "controllers/osp_cnc.h"
 #include "core/controller_select.h"
 #include "engine/controllers/osp_run_fixture.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(OspRun, AModalProgramRunsAtEveryPatternPoint)
                  8);
         std::vector<std::pair<double, double>> xz;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403)
+            if (r.code == kLineRecord)
                 xz.emplace_back(r.values[0], r.values[2]);
         ASSERT_GE(xz.size(), 2u);
         xz.erase(xz.begin(), xz.begin() + 2); // the rapid to the start, the pattern's own start
@@ -82,7 +83,7 @@ TEST_F(OspRun, ALatheCycleKeepsItsDefinitionInTheClassCell)
     EXPECT_EQ(allMessageCodes(), std::vector<long>{});
     double deepest = 0.0;
     for (const MofRecord& r : mofRecordedMotions())
-        if (r.code == 403)
+        if (r.code == kLineRecord)
             deepest = std::min(deepest, r.values[2]);
     EXPECT_DOUBLE_EQ(deepest, -10.0);
     EXPECT_NE(cncGetLatheCycle(), 0);

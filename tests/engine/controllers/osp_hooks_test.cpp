@@ -50,7 +50,7 @@ TEST_F(OspHooks, TheHookRunsCallsCommonsAndWordNames)
     msgSwitches().noErrorQueue = true;
     runWhole("VC2001=1\nM30\n");
     msgSwitches().noErrorQueue = false;
-    EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1) << "2000 commons";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "2000 commons";
 
     ncInsertedBlock().clear();
     for (std::wstring text : {L"TG=3\n", L"OG=7\n"})

@@ -12,6 +12,7 @@
 #include "gui_files.h"
 #include "motion/mof_records.h"
 #include "session/run_driver.h"
+#include "support/record_codes.h"
 
 class OspRun : public EngineTest {
 protected:
@@ -63,7 +64,7 @@ protected:
     {
         std::vector<double> xs;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403)
+            if (r.code == kLineRecord)
                 xs.push_back(r.values[0]);
         return xs;
     }

@@ -21,6 +21,7 @@
 #include "macro/program_flow.h"
 #include "gui_engine.h"
 #include "ncdata/nc_output_block.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -79,12 +80,12 @@ TEST_F(OspRun, JumpAndLoopFaultsAreReportedAndTheProgramGoesOn)
         long code;
     };
     const Case cases[] = {
-        {"GOTO 10\n", kMsgOspGotoWithoutLabel},
-        {"GOTO N99\n", kMsgOspLabelNotFound},
-        {"GOTO N1234567\n", kMsgOspLabelNotFound}, // never cut to N123456
-        {"WHILE [1 EQ 1] 1\n", kMsgOspWhileWithoutDo},
-        {"DO 7\nG01 X1.\n", kMsgOspNoEnd},
-        {"END [\n", kMsgOspEndValue},
+        {"GOTO 10\n", kMsgMacroGotoValue},
+        {"GOTO N99\n", kMsgNoSequence},
+        {"GOTO N1234567\n", kMsgNoSequence}, // never cut to N123456
+        {"WHILE [1 EQ 1] 1\n", kMsgMacroWhileWithoutDo},
+        {"DO 7\nG01 X1.\n", kMsgMacroNoEnd},
+        {"END [\n", kMsgMacroEndValue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -138,7 +139,7 @@ TEST_F(OspRun, AWriteNothingTakesIsReported)
     msgSwitches().noErrorQueue = true;
     runWhole("VC2001=1\nEMPTY=3\nM30\n");
     msgSwitches().noErrorQueue = false;
-    EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1) << "a common beyond the count; EMPTY stays silent";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "a common beyond the count; EMPTY stays silent";
 }
 
 TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)
@@ -451,9 +452,9 @@ std::vector<PathPoint> pathPoints()
 {
     std::vector<PathPoint> points;
     for (const MofRecord& r : mofRecordedMotions())
-        if (r.code == 403)
-            points.push_back({403, r.values[0], r.values[1], 0.0, 0.0});
-        else if (r.code == 512 || r.code == 912) // clockwise, counter-clockwise arcs in XY
+        if (r.code == kLineRecord)
+            points.push_back({kLineRecord, r.values[0], r.values[1], 0.0, 0.0});
+        else if (r.code == kArcCwXYRecord || r.code == kArcCcwXYRecord) // clockwise, counter-clockwise arcs in XY
             points.push_back({r.code, r.values[0], r.values[1], r.values[2], r.values[3]});
     return points;
 }
@@ -462,7 +463,7 @@ TEST_F(OspRun, CalrgTurnsTheRadiusSignOfItsOwnBlocksArc)
 {
     runWhole("G01 X0 Y0 F500.\nG02 X10. Y10. R10.\nCALRG G02 X20. Y20. R10.\nG02 X30. Y30. R10.\nM30\n");
     const std::vector<PathPoint> expected = {
-        {403, 0, 0, 0, 0}, {512, 10, 10, 10, 0}, {512, 20, 20, 10, 20}, {512, 30, 30, 30, 20}};
+        {kLineRecord, 0, 0, 0, 0}, {kArcCwXYRecord, 10, 10, 10, 0}, {kArcCwXYRecord, 20, 20, 10, 20}, {kArcCwXYRecord, 30, 30, 30, 20}};
     EXPECT_EQ(pathPoints(), expected);
     EXPECT_TRUE(allMessageCodes().empty());
 }
@@ -483,7 +484,7 @@ TEST_F(OspRun, NcylMemorisesTheHoleCycleWithoutDrilling)
         runWhole(std::string("G00 X0 Y0 Z10.\n") + c.cycleBlock + "\nX20.\nG80\nM30\n");
         std::vector<double> drilled;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403 && std::fabs(r.values[2] + 5.0) < 1e-9)
+            if (r.code == kLineRecord && std::fabs(r.values[2] + 5.0) < 1e-9)
                 drilled.push_back(r.values[0]);
         EXPECT_EQ(drilled, c.drilledX);
         EXPECT_TRUE(allMessageCodes().empty());
@@ -498,9 +499,9 @@ TEST_F(OspRun, ChfrAndChfcAskTheCornerEngineForARoundingOrAChamfer)
         std::vector<PathPoint> path;
     };
     const Case cases[] = {
-        {"CHFR ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {912, 10, 2, 8, 2}, {403, 10, 10, 0, 0}}},
-        {"CHFC ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {403, 10, 2, 0, 0}, {403, 10, 10, 0, 0}}},
-        {"", {{403, 0, 0, 0, 0}, {403, 10, 0, 0, 0}, {403, 10, 10, 0, 0}}}, // L alone asks nothing
+        {"CHFR ", {{kLineRecord, 0, 0, 0, 0}, {kLineRecord, 8, 0, 0, 0}, {kArcCcwXYRecord, 10, 2, 8, 2}, {kLineRecord, 10, 10, 0, 0}}},
+        {"CHFC ", {{kLineRecord, 0, 0, 0, 0}, {kLineRecord, 8, 0, 0, 0}, {kLineRecord, 10, 2, 0, 0}, {kLineRecord, 10, 10, 0, 0}}},
+        {"", {{kLineRecord, 0, 0, 0, 0}, {kLineRecord, 10, 0, 0, 0}, {kLineRecord, 10, 10, 0, 0}}}, // L alone asks nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

@@ -51,7 +51,7 @@ TEST_F(OspRun, AWriteToAReadOnlySystemVariableIsReportedAndChangesNothing)
         msgSwitches().noErrorQueue = true;
         runWhole(std::string(program) + "M30\n");
         msgSwitches().noErrorQueue = false;
-        EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
     }
     EXPECT_EQ(variable(L"VPAI"), 3.141592653589793);
 }

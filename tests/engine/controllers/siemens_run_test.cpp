@@ -35,6 +35,7 @@
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(SiemensRun, DiameterProgrammingHalvesTheXWords)
 // CR= is the arc's radius, TURN= its extra full turns.
 TEST_F(SiemensRun, CornerAndArcWordsShapeTheMoves)
 {
-    constexpr int kLine = 403, kArcCw = 512, kArcCcw = 912;
+    constexpr int kLine = kLineRecord, kArcCw = kArcCwXYRecord, kArcCcw = kArcCcwXYRecord;
     const auto count = [](int code) { return recordsWithCode(code).size(); };
     struct Case {
         const char* body;
@@ -186,7 +187,7 @@ TEST_F(SiemensRun, SixteenLevelsOpenAndTheSeventeenthIsRefused)
     EXPECT_EQ(xs(), std::vector<double>{5});
     EXPECT_EQ(reported(), std::vector<long>{});
     runBody(nested(17));
-    EXPECT_EQ(timesReported(kMsgSiemensTooManyLevels), 1);
+    EXPECT_EQ(timesReported(kMsgTooManyLoops), 1);
 }
 
 TEST_F(SiemensRun, FlowFaultsAreReported)
@@ -198,11 +199,11 @@ TEST_F(SiemensRun, FlowFaultsAreReported)
         {"GOTOF BEHIND\nBEHIND: R1=1\nGOTOF BEHIND\n", kMsgSiemensNoTarget},
         {"GOTO NOWHERE\n", kMsgSiemensNoTarget},
         {"REPEAT\n", kMsgSiemensNoTarget},
-        {"IF R1==0\nR2=1\n", kMsgSiemensNoEndif},
-        {"WHILE R1<1\nR1=1\n", kMsgSiemensNoEndwhile},
-        {"ENDWHILE\n", kMsgSiemensNoOpenLevel},
-        {"ELSE\n", kMsgSiemensNoOpenLevel},
-        {"L77\n", kMsgSiemensProgramNotFound},
+        {"IF R1==0\nR2=1\n", kMsgMacroIfWithoutGoto},
+        {"WHILE R1<1\nR1=1\n", kMsgMacroNoEnd},
+        {"ENDWHILE\n", kMsgEndWithoutLoop},
+        {"ELSE\n", kMsgEndWithoutLoop},
+        {"L77\n", kMsgCallProgramNotFound},
     };
     for (const Case& c : cases) {
         runBody(c.body);
@@ -271,7 +272,7 @@ TEST_F(SiemensRun, SystemVariablesAndFunctions)
 TEST_F(SiemensRun, AResolvedEntryListStaysBounded)
 {
     runBody("R1=1\nWHILE R1<1500\n$P_UIFR[R1,X,TR]=1\nR1=R1+1\nENDWHILE\n");
-    EXPECT_EQ(timesReported(kMsgSiemensUndefined), 1) << "the overflow is reported once";
+    EXPECT_EQ(timesReported(kMsgBadWordValue), 1) << "the overflow is reported once";
     runBody("R1=$P_NOSUCH\n");
     EXPECT_EQ(variable(1), 0.0) << "the statement fails";
 }
@@ -357,7 +358,7 @@ TEST_F(SiemensCycles, AModalProgramRunsAfterEachMove)
     EXPECT_EQ(moves().size(), 8u) << "four moves of the caller, two of each call";
     EXPECT_EQ(reported(), std::vector<long>{});
     runBody("MCALL NOPROG\nG00 X10\n");
-    EXPECT_EQ(timesReported(kMsgSiemensProgramNotFound), 1);
+    EXPECT_EQ(timesReported(kMsgCallProgramNotFound), 1);
 }
 
 // A program held by MCALL runs at each point of a hole pattern, one call per point, and the
@@ -406,7 +407,7 @@ TEST_F(SiemensCycles, PatternsBeyondThePointListOrTheStrokeAreRefused)
         runWhole(std::string("G90 G00 X0 Y0 Z10.\nMCALL CYCLE81(10,0,2,-5)\n") + c.pattern + "\nMCALL\nM30\n");
         x = kept;
         if (c.refused) {
-            EXPECT_EQ(reported(), std::vector<long>{kMsgPatternTooManyPoints}) << c.pattern;
+            EXPECT_EQ(reported(), std::vector<long>{kMsgPatternValues}) << c.pattern;
             EXPECT_EQ(holes().size(), 1u) << c.pattern << ": only the start";
         } else {
             EXPECT_EQ(reported(), std::vector<long>{}) << c.pattern;
@@ -452,11 +453,11 @@ TEST_F(SiemensCycles, IgnoredAndUndefinedCycles)
     EXPECT_TRUE(moves().empty());
     EXPECT_EQ(reported(), std::vector<long>{});
     runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE12(1,2)");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue});
     runLastBlock("G90 G00 X0 Y0 Z10\n", "HOLES7(1,2)");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue});
     runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE81(1,\"2)");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue});
 }
 
 } // namespace
@@ -584,7 +585,7 @@ TEST_F(SiemensRun, TraoriAppliesItsTypeOnceAndRefusesMixedOrientationWords)
     EXPECT_EQ(siemensState().lastOffsetType, 1);
     EXPECT_EQ(reported(), std::vector<long>{});
     runBody("TRAORI\nG01 X1 A2=0 C3=1 F100\n");
-    EXPECT_EQ(timesReported(kMsgSiemensOrientationConflict), 1);
+    EXPECT_EQ(timesReported(kMsgWordSyntax), 1);
     runBody("TRAORI\nTRAFOOF\n");
     EXPECT_EQ(siemensState().transformation, 0);
     EXPECT_EQ(siemensState().lastOffsetType, -1);
@@ -601,7 +602,7 @@ TEST_F(SiemensRun, OverlongTextsAreReportedNotCut)
     const std::string longArgument = "CYCLE81(" + std::string(300, '1') + ")\n";
     for (const std::string& body : {longSum, longCall, longArgument}) {
         runBody(body);
-        EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined}) << body.substr(0, 20);
+        EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue}) << body.substr(0, 20);
         EXPECT_TRUE(moves().empty());
     }
     EXPECT_EQ(variable(1), 0.0) << "the long statement did not run";
@@ -618,7 +619,7 @@ TEST_F(SiemensRun, AnUndefinedCycleIsQuietInTheSearchRun)
     runState().runKind = kind;
     EXPECT_EQ(reported(), std::vector<long>{});
     siemensCycleCall(L"CYCLE12(1,2)");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue});
 }
 
 } // namespace
@@ -726,7 +727,7 @@ TEST_F(SiemensSwivelRun, TheToolAxisCompensationIsLiftedAroundTheSwivel)
     // Whether a set-position record comes before the first move of the block.
     const auto positionBeforeMoving = [] {
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 4703 || r.code == 403)
+            if (r.code == 4703 || r.code == kLineRecord)
                 return r.code == 4703;
         return false;
     };
@@ -834,7 +835,7 @@ TEST_F(SiemensSwivelRun, AnglesActAxisByAxis)
     EXPECT_NE(both.x, 0.0) << "about fixed axes Z would end on the Y axis";
     EXPECT_EQ(reported(), std::vector<long>{});
     runBody("CYCLE800(0,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined}) << "rotary positions given directly are not run";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue}) << "rotary positions given directly are not run";
 }
 
 // Solid and projection angles name the plane another way; each gives the frame that the

@@ -88,10 +88,10 @@ TEST_F(TosnucRun, TheInterpreterResetForgetsTheBoundNames)
 TEST_F(TosnucRun, TheAlarmVariableReportsItsValueOnce)
 {
     runBody(",V700=3\n,V1=V700\n");
-    EXPECT_EQ(timesReported(kMsgTosnucAlarm), 1);
+    EXPECT_EQ(timesReported(kMsgTableAxisTilt), 1);
     std::wstring detail;
     for (const MessageNode* n = msgList()->first; n; n = n->next)
-        if (n->msg.code == kMsgTosnucAlarm)
+        if (n->msg.code == kMsgTableAxisTilt)
             detail = n->msg.detail;
     EXPECT_EQ(detail, L",V700=3:V700=3.000000") << "the block with the alarm's value";
     EXPECT_EQ(variable(1), 0.0) << "cleared after the report";
@@ -116,7 +116,7 @@ TEST_F(TosnucRun, JumpsToTheTargetOrReportIt)
     EXPECT_EQ(variable(4), 2.0) << "a false IF drops the rest of its block";
     EXPECT_FALSE(defined(5)) << "the comma form jumps too";
     runBody(",V1=5\nGO,[V1+10]\n");
-    EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
+    EXPECT_EQ(timesReported(kMsgNoSequence), 1);
     runBody("GO,[V1+]\nDS,AB\n");
     EXPECT_EQ(reported(), (std::vector<long>{kMsgMacroSyntax, kMsgMacroGotoValue, kMsgMacroSyntax}));
 }
@@ -469,7 +469,7 @@ TEST_F(TosnucRun, The600GivesEveryModalCallTheAssignmentsOfItsG74Block)
 TEST_F(TosnucRun, AJumpStaysInsideItsProgram)
 {
     runWhole("O1\nGO 100\n,V1=1\nM30\nO200\nN100 ,V2=1\nM99\n");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgMacroNoSequence}) << "N100 belongs to O200";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgNoSequence}) << "N100 belongs to O200";
     EXPECT_FALSE(defined(2));
     runWhole("O1\nGO 100\n,V1=1\nN100 ,V2=1\nM30\nO200\nN100 ,V3=1\nM99\n");
     EXPECT_TRUE(defined(2));

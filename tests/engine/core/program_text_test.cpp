@@ -86,9 +86,9 @@ TEST_F(ProgramTextTest, RefusedFilesRecordTheirPathAsCause)
     const struct {
         std::string bytes;
         long result;
-    } cases[] = {{std::string("G00\0X1\n", 7), kPrgNotText},
+    } cases[] = {{std::string("G00\0X1\n", 7), kMsgFileUnreadable},
                  // a NUL blocks past the start
-                 {std::string(100000, 'G') + std::string("\0\n", 2), kPrgNotText}};
+                 {std::string(100000, 'G') + std::string("\0\n", 2), kMsgFileUnreadable}};
     for (const auto& c : cases)
         EXPECT_EQ(prgOpenProgram(writeFile(c.bytes).c_str()), c.result);
     const std::wstring missing = tempFolder_ + L"no-such-program.nc";

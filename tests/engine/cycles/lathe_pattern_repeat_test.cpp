@@ -2,6 +2,7 @@
 // at the shrinking relief (plus the finishing allowance), the finishing pass and the
 // return, the count written in the one-block form, the feed as given.
 #include "engine/cycles/lathe_cycle_fixture.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(LathePatternRun, RepetitionsAtTheShrinkingReliefThenTheFinishingPass)
     EXPECT_EQ(moves(), expected);
     bool feedAsGiven = false;
     for (const MofRecord& r : mofRecordedMotions())
-        feedAsGiven = feedAsGiven || (r.code == 6101 && r.values[0] == 0.25 * 500);
+        feedAsGiven = feedAsGiven || (r.code == kFeedChangeRecord && r.values[0] == 0.25 * 500);
     EXPECT_TRUE(feedAsGiven) << "F0.25 per revolution";
 }
 

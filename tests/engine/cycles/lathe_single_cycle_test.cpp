@@ -4,6 +4,7 @@
 #include "core/modal_state.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "motion/motion_buffer.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct ThreadCut {
 std::vector<ThreadCut> g_threadCuts;
 long recordThreadCut(int code, const double* values, int16_t, int)
 {
-    if (code == 403 && ncModal().threadCutting)
+    if (code == kLineRecord && ncModal().threadCutting)
         g_threadCuts.push_back({values[2], ncModal().threadStartAngle});
     return 0;
 }

@@ -9,10 +9,10 @@
 #include "cycles/osp_patterns.h"
 #include "engine/controllers/osp_run_fixture.h"
 #include "tools/offset_memory.h"
+#include "support/record_codes.h"
 
 namespace {
 
-constexpr int kLineRecord = 403;
 constexpr int kCutType = kMotionTypeCutting;
 
 using Points = std::vector<std::pair<double, double>>;
@@ -105,10 +105,10 @@ TEST_F(OspPatternRun, RefusedBlocksReportAndMoveNothing)
         {"G41 D1 X1. Y1.\nBHC I10. J0 K-4\n", kMsgOspPatternCompensation, {{-6.0711, 8.0711}}},
         {"G02 X0 Y0 I1. F100.\nG01\nLAA J0 I10. K3\n", 0}, // G01 again: no arc mode
         {"G02 X0 Y0 I1. F100.\nBHC I10. J0 K4\n", kMsgOspPatternArcMode},
-        {"BHC I10. J0 K65536\n", kMsgOspPatternValue},
-        {"LAA J0 I10. K70000\n", kMsgOspPatternValue},
-        {"GRDX I10. J5. K2 P65536.\n", kMsgOspPatternValue},
-        {"LAA J0 I0 K3\n", kMsgOspPatternValue},
+        {"BHC I10. J0 K65536\n", kMsgPatternValues},
+        {"LAA J0 I10. K70000\n", kMsgPatternValues},
+        {"GRDX I10. J5. K2 P65536.\n", kMsgPatternValues},
+        {"LAA J0 I0 K3\n", kMsgPatternValues},
         {"LAA I10. K3\n", kMsgOspPatternWord},
         {"ARC I10. J0 K3\n", kMsgOspPatternWord},
         {"GRDX I10. J5. K2\n", kMsgOspPatternWord},

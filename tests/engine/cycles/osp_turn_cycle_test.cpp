@@ -9,12 +9,12 @@
 #include "core/modal_state.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "motion/motion_record_kinds.h"
+#include "support/record_codes.h"
 
 namespace {
 
 constexpr long kMsgWordValue = -2059;
-constexpr int kRotaryRecord = 1621;
-constexpr int kLineRecord = 403;
+constexpr int kRotaryRecord = kMultiAxisRecord;
 
 // One record of the run: its code, motion type, X (radius), Z and, for the rotary positioning
 // records, C.

@@ -90,7 +90,7 @@ TEST_F(TosnucMillRun, RefusedWordsMakeNoMove)
                               "G91 G511 X40. Y20. D2 R-2. K-1. Z-1.\n", "G91 G513 X40. Y30. D1 R-2. K-1. Z-1. P150.\n",
                               "G91 G514 X14. Y14. D1 R-2. K-1. Z-1. P50.\n"}) {
         mill(block);
-        EXPECT_EQ(timesReported(kMsgPatternWord), 1) << block;
+        EXPECT_EQ(timesReported(kMsgCycleWordRefused), 1) << block;
         EXPECT_TRUE(cycleMoves().empty()) << block;
     }
 }
@@ -198,7 +198,7 @@ TEST_F(TosnucEvenFaceRun, FewerThanTwoStrokesAreRefused)
             EXPECT_FALSE(cycleMoves().empty()) << c.block;
             continue;
         }
-        EXPECT_EQ(timesReported(kMsgPatternWord), 1) << c.block;
+        EXPECT_EQ(timesReported(kMsgCycleWordRefused), 1) << c.block;
         EXPECT_EQ(lastDetail(), c.detail) << c.block;
         EXPECT_EQ(lastLocation(), msgLocation(c.location, 1)) << c.block;
         EXPECT_TRUE(cycleMoves().empty()) << c.block;

@@ -101,7 +101,7 @@ TEST_F(TosnucPatternRun, RefusedWordsDefineNothing)
     for (const char* block : {"G505 X0 Y0 I5. J5. K2 P2\n", "G503 I5. K3 E1000\n", "G507 I5. I6. K2\n",
                               "G502 I0 K6\n"}) {
         drill(block);
-        EXPECT_EQ(timesReported(kMsgPatternWord), 1) << block;
+        EXPECT_EQ(timesReported(kMsgCycleWordRefused), 1) << block;
         EXPECT_EQ(tosnucPatternVars().code, 0) << block;
         EXPECT_TRUE(holes().empty()) << block;
     }

@@ -84,7 +84,7 @@ TEST_F(FiveAxisArcRun, APieceIsOneSolidUnlessTheToolCoversTheArcCentre)
     EXPECT_EQ(w.solidsTransferred, 3);
     EXPECT_EQ(grdCutArcEnvelope(flat, cw, {15 + 5.02, 15, 7}, {15, 15 - 5.02, 7}, centre, &w), 0);
     EXPECT_EQ(w.solidsTransferred, 1);
-    EXPECT_EQ(grdCutArcEnvelope(flat, cw, centre, centre, centre, &w), kArcNoFacetSet) << "R = 0";
+    EXPECT_EQ(grdCutArcEnvelope(flat, cw, centre, centre, centre, &w), kEngErrWrite) << "R = 0";
     EXPECT_EQ(grdModel().touchedCount, 0);
 }
 

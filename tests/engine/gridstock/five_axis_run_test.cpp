@@ -55,7 +55,7 @@ TEST_F(FiveAxisRun, ATaperedFlatMillMovedSidewaysIsAnUnknownKind)
     const double before = gridVolume5();
     run("T2M6\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
     EXPECT_EQ(gridVolume5(), before);
-    EXPECT_EQ(failures(), std::vector<long>{kMsgGridUnknownToolKind});
+    EXPECT_EQ(failures(), std::vector<long>{kMsgNoCuttingTool});
     EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"unkown tooltype 90014");
 }
 
@@ -79,7 +79,7 @@ TEST_F(FiveAxisRun, AFaceMillPlungesWithTheOutlineOfItsSolids)
         std::vector<long> failures;
     } cases[] = {
         {"plunge", "G01Z-1.F500\nG00Z30.\n", plunge, {}},
-        {"sideways", "G01Z-1.F500\nX60.\nG00Z30.\n", plunge, {kMsgGridUnknownToolKind}},
+        {"sideways", "G01Z-1.F500\nX60.\nG00Z30.\n", plunge, {kMsgNoCuttingTool}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +183,7 @@ TEST_F(FiveAxisRunFaults, ASilhouetteCollapsedOntoThreePointsIsReportedAndLeaves
     loadTools("/1 STD_HOLDER 40 60\nT3 FLAT 0.01 0.01 0.005 1 /1\n");
     const double before = gridVolume5();
     run("T3M6\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
-    EXPECT_EQ(failures(), std::vector<long>{kMsgSilhouetteTooShort});
+    EXPECT_EQ(failures(), std::vector<long>{kMsgSubtractFailed});
     EXPECT_EQ(gridVolume5(), before);
     EXPECT_EQ(flaggedLinks(), 0);
     EXPECT_EQ(grdModel().touchedCount, 0);
@@ -232,7 +232,7 @@ TEST_F(FiveAxisRunFaults, ADamagedCellChainIsReportedAndItsWalkEnds)
     const int32_t head = grdHeadRecord(g, grdCellX(g, 50), grdCellY(g, 50));
     gridCellPtr(head)->link = static_cast<uint32_t>(head);
     run(kPass, 30);
-    EXPECT_EQ(failures(), std::vector<long>{kMsgDamagedCellChain});
+    EXPECT_EQ(failures(), std::vector<long>{kEngOperationFailed});
     wchar_t expected[64];
     std::swprintf(expected, 64, L"5AxisWork nz5=%ld chain=%X", static_cast<long>(head), static_cast<unsigned>(head));
     EXPECT_EQ(std::wstring(msgList()->last->msg.detail), expected);

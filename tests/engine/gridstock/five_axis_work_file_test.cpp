@@ -115,16 +115,16 @@ TEST_F(FiveAxisWorkFile, DamagedFilesAreRefusedAndTheGridStaysWhole)
         long code;
     };
     const Case cases[] = {
-        {"cut in the records", bytes.substr(0, bytes.size() - 9), kGridErrFormat},
-        {"cut after the first chunk", bytes.substr(0, recordAt(g.rowLength + 2)), kGridErrFormat},
-        {"link beyond the next free record", withInt(stackedLink, g.nextFresh), kGridErrFormat},
-        {"link into the primary records", withInt(stackedLink, 5), kGridErrFormat},
-        {"chain in a cycle", withInt(recordAt(second), second), kGridErrFormat},
-        {"pending-record bit left in a link", withInt(stackedLink, second | 0x40000000), kGridErrFormat},
-        {"free list longer than its count", header(848, static_cast<int32_t>(g.freeCount) + 1), kGridErrFormat},
-        {"row length not nx + 1", header(432, g.rowLength + 1), kGridErrFormat},
-        {"rows not ny + 1", header(1104, g.ny), kGridErrFormat},
-        {"next free record past the pools", header(428, INT32_MAX), kGridErrFormat},
+        {"cut in the records", bytes.substr(0, bytes.size() - 9), kEngErrFormat},
+        {"cut after the first chunk", bytes.substr(0, recordAt(g.rowLength + 2)), kEngErrFormat},
+        {"link beyond the next free record", withInt(stackedLink, g.nextFresh), kEngErrFormat},
+        {"link into the primary records", withInt(stackedLink, 5), kEngErrFormat},
+        {"chain in a cycle", withInt(recordAt(second), second), kEngErrFormat},
+        {"pending-record bit left in a link", withInt(stackedLink, second | 0x40000000), kEngErrFormat},
+        {"free list longer than its count", header(848, static_cast<int32_t>(g.freeCount) + 1), kEngErrFormat},
+        {"row length not nx + 1", header(432, g.rowLength + 1), kEngErrFormat},
+        {"rows not ny + 1", header(1104, g.ny), kEngErrFormat},
+        {"next free record past the pools", header(428, INT32_MAX), kEngErrFormat},
         {"pool larger than the memory", [&] {
              std::string b = header(1100, 1 << 30);
              const int32_t pool2 = g.firstPoolRecord + (1 << 26);
@@ -134,9 +134,9 @@ TEST_F(FiveAxisWorkFile, DamagedFilesAreRefusedAndTheGridStaysWhole)
              const int32_t fresh = 2 * (1 << 26) - 1 - (g.nextFresh - g.firstPoolRecord);
              std::memcpy(&b[128 + 436], &fresh, 4);
              return b;
-         }(), kGridErrMemory},
-        {"a touched-cell list left open", header(968, 3), kGridErrFormat},
-        {"a 3-axis engine's kind", [&] { std::string b = bytes; b[128 + 9 + 5] = '3'; return b; }(), kGridErrFormat},
+         }(), kMsgGridNoMemory},
+        {"a touched-cell list left open", header(968, 3), kEngErrFormat},
+        {"a 3-axis engine's kind", [&] { std::string b = bytes; b[128 + 9 + 5] = '3'; return b; }(), kEngErrFormat},
     };
     const double volume = gridVolume5();
     const int32_t nx = g.nx;

@@ -194,7 +194,7 @@ TEST_F(GridChecks, RefusedMovesNameTheToolAndLeaveTheStock)
         bool stamped;
         long code;
     } cases[] = {
-        {"comparison result", "T1 FLAT 6 50 20 1\n", true, kMsgGridComparisonResult},
+        {"comparison result", "T1 FLAT 6 50 20 1\n", true, kMsgStockBlocked},
         {"turning tool", "T1 0 1 RIGHTBITE OUTERCUT 3 95 25 20 20 16 5 S 12.7 0.8\n", false, kMsgGridTurningTool},
     };
     for (const auto& c : cases) {

@@ -86,7 +86,7 @@ TEST_F(GridThicken, BadThicknessAndShortMemoryAreRefused)
     EXPECT_EQ(wrkThickenGrid(NAN), -1);
     EXPECT_EQ(wrkThickenGrid(1e9), -1);
     const int32_t before = grid().rowLength;
-    EXPECT_EQ(wrkThickenGrid(900.0), kThickenNoMemory);
+    EXPECT_EQ(wrkThickenGrid(900.0), kMsgGridNoMemory);
     EXPECT_EQ(grid().rowLength, before);
     // Under one cell: cells are raised by T without a ball.
     fillBox(10, 20, static_cast<uint16_t>(grdHeight(grid(), 30)));
@@ -123,16 +123,16 @@ TEST_F(GridThicken, WorkFilesAreGrownOrRefusedWithTheModelKept)
         long status;
     } refused[] = {
         {"row-length-0", [](GridHeaderBytes& b) { std::memset(b.data() + grid_header::kAtRowLength, 0, 4); }, 0,
-         kGridErrFormat},
+         kEngErrFormat},
         {"counts-overflow",
          [](GridHeaderBytes& b) {
              const int32_t huge = INT32_MAX;
              std::memcpy(b.data() + grid_header::kAtNx, &huge, 4);
              std::memcpy(b.data() + grid_header::kAtNy, &huge, 4);
          },
-         0, kGridErrFormat},
-        {"short-rows", asIs, 100, kGridErrFormat},
-        {"no-grid-header", asIs, 101 * 101 * 6 + 600, kGridErrFormat},
+         0, kEngErrFormat},
+        {"short-rows", asIs, 100, kEngErrFormat},
+        {"no-grid-header", asIs, 101 * 101 * 6 + 600, kEngErrFormat},
     };
     const int32_t before = grid().rowLength;
     for (const auto& r : refused) {
@@ -140,14 +140,14 @@ TEST_F(GridThicken, WorkFilesAreGrownOrRefusedWithTheModelKept)
         EXPECT_EQ(wrkThickenGridFile(path.c_str(), 2.0), r.status) << r.name;
         EXPECT_EQ(grid().rowLength, before) << r.name;
     }
-    EXPECT_EQ(wrkThickenGridFile((folder / "missing").wstring().c_str(), 2.0), kGridErrOpen);
-    EXPECT_EQ(wrkThickenGridFile(folder.wstring().c_str(), 2.0), kGridErrRead);
+    EXPECT_EQ(wrkThickenGridFile((folder / "missing").wstring().c_str(), 2.0), kEngErrOpen);
+    EXPECT_EQ(wrkThickenGridFile(folder.wstring().c_str(), 2.0), kEngErrRead);
     EXPECT_EQ(wrkThickenGridFile(write("zero", asIs, 0).c_str(), 0.0), -1);
 
     // The grown grid must fit the model memory; the megabytes it needs are the detail.
     const std::wstring good = write("good", asIs, 0);
     grid().budget = 6 * 101 * 101 + 10;
-    EXPECT_EQ(wrkThickenGridFile(good.c_str(), 2.0), kThickenNoMemory);
+    EXPECT_EQ(wrkThickenGridFile(good.c_str(), 2.0), kMsgGridNoMemory);
     EXPECT_EQ(grid().rowLength, before);
     grid().budget = 16 << 20;
     ASSERT_EQ(wrkThickenGridFile(good.c_str(), 2.0), 0);

@@ -115,15 +115,15 @@ TEST_F(GridWorkFile, RefusedFilesLeaveTheModelWhole)
         long code;
     };
     const Case cases[] = {
-        {"empty", "", kGridErrFormat},
-        {"cut in the header record", bytes.substr(0, 128 + 500), kGridErrFormat},
-        {"cut in the cells", bytes.substr(0, bytes.size() - 7), kGridErrFormat},
-        {"cell count not (nx+1)(ny+1)", withInt(416, grdModel().cellCount + 1), kGridErrFormat},
-        {"row length 0", withInt(420, 0), kGridErrFormat},
-        {"nx overflowing the count", withInt(688, INT32_MAX), kGridErrFormat},
-        {"negative ny", withInt(692, -2), kGridErrFormat},
-        {"non-finite box", withDouble(592, std::nan("")), kGridErrFormat},
-        {"pitch 0", withDouble(640, 0.0), kGridErrFormat},
+        {"empty", "", kEngErrFormat},
+        {"cut in the header record", bytes.substr(0, 128 + 500), kEngErrFormat},
+        {"cut in the cells", bytes.substr(0, bytes.size() - 7), kEngErrFormat},
+        {"cell count not (nx+1)(ny+1)", withInt(416, grdModel().cellCount + 1), kEngErrFormat},
+        {"row length 0", withInt(420, 0), kEngErrFormat},
+        {"nx overflowing the count", withInt(688, INT32_MAX), kEngErrFormat},
+        {"negative ny", withInt(692, -2), kEngErrFormat},
+        {"non-finite box", withDouble(592, std::nan("")), kEngErrFormat},
+        {"pitch 0", withDouble(640, 0.0), kEngErrFormat},
         {"unknown format tag", [&] { std::string b = bytes; b[128 + 6] = 'E'; return b; }(), kGridErrVersion},
         {"a tile work file", "TARVEX_FILE_HEADER              Qor" + std::string(93, ' '), -10},
     };
@@ -135,7 +135,7 @@ TEST_F(GridWorkFile, RefusedFilesLeaveTheModelWhole)
         EXPECT_EQ(grdModel().mode, kGridMode3Axis) << c.name;
         EXPECT_EQ(gridVolume(), volume) << c.name;
     }
-    EXPECT_EQ(wrkLoadGridWork(0, path(L"missing.wrk").c_str(), nullptr, nullptr), kGridErrOpen);
+    EXPECT_EQ(wrkLoadGridWork(0, path(L"missing.wrk").c_str(), nullptr, nullptr), kEngErrOpen);
 }
 
 TEST_F(GridWorkFile, FileLargerThanTheBudgetNamesTheMegabytes)
@@ -148,7 +148,7 @@ TEST_F(GridWorkFile, FileLargerThanTheBudgetNamesTheMegabytes)
     ASSERT_EQ(wrkSaveGridWork(0, file.c_str()), 0);
     const double small[6] = {0, 0, 0, 10, 10, 10};
     ASSERT_EQ(grdBuildGrid(kGridMode3Axis, small, 1, 119999), 0);
-    EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kGridErrMemory);
+    EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kMsgGridNoMemory);
     EXPECT_EQ(msgDetailText(), L"1MB");
     EXPECT_EQ(grdModel().nx, 10);
 }

@@ -7,6 +7,7 @@
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/mof_records.h"
 #include "tools/offset_memory.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -72,15 +73,15 @@ TEST_F(CircleCuttingRun, OffsetCircleAndProgrammedCircle)
         bool compensation;
         std::vector<CircleArc> expected;
     };
-    std::vector<CircleArc> withPath = circle(512, 3, 3, 0, 0, 8);
-    for (const CircleArc& a : circle(512, 2, 7, 0, 0, 10))
+    std::vector<CircleArc> withPath = circle(kArcCwXYRecord, 3, 3, 0, 0, 8);
+    for (const CircleArc& a : circle(kArcCwXYRecord, 2, 7, 0, 0, 10))
         withPath.push_back(a);
     const Case cases[] = {
         {"G12I10.", true, withPath},
-        {"G12I10.", false, circle(512, 3, 3, 0, 0, 10)},
+        {"G12I10.", false, circle(kArcCwXYRecord, 3, 3, 0, 0, 10)},
         {"G13I10.", true, [] {
-             std::vector<CircleArc> v = circle(912, 3, 3, 0, 0, 8);
-             for (const CircleArc& a : circle(912, 2, 7, 0, 0, 10))
+             std::vector<CircleArc> v = circle(kArcCcwXYRecord, 3, 3, 0, 0, 8);
+             for (const CircleArc& a : circle(kArcCcwXYRecord, 2, 7, 0, 0, 10))
                  v.push_back(a);
              return v;
          }()},
@@ -98,10 +99,10 @@ TEST_F(CircleCuttingRun, OffsetCircleAndProgrammedCircle)
 TEST_F(CircleCuttingRun, ACircleAboutAnotherPointKeepsItsHeight)
 {
     runLastBlock("G90G01X5.Y-3.Z-2.F100\n", "G12I4.");
-    const std::vector<CircleArc> expected = circle(512, 3, 3, 5, -3, 4);
+    const std::vector<CircleArc> expected = circle(kArcCwXYRecord, 3, 3, 5, -3, 4);
     EXPECT_EQ(arcs(), expected);
     for (const MofRecord& r : mofRecordedMotions()) {
-        if (r.code != 512)
+        if (r.code != kArcCwXYRecord)
             continue;
         EXPECT_DOUBLE_EQ(r.values[4], -2.0);
         EXPECT_NEAR(r.values[0] + r.values[6], r.values[2], 1e-9) << "end to centre";
@@ -133,7 +134,7 @@ protected:
     static std::vector<double> radii()
     {
         std::vector<double> out;
-        for (const MofRecord* r : records(512))
+        for (const MofRecord* r : records(kArcCwXYRecord))
             if (r->values[2] == 0.0 && r->values[3] == 0.0 && r->values[0] > 0)
                 if (out.empty() || out.back() != rounded(r->values[0]))
                     out.push_back(rounded(r->values[0]));
@@ -142,7 +143,7 @@ protected:
     static std::vector<double> circleLevels()
     {
         std::vector<double> out;
-        for (const MofRecord* r : records(512))
+        for (const MofRecord* r : records(kArcCwXYRecord))
             if (out.empty() || out.back() != r->values[4])
                 out.push_back(r->values[4]);
         return out;
@@ -165,7 +166,7 @@ TEST_F(TosnucCircleRun, LeadInPointFollowsTheSense)
     for (const Case& c : {Case{"G112R10.", 5, 5}, Case{"G113R10.", 5, -5}}) {
         SCOPED_TRACE(c.block);
         runLastBlock("G90G01X0Y0Z0F100\n", c.block);
-        const std::vector<const MofRecord*> lines = records(403);
+        const std::vector<const MofRecord*> lines = records(kLineRecord);
         ASSERT_EQ(lines.size(), 2u) << "lead-in and back to the centre";
         EXPECT_DOUBLE_EQ(lines[0]->values[0], c.x);
         EXPECT_DOUBLE_EQ(lines[0]->values[1], c.y);
@@ -202,10 +203,10 @@ TEST_F(TosnucCircleRun, OutsidePocketCircles)
 {
     runLastBlock("G90G00X20.Y0Z10.\n", "G114I10.J10.K1.R2.Z-1.X0Y0");
     EXPECT_TRUE(reported().empty());
-    const std::vector<CircleArc> expected = {{912, 3, 3, 10, 0, 15, 0},
-                                             {512, 3, 3, -10, 0, 0, 0},
-                                             {512, 3, 3, 10, 0, 0, 0},
-                                             {912, 3, 3, 20, 0, 15, 0}};
+    const std::vector<CircleArc> expected = {{kArcCcwXYRecord, 3, 3, 10, 0, 15, 0},
+                                             {kArcCwXYRecord, 3, 3, -10, 0, 0, 0},
+                                             {kArcCwXYRecord, 3, 3, 10, 0, 0, 0},
+                                             {kArcCcwXYRecord, 3, 3, 20, 0, 15, 0}};
     EXPECT_EQ(arcs(), expected);
     EXPECT_DOUBLE_EQ(ncModal().programPos.x, 20.0);
 }

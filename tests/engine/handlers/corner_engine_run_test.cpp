@@ -13,6 +13,7 @@
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
 #include "motion/mof_records.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     {
         std::vector<MofRecord> out;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.header.motionType == kMotionTypeCutting && (r.code == 403 || r.values.size() == 12))
+            if (r.header.motionType == kMotionTypeCutting && (r.code == kLineRecord || r.values.size() == 12))
                 out.push_back(r);
         return out;
     }
@@ -66,13 +67,13 @@ TEST_F(CornerEngineRun, CommaChamferAndRoundingShortenTheMoveAndAddTheCorner)
         std::vector<Point> ends;
     };
     const Case cases[] = {
-        {"G01 X10. Y0 ,C2. F100.\nY10.\n", {403, 403, 403}, {{8, 0}, {10, 2}, {10, 10}}},
-        {"G01 X10. Y0 ,R2. F100.\nY10.\n", {403, 912, 403}, {{8, 0}, {10, 2}, {10, 10}}},
-        {"G01 X10. Y0 ,R2. F100.\nY-10.\n", {403, 512, 403}, {{8, 0}, {10, -2}, {10, -10}}},
-        {"G01 X10. Y0 ,C2. ,R2. F100.\nY10.\n", {403, 912, 403}, {{8, 0}, {10, 2}, {10, 10}}},
-        {"G91 G01 X10. Y0 ,C2. F100.\nY10.\n", {403, 403, 403}, {{8, 0}, {10, 2}, {10, 10}}},
-        {"G01 X10. Y0 ,R2. F100.\nX20.\n", {403, 403}, {{10, 0}, {20, 0}}},
-        {"G01 X10. Y0 ,C2. F100.\n", {403}, {{10, 0}}},
+        {"G01 X10. Y0 ,C2. F100.\nY10.\n", {kLineRecord, kLineRecord, kLineRecord}, {{8, 0}, {10, 2}, {10, 10}}},
+        {"G01 X10. Y0 ,R2. F100.\nY10.\n", {kLineRecord, kArcCcwXYRecord, kLineRecord}, {{8, 0}, {10, 2}, {10, 10}}},
+        {"G01 X10. Y0 ,R2. F100.\nY-10.\n", {kLineRecord, kArcCwXYRecord, kLineRecord}, {{8, 0}, {10, -2}, {10, -10}}},
+        {"G01 X10. Y0 ,C2. ,R2. F100.\nY10.\n", {kLineRecord, kArcCcwXYRecord, kLineRecord}, {{8, 0}, {10, 2}, {10, 10}}},
+        {"G91 G01 X10. Y0 ,C2. F100.\nY10.\n", {kLineRecord, kLineRecord, kLineRecord}, {{8, 0}, {10, 2}, {10, 10}}},
+        {"G01 X10. Y0 ,R2. F100.\nX20.\n", {kLineRecord, kLineRecord}, {{10, 0}, {20, 0}}},
+        {"G01 X10. Y0 ,C2. F100.\n", {kLineRecord}, {{10, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -81,7 +82,7 @@ TEST_F(CornerEngineRun, CommaChamferAndRoundingShortenTheMoveAndAddTheCorner)
         const std::vector<MofRecord> moves = cuts();
         expectMoves(moves, c.codes, c.ends);
         ASSERT_FALSE(HasFatalFailure());
-        if (c.codes.size() > 1 && c.codes[1] != 403) {
+        if (c.codes.size() > 1 && c.codes[1] != kLineRecord) {
             const double centreY = c.ends[1].b;
             EXPECT_NEAR(moves[1].values[2], 8.0, 1e-9);
             EXPECT_NEAR(moves[1].values[3], centreY, 1e-9) << "the rounding centre lies on the side the path turns to";
@@ -101,8 +102,8 @@ TEST_F(CornerEngineRun, CompensatedMoveTurnsIntoItsOwnCorner)
         std::vector<Point> ends;
     };
     const Case cases[] = {
-        {",C2.", {403, 403, 403, 403}, {{0, 0.5}, {8 - t, 0.5}, {9.5, 2 + t}, {9.5, 10}}},
-        {",R2.", {403, 403, 912, 403}, {{0, 0.5}, {8, 0.5}, {9.5, 2}, {9.5, 10}}},
+        {",C2.", {kLineRecord, kLineRecord, kLineRecord, kLineRecord}, {{0, 0.5}, {8 - t, 0.5}, {9.5, 2 + t}, {9.5, 10}}},
+        {",R2.", {kLineRecord, kLineRecord, kArcCcwXYRecord, kLineRecord}, {{0, 0.5}, {8, 0.5}, {9.5, 2}, {9.5, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.corner);
@@ -126,7 +127,7 @@ TEST_F(CornerEngineRun, RoundingAfterAnArcKeepsTheArcAndStartsTheNextMoveAtItsEn
     std::vector<MofRecord> moves = cuts();
     ASSERT_EQ(moves.size(), 4u);
     moves.erase(moves.begin()); // the G01 in place
-    EXPECT_EQ(moves[0].code, 512);
+    EXPECT_EQ(moves[0].code, kArcCwXYRecord);
     const double cy = -std::sqrt(75.0);
     EXPECT_NEAR(moves[0].values[2], 5.0, 1e-9) << "the arc keeps its radius 10 and its centre";
     EXPECT_NEAR(moves[0].values[3], cy, 1e-9);
@@ -206,7 +207,7 @@ TEST_F(LatheCornerRun, CommaCornersBetweenTurningMoves)
         const std::vector<MofRecord> moves = cuts();
         ASSERT_EQ(moves.size(), c.cuts);
         if (c.cuts == 3) {
-            const bool rounding = moves[1].code != 403;
+            const bool rounding = moves[1].code != kLineRecord;
             expectEnd(moves[0], {10, 0}); // X, Y of the line to Z-9
             EXPECT_NEAR(moves[0].values[2], -9.0, 1e-9);
             // the corner ends on the next move: a line's X, Y, Z, or an arc's Z, X

@@ -7,6 +7,7 @@
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(CylinderCoords, SwitchOnAndOffInTheZxPlane)
     EXPECT_DOUBLE_EQ(c.lastRadial, 20.0);
     EXPECT_TRUE(mofRecordedMotions().empty()) << "switching runs no move";
     step(); // axial Z40, C100 degrees
-    const auto points = recordsWithCode(1621);
+    const auto points = recordsWithCode(kMultiAxisRecord);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_DOUBLE_EQ(points[0].values[0], 10.0) << "X stays where the mode began";
     EXPECT_DOUBLE_EQ(points[0].values[1], 20.0);
@@ -81,7 +82,7 @@ TEST_F(CylinderCoords, DevelopedArcsArePiecesOfAtMostFifteenDegrees)
     for (const Case& c : cases) {
         load("inner");
         runLastBlock("G90G17G00X0Y0Z0C0\nG07.1C50.\n", std::string(c.arc) + "F100");
-        const auto points = recordsWithCode(1621);
+        const auto points = recordsWithCode(kMultiAxisRecord);
         ASSERT_EQ(points.size(), c.points) << c.arc;
         EXPECT_NEAR(points.back().values[2], std::string(c.arc).find("X20") != std::string::npos ? 20.0
                                              : std::string(c.arc).find("X10") != std::string::npos ? 10.0
@@ -95,7 +96,7 @@ TEST_F(CylinderCoords, OuterSideTurnsArcsTheOtherWay)
 {
     load();
     runLastBlock("G90G17G00X0Y0Z0C0\nG07.1C50.\n", "G02X10.C11.459I10.F100");
-    EXPECT_EQ(recordsWithCode(1621).size(), 19u) << "three quarters the other way round";
+    EXPECT_EQ(recordsWithCode(kMultiAxisRecord).size(), 19u) << "three quarters the other way round";
 }
 
 TEST_F(CylinderCoords, RefusedBlocks)

@@ -107,7 +107,7 @@ TEST_F(FixtureOffset, RefusedBlocks)
     load("C");
     runBlock("G54.4H1P400.C90.");
     expectRow(1, 100, 0, 0, "source untouched");
-    EXPECT_EQ(timesReported(kMsgFixtureRowOutOfRange), 1) << "a row the table does not have";
+    EXPECT_EQ(timesReported(kMsgBadWordValue), 1) << "a row the table does not have";
     runBlock("G54.4P2X5.C90.");
     expectRow(2, 0, 0, 0, "without H nothing is written");
 }

@@ -13,6 +13,7 @@
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/work_offsets.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ TEST_F(HandlerRules, RapidIn45DegreePieces)
         ncModal().incrementalMode = 1;
         words({{L'X', c.x}, {L'Y', c.y}, {L'Z', 0}});
         kwRapidMove45(nullptr, nullptr);
-        const auto moves = withCode(mofRecordedMotions(), 403);
+        const auto moves = withCode(mofRecordedMotions(), kLineRecord);
         ASSERT_EQ(moves.size(), c.pieces.size()) << c.x << "," << c.y;
         for (size_t i = 0; i < moves.size(); ++i)
             expectPoint(moves[i].values, c.pieces[i].x, c.pieces[i].y, c.pieces[i].z);

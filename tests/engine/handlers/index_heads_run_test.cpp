@@ -18,6 +18,7 @@
 #include "tools/tool_posture.h"
 #include "txl_attach.h"
 #include "motion/mof_records.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(IndexHeadRun, SecondAngleTurnsInStepsTheShortWay)
         EXPECT_EQ(got, c.steps);
         EXPECT_DOUBLE_EQ(ncIndexHeadState().headAngles.z, c.headAngle);
         EXPECT_EQ(ncModal().HeadMovedFlag, 1);
-        EXPECT_TRUE(recordsOf(403).empty()) << "the head's word is no move";
+        EXPECT_TRUE(recordsOf(kLineRecord).empty()) << "the head's word is no move";
     }
 }
 
@@ -275,7 +276,7 @@ TEST_F(IndexHeadRun, HeadCommandsNeedAMountedHead)
         }
         const txpos& a = ncIndexHeadState().headAngles;
         EXPECT_EQ(std::vector<double>({a.x, a.y, a.z}), std::vector<double>({c.angles.x, c.angles.y, c.angles.z}));
-        EXPECT_TRUE(recordsOf(403).empty());
+        EXPECT_TRUE(recordsOf(kLineRecord).empty());
         EXPECT_TRUE(reported().empty());
     }
 }

@@ -9,6 +9,7 @@
 #include "handlers/radius_comp.h"
 #include "handlers/turret_formats.h"
 #include "ncdata/nc_status_items.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(ToolOffsetChange, FormatsSplitTheTValue)
         runLastBlock("G00X10.Z5.\n", std::string(c.block));
         EXPECT_EQ(ncToolState().currentToolNumber, c.tool) << c.options << " " << c.block;
         EXPECT_EQ(ncRadiusComp().offsetNumber, c.offset) << c.options << " " << c.block;
-        EXPECT_EQ(recordsWithCode(1621).size(), 1u) << c.options;
+        EXPECT_EQ(recordsWithCode(kMultiAxisRecord).size(), 1u) << c.options;
     }
 }
 
@@ -40,7 +41,7 @@ TEST_F(ToolOffsetChange, ToolChangeRecordAndStatus)
 {
     load("CHANGE_TOOL_OFFSET  T  tthhB");
     runLastBlock("G00X10.Z5.\n", "T0103.11");
-    const auto records = recordsWithCode(1621);
+    const auto records = recordsWithCode(kMultiAxisRecord);
     ASSERT_EQ(records.size(), 1u);
     const std::vector<double>& v = records[0].values;
     EXPECT_DOUBLE_EQ(v[6], 12.0);
@@ -59,7 +60,7 @@ TEST_F(ToolOffsetChange, TValueBeyondAnIntegerIsRefused)
     EXPECT_FALSE(reported().empty()) << "the parser refuses the value before the keyword sees it";
     EXPECT_EQ(ncToolState().currentToolNumber, 1);
     EXPECT_EQ(ncRadiusComp().offsetNumber, 2);
-    EXPECT_TRUE(recordsWithCode(1621).empty());
+    EXPECT_TRUE(recordsWithCode(kMultiAxisRecord).empty());
 }
 
 } // namespace

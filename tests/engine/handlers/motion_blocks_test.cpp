@@ -10,27 +10,28 @@
 #include "handlers/tool_change.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
+#include "support/record_codes.h"
 
 namespace {
 
 TEST_F(HandlerBlocks, LinearMovesFollowAbsoluteAndIncrementalMode)
 {
-    auto rapid = withCode(run(L"G90 G00 X10. Y5."), 403);
+    auto rapid = withCode(run(L"G90 G00 X10. Y5."), kLineRecord);
     ASSERT_EQ(rapid.size(), 1u);
     EXPECT_EQ(rapid[0].header.motionType, kMotionTypeRapid);
     EXPECT_TRUE(rapid[0].header.flags & kMofFlagRapid);
     expectPoint(rapid[0].values, 10, 5, 0);
 
     const auto cut = run(L"G01 Z-1. F100.");
-    const auto feed = withCode(cut, 6101);
+    const auto feed = withCode(cut, kFeedChangeRecord);
     ASSERT_EQ(feed.size(), 1u);
     EXPECT_DOUBLE_EQ(feed[0].values[0], 100.0);
-    const auto line = withCode(cut, 403);
+    const auto line = withCode(cut, kLineRecord);
     ASSERT_EQ(line.size(), 1u);
     EXPECT_EQ(line[0].header.motionType, kMotionTypeCutting);
     expectPoint(line[0].values, 10, 5, -1);
 
-    const auto incremental = withCode(run(L"G91 X5."), 403);
+    const auto incremental = withCode(run(L"G91 X5."), kLineRecord);
     ASSERT_EQ(incremental.size(), 1u);
     EXPECT_TRUE(incremental[0].header.flags & kMofFlagIncremental);
     expectPoint(incremental[0].values, 15, 5, -1);
@@ -44,7 +45,7 @@ TEST_F(HandlerBlocks, ValuesWithoutPointCountInLeastIncrements)
         double x;
     } cases[] = {{L"G90 G00 X12", 0.012}, {L"G00 X12.", 12.0}, {L"G00 X-3", -0.003}, {L"G00 X.5", 0.5}};
     for (const Case& c : cases) {
-        const auto moves = withCode(run(c.block), 403);
+        const auto moves = withCode(run(c.block), kLineRecord);
         ASSERT_EQ(moves.size(), 1u) << c.block;
         EXPECT_NEAR(moves[0].values[0], c.x, 1e-12) << c.block;
     }
@@ -53,7 +54,7 @@ TEST_F(HandlerBlocks, ValuesWithoutPointCountInLeastIncrements)
 TEST_F(HandlerBlocks, BlockWithoutMotionWordsPutsNoMove)
 {
     run(L"G90 G00 X1. Y2. Z3.");
-    EXPECT_TRUE(withCode(run(L"G01 F200."), 403).empty());
+    EXPECT_TRUE(withCode(run(L"G01 F200."), kLineRecord).empty());
     EXPECT_EQ(ncModal().motionCode, kMoveCutting);
 }
 
@@ -68,12 +69,12 @@ TEST_F(HandlerBlocks, ArcsTakeTheirCentreFromRadiusOrCentreWords)
 {
     const double above = std::sqrt(36.0 - 25.0);
     const ArcCase cases[] = {
-        {"radius half circle", L"G02 X10. Y0 R5.", 512, 5, 0},
-        {"short arc below the chord", L"G02 X10. Y0 R6.", 512, 5, -above},
-        {"negative radius: longer arc", L"G02 X10. Y0 R-6.", 512, 5, above},
-        {"counter-clockwise", L"G03 X10. Y0 R6.", 912, 5, above},
-        {"centre words", L"G02 X10. Y0 I5. J0", 512, 5, 0},
-        {"centre words without point", L"G02 X10. Y0 I5000", 512, 5, 0},
+        {"radius half circle", L"G02 X10. Y0 R5.", kArcCwXYRecord, 5, 0},
+        {"short arc below the chord", L"G02 X10. Y0 R6.", kArcCwXYRecord, 5, -above},
+        {"negative radius: longer arc", L"G02 X10. Y0 R-6.", kArcCwXYRecord, 5, above},
+        {"counter-clockwise", L"G03 X10. Y0 R6.", kArcCcwXYRecord, 5, above},
+        {"centre words", L"G02 X10. Y0 I5. J0", kArcCwXYRecord, 5, 0},
+        {"centre words without point", L"G02 X10. Y0 I5000", kArcCwXYRecord, 5, 0},
     };
     for (const ArcCase& c : cases) {
         startRun();
@@ -125,7 +126,7 @@ TEST_F(HandlerBlocks, ArcsInOtherPlanesUseTheirCodesAndAxes)
     run(L"G90 G00 X0 Y0 Z0");
     const auto zx = run(L"G18 G03 X10. Z0 R5.");
     ASSERT_EQ(zx.size(), 1u);
-    EXPECT_EQ(zx[0].code, 1012);
+    EXPECT_EQ(zx[0].code, kArcCcwZXRecord);
     EXPECT_EQ(zx[0].header.plane, 2);
     EXPECT_NEAR(zx[0].values[kArcEndV], 10.0, 1e-9); // ZX plane: v is X
     const auto yz = run(L"G19 G02 Y10. Z0 R5.");

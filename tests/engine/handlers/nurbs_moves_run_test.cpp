@@ -9,6 +9,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/nc_status_items.h"
 #include "work/work_units.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     {
         std::vector<txpos> out;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403 && r.header.motionType == kMotionTypeCutting && r.lineKind == kLineKindCutting)
+            if (r.code == kLineRecord && r.header.motionType == kMotionTypeCutting && r.lineKind == kLineKindCutting)
                 out.push_back({r.values[0], r.values[1], r.values[2]});
         return out;
     }

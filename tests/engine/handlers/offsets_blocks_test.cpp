@@ -8,6 +8,7 @@
 #include "kinematics/kin_path_record.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(OffsetBlocks, CoordinateSettingShiftsByTheDifference)
     EXPECT_DOUBLE_EQ(ncCoordinateShift().xyz.x, 100.0);
     EXPECT_DOUBLE_EQ(ncModal().programPos.x, 0.0);
     EXPECT_DOUBLE_EQ(ncModal().programPos.z, 10.0);
-    const auto moves = withCode(run(L"G00 X10."), 403);
+    const auto moves = withCode(run(L"G00 X10."), kLineRecord);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_DOUBLE_EQ(ncModal().machinePos.x, machine.x + 10.0);
 }
@@ -113,7 +114,7 @@ TEST_F(OffsetBlocks, LengthOffsetAndMoveInOneBlock)
 {
     run(L"G90 G00 X0 Y0 Z100.");
     const double machineZ = ncModal().machinePos.z;
-    const auto moves = withCode(run(L"G43 H1 Z10."), 403);
+    const auto moves = withCode(run(L"G43 H1 Z10."), kLineRecord);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_DOUBLE_EQ(ncModal().machinePos.z - machineZ + 100.0, 60.0);
     EXPECT_DOUBLE_EQ(ncModal().programPos.z, 10.0);
@@ -130,7 +131,7 @@ TEST_F(OffsetBlocks, ReferenceReturnGoesThroughTheIntermediatePoint)
         startRun();
         run(L"G90 G54 G00 X10. Y20. Z30.");
         run(c.mode);
-        const auto moves = withCode(run(c.block), 403);
+        const auto moves = withCode(run(c.block), kLineRecord);
         ASSERT_EQ(moves.size(), 2u) << c.mode;
         expectPoint(moves[0].values, c.intermediate.x, c.intermediate.y, c.intermediate.z);
         expectPoint(moves[1].values, 395, 300, 30); // 500 - (100 + common 5)

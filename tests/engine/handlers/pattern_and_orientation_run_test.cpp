@@ -11,10 +11,11 @@
 #include "kinematics/kin_path_record.h"
 #include "motion/motion_state.h"
 #include "motion/mof_records.h"
+#include "support/record_codes.h"
 
 namespace {
 
-constexpr long kMsgArcPatternWords = -2525;
+constexpr long kMsgPatternValues = -2525;
 
 class ArcPatternRun : public ProgramRun {
 protected:
@@ -30,7 +31,7 @@ protected:
     {
         std::vector<std::pair<double, double>> out;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403 && r.values.size() >= 3)
+            if (r.code == kLineRecord && r.values.size() >= 3)
                 out.emplace_back(std::round(r.values[0] * 1e6) / 1e6, std::round(r.values[1] * 1e6) / 1e6);
         return out;
     }
@@ -45,7 +46,7 @@ TEST_F(ArcPatternRun, VisitsTheArcPointsWithTheModalMove)
     const std::vector<std::pair<double, double>> expected = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
     EXPECT_EQ(lineEnds(), expected);
     EXPECT_EQ(ncModal().incrementalMode, 0);
-    EXPECT_EQ(timesReported(kMsgArcPatternWords), 0);
+    EXPECT_EQ(timesReported(kMsgPatternValues), 0);
 }
 
 TEST_F(ArcPatternRun, AGivenCentreIsReachedByARapidFirstAndLeavesTheModeAbsolute)
@@ -72,7 +73,7 @@ TEST_F(ArcPatternRun, RefusedWordsMoveNothing)
         msgResetList(0);
         step();
         EXPECT_TRUE(lineEnds().empty()) << block;
-        EXPECT_EQ(timesReported(kMsgArcPatternWords), 1) << block;
+        EXPECT_EQ(timesReported(kMsgPatternValues), 1) << block;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "kinematics/kin_work_frame.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -402,7 +403,7 @@ TEST_F(ToolFeatureTilt, TheHeadTurnsOntoTheRotatedPlane)
         EXPECT_DOUBLE_EQ(frame[0].values[5], c.b) << what;
         EXPECT_DOUBLE_EQ(ncModal().programRotary.y, c.b) << what;
         EXPECT_EQ(ncCoordTransforms().toolFeatureRotationActive, 1) << what;
-        const auto turn = recordsWithCode(1621);
+        const auto turn = recordsWithCode(kMultiAxisRecord);
         if (c.b == 0.0) {
             EXPECT_TRUE(turn.empty()) << what;
             continue;
@@ -422,7 +423,7 @@ TEST_F(ToolFeatureTilt, PlaneTableTurnsTheTableByC)
     runLastBlock("G90G00X10.Y0Z0\nG68.1X0Y0Z0A0B30.C0\n", "G53.2C30.");
     EXPECT_DOUBLE_EQ(ncModal().programRotary.y, 30.0);
     EXPECT_DOUBLE_EQ(ncModal().programRotary.z, 30.0);
-    const auto turn = recordsWithCode(1621);
+    const auto turn = recordsWithCode(kMultiAxisRecord);
     ASSERT_FALSE(turn.empty());
     EXPECT_DOUBLE_EQ(turn.front().values[19], -30.0) << "the table angle, by the C direction parameter";
     EXPECT_DOUBLE_EQ(turn.front().values[5], 30.0) << "C turns with the change";

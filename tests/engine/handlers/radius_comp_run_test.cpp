@@ -24,6 +24,7 @@
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
         for (const MofRecord& r : mofRecordedMotions()) {
             started = started || r.lineKind == kLineKindCompensated;
             const int16_t type = r.header.motionType;
-            const bool move = r.code == 403 || r.values.size() == 12;
+            const bool move = r.code == kLineRecord || r.values.size() == 12;
             if (!move || (type != kMotionTypeCutting && type != kMotionTypeRapid) || r.lineKind == kLineKindCompensated)
                 continue;
             if (started)
@@ -108,7 +109,7 @@ TEST_F(RadiusCompRun, ArcTurningTheTableRunsInOneDegreePieces)
                   {2, 5, 10, 5, 0, 10, 0.5, 5.0},
                   {0, 5, 10, 5, 10, 10, -0.5, 5.0},
                   {3, 5, 10, 1, 4, 10, 0.5, 360.0}};
-    const std::vector<MofRecord> pieces = recordsWithCode(1621);
+    const std::vector<MofRecord> pieces = recordsWithCode(kMultiAxisRecord);
     ASSERT_EQ(pieces.size(), 4u * 180u);
     for (size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
@@ -126,7 +127,7 @@ TEST_F(RadiusCompRun, ArcTurningTheTableRunsInOneDegreePieces)
         EXPECT_NEAR(pieces[k * 180 + 179].values[0], p.endX, 1e-9);
         EXPECT_NEAR(pieces[k * 180 + 179].values[1], p.endY, 1e-9);
     }
-    const std::vector<MofRecord> arcs = recordsWithCode(512);
+    const std::vector<MofRecord> arcs = recordsWithCode(kArcCwXYRecord);
     ASSERT_EQ(arcs.size(), 2u) << "C180. again turns nothing: the programmed and the offset arc as arc records";
     EXPECT_EQ(ncModal().programRotary.z, 180.0);
 }
@@ -138,11 +139,11 @@ TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
     const std::vector<MofRecord> moves = toolCentreMoves();
     std::vector<MofRecord> arcs;
     for (const MofRecord& r : moves)
-        if (r.code != 403)
+        if (r.code != kLineRecord)
             arcs.push_back(r);
     ASSERT_EQ(arcs.size(), 4u) << "four outer corners";
     for (const MofRecord& a : arcs)
-        EXPECT_EQ(a.code, 512);
+        EXPECT_EQ(a.code, kArcCwXYRecord);
     EXPECT_NEAR(arcs[0].values[0], 10.0, 1e-9);
     EXPECT_NEAR(arcs[0].values[1], 44.0, 1e-9);
     EXPECT_NEAR(arcs[0].values[2], 10.0, 1e-9);
@@ -151,7 +152,7 @@ TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
     EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
     bool innerCornerKept = false;
     for (const MofRecord& r : moves)
-        innerCornerKept = innerCornerKept || (r.code == 403 && std::fabs(r.values[0] - 44) < 1e-9 &&
+        innerCornerKept = innerCornerKept || (r.code == kLineRecord && std::fabs(r.values[0] - 44) < 1e-9 &&
                                               std::fabs(r.values[1] - 29) < 1e-9);
     EXPECT_TRUE(innerCornerKept) << "the inner corner stays the crossing of the offsets";
 }
@@ -213,10 +214,10 @@ TEST_F(RadiusCompRun, CornersAgreeWithTheReferenceInterpreter)
             const MofRecord& o = ours[ours.size() - compared + i];
             const ReferenceMove& t = theirs[theirs.size() - compared + i];
             SCOPED_TRACE(i);
-            EXPECT_EQ(o.code != 403, t.arc);
+            EXPECT_EQ(o.code != kLineRecord, t.arc);
             EXPECT_NEAR(o.values[0], t.x, kReferenceDigits);
             EXPECT_NEAR(o.values[1], t.y, kReferenceDigits);
-            if (t.arc && o.code != 403) {
+            if (t.arc && o.code != kLineRecord) {
                 EXPECT_NEAR(o.values[2], t.cx, kReferenceDigits);
                 EXPECT_NEAR(o.values[3], t.cy, kReferenceDigits);
             }
@@ -397,7 +398,7 @@ TEST_F(RadiusCompRun, WorkOffsetReadAheadIsNotInForceBeforeItsBlock)
         if (r.code == rowCode)
             row = r.values[0];
         started = started || r.lineKind == kLineKindCompensated;
-        if (started && r.code == 403 && r.lineKind != kLineKindCompensated &&
+        if (started && r.code == kLineRecord && r.lineKind != kLineKindCompensated &&
             (r.header.motionType == kMotionTypeCutting || r.header.motionType == kMotionTypeRapid))
             frames.push_back(row);
     }
@@ -437,7 +438,7 @@ TEST_F(RadiusCompRun, CycleEndScanFindsG80AndLeavesTheBlocksToTheRun)
         EXPECT_NEAR(ncModal().programPos.x, 5.0, 1e-12);
         int lines = 0;
         for (const MofRecord& r : mofRecordedMotions())
-            lines += r.code == 403 && r.header.motionType == kMotionTypeCutting;
+            lines += r.code == kLineRecord && r.header.motionType == kMotionTypeCutting;
         EXPECT_EQ(lines, c.moves) << "each following move runs once";
     }
 }
@@ -486,7 +487,7 @@ TEST_F(LatheCompRun, TipOfTheNoseFollowsTheNoseCentrePath)
     for (size_t i = 0; i + 1 < centre.size(); ++i) {
         SCOPED_TRACE(i);
         // lines hold X, Y, Z; arcs in the ZX plane end Z, end X, centre Z, centre X, Y
-        const bool arc = centre[i].code != 403;
+        const bool arc = centre[i].code != kLineRecord;
         arcSeen = arcSeen || arc;
         const std::vector<size_t> moved = arc ? std::vector<size_t>{0, 1, 2, 3} : std::vector<size_t>{0, 2};
         for (size_t k : moved)
@@ -542,7 +543,7 @@ protected:
         ToolOffsetTable::set(3, TurningColumn::NoseDirection, 3);
     }
     struct CentreMove {
-        int code;   // 403 line, 612 clockwise and 1012 counter-clockwise arc
+        int code;   // kLineRecord, kArcCwZXRecord or kArcCcwZXRecord
         double z, x; // end point, X as a radius
     };
     // The tool-centre records from the first move put as the programmed path on.
@@ -554,10 +555,10 @@ protected:
             started = started || r.lineKind == kLineKindCompensated;
             const int16_t type = r.header.motionType;
             const bool toolMove = type == kMotionTypeCutting || type == kMotionTypeRapid;
-            const bool lineOrArc = r.code == 403 || r.code == 612 || r.code == 1012;
+            const bool lineOrArc = r.code == kLineRecord || r.code == kArcCwZXRecord || r.code == kArcCcwZXRecord;
             if (!started || r.lineKind == kLineKindCompensated || !toolMove || !lineOrArc)
                 continue;
-            if (r.code == 403)
+            if (r.code == kLineRecord)
                 out.push_back({r.code, r.values[2], r.values[0]});
             else
                 out.push_back({r.code, r.values[0], r.values[1]});
@@ -583,25 +584,25 @@ TEST_F(AutomaticCompRun, EachMoveTakesTheSideOfItsDirectionAndTheTip)
     };
     const Case cases[] = {
         {"shoulder", 3, "X30.\nZ-20.\nG00 X40.\nZ5.\n",
-         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 15.4}, {403, -19.6, 15.4}, {403, -20, 20},
-          {403, 5, 20}}},
+         {{kLineRecord, 2, 10.4}, {kLineRecord, -9.6, 10.4}, {kLineRecord, -9.6, 15.4}, {kLineRecord, -19.6, 15.4}, {kLineRecord, -20, 20},
+          {kLineRecord, 5, 20}}},
         // a concave fillet about (Z-10, X15) runs inside on 4.6, a convex round about
         // (Z-15, X10) outside on 5.4: an arc keeps the side of the move before it
         {"fillet", 3, "G02 X30. Z-15. R5.\nG01 Z-25.\nG00 X40.\nZ5.\n",
-         {{403, 2, 10.4}, {403, -10, 10.4}, {612, fillet, 15.4}, {403, -24.6, 15.4}, {403, -25, 20},
-          {403, 5, 20}}},
+         {{kLineRecord, 2, 10.4}, {kLineRecord, -10, 10.4}, {kArcCwZXRecord, fillet, 15.4}, {kLineRecord, -24.6, 15.4}, {kLineRecord, -25, 20},
+          {kLineRecord, 5, 20}}},
         {"round", 3, "G03 X30. Z-15. R5.\nG01 Z-25.\nG00 X40.\nZ5.\n",
-         {{403, 2, 10.4}, {403, round, 10.4}, {1012, -15, 15.4}, {403, -24.6, 15.4}, {403, -25, 20},
-          {403, 5, 20}}},
+         {{kLineRecord, 2, 10.4}, {kLineRecord, round, 10.4}, {kArcCcwZXRecord, -15, 15.4}, {kLineRecord, -24.6, 15.4}, {kLineRecord, -25, 20},
+          {kLineRecord, 5, 20}}},
         // the cancel written before the last rapid: the last cut ends on its own offset
         {"cancel", 3, "X30.\nZ-20.\nG148\nG00 X40.\nZ5.\n",
-         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 15.4}, {403, -20, 15.4}, {403, -20, 20}, {403, 5, 20}}},
+         {{kLineRecord, 2, 10.4}, {kLineRecord, -9.6, 10.4}, {kLineRecord, -9.6, 15.4}, {kLineRecord, -20, 15.4}, {kLineRecord, -20, 20}, {kLineRecord, 5, 20}}},
         // a side requested for one move: the look-ahead already ends the move before on it
         {"requested", 3, "X30.\nG141 Z-20.\nG00 X40.\nZ5.\n",
-         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 14.6}, {403, -19.6, 14.6}, {403, -20, 20}, {403, 5, 20}}},
+         {{kLineRecord, 2, 10.4}, {kLineRecord, -9.6, 10.4}, {kLineRecord, -9.6, 14.6}, {kLineRecord, -19.6, 14.6}, {kLineRecord, -20, 20}, {kLineRecord, 5, 20}}},
         // a tip without side: nothing is offset, every move runs as written
         {"no side", 0, "X30.\nZ-20.\nG00 X40.\nZ5.\n",
-         {{403, 2, 10}, {403, -10, 10}, {403, -10, 15}, {403, -20, 15}, {403, -20, 20}, {403, 5, 20}}},
+         {{kLineRecord, 2, 10}, {kLineRecord, -10, 10}, {kLineRecord, -10, 15}, {kLineRecord, -20, 15}, {kLineRecord, -20, 20}, {kLineRecord, 5, 20}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -661,11 +662,11 @@ TEST_F(RadiusCompRun, CornerArcBlockTurnsTheToolAboutTheCorner)
     const std::vector<MofRecord> moves = toolCentreMoves();
     const double d = 4.0 / std::sqrt(2.0);
     expectEnds(moves, {{6, 10}, {6, 40}, {10, 44}, {40, 44}, {40 + d, 40 + d}, {44, 29}, {70, 29}, {80, 0}});
-    EXPECT_EQ(moves[1].code, 403) << "the move before the corner arc ends on its own offset";
-    EXPECT_EQ(moves[2].code, 512) << "left compensation goes clockwise about the corner";
+    EXPECT_EQ(moves[1].code, kLineRecord) << "the move before the corner arc ends on its own offset";
+    EXPECT_EQ(moves[2].code, kArcCwXYRecord) << "left compensation goes clockwise about the corner";
     EXPECT_NEAR(moves[2].values[2], 10.0, 1e-9);
     EXPECT_NEAR(moves[2].values[3], 40.0, 1e-9);
-    EXPECT_EQ(moves[4].code, 512) << "I, J give the direction the arc ends perpendicular to";
+    EXPECT_EQ(moves[4].code, kArcCwXYRecord) << "I, J give the direction the arc ends perpendicular to";
     EXPECT_NEAR(moves[4].values[2], 40.0, 1e-9);
     EXPECT_NEAR(moves[4].values[3], 40.0, 1e-9);
     EXPECT_EQ(programmedPathRecords(), 5) << "the corner arc has no programmed path of its own";
@@ -676,7 +677,7 @@ TEST_F(RadiusCompRun, CornerArcBlockTurnsTheToolAboutTheCorner)
              "G39 I5. J0\nM30\n");
     const std::vector<MofRecord> right = toolCentreMoves();
     expectEnds(right, {{14, 10}, {14, 40}, {10, 44}, {-20, 44}, {-30, 0}});
-    EXPECT_EQ(right[2].code, 912);
+    EXPECT_EQ(right[2].code, kArcCcwXYRecord);
     EXPECT_NEAR(ncModal().programPos.x, -30.0, 1e-12);
     EXPECT_TRUE(runState().mainProgramEnded);
 
@@ -703,7 +704,7 @@ TEST_F(RadiusCompRun, ArcGetsItsOffsetArcAndTheCornersAroundIt)
     runWhole(quarterArcProgram("G41"));
     const std::vector<MofRecord> moves = toolCentreMoves();
     expectEnds(moves, {{0, -1}, {1, 0}, {1, 10}, {20, 20}});
-    EXPECT_EQ(moves[1].code, 912) << "the offset arc turns as the programmed one";
+    EXPECT_EQ(moves[1].code, kArcCcwXYRecord) << "the offset arc turns as the programmed one";
     EXPECT_NEAR(moves[1].values[2], 0.0, 1e-9);
     EXPECT_NEAR(moves[1].values[3], 0.0, 1e-9);
     EXPECT_EQ(timesReported(kMsgCompArcRadius) + timesReported(kMsgCompReversed), 0);
@@ -713,7 +714,7 @@ TEST_F(RadiusCompRun, ArcGetsItsOffsetArcAndTheCornersAroundIt)
                "G40 G00 X20. Y-10.\nM30\n");
     const std::vector<MofRecord> inner = toolCentreMoves();
     expectEnds(inner, {{-10, 4}, {5 - std::sqrt(65.0), 4}, {14, 0}, {20, -10}});
-    EXPECT_EQ(inner[2].code, 512);
+    EXPECT_EQ(inner[2].code, kArcCwXYRecord);
     EXPECT_NEAR(inner[2].values[2], 5.0, 1e-9);
 }
 

@@ -21,6 +21,7 @@
 #include "motion/motion_state.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/parser_context.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -103,14 +104,14 @@ TEST_F(RunInterp, ACodeBoundToIgnoreIsAcceptedAndTheRestOfItsBlockRuns)
     loadDefinition("IGNORE  G31\nIGNORE  G21\n");
     msgResetList(0);
     open("G90G00X0Y0Z10.\nG21\nG31X5.\nG21G01Y5.F100.\nM30\n");
-    const int movesBefore = recordsOf(403);
+    const int movesBefore = recordsOf(kLineRecord);
     runToEnd();
     EXPECT_TRUE(notBuiltReports().empty());
     EXPECT_EQ(errorCount(), 0);
     EXPECT_NEAR(position().x, 5.0, 1e-9) << "G31X5. moves with the modal G00";
     EXPECT_NEAR(position().y, 5.0, 1e-9);
     EXPECT_NEAR(motRunTotals().cutLength, 5.0, 1e-9) << "G21G01Y5. cuts";
-    EXPECT_EQ(recordsOf(403) - movesBefore, 3) << "no move from G21 alone";
+    EXPECT_EQ(recordsOf(kLineRecord) - movesBefore, 3) << "no move from G21 alone";
 }
 
 // ---- G40 and G80 of a safety line ------------------------------------------------------
@@ -119,12 +120,12 @@ TEST_F(RunInterp, SafetyLineCancelsWithoutStoppingTheRun)
 {
     loadDefinition();
     open("G90G00X0Y0Z10.\nG17G40G49G80G90\nG01X10.F100\nG80X20.\nG80G00X30.\nM30\n");
-    const int movesBefore = recordsOf(403);
+    const int movesBefore = recordsOf(kLineRecord);
     contexec();
     EXPECT_EQ(errorCount(), 0);
     EXPECT_NEAR(position().x, 30.0, 1e-9);
     EXPECT_NEAR(motRunTotals().cutLength, 20.0, 1e-9) << "G80 X20. moves with the modal G01";
-    EXPECT_EQ(recordsOf(403) - movesBefore, 4) << "one move per moving block, none from the cancel itself";
+    EXPECT_EQ(recordsOf(kLineRecord) - movesBefore, 4) << "one move per moving block, none from the cancel itself";
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
     EXPECT_EQ(cycHoleCycleState().cycleText, L"G80");
     EXPECT_EQ(cycHoleCycleState().drillingAxis, 58);
@@ -443,7 +444,7 @@ TEST_F(RunInterp, SecondReferenceReturnMapsThroughTheKinematicsAndDropsTheOffset
         kinEngine().slots[0] = kept;
         std::vector<MofRecord> moves;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403)
+            if (r.code == kLineRecord)
                 moves.push_back(r);
         ASSERT_GE(moves.size(), 2u);
         const bool asked = std::any_of(g_machinePointQueries.begin(), g_machinePointQueries.end(), [](const txpos& q) {

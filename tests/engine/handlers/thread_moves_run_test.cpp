@@ -5,6 +5,7 @@
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/mof_records.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ TEST_F(ThreadRun, FeedIsTheLeadTimesTheSpeedAndComesBackAfterTheBlock)
         mofClearRecordedMotions();
         step();
         const std::vector<MofRecord>& records = mofRecordedMotions();
-        const auto move = std::find_if(records.begin(), records.end(), [](const MofRecord& r) { return r.code == 403; });
+        const auto move = std::find_if(records.begin(), records.end(), [](const MofRecord& r) { return r.code == kLineRecord; });
         ASSERT_NE(move, records.end());
         ASSERT_NE(move, records.begin());
-        EXPECT_EQ(std::prev(move)->code, 6101);
+        EXPECT_EQ(std::prev(move)->code, kFeedChangeRecord);
         EXPECT_DOUBLE_EQ(std::prev(move)->values[0], 1000.0) << "the thread's feed";
         EXPECT_DOUBLE_EQ(move->values[2], -20.0);
-        ASSERT_EQ(records.back().code, 6101);
+        ASSERT_EQ(records.back().code, kFeedChangeRecord);
         EXPECT_DOUBLE_EQ(records.back().values[0], before.feedModal) << "the feed before the block comes back";
         EXPECT_DOUBLE_EQ(ncModal().feedModal, before.feedModal);
         EXPECT_DOUBLE_EQ(ncModal().feedPerRev, before.feedPerRev);
@@ -68,7 +69,7 @@ TEST_F(ThreadRun, LeadAndStartAngleWords)
         runLastBlock("G90G01X0Y0Z0F100.\nS500\n", c.block);
         EXPECT_DOUBLE_EQ(ncModal().threadLead, c.lead);
         EXPECT_DOUBLE_EQ(ncModal().threadStartAngle, 0.0) << "the angle is for one thread";
-        EXPECT_EQ(recordsOf(403).size(), 1u);
+        EXPECT_EQ(recordsOf(kLineRecord).size(), 1u);
         EXPECT_EQ(timesReported(kMsgThreadWithoutLead), 0);
     }
 }
@@ -85,7 +86,7 @@ TEST_F(ThreadRun, WithoutALeadNothingMoves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         runLastBlock("G90G01X0Y0Z0F100.\nS500\n", c.block);
-        EXPECT_TRUE(recordsOf(403).empty());
+        EXPECT_TRUE(recordsOf(kLineRecord).empty());
         EXPECT_EQ(timesReported(kMsgThreadWithoutLead), 1);
         EXPECT_DOUBLE_EQ(ncModal().threadStartAngle, c.angle);
     }
@@ -95,8 +96,8 @@ TEST_F(ThreadRun, AStoppedSpindleKeepsTheLeadForTheNextThread)
 {
     runLastBlock("G90G01X0Y0Z0F100.\nS0\nG32Z-5.F2.\nS500\n", "G32Z-10.");
     EXPECT_EQ(timesReported(kMsgThreadWithoutLead), 0);
-    ASSERT_EQ(recordsOf(403).size(), 1u);
-    const std::vector<MofRecord> feeds = recordsOf(6101);
+    ASSERT_EQ(recordsOf(kLineRecord).size(), 1u);
+    const std::vector<MofRecord> feeds = recordsOf(kFeedChangeRecord);
     ASSERT_FALSE(feeds.empty());
     EXPECT_DOUBLE_EQ(feeds[0].values[0], 1000.0);
 }

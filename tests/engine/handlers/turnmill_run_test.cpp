@@ -2,6 +2,7 @@
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/mof_records.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(TurnMillRun, SwitchesPutARapidPositionRecord)
         EXPECT_EQ(mofRecordedMotions().size(), c.records);
         if (c.records) {
             const MofRecord& r = mofRecordedMotions().front();
-            EXPECT_EQ(r.code, 403);
+            EXPECT_EQ(r.code, kLineRecord);
             EXPECT_EQ(r.header.motionType, kMotionTypeRapid);
             EXPECT_EQ(r.values, (std::vector<double>{1.0, 2.0, 3.0}));
         }

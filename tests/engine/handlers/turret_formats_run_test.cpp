@@ -12,10 +12,11 @@
 #include "motion/mof_records.h"
 #include "ncdata/nc_status_items.h"
 #include "tools/offset_memory.h"
+#include "support/record_codes.h"
 
 namespace {
 
-constexpr long kMsgTurretCoolantOn = -6010;
+constexpr long kMsgToolChangeCoolantOn = -6010;
 
 class TurretRun : public LatheRun {
 protected:
@@ -97,7 +98,7 @@ TEST_F(TurretRun, BFormatsTurnTheTool)
         SCOPED_TRACE(c.block);
         runLastBlock("G00X20.Z5.\n", c.block);
         EXPECT_EQ(ncToolState().currentToolNumber, 1);
-        EXPECT_EQ(countOf(1621), 1u);
+        EXPECT_EQ(countOf(kMultiAxisRecord), 1u);
         EXPECT_DOUBLE_EQ(ncModal().programRotary.y, c.angle);
     }
 }
@@ -125,7 +126,7 @@ TEST_F(TurretRun, ShortM6WordsCannotOverflowTheToolNumber)
 TEST_F(TurretRun, CoolantOnIsReportedAndTheChangeGoesOn)
 {
     runLastBlock("G00X20.Z5.\nM08\n", "T0203");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgTurretCoolantOn});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgToolChangeCoolantOn});
     EXPECT_EQ(ncToolState().currentToolNumber, 2);
 }
 
@@ -135,7 +136,7 @@ TEST_F(TurretRun, LatheOffsetKeywords)
         const char* before;
         const char* block;
         int32_t mode;
-        size_t positionRecords; // 403
+        size_t positionRecords; // kLineRecord
         size_t currentPositions;
     };
     const Case cases[] = {
@@ -148,7 +149,7 @@ TEST_F(TurretRun, LatheOffsetKeywords)
         SCOPED_TRACE(std::string(c.before) + c.block);
         runLastBlock(std::string("G00X20.Z5.\n") + c.before, c.block);
         EXPECT_EQ(ncModal().lengthCompMode, c.mode);
-        EXPECT_EQ(countOf(403), c.positionRecords);
+        EXPECT_EQ(countOf(kLineRecord), c.positionRecords);
         EXPECT_EQ(countOf(4010), c.currentPositions);
     }
 }

@@ -85,7 +85,7 @@ TEST_F(CalculatorTest, DivisionByZeroAndBadStatementsReport2003)
         } else {
             EXPECT_EQ(calcEvaluate(c.text).type, kCalcNone) << c.text;
         }
-        EXPECT_EQ(allMessageCodes(), std::vector<long>{kMsgCalcStatement}) << c.text;
+        EXPECT_EQ(allMessageCodes(), std::vector<long>{kMsgNumberWithoutAddress}) << c.text;
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(CalculatorTest, DeepNestingIsCappedWithOneReport)
     EXPECT_EQ(calcEvaluate(deep.c_str()).type, kCalcNone);
     const std::wstring signs = std::wstring(100000, L'-') + L"1";
     EXPECT_EQ(calcEvaluate(signs.c_str()).type, kCalcNone);
-    EXPECT_EQ(allMessageCodes(), (std::vector<long>{kMsgCalcStatement, kMsgCalcStatement}));
+    EXPECT_EQ(allMessageCodes(), (std::vector<long>{kMsgNumberWithoutAddress, kMsgNumberWithoutAddress}));
     EXPECT_EQ(calcEvaluate(L"((((1))))").value, 1.0) << "ordinary nesting is untouched";
 }
 

@@ -83,7 +83,7 @@ TEST_F(M98HTest, MissingStartSequenceIsReported)
 {
     messageCodes();
     run("O0001\nM98 H77\nGOTO999\nM99\nN999\n");
-    EXPECT_TRUE(reported(kMsgMacroNoSequence));
+    EXPECT_TRUE(reported(kMsgNoSequence));
 }
 
 TEST_F(MacroCallTest, ReturnsJumpAndRepeat)

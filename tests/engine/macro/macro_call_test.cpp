@@ -2,6 +2,7 @@
 
 #include "engine/macro/call_fixture.h"
 #include "motion/mof_records.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ protected:
     {
         std::vector<std::array<double, 3>> ends;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403 && r.header.motionType == 3)
+            if (r.code == kLineRecord && r.header.motionType == kMotionTypeCutting)
                 ends.push_back({r.values[0], r.values[1], r.values[2]});
         return ends;
     }

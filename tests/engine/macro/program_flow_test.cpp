@@ -128,7 +128,7 @@ TEST_F(ProgramFlowTest, GotoStaysInTheProgramItRunsIn)
     EXPECT_EQ(variable(1), 3.0);
     EXPECT_EQ(variable(9), 99.0) << "O1's N4 ran once";
     const std::vector<long> codes = messageCodes();
-    EXPECT_NE(std::find(codes.begin(), codes.end(), kMsgMacroNoSequence), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), kMsgNoSequence), codes.end());
 }
 
 TEST_F(ProgramFlowTest, FlowErrorsAreReported)
@@ -138,7 +138,7 @@ TEST_F(ProgramFlowTest, FlowErrorsAreReported)
         long message;
     } cases[] = {
         {"WHILE[1]DO1\n#1=1\nM30\n", kMsgMacroNoEnd},
-        {"GOTO99\nM30\n", kMsgMacroNoSequence},
+        {"GOTO99\nM30\n", kMsgNoSequence},
         {"END1\nM30\n", kMsgEndWithoutLoop},
         {"WHILE[1]\nM30\n", kMsgMacroWhileWithoutDo},
     };

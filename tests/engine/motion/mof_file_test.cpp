@@ -148,11 +148,11 @@ TEST_F(MofFile, LyingSizesAndShortFilesAreRefusedWithoutReadingPastTheBuffer)
         std::string bytes;
         long get, rec;
     } cases[] = {
-        {withSize(1000000), kMsgMofRead, kMsgMofRead},
-        {withSize(55), kMsgMofRead, kMsgMofRead},
-        {withSize(60), kMsgMofRead, kMsgMofRead},
-        {withSize(360), kMsgMofRead, kMsgMofRead},
-        {withSize(-8), kMsgMofRead, kMsgMofRead},
+        {withSize(1000000), kMsgFileUnreadable, kMsgFileUnreadable},
+        {withSize(55), kMsgFileUnreadable, kMsgFileUnreadable},
+        {withSize(60), kMsgFileUnreadable, kMsgFileUnreadable},
+        {withSize(360), kMsgFileUnreadable, kMsgFileUnreadable},
+        {withSize(-8), kMsgFileUnreadable, kMsgFileUnreadable},
         {good.substr(0, 6268 + 30), -1, -107},
         {good.substr(0, 6268 + 70), -1, -107},
     };

@@ -48,8 +48,8 @@ TEST_F(ParserFixture, MalformedWordsEndTheBlockWithoutHandlers)
     const Case cases[] = {
         {L"G01 X-+1", kMsgWordSyntax},         {L"G01 X1-", kMsgWordSyntax},
         {L"G01 X1..2", kMsgWordSyntax},        {L"G01 A", kMsgWordSyntax},
-        {L"1 G01", kMsgNumberWithoutAddress}, {L"G01 x1", kMsgInvalidCharacter},
-        {L"G01 Q1", kMsgInvalidCharacter},    {L"G01 X12345678", kMsgTooManyIntDigits},
+        {L"1 G01", kMsgNumberWithoutAddress}, {L"G01 x1", kMsgBadWordValue},
+        {L"G01 Q1", kMsgBadWordValue},    {L"G01 X12345678", kMsgTooManyIntDigits},
         {L"G01 X1.2345", kMsgTooManyFracDigits}, {L"M1.", kMsgNoFractionAllowed},
         // more digits than 32 bits hold: an error, not an overflow
         {L"G01 X.99999999999", kMsgWordSyntax}, {L"G01 X99999999999", kMsgWordSyntax},

@@ -150,7 +150,7 @@ TEST_F(NcRenumber, RefusedRenumberingLeavesTheProgramAsItWas)
     EXPECT_EQ(DoNArrange(7, 0), -1);
 
     engState().appDataFolder = Path("missing") + L"/";
-    EXPECT_EQ(DoNArrange(0, 0), kNArrangeNoTempFile);
+    EXPECT_EQ(DoNArrange(0, 0), kEngErrOpen);
     EXPECT_EQ(Text(), before);
     std::wstring name;
     store().GetFileName(0, 0, name);
@@ -166,7 +166,7 @@ TEST_F(NcRenumber, FailedWriteOfTheTemporaryFileLeavesTheProgram)
     const std::wstring before = Text();
     Apply({});
     const int result = runWithFileSizeLimit(100000, [&] {
-        const bool refused = DoNArrange(0, 0) == kNArrangeNoTempFile;
+        const bool refused = DoNArrange(0, 0) == kEngErrOpen;
         return refused && Text() == before ? 0 : 1;
     });
     EXPECT_EQ(result, 0);

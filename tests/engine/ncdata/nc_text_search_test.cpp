@@ -39,7 +39,7 @@ TEST_F(NcTextSearch, ProgramHeadersStandAtTheStartOfTheirBlock)
 
     loadProgram("G0\n(OPEN\nO100\n");
     EXPECT_EQ(prgNextProgramHeader(1), -1);
-    EXPECT_TRUE(reported(kMsgOpenComment));
+    EXPECT_TRUE(reported(kMsgCommentOpenAtEnd));
 }
 
 // A call makes the run index its programs; the comment left open on the way is reported
@@ -49,7 +49,7 @@ TEST_F(NcTextSearch, AnOpenCommentsMessagePointsAtItsBlock)
     run("M98 P100\nM30\nG0 (OPEN\nO100\nM99\n");
     const MessageNode* found = nullptr;
     for (const MessageNode* n = msgList()->first; n; n = n->next)
-        if (n->msg.code == kMsgOpenComment)
+        if (n->msg.code == kMsgCommentOpenAtEnd)
             found = n;
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->msg.callerPosition, 0) << "the call was made at level 0";

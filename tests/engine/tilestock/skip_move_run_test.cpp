@@ -26,6 +26,7 @@
 #include "sl_primitives.h"
 #include "work/tool_touch.h"
 #include "work/work_units.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
     {
         std::vector<std::pair<int, double>> out;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403 && (r.header.motionType == 5 || r.header.motionType == 51))
+            if (r.code == kLineRecord && (r.header.motionType == 5 || r.header.motionType == 51))
                 out.emplace_back(r.header.motionType, r.values[0]);
         return out;
     }

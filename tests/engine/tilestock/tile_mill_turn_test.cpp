@@ -38,7 +38,6 @@
 namespace {
 
 constexpr int kFlagKeepProfile = 56;
-constexpr uint32_t kSimStockCollisionCheck = 0x40;
 constexpr int kBassItemFirstStep = 3;
 // The bar: Ø42 × 50, its end face at Z0. The end mill takes it down to radius 20 over the
 // last 10 mm.

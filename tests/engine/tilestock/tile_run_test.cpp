@@ -371,7 +371,6 @@ protected:
         ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
         runOptions().simSwitches |= kSimStockCollisionCheck;
     }
-    static constexpr uint32_t kSimStockCollisionCheck = 0x40;
 };
 
 TEST_F(TileRunAttachment, HeadMeetingTheStockIsReported)

@@ -69,7 +69,7 @@ protected:
                 return true;
         return false;
     }
-    static int32_t move() { return cutTurnAndBrepMove(0, txpos{40, 0, 10}, txpos{40, 0, 20}, kWrkMotionCutting); }
+    static int32_t move() { return cutTurnAndBrepMove(0, txpos{40, 0, 10}, txpos{40, 0, 20}, kMotionTypeCutting); }
 
     const TempFolder scratch_{"turn-centre-cut-"};
     TXLtcstock* stock_ = nullptr;
@@ -154,7 +154,7 @@ TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
     move(); // the first milling move converts the stock
     ASSERT_NE(stock_->brep, nullptr);
     const double before = slVolumeBrep(stock_->brep);
-    EXPECT_EQ(cutTurnAndBrepMove(0, txpos{40, 0, 95}, txpos{-40, 0, 95}, kWrkMotionCutting), 1);
+    EXPECT_EQ(cutTurnAndBrepMove(0, txpos{40, 0, 95}, txpos{-40, 0, 95}, kMotionTypeCutting), 1);
     const double removed = before - slVolumeBrep(stock_->brep);
     // A slot 10 wide and 5 deep across the bar's end face, less the round ends outside it.
     EXPECT_GT(removed, 0.9 * 10 * 5 * 58);
@@ -192,7 +192,7 @@ TEST_F(TurnCentreCut, AMountedHeadMeetingTheBrepStockIsReported)
         SCOPED_TRACE(c.name);
         wrkResetCutWarnings(false);
         const double before = slVolumeBrep(stock_->brep);
-        cutTurnAndBrepMove(0, c.from, c.to, kWrkMotionCutting);
+        cutTurnAndBrepMove(0, c.from, c.to, kMotionTypeCutting);
         EXPECT_EQ(wrkCutWarnings().rows[kWarnAttachment][0], c.meets ? kWarnRaised : kWarnNone);
         EXPECT_NEAR(slVolumeBrep(stock_->brep), before, 1e-6 * before) << "the tool itself cuts nothing";
     }
@@ -224,7 +224,7 @@ TEST_F(TurnCentreCut, TheInsertTurnsWithTheHead)
         motCurrentMove().start = from;
         motCurrentMove().end = to;
         const double before = slVolumeRvl(stock_->turnRvl);
-        cutTurnAndBrepMove(0, from, to, kWrkMotionCutting);
+        cutTurnAndBrepMove(0, from, to, kMotionTypeCutting);
         kinCurrentRecord().headMatrix = kKinIdentity;
         return before - slVolumeRvl(stock_->turnRvl);
     };

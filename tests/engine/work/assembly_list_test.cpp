@@ -153,7 +153,7 @@ TEST_F(AssemblyList, RecordsNoEngineWritesStopTheReading)
     for (const auto& c : cases) {
         std::FILE* in = fileOf({wrkSerialiseAssemblyItem(namedItem("good")), c.record,
                                 wrkSerialiseAssemblyItem(namedItem("after"))});
-        EXPECT_EQ(wrkReadAssemblyRecords(in, L"/w/base.wrk"), kAssemblyErrRecord) << c.name;
+        EXPECT_EQ(wrkReadAssemblyRecords(in, L"/w/base.wrk"), kEngErrFormat) << c.name;
         std::fclose(in);
         EXPECT_EQ(listTexts(), std::vector<std::string>{"good"}) << c.name;
     }
@@ -179,7 +179,7 @@ TEST_F(AssemblyList, CadItemsNeedTheirFile)
     AssemblyItem missing = present;
     std::strncpy(missing.path.data(), platToUtf8(folder.file(L"gone.stl")).c_str(), missing.path.size() - 1);
     std::FILE* in = fileOf({wrkSerialiseAssemblyItem(present), wrkSerialiseAssemblyItem(missing)});
-    EXPECT_EQ(wrkReadAssemblyRecords(in, L"/w/base.wrk"), kAssemblyErrMissingCad);
+    EXPECT_EQ(wrkReadAssemblyRecords(in, L"/w/base.wrk"), kEngErrNoFile);
     std::fclose(in);
     EXPECT_EQ(wrkAssemblyCount(), 1u);
 }

@@ -361,7 +361,7 @@ TEST_F(Assembly, AJigTooFarForTheModelMemoryDropsTheWorkFile)
     guiTermAssem();
     const std::wstring file = tempFolder_ + L"far.wrk";
     ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
-    EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kGridErrMemory);
+    EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kMsgGridNoMemory);
     // the build falls back to the work's shape, as for any work file that cannot be loaded
     EXPECT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
     EXPECT_EQ(messageCodes(), std::vector<long>{-3909});

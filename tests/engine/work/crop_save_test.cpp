@@ -202,9 +202,9 @@ TEST_F(CropSave, BrokenBaseFilesLeaveTheTargetAlone)
         std::vector<char> bytes;
         long code;
     } cases[] = {
-        {"empty.wrk", {}, kGridErrFormat},
-        {"short.wrk", std::vector<char>(goodBytes.begin(), goodBytes.begin() + 128 + 500), kGridErrFormat},
-        {"cells.wrk", std::vector<char>(goodBytes.begin(), goodBytes.end() - 7), kGridErrFormat},
+        {"empty.wrk", {}, kEngErrFormat},
+        {"short.wrk", std::vector<char>(goodBytes.begin(), goodBytes.begin() + 128 + 500), kEngErrFormat},
+        {"cells.wrk", std::vector<char>(goodBytes.begin(), goodBytes.end() - 7), kEngErrFormat},
     };
     for (const auto& c : cases) {
         wrkResetAssemblyList(writeBase(c.name, c.bytes).c_str());
@@ -217,7 +217,7 @@ TEST_F(CropSave, BrokenBaseFilesLeaveTheTargetAlone)
         EXPECT_STREQ(text, "previous") << c.name;
     }
     wrkResetAssemblyList(folder_.file(L"missing.wrk").c_str());
-    EXPECT_EQ(wrkCropSaveGrid(target.c_str()), kGridErrOpen);
+    EXPECT_EQ(wrkCropSaveGrid(target.c_str()), kEngErrOpen);
     wrkResetAssemblyList(nullptr);
     EXPECT_EQ(wrkCropSaveGrid(target.c_str()), -1);
 }

@@ -59,7 +59,7 @@ TEST_F(IgesImportTest, ATooFinePitchIsReportedAndKeptAsTheTolerance)
     engState().modelMemoryBytes = 64 << 10;
     setTolerance(0.01);
     ASSERT_EQ(guiFileOpenIgs(igesFile(slope()).c_str()), 0);
-    EXPECT_TRUE(reported(kIgesErrCoarser));
+    EXPECT_TRUE(reported(kMsgGridPitchRaised));
     EXPECT_GT(grdModel().pitch, 0.01);
     EXPECT_DOUBLE_EQ(workTolerance(), grdModel().pitch);
 }
@@ -100,7 +100,7 @@ TEST_F(IgesImportTest, ACancelInTheLastPassIsNoFailure)
     EXPECT_EQ(guiFileOpenIgs(igesFile(two).c_str()), -1);
     EXPECT_TRUE(igesLastImportCounts().cancelled);
     const std::vector<long> codes = messageCodesAfter(seen);
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), kIgesErrImport), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgStockBuildFailed), 0);
     EXPECT_EQ(zmapCancelRequest().load(), 0);
 }
 
@@ -108,7 +108,7 @@ TEST_F(IgesImportTest, FailuresAndSkippedSurfacesAreReported)
 {
     // nothing to measure: no grid can be built
     EXPECT_EQ(guiFileOpenIgs(igesFile({igesTestEntity(110, {0, 0, 0, 1, 1, 1})}).c_str()), -1);
-    EXPECT_TRUE(reported(kIgesErrImport));
+    EXPECT_TRUE(reported(kMsgStockBuildFailed));
     msgResetList(kMsgShowAll);
     // a trimmed surface whose loop curve is missing is left out with a warning
     std::vector<IgesTestEntity> e = slope();

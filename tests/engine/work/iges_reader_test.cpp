@@ -152,14 +152,14 @@ TEST_F(IgesReaderTest, AFileCutAnywhereFailsWithAReadError)
         msgResetList(kMsgShowAll);
         const long r = walk(whole.substr(0, cut));
         if (cut < lastParamEnd)
-            ASSERT_EQ(r, kIgesErrRead) << cut;
+            ASSERT_EQ(r, kMsgFileUnreadable) << cut;
         else
             ASSERT_EQ(r, 0) << cut;
     }
     msgResetList(kMsgShowAll);
     walk(whole.substr(0, whole.size() / 2));
     ASSERT_NE(msgList()->last, nullptr);
-    EXPECT_EQ(msgList()->last->msg.code, kIgesErrRead);
+    EXPECT_EQ(msgList()->last->msg.code, kMsgFileUnreadable);
     const std::wstring detail = msgList()->last->msg.detail;
     EXPECT_NE(detail.find(L" <0.500000>"), std::wstring::npos) << platToUtf8(detail);
     EXPECT_NE(detail.find(L"igs-"), std::wstring::npos);
@@ -203,20 +203,20 @@ TEST_F(IgesReaderTest, BadInputGivesItsCode)
         std::string bytes;
         long code;
     } cases[] = {
-        {"no parameter section", good.substr(0, good.find('P') - 1), kIgesErrRead},
+        {"no parameter section", good.substr(0, good.find('P') - 1), kMsgFileUnreadable},
         {"unknown section letter", replaced(good, "G      1", "X      1"), kIgesErrSectionLetter},
-        {"missing sections", igesTestRecord("only a start", 'S', 1, "\n"), kIgesErrRead},
-        {"base pointer 0", withParams(3, igesNumbers({0, 1, 0, 5})), kIgesErrRead},
-        {"loop pointer past the file", withParams(3, igesNumbers({1, 1, 0, 4001})), kIgesErrRead},
-        {"parameters past the file", igesTestFile(pastFile), kIgesErrRead},
-        {"self-referencing matrix", igesTestFile(selfMatrix), kIgesErrRead},
-        {"self-referencing composite", igesTestFile(selfComposite), kIgesErrRead},
-        {"zero weight", withParams(0, zeroWeight), kIgesErrRead},
-        {"knots going down", withParams(0, knotsDown), kIgesErrRead},
-        {"NaN", withParams(0, nanPoint), kIgesErrRead},
-        {"huge count", withParams(0, hugeCount), kIgesErrRead},
-        {"huge loop count", withParams(3, igesNumbers({1, 1, 2000000000, 5})), kIgesErrRead},
-        {"copious count beyond the file", withParams(1, igesNumbers({1, 500000, 0, 0.1})), kIgesErrRead},
+        {"missing sections", igesTestRecord("only a start", 'S', 1, "\n"), kMsgFileUnreadable},
+        {"base pointer 0", withParams(3, igesNumbers({0, 1, 0, 5})), kMsgFileUnreadable},
+        {"loop pointer past the file", withParams(3, igesNumbers({1, 1, 0, 4001})), kMsgFileUnreadable},
+        {"parameters past the file", igesTestFile(pastFile), kMsgFileUnreadable},
+        {"self-referencing matrix", igesTestFile(selfMatrix), kMsgFileUnreadable},
+        {"self-referencing composite", igesTestFile(selfComposite), kMsgFileUnreadable},
+        {"zero weight", withParams(0, zeroWeight), kMsgFileUnreadable},
+        {"knots going down", withParams(0, knotsDown), kMsgFileUnreadable},
+        {"NaN", withParams(0, nanPoint), kMsgFileUnreadable},
+        {"huge count", withParams(0, hugeCount), kMsgFileUnreadable},
+        {"huge loop count", withParams(3, igesNumbers({1, 1, 2000000000, 5})), kMsgFileUnreadable},
+        {"copious count beyond the file", withParams(1, igesNumbers({1, 500000, 0, 0.1})), kMsgFileUnreadable},
     };
     for (const auto& c : cases)
         EXPECT_EQ(walk(c.bytes), c.code) << c.name;
@@ -246,7 +246,7 @@ TEST_F(IgesReaderTest, MatrixChainsComposeParentLast)
     EXPECT_EQ(parent, 5);
     EXPECT_DOUBLE_EQ(first.t[0], 1);
     EXPECT_FALSE(igesReadMatrix(reader, 1, first, parent)); // a line is no matrix
-    EXPECT_EQ(reader.result, kIgesErrRead);
+    EXPECT_EQ(reader.result, kMsgFileUnreadable);
 }
 
 TEST_F(IgesReaderTest, DirectoryFieldsComeWithoutBlanks)

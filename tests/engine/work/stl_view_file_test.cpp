@@ -114,7 +114,7 @@ TEST_F(StlViewFileTest, TextFilesFollowTheKeywordTable)
         {"mixed case", "solid\n" + asciiFacet("Vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"), kStlViewErrKeyword, 0},
         {"end of what", "solid\n" + asciiFacet(three.c_str()) + "end part\n", kStlViewErrKeyword, 0},
         {"short facet line", "solid\n" + asciiFacet(three.c_str(), "facet normal 0 0"), kStlViewErrFacet, 0},
-        {"NaN vertex", "solid\n" + asciiFacet("vertex nan 0 0\nvertex 1 0 0\nvertex 0 1 0\n"), kStlViewErrNumber, 0},
+        {"NaN vertex", "solid\n" + asciiFacet("vertex nan 0 0\nvertex 1 0 0\nvertex 0 1 0\n"), kEngErrNotNumber, 0},
         {"short vertex line", "solid\n" + asciiFacet("vertex 0 0\n"), kStlViewErrVertex, 0},
         {"a long line", "solid\n" + asciiFacet(three.c_str(), ("facet normal 0 0 1 " + std::string(5000, 'x')).c_str()),
          0, 1},
@@ -132,7 +132,7 @@ TEST_F(StlViewFileTest, TextFilesFollowTheKeywordTable)
     const float nan = std::nanf("");
     std::memcpy(nanBinary.data() + 84 + 12, &nan, 4);
     EXPECT_EQ(load(stl(nanBinary)), -1);
-    EXPECT_EQ(msgList()->last->msg.code, kStlViewErrNumber);
+    EXPECT_EQ(msgList()->last->msg.code, kEngErrNotNumber);
 }
 
 TEST_F(StlViewFileTest, ASplitExportWritesEachSideBesideTheInput)

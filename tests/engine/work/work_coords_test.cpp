@@ -303,7 +303,7 @@ TEST_F(WorkCoords, ThicknessCheckGrowsTheCutStockAndSavesIt)
     EXPECT_TRUE(std::filesystem::exists(platToUtf8(out)));
 
     // the grown model is not offered for growing again; a rebuilt work is
-    EXPECT_EQ(guiEnthickModel(), kThickErrThickened);
+    EXPECT_EQ(guiEnthickModel(), kMsgModelCompBadValue);
     ASSERT_NE(msgList()->last, nullptr);
     EXPECT_EQ(msgList()->last->msg.code, -3910);
     EXPECT_DOUBLE_EQ(guiGetThickSetting(), 1.0);

@@ -64,12 +64,12 @@ protected:
 TEST_F(WorkCutTest, EveryWorkIsCutInListOrderAndChangedOnesAreMarked)
 {
     g_changedWork = 3;
-    EXPECT_EQ(wrkCutAllWorks(kWrkMotionCutting, a_, b_), 0);
+    EXPECT_EQ(wrkCutAllWorks(kMotionTypeCutting, a_, b_), 0);
     ASSERT_EQ(g_calls.size(), 3u);
     EXPECT_EQ(g_calls[0].work, 0);
     EXPECT_EQ(g_calls[1].work, 3);
     EXPECT_EQ(g_calls[2].work, 1);
-    EXPECT_EQ(g_calls[1].type, kWrkMotionCutting);
+    EXPECT_EQ(g_calls[1].type, kMotionTypeCutting);
     EXPECT_EQ(wrkFindWork(3)->state, kWrkStateModified);
     EXPECT_EQ(wrkFindWork(1)->state, 0u);
 }
@@ -79,7 +79,7 @@ TEST_F(WorkCutTest, DoNotCutWorkIsSkippedAndKeepsItsState)
     wrkFindWork(3)->doNotCut = 1;
     wrkFindWork(3)->state = kWrkStateSaved;
     g_changedWork = 3;
-    wrkCutAllWorks(kWrkMotionRapid, a_, b_);
+    wrkCutAllWorks(kMotionTypeRapid, a_, b_);
     ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[1].work, 1);
     EXPECT_EQ(wrkFindWork(3)->state, kWrkStateSaved);
@@ -89,7 +89,7 @@ TEST_F(WorkCutTest, CollisionCheckIsOffOnlyForTheWorkThatAsksForIt)
 {
     runOptions().simSwitches |= 0x40;
     wrkFindWork(3)->noCollisionCheck = 1;
-    wrkCutAllWorks(kWrkMotionCutting, a_, b_);
+    wrkCutAllWorks(kMotionTypeCutting, a_, b_);
     ASSERT_EQ(g_calls.size(), 3u);
     EXPECT_TRUE(g_calls[0].collisionCheck);
     EXPECT_FALSE(g_calls[1].collisionCheck);
@@ -104,9 +104,9 @@ TEST_F(WorkCutTest, CuttingConditionsAreCheckedForCuttingMovesOnly)
     ncModal().spindleSpeedModal = 1000;
     msgContext().sequenceNumber = 10;
     msgResetList(0);
-    wrkCutAllWorks(kWrkMotionRapid, a_, b_);
+    wrkCutAllWorks(kMotionTypeRapid, a_, b_);
     EXPECT_EQ(msgCountKinds(kMsgShowAll), 0);
-    wrkCutAllWorks(kWrkMotionCutting, a_, b_);
+    wrkCutAllWorks(kMotionTypeCutting, a_, b_);
     ASSERT_NE(msgList()->first, nullptr);
     EXPECT_EQ(msgList()->first->msg.code, -1200);
     EXPECT_EQ(msgCountKinds(kMsgShowAll), 1);

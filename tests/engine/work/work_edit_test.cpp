@@ -121,7 +121,7 @@ TEST_F(WorkEdit, RecolourRules)
     EXPECT_STREQ(wrkTempWorkFilePath(), L"");
     EXPECT_EQ(guiWorkEdit(4, 0, -136, nullptr, nullptr), 0);
     EXPECT_EQ(g.cutColour, 0);
-    EXPECT_EQ(guiWorkEdit(4, 0, 6 - 136, nullptr, nullptr), kEditErrColour);
+    EXPECT_EQ(guiWorkEdit(4, 0, 6 - 136, nullptr, nullptr), kMsgNoItem);
 }
 
 // Recolouring a 3-axis grid stamps the new colour kind into every code that carries a kind,

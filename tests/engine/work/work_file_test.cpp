@@ -87,9 +87,9 @@ TEST_F(WorkFileTest, StrictAndLenientHeaderChecks)
         {std::string(tile, 128), 1, kEngErrOtherBody, -1},
         {std::string(tile, 128), 0, 0, -1},
         {"ZP0001D" + std::string(200, '\0'), 1, 0, -1}, // an old grid file without header
-        {"", 1, kWrkErrTooShort, -1},
-        {gridHeader("Brenmo").substr(0, 32), 1, kWrkErrTooShort, -1},
-        {gridHeader("Brenmo").substr(0, 64), 1, kWrkErrTooShort, -1},
+        {"", 1, kEngErrFormat, -1},
+        {gridHeader("Brenmo").substr(0, 32), 1, kEngErrFormat, -1},
+        {gridHeader("Brenmo").substr(0, 64), 1, kEngErrFormat, -1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -118,7 +118,7 @@ TEST_F(WorkFileTest, StockFileHeaderRefusesOtherBodies)
         {stockHeader("WORK_FILE") + "body", 0},                 // the legacy tile body
         {stockHeader("WORK_FILE3"), kEngErrOtherBody},
         {stockHeader("SOMETHING"), kEngErrOtherBody},
-        {std::string(tile, 100), kWrkErrTooShort},               // truncated header
+        {std::string(tile, 100), kEngErrFormat},               // truncated header
         {std::string(128, 'x'), kEngErrNotWorkFile},
         {gridHeader("Dravik").replace(96, 10, "WORK_FILE1"), kEngErrOtherBody},
     };

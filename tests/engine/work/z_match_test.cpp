@@ -139,7 +139,7 @@ TEST_F(ZMatch, RunLogGetsTheMatchingFromTheRegisteredFile)
     EXPECT_NE(text.str().find("::: Outtol=0.010000,Intol=0.010000"), std::string::npos);
 
     pathSetName(kPathMeasurement, 0, (tempFolder_ + L"missing.txt").c_str(), kPathSetPath);
-    EXPECT_EQ(guiZfmatchingGo(), kZMatchErrOpen);
+    EXPECT_EQ(guiZfmatchingGo(), kEngErrOpen);
     runlogClose();
     runlogSetReportPath(L"");
 }

@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         long got = 0;
         for (int i = 0; i < 100000 && (got = mofin_get(&record, out.values)) == 1; ++i) {
         }
-        if (got != 0 && got != -1 && got != kMsgMofRead)
+        if (got != 0 && got != -1 && got != kMsgFileUnreadable)
             std::abort();
         const long at = getmofrec(static_cast<int64_t>(size) / 2, &record, out.values);
-        if (at != 0 && at != -107 && at != kMsgMofRead)
+        if (at != 0 && at != -107 && at != kMsgFileUnreadable)
             std::abort();
     }
     mofin_init();
