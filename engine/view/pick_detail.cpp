@@ -13,6 +13,7 @@
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_path_pick.h"
 #include "gui_pick.h"
+#include "sl_vec.h"
 #include "view/hole_pick.h"
 #include "view/pick_list.h"
 #include "work/tile_pick_detail.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr double kTiny = 1e-10;
 constexpr int kHoleTextChars = 512;
-
-txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 txpos direction(const txpos& from, const txpos& to)
 {
@@ -48,14 +47,11 @@ bool buildFiveAxisDetail(PickElement& e)
     PickDetail& d = e.detail;
     d.toolNumber = c.toolNumber;
     d.feed = c.feed, d.spindleSpeed = c.spindleSpeed;
-    d.tip = d.axisPoint = plus(c.contact, origin);
+    d.tip = d.axisPoint = slvec::Add(c.contact, origin);
     d.point = e.point;
-    setMove(d, plus(c.moveStart, origin), plus(c.moveEnd, origin));
+    setMove(d, slvec::Add(c.moveStart, origin), slvec::Add(c.moveEnd, origin));
     return true;
 }
-
-txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The tile stock's hit record of the element's point: the move, the tool, and the tip where
 // it passed nearest the point.
@@ -70,9 +66,9 @@ bool buildTileDetail(PickElement& e)
     d.toolRadius = hit->radius;
     d.point = e.point;
     setMove(d, hit->moveStart, hit->moveEnd);
-    const txpos along = minus(hit->moveEnd, hit->moveStart);
-    const double length2 = dot(along, along);
-    const double t = length2 > kTiny ? std::clamp(dot(minus(e.point, hit->moveStart), along) / length2, 0.0, 1.0) : 0;
+    const txpos along = slvec::Sub(hit->moveEnd, hit->moveStart);
+    const double length2 = slvec::Dot(along, along);
+    const double t = length2 > kTiny ? std::clamp(slvec::Dot(slvec::Sub(e.point, hit->moveStart), along) / length2, 0.0, 1.0) : 0;
     d.tip = {hit->moveStart.x + t * along.x, hit->moveStart.y + t * along.y, hit->moveStart.z + t * along.z};
     d.axisPoint = {d.tip.x, d.tip.y, e.point.z};
     d.axisDistance = std::hypot(e.point.x - d.tip.x, e.point.y - d.tip.y);
@@ -99,7 +95,7 @@ bool buildStockDetail(PickElement& e)
     d.toolNumber = c.toolNumber;
     d.feed = c.feed, d.spindleSpeed = c.spindleSpeed;
     d.toolRadius = c.radius;
-    d.tip = plus(c.toolPoint, grdWorkOrigin(e.ref));
+    d.tip = slvec::Add(c.toolPoint, grdWorkOrigin(e.ref));
     d.axisPoint = {d.tip.x, d.tip.y, e.point.z};
     d.axisDistance = c.distance;
     d.point = e.point;
@@ -182,8 +178,8 @@ long guiGetPickDetail(long index, int32_t* kind, int16_t flags[6], int32_t numbe
         *kind = static_cast<int32_t>(e->kind);
     if (flags) {
         // normal to the move within 0.001 degrees
-        const bool across = dot(d.moveDirection, d.moveDirection) > 0.5 &&
-                            std::fabs(dot(d.toolAxis, d.moveDirection)) <= std::sin(0.001 * M_PI / 180);
+        const bool across = slvec::Dot(d.moveDirection, d.moveDirection) > 0.5 &&
+                            std::fabs(slvec::Dot(d.toolAxis, d.moveDirection)) <= std::sin(0.001 * M_PI / 180);
         const int16_t f[6] = {0, across, d.axisDistance > kTiny, 1, d.aboveCuttingPart, 0};
         std::copy(std::begin(f), std::end(f), flags);
     }
