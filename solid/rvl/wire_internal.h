@@ -43,7 +43,6 @@ txpos endPoint(const tagWireframe* w);
 txpos middlePoint(const tagWireframe* w);
 
 double planeDistance(const txpos& a, const txpos& b);
-double spaceDistance(const txpos& a, const txpos& b);
 // Both axes closer than the tolerance.
 bool closeOnBothAxes(const txpos& a, const txpos& b, double tolerance);
 
