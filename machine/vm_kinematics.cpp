@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "sl_angle.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "vm_internal.h"
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295;
 // An axis value change below this is no move.
 constexpr double kMoveEpsilon = 0.0001;
 
@@ -29,11 +30,6 @@ tagSLm4x4s RotZ(double radians)
 tagSLm4x4s Translation(const txpos& v)
 {
     return vmTranslation(v);
-}
-
-txpos Add(const txpos& a, const txpos& b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
 
 long ApplyLinear(tagVmAxis* axis, double v)
@@ -220,10 +216,10 @@ long UpdateWorld(tagVmComponents* parent, tagVmComponents* comp)
         comp->positionInWorld = comp->position;
     }
     comp->positionInWorld = slMultiM4x4(comp->positionInWorld, &parent->rotationSum);
-    comp->origin = Add(parent->origin, comp->positionInWorld);
+    comp->origin = slvec::Add(parent->origin, comp->positionInWorld);
     const tagSLm4x4s local = e != nullptr ? slM4x4Concate(*e, comp->axisTransform) : comp->axisTransform;
     const tagSLm4x4s u = slM4x4Concate(local, parent->rotationSum);
-    comp->origin = Add(comp->origin, {u.m[12], u.m[13], u.m[14]});
+    comp->origin = slvec::Add(comp->origin, {u.m[12], u.m[13], u.m[14]});
     for (int i = 0; i < 3; ++i)
         comp->angleSum[i] = comp->angles[i] + parent->angleSum[i];
     comp->worldMatrix = slM4x4Concate(comp->worldRotation, Translation(comp->origin));

@@ -3,12 +3,12 @@
 // turning a set-up point as a rotary axis would, and the display arrow.
 #include <cmath>
 
+#include "sl_angle.h"
 #include "sl_matrix.h"
 #include "vm_internal.h"
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295;
 constexpr int kAnchorCount = 27;
 
 // Box anchor points as multiples of the half sizes (w/2, d/2, h/2).

@@ -1,3 +1,5 @@
+// Glyph bitmaps for text in the 3D views: the first 256 codes of one DejaVu Sans face rendered
+// monochrome by FreeType, rows turned to run from the bottom as GL bitmaps want.
 #include "plat_font.h"
 
 #include <ft2build.h>

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "sl_aabb.h"
+#include "sl_angle.h"
 #include "sl_bass.h"
 #include "sl_bass_collision.h"
 #include "sl_bass_subtract.h"
@@ -27,7 +28,6 @@ constexpr double kAxialDegrees = 89.9;
 constexpr double kSameHeight = 1e-4;
 constexpr double kRetractEdgeAdvance = 0.9; // times the tolerance
 constexpr long kCheckColour = 6;
-constexpr double kPi = 3.14159265358979323846;
 
 bool SectionBased(const tagToolList& tool)
 {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "sl_aabb.h"
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "txl_profile_lines.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr double kSmall = 1e-10;
-constexpr double kPi = 3.141592653589793;
 
 // A solid from a line: the joined form shapes the volume, the line as defined is what the
 // solid reports and draws.

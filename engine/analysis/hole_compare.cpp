@@ -9,6 +9,7 @@
 #include "dxf/dxf_overlay.h"
 #include "gui_hole.h"
 #include "core/engine_status.h"
+#include "sl_vec.h"
 
 namespace {
 
@@ -18,15 +19,12 @@ constexpr int kListedDirections = 32;
 constexpr int32_t kNone = -1;
 constexpr long kStateMarked = 1, kStateHighlighted = 3;
 
-txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // Distance of two points across the axis (the axis a unit vector).
 double across(const txpos& a, const txpos& b, const txpos& axis)
 {
-    const txpos d = minus(a, b);
-    const double along = dot(d, axis);
-    return std::sqrt(std::max(0.0, dot(d, d) - along * along));
+    const txpos d = slvec::Sub(a, b);
+    const double along = slvec::Dot(d, axis);
+    return std::sqrt(std::max(0.0, slvec::Dot(d, d) - along * along));
 }
 
 struct Candidate {
@@ -143,8 +141,8 @@ void CTxHoleCompare::Init(int build)
     for (size_t h = 0; h < holes.size(); ++h) {
         const txpos& axis = holes[h].direction;
         auto same = std::find_if(directions_.begin(), directions_.end(), [&](const Direction& d) {
-            const txpos diff = minus(d.axis, axis);
-            return dot(diff, diff) < kSameDirection * kSameDirection;
+            const txpos diff = slvec::Sub(d.axis, axis);
+            return slvec::Dot(diff, diff) < kSameDirection * kSameDirection;
         });
         if (same == directions_.end()) {
             directions_.push_back({axis, {}});

@@ -8,6 +8,7 @@
 #include "analysis/opt_settings.h"
 #include "mchdef/mch_definition.h"
 #include "core/engine_status.h"
+#include "sl_vec.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ constexpr int kStraight = 180;
 constexpr int kAngleSlots = 6;
 
 bool feedsGiven() { return optSettings().feedMode == kOptFeedSpecified; }
-
-double lengthOf(const txpos& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 // A rule's value as a feed for the move: a feed as given, or a rate of its default feed.
 double ruleFeed(double value, const OptRuleMove& m) { return feedsGiven() ? value : value * m.defaultFeed; }
@@ -150,7 +149,7 @@ OptCornerTable optBuildCornerTable()
 
 int optCornerAngle(const txpos& out, const txpos& in)
 {
-    const double lo = lengthOf(out), li = lengthOf(in);
+    const double lo = slvec::Length(out), li = slvec::Length(in);
     if (lo < 1e-12 || li < 1e-12)
         return kEngFailed;
     const double c = std::clamp((out.x * in.x + out.y * in.y + out.z * in.z) / (lo * li), -1.0, 1.0);
@@ -160,7 +159,7 @@ int optCornerAngle(const txpos& out, const txpos& in)
 
 int optZAngleSlot(const txpos& d)
 {
-    if (lengthOf(d) < 1e-12 || d.z == 0.0)
+    if (slvec::Length(d) < 1e-12 || d.z == 0.0)
         return kNoIndex;
     const long e = std::lround(std::atan2(std::fabs(d.z), std::hypot(d.x, d.y)) * kDegree);
     const int up = d.z > 0.0 ? 3 : 0;

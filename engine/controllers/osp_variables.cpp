@@ -12,12 +12,12 @@
 #include "handlers/radius_comp.h"
 #include "handlers/work_offsets.h"
 #include "macro/macro_engine_values.h"
+#include "sl_angle.h"
 #include "tools/offset_memory.h"
 
 namespace {
 
 constexpr uint32_t kWorkCoordinateRecords = 316; // VZOF*[0] is G53; 316 itself has no record
-constexpr double kPi = 3.141592653589793;
 
 // One axis of the work offset of every work-coordinate record; element = record.
 class CTxVarWorkOriginOffsetAddress : public CTxVariables {

@@ -10,6 +10,7 @@
 #include "core/work_offset_state.h"
 #include "handlers/coordinate_transforms.h"
 #include "handlers/pos_math.h"
+#include "sl_angle.h"
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
 #include "handlers/handler_support.h"
@@ -99,12 +100,11 @@ struct Turns {
 // turns about the first axis, the turned second and the twice turned normal.
 void projectionTurns(double a, double b, double c, double out[3])
 {
-    constexpr double kDeg = M_PI / 180.0;
-    const double sa = std::sin(a * kDeg), ca = std::cos(a * kDeg), sb = std::sin(b * kDeg), cb = std::cos(b * kDeg);
+    const double sa = std::sin(a * kDegree), ca = std::cos(a * kDegree), sb = std::sin(b * kDegree), cb = std::cos(b * kDegree);
     const double length = std::hypot(sb * ca, cb);
-    out[0] = std::atan2(cb * sa, ca * cb) / kDeg;
-    out[1] = std::asin(std::clamp(sb * ca / length, -1.0, 1.0)) / kDeg;
-    out[2] = c + std::atan2(-sa * sb, length) / kDeg;
+    out[0] = std::atan2(cb * sa, ca * cb) / kDegree;
+    out[1] = std::asin(std::clamp(sb * ca / length, -1.0, 1.0)) / kDegree;
+    out[2] = c + std::atan2(-sa * sb, length) / kDegree;
 }
 
 // False when the mode names no frame this swivel can turn to.

@@ -1,3 +1,5 @@
+// The journal of a block's variable stores: each store keeps the old value's bytes, and an
+// error block takes them back newest first, so a refused block leaves every variable as it was.
 #include "core/store_journal.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Angles between directions in degrees, through the geometry library's cosine, as the pick
+// results show them.
 #include "core/vector_angles.h"
 
 #include <algorithm>

@@ -6,20 +6,14 @@
 #include <cmath>
 
 #include "gridstock/five_axis_cut.h"
+#include "sl_angle.h"
+#include "sl_vec.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kQuarter = kPi / 2;
 constexpr double kTenthDegree = 0.0017453292519943296;
 constexpr int kBodyPoints = 36;
-
-txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos cross(const txpos& a, const txpos& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The quadrant of an angle in its plane, 0 to 3.
 int quadrantOf(double t)
@@ -70,11 +64,11 @@ struct ArcPieceBuilder {
     }
     void quad(const txpos& a, const txpos& b, const txpos& c, const txpos& d, const txpos& inside, int32_t level) const
     {
-        txpos n = cross(sub(c, a), sub(d, b));
+        txpos n = slvec::Cross(slvec::Sub(c, a), slvec::Sub(d, b));
         const txpos mid{(a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2};
-        if (dot(n, sub(mid, inside)) < 0)
+        if (slvec::Dot(n, slvec::Sub(mid, inside)) < 0)
             n = {-n.x, -n.y, -n.z};
-        const double len = std::sqrt(dot(n, n));
+        const double len = std::sqrt(slvec::Dot(n, n));
         if (!(len > 0))
             return;
         n = {n.x / len, n.y / len, n.z / len};

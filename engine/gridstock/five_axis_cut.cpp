@@ -17,6 +17,8 @@
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "tools/tool_contact_report.h"
+#include "sl_angle.h"
+#include "sl_vec.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_files.h"
@@ -34,25 +36,16 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 0.017453292519943295;
 constexpr double kSteepLimit = 0.08715574274766; // sin 5 degrees
 constexpr double kGridLimit = 1e8;               // grid units kept well inside int32
 constexpr int32_t kFiveAxisLocation = 0x87;
 
-txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos add(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-txpos cross(const txpos& a, const txpos& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-txpos scaled(const txpos& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 txpos unit(const txpos& v)
 {
-    const double n = std::sqrt(dot(v, v));
-    return n > 1e-300 ? scaled(v, 1 / n) : txpos{0, 0, 0};
+    const double n = std::sqrt(slvec::Dot(v, v));
+    return n > 1e-300 ? slvec::Scale(v, 1 / n) : txpos{0, 0, 0};
 }
 
 // A tool-frame vector in the model.
@@ -65,7 +58,7 @@ txpos toModel(const FiveAxisCutState& s, const txpos& v)
 txpos toToolFrame(const FiveAxisCutState& s, const txpos& v)
 {
     const auto& m = s.posture;
-    return {dot(v, {m[0][0], m[0][1], m[0][2]}), dot(v, {m[1][0], m[1][1], m[1][2]}), dot(v, {m[2][0], m[2][1], m[2][2]})};
+    return {slvec::Dot(v, {m[0][0], m[0][1], m[0][2]}), slvec::Dot(v, {m[1][0], m[1][1], m[1][2]}), slvec::Dot(v, {m[2][0], m[2][1], m[2][2]})};
 }
 
 // A model position in grid units, clamped so that the integer conversion never overflows.
@@ -99,8 +92,8 @@ template <class Sink>
 void scanTriangle(const txpos* c, Sink&& sink)
 {
     const GridStock& g = grdModel();
-    const txpos n = cross(sub(c[1], c[0]), sub(c[2], c[0]));
-    const double area = std::sqrt(dot(n, n));
+    const txpos n = slvec::Cross(slvec::Sub(c[1], c[0]), slvec::Sub(c[2], c[0]));
+    const double area = std::sqrt(slvec::Dot(n, n));
     if (!(area > 0) || std::fabs(n.z) < 1e-9 * area)
         return;
     const double lowY = std::min({c[0].y, c[1].y, c[2].y}), highY = std::max({c[0].y, c[1].y, c[2].y});
@@ -136,7 +129,7 @@ void rasterTriangle(const txpos* c, const txpos& outward, int64_t& counter)
         for (int i = 0; i < 3; ++i)
             model[i] = {g.minx + c[i].x / g.sx, g.miny + c[i].y / g.sx, g.minz + c[i].z / g.hs};
         if (s.sweptTriangles) {
-            const bool outwardOrder = dot(cross(sub(model[1], model[0]), sub(model[2], model[0])), outward) >= 0;
+            const bool outwardOrder = slvec::Dot(slvec::Cross(slvec::Sub(model[1], model[0]), slvec::Sub(model[2], model[0])), outward) >= 0;
             s.sweptTriangles->push_back(outwardOrder ? std::array<txpos, 3>{model[0], model[1], model[2]}
                                                      : std::array<txpos, 3>{model[0], model[2], model[1]});
             return;
@@ -177,7 +170,7 @@ void fillFace(const FiveAxisCutState& s, const double* tip, int32_t l, int32_t p
 
 void fillDisk(const FiveAxisCutState& s, const double* tip, int32_t level, const txpos& normal, int64_t& counter)
 {
-    const txpos centre = cornerAt(tip, scaled(add(s.ringGrid[level][0], s.ringGrid[level][12]), 0.5));
+    const txpos centre = cornerAt(tip, slvec::Scale(slvec::Add(s.ringGrid[level][0], s.ringGrid[level][12]), 0.5));
     grdFiveAxisState().triangleLevel = level;
     for (int32_t p = 0; p < kRingPoints; ++p) {
         const txpos t[3] = {centre, cornerAt(tip, s.ringGrid[level][p]),
@@ -189,8 +182,8 @@ void fillDisk(const FiveAxisCutState& s, const double* tip, int32_t level, const
 // Which side of the move a face looks to: 1 towards, -1 away, 0 along it.
 int faceSide(const txpos& normal, const txpos& move)
 {
-    const double d = dot(normal, move);
-    const double tol = 1e-9 * std::sqrt(dot(move, move));
+    const double d = slvec::Dot(normal, move);
+    const double tol = 1e-9 * std::sqrt(slvec::Dot(move, move));
     return d > tol ? 1 : (d < -tol ? -1 : 0);
 }
 
@@ -219,7 +212,7 @@ void addEdgeIfSilhouette(FiveAxisCutState& s, const txpos& f1, const txpos& f2, 
     if (faceSide(f1, s.move) == faceSide(f2, s.move))
         return;
     const txpos a = s.ringModel[e.levelA][e.pointA], b = s.ringModel[e.levelB][e.pointB];
-    if (dot(sub(a, b), sub(a, b)) < 1e-18 || static_cast<int32_t>(s.silhouette.size()) >= kMaxSilhouetteNodes)
+    if (slvec::Dot(slvec::Sub(a, b), slvec::Sub(a, b)) < 1e-18 || static_cast<int32_t>(s.silhouette.size()) >= kMaxSilhouetteNodes)
         return;
     s.silhouette.push_back(e);
 }
@@ -256,13 +249,13 @@ int32_t distinctVertices(const FiveAxisCutState& s)
 void fillBand(FiveAxisCutState& s)
 {
     const auto& top = s.ringModel.back();
-    const txpos centre = add(scaled(add(s.start, s.end), 0.5), scaled(add(top[0], top[12]), 0.25));
+    const txpos centre = slvec::Add(slvec::Scale(slvec::Add(s.start, s.end), 0.5), slvec::Scale(slvec::Add(top[0], top[12]), 0.25));
     for (const SilhouetteEdge& e : s.silhouette) {
         const txpos a = s.ringModel[e.levelA][e.pointA], b = s.ringModel[e.levelB][e.pointB];
-        txpos n = unit(cross(sub(b, a), s.move));
-        const txpos mid = add(s.start, add(scaled(add(a, b), 0.5), scaled(s.move, 0.5)));
-        if (dot(n, sub(mid, centre)) < 0)
-            n = scaled(n, -1);
+        txpos n = unit(slvec::Cross(slvec::Sub(b, a), s.move));
+        const txpos mid = slvec::Add(s.start, slvec::Add(slvec::Scale(slvec::Add(a, b), 0.5), slvec::Scale(s.move, 0.5)));
+        if (slvec::Dot(n, slvec::Sub(mid, centre)) < 0)
+            n = slvec::Scale(n, -1);
         const txpos sa = cornerAt(s.startGrid, s.ringGrid[e.levelA][e.pointA]);
         const txpos sb = cornerAt(s.startGrid, s.ringGrid[e.levelB][e.pointB]);
         const txpos ea = cornerAt(s.endGrid, s.ringGrid[e.levelA][e.pointA]);
@@ -523,9 +516,9 @@ txpos profilePoint(const CutToolProfile& p, int32_t l, int32_t k)
 txpos profileFaceNormal(const CutToolProfile& p, int32_t l, int32_t k)
 {
     const int32_t q = (k + 1) % kRingPoints;
-    const txpos n = unit(cross(sub(profilePoint(p, l + 1, q), profilePoint(p, l, k)),
-                               sub(profilePoint(p, l + 1, k), profilePoint(p, l, q))));
-    if (dot(n, n) > 0)
+    const txpos n = unit(slvec::Cross(slvec::Sub(profilePoint(p, l + 1, q), profilePoint(p, l, k)),
+                               slvec::Sub(profilePoint(p, l + 1, k), profilePoint(p, l, q))));
+    if (slvec::Dot(n, n) > 0)
         return n;
     const double a = 15.0 * (k + 0.5) * kDeg;
     return {std::cos(a), std::sin(a), 0};
@@ -583,7 +576,7 @@ bool installPosture(FiveAxisCutState& s)
         for (int j = 0; j < 3; ++j)
             s.posture[i][j] = m.m[i * 4 + j];
         const txpos axis{s.posture[i][0], s.posture[i][1], s.posture[i][2]};
-        if (!finite(axis) || std::fabs(dot(axis, axis) - 1) > 1e-6)
+        if (!finite(axis) || std::fabs(slvec::Dot(axis, axis) - 1) > 1e-6)
             return false;
     }
     return true;
@@ -713,7 +706,7 @@ bool cutAsArc(FiveAxisCutState& s)
     s.arcClass = arcClassOfMove(s);
     if (s.arcClass == 0 || toolBuildCutProfile(0, 0) != 0)
         return s.arcClass = 0, false;
-    const txpos end = add(s.start, sub(m.end, m.start)), centre = add(s.start, sub(m.centre, m.start));
+    const txpos end = slvec::Add(s.start, slvec::Sub(m.end, m.start)), centre = slvec::Add(s.start, slvec::Sub(m.centre, m.start));
     grdModel().nonCuttingContact = 0;
     grdCutArcEnvelope(sectionOf(toolCutProfile()), s.arcClass, s.start, end, centre);
     return true;
@@ -724,7 +717,7 @@ bool cutAsArc(FiveAxisCutState& s)
 void grdPrepareMove5Axis(const txpos& start, const txpos& end)
 {
     FiveAxisCutState& s = grdFiveAxisState();
-    s.start = start, s.end = end, s.move = sub(end, start);
+    s.start = start, s.end = end, s.move = slvec::Sub(end, start);
     classifyMove(s);
 }
 
@@ -747,7 +740,7 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
     g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
     if (g.mode != kGridMode5Axis || g.abort || s.levelCount < 2 || !finite(start) || !finite(end))
         return 0;
-    s.start = start, s.end = end, s.move = sub(end, start);
+    s.start = start, s.end = end, s.move = slvec::Sub(end, start);
     toGrid(g, start, s.startGrid);
     toGrid(g, end, s.endGrid);
     s.startCell = {grdRound(s.startGrid[0]), grdRound(s.startGrid[1]), grdRound(s.startGrid[2])};
@@ -756,7 +749,7 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
         fillAxialCaps(s);
         return 0;
     }
-    if (dot(s.move, s.move) == 0) {
+    if (slvec::Dot(s.move, s.move) == 0) {
         grdFillCap(s.startGrid);
         return 0;
     }
@@ -799,12 +792,12 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
         return kEngFailed;
     }
     const txpos origin = grdWorkOrigin(work);
-    if (!finite(sub(start, origin)) || !finite(sub(end, origin)))
+    if (!finite(slvec::Sub(start, origin)) || !finite(slvec::Sub(end, origin)))
         return 0;
     s.toolKind = tool ? tool->kind : 0;
     if (!installPosture(s))
         return 0;
-    grdPrepareMove5Axis(sub(start, origin), sub(end, origin));
+    grdPrepareMove5Axis(slvec::Sub(start, origin), slvec::Sub(end, origin));
     if (!tool) {
         raiseAttachmentWarnings(work, grdSweepCheckAttachment());
         return 1;

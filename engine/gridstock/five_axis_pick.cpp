@@ -10,29 +10,23 @@
 #include "gridstock/grid_model.h"
 #include "motion/mof_file.h"
 #include "motion/motion_state.h"
+#include "sl_vec.h"
 #include "txl_tool.h"
 #include "tools/current_tool.h"
 #include "core/engine_status.h"
 
 namespace {
 
-txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-txpos cross(const txpos& a, const txpos& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // The point where the line through p along the unit normal n meets the triangle's plane,
 // when it lies inside the triangle.
 bool meetsTriangle(const txpos& p, const txpos& n, const txpos* t, txpos* hit)
 {
-    const double d = dot(sub(p, t[0]), n);
+    const double d = slvec::Dot(slvec::Sub(p, t[0]), n);
     const txpos x{p.x - d * n.x, p.y - d * n.y, p.z - d * n.z};
     for (int e = 0; e < 3; ++e) {
         const txpos& a = t[e];
         const txpos& b = t[(e + 1) % 3];
-        if (dot(cross(sub(b, a), sub(x, a)), n) < -1e-9 * std::max(1.0, dot(sub(b, a), sub(b, a))))
+        if (slvec::Dot(slvec::Cross(slvec::Sub(b, a), slvec::Sub(x, a)), n) < -1e-9 * std::max(1.0, slvec::Dot(slvec::Sub(b, a), slvec::Sub(b, a))))
             return false;
     }
     *hit = x;
@@ -67,12 +61,12 @@ void grdEndPickReplay()
 long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpos* t)
 {
     FiveAxisCutState& s = grdFiveAxisState();
-    txpos n = cross(sub(t[1], t[0]), sub(t[2], t[0]));
-    const double len = std::sqrt(dot(n, n));
+    txpos n = slvec::Cross(slvec::Sub(t[1], t[0]), slvec::Sub(t[2], t[0]));
+    const double len = std::sqrt(slvec::Dot(n, n));
     if (!(len > 0))
         return 0;
     n = {n.x / len, n.y / len, n.z / len};
-    if (dot(n, outward) < 0)
+    if (slvec::Dot(n, outward) < 0)
         n = {-n.x, -n.y, -n.z};
     const double reach = 2 / grdModel().sx;
     bool all = true;
@@ -106,7 +100,7 @@ long grdPickReplay5Axis(int32_t work, const txpos& point, GridPickContact* conta
     if (g.mode != kGridMode5Axis || work != g.ownerWork)
         return kEngFailed;
     const txpos origin = grdWorkOrigin(work);
-    grdStartPickReplay({sub(point, origin)});
+    grdStartPickReplay({slvec::Sub(point, origin)});
     mofReplayPath(3, 0, nullptr);
     grdEndPickReplay();
     *contact = grdPickPoints().front().contact;

@@ -31,6 +31,7 @@
 #include "stockengine/col_detail.h"
 #include "stockengine/cut_observers.h"
 #include "stockengine/stock_readings.h"
+#include "sl_vec.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_files.h"
@@ -328,8 +329,6 @@ bool cutterOfPieces(const std::vector<GridCutterSpan>& pieces, double radius, Gr
     *out = std::move(c);
     return true;
 }
-
-txpos minus(const txpos& p, const txpos& o) { return {p.x - o.x, p.y - o.y, p.z - o.z}; }
 
 // A hole tool moved across its axis, even above the stock.
 bool movesSideways(const tagToolList& tool, const txpos& a, const txpos& b)
@@ -639,7 +638,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (g.mode != kGridMode3Axis || work != g.ownerWork)
         return 0;
     const txpos origin = grdWorkOrigin(work);
-    txpos a = minus(start, origin), b = minus(end, origin);
+    txpos a = slvec::Sub(start, origin), b = slvec::Sub(end, origin);
     if (!finite(a) || !finite(b))
         return 0;
     tagToolList* tool = tileCurrentTool();

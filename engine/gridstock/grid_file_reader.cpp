@@ -1,3 +1,5 @@
+// Opening another grid work file beside the engine's model: the header checked and parsed, the
+// file left at its first cell, and a failure named with the file's path.
 #include "gridstock/grid_file_reader.h"
 
 #include <vector>

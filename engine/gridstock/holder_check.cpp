@@ -22,6 +22,7 @@
 #include "gridstock/grid_model.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_files.h"
@@ -41,22 +42,16 @@ constexpr double kDownNormal = -0.05;     // a facet whose normal points lower i
 constexpr double kFlatNormal = -0.0001;   // down to this a facet counts as level
 constexpr int kRevolveSegments = 24;
 
-struct Vec {
-    double x = 0, y = 0, z = 0;
-};
-Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator*(const Vec& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+using Vec = txpos;
+// a times the reciprocal of its length (not divided by it: the facets' normals round so).
 Vec unit(const Vec& a)
 {
-    const double n = std::sqrt(dot(a, a));
+    const double n = std::sqrt(slvec::Dot(a, a));
     return n > 0 ? a * (1 / n) : a;
 }
 
 struct Facet {
-    Vec v[3];
+    Vec v[3]{};
 };
 enum FacetList { kHolderList = 0, kAttachmentList = 1, kBodyList = 2, kListCount = 3 };
 
@@ -161,8 +156,8 @@ void intake(HolderCheckState& c, FacetList list, const Facet& f)
 {
     if (!c.intakeOpen)
         return;
-    const Vec normal = cross(f.v[1] - f.v[0], f.v[2] - f.v[0]);
-    if (!(dot(normal, normal) > 0))
+    const Vec normal = slvec::Cross(f.v[1] - f.v[0], f.v[2] - f.v[0]);
+    if (!(slvec::Dot(normal, normal) > 0))
         return;
     const Vec n = unit(normal);
     if (n.z < kDownNormal || (n.z >= kFlatNormal && n.z <= 0))
@@ -238,7 +233,7 @@ void feedFacets(HolderCheckState& c, const StationState& s)
 // Lattice coordinates of a point relative to the tip: rows along, elements across, height units.
 Vec latticeOf(const HolderCheckState& c, const Vec& w)
 {
-    return {dot(w, c.lean.along) * c.cellsPerUnit / kSample, dot(w, c.lean.across) * c.cellsPerUnit / kSample,
+    return {slvec::Dot(w, c.lean.along) * c.cellsPerUnit / kSample, slvec::Dot(w, c.lean.across) * c.cellsPerUnit / kSample,
             w.z * c.heightsPerUnit};
 }
 

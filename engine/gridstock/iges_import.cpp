@@ -1,3 +1,5 @@
+// The IGES import into work 0's height grid: count the surfaces, measure their triangles,
+// build the grid around the model, write them in, and save the work file when asked.
 #include "gridstock/iges_import.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "gridstock/grid_model.h"
 #include "gridstock/sweep_prisms.h"
 #include "sl_facets.h"
+#include "sl_vec.h"
 #include "tools/cut_profile.h"
 
 namespace {
@@ -50,10 +51,6 @@ const KindRange* rangeOf(uint16_t kind)
         return nullptr;
     }
 }
-
-txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos cross(const txpos& a, const txpos& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The triangle's height over a point of its plane.
 double planeHeight(const txpos* t, const txpos& n, double u, double v)
@@ -147,7 +144,7 @@ void sweepSetMove(SweepBuilder& b, const txpos& start, const txpos& end, const d
 {
     b.start = start;
     b.displacement = {tidy(end.x - start.x), tidy(end.y - start.y), tidy(end.z - start.z)};
-    const double len = std::sqrt(dot(b.displacement, b.displacement));
+    const double len = std::sqrt(slvec::Dot(b.displacement, b.displacement));
     b.direction = len > 0 ? txpos{b.displacement.x / len, b.displacement.y / len, b.displacement.z / len}
                           : txpos{0, 0, 0};
     for (int i = 0; i < 3; ++i)
@@ -298,8 +295,8 @@ void sweepBlockExtendZRange(SweepBlock& block, int32_t a, int32_t b, uint16_t ki
 
 void sweepRasterTriangleToBlocks(SweepBuilder& b, const txpos* t, uint16_t kind)
 {
-    txpos n = cross(sub(t[1], t[0]), sub(t[2], t[0]));
-    const double len = std::sqrt(dot(n, n));
+    txpos n = slvec::Cross(slvec::Sub(t[1], t[0]), slvec::Sub(t[2], t[0]));
+    const double len = std::sqrt(slvec::Dot(n, n));
     if (len <= 0)
         return;
     n = {n.x / len, n.y / len, n.z / len};
@@ -354,23 +351,23 @@ int32_t sweepSegmentHitsTriangle(const txpos& p, const txpos& q, const txpos& v0
 {
     const double len = q.z - p.z;
     const txpos d{0, 0, 1}; // the segment runs upward; a segment of length 0 too
-    const txpos e1 = sub(v1, v0), e2 = sub(v2, v0);
-    const txpos pv = cross(d, e2);
-    const double det = dot(e1, pv);
+    const txpos e1 = slvec::Sub(v1, v0), e2 = slvec::Sub(v2, v0);
+    const txpos pv = slvec::Cross(d, e2);
+    const double det = slvec::Dot(e1, pv);
     if (std::fabs(det) <= 0.001)
         return 0;
-    const txpos s = sub(p, v0);
-    const double a = dot(s, pv);
-    const txpos qv = cross(s, e1);
-    const double b = dot(d, qv);
+    const txpos s = slvec::Sub(p, v0);
+    const double a = slvec::Dot(s, pv);
+    const txpos qv = slvec::Cross(s, e1);
+    const double b = slvec::Dot(d, qv);
     const bool inside = det > 0 ? (a >= 0 && a <= det && b >= 0 && a + b <= det)
                                 : (a <= 0 && a >= det && b <= 0 && a + b >= det);
     if (!inside)
         return 0;
-    double t = dot(e2, qv) / det;
+    double t = slvec::Dot(e2, qv) / det;
     if (std::fabs(t) < 1e-10)
         t = 0;
-    const double nz = cross(e1, e2).z;
+    const double nz = slvec::Cross(e1, e2).z;
     if (nz > 0) {
         if (t > 0) {
             *height = t >= len ? q.z : p.z + t;

@@ -7,15 +7,11 @@
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "core/engine_status.h"
+#include "sl_vec.h"
 
 namespace {
 
 constexpr double kTiny = 1e-10;
-
-txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos add(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos neg(const txpos& a) { return {-a.x, -a.y, -a.z}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 bool moves(const SweepBuilder& b)
 {
@@ -26,7 +22,7 @@ bool moves(const SweepBuilder& b)
 // A side face of a prism counts when it has a normal, is not vertical and does not look back.
 bool sideFace(txpos& m, const txpos& a, const txpos& bb, const txpos& a2, const SweepBuilder& b)
 {
-    return sweepTriangleNormal(&m, a, bb, a2) == 0 && std::fabs(m.z) > kTiny && dot(m, b.direction) >= -kTiny;
+    return sweepTriangleNormal(&m, a, bb, a2) == 0 && std::fabs(m.z) > kTiny && slvec::Dot(m, b.direction) >= -kTiny;
 }
 
 struct Face {
@@ -48,7 +44,7 @@ void storeOrSweep(const Face& f, const SweepRingStack& stack, SweepBuilder& b)
         store();
         return;
     }
-    const double ahead = dot(n, b.direction);
+    const double ahead = slvec::Dot(n, b.direction);
     if (stack.exact ? ahead < -kSweepForwardLimit : ahead <= kSweepForwardLimit) {
         if (stack.keepStartPose)
             store();
@@ -64,11 +60,11 @@ void storeOrSweep(const Face& f, const SweepRingStack& stack, SweepBuilder& b)
 
 long sweepTriangleNormal(txpos* out, const txpos& v0, const txpos& v1, const txpos& v2)
 {
-    const txpos a = sub(v1, v0), c = sub(v2, v0);
+    const txpos a = slvec::Sub(v1, v0), c = slvec::Sub(v2, v0);
     const txpos n{a.y * c.z - a.z * c.y, a.z * c.x - a.x * c.z, a.x * c.y - a.y * c.x};
     if (std::fabs(n.x) < kTiny && std::fabs(n.y) < kTiny && std::fabs(n.z) < kTiny)
         return kEngFailed;
-    const double len = std::sqrt(dot(n, n));
+    const double len = std::sqrt(slvec::Dot(n, n));
     *out = {n.x / len, n.y / len, n.z / len};
     return 0;
 }
@@ -96,7 +92,7 @@ void sweepAddTrianglePrism(const txpos& p0, const txpos& p1, const txpos& p2, co
     const txpos p[3] = {p0, p1, p2};
     for (int e = 0; e < 3; ++e) {
         const txpos &pa = p[e], &pb = p[(e + 1) % 3];
-        const txpos pa2 = add(pa, d), pb2 = add(pb, d);
+        const txpos pa2 = slvec::Add(pa, d), pb2 = slvec::Add(pb, d);
         txpos m, m2;
         if (!sideFace(m, pa, pb, pa2, b))
             continue;
@@ -105,8 +101,8 @@ void sweepAddTrianglePrism(const txpos& p0, const txpos& p1, const txpos& p2, co
             sweepAddElement(pb, pb2, pa2, m2, b);
     }
     if (std::fabs(n.z) > kTiny) {
-        sweepAddElement(add(p0, d), add(p1, d), add(p2, d), n, b);
-        sweepAddElement(p0, p2, p1, neg(n), b);
+        sweepAddElement(slvec::Add(p0, d), slvec::Add(p1, d), slvec::Add(p2, d), n, b);
+        sweepAddElement(p0, p2, p1, slvec::Neg(n), b);
     }
 }
 
@@ -117,7 +113,7 @@ void sweepAddQuadPrism(const txpos& p0, const txpos& p1, const txpos& p2, const 
     const txpos p[4] = {p0, p1, p2, p3};
     for (int e = 0; e < 4; ++e) {
         const txpos &pa = p[e], &pb = p[(e + 1) % 4];
-        const txpos pa2 = add(pa, d), pb2 = add(pb, d);
+        const txpos pa2 = slvec::Add(pa, d), pb2 = slvec::Add(pb, d);
         txpos m;
         if (!sideFace(m, pa, pb, pa2, b))
             continue;
@@ -125,10 +121,10 @@ void sweepAddQuadPrism(const txpos& p0, const txpos& p1, const txpos& p2, const 
         sweepAddElement(pb, pb2, pa2, m, b);
     }
     if (std::fabs(n.z) > kTiny) {
-        sweepAddElement(add(p0, d), add(p1, d), add(p2, d), n, b);
-        sweepAddElement(add(p0, d), add(p2, d), add(p3, d), n, b);
-        sweepAddElement(p0, p3, p2, neg(n), b);
-        sweepAddElement(p0, p2, p1, neg(n), b);
+        sweepAddElement(slvec::Add(p0, d), slvec::Add(p1, d), slvec::Add(p2, d), n, b);
+        sweepAddElement(slvec::Add(p0, d), slvec::Add(p2, d), slvec::Add(p3, d), n, b);
+        sweepAddElement(p0, p3, p2, slvec::Neg(n), b);
+        sweepAddElement(p0, p2, p1, slvec::Neg(n), b);
     }
 }
 
@@ -192,13 +188,13 @@ void sweepBuildToolElements(SweepBuilder& b, const tagfacets& part, const tagSLm
         if (slGetFposVertexFacets(&v[0], &v[1], &v[2], &part, t) != 0)
             continue;
         for (txpos& p : v)
-            p = add(slMultiM4x4(p, &placement), b.start);
+            p = slvec::Add(slMultiM4x4(p, &placement), b.start);
         txpos n;
         if (sweepTriangleNormal(&n, v[0], v[1], v[2]) != 0)
             continue;
         if (!moves(b))
             sweepAddElement(v[0], v[1], v[2], n, b);
-        else if (dot(n, b.direction) > kSweepForwardLimit)
+        else if (slvec::Dot(n, b.direction) > kSweepForwardLimit)
             sweepAddTrianglePrism(v[0], v[1], v[2], n, b);
     }
 }

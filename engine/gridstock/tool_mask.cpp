@@ -8,6 +8,7 @@
 
 #include "core/message_list.h"
 #include "motion/motion_state.h"
+#include "sl_angle.h"
 #include "tools/cut_profile.h"
 #include "tools/cut_tool_setup.h"
 #include "gridstock/grid_model.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int32_t kMaskLocation = 292;
-constexpr double kPi = 3.14159265358979323846;
 
 int32_t rd(double v) { return static_cast<int32_t>(v + 0.5); }
 

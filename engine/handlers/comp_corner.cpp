@@ -15,10 +15,10 @@
 #include "handlers/seicos_compensation_modes.h"
 #include "handlers/turret_formats.h"
 #include "mchdef/mch_definition.h"
+#include "sl_angle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kOneDegree = kPi / 180.0;
 constexpr double kQuarterTurn = kPi / 4.0;

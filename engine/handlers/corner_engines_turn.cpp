@@ -2,19 +2,17 @@
 // its end by one coordinate and an angle (A), or by the angle alone and the line of the
 // next block, and may ask for a chamfer or a rounding to the next move.
 #include <cmath>
-#include <numbers>
 
 #include "core/modal_state.h"
 #include "handlers/comp_path.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "ncdata/block_words.h"
+#include "sl_angle.h"
 #include "sl_gf2.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
 constexpr double kShortestMove = 0.001;
 
 enum CornerKind { kNoCorner = 0, kChamfer = 1, kRounding = 2 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/axis_table.h"
 #include "core/modal_state.h"
@@ -14,10 +13,10 @@
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_path_record.h"
 #include "motion/mof_records.h"
+#include "sl_angle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 constexpr double kMinimumStep = kPi / 180.0; // at most 361 pieces a turn, whatever the caller asks
 

@@ -1,11 +1,9 @@
-// Point arithmetic on txpos and the affine transforms of the path records.
+// Component access on txpos and the affine transforms of the path records; the sums and
+// products themselves are sl_vec.h's.
 #pragma once
 #include "core/axis_table.h"
 #include "sl_types.h"
-
-inline txpos operator+(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline txpos operator-(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline txpos operator*(const txpos& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+#include "sl_vec.h"
 
 // Component i (0 X, 1 Y, 2 Z).
 inline double& posAt(txpos& p, int i) { return i == 0 ? p.x : (i == 1 ? p.y : p.z); }

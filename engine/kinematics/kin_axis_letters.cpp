@@ -1,3 +1,5 @@
+// A work-offset set's values looked up by axis letter (XYZABCUVW maps to the set's columns),
+// for the dialects whose variables name an axis by its address.
 #include "kinematics/kin_axis_letters.h"
 
 #include <cwchar>

@@ -1,3 +1,5 @@
+// The one C-direction orientation of the machine: created by reading a definition, replaced
+// or destroyed by the next reset, so no run sees a stale one.
 #include "kinematics/kin_orientation.h"
 
 #include <memory>

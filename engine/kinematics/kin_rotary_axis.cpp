@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "mchdef/mch_definition.h"
+#include "sl_angle.h"
+#include "sl_vec.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kRadToDeg = 180.0 / kPi;
 constexpr double kTiny = 1e-10;
 constexpr double kSlotTiny = 1e-7;     // components the angle between vectors ignores
@@ -19,28 +19,19 @@ constexpr double kParallel = 1e-8;
 constexpr double kGeneralReach = 1e-5; // how near the turned reference must come to the target
 constexpr double kRangeDegrees = 180.0;
 
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-txpos cross(const txpos& a, const txpos& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-txpos scaled(const txpos& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-txpos sum(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos difference(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double length(const txpos& a) { return std::sqrt(dot(a, a)); }
 double clampUnit(double v) { return std::clamp(v, -1.0, 1.0); }
 
 // The unit vector of a; false for a vector too short to have a direction.
 bool unit(const txpos& a, txpos* out)
 {
-    const double squared = dot(a, a);
+    const double squared = slvec::Dot(a, a);
     if (std::fabs(squared - 1.0) <= kTiny) {
         *out = a;
         return true;
     }
     if (!(squared > kTiny * kTiny) || !std::isfinite(squared))
         return false;
-    *out = scaled(a, 1.0 / std::sqrt(squared));
+    *out = slvec::Scale(a, 1.0 / std::sqrt(squared));
     return true;
 }
 
@@ -48,10 +39,10 @@ bool unit(const txpos& a, txpos* out)
 txpos turned(const txpos& v, double t, const txpos& n)
 {
     const double c = std::cos(t), s = std::sin(t);
-    return sum(sum(scaled(v, c), scaled(cross(n, v), s)), scaled(n, dot(n, v) * (1.0 - c)));
+    return slvec::Add(slvec::Add(slvec::Scale(v, c), slvec::Scale(slvec::Cross(n, v), s)), slvec::Scale(n, slvec::Dot(n, v) * (1.0 - c)));
 }
 
-txpos perpendicularPart(const txpos& v, const txpos& n) { return difference(v, scaled(n, dot(n, v))); }
+txpos perpendicularPart(const txpos& v, const txpos& n) { return slvec::Sub(v, slvec::Scale(n, slvec::Dot(n, v))); }
 
 // The signed angle about n from u to w, 0 when neither has a part across n.
 double signedAngle(const txpos& n, const txpos& u, const txpos& w)
@@ -59,7 +50,7 @@ double signedAngle(const txpos& n, const txpos& u, const txpos& w)
     txpos a, b;
     if (!unit(perpendicularPart(u, n), &a) || !unit(perpendicularPart(w, n), &b))
         return 0.0;
-    return std::atan2(dot(cross(a, b), n), clampUnit(dot(a, b)));
+    return std::atan2(slvec::Dot(slvec::Cross(a, b), n), clampUnit(slvec::Dot(a, b)));
 }
 
 bool withinRange(double radians)
@@ -71,13 +62,13 @@ bool withinRange(double radians)
 // The one-axis general solve about n from d to t.
 bool generalOne(const txpos& n, const txpos& d, const txpos& t, double* angle)
 {
-    if (std::fabs(dot(n, d) - dot(n, t)) > kParallel)
+    if (std::fabs(slvec::Dot(n, d) - slvec::Dot(n, t)) > kParallel)
         return false;
-    const bool dShort = length(perpendicularPart(d, n)) < kTiny, tShort = length(perpendicularPart(t, n)) < kTiny;
+    const bool dShort = slvec::Length(perpendicularPart(d, n)) < kTiny, tShort = slvec::Length(perpendicularPart(t, n)) < kTiny;
     if (dShort != tShort)
         return false;
     const double theta = signedAngle(n, d, t);
-    if (!withinRange(theta) || length(difference(turned(d, theta, n), t)) > kGeneralReach)
+    if (!withinRange(theta) || slvec::Length(slvec::Sub(turned(d, theta, n), t)) > kGeneralReach)
         return false;
     *angle = theta;
     return true;
@@ -105,9 +96,9 @@ bool sameSolution(const GeneralSolution& a, const GeneralSolution& b)
 // The first angles θ of A·cos θ + B·sin θ = C within the range; their count.
 int firstAngles(const txpos& n, const txpos& m, const txpos& d, const txpos& t, double* out)
 {
-    const double a = dot(d, m) - dot(n, m) * dot(n, d);
-    const double b = dot(cross(n, d), m);
-    const double c = dot(t, m) - dot(n, m) * dot(n, d);
+    const double a = slvec::Dot(d, m) - slvec::Dot(n, m) * slvec::Dot(n, d);
+    const double b = slvec::Dot(slvec::Cross(n, d), m);
+    const double c = slvec::Dot(t, m) - slvec::Dot(n, m) * slvec::Dot(n, d);
     const double rho = std::hypot(a, b);
     if (rho < kTiny) {
         out[0] = 0.0;
@@ -278,13 +269,13 @@ bool KinAngleCalculator::solveTwo(const txpos& t)
     txpos n, m, target;
     if (!unit(first_->direction, &n) || !unit(second_->direction, &m) || !unit(t, &target))
         return valid;
-    if (1.0 - std::fabs(dot(n, m)) < kParallel)
+    if (1.0 - std::fabs(slvec::Dot(n, m)) < kParallel)
         return valid; // parallel axes reach nothing a single one does not
     GeneralSolution found[kMaxSolutions];
     int kept = 0;
     double firsts[kMaxSolutions / 2];
     int candidates = 0;
-    if (1.0 - std::fabs(dot(n, d)) < kParallel) {
+    if (1.0 - std::fabs(slvec::Dot(n, d)) < kParallel) {
         firsts[candidates++] = 0.0;
     } else {
         candidates = firstAngles(n, m, d, target, firsts);
@@ -292,7 +283,7 @@ bool KinAngleCalculator::solveTwo(const txpos& t)
     for (int i = 0; i < candidates; ++i) {
         const txpos v = turned(d, firsts[i], n);
         const double second = signedAngle(m, v, target);
-        const double distance = length(difference(turned(v, second, m), target));
+        const double distance = slvec::Length(slvec::Sub(turned(v, second, m), target));
         if (!withinRange(second) || distance > kGeneralReach)
             continue;
         const GeneralSolution s{firsts[i], second, distance};

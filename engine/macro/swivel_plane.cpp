@@ -11,11 +11,10 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/axis_values.h"
+#include "sl_vec.h"
 #include "vml_machine.h"
 
 namespace {
-
-txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 void rapidTo(const txpos& p) { ncOutputCycleMove(0, p.x, p.y, p.z, 0, 0, 0); }
 
@@ -36,8 +35,8 @@ txpos machineOf(const txpos& p) { return motProgramToMachinePoint(p.x, p.y, p.z)
 txpos programStep(const txpos& p, const txpos& u)
 {
     const txpos o = machineOf(p);
-    const txpos cx = minus(machineOf({p.x + 1, p.y, p.z}), o), cy = minus(machineOf({p.x, p.y + 1, p.z}), o),
-                cz = minus(machineOf({p.x, p.y, p.z + 1}), o);
+    const txpos cx = slvec::Sub(machineOf({p.x + 1, p.y, p.z}), o), cy = slvec::Sub(machineOf({p.x, p.y + 1, p.z}), o),
+                cz = slvec::Sub(machineOf({p.x, p.y, p.z + 1}), o);
     const KinM4 j{cx.x, cy.x, cz.x, 0, cx.y, cy.y, cz.y, 0, cx.z, cy.z, cz.z, 0, 0, 0, 0, 1};
     bool singular = false;
     const KinM4 inverse = kinM4x4Inverse(j, &singular);
@@ -89,7 +88,7 @@ void ncSwivelRetract(int32_t axisFlags)
     const txpos machine{(axisFlags & kSwivelRetractX) ? retract.x : m.machinePos.x,
                         (axisFlags & kSwivelRetractY) ? retract.y : m.machinePos.y,
                         (axisFlags & kSwivelRetractZ) ? retract.z : m.machinePos.z};
-    const txpos work = minus(minus(machine, ncCoordinateOffsetXYZ()), m.toolLengthCompValue);
+    const txpos work = slvec::Sub(slvec::Sub(machine, ncCoordinateOffsetXYZ()), m.toolLengthCompValue);
     rapidTo(kinApplyPoint(kinM4x4Inverse(kinCurrentRecord().programTransform), work));
 }
 

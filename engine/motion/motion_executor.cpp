@@ -20,6 +20,7 @@
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
+#include "sl_vec.h"
 
 namespace {
 
@@ -35,11 +36,8 @@ txpos transform(const txpos& p)
 
 txpos frameOrigin() { return motPathMotion().frameOrigin; }
 
-txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 // A record's point (in the frame of its producer) as a machine point of the tool tip.
-txpos toMachine(const txpos& recordPoint) { return plus(transform(recordPoint), frameOrigin()); }
+txpos toMachine(const txpos& recordPoint) { return slvec::Add(transform(recordPoint), frameOrigin()); }
 
 void readSequenceNumber() { motPathMotion().sequenceNumber = mofReadValue(); }
 
@@ -96,7 +94,7 @@ void executeArc(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
     const KinM4 frame = kinProgramFrame();
-    const txpos recordStart = kinApplyPoint(kinProgramFrameInverse(), minus(m.start, frameOrigin()));
+    const txpos recordStart = kinApplyPoint(kinProgramFrameInverse(), slvec::Sub(m.start, frameOrigin()));
     txpos recordEnd = recordStart, recordCentre = recordStart;
     coord(recordEnd, ax.first) = mofReadValue();
     coord(recordEnd, ax.second) = mofReadValue();
@@ -147,9 +145,9 @@ void executeCurrentPosition(CurrentMove& m)
     r.currentProgPos = path.frameOrigin = readPoint();
     // The machine stays where it is: a new tip-to-spindle vector moves the tool tip, and
     // the next move starts from there without cutting the way.
-    const txpos shift = minus(previousOffset, path.toolOffsetVector);
-    m.end = plus(m.end, shift);
-    path.lastStepPoint = plus(path.lastStepPoint, shift);
+    const txpos shift = slvec::Sub(previousOffset, path.toolOffsetVector);
+    m.end = slvec::Add(m.end, shift);
+    path.lastStepPoint = slvec::Add(path.lastStepPoint, shift);
     r.lengthCompMode = static_cast<int32_t>(mofReadValue());
     readSequenceNumber();
     txpos out;
@@ -315,7 +313,7 @@ void executeTurningMove(CurrentMove& m, MotionRecordKind kind, int16_t motionTyp
 // A position without a move: the next move, and its cut, start there.
 void setPosition(CurrentMove& m, const txpos& recordPoint)
 {
-    m.end = plus(recordPoint, frameOrigin());
+    m.end = slvec::Add(recordPoint, frameOrigin());
     motPathMotion().lastStepPoint = m.end;
 }
 
@@ -390,13 +388,13 @@ void ncGetWorkPositionXYZ(txpos* out)
 {
     // Without lathe offsets and work shifts the work position is the path's position, in
     // the frame of the records.
-    *out = minus(motPathMotion().lastPosition, frameOrigin());
+    *out = slvec::Sub(motPathMotion().lastPosition, frameOrigin());
 }
 
 txpos motOriginToolPosition(int withoutOffsets)
 {
     const txpos base = ncPathToolState().toolPosition;
-    return withoutOffsets ? base : plus(base, ncCoordinateOffsetXYZ());
+    return withoutOffsets ? base : slvec::Add(base, ncCoordinateOffsetXYZ());
 }
 
 void motSyncRecordFrame()

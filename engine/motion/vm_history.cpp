@@ -1,3 +1,5 @@
+// The machine model's collision history: the checked axis states of the last blocks, kept
+// so that a collision can be replayed in small steps while the memory stays bounded.
 #include "motion/vm_history.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Free bytes of the volume that holds a path (statvfs), so that the safe monitor and the work
+// recorder see whether their files fit before they write them.
 #include "session/disk_space.h"
 
 #include <sys/statvfs.h>

@@ -1,3 +1,5 @@
+// The check that a file name read from the engine's own index files stays inside its folder:
+// no separators, drive colons, control characters, "." or "..".
 #include "session/plain_names.h"
 
 #include "core/path_registry.h"

@@ -1,3 +1,5 @@
+// The safe monitor's checkpoint: a copy of the grid stock refreshed block by block, from which
+// the stock before an error block is written as a work file.
 #include "session/safemon_store.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,5 @@
+// The tool report: the run's summary lines and one section per tool loaded during the run,
+// appended to the run report line by line, stopping at the first line that cannot be written.
 #include "session/tool_report.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Loading a recorded work file through the stock engine's load slot; a file the engine refuses
+// leaves the work's stock as it was.
 #include "session/work_file_load.h"
 
 #include "core/engine_status.h"

@@ -1,3 +1,5 @@
+// The engine's own small XML files: escaped element lines in code page 932 written through a
+// copy that replaces the file only when complete, and whole files read back through tinyxml2.
 #include "session/xml_text.h"
 
 #include <tinyxml2.h>

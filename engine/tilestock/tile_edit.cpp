@@ -1,3 +1,5 @@
+// The work edit's steps on a tile stock: the stock shown at the origin while its placement and
+// revolved profile are kept, so that a reset puts both back.
 #include "tilestock/tile_edit.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The detail of points picked on a tile stock: the run's motion records replayed with the
+// feature search on, the first move whose tool covers a pick giving its move and tool.
 #include "tilestock/tile_pick_detail.h"
 
 #include <algorithm>

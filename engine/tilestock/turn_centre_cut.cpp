@@ -26,6 +26,7 @@
 #include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
+#include "sl_vec.h"
 #include "txl_biteshape.h"
 #include "txl_magazine.h"
 #include "txl_stock_brep.h"
@@ -149,8 +150,6 @@ long turningFlags(int16_t motionType)
     return flags;
 }
 
-txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 // Whether the run accounts the removed volume of this move for the tool (CUTVOLUME).
 bool accountsCutVolume(const tagToolList* tool, int16_t motionType)
 {
@@ -173,7 +172,7 @@ double moveLength(const CurrentMove& m)
 {
     if (motIsArcKind(m.kind))
         return std::fabs(m.endAngle - m.startAngle) * m.radius;
-    const txpos d = minus(m.end, m.start);
+    const txpos d = slvec::Sub(m.end, m.start);
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
@@ -244,7 +243,7 @@ void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const t
 {
     if (!interferenceCheckOn() || !tool || !tool->biteShape || !s->turnRvl)
         return;
-    txpos a = minus(p0, s->settingPos), b = minus(p1, s->settingPos);
+    txpos a = slvec::Sub(p0, s->settingPos), b = slvec::Sub(p1, s->settingPos);
     if (txlTurnConvZXMove(&a, &b, nullptr, nullptr) != 1)
         return;
     tagRvls* probe = slCreateRvl();
@@ -281,8 +280,8 @@ int32_t turningMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
     if (flags == 0)
         return 0;
     const CurrentMove& m = motCurrentMove();
-    txpos start = minus(m.start, s->settingPos), end = minus(m.end, s->settingPos);
-    txpos centre = minus(m.centre, s->settingPos);
+    txpos start = slvec::Sub(m.start, s->settingPos), end = slvec::Sub(m.end, s->settingPos);
+    txpos centre = slvec::Sub(m.centre, s->settingPos);
     const bool arc = (flags & (kTurnArcCw | kTurnArcCcw)) != 0;
     start.y -= gap;
     end.y -= gap;
@@ -328,7 +327,7 @@ int32_t millingMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
     const double before = account ? slVolumeBrep(s->brep) : 0;
     const long r = cutMillBrepMove(s->brep, motionType, p0, p1, prgCurrentBlockOffset(), work);
     if (account) {
-        const txpos d = minus(p1, p0);
+        const txpos d = slvec::Sub(p1, p0);
         recordCutVolume(before - slVolumeBrep(s->brep), std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
     }
     ++g_counts.mill; // also when nothing was cut: the stock is in milling form now

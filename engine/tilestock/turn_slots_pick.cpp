@@ -10,6 +10,7 @@
 #include "tilestock/turn_centre_cut.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
+#include "sl_vec.h"
 #include "sl_view.h"
 #include "txl_tcstock.h"
 #include "drawing/view_postures.h"
@@ -21,15 +22,6 @@ namespace {
 
 constexpr double kTiny = 1e-12;
 constexpr double kNoHit = std::numeric_limits<double>::infinity();
-
-txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos add(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos scaled(const txpos& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-txpos cross(const txpos& a, const txpos& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 struct Ray {
     txpos from, along;
@@ -46,7 +38,7 @@ double formHit(const tagRvlForms& f, const Ray& ray, txpos* normal)
         if (std::fabs(d.z) < kTiny)
             return kNoHit;
         const double t = (z1 - o.z) / d.z;
-        const txpos p = add(o, scaled(d, t));
+        const txpos p = slvec::Add(o, slvec::Scale(d, t));
         const double r = std::hypot(p.x, p.y);
         if (t < 0 || r < std::fmin(r1, r2) || r > std::fmax(r1, r2))
             return kNoHit;
@@ -72,7 +64,7 @@ double formHit(const tagRvlForms& f, const Ray& ray, txpos* normal)
     for (const double t : roots) {
         if (!(t >= 0) || t >= best)
             continue;
-        const txpos p = add(o, scaled(d, t));
+        const txpos p = slvec::Add(o, slvec::Scale(d, t));
         const double r = c0 + c1 * t;
         if (p.z < std::fmin(z1, z2) || p.z > std::fmax(z1, z2) || r < 0)
             continue;
@@ -86,27 +78,27 @@ double formHit(const tagRvlForms& f, const Ray& ray, txpos* normal)
 double facetHit(const tagBreps& s, const tagBrepFacets& f, const Ray& ray)
 {
     const txpos& a = s.vtbl[f.vid[0]].pos;
-    const txpos e1 = sub(s.vtbl[f.vid[1]].pos, a), e2 = sub(s.vtbl[f.vid[2]].pos, a);
-    const txpos p = cross(ray.along, e2);
-    const double det = dot(e1, p);
+    const txpos e1 = slvec::Sub(s.vtbl[f.vid[1]].pos, a), e2 = slvec::Sub(s.vtbl[f.vid[2]].pos, a);
+    const txpos p = slvec::Cross(ray.along, e2);
+    const double det = slvec::Dot(e1, p);
     if (std::fabs(det) < kTiny)
         return kNoHit;
-    const txpos q = sub(ray.from, a);
-    const double u = dot(q, p) / det;
-    const txpos qe = cross(q, e1);
-    const double v = dot(ray.along, qe) / det;
-    const double t = dot(e2, qe) / det;
+    const txpos q = slvec::Sub(ray.from, a);
+    const double u = slvec::Dot(q, p) / det;
+    const txpos qe = slvec::Cross(q, e1);
+    const double v = slvec::Dot(ray.along, qe) / det;
+    const double t = slvec::Dot(e2, qe) / det;
     return u < 0 || v < 0 || u + v > 1 || t < 0 ? kNoHit : t;
 }
 
 // The normal facing back along the ray, of unit length.
 txpos facingViewer(txpos n, const Ray& ray)
 {
-    const double length = std::sqrt(dot(n, n));
+    const double length = std::sqrt(slvec::Dot(n, n));
     if (length < kTiny)
-        return scaled(ray.along, -1 / std::sqrt(dot(ray.along, ray.along)));
-    n = scaled(n, 1 / length);
-    return dot(n, ray.along) > 0 ? scaled(n, -1) : n;
+        return slvec::Scale(ray.along, -1 / std::sqrt(slvec::Dot(ray.along, ray.along)));
+    n = slvec::Scale(n, 1 / length);
+    return slvec::Dot(n, ray.along) > 0 ? slvec::Scale(n, -1) : n;
 }
 
 bool shownAsBrep(const TXLtcstock& s)
@@ -131,9 +123,9 @@ bool pickBrep(const tagBreps& s, const Ray& ray, long x, long y, txpos* point, t
     if (!hit)
         return false;
     if (slGetBrepPickResult(&s, hit, tagSLintpos{x, y}, point, normal) != 1) {
-        *point = add(ray.from, scaled(ray.along, best));
+        *point = slvec::Add(ray.from, slvec::Scale(ray.along, best));
         const txpos& a = s.vtbl[hit->vid[0]].pos;
-        *normal = cross(sub(s.vtbl[hit->vid[1]].pos, a), sub(s.vtbl[hit->vid[2]].pos, a));
+        *normal = slvec::Cross(slvec::Sub(s.vtbl[hit->vid[1]].pos, a), slvec::Sub(s.vtbl[hit->vid[2]].pos, a));
     }
     *normal = facingViewer(*normal, ray);
     return true;
@@ -143,7 +135,7 @@ bool pickBrep(const tagBreps& s, const Ray& ray, long x, long y, txpos* point, t
 // setting position), by its place in the profile (1 the first), 0 for none.
 int32_t pickProfile(const tagRvls& profile, const txpos& settingPos, const Ray& world, txpos* point, txpos* normal)
 {
-    const Ray ray{sub(world.from, settingPos), world.along};
+    const Ray ray{slvec::Sub(world.from, settingPos), world.along};
     double best = kNoHit;
     int32_t hit = 0, place = 0;
     for (const tagRvlForms* f = profile.forms; f; f = f->next) {
@@ -159,7 +151,7 @@ int32_t pickProfile(const tagRvls& profile, const txpos& settingPos, const Ray& 
         }
     }
     if (hit) {
-        *point = add(world.from, scaled(world.along, best));
+        *point = slvec::Add(world.from, slvec::Scale(world.along, best));
         *normal = facingViewer(*normal, ray);
     }
     return hit;
@@ -172,8 +164,8 @@ bool cursorRay(long x, long y, Ray* ray)
     const txpos nearEnd{static_cast<double>(x), static_cast<double>(y), 0.0};
     const txpos farEnd{static_cast<double>(x), static_cast<double>(y), 1.0};
     const txpos from = slGetWorldPoint3f(&nearEnd);
-    *ray = Ray{from, sub(slGetWorldPoint3f(&farEnd), from)};
-    return dot(ray->along, ray->along) >= kTiny;
+    *ray = Ray{from, slvec::Sub(slGetWorldPoint3f(&farEnd), from)};
+    return slvec::Dot(ray->along, ray->along) >= kTiny;
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+// Turning the attachment on the current path's tool station by swivel and spin angles,
+// refused when the station has no attachment with a pose.
 #include "tools/attachment_turn.h"
 
 #include "core/axis_table.h"

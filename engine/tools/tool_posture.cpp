@@ -16,6 +16,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_attach.h"
@@ -31,9 +32,6 @@ constexpr int32_t kControlPointEndOfTool = 0;
 constexpr int32_t kControlPointMachineZero = 1;
 constexpr int kShapeDivisions = 36;
 
-txpos operator-(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos operator+(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos negated(const txpos& a) { return {-a.x, -a.y, -a.z}; }
 
 // The machine definition's settings of one tool channel that place its tool.
 struct ChannelSetting {
@@ -124,7 +122,7 @@ void turningPosture(ToolPosture& p, long channel, const tagToolList* tool, const
     txpos v{0, 0, 0};
     txpos point{};
     if (turningToolPoint(tool, &point)) {
-        v = rotateBySetting(byOrientation(negated(point)), s);
+        v = rotateBySetting(byOrientation(slvec::Neg(point)), s);
         if (const tagAttachPose* pose = mountedPose(toolChannelRecord(channel).station))
             v = slMultiM3x3(v, &pose->curMatrix);
     }
@@ -209,7 +207,7 @@ txpos* toolGetTipOffset(long channel, long /*stateIndex*/, txpos* out)
     if (!txlIsTurnTool(station.tool))
         out->z = -(holderLength(station.holder) + station.tool->length);
     else if (turningToolPoint(station.tool, &point))
-        *out = negated(point);
+        *out = slvec::Neg(point);
     if (const tagAttachPose* pose = mountedPose(station))
         *out = slMultiM3x3(*out, &pose->curMatrix);
     return out;

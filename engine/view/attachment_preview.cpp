@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_view.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kArrowLength = 100.0, kGuideLength = 300.0;
 constexpr long kAttachmentColour = 2, kAttachmentShowFlags = 20;
 constexpr double kThinBox = 1e-10;
@@ -34,17 +34,17 @@ PreviewState g_preview;
 
 txpos rotX(const txpos& v, double deg)
 {
-    const double c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+    const double c = std::cos(deg * kDegree), s = std::sin(deg * kDegree);
     return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
 }
 txpos rotY(const txpos& v, double deg)
 {
-    const double c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+    const double c = std::cos(deg * kDegree), s = std::sin(deg * kDegree);
     return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
 }
 txpos rotZ(const txpos& v, double deg)
 {
-    const double c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+    const double c = std::cos(deg * kDegree), s = std::sin(deg * kDegree);
     return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
 }
 
@@ -56,13 +56,13 @@ bool arrowOfKind(long kind, const double* s, PreviewState& p)
     switch (kind) {
     case kAttachStdType1: a = {{s[0], 0, -s[2]}, {1, 0, 0}, s[7]}; return true;
     case kAttachStdType2: {
-        const double t = s[4] * kDeg;
+        const double t = s[4] * kDegree;
         a = {{s[3] * std::cos(t), 0, -(s[3] * std::sin(t) + s[2])}, {std::cos(-t), 0, std::sin(-t)}, s[5]};
         return true;
     }
     case kAttachIdxStl: case kAttachIdxStep: a = {{s[0], s[1], s[2]}, {s[3], s[4], -s[5]}, s[6]}; return true;
     case kAttachStdStl: case kAttachStdBox: case kAttachStdCyl: case kAttachStdStep:
-        a = {{0, 0, 0}, {-std::sin(s[10] * kDeg), 0, -std::cos(s[10] * kDeg)}, 0};
+        a = {{0, 0, 0}, {-std::sin(s[10] * kDegree), 0, -std::cos(s[10] * kDegree)}, 0};
         return true;
     case kAttachUniversal: case kAttachUniversalStep: a = {{0, 0, -(s[1] + s[0])}, {0, 0, -1}, s[2]}; return true;
     case kAttachUnivPdif: case kAttachUnivPdifStep: a = {{0, s[3], -(s[1] + s[0])}, {0, 0, -1}, s[2]}; return true;

@@ -10,6 +10,7 @@
 #include "core/program_text.h"
 #include "gui_pick.h"
 #include "stockengine/stock_engine.h"
+#include "sl_vec.h"
 #include "view/hole_pick.h"
 #include "view/pick_list.h"
 #include "tilestock/tile_pick_detail.h"
@@ -33,8 +34,6 @@ void setMove(PickDetail& d, const txpos& start, const txpos& end)
     d.moveDirection = direction(start, end);
 }
 
-txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The tile stock's hit record of the element's point: the move, the tool, and the tip where
 // it passed nearest the point.
@@ -49,9 +48,9 @@ bool buildTileDetail(PickElement& e)
     d.toolRadius = hit->radius;
     d.point = e.point;
     setMove(d, hit->moveStart, hit->moveEnd);
-    const txpos along = minus(hit->moveEnd, hit->moveStart);
-    const double length2 = dot(along, along);
-    const double t = length2 > kTiny ? std::clamp(dot(minus(e.point, hit->moveStart), along) / length2, 0.0, 1.0) : 0;
+    const txpos along = slvec::Sub(hit->moveEnd, hit->moveStart);
+    const double length2 = slvec::Dot(along, along);
+    const double t = length2 > kTiny ? std::clamp(slvec::Dot(slvec::Sub(e.point, hit->moveStart), along) / length2, 0.0, 1.0) : 0;
     d.tip = {hit->moveStart.x + t * along.x, hit->moveStart.y + t * along.y, hit->moveStart.z + t * along.z};
     d.axisPoint = {d.tip.x, d.tip.y, e.point.z};
     d.axisDistance = std::hypot(e.point.x - d.tip.x, e.point.y - d.tip.y);
@@ -144,8 +143,8 @@ long guiGetPickDetail(long index, int32_t* kind, int16_t flags[6], int32_t numbe
         *kind = static_cast<int32_t>(e->kind);
     if (flags) {
         // normal to the move within 0.001 degrees
-        const bool across = dot(d.moveDirection, d.moveDirection) > 0.5 &&
-                            std::fabs(dot(d.toolAxis, d.moveDirection)) <= std::sin(0.001 * M_PI / 180);
+        const bool across = slvec::Dot(d.moveDirection, d.moveDirection) > 0.5 &&
+                            std::fabs(slvec::Dot(d.toolAxis, d.moveDirection)) <= std::sin(0.001 * M_PI / 180);
         const int16_t f[6] = {0, across, d.axisDistance > kTiny, 1, d.aboveCuttingPart, 0};
         std::copy(std::begin(f), std::end(f), flags);
     }

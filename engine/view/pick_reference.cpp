@@ -11,6 +11,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 #include "sl_rvl.h"
+#include "sl_vec.h"
 #include "txl_stock.h"
 #include "tilestock/tile_stock.h"
 #include "view/pick_list.h"
@@ -33,8 +34,6 @@ PickReference& reference()
     static PickReference state;
     return state;
 }
-
-double length(const txpos& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 } // namespace
 
@@ -112,7 +111,7 @@ txpos guiGetWork0p(long unit)
 
 double guiGetAngleVec1Vec2(txpos a, txpos b)
 {
-    const double la = length(a), lb = length(b);
+    const double la = slvec::Length(a), lb = slvec::Length(b);
     if (la == 0 || lb == 0)
         return 0;
     const double cosine = std::clamp((a.x * b.x + a.y * b.y + a.z * b.z) / (la * lb), -1.0, 1.0);

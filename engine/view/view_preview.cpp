@@ -11,6 +11,7 @@
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "motion/vm_link.h"
+#include "sl_angle.h"
 #include "vml_machine.h"
 #include "gui_view.h"
 #include "sl_facet_ops.h"
@@ -37,7 +38,6 @@ constexpr int kFacetSlots = 64, kAxisSlots = 5, kPoints = 64;
 constexpr int32_t kShapeFileBit = 0x80;
 constexpr long kMsgPreviewShape = -3921;
 constexpr int kLabelChars = 8;
-constexpr double kDegree = M_PI / 180;
 constexpr double kAxisLength = 10; // of an axis figure's arms, mm
 
 struct Rgb {

@@ -14,11 +14,11 @@
 #include "gui_engine.h"
 #include "gui_view.h"
 #include "plat_files.h"
+#include "sl_angle.h"
 #include "work/stl_view_file.h"
 
 namespace {
 
-constexpr double kDegree = M_PI / 180;
 constexpr int32_t kStlViewFunction = 283; // the STL view's reader and its loading
 constexpr int kConversionFailed = 16;
 

@@ -1,3 +1,5 @@
+// The work and jig assemblies of work 0: the lists the GUI edits, and the grid stock built from
+// the base stock with the parts that add material and the jig parts the work file keeps.
 #include "work/assembly.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The custom CAM interface file: its tool list written out as the tool file beside it and
+// loaded, and work 0 made the box or bar its stock contour names.
 #include "work/custom_cam.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// The STL view's files: ASCII or binary STL read in two passes (measure, store) into the view's
+// facet model, and facets written out again transformed, whole or cut in two by a plane.
 #include "work/stl_view_file.h"
 
 #include <algorithm>

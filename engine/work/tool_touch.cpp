@@ -1,3 +1,5 @@
+// Where a straight move of the current tool first touches a work's stock facets, for the skip
+// move, which stops where the tool meets the work.
 #include "work/tool_touch.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
+#include "sl_angle.h"
 #include "sl_matrix.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
@@ -19,7 +20,6 @@ namespace {
 
 WorkPlacementState g_placement;
 constexpr double kAngleEpsilon = 1e-10;
-constexpr double kDegree = 0.017453292519943295;
 constexpr size_t kNameChars = 260;
 
 // Rotation of a stock by three angles in degrees: about X by -x, then Y by +y, then Z by -z.

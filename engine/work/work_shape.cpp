@@ -8,6 +8,7 @@
 
 #include "cad_bridge.h"
 #include "plat_files.h"
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_primitives.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295;
 constexpr txpos kOrigin{0, 0, 0};
 
 // Solid-library results the shape builders translate.

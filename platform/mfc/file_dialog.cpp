@@ -1,3 +1,5 @@
+// The file dialog's filter string split into descriptions and patterns for the back-end that
+// shows it (or the headless responder that answers it).
 #include "mfc/file_dialog.h"
 
 std::vector<CFileDialog::Filter> CFileDialog::GetFilters() const

@@ -1,3 +1,5 @@
+// The folder chooser: title and start folder cut to 259 characters, the answer taken from the
+// back-end or the headless responder.
 #include "mfc/folder_dialog.h"
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// Property sheets and pages: the category tree, pages laid out from their templates, and Apply
+// and OK writing only the pages the user changed.
 #include "mfc/property_sheet.h"
 
 #include <algorithm>

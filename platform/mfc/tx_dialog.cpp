@@ -1,3 +1,5 @@
+// The program's dialog base: modeless creation and the caption's help button, which asks the
+// application for the dialog's help topic.
 #include "mfc/tx_dialog.h"
 
 #include "mfc/win_app.h"

@@ -1,3 +1,5 @@
+// Edit fields: text, selection, caret and modified flag, with the program's commit on Enter or
+// focus loss and arithmetic input in numeric fields.
 #include "mfc/tx_edit.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The arithmetic a user may type into a numeric field (+ - * /, parentheses, numbers and named
+// variables): parsed once into a tree, evaluated as often as needed.
 #include "mfc/tx_expression.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// A trackbar that can paint a colour scale under its channel and name the value band of its
+// thumb in a tooltip.
 #include "mfc/tx_slider.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SIGTERM, SIGINT and SIGHUP as a close request: blocked in every thread and taken by one
+// thread of their own, so the program quits as if the user had closed its window.
 #include "app/app_signals.h"
 
 #include <csignal>

@@ -1,3 +1,5 @@
+// The program's own texts by string id (job status texts, start-up message boxes), entered
+// in the layer's string table at start-up.
 #include "app/app_strings.h"
 
 #include <iterator>

@@ -1,3 +1,5 @@
+// The line "<errors>,<warnings>,<run result>" a batch leaves for the program that started
+// it: sent to a Unix socket of this user, or written as a private file.
 #include "app/batch_report.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The command line: switches with "-" only, names compared ignoring case, values and paths
+// kept whole.
 #include "app/cl_info.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The coordinate watch: the user's named points the views mark, mirrored from the engine's
+// watch-point set.
 #include "app/coord_watch.h"
 
 #include <algorithm>

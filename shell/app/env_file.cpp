@@ -1,3 +1,5 @@
+// The per-user settings file: an XML document of sections and keys, named after the engine's
+// major version and carried over from an older release's file when missing.
 #include "app/env_file.h"
 
 #include <clocale>

@@ -1,3 +1,5 @@
+// The single-instance marker on the platform's named mutex (an flock), so a crashed instance
+// never blocks a later start.
 #include "app/instance_lock.h"
 
 #include "plat_instance_lock.h"

@@ -1,3 +1,5 @@
+// The key and mouse bindings of the 3D views: each message looked up by key or button and
+// modifiers in process-wide tables, running a rotate, scroll or zoom operation.
 #include "app/key_mouse_bind.h"
 
 #include "gui_view.h"

@@ -15,6 +15,7 @@
 #include "gui_pick_reference.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
+#include "sl_vec.h"
 #include "tx_format.h"
 
 namespace {
@@ -136,9 +137,6 @@ void watchPickedPoint(CTxPropertyGridProperty& item)
     CoordWatchEditPoint(name, item.m_dX, item.m_dY, item.m_dZ, scratch);
 }
 
-txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double length(const txpos& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
 // Point k of a pack an element was read into.
 txpos packPoint(const tagGUIPackParams& pack, int k)
 {
@@ -246,10 +244,10 @@ std::wstring CPickWnd::Number(double value) const { return txPointNumberText(val
 txpos CPickWnd::Display(const txpos& p, bool latheDiameter, const txpos& origin) const
 {
     const txpos doubled{latheDiameter ? 2 * p.x : p.x, p.y, p.z};
-    return minus(minus(doubled, m_standardPoint), origin);
+    return slvec::Sub(slvec::Sub(doubled, m_standardPoint), origin);
 }
 
-txpos CPickWnd::Plain(const txpos& p, const txpos& origin) const { return minus(minus(p, m_standardPoint), origin); }
+txpos CPickWnd::Plain(const txpos& p, const txpos& origin) const { return slvec::Sub(slvec::Sub(p, m_standardPoint), origin); }
 
 void CPickWnd::RemoveAllGroups()
 {
@@ -394,12 +392,12 @@ void CPickWnd::AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPack
     const txpos plain = Plain(packPoint(element, 0), origin);
     AddPointItemById(kTextPoint, group, plain);
     if (m_nRelativePickOn)
-        AddPointItemById(kTextRelativePoint, group, minus(plain, m_relativeOrigin));
+        AddPointItemById(kTextRelativePoint, group, slvec::Sub(plain, m_relativeOrigin));
     if (m_bShowWorkOrigin) {
         const txpos work = guiGetWork0p(element.ints[1]);
-        AddPointItemById(kTextWorkPoint, group, minus(plain, work));
+        AddPointItemById(kTextWorkPoint, group, slvec::Sub(plain, work));
         if (m_nRelativePickOn)
-            AddPointItemById(kTextRelativeWorkPoint, group, minus(minus(plain, m_relativeOrigin), work));
+            AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(plain, m_relativeOrigin), work));
     }
     AddDebugItems(group, element.ints[1]);
 }
@@ -421,18 +419,18 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
     const auto addPoint = [&](UINT label, const txpos& p) {
         AddPointItemById(label, group, p);
         if (label == kTextPoint && m_nRelativePickOn)
-            AddPointItemById(kTextRelativePoint, group, minus(p, m_relativeOrigin));
+            AddPointItemById(kTextRelativePoint, group, slvec::Sub(p, m_relativeOrigin));
     };
     const auto addWorkPoints = [&](std::initializer_list<std::pair<UINT, txpos>> points) {
         if (!m_bShowWorkOrigin)
             return;
         for (const auto& [label, p] : points)
-            AddPointItemById(label, group, minus(p, work));
-        AddPointItemById(kTextWorkPoint, group, minus(point, work));
+            AddPointItemById(label, group, slvec::Sub(p, work));
+        AddPointItemById(kTextWorkPoint, group, slvec::Sub(point, work));
         if (m_nRelativePickOn)
-            AddPointItemById(kTextRelativeWorkPoint, group, minus(minus(point, m_relativeOrigin), work));
+            AddPointItemById(kTextRelativeWorkPoint, group, slvec::Sub(slvec::Sub(point, m_relativeOrigin), work));
     };
-    const txpos fromStart = minus(packPoint(element, 4), packPoint(element, 2));
+    const txpos fromStart = slvec::Sub(packPoint(element, 4), packPoint(element, 2));
     if (kind & (kSubArc | kSubCircle)) {
         const bool arc = (kind & kSubArc) != 0;
         if (arc) {
@@ -454,7 +452,7 @@ void CPickWnd::AddGeometryItems(CMFCPropertyGridProperty* group, const tagGUIPac
         addPoint(kTextEndPoint, end);
         addPoint(kTextPoint, point);
         AddPointItemById(kTextLength, group, &element.dbls[0], nullptr, nullptr);
-        AddPointItemById(kTextDifference, group, minus(packPoint(element, 3), packPoint(element, 2)));
+        AddPointItemById(kTextDifference, group, slvec::Sub(packPoint(element, 3), packPoint(element, 2)));
         addWorkPoints({{kTextWorkStart, start}, {kTextWorkEnd, end}});
     }
 }
@@ -501,8 +499,8 @@ void CPickWnd::AddDebugItems(CMFCPropertyGridProperty* group, long work)
 
 void CPickWnd::AddDistanceGroups(const tagGUIPackParams& first, const tagGUIPackParams& newest, long index)
 {
-    const txpos delta = minus(packPoint(first, 0), packPoint(newest, 0));
-    const double distance = length(delta);
+    const txpos delta = slvec::Sub(packPoint(first, 0), packPoint(newest, 0));
+    const double distance = slvec::Length(delta);
     auto* group = new CMFCPropertyGridProperty(text(kTextDistanceGroup), kPickGroupDistance);
     AddPointItemById(kTextDistance, group, &distance, nullptr, nullptr);
     AddPointItemById(kTextDifference, group, delta);
@@ -555,13 +553,13 @@ void CPickWnd::ShowPickDetail()
             if (relationKind == kPickGroupTwoPointRelation)
                 if (CMFCPropertyGridProperty* distance = FindGroup(kPickGroupDistance, -1))
                     distance->Show(FALSE);
-            const double between = length(minus(points[2], previousPoint));
+            const double between = slvec::Length(slvec::Sub(points[2], previousPoint));
             AddPointItemById(kTextDistance, relation, &between, nullptr, nullptr);
-            AddPointItemById(kTextDifference, relation, minus(points[2], previousPoint));
+            AddPointItemById(kTextDifference, relation, slvec::Sub(points[2], previousPoint));
             if (last.state != 0 || previousLast.state != 0) {
-                const double d = length(minus(last.point, previousLast.point));
+                const double d = slvec::Length(slvec::Sub(last.point, previousLast.point));
                 AddPointItemById(lastPointLabel(previousLast.state, last.state), relation, &d, nullptr, nullptr);
-                AddPointItemById(kTextDifference, relation, minus(last.point, previousLast.point));
+                AddPointItemById(kTextDifference, relation, slvec::Sub(last.point, previousLast.point));
             }
             if (previousArc == 0 && numbers[2] == 0) {
                 const double angle = guiGetAngleVec1Vec2(previousDirection, points[5]);

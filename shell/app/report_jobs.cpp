@@ -1,3 +1,5 @@
+// The process report built on a worker thread under its progress dialog; cancelling asks the
+// engine to stop and marks the build as cancelled.
 #include "app/report_jobs.h"
 
 #include "app/app_strings.h"

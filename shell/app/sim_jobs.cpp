@@ -1,3 +1,5 @@
+// The frame's engine jobs: a run (one block or continuous), a reset and the two-phase project
+// load, each on a worker thread while the window keeps answering.
 #include "app/sim_jobs.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The simulation settings sheet: pages of the run's switches, the views' contents and the
+// animation speed, each writing back only what the user changed, through the frame's commands.
 #include "app/sim_settings_sheet.h"
 
 #include "app/app_strings.h"

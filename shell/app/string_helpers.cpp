@@ -1,3 +1,5 @@
+// The GUI program's small string helpers: numbers in the C locale, blanks trimmed, parts cut
+// and texts replaced.
 #include "app/string_helpers.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Background jobs: one engine call on a worker thread, posting UM_THREAD_FINISHED when done,
+// while the GUI thread keeps pumping messages.
 #include "app/thread_jobs.h"
 
 #include <new>

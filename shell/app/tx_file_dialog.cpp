@@ -1,3 +1,5 @@
+// The program's file dialog: the file kind decides the filters offered, the one preselected
+// and the default extension.
 #include "app/tx_file_dialog.h"
 
 #include <array>

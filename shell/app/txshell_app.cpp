@@ -1,3 +1,5 @@
+// The application object: command line, edition, instance slot, engine start, main frame and
+// message loop, and an exit status that says how the run ended.
 #include "app/txshell_app.h"
 
 #include <unistd.h>

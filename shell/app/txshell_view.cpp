@@ -1,3 +1,5 @@
+// The child frame's 3D window: bound to one engine view on its surface, it hands paint and
+// size to the engine and offers every key and mouse message to the bindings.
 #include "app/txshell_view.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The frame's stock and drawing jobs (build, save, rebuild works and jigs, load a DXF or a shape
+// file), each run on a worker thread.
 #include "app/work_jobs.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Add-ins: outside conversion libraries found only in the configured folder, opened by absolute
+// path for one load or save of a file kind and freed after it.
 #include "automation/addin_manager.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// What an add-in's save exchange reads and edits of the engine's works.
 #include "automation/addin_work_access.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// One batch line as a command: its text, number, status and arguments, the reset, parse and
+// run phases the runner drives, and the argument rules every command shares.
 #include "automation/batch_command.h"
 
 #include <cwchar>

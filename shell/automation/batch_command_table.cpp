@@ -1,3 +1,5 @@
+// The batch language's command names, long and short, in one table; lookup is exact and the
+// first equal name wins.
 #include "automation/batch_command_table.h"
 
 namespace TXBATCH {

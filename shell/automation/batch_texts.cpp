@@ -1,3 +1,5 @@
+// The texts of the messages the batch runner reports itself (a line it cannot read, a command
+// the edition does not offer).
 #include "automation/batch_texts.h"
 
 #include <iterator>

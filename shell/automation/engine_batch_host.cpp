@@ -1,3 +1,5 @@
+// A batch run without a main frame: the engine called directly, and a small loop playing the
+// frame's part of the batch protocol one posted message at a time.
 #include "automation/engine_batch_host.h"
 
 #include <atomic>

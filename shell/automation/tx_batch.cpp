@@ -1,3 +1,5 @@
+// The batch runner: one command per line, every line's arguments parsed before anything runs,
+// then one line run per step, each step asking the host for the next.
 #include "automation/tx_batch.h"
 
 #include <filesystem>

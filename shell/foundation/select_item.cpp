@@ -1,3 +1,5 @@
+// The item chooser: which items of a fixed list take part and in which order, with pinned and
+// fixed items kept where they belong.
 #include "foundation/select_item.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The field splitter of batch and project lines: blanks or tabs separate, quotes enclose, "#"
+// starts a comment; fed a character at a time, it reports fields and line ends to a sink.
 #include "foundation/tx_file_parser.h"
 
 namespace {

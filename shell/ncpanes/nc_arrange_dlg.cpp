@@ -1,3 +1,5 @@
+// The N-word renumbering dialog: digits, start, step, leading zeros and restart per program,
+// kept between uses.
 #include "ncpanes/nc_arrange_dlg.h"
 
 #include <cwchar>

@@ -1,3 +1,5 @@
+// The NC code reference list read from the XML file beside the machine definition; the file is
+// only read.
 #include "ncpanes/nc_code_list.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The document of one NC program tab: the program's line cache, and no drawing while the
+// program is being replaced.
 #include "ncpanes/nc_doc.h"
 
 #include "ncpanes/tarvex.h"

@@ -1,3 +1,5 @@
+// Text dropped onto an editor view goes into the program as one undo step; nothing is taken
+// while a run or a job holds the program.
 #include "ncpanes/nc_drop_target.h"
 
 #include "ncpanes/tarvex.h"

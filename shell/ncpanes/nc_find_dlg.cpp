@@ -1,3 +1,5 @@
+// The find dialog of the NC panes: it holds the search text and options and asks the main
+// window to search.
 #include "ncpanes/nc_find_dlg.h"
 
 #include <cwchar>

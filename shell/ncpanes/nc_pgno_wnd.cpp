@@ -1,3 +1,5 @@
+// The program-number pane: per channel the programs the store knows, from which the user shows
+// a program and marks where the channel's run starts.
 #include "ncpanes/nc_pgno_wnd.h"
 
 #include <vector>

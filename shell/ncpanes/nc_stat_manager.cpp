@@ -1,3 +1,5 @@
+// The NC panes of the five channels, each made when first shown, and the one find dialog
+// their editor views share.
 #include "ncpanes/nc_stat_manager.h"
 
 #include <climits>

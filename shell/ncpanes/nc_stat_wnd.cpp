@@ -1,3 +1,5 @@
+// The NC pane of one channel: a tab per program over the engine's program store, mirrored in
+// the store as tabs are added, loaded, saved or removed, and the channel's status list.
 #include "ncpanes/nc_stat_wnd.h"
 
 #include <algorithm>

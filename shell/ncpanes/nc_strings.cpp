@@ -1,3 +1,4 @@
+// The texts of the NC panes and their dialogs by string id.
 #include "ncpanes/nc_strings.h"
 
 #include <mutex>

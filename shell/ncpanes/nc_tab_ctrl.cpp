@@ -1,3 +1,5 @@
+// The page container of an NC pane (one page per program) and its status list, whose column
+// split is kept as a share of its width.
 #include "ncpanes/nc_tab_ctrl.h"
 
 #include <algorithm>

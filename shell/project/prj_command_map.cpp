@@ -1,3 +1,5 @@
+// The keys of all a project's sections during one load or save, and the lines no section
+// knows, kept so that a save writes them back beside their neighbours.
 #include "project/prj_command_map.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The project file's first line: the format mark and version written, and every older form
+// read.
 #include "project/prj_header.h"
 
 #include "project/prj_values.h"

@@ -1,3 +1,5 @@
+// Loading and saving a project file: the header, the fourteen sections in their fixed order,
+// and the unknown lines kept so nothing a file held is lost.
 #include "project/prj_serialize_manager.h"
 
 #include "foundation/tx_file_parser.h"

@@ -1,3 +1,5 @@
+// The base of the project sections: registered keys, the section's item lines and the typed
+// exchange between lines and members.
 #include "project/prj_serializer.h"
 
 #include "plat_text.h"

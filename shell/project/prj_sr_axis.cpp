@@ -1,3 +1,5 @@
+// The project's axis section: rotary-axis centres, initial and reference positions, the
+// initial-tool switch and the work coordinate systems, with the older single-point form read.
 #include "project/prj_sr_axis.h"
 
 #include "gui_axis_settings.h"

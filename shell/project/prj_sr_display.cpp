@@ -1,3 +1,5 @@
+// The project's display sections: drawing switches, tool display and colours, saved view
+// postures and the process sheet's items and options.
 #include "project/prj_sr_display.h"
 
 #include "gui_view.h"

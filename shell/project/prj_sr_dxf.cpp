@@ -1,3 +1,5 @@
+// The project's DXF overlay section: the show switch, the overlay files and their layers, and
+// the older single-overlay layout.
 #include "project/prj_sr_dxf.h"
 
 #include "gui_dxf.h"

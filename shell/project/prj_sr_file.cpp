@@ -1,3 +1,5 @@
+// The project's files section: the program, machine definition, model and tool files, library
+// names and last folders, moved between the engine's path registry and the file.
 #include "project/prj_sr_file.h"
 
 #include "gui_engine.h"

@@ -1,3 +1,5 @@
+// The project's model comparison section: design model, tolerances and colours, fit position
+// and range, kept as the file had them until the engine holds them.
 #include "project/prj_sr_mdlcmp.h"
 
 #include "tx_format.h"

@@ -1,3 +1,5 @@
+// The project's feed optimisation section: which optimisations run, their outputs, feed
+// limits and changes, and the cutting-load options.
 #include "project/prj_sr_optim.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The project's simulation settings section: run checks and switches, plot, break-point,
+// speed-display and skip settings and the work recorder, moved to and from the run options.
 #include "project/prj_sr_setting.h"
 
 #include "gui_engine.h"

@@ -1,3 +1,5 @@
+// The project's status panel section: items, macro-variable entries and display texts, kept
+// by index so a save writes each back where it was.
 #include "project/prj_sr_status.h"
 
 #include "gui_status.h"

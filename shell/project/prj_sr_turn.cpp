@@ -1,3 +1,5 @@
+// Two project sections whose engine settings do not exist yet (turning section view, section
+// output): each keeps what a file held and writes it back unchanged.
 #include "project/prj_sr_turn.h"
 
 void CTxPrjSrTurn::RegisterItems()

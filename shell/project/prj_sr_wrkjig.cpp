@@ -1,3 +1,5 @@
+// The project's stock set-up: work units, works, jigs and chucks with shape, placement and
+// options, and the work and master model files the job reopens.
 #include "project/prj_sr_wrkjig.h"
 
 #include "gui_batch.h"

@@ -1,3 +1,5 @@
+// Numbers and lines of a project file as text, in the C locale; a number that does not parse
+// reads as 0, so a damaged value never stops a load.
 #include "project/prj_values.h"
 
 #include "tx_format.h"

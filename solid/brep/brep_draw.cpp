@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "sl_angle.h"
 #include "sl_brep.h"
 #include "sl_color.h"
 #include "sl_vec.h"
@@ -26,7 +27,6 @@ constexpr long kShowSelecting = 0x10000000;
 constexpr long kRenderShaded = 1, kRenderLines = 2;
 constexpr float kShadedAlpha = 0.52f;
 constexpr float kHiddenDim = 0.7f;
-constexpr double kPi = 3.14159265358979323846;
 // Silhouette: facets whose projected areas differ in sign, or that are seen edge-on.
 constexpr double kSilhouetteProduct = 0.001, kEdgeOnArea = 0.01;
 

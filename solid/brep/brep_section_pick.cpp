@@ -7,6 +7,7 @@
 #include "sl_brep.h"
 #include "sl_color.h"
 #include "sl_g3.h"
+#include "sl_vec.h"
 #include "sl_view.h"
 
 namespace {
@@ -14,18 +15,10 @@ namespace {
 constexpr double kTiny = 1e-10;
 constexpr double kFacingViewer = -0.05;
 
-txpos Minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos Cross(const txpos& a, const txpos& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(const txpos& a) { return std::sqrt(Dot(a, a)); }
-txpos Scaled(const txpos& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 txpos Unit(const txpos& a)
 {
-    const double l = Length(a);
-    return l < kTiny ? a : Scaled(a, 1.0 / l);
+    const double l = slvec::Length(a);
+    return l < kTiny ? a : slvec::Scale(a, 1.0 / l);
 }
 
 // Half the box's largest corner distance from p, doubled: a cap that covers the section.
@@ -42,7 +35,7 @@ double CapHalfSize(const tagBreps* s, const txpos& p)
     double largest = 0.0;
     for (int k = 0; k < 8; ++k) {
         const txpos corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
-        largest = std::fmax(largest, Length(Minus(corner, p)));
+        largest = std::fmax(largest, slvec::Length(slvec::Sub(corner, p)));
     }
     return 2.0 * largest;
 }
@@ -70,7 +63,7 @@ SL_API long slShowBrepSection(const tagBreps* solid, long colour, txpos point, t
 {
     if (!solid)
         return -1;
-    const GLdouble plane[4] = {-normal.x, -normal.y, -normal.z, Dot(normal, point)};
+    const GLdouble plane[4] = {-normal.x, -normal.y, -normal.z, slvec::Dot(normal, point)};
     const double s = CapHalfSize(solid, point);
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -96,7 +89,7 @@ SL_API long slShowBrepSection(const tagBreps* solid, long colour, txpos point, t
         PlaneAxes(n, &u, &v);
         glBegin(GL_POLYGON);
         glNormal3d(n.x, n.y, n.z);
-        for (const txpos& corner : {Scaled(u, s), Scaled(v, s), Scaled(u, -s), Scaled(v, -s)})
+        for (const txpos& corner : {slvec::Scale(u, s), slvec::Scale(v, s), slvec::Scale(u, -s), slvec::Scale(v, -s)})
             glVertex3d(point.x + corner.x, point.y + corner.y, point.z + corner.z);
         glEnd();
     }
@@ -114,30 +107,30 @@ SL_API long slGetBrepPickResult(const tagBreps* solid, const tagBrepFacets* face
     const txpos& p0 = solid->vtbl[facet->vid[0]].pos;
     const txpos& p1 = solid->vtbl[facet->vid[1]].pos;
     const txpos& p2 = solid->vtbl[facet->vid[2]].pos;
-    txpos n = Cross(Minus(p1, p0), Minus(p2, p0));
+    txpos n = slvec::Cross(slvec::Sub(p1, p0), slvec::Sub(p2, p0));
     if (unit)
         n = Unit(n);
     const txpos atNear{static_cast<double>(screen.x), static_cast<double>(screen.y), 0.0};
     const txpos atFar{static_cast<double>(screen.x), static_cast<double>(screen.y), 1.0};
     const txpos nearPoint = slGetWorldPoint3f(&atNear);
-    txpos d = Minus(slGetWorldPoint3f(&atFar), nearPoint);
+    txpos d = slvec::Sub(slGetWorldPoint3f(&atFar), nearPoint);
     if (unit)
         d = Unit(d);
-    const double nl = Length(n), dl = Length(d), dn = Dot(d, n);
+    const double nl = slvec::Length(n), dl = slvec::Length(d), dn = slvec::Dot(d, n);
     if (nl < kTiny || dl < kTiny)
         return 0;
     const double c = dn / (dl * nl);
     if (c > kFacingViewer || std::fabs(dn) <= kTiny)
         return 0;
     if (point) {
-        const double t = -(Dot(n, nearPoint) - Dot(n, p0)) / dn;
+        const double t = -(slvec::Dot(n, nearPoint) - slvec::Dot(n, p0)) / dn;
         *point = {nearPoint.x + t * d.x, nearPoint.y + t * d.y, nearPoint.z + t * d.z};
     }
     if (normal) {
         const txpos shading{facet->nrm[0].x / 127.0, facet->nrm[0].y / 127.0, facet->nrm[0].z / 127.0};
-        const double sl = Length(shading);
-        const double turned = sl < kTiny ? c : Dot(shading, n) / (sl * nl);
-        *normal = turned <= kFacingViewer ? Scaled(n, -1.0) : n;
+        const double sl = slvec::Length(shading);
+        const double turned = sl < kTiny ? c : slvec::Dot(shading, n) / (sl * nl);
+        *normal = turned <= kFacingViewer ? slvec::Scale(n, -1.0) : n;
     }
     return 1;
 }

@@ -1,4 +1,5 @@
 // 2D areas of lines and arcs: building, copying, moving, mirroring and drawing the chain.
+#include "sl_angle.h"
 #include "sl_area.h"
 #include "sl_geom_status.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180;
 
 bool isArc(long kind) { return kind == kSlPrimClockwiseArc || kind == kSlPrimCounterClockwiseArc; }
 

@@ -1,6 +1,7 @@
 // Plane entities: records, family settings, builders and point location.
 #include "geom/g2_settings.h"
 #include "geom/record_alloc.h"
+#include "sl_angle.h"
 #include "sl_g2.h"
 #include "sl_geom_status.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kCollinear = 1e-8;
 
 template <typename P>

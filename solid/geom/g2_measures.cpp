@@ -1,14 +1,13 @@
 // Plane measures (distances, lengths, angles, products), orientation and convexity tests,
 // and the division of arcs and circles into segments.
 #include "geom/g2_settings.h"
+#include "sl_angle.h"
 #include "sl_g2.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180;
 
 double squaredOr(double d, long squared) { return squared ? d * d : d; }
 

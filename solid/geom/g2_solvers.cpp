@@ -1,6 +1,7 @@
 // Intersection solvers of plane lines, segments, circles and arcs. Every call keeps its
 // candidate points in its own frame, so the solvers may run on several threads at once.
 #include "geom/circle_line_roots.h"
+#include "sl_angle.h"
 #include "sl_g2.h"
 
 #include <cmath>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kParallel = 1e-8;
 constexpr double kCoincident = 1e-6;
 constexpr double kZeroDisc = 1e-8;

@@ -1,5 +1,6 @@
 // The older value-based plane geometry: builders, solvers and tests.
 #include "geom/circle_line_roots.h"
+#include "sl_angle.h"
 #include "sl_gf2.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 1e-8;
 
 gF2entity circleBox(gF2entity e)

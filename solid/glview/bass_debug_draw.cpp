@@ -11,6 +11,7 @@
 #include "glview/bar_outlines.h"
 #include "sl_bass_debug.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
 
@@ -103,16 +104,11 @@ tagSLm4x4s PivotRotation(int axis, double degrees, txpos p)
     return slM4x4Concate(slM4x4Concate(Translation({-p.x, -p.y, -p.z}), Rotation(axis, degrees)), Translation(p));
 }
 
-txpos Plus(txpos a, txpos b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
 tagSLm4x4s StagePlacement(txpos position, txpos angles, txpos a, txpos b, txpos c)
 {
-    return slM4x4Concate(slM4x4Concate(PivotRotation(2, angles.z, Plus(position, c)),
-                                       PivotRotation(1, angles.y, Plus(position, b))),
-                         PivotRotation(0, angles.x, Plus(position, a)));
+    return slM4x4Concate(slM4x4Concate(PivotRotation(2, angles.z, slvec::Add(position, c)),
+                                       PivotRotation(1, angles.y, slvec::Add(position, b))),
+                         PivotRotation(0, angles.x, slvec::Add(position, a)));
 }
 
 } // namespace
@@ -147,7 +143,7 @@ void DbgDrawWorkBox(SLbass* stock, int mode)
     if (slMinMaxBass(&lo, &hi, stock) != 0)
         return;
     const txpos o = stock->BodyOriginInWorld;
-    lo = Plus(lo, o), hi = Plus(hi, o);
+    lo = slvec::Add(lo, o), hi = slvec::Add(hi, o);
     const PushedMatrix pushed;
     glColor3f(mode == 1 ? 1.0f : 0.0f, 0.0f, mode == 1 ? 0.0f : 1.0f);
     glLineWidth(mode == 1 ? 1.0f : 3.0f);
@@ -251,7 +247,7 @@ void slDbgLikeVM_BassPosture(SLbass* stock, const txpos* position, const txpos* 
     stock->dRotA = -angles->x, stock->dRotB = -angles->y, stock->dRotC = -angles->z;
     stock->MatPosture = slM4x4Concate(slM4x4Concate(Rotation(0, angles->x), Rotation(1, angles->y)), Rotation(2, angles->z));
     stock->MatPlacement = StagePlacement(*position, *angles, {0, -125, -125}, {125, 0, -75}, {0, 0, 0});
-    stock->BassOriginInWorld = Plus(*position, stock->FormOrigin);
+    stock->BassOriginInWorld = slvec::Add(*position, stock->FormOrigin);
 }
 
 void slDbgVM_BassMatrix(SLbass* stock, const txpos* position, const txpos* angles, tagdiffrotaxis* pivots)
@@ -266,8 +262,8 @@ void slDbgVM_BassMatrix(SLbass* stock, const txpos* position, const txpos* angle
         pivots->c = {0, 0, 0};
     }
     stock->MatRotation = Translation({0, 0, 0});
-    stock->BassOriginInWorld = Plus(*position, stock->FormOrigin);
-    stock->BodyOriginInWorld = Plus(*position, stock->FormSpare);
+    stock->BassOriginInWorld = slvec::Add(*position, stock->FormOrigin);
+    stock->BodyOriginInWorld = slvec::Add(*position, stock->FormSpare);
     slRotateBass(stock, 0, 0, 1, angles->z);
     slRotateBass(stock, 0, 1, 0, angles->y);
     slRotateBass(stock, 1, 0, 0, angles->x);

@@ -1,8 +1,10 @@
 // The tile stock's posture: its accumulated rotation, the clean posture matrix and angles
 // derived from it, and drawing a stock at a placement given for one draw.
+#include "sl_angle.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr double kDegree = M_PI / 180;
 constexpr double kTiny = 1e-10;
 
 tagSLm4x4s rotation(int first, int second, double radians)
@@ -47,11 +48,6 @@ txpos cleaned(txpos p)
         if (std::fabs(*v) <= kTiny)
             *v = 0;
     return p;
-}
-
-double dot(const txpos& a, const txpos& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 // Every placement field that a draw at another placement changes.
@@ -117,9 +113,9 @@ int slSetBassPosture(SLbass* stock)
     const double alpha = std::atan2(-p2.y, p2.z);
     const double beta = std::atan2(p2.x, std::sqrt(p2.y * p2.y + p2.z * p2.z));
     const txpos q = {std::cos(beta), std::sin(alpha) * std::sin(beta), -std::cos(alpha) * std::sin(beta)};
-    const double lengths = std::sqrt(dot(q, q) * dot(p1, p1));
+    const double lengths = std::sqrt(slvec::Dot(q, q) * slvec::Dot(p1, p1));
     // A rotation that collapses X leaves no turn about Z to measure.
-    double gamma = lengths > kTiny ? std::acos(std::clamp(dot(q, p1) / lengths, -1.0, 1.0)) : 0;
+    double gamma = lengths > kTiny ? std::acos(std::clamp(slvec::Dot(q, p1) / lengths, -1.0, 1.0)) : 0;
     if (gamma != 0) {
         const txpos n = {q.y * p1.z - q.z * p1.y, q.z * p1.x - q.x * p1.z, q.x * p1.y - q.y * p1.x};
         if (n.x * p2.x < 0 || n.y * p2.y < 0 || n.z * p2.z < 0)

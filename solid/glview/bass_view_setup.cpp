@@ -4,6 +4,7 @@
 #include "glview/bass_view.h"
 
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "tilestock/bass_record.h"
 
 #include <GL/gl.h>
@@ -61,11 +62,6 @@ txpos turnedIntoImage(const txpos& w, const tagBassView* r)
     const double c = std::cos(-r->imageAngle), s = std::sin(-r->imageAngle);
     const double dx = w.x - r->screenCentre.x, dy = w.y - r->screenCentre.y;
     return {r->screenCentre.x + dx * c - dy * s, r->screenCentre.y + dx * s + dy * c, w.z};
-}
-
-txpos minus(const txpos& a, const txpos& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
 long tilesCovering(double extent, double tile)
@@ -264,9 +260,9 @@ void BassTileSteps(const SLbass* stock, tagBassView* r)
     const txpos px = BassInRenderImage(BassProjectPlaced({o.x + d, o.y, o.z}, r), r);
     const txpos pxy = BassInRenderImage(BassProjectPlaced({o.x + d, o.y + d, o.z}, r), r);
     const txpos py = BassInRenderImage(BassProjectPlaced({o.x, o.y + d, o.z}, r), r);
-    r->stepX = minus(px, po);
-    r->stepY = minus(py, po);
-    r->stepXY = minus(pxy, po);
+    r->stepX = slvec::Sub(px, po);
+    r->stepY = slvec::Sub(py, po);
+    r->stepXY = slvec::Sub(pxy, po);
     r->baseCorner = po;
     const txpos* steps[2] = {&r->stepX, &r->stepY};
     for (int i = 0; i < 2; ++i) {

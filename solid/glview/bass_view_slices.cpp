@@ -4,6 +4,8 @@
 // Also the comparison's view quantities.
 #include "glview/bass_view.h"
 
+#include "sl_angle.h"
+#include "sl_vec.h"
 #include "tilestock/bass_record.h"
 
 #include <algorithm>
@@ -13,17 +15,6 @@
 namespace {
 
 constexpr double kTiny = 1e-10;
-constexpr double kPi = 3.14159265358979323846;
-
-txpos scaled(const txpos& a, double s)
-{
-    return {a.x * s, a.y * s, a.z * s};
-}
-
-txpos sum(const txpos& a, const txpos& b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
 
 void sliceAngle(tagBassView* r)
 {
@@ -81,7 +72,7 @@ void walkVectors(const SLbass* stock, tagBassView* r)
     const long ny = r->compareTiles[1] ? r->compareTiles[1] : stock->pTiles->nTileCntY;
     r->walkExtentA = alongX ? nx : ny;
     r->walkExtentB = alongX ? ny : nx;
-    const txpos x = r->stepX, y = r->stepY, mx = scaled(x, -1), my = scaled(y, -1);
+    const txpos x = r->stepX, y = r->stepY, mx = slvec::Scale(x, -1), my = slvec::Scale(y, -1);
     // Steps along the near corner's two edges, the first the one the slices cross first. Both
     // lead away from the near corner, so that together they make the diagonal: each quadrant's
     // pair is the one before turned by a quarter.
@@ -89,7 +80,7 @@ void walkVectors(const SLbass* stock, tagBassView* r)
     const txpos a = first[q], b = second[q];
     r->walkA = r->axisChoice == 1 ? a : b;
     r->walkB = r->axisChoice == 1 ? b : a;
-    const txpos diagonal[4] = {r->stepXY, sum(y, mx), scaled(r->stepXY, -1), sum(x, my)};
+    const txpos diagonal[4] = {r->stepXY, slvec::Add(y, mx), slvec::Scale(r->stepXY, -1), slvec::Add(x, my)};
     r->walkDiag = diagonal[q];
     const txpos* walks[3] = {&r->walkA, &r->walkB, &r->walkDiag};
     for (int i = 0; i < 3; ++i) {

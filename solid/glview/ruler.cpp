@@ -1,4 +1,5 @@
 // The measuring ruler: four quadrants of a square or polar grid in a plane of the scene.
+#include "sl_angle.h"
 #include "sl_matrix.h"
 #include "sl_view_overlay.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr double kDegree = M_PI / 180;
 constexpr double kMostLines = 100000; // a pitch this fine against the reach is refused
 
 struct RulerPlane {

@@ -2,6 +2,7 @@
 // to the window's aspect, zoom, and the GL matrices built from it.
 #include "glview/view_state.h"
 
+#include "sl_angle.h"
 #include "sl_matrix.h"
 
 #include <GL/gl.h>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295;
 constexpr double kTiny = 1e-10;
 
 // Row-vector rotation by +degrees in the plane of axes first -> second (X: 1, 2; Y: 2, 0;

@@ -11,6 +11,7 @@ namespace slvec {
 inline txpos Add(txpos a, txpos b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline txpos Sub(txpos a, txpos b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline txpos Scale(txpos a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+inline txpos Neg(txpos a) { return {-a.x, -a.y, -a.z}; }
 inline double Dot(txpos a, txpos b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline txpos Cross(txpos a, txpos b)
 {
@@ -27,3 +28,9 @@ inline txpos Unit(txpos a)
 }
 
 } // namespace slvec
+
+// The same sums, differences and products written as operators, for formulas that read
+// better that way.
+inline txpos operator+(txpos a, txpos b) { return slvec::Add(a, b); }
+inline txpos operator-(txpos a, txpos b) { return slvec::Sub(a, b); }
+inline txpos operator*(txpos a, double s) { return slvec::Scale(a, s); }

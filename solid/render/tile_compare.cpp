@@ -1,3 +1,5 @@
+// The comparison passes of the tile sweep: target and stock surface points compared pixel by
+// pixel where both passes sampled the same place alike.
 #include "render/tile_compare.h"
 
 #include "sl_matrix.h"

@@ -1,3 +1,5 @@
+// Tile mode's vertex pairs for span insertion, and the bars their faces take colour and
+// normal from.
 #include "render/tile_pairs.h"
 
 #include "render/pair_spans.h"

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "rvl/rvl_internal.h"
+#include "sl_angle.h"
 
 namespace {
 
 using rvl::P2;
-
-constexpr double kDegree = M_PI / 180.0;
 
 struct RidgeSeg {
     P2 start, end;

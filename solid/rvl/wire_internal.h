@@ -2,14 +2,13 @@
 // plane mapping of arcs given by their normal, and building a list aside before it
 // replaces the one behind a caller's first record.
 #pragma once
+#include "sl_angle.h"
 #include "sl_wireframe.h"
 
 #include <cstddef>
 
 namespace wire {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
 
 inline bool isLine(const tagWireframe* w) { return w->kind == kWfLine; }
 inline bool isArc(const tagWireframe* w) { return w->kind == kWfArc; }
@@ -44,7 +43,6 @@ txpos endPoint(const tagWireframe* w);
 txpos middlePoint(const tagWireframe* w);
 
 double planeDistance(const txpos& a, const txpos& b);
-double spaceDistance(const txpos& a, const txpos& b);
 // Both axes closer than the tolerance.
 bool closeOnBothAxes(const txpos& a, const txpos& b, double tolerance);
 

@@ -117,11 +117,6 @@ txpos middlePoint(const tagWireframe* w)
 
 double planeDistance(const txpos& a, const txpos& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-double spaceDistance(const txpos& a, const txpos& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
-
 bool closeOnBothAxes(const txpos& a, const txpos& b, double tolerance)
 {
     return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance;

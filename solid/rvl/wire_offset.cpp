@@ -3,6 +3,7 @@
 // deleted and the loops cut away where an offset crosses itself; and the crossing test
 // of two elements that the offsets and their callers use.
 #include "rvl/wire_internal.h"
+#include "sl_vec.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -153,7 +154,7 @@ private:
             n->start = x;
             return true;
         }
-        if (spaceDistance(endPoint(p), startPoint(n)) <= kSamePoint)
+        if (slvec::Distance(endPoint(p), startPoint(n)) <= kSamePoint)
             return true;
         const txpos x = chooseCrossing(*sol, n);
         setEnd(p, x);
@@ -166,7 +167,7 @@ private:
     bool bridge(tagWireframe* p, tagWireframe* n, const txpos& k)
     {
         const txpos pe = endPoint(p), ns = startPoint(n);
-        if (spaceDistance(pe, ns) <= kCrossTolerance)
+        if (slvec::Distance(pe, ns) <= kCrossTolerance)
             return true;
         const double r = angleAround(k.x, k.y, pe.x, pe.y), w = angleAround(k.x, k.y, ns.x, ns.y);
         double turn = m_roundDir == kWfCcw ? w - r : r - w;

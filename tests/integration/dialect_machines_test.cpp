@@ -3,15 +3,13 @@
 // batch's error count are held against figures worked out by hand.
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "sl_angle.h"
 #include "support/machine_batch.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class DialectMachineRun : public ::testing::Test {
 protected:

@@ -5,20 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "plat_text.h"
 #include "shell/app/app_env.h"
+#include "sl_angle.h"
 #include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // The example's figures by hand: the D10 flat end mill cuts 2 deep into the 60 × 60 × 30
 // box centred on the table axis.

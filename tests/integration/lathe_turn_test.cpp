@@ -27,6 +27,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_view.h"
+#include "sl_angle.h"
 #include "view/pick_list.h"
 #include "gui_work.h"
 #include "plat_draw_surface.h"
@@ -49,7 +50,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The bar and the program of examples/lathe_turn.*: the bar from Z-200 to its end face at
 // Z-100, faced to Z-101, then turned from radius 30 to 25 over Z-101 .. Z-161.
 constexpr double kBarRadius = 30, kBarLength = 100, kFaceDepth = 1;

@@ -7,13 +7,13 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "plat_text.h"
 #include "shell/app/app_env.h"
+#include "sl_angle.h"
 #include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
@@ -22,7 +22,6 @@
 namespace {
 
 using Vec = std::array<double, 3>;
-constexpr double kPi = std::numbers::pi;
 constexpr double kRadius = 5, kDepth = 8;
 // The cube of stock in work coordinates, its lower corner and its size.
 constexpr Vec kCubeLow{10, 20, 5};

@@ -3,6 +3,7 @@
 // tool's 10-degree sectors, and the turn that lines the sectors up with it.
 #include <cmath>
 
+#include "sl_angle.h"
 #include "stockcut/brep/brep_tool_grid.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
@@ -44,8 +45,6 @@ void AddTriangle(SLfacet* mesh, txpos a, txpos b, txpos c, long colour)
 namespace {
 
 TXLbrepMove g_move{1, 0, 1, 0, brepcut::Identity()};
-
-constexpr double kDegree = M_PI / 180;
 
 bool KnownKind(int32_t kind)
 {

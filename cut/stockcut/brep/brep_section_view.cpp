@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "sl_angle.h"
 #include "sl_brep.h"
 #include "sl_color.h"
 #include "sl_view.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr long kWholeModes = 0x102; // points or edges: never cut open
 constexpr long kFacetColours = 0x8;
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr int kHalfTurn = 180, kTurn = 360;
 
 struct Plane {

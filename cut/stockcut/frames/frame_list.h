@@ -1,11 +1,10 @@
 // Shared steps of the motion-frame builders: frame counts and times, the growing frame
 // array, and restamping an arc's frames over the whole move time.
 #pragma once
+#include "sl_angle.h"
 #include "txl_frames.h"
 
 namespace txl::frames {
-
-constexpr double kPi = 3.14159265358979323846;
 
 double ClampFrameRate(double rate);
 // length / feed, divided by the override when that is at least 0.01; 0 for a feed not above 0.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
@@ -14,7 +15,6 @@ namespace txl {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kZero = 1e-10;
 constexpr double kLevelRise = 0.001;   // a smaller rise along the tool axis is a level move
 constexpr double kPlungeDegrees = 89.9; // a steeper move along the tool axis is a plunge

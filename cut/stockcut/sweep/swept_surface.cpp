@@ -4,14 +4,13 @@
 
 #include <cmath>
 
+#include "sl_angle.h"
 #include "sl_g3.h"
 #include "sl_vec.h"
 
 namespace txl {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 using namespace slvec;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plat_text.h"
+#include "sl_angle.h"
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
 #include "sl_g2.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kBoxMargin = 20.0;
 constexpr double kOnElement = 1e-6;
 constexpr int kCutLineTries = 36;

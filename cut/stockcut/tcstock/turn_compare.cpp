@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "sl_angle.h"
 #include "sl_cplist.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSamePoint = 1e-5;
 constexpr double kZeroElement = 1e-7;
 constexpr long kArcPiecesPerTurn = 36;

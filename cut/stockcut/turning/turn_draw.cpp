@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sl_angle.h"
 #include "sl_rvl_ops.h"
 #include "stockcut/turning/turn_cut_state.h"
 #include "txl_turning.h"
@@ -31,7 +32,6 @@ int RvlMode(long flags)
 
 constexpr double kPlainLead = 0.001;
 constexpr double kToothHeight = 0.5413; // of the lead: a 60-degree tooth's basic height
-constexpr double kDegree = M_PI / 180.0;
 
 struct ThreadElement {
     txpos start, end, normal; // profile points (x radius, z axis) and the unit normal out of it

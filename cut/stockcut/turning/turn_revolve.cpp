@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sl_angle.h"
 #include "sl_brep.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
@@ -14,7 +15,6 @@
 namespace turncut {
 namespace {
 
-constexpr double kDegree = M_PI / 180.0;
 constexpr double kCollinear = 1e-12;
 
 double Cross(const ZX& o, const ZX& a, const ZX& b)

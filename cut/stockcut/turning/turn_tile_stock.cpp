@@ -12,6 +12,7 @@
 #include "sl_g2.h"
 #include "sl_matrix.h"
 #include "sl_rvl_ops.h"
+#include "sl_vec.h"
 #include "stockcut/turning/turn_revolve.h"
 #include "txl_biteshape.h"
 #include "txl_stock.h"
@@ -75,11 +76,6 @@ private:
     tagRvlForms* outline_;
     tagRvlForms* bite_;
 };
-
-txpos Minus(const txpos& a, const txpos& b)
-{
-    return txpos{a.x - b.x, a.y - b.y, a.z - b.z};
-}
 
 bool ShortMove(const txpos& s, const txpos& e)
 {
@@ -299,9 +295,9 @@ long CutTileStock(TXLstock* stock, tagBiteShape* shape, long flags, const txpos&
 // side its centre lies on.
 long ToTurningPlane(const TXLstock& stock, const tagSLm4x4s* plane, long flags, long* kind, txpos* s, txpos* e, txpos* c)
 {
-    *s = Minus(*s, stock.settingPos);
-    *e = Minus(*e, stock.settingPos);
-    *c = Minus(*c, stock.settingPos);
+    *s = slvec::Sub(*s, stock.settingPos);
+    *e = slvec::Sub(*e, stock.settingPos);
+    *c = slvec::Sub(*c, stock.settingPos);
     const bool arc = *kind == kRvlArcCw || *kind == kRvlArcCcw || (flags & (kTurnArcCw | kTurnArcCcw));
     if (txlTurnConvZXMove(s, e, arc ? c : nullptr, plane) != 1)
         return kErrNotInPlane;

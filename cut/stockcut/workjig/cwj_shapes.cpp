@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_primitives.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr long kMaxJawCopies = 360;
 constexpr int32_t kRvlFileKind = 1000;
 constexpr int32_t kDxfFileKind = 1004;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plat_files.h"
+#include "sl_angle.h"
 #include "sl_files.h"
 #include "sl_matrix.h"
 #include "sl_text_items.h"
@@ -35,7 +36,6 @@ const tagToolDefLang txl_appendattdeflang[] = {{L"FIX_STL", 0}, {L"C_PHASE", 1},
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kMaxAngTol = 0.5235987755982988; // pi/6
 constexpr int kPathChars = 260;
 

@@ -6,6 +6,7 @@
 
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "txl_attach.h"
 #include "attach_matrices.h"
 
@@ -23,11 +24,6 @@ tagSLm4x4s Linear(const tagSLm4x4s& a, const tagSLm4x4s& b)
 txpos Times(const txpos& p, const tagSLm4x4s& m)
 {
     return slMultiM3x3(p, &m);
-}
-
-txpos Add(const txpos& a, const txpos& b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
 
 bool IsUniversal(int32_t kind)
@@ -80,7 +76,7 @@ bool SetKindPose(tagAttachPose& pose, int32_t kind, const double* p)
         pose.angleB = first ? -90.0 : -(90.0 - p[4]);
         pose.phase = first ? p[7] : p[5];
         pose.baseMatrix = RotY(first ? 90.0 : 90.0 - p[4]);
-        pose.tipPoint = Add(pose.basePoint, Times(pose.offset1, pose.baseMatrix));
+        pose.tipPoint = slvec::Add(pose.basePoint, Times(pose.offset1, pose.baseMatrix));
     } else if (kind == kAttachIdxStl || kind == kAttachIdxStep) {
         pose.basePoint = {p[0], p[1], p[2]};
         pose.offset1 = {p[3], p[4], p[5]};
@@ -94,7 +90,7 @@ bool SetKindPose(tagAttachPose& pose, int32_t kind, const double* p)
         pose.offset2 = IsPdif(kind) ? txpos{0.0, p[3], 0.0} : pose.offset2;
         pose.phase = p[2];
         pose.baseMatrix = Identity();
-        pose.tipPoint = Add(Add(pose.basePoint, pose.offset1), IsPdif(kind) ? pose.offset2 : txpos{});
+        pose.tipPoint = slvec::Add(slvec::Add(pose.basePoint, pose.offset1), IsPdif(kind) ? pose.offset2 : txpos{});
         pose.partShift[1] = {0.0, IsPdif(kind) ? p[3] : 0.0, -p[0]};
     } else if (IsEx(kind)) {
         pose.basePoint = {p[3], p[4], -p[5]};
@@ -134,7 +130,7 @@ void UpdatePose(tagAttachPose& pose, int32_t kind)
         pose.partRotation[0] = pose.spinMatrix;
         pose.partRotation[1] = Then(pose.tiltMatrix, pose.spinMatrix);
         const txpos tilted = Times(pose.offset1, pose.tiltMatrix);
-        pose.curPoint = Times(IsUniversal(kind) ? tilted : Add(tilted, pose.offset2), pose.spinMatrix);
+        pose.curPoint = Times(IsUniversal(kind) ? tilted : slvec::Add(tilted, pose.offset2), pose.spinMatrix);
         pose.curPoint.z += pose.basePoint.z;
     } else {
         pose.spinMatrix = RotZ(-(pose.phase + z));

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <cmath>
 
+#include "sl_angle.h"
 #include "sl_g2.h"
 #include "txl_toolshape.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 std::atomic<long> g_divideByDegrees{0};
 
 } // namespace

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "sl_angle.h"
 #include "toolsolids/classic/ring_builder.h"
 
 namespace txl {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 
 struct OutlinePoint {

@@ -2,6 +2,7 @@
 // read from packed items, and the division of profile arcs into rings.
 #include <cmath>
 
+#include "sl_angle.h"
 #include "toolsolids/classic/arc_division.h"
 #include "toolsolids/classic/ring_builder.h"
 
@@ -9,7 +10,6 @@ namespace txl {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr int32_t kRadiusCode = 'R';
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sl_angle.h"
 #include "toolsolids/classic/ring_builder.h"
 #include "txl_profile_lines.h"
 #include "txl_formulas.h"
@@ -11,7 +12,6 @@ namespace txl {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr double kRaise = 1e-5;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sl_facets.h"
+#include "sl_vec.h"
 #include "toolsolids/inserts/bite_build.h"
 
 namespace txl {
@@ -16,12 +17,6 @@ constexpr int kRingSegments = 72;
 constexpr double kTwoPi = 6.283185307179586;
 
 using Triangle = std::array<txpos, 3>;
-
-txpos Sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos Cross(const txpos& a, const txpos& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 struct Flat {
     double x, z;
@@ -237,7 +232,7 @@ tagfacets* Facets(const std::vector<Triangle>& mesh)
         return nullptr;
     for (size_t t = 0; t < mesh.size(); ++t) {
         const Triangle& v = mesh[t];
-        txpos n = Cross(Sub(v[1], v[0]), Sub(v[2], v[0]));
+        txpos n = slvec::Cross(slvec::Sub(v[1], v[0]), slvec::Sub(v[2], v[0]));
         const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (l > 0)
             n = {n.x / l, n.y / l, n.z / l};

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cwchar>
 
+#include "sl_angle.h"
 #include "txl_outlines.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTiny = 1e-10;
 
 std::wstring Line(const wchar_t* format, double a, double b = 0, double c = 0)

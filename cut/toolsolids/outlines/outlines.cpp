@@ -4,14 +4,12 @@
 #include <cmath>
 #include <new>
 
+#include "sl_vec.h"
 #include "txl_outlines.h"
 
 namespace {
 
 constexpr double kTiny = 1e-10;
-
-txpos Minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Length(const txpos& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 txpos Unit(const txpos& v)
 {
@@ -146,13 +144,13 @@ bool CTxOutlines::SetFillet(unsigned a, double r)
     if (!corner->IsLine() || !after->IsLine())
         return false;
     const txpos v = corner->GetVertex(), p = before->GetVertex(), q = after->GetVertex();
-    const txpos u1 = Unit(Minus(p, v)), u2 = Unit(Minus(q, v));
+    const txpos u1 = Unit(slvec::Sub(p, v)), u2 = Unit(slvec::Sub(q, v));
     const double dot = std::fmax(-1.0, std::fmin(1.0, u1.x * u2.x + u1.y * u2.y + u1.z * u2.z));
     const double h = std::acos(dot) / 2;
     if (!(std::sin(h) > kTiny))
         return false;
     const double t = r / std::sin(h) * std::cos(h);
-    if (!(t <= Length(Minus(p, v))) || !(t <= Length(Minus(q, v))))
+    if (!(t <= slvec::Length(slvec::Sub(p, v))) || !(t <= slvec::Length(slvec::Sub(q, v))))
         return false;
     corner->SetVertex({v.x + t * u1.x, v.y + t * u1.y, v.z + t * u1.z});
     PushEdge(a + 1, {v.x + t * u2.x, v.y + t * u2.y, v.z + t * u2.z}, r);
@@ -233,14 +231,14 @@ void CTxOutlines::Rotate(double angle, const txpos& c)
 {
     const double a = angle * 3.141592653589793 / 180, cs = std::cos(a), sn = std::sin(a);
     for (CTxEdge* e : edges) {
-        txpos v = Minus(e->GetVertex(), c);
+        txpos v = slvec::Sub(e->GetVertex(), c);
         if (plane == PLANE_YZ)
             v = {v.x, v.y * cs - v.z * sn, v.y * sn + v.z * cs};
         else if (plane == PLANE_XZ)
             v = {v.x * cs + v.z * sn, v.y, -v.x * sn + v.z * cs};
         else
             v = {v.x * cs - v.y * sn, v.x * sn + v.y * cs, v.z};
-        e->Translate(Minus({v.x + c.x, v.y + c.y, v.z + c.z}, e->GetVertex()));
+        e->Translate(slvec::Sub({v.x + c.x, v.y + c.y, v.z + c.z}, e->GetVertex()));
     }
     UpdateAll();
 }

@@ -13,11 +13,6 @@ namespace {
 
 constexpr double kTol = 1e-10;
 
-txpos Add(const txpos& a, const txpos& b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
 double Cross2(const txpos& o, const txpos& a, const txpos& b)
 {
     return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
@@ -166,7 +161,7 @@ void SweepSurface(const ClosedSurface& s, const txpos& m, std::vector<tagfacetel
     for (size_t t = 0; t < n; ++t) {
         const ClosedSurface::Triangle& tri = s.triangles[t];
         const txpos o = front[t] ? m : txpos{0, 0, 0};
-        out.push_back(MakeElm(Add(tri.p[0], o), Add(tri.p[1], o), Add(tri.p[2], o), tri.n[0], tri.n[1], tri.n[2]));
+        out.push_back(MakeElm(slvec::Add(tri.p[0], o), slvec::Add(tri.p[1], o), slvec::Add(tri.p[2], o), tri.n[0], tri.n[1], tri.n[2]));
         if (!front[t])
             continue;
         // The edge a->b between this front triangle (moved) and a back one (left in place)
@@ -177,7 +172,7 @@ void SweepSurface(const ClosedSurface& s, const txpos& m, std::vector<tagfacetel
                 continue;
             const txpos& a = tri.p[j];
             const txpos& b = tri.p[(j + 1) % 3];
-            const txpos am = Add(a, m), bm = Add(b, m);
+            const txpos am = slvec::Add(a, m), bm = slvec::Add(b, m);
             const txpos q = PlaneNormal(a, b, bm);
             out.push_back(MakeElm(a, b, bm, q, q, q));
             out.push_back(MakeElm(a, bm, am, q, q, q));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sl_aabb.h"
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_vec.h"
 #include "toolsolids/sectioned/closed_surface.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr double kTol = 1e-10;
-constexpr double kPi = 3.14159265358979323846;
 // Profiles beyond this size (or not finite) are not built: they come from broken input.
 constexpr double kProfileLimit = 1e7;
 

@@ -4,13 +4,13 @@
 #include <cfloat>
 #include <cmath>
 
+#include "sl_angle.h"
 #include "sl_matrix.h"
 #include "toolsolids/sectioned/tool_vertex_array.h"
 
 namespace {
 
 constexpr double kTol = 1e-10;
-constexpr double kPi = 3.14159265358979323846;
 
 void MakeUnique(std::vector<double>& v)
 {

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <functional>
 
+#include "sl_angle.h"
 #include "sl_matrix.h"
 
 namespace {
 
 constexpr double kTol = 1e-10;
-constexpr double kPi = 3.14159265358979323846;
 
 bool SamePos(const txpos& a, const txpos& b)
 {

@@ -4,6 +4,7 @@
 // matrixtowcs carries to world coordinates.
 #include <cmath>
 
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "toolsolids/sectioned/closed_surface.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr double kTol = 1e-10;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 
 double Snap(double v)

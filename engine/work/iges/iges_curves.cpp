@@ -1,3 +1,5 @@
+// The IGES import's curves as polylines: each curve type sampled with a fixed step count,
+// composite curves joined, and the closed trimming loops of trimmed surfaces.
 #include "work/iges/iges_curves.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The IGES file layer: fixed-column records and sections, the global section's delimiters,
+// directory entries and parameter records by number, and the parameter lists of known entities.
 #include "work/iges/iges_reader.h"
 
 #include <algorithm>

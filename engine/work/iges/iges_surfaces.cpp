@@ -1,3 +1,5 @@
+// The IGES import's surfaces: parametric spline, rational B-spline and plane surfaces evaluated
+// and sampled column by column, trimmed surfaces with their loops.
 #include "work/iges/iges_surfaces.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Trimming for the IGES import: a node table over a surface's parameter domain classified by
+// loop crossings, and the strip triangles clipped where a loop crosses them.
 #include "work/iges/iges_trim.h"
 
 #include <algorithm>

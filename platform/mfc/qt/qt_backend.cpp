@@ -1,3 +1,5 @@
+// The Qt 6 back-end: real windows on an X display, with the headless back-end's message queue
+// pumped on the GUI thread in bounded batches through one registered Qt event.
 #include "mfc/qt/qt_backend.h"
 
 #include <QAbstractEventDispatcher>

@@ -1,3 +1,5 @@
+// The Qt widget of a self-drawn view: painting through QPainter, the caret and input-method
+// text, scroll bars kept in step, and keys and mouse sent to the view as window messages.
 #include "mfc/qt/qt_editor_widget.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// A frame's Qt window: QMainWindow with an MDI client area, the frame's menus, toolbars, status
+// panes and dock panes, every user action sent back as the frame's own command message.
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_editor_widget.h"
 

@@ -1,3 +1,5 @@
+// The Qt windows of the property sheet and the folder chooser; a scripted answer is given from
+// inside the window's own loop, as for the other dialogs.
 #include "mfc/qt/qt_sheet.h"
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// A 3D view's native window in an MDI child: Qt never paints it (the surface's GL does), and
+// its paint, size, key and mouse events become window messages for the view.
 #include "mfc/qt/qt_view_peer.h"
 
 #include <QCoreApplication>

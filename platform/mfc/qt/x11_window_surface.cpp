@@ -1,3 +1,5 @@
+// An EGL window surface on the program's own X connection, so that any thread may draw into a
+// window while the GUI thread runs Qt.
 #include "mfc/qt/x11_window_surface.h"
 
 #include "plat_egl_surface.h"

@@ -6,17 +6,18 @@
 #include <cmath>
 #include <vector>
 
+#include "sl_angle.h"
 #include "sl_brep.h"
 #include "sl_facets.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_tess.h"
+#include "sl_vec.h"
 
 namespace {
 
 constexpr double kSame = 1e-10;
 constexpr double kCapTolerance = 1e-7;
-constexpr double kDegree = 0.017453292519943295;
 
 struct Element {
     txpos start, end, startNormal, endNormal;
@@ -33,18 +34,15 @@ bool Same(const txpos& a, const txpos& b)
     return std::fabs(a.x - b.x) <= kSame && std::fabs(a.y - b.y) <= kSame && std::fabs(a.z - b.z) <= kSame;
 }
 
-txpos Plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos Scaled(const txpos& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-
 // The profile at angle phi: displaced along the helix, then turned counter-clockwise about Z.
 class Placement {
 public:
     Placement(double phi, bool helix, const txpos& pitch)
         : c_(std::cos(phi * kDegree)), s_(std::sin(phi * kDegree)),
-          shift_(helix ? Scaled(pitch, std::fabs(phi / 360.0)) : txpos{0, 0, 0})
+          shift_(helix ? slvec::Scale(pitch, std::fabs(phi / 360.0)) : txpos{0, 0, 0})
     {
     }
-    txpos Point(const txpos& p) const { return Turn(Plus(p, shift_)); }
+    txpos Point(const txpos& p) const { return Turn(slvec::Add(p, shift_)); }
     txpos Turn(const txpos& p) const { return {p.x * c_ - p.y * s_, p.x * s_ + p.y * c_, p.z}; }
 
 private:
@@ -108,7 +106,7 @@ public:
     void Caps(const std::vector<Element>& elements, const std::vector<SLtessTriangle>& caps)
     {
         const Placement start(a_, helix_, pitch_), end(b_, helix_, pitch_);
-        const txpos startNormal = Scaled(AngleNormal(a_), capSign_), endNormal = Scaled(AngleNormal(b_), -capSign_);
+        const txpos startNormal = slvec::Scale(AngleNormal(a_), capSign_), endNormal = slvec::Scale(AngleNormal(b_), -capSign_);
         for (const SLtessTriangle& t : caps) {
             const long attribute = elements[static_cast<size_t>(t.a)].attribute;
             const txpos& p0 = elements[static_cast<size_t>(t.a)].start;
@@ -156,9 +154,9 @@ private:
     {
         const double s = normalSign_;
         if (wound_)
-            triangles_.push_back({{v0, v1, v2}, {Scaled(n0, s), Scaled(n1, s), Scaled(n2, s)}, attribute});
+            triangles_.push_back({{v0, v1, v2}, {slvec::Scale(n0, s), slvec::Scale(n1, s), slvec::Scale(n2, s)}, attribute});
         else
-            triangles_.push_back({{v0, v2, v1}, {Scaled(n0, s), Scaled(n2, s), Scaled(n1, s)}, attribute});
+            triangles_.push_back({{v0, v2, v1}, {slvec::Scale(n0, s), slvec::Scale(n2, s), slvec::Scale(n1, s)}, attribute});
     }
 
     // An element swept from one instance to the next: points on the axis stay put, so the
@@ -213,7 +211,7 @@ SL_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* solid, double zShift
     std::vector<Element> elements;
     for (const tagRvlForms* f = solid->forms; f; f = f->next) {
         const txpos shift{0, 0, zShift};
-        elements.push_back({Plus(f->start, shift), Plus(f->end, shift), f->startNormal, f->endNormal, solid->color});
+        elements.push_back({slvec::Add(f->start, shift), slvec::Add(f->end, shift), f->startNormal, f->endNormal, solid->color});
     }
     DivFacetBuilder builder(0, 360, true, false, {0, 0, 0}, true);
     if (solid->stepCount > 0)

@@ -11,6 +11,7 @@
 
 #include "cut/fixtures/tool_fixtures.h"
 #include "cut/stockcut/stock_fixtures.h"
+#include "sl_angle.h"
 #include "sl_bass_pool.h"
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
@@ -20,8 +21,6 @@
 #include "txl_toolshape.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct BrepDeleter {
     void operator()(tagBreps* s) const { slDestroyBrep(s); }

@@ -12,14 +12,13 @@
 
 #include "cut/fixtures/mesh_checks.h"
 #include "cut/fixtures/tool_fixtures.h"
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "txl_formulas.h"
 #include "txl_sweep.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 tagToolList Tool(int kind, double dia, double length, double edge)
 {

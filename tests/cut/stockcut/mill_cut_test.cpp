@@ -14,6 +14,7 @@
 
 #include "cut/fixtures/tool_fixtures.h"
 #include "cut/stockcut/stock_fixtures.h"
+#include "sl_angle.h"
 #include "sl_bass_pool.h"
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr long kFeed = kTxlCutRemove;
 constexpr long kRapidChecked = 2 | kTxlCutCheckEdge | kTxlCutCheckShank;
 constexpr long kFeedChecked = kTxlCutRemove | kTxlCutCheckShank;

@@ -5,16 +5,14 @@
 #include <cmath>
 #include <cwchar>
 #include <memory>
-#include <numbers>
 #include <string>
 
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "support/scratch_folder.h"
 #include "txl_cwj.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 struct SetDeleter {
     void operator()(tagWorkJig* s) const { txlDestroyWorkJig(s); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sl_angle.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // A 24-sided polygon holds this share of its circumscribed circle's area.
 const double kPolygonShare = 24.0 / (2 * kPi) * std::sin(2 * kPi / 24);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "plat_text.h"
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_types.h"
 #include "support/scratch_folder.h"
@@ -19,8 +20,6 @@
 #include "txl_attach.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The enclosed volume of a closed set (signed tetrahedra from the origin).
 double Volume(const tagfacets* set)

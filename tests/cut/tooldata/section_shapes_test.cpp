@@ -10,14 +10,13 @@
 #include "cut/fixtures/mesh_checks.h"
 #include "cut/fixtures/tool_fixtures.h"
 #include "cut/tooldata/tool_file_test_util.h"
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "txl_toolshape.h"
 #include "txl_toolshape_ex.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 const char* const kFaceMillFile = "/1 STD_HOLDER 60 40\n"
                                   "T7 FACEMILL CIRCLE 10 /1\n"

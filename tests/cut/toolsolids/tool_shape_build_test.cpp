@@ -9,13 +9,12 @@
 
 #include "cut/fixtures/mesh_checks.h"
 #include "cut/fixtures/tool_fixtures.h"
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "txl_formulas.h"
 #include "txl_toolshape.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 tagToolList Tool(int kind, double dia, double length, double edge)
 {

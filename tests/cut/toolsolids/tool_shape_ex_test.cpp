@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cut/fixtures/mesh_checks.h"
+#include "sl_angle.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const double kSin10 = std::sin(kPi / 18);
 
 tagSLm4x4s Identity()

@@ -10,11 +10,10 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
+#include "sl_angle.h"
 #include "tools/cut_profile.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 class GridCut3 : public GridFixture {
 protected:

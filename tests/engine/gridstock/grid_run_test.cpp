@@ -23,6 +23,7 @@
 #include "integration/stl_mesh_check.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "sl_angle.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_tool.h"
@@ -34,8 +35,6 @@
 #include "drawing/view_postures.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A slot 30 long and 2 deep, then a pocket ringing a 10 x 20 centre path with a middle pass,
 // 3 deep, with a 6 mm flat end mill: 2 (180 + 9 pi) + 3 (380 + 9 pi) = 1500 + 45 pi.

@@ -1,17 +1,15 @@
 // Cylindrical interpolation in programs run by the run driver: switching on and off in the
 // ZX plane, developed lines and arcs going out as C angles, and refused blocks.
 #include <cmath>
-#include <numbers>
 
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
 #include "support/record_codes.h"
+#include "sl_angle.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class CylinderCoords : public ProgramRun {
 protected:

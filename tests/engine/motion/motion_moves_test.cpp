@@ -1,7 +1,6 @@
 // Linear and arc moves executed from their records: steps, cuts, end points, sweeps and
 // the lengths and times they are accounted with.
 #include <cmath>
-#include <numbers>
 
 #include "core/axis_table.h"
 #include "core/tool_state.h"
@@ -9,10 +8,9 @@
 #include "motion/interpolators.h"
 #include "motion/move_accounting.h"
 #include "motion/run_reset.h"
+#include "sl_angle.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST_F(MotionTest, LinearMoveCutsOneStepAndAccountsLengthAndTime)
 {

@@ -9,6 +9,7 @@
 #include "core/engine_state.h"
 #include "tilestock/turn_centre_cut.h"
 #include "gui_engine.h"
+#include "sl_angle.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
@@ -22,8 +23,6 @@
 #include "work/work_units.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 class TurnSlots : public ::testing::Test {
 protected:

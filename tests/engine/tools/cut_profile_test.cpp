@@ -7,6 +7,7 @@
 #include "engine/handlers/handler_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/motion_state.h"
+#include "sl_angle.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/cut_profile_sections.h"
@@ -31,7 +32,6 @@ protected:
     }
 };
 
-constexpr double kDegree = 0.017453292519943295;
 
 double Radius(const CutToolProfile& p, int i) { return std::hypot(p.ring[i][0], p.ring[i][kProfileRing]); }
 

@@ -11,6 +11,7 @@
 #include "gui_files.h"
 #include "plat_text.h"
 #include "session/file_api.h"
+#include "sl_angle.h"
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
@@ -18,8 +19,6 @@
 #include "tilestock/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_placement.h"
-
-inline constexpr double kPi = 3.14159265358979323846;
 
 inline std::string readAll(const std::wstring& path)
 {

@@ -1,3 +1,4 @@
+#include "sl_angle.h"
 #include "sl_g2.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 SLg2line line(double x1, double y1, double x2, double y2)
 {

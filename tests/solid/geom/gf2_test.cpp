@@ -1,3 +1,4 @@
+#include "sl_angle.h"
 #include "sl_gf2.h"
 
 #include <gtest/gtest.h>
@@ -5,8 +6,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(GF2Build, SegmentArcAndCircleRecords)
 {

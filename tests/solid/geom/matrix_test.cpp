@@ -1,11 +1,10 @@
+#include "sl_angle.h"
 #include "sl_matrix.h"
 #include "solid/geom/geom_test_util.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 tagSLm4x4s makeIdentity()
 {

@@ -1,4 +1,5 @@
 #include "glview/bass_view.h"
+#include "sl_angle.h"
 #include "solid/glview/box_stock_view.h"
 #include "tilestock/bass_record.h"
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(BassTileWalk, StepsSumToTheEndsDifferenceOneAxisAtATime)
 {

@@ -76,7 +76,7 @@ TEST(WireframeClip, MoreThanTwoHundredRecordedElementsFailAndChangeNothing)
 {
     std::vector<txpos> ring;
     for (int i = 0; i < 600; ++i)
-        ring.push_back({10 * std::cos(i * 2 * wire::kPi / 600) + 2, 10 * std::sin(i * 2 * wire::kPi / 600), 0});
+        ring.push_back({10 * std::cos(i * 2 * kPi / 600) + 2, 10 * std::sin(i * 2 * kPi / 600), 0});
     WireList list(polygon(ring));
     const txpos firstStart = list->start;
     EXPECT_EQ(slClipWirframe(list.get(), kWfClipAxisX, 1, 0.001), -1);
@@ -141,7 +141,7 @@ TEST(WireframeChecks, SeparationPoints)
     txpos p[8];
     ASSERT_EQ(slGetArcSeparatePoint(a.get(), p, 8), 0);
     for (int i = 0; i < 8; ++i) {
-        const double t = (350 + 2.5 * i) * wire::kDegree;
+        const double t = (350 + 2.5 * i) * kDegree;
         EXPECT_NEAR(p[i].x, std::cos(t), 1e-12);
         EXPECT_NEAR(p[i].y, std::sin(t), 1e-12);
     }

@@ -115,7 +115,7 @@ TEST(WireframeOffset, FineRoundProfileOffsetsAcrossTheGapsOfDeletedCorners)
     tagWireframe** link = &head;
     const double step = 360.0 / 400;
     for (int i = 0; i < 400; ++i) {
-        const double a = i * step * wire::kDegree, b = (i + 1) * step * wire::kDegree;
+        const double a = i * step * kDegree, b = (i + 1) * step * kDegree;
         *link = i % 2 == 0 ? slBuildWireFrameLine1(10 * std::cos(a), 10 * std::sin(a), 0, 10 * std::cos(b),
                                                    10 * std::sin(b), 0)
                            : arc(0, 0, 10, i * step, (i + 1) * step, kWfCcw);
