@@ -17,12 +17,11 @@
 #include "gridstock/grid_work_file.h"
 #include "gridstock/holder_check.h"
 #include "gridstock/tool_mask.h"
+#include "sl_vec.h"
 #include "stockengine/stock_engine.h"
 #include "view/pick_list.h"
 
 namespace {
-
-txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 void startRun()
 {
@@ -48,9 +47,9 @@ bool fiveAxisDetail(int32_t work, const txpos& point, PickDetail* d)
     const txpos origin = grdWorkOrigin(work);
     d->toolNumber = c.toolNumber;
     d->feed = c.feed, d->spindleSpeed = c.spindleSpeed;
-    d->tip = d->axisPoint = plus(c.contact, origin);
+    d->tip = d->axisPoint = slvec::Add(c.contact, origin);
     d->point = point;
-    d->moveStart = plus(c.moveStart, origin), d->moveEnd = plus(c.moveEnd, origin);
+    d->moveStart = slvec::Add(c.moveStart, origin), d->moveEnd = slvec::Add(c.moveEnd, origin);
     return true;
 }
 
@@ -68,7 +67,7 @@ bool cutDetailAt(int32_t work, const txpos& point, PickDetail* d)
     d->toolNumber = c.toolNumber;
     d->feed = c.feed, d->spindleSpeed = c.spindleSpeed;
     d->toolRadius = c.radius;
-    d->tip = plus(c.toolPoint, grdWorkOrigin(work));
+    d->tip = slvec::Add(c.toolPoint, grdWorkOrigin(work));
     d->axisPoint = {d->tip.x, d->tip.y, point.z};
     d->axisDistance = c.distance;
     d->point = point;

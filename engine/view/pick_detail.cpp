@@ -34,7 +34,6 @@ void setMove(PickDetail& d, const txpos& start, const txpos& end)
     d.moveDirection = direction(start, end);
 }
 
-
 // The tile stock's hit record of the element's point: the move, the tool, and the tip where
 // it passed nearest the point.
 bool buildTileDetail(PickElement& e)
