@@ -212,7 +212,7 @@ void endOfCallLevel()
 {
     ncReturnFromSubprogram(kLocation7M); // a main program ended inside another program reports here
     state().levelEnded = true;
-    if (ncCallLevel() < 0 || ncEndOfProgramReached())
+    if (ncCallLevel() < 0 || ncEndOfProgram())
         return;
     FlowLevel& caller = ncFlowLevel();
     if (--caller.repeatCount <= 0)

@@ -154,7 +154,7 @@ bool readParamLine(int32_t first, const AcceptedParams& accepted, int32_t* numbe
     return true;
 }
 
-void readCycleParams(int32_t first)
+void heidReadCycleParams(int32_t first)
 {
     HeidState& s = heidState();
     const AcceptedParams* accepted = acceptedFor(s.activeCycle);
@@ -213,7 +213,7 @@ void applyDatumShift()
     ncBlockState().moveDone = 1;
 }
 
-void datumShiftCycle(int32_t first)
+void heidDatumShiftCycle(int32_t first)
 {
     if (heidState().activeCycle != kCycleDatumShift || first >= heidState().itemCount)
         return;
@@ -226,7 +226,7 @@ void datumShiftCycle(int32_t first)
     heidState().activeCycle = 0;
 }
 
-void workingPlaneCycle(int32_t first)
+void heidWorkingPlaneCycle(int32_t first)
 {
     HeidState& s = heidState();
     heidReadPathWords(first);
@@ -241,7 +241,7 @@ void workingPlaneCycle(int32_t first)
         s.activeCycle = 0;
 }
 
-void datumSettingCycle(int32_t first)
+void heidDatumSettingCycle(int32_t first)
 {
     static const AcceptedParams kDatum = {kCycleDatumSetting, {339}};
     int32_t number = 0;
@@ -400,7 +400,7 @@ void addGrid(const PatternElement& e, double nx, double ny, double px, double py
         patternGridPoints(r);
 }
 
-void buildPatternPoints()
+void heidBuildPatternPoints()
 {
     const CycleState& c = cycles();
     patternStartPoints();
@@ -421,7 +421,7 @@ void buildPatternPoints()
     }
 }
 
-void patternCycleToPoints()
+void heidPatternCycleToPoints()
 {
     CycleState& c = cycles();
     PatternElement e;
@@ -447,13 +447,13 @@ void patternCycleToPoints()
     }
     c.elements[0] = e;
     c.elementCount = 1;
-    buildPatternPoints();
+    heidBuildPatternPoints();
 }
 
 void runPatternCycle()
 {
     HeidState& s = heidState();
-    patternCycleToPoints();
+    heidPatternCycleToPoints();
     const double clearance = calcGetVariable(203) + calcGetVariable(204);
     heidSetWordValue(planeAxis(2), clearance);
     ncRewriteWord(planeAxis(0))->present = 0;
@@ -520,7 +520,7 @@ void cycleCall(int32_t first)
     s.activeCycle = 0;
 }
 
-int32_t classifyPatternElement(int32_t first)
+int32_t heidClassifyPatternElement(int32_t first)
 {
     const std::wstring text = heidJoinItems(first);
     struct Prefix {
@@ -618,7 +618,7 @@ void readPatternLine(int32_t first)
 {
     HeidState& s = heidState();
     CycleState& c = cycles();
-    const int32_t kind = classifyPatternElement(first);
+    const int32_t kind = heidClassifyPatternElement(first);
     if (kind == kNoPattern || kind != s.activePattern) {
         s.activePattern = 0;
         return;
@@ -636,7 +636,7 @@ void readPatternLine(int32_t first)
     c.elements[c.elementCount++] = readElement();
     if (continues)
         return;
-    buildPatternPoints();
+    heidBuildPatternPoints();
     s.activePattern = 0;
 }
 
@@ -653,13 +653,13 @@ void heidCycleBlock(int32_t first)
     switch (code) {
     case kCycleDatumShift:
         s.activeCycle = kCycleDatumShift;
-        datumShiftCycle(first + 2);
+        heidDatumShiftCycle(first + 2);
         break;
     case kCycleMirror: case kCycleRotation: case kCycleScale: transformCycle(code, first + 2); break;
     case 16: heidReportBlock(kMsgHeidCycleNotCarriedOut, kSiteNoAction); break;
     case kCycleWorkingPlane:
         s.activeCycle = kCycleWorkingPlane;
-        workingPlaneCycle(first + 2);
+        heidWorkingPlaneCycle(first + 2);
         break;
     case kCyclePolarPattern: case kCycleCartesianPattern:
         s.activeCycle = code;
@@ -689,15 +689,15 @@ void heidCycleLine(int32_t first)
     HeidState& s = heidState();
     const int32_t c = s.activeCycle;
     if (isMachiningCycle(c)) {
-        readCycleParams(first);
+        heidReadCycleParams(first);
         if (!s.continuation)
             s.activeCycle = 0;
     } else if (c == kCyclePolarPattern || c == kCycleCartesianPattern) {
-        readCycleParams(first);
+        heidReadCycleParams(first);
         if (!s.continuation)
             runPatternCycle();
     } else if (c == kCycleDatumSetting) {
-        datumSettingCycle(first);
+        heidDatumSettingCycle(first);
     } else {
         s.activeCycle = 0;
     }
@@ -713,7 +713,7 @@ void heidPatternBlock(int32_t first)
         return;
     if (!heidSplitBlock(heidNextLineText().c_str()))
         return;
-    const int32_t kind = classifyPatternElement(iswdigit(heidItem(0)[0]) ? 1 : 0);
+    const int32_t kind = heidClassifyPatternElement(iswdigit(heidItem(0)[0]) ? 1 : 0);
     if (kind == kNoPattern)
         return;
     s.activePattern = kind;
@@ -722,7 +722,7 @@ void heidPatternBlock(int32_t first)
     c.elementCount = 0;
 }
 
-void heidPatternLine(int32_t first)
+void heidReadPatternLine(int32_t first)
 {
     if (!ncInPreScan())
         readPatternLine(first);

@@ -48,7 +48,7 @@ using BlockHandler = void (*)(int32_t first);
 
 void acceptedOnly(int32_t) {}
 void warnedOnly(int32_t) { heidWarnNotCarriedOut(); }
-void programStatementBlock(int32_t first);
+void heidProgramStatementBlock(int32_t first);
 void dispatchBlock(long request, const wchar_t* text);
 
 struct HeidKeyword {
@@ -68,12 +68,12 @@ constexpr HeidKeyword kKeywords[] = {
     {L"LP", heidPolarLineBlock, kStatusFunction},
     {L"CP", heidPolarArcBlock, kStatusFunction},
     {L"CTP", warnedOnly, kStatusFunction},
-    {L"BEGIN", programStatementBlock, kStatusFunction},
-    {L"END", programStatementBlock, kStatusFunction},
+    {L"BEGIN", heidProgramStatementBlock, kStatusFunction},
+    {L"END", heidProgramStatementBlock, kStatusFunction},
     {L"BLK", acceptedOnly, kStatusFunction},
     {L"TOOL", heidToolBlock, kStatusFunction},
-    {L"CALL", programStatementBlock, kStatusFunction},
-    {L"LBL", programStatementBlock, kStatusFunction},
+    {L"CALL", heidProgramStatementBlock, kStatusFunction},
+    {L"LBL", heidProgramStatementBlock, kStatusFunction},
     {L"PLANE", heidPlaneBlock, kStatusFunction},
     {L"PATTERN", heidPatternBlock, kStatusFunction},
     {L"FN", heidFnBlock, 0},
@@ -97,7 +97,7 @@ bool isBlockEnd(wchar_t c) { return c == 0 || ncIsBlockEndChar(c); }
 // The run's statements change the flow and the Q parameters; the look-ahead pass only reads.
 bool statementsRun() { return !ncInPreScan(); }
 
-void programStatementBlock(int32_t first)
+void heidProgramStatementBlock(int32_t first)
 {
     if (!statementsRun())
         return;
@@ -436,7 +436,7 @@ void dispatchBlock(long request, const wchar_t* text)
         heidCycleLine(first);
         ncBlockState().flags |= kStatusFunction;
     } else if (s.activePattern != 0) {
-        heidPatternLine(first);
+        heidReadPatternLine(first);
         ncBlockState().flags |= kStatusFunction;
     } else {
         plainBlock(first);

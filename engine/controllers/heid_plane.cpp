@@ -54,7 +54,7 @@ bool angleWord(const wchar_t* item, int32_t i)
     return true;
 }
 
-PlaneWords readPlaneWords(int32_t kindItem)
+PlaneWords heidReadPlaneWords(int32_t kindItem)
 {
     PlaneWords w;
     int32_t& direction = kinEngine().directionMode;
@@ -110,7 +110,7 @@ void applyPlane(const PlaneWords& w, const wchar_t* convention)
 void resetPlane(int32_t kindItem)
 {
     HeidState& s = heidState();
-    const PlaneWords w = readPlaneWords(kindItem);
+    const PlaneWords w = heidReadPlaneWords(kindItem);
     for (double& a : s.relativeAngles)
         a = 0.0;
     const txpos kept = ncModal().programPos;
@@ -150,7 +150,7 @@ void heidPlaneBlock(int32_t first)
     }
     if (heidItemIs(first, L"SPATIAL") || heidItemIs(first, L"RELATIV")) {
         const bool relative = heidItemIs(first, L"RELATIV");
-        const PlaneWords w = readPlaneWords(first);
+        const PlaneWords w = heidReadPlaneWords(first);
         for (int i = 0; i < 3; ++i) {
             const BlockWord* word = ncWord(kAngleLetters[i]);
             if (!relative)
@@ -161,7 +161,7 @@ void heidPlaneBlock(int32_t first)
         }
         applyPlane(w, L"spatial");
     } else if (heidItemIs(first, L"EULER")) {
-        applyPlane(readPlaneWords(first), L"euler");
+        applyPlane(heidReadPlaneWords(first), L"euler");
     }
 }
 

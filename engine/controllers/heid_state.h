@@ -127,6 +127,6 @@ long heidRunStatement(const std::wstring& text, bool withReturnContext);
 void heidCycleBlock(int32_t first);
 void heidCycleLine(int32_t first);
 void heidPatternBlock(int32_t first);
-void heidPatternLine(int32_t first);
+void heidReadPatternLine(int32_t first);
 void heidRunLastCycle(int16_t patternFlag);
 void heidResetCycles();

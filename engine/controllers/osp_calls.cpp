@@ -296,7 +296,7 @@ void CNCOspBase::CallModalAfterMove()
     callerLocals_[static_cast<size_t>(callerLevel)] = callerLocals;
     EnterCalledLevel(callerLevel, arguments);
     // called at a point of a pattern with points left: the return runs the pattern block again
-    const OspSpecialCycleState& cycle = ospSpecialCycle();
+    const OspSpecialCycleState& cycle = ospSpecialCycleWords();
     if (cycle.passCount > 0 && cycle.passIndex >= 0 && cycle.passIndex < cycle.passCount)
         ncFlowLevelAt(callerLevel).returnPosition = ncRunningBlockStart();
 }

@@ -161,7 +161,7 @@ void CNCOspBase::ResetVariableTables()
 
 void CNCOspBase::EndOfBlock()
 {
-    OspSpecialCycleState& cycle = ospSpecialCycle();
+    OspSpecialCycleState& cycle = ospSpecialCycleWords();
     if (cycle.code != 0) {
         // A modal program runs at every point of a pattern: each run of the block makes one
         // point, and the program's return runs the block again for the next. OMIT and RSTRT

@@ -425,7 +425,7 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
     default:
         if (code >= kOspSpecialFirst && code <= kOspSpecialLast) {
             // the block's words are the cycle's: it runs at the end of the block, not the move
-            ospSpecialCycle().code = code;
+            ospSpecialCycleWords().code = code;
             ncSuppressModalMotion();
             SetOutcome(kOspOutcomeConsumed);
             return p + length;

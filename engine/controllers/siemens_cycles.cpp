@@ -138,7 +138,7 @@ bool patternFits(double points, double extent)
     return false;
 }
 
-void buildPatternPoints()
+void siemensPatternPoints()
 {
     SiemensPatternParams& p = siemensState().pattern;
     patternStartPoints();
@@ -187,7 +187,7 @@ void setPattern(int32_t code, const std::vector<std::wstring>& args)
     p = SiemensPatternParams{};
     fill(*layoutOf(patternLayouts(), code), args, p.d, p.i, &p.s0, 1);
     p.code = code;
-    buildPatternPoints();
+    siemensPatternPoints();
 }
 
 wchar_t planeAxis(int index)

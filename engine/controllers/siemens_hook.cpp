@@ -444,7 +444,7 @@ long siemensCallByName(const std::wstring& fullName, int32_t repeat)
     return 0;
 }
 
-long hookSiemens(long request, wchar_t* text, void* data, long number, void* word, void* definition, long)
+long siemensHook(long request, wchar_t* text, void* data, long number, void* word, void* definition, long)
 {
     switch (request) {
     case kCncReset:
@@ -487,7 +487,7 @@ bool debuggerOpenLoops(int32_t level, std::vector<int64_t>& blocks)
     return true;
 }
 
-const bool g_registered = (cncRegisterControllerHook(kControllerSiemens, hookSiemens), true);
+const bool g_registered = (cncRegisterControllerHook(kControllerSiemens, siemensHook), true);
 const bool g_debuggerViewInstalled = (mdbgSetDialectOpenLoops(debuggerOpenLoops), true);
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-long hookSiemens(long request, wchar_t* text, void* data, long number, void* word, void* definition, long extra);
+long siemensHook(long request, wchar_t* text, void* data, long number, void* word, void* definition, long extra);
 
 // One statement offered by the block parser (request 6000): the position the parser goes on
 // from, with the result in the statement exchange.

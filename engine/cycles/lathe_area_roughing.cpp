@@ -185,7 +185,7 @@ bool lastPeak(const tagPrimList* p, bool alsoFirst, tagfposuv k, tagfposuv& foun
     }
 }
 
-bool findContourPeak(tagPrimList* first, tagPrimList* last, LevelsOut& out, tagfposuv p, tagfposuv k)
+bool lcFindContourPeak(tagPrimList* first, tagPrimList* last, LevelsOut& out, tagfposuv p, tagfposuv k)
 {
     tagPrimList* e = first;
     for (; e && e != last; e = e->next) {
@@ -215,12 +215,12 @@ bool findContourPeak(tagPrimList* first, tagPrimList* last, LevelsOut& out, tagf
 
 // The end of a stroke at P's level raised by rise: the first crossing, or a peak before it
 // (result 1); -1 without a crossing.
-int findStrokeLimit(tagArea* area, tagPrimList* startPrim, LevelsOut& out, tagfposuv p, double rise)
+int lcFindStrokeLimit(tagArea* area, tagPrimList* startPrim, LevelsOut& out, tagfposuv p, double rise)
 {
     Crossings x;
     if (levelSearch(area, {p.u, p.v + rise}, x) == 0)
         return kNoIndex;
-    if (findContourPeak(startPrim, x.prims[0], out, p, x.points[0]))
+    if (lcFindContourPeak(startPrim, x.prims[0], out, p, x.points[0]))
         return 1;
     out = {x.prims[0], x.points[0]};
     return 0;
@@ -288,7 +288,7 @@ tagfposuv pocketLevels(Pocketing& k, Region g, tagfposuv l1, tagfposuv l2, doubl
         LevelsOut peak;
         if (above >= 1 && below >= 1) {
             lcOutputContour(r, g.current, g.start, x.prims[1], x.points[1]);
-            if (findContourPeak(x.prims[1], g.endPrim, peak, x.points[1], g.end)) {
+            if (lcFindContourPeak(x.prims[1], g.endPrim, peak, x.points[1], g.end)) {
                 k.push(peak.point, step, g.end);
                 lcOutputContour(r, x.prims[1], x.points[1], peak.prim, peak.point);
                 return peak.point;
@@ -297,7 +297,7 @@ tagfposuv pocketLevels(Pocketing& k, Region g, tagfposuv l1, tagfposuv l2, doubl
             return g.end;
         }
         if (above >= 1) {
-            if (findContourPeak(x.prims[0], g.endPrim, peak, x.points[0], g.end)) {
+            if (lcFindContourPeak(x.prims[0], g.endPrim, peak, x.points[0], g.end)) {
                 k.push(peak.point, step, g.end);
                 lcOutputContour(r, g.current, g.start, peak.prim, peak.point);
                 return peak.point;
@@ -305,7 +305,7 @@ tagfposuv pocketLevels(Pocketing& k, Region g, tagfposuv l1, tagfposuv l2, doubl
             break;
         }
         LevelsOut limit{g.endPrim, g.end};
-        if (findContourPeak(x.prims[1], g.endPrim, peak, x.points[1], g.end)) {
+        if (lcFindContourPeak(x.prims[1], g.endPrim, peak, x.points[1], g.end)) {
             k.push(peak.point, step, g.end);
             limit = peak;
         }
@@ -359,7 +359,7 @@ bool clearRecess(Pocketing& k, const Crossings& x, const PendingPocket& e, tagfp
     } else {
         if (further < 1)
             return false;
-        const int found = findStrokeLimit(k.area, y.prims[0], limit, y.points[0], std::fabs(e.regionEnd.v - y.points[0].v));
+        const int found = lcFindStrokeLimit(k.area, y.prims[0], limit, y.points[0], std::fabs(e.regionEnd.v - y.points[0].v));
         if (found < 0)
             return false;
         if (found == 1)
@@ -387,7 +387,7 @@ bool pendingPocket(Pocketing& k, const PendingPocket& e, tagfposuv& t)
             return true;
         LevelsOut limit;
         const int found =
-            findStrokeLimit(k.area, x.prims[0], limit, x.points[0], std::fabs(e.regionEnd.v - x.points[0].v));
+            lcFindStrokeLimit(k.area, x.prims[0], limit, x.points[0], std::fabs(e.regionEnd.v - x.points[0].v));
         if (found < 0)
             return false;
         if (found == 1)
@@ -408,7 +408,7 @@ bool pendingPocket(Pocketing& k, const PendingPocket& e, tagfposuv& t)
     }
     if (above >= 1) {
         LevelsOut peak;
-        if (!findContourPeak(x.prims[0], x.prims[1], peak, x.points[0], x.points[1]))
+        if (!lcFindContourPeak(x.prims[0], x.prims[1], peak, x.points[0], x.points[1]))
             return false;
         lcOutputContour(k.r, x.prims[0], x.points[0], peak.prim, peak.point);
         k.push(peak.point, e.step, e.regionEnd);

@@ -324,7 +324,7 @@ void clearBlockWords()
 
 bool isOmitted(int32_t number)
 {
-    const std::vector<int32_t>& list = ospSpecialCycle().omitted;
+    const std::vector<int32_t>& list = ospSpecialCycleWords().omitted;
     return std::find(list.begin(), list.end(), number) != list.end();
 }
 
@@ -346,7 +346,7 @@ void runPattern(int32_t code)
     if (!readParams(code))
         return;
     const PatternParams& p = params();
-    OspSpecialCycleState& s = ospSpecialCycle();
+    OspSpecialCycleState& s = ospSpecialCycleWords();
     clearBlockWords();
     if ((s.passIndex < 0 || s.passIndex == 1) && p.moves)
         cycPutMove(p.startPoint, kMotionTypeRapid, kLineKindRapid);
@@ -372,7 +372,7 @@ void runPattern(int32_t code)
 
 void appendOmitted()
 {
-    std::vector<int32_t>& list = ospSpecialCycle().omitted;
+    std::vector<int32_t>& list = ospSpecialCycleWords().omitted;
     for (const BlockWord* w = &written(L'R'); w; w = w->next) {
         if (!w->present)
             continue;
@@ -386,7 +386,7 @@ void appendOmitted()
 
 } // namespace
 
-OspSpecialCycleState& ospSpecialCycle()
+OspSpecialCycleState& ospSpecialCycleWords()
 {
     static OspSpecialCycleState s;
     return s;
@@ -394,7 +394,7 @@ OspSpecialCycleState& ospSpecialCycle()
 
 void ospResetSpecialCycle()
 {
-    ospSpecialCycle() = OspSpecialCycleState{};
+    ospSpecialCycleWords() = OspSpecialCycleState{};
     remembered() = Remembered{};
 }
 
@@ -439,9 +439,9 @@ bool ospPatternStartPoint(double* level, txpos* point, OspStartRecord* start, bo
 
 int ospCountSpecialCyclePasses()
 {
-    const int32_t code = ospSpecialCycle().code;
+    const int32_t code = ospSpecialCycleWords().code;
     if (code == 0) {
-        ospSpecialCycle().omitted.clear();
+        ospSpecialCycleWords().omitted.clear();
         return 1;
     }
     if (code == kOspOmit)
@@ -472,7 +472,7 @@ int ospCountSpecialCyclePasses()
 
 int ospRunSpecialCycle()
 {
-    OspSpecialCycleState& s = ospSpecialCycle();
+    OspSpecialCycleState& s = ospSpecialCycleWords();
     const int32_t code = s.code;
     if (code == 0) {
         s.omitted.clear();

@@ -44,7 +44,7 @@ struct OspSpecialCycleState {
     int32_t passIndex = -1; // -1 all points at once, else the number of the next point
     std::vector<int32_t> omitted;
 };
-OspSpecialCycleState& ospSpecialCycle();
+OspSpecialCycleState& ospSpecialCycleWords();
 void ospResetSpecialCycle();
 
 // The start of a pattern or milling cycle: the in-plane and third-axis letters with their

@@ -280,7 +280,7 @@ const std::vector<int32_t>* bucketOf(int32_t ix, int32_t iy)
     return &set.bucketFacets[static_cast<size_t>(bi + bj * k)];
 }
 
-bool cellNearWall(int32_t ix, int32_t iy)
+bool zmapCellNearWall(int32_t ix, int32_t iy)
 {
     const std::vector<int32_t>* bucket = bucketOf(ix, iy);
     if (!bucket)
@@ -355,7 +355,7 @@ std::vector<WallSegment> collectWallSegments(int32_t ix, int32_t iy)
 }
 
 // A cell whose walls are a plain single wall on a single span, away from the grid's border.
-bool cellIsPlainWall(int32_t ix, int32_t iy, const std::vector<CellSpan>& spans,
+bool zmapCellIsPlainWall(int32_t ix, int32_t iy, const std::vector<CellSpan>& spans,
                      const std::vector<WallSegment>& segments, uint16_t headSide)
 {
     static const int offsets[25][2] = {{0, 0},   {1, 0},  {1, -1},  {0, -1}, {-1, -1}, {-1, 0}, {-1, 1},
@@ -404,7 +404,7 @@ void rebuildWallCell(int32_t ix, int32_t iy)
         n = (r->link & ~kLinkNumber) ? 0 : static_cast<int32_t>(r->link);
     }
     zmapMergeWallSegments(spans, segments);
-    if (cellIsPlainWall(ix, iy, spans, segments, headSide))
+    if (zmapCellIsPlainWall(ix, iy, spans, segments, headSide))
         for (CellSpan& s : spans) {
             s.topAttr &= kAttrShade;
             s.bottomAttr &= kAttrShade;
@@ -533,7 +533,7 @@ int32_t zmapRasterFinishCallback(int32_t mode, int32_t head)
     pairFull(nodes, spans, zmapSkinTolerance());
     const int32_t ix = (head - 1) % g.rowLength, iy = (head - 1) / g.rowLength;
     const bool wall = std::any_of(nodes.begin(), nodes.end(), [](const HitNode& n) { return n.attr & 0x8000; }) ||
-                      cellNearWall(ix, iy);
+                      zmapCellNearWall(ix, iy);
     for (CellSpan& s : spans) {
         if (wall)
             s.top |= 0x8000;

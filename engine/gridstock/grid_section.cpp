@@ -211,7 +211,7 @@ public:
             ncSetErrorText(s_.path.c_str());
             return kEngErrOpen;
         }
-        return s_.kind == kKindIges ? writeIgesHeader() : 0;
+        return s_.kind == kKindIges ? igesWriteHeader() : 0;
     }
     void points(const std::vector<txpos>& points)
     {
@@ -224,7 +224,7 @@ public:
     // The text file closed or the IGES file finished; the number of points or a negative code.
     long finish()
     {
-        const long ok = s_.kind == kKindIges ? finishIges() : 0;
+        const long ok = s_.kind == kKindIges ? igesFinish() : 0;
         if (file_ && std::fclose(file_) != 0 && ok == 0) {
             file_ = nullptr;
             return kEngErrWrite;
@@ -267,7 +267,7 @@ private:
             igesPoint(p);
         }
     }
-    long writeIgesHeader()
+    long igesWriteHeader()
     {
         wchar_t date[64] = {};
         slGetDateIges(date, 64);
@@ -296,7 +296,7 @@ private:
         std::snprintf(text, sizeof text, "%.3f", v);
         return text;
     }
-    long finishIges()
+    long igesFinish()
     {
         const bool closed = std::fclose(scratch_) == 0;
         scratch_ = std::fopen(platToUtf8(scratchPath_).c_str(), "rb");

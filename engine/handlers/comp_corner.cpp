@@ -57,7 +57,7 @@ double distance(double au, double av, double bu, double bv) { return std::hypot(
 double targetU(const MoveElement& e) { return e.point[0] + e.dir[0]; }
 double targetV(const MoveElement& e) { return e.point[1] + e.dir[1]; }
 
-void cornerVertex(MoveElement& out, const MoveElement& e1, double l, const MoveElement& e2)
+void compCornerVertex(MoveElement& out, const MoveElement& e1, double l, const MoveElement& e2)
 {
     const double a = compAngleOf(e1.dir[0] + e2.dir[0], e1.dir[1] + e2.dir[1]);
     const double c = std::cos(e1.angle - a);
@@ -68,7 +68,7 @@ void cornerVertex(MoveElement& out, const MoveElement& e1, double l, const MoveE
     out.next = nullptr;
 }
 
-void cornerSquarePoints(const MoveElement& e1, const MoveElement& e2, double l, MoveElement& out1, MoveElement& out2)
+void compCornerSquarePoints(const MoveElement& e1, const MoveElement& e2, double l, MoveElement& out1, MoveElement& out2)
 {
     const bool right = rightSide();
     out2 = out1;
@@ -81,7 +81,7 @@ void cornerSquarePoints(const MoveElement& e1, const MoveElement& e2, double l, 
     setOffset(out2, l * std::numbers::sqrt2, e2.angle + (right ? -kQuarterTurn : kQuarterTurn));
 }
 
-void cornerSquare(const MoveElement& e1, const MoveElement& e2, double l)
+void compCornerSquare(const MoveElement& e1, const MoveElement& e2, double l)
 {
     CompPathState& s = ncCompPath();
     MoveElement* buf = s.cornerBuffer;
@@ -90,7 +90,7 @@ void cornerSquare(const MoveElement& e1, const MoveElement& e2, double l)
         buf[1] = buf[0];
         buf[0].next = &buf[1];
     }
-    cornerSquarePoints(e1, e2, l, buf[first], buf[first + 1]);
+    compCornerSquarePoints(e1, e2, l, buf[first], buf[first + 1]);
     if (e2.isArc()) {
         buf[first + 2] = asLine(e2);
         s.cornerExtra = &buf[first + 2];
@@ -103,9 +103,9 @@ void cornerVertexChain(const MoveElement& e1, const MoveElement& e2, double l)
     MoveElement* buf = s.cornerBuffer;
     if (e1.isArc()) {
         buf[0].next = &buf[1];
-        cornerVertex(buf[1], e1, l, e2);
+        compCornerVertex(buf[1], e1, l, e2);
     } else {
-        cornerVertex(buf[0], e1, l, e2);
+        compCornerVertex(buf[0], e1, l, e2);
     }
     if (e2.isArc()) {
         buf[2] = asLine(e2);
@@ -113,7 +113,7 @@ void cornerVertexChain(const MoveElement& e1, const MoveElement& e2, double l)
     }
 }
 
-void cornerArc(const MoveElement& e1, const MoveElement& e2)
+void compCornerArc(const MoveElement& e1, const MoveElement& e2)
 {
     MoveElement* buf = ncCompPath().cornerBuffer;
     if (distance(targetU(e1), targetV(e1), targetU(e2), targetV(e2)) < kArcCornerMinimum)
@@ -180,11 +180,11 @@ void arcArcCrossing(MoveElement& out, const MoveElement& e1, const MoveElement& 
     setOffsetTo(out, e1.centre[0] + f1 * std::cos(t), e1.centre[1] + f1 * std::sin(t));
 }
 
-void innerCornerPoint(const MoveElement& e1, const MoveElement& e2, double l)
+void compInnerCornerPoint(const MoveElement& e1, const MoveElement& e2, double l)
 {
     MoveElement& out = ncCompPath().cornerBuffer[0];
     if (!e1.isArc() && !e2.isArc())
-        cornerVertex(out, e1, l, e2);
+        compCornerVertex(out, e1, l, e2);
     else if (!e1.isArc())
         lineArcCrossing(out, e1, e2, l, true);
     else if (!e2.isArc())
@@ -253,16 +253,16 @@ void compBuildCorner(const MoveElement& e1, const MoveElement& e2)
     const bool nearReversal = kTwoPi - g <= kOneDegree;
     if (mchDef().params.flags[kParamCcc]) {
         if (inner && !nearReversal)
-            innerCornerPoint(e1, e2, l);
+            compInnerCornerPoint(e1, e2, l);
         else
-            cornerArc(e1, e2);
+            compCornerArc(e1, e2);
     } else if (inner) {
         if (nearReversal)
-            cornerSquare(e1, e2, l);
+            compCornerSquare(e1, e2, l);
         else
-            innerCornerPoint(e1, e2, l);
+            compInnerCornerPoint(e1, e2, l);
     } else if (g < kPi / 2) {
-        cornerSquare(e1, e2, l);
+        compCornerSquare(e1, e2, l);
     } else {
         cornerVertexChain(e1, e2, l);
     }

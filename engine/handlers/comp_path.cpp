@@ -95,7 +95,7 @@ void describeOwnMove()
     m.lookAheadRadiusCompMode = seen;
 }
 
-bool planeMoveVector(bool hasTravel, const bool (&wordGiven)[3])
+bool compPlaneMoveVector(bool hasTravel, const bool (&wordGiven)[3])
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
@@ -296,7 +296,7 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGi
     switch (m.radiusCompMode) {
     case kRadiusCompStartLeft:
     case kRadiusCompStartRight:
-        if (planeMoveVector(hasTravel, wordGiven) || !ncTurningMachine()) {
+        if (compPlaneMoveVector(hasTravel, wordGiven) || !ncTurningMachine()) {
             m.radiusCompVectorMode = 0;
             startUp(motionType, lineKind);
             m.radiusCompMode = m.radiusCompMode == kRadiusCompStartLeft ? kRadiusCompLeft : kRadiusCompRight;
@@ -304,11 +304,11 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGi
         break;
     case kRadiusCompLeft:
     case kRadiusCompRight:
-        planeMoveVector(hasTravel, wordGiven);
+        compPlaneMoveVector(hasTravel, wordGiven);
         corner(motionType, lineKind);
         break;
     case kRadiusCompCancelPending:
-        planeMoveVector(hasTravel, wordGiven);
+        compPlaneMoveVector(hasTravel, wordGiven);
         cancel(motionType, lineKind);
         m.radiusCompMode = kRadiusCompCancelled;
         break;

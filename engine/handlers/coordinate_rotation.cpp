@@ -54,7 +54,7 @@ txpos wordsXYZ() { return {wordValueOr(L'X', 0.0), wordValueOr(L'Y', 0.0), wordV
 
 // The spatial kinds' words: centre (when asked), the negated axis words, the axis
 // convention and the rotary offsets. False (and -2085) while a spatial rotation is active.
-bool readRotationWords(RotationRecord& r, const KeywordDefinition* def, bool withCentre, const wchar_t* letters)
+bool rotReadRotationWords(RotationRecord& r, const KeywordDefinition* def, bool withCentre, const wchar_t* letters)
 {
     CoordTransformState& s = ncCoordTransforms();
     if (s.spatialRotationActive == 1) {
@@ -194,7 +194,7 @@ bool vectorRotation(RotationRecord& r, const KeywordDefinition* def)
         if (!validEulerOrder(r[13]))
             ncReportBlockMessage(kMsgEulerOrder, kLocationRotation);
     }
-    if (!readRotationWords(r, def, true, L"IJK"))
+    if (!rotReadRotationWords(r, def, true, L"IJK"))
         return false;
     const bool zeroVector = ncIsZero(r[4]) && ncIsZero(r[5]) && ncIsZero(r[6]);
     if (!ordered && zeroVector && !optionAnywhere(def, L"IJK0"))
@@ -272,7 +272,7 @@ long kwRotateOn(AddressDefinition*, KeywordDefinition* def)
         r[7] = kFormSpatial;
         r[8] = ncDefOptionIs(def, 0, L"spatial") ? kRotationSpatial : kRotationEuler;
         // A rotation on top of an active one would replace it with one made of nothing.
-        if (!readRotationWords(r, def, false, L"ABC"))
+        if (!rotReadRotationWords(r, def, false, L"ABC"))
             return 1;
         if (optionAnywhere(def, L"plane_table") && ncWordPresent(L'C'))
             centreOnTurnedTable(r);

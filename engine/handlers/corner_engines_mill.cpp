@@ -111,7 +111,7 @@ SLg2sol intersectOffsets(const Element& a, const Element& b, V2 p, double side, 
     return sol;
 }
 
-bool pickNearer(const SLg2sol& sol, V2 q, V2& out)
+bool cornerPickNearerSolution(const SLg2sol& sol, V2 q, V2& out)
 {
     if (sol.count <= 0)
         return false;
@@ -282,7 +282,7 @@ int millCorner(const CornerRequest& request, KeywordDefinition* def, int increme
         const double side = slG2LeftRight(current.direction.u, current.direction.v, following.direction.u,
                                           following.direction.v);
         V2 centre;
-        if (!pickNearer(intersectOffsets(current, following, p, side, radius), p, centre))
+        if (!cornerPickNearerSolution(intersectOffsets(current, following, p, side, radius), p, centre))
             return 1;
         out1->motionCode = side < 0 ? kMoveClw : kMoveCcw;
         out1->words[4] = {1, radius};

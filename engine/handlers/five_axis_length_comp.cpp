@@ -125,7 +125,7 @@ bool beginStart(int defaultNumberIndex, const KeywordDefinition* def, int32_t mo
     if (!ncLengthCompAllowed())
         return false;
     takeH(defaultNumberIndex, def);
-    ncLengthCompStartChecks();
+    lengthCompStartChecks();
     ncModal().lengthCompMode = mode;
     return true;
 }
@@ -200,7 +200,7 @@ long kwLcompospFace5On(AddressDefinition*, KeywordDefinition* def)
         return 0;
     if (ncWordPresent(L'H'))
         runHWordNow();
-    ncLengthCompStartChecks();
+    lengthCompStartChecks();
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompAxis;
     const wchar_t* first = ncDefOption(def, 0);

@@ -90,7 +90,7 @@ void addTime(double seconds) { ncMachineFunctions().auxTimeTotal += ncDefinition
 // The current position, and with the machine zero point as control point the program point
 // again (a position record, then a rapid one) so that the executor takes the head's new
 // offset at once.
-void putPositionAfterHead()
+void ncPutPositionAfterHead()
 {
     mofPutCurrentPos(0);
     if (mchDef().rates.controlPoint != 1)
@@ -113,7 +113,7 @@ void putHeadRecordPair(double first, double second, bool zeroOld = false)
         std::fill(values + 3, values + 9, 0.0);
     for (int16_t type : {kMotionTypePosition, kMotionTypeRapid}) {
         mofPutRecord(MotionRecordKind::AttachmentRotationMove, values, type, kLineKindNone);
-        putPositionAfterHead();
+        ncPutPositionAfterHead();
     }
 }
 
@@ -227,7 +227,7 @@ double unwound(double v, double c, bool negativeSense)
     return v;
 }
 
-void putHeadRotationStep(double angle)
+void ncPutHeadRotationStep(double angle)
 {
     IndexHeadState& s = ncIndexHeadState();
     HeadAxisSlot& slot = s.slots[kSlotSecond];
@@ -249,12 +249,12 @@ void turnSecondAngleInSteps(double v)
     }
     const int n = static_cast<int>(std::min(std::trunc(std::fabs(d)), double(kMaxHeadSteps)));
     for (int i = 1; i < n; ++i)
-        putHeadRotationStep(c + i * d / n);
-    putHeadRotationStep(v);
+        ncPutHeadRotationStep(c + i * d / n);
+    ncPutHeadRotationStep(v);
     moveSlot(kSlotSecond, v);
 }
 
-void putIndexTableRotation(const txpos& angles)
+void ncPutIndexTableRotation(const txpos& angles)
 {
     IndexHeadState& s = ncIndexHeadState();
     const txpos old = s.tableAngles;
@@ -274,7 +274,7 @@ long turnTable(const KeywordDefinition* def, TableAxis axis, bool incremental)
     const txpos& now = ncIndexHeadState().tableAngles;
     const double base = !incremental ? 0.0 : axis == kTableA ? now.x : axis == kTableB ? now.y : now.z;
     const double value = base + optionNumber(def, 0);
-    putIndexTableRotation({axis == kTableA ? value : 0.0, axis == kTableB ? value : 0.0, axis == kTableC ? value : 0.0});
+    ncPutIndexTableRotation({axis == kTableA ? value : 0.0, axis == kTableB ? value : 0.0, axis == kTableC ? value : 0.0});
     return 0;
 }
 

@@ -117,7 +117,7 @@ void measureHFromTool(int number, int32_t setl)
     toolSetOffsetGeometry(number, length);
 }
 
-void takeHValue(int number)
+void lengthTakeHValue(int number)
 {
     LengthCompState& l = ncLengthComp();
     ModalState& m = ncModal();
@@ -136,7 +136,7 @@ void takeHValue(int number)
 } // namespace
 
 bool ncLengthCompAllowed() { return compensationAllowed(); }
-void ncLengthCompStartChecks() { startChecks(); }
+void lengthCompStartChecks() { startChecks(); }
 void ncApplyLengthVector(const txpos& vector) { applyLengthVector(vector); }
 
 namespace {
@@ -175,7 +175,7 @@ long kwSetCutterLengthOffset(AddressDefinition* address, KeywordDefinition* def)
         if (lengthActive(ncModal().lengthCompMode))
             kwLengthCompCancel(address, def);
     } else if (inRange) {
-        takeHValue(number);
+        lengthTakeHValue(number);
     }
     statTouchItem(kStatusLength);
     return 0;

@@ -31,7 +31,7 @@ LengthWordCheck ncLengthWordCheck();
 // Length compensation acts outside the look-ahead pass, with the compensation option on.
 bool ncLengthCompAllowed();
 // The warnings every switch-on gives before it changes the mode.
-void ncLengthCompStartChecks();
+void lengthCompStartChecks();
 // Puts a length-offset vector into force: the path's offset, a current-position record and
 // the program position derived again from the machine position.
 void ncApplyLengthVector(const txpos& vector);
@@ -39,7 +39,7 @@ void ncApplyLengthVector(const txpos& vector);
 // Length compensation acts outside the look-ahead pass, with the compensation option on.
 bool ncLengthCompAllowed();
 // The warnings every switch-on gives before it changes the mode.
-void ncLengthCompStartChecks();
+void lengthCompStartChecks();
 // Puts a length-offset vector into force: the path's offset, a current-position record and
 // the program position derived again from the machine position.
 void ncApplyLengthVector(const txpos& vector);

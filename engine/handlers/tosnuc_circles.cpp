@@ -119,7 +119,7 @@ double clearanceAllowance() { return mchDef().params.reals[kParamClearance]; }
 
 // One circle about the current point: lead-in to P1, quarter arc out to the circle, round
 // it, quarter arc back in, and back to the centre.
-void cutCircle(const TosnucCycle& c, double radius, bool hasClearance, double clearance)
+void ncTosnucCircle(const TosnucCycle& c, double radius, bool hasClearance, double clearance)
 {
     const txpos& p = ncModal().programPos;
     const double cu = posAt(p, c.plane.u), cv = posAt(p, c.plane.v);
@@ -148,7 +148,7 @@ void cutCircle(const TosnucCycle& c, double radius, bool hasClearance, double cl
 
 // Outside cutting of one radius round the cycle's centre, from the current point P:
 // a half circle in to the circle, the circle in two halves, and the half circle back out.
-void cutOutsideCircle(const TosnucCycle& c, double radius)
+void ncTosnucOutsideCircle(const TosnucCycle& c, double radius)
 {
     const txpos& p = ncModal().programPos;
     const double pu = posAt(p, c.plane.u), pv = posAt(p, c.plane.v);
@@ -170,12 +170,12 @@ void cutOutsideCircle(const TosnucCycle& c, double radius)
 void cutRadius(const TosnucCycle& c, size_t i)
 {
     if (c.outside) {
-        cutOutsideCircle(c, c.radii[i]);
+        ncTosnucOutsideCircle(c, c.radii[i]);
         return;
     }
     // the first circle clears to the clearance word, each later one to the circle before
     const bool hasClearance = c.hasClearance || i > 0;
-    cutCircle(c, c.radii[i], hasClearance, i > 0 ? c.radii[i - 1] : c.clearance);
+    ncTosnucCircle(c, c.radii[i], hasClearance, i > 0 ? c.radii[i - 1] : c.clearance);
 }
 
 // --- pockets -----------------------------------------------------------------------------
@@ -196,7 +196,7 @@ Depths rapidToRLevel(const TosnucCycle& c)
 
 // The first cut along the normal; the depth left after it, as a magnitude. A first step
 // deeper than the pocket stops at its bottom rather than cutting below it.
-double firstInfeed(const TosnucCycle& c, const Depths& d)
+double ncTosnucFirstInfeed(const TosnucCycle& c, const Depths& d)
 {
     const double w = currentW(c);
     double remaining = 0.0;
@@ -222,7 +222,7 @@ void stepDown(const TosnucCycle& c, double& remaining)
 void cutPocket(const TosnucCycle& c)
 {
     const Depths d = rapidToRLevel(c);
-    double remaining = firstInfeed(c, d);
+    double remaining = ncTosnucFirstInfeed(c, d);
     if (mchDef().params.flags[kParamDepthFirst]) {
         for (;;) {
             for (size_t i = 0; i < c.radii.size(); ++i)
@@ -235,7 +235,7 @@ void cutPocket(const TosnucCycle& c)
         for (size_t i = 0; i < c.radii.size(); ++i) {
             if (i > 0) {
                 moveNormal(c, d.rLevel, true);
-                remaining = firstInfeed(c, d);
+                remaining = ncTosnucFirstInfeed(c, d);
             }
             cutRadius(c, i);
             while (remaining > kSame) {
@@ -381,7 +381,7 @@ long ncTosnucCircleWords(int32_t motionCode, const KeywordDefinition* def)
         }
         c.hasClearance = i != nullptr;
         c.clearance = valueOf(i);
-        cutCircle(c, valueOf(r), c.hasClearance, c.clearance);
+        ncTosnucCircle(c, valueOf(r), c.hasClearance, c.clearance);
         return 0;
     }
     if (cw && !q)

@@ -188,10 +188,10 @@ constexpr KinTwoAxisSolve kSolveBTblA{kAxisCodeRotB, kAxisCodeRotA, 1.0, 1.0, fa
                                       kinLocation(2, 454)};
 constexpr KinTwoAxisSolve kSolveBTblC{kAxisCodeRotB, kAxisCodeRotC, -1.0, 1.0, false, kinLocation(1, 450),
                                       kinLocation(2, 454)};
-txpos solveATblB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveATblB, d, flag, command); }
-txpos solveATblC(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveATblC, d, flag, command); }
-txpos solveBTblA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBTblA, d, flag, command); }
-txpos solveBTblC(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBTblC, d, flag, command); }
+txpos kinSolveSpnATblB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveATblB, d, flag, command); }
+txpos kinSolveSpnATblC(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveATblC, d, flag, command); }
+txpos kinSolveSpnBTblA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBTblA, d, flag, command); }
+txpos kinSolveSpnBTblC(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBTblC, d, flag, command); }
 
 double degrees(double radians) { return radians / kDegToRad; }
 
@@ -199,7 +199,7 @@ double degrees(double radians) { return radians / kDegToRad; }
 // that the tilt points along the direction. B and C within one turn, then the choice
 // between the solution and its second one; the head sits a quarter turn (B 90) on its
 // mount, so B is counted from there.
-txpos solveB90TblC(const txpos& d, bool flag, long command)
+txpos kinSolveSpnB90TblC(const txpos& d, bool flag, long command)
 {
     double r = std::sqrt(d.x * d.x + d.y * d.y), c = 0.0;
     if (std::fabs(d.x) < 1e-10) {
@@ -236,12 +236,12 @@ const KinTableAxis kTableB{kB, builderB, &KinPathRecord::centreB};
 const KinTableAxis kTableC{kC, builderC, &KinPathRecord::centreC};
 const KinTableAxis kTableCDirect{kC, kinM4x4RotZ, &KinPathRecord::centreC};
 
-const HeadOverTable kATblB{kA, builderA, kTableB, solveATblB, true, true, true, true, false};
-const HeadOverTable kATblC{kA, builderA, kTableC, solveATblC, true, true, true, true, false};
-const HeadOverTable kBTblA{kB, builderB, kTableA, solveBTblA, true, true, true, true, false};
-const HeadOverTable kBTblCPivot{kB, builderB, kTableC, solveBTblC, true, true, true, true, false};
+const HeadOverTable kATblB{kA, builderA, kTableB, kinSolveSpnATblB, true, true, true, true, false};
+const HeadOverTable kATblC{kA, builderA, kTableC, kinSolveSpnATblC, true, true, true, true, false};
+const HeadOverTable kBTblA{kB, builderB, kTableA, kinSolveSpnBTblA, true, true, true, true, false};
+const HeadOverTable kBTblCPivot{kB, builderB, kTableC, kinSolveSpnBTblC, true, true, true, true, false};
 const HeadOverTable kBTblCPlain{kB, builderB, kTableC, nullptr, false, false, false, true, true};
-const HeadOverTable kB90TblC{kB, kinM4x4RotY, kTableCDirect, solveB90TblC, true, true, false, false, false};
+const HeadOverTable kB90TblC{kB, kinM4x4RotY, kTableCDirect, kinSolveSpnB90TblC, true, true, false, false, false};
 // Its frame turns with the table's C, as SPN_B90_TBL_C's does.
 const HeadOverTable kBM0L90TblC{kB, kinM4x4RotY, kTableCDirect, nullptr, false, true, false, false, false};
 

@@ -156,7 +156,7 @@ double directionAngle(double x, double y)
 // Closed form: B from the vertical part of the direction, C turning the head's horizontal
 // direction onto the direction's. A direction the inclined head cannot reach is reported and
 // moves nothing.
-txpos solveExSpnBTblC(const txpos& v, bool flag, long)
+txpos kinSolveExSpnBTblC(const txpos& v, bool flag, long)
 {
     const double g = inclination(), sg = std::sin(g), cg = std::cos(g);
     const double cosB = (v.z - sg * sg) / (cg * cg);
@@ -209,10 +209,10 @@ txpos* kinExSpnBTblC(txpos* out, long command, double* a, double* b, double* c, 
         *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
-        *out = solveExSpnBTblC(kinToolVector(), true, command);
+        *out = kinSolveExSpnBTblC(kinToolVector(), true, command);
         break;
     case KIN_CMD_AXIS_MASK: *out = {0, 1, 1}; break;
-    default: kinTableCommand({&kTableC, nullptr}, solveExSpnBTblC, *out, command, a, b, c, p); break;
+    default: kinTableCommand({&kTableC, nullptr}, kinSolveExSpnBTblC, *out, command, a, b, c, p); break;
     }
     return out;
 }

@@ -173,19 +173,19 @@ constexpr KinTwoAxisSolve kSolveAonB{kAxisCodeRotB, kAxisCodeRotA, 1.0, 1.0, tru
 constexpr KinTwoAxisSolve kSolveBonA{kAxisCodeRotA, kAxisCodeRotB, 1.0, 1.0, true, kinLocation(1, 452),
                                      kinLocation(2, kLocationSolve)};
 
-txpos solveConB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveConB, d, flag, command); }
-txpos solveConA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveConA, d, flag, command); }
-txpos solveAonB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveAonB, d, flag, command); }
-txpos solveBonA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBonA, d, flag, command); }
+txpos kinSolveTableConB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveConB, d, flag, command); }
+txpos kinSolveTableConA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveConA, d, flag, command); }
+txpos kinSolveTableAonB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveAonB, d, flag, command); }
+txpos kinSolveTableBonA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBonA, d, flag, command); }
 
 const StackedTables kConB{{kB, builderB, &KinPathRecord::centreB}, {kC, builderC, &KinPathRecord::centreC}, true,
-                          &kSolveConB, solveConB, true};
+                          &kSolveConB, kinSolveTableConB, true};
 const StackedTables kConA{{kA, builderA, &KinPathRecord::centreA}, {kC, builderC, &KinPathRecord::centreC}, true,
-                          &kSolveConA, solveConA, true};
+                          &kSolveConA, kinSolveTableConA, true};
 const StackedTables kAonB{{kB, builderB, &KinPathRecord::centreB}, {kA, builderA, &KinPathRecord::centreA}, true,
-                          &kSolveAonB, solveAonB, true};
+                          &kSolveAonB, kinSolveTableAonB, true};
 const StackedTables kBonA{{kA, builderA, &KinPathRecord::centreA}, {kB, builderB, &KinPathRecord::centreB}, true,
-                          &kSolveBonA, solveBonA, true};
+                          &kSolveBonA, kinSolveTableBonA, true};
 // These two build their rotations directly and have no solver.
 const StackedTables kAonC{{kC, kinM4x4RotZ, &KinPathRecord::centreC}, {kA, kinM4x4RotX, &KinPathRecord::centreA},
                           false, nullptr, nullptr, false};
@@ -307,7 +307,7 @@ txpos conB43Increments(double b, double c)
     return {0, db, dc};
 }
 
-txpos solveConB43Command(const txpos& d, bool, long command)
+txpos kinSolveTableConB43(const txpos& d, bool, long command)
 {
     double b = 0.0, c = 0.0;
     if (!solveConB43(d, &b, &c))
@@ -321,7 +321,7 @@ txpos solveConB43Command(const txpos& d, bool, long command)
 }
 
 // A direction already in the table frame, for command 46.
-txpos solveConB43Ortho(const txpos& d, bool flag, long command)
+txpos kinSolveTableConB43Ortho(const txpos& d, bool flag, long command)
 {
     double rho = std::sqrt(d.x * d.x + d.y * d.y), c = 0.0;
     if (std::fabs(d.x) < 1e-10) {
@@ -348,7 +348,7 @@ const StackedTables kConB43{{kB, rotU, &KinPathRecord::centreB, previewB43},
                             {kC, kinM4x4RotZ, &KinPathRecord::centreC},
                             false,
                             nullptr,
-                            solveConB43Ortho,
+                            kinSolveTableConB43Ortho,
                             false};
 
 } // namespace
@@ -358,7 +358,7 @@ txpos* kinTableConB43(txpos* out, long command, double* a, double* b, double* c,
     if (command == KIN_CMD_INIT) {
         inclinedAxis() = {{0, std::cos(kInclination), std::sin(kInclination)}, std::cos(kTiltLimitDegrees * kDegToRad)};
     } else if (command == KIN_CMD_SOLVE || command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS) {
-        *out = solveConB43Command(kinToolVector(), true, command);
+        *out = kinSolveTableConB43(kinToolVector(), true, command);
         return out;
     }
     return stackedHandler(kConB43, out, command, a, b, c, p);

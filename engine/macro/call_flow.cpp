@@ -71,7 +71,7 @@ const ProgramIndexEntry* findProgram(double program)
             return nullptr;
         }
     }
-    const ProgramIndexEntry* entry = ncFindIndexedProgram(program);
+    const ProgramIndexEntry* entry = ncFindProgram(program);
     if (!entry) {
         wchar_t detail[40];
         std::swprintf(detail, 40, L":%.0lf", program);
@@ -159,7 +159,7 @@ void ncSetCallKindLimits(int32_t subprogramLimit, int32_t macroLimit)
     g_depths.macroLimit = std::max(macroLimit, 0);
 }
 
-bool ncEndOfProgramReached() { return g_depths.endOfProgram; }
+bool ncEndOfProgram() { return g_depths.endOfProgram; }
 
 void ncResetProgramFlow()
 {

@@ -49,7 +49,7 @@ ToolDefinition& lastDefinition()
     return definition;
 }
 
-int32_t toolTypeByName(const std::wstring& name)
+int32_t ncToolTypeByName(const std::wstring& name)
 {
     for (const tagToolDefLang* row = txl_tooldeflang; row->keyword; ++row)
         if (name == row->keyword)
@@ -128,7 +128,7 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
             return;
         }
         const std::wstring name = items[0].text;
-        const int32_t type = toolTypeByName(name);
+        const int32_t type = ncToolTypeByName(name);
         for (int i = 1; i < count; ++i) {
             const std::wstring item = items[static_cast<size_t>(i)].text;
             tagMacroEvalResult r;

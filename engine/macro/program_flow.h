@@ -93,7 +93,7 @@ void ncResetFlowLevels();
 void ncSetCallDepthLimit(int32_t limit);
 void ncSetCallKindLimits(int32_t subprogramLimit, int32_t macroLimit);
 // Set when M99 ends the main program.
-bool ncEndOfProgramReached();
+bool ncEndOfProgram();
 // Empties every call level, loop and depth counter.
 void ncResetProgramFlow();
 // The main program's number and the running program's, as the program-number word sets them.

@@ -371,7 +371,7 @@ long mchAxisKeywordLine(const MchLine& line)
     }
 }
 
-long mchAxisSettingLine(const MchLine& line)
+long mchAxisLine(const MchLine& line)
 {
     MchAxes& x = axes();
     switch (line.code()) {

@@ -476,7 +476,7 @@ long mchDispatchSetting(MchLine& line)
             {{kKwMacro}, mchSelectController},
             {{kKwMachineReferencePoint, kKwAAxisOrigin, kKwBAxisOrigin, kKwCAxisOrigin, kKwATableRotcenter,
               kKwBTableRotcenter, kKwCTableRotcenter, kKwSpnhead},
-             mchAxisSettingLine},
+             mchAxisLine},
             {{kKwF0, kKwF1, kKwF2, kKwF3, kKwF4, kKwF5, kKwF6, kKwF7, kKwF8, kKwF9, kKwRapidrate,
               kKwRotaterate, kKwSpindleTime, kKwCoolantTime, kKwToolchangeTime, kKwIndexheadchangeTime,
               kKwIndexheadrotateTime, kKwFeedrateMax, kKwFeedrateMin, kKwFeedratePitch, kKwM00Time, kKwM01Time,

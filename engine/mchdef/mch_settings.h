@@ -70,7 +70,7 @@ void mchResetMachinePaths();
 // Axes (mch_axes.cpp).
 long mchPrescanAxes(const std::vector<std::wstring>& lines);
 long mchAxisKeywordLine(const MchLine& line);
-long mchAxisSettingLine(const MchLine& line);
+long mchAxisLine(const MchLine& line);
 void mchResetAxisTable();
 void mchFinishAxes();
 void mchBuildAxisIndexTable();

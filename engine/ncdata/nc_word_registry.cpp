@@ -31,7 +31,7 @@ WordRegistry& registry()
 }
 
 // A file that cannot be written is skipped: the dump is a diagnosis aid, not a result.
-void writeWordSet(const std::wstring& path, const std::set<std::wstring>& words)
+void ncWriteWordSet(const std::wstring& path, const std::set<std::wstring>& words)
 {
     CTxFile file(kCodePage932);
     if (!file.OpenWrite(path.c_str()))
@@ -80,7 +80,7 @@ void guiDumpNcWordRegistry()
     const WordRegistry& r = registry();
     if (r.prefix.empty())
         return;
-    writeWordSet(r.prefix + L"nc_defined_words.txt", r.defined);
-    writeWordSet(r.prefix + L"nc_undefined_words.txt", r.undefined);
-    writeWordSet(r.prefix + L"nc_other_words.txt", r.other);
+    ncWriteWordSet(r.prefix + L"nc_defined_words.txt", r.defined);
+    ncWriteWordSet(r.prefix + L"nc_undefined_words.txt", r.undefined);
+    ncWriteWordSet(r.prefix + L"nc_other_words.txt", r.other);
 }

@@ -142,7 +142,7 @@ void ncFreeProgramIndex()
 
 const std::vector<ProgramIndexEntry>& ncProgramIndex() { return state().entries; }
 
-const ProgramIndexEntry* ncFindIndexedProgram(double number)
+const ProgramIndexEntry* ncFindProgram(double number)
 {
     if (textChangedSinceBuild() && ncBuildProgramIndex() != 0)
         return nullptr;
@@ -170,7 +170,7 @@ int64_t ncFindProgramByName(const wchar_t* name)
 
 int64_t ncFindProgramByNumber(double number)
 {
-    const ProgramIndexEntry* e = ncFindIndexedProgram(number);
+    const ProgramIndexEntry* e = ncFindProgram(number);
     return e ? e->header : -1;
 }
 

@@ -25,7 +25,7 @@ void ncFreeProgramIndex();
 const std::vector<ProgramIndexEntry>& ncProgramIndex();
 // The entry of a program number (within 1e-4) or name, after building the index when the
 // text changed; null when there is none or the index cannot be built.
-const ProgramIndexEntry* ncFindIndexedProgram(double number);
+const ProgramIndexEntry* ncFindProgram(double number);
 const ProgramIndexEntry* ncFindIndexedProgramByName(const wchar_t* name);
 
 // Text position of the program's header block, or -1 when the index has no such program.

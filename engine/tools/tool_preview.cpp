@@ -51,7 +51,7 @@ tagHolderList* previewToolHolder(const tagToolList& tool)
 
 } // namespace
 
-void toolDrawPreview(long kind)
+void toolDrawPreviewProfile(long kind)
 {
     if (kind != kPreviewMill && kind != kPreviewInsert && kind != kPreviewHolder)
         return;

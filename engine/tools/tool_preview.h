@@ -13,6 +13,6 @@ tagToolList& toolPreviewShapeTool();
 
 // Draws what a tool dialog's preview of that kind shows (64 the preview tool with its
 // holder, 128 the preview insert, 256 the preview holder) into the current GL context.
-void toolDrawPreview(long kind);
-// The box of what toolDrawPreview draws for the kind: false when it draws nothing.
+void toolDrawPreviewProfile(long kind);
+// The box of what toolDrawPreviewProfile draws for the kind: false when it draws nothing.
 bool toolPreviewBox(long kind, txpos* lo, txpos* hi);

@@ -202,7 +202,7 @@ void viewDrawPreviewItems(long number)
     Preview* p = preview(number);
     if (!p)
         return;
-    toolDrawPreview(p->kind);
+    toolDrawPreviewProfile(p->kind);
     if (p->kind == kPreviewIndexHead)
         pvDrawAttachmentCallback();
     if (p->kind == kPreviewAssembly)

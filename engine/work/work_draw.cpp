@@ -230,7 +230,7 @@ void wrkTileDraw(int32_t work, postures* view, uint32_t flags)
         wrkTileDrawStock(work, view, flags);
 }
 
-long wrkTilePickStock(int32_t work, postures* view)
+long wrkTileStockPickCallback(int32_t work, postures* view)
 {
     SLbass* stock = view ? settledStock(work) : nullptr;
     if (!stock)
@@ -257,7 +257,7 @@ long wrkTilePickNearestStock(postures* view)
     int32_t tile[2] = {0, 0};
     double z = 0;
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
-        if (wrkTilePickStock(work, view) != 1)
+        if (wrkTileStockPickCallback(work, view) != 1)
             continue;
         // works may stand before one another: the point nearest the viewer is the one shown
         txpos point{}, normal{};

@@ -38,7 +38,7 @@ void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags);
 void wrkTileDrawRvlSection(int32_t work, postures* view, uint32_t flags);
 // Picks the work's tile stock at the view's pick point; 1 with the tile and height written
 // to the view record, 0 for no stock there, -1 without a stock or buffers.
-long wrkTilePickStock(int32_t work, postures* view);
+long wrkTileStockPickCallback(int32_t work, postures* view);
 // Picks every work's tile stock at the view's pick point; the work whose point lies nearest
 // the viewer (its tile and height written to the view record), or -1 for none hit.
 long wrkTilePickNearestStock(postures* view);

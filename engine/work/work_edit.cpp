@@ -293,7 +293,7 @@ long flipPair(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b, std:
     return a == b ? 0 : storeStack(a.first, a.second, flippedB);
 }
 
-long applyGridEdit(int32_t code)
+long wrkEditGridApply(int32_t code)
 {
     EditState& e = edit();
     GridStock& g = grdModel();
@@ -315,7 +315,7 @@ long apply(const txpos& move, long id, int32_t code, const txpos* angles = nullp
     e.move = move;
     long result = 0; // the display edition has no stock to edit
     if (gridMode())
-        result = applyGridEdit(code);
+        result = wrkEditGridApply(code);
     else if (turningMode())
         result = wrkTurnEditOp(e.mode);
     else if (tileMode())

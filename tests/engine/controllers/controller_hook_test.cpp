@@ -52,7 +52,7 @@ TEST_F(ControllerHookTest, SelectionPicksHookOrObject)
         {L"FANUC_CNCEX", false, nullptr, true},
         {L"FANUC_CNCEX", true, hookFanucCncEx, false},
         {L"FANUC15", true, nullptr, true},          // no hook: the class serves whatever the preference
-        {L"SIEMENS", false, hookSiemens, false},
+        {L"SIEMENS", false, siemensHook, false},
     };
     for (const Case& c : cases) {
         cncSelection().preferHook = c.preferHook;

@@ -291,7 +291,7 @@ TEST_F(SiemensRun, WorkOffsetNamesAndSelection)
     for (const Case& c : cases) {
         KeywordDefinition def;
         def.value = c.g;
-        hookSiemens(kCncSelectWorkCoordinate, nullptr, nullptr, 0, nullptr, &def, 0);
+        siemensHook(kCncSelectWorkCoordinate, nullptr, nullptr, 0, nullptr, &def, 0);
         EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.set) << c.g;
     }
     loadDataMachine("siemens_840d.mch", {{"SIEMENS  840D", "SIEMENS  828D"}});

@@ -83,7 +83,7 @@ TEST_P(ModalCallTest, M99InTheMainProgramEndsTheRunWithoutMessage)
     messageCodes();
     run("O0001\n#100=1\nM99\n#100=2\n");
     EXPECT_EQ(variable(100), 1.0);
-    EXPECT_TRUE(ncEndOfProgramReached());
+    EXPECT_TRUE(ncEndOfProgram());
     EXPECT_FALSE(reported(kMsgReturnOutsideMain));
 }
 

@@ -31,7 +31,7 @@ TEST_F(ProgramIndexTest, HeadersAreTheBlocksThatStartAProgram)
     for (const ProgramIndexEntry& e : ncProgramIndex())
         numbers.push_back(e.number);
     EXPECT_EQ(numbers, (std::vector<double>{1.0, 3.0, 4.0}));
-    EXPECT_EQ(ncFindIndexedProgram(3.0)->name, L"0003");
+    EXPECT_EQ(ncFindProgram(3.0)->name, L"0003");
     EXPECT_EQ(ncProgramHeaderBefore(ncFindProgramByNumber(4.0) + 3), ncFindProgramByNumber(4.0));
     EXPECT_EQ(ncProgramHeaderBefore(0), -1);
 }

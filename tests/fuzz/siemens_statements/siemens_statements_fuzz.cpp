@@ -26,12 +26,12 @@ void offerLine(std::wstring line)
     for (wchar_t* p = begin; p < end;) {
         StatementValue value;
         const auto next = reinterpret_cast<wchar_t*>(
-            hookSiemens(kCncExecuteStatement, p, &value, 1, nullptr, nullptr, 0));
+            siemensHook(kCncExecuteStatement, p, &value, 1, nullptr, nullptr, 0));
         if (next < begin || next > end)
             std::abort();
         p = next > p ? next : p + 1;
     }
-    hookSiemens(kCncEndOfBlock, nullptr, nullptr, 0, nullptr, nullptr, 0);
+    siemensHook(kCncEndOfBlock, nullptr, nullptr, 0, nullptr, nullptr, 0);
 }
 
 } // namespace
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring text(data, data + size);
     const int32_t kept = runState().runKind;
     runState().runKind = kRunContinuous;
-    hookSiemens(kCncFullReset, nullptr, nullptr, 0, nullptr, nullptr, 0);
+    siemensHook(kCncFullReset, nullptr, nullptr, 0, nullptr, nullptr, 0);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(L'\n', start);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         offerLine(text.substr(start, end - start));
         start = end + 1;
     }
-    hookSiemens(kCncReset, nullptr, nullptr, 0, nullptr, nullptr, 0);
+    siemensHook(kCncReset, nullptr, nullptr, 0, nullptr, nullptr, 0);
     runState().runKind = kept;
     return 0;
 }
