@@ -2,6 +2,7 @@
 // running sums either runs as a serial pool task or waits for the pool first, so the sums
 // hold exactly the subtractions pushed before it.
 #include "tilestock/tile_cut_volume.h"
+#include "stockengine/stock_engine.h"
 
 #include "analysis/cut_graph.h"
 #include "core/engine_state.h"
@@ -143,16 +144,10 @@ void wrkSyncZMaps()
             slBassSubtractUpdateZMap(bass);
 }
 
-bool& wrkCutVolumeSwitch()
-{
-    static bool on = false;
-    return on;
-}
-
 bool wrkBeginMoveCutVolume(int16_t motionType)
 {
     const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
-    if (!runState().cuttingRun || motionType != kMotionTypeCutting || !stock || !wrkCutVolumeSwitch())
+    if (!runState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
         return false;
     const tagToolList* tool = tileCurrentTool();
     if (!tool || !tool->cutVolumeFlag)

@@ -21,10 +21,6 @@ void wrkCollectSubtractResults();
 // Waits for the pool and publishes every tile stock's Z map.
 void wrkSyncZMaps();
 
-// The run's cut-volume switch (set by the host with guiBatchSetCutVolume): while it is on,
-// every cutting move of a tool whose cut-volume flag is set adds what it removed to the
-// run cut volume.
-bool& wrkCutVolumeSwitch();
 // Opens a cutting move's accounting when the switch, the run and the current tool ask for
 // it (tile stock: queues the init task); false when the move is not accounted.
 bool wrkBeginMoveCutVolume(int16_t motionType);

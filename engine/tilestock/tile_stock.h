@@ -14,11 +14,6 @@ struct WorkShapeDef;
 struct StockEngineSlots;
 
 
-constexpr long kTextStockVolume = 9109;
-constexpr long kTextStockSize = 9110;
-constexpr long kTextTurnStockSize = 505;
-constexpr long kTextStockCentre = 504;
-
 // Facet divisions of a round shape: fine when the start-up asks for it.
 constexpr int kFlagFineDivisions = 59;
 
@@ -56,8 +51,10 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
 // The offset that puts the work's stock box in machine coordinates: the tile or turning
 // work's placement in machine coordinates, else none.
 txpos wrkStockBoxOffset(int32_t work);
-// Bit 2: the size of the first work's stock as a message.
-void wrkReportStockInfo(long bits);
+// The display edition's slots: it reads the model info of tile work files.
+void wrkDisplayInstallSlots(StockEngineSlots& slots);
+// wrkGetStockBox as the engines' stockBoxAt slot (the tile and turning engines fill it).
+long wrkTileStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max);
 
 // Destroys every stock object and ends the worker pool (tile mode).
 void engFreeStockModels();

@@ -9,7 +9,7 @@
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "tilestock/tile_cut_volume.h"
+#include "stockengine/stock_engine.h"
 
 long guiBatchSetCutVolume(int16_t on)
 {
@@ -18,7 +18,7 @@ long guiBatchSetCutVolume(int16_t on)
     tagToolMagazine* magazine = channel >= 0 ? toolChannelRecord(channel).magazine : nullptr;
     if (!magazine || !magazine->toolList)
         return on ? -1 : 0;
-    wrkCutVolumeSwitch() = on != 0;
+    stkCutVolumeSwitch() = on != 0;
     for (tagToolList* tool = magazine->toolList; tool; tool = tool->next)
         if (tool->letter == L'T')
             tool->cutVolumeFlag = on;
