@@ -490,6 +490,7 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.workFileModelInfo = tileModelInfo;
     slots.holdsRevolvedProfile = tileHoldsRevolvedProfile;
     slots.whileStockUpright = tileWhileUpright;
+    slots.exportStl = wrkTileSaveStockStl;
     wrkTileInstallEditSlots(slots);
 }
 
