@@ -41,7 +41,7 @@
 #include "work/assembly_list.h"
 #include "stockengine/stock_engine.h"
 #include "tools/current_tool.h"
-#include "tilestock/tile_cut_volume.h"
+#include "work/cut_volume_api.h"
 #include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"

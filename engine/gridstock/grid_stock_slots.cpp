@@ -16,6 +16,7 @@
 #include "gridstock/first_contact.h"
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
+#include "gridstock/grid_measures.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_queries.h"
 #include "gridstock/grid_setup.h"
@@ -24,7 +25,7 @@
 #include "sl_facets.h"
 #include "work/assembly_list.h"
 #include "stockengine/stock_engine.h"
-#include "tilestock/tile_stock.h"
+#include "work/work_shape.h"
 #include "work/work_units.h"
 
 namespace {
@@ -86,10 +87,27 @@ void installSlots(StockEngineSlots& slots)
 
 } // namespace
 
+namespace {
+
+// The measureStock slot over one grid's measures.
+template <bool (*Measure)(GridMeasures*)>
+bool measureGrid(double* volume, txpos* extent, txpos* centre)
+{
+    GridMeasures m;
+    const bool model = Measure(&m);
+    *volume = m.volume;
+    *extent = m.extent;
+    *centre = m.centre;
+    return model;
+}
+
+} // namespace
+
 void grdInstall3AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove3Axis;
+    slots.measureStock = measureGrid<wrkGridVolume3>;
     grdInstall3AxisQuerySlots(slots);
 }
 
@@ -97,6 +115,7 @@ void grdInstall5AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove5Axis;
+    slots.measureStock = measureGrid<wrkGridVolume5>;
 }
 
 namespace {

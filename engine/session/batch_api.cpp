@@ -17,7 +17,7 @@
 #include "gui_files.h"
 #include "plat_text.h"
 #include "tx_format.h"
-#include "tilestock/tile_cut_volume.h"
+#include "work/cut_volume_api.h"
 #include "tools/tool_files.h"
 #include "plat_files.h"
 #include "work/work_build.h"

@@ -11,7 +11,6 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "tilestock/turn_centre_cut.h"
-#include "gridstock/grid_measures.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_aabb.h"
@@ -29,8 +28,10 @@
 #include "stockengine/stock_engine.h"
 #include "work/work_draw.h"
 #include "tilestock/tile_cut_move.h"
+#include "tilestock/tile_cut_volume.h"
 #include "tilestock/tile_feature_pick.h"
 #include "tilestock/tile_mill_turn.h"
+#include "tilestock/tile_pick_detail.h"
 #include "tilestock/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
@@ -47,7 +48,6 @@ constexpr int32_t kReadFunction = 0x170;
 constexpr int32_t kPlaceFunction = 0x179;
 constexpr int32_t kSaveLocation = 0x30;
 constexpr int32_t kInfoLocation = 0x143;
-constexpr int kCoarseDivisions = 36, kFineDivisions = 180;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
@@ -132,28 +132,6 @@ long placeLoadedStock(int32_t work, const txpos* position)
 }
 
 } // namespace
-
-TXLstock* wrkTileStock(int32_t work)
-{
-    TXLstock** entry = validWork(work) ? wrkStockEntry(work) : nullptr;
-    return entry ? *entry : nullptr;
-}
-
-SLbass* wrkTileBassOf(int32_t work)
-{
-    TXLstock* stock = wrkTileStock(work);
-    return stock ? stock->bass : nullptr;
-}
-
-long wrkEnsureStockFacets(WorkShapeDef& shape)
-{
-    if (shape.facets)
-        return 0;
-    const int divisions = engStartup().flag(kFlagFineDivisions) ? kFineDivisions : kCoarseDivisions;
-    if (const long e = wrkBuildShapeFacets(&shape, divisions, 0); e < 0)
-        return e;
-    return shape.facets ? 0 : 1;
-}
 
 long wrkTileBuildStock(int32_t work, WorkItem* item)
 {
@@ -345,21 +323,22 @@ txpos wrkStockBoxOffset(int32_t work)
     return at;
 }
 
+bool wrkStockBoxOnMachine(int32_t work, txpos* min, txpos* max)
+{
+    const txpos at = wrkStockBoxOffset(work);
+    return wrkGetStockBox(max, min, at.x, at.y, at.z, work) == 0;
+}
+
 namespace {
 
 // Volume, size and centre of gravity of the grid or turning stock; false in another mode or
 // without a model.
 bool measuredStock(double* volume, txpos* size, txpos* centre)
 {
-    const int32_t mode = engState().modeFlags;
-    if (mode & kModeTurning)
+    if (engState().modeFlags & kModeTurning)
         return wrkTurnStockVolume(volume, size, centre) == 0;
-    GridMeasures m;
-    const bool model = (mode & kModeGrid3Axis) ? wrkGridVolume3(&m) : (mode & kModeGridMultiAxis) ? wrkGridVolume5(&m) : false;
-    *volume = m.volume;
-    *size = m.extent;
-    *centre = m.centre;
-    return model;
+    const StockEngineSlots& slots = stkSlots();
+    return slots.measureStock && slots.measureStock(volume, size, centre);
 }
 
 void reportMeasuredStock(long bits)
@@ -434,4 +413,15 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.draw = wrkTileDraw;
     slots.drawOutline = wrkDrawStockPolygon;
     slots.placeBuiltStock = wrkTilePlaceStock;
+    slots.stockBox = wrkStockBoxOnMachine;
+    slots.openCutVolume = trxBassCutVolumeInit;
+    slots.closeCutVolume = trxBassCutVolumeTermAsync;
+    slots.closeCutVolumeKeepMax = trxBassCutVolumeUpdateMaxAsync;
+    slots.takeMaxCutVolume = trxBassCutVolumeTermMaxAsync;
+    slots.totalCutVolume = wrkTotalCutVolume;
+    slots.addDetailPick = wrkTileAddDetailPick;
+    slots.findDetailPicks = wrkTileDetailReplay;
+    slots.detailOfPick = wrkTileDetailOfPick;
+    slots.clearDetailPicks = wrkTileClearDetailPicks;
+    slots.addFeaturePick = wrkTileAddFeaturePick;
 }

@@ -37,7 +37,7 @@
 #include "tools/tool_posture.h"
 #include "tools/current_tool.h"
 #include "stockengine/tool_frame.h"
-#include "tilestock/tile_cut_volume.h"
+#include "work/cut_volume_api.h"
 #include "tools/cut_warnings.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_build.h"

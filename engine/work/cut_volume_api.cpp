@@ -1,5 +1,7 @@
 // The host's side of the run's cut volume: switching the accounting on for the tools of
 // the current channel, and reading what the run removed so far.
+#include "work/cut_volume_api.h"
+
 #include "core/engine_lock.h"
 #include "gui_engine.h"
 #include "mchdef/mch_definition.h"
@@ -9,7 +11,12 @@
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-#include "tilestock/tile_cut_volume.h"
+
+bool& wrkCutVolumeSwitch()
+{
+    static bool on = false;
+    return on;
+}
 
 long guiBatchSetCutVolume(int16_t on)
 {

@@ -16,7 +16,7 @@
 #include "gui_load.h"
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"
-#include "tilestock/tile_cut_volume.h"
+#include "work/cut_volume_api.h"
 
 namespace {
 

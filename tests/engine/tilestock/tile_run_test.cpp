@@ -24,7 +24,7 @@
 #include "txl_types.h"
 #include "tools/current_tool.h"
 #include "tilestock/tile_cut_move.h"
-#include "tilestock/tile_cut_volume.h"
+#include "work/cut_volume_api.h"
 #include "tools/cut_warnings.h"
 #include "work/tool_resolution_check.h"
 
