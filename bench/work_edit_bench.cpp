@@ -10,6 +10,7 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "support/scratch_folder.h"
+#include "gridstock/grid_edit.h"
 #include "work/work_edit.h"
 #include "gridstock/z_match.h"
 

@@ -11,7 +11,6 @@
 #include "stockengine/stock_engine.h"
 #include "tools/current_tool.h"
 #include "txl_tool.h"
-#include "work/cut_volume_api.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ double cutTotalCutVolume(bool wait)
 bool wrkBeginMoveCutVolume(int16_t motionType)
 {
     const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
-    if (!runState().cuttingRun || motionType != kMotionTypeCutting || !stock || !wrkCutVolumeSwitch())
+    if (!runState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
         return false;
     const tagToolList* tool = tileCurrentTool();
     if (!tool || !tool->cutVolumeFlag)

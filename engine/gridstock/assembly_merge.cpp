@@ -8,6 +8,7 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/assembly_grid.h"
 #include "work/assembly.h"
 #include "gridstock/grid_file_reader.h"
 

@@ -63,12 +63,6 @@ void glMarker(void* view, int kind, uint32_t colour, int x, int y)
 
 } // namespace
 
-ColPreviewLimit& grdColPreviewLimit()
-{
-    static ColPreviewLimit limit;
-    return limit;
-}
-
 ColPreviewServices grdGlColPreviewServices(void* view)
 {
     ColPreviewServices s;

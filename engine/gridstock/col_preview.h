@@ -7,10 +7,7 @@
 #pragma once
 #include <cstdint>
 
-struct ColPreviewLimit {
-    double x0 = 0, z0 = 0;
-};
-ColPreviewLimit& grdColPreviewLimit();
+#include "stockengine/col_detail.h"
 
 constexpr int kColPreviewMarker = 73;
 constexpr uint32_t kColPreviewMarkerColour = 0xFFFFFF;

@@ -453,12 +453,6 @@ void zmapBucketWallFacets(int32_t k)
     }
 }
 
-std::atomic<int16_t>& zmapCancelRequest()
-{
-    static std::atomic<int16_t> request{0};
-    return request;
-}
-
 int32_t zmapSkinTolerance() { return gridTolerance(0.01); }
 int32_t zmapWallTolerance() { return gridTolerance(0.005); }
 
@@ -551,7 +545,7 @@ long zmapRunWithProgress(CellFinisher finisher)
     for (int32_t cell = g.touchedFirst; cell != 0 && count > 0; ++calls) {
         if (calls % stride == 0) {
             engPostToFrame(kMsgProgress, static_cast<WPARAM>(std::min(100, calls / stride * 10)), 0);
-            if (zmapCancelRequest().exchange(0) != 0) {
+            if (stkCancelRequest().exchange(0) != 0) {
                 g.abort = 1;
                 finisher(0, cell); // frees what the finisher holds, no wall pass
                 return kEngFailed;
@@ -704,7 +698,7 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
     for (size_t t = 0; t < count && !g.abort; ++t) {
         if (t % stride == 0) {
             engPostToFrame(kMsgProgress, static_cast<WPARAM>(t * 100 / count), 0);
-            if (zmapCancelRequest().exchange(0) != 0) {
+            if (stkCancelRequest().exchange(0) != 0) {
                 g.abort = 1;
                 break;
             }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gridstock/cell_spans.h"
+#include "stockengine/stock_engine.h"
 #include "gridstock/scan_convert.h"
 #include "sl_types.h"
 
@@ -57,8 +58,6 @@ long zmapRunWithProgress(CellFinisher finisher);
 int32_t zmapRasterFinishCallback(int32_t mode, int32_t head);
 int32_t zmapRasterFinishCallbackB(int32_t mode, int32_t head);
 
-// The user's cancel request, set from the GUI thread.
-std::atomic<int16_t>& zmapCancelRequest();
 
 // Skin and wall tolerances in height units (1 % and 0.5 % of the height range).
 int32_t zmapSkinTolerance();

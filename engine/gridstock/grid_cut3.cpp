@@ -41,7 +41,6 @@
 #include "work/assembly_list.h"
 #include "stockengine/stock_engine.h"
 #include "tools/current_tool.h"
-#include "work/cut_volume_api.h"
 #include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
@@ -697,7 +696,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
             updateToolLengthNeeds(*tool, swept, a, b);
         const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume;
         stkRemovedVolume() += removed;
-        if (wrkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
+        if (stkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
             motRunTotals().runCutVolume += removed;
     } else if (collisionCheck) {
         swept = cutRapid(work, *tool, cutter, a, b, colour);

@@ -4,6 +4,7 @@
 #include "gridstock/grid_image.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "core/message_texts.h"
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/first_contact.h"
+#include "gridstock/grid_edit.h"
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
@@ -22,9 +24,13 @@
 #include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
 #include "gridstock/stock_outline.h"
+#include "gui_work.h"
+#include "plat_text.h"
 #include "sl_facets.h"
 #include "work/assembly_list.h"
 #include "stockengine/stock_engine.h"
+#include "work/work_file.h"
+#include "work/work_gui.h"
 #include "work/work_shape.h"
 #include "work/work_units.h"
 
@@ -72,6 +78,62 @@ bool firstTouch(const txpos& start, const txpos& end, double* fraction)
     return true;
 }
 
+template <bool (*volume)(GridMeasures*)> bool measureGrid(int32_t, StockMeasures* measures)
+{
+    GridMeasures m;
+    const bool model = volume(&m);
+    measures->volume = m.volume;
+    measures->size = m.extent;
+    measures->centre = m.centre;
+    return model;
+}
+
+constexpr double kBytesPerMB = 1048576.0;
+constexpr int kGridCellBytes = 6;
+
+// The model fields of a grid work file's header record. 0 or the reader's negative code.
+long readGridHeader(const wchar_t* path, GridStock* out)
+{
+    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
+    if (!f)
+        return kEngErrOpen;
+    GridHeaderBytes record{};
+    long result = wrkCheckFileHeader(f, 1);
+    if (result == 0 && std::fseek(f, 0, SEEK_SET) != 0)
+        result = kEngErrRead;
+    if (result >= 0) {
+        const size_t got = std::fread(record.data(), 1, record.size(), f);
+        result = got == record.size() ? grdParseHeader(record, out) : std::ferror(f) ? kEngErrRead : kEngErrFormat;
+    }
+    std::fclose(f);
+    return result;
+}
+
+long gridModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
+    // the caller names where the values go: two doubles must fit the block
+    const int32_t at = params->leadInts[2];
+    if (at < 0 || at > static_cast<int32_t>(std::size(params->dbls)) - 2)
+        return kEngFailed;
+    GridStock file;
+    if (const long r = readGridHeader(path, &file); r < 0)
+        return wrkModelInfoFailed(path, r);
+    params->dbls[at] = wrkCutTo4Decimals(file.pitch);
+    params->dbls[at + 1] = std::ceil(static_cast<double>(file.cellCount) * kGridCellBytes / kBytesPerMB);
+    params->leadInts[2] = at + 2;
+    wrkPutModelBox(params, {file.minx, file.miny, file.minz}, {file.maxx, file.maxy, file.maxz});
+    return 0;
+}
+
+bool modelPitch(double* pitch)
+{
+    const GridStock& g = grdModel();
+    if (g.mode == 0)
+        return false;
+    *pitch = g.pitch;
+    return true;
+}
+
 // Both grid modes build, load, save, outline and draw through the same slots; the file's
 // solid kind and the engine's mode choose the body.
 void installSlots(StockEngineSlots& slots)
@@ -82,23 +144,10 @@ void installSlots(StockEngineSlots& slots)
     slots.save = wrkSaveGridWork;
     slots.buildOutline = gridOutlineSlot;
     slots.draw = gridDrawWorkSlot;
+    slots.workFileModelInfo = gridModelInfo;
+    slots.modelPitch = modelPitch;
+    grdInstallEditSlots(slots);
     grdInstallQuerySlots(slots);
-}
-
-} // namespace
-
-namespace {
-
-// The measureStock slot over one grid's measures.
-template <bool (*Measure)(GridMeasures*)>
-bool measureGrid(double* volume, txpos* extent, txpos* centre)
-{
-    GridMeasures m;
-    const bool model = Measure(&m);
-    *volume = m.volume;
-    *extent = m.extent;
-    *centre = m.centre;
-    return model;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "plat_text.h"
 #include "sl_timing.h"
 #include "core/path_registry.h"
+#include "gridstock/assembly_grid.h"
 #include "work/assembly.h"
 #include "work/assembly_list.h"
 #include "gridstock/crop_save.h"

@@ -77,7 +77,7 @@ struct ImportState final : IgesSurfaceSink {
         engPostToFrame(kWmEngineProgress, static_cast<WPARAM>(percent), 0);
         if (g_observer)
             g_observer(percent);
-        return zmapCancelRequest().exchange(0) != 0;
+        return stkCancelRequest().exchange(0) != 0;
     }
     void measure(const txpos c[3]);
     void raster(const txpos c[3]);
@@ -338,7 +338,7 @@ long igesImportToGrid(const wchar_t* path, double tolerance)
     const long result = state.gridMode == 0 ? 0 : runPasses(state, path, tolerance);
     g_current = nullptr;
     if (state.reader.cancelled)
-        zmapCancelRequest() = 0;
+        stkCancelRequest() = 0;
     g_counts.cancelled = state.reader.cancelled;
     g_failed = result != 0 || state.reader.cancelled;
     return result;

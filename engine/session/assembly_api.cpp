@@ -8,6 +8,7 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "tx_char_converter.h"
+#include "gridstock/assembly_grid.h"
 #include "work/assembly.h"
 #include "work/work_units.h"
 

@@ -17,7 +17,7 @@
 #include "gui_files.h"
 #include "plat_text.h"
 #include "tx_format.h"
-#include "work/cut_volume_api.h"
+#include "stockengine/stock_engine.h"
 #include "tools/tool_files.h"
 #include "plat_files.h"
 #include "work/work_build.h"
@@ -210,7 +210,7 @@ void guiBatchGetCurrPos(txpos* position)
 
 void guiBatchReportCutVolume(const wchar_t* path)
 {
-    if (!path || !wrkCutVolumeSwitch())
+    if (!path || !stkCutVolumeSwitch())
         return;
     std::wstring csv = path;
     const size_t dot = csv.rfind(L'.');
@@ -225,5 +225,5 @@ void guiBatchReportCutVolume(const wchar_t* path)
             reportFailure(kMsgWriteFailed, result, kCutVolumeSite, csv);
     }
     guiBatchSetCutVolume(0);
-    wrkCutVolumeSwitch() = false;
+    stkCutVolumeSwitch() = false;
 }

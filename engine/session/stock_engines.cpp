@@ -15,6 +15,7 @@ void sesRegisterStockEngines()
     stkRegisterEngine(kModeGrid3Axis, grdInstall3AxisSlots);
     stkRegisterEngine(kModeGridMultiAxis, grdInstall5AxisSlots);
     stkRegisterEngine(kModeTurning, wrkTurnInstallSlots);
+    stkRegisterEngine(kModeToolEdition, wrkDisplayInstallSlots);
 }
 
 namespace {

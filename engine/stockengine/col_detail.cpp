@@ -60,3 +60,9 @@ void grdClearColDetails()
     }
     l.nextSerial = 0;
 }
+
+ColPreviewLimit& grdColPreviewLimit()
+{
+    static ColPreviewLimit limit;
+    return limit;
+}

@@ -26,3 +26,10 @@ const ColDetailRecord* grdFindColDetail(int32_t serial);
 // The newest record, or null.
 const ColDetailRecord* grdColDetails();
 void grdClearColDetails();
+
+// The limit point of the collision preview (XZ plane of the preview tool): the preview paints
+// what lies beyond it red. Set from a collision's record when the user previews it.
+struct ColPreviewLimit {
+    double x0 = 0, z0 = 0;
+};
+ColPreviewLimit& grdColPreviewLimit();

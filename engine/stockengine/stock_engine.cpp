@@ -13,6 +13,7 @@ StockEngineSlots g_slots;
 int16_t g_buildFailed = 0;
 int32_t g_conversionWarnings = 0;
 int16_t g_regroupPending = 0;
+bool g_cutVolumeSwitch = false;
 
 // Modes in the order the selection tests them; the first match decides.
 constexpr int32_t kSelectionOrder[] = {kModeMaskTileStock, kModeGrid3Axis, kModeGridMultiAxis, kModeTurning,
@@ -40,6 +41,13 @@ StockEngineSlots& stkSlots() { return g_slots; }
 int16_t& stkBuildFailed() { return g_buildFailed; }
 int32_t& stkConversionWarnings() { return g_conversionWarnings; }
 int16_t& stkRegroupPending() { return g_regroupPending; }
+bool& stkCutVolumeSwitch() { return g_cutVolumeSwitch; }
+
+std::atomic<int16_t>& stkCancelRequest()
+{
+    static std::atomic<int16_t> request{0};
+    return request;
+}
 
 StockEngineInstaller stkRegisterEngine(int32_t modeBit, StockEngineInstaller install)
 {

@@ -4,7 +4,9 @@
 // slots of this table and names no engine. An empty slot means the engine does not offer
 // it. The engines fill their slots in an installer that session registers at start-up.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "sl_types.h"
@@ -14,6 +16,7 @@ struct postures; // a view record of the 3D view
 struct tagSLpolygon4;
 struct PickDetail; // what the view's pick reports of a point on the cut stock
 struct tagGUIPackParams;
+struct tagSpecCompInterfaces; // the machine model's record of a component's shape
 
 // How finely an engine's stock holds material, for the callers that test it point by point.
 struct StockSampling {
@@ -27,6 +30,19 @@ struct StockSampling {
 struct StockAbove {
     double height = 0;
     double radial = 0;
+};
+
+// The shape kinds of the machine model's component record of a work.
+constexpr long kStockShapeFacets = 1;
+constexpr long kStockShapeTile = 2;
+constexpr long kStockShapeTurning = 3;
+
+// What the work property report tells of a stock.
+struct StockMeasures {
+    double volume = 0;
+    txpos size{};   // across X, Y, Z (the turning stock: diameter in X, length in Z)
+    txpos centre{}; // centre of gravity
+    bool sizeOnly = false; // the engine measures the size alone
 };
 
 // Removes what the tool sweeps between the two positions from the work's stock. Non-zero
@@ -43,6 +59,29 @@ using StockDrawSlot = void (*)(int32_t work, postures* view, uint32_t flags);
 // Fills the polygon set with the coarse outline of the work's stock: 0, or non-zero when the
 // engine holds no stock for the work (the set is then left alone).
 using StockOutlineSlot = long (*)(int32_t work, tagSLpolygon4* set);
+
+// The work edit's steps on a work's stock (the step kinds are in work/work_edit.h); an empty
+// slot means the engine's stock does not take that step.
+struct StockEditSlots {
+    // One step (move by move, turn or turn over by code, begin, reset; the tile stock also
+    // turns by the work's rotation angles on begin): 0 or the engine's failure.
+    long (*step)(int16_t step, int32_t work, int32_t code, const txpos* angles, const txpos& move) = nullptr;
+    // The edited work's box with its reference point at the origin; false without a stock.
+    bool (*box)(long work, txpos* lo, txpos* hi) = nullptr;
+    int32_t (*shapeCode)() = nullptr; // the shape the stock was built from (kShapeBox or a bar)
+    // The stock's placement and sizes for the edit's property page.
+    void (*properties)(long work, tagGUIPackParams* params) = nullptr;
+    long (*recolour)(long colour) = nullptr; // the stock's cut colour: 0 or the failure
+    // Keeps the work's stock in a work file before a step the origin offset cannot undo, and
+    // reads it back.
+    long (*keepCopy)(int32_t work, const wchar_t* path) = nullptr;
+    long (*restoreCopy)(int32_t work, const wchar_t* path) = nullptr;
+    // Erases what the view's last pick hit in the work's stock (board: the chain of bars at
+    // the picked height, else the part cut free); false when the pick hit nothing.
+    bool (*erasePicked)(int32_t work, bool board) = nullptr;
+    bool (*validScrap)(int32_t work) = nullptr; // whether the stock holds a part cut free
+    void (*end)() = nullptr;                    // the edit ends: the engine forgets what it kept
+};
 
 struct StockEngineSlots {
     StockBuildSlot build = nullptr;
@@ -104,9 +143,42 @@ struct StockEngineSlots {
     double (*builtPitch)() = nullptr;
     double (*cellSize)() = nullptr; // the precision the stock holds, mm
 
-    // The stock's volume, the extent of its material and its centre of mass (model
-    // coordinates), for the stock-information messages; false without a model.
-    bool (*measureStock)(double* volume, txpos* extent, txpos* centre) = nullptr;
+    // Puts the work's stock at a position in machine coordinates: 0 or the engine's failure.
+    long (*setStockPosition)(int32_t work, const txpos& position) = nullptr;
+    // The box of the work's stock offset by offset: 0, kEngFailed without a stock.
+    long (*stockBoxAt)(int32_t work, const txpos& offset, txpos* min, txpos* max) = nullptr;
+    // Turns the work's stock by the work's rotation angles, or with back by their inverse
+    // (upright, as the stock is saved and read): 0 also when there is nothing to turn.
+    long (*turnStockByRotation)(int32_t work, const txpos& rotation, bool back) = nullptr;
+    // The finest step the work's stock resolves, mm (0 without a stock).
+    double (*stockResolution)(int32_t work) = nullptr;
+    // Fills the machine model's component record with the work's stock and returns the
+    // record's shape kind (kStockShape...). An empty slot means the machine shows the work by
+    // its facets.
+    long (*machineComponent)(int32_t work, tagSpecCompInterfaces* rec) = nullptr;
+    // The stock's measures for the work property report; false without a stock.
+    bool (*measureStock)(int32_t work, StockMeasures* measures) = nullptr;
+    // Whether the engine keeps an image set of the work's stock for the views.
+    bool (*holdsStock)(int32_t work) = nullptr;
+    // Picks every work's stock at the view's pick point: the work nearest the viewer (its
+    // tile and height written to the view record), or -1 for none hit.
+    long (*pickNearestStock)(postures* view) = nullptr;
+    // Picks the revolved profile the work's stock keeps at the window point (x, y from the
+    // top): 1 with the point and normal, 0 for none there, -1 without a profile, 2 when the
+    // form went to the pick list.
+    long (*pickProfileForm)(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point,
+                            txpos* normal) = nullptr;
+    // What the set-up dialog shows of a work file before it is loaded (its pitch or
+    // fineness and its box) into the dialog's block: 0, or kEngFailed with the failure posted.
+    long (*workFileModelInfo)(const wchar_t* path, tagGUIPackParams* params) = nullptr;
+    // Whether the work file holds a revolved profile (a mill-turn stock).
+    bool (*holdsRevolvedProfile)(const wchar_t* path) = nullptr;
+    // The pitch of the model the engine holds; false without one.
+    bool (*modelPitch)(double* pitch) = nullptr;
+    // Runs measure with the work's stock standing upright (its posture set aside), then puts
+    // the posture back.
+    void (*whileStockUpright)(int32_t work, const std::function<void()>& measure) = nullptr;
+    StockEditSlots edit; // the work edit's steps
 
     // The cut-volume accounting of an engine whose cuts run as queued tasks (the tile stock):
     // each call queues a task that runs after every cut queued before it, so the caller keeps
@@ -163,5 +235,12 @@ int32_t stkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads);
 int16_t& stkBuildFailed();
 // The grid load slot's conversion-warning word (bits 0 and 1).
 int32_t& stkConversionWarnings();
+// The run's cut-volume switch (set by the host with guiBatchSetCutVolume): while it is on,
+// every cutting move of a tool whose cut-volume flag is set adds what it removed to the
+// run cut volume.
+bool& stkCutVolumeSwitch();
+// The user's cancel request of a long stock operation (a grid build, a turning conversion),
+// set from the GUI thread; the operation takes it with exchange(0).
+std::atomic<int16_t>& stkCancelRequest();
 // Set by the machine-definition reader; the simulation reset then regroups the units.
 int16_t& stkRegroupPending();

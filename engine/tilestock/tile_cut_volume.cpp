@@ -2,6 +2,7 @@
 // running sums either runs as a serial pool task or waits for the pool first, so the sums
 // hold exactly the subtractions pushed before it.
 #include "tilestock/tile_cut_volume.h"
+#include "stockengine/stock_engine.h"
 
 #include "core/engine_state.h"
 #include "core/message_list.h"

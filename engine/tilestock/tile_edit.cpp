@@ -2,6 +2,7 @@
 // revolved profile are kept, so that a reset puts both back.
 #include "tilestock/tile_edit.h"
 
+#include <climits>
 #include <cmath>
 
 #include "core/engine_status.h"
@@ -12,6 +13,10 @@
 #include "sl_view_bass.h"
 #include "txl_stock.h"
 #include "tilestock/tile_stock.h"
+#include "gui_work.h"
+#include "sl_bass_analysis.h"
+#include "sl_bass_pool.h"
+#include "stockengine/stock_engine.h"
 #include "sl_geom_status.h"
 
 namespace {
@@ -139,4 +144,63 @@ void wrkTileEditForget()
     KeptPlacement& k = g_kept;
     k.profile = slDestroyRvl(k.profile);
     k.kept = false;
+}
+
+namespace {
+
+long tileStep(int16_t step, int32_t work, int32_t, const txpos* angles, const txpos& move)
+{
+    return wrkTileEditStep(step, work, angles, move);
+}
+
+// A tile stock lies where it stands.
+bool tileBox(long id, txpos* lo, txpos* hi)
+{
+    return id >= 0 && id <= INT32_MAX && wrkTileStockBoxAt(static_cast<int32_t>(id), txpos{0, 0, 0}, lo, hi) == 0;
+}
+
+void tileProperties(long id, tagGUIPackParams* params)
+{
+    txpos lo{}, hi{};
+    if (!tileBox(id, &lo, &hi))
+        return;
+    params->trailDbls[0] = -(lo.x + hi.x) / 2, params->trailDbls[1] = -(lo.y + hi.y) / 2;
+    params->trailDbls[2] = -(lo.z + hi.z) / 2;
+    params->dbls[0] = hi.x - lo.x, params->dbls[1] = hi.y - lo.y, params->dbls[4] = hi.z - lo.z;
+}
+
+bool erasePicked(int32_t work, bool board)
+{
+    SLbass* stock = wrkTileBassOf(work);
+    long column = 0, row = 0, zUnit = 0;
+    if (!stock || slGetBassPickUnit(stock, &column, &row, &zUnit) != 1)
+        return false;
+    slBassThreadPoolWait(); // the erase edits the bars the queued cuts write
+    if (board)
+        slEraseBassTileBoard(stock, static_cast<int>(column), static_cast<int>(row), static_cast<int>(zUnit));
+    else
+        slEraseScrapPartBass(stock, column, row);
+    return true;
+}
+
+bool validScrap(int32_t work)
+{
+    SLbass* stock = wrkTileBassOf(work);
+    if (!stock)
+        return false;
+    slBassThreadPoolWait();
+    return slIsValidBassScrap(stock);
+}
+
+} // namespace
+
+void wrkTileInstallEditSlots(StockEngineSlots& slots)
+{
+    StockEditSlots& e = slots.edit;
+    e.step = tileStep;
+    e.box = tileBox;
+    e.properties = tileProperties;
+    e.erasePicked = erasePicked;
+    e.validScrap = validScrap;
+    e.end = wrkTileEditForget;
 }

@@ -19,3 +19,7 @@
 long wrkTileEditStep(int32_t kind, int32_t work, const txpos* angles, const txpos& move);
 // Drops what the edit kept.
 void wrkTileEditForget();
+
+struct StockEngineSlots;
+// Fills the interface's edit slots with the tile stock's.
+void wrkTileInstallEditSlots(StockEngineSlots& slots);

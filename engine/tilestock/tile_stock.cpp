@@ -7,14 +7,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "tilestock/turn_centre_cut.h"
+#include "gui_work.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_aabb.h"
 #include "sl_bass.h"
+#include "sl_bass_analysis.h"
 #include "sl_bass_build.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
@@ -25,7 +28,10 @@
 #include "sl_stl.h"
 #include "txl_stock.h"
 #include "txl_tcstock.h"
+#include "vml_machine.h"
 #include "stockengine/stock_engine.h"
+#include "tilestock/tile_draw.h"
+#include "tilestock/tile_edit.h"
 #include "work/work_draw.h"
 #include "tilestock/tile_cut_move.h"
 #include "tilestock/tile_cut_volume.h"
@@ -35,6 +41,7 @@
 #include "tilestock/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
+#include "work/work_gui.h"
 #include "work/work_placement.h"
 #include "work/work_shape.h"
 #include "work/work_units.h"
@@ -47,7 +54,6 @@ constexpr int32_t kLoadFunction = 0x2F;
 constexpr int32_t kReadFunction = 0x170;
 constexpr int32_t kPlaceFunction = 0x179;
 constexpr int32_t kSaveLocation = 0x30;
-constexpr int32_t kInfoLocation = 0x143;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
@@ -329,54 +335,97 @@ bool wrkStockBoxOnMachine(int32_t work, txpos* min, txpos* max)
     return wrkGetStockBox(max, min, at.x, at.y, at.z, work) == 0;
 }
 
-namespace {
-
-// Volume, size and centre of gravity of the grid or turning stock; false in another mode or
-// without a model.
-bool measuredStock(double* volume, txpos* size, txpos* centre)
+long wrkTileStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
 {
-    if (engState().modeFlags & kModeTurning)
-        return wrkTurnStockVolume(volume, size, centre) == 0;
-    const StockEngineSlots& slots = stkSlots();
-    return slots.measureStock && slots.measureStock(volume, size, centre);
+    return wrkGetStockBox(max, min, offset.x, offset.y, offset.z, work);
 }
 
-void reportMeasuredStock(long bits)
+namespace {
+
+double tileResolution(int32_t work) { return slGetBassTileSize(wrkTileBassOf(work)); }
+
+long tileMachineComponent(int32_t work, tagSpecCompInterfaces* rec)
 {
-    double volume = 0;
-    txpos size{}, centre{};
-    if (!measuredStock(&volume, &size, &centre))
-        return;
-    if (bits & 1)
-        msgReport(kTextStockVolume, 0, kInfoLocation, 0, volume);
-    if (bits & 2) {
-        if (engState().modeFlags & kModeTurning)
-            msgReport(kTextTurnStockSize, 0, kInfoLocation, 0, size.x, size.z);
-        else
-            msgReport(kTextStockSize, 0, kInfoLocation, 0, size.x, size.y, size.z);
+    if (TXLstock* stock = wrkTileStock(work)) {
+        rec->stock = stock->bass;
+        rec->rvl = stock->profile;
+        rec->rvlFacets = stock->profileFacets;
+        rec->rvlPosition = stock->settingPos;
     }
-    if (bits & 4) {
-        const long serial = msgReport(kTextStockCentre, 0, kInfoLocation, kMsgAsInformation | kMsgNoBlockPosition, centre.x,
-                                      centre.y, centre.z);
-        if (serial > 0)
-            msgSetPosition(serial, &centre, kMsgPositionPoint);
+    return kStockShapeTile;
+}
+
+// The tile stock of the work tells its size alone.
+bool tileMeasure(int32_t work, StockMeasures* measures)
+{
+    SLbass* bass = wrkTileBassOf(work);
+    txpos min{}, max{};
+    if (!bass || slMinMaxBass(&min, &max, bass) != 0)
+        return false;
+    measures->size = {max.x - min.x, max.y - min.y, max.z - min.z};
+    measures->sizeOnly = true;
+    return true;
+}
+
+// A tile work file read into a stock of its own: its fineness and its box.
+long tileModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
+    TXLstock* stock = txlCreateStock();
+    if (!stock)
+        return kEngFailed;
+    const long r = wrkTileReadStockLight(stock, path);
+    if (r >= 0 && stock->bass) {
+        const int32_t at = params->leadInts[0];
+        if (at >= 0 && at < static_cast<int32_t>(std::size(params->ints))) {
+            params->ints[at] = wrkGetStockFineness(stock, 0);
+            params->leadInts[0] = at + 1;
+        }
+        txpos min{}, max{};
+        if (slMinMaxBassInWorld(&min, &max, stock->bass) == 0)
+            wrkPutModelBox(params, min, max);
     }
+    txlDestroyStock(stock);
+    return r < 0 ? wrkModelInfoFailed(path, r) : 0;
+}
+
+bool tileHoldsRevolvedProfile(const wchar_t* path)
+{
+    TXLstock* stock = txlCreateStock();
+    const bool revolved = stock && wrkTileReadStockLight(stock, path) == 0 && stock->profile;
+    txlDestroyStock(stock);
+    return revolved;
+}
+
+void tileWhileUpright(int32_t work, const std::function<void()>& measure)
+{
+    SLbass* bass = wrkTileBassOf(work);
+    SLbassPlacementState placed{};
+    const bool turned = bass && slGetBassPlacementState(bass, &placed) == 0;
+    if (turned) {
+        SLbassPlacementState upright = placed;
+        slM4x4pReset(&upright.posture);
+        slM4x4pReset(&upright.postureInv);
+        slSetBassPlacementState(bass, &upright);
+    }
+    measure();
+    if (turned)
+        slSetBassPlacementState(bass, &placed);
+}
+
+bool tileHoldsStock(int32_t work) { return wrkTileBassOf(work) != nullptr; }
+
+// The coarse outline of the work's tile stock as every queued cut leaves it.
+long tileOutline(int32_t work, tagSLpolygon4* set)
+{
+    SLbass* bass = wrkTileBassOf(work);
+    if (!bass)
+        return 1;
+    slBassThreadPoolWait();
+    slCnvBassToPolygon4(set, bass, 0);
+    return 0;
 }
 
 } // namespace
-
-void wrkReportStockInfo(long bits)
-{
-    if (!tileMode()) {
-        reportMeasuredStock(bits);
-        return;
-    }
-    SLbass* bass = wrkTileBassOf(0);
-    txpos min{}, max{};
-    if (!bass || !(bits & 2) || slMinMaxBass(&min, &max, bass) != 0)
-        return;
-    msgReport(kTextStockSize, 0, kInfoLocation, 0, max.x - min.x, max.y - min.y, max.z - min.z);
-}
 
 long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 {
@@ -413,6 +462,20 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.draw = wrkTileDraw;
     slots.drawOutline = wrkDrawStockPolygon;
     slots.placeBuiltStock = wrkTilePlaceStock;
+    slots.setStockPosition = wrkSetStockSettingPos;
+    slots.stockBoxAt = wrkTileStockBoxAt;
+    slots.turnStockByRotation = wrkTileTurnByRotation;
+    slots.stockResolution = tileResolution;
+    slots.machineComponent = tileMachineComponent;
+    slots.measureStock = tileMeasure;
+    slots.holdsStock = tileHoldsStock;
+    slots.buildOutline = tileOutline;
+    slots.pickNearestStock = wrkTilePickNearestStock;
+    slots.pickProfileForm = wrkTilePickRvlForm;
+    slots.workFileModelInfo = tileModelInfo;
+    slots.holdsRevolvedProfile = tileHoldsRevolvedProfile;
+    slots.whileStockUpright = tileWhileUpright;
+    wrkTileInstallEditSlots(slots);
     slots.stockBox = wrkStockBoxOnMachine;
     slots.openCutVolume = trxBassCutVolumeInit;
     slots.closeCutVolume = trxBassCutVolumeTermAsync;
@@ -424,4 +487,9 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.detailOfPick = wrkTileDetailOfPick;
     slots.clearDetailPicks = wrkTileClearDetailPicks;
     slots.addFeaturePick = wrkTileAddFeaturePick;
+}
+
+void wrkDisplayInstallSlots(StockEngineSlots& slots)
+{
+    slots.workFileModelInfo = tileModelInfo;
 }

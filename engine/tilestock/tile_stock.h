@@ -15,10 +15,6 @@ struct WorkShapeDef;
 struct StockEngineSlots;
 
 
-constexpr long kTextStockVolume = 9109;
-constexpr long kTextStockSize = 9110;
-constexpr long kTextTurnStockSize = 505;
-constexpr long kTextStockCentre = 504;
 
 long wrkTileBuildStock(int32_t work, WorkItem* item);
 long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
@@ -48,8 +44,10 @@ txpos wrkStockBoxOffset(int32_t work);
 // The stockBox slot of the tile and turning engines: the work's stock box where the stock
 // stands on the machine (wrkGetStockBox at wrkStockBoxOffset); false without a stock.
 bool wrkStockBoxOnMachine(int32_t work, txpos* min, txpos* max);
-// Bit 2: the size of the first work's stock as a message.
-void wrkReportStockInfo(long bits);
+// The display edition's slots: it reads the model info of tile work files.
+void wrkDisplayInstallSlots(StockEngineSlots& slots);
+// wrkGetStockBox as the engines' stockBoxAt slot (the tile and turning engines fill it).
+long wrkTileStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max);
 
 // Destroys every stock object and ends the worker pool (tile mode).
 void engFreeStockModels();

@@ -37,7 +37,6 @@
 #include "tools/tool_posture.h"
 #include "tools/current_tool.h"
 #include "stockengine/tool_frame.h"
-#include "work/cut_volume_api.h"
 #include "tools/cut_warnings.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_build.h"
@@ -153,7 +152,7 @@ long turningFlags(int16_t motionType)
 // Whether the run accounts the removed volume of this move for the tool (CUTVOLUME).
 bool accountsCutVolume(const tagToolList* tool, int16_t motionType)
 {
-    return runState().cuttingRun && motionType == kMotionTypeCutting && wrkCutVolumeSwitch() && tool &&
+    return runState().cuttingRun && motionType == kMotionTypeCutting && stkCutVolumeSwitch() && tool &&
            tool->cutVolumeFlag;
 }
 

@@ -21,11 +21,15 @@
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
+#include "gui_work.h"
 #include "txl_cwj.h"
 #include "txl_stock_brep.h"
 #include "txl_tcstock.h"
+#include "vml_machine.h"
+#include "tilestock/tile_stock.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_file.h"
+#include "work/work_gui.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 
@@ -445,6 +449,54 @@ long wrkSetProfileBegin(const tagRvls* other, tagRvls* profile, int32_t directio
     return slSetRvlBegin(profile, kind, at, best->form) == 0 ? 1 : 0;
 }
 
+namespace {
+
+long turnMachineComponent(int32_t, tagSpecCompInterfaces* rec)
+{
+    if (TXLtcstock* s = cutTurnCentreStock()) {
+        rec->rvl = s->turnRvl;
+        rec->brep = s->brep;
+        rec->rvlPosition = s->settingPos;
+    }
+    return kStockShapeTurning;
+}
+
+// A turning work file read into a turn-centre stock of its own: the revolved solid's box.
+long turningModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
+    TXLtcstock* stock = txlCreateTCStock();
+    if (!stock)
+        return kEngFailed;
+    const long r = wrkTurnReadStockFile(path, stock);
+    if (r == 0 && stock->turnRvl) {
+        double z1 = 0, z2 = 0, x1 = 0, x2 = 0;
+        slGetRvlMinMax(stock->turnRvl, &z1, &z2, &x1, &x2);
+        const double radius = std::max(std::fabs(x1), std::fabs(x2));
+        wrkPutModelBox(params, {-radius, -radius, z1}, {radius, radius, z2});
+    }
+    txlDestroyTCStock(stock);
+    if (r != 0)
+        wrkClearWorkFilePath(0);
+    return r < 0 ? wrkModelInfoFailed(path, r) : 0;
+}
+
+long turnEditStep(int16_t step, int32_t, int32_t, const txpos*, const txpos&) { return wrkTurnEditOp(step); }
+
+void turnEditProperties(long, tagGUIPackParams* params)
+{
+    const TXLtcstock* s = cutTurnCentreStock();
+    if (s && s->turnRvl) {
+        double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
+        slGetRvlMinMax(s->turnRvl, &zmin, &zmax, &xmin, &xmax);
+        params->dbls[1] = 2 * std::max(std::fabs(xmin), std::fabs(xmax));
+        params->dbls[5] = zmax - zmin;
+    }
+}
+
+bool turnMeasure(int32_t, StockMeasures* m) { return wrkTurnStockVolume(&m->volume, &m->size, &m->centre) == 0; }
+
+} // namespace
+
 void wrkTurnInstallSlots(StockEngineSlots& slots)
 {
     slots.load = wrkTurnLoadStock;
@@ -452,6 +504,13 @@ void wrkTurnInstallSlots(StockEngineSlots& slots)
     slots.build = wrkTurnBuildStock;
     slots.draw = wrkTurnDraw;
     slots.cut = cutTurnAndBrepMove;
+    slots.setStockPosition = wrkSetStockSettingPos;
+    slots.stockBoxAt = wrkTileStockBoxAt;
+    slots.machineComponent = turnMachineComponent;
+    slots.measureStock = turnMeasure;
+    slots.workFileModelInfo = turningModelInfo;
+    slots.edit.step = turnEditStep;
+    slots.edit.properties = turnEditProperties;
     slots.stockBox = wrkStockBoxOnMachine;
     slots.pickTurnedStock = wrkTurnPickStock;
     slots.compareTurnedProfile = compTurnModelCompare;

@@ -15,7 +15,7 @@
 #include "txl_tcstock.h"
 #include "drawing/view_postures.h"
 #include "tilestock/turn_slots.h"
-#include "work/work_draw.h"
+#include "tilestock/tile_draw.h"
 #include "core/engine_status.h"
 
 namespace {

@@ -100,7 +100,7 @@ long guiPickTxView(long number, long flags, long x, long y)
     const bool turningPass = listed || !(flags & kViewPickForms);
     bool tileStock = false, profileForm = false, formListed = false;
     viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
-    if (!slot->revolved && (stockWork = static_cast<int32_t>(wrkTilePickNearestStock(slot))) >= 0) {
+    if (!slot->revolved && (stockWork = static_cast<int32_t>(wrkPickNearestStock(slot))) >= 0) {
         viewRecordPick(stockWork); // for the measuring tools
         hit = 1;
         tileStock = true;
@@ -108,7 +108,7 @@ long guiPickTxView(long number, long flags, long x, long y)
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
         if (txpos world{}, normal{}; slot->revolved && wrkTileStock(work)) {
             // the revolved display shows the tile stock's profile, not its tiles
-            if (const long found = wrkTilePickRvlForm(work, slot, stockFlags, x, y, &world, &normal);
+            if (const long found = wrkPickProfileForm(work, slot, stockFlags, x, y, &world, &normal);
                 found > 0) {
                 viewLastPick() = ViewPickPoint{true, work, world, normal};
                 hit = 1;

@@ -10,6 +10,8 @@
 #include "sl_types.h"
 #include "work/assembly_list.h"
 
+struct WorkItem;
+
 struct tagfacets;
 struct postures;
 
@@ -50,12 +52,8 @@ std::unique_ptr<AssemblyEntry> assemNewItem(uint8_t kind);
 long assemBuildModels(AssemblyEntry* entry);
 // The item's facets relative to work 0 (its position less work 0's position).
 long assemRebuildItem(AssemblyEntry* entry);
-// Builds work 0's grid over the base item and the work parts of the current list (jig parts
-// add no material). 0, -3000 when the grid does not fit the model memory at the work's
-// pitch and work 0 has a work file (it is loaded again), or the build's failure. A work 0
-// with a work file keeps its cells: the file is merged into the grid (a failed merge builds
-// the work from its file again and gives the merge's code).
-long assemGoAssembly();
+// The base item of a work: its box or bar at its position.
+void assemMainItemOf(const WorkItem& w, AssemblyItem* item);
 
 // The item of the current list picked in the assembly preview (highlighted there), or none.
 const AssemblyEntry*& assemPickedItem();
@@ -68,15 +66,6 @@ void assemDrawCallback(postures* view, uint32_t flags);
 long assemPickCallback(postures* view, int x, int y);
 // The box the preview is fitted to: work 0's unit and the drawn items; false when empty.
 bool assemPreviewBox(txpos* lo, txpos* hi);
-// Merges work 0's work file into the assembled 3-axis grid: each file cell higher than the
-// grid's replaces it (cells outside the grid are skipped). 0 (also without a path or for a
-// "SOLID5" body), -5, -7, -1700, -1707, -100 or the header check's code.
-long assemMergeWorkFile(const wchar_t* path);
-// After a 3-axis work file with assembly parts was loaded as work 0's: the grid is laid out
-// again over the work and its parts, the jig parts written as protected cells, the file's
-// cells merged, and the crop save armed at the work's old corner. 0 without parts, -3000
-// (the work loses its work file) or a build's or the merge's failure.
-long assemRebuildFromWorkFile(const wchar_t* workFile);
 // The work file's jig parts: a copy of the item added (0 or -100), or emptied.
 long assemAddJigItem(const AssemblyEntry& entry);
 void assemClearJigItems();

@@ -1,6 +1,5 @@
 // The host's side of the run's cut volume: switching the accounting on for the tools of
 // the current channel, and reading what the run removed so far.
-#include "work/cut_volume_api.h"
 
 #include "core/engine_lock.h"
 #include "gui_engine.h"
@@ -11,12 +10,7 @@
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
-
-bool& wrkCutVolumeSwitch()
-{
-    static bool on = false;
-    return on;
-}
+#include "stockengine/stock_engine.h"
 
 long guiBatchSetCutVolume(int16_t on)
 {
@@ -25,7 +19,7 @@ long guiBatchSetCutVolume(int16_t on)
     tagToolMagazine* magazine = channel >= 0 ? toolChannelRecord(channel).magazine : nullptr;
     if (!magazine || !magazine->toolList)
         return on ? -1 : 0;
-    wrkCutVolumeSwitch() = on != 0;
+    stkCutVolumeSwitch() = on != 0;
     for (tagToolList* tool = magazine->toolList; tool; tool = tool->next)
         if (tool->letter == L'T')
             tool->cutVolumeFlag = on;

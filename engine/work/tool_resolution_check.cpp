@@ -18,7 +18,7 @@
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "tools/cut_warnings.h"
-#include "tilestock/tile_stock.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 
 namespace {
@@ -30,9 +30,10 @@ constexpr int32_t kCheckFunction = 0x1D1;
 
 double resolutionOf(int32_t work)
 {
-    if (work < 0)
+    const auto resolution = stkSlots().stockResolution;
+    if (work < 0 || !resolution)
         return 0.0;
-    return slGetBassTileSize(wrkTileBassOf(work)) * kDiagonalMargin;
+    return resolution(work) * kDiagonalMargin;
 }
 
 double toolDiameter(const tagToolList& tool)

@@ -7,7 +7,6 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
-#include "tilestock/turn_centre_cut.h"
 #include "gui_work.h"
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
@@ -19,16 +18,13 @@
 #include "txl_stock.h"
 #include "txl_tcstock.h"
 #include "vml_machine.h"
-#include "tilestock/tile_stock.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_placement.h"
 #include "work/work_shape.h"
 
 namespace {
 
 constexpr int32_t kFnWorkAttach = 376;
-constexpr long kShapeKindFacets = 1;
-constexpr long kShapeKindTileStock = 2;
-constexpr long kShapeKindTurnStock = 3;
 constexpr long kCollideAsTileStock = 2;
 constexpr long kCollideAsRevolved = 3;
 // Display settings (draw options) and the jig-collision switch (simulation switches).
@@ -77,31 +73,15 @@ tagfacets* auxStlFacets(WorkItem& work)
 // The work's shape for the machine: 0, the facet-build failure, -1 (3-axis grid) or -7.
 long workShape(WorkItem& work, tagSpecCompInterfaces* rec)
 {
+    if (const auto component = stkSlots().machineComponent) {
+        rec->shapeKind = component(work.id, rec);
+        return 0;
+    }
     const int32_t flags = mode();
-    if (flags & kModeTileStock) {
-        TXLstock* stock = wrkTileStock(work.id);
-        if (stock) {
-            rec->stock = stock->bass;
-            rec->rvl = stock->profile;
-            rec->rvlFacets = stock->profileFacets;
-            rec->rvlPosition = stock->settingPos;
-        }
-        rec->shapeKind = kShapeKindTileStock;
-        return 0;
-    }
-    if (flags & kModeTurning) {
-        if (TXLtcstock* stock = cutTurnCentreStock()) {
-            rec->rvl = stock->turnRvl;
-            rec->brep = stock->brep;
-            rec->rvlPosition = stock->settingPos;
-        }
-        rec->shapeKind = kShapeKindTurnStock;
-        return 0;
-    }
     if (flags & kModeGrid3Axis)
         return kEngFailed;
     long result = 0;
-    rec->shapeKind = kShapeKindFacets;
+    rec->shapeKind = kStockShapeFacets;
     if ((flags & kModeGridMultiAxis) && work.auxStl) {
         if ((rec->facets = auxStlFacets(work)) != nullptr)
             return 0;
@@ -196,7 +176,7 @@ long wrkAttachItem(int32_t unit, int32_t kind, WorkItem* item)
     if (kind == kWrkKindWork)
         result = workShape(*item, &rec);
     else {
-        rec.shapeKind = kShapeKindFacets;
+        rec.shapeKind = kStockShapeFacets;
         rec.facets = kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unit, item) : item->shape.facets;
     }
     if (result < 0 && result != kEngErrRead)

@@ -23,7 +23,6 @@
 #include "sl_matrix.h"
 #include "tx_format.h"
 #include "stockengine/stock_engine.h"
-#include "tilestock/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"
@@ -441,7 +440,7 @@ long wrkPlaceAndAttachWork(int32_t unit, WorkItem* work)
         return kEngFailed;
     txpos machine = work->pos;
     wrkToMachinePos(&machine);
-    wrkSetStockSettingPos(work->id, machine);
+    wrkSetStockPosition(work->id, machine);
     updatePlacementMatrix(work);
     // the machine model must hold the stock just built, not the one this build replaced
     const long attached = wrkAttachItem(unit, kWrkKindWork, work);
@@ -473,7 +472,7 @@ long wrkGetWorkMinMax(txpos* max, double x, double y, double z, int32_t id, txpo
     if (!work)
         return 0;
     if (stkSlots().build) {
-        wrkGetStockBox(max, min, x, y, z, id);
+        wrkStockBoxAt(id, txpos{x, y, z}, min, max);
         return 0;
     }
     if (!facetBox(work->shape.facets, work->matrix, txpos{x, y, z}, min, max))

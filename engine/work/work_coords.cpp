@@ -9,7 +9,6 @@
 #include "tools/tool_preview.h"
 #include "core/axis_table.h"
 #include "core/work_offset_state.h"
-#include "gridstock/col_preview.h"
 #include "gui_work.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"

@@ -14,7 +14,6 @@
 #include "plat_text.h"
 #include "stockengine/stock_engine.h"
 #include "tools/cut_warnings.h"
-#include "tilestock/tile_stock.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
@@ -93,6 +92,17 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
     return 0;
 }
 
+namespace {
+
+// Turns the stock by the work's rotation (back: upright) when the engine turns its stock.
+void turnStock(int32_t id, const txpos& rotation, bool back)
+{
+    if (const auto turn = stkSlots().turnStockByRotation)
+        turn(id, rotation, back);
+}
+
+} // namespace
+
 long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int16_t toOrigin)
 {
     if (!path || !*path || !canWrite(path)) {
@@ -107,15 +117,15 @@ long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int1
     // saved at the origin and upright, so that loading places and turns it anew; then back
     // where and how it works
     if (toOrigin) {
-        wrkSetStockSettingPos(id, txpos{0, 0, 0});
-        wrkTileTurnByRotation(id, work->rot, true);
+        wrkSetStockPosition(id, txpos{0, 0, 0});
+        turnStock(id, work->rot, true);
     }
     const long result = save(id, path);
     if (toOrigin) {
         txpos machine = work->pos;
         wrkToMachinePos(&machine);
-        wrkSetStockSettingPos(id, machine);
-        wrkTileTurnByRotation(id, work->rot, false);
+        wrkSetStockPosition(id, machine);
+        turnStock(id, work->rot, false);
     }
     if (result == 0 && registerFlag && engStartup().flag(kFlagBatchMode))
         pathSetName(kPathWorkFile, id, path, kPathSetPath | kPathSetFolder);

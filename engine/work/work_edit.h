@@ -1,17 +1,23 @@
-// Work edit of the height-grid stock: quarter and half turns about the vertical axis,
-// turning a 5-axis grid over, recolouring, and the temporary work file of an edit.
+// The work edit of a work's stock (the engine's edit slots do the steps): its kinds of step,
+// the temporary work file of an edit, the picks that erase parts of the stock, the triad.
 #pragma once
 #include <cstdint>
 #include "core/engine_status.h"
 
+// The steps of a work edit (the GUI's edit types).
+enum WorkEditStep : int16_t {
+    kEditMove = 0,
+    kEditTurn = 1,
+    kEditTurnOver = 2,
+    kEditRecolour = 4,
+    kEditReset = 10,
+    kEditBegin = 11,
+};
 
-// Turns the 3-axis grid about the vertical line through its work origin (whole mm): code
-// 0 a quarter turn counter-clockwise, 1 a half turn, 2 a quarter turn clockwise; any
-// other code changes nothing. 0, -1 without a 3-axis grid, -100 without memory.
-long wrkEditTurnGrid(int32_t code);
-// Turns the 5-axis grid over by a half turn about the X (code 0) or Y (code 1) axis
-// through its work origin. 0, -1 without a 5-axis grid, -100 when the pool is full.
-long wrkEditTurnOverGrid5(int32_t code);
+// The codes of a turn about the vertical axis and of a turn-over.
+enum TurnCode : int32_t { kQuarterCounterClockwise = 0, kHalfTurn = 1, kQuarterClockwise = 2 };
+enum TurnOverCode : int32_t { kOverAboutX = 0, kOverAboutY = 1 };
+
 // The temporary work file's path while one exists, else empty.
 const wchar_t* wrkTempWorkFilePath();
 

@@ -9,9 +9,6 @@
 #include <cwchar>
 
 #include "core/engine_state.h"
-#include "gridstock/facet_to_grid.h"
-#include "gridstock/grid_model.h"
-#include "gridstock/grid_work_file.h"
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
@@ -27,11 +24,10 @@
 #include "sl_rvl_ops.h"
 #include "txl_stock.h"
 #include "txl_tcstock.h"
-#include "tilestock/tile_stock.h"
-#include "tilestock/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"
+#include "stockengine/stock_engine.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -49,7 +45,6 @@ constexpr int32_t kGridProgressOperation = 3;
 constexpr int32_t kTurnProgressOperation = 1;
 
 constexpr int32_t kFnLoadModelInfo = 310;
-constexpr int kGridCellBytes = 6;
 constexpr int kBoxTail = 2; // head[6]: two points in the tail
 
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
@@ -67,24 +62,6 @@ void setTail(tagGUIPackParams* params, double x, double y, double z)
     params->trailDbls[0] = x;
     params->trailDbls[1] = y;
     params->trailDbls[2] = z;
-}
-
-// The model fields of a grid work file's header record. 0 or the reader's negative code.
-long readGridHeader(const wchar_t* path, GridStock* out)
-{
-    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
-    if (!f)
-        return kEngErrOpen;
-    GridHeaderBytes record{};
-    long result = wrkCheckFileHeader(f, 1);
-    if (result == 0 && std::fseek(f, 0, SEEK_SET) != 0)
-        result = kEngErrRead;
-    if (result >= 0) {
-        const size_t got = std::fread(record.data(), 1, record.size(), f);
-        result = got == record.size() ? grdParseHeader(record, out) : std::ferror(f) ? kEngErrRead : kEngErrFormat;
-    }
-    std::fclose(f);
-    return result;
 }
 
 } // namespace
@@ -114,8 +91,9 @@ void wrkGridRecordOut(tagWrkJigInterface* record)
 {
     if (!record || !gridMode())
         return;
-    const GridStock& grid = grdModel();
-    const double pitch = record->has_wrkfile && grid.mode != 0 ? grid.pitch : record->prec;
+    const auto held = stkSlots().modelPitch;
+    double model = 0;
+    const double pitch = record->has_wrkfile && held && held(&model) ? model : record->prec;
     record->prec = wrkCutTo4Decimals(pitch);
     record->modelmemory = std::ceil(static_cast<double>(engState().modelMemoryBytes) / kBytesPerMB);
 }
@@ -192,99 +170,40 @@ void guiInitProgressWJ(tagGUIPackParams* params)
         return;
     params->flags[0] = params->flags[1] = 0;
     if (gridMode() && params->ints[0] == kGridProgressOperation) {
-        zmapCancelRequest() = 0;
+        stkCancelRequest() = 0;
         params->flags[0] = 1;
     } else if ((engState().modeFlags & kModeTurning) && params->ints[0] == kTurnProgressOperation) {
-        zmapCancelRequest() = 0;
+        stkCancelRequest() = 0;
         params->flags[0] = params->flags[1] = 1;
     }
 }
 
-void guiProgressCancelWJ(long flag) { zmapCancelRequest() = flag ? 1 : 0; }
+void guiProgressCancelWJ(long flag) { stkCancelRequest() = flag ? 1 : 0; }
 
 namespace {
 
-long modelInfoFailed(const wchar_t* path, long result)
+} // namespace
+
+long wrkModelInfoFailed(const wchar_t* path, long result)
 {
     ncSetErrorText(path);
     msgReport(kMsgOpenWorkFailed, result, msgLocation(kFnLoadModelInfo, 0), 0, path);
     return kEngFailed;
 }
 
-void putModelBox(tagGUIPackParams* params, const txpos& min, const txpos& max)
+void wrkPutModelBox(tagGUIPackParams* params, const txpos& min, const txpos& max)
 {
     const double box[6] = {min.x, min.y, min.z, max.x, max.y, max.z};
     std::copy(std::begin(box), std::end(box), params->trailDbls);
     params->leadInts[6] = kBoxTail;
 }
 
-long gridModelInfo(const wchar_t* path, tagGUIPackParams* params)
-{
-    // the caller names where the values go: two doubles must fit the block
-    const int32_t at = params->leadInts[2];
-    if (at < 0 || at > static_cast<int32_t>(std::size(params->dbls)) - 2)
-        return kEngFailed;
-    GridStock file;
-    if (const long r = readGridHeader(path, &file); r < 0)
-        return modelInfoFailed(path, r);
-    params->dbls[at] = wrkCutTo4Decimals(file.pitch);
-    params->dbls[at + 1] = std::ceil(static_cast<double>(file.cellCount) * kGridCellBytes / kBytesPerMB);
-    params->leadInts[2] = at + 2;
-    putModelBox(params, {file.minx, file.miny, file.minz}, {file.maxx, file.maxy, file.maxz});
-    return 0;
-}
-
-// A tile work file read into a stock of its own: its fineness and its box.
-long tileModelInfo(const wchar_t* path, tagGUIPackParams* params)
-{
-    TXLstock* stock = txlCreateStock();
-    if (!stock)
-        return kEngFailed;
-    const long r = wrkTileReadStockLight(stock, path);
-    if (r >= 0 && stock->bass) {
-        const int32_t at = params->leadInts[0];
-        if (at >= 0 && at < static_cast<int32_t>(std::size(params->ints))) {
-            params->ints[at] = wrkGetStockFineness(stock, 0);
-            params->leadInts[0] = at + 1;
-        }
-        txpos min{}, max{};
-        if (slMinMaxBassInWorld(&min, &max, stock->bass) == 0)
-            putModelBox(params, min, max);
-    }
-    txlDestroyStock(stock);
-    return r < 0 ? modelInfoFailed(path, r) : 0;
-}
-
-// A turning work file read into a turn-centre stock of its own: the revolved solid's box.
-long turningModelInfo(const wchar_t* path, tagGUIPackParams* params)
-{
-    TXLtcstock* stock = txlCreateTCStock();
-    if (!stock)
-        return kEngFailed;
-    const long r = wrkTurnReadStockFile(path, stock);
-    if (r == 0 && stock->turnRvl) {
-        double z1 = 0, z2 = 0, x1 = 0, x2 = 0;
-        slGetRvlMinMax(stock->turnRvl, &z1, &z2, &x1, &x2);
-        const double radius = std::max(std::fabs(x1), std::fabs(x2));
-        putModelBox(params, {-radius, -radius, z1}, {radius, radius, z2});
-    }
-    txlDestroyTCStock(stock);
-    if (r != 0)
-        wrkClearWorkFilePath(0);
-    return r < 0 ? modelInfoFailed(path, r) : 0;
-}
-
-} // namespace
-
 long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params)
 {
-    if (!path || !*path || !params)
+    const auto info = stkSlots().workFileModelInfo;
+    if (!path || !*path || !params || !info)
         return kEngFailed;
-    if (gridMode())
-        return gridModelInfo(path, params);
-    if (engState().modeFlags & kModeTurning)
-        return turningModelInfo(path, params);
-    return tileModelInfo(path, params);
+    return info(path, params);
 }
 
 long guiGetMinMaxWork(long id, txpos* min, txpos* max, txpos offset)
@@ -319,34 +238,61 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
 
 txpos guiCalcCenterDiffWork(long id, long top)
 {
-    // the placement dialog centres on the stock's box before the work's rotation: a tile
-    // stock's posture is set aside for the box and put back after it
-    SLbass* bass = id >= 0 && id <= INT32_MAX ? wrkTileBassOf(static_cast<int32_t>(id)) : nullptr;
-    SLbassPlacementState placed{};
-    const bool turned = bass && slGetBassPlacementState(bass, &placed) == 0;
-    if (turned) {
-        SLbassPlacementState upright = placed;
-        slM4x4pReset(&upright.posture);
-        slM4x4pReset(&upright.postureInv);
-        slSetBassPlacementState(bass, &upright);
-    }
+    // the placement dialog centres on the stock's box before the work's rotation: an engine
+    // that turns its stock sets its posture aside for the box
     txpos min{}, max{};
-    wrkGetWorkMinMax(&max, 0, 0, 0, static_cast<int32_t>(id), &min);
-    if (turned)
-        slSetBassPlacementState(bass, &placed);
+    const auto measure = [&] { wrkGetWorkMinMax(&max, 0, 0, 0, static_cast<int32_t>(id), &min); };
+    if (const auto upright = stkSlots().whileStockUpright; upright && id >= 0 && id <= INT32_MAX)
+        upright(static_cast<int32_t>(id), measure);
+    else
+        measure();
     return boxCentre(min, max, top);
 }
 
-void guiOutputWorkProperty(long bits) { wrkReportStockInfo(bits); }
+namespace {
+
+constexpr long kTextStockVolume = 9109;
+constexpr long kTextStockSize = 9110;
+constexpr long kTextTurnStockSize = 505;
+constexpr long kTextStockCentre = 504;
+constexpr int32_t kInfoLocation = 0x143;
+
+} // namespace
+
+// The first work's stock as the engine measures it: bit 1 its volume, bit 2 its size, bit 4
+// its centre of gravity (a point message).
+void guiOutputWorkProperty(long bits)
+{
+    const auto measure = stkSlots().measureStock;
+    StockMeasures m;
+    if (!measure || !measure(0, &m))
+        return;
+    if (m.sizeOnly) {
+        if (bits & 2)
+            msgReport(kTextStockSize, 0, kInfoLocation, 0, m.size.x, m.size.y, m.size.z);
+        return;
+    }
+    if (bits & 1)
+        msgReport(kTextStockVolume, 0, kInfoLocation, 0, m.volume);
+    if (bits & 2) {
+        if (engState().modeFlags & kModeTurning)
+            msgReport(kTextTurnStockSize, 0, kInfoLocation, 0, m.size.x, m.size.z);
+        else
+            msgReport(kTextStockSize, 0, kInfoLocation, 0, m.size.x, m.size.y, m.size.z);
+    }
+    if (bits & 4) {
+        const long serial = msgReport(kTextStockCentre, 0, kInfoLocation, kMsgAsInformation | kMsgNoBlockPosition,
+                                      m.centre.x, m.centre.y, m.centre.z);
+        if (serial > 0)
+            msgSetPosition(serial, &m.centre, kMsgPositionPoint);
+    }
+}
 
 long guiCheckRvlStock(const wchar_t* path)
 {
-    if (mchDef().machine.latheMode == 0 || !(engState().modeFlags & kModeTileStock) || !path || !*path)
+    if (mchDef().machine.latheMode == 0 || !stkSlots().holdsRevolvedProfile || !path || !*path)
         return 0;
-    TXLstock* stock = txlCreateStock();
-    const bool revolved = stock && wrkTileReadStockLight(stock, path) == 0 && stock->profile;
-    txlDestroyStock(stock);
-    if (revolved)
+    if (stkSlots().holdsRevolvedProfile(path))
         return 0;
     ncSetErrorText(path);
     msgReport(kMsgNotRevolvedStock, 0, msgLocation(kFnLoadModelInfo, 1), 0, path);

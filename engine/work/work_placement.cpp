@@ -14,7 +14,8 @@
 #include "sl_matrix.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
-#include "tilestock/tile_stock.h"
+#include "core/engine_status.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 
@@ -128,4 +129,16 @@ void wrkToMachinePos(txpos* p)
     p->z += origin.z;
 }
 
-long wrkPlaceAtOrigin(int32_t id) { return wrkSetStockSettingPos(id, txpos{0, 0, 0}); }
+long wrkPlaceAtOrigin(int32_t id) { return wrkSetStockPosition(id, txpos{0, 0, 0}); }
+
+long wrkSetStockPosition(int32_t work, const txpos& position)
+{
+    const auto place = stkSlots().setStockPosition;
+    return place ? place(work, position) : 0;
+}
+
+long wrkStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
+{
+    const auto box = stkSlots().stockBoxAt;
+    return box ? box(work, offset, min, max) : kEngFailed;
+}

@@ -34,3 +34,9 @@ void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles);
 void wrkToMachinePos(txpos* p);
 // Places the work's stock at the machine origin.
 long wrkPlaceAtOrigin(int32_t id);
+// Puts the work's stock at a machine position through the engine's slot: 0, also for an
+// engine that keeps no placed stock, or the engine's failure.
+long wrkSetStockPosition(int32_t work, const txpos& position);
+// The box of the work's stock offset by offset, through the engine's slot: 0, kEngFailed
+// without a stock.
+long wrkStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max);

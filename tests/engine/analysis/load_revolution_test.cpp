@@ -16,7 +16,7 @@
 #include "gui_load.h"
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"
-#include "work/cut_volume_api.h"
+#include "stockengine/stock_engine.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ protected:
     {
         runOptions().simSwitches = saved_;
         loadState() = LoadState{};
-        wrkCutVolumeSwitch() = false;
+        stkCutVolumeSwitch() = false;
         graphFreeData();
         TileEngineTest::TearDown();
     }

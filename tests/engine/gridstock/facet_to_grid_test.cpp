@@ -91,10 +91,10 @@ TEST_F(FacetToGrid, SphereVolumesInBothGrids)
 TEST_F(FacetToGrid, CancelStopsTheBuildWithoutTheWallPass)
 {
     build(kGridMode5Axis, 1.0);
-    zmapCancelRequest() = 1;
+    stkCancelRequest() = 1;
     EXPECT_EQ(grdFacetsToGrid(boxFacets({10, 10, 10}, {60, 60, 40})), -1);
     EXPECT_EQ(grid().abort, 1);
-    EXPECT_EQ(zmapCancelRequest().load(), 0);
+    EXPECT_EQ(stkCancelRequest().load(), 0);
 }
 
 TEST_F(FacetToGrid, NonFiniteAndFarCornersAreSkippedOrClipped)

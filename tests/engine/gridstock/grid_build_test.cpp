@@ -187,10 +187,10 @@ TEST_F(GridBuild, CancelledBuildFails)
     tagWrkJigInterface r = boxRecord(0, 40, 30, 20);
     r.prec = 0.5;
     ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
-    zmapCancelRequest() = 1;
+    stkCancelRequest() = 1;
     EXPECT_NE(wrkBuildWorks(0, 0), 0);
     EXPECT_EQ(grdModel().abort, 1);
-    EXPECT_EQ(zmapCancelRequest().load(), 0);
+    EXPECT_EQ(stkCancelRequest().load(), 0);
 }
 
 TEST_F(GridBuild, AShapeWithoutFacetsIsReported)

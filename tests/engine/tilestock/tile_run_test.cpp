@@ -24,7 +24,7 @@
 #include "txl_types.h"
 #include "tools/current_tool.h"
 #include "tilestock/tile_cut_move.h"
-#include "work/cut_volume_api.h"
+#include "stockengine/stock_engine.h"
 #include "tools/cut_warnings.h"
 #include "work/tool_resolution_check.h"
 
@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         runOptions().simSwitches = savedSwitches_;
-        wrkCutVolumeSwitch() = false;
+        stkCutVolumeSwitch() = false;
         TileEngineTest::TearDown();
     }
 
@@ -187,7 +187,7 @@ TEST_F(TileRunAccounting, SwitchingTheCutVolumeOnNeedsTools)
     toolLoadTolFile(0, writeFile("# no tools\n", L"tol-").c_str(), 0);
     EXPECT_EQ(guiBatchSetCutVolume(1), -1);
     EXPECT_EQ(guiBatchSetCutVolume(0), 0);
-    EXPECT_FALSE(wrkCutVolumeSwitch());
+    EXPECT_FALSE(stkCutVolumeSwitch());
 }
 
 TEST_F(TileRunAccounting, ARunThatCutsMakesASavedWorkModifiedAgain)

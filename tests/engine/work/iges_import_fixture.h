@@ -29,7 +29,7 @@ protected:
     {
         engState().modelMemoryBytes = 0;
         igesSetProgressObserver(nullptr);
-        zmapCancelRequest() = 0;
+        stkCancelRequest() = 0;
         grdFreeModel();
         WorkTest::TearDown();
     }

@@ -91,7 +91,7 @@ TEST_F(IgesImportTest, ACancelInTheLastPassIsNoFailure)
 {
     igesSetProgressObserver([](long percent) {
         if (percent >= 50)
-            zmapCancelRequest() = 1;
+            stkCancelRequest() = 1;
     });
     std::vector<IgesTestEntity> two = slope();
     two.push_back(igesTestPatch(0, 0, 10, 10, 60, 60, 60, 60));
@@ -101,7 +101,7 @@ TEST_F(IgesImportTest, ACancelInTheLastPassIsNoFailure)
     EXPECT_TRUE(igesLastImportCounts().cancelled);
     const std::vector<long> codes = messageCodesAfter(seen);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgStockBuildFailed), 0);
-    EXPECT_EQ(zmapCancelRequest().load(), 0);
+    EXPECT_EQ(stkCancelRequest().load(), 0);
 }
 
 TEST_F(IgesImportTest, FailuresAndSkippedSurfacesAreReported)

@@ -12,7 +12,6 @@
 #include "core/engine_state.h"
 #include "core/work_offset_state.h"
 #include "engine/core/fixture_definition.h"
-#include "gridstock/col_preview.h"
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "kinematics/kin_path_record.h"

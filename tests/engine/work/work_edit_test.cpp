@@ -7,10 +7,12 @@
 
 #include "engine/work/small_grid_fixture.h"
 #include "gridstock/cell_spans.h"
+#include "gridstock/grid_edit.h"
 #include "gridstock/grid_model.h"
 #include "gui_work.h"
 #include "core/message_list.h"
 #include "plat_files.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_edit.h"
 
 namespace {
@@ -218,9 +220,11 @@ TEST_F(WorkEdit, PlacementSizesAndCentreFollowTheTurns)
     // the display edition has no stock to centre
     const int32_t modes = engState().modeFlags;
     engState().modeFlags = modes & ~(kModeMaskGridStock | kModeMaskTileStock | kModeTurning);
+    stkSelectEngine(); // the edition's engine is chosen from the modes at start-up
     tagGUIPackParams c{};
     EXPECT_EQ(guiCalcCenterPosWorkEdit(&c), -1);
     engState().modeFlags = modes;
+    stkSelectEngine();
 }
 
 // A standing bar's placement offset brings its axis, at the bottom, to the origin: the
