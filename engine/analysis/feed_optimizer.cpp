@@ -28,7 +28,7 @@
 #include "tx_format.h"
 #include "txl_tool.h"
 #include "tools/current_tool.h"
-#include "tilestock/tile_cut_volume.h"
+#include "analysis/move_cut_volume.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -300,7 +300,7 @@ bool optBeginMoveCutVolume(int16_t motionType)
     if (gridMode())
         stkRemovedVolume() = 0.0;
     else if (!o.forRun)
-        trxBassCutVolumeInit();
+        cutOpenCutVolume();
     o.cutLengthBefore = motRunTotals().cutLength;
     const tagToolList* tool = tileCurrentTool();
     o.pending = {};
@@ -382,8 +382,8 @@ void optSegmentBoundary()
         return;
     }
     // the run's total takes each segment as it closes; its graph record joins them at the end
-    trxBassCutVolumeTermAsync(nullptr, slot, o.forRun ? &motRunTotals().runCutVolume : nullptr);
-    trxBassCutVolumeInit();
+    cutCloseCutVolume(nullptr, slot, o.forRun ? &motRunTotals().runCutVolume : nullptr);
+    cutOpenCutVolume();
     if (o.forRun)
         o.segmentVolumes.push_back(slot);
 }
@@ -405,7 +405,7 @@ void optEndMoveCutVolume()
     if (slot && gridMode())
         *slot = stkRemovedVolume();
     else if (tileMode() && !graphed && (slot || o.forRun))
-        trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
+        cutCloseCutVolume(nullptr, slot, nullptr);
     o.accounting = o.forRun = false;
     o.segmentsLength = 0.0;
     o.segmentVolumes.clear();

@@ -30,7 +30,7 @@
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "tools/current_tool.h"
-#include "tilestock/tile_cut_volume.h"
+#include "analysis/move_cut_volume.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -505,7 +505,7 @@ bool loadEndMove()
     if (tileEngine()) {
         // the largest step is known once the pool has summed the move's last step
         if (motGraphCutRecord(0.0, seconds, length))
-            trxBassCutVolumeTermMaxAsync(graphLastVolumeSlot(), &s.maxStepVolume);
+            cutTakeMaxCutVolume(graphLastVolumeSlot(), &s.maxStepVolume);
         return true;
     }
     motGraphCutRecord(s.maxStepVolume, seconds, length);
@@ -517,7 +517,7 @@ double loadBeginCutStep()
 {
     loadState().move.stepped = true;
     if (tileEngine()) {
-        trxBassCutVolumeInit();
+        cutOpenCutVolume();
         return 0.0;
     }
     return (engState().modeFlags & kModeGridMode1) ? motRunTotals().runCutVolume : 0.0;
@@ -557,20 +557,20 @@ void loadAccountCutStep(double before, const txpos& p, const txpos& q)
     if (tileEngine() && !(state.settings & kLoadRateTracking)) {
         // the pool's jobs collect the step's volume after its subtraction
         if (state.settings & kLoadOnlyMaximum) {
-            trxBassCutVolumeUpdateMaxAsync(&state.maxStepVolume, &toolVolume, &runVolume);
+            cutCloseCutVolumeKeepMax(&state.maxStepVolume, &toolVolume, &runVolume);
         } else {
             const bool recorded = motGraphCutRecord(0.0, seconds, length);
-            trxBassCutVolumeTermAsync(recorded ? graphLastVolumeSlot() : nullptr, recorded ? &toolVolume : nullptr,
-                                      &runVolume);
+            cutCloseCutVolume(recorded ? graphLastVolumeSlot() : nullptr, recorded ? &toolVolume : nullptr,
+                              &runVolume);
         }
         // the move's own accounting, when open, must not count the last step again
         if (motStepState().flagWord & kStepFlagLast)
-            trxBassCutVolumeInit();
+            cutOpenCutVolume();
         return;
     }
     if (tileEngine()) {
         // the rate is wanted now: wait for the step's subtraction and take its volume
-        removed = wrkTotalCutVolume(true);
+        removed = cutTotalCutVolume(true);
         runVolume += removed;
     } else {
         removed = runVolume - before;

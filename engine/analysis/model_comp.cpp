@@ -21,8 +21,8 @@
 #include "sl_facets.h"
 #include "stockengine/stock_engine.h"
 #include "txl_stock.h"
-#include "tilestock/tile_stock.h"
-#include "tilestock/turn_compare.h"
+#include "work/work_units.h"
+#include "analysis/turn_compare_settings.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -318,6 +318,12 @@ long compGetResultCounts(long gouge[kCompClasses], long uncut[kCompClasses])
     return total;
 }
 
+TurnCompareSettings& compTurnSettings()
+{
+    static TurnCompareSettings settings;
+    return settings;
+}
+
 long guiDoModelComp()
 {
     CEngineLockGuard lock;
@@ -326,7 +332,8 @@ long guiDoModelComp()
         TurnCompareSettings& turn = compTurnSettings();
         if (turn.folder.empty())
             turn.folder = turn.dxfPath.substr(0, turn.dxfPath.find_last_of(L'/') + 1);
-        const long r = compTurnModelCompare();
+        const auto compareProfile = stkSlots().compareTurnedProfile;
+        const long r = compareProfile ? compareProfile() : kEngFailed;
         compState().result = r == 0;
         if (r < 0)
             reportTurnRefused(r);

@@ -29,9 +29,9 @@
 #include "sl_facets.h"
 #include "work/assembly_list.h"
 #include "stockengine/stock_engine.h"
-#include "tilestock/tile_stock.h"
 #include "work/work_file.h"
 #include "work/work_gui.h"
+#include "work/work_shape.h"
 #include "work/work_units.h"
 
 namespace {

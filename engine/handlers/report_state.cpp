@@ -210,6 +210,16 @@ ReportFigures reportSum(const std::vector<ReportEntry>& entries)
     return sum;
 }
 
+ToolUsage reportToolUsage(int32_t toolNumber)
+{
+    std::vector<ReportEntry> mine;
+    for (const ReportEntry& entry : reportSettledEntries())
+        if (!entry.tools.empty() && entry.tools.front() == toolNumber)
+            mine.push_back(entry);
+    const ReportFigures f = reportSum(mine);
+    return {f.rapidTime + f.cutTime, f.cutTime, f.cutLength};
+}
+
 void reportClearEntries()
 {
     record() = ReportRecord{};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/tool_usage.h"
+
 // Kinds of the events that open or split entries.
 constexpr int kReportEntryTool = 1;
 constexpr int kReportEntryM00 = 2;
@@ -58,5 +60,7 @@ void reportCloseOpenEntry();
 // nothing (no time, no travel, no tool change) are left out.
 std::vector<ReportEntry> reportSettledEntries();
 ReportFigures reportSum(const std::vector<ReportEntry>& entries);
+// The tool dialog's usage source: the settled entries that began with the tool, summed.
+ToolUsage reportToolUsage(int32_t toolNumber);
 // Drops every entry and the tool-change counts.
 void reportClearEntries();

@@ -295,6 +295,7 @@ int guiInitDll(long flags)
     int result = engineGlobalInit();
     engConnectMotionSinks();
     ncSetToolPathSearch(viewHighlightToolPathAt);
+    toolSetUsageSource(reportToolUsage);
     viewCompareDrawing() = {compFillResultView, compDrawResult};
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)

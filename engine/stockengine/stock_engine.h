@@ -180,6 +180,40 @@ struct StockEngineSlots {
     // the posture back.
     void (*whileStockUpright)(int32_t work, const std::function<void()>& measure) = nullptr;
     StockEditSlots edit; // the work edit's steps
+
+    // The cut-volume accounting of an engine whose cuts run as queued tasks (the tile stock):
+    // each call queues a task that runs after every cut queued before it, so the caller keeps
+    // the pointers alive until it waits for the tasks. openCutVolume starts a count on every
+    // stock; closeCutVolume ends it and adds the sum to *single and to each output given;
+    // closeCutVolumeKeepMax ends it, keeps the largest sum in *maximum and adds the sum to the
+    // outputs; takeMaxCutVolume moves *maximum into *single and clears it.
+    void (*openCutVolume)() = nullptr;
+    void (*closeCutVolume)(float* single, double* out1, double* out2) = nullptr;
+    void (*closeCutVolumeKeepMax)(double* maximum, double* out1, double* out2) = nullptr;
+    void (*takeMaxCutVolume)(float* single, double* maximum) = nullptr;
+    // With wait: what the cuts removed since the stocks were built or the last total (the
+    // count starts again); without: what the stocks kept.
+    double (*totalCutVolume)(bool wait) = nullptr;
+
+    // The view's picks on a stock that finds where its points were cut by replaying the
+    // run (the tile stock): keeps the point the view's pick left on the work's stock, giving
+    // its id or -1 when the stock gives no point; replays the run for the points still
+    // without a move; fills the move (start and end), the tool and the tip nearest the
+    // picked point, false while no move was found; forgets them all.
+    long (*addDetailPick)(int32_t work) = nullptr;
+    long (*findDetailPicks)() = nullptr;
+    bool (*detailOfPick)(long id, const txpos& point, PickDetail* detail) = nullptr;
+    void (*clearDetailPicks)() = nullptr;
+    // Keeps the point the view's pick left on the work's stock as the next picked feature:
+    // its number (from 1), or -1 when the stock gives no point.
+    long (*addFeaturePick)(int32_t work) = nullptr;
+    // The pick of the turned stock under the window point (x, y) with its normal: 1 on the
+    // stock, 2 when its profile's form was listed, 0 for nothing there, -1 without a stock.
+    long (*pickTurnedStock)(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point,
+                            txpos* normal) = nullptr;
+    // The turning comparison of the turned profile with the target drawing of
+    // compTurnSettings(): 0 done, 1 cancelled, negative on failure (the stock is as it was).
+    long (*compareTurnedProfile)() = nullptr;
 };
 
 // The slots of the engine chosen at start-up.

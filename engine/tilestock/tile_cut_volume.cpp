@@ -4,21 +4,14 @@
 #include "tilestock/tile_cut_volume.h"
 #include "stockengine/stock_engine.h"
 
-#include "analysis/cut_graph.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
-#include "core/program_text.h"
-#include "core/run_state.h"
-#include "motion/motion_state.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_geom_status.h"
 #include "txl_stock.h"
-#include "txl_tool.h"
-#include "tools/current_tool.h"
 #include "tilestock/tile_stock.h"
 #include "work/work_units.h"
-#include "core/modal_state.h"
 
 namespace {
 
@@ -26,12 +19,6 @@ constexpr int32_t kCollectFunction = 0x1CC;
 constexpr int32_t kWorkChangedBit = 0x1;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
-
-// The run's cutting time, length and cut volume when the accounted move began.
-struct MoveStart {
-    double cutTime = 0.0, cutLength = 0.0, cutVolume = 0.0;
-};
-MoveStart g_moveStart;
 
 // Ends the accounting of every tile stock and returns the sum removed.
 double termAll()
@@ -142,36 +129,6 @@ void wrkSyncZMaps()
     for (int w = 0; w < kWrkWorkTableSize; ++w)
         if (SLbass* bass = wrkTileBassOf(w))
             slBassSubtractUpdateZMap(bass);
-}
-
-bool wrkBeginMoveCutVolume(int16_t motionType)
-{
-    const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
-    if (!runState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
-        return false;
-    const tagToolList* tool = tileCurrentTool();
-    if (!tool || !tool->cutVolumeFlag)
-        return false;
-    if (tileMode())
-        trxBassCutVolumeInit();
-    g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength, motRunTotals().runCutVolume};
-    return true;
-}
-
-void wrkEndMoveCutVolume(double* alsoInto)
-{
-    const RunTotals& totals = motRunTotals();
-    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
-    const double minutes = totals.cutTime - g_moveStart.cutTime, length = totals.cutLength - g_moveStart.cutLength;
-    if (!tileMode()) {
-        // the grid editions add what each step removed to the run as they cut it
-        graphAddCutRecord(static_cast<float>(totals.runCutVolume - g_moveStart.cutVolume), block.c_str(), true, minutes,
-                          length);
-        return;
-    }
-    // The move's graph record gets its volume from the same task that adds it to the run.
-    const bool recorded = graphAddCutRecord(0.0f, block.c_str(), true, minutes, length);
-    trxBassCutVolumeTermAsync(recorded ? graphLastVolumeSlot() : nullptr, alsoInto, &motRunTotals().runCutVolume);
 }
 
 void wrkInitRunCutVolume()

@@ -21,14 +21,6 @@ void wrkCollectSubtractResults();
 // Waits for the pool and publishes every tile stock's Z map.
 void wrkSyncZMaps();
 
-// Opens a cutting move's accounting when the switch, the run and the current tool ask for
-// it (tile stock: queues the init task); false when the move is not accounted.
-bool wrkBeginMoveCutVolume(int16_t motionType);
-// Closes the accounting of a move opened above with its cutting-graph record. Tile stock: a
-// task adds what the move removed to the record, the run cut volume and *alsoInto once the
-// move's subtractions have run. Grid stock: the record takes what the move's steps added to
-// the run cut volume; alsoInto is not written.
-void wrkEndMoveCutVolume(double* alsoInto = nullptr);
 // At the run-state reset: waits for the pool (its tasks write the run totals) and restarts
 // every stock's own removed-volume count.
 void wrkInitRunCutVolume();

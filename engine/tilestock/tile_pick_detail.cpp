@@ -3,13 +3,16 @@
 #include "tilestock/tile_pick_detail.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "drawing/pick_records.h"
 #include "motion/mof_file.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
+#include "sl_vec.h"
 #include "tilestock/tile_stock.h"
 #include "core/engine_status.h"
 
@@ -92,3 +95,25 @@ const WrkFeatureHit* wrkTileDetailHit(long id)
 }
 
 void wrkTileClearDetailPicks() { detailPicks().picks.clear(); }
+
+bool wrkTileDetailOfPick(long id, const txpos& point, PickDetail* detail)
+{
+    constexpr double kTiny = 1e-10;
+    const WrkFeatureHit* hit = wrkTileDetailHit(id);
+    if (!hit)
+        return false;
+    PickDetail& d = *detail;
+    d.toolNumber = hit->toolNumber;
+    d.feed = hit->feed, d.spindleSpeed = hit->spindleSpeed;
+    d.toolRadius = hit->radius;
+    d.point = point;
+    d.moveStart = hit->moveStart, d.moveEnd = hit->moveEnd;
+    const txpos along = slvec::Sub(hit->moveEnd, hit->moveStart);
+    const double length2 = slvec::Dot(along, along);
+    const double t = length2 > kTiny ? std::clamp(slvec::Dot(slvec::Sub(point, hit->moveStart), along) / length2, 0.0, 1.0) : 0;
+    d.tip = {hit->moveStart.x + t * along.x, hit->moveStart.y + t * along.y, hit->moveStart.z + t * along.z};
+    d.axisPoint = {d.tip.x, d.tip.y, point.z};
+    d.axisDistance = std::hypot(point.x - d.tip.x, point.y - d.tip.y);
+    d.arc = hit->arc, d.arcRadius = hit->arcRadius;
+    return true;
+}

@@ -8,6 +8,8 @@
 
 #include "tilestock/tile_feature_pick.h"
 
+struct PickDetail;
+
 // Takes the pick that the view's pick pass left in the work's tile stock as a detail pick:
 // its id (from 0), or -1 when the work has no tile stock or the pick gives no point on it.
 long wrkTileAddDetailPick(int32_t work);
@@ -19,5 +21,9 @@ bool wrkTileDetailPickFound(long number, const txpos& first, const txpos& second
 long wrkTileDetailReplay();
 // The hit record of a detail pick, or null while no move was found for it.
 const WrkFeatureHit* wrkTileDetailHit(long id);
+// The detail of a detail pick at the picked point: its move's start and end, the tool, the
+// path's feed and speed and the tip on the move nearest the point; false while no move was
+// found for it. The move's direction is left to the caller.
+bool wrkTileDetailOfPick(long id, const txpos& point, PickDetail* detail);
 // Forgets every detail pick (the stocks' picks go with the stocks).
 void wrkTileClearDetailPicks();

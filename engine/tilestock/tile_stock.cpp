@@ -34,8 +34,10 @@
 #include "tilestock/tile_edit.h"
 #include "work/work_draw.h"
 #include "tilestock/tile_cut_move.h"
+#include "tilestock/tile_cut_volume.h"
 #include "tilestock/tile_feature_pick.h"
 #include "tilestock/tile_mill_turn.h"
+#include "tilestock/tile_pick_detail.h"
 #include "tilestock/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
@@ -52,7 +54,6 @@ constexpr int32_t kLoadFunction = 0x2F;
 constexpr int32_t kReadFunction = 0x170;
 constexpr int32_t kPlaceFunction = 0x179;
 constexpr int32_t kSaveLocation = 0x30;
-constexpr int kCoarseDivisions = 36, kFineDivisions = 180;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
@@ -137,28 +138,6 @@ long placeLoadedStock(int32_t work, const txpos* position)
 }
 
 } // namespace
-
-TXLstock* wrkTileStock(int32_t work)
-{
-    TXLstock** entry = validWork(work) ? wrkStockEntry(work) : nullptr;
-    return entry ? *entry : nullptr;
-}
-
-SLbass* wrkTileBassOf(int32_t work)
-{
-    TXLstock* stock = wrkTileStock(work);
-    return stock ? stock->bass : nullptr;
-}
-
-long wrkEnsureStockFacets(WorkShapeDef& shape)
-{
-    if (shape.facets)
-        return 0;
-    const int divisions = engStartup().flag(kFlagFineDivisions) ? kFineDivisions : kCoarseDivisions;
-    if (const long e = wrkBuildShapeFacets(&shape, divisions, 0); e < 0)
-        return e;
-    return shape.facets ? 0 : 1;
-}
 
 long wrkTileBuildStock(int32_t work, WorkItem* item)
 {
@@ -350,6 +329,12 @@ txpos wrkStockBoxOffset(int32_t work)
     return at;
 }
 
+bool wrkStockBoxOnMachine(int32_t work, txpos* min, txpos* max)
+{
+    const txpos at = wrkStockBoxOffset(work);
+    return wrkGetStockBox(max, min, at.x, at.y, at.z, work) == 0;
+}
+
 long wrkTileStockBoxAt(int32_t work, const txpos& offset, txpos* min, txpos* max)
 {
     return wrkGetStockBox(max, min, offset.x, offset.y, offset.z, work);
@@ -492,6 +477,17 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.whileStockUpright = tileWhileUpright;
     slots.exportStl = wrkTileSaveStockStl;
     wrkTileInstallEditSlots(slots);
+    slots.stockBox = wrkStockBoxOnMachine;
+    slots.openCutVolume = trxBassCutVolumeInit;
+    slots.closeCutVolume = trxBassCutVolumeTermAsync;
+    slots.closeCutVolumeKeepMax = trxBassCutVolumeUpdateMaxAsync;
+    slots.takeMaxCutVolume = trxBassCutVolumeTermMaxAsync;
+    slots.totalCutVolume = wrkTotalCutVolume;
+    slots.addDetailPick = wrkTileAddDetailPick;
+    slots.findDetailPicks = wrkTileDetailReplay;
+    slots.detailOfPick = wrkTileDetailOfPick;
+    slots.clearDetailPicks = wrkTileClearDetailPicks;
+    slots.addFeaturePick = wrkTileAddFeaturePick;
 }
 
 void wrkDisplayInstallSlots(StockEngineSlots& slots)

@@ -6,6 +6,7 @@
 
 #include "core/engine_status.h"
 #include "sl_types.h"
+#include "work/work_units.h" // wrkTileStock, wrkTileBassOf
 
 struct SLbass;
 struct TXLstock;
@@ -14,17 +15,6 @@ struct WorkShapeDef;
 struct StockEngineSlots;
 
 
-// Facet divisions of a round shape: fine when the start-up asks for it.
-constexpr int kFlagFineDivisions = 59;
-
-// Builds the shape's facets for a stock when it has none, at the divisions the start-up asks
-// for: 0, the builder's negative status, or 1 when no facets came out.
-long wrkEnsureStockFacets(WorkShapeDef& shape);
-
-// The work's stock object, or null (also for an identifier outside the table).
-TXLstock* wrkTileStock(int32_t work);
-// Its tile stock, or null.
-SLbass* wrkTileBassOf(int32_t work);
 
 long wrkTileBuildStock(int32_t work, WorkItem* item);
 long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
@@ -51,6 +41,9 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
 // The offset that puts the work's stock box in machine coordinates: the tile or turning
 // work's placement in machine coordinates, else none.
 txpos wrkStockBoxOffset(int32_t work);
+// The stockBox slot of the tile and turning engines: the work's stock box where the stock
+// stands on the machine (wrkGetStockBox at wrkStockBoxOffset); false without a stock.
+bool wrkStockBoxOnMachine(int32_t work, txpos* min, txpos* max);
 // The display edition's slots: it reads the model info of tile work files.
 void wrkDisplayInstallSlots(StockEngineSlots& slots);
 // wrkGetStockBox as the engines' stockBoxAt slot (the tile and turning engines fill it).

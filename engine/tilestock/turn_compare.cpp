@@ -30,8 +30,6 @@ constexpr int32_t kReportLocation = 0x14B;
 constexpr long kReportFlags = 0x21;
 constexpr double kFar = 100000;
 
-TurnCompareSettings g_settings;
-
 struct WireDeleter {
     void operator()(tagWireframe* w) const { slDestroyWireFrame(w); }
 };
@@ -55,7 +53,7 @@ void reportDeviation(long code, const txpos& at)
 // The target read and laid over the stock: one closed chain started at its outermost point.
 long readTarget(const TXLtcstock* s, tagWireframe* target)
 {
-    if (slBuildWireFrameDXF(target, nullptr, g_settings.dxfPath.c_str()) < 0)
+    if (slBuildWireFrameDXF(target, nullptr, compTurnSettings().dxfPath.c_str()) < 0)
         return failAt(0x6000035, kCompDxfUnreadable);
     if (slMakeWireframeOnLineList(target, 0, slGetSubGrid(s->turnRvl)) != 0)
         return failAt(0x4000035, kMsgShapeNotBuilt);
@@ -108,25 +106,23 @@ void storeComparison(TXLtcstock* s, const tagRvls* marked)
 {
     slCopyRvl(s->turnRvl, marked);
     s->stockFlag = 1;
-    const double tolerances[2] = {g_settings.toleranceA, g_settings.toleranceB};
+    const double tolerances[2] = {compTurnSettings().toleranceA, compTurnSettings().toleranceB};
     std::memcpy(s->reserved, tolerances, sizeof tolerances);
-    const std::string path = platToUtf8(g_settings.dxfPath);
+    const std::string path = platToUtf8(compTurnSettings().dxfPath);
     std::memset(s->sourceText, 0, sizeof s->sourceText);
     std::strncpy(s->sourceText, path.c_str(), sizeof s->sourceText - 1);
 }
 
 } // namespace
 
-TurnCompareSettings& compTurnSettings() { return g_settings; }
-
 std::wstring compTurnFilePath()
 {
     std::wstring name = L"modelcompT";
-    if (!g_settings.modelPath.empty()) {
-        name = g_settings.modelPath.substr(g_settings.modelPath.find_last_of(L"/\\") + 1);
+    if (!compTurnSettings().modelPath.empty()) {
+        name = compTurnSettings().modelPath.substr(compTurnSettings().modelPath.find_last_of(L"/\\") + 1);
         name = name.substr(0, name.find_last_of(L'.'));
     }
-    std::wstring folder = g_settings.folder;
+    std::wstring folder = compTurnSettings().folder;
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
         folder += L'/';
     return folder + name + L".cmp";
@@ -158,11 +154,11 @@ long compFindProfileStart(const tagWireframe* wireframe, txpos* start, long side
 long compTurnModelCompare()
 {
     TXLtcstock* s = cutTurnCentreStock();
-    if (g_settings.dxfPath.empty())
+    if (compTurnSettings().dxfPath.empty())
         return kEngFailed;
     if (s && s->stockFlag == 1)
         return failAt(0x1000035, kCompAlreadyCompared);
-    if (g_settings.toleranceA < kLeastTolerance || g_settings.toleranceB < kLeastTolerance)
+    if (compTurnSettings().toleranceA < kLeastTolerance || compTurnSettings().toleranceB < kLeastTolerance)
         return failAt(0x2000035, kCompToleranceTooSmall);
     if (!s || !s->turnRvl || !s->turnRvl->forms)
         return failAt(0x8000035, kEngFailed);
@@ -172,7 +168,7 @@ long compTurnModelCompare()
         return failAt(0x3000035, kEngNoMemory);
     if (const long r = readTarget(s, target.get()))
         return r;
-    switch (txlCompTurn(s->turnRvl, target.get(), g_settings.toleranceB, g_settings.toleranceA, marked.get())) {
+    switch (txlCompTurn(s->turnRvl, target.get(), compTurnSettings().toleranceB, compTurnSettings().toleranceA, marked.get())) {
     case 0: break;
     case -10: return failAt(0x9000035, -1402);
     case -11: return failAt(0xA000035, -1403);
@@ -180,7 +176,7 @@ long compTurnModelCompare()
     }
     reportMarks(s, marked.get());
     storeComparison(s, marked.get());
-    if (g_settings.save) {
+    if (compTurnSettings().save) {
         const std::wstring path = compTurnFilePath();
         if (const long r = wrkSaveWorkFile(0, -1, path.c_str(), 1); r < 0)
             return r;

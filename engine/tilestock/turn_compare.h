@@ -3,26 +3,12 @@
 // the work is saved as a comparison work file (".cmp").
 #pragma once
 #include <string>
+#include "analysis/turn_compare_settings.h"
 #include "core/engine_status.h"
 
 struct tagWireframe;
 struct txpos;
 
-// The comparison settings the GUI gives.
-struct TurnCompareSettings {
-    std::wstring dxfPath;       // the target drawing; empty means no comparison
-    double toleranceA = 0.01;   // each at least 0.01
-    double toleranceB = 0.01;
-    std::wstring folder;        // where the comparison work file goes
-    std::wstring modelPath;     // the first work's comparison-model path; names the file
-    bool save = true;           // save the comparison work file
-};
-TurnCompareSettings& compTurnSettings();
-
-// Statuses besides the file and memory codes.
-constexpr long kCompAlreadyCompared = -3100;
-constexpr long kCompToleranceTooSmall = -3114;
-constexpr long kCompDxfUnreadable = -1401;
 
 // 0 done, 1 cancelled, negative on failure (the stock is then as it was).
 long compTurnModelCompare();

@@ -12,7 +12,9 @@
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
+#include "tilestock/tile_stock.h"
 #include "tilestock/turn_centre_cut.h"
+#include "tilestock/turn_compare.h"
 #include "dxf/dxf_turn_overlay.h"
 #include "mchdef/mch_definition.h"
 #include "sl_brep.h"
@@ -509,4 +511,7 @@ void wrkTurnInstallSlots(StockEngineSlots& slots)
     slots.workFileModelInfo = turningModelInfo;
     slots.edit.step = turnEditStep;
     slots.edit.properties = turnEditProperties;
+    slots.stockBox = wrkStockBoxOnMachine;
+    slots.pickTurnedStock = wrkTurnPickStock;
+    slots.compareTurnedProfile = compTurnModelCompare;
 }

@@ -12,12 +12,12 @@
 #include "core/engine_state.h"
 #include "core/run_options.h"
 #include "gui_tools.h"
-#include "handlers/report_state.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
 #include "tools/tool_files.h"
 #include "tools/tool_gui_state.h"
+#include "tools/tool_usage.h"
 #include "txl_formulas.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
@@ -333,6 +333,14 @@ std::vector<int> toolInsertExtraSlots(int32_t letter)
 }
 
 namespace {
+ToolUsageSource g_usageSource = nullptr;
+} // namespace
+
+void toolSetUsageSource(ToolUsageSource source) { g_usageSource = source; }
+
+ToolUsage toolUsage(int32_t toolNumber) { return g_usageSource ? g_usageSource(toolNumber) : ToolUsage{}; }
+
+namespace {
 
 std::vector<int> extraSlots(int32_t letter) { return toolInsertExtraSlots(letter); }
 
@@ -340,14 +348,10 @@ bool tileStock() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
 void getUsage(Exchange& e)
 {
-    std::vector<ReportEntry> mine;
-    for (const ReportEntry& entry : reportSettledEntries())
-        if (!entry.tools.empty() && entry.tools.front() == e.r.number)
-            mine.push_back(entry);
-    const ReportFigures f = reportSum(mine);
-    e.p.ints[32] = floatBits(static_cast<float>(f.rapidTime + f.cutTime));
-    e.p.ints[33] = floatBits(static_cast<float>(f.cutTime));
-    e.p.ints[34] = floatBits(static_cast<float>(f.cutLength));
+    const ToolUsage usage = toolUsage(e.r.number);
+    e.p.ints[32] = floatBits(static_cast<float>(usage.runTime));
+    e.p.ints[33] = floatBits(static_cast<float>(usage.cutTime));
+    e.p.ints[34] = floatBits(static_cast<float>(usage.cutLength));
     const RunOptions& o = runOptions();
     e.p.dbls[14] = (o.optOutputs & kOptF) && !tileStock() ? e.r.edgeAllowance + o.optValues[kOptEdge] : 0.0;
     e.p.dbls[15] = (o.optOutputs & kOptT) ? e.r.toolAllowance + o.optValues[kOptToolMargin] : 0.0;

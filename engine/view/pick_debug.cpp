@@ -4,7 +4,7 @@
 
 #include "core/engine_lock.h"
 #include "sl_bass_pick.h"
-#include "tilestock/tile_stock.h"
+#include "work/work_units.h"
 #include "core/engine_status.h"
 
 long guiGetPickDebugB(long work, tagGUIPackParams* pack)

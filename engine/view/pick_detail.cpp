@@ -13,7 +13,6 @@
 #include "sl_vec.h"
 #include "view/hole_pick.h"
 #include "view/pick_list.h"
-#include "tilestock/tile_pick_detail.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -34,37 +33,19 @@ void setMove(PickDetail& d, const txpos& start, const txpos& end)
     d.moveDirection = direction(start, end);
 }
 
-// The tile stock's hit record of the element's point: the move, the tool, and the tip where
-// it passed nearest the point.
-bool buildTileDetail(PickElement& e)
-{
-    const WrkFeatureHit* hit = wrkTileDetailHit(e.tilePick);
-    if (!hit)
-        return false;
-    PickDetail& d = e.detail;
-    d.toolNumber = hit->toolNumber;
-    d.feed = hit->feed, d.spindleSpeed = hit->spindleSpeed;
-    d.toolRadius = hit->radius;
-    d.point = e.point;
-    setMove(d, hit->moveStart, hit->moveEnd);
-    const txpos along = slvec::Sub(hit->moveEnd, hit->moveStart);
-    const double length2 = slvec::Dot(along, along);
-    const double t = length2 > kTiny ? std::clamp(slvec::Dot(slvec::Sub(e.point, hit->moveStart), along) / length2, 0.0, 1.0) : 0;
-    d.tip = {hit->moveStart.x + t * along.x, hit->moveStart.y + t * along.y, hit->moveStart.z + t * along.z};
-    d.axisPoint = {d.tip.x, d.tip.y, e.point.z};
-    d.axisDistance = std::hypot(e.point.x - d.tip.x, e.point.y - d.tip.y);
-    d.arc = hit->arc, d.arcRadius = hit->arcRadius;
-    return true;
-}
-
 // The path pick of the element's point: the move, the tool and where it stood.
 bool buildStockDetail(PickElement& e)
 {
-    if (e.tilePick >= 0)
-        return buildTileDetail(e);
+    const StockEngineSlots& slots = stkSlots();
+    if (e.tilePick >= 0) {
+        // the replay found the move that cut the point on the stock
+        if (!slots.detailOfPick || !slots.detailOfPick(e.tilePick, e.point, &e.detail))
+            return false;
+        setMove(e.detail, e.detail.moveStart, e.detail.moveEnd);
+        return true;
+    }
     if (e.ref < 0)
         return false;
-    const StockEngineSlots& slots = stkSlots();
     if (!slots.cutDetailAt || !slots.cutDetailAt(e.ref, e.point, &e.detail))
         return false;
     setMove(e.detail, e.detail.moveStart, e.detail.moveEnd);
@@ -118,7 +99,8 @@ long guiBuildPickDetail()
     // one replay finds the moves of every point picked on a tile stock
     const std::vector<PickElement>& list = pickListState().elements;
     if (std::any_of(list.begin(), list.end(), [](const PickElement& e) { return !e.hasDetail && e.tilePick >= 0; }))
-        wrkTileDetailReplay();
+        if (const auto find = stkSlots().findDetailPicks)
+            find();
     for (PickElement& e : pickListState().elements) {
         if (!e.hasDetail) {
             const bool stock = buildStockDetail(e);

@@ -7,7 +7,7 @@
 #include "analysis/hole_list.h"
 #include "core/engine_lock.h"
 #include "gui_pick.h"
-#include "tilestock/tile_pick_detail.h"
+#include "stockengine/stock_engine.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
 
@@ -40,7 +40,8 @@ void append(T (&into)[N], int32_t& count, T value)
 void pickClearInfo()
 {
     pickListState().elements.clear();
-    wrkTileClearDetailPicks();
+    if (const auto clear = stkSlots().clearDetailPicks)
+        clear();
 }
 
 void pickAddStockPoint(int32_t work, const txpos& point, const txpos& normal)
@@ -58,7 +59,8 @@ void pickAddStockPoint(int32_t work, const txpos& point, const txpos& normal)
 void pickAddTileStockPoint(int32_t work, const txpos& point, const txpos& normal)
 {
     pickAddStockPoint(work, point, normal);
-    pickListState().elements.back().tilePick = wrkTileAddDetailPick(work);
+    const auto addDetail = stkSlots().addDetailPick;
+    pickListState().elements.back().tilePick = addDetail ? addDetail(work) : -1;
 }
 
 void pickAddProfileForm(int32_t work, const txpos& point, const txpos& normal)

@@ -13,7 +13,6 @@
 #include "sl_rvl.h"
 #include "sl_vec.h"
 #include "txl_stock.h"
-#include "tilestock/tile_stock.h"
 #include "view/pick_list.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"

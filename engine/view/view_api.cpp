@@ -22,7 +22,6 @@
 #include "view/view_draw.h"
 #include "view/view_playback.h"
 #include "drawing/view_postures.h"
-#include "tilestock/tile_stock.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"
 

@@ -9,7 +9,6 @@
 #include "sl_view.h"
 #include "stockengine/stock_engine.h"
 #include "drawing/view_postures.h"
-#include "tilestock/tile_stock.h"
 #include "view/view_layers.h"
 #include "view/view_slots.h"
 #include "work/work_draw.h"
@@ -20,7 +19,7 @@
 
 namespace {
 
-// The box of the work's stock another engine holds; false without one.
+// The box of the work's stock where it stands; false without one.
 bool stockBox(int32_t work, txpos* min, txpos* max)
 {
     const StockEngineSlots& slots = stkSlots();
@@ -32,8 +31,7 @@ bool widenByWorks(txpos& min, txpos& max, bool any)
 {
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         txpos lo{}, hi{};
-        const txpos at = wrkStockBoxOffset(work);
-        if (wrkGetStockBox(&hi, &lo, at.x, at.y, at.z, work) != 0 && !stockBox(work, &lo, &hi))
+        if (!stockBox(work, &lo, &hi))
             continue;
         min = any ? txpos{std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)} : lo;
         max = any ? txpos{std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)} : hi;

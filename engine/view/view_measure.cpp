@@ -21,7 +21,6 @@
 #include "sl_facets.h"
 #include "sl_vec.h"
 #include "stockengine/stock_engine.h"
-#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
 

@@ -16,9 +16,6 @@
 #include "drawing/view_postures.h"
 #include "view/view_preview.h"
 #include "work/assembly.h"
-#include "tilestock/tile_feature_pick.h"
-#include "tilestock/tile_stock.h"
-#include "tilestock/turn_slots.h"
 #include "work/work_draw.h"
 #include "work/work_edit.h"
 #include "work/work_units.h"
@@ -36,14 +33,21 @@ long pickEngineStock(int32_t work, postures* view, txpos* world)
     return slots.pickStock ? slots.pickStock(work, view, world) : 0;
 }
 
+// The pick of the turned stock under the window point: above 0 when it hit the stock.
+long pickTurnedStock(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
+{
+    const StockEngineSlots& slots = stkSlots();
+    return slots.pickTurnedStock ? slots.pickTurnedStock(work, view, flags, x, y, point, normal) : 0;
+}
+
 // The pick's action on the stock it hit (work, or -1 for none; hit: anything was hit, the
 // machine included): the pick's result.
 long actOnStock(long flags, postures* slot, int32_t work, long hit)
 {
     switch (flags & kViewPickStockAction) {
     case kViewPickFeature:
-        if (work >= 0)
-            wrkTileAddFeaturePick(work);
+        if (const auto addFeature = stkSlots().addFeaturePick; addFeature && work >= 0)
+            addFeature(work);
         break;
     case kViewPickEraseScrap:
         return wrkEditPickEraseScrap(slot);
@@ -116,7 +120,7 @@ long guiPickTxView(long number, long flags, long x, long y)
             viewRecordGridPick(work, world, towardViewer());
             hit = 1;
             stockWork = slot->pickWork;
-        } else if (const long turned = turningPass ? wrkTurnPickStock(work, slot, stockFlags, x, y, &world, &normal) : 0;
+        } else if (const long turned = turningPass ? pickTurnedStock(work, slot, stockFlags, x, y, &world, &normal) : 0;
                    turned > 0) {
             viewLastPick() = ViewPickPoint{true, work, world, normal};
             hit = 1;

@@ -15,7 +15,6 @@
 #include "drawing/view_postures.h"
 
 #include <GL/gl.h>
-#include "tilestock/tile_stock.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
 

@@ -1,5 +1,6 @@
 // The host's side of the run's cut volume: switching the accounting on for the tools of
 // the current channel, and reading what the run removed so far.
+
 #include "core/engine_lock.h"
 #include "gui_engine.h"
 #include "mchdef/mch_definition.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cad_bridge.h"
+#include "core/engine_state.h"
 #include "plat_files.h"
 #include "sl_angle.h"
 #include "sl_facets.h"
@@ -267,6 +268,17 @@ long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind)
     if (result < 0)
         target = slDestroyFacets(target);
     return wrkMapShapeResult(result);
+}
+
+long wrkEnsureStockFacets(WorkShapeDef& shape)
+{
+    constexpr int kCoarseDivisions = 36, kFineDivisions = 180;
+    if (shape.facets)
+        return 0;
+    const int divisions = engStartup().flag(kFlagFineDivisions) ? kFineDivisions : kCoarseDivisions;
+    if (const long e = wrkBuildShapeFacets(&shape, divisions, 0); e < 0)
+        return e;
+    return shape.facets ? 0 : 1;
 }
 
 long wrkBuildShapeRvl(WorkShapeDef* shape)

@@ -16,6 +16,11 @@ constexpr int32_t kWrkFacetsRevolved = 1;
 // Builds the shape's facets (kind 0) or revolved facets (kind 1), replacing any of that
 // kind. A division count above 0 sets the circle split of the primitives.
 long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind);
+// Facet divisions of a round shape: fine when the start-up asks for it.
+constexpr int kFlagFineDivisions = 59;
+// Builds the shape's facets for a stock when it has none, at the divisions the start-up asks
+// for: 0, the builder's negative status, or 1 when no facets came out.
+long wrkEnsureStockFacets(WorkShapeDef& shape);
 // Builds the shape's revolved profile (about Z, in the shape's frame) when it has none: bars
 // and profile or outline files have one. 0, or the builder's failure (kEngOperationFailed
 // for a shape without a revolved form).

@@ -16,6 +16,7 @@
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "txl_stock.h"
 #include "stockengine/stock_engine.h"
 #include "work/work_build.h"
 #include "work/work_placement.h"
@@ -202,6 +203,18 @@ TXLstock** wrkStockEntry(int32_t id)
 {
     viewAwaitStockImage(); // a run may be rendering a stock's image without the lock
     return id >= 0 && id < kWrkWorkTableSize ? &g_stocks[id] : nullptr;
+}
+
+TXLstock* wrkTileStock(int32_t work)
+{
+    TXLstock** entry = work >= 0 && work < kWrkWorkTableSize ? wrkStockEntry(work) : nullptr;
+    return entry ? *entry : nullptr;
+}
+
+SLbass* wrkTileBassOf(int32_t work)
+{
+    TXLstock* stock = wrkTileStock(work);
+    return stock ? stock->bass : nullptr;
 }
 
 long wrkSelectStockEngine()

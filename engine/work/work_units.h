@@ -11,6 +11,7 @@
 struct tagfacets;
 struct tagRvls;
 struct TXLstock;
+struct SLbass;
 
 constexpr int kWrkUnitCount = 4;
 constexpr int kWrkWorkTableSize = 8;  // work identifiers 0..7 index the per-work tables
@@ -135,6 +136,10 @@ void wrkForEachItem(int32_t kind, F f)
 // --- per-work tables --------------------------------------------------------------------
 // The stock-object entry of a work; null for an identifier outside 0..7.
 TXLstock** wrkStockEntry(int32_t id);
+// The work's stock object, or null (also for an identifier outside the table).
+TXLstock* wrkTileStock(int32_t work);
+// Its tile stock, or null.
+SLbass* wrkTileBassOf(int32_t work);
 // Empties the stock-object entries (the engine starts afresh; nothing is destroyed), then
 // chooses and starts the stock engine (stkSelectEngine). Returns 0.
 long wrkSelectStockEngine();

@@ -12,7 +12,7 @@
 #include "app/last_state.h"
 #include "app/sim_jobs.h"
 #include "app/txshell_app.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "automation/batch_commands.h"
 #include "automation/tx_batch.h"
 #include "gui_engine.h"

@@ -8,7 +8,7 @@
 #include "app/main_frame.h"
 #include "app/sim_jobs.h"
 #include "app/txshell_app.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "automation/addin_manager.h"
 #include "automation/engine_batch_host.h"
 #include "automation/tx_batch.h"

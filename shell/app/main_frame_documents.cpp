@@ -14,7 +14,7 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_messages.h"

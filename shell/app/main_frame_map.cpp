@@ -2,7 +2,7 @@
 // frame takes.
 #include "app/main_frame.h"
 #include "app/key_mouse_bind.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "ncpanes/nc_stat_manager.h"
 
 namespace {

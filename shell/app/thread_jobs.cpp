@@ -7,7 +7,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "mfc/win_app.h"
 #include "mfc/win_thread.h"
 

@@ -8,7 +8,7 @@
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "gui_view.h"
 #include "plat_window_gui.h"
 

@@ -9,7 +9,7 @@
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "gui_dxf.h"
 #include "gui_files.h"
 #include "gui_messages.h"

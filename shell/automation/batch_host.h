@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "plat_window.h"
 #include "tx_format.h"
 

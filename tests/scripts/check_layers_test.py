@@ -102,15 +102,69 @@ class LayeringCheck(unittest.TestCase):
                     self.assertIn(words, output)
 
     def test_a_listed_upward_include_passes_and_its_removal_asks_for_the_line(self):
-        self.write("engine/session/planted_top.h", "")
-        self.write("engine/core/planted.cpp", '#include "session/planted_top.h"\n')
-        self.write("cmake/layers-upward.txt", "engine/core/planted.cpp -> session/planted_top.h\n", append=True)
+        self.plant_library("top\nmiddle\nbottom\n")
+        self.write("planted/top/top.h", '#include "bottom/bottom.h"\n')
+        self.write("planted/bottom/bottom.h", "")
+        self.write("planted/bottom/planted.cpp", '#include "top/top.h"\n')
+        self.write("cmake/layers-upward.txt",
+                   "planted/bottom/planted.cpp -> top/top.h\ncycle planted: bottom top\n", append=True)
         status, output = self.run_check()
         self.assertEqual(status, 0, output)
-        self.write("engine/core/planted.cpp", "// the include is gone\n")
+        self.write("planted/bottom/planted.cpp", "// the include is gone\n")
         status, output = self.run_check()
         self.assertEqual(status, 1, output)
-        self.assertIn("engine/core/planted.cpp -> session/planted_top.h no longer runs upward", output)
+        self.assertIn("planted/bottom/planted.cpp -> top/top.h no longer runs upward", output)
+        self.assertIn("cycle planted: bottom top no longer closes: delete the line", output)
+
+    def plant_library(self, folders):
+        """A library of our own in the scratch tree, so the cycles are exactly the planted ones."""
+        self.write("cmake/layers.txt", "\n[planted]\n" + folders, append=True)
+
+    def test_cycles_between_folders(self):
+        # top -> bottom runs downward; bottom -> top is listed; the cases add to that
+        listed_up = "planted/bottom/planted.cpp -> top/top.h\n"
+        cases = [
+            # (what is planted, files to write, lines to list, words the failure holds)
+            ("a listed upward include whose cycle is not listed", {}, listed_up,
+             ["planted: the folders bottom top include each other: bottom -> top -> bottom",
+              'planted/bottom/planted.cpp includes "top/top.h"', "it is a new cycle",
+              "not listed as `cycle planted: bottom top`"]),
+            ("a downward include that widens a listed cycle",
+             {"planted/top/more.cpp": '#include "middle/middle.h"\n',
+              "planted/middle/middle.h": '#include "bottom/bottom.h"\n'},
+             listed_up + "cycle planted: bottom top\n",
+             ["planted: the folders bottom middle top include each other",
+              "it widens the cycle listed at cmake/layers-upward.txt:"]),
+            ("a listed cycle that has shrunk",
+             {"planted/middle/middle.h": '#include "bottom/bottom.h"\n'},
+             listed_up + "cycle planted: bottom middle top\n",
+             ["cycle planted: bottom middle top no longer closes: the folders still in a cycle are bottom top"]),
+            ("a listed cycle of one folder", {}, listed_up + "cycle planted: bottom top\ncycle planted: top\n",
+             ["a cycle joins two folders at least"]),
+        ]
+        for name, files, lines, expected in cases:
+            with self.subTest(name):
+                self.setUp()
+                self.plant_library("top\nmiddle\nbottom\n")
+                self.write("planted/top/top.h", '#include "bottom/bottom.h"\n')
+                self.write("planted/bottom/bottom.h", "")
+                self.write("planted/bottom/planted.cpp", '#include "top/top.h"\n')
+                for path, text in files.items():
+                    self.write(path, text)
+                self.write("cmake/layers-upward.txt", lines, append=True)
+                status, output = self.run_check()
+                self.assertEqual(status, 1, output)
+                for words in expected:
+                    self.assertIn(words, output)
+
+    def test_a_listed_include_between_peers_fails(self):
+        self.plant_library("top\nleft right\nbottom\n")
+        self.write("planted/right/right.h", "")
+        self.write("planted/left/planted.cpp", '#include "right/right.h"\n')
+        self.write("cmake/layers-upward.txt", "planted/left/planted.cpp -> right/right.h\n", append=True)
+        status, output = self.run_check()
+        self.assertEqual(status, 1, output)
+        self.assertIn("planted/left/planted.cpp -> right/right.h is an include between peers", output)
 
 
 if __name__ == "__main__":

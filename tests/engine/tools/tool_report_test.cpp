@@ -2,6 +2,7 @@
 // the run, then one section per tool the run loaded, appended to the run report.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +18,9 @@
 #include "handlers/report_state.h"
 #include "motion/motion_state.h"
 #include "session/tool_report.h"
+#include "tools/channel_tools.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -91,6 +95,42 @@ TEST_F(ToolReport, AfterTheJobListsEachLoadedToolWhoseLengthsAddUpToTheRun)
     // tool optimisation is off: the optimised length is written as 0
     EXPECT_EQ(text[t1 + 7].rfind("Optimised tool length", 0), 0u);
     EXPECT_EQ(trailingNumber(text[t1 + 7]), 0.0);
+}
+
+// The tool dialog's usage figures after the job (the getter's group 5): each tool's run time,
+// cutting time and cutting length are those of the run's report entries the tool began.
+TEST_F(ToolReport, TheToolDialogShowsEachToolsShareOfTheRun)
+{
+    const std::wstring program = jobExampleFiles().nc;
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.c_str()), 0);
+    ASSERT_EQ(jobRun(program), 0);
+    const auto asFloat = [](int32_t bits) {
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    double cutLength = 0.0;
+    for (const int32_t number : {1, 3}) {
+        SCOPED_TRACE(number);
+        std::vector<ReportEntry> began;
+        for (const ReportEntry& e : reportSettledEntries())
+            if (!e.tools.empty() && e.tools.front() == number)
+                began.push_back(e);
+        const ReportFigures figures = reportSum(began);
+        tagToolList* tool = toolChannelRecord(0).magazine ? toolChannelRecord(0).magazine->toolList : nullptr;
+        while (tool && !(tool->letter == L'T' && tool->number == number))
+            tool = tool->next;
+        ASSERT_NE(tool, nullptr);
+        toolCurrentEntry() = tool;
+        tagGUIPackParams usage{};
+        ASSERT_EQ(guiGetCurToollistData(1u << 5, &usage, nullptr, nullptr, nullptr), 0);
+        EXPECT_GT(asFloat(usage.ints[34]), 0.0f);
+        EXPECT_EQ(asFloat(usage.ints[32]), static_cast<float>(figures.rapidTime + figures.cutTime));
+        EXPECT_EQ(asFloat(usage.ints[33]), static_cast<float>(figures.cutTime));
+        EXPECT_EQ(asFloat(usage.ints[34]), static_cast<float>(figures.cutLength));
+        cutLength += asFloat(usage.ints[34]);
+    }
+    EXPECT_NEAR(cutLength, motRunTotals().cutLength, 1e-3); // the two tools cut the whole run
 }
 
 // With the tool optimisation on, each section's optimised length is the tool margin plus

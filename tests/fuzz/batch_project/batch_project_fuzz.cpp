@@ -15,7 +15,7 @@
 #include "app/busy_flags.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "mfc/modal_host.h"

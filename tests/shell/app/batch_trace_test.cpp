@@ -3,7 +3,7 @@
 // the engine's own posts reach the frame, and the batch manager gets its report.
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "gui_messages.h"
 #include "shell/app/app_env.h"
 #include "support/example_files.h"

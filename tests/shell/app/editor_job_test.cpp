@@ -14,7 +14,7 @@
 #include "app/app_strings.h"
 #include "app/editor_job.h"
 #include "app/tx_file_dialog.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"

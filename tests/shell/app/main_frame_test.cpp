@@ -2,7 +2,7 @@
 // and its busy word, progress forwarding, deferred closing and the watchdog.
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "app/user_messages.h"
+#include "foundation/user_messages.h"
 #include "plat_clock.h"
 #include "shell/app/app_env.h"
 #include "shell/app/frame_queue.h"

@@ -1,0 +1,85 @@
+#include "analysis/move_cut_volume.h"
+
+#include <string>
+
+#include "analysis/cut_graph.h"
+#include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "motion/motion_state.h"
+#include "stockengine/stock_engine.h"
+#include "tools/current_tool.h"
+#include "txl_tool.h"
+
+namespace {
+
+bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+
+// The run's cutting time, length and cut volume when the accounted move began.
+struct MoveStart {
+    double cutTime = 0.0, cutLength = 0.0, cutVolume = 0.0;
+};
+MoveStart g_moveStart;
+
+} // namespace
+
+void cutOpenCutVolume()
+{
+    if (const auto open = stkSlots().openCutVolume)
+        open();
+}
+
+void cutCloseCutVolume(float* single, double* out1, double* out2)
+{
+    if (const auto close = stkSlots().closeCutVolume)
+        close(single, out1, out2);
+}
+
+void cutCloseCutVolumeKeepMax(double* maximum, double* out1, double* out2)
+{
+    if (const auto close = stkSlots().closeCutVolumeKeepMax)
+        close(maximum, out1, out2);
+}
+
+void cutTakeMaxCutVolume(float* single, double* maximum)
+{
+    if (const auto take = stkSlots().takeMaxCutVolume)
+        take(single, maximum);
+}
+
+double cutTotalCutVolume(bool wait)
+{
+    const auto total = stkSlots().totalCutVolume;
+    return total ? total(wait) : 0.0;
+}
+
+bool wrkBeginMoveCutVolume(int16_t motionType)
+{
+    const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
+    if (!runState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
+        return false;
+    const tagToolList* tool = tileCurrentTool();
+    if (!tool || !tool->cutVolumeFlag)
+        return false;
+    if (tileMode())
+        cutOpenCutVolume();
+    g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength, motRunTotals().runCutVolume};
+    return true;
+}
+
+void wrkEndMoveCutVolume(double* alsoInto)
+{
+    const RunTotals& totals = motRunTotals();
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    const double minutes = totals.cutTime - g_moveStart.cutTime, length = totals.cutLength - g_moveStart.cutLength;
+    if (!tileMode()) {
+        // the grid editions add what each step removed to the run as they cut it
+        graphAddCutRecord(static_cast<float>(totals.runCutVolume - g_moveStart.cutVolume), block.c_str(), true, minutes,
+                          length);
+        return;
+    }
+    // The move's graph record gets its volume from the same task that adds it to the run.
+    const bool recorded = graphAddCutRecord(0.0f, block.c_str(), true, minutes, length);
+    cutCloseCutVolume(recorded ? graphLastVolumeSlot() : nullptr, alsoInto, &motRunTotals().runCutVolume);
+}
