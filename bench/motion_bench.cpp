@@ -25,7 +25,7 @@ void startRun()
     engConnectMotionSinks(); // the steps reach the cut slot as in a started engine
     mofSetRecordCapacity(0); // measure the executor, not the copy of the records
     wrkCreateUnit(0); // one work, so every step reaches the cut slot
-    stkSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };
+    stkSlots().cut = [](int32_t, const StockCutMove&) -> int32_t { return 0; };
     motResetRunState();
 }
 

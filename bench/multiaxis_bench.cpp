@@ -49,7 +49,7 @@ void startRun(KinHandler handler)
     engConnectMotionSinks();
     mofSetRecordCapacity(0);
     wrkCreateUnit(0);
-    stkSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };
+    stkSlots().cut = [](int32_t, const StockCutMove&) -> int32_t { return 0; };
     motResetRunState();
     kinEngine().slots[0] = handler;
     kinParams()[3] = kinParams()[4] = kinParams()[5] = 1.0;

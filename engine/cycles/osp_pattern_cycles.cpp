@@ -16,6 +16,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
+#include "ncdata/modal_point.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -331,14 +332,7 @@ bool isOmitted(int32_t number)
 // Runs the modal function at the point with its two in-plane words.
 void runAt(const PatternParams& p, double a, double b)
 {
-    clearBlockWords();
-    for (int n = 0; n < 2; ++n) {
-        BlockWord* w = ncRewriteWord(p.start.letters[n]);
-        w->present = 1;
-        w->hasPoint = 1;
-        w->value = n == 0 ? a : b;
-    }
-    ncRunModalFunction();
+    ncRunModalFunctionAt({{p.start.letters[0], p.start.letters[1]}, {a, b}, true, {}});
 }
 
 void runPattern(int32_t code)

@@ -18,6 +18,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
+#include "ncdata/modal_point.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr int kMaxListWords = 10;
 constexpr int32_t kOmitLimit = 999;
 constexpr int32_t kStatusCycleText = 10;
 constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
+constexpr std::wstring_view kAxisLetterText = L"XYZ";
 
 struct PatternPoint {
     double a = 0.0, b = 0.0;
@@ -171,15 +173,7 @@ void layOutArc(double radius, double startAngle, const std::vector<std::pair<dou
 void putHoleAt(double a, double b)
 {
     const TosnucPattern& p = pattern();
-    for (const auto& [axis, value] : {std::pair{p.axes.a, a}, std::pair{p.axes.b, b}}) {
-        BlockWord* w = ncRewriteWord(kAxisLetters[axis]);
-        w->present = 1;
-        w->hasPoint = 1;
-        w->value = value;
-    }
-    ncRunModalFunction();
-    for (wchar_t letter : kAxisLetters)
-        ncRewriteWord(letter)->present = 0;
+    ncRunModalFunctionAt({{kAxisLetters[p.axes.a], kAxisLetters[p.axes.b]}, {a, b}, false, kAxisLetterText});
 }
 
 void finishPattern()

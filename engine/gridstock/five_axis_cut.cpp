@@ -27,7 +27,6 @@
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "stockengine/stock_engine.h"
-#include "tools/current_tool.h"
 #include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
@@ -765,8 +764,11 @@ long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
     return 0;
 }
 
-int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
 {
+    const txpos& start = move.start;
+    const txpos& end = move.end;
+    const int16_t motionType = move.motionType;
     if (work < 0 || work >= kWrkWorkTableSize)
         return kEngFailed;
     GridStock& g = grdModel();
@@ -782,8 +784,8 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     s.bandTriangles = s.capTriangles = s.pairsWritten = 0;
     s.cutAbort = 0;
     s.extraWord = 0;
-    tagToolList* tool = tileCurrentTool();
-    const bool checks = (runOptions().simSwitches & kSimStockCollisionCheck) && !s.pickReplay;
+    tagToolList* tool = move.tool;
+    const bool checks = move.checkCollisions && !s.pickReplay;
     const bool attachment = checks && attachmentMounted();
     if (!tool && !attachment)
         return 0;

@@ -24,6 +24,7 @@ constexpr int32_t kMaxSilhouetteNodes = 4272;
 constexpr int32_t kMaxRingSlots = 89;
 
 struct CutToolProfile;
+struct StockCutMove; // stockengine/stock_engine.h
 
 // An edge of the ring solid between two ring points (level, point).
 struct SilhouetteEdge {
@@ -73,7 +74,7 @@ FiveAxisCutState& grdFiveAxisState();
 
 // The cut slot of the 5-axis grid edition: 1 when the move was handled, -1 for a turning
 // tool (reported) or a work index outside the table, 0 when nothing was done.
-int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
+int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move);
 // The slot's cell routine: the first face over a column hangs a pair of hit records behind
 // the cell's spans, later faces widen the pair to the lowest and highest height swept.
 void grdSweepCellPoint(int32_t ix, int32_t iy, const int32_t* heights, const uint16_t* shades, uint16_t flags,

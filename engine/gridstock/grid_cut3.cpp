@@ -629,8 +629,11 @@ void grdResetToolLengthNeeds()
 }
 
 
-int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
 {
+    const txpos& start = move.start;
+    const txpos& end = move.end;
+    const int16_t motionType = move.motionType;
     if (work < 0 || work >= kWrkWorkTableSize)
         return kEngFailed;
     GridStock& g = grdModel();
@@ -640,7 +643,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     txpos a = slvec::Sub(start, origin), b = slvec::Sub(end, origin);
     if (!finite(a) || !finite(b))
         return 0;
-    tagToolList* tool = tileCurrentTool();
+    tagToolList* tool = move.tool;
     const bool cutting = motionType == kMotionTypeCutting;
     if (const ClipResult clip = clipToRange(g, &a, &b); clip != ClipResult::kUse) {
         if (clip == ClipResult::kAbove && cutting && tool && !grdPathPickState().running && movesSideways(*tool, a, b))
@@ -668,7 +671,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     GridCutter cutter;
     if (!gridCutterOfTool(*tool, &cutter))
         return 0;
-    const bool collisionCheck = (runOptions().simSwitches & kSimStockCollisionCheck) != 0;
+    const bool collisionCheck = move.checkCollisions;
     const auto colour = static_cast<uint16_t>(std::max(tool->cutColor, 0));
     GridSweepResult swept;
     if (cutting) {

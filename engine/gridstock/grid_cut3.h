@@ -11,6 +11,7 @@
 
 class tagToolList;
 struct CutToolProfile;
+struct StockCutMove; // stockengine/stock_engine.h
 
 constexpr long kMsgGridTurningTool = -7005;
 constexpr long kMsgGridProtectedCut = -5004;
@@ -96,7 +97,7 @@ txpos grdWorkOrigin(int32_t work);
 // step, with a collision detail record linked to the message. With the check on, the holder
 // swept along the move must stay clear of the stock too. With the cut-volume accounting on,
 // a cutting move adds what it removed to the run's cut volume.
-int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
+int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move);
 // At the run reset of the 3-axis grid edition: the lengths the tool-length optimisation
 // found for the channel's tools start over (the cutting length each tool needs and the protrusion that keeps its holder
 // off the stock).

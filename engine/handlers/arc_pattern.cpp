@@ -11,6 +11,7 @@
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
+#include "ncdata/modal_point.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -59,12 +60,16 @@ bool readPattern(ArcPattern& p)
     return true;
 }
 
-void setWord(wchar_t letter, double value)
+// The rapid to the pattern centre: the block's words (all absent by now) with the centre's
+// two in-plane words.
+void rapidToCentre(const int (&axes)[2], const double (&centre)[2])
 {
-    BlockWord* w = ncRewriteWord(letter);
-    w->present = 1;
-    w->hasPoint = 1;
-    w->value = value;
+    MoveWords words = motBlockMoveWords();
+    for (int n = 0; n < 2; ++n) {
+        words.linear[axes[n]].present = true;
+        words.linear[axes[n]].value = centre[n];
+    }
+    motGenerateMove(words, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
 }
 
 } // namespace
@@ -92,17 +97,15 @@ long kwArcYasnac(AddressDefinition*, KeywordDefinition*)
                                         : here;
     }
     m.incrementalMode = 0; // the points are absolute, and the mode stays so
-    if (p.mainWord[axes[0]] || p.mainWord[axes[1]]) {
-        setWord(kMain[axes[0]], centre[0]);
-        setWord(kMain[axes[1]], centre[1]);
-        motGenerateBlockMove(kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
-        ncClearBlockWords();
-    }
+    if (p.mainWord[axes[0]] || p.mainWord[axes[1]])
+        rapidToCentre(axes, centre);
     for (long n = 0; n < p.count; ++n) {
         const double angle = (p.startAngle + static_cast<double>(n) * p.step) * std::numbers::pi / 180.0;
-        setWord(kMain[axes[0]], centre[0] + p.radius * std::cos(angle));
-        setWord(kMain[axes[1]], centre[1] + p.radius * std::sin(angle));
-        if (const long rc = ncRunModalFunction(); rc < 0)
+        const ModalPoint point{{kMain[axes[0]], kMain[axes[1]]},
+                               {centre[0] + p.radius * std::cos(angle), centre[1] + p.radius * std::sin(angle)},
+                               false,
+                               {}};
+        if (const long rc = ncRunModalFunctionAt(point); rc < 0)
             return rc;
     }
     return 0;

@@ -45,9 +45,19 @@ struct StockMeasures {
     bool sizeOnly = false; // the engine measures the size alone
 };
 
-// Removes what the tool sweeps between the two positions from the work's stock. Non-zero
-// when the move changed the work (the caller then marks it modified).
-using StockCutSlot = int32_t (*)(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
+class tagToolList; // a station's cutting tool (txcut)
+
+// One step of a move as the works hand it to a stock engine's cut slot.
+struct StockCutMove {
+    txpos start{}, end{};         // the step's start and end on the work
+    int16_t motionType = 0;       // 3 cutting feed, 5 rapid
+    bool checkCollisions = false; // the engine also checks the tool and holder against the stock
+    tagToolList* tool = nullptr;  // the cutting tool of the path's station; null for none
+};
+
+// Removes what the tool sweeps over the move from the work's stock. Non-zero when the move
+// changed the work (the caller then marks it modified).
+using StockCutSlot = int32_t (*)(int32_t work, const StockCutMove& move);
 // Builds the work's stock from a work file and places it at the position and rotation
 // (either may be null).
 using StockLoadSlot = long (*)(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);

@@ -29,13 +29,13 @@
 #include "txl_turning.h"
 #include "sl_bass_analysis.h"
 #include "sl_matrix.h"
+#include "stockengine/stock_engine.h"
 #include "stockengine/tool_frame.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "drawing/cut_colours.h"
 #include "txl_attach.h"
-#include "tools/current_tool.h"
 #include "tilestock/tile_feature_pick.h"
 #include "tilestock/tile_mill_turn.h"
 #include "tilestock/tile_cut_volume.h"
@@ -53,7 +53,6 @@ constexpr double kRadialEpsilon = 1e-7;
 constexpr double kPlungeAngle = 89.9; // degrees from across the axis
 constexpr int kFlagHalfTileTolerance = 64;
 
-bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
 // On the tile stock the tool-length output (T) measures how far the tool must stand out of
 // its holder, so it is the holder optimisation of the tile cut; the grid's holder choice is
 // the H output.
@@ -206,7 +205,7 @@ long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
     long flags = rapid ? kCutFlagCheckOnly : kCutFlagRemove;
     if (holderOptimisationOn())
         flags |= rapid ? 0x5800 : 0x5000;
-    else if (stockCollisionCheckOn())
+    else if (r.checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
     if (wrkFeaturePickMode())
         flags |= kCutFlagFeature;
@@ -253,7 +252,7 @@ long wrkTileMillMove(TileCutRequest& r)
         result = 1;
     if (holderOptimisationOn() && (flags & kCutFlagProtrusion))
         updateOptimisedLength(*r.tool, protrusionBefore);
-    if (stockCollisionCheckOn() || holderOptimisationOn())
+    if (r.checkCollisions || holderOptimisationOn())
         result |= evaluateCollisions(r, flags, bits);
     if (result == 1)
         grdReportAskedContact(*r.tool, kCutSlotLocation);
@@ -283,17 +282,18 @@ bool attachmentPartsClear(TileCutRequest& r)
 
 } // namespace
 
-int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+int32_t wrkTileCutMove(int32_t work, const StockCutMove& move)
 {
     if (work < 0 || work >= kWrkWorkTableSize)
         return kEngFailed;
     TileCutRequest r;
     r.work = work;
-    r.motionType = motionType;
-    r.start = start;
-    r.end = end;
-    r.tool = tileCurrentTool();
-    r.thinSteps = !loadAnalysesEveryRevolution(motionType);
+    r.motionType = move.motionType;
+    r.start = move.start;
+    r.end = move.end;
+    r.checkCollisions = move.checkCollisions;
+    r.tool = move.tool;
+    r.thinSteps = !loadAnalysesEveryRevolution(move.motionType);
     TXLstock** entry = wrkStockEntry(work);
     r.stock = entry ? *entry : nullptr;
     const bool feature = wrkFeaturePickMode() && r.stock && r.stock->bass;
@@ -310,10 +310,10 @@ int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16
         if (r.tool && r.stock && !feature && wrkRevolvedUpdateOn())
             txlRequestApplyMillCutStockRvl(r.stock);
     }
-    if (stockCollisionCheckOn() && !attachmentPartsClear(r))
+    if (r.checkCollisions && !attachmentPartsClear(r))
         return static_cast<int32_t>(result);
     if (feature) {
-        wrkSetFeatureLastMove(start, end);
+        wrkSetFeatureLastMove(move.start, move.end);
         wrkTileFeaturePick(r.stock);
     }
     return static_cast<int32_t>(result);

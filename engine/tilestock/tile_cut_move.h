@@ -9,6 +9,7 @@
 
 class tagToolList;
 struct TXLstock;
+struct StockCutMove; // stockengine/stock_engine.h
 
 // One call's request, built on the stack and passed to the branches.
 struct TileCutRequest {
@@ -21,11 +22,12 @@ struct TileCutRequest {
     // A turning arc may cut only every few of its steps; not while the cutting-load analysis
     // accounts every spindle revolution of this tool's cutting moves.
     bool thinSteps = true;
+    bool checkCollisions = false; // the tool and holder are checked against the stock
 };
 
 // The cut slot: -1 for a work index outside 0..7, else 1 when a warning state or a
 // reportable cut was raised (the caller then marks the work modified), 0 otherwise.
-int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
+int32_t wrkTileCutMove(int32_t work, const StockCutMove& move);
 long wrkTileMillMove(TileCutRequest& request);
 // The turning branch: a turning tool's move cuts the work's stock as it spins (its revolved
 // profile when it keeps one, and its tile stock by revolution); 1 when the stock changed or

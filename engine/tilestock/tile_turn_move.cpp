@@ -45,8 +45,6 @@ struct TurnWorkState {
 };
 std::array<TurnWorkState, kWrkWorkTableSize> g_state;
 
-bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
-
 bool isTouch(long r) { return r <= kTurnTouchMarked && r >= kTurnTouchSideways; }
 
 // The coordinate along the normal of an arc's plane.
@@ -89,7 +87,7 @@ long rotationFlags(const CurrentMove& m)
 long turningFlags(const TileCutRequest& r, const CurrentMove& m)
 {
     if (const long rotation = rotationFlags(m))
-        return rotation | (stockCollisionCheckOn() ? kCutFlagShankHolder : 0);
+        return rotation | (r.checkCollisions ? kCutFlagShankHolder : 0);
     return wrkCutFlags(r, true);
 }
 
@@ -185,7 +183,7 @@ long rotationMove(const TileCutRequest& r, TurnWorkState& w, long flags, const T
     if (w.stopped)
         return 0;
     if (m.stepIndex == 0)
-        return settle(r, w, call.arc(flags, m), stockCollisionCheckOn());
+        return settle(r, w, call.arc(flags, m), r.checkCollisions);
     if (w.hit || !dueStep(m, w.modulus))
         return 0;
     const PathMotion& path = motPathMotion();
@@ -205,7 +203,7 @@ long twoPasses(const TileCutRequest& r, TurnWorkState& w, long flags, const Turn
     const bool thread = (runOptions().simSwitches & kSimThreadCutting) && ncModal().threadCutting;
     const txpos from = thread ? r.start : w.lastCut;
     long result = call.lin(flags, from, r.end, m.centre, kProfilePass, kind, path.feedRate, path.spindleSpeed);
-    if (result >= 0 || (isTouch(result) && !stockCollisionCheckOn())) {
+    if (result >= 0 || (isTouch(result) && !r.checkCollisions)) {
         const ModalState& modal = ncModal();
         result = thread ? call.lin(flags | kTurnThread, from, r.end, m.centre, kTilePass, kind, modal.threadLead,
                                    modal.threadStartAngle)
@@ -254,7 +252,7 @@ long wrkTileTurnMove(TileCutRequest& r)
         result = rotationMove(r, w, flags, call);
     else if (removes && !w.stopped && ncModal().motionCode != kMotionKindMeasuring && dueStep(m, w.modulus))
         result = twoPasses(r, w, flags, call);
-    if (!(flags & kCutFlagProtrusion) && stockCollisionCheckOn()) {
+    if (!(flags & kCutFlagProtrusion) && r.checkCollisions) {
         if ((flags & kCutFlagRemove) == kCutFlagCheckOnly)
             probeMove(r, w, flags, call);
         if (w.hit && wrkRaiseWorkWarning(kWarnRapidCollision, r.work)) {

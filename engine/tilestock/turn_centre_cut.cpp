@@ -14,7 +14,6 @@
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/program_text.h"
-#include "core/run_options.h"
 #include "core/run_state.h"
 #include "handlers/machine_functions.h"
 #include "kinematics/kin_matrix.h"
@@ -35,7 +34,6 @@
 #include "txl_turning.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
-#include "tools/current_tool.h"
 #include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "stockengine/stock_engine.h"
@@ -44,7 +42,6 @@
 
 namespace {
 
-constexpr uint32_t kSimInterferenceCheck = 0x40;
 constexpr int32_t kBlockedLocation = 294;
 constexpr int32_t kCreateLocation = 0x100017B;
 constexpr double kToolKindScale = 1e8;
@@ -54,8 +51,6 @@ constexpr double kForMillUnit = 0.01;
 
 TXLtcstock* g_stock = nullptr;
 TurnMillCounts g_counts;
-
-bool interferenceCheckOn() { return (runOptions().simSwitches & kSimInterferenceCheck) != 0; }
 
 // The tool kind of the path's current tool (kind code x 1e8 + tool number); negative for none.
 double currentToolValue() { return motPathMotion().cutting.toolValue; }
@@ -134,7 +129,7 @@ void prepareForTurning(TXLtcstock* s, int32_t spindle, double gap)
 }
 
 // The turning cut's move flags, or 0 for a move the insert does not cut (arcs outside ZX).
-long turningFlags(int16_t motionType)
+long turningFlags(int16_t motionType, bool checkCollisions)
 {
     long flags = 0;
     switch (motCurrentMove().kind) {
@@ -143,7 +138,7 @@ long turningFlags(int16_t motionType)
     case MotionRecordKind::ArcCcwZX: flags = kTurnCutting | kTurnArcCcw; break;
     default: return 0;
     }
-    if (interferenceCheckOn())
+    if (checkCollisions)
         flags |= (motionType == kMotionTypeRapid ? kTurnCheckEdge | kTurnCheckHolder : kTurnCheckHolder) |
                  kTurnCheckCollide;
     return flags;
@@ -240,7 +235,7 @@ private:
 // stock as in the cut, against the profile.
 void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const txpos& p1, int32_t work)
 {
-    if (!interferenceCheckOn() || !tool || !tool->biteShape || !s->turnRvl)
+    if (!tool || !tool->biteShape || !s->turnRvl)
         return;
     txpos a = slvec::Sub(p0, s->settingPos), b = slvec::Sub(p1, s->settingPos);
     if (txlTurnConvZXMove(&a, &b, nullptr, nullptr) != 1)
@@ -258,9 +253,12 @@ void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const t
         raiseOnce(kWarnRapidCollision, work);
 }
 
-int32_t turningMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos& p0, const txpos& p1,
-                    int16_t motionType)
+int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
 {
+    tagToolList* tool = move.tool;
+    const txpos &p0 = move.start, &p1 = move.end;
+    const int16_t motionType = move.motionType;
+    const bool checkCollisions = move.checkCollisions;
     const int32_t spindle = workSpindle();
     const double gap = ncMachineFunctions().chuckTableGap;
     if (tool && millingToolKind())
@@ -268,14 +266,14 @@ int32_t turningMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
     // A stopped spindle with the table off the turning axis turns nothing.
     const bool cutting = tool && tool->biteShape && !(std::fabs(gap) > kSameGap && spindle == 0);
     if (motCurrentMove().stepIndex != 0) {
-        if (cutting)
+        if (cutting && checkCollisions)
             testInsert(s, tool, p0, p1, work);
         return 0;
     }
     prepareForTurning(s, spindle, gap);
     if (!cutting || !s->turnRvl)
         return 0;
-    const long flags = turningFlags(motionType);
+    const long flags = turningFlags(motionType, checkCollisions);
     if (flags == 0)
         return 0;
     const CurrentMove& m = motCurrentMove();
@@ -306,16 +304,18 @@ int32_t turningMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
     const bool touched = r <= kTurnTouchMarked && r >= kTurnTouchSideways;
     if (r > 0 || touched)
         ++g_counts.turn;
-    if (touched && interferenceCheckOn()) {
+    if (touched && checkCollisions) {
         raiseOnce(motionType == kMotionTypeRapid ? kWarnRapidCollision : kWarnFeedShank, work);
         return kEngFailed;
     }
     return r > 0 || touched ? 1 : 0;
 }
 
-int32_t millingMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos& p0, const txpos& p1,
-                    int16_t motionType)
+int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
 {
+    tagToolList* tool = move.tool;
+    const txpos &p0 = move.start, &p1 = move.end;
+    const int16_t motionType = move.motionType;
     if (g_counts.mill < g_counts.turn || !s->brep) {
         convertForMilling(s);
         wrkPlaceAndAttachWork(0, wrkFindWork(work));
@@ -324,7 +324,7 @@ int32_t millingMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
         return 0;
     const bool account = accountsCutVolume(tool, motionType);
     const double before = account ? slVolumeBrep(s->brep) : 0;
-    const long r = cutMillBrepMove(s->brep, motionType, p0, p1, prgCurrentBlockOffset(), work);
+    const long r = cutMillBrepMove(s->brep, move, prgCurrentBlockOffset(), work);
     if (account) {
         const txpos d = slvec::Sub(p1, p0);
         recordCutVolume(before - slVolumeBrep(s->brep), std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
@@ -355,7 +355,7 @@ long cutResetTCStock()
 
 void cutFreeTCStock() { g_stock = txlDestroyTCStock(g_stock); }
 
-int32_t cutTurnAndBrepMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
 {
     if (runState().runKind == kRunPreScan)
         return 0;
@@ -367,13 +367,12 @@ int32_t cutTurnAndBrepMove(int32_t work, const txpos& start, const txpos& end, i
         msgReport(kMsgStockBlocked, 0, kBlockedLocation, 0);
         return kEngFailed;
     }
-    tagToolList* tool = tileCurrentTool();
     if (currentToolValue() < 0)
         return 0;
     const CoolantHeld coolant;
     if (ncModal().turnMillMode == 1)
-        return millingMove(g_stock, tool, work, start, end, motionType);
-    return turningMove(g_stock, tool, work, start, end, motionType);
+        return millingMove(g_stock, work, move);
+    return turningMove(g_stock, work, move);
 }
 
 namespace {
@@ -399,10 +398,12 @@ void checkAttachmentParts(const tagBreps* brep, const txpos& start, const txpos&
 
 } // namespace
 
-long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, const txpos& end, long blockOffset,
-                     int32_t work)
+long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset, int32_t work)
 {
-    tagToolList* tool = tileCurrentTool();
+    tagToolList* tool = move.tool;
+    const txpos &start = move.start, &end = move.end;
+    const int16_t motionType = move.motionType;
+    const bool checkCollisions = move.checkCollisions;
     if (!tool)
         return 0;
     if (!tool->IsMillShapeBuilt())
@@ -412,13 +413,12 @@ long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, con
     const tagSLm4x4s toTool = transposed(toMachine);
     const PathMotion& path = motPathMotion();
     const CurrentMove& m = motCurrentMove();
-    const bool check = interferenceCheckOn();
     long v = 0;
     switch (m.kind) {
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY:
     case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCcwZX:
     case MotionRecordKind::ArcCwYZ: case MotionRecordKind::ArcCcwYZ: {
-        if (check)
+        if (checkCollisions)
             checkAttachmentParts(brep, start, end, work);
         if (m.stepIndex != 0)
             return 0;
@@ -426,7 +426,7 @@ long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, con
                            : m.kind == MotionRecordKind::ArcCwZX || m.kind == MotionRecordKind::ArcCcwZX ? 0x40
                                                                                                          : 0x80;
         const long turn = static_cast<int16_t>(m.kind) & 0x8 ? 0x9 : 0x5;
-        const long flags = plane | turn | (check ? 0x1000 : 0);
+        const long flags = plane | turn | (checkCollisions ? 0x1000 : 0);
         v = txlMillArcBrep(brep, tool, flags, m.start, m.end, m.centre, path.feedRate, path.spindleSpeed, &toMachine,
                            &toTool);
         return v != 0 ? 1 : 0;
@@ -435,17 +435,17 @@ long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, con
     }
     const bool rapid = motionType == kMotionTypeRapid;
     long flags = rapid ? 2 : 3;
-    if (check)
+    if (checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
     v = txlMillCutBrep(brep, tool, flags, start, end, blockOffset, path.feedRate, path.spindleSpeed, &toMachine,
                        &toTool);
-    if (check) {
+    if (checkCollisions) {
         if (v == -1020 || v == -1021 || v == -1022 || v == -1024)
             raiseOnce(rapid ? kWarnRapidCollision : kWarnFeedShank, work);
         else if (v == -1023)
             raiseOnce(kWarnHolder, work);
     }
-    if (check)
+    if (checkCollisions)
         checkAttachmentParts(brep, start, end, work);
     return v != 0 ? 1 : 0;
 }

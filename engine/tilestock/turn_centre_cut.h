@@ -8,6 +8,7 @@
 
 struct TXLtcstock;
 struct tagBreps;
+struct StockCutMove; // stockengine/stock_engine.h
 
 // The engine's turn-centre stock; null until cutResetTCStock first creates it.
 TXLtcstock* cutTurnCentreStock();
@@ -28,8 +29,7 @@ void cutResetTurnMillCounts();
 // 3 cutting feed, 5 rapid): 1 when a cut was counted, 0 when nothing was cut, -1 when the
 // stock is blocked by its comparison or a turning move collided under the interference
 // check; in turn-mill mode the milling cut's result.
-int32_t cutTurnAndBrepMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
+int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move);
 // The milling cut of one step on the B-rep: 1 when the cut changed it, 0 when not, or the
 // negative status of the tool solid's rebuild.
-long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, const txpos& end, long blockOffset,
-                     int32_t work);
+long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset, int32_t work);

@@ -13,6 +13,7 @@
 #include "motion/motion_state.h"
 #include "plat_text.h"
 #include "stockengine/stock_engine.h"
+#include "tools/current_tool.h"
 #include "tools/cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
@@ -48,13 +49,9 @@ void cutWork(WorkItem* work, StockCutSlot cut, int16_t motionType, const txpos& 
 {
     if (work->doNotCut)
         return;
-    uint32_t& sim = runOptions().simSwitches;
-    const bool suppress = (sim & kSimStockCollisionCheck) && work->noCollisionCheck;
-    if (suppress)
-        sim &= ~kSimStockCollisionCheck;
-    const int32_t changed = cut(work->id, start, end, motionType);
-    if (suppress)
-        sim |= kSimStockCollisionCheck;
+    // a work that takes no collision check is cut without one
+    const bool checks = (runOptions().simSwitches & kSimStockCollisionCheck) && !work->noCollisionCheck;
+    const int32_t changed = cut(work->id, StockCutMove{start, end, motionType, checks, tileCurrentTool()});
     if (changed)
         wrkMarkModified(work);
 }

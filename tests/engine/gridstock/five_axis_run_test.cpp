@@ -10,6 +10,8 @@
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
+#include "stockengine/stock_engine.h"
+#include "tools/current_tool.h"
 #include "tools/tool_contact_report.h"
 #include "gui_section.h"
 #include "work/tool_touch.h"
@@ -246,20 +248,20 @@ TEST_F(FiveAxisRunFaults, BadPosturesAndFarMovesNeverReachTheIntegerCells)
     const txpos origin = grdWorkOrigin(0);
     const auto at = [&](double x, double y, double z) { return txpos{origin.x + x, origin.y + y, origin.z + z}; };
     // wholly far away: nothing; through the box from far away: a slot, no overflow
-    EXPECT_EQ(grdCutMove5Axis(0, at(1e12, 50, 40), at(2e12, 50, 40), 3), 1);
+    EXPECT_EQ(grdCutMove5Axis(0, {at(1e12, 50, 40), at(2e12, 50, 40), 3, false, tileCurrentTool()}), 1);
     EXPECT_EQ(gridVolume5(), before);
-    EXPECT_EQ(grdCutMove5Axis(0, at(-1e12, 50, 45), at(1e12, 50, 45), 3), 1);
+    EXPECT_EQ(grdCutMove5Axis(0, {at(-1e12, 50, 45), at(1e12, 50, 45), 3, false, tileCurrentTool()}), 1);
     const double slot = before - gridVolume5();
     EXPECT_GT(slot, 100 * 5 * 5);
     EXPECT_LT(slot, 100 * 10 * 10);
     const double nan = std::nan("");
-    EXPECT_EQ(grdCutMove5Axis(0, at(nan, 50, 40), at(50, 50, 40), 3), 0);
+    EXPECT_EQ(grdCutMove5Axis(0, {at(nan, 50, 40), at(50, 50, 40), 3, false, tileCurrentTool()}), 0);
     // a head turned to a non-finite angle gives no tool axis to cut with
     double b = nan;
     txpos out{};
     kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &b, nullptr, nullptr);
     const double afterSlot = gridVolume5();
-    EXPECT_EQ(grdCutMove5Axis(0, at(50, -20, 40), at(50, 120, 40), 3), 0);
+    EXPECT_EQ(grdCutMove5Axis(0, {at(50, -20, 40), at(50, 120, 40), 3, false, tileCurrentTool()}), 0);
     EXPECT_EQ(gridVolume5(), afterSlot);
 }
 

@@ -116,7 +116,7 @@ TEST_F(AttachmentTurnRun, ATurnInPlaceReachesTheCut)
     cuts = 0;
     const uint32_t switches = runOptions().simSwitches;
     runOptions().simSwitches |= kSimCutting;
-    stkSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) {
+    stkSlots().cut = [](int32_t, const StockCutMove&) {
         ++cuts;
         return int32_t{0};
     };

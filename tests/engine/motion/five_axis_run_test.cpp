@@ -58,8 +58,9 @@ int failureCount()
 
 constexpr int kAxisC = 3; // the fourth axis of the definition
 
-int32_t recordStep(int32_t, const txpos& start, const txpos& end, int16_t)
+int32_t recordStep(int32_t, const StockCutMove& move)
 {
+    const txpos &start = move.start, &end = move.end;
     double c = axisValues().target[kAxisC];
     txpos p = motCurrentMove().stepPoint, inTable;
     kinCallHandler(inTable, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);

@@ -20,8 +20,8 @@ void MotionTest::SetUp()
     ncModal().feedModal = 1000.0;
     cuts().clear();
     // the engine starts with work 0, so every move reaches the cut slot once
-    stkSlots().cut = [](int32_t, const txpos& a, const txpos& b, int16_t) -> int32_t {
-        cuts().push_back({a, b});
+    stkSlots().cut = [](int32_t, const StockCutMove& move) -> int32_t {
+        cuts().push_back({move.start, move.end});
         return 0;
     };
     msgResetList(0);

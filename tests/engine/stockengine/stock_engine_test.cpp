@@ -54,7 +54,7 @@ TEST_F(StockEngineSlotsTest, ModeFlagsChooseOneEngineInTheirOrder)
     for (const Case& c : cases) {
         g_installed = 0;
         engState().modeFlags = c.flags;
-        stkSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 1; };
+        stkSlots().cut = [](int32_t, const StockCutMove&) -> int32_t { return 1; };
         EXPECT_EQ(wrkSelectStockEngine(), 0);
         EXPECT_EQ(g_installed, c.engine) << "flags " << c.flags;
         EXPECT_EQ(stkSlots().cut, nullptr) << "every slot is emptied first";

@@ -121,9 +121,7 @@ TEST_F(FaceMillRun, TheShankCheckedBetweenTheVolumesFindsNothingTheInsertsCut)
 // below it, so these moves meet the stock where only the insert does.
 TEST_F(FaceMillRun, RapidsMeetTheStockWithTheInsert)
 {
-    constexpr uint32_t kStockCollisionChecks = 0x40;
     constexpr int16_t kRapid = 5;
-    runOptions().simSwitches |= kStockCollisionChecks;
     ASSERT_EQ(toolSetCurrentStation(0, 7), 0);
     ASSERT_NE(tileCurrentTool(), nullptr);
     const struct {
@@ -138,7 +136,7 @@ TEST_F(FaceMillRun, RapidsMeetTheStockWithTheInsert)
     };
     for (const auto& c : cases) {
         wrkCutWarnings().rows[kWarnRapidCollision][0] = kWarnNone;
-        wrkTileCutMove(0, c.from, c.to, kRapid);
+        wrkTileCutMove(0, {c.from, c.to, kRapid, true, tileCurrentTool()}); // with the collision check
         slBassThreadPoolWait();
         EXPECT_EQ(wrkCutWarnings().rows[kWarnRapidCollision][0] == kWarnRaised, c.collides) << c.name;
     }

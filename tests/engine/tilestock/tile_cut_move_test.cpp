@@ -79,9 +79,9 @@ protected:
     }
 
     // Cuts one move and waits for the pool; the slot's result.
-    static int32_t cut(const txpos& from, const txpos& to, int16_t motionType)
+    static int32_t cut(const txpos& from, const txpos& to, int16_t motionType, bool checkCollisions = false)
     {
-        const int32_t result = wrkTileCutMove(0, from, to, motionType);
+        const int32_t result = wrkTileCutMove(0, {from, to, motionType, checkCollisions, tileCurrentTool()});
         slBassThreadPoolWait();
         return result;
     }
@@ -111,6 +111,7 @@ TEST_F(TileCut, CutFlagsFollowTheMotionTypeAndTheCheckSettings)
         ncModal().motionCode = c.modalMotion;
         TileCutRequest r;
         r.motionType = c.motionType;
+        r.checkCollisions = (c.simSwitches & kSimStockCollisionCheck) != 0;
         EXPECT_EQ(wrkCutFlags(r, false), c.expected) << c.motionType << " " << c.simSwitches << " " << c.optOutputs
                                                      << " " << c.modalMotion;
     }
@@ -171,7 +172,7 @@ TEST_F(TileCut, RebuildWaitsForTheCutsStillQueuedOnTheOldStock)
 {
     mount(1);
     for (int i = 0; i < 2; ++i)
-        wrkTileCutMove(0, {-10, 10.0 + 10 * i, 15}, {50, 10.0 + 10 * i, 15}, 3);
+        wrkTileCutMove(0, {{-10, 10.0 + 10 * i, 15}, {50, 10.0 + 10 * i, 15}, 3, false, tileCurrentTool()});
     buildBox(0, 40, 30, 20);
     slBassThreadPoolWait();
     EXPECT_NEAR(stockVolume(0), 40 * 30 * 20, 40 * 30 * 20 * 0.005);
@@ -183,8 +184,7 @@ TEST_F(TileCut, RapidIntoTheStockRaisesARapidCollisionWhenCheckingIsOn)
     EXPECT_EQ(cut({-10, 15, 15}, {20, 15, 15}, 5), 0) << "without checking a rapid does nothing";
     EXPECT_EQ(wrkCutWarnings().rows[kWarnRapidCollision][0], kWarnNone);
 
-    runOptions().simSwitches |= 0x40;
-    EXPECT_EQ(cut({-10, 15, 15}, {20, 15, 15}, 5), 1);
+    EXPECT_EQ(cut({-10, 15, 15}, {20, 15, 15}, 5, true), 1);
     EXPECT_EQ(wrkCutWarnings().rows[kWarnRapidCollision][0], kWarnRaised);
     wrkReportCutWarnings(0, L"Block");
     EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgRapidCollision});
@@ -212,9 +212,10 @@ TEST_F(TileCut, DrillMovedSidewaysRaisesItsStateAndTellsWhetherItCut)
 TEST_F(TileCut, WorkWithoutStockOrOutsideTheTable)
 {
     mount(1);
-    EXPECT_EQ(wrkTileCutMove(8, {0, 0, 0}, {1, 0, 0}, 3), -1);
-    EXPECT_EQ(wrkTileCutMove(-1, {0, 0, 0}, {1, 0, 0}, 3), -1);
-    EXPECT_EQ(wrkTileCutMove(4, {0, 0, 0}, {1, 0, 0}, 3), 0);
+    const StockCutMove move{{0, 0, 0}, {1, 0, 0}, 3, false, tileCurrentTool()};
+    EXPECT_EQ(wrkTileCutMove(8, move), -1);
+    EXPECT_EQ(wrkTileCutMove(-1, move), -1);
+    EXPECT_EQ(wrkTileCutMove(4, move), 0);
 }
 
 } // namespace

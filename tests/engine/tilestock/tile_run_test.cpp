@@ -290,8 +290,8 @@ TEST_F(TileRunAccounting, ATurningToolWithoutItsInsertShapeCutsNothing)
     const int32_t kind = tool->kind;
     tool->kind = kFirstBiteKind; // a turning kind whose shape was never built
     const double before = stockVolume(0);
-    EXPECT_EQ(wrkTileCutMove(0, {-10, 15, 15}, {50, 15, 15}, 3), 0);
-    EXPECT_EQ(wrkTileCutMove(0, {-10, 5, 15}, {50, 5, 15}, 5), 0);
+    EXPECT_EQ(wrkTileCutMove(0, {{-10, 15, 15}, {50, 15, 15}, 3, false, tool}), 0);
+    EXPECT_EQ(wrkTileCutMove(0, {{-10, 5, 15}, {50, 5, 15}, 5, false, tool}), 0);
     tool->kind = kind;
     slBassThreadPoolWait();
     EXPECT_EQ(stockVolume(0), before);

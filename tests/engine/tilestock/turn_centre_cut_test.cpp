@@ -28,6 +28,7 @@
 #include "tools/tool_posture.h"
 #include "txl_tcstock.h"
 #include "stockengine/stock_engine.h"
+#include "tools/current_tool.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
 
@@ -69,7 +70,11 @@ protected:
                 return true;
         return false;
     }
-    static int32_t move() { return cutTurnAndBrepMove(0, txpos{40, 0, 10}, txpos{40, 0, 20}, kMotionTypeCutting); }
+    static int32_t move(bool checkCollisions = false)
+    {
+        const StockCutMove move{{40, 0, 10}, {40, 0, 20}, kMotionTypeCutting, checkCollisions, tileCurrentTool()};
+        return cutTurnAndBrepMove(0, move);
+    }
 
     const TempFolder scratch_{"turn-centre-cut-"};
     TXLtcstock* stock_ = nullptr;
@@ -154,7 +159,7 @@ TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
     move(); // the first milling move converts the stock
     ASSERT_NE(stock_->brep, nullptr);
     const double before = slVolumeBrep(stock_->brep);
-    EXPECT_EQ(cutTurnAndBrepMove(0, txpos{40, 0, 95}, txpos{-40, 0, 95}, kMotionTypeCutting), 1);
+    EXPECT_EQ(cutTurnAndBrepMove(0, {{40, 0, 95}, {-40, 0, 95}, kMotionTypeCutting, false, tileCurrentTool()}), 1);
     const double removed = before - slVolumeBrep(stock_->brep);
     // A slot 10 wide and 5 deep across the bar's end face, less the round ends outside it.
     EXPECT_GT(removed, 0.9 * 10 * 5 * 58);
@@ -176,8 +181,7 @@ TEST_F(TurnCentreCut, AMountedHeadMeetingTheBrepStockIsReported)
     ASSERT_NE(toolChannelRecord(0).station.attachment, nullptr);
     motPathMotion().cutting.toolValue = 1.0;
     ncModal().turnMillMode = 1;
-    runOptions().simSwitches |= 0x40; // interference check
-    move(); // the first milling move converts the stock
+    move(true); // the first milling move converts the stock; the interference check is on
     ASSERT_NE(stock_->brep, nullptr);
     const struct {
         const char* name;
@@ -192,11 +196,10 @@ TEST_F(TurnCentreCut, AMountedHeadMeetingTheBrepStockIsReported)
         SCOPED_TRACE(c.name);
         wrkResetCutWarnings(false);
         const double before = slVolumeBrep(stock_->brep);
-        cutTurnAndBrepMove(0, c.from, c.to, kMotionTypeCutting);
+        cutTurnAndBrepMove(0, {c.from, c.to, kMotionTypeCutting, true, tileCurrentTool()});
         EXPECT_EQ(wrkCutWarnings().rows[kWarnAttachment][0], c.meets ? kWarnRaised : kWarnNone);
         EXPECT_NEAR(slVolumeBrep(stock_->brep), before, 1e-6 * before) << "the tool itself cuts nothing";
     }
-    runOptions().simSwitches &= ~0x40u;
     toolSetCurrentAttachment(0, -1);
 }
 
@@ -224,7 +227,7 @@ TEST_F(TurnCentreCut, TheInsertTurnsWithTheHead)
         motCurrentMove().start = from;
         motCurrentMove().end = to;
         const double before = slVolumeRvl(stock_->turnRvl);
-        cutTurnAndBrepMove(0, from, to, kMotionTypeCutting);
+        cutTurnAndBrepMove(0, {from, to, kMotionTypeCutting, false, tileCurrentTool()});
         kinCurrentRecord().headMatrix = kKinIdentity;
         return before - slVolumeRvl(stock_->turnRvl);
     };

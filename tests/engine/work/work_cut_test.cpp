@@ -21,9 +21,9 @@ struct CutCall {
 std::vector<CutCall> g_calls;
 int32_t g_changedWork = -1;
 
-int32_t recordCut(int32_t work, const txpos&, const txpos&, int16_t type)
+int32_t recordCut(int32_t work, const StockCutMove& move)
 {
-    g_calls.push_back({work, type, (runOptions().simSwitches & 0x40) != 0});
+    g_calls.push_back({work, move.motionType, move.checkCollisions});
     return work == g_changedWork;
 }
 
@@ -87,14 +87,21 @@ TEST_F(WorkCutTest, DoNotCutWorkIsSkippedAndKeepsItsState)
 
 TEST_F(WorkCutTest, CollisionCheckIsOffOnlyForTheWorkThatAsksForIt)
 {
-    runOptions().simSwitches |= 0x40;
     wrkFindWork(3)->noCollisionCheck = 1;
-    wrkCutAllWorks(kMotionTypeCutting, a_, b_);
-    ASSERT_EQ(g_calls.size(), 3u);
-    EXPECT_TRUE(g_calls[0].collisionCheck);
-    EXPECT_FALSE(g_calls[1].collisionCheck);
-    EXPECT_TRUE(g_calls[2].collisionCheck);
-    EXPECT_TRUE(runOptions().simSwitches & 0x40);
+    for (const bool switchOn : {true, false}) {
+        SCOPED_TRACE(switchOn ? "check switched on" : "check switched off");
+        g_calls.clear();
+        if (switchOn)
+            runOptions().simSwitches |= kSimStockCollisionCheck;
+        else
+            runOptions().simSwitches &= ~kSimStockCollisionCheck;
+        wrkCutAllWorks(kMotionTypeCutting, a_, b_);
+        ASSERT_EQ(g_calls.size(), 3u);
+        EXPECT_EQ(g_calls[0].collisionCheck, switchOn);
+        EXPECT_FALSE(g_calls[1].collisionCheck);
+        EXPECT_EQ(g_calls[2].collisionCheck, switchOn);
+        EXPECT_EQ((runOptions().simSwitches & kSimStockCollisionCheck) != 0, switchOn) << "the switch stays as set";
+    }
 }
 
 TEST_F(WorkCutTest, CuttingConditionsAreCheckedForCuttingMovesOnly)
