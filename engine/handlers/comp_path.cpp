@@ -109,7 +109,7 @@ bool compPlaneMoveVector(bool hasTravel, const bool (&wordGiven)[3])
     return false;
 }
 
-void startUp(int16_t motionType, int32_t lineKind)
+void compStartUp(int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
@@ -156,7 +156,7 @@ void followLastElement(int16_t motionType, int32_t lineKind)
     compPutPosition(m.moveEndPos);
 }
 
-void corner(int16_t motionType, int32_t lineKind)
+void compCorner(int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
@@ -209,7 +209,7 @@ void corner(int16_t motionType, int32_t lineKind)
     compPutPosition(m.moveEndPos);
 }
 
-void cancel(int16_t motionType, int32_t lineKind)
+void compCancel(int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
@@ -298,18 +298,18 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGi
     case kRadiusCompStartRight:
         if (compPlaneMoveVector(hasTravel, wordGiven) || !ncTurningMachine()) {
             m.radiusCompVectorMode = 0;
-            startUp(motionType, lineKind);
+            compStartUp(motionType, lineKind);
             m.radiusCompMode = m.radiusCompMode == kRadiusCompStartLeft ? kRadiusCompLeft : kRadiusCompRight;
         }
         break;
     case kRadiusCompLeft:
     case kRadiusCompRight:
         compPlaneMoveVector(hasTravel, wordGiven);
-        corner(motionType, lineKind);
+        compCorner(motionType, lineKind);
         break;
     case kRadiusCompCancelPending:
         compPlaneMoveVector(hasTravel, wordGiven);
-        cancel(motionType, lineKind);
+        compCancel(motionType, lineKind);
         m.radiusCompMode = kRadiusCompCancelled;
         break;
     default: return;
