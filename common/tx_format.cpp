@@ -82,7 +82,7 @@ int countFormatted(const std::wstring& format, va_list args)
         if (written >= 0)
             return written;
         if (errno != 0 || buffer.size() >= kMaxFormattedChars)
-            return -1;
+            return kTxFailed;
         buffer.Resize(buffer.size() * 2);
     }
 }
@@ -92,7 +92,7 @@ int countFormatted(const std::wstring& format, va_list args)
 int TxFormatV(wchar_t* buffer, size_t count, const wchar_t* format, ...)
 {
     if (!buffer || !format)
-        return -1;
+        return kTxFailed;
     const CLocaleScope cLocale;
     const std::wstring rewritten = rewriteFormat(format);
     va_list args;
@@ -110,7 +110,7 @@ int TxFormatV(wchar_t* buffer, size_t count, const wchar_t* format, ...)
 int TxFormatLength(const wchar_t* format, ...)
 {
     if (!format)
-        return -1;
+        return kTxFailed;
     const CLocaleScope cLocale;
     const std::wstring rewritten = rewriteFormat(format);
     va_list args;

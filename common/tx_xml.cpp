@@ -160,10 +160,10 @@ bool CTxXML::ReadKeys(const CTxXMLElm& element)
 int CTxXML::Save(const wchar_t* path)
 {
     if (!path || !*path)
-        return kTxXmlErrOpen;
+        return kTxFailed;
     CTxFile file(kXmlCodePage);
     if (!file.OpenWrite(path))
-        return kTxXmlErrOpen;
+        return kTxFailed;
     file.WriteTextStr(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     file.WriteTextStr(L"<" + m_rootName + L">\n");
     for (const CTxXMLSection& section : m_sections) {

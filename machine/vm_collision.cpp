@@ -563,7 +563,7 @@ long vmSameGroupSlot(long flags, long index)
                                   {kVmSpecHolder, 20, 12}, {kVmSpecAttachment, 32, 12}};
     for (const Kind& k : kKinds)
         if ((flags & k.bit) != 0)
-            return index >= 0 && index < k.count ? k.first + index : -1;
+            return index >= 0 && index < k.count ? k.first + index : kVmlNoIndex;
     return kVmlNoIndex;
 }
 

@@ -125,7 +125,7 @@ void ZeroBoxes(tagVmComponents* comp)
 
 long vmPrimitiveValueCount(long code)
 {
-    return (code & 0xFF) == 0x80 ? -1 : (code & 0xFF);
+    return (code & 0xFF) == 0x80 ? kVmlNoIndex : (code & 0xFF);
 }
 
 // The encoded companion is decoded into a private temporary file; a plain file is read

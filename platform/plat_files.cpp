@@ -1,5 +1,6 @@
 // POSIX implementation of the file-system services.
 #include "plat_files.h"
+#include "plat_status.h"
 #include "plat_text.h"
 
 #include <cctype>
@@ -141,7 +142,7 @@ int platOpenUnlinkedTempFile()
         if (platIsDirectory(platFromUtf8(folder).c_str()))
             if (const int fd = openUnlinkedIn(folder); fd >= 0)
                 return fd;
-    return -1;
+    return kPlatFailed;
 }
 
 bool platCopyFile(const wchar_t* from, const wchar_t* to)

@@ -6,11 +6,13 @@
 #include <string>
 #include <type_traits>
 
+#include "tx_status_codes.h"
+
 // Formats into buffer (count characters, terminator included). Returns the characters
-// written, or -1 on a formatting error or when the text and its terminator do not fit;
+// written, or kTxFailed on a formatting error or when the text and its terminator do not fit;
 // the buffer then holds an empty text.
 int TxFormatV(wchar_t* buffer, size_t count, const wchar_t* format, ...);
-// The length of the formatted text (terminator not counted), -1 on a formatting error.
+// The length of the formatted text (terminator not counted), kTxFailed on a formatting error.
 int TxFormatLength(const wchar_t* format, ...);
 
 // The formatted text; empty for a null format or on a formatting error. Arguments are

@@ -6,10 +6,11 @@
 #include <list>
 #include <string>
 
-// Results of CTxXML::Save.
+#include "tx_status_codes.h"
+
+// Results of CTxXML::Save: kTxXmlOk, kTxFailed (the file could not be opened for writing) or
+// kTxXmlErrWrite.
 constexpr int kTxXmlOk = 0;
-constexpr int kTxXmlErrOpen = -1;  // the file could not be opened for writing
-constexpr int kTxXmlErrWrite = -2; // writing or replacing the file failed; it is unchanged
 
 // The list of both levels; records keep their address while they are in it.
 template <typename T>

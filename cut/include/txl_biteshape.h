@@ -21,13 +21,7 @@ constexpr int16_t kBiteCutting = 2;
 constexpr int16_t kBiteHolder = 8;
 constexpr int16_t kBiteChord = 32;
 
-// Build results.
-constexpr long kBiteNoShape = -1100;
-constexpr long kBiteBadLetter = -1121;
-constexpr long kBiteBadKind = -1122;
-constexpr long kBitePlaceAlloc = -1123;
-constexpr long kBiteMarksUnordered = -1125;
-constexpr long kBiteCrossing = -1126;
+// Build results: the kBite rows of txl_status_codes.h.
 
 // One node of an outline: the element from the previous node's point (the last node's
 // for the first) to this node's point.

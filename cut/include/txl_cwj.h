@@ -36,15 +36,8 @@ inline int32_t txlCwjGroup(int32_t code) { return static_cast<int32_t>(static_ca
 constexpr int32_t kCwjSweepFile = 12672;
 constexpr int32_t kCwjBlockJaw = 21765;
 
-// Status codes of the definitions.
-constexpr long kCwjReadToEnd = -1005;      // the whole file was read without error
-constexpr long kCwjErrWord = -1600;        // unknown section or shape word, a code without keyword
-constexpr long kCwjErrMemory = -1601;
-constexpr long kCwjErrLine = -1;           // a path or value line missing or malformed
+// Status codes of the definitions: the kCwj rows of txl_status_codes.h, and a flag.
 constexpr long kCwjCannotOpen = 0x10000;   // the file cannot be opened for reading
-constexpr long kCwjErrShape = -1011;       // a code the builder does not know
-constexpr long kCwjErrGroupPiece = -1010;  // a piece of a grouped stock cannot be built
-constexpr long kCwjErrCreateFile = -1007;
 
 struct tagCwjBuilt {
     tagRvls* rvl;

@@ -19,8 +19,6 @@ constexpr long kMltxStockMatrix = 4;
 // tool-vector command); p is unused by the transforms here.
 using TxlMltxFn = txpos (*)(tagMltx* mltx, long command, double* a, double* b, double* c, txpos* p);
 
-constexpr long kTxlErrNoMltx = -1220;      // null transform
-constexpr long kTxlErrMltxType = -1221;    // machine type code not in the table
 constexpr int32_t kMltxSpindleBTableC = 19; // the one machine structure that computes
 
 struct tagMltx {
@@ -65,7 +63,6 @@ constexpr long kTmfArcCw = 4;     // builder flag: clockwise arc
 constexpr long kTmfArcCcw = 8;    // builder flag: counter-clockwise arc
 constexpr long kTmf5HasLength = 1; // five-axis builder flag: the move has a length
 constexpr int32_t kTmfMaxFrames = 1000000;
-constexpr long kTxlErrNoTmf = -1901;
 
 struct tagTmf {
     int32_t index;

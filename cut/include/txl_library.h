@@ -6,7 +6,6 @@
 #include "txl_holder.h"
 #include "txl_tool.h"
 
-constexpr long kTxlErrTooManyEntries = -1160;
 constexpr long kTxlLibraryMaxEntries = 9999;
 constexpr long kTxlLibraryTools = 1;
 constexpr long kTxlLibraryHolders = 2;

@@ -14,14 +14,6 @@ class tagToolList;
 
 // Status codes of the stock operations (solid-library statuses pass through unchanged).
 constexpr long kTxlStockOk = 0;
-constexpr long kTxlStockErrCall = -1;          // missing tool, tool solid, matrix or direction
-constexpr long kTxlStockErrArgument = -1001;   // null stock, or a profile without elements
-constexpr long kTxlStockErrMemory = -1006;
-constexpr long kTxlStockErrOpen = -1007;
-constexpr long kTxlStockErrWrite = -1008;
-constexpr long kTxlStockErrShortRead = -1009;
-constexpr long kTxlStockErrHeader = -11;       // not a stock work file, or legacy sizes refused
-constexpr long kTxlStockErrBodyKind = -13;     // unknown body kind (turning bodies included)
 
 // Work-file body kinds: 0 legacy, 1 and 2 headed; the engine writes 2.
 constexpr long kTxlStockBodyLegacy = 0;
@@ -45,9 +37,8 @@ constexpr long kTxlHitHolder = 0x4;
 constexpr long kTxlNearEdgeOrShank = 0x10;
 constexpr long kTxlNearHolder = 0x20;
 
-// Move-direction codes.
+// Move-direction codes (kTxlMoveRetract, -1, is a FAMILY row of txl_status_codes.h).
 constexpr long kTxlMovePlunge = 1;
-constexpr long kTxlMoveRetract = -1;
 constexpr long kTxlMoveOther = 0;
 
 // Plain record shared with the engine, which reads bass and profile directly.

@@ -13,10 +13,7 @@ constexpr long kTxlBrepArcXY = 0x20;
 constexpr long kTxlBrepArcZX = 0x40;
 constexpr long kTxlBrepArcYZ = 0x80;
 
-// Codes.
-constexpr long kTxlBrepErrNoVolume = -201;   // no B-rep to build the volume into
-constexpr long kTxlBrepErrToolKind = -1010;  // a tool kind without a swept volume
-constexpr long kTxlBrepErrOblique = -1030;   // a tap, bore or drill moving obliquely
+// Codes: the kTxlBrepErr rows of txl_status_codes.h.
 
 // How the last linear move was classified (rewritten by every BuildStretchBoundary).
 struct TXLbrepMove {

@@ -13,17 +13,8 @@ struct tagRvlForms;
 struct tagBreps;
 struct tagCwjDef;
 
-// Status codes (solid-library statuses of the builders pass through unchanged).
-constexpr long kTcsErrArgument = -1001;
-constexpr long kTcsErrMemory = -1006;
-constexpr long kTcsErrCreate = -1007;
-constexpr long kTcsErrWrite = -1008;
-constexpr long kTcsErrShortRead = -1009;
-constexpr long kTcsErrOpen = -1;
-constexpr long kTcsErrOtherWriter = -2000;
-constexpr long kTcsErrOtherEdition = -2001;
-constexpr long kTcsErrBodyWord = -13;
-constexpr long kTcsErrProfileShape = -1200;
+// Status codes: the kTcsErr rows of txl_status_codes.h (solid-library statuses of the builders
+// pass through unchanged).
 
 // Status bits of txlGetTCStockStatus.
 constexpr int kTcsHasProfile = 1;

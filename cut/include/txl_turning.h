@@ -23,16 +23,8 @@ constexpr long kTurnCheckEdge = 0x800;   // report stock surfaces made by the cu
 constexpr long kTurnCheckHolder = 0x1000; // report stock surfaces made by non-cutting parts
 constexpr long kTurnCheckCollide = 0x2000; // check the tool's solids against the stock
 
-// Results of a turning cut besides the profile subtraction's own codes.
-constexpr long kTurnErrCrossedShape = -1201; // the tool outline crosses itself
-constexpr long kTurnErrShapeNotBuilt = -1202;
-constexpr long kTurnErrNoOutline = -1203;
-constexpr long kTurnErrArgument = -1001;
-constexpr long kTurnTouchMarked = -1020;     // the state check found the asked surfaces
-constexpr long kTurnTouchInsert = -1021;     // a rapid move runs the insert into the stock
-constexpr long kTurnTouchHolder = -1022;     // the holder runs into the stock
-constexpr long kTurnTouchClosing = -1023;    // the stock lies across the cutting part's closing side
-constexpr long kTurnTouchSideways = -1024;   // a rapid move into the stock off the approach direction
+// Results of a turning cut besides the profile subtraction's own codes: the kTurnErr and
+// kTurnTouch rows of txl_status_codes.h.
 
 // Brings a move's points (centre may be null) from machine turning coordinates into the
 // ZX half-plane in place: (x, y, z) -> (±sqrt(x² + y²), 0, z), the sign following the

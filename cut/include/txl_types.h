@@ -1,57 +1,18 @@
-// Shared vocabulary of txcut: the export macro, the status codes of the tool data,
+// Shared vocabulary of txcut: the export macro, the status codes of the library,
 // the kind codes of tools and holders, keyword-table rows and packed profile items.
 #pragma once
 #include <cstdint>
 
 #include "sl_types.h"
+#include "txl_status_codes.h"
 
 // Marks a function, class or table that txcut exports; everything else stays private.
 #define TXL_API __attribute__((visibility("default")))
 
-// Status codes of the tool data (0 is success).
+// Success; every failure is a row of txl_status_rows.inc (generated into txl_status_codes.h).
 constexpr long kTxlOk = 0;
-constexpr long kTxlErrArgument = -1001;      // missing or bad argument, or a line not taken
-constexpr long kTxlErrCreate = -1004;        // a file cannot be created
-constexpr long kTxlErrOpen = -1005;          // a file cannot be opened (or is locked)
-constexpr long kTxlErrNoMemory = -1006;      // no memory for an error entry
-constexpr long kTxlErrNoRecordMemory = -1123; // no memory for a record or station
-constexpr long kTxlErrHolderLine = -1151;    // holder number out of range or bad holder line
-constexpr long kTxlErrMillLine = -1152;      // milling-tool line incomplete or inconsistent
-constexpr long kTxlErrDuplicate = -1153;     // duplicate record (the first one is kept)
-constexpr long kTxlErrNoCurrent = -1154;     // attribute line without a current record
-constexpr long kTxlErrHolderName = -1156;    // named holder with a name that is too long
-constexpr long kTxlErrDuplicateT = -1161;
-constexpr long kTxlErrDuplicateHolder = -1162;
-constexpr long kTxlErrDuplicateH = -1163;
-constexpr long kTxlErrDuplicateD = -1164;
-constexpr long kTxlErrDuplicateP = -1165;
-
-// Status codes of the tool parameter checks.
-constexpr long kTxlChkLengthBelowEdge = -300;
-constexpr long kTxlChkBullnoseCorner = -301;
-constexpr long kTxlChkAngle = -302;
-constexpr long kTxlChkTaperLengthNegative = -303;
-constexpr long kTxlChkTaperLengthLong = -304;
-constexpr long kTxlChkTaperBelowEdge = -305;
-constexpr long kTxlChkTaperTooWide = -306;
-constexpr long kTxlChkTaperTooShort = -307;
-constexpr long kTxlChkStep1Angle = -308;
-constexpr long kTxlChkStep1LengthNegative = -309;
-constexpr long kTxlChkStep1LengthLong = -310;
-constexpr long kTxlChkStep2Angle = -311;
-constexpr long kTxlChkStep2LengthNegative = -312;
-constexpr long kTxlChkStep2LengthLong = -313;
-constexpr long kTxlChkNeckWide = -314;
-constexpr long kTxlChkCornerEdge = -315;
-constexpr long kTxlChkCornerNeck = -316;
-constexpr long kTxlChkSecondDia = -317;
-constexpr long kTxlChkDiameter = -318;
-constexpr long kTxlChkLength = -319;
-constexpr long kTxlChkEdgeLength = -320;
-constexpr long kTxlChkCornerNegative = -321;
-constexpr long kTxlChkBiteShape = -330;
-constexpr long kTxlChkBiteGeometry = -331;
-constexpr long kTxlChkUserDefined = -332;
+// A lookup that found nothing, or a table without room (an index, not a status).
+constexpr int kTxlNoIndex = -1;
 
 // Milling-tool kinds.
 constexpr int32_t kToolFlat = 90001;

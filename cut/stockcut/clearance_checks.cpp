@@ -218,7 +218,7 @@ long ClearanceChecks::CheckEdge(SLbass* bass, const tagToolList& tool, const Mil
     if (!Has(kEdge))
         return 0;
     if (!shape)
-        return kTxlStockErrCall;
+        return kTxlErrRefused;
     if (SectionBased(tool) && tool.edgeShapeEx)
         return CheckSectionEdge(bass, tool, move);
     if (!RimsMeetStock(bass, *shape, 0, shape->edgering, move, edgeStart_))
@@ -261,7 +261,7 @@ long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const Mi
     if (!Has(kShank))
         return 0;
     if (!shape)
-        return kTxlStockErrCall;
+        return kTxlErrRefused;
     if (!RimsMeetStock(bass, *shape, shape->edgering, shape->toolring, move, move.from))
         return 0;
     if (shape->shankpieces) {
@@ -279,7 +279,7 @@ long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const Mi
         return 0;
     ShapePtr part = PartialSolid(*shape, shape->edgering, shape->toolring, holderLengthAdd_);
     if (!part)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     return SweepAndPush(bass, kShank, *part, 0, move.from, move);
 }
 
@@ -289,7 +289,7 @@ long ClearanceChecks::CheckHolder(SLbass* bass, tagToolList& tool, const MillMov
     if (!Has(kHolder))
         return 0;
     if (!shape)
-        return kTxlStockErrCall;
+        return kTxlErrRefused;
     const int last = shape->ringcount - 1;
     const double d = protrusionSearch_ ? OffsetsFor(tool).d : 0.0;
     if (shape->toolring >= last || !RimsMeetStock(bass, *shape, shape->toolring, last, move, move.from, d))
@@ -305,7 +305,7 @@ long ClearanceChecks::CheckHolder(SLbass* bass, tagToolList& tool, const MillMov
     }
     ShapePtr part = PartialSolid(*shape, shape->toolring, last, d);
     if (!part)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     if (protrusionSearch_) {
         RaiseProtrusion(bass, tool, *part, 0, move);
         return 0;
@@ -379,7 +379,7 @@ long ClearanceChecks::SweepLengthened(SLbass* bass, long kind, const tagToolShap
         return SweepAndPush(bass, kind, piece, 0, move.from, move);
     ShapePtr copy = LengthenedCopy(piece, extension);
     if (!copy)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     return SweepAndPush(bass, kind, *copy, 0, move.from, move);
 }
 
@@ -391,7 +391,7 @@ long ClearanceChecks::SweepAndPush(SLbass* bass, long kind, const tagToolShape& 
     tagfacets* volume = txlMakeLineMvFacets(&part, edgeLength, 0, start, move.to, move.posture, move.toolFrame, 1,
                                             kCheckColour, 1, &direction, &placement);
     if (!volume) {
-        status_ = kTxlStockErrMemory;
+        status_ = kTxlErrNoMemory;
         return 0;
     }
     PushVolume(bass, kind, volume, placement);

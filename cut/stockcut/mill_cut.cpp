@@ -156,12 +156,12 @@ long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move,
     for (const tagToolShape* part = whole ? solid : solid->edgepieces; part; part = whole ? nullptr : part->nextpiece) {
         tagToolShape* copy = txlCreateToolShape();
         if (!copy)
-            return kTxlStockErrMemory;
+            return kTxlErrNoMemory;
         try {
             copy->Copy(*part);
         } catch (const std::bad_alloc&) {
             DestroyToolShape(copy);
-            return kTxlStockErrMemory;
+            return kTxlErrNoMemory;
         }
         const BassTicket ticket = slBassThreadPoolPushSerialTarget();
         // Queued straight on the pool: the ticket form closes the ticket even for a stock
@@ -172,7 +172,7 @@ long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move,
         } catch (const std::bad_alloc&) {
             DestroyToolShape(copy);
             slBassSubtractFail(bass, ticket, kSlErrNoMemory, result);
-            return kTxlStockErrMemory;
+            return kTxlErrNoMemory;
         }
     }
     return kTxlStockOk;
@@ -214,9 +214,9 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
                   long* checkResult)
 {
     if (!tool || !tool->millShape || !posture || !toolFrame || !direction)
-        return kTxlStockErrCall;
+        return kTxlErrRefused;
     if (!stock)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     const txpos& p = stock->settingPos;
     const MillMove move{slvec::Sub(from, p), slvec::Sub(to, p), posture, toolFrame, *direction};
     SLbass* bass = stock->bass;
@@ -233,7 +233,7 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
     // A stock whose subtraction engine could not be made (no memory) cannot be cut: the
     // move is refused rather than left uncut without a word.
     if (cutting && !slBassSubtractReady(bass))
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     const bool searching = feature && bass && slNeedSearchFeatureBass(bass, colour);
     long featureHits = 0;
     if (tool->IsUserDefToolEx() && tool->edgeShapeEx) {
@@ -241,7 +241,7 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
             slBassThreadPoolWait();
         SectionVolumes volumes(bass, move, feature, result.get());
         if ((cutting || searching) && !volumes.Build(*tool, colour))
-            return kTxlStockErrArgument;
+            return kTxlErrArgument;
         if (checks.Has(ClearanceChecks::kShank)) {
             if ((status = CutSectionsAndShank(bass, *tool, checks, move, volumes)) < 0)
                 return status;
@@ -289,6 +289,6 @@ TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txp
         return LinMillStock(stock, tool, flags, from, to, posture, toolFrame, direction, colour, tolerance, cutResult,
                             checkResult);
     } catch (const std::bad_alloc&) {
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     }
 }

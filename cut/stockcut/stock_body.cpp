@@ -82,19 +82,19 @@ long WriteBody(const TXLstock& stock, const std::wstring& temp, const char* head
     {
         PlatFd file(::open(platToUtf8(temp).c_str(), O_WRONLY | O_TRUNC));
         if (!file.ok())
-            return kTxlStockErrOpen;
+            return kTxlErrFileOpen;
         const std::string head = EncodeHead(stock, header, kind);
         const bool written = platWriteAll(file.get(), head.data(), head.size());
         if (!file.Close() || !written)
-            return kTxlStockErrWrite;
+            return kTxlErrWrite;
     }
     const int32_t profileFormat = kind == kTxlStockBodyLegacy ? kRvlFilePlain : kRvlFileTagged;
     tagRvls* empty = stock.profile ? nullptr : slCreateRvl();
     if (!stock.profile && !empty)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     long status = slWriteFileRvl(temp.c_str(), stock.profile ? stock.profile : empty, kRvlOpenAppend, profileFormat);
     slDestroyRvl(empty);
-    if (status != kRvlOk)
+    if (status != kSlOk)
         return status;
     return slWriteFileBass(temp.c_str(), stock.bass, kBassOpenAppend, kind);
 }
@@ -120,7 +120,7 @@ long BodyKind(const char* header)
         return kTxlStockBodyLegacy;
     if (word == std::string(kBodyWord) + "2")
         return kTxlStockBodyV2;
-    return kTxlStockErrBodyKind;
+    return kTxlErrBodyKind;
 }
 
 struct BodyPrefix {
@@ -137,7 +137,7 @@ long ReadPrefix(int fd, BodyPrefix* prefix)
 {
     char header[kTxlStockHeaderBytes];
     if (!platReadAll(fd, header, sizeof header))
-        return kTxlStockErrShortRead;
+        return kTxlErrShortRead;
     const long kind = BodyKind(header);
     if (kind < 0)
         return kind;
@@ -145,14 +145,14 @@ long ReadPrefix(int fd, BodyPrefix* prefix)
     if (kind == kTxlStockBodyLegacy) {
         int32_t sizes[kLegacySizeWords];
         if (!platReadAll(fd, sizes, sizeof sizes))
-            return kTxlStockErrShortRead;
+            return kTxlErrShortRead;
         if (sizes[0] != kLegacyStockImage || sizes[1] != kLegacyProfileRecord || sizes[2] != kLegacyProfileElement ||
             slCheckCompatibleBass(sizes[3]) < 0)
             return kTxlStockErrHeader;
         prefix->bassSize = sizes[3];
         char image[kLegacyStockImage];
         if (!platReadAll(fd, image, sizeof image))
-            return kTxlStockErrShortRead;
+            return kTxlErrShortRead;
         std::memcpy(&prefix->settingPos, image + 16, sizeof(txpos));
         prefix->facetsCurrent = static_cast<uint8_t>(image[44]);
         prefix->profileRequest = static_cast<uint8_t>(image[45]);
@@ -160,7 +160,7 @@ long ReadPrefix(int fd, BodyPrefix* prefix)
     } else {
         char position[kPositionBytes];
         if (!platReadAll(fd, position, sizeof position))
-            return kTxlStockErrShortRead;
+            return kTxlErrShortRead;
         std::memcpy(&prefix->settingPos, position, sizeof(txpos));
     }
     prefix->profileOffset = static_cast<int32_t>(::lseek(fd, 0, SEEK_CUR));
@@ -173,7 +173,7 @@ long ReadBlocks(TXLstock* stock, const wchar_t* path, const BodyPrefix& prefix, 
     stock->profile = slCreateRvl();
     stock->bass = slCreateBass();
     if (!stock->profile || !stock->bass)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     int32_t bassOffset = 0;
     const long status = slReadFileRvl(path, prefix.profileOffset, &bassOffset, stock->profile, light ? 1 : 0);
     if (status < 0)
@@ -188,13 +188,13 @@ long ReadBlocks(TXLstock* stock, const wchar_t* path, const BodyPrefix& prefix, 
 TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* header, long kind, bool durable)
 {
     if (!stock)
-        return static_cast<int>(kTxlStockErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     if (kind != kTxlStockBodyLegacy && kind != kTxlStockBodyV1 && kind != kTxlStockBodyV2)
-        return static_cast<int>(kTxlStockErrBodyKind);
+        return static_cast<int>(kTxlErrBodyKind);
     if (stock->profile && !stock->profile->forms)
-        return static_cast<int>(kTxlStockErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     if (!path)
-        return static_cast<int>(kTxlStockErrOpen);
+        return static_cast<int>(kTxlErrFileOpen);
     // Moves still queued on the pool would be written half-applied: wait for them first.
     if (stock->bass)
         slBassSubtractGetResult(stock->bass);
@@ -202,10 +202,10 @@ TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* heade
     platRemoveStaleTempFiles(folder, kSaveTempPrefix, kStaleSaveTempSeconds);
     std::wstring temp;
     if (!platMakeTempFile(folder, kSaveTempPrefix, &temp))
-        return static_cast<int>(kTxlStockErrOpen);
+        return static_cast<int>(kTxlErrFileOpen);
     long status = WriteBody(*stock, temp, header, kind);
     if (status == kTxlStockOk && !platMoveFileOver(temp.c_str(), path, durable))
-        status = kTxlStockErrWrite;
+        status = kTxlErrWrite;
     if (status != kTxlStockOk)
         platRemoveFile(temp.c_str());
     return static_cast<int>(status);
@@ -214,14 +214,14 @@ TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* heade
 TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light)
 {
     if (!stock)
-        return static_cast<int>(kTxlStockErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     if (!path)
-        return static_cast<int>(kTxlStockErrOpen);
+        return static_cast<int>(kTxlErrFileOpen);
     BodyPrefix prefix;
     {
         PlatFd file(::open(platToUtf8(path).c_str(), O_RDONLY));
         if (!file.ok())
-            return static_cast<int>(kTxlStockErrOpen);
+            return static_cast<int>(kTxlErrFileOpen);
         if (const long status = ReadPrefix(file.get(), &prefix))
             return static_cast<int>(status);
     }
@@ -231,7 +231,7 @@ TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light)
         stock->facetsCurrent = prefix.facetsCurrent;
         stock->profileRequest = prefix.profileRequest;
     }
-    long status = kTxlStockErrMemory;
+    long status = kTxlErrNoMemory;
     try {
         status = ReadBlocks(stock, path, prefix, light);
     } catch (const std::bad_alloc&) {

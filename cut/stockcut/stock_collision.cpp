@@ -82,13 +82,13 @@ TXL_API long txlLinColStockXFacets(TXLstock* stock, tagfacets* facets, txpos sta
                                    const tagSLm4x4s* placement, long forceTile, double tolerance)
 {
     if (!stock || !stock->bass || !facets || !placement)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     const bool tileMode = forceTile != 0 || !stock->profileFacets;
     const double halfTile = slGetBassTileSize(stock->bass) / 2;
     if (tileMode || !(tolerance > 0))
         tolerance = halfTile;
     if (!(tolerance > 0))
-        return kTxlStockErrArgument; // an unformed tile stock gives no step
+        return kTxlErrArgument; // an unformed tile stock gives no step
     start = slvec::Sub(start, stock->settingPos);
     end = slvec::Sub(end, stock->settingPos);
     const Box box = SweptBox(facets, *placement, start, end);

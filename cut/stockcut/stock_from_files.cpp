@@ -68,14 +68,14 @@ void TakeProfile(TXLstock* stock, Profile profile, Facets facets)
 long ProfileFacets(const tagRvls* profile, Facets* out)
 {
     if (!profile || !profile->forms)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     Facets facets(slCreateFacets(0));
     if (!facets)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     if (const long status = slCnvRvlToFacets(facets.get(), profile, 0))
         return status;
     if (facets->triangleCount <= 0)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     *out = std::move(facets);
     return 0;
 }
@@ -84,7 +84,7 @@ long ReadProfile(int32_t kind, const wchar_t* path, long attribute, Profile* out
 {
     Profile profile(slCreateRvl());
     if (!profile)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     if (const long status = slBuildRvl(profile.get(), kind, 1, 1, 1, path, static_cast<int32_t>(attribute)))
         return status;
     if (const long status = ProfileFacets(profile.get(), facets))
@@ -100,7 +100,7 @@ bool DivisionsValid(long divisions) { return divisions >= kMinDivisions && divis
 TXL_API long txlUpdateStockRvlFacet(TXLstock* stock)
 {
     if (!stock)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     Facets facets;
     if (const long status = ProfileFacets(stock->profile, &facets))
         return status;
@@ -118,10 +118,10 @@ long BuildStockFromProfileFile(TXLstock* stock, int32_t kind, const wchar_t* pat
                                long divisions)
 {
     if (!stock || !path || !DivisionsValid(divisions))
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     Bass fresh = FreshBass(stock);
     if (!fresh)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     Profile profile;
     Facets facets;
     if (const long status = ReadProfile(kind, path, attribute, &profile, &facets))
@@ -153,10 +153,10 @@ TXL_API long txlBuildStockStl(TXLstock* stock, const wchar_t* path, long attribu
                               wchar_t withProfile)
 {
     if (!stock || !path)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     Bass fresh = FreshBass(stock);
     if (!fresh)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     if (const long status = slBuildBassStl(fresh.get(), path, attribute, position))
         return status;
     Profile profile;
@@ -173,10 +173,10 @@ TXL_API long txlBuildStockStl(TXLstock* stock, const wchar_t* path, long attribu
 TXL_API long txlBuildStockSweep(TXLstock* stock, const wchar_t* path, long attribute, txpos position)
 {
     if (!stock || !path)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     Bass fresh = FreshBass(stock);
     if (!fresh)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     if (const long status = slBuildBassSweep(fresh.get(), path, attribute, position))
         return status;
     TakeBass(stock, std::move(fresh));

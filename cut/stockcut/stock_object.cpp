@@ -56,7 +56,7 @@ TXL_API long txlResetStock(TXLstock* stock)
 TXL_API long txlDestroyStockRvl(TXLstock* stock)
 {
     if (!stock)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     StockDropProfile(stock);
     return kTxlStockOk;
 }
@@ -64,7 +64,7 @@ TXL_API long txlDestroyStockRvl(TXLstock* stock)
 TXL_API long txlSetStockSettingPos(TXLstock* stock, txpos position)
 {
     if (!stock)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     if (stock->bass) {
         slPositionBass(stock->bass, position);
         slSetBassMc(stock->bass);
@@ -76,7 +76,7 @@ TXL_API long txlSetStockSettingPos(TXLstock* stock, txpos position)
 TXL_API long txlGetStockSettingPos(TXLstock* stock, txpos* position)
 {
     if (!stock || !position)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     *position = stock->settingPos;
     return kTxlStockOk;
 }

@@ -21,7 +21,7 @@ bool tilted(double aboutX, double aboutY) { return std::fabs(aboutX) > kSmall ||
 TXL_API int txlSetAncPointStock(TXLstock* stock, txpos point)
 {
     if (!stock)
-        return static_cast<int>(kTxlStockErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     if (stock->bass) {
         // the point is a machine-frame shift; the anchor lives in the turned stock's frame
         SLbassPlacementState placed{};
@@ -40,7 +40,7 @@ TXL_API int txlSetAncPointStock(TXLstock* stock, txpos point)
 TXL_API long txlRotateStock(TXLstock* stock, const txpos* angles, const txpos* centre)
 {
     if (!stock)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     if (!angles)
         return kTxlStockOk;
     if (stock->bass) {
@@ -83,7 +83,7 @@ TXL_API long txlRotateStockMt(TXLstock* stock, const tagSLm4x4s* matrix)
 TXL_API int txlXReverseStock(TXLstock* stock)
 {
     if (!stock)
-        return static_cast<int>(kTxlStockErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     if (stock->bass)
         slRotateBass(stock->bass, 1, 0, 0, 180);
     if (stock->profile)

@@ -33,7 +33,7 @@ long UnitDirection(txpos from, txpos to, txpos* dir)
 {
     *dir = slvec::Sub(to, from);
     if (!(slvec::Length(*dir) > kNoLength))
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     return slG3UnitVector(&dir->x, &dir->y, &dir->z);
 }
 
@@ -91,9 +91,9 @@ TXL_API long txlMillTouchStock(TXLstock* stock, tagToolList* tool, txpos positio
                                const tagSLm4x4s* posture, double* distance)
 {
     if (!stock || !stock->bass || !tool)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     if (!HasRim(*tool) || !distance)
-        return kTxlStockErrCall;
+        return kTxlErrRefused;
     txpos dir{};
     if (const long status = UnitDirection(position, toward, &dir))
         return status;
@@ -122,9 +122,9 @@ TXL_API long txlMillTouchFacets(tagfacets* facets, tagToolList* tool, txpos star
                                 const tagSLm4x4s* facetPlacement, const tagSLm4x4s* posture, double* value)
 {
     if (!facets || !tool)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     if (!HasRim(*tool) || !value)
-        return kTxlStockErrCall;
+        return kTxlErrRefused;
     if (!facets->aabbTree)
         if (const long status = slBuildAABBTreeModelFacets(facets))
             return status;
@@ -174,7 +174,7 @@ TXL_API long txlFacetTouchStock(TXLstock* stock, SLfacet* facet, txpos stockPosi
                                 txpos offset, const tagSLm4x4s* rotation, txpos direction, double* distance)
 {
     if (!stock || !stock->bass || !facet)
-        return kTxlStockErrArgument;
+        return kTxlErrArgument;
     txpos dir{};
     if (const long status = UnitDirection(txpos{0, 0, 0}, direction, &dir))
         return status;

@@ -38,8 +38,10 @@ long CheckUserDefBite(tagToolList* record)
     return kTxlChkBiteShape;
 }
 
+constexpr int kEveryIndex = -1;
+
 // Highest index at which a left or right insert of the kind may hold a value that is
-// not above 0; -1 when every index may.
+// not above 0; kEveryIndex when every index may.
 int NonPositiveLimit(int32_t kind)
 {
     switch (kind) {
@@ -50,7 +52,7 @@ int NonPositiveLimit(int32_t kind)
     case kBiteInnerProfile: return 9;
     case kBiteInnerGroove: case kBiteInnerThread: return 7;
     case kBiteInnerDrill: return 2;
-    default: return -1;
+    default: return kEveryIndex;
     }
 }
 
@@ -234,7 +236,7 @@ long txlChkBiteParams(tagToolList* record)
 long txlIsUserDefBite(const tagToolList* record)
 {
     if (!record || record->biteKind != kBiteUserDef)
-        return -1;
+        return kTxlErrRefused;
     for (int i = 0; i < kTxlProfileItems; ++i) {
         const tagBiteSlot& slot = i < kTxlBiteSlots ? record->biteParams[i] : record->biteParams2[i - kTxlBiteSlots];
         if (slot.item.letter == 'L')

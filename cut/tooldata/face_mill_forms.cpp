@@ -190,11 +190,11 @@ bool tagToolList::GetFacemillShankBottomRadius(double& radius) const
 long txlCheckFacemillParams(bool isTip, long form, const std::vector<double>& values)
 {
     if (values.empty())
-        return -1;
+        return kTxlErrRefused;
     const size_t count = isTip ? TipNumbers(form) : ShankNumbers(form);
     if (count == 0)
         return 0;
-    return HasPositive(values, count) ? 0 : -1;
+    return HasPositive(values, count) ? 0 : kTxlErrRefused;
 }
 
 void CalcLineParam(long corners, double width, std::vector<udefparam>& elements)

@@ -112,7 +112,7 @@ long txlDrawHolderOutline(tagHolderList* holder, double z)
 long txlGetToolHolderMinMax(tagToolMagazine* magazine, tagMinMax3* box, long undercut, double pitch)
 {
     if (!magazine || !box)
-        return -1;
+        return kTxlErrRefused;
     for (tagToolList* tool = magazine->toolList; tool; tool = tool->next) {
         if (tool->letter != L'T')
             continue;

@@ -54,11 +54,11 @@ namespace txl {
 long FindKeywordCode(const tagToolDefLang* table, const wchar_t* keyword)
 {
     if (!keyword)
-        return -1;
+        return kTxlNoIndex;
     for (const tagToolDefLang* row = table; row->keyword; ++row)
         if (std::wcscmp(row->keyword, keyword) == 0)
             return row->code;
-    return -1;
+    return kTxlNoIndex;
 }
 
 const wchar_t* FindKeyword(const tagToolDefLang* table, long code)

@@ -172,7 +172,7 @@ long CheckOrderUdefParamArray(std::vector<udefparam>& elements)
         const udefparam& p = elements[i];
         const udefparam& w = elements[(i + 1) % n];
         if ((p.x - u.x) * (w.y - p.y) - (p.y - u.y) * (w.x - p.x) < 0.0)
-            return -1;
+            return kTxlErrRefused;
     }
     return 0;
 }
@@ -251,19 +251,19 @@ void tagToolList::UpdateUdefExParam()
 long tagToolList::ReshapeLine()
 {
     if (!bReshapeLine || tipLine.empty() || shankLine.empty())
-        return -1;
+        return kTxlErrRefused;
     reshapedTipLine.clear();
     reshapedShankLine.clear();
     if (!IsValidFacemillParameter())
-        return -1;
+        return kTxlErrRefused;
     std::vector<udefparam> tip, shank;
     StartUdefParamAtMinX(tip, ConvertUdefps(tipLine));
     StartUdefParamAtMinX(shank, ConvertUdefps(shankLine));
     if (shank.size() < 3 || tip.empty())
-        return -1;
+        return kTxlErrRefused;
     const std::vector<Crossing> found = Crossings(tip, shank);
     if (found.size() != 2 || found[0].shankSegment != 0 || found[1].shankSegment != 1)
-        return -1;
+        return kTxlErrRefused;
     const Crossing& i0 = found[0];
     const Crossing& i1 = found[1];
     reshapedShankLine = {shank[0], Element(i0.x, i0.z, 0.0), Element(i0.x, i1.z, 0.0), Element(i1.x, i1.z, 0.0)};

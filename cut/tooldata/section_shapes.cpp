@@ -198,7 +198,7 @@ long tagToolList::CheckRampingAngle1(const txpos& v, const tagSLm4x4s& posture) 
     const double m = std::acos((v.x * a.x + v.y * a.y + v.z * a.z) / (la * lv)) * 180 / kPi;
     // Along the axis, across it, upwards, or no move at all (m not a number) all pass.
     if (std::fabs(m) >= kSmall && std::fabs(m - 90) >= kSmall && m > 0 && m < 90)
-        return 90 - m - rampingAngle > -kSmall ? -1 : 0;
+        return 90 - m - rampingAngle > -kSmall ? kTxlErrRefused : 0;
     return 0;
 }
 
@@ -211,5 +211,5 @@ long tagToolList::CheckRampingAngle2(const txpos& v, const tagSLm4x4s& posture) 
     if (c < kSmall || std::fabs(w.z) < kSmall || w.z > 0)
         return 0;
     const double descent = std::atan(std::fabs(w.z) / c) * 180 / kPi;
-    return rampingAngle < descent + kSmall ? -1 : 0;
+    return rampingAngle < descent + kSmall ? kTxlErrRefused : 0;
 }

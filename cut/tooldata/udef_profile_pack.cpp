@@ -65,7 +65,7 @@ long LastPointAtEnd(const udefps* items, long n)
         }
     }
     const bool rounded = end == n - 1 && items[end].letter == 'R';
-    return last >= 0 && (end == n || rounded) ? last : -1;
+    return last >= 0 && (end == n || rounded) ? last : kTxlNoIndex;
 }
 
 // Drops zero points (with their 'R' items) at both ends; returns the kept count, the

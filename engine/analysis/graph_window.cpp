@@ -86,7 +86,7 @@ bool graphUserBand(double* from, double* to)
 long guiCheckListCntGraph()
 {
     CEngineLockGuard lock;
-    return graphRecordCount() > kMostRecordsForCsv ? -1 : 0;
+    return graphRecordCount() > kMostRecordsForCsv ? kEngFailed : 0;
 }
 
 long guiGetTotalValueGraph(double* volume, double* minutes)

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr long kMsgReportItemUnknown = -3993;
 constexpr int32_t kHoleReportFunction = 0x1E3;
 constexpr int kItemKindChosen = 1;
 constexpr int kItemSlots = 32; // the block's text slots
@@ -112,7 +111,7 @@ int guiSetCurHole(long index, long filter)
     size_t at = SIZE_MAX; // none
     const bool known = holeOfFilter(index, filter, &at);
     holHoleList().SetCurrent(known ? at : SIZE_MAX);
-    return known ? 0 : -1;
+    return known ? 0 : kEngFailed;
 }
 
 int guiGetCurHoleIndex(long* index, long filter)

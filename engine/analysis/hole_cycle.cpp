@@ -163,7 +163,7 @@ int guiSetCurProcess(long index, int16_t)
     const bool known = hole && index >= 0 && static_cast<size_t>(index) < hole->processes.size();
     report().process = known ? index : -1;
     layOutMoves();
-    return known ? 0 : -1;
+    return known ? 0 : kEngFailed;
 }
 
 void guiHoleCycleInit() { step(-1, true); }

@@ -72,7 +72,7 @@ long guiGetHoleState(long index)
 {
     CEngineLockGuard lock;
     const std::vector<long>& states = holeDisplayStates();
-    return index >= 0 && static_cast<size_t>(index) < states.size() ? states[index] : -1;
+    return index >= 0 && static_cast<size_t>(index) < states.size() ? states[index] : kEngFailed;
 }
 
 void guiSetCoord(long choice)

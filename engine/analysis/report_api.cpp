@@ -21,7 +21,6 @@ namespace {
 
 constexpr long kMsgProcessReportFailed = -3907;
 constexpr long kMsgHistoryReportFailed = -3908;
-constexpr long kMsgReportItemUnknown = -3993;
 constexpr int32_t kReportFunction = 0x1D0;
 constexpr int kBlockTextSlots = 32;
 

@@ -300,7 +300,7 @@ long meldasM2AWriteVariable(int16_t defined, double value, long number)
     vardats v = vardatsNumber(value);
     if (!defined)
         v.kind = 0;
-    return meldasM2AState().WriteVariable(v, number) ? number : -1;
+    return meldasM2AState().WriteVariable(v, number) ? number : kEngFailed;
 }
 
 long hookMeldasM2A(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)

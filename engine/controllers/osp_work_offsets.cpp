@@ -18,14 +18,16 @@
 
 namespace {
 
-// The row an H or P word names: its value when it is a whole number from 0 to lastRow, else -1.
+constexpr double kNoRow = -1.0;
+
+// The row an H or P word names: its value when it is a whole number from 0 to lastRow, else kNoRow.
 double namedRow(wchar_t letter, int lastRow)
 {
     if (!ncWordPresent(letter))
-        return -1.0;
+        return kNoRow;
     const double value = ncWord(letter)->value;
     if (value != std::trunc(value) || value < 0.0 || value > lastRow)
-        return -1.0;
+        return kNoRow;
     return value;
 }
 

@@ -261,7 +261,7 @@ int64_t siemensNextBlock(int64_t blockStart)
 {
     const ProgramText& t = prgText();
     const int64_t p = prgBlockEndFrom(std::max<int64_t>(blockStart, t.bufferStart + 1));
-    return p < t.endOfText ? p + 1 : -1;
+    return p < t.endOfText ? p + 1 : kNoIndex;
 }
 
 int64_t siemensPreviousBlock(int64_t blockStart)

@@ -204,7 +204,7 @@ double wordValue(wchar_t letter, bool* present)
 }
 
 // The work set of an H number: G57 H901-H999, else none.
-int g57hSet(double h) { return h >= 901 && h <= 999 ? static_cast<int>(h) + 3 - 900 : -1; }
+int g57hSet(double h) { return h >= 901 && h <= 999 ? static_cast<int>(h) + 3 - 900 : kNoIndex; }
 
 void selectWorkCoordinate()
 {

@@ -487,7 +487,7 @@ int64_t tosnucVariableNumber(const std::wstring& name)
         if (store().profile == TosnucProfile::T600)
             return kNoIndex; // the 600 has no name table
         const long bound = tosnucFindVarName(name);
-        return bound >= 1 ? bound : -1;
+        return bound >= 1 ? bound : kNoIndex;
     }
     if (name.size() == 2 && isLetter(name[1]))
         return letterLimit + (name[1] - L'A');

@@ -578,7 +578,7 @@ int64_t msgErrorsReported() { return g_errorsReported; }
 
 long msgCountKinds(long mask)
 {
-    return g_list ? static_cast<long>(sumOfKinds(g_list->kindCounts, mask)) : -1;
+    return g_list ? static_cast<long>(sumOfKinds(g_list->kindCounts, mask)) : kEngFailed;
 }
 
 long msgCountReported(long mask)
@@ -601,7 +601,7 @@ MessageNode* msgPopPending()
 
 long msgCountShown()
 {
-    return g_list ? msgCountKinds(g_list->showMask) + static_cast<long>(g_list->droppedShown) : -1;
+    return g_list ? msgCountKinds(g_list->showMask) + static_cast<long>(g_list->droppedShown) : kEngFailed;
 }
 
 long msgResetList(long mask)

@@ -58,10 +58,10 @@ const KindRow* findKind(int32_t kind)
 int pathSlot(const KindRow& k, int32_t index)
 {
     if (k.kind == kPathNcProgram)
-        return (index >= 0 && index <= 4) ? 0 : -1;
+        return (index >= 0 && index <= 4) ? 0 : kEngFailed;
     if (!k.indexed)
         return 0;
-    return (index >= 0 && index < k.paths) ? index : -1;
+    return (index >= 0 && index < k.paths) ? index : kNoIndex;
 }
 
 long copyOut(const std::wstring& text, wchar_t* out)
@@ -71,7 +71,7 @@ long copyOut(const std::wstring& text, wchar_t* out)
         std::wmemcpy(out, text.data(), n);
         out[n] = 0;
     }
-    return text.empty() ? -1 : 0;
+    return text.empty() ? kEngFailed : 0;
 }
 
 } // namespace
@@ -138,7 +138,7 @@ long pathGetName(int32_t kind, int32_t index, wchar_t* out)
     if (!k)
         return kEngFailed;
     const int slot = pathSlot(*k, index);
-    return slot < 0 ? -1 : copyOut(registry()[kind].paths[slot], out);
+    return slot < 0 ? kEngFailed : copyOut(registry()[kind].paths[slot], out);
 }
 
 long pathGetFolder(int32_t kind, int32_t index, wchar_t* out)
@@ -146,7 +146,7 @@ long pathGetFolder(int32_t kind, int32_t index, wchar_t* out)
     if (out)
         out[0] = 0;
     if (kind == kPathText)
-        return index == 1 ? copyOut(registry()[kPathNcProgram].folders[0], out) : -1;
+        return index == 1 ? copyOut(registry()[kPathNcProgram].folders[0], out) : kEngFailed;
     const KindRow* k = findKind(kind);
     if (!k || k->folders == 0 || kind == kPathToolLibrary || kind == kPathHolderLibrary ||
         kind == kPathAttachmentLibrary || kind == kPathMessageLog)

@@ -105,7 +105,7 @@ long guiGetMacroHideSingle()
     return hidden;
 }
 
-long guiSetStdBreakPoint(int16_t selection) { return runApplyStdBreakPoint(selection) ? 0 : -1; }
+long guiSetStdBreakPoint(int16_t selection) { return runApplyStdBreakPoint(selection) ? 0 : kEngFailed; }
 
 long guiGetStdBreakPoint(int16_t* selection)
 {

@@ -283,7 +283,7 @@ long guiSetCutColor_FEnv(const tagGUIPackParams* params)
         !splitFields(params->texts[2], switches, kFeedColourRows + 1, parseFlag))
         return kEngFailed;
     CEngineLockGuard lock;
-    return applyFeedTable(colours, feeds, switches, colours[kFeedColourRows], switches[kFeedColourRows]) ? 0 : -1;
+    return applyFeedTable(colours, feeds, switches, colours[kFeedColourRows], switches[kFeedColourRows]) ? 0 : kEngFailed;
 }
 
 void guiSetDefault_CutColor_F(tagGUIPackParams* params)

@@ -555,7 +555,7 @@ long zmapRunWithProgress(CellFinisher finisher)
     }
     g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
     finisher(0, 0);
-    return g.abort ? -1 : 0;
+    return g.abort ? kEngFailed : 0;
 }
 
 void zmapAddWallSegment(std::vector<WallSegment>& list, WallSegment segment)
@@ -611,7 +611,7 @@ int32_t riseLimit(const WallSegment& s)
     if (run == 0)
         return kNoIndex;
     const int32_t r = grdRound(std::fabs(s.length / run));
-    return r < s.length ? r : -1;
+    return r < s.length ? r : kNoIndex;
 }
 
 CellSpan makeSpan(int32_t bottom, int32_t top, uint16_t bottomAttr, uint16_t topAttr, uint16_t side)
@@ -734,7 +734,7 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
                           boxOrBar ? zmapRasterSpanCallbackB : zmapRasterSpanCallback);
     }
     if (!fiveAxis)
-        return g.abort ? -1 : 0;
+        return g.abort ? kEngFailed : 0;
     // a box or a bar has no walls that a column could miss: the plain pair, no wall pass
     const CellFinisher finisher = boxOrBar ? zmapRasterFinishCallbackB : zmapRasterFinishCallback;
     if (g.abort) {

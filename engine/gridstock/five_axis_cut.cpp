@@ -727,7 +727,7 @@ long grdSweepMove5Axis(const txpos& start, const txpos& end)
         return status;
     }
     grdMergeSweptCells();
-    return grdModel().abort ? -1 : 0;
+    return grdModel().abort ? kEngFailed : 0;
 }
 
 long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)

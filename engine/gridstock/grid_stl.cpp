@@ -217,5 +217,5 @@ long grdExportStl(const wchar_t* path)
     WriteState state;
     grdEmitStl(writeTriangle, &state);
     const int closed = slCloseFileSTL();
-    return state.failed ? -6 : closed;
+    return state.failed ? kEngErrWrite : closed;
 }

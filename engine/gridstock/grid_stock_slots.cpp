@@ -49,7 +49,7 @@ long gridOutlineSlot(int32_t work, tagSLpolygon4* set)
         return kNoIndex;
     if (g.mode == kGridMode3Axis)
         return zmapBuildStockPolygonA(set);
-    return g.mode == kGridMode5Axis ? zmapBuildStockPolygonB(set) : -1;
+    return g.mode == kGridMode5Axis ? zmapBuildStockPolygonB(set) : kEngFailed;
 }
 
 // The slots that change the cells tell the image display that its images are out of date.

@@ -132,7 +132,7 @@ Lean mountedLean(const StationState& s)
 // The tool's axial origin offset: where its cutter position lies on its axis (0 without one).
 double axialOffsetOf(const tagToolList& tool) { return tool.hasCutterXyz == 1 ? tool.cutterXyz[2] : 0.0; }
 
-int32_t attachmentNumberOf(const StationState& s) { return s.attachment ? s.attachment->number : -1; }
+int32_t attachmentNumberOf(const StationState& s) { return s.attachment ? s.attachment->number : kNoIndex; }
 
 bool sameSetUp(const HolderCheckState& c, const StationState& s)
 {

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr long kMsgCircleWithoutRadius = -2013;
 constexpr long kLocationCircleWithoutRadius = 126;
 constexpr double kNoOffset = 1e-10;
 // The programmed circle beside the offset one rides as a tool-data record of the

@@ -479,9 +479,9 @@ long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwRotclwA(AddressDefinition*, KeywordDefinition*) { return setDirection(0, 1), ncInPreScan() ? -1 : 0; }
-long kwRotccwA(AddressDefinition*, KeywordDefinition*) { return setDirection(0, 2), ncInPreScan() ? -1 : 0; }
-long kwRotclwB(AddressDefinition*, KeywordDefinition*) { return setDirection(1, 1), ncInPreScan() ? -1 : 0; }
-long kwRotccwB(AddressDefinition*, KeywordDefinition*) { return setDirection(1, 2), ncInPreScan() ? -1 : 0; }
-long kwRotclwC(AddressDefinition*, KeywordDefinition*) { return setDirection(2, 1), ncInPreScan() ? -1 : 0; }
-long kwRotccwC(AddressDefinition*, KeywordDefinition*) { return setDirection(2, 2), ncInPreScan() ? -1 : 0; }
+long kwRotclwA(AddressDefinition*, KeywordDefinition*) { return setDirection(0, 1), ncInPreScan() ? kEngFailed : 0; }
+long kwRotccwA(AddressDefinition*, KeywordDefinition*) { return setDirection(0, 2), ncInPreScan() ? kEngFailed : 0; }
+long kwRotclwB(AddressDefinition*, KeywordDefinition*) { return setDirection(1, 1), ncInPreScan() ? kEngFailed : 0; }
+long kwRotccwB(AddressDefinition*, KeywordDefinition*) { return setDirection(1, 2), ncInPreScan() ? kEngFailed : 0; }
+long kwRotclwC(AddressDefinition*, KeywordDefinition*) { return setDirection(2, 1), ncInPreScan() ? kEngFailed : 0; }
+long kwRotccwC(AddressDefinition*, KeywordDefinition*) { return setDirection(2, 2), ncInPreScan() ? kEngFailed : 0; }

@@ -21,17 +21,19 @@ constexpr wchar_t kGrooveShapeLetter = L'L';
 
 long toolChannel() { return toolChannelOfPath(ncCurrentPath()); }
 
+constexpr double kNotAGroove = -1.0;
+
 // The width of the current tool when it is a grooving insert (its rectangle's width: the
-// second size of an outer groove insert, the first of an inner one), else a negative value.
+// second size of an outer groove insert, the first of an inner one), else kNotAGroove.
 double grooveWidth(const tagToolList* tool)
 {
     if (!tool || tool->IsMillTool() || tool->biteSideLetter != kGrooveShapeLetter)
-        return -1.0;
+        return kNotAGroove;
     if (tool->biteKind == kBiteOuterGroove)
         return tool->biteParams2[1].value;
     if (tool->biteKind == kBiteInnerGroove)
         return tool->biteParams2[0].value;
-    return -1.0;
+    return kNotAGroove;
 }
 
 bool grooveKeywordRuns() { return !ncInPreScan() && ncLengthComp().simOptToolComp; }

@@ -40,7 +40,6 @@ namespace {
 
 constexpr long kMsgHeadChangeCoolantOn = -6012;
 constexpr long kMsgHeadChangeSpindleOn = -6013;
-constexpr long kMsgAttachmentMissing = -1153;
 constexpr long kCauseNoSuchAttachment = -1106;
 constexpr long kMsgHispeedWithoutP = -2530;
 constexpr long kMsgHispeedPWithPoint = -2529;

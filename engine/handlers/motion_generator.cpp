@@ -33,8 +33,8 @@ double positionCompOffset(const ModalState& m)
     case kPosCompStretch2: return 2.0 * m.posCompValue;
     case kPosCompStretchHalf: return 0.5 * m.posCompValue;
     case kPosCompShorten: return -m.posCompValue;
-    case kPosCompShorten2: return -2.0 * m.posCompValue;
-    case kPosCompShortenHalf: return -0.5 * m.posCompValue;
+    case kPosCompShorten2: return -(2.0 * m.posCompValue);
+    case kPosCompShortenHalf: return -(0.5 * m.posCompValue);
     default: return 0.0;
     }
 }

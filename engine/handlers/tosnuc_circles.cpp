@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr long kMsgCircleWithoutRadius = -2013;
 constexpr int32_t kLocationTosnuc = 413;
 constexpr int32_t kSiteWrongValue = 0, kSiteNegative = 1, kSiteMissing = 2;
 constexpr double kSame = 1e-10;

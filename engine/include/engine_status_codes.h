@@ -15,9 +15,10 @@ constexpr long kEngErrOtherBody = -10; // a work or stock file of another body k
 constexpr long kEngNoMemory = -100; // a memory allocation failed
 constexpr long kMofNoMemory = -109; // the motion record store ran out of memory, which stops the run
 constexpr long kMsgNoMachineDefinition = -1004; // no machine definition has been read
-constexpr long kEngErrCreateOrOpen = -1005; // a file cannot be created or opened
+constexpr long kEngErrCreateOrOpen = -1005; // a file cannot be created or opened, or a modal group number is out of range
 constexpr long kMsgProgramIndexFailed = -1052; // the program index (macro library) cannot be built
 constexpr long kMsgToolNotBuilt = -1100; // the tool solid cannot be built
+constexpr long kMsgAttachmentMissing = -1153; // a component file of the attachment is missing, or the record is a duplicate
 constexpr long kMsgNoFeed = -1200; // the cutting move has no feed
 constexpr long kMsgNoFeedPerRevolution = -1205; // a feed per revolution or a load needs a spindle speed
 constexpr long kMsgShapeNotBuilt = -1400; // the DXF contour is not one closed loop or the CAD shape cannot be built
@@ -36,6 +37,7 @@ constexpr long kMsgNumberWithoutAddress = -2003; // a number stands without an a
 constexpr long kMsgBadWordValue = -2004; // the block does not allow this word value
 constexpr long kMsgTooManyWords = -2005; // the block has more words of one address than it can hold
 constexpr long kMsgWordSyntax = -2007; // the word is written wrongly
+constexpr long kMsgCircleWithoutRadius = -2013; // the circle has no radius
 constexpr long kMsgUnknownCode = -2032; // the machine definition does not list this G or M code
 constexpr long kMsgOffsetZero = -2039; // the offset number selects no offset value (0)
 constexpr long kMsgCycleWordMissing = -2058; // a word the cycle requires is missing
@@ -61,6 +63,7 @@ constexpr long kMsgModelCompBadValue = -3113; // the model is already thickened,
 constexpr long kMsgStockBuildFailed = -3909; // the stock of a work cannot be built or its work file cannot be loaded
 constexpr long kMsgExportFailed = -3912; // the work cannot be exported, assembled or compared
 constexpr long kMsgSectionFailed = -3915; // the section or the height match cannot be made
+constexpr long kMsgReportItemUnknown = -3993; // the report item is not known
 constexpr long kMsgToolChangeCoolantOn = -6010; // the tool changes with the coolant on
 constexpr long kMsgToolChangeSpindleOn = -6011; // the tool changes with the spindle turning
 constexpr long kMsgRadiusDiffersFromTool = -6021; // the active radius offset differs from the new tool's
@@ -95,6 +98,7 @@ inline constexpr EngineStatusRow kEngineStatusRows[] = {
     {"kEngErrCreateOrOpen", -1005, true},
     {"kMsgProgramIndexFailed", -1052, true},
     {"kMsgToolNotBuilt", -1100, true},
+    {"kMsgAttachmentMissing", -1153, true},
     {"kMsgNoFeed", -1200, true},
     {"kMsgNoFeedPerRevolution", -1205, true},
     {"kMsgShapeNotBuilt", -1400, true},
@@ -113,6 +117,7 @@ inline constexpr EngineStatusRow kEngineStatusRows[] = {
     {"kMsgBadWordValue", -2004, true},
     {"kMsgTooManyWords", -2005, true},
     {"kMsgWordSyntax", -2007, true},
+    {"kMsgCircleWithoutRadius", -2013, true},
     {"kMsgUnknownCode", -2032, true},
     {"kMsgOffsetZero", -2039, true},
     {"kMsgCycleWordMissing", -2058, true},
@@ -138,6 +143,7 @@ inline constexpr EngineStatusRow kEngineStatusRows[] = {
     {"kMsgStockBuildFailed", -3909, true},
     {"kMsgExportFailed", -3912, true},
     {"kMsgSectionFailed", -3915, true},
+    {"kMsgReportItemUnknown", -3993, true},
     {"kMsgToolChangeCoolantOn", -6010, true},
     {"kMsgToolChangeSpindleOn", -6011, true},
     {"kMsgRadiusDiffersFromTool", -6021, true},

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "core/axis_table.h"
+#include "core/engine_status.h"
 #include "core/work_offset_state.h"
 
 namespace {
@@ -14,7 +15,7 @@ int columnOfLetter(wchar_t letter)
 {
     static const wchar_t kLetters[] = L"XYZABCUVW";
     const wchar_t* at = letter ? std::wcschr(kLetters, letter) : nullptr;
-    return at ? static_cast<int>(at - kLetters) : -1;
+    return at ? static_cast<int>(at - kLetters) : kNoIndex;
 }
 
 WorkOffsetRow* rowOf(int set, wchar_t letter, int* column)

@@ -521,7 +521,7 @@ int32_t hdhCallDepth() { return hdh().depth; }
 int64_t hdhCallingBlock(int32_t level)
 {
     const HdhState& s = hdh();
-    return level >= 0 && level < s.depth ? s.frames[level].callingBlock : -1;
+    return level >= 0 && level < s.depth ? s.frames[level].callingBlock : kNoIndex;
 }
 
 std::wstring hdhLevelProgramName(int32_t level)

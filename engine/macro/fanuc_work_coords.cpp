@@ -20,11 +20,12 @@ constexpr int kG542Count = 8;
 // The unit of a number written without a decimal point.
 constexpr double kLeastInputIncrement = 0.001;
 
-// The P word of the block, or -1 when it is absent.
+// The P word of the block, or kNoPWord when it is absent.
+constexpr double kNoPWord = -1.0;
 double blockP()
 {
     const BlockWord* p = ncWord(L'P');
-    return (p && p->present) ? p->value : -1;
+    return (p && p->present) ? p->value : kNoPWord;
 }
 
 bool isCode(double g, double code) { return std::fabs(g - code) < 1e-6; }

@@ -434,7 +434,7 @@ long mchModalGroupLine(const MchLine& line)
     const long number = mchItemLong(line.at(1));
     const long limit = gGroup ? kModalGroupsG : kModalGroupsM;
     if (number < 0 || number >= limit)
-        return mchFailLine(kMchModalGroupRange);
+        return mchFailLine(kEngErrCreateOrOpen);
     ModalGroup& group = gGroup ? words().gGroups[number] : words().mGroups[number];
     for (int i = 2; i < line.count; ++i) {
         if (static_cast<int>(group.members.size()) < kModalGroupMaxMembers)

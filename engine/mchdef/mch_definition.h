@@ -16,14 +16,14 @@
 class CTxFile;
 
 // Results of the reader and the setting keywords (engine message numbers); the reader's
-// file, memory and bad-item failures are the engine statuses of core/engine_status.h.
+// file, memory and bad-item failures and a modal group number out of range
+// (kEngErrCreateOrOpen, whose message says both) are the engine statuses of core/engine_status.h.
 enum MchResult : long {
     kMchOk = 0,
     kMchUnknownKeyword = -300,
     kMchMaterialTableFull = -1001,
     kMchAxisFormsMixed = -1002,
     kMchMacroCallTableFull = -1003,
-    kMchModalGroupRange = -1005,
     kMchWordWithoutGroup = -1026, // a motion or plane word outside the group it needs
     kMchDncTableFull = -1007,
     kMchBeforeAddress = -2002,

@@ -228,7 +228,7 @@ long mofout_putValues(const mof_records* record, const double* values, int32_t c
     if (w.fd >= 0 && w.path != prgText().motionRecordFile)
         mofout_term();
     if (w.fd < 0 && !openWriter())
-        return w.failed ? -1 : 0;
+        return w.failed ? kEngFailed : 0;
     if (record == nullptr)
         return 0;
     mof_records r = *record;

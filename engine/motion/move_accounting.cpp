@@ -143,7 +143,7 @@ double motRapidTimeAccel(double dx, double dy, double dz, double length)
 double motMoveLength(const txpos& start, const txpos& end)
 {
     if (effectiveFeed() < 1e-10)
-        return -1.0;
+        return kMotNoLength;
     const CurrentMove& m = motCurrentMove();
     if (!motIsArcKind(m.kind))
         return std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +

@@ -12,8 +12,10 @@ constexpr long kLocationToolLife = 0x10001AE;
 void motAccountMove(int motionType, int pathClass, double dx, double dy, double dz, double da, double db,
                     double dc);
 double motRapidTimeAccel(double dx, double dy, double dz, double length);
-// Arc length for the arc kinds of the current move, else the straight distance; -1 when
-// the feed rate is below 1e-10.
+// The length of a move that does not run: its feed rate is below 1e-10.
+constexpr double kMotNoLength = -1.0;
+// Arc length for the arc kinds of the current move, else the straight distance; kMotNoLength
+// when the feed rate is below 1e-10.
 double motMoveLength(const txpos& start, const txpos& end);
 double motMoveCutTime(const txpos& start, const txpos& end, double* length);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/engine_status.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -59,7 +60,7 @@ int32_t DefinitionIndex::FindCode(const IndexedAddress& address, double value) c
     const auto first = codes.begin() + address.codesFirst;
     const auto end = codes.begin() + address.codesEnd;
     const auto it = std::lower_bound(first, end, value, [](const auto& x, double v) { return x.first < v; });
-    return it != end && it->first == value ? it->second : -1;
+    return it != end && it->first == value ? it->second : kNoIndex;
 }
 
 const IndexedAddress* DefinitionIndex::Find(const AddressDefinition& address) const

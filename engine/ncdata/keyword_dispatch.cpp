@@ -58,7 +58,7 @@ uint64_t g_stateChanges = 0;
 int letterBit(wchar_t letter)
 {
     const int bit = static_cast<int>(letter) - 32;
-    return bit >= 0 && bit < 64 ? bit : -1;
+    return bit >= 0 && bit < 64 ? bit : kNoIndex;
 }
 
 void noteStateSet(const AddressDefinition& address)

@@ -292,7 +292,7 @@ void CNcData::GetMaclibShowSetting(std::vector<int>& out) const
             out.push_back(1);
 }
 
-int CNcData::GetMaclibLine() { return m_lines ? m_lines->MaclibFirstLine() : -1; }
+int CNcData::GetMaclibLine() { return m_lines ? m_lines->MaclibFirstLine() : kNcDataNotFound; }
 
 // ---- lines ----
 
@@ -419,7 +419,7 @@ int CNcData::IsMaclib(int line)
     return first >= 0 && line >= first ? 1 : 0;
 }
 
-int CNcData::GetLineFromPtr(const wchar_t* p) { return m_lines ? m_lines->FindLineByPtr(p) : -1; }
+int CNcData::GetLineFromPtr(const wchar_t* p) { return m_lines ? m_lines->FindLineByPtr(p) : kNcDataNotFound; }
 
 int CNcData::GetExecLine()
 {

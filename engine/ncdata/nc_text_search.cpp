@@ -283,7 +283,7 @@ int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position)
         return kLetterIsProgramAddress;
     const ForwardStops& x = stopsFor(letter);
     auto b = std::upper_bound(x.boundaries.begin(), x.boundaries.end(), position);
-    return b == x.boundaries.begin() ? -1 : *(b - 1);
+    return b == x.boundaries.begin() ? kNoIndex : *(b - 1);
 }
 
 int ncAtBlockStart(int64_t position)

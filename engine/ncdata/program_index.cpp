@@ -165,13 +165,13 @@ const ProgramIndexEntry* ncFindIndexedProgramByName(const wchar_t* name)
 int64_t ncFindProgramByName(const wchar_t* name)
 {
     const ProgramIndexEntry* e = ncFindIndexedProgramByName(name);
-    return e ? e->header : -1;
+    return e ? e->header : kNoIndex;
 }
 
 int64_t ncFindProgramByNumber(double number)
 {
     const ProgramIndexEntry* e = ncFindProgram(number);
-    return e ? e->header : -1;
+    return e ? e->header : kNoIndex;
 }
 
 int64_t ncProgramHeaderBefore(int64_t position)

@@ -118,7 +118,7 @@ int guiDeleteAllAttachlist(long station)
     return static_cast<int>(txlAllDeleteAttachList(list));
 }
 
-int guiExistAttachlist(long station, long key) { return txlGetAttachList(stationList(station), key) ? -1 : 0; }
+int guiExistAttachlist(long station, long key) { return txlGetAttachList(stationList(station), key) ? kEngFailed : 0; }
 
 int guiSetNextAttachlistItem(long station, long mode, long key)
 {
@@ -138,7 +138,7 @@ int guiSetNextAttachlistItem(long station, long mode, long key)
     default:
         break;
     }
-    return g_cursor ? 0 : -1;
+    return g_cursor ? 0 : kEngFailed;
 }
 
 int guiGetCurAttachlistData(long what, tagGUIPackParams* params)

@@ -50,7 +50,7 @@ private:
 // Variable digit after a '$' at token[i], or -1.
 int variableAt(const std::wstring& token, size_t i)
 {
-    return (i + 1 < token.size() && token[i] == L'$' && isDigit(token[i + 1])) ? token[i + 1] - L'0' : -1;
+    return (i + 1 < token.size() && token[i] == L'$' && isDigit(token[i + 1])) ? token[i + 1] - L'0' : kNoIndex;
 }
 
 // G01 written as G1: same letter, the token's digits without their leading 0.

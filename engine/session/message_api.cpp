@@ -113,7 +113,7 @@ long guiGetReportedMessageCount(long kindMask)
 long guiGetMessageTotalCount()
 {
     CEngineLockGuard lock;
-    return msgList() ? msgList()->serialCounter : -1;
+    return msgList() ? msgList()->serialCounter : kEngFailed;
 }
 
 long guiResetMessage(long kindMask)
@@ -144,7 +144,7 @@ long guiSetShowMessMode(long kindMask)
 long guiGetErrorCount()
 {
     CEngineLockGuard lock;
-    return msgList() ? static_cast<long>(msgList()->pending.size()) : -1;
+    return msgList() ? static_cast<long>(msgList()->pending.size()) : kEngFailed;
 }
 
 tagMessage* guiGetError()

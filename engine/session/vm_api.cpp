@@ -234,7 +234,7 @@ long guiSetVmCompProperty(long component, const wchar_t* text, long property)
 
 long guiSetMoveAxisProperty(long axis, const wchar_t* text, long property)
 {
-    return text ? vmlSetAxisProperty(vmModelNumber(), axis, text, property) : -1;
+    return text ? vmlSetAxisProperty(vmModelNumber(), axis, text, property) : kEngFailed;
 }
 
 long guiDeleteMoveAxisComp(long axis, long component)
@@ -279,7 +279,7 @@ long guiSetVmCompShape(long component, tagGUIPackParams* params)
 
 long guiSetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item)
 {
-    return item ? vmlSetAxisComponet(vmModelNumber(), axis, item->component, &item->position) : -1;
+    return item ? vmlSetAxisComponet(vmModelNumber(), axis, item->component, &item->position) : kEngFailed;
 }
 
 long guiSetShowMoveAxis(long axis) { return vmlSetShowAxisNo(vmModelNumber(), axis); }

@@ -87,7 +87,7 @@ long guiSetCurVmCompID(long id)
     return 0;
 }
 
-long guiGetCurVmCompID() { return noModel() ? -1 : vmCurrentComp(); }
+long guiGetCurVmCompID() { return noModel() ? kEngFailed : vmCurrentComp(); }
 
 long guiIsSpecComp(long id)
 {
@@ -142,7 +142,7 @@ long guiSetVmAxisVal(const double* values, const double* further, long check)
     return 0;
 }
 
-long guiVmIsManualMoved() { return noModel() ? -1 : (vmIsManualMoved() ? 1 : 0); }
+long guiVmIsManualMoved() { return noModel() ? kEngFailed : (vmIsManualMoved() ? 1 : 0); }
 
 void guiVmSetManualMoved(long flag) { vmSetManualMoved(flag != 0); }
 
@@ -155,11 +155,11 @@ long guiLoadVmAxisVal()
     return vmApplyAxisValues(false, kManualReportFlags);
 }
 
-long guiGetVmMchAxisAngle(txpos* out) { return out ? vmlGetMchAxisAngle(vmModelNumber(), out) : -1; }
+long guiGetVmMchAxisAngle(txpos* out) { return out ? vmlGetMchAxisAngle(vmModelNumber(), out) : kEngFailed; }
 
-long guiGetVmMachineName(wchar_t* text) { return text ? vmlGetMchName(vmModelNumber(), text) : -1; }
+long guiGetVmMachineName(wchar_t* text) { return text ? vmlGetMchName(vmModelNumber(), text) : kEngFailed; }
 
-long guiGetVmCompName(long id, wchar_t* text) { return text ? vmlGetCompName(vmModelNumber(), id, text) : -1; }
+long guiGetVmCompName(long id, wchar_t* text) { return text ? vmlGetCompName(vmModelNumber(), id, text) : kEngFailed; }
 
 long guiGetVmChildCompID(long id, long index) { return vmlGetChildCompID(vmModelNumber(), id, index); }
 

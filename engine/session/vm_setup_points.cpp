@@ -134,7 +134,7 @@ long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index)
         return kEngFailed;
     const int count = std::min(info->pointCount, kGuiVmSpecStations);
     if (index >= 0)
-        return index < count ? calcStation(info, static_cast<int>(index)) : -1;
+        return index < count ? calcStation(info, static_cast<int>(index)) : kEngFailed;
     long result = 0;
     for (int i = 0; i < count && result == 0; ++i)
         result = calcStation(info, i);

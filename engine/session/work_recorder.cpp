@@ -397,7 +397,7 @@ long wrecCountMaxFor(uint64_t freeBytes, const uint64_t* fileBytes, size_t count
     uint64_t total = 0;
     for (size_t i = 0; i < count; ++i)
         total += std::max<uint64_t>(fileBytes[i] >> 20, 1);
-    return total > 0 ? static_cast<long>((freeBytes >> 20) / total) : -1;
+    return total > 0 ? static_cast<long>((freeBytes >> 20) / total) : kEngFailed;
 }
 
 void wrecSetProgramPath(const std::wstring& path)

@@ -240,7 +240,7 @@ long wrkTileMillMove(TileCutRequest& r)
                                         &bits);
     long result = 0;
     if (status < 0) {
-        const bool noMemory = cutResult == kSlErrNoMemory || status == kSlErrNoMemory || status == kTxlStockErrMemory;
+        const bool noMemory = cutResult == kSlErrNoMemory || status == kSlErrNoMemory || status == kTxlErrNoMemory;
         msgReport(noMemory ? kMsgDefaultNotBuilt : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
         result = 1;
     }

@@ -77,8 +77,8 @@ void readyForCutting(SLbass* bass)
 long mapLoadStatus(long status)
 {
     switch (status) {
-    case kTxlStockErrOpen: return kEngErrOpen;
-    case kTxlStockErrBodyKind: return kEngErrOtherBody;
+    case kTxlErrFileOpen: return kEngErrOpen;
+    case kTxlErrBodyKind: return kEngErrOtherBody;
     case kTxlStockErrHeader: return kEngErrNotWorkFile;
     case kSlErrNoMemory: return kEngNoMemory;
     case kSlErrOpenRead: return kEngErrNoFile;
@@ -435,8 +435,8 @@ long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
     slBassThreadPoolWait(); // every queued cut of the stock belongs in the file
     switch (slSaveBassToStl(bass, path, text ? 0 : 1)) {
     case 0: return 0;
-    case kSlStlCannotCreate: return kEngErrOpen;
-    case kSlStlWriteFailed: return kEngErrWrite;
+    case kSlErrOpenFile: return kEngErrOpen;
+    case kSlErrWrite: return kEngErrWrite;
     default: return kEngOperationFailed;
     }
 }

@@ -149,7 +149,7 @@ private:
 // A failed cut: reported, and whether the move still counts as cut (not without memory).
 bool reportFailure(long r)
 {
-    const bool noMemory = r == kSlErrNoMemory || r == kTxlStockErrMemory;
+    const bool noMemory = r == kSlErrNoMemory || r == kTxlErrNoMemory;
     msgReport(noMemory ? kMsgDefaultNotBuilt : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
     return !noMemory;
 }

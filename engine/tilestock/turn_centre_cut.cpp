@@ -61,7 +61,7 @@ bool millingToolKind() { return std::floor(currentToolValue() / kToolKindScale) 
 int32_t workSpindle()
 {
     const WorkUnit* unit = wrkGetUnit(0);
-    return unit ? unit->rotating : -1;
+    return unit ? unit->rotating : kNoIndex;
 }
 
 tagSLm4x4s transposed(const tagSLm4x4s& m)

@@ -93,7 +93,7 @@ bool millingOnTurning() { return mchDef().keywords.turnMillToolCode != 0; }
 
 long buildFailed(long error)
 {
-    msgReport(kMsgStockBuildFailed, error == kTcsErrMemory ? kEngNoMemory : error, kBuildLocation, 1);
+    msgReport(kMsgStockBuildFailed, error == kTxlErrNoMemory ? kEngNoMemory : error, kBuildLocation, 1);
     stkBuildFailed() = 1;
     return kEngFailed;
 }
@@ -168,10 +168,10 @@ long wrkTurnReadStockFile(const wchar_t* path, TXLtcstock* s)
     ncSetErrorText(path ? path : L"");
     switch (r) {
     case kTcsErrOtherEdition:
-    case kTcsErrBodyWord: msgSetCauseLocation(0x4000034); return kEngErrOtherBody;
+    case kTxlErrBodyKind: msgSetCauseLocation(0x4000034); return kEngErrOtherBody;
     case kTcsErrOtherWriter: msgSetCauseLocation(0x3000034); return kWrkErrKindWord;
-    case kTcsErrCreate:
-    case kTcsErrOpen: msgSetCauseLocation(0x1000034); return kEngErrOpen;
+    case kTxlErrFileOpen:
+    case kTxlErrRefused: msgSetCauseLocation(0x1000034); return kEngErrOpen;
     default: msgSetCauseLocation(0x2000034); return kEngErrRead;
     }
 }
@@ -215,9 +215,9 @@ long wrkTurnSaveStock(int32_t work, const wchar_t* path)
         return 0;
     ncSetErrorText(path ? path : L"");
     msgSetCauseLocation(kSaveLocation);
-    if (r == kTcsErrCreate || r == kTcsErrOpen)
+    if (r == kTxlErrFileOpen || r == kTxlErrRefused)
         return kEngErrOpen;
-    return r == kTcsErrWrite ? kEngErrWrite : kEngOperationFailed;
+    return r == kTxlErrWrite ? kEngErrWrite : kEngOperationFailed;
 }
 
 long wrkTurnBuildStock(int32_t work, WorkItem* item)

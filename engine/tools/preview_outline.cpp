@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/engine_status.h"
 #include "txl_outlines.h"
 
 CTxOutlines& pvPreviewOutline()
@@ -17,5 +18,5 @@ long pvSetOutlineFromParams(const std::vector<double>& triples)
     outline.Clear();
     for (size_t i = 0; i + 2 < triples.size(); i += 3)
         outline.PushEdge(txpos{triples[i], 0.0, triples[i + 1]}, std::fabs(triples[i + 2]) > 1e-10 ? triples[i + 2] : 0.0);
-    return triples.size() % 3 == 0 ? 0 : -1;
+    return triples.size() % 3 == 0 ? 0 : kEngFailed;
 }

@@ -152,17 +152,17 @@ int guiSetNextHolderItem(long channel, long type, long number)
     switch (type) {
     case 1:
         current = magazine ? magazine->holderList : nullptr;
-        return current ? 0 : -1;
+        return current ? 0 : kEngFailed;
     case 2:
         if (!current)
             return kEngFailed;
         current = current->next;
-        return current ? 0 : -1;
+        return current ? 0 : kEngFailed;
     case 3:
         current = findHolder(channel, number);
-        return current ? 0 : -1;
+        return current ? 0 : kEngFailed;
     default:
-        return current ? 0 : -1;
+        return current ? 0 : kEngFailed;
     }
 }
 
@@ -170,7 +170,7 @@ int guiExistHolderlist(long channel, long number)
 {
     CEngineLockGuard guard;
     tagToolMagazine* magazine = toolGuiMagazine(channel);
-    return magazine && txlExistHolder(magazine, number) ? -1 : 0;
+    return magazine && txlExistHolder(magazine, number) ? kEngFailed : 0;
 }
 
 int guiAddHolderlist(long channel, long number)
@@ -200,7 +200,7 @@ int guiAddHolderlist(long channel, long number)
 int guiCheckDefaultHolderlist(long channel)
 {
     CEngineLockGuard guard;
-    return findHolder(channel, 0) ? 0 : -1;
+    return findHolder(channel, 0) ? 0 : kEngFailed;
 }
 
 long guiCheckDefaultHolder(long channel)

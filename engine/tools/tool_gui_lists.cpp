@@ -240,19 +240,19 @@ int guiSetNextToolItem(long channel, long type, long number, const wchar_t* name
         if (!current)
             return kEngFailed;
         current = current->next;
-        return current ? 0 : -1;
+        return current ? 0 : kEngFailed;
     case 3: case 4: case 5: case 6:
         current = findEntry(channel, letterOfType(type), number, name);
-        return current ? 0 : -1;
+        return current ? 0 : kEngFailed;
     default:
-        return current ? 0 : -1;
+        return current ? 0 : kEngFailed;
     }
 }
 
 int guiExistToollist(long channel, long type, long number, const wchar_t* name)
 {
     CEngineLockGuard guard;
-    return findEntry(channel, letterOfType(type), number, name) ? -1 : 0;
+    return findEntry(channel, letterOfType(type), number, name) ? kEngFailed : 0;
 }
 
 int guiAddToollist(long channel, long type, long number, const wchar_t* name)
@@ -449,7 +449,7 @@ int defaultSlot(long kind, long id)
 {
     const std::vector<int> ids = defaultParamIds(static_cast<int32_t>(kind));
     const auto at = std::find(ids.begin(), ids.end(), static_cast<int>(id));
-    return at == ids.end() ? -1 : static_cast<int>(at - ids.begin());
+    return at == ids.end() ? kNoIndex : static_cast<int>(at - ids.begin());
 }
 
 } // namespace

@@ -205,7 +205,7 @@ void guiTermPreviewLine()
 long guiGetSelectedLineIndex()
 {
     CEngineLockGuard guard;
-    return g_selection.state == 2 ? g_selection.index : -1;
+    return g_selection.state == 2 ? g_selection.index : kNoIndex;
 }
 
 void guiSetSelectedLineItem(long index)

@@ -42,7 +42,6 @@ namespace {
 
 constexpr long kHolderColourIndex = 2;
 constexpr long kToolSetAllStations = 0x2000000; // a set that holds every station at once
-constexpr long kMsgAttachmentMissing = -1153;
 constexpr long kRebuildFunction = 0x1B0;
 constexpr long kVmDirPlusC = 11;
 constexpr long kToolSetCAxis = 103; // the tool set's C axis, carried by a turning tool's base
@@ -116,7 +115,7 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
     const long model = vmModelNumber();
     if (vmlAttachSpecComponet(model, &holder) != 0)
         return kEngFailed;
-    return vmlAttachChildSpecComponet(model, holder.specialId, &cutter) != 0 ? -1 : 0;
+    return vmlAttachChildSpecComponet(model, holder.specialId, &cutter) != 0 ? kEngFailed : 0;
 }
 
 // The channel's tool-setting rotation (TOOLANGLE), null while it is off.
@@ -194,7 +193,7 @@ long attachTurnTool(long channel, long setIndex, const StationState& station, lo
     vmlAttachSpecComponet(model, &base); // its own status is not checked: the holder's is
     if (vmlAttachChildSpecComponet(model, base.specialId, &holder) != 0)
         return kEngFailed;
-    return vmlAttachChildSpecComponet(model, holder.specialId, &insert) != 0 ? -1 : 0;
+    return vmlAttachChildSpecComponet(model, holder.specialId, &insert) != 0 ? kEngFailed : 0;
 }
 
 void colourSpecComp(long channel, long setIndex, long kind, long slot, long index)

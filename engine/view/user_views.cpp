@@ -193,7 +193,7 @@ long guiSaveLastViewInfo(long number)
     const std::wstring posture = capturePosture(number);
     if (!posture.empty())
         kept = posture;
-    return kept.empty() ? -1 : 0;
+    return kept.empty() ? kEngFailed : 0;
 }
 
 long guiGetLastPstInfo(tagGUIPackParams* record, long number)
@@ -224,7 +224,7 @@ long guiSwitchTxView(long number, long backward)
     if (at != cycle.end())
         next = (at - cycle.begin() + (backward ? n - 1 : 1)) % n;
     const long plane = cycle[static_cast<size_t>(next)];
-    return guiSetPlaneTxView(number, plane) == 0 ? plane : -1;
+    return guiSetPlaneTxView(number, plane) == 0 ? plane : kEngFailed;
 }
 
 long viewSetPlane(long number, long plane)

@@ -93,7 +93,7 @@ long guiSetSolidTypeView(long number, long type)
 
 long guiGetDefaultPlaneTxView(long number)
 {
-    return number < 0 || number > kViewLastNumber ? -1 : kStartPlane;
+    return number < 0 || number > kViewLastNumber ? kEngFailed : kStartPlane;
 }
 
 void viewCreateSlotTable()

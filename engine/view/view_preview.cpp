@@ -194,7 +194,7 @@ bool viewIsPreview(long number) { return number >= kFirstPreview && number <= kL
 long viewPreviewKind(long number)
 {
     const Preview* p = preview(number);
-    return p ? p->kind : -1;
+    return p ? p->kind : kNoIndex;
 }
 
 void viewDrawPreviewItems(long number)

@@ -88,7 +88,7 @@ long guiLoadSTLView(const wchar_t* path)
         if (result != 0 || !stl[0]) {
             ncSetErrorText(path);
             msgReport(kEngErrRead, result, msgLocation(kStlViewFunction, kConversionFailed), 0);
-            return result < 0 ? result : -1;
+            return result < 0 ? result : kEngFailed;
         }
         source = converted = stl;
     }
@@ -195,5 +195,5 @@ long guiSaveSTLView(int16_t tenTimes, const wchar_t* path1, const wchar_t* path2
     s.exportOn = 0;
     s.splitPosition = splitAt;
     buildTransforms(s, 1);
-    return r == 0 ? 0 : -1;
+    return r == 0 ? 0 : kEngFailed;
 }

@@ -218,7 +218,7 @@ long customCamWriteTools(const wchar_t* input, const wchar_t* toolFile)
     if (!file.OpenWrite(toolFile))
         return kEngFailed;
     file.WriteTextStr(out);
-    return file.Close() ? 0 : -1;
+    return file.Close() ? 0 : kEngFailed;
 }
 
 long customCamReadContour(const wchar_t* input, CustomCamStock& out)

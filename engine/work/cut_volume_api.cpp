@@ -18,7 +18,7 @@ long guiBatchSetCutVolume(int16_t on)
     const long channel = toolChannelOfPath(mchDef().machine.currentPath);
     tagToolMagazine* magazine = channel >= 0 ? toolChannelRecord(channel).magazine : nullptr;
     if (!magazine || !magazine->toolList)
-        return on ? -1 : 0;
+        return on ? kEngFailed : 0;
     stkCutVolumeSwitch() = on != 0;
     for (tagToolList* tool = magazine->toolList; tool; tool = tool->next)
         if (tool->letter == L'T')

@@ -401,7 +401,7 @@ long readBinary(StlReader& r)
             break;
     }
     std::fclose(f);
-    return stkBuildFailed() ? -1 : 0;
+    return stkBuildFailed() ? kEngFailed : 0;
 }
 
 std::vector<std::string> wordsOf(const std::wstring& line)
@@ -536,7 +536,7 @@ long stlReadPass(StlReader& r, Pass pass)
     closeOutputs(r, result == 0);
     if (pass == Pass::Measure)
         r.total = r.units;
-    return result == 0 ? 0 : -1;
+    return result == 0 ? 0 : kEngFailed;
 }
 
 } // namespace

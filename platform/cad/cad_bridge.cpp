@@ -3,6 +3,7 @@
 // the caller to read; converters made a day ago or more are swept away when the next one
 // writes.
 #include "cad_bridge.h"
+#include "plat_status.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -25,10 +26,6 @@
 
 namespace {
 
-constexpr long kCadBadArgument = -1;
-constexpr long kCadUnreadable = -2;
-constexpr long kCadNotMeshed = -3;
-constexpr long kCadNotWritten = -4;
 constexpr wchar_t kStlPrefix[] = L"txstep_";
 constexpr long kStaleSeconds = 24 * 3600;
 constexpr double kDefaultLinear = 0.01;
@@ -112,15 +109,15 @@ OCCExecute::~OCCExecute() = default;
 long OCCExecute::Perform(const wchar_t* input, wchar_t* output, int /*mode*/)
 {
     if (!input || !output)
-        return kCadBadArgument;
+        return kPlatFailed;
     const std::wstring path(input);
     if (path.size() >= static_cast<size_t>(kCadPathChars))
-        return kCadBadArgument;
+        return kPlatFailed;
     copyPath(path, m_path);
     if (path.empty())
         return 0;
     if (endsWithStl(path))
-        return copyPath(path, output) ? 0 : kCadBadArgument;
+        return copyPath(path, output) ? 0 : kPlatFailed;
     try {
         return convert(path, m_linearTolerance, m_angularTolerance, output);
     } catch (const Standard_Failure&) {

@@ -1,5 +1,6 @@
 // The bitmap table and the image lists cut from its bitmaps.
 #include "mfc/image_list.h"
+#include "plat_status.h"
 
 #include <map>
 #include <mutex>
@@ -75,7 +76,7 @@ BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow)
 int CImageList::Add(const TxPixels& picture, COLORREF mask)
 {
     if (!m_created || picture.width < m_cx || picture.height <= 0)
-        return -1;
+        return kPlatFailed;
     const int first = GetImageCount();
     for (int x = 0; x + m_cx <= picture.width; x += m_cx)
         m_images.push_back(iconOf(cut(picture, x, 0, m_cx, m_cy, mask == kNoMask ? 0 : mask), mask));

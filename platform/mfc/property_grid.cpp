@@ -1,5 +1,6 @@
 // Property grid state.
 #include "mfc/property_grid.h"
+#include "plat_status.h"
 
 #include <functional>
 #include <mutex>
@@ -57,7 +58,7 @@ void CMFCPropertyGridCtrl::OnPropertyChanged(CMFCPropertyGridProperty*) { ++m_nP
 int CMFCPropertyGridCtrl::AddProperty(CMFCPropertyGridProperty* property)
 {
     if (!property)
-        return -1;
+        return kPlatFailed;
     property->m_pWndList = this;
     m_properties.emplace_back(property);
     Invalidate();

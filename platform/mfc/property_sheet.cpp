@@ -6,6 +6,7 @@
 
 #include "mfc/string_table.h"
 #include "mfc/win_app.h"
+#include "plat_status.h"
 
 // ---- CTxPropertyPage ------------------------------------------------------------------
 
@@ -155,7 +156,7 @@ int CTxPropertySheet::PageOfCategory(int category) const
     const TxSheetTreeItem* item = ItemOf(tree, category);
     while (item && item->page < 0)
         item = item->children.empty() ? nullptr : &item->children.front();
-    return item ? item->page : -1;
+    return item ? item->page : kPlatNoIndex;
 }
 
 BOOL CTxPropertySheet::OnInitDialog()

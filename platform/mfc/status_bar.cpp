@@ -5,6 +5,7 @@
 
 #include "mfc/settings_store.h"
 #include "mfc/win_app.h"
+#include "plat_status.h"
 #include "plat_window_gui.h"
 
 BOOL CMFCStatusBar::SetIndicators(std::span<const UINT> ids)
@@ -27,7 +28,7 @@ int CMFCStatusBar::CommandToIndex(UINT id) const
     for (size_t i = 0; i < m_panes.size(); ++i)
         if (m_panes[i].id == id)
             return static_cast<int>(i);
-    return -1;
+    return kPlatNoIndex;
 }
 
 CMFCStatusBar::Pane* CMFCStatusBar::At(int index)
@@ -85,7 +86,7 @@ void CMFCStatusBar::SetPaneProgress(int index, long position)
 long CMFCStatusBar::GetPaneProgress(int index) const
 {
     const Pane* pane = At(index);
-    return pane && pane->total >= 0 ? pane->position : -1;
+    return pane && pane->total >= 0 ? pane->position : kPlatNoIndex;
 }
 
 void CMFCStatusBar::SetPaneStyle(int index, UINT style)
@@ -144,7 +145,7 @@ int CMFCStatusBar::HitTest(int x) const
         if (x >= left && x < left + width)
             return i;
     }
-    return -1;
+    return kPlatNoIndex;
 }
 
 int CMFCStatusBar::MeasureText(const std::wstring& text) const

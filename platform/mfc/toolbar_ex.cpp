@@ -5,6 +5,7 @@
 
 #include "mfc/settings_store.h"
 #include "mfc/win_app.h"
+#include "plat_status.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int CTxToolBarEx::CommandToIndex(UINT id) const
     for (size_t i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i].id == id)
             return static_cast<int>(i);
-    return -1;
+    return kPlatNoIndex;
 }
 
 const CTxToolBarEx::Button* CTxToolBarEx::At(int index) const

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "plat_status.h"
+
 // ---- CSliderCtrl ----------------------------------------------------------------------
 
 void CSliderCtrl::SetRange(int minimum, int maximum, BOOL)
@@ -150,7 +152,7 @@ int CToolBarSliderButton::GetCurrentValue(UINT id)
     const auto& all = buttons();
     const auto found = std::find_if(all.begin(), all.end(),
                                     [id](const CToolBarSliderButton* b) { return b->Id() == id && b->Slider(); });
-    return found == all.end() ? -1 : (*found)->Position();
+    return found == all.end() ? kPlatNoIndex : (*found)->Position();
 }
 
 void CToolBarSliderButton::OnChangeParentWnd(CWnd* toolbar)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "plat_status.h"
 #include "plat_window_gui.h"
 
 struct TxTreeItem {
@@ -181,7 +182,7 @@ int CTreeCtrl::GetItemTop(HTREEITEM item) const
     for (HTREEITEM row = GetFirstVisibleItem(); row; row = GetNextVisibleItem(row), top += kItemHeight)
         if (row == item)
             return top;
-    return -1;
+    return kPlatNoIndex;
 }
 
 HTREEITEM CTreeCtrl::HitTest(POINT point, UINT* flags) const

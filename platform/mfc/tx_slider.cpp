@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plat_status.h"
 #include "plat_text.h"
 
 namespace {
@@ -137,7 +138,7 @@ LRESULT CTxSliderCtrl::OnCustomDraw(DWORD stage, DWORD part, const TxImage& back
 int CTxSliderCtrl::OnToolHitTest(int x) const
 {
     const CRect thumb = GetThumbRect();
-    return x > thumb.left && x < thumb.right ? GetPos() : -1;
+    return x > thumb.left && x < thumb.right ? GetPos() : kPlatNoIndex;
 }
 
 bool CTxSliderCtrl::OnNeedText(int id, std::wstring* text) const

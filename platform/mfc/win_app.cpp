@@ -8,6 +8,7 @@
 #include "mfc/command_line_info.h"
 #include "mfc/modal_host.h"
 #include "mfc/win_thread.h"
+#include "plat_status.h"
 #include "plat_window.h"
 
 namespace {
@@ -123,7 +124,7 @@ int AfxWinMain(int argc, const char* const* argv)
 {
     CWinApp* app = AfxGetApp();
     if (!app)
-        return -1;
+        return kPlatFailed;
     app->m_arguments = TxArgumentsFromMain(argc, argv);
     const int status = app->InitInstance() ? app->Run() : app->ExitInstance();
     [[maybe_unused]] const int workersLeft = AfxJoinAllThreads();

@@ -1,6 +1,7 @@
 // Window handle registry and the per-thread message queues of the headless back-end.
 // Lock order: the registry, then a queue. Handlers and idle handlers run with neither
 // locked, so they may post, send, create or destroy windows.
+#include "plat_status.h"
 #include "plat_window.h"
 #include "plat_window_gui.h"
 
@@ -313,7 +314,7 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
 {
     if (!msg)
-        return -1;
+        return kPlatFailed;
     ThreadQueue& queue = *ownQueue();
     const Filter filter{window, filterMin, filterMax};
     LONG idleCount = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
@@ -146,7 +147,7 @@ int findSwitch(const std::wstring& name)
     for (size_t i = 0; i < std::size(kSwitches); ++i)
         if (sameNameIgnoringCase(name, kSwitches[i].name))
             return static_cast<int>(i);
-    return -1;
+    return kShellNoIndex;
 }
 
 // The number's leading digits in the C locale, after blanks and a sign; 0 when there are none.

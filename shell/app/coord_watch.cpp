@@ -8,6 +8,7 @@
 
 #include "app/message_wnd.h"
 #include "app/txshell_app.h"
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
@@ -58,7 +59,7 @@ long CoordWatchEditPoint(const std::wstring& name, double x, double y, double z,
     guiGetSimSetting(kWatchPointSetting, pack.get());
     if (pack->leadInts[0] >= kMostWatchPoints) {
         AfxMessageBox(IDS_WATCH_POINTS_FULL, MB_OK);
-        return -1;
+        return kShellFailed;
     }
     scratch.ReadFromPack(*pack);
     scratch.shown.push_back(1);

@@ -13,6 +13,7 @@
 
 #include "app/app_strings.h"
 #include "app/txshell_app.h"
+#include "foundation/shell_status.h"
 #include "gui_files.h"
 #include "mfc/modal_host.h"
 #include "mfc/win_app.h"
@@ -40,14 +41,14 @@ int reap(pid_t pid)
 int TxRunEditor(const std::wstring& editor, const std::wstring& file, bool wait, pid_t* pid)
 {
     if (editor.empty() || file.empty())
-        return -1;
+        return kShellFailed;
     const std::string program = platToUtf8(editor), target = platToUtf8(file);
     std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(target.c_str()), nullptr};
     struct stat before {};
     const bool locked = wait && stat(target.c_str(), &before) == 0 &&
                         chmod(target.c_str(), before.st_mode & ~static_cast<mode_t>(0222)) == 0;
     if (wait && !locked)
-        return -1; // the file could not be made read-only for the editor's time
+        return kShellFailed; // the file could not be made read-only for the editor's time
     pid_t child = 0;
     const int failed = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (failed == 0 && pid)
@@ -60,7 +61,7 @@ int TxRunEditor(const std::wstring& editor, const std::wstring& file, bool wait,
     }
     if (locked)
         chmod(target.c_str(), before.st_mode);
-    return failed == 0 ? 0 : -1;
+    return failed == 0 ? 0 : kShellFailed;
 }
 
 void CTxThreadInvokeProc::Init()

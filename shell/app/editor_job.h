@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include "app/thread_jobs.h"
+#include "foundation/shell_status.h"
 
 // Starts the editor program (a path, or a name looked up in PATH) on the file; with wait
 // the call returns when the editor has exited. 0 when the editor started (and, waiting,
@@ -39,7 +40,7 @@ public:
     BOOL Start() override;
     // Clears the frame's editor bits.
     BOOL End() override;
-    int Result() const { return m_pProc ? m_pProc->m_nResult : -1; }
+    int Result() const { return m_pProc ? m_pProc->m_nResult : kShellFailed; }
 
     bool m_bFromKind;
     int m_nKind;

@@ -2,6 +2,7 @@
 // modifiers in process-wide tables, running a rotate, scroll or zoom operation.
 #include "app/key_mouse_bind.h"
 
+#include "foundation/shell_status.h"
 #include "gui_view.h"
 
 namespace {
@@ -124,14 +125,14 @@ long CKeyMouseBind::OnKey(UINT message, WPARAM key)
     const int bit = key == kVkControl ? kSlotCtrl : key == kVkShift ? kSlotShift : key == kVkAlt ? kSlotAlt : 0;
     if (bit) {
         m_keySlot = message == WM_KEYDOWN ? (m_keySlot | bit) : (m_keySlot & ~bit);
-        return -1;
+        return kShellFailed;
     }
     if (message != WM_KEYDOWN)
-        return -1;
+        return kShellFailed;
     for (const auto& row : Tables().keys)
         if (row[0] == static_cast<int32_t>(key) && row[1 + m_keySlot] != kNone)
             return KeyOperation(row[1 + m_keySlot], false);
-    return -1;
+    return kShellFailed;
 }
 
 long CKeyMouseBind::KeyOperation(int op, bool reverse)
@@ -140,25 +141,25 @@ long CKeyMouseBind::KeyOperation(int op, bool reverse)
         const KeyOp& k = kKeyOps[reverse ? kKeyOps[op].reverse : op];
         switch (k.kind) {
         case KeyOp::Rotate:
-            return (m_flags & kBindRotateLocked) ? -1 : guiRotateKeyTxView(m_viewNo, k.a, k.b);
+            return (m_flags & kBindRotateLocked) ? kShellFailed : guiRotateKeyTxView(m_viewNo, k.a, k.b);
         case KeyOp::Scroll:
-            return (m_flags & kBindScrollLocked) ? -1 : guiScrollKeyTxView(m_viewNo, k.a, k.b);
-        case KeyOp::Zoom: return (m_flags & kBindZoomLocked) ? -1 : guiZoomKeyTxView(m_viewNo, k.a);
+            return (m_flags & kBindScrollLocked) ? kShellFailed : guiScrollKeyTxView(m_viewNo, k.a, k.b);
+        case KeyOp::Zoom: return (m_flags & kBindZoomLocked) ? kShellFailed : guiZoomKeyTxView(m_viewNo, k.a);
         }
     }
     switch (op) {
-    case 16: return (m_flags & (kBindScrollLocked | kBindZoomLocked)) ? -1 : guiZoomKeyTxView(m_viewNo, 0);
+    case 16: return (m_flags & (kBindScrollLocked | kBindZoomLocked)) ? kShellFailed : guiZoomKeyTxView(m_viewNo, 0);
     case 17:
     case 18: {
         if (m_flags & kBindSwitchLocked)
-            return -1;
+            return kShellFailed;
         const long plane = guiSwitchTxView(m_viewNo, op == 18 ? 1 : 0);
         if (plane > 13 && m_main)
             SendMessageW(m_main, UM_VIEW_SWITCHED, 0, plane);
-        return plane < 0 ? -1 : 0;
+        return plane < 0 ? kShellFailed : 0;
     }
     case 19: PostMessageW(m_view, UM_VIEW_TOGGLE_FINE, 0, 0); return 0;
-    default: return -1;
+    default: return kShellFailed;
     }
 }
 
@@ -173,28 +174,28 @@ long CKeyMouseBind::OnButton(UINT message, WPARAM wParam, int x, int y)
         m_lastY = m_pressY = y;
         m_pressSlot = ModifierSlot(wParam);
         const int op = Tables().press[button][m_pressSlot];
-        return op == kNone ? -1 : MouseOperation(op, 2, x, y, 0);
+        return op == kNone ? kShellFailed : MouseOperation(op, 2, x, y, 0);
     }
     if (button != m_button)
-        return -1;
+        return kShellFailed;
     m_button = 0;
     m_phase = -1;
     if (m_moved) {
         const int op = Tables().drag[button][m_pressSlot];
-        return op == kNone ? -1 : MouseOperation(op, -1, x, y, Tables().dragParams[button][m_pressSlot]);
+        return op == kNone ? kShellFailed : MouseOperation(op, -1, x, y, Tables().dragParams[button][m_pressSlot]);
     }
     // a release without motion is a click: the press operation once more
     const int op = Tables().press[button][m_pressSlot];
-    return op == kNone ? -1 : MouseOperation(op, -1, x, y, 0);
+    return op == kNone ? kShellFailed : MouseOperation(op, -1, x, y, 0);
 }
 
 long CKeyMouseBind::OnMove(int x, int y)
 {
     if (!m_button)
-        return -1;
+        return kShellFailed;
     const int op = Tables().drag[m_button][m_pressSlot];
     if (op == kNone)
-        return -1;
+        return kShellFailed;
     if (x == m_lastX && y == m_lastY)
         return 0;
     m_phase = m_phase == 2 ? 1 : 0;
@@ -207,7 +208,7 @@ long CKeyMouseBind::OnWheel(WPARAM wParam)
     const int slot = ModifierSlot(wParam);
     const int wheelOp = Tables().drag[TxBindTables::kWheelRow][slot];
     if (wheelOp < 0 || wheelOp > 2)
-        return -1;
+        return kShellFailed;
     const int delta = static_cast<int16_t>(HIWORD(wParam));
     if (delta == 0)
         return 0;
@@ -233,10 +234,10 @@ long CKeyMouseBind::MouseOperation(int op, int phase, int x, int y, int paramete
     const bool click = phase == -1 && !m_moved;
     const bool pickMode = (m_flags & kBindPickModeMask) != 0;
     switch (op) {
-    case 0: return (m_flags & kBindRotateLocked) ? -1 : guiRotateTxView(m_viewNo, phase, dx, dy);
-    case 1: return (m_flags & kBindScrollLocked) ? -1 : guiScrollTxView(m_viewNo, phase, dx, dy);
-    case 2: return (m_flags & kBindZoomLocked) ? -1 : guiZoomTxView(m_viewNo, phase, 0, dy);
-    case 3: return (m_flags & (kBindScrollLocked | kBindZoomLocked)) ? -1 : RubberBand(phase, x, y);
+    case 0: return (m_flags & kBindRotateLocked) ? kShellFailed : guiRotateTxView(m_viewNo, phase, dx, dy);
+    case 1: return (m_flags & kBindScrollLocked) ? kShellFailed : guiScrollTxView(m_viewNo, phase, dx, dy);
+    case 2: return (m_flags & kBindZoomLocked) ? kShellFailed : guiZoomTxView(m_viewNo, phase, 0, dy);
+    case 3: return (m_flags & (kBindScrollLocked | kBindZoomLocked)) ? kShellFailed : RubberBand(phase, x, y);
     case 4: {
         if (!click || !pickMode || (m_flags & kBindPickRefused))
             return 0;
@@ -245,7 +246,7 @@ long CKeyMouseBind::MouseOperation(int op, int phase, int x, int y, int paramete
             PostMessageW(m_main ? m_main : m_view, UM_VIEW_PICKED, static_cast<WPARAM>(m_flags), hit);
         return hit;
     }
-    case 5: return phase == 2 ? 0 : -1;
+    case 5: return phase == 2 ? 0 : kShellFailed;
     case 6:
         if (click && pickMode)
             PostMessageW(m_main, UM_VIEW_RCLICK, 0, 0);
@@ -258,7 +259,7 @@ long CKeyMouseBind::MouseOperation(int op, int phase, int x, int y, int paramete
         return 0;
     case 10:
         return pickMode && phase != 2 ? guiPickTxView(m_viewNo, m_flags + 0x100, x, y) : 0;
-    default: return -1;
+    default: return kShellFailed;
     }
 }
 
@@ -281,5 +282,5 @@ long CKeyMouseBind::SolidTypeClick(long type)
     guiSetSolidTypeView(m_viewNo, type);
     guiDrawTxView(m_viewNo);
     guiSetSolidTypeView(m_viewNo, 0);
-    return -1;
+    return kShellFailed;
 }

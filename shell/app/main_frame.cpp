@@ -15,6 +15,7 @@
 #include "foundation/user_messages.h"
 #include "automation/batch_commands.h"
 #include "automation/tx_batch.h"
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -88,10 +89,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 int CMainFrame::OnCreate(LPCREATESTRUCT)
 {
     if (!CreateToolBars() || !CreateStatusBar())
-        return -1;
+        return kShellFailed;
     m_wndMessage.SetHost(this);
     if (!m_wndMessage.Create(TxshellString(IDS_MESSAGE_PANE_TITLE).c_str(), this, kMessagePaneId))
-        return -1;
+        return kShellFailed;
     m_pGuiStopFlag = guiGetGuiStop();
     m_lastActivityMs = platClock().NowMs();
     OnUpdateFrameTitle();

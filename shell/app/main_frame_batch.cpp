@@ -12,6 +12,7 @@
 #include "automation/addin_manager.h"
 #include "automation/engine_batch_host.h"
 #include "automation/tx_batch.h"
+#include "foundation/shell_status.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -116,8 +117,8 @@ std::wstring batchLogPath(const std::wstring& batchFile)
     return log;
 }
 
-// A batch reports what went wrong before it ran (its project) as an error of its run.
-constexpr long kMsgBatchProjectNotLoaded = -1964;
+// A batch reports what went wrong before it ran (its project) as an error of its run:
+// kMsgBatchProjectNotLoaded (foundation/shell_status.h).
 constexpr long kBatchMessageFunction = 108;
 
 } // namespace

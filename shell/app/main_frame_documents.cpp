@@ -15,6 +15,7 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "foundation/user_messages.h"
+#include "foundation/shell_status.h"
 #include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -34,7 +35,7 @@ int chosenSlot(const CTxFileDialog& dialog)
 {
     const int index = dialog.m_nFilterIndex - 1;
     if (index < 0 || index >= static_cast<int>(dialog.m_slots.size()))
-        return -1;
+        return kShellNoIndex;
     return dialog.m_slots[static_cast<size_t>(index)];
 }
 

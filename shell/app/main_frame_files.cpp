@@ -10,6 +10,7 @@
 #include "gui_tools.h"
 #include "gui_files.h"
 #include "mfc/modal_host.h"
+#include "foundation/shell_status.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ long CMainFrame::SaveLastState()
         return 0;
     const std::wstring text = TxshellString(IDS_LAST_STATE_NOT_WRITTEN) + L"\n" + path;
     AfxMessageBox(text.c_str(), MB_ICONERROR, IDS_LAST_STATE_NOT_WRITTEN);
-    return -1;
+    return kShellFailed;
 }
 
 std::wstring CMainFrame::ReadLastState() const

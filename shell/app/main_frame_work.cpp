@@ -15,6 +15,7 @@
 #include "gui_pick_reference.h"
 #include "gui_work.h"
 #include "tx_file_path.h"
+#include "foundation/shell_status.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ BOOL CMainFrame::StartWorkOutput(int format, long work, const std::wstring& path
 int CMainFrame::StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts)
 {
     if (m_pCurrentJob)
-        return -1;
-    return StartJob(std::make_unique<CTxThreadWork>(this, block, counts), CTxThreadWorkProc::RuntimeClass()) ? 0 : -1;
+        return kShellFailed;
+    return StartJob(std::make_unique<CTxThreadWork>(this, block, counts), CTxThreadWorkProc::RuntimeClass()) ? 0 : kShellFailed;
 }
 
 void CMainFrame::OnWorkBuild()

@@ -9,6 +9,7 @@
 #include "app/message_wnd.h"
 #include "app/point_dialogs.h"
 #include "app/txshell_app.h"
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
 #include "gui_pick_debug.h"
@@ -215,7 +216,7 @@ const TxMessageMap* CPickWnd::GetThisMessageMap()
 int CPickWnd::OnCreate(LPCREATESTRUCT)
 {
     if (!m_wndGrid.Create(this, kPickGridId))
-        return -1;
+        return kShellFailed;
     m_nCharWidth = m_wndGrid.AverageCharWidth() + 1;
     m_wndGrid.EnableHeaderCtrl(TRUE, L"Property", L"Value");
     m_wndGrid.EnableDescriptionArea(FALSE);

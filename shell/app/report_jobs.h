@@ -3,6 +3,7 @@
 // the recorded run; cancelling asks the engine to stop and marks the build as cancelled.
 #pragma once
 #include "app/thread_jobs.h"
+#include "foundation/shell_status.h"
 #include "gui_types.h"
 #include "mfc/tx_progress.h"
 
@@ -23,7 +24,7 @@ public:
 
     BOOL Prepare() override;
     // The engine's answer once the job is done.
-    int Result() const { return Proc() ? Proc()->m_nResult : -1; }
+    int Result() const { return Proc() ? Proc()->m_nResult : kShellFailed; }
 
     long m_nFirst;
     long m_nSecond;

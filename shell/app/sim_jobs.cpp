@@ -9,6 +9,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_modelcomp.h"
@@ -59,7 +60,7 @@ BOOL CTxThreadSimExec::End()
 int CTxThreadSimExec::Finish()
 {
     SendBusy(0);
-    return m_pProc ? kFinishReviewMessages : -1;
+    return m_pProc ? kFinishReviewMessages : kShellFailed;
 }
 
 void CTxThreadSimResetProc::Run()
@@ -97,7 +98,7 @@ BOOL CTxThreadSimReset::End()
 int CTxThreadSimReset::Finish()
 {
     SendBusy(0);
-    return m_pProc ? kFinishReviewMessages : -1;
+    return m_pProc ? kFinishReviewMessages : kShellFailed;
 }
 
 void CTxThreadLoadPrjProc::Run()
@@ -155,7 +156,7 @@ int CTxThreadLoadPrj::Finish()
 {
     SendBusy(0);
     if (!m_pProc)
-        return -1;
+        return kShellFailed;
     if (m_nPhase != 1)
         return 4;
     if (CMainFrame* frame = mainFrame()) {

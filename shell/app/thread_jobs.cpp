@@ -83,7 +83,7 @@ BOOL CTxBaseThreadAction::End()
 int CTxBaseThreadAction::Finish()
 {
     SendBusy(0);
-    return m_pProc ? 0 : -1;
+    return m_pProc ? 0 : kShellFailed;
 }
 
 BOOL CTxBaseThreadAction::CreateProc(const CRuntimeClass* procClass)

@@ -21,6 +21,8 @@
 #include "automation/addin_work_access.h"
 #include "automation/batch_texts.h"
 
+#include "engine_status_codes.h"
+#include "foundation/shell_status.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
@@ -48,8 +50,8 @@ constexpr TxEdition kEditions[] = {
 };
 
 constexpr int kLowColourDepth = -9993;
-// "A memory allocation failed.", said by the program itself (function word of the batch runner).
-constexpr long kMsgOutOfMemory = -100;
+// "A memory allocation failed." (kEngNoMemory) is said by the program itself: the function word
+// of the batch runner.
 constexpr long kMemoryMessageFunction = 108;
 
 void report(const std::wstring& line) { std::fprintf(stderr, "txshell: %s\n", platToUtf8(line).c_str()); }
@@ -97,7 +99,7 @@ int txAcquireInstanceSlot(const TxEdition& edition, bool runTwo, AppInstanceLock
         if (!problem.empty())
             report(L"instance marker: " + problem);
     }
-    return -1;
+    return kShellFailed;
 }
 
 std::wstring txBatchBaseProject(const std::wstring& batchFile)
@@ -339,7 +341,7 @@ void txReportOutOfMemory(const std::wstring& what)
 {
     try {
         guiBatchSetDetailString(what.c_str());
-        guiSetMessage(kMsgOutOfMemory, 0, kMemoryMessageFunction, 0, 1, nullptr);
+        guiSetMessage(kEngNoMemory, 0, kMemoryMessageFunction, 0, 1, nullptr);
     } catch (const std::bad_alloc&) {
         std::fputs("txshell: error -100: not enough memory\n", stderr);
     }

@@ -10,6 +10,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
+#include "foundation/shell_status.h"
 #include "gui_dxf.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -134,7 +135,7 @@ CTxThreadWorkOutPut::CTxThreadWorkOutPut(CWnd* owner)
 int CTxThreadWorkOutPut::Finish()
 {
     SendBusy(0);
-    return m_pProc ? kFinishReview : -1;
+    return m_pProc ? kFinishReview : kShellFailed;
 }
 
 // ---- works and jigs rebuild -----------------------------------------------------------
@@ -150,7 +151,7 @@ int CTxThreadWrkJigBuild::Finish()
 {
     SendBusy(0);
     if (!m_pProc)
-        return -1;
+        return kShellFailed;
     return guiGetErrorCount() > 0 ? kFinishErrorList : kFinishPlain;
 }
 
@@ -230,9 +231,9 @@ int TxReadStlViewWithProgress(CWnd* parent, const std::wstring& path)
     auto* job = new CTxThreadReadViewSTEP(&progress, IDS_JOB_READ_FILE, path);
     if (!job->Prepare()) {
         delete job;
-        return -1;
+        return kShellFailed;
     }
     if (progress.DoModal(job) != IDOK || !progress.Action())
-        return -1;
+        return kShellFailed;
     return static_cast<CTxThreadReadViewSTEP*>(progress.Action())->Result();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/thread_jobs.h"
+#include "foundation/shell_status.h"
 #include "gui_types.h"
 
 // Busy bits of these jobs.
@@ -40,7 +41,7 @@ public:
     // Copies only the used entries of the block into the work object's.
     BOOL Start() override;
     BOOL End() override;
-    int Result() const { return m_pProc ? m_pProc->m_nResult : -1; }
+    int Result() const { return m_pProc ? m_pProc->m_nResult : kShellFailed; }
 
     tagGUIPackParams m_block{};
     TxWorkBuildCounts m_counts;
@@ -127,7 +128,7 @@ class CTxThreadReadViewSTEP : public CTxStdThreadAction {
 public:
     CTxThreadReadViewSTEP(CWnd* owner, UINT statusTextId, std::wstring path);
     BOOL Prepare() override;
-    int Result() const { return m_pProc ? m_pProc->m_nResult : -1; }
+    int Result() const { return m_pProc ? m_pProc->m_nResult : kShellFailed; }
 
     std::wstring m_strPath;
 };

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "foundation/shell_status.h"
 #include "plat_text.h"
 
 namespace {
@@ -63,7 +64,7 @@ int slotOf(uint32_t kinds)
     for (uint32_t i = 0; i < kAddInKindCount; ++i)
         if (kinds & (1u << i))
             return static_cast<int>(i);
-    return -1;
+    return kShellNoIndex;
 }
 
 bool sameNoCase(const std::wstring& a, const std::wstring& b)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automation/batch_host.h"
+#include "foundation/shell_status.h"
 #include "gui_types.h"
 
 namespace TXBATCH {
@@ -41,11 +42,8 @@ enum BatchResult : int {
     kResultWait = 11,
 };
 
-constexpr long kBatchSyntaxError = -1600;
-// A CUT with no stock to cut.
-constexpr long kMsgNoStockToCut = -1966;
-constexpr long kBatchNoCommand = -1602;
-constexpr long kBatchNotAvailable = -3990;
+// kBatchSyntaxError, kBatchNoCommand, kBatchNotAvailable and kMsgNoStockToCut (a CUT with no
+// stock to cut): foundation/shell_status.h.
 
 // BatchFlags bits. All but echo carry a set-up command's choice to every later CUT.
 constexpr uint32_t kBatchFlagEcho = 0x1;

@@ -2,6 +2,7 @@
 // report of the holes the last run recorded.
 #include "automation/batch_command_table.h"
 #include "automation/batch_commands.h"
+#include "engine_status_codes.h"
 #include "gui_hole.h"
 
 namespace TXBATCH {
@@ -38,7 +39,7 @@ public:
         displayStatus = kStatusRunning;
         if (word_ == Word::Report) {
             if (guiBatchHoleCheckReport(path_.c_str()) < 0)
-                return Fail(kMsgReportNotWritten, path_);
+                return Fail(kMsgWriteFailed, path_);
             return FinishAsBase();
         }
         guiSetHoleCheck(word_ == Word::On ? 1 : 0);
@@ -47,7 +48,6 @@ public:
     }
 
 private:
-    static constexpr long kMsgReportNotWritten = -1962;
     enum class Word { On, Off, Report };
     Word word_ = Word::On;
     std::wstring path_;

@@ -10,6 +10,7 @@
 
 #include "automation/batch_command_table.h"
 #include "automation/batch_commands.h"
+#include "foundation/shell_status.h"
 #include "gui_optimize.h"
 
 namespace TXBATCH {
@@ -58,7 +59,7 @@ protected:
     int ReadWord(size_t i, const std::vector<const wchar_t*>& words)
     {
         if (!NeedArgs(i + 1))
-            return -1;
+            return kShellFailed;
         int at = 0;
         std::wstring list;
         for (const wchar_t* word : words) {
@@ -67,7 +68,7 @@ protected:
             list += (at++ ? L", " : L"") + std::wstring(word);
         }
         SyntaxError(list + L" expected: " + args[i]);
-        return -1;
+        return kShellFailed;
     }
     // "off" (false) or "on" (true); the syntax error otherwise.
     bool ReadOnOff(bool* on)

@@ -403,7 +403,7 @@ public:
     }
 
 private:
-    static int OnOff(const std::wstring& word) { return WordIs(word, L"on") ? 1 : WordIs(word, L"off") ? 0 : -1; }
+    static int OnOff(const std::wstring& word) { return WordIs(word, L"on") ? 1 : WordIs(word, L"off") ? 0 : kShellFailed; }
 
     int first_ = 1;
     int second_ = -1;

@@ -18,6 +18,7 @@
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "plat_text.h"
+#include "foundation/shell_status.h"
 
 namespace TXBATCH {
 namespace {
@@ -101,12 +102,12 @@ long EngineBatchHost::LoadToolFile(long unit, const std::wstring& path)
     // -1: loaded, but a check of its tools found something (reported); -1154: loaded, with
     // holders missing (reported); any other failure kept the tools the unit had
     const int result = guiLoadTolFile(unit, path.c_str(), 0, 0);
-    return result < 0 && result != kToolsLoadedWithFindings && result != kToolsLoadedWithoutHolders ? -1 : 0;
+    return result < 0 && result != kToolsLoadedWithFindings && result != kToolsLoadedWithoutHolders ? kShellFailed : 0;
 }
 
 long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
 {
-    return guiFileOpenNc(channel, 0, path.c_str()) < 0 ? -1 : 0;
+    return guiFileOpenNc(channel, 0, path.c_str()) < 0 ? kShellFailed : 0;
 }
 
 // The model replaces the loaded one and checks for collisions from now on (the switch may
@@ -116,7 +117,7 @@ long EngineBatchHost::LoadVmFile(const std::wstring& path)
 {
     vmLoaded_ = guiVmLoad(path.c_str()) >= 0; // a failed load leaves none loaded
     if (!vmLoaded_)
-        return -1;
+        return kShellFailed;
     UpdateSimOptions(kSimMachineCollision, kSimMachineCollision);
     for (long unit = 0; unit < guiGetWUDCnt(); ++unit)
         guiVmAttachWJ(unit);

@@ -1,6 +1,7 @@
 // The item chooser: which items of a fixed list take part and in which order, with pinned and
 // fixed items kept where they belong.
 #include "foundation/select_item.h"
+#include "foundation/shell_status.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -21,7 +22,7 @@ CSelectItem::CSelectItem() : TxDynamic(IDD) {}
 int CSelectItem::SetItems(const tagGUIPackParams* block)
 {
     if (!block)
-        return -1;
+        return kShellFailed;
     const int count = countOf(*block);
     m_block = {};
     for (const int field : kCountFields)
@@ -60,7 +61,7 @@ int CSelectItem::SetItems(const tagGUIPackParams* block)
 int CSelectItem::GetItems(tagGUIPackParams* block) const
 {
     if (!block)
-        return -1;
+        return kShellFailed;
     tagGUIPackParams items = m_block;
     for (size_t row = 0; row < m_chosen.size(); ++row)
         items.ints[m_chosen[row]] = static_cast<int32_t>(row);

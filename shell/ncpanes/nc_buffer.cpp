@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/shell_status.h"
 #include "gui_ncedit.h"
 #include "nc_data.h"
 
@@ -267,7 +268,7 @@ int CNcBuffer::StoreExecLine() const
 {
     int file = -1, line = -1;
     if (!m_store->GetExecLine(m_channel, file, line) || file != m_program)
-        return -1;
+        return kShellNoIndex;
     return line;
 }
 

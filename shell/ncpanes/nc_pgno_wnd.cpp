@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "nc_data.h"
 #include "ncpanes/nc_pane_host.h"
@@ -24,12 +25,12 @@ HTREEITEM CNcPgnoTreeCtrl::GetRoot(int channel) const
 int CNcPgnoTreeCtrl::GetItemChannel(HTREEITEM item) const
 {
     if (!item)
-        return -1;
+        return kShellNoIndex;
     const HTREEITEM root = GetParentItem(item) ? GetParentItem(item) : item;
     for (int channel = 0; channel < kChannels; ++channel)
         if (m_roots[static_cast<size_t>(channel)] == root)
             return channel;
-    return -1;
+    return kShellNoIndex;
 }
 
 HTREEITEM CNcPgnoTreeCtrl::FindProgram(int channel, const std::wstring& name) const
@@ -96,10 +97,10 @@ void CNcPgnoTreeCtrl::RebuildChannel(int channel, bool makeRoot)
 int CNcPgnoTreeCtrl::SetMarker(HTREEITEM item, LPARAM request)
 {
     if (!IsProgramItem(item))
-        return -1;
+        return kShellFailed;
     const int channel = GetItemChannel(item);
     if (!store().SetMarkerPrgName(channel, GetItemText(item), request == kPgnoStart ? 1 : 0))
-        return -1;
+        return kShellFailed;
     SendMessageW(m_hMain, WM_NC_SHOW_SOURCE_LINE, 1, request);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "foundation/shell_status.h"
 #include "mfc/string_table.h"
 #include "nc_data.h"
 #include "ncpanes/nc_find_dlg.h"
@@ -81,7 +82,7 @@ BOOL CNcStatManager::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
 long CNcStatManager::OpenFiles(int channel, int mode, const std::vector<std::wstring>& files)
 {
     CNcStatWnd* pane = GetPane(channel);
-    return pane && pane->IsCreated() ? pane->OpenFiles(mode, files) : -1;
+    return pane && pane->IsCreated() ? pane->OpenFiles(mode, files) : kShellFailed;
 }
 
 void CNcStatManager::ResetExecLines(int channel)

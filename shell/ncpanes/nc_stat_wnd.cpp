@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_ncedit.h"
 #include "gui_status.h"
@@ -82,7 +83,7 @@ int CNcStatWnd::OnCreate(LPCREATESTRUCT)
     m_wndList.SetColumnWidth(1, 100);
     m_wndList.m_dRatio = 0.5;
     if (guiStatNC_CreateView(m_nChannel) != 0 || !(m_pStatView = guiStatNC_GetView(m_nChannel)))
-        return -1;
+        return kShellFailed;
     m_wndList.SetItemCountEx(m_pStatView->count);
     // the engine may already hold the channel's programs (a project loaded before the pane)
     const long held = m_pDataManager->GetFileCount(m_nChannel, 1);
@@ -94,7 +95,7 @@ int CNcStatWnd::OnCreate(LPCREATESTRUCT)
         UpdateTabLabels();
         m_wndTabs.ShowPage(0, false);
     } else if (InsertTab(0, nullptr, 0) != 0) {
-        return -1;
+        return kShellFailed;
     }
     AdjustLayout();
     return 0;
@@ -223,7 +224,7 @@ long CNcStatWnd::AddTabFor(int index, int isMaclib)
     CTarvex& view = *file->view;
     doc.m_nChannel = m_nChannel;
     if (!view.CreateHandle())
-        return -1;
+        return kShellFailed;
     view.SetParent(&m_wndTabs);
     view.SetHost(this);
     doc.SetView(&view);
@@ -243,7 +244,7 @@ long CNcStatWnd::InsertTab(int index, const wchar_t* path, int isMaclib)
         // further files are added to the channel's first program
         CNcDoc* doc = GetDoc(0);
         if (!doc || !path)
-            return -1;
+            return kShellFailed;
         doc->SetReady(false);
         const long result = m_pDataManager->AppendTextFromFile(m_nChannel, 0, path);
         doc->ReloadBuffer();
@@ -258,7 +259,7 @@ long CNcStatWnd::InsertTab(int index, const wchar_t* path, int isMaclib)
             return inserted;
     }
     if (AddTabFor(index, isMaclib) != 0)
-        return -1;
+        return kShellFailed;
     if (m_bRebuilding)
         return 0;
     // a new slot is empty already: loading "no file" would only make it the run text
@@ -274,7 +275,7 @@ long CNcStatWnd::LoadFile(int index, const wchar_t* path, int isMaclib)
 {
     CNcDoc* doc = GetDoc(index);
     if (!doc)
-        return -1;
+        return kShellFailed;
     doc->SetReady(false);
     const long result = path ? m_pDataManager->Load(m_nChannel, index, path, isMaclib, 0)
                              : m_pDataManager->Load(m_nChannel, index, L"", 0, 1);
@@ -301,7 +302,7 @@ long CNcStatWnd::OpenFiles(int mode, const std::vector<std::wstring>& files)
         return LoadFile(m_wndTabs.GetCurrent(), nullptr, 0);
     if (mode == 1) {
         if (files.empty())
-            return ordinary == 0 ? InsertTab(ordinary, nullptr, 0) : -1;
+            return ordinary == 0 ? InsertTab(ordinary, nullptr, 0) : kShellFailed;
         long result = -1;
         for (const std::wstring& path : files) {
             const long open = m_pDataManager->CheckExistNcFile(m_nChannel, path);
@@ -319,7 +320,7 @@ long CNcStatWnd::OpenFiles(int mode, const std::vector<std::wstring>& files)
         if (ordinary != 1)
             ResetToSingleProgram(false);
         LoadFile(0, nullptr, 0);
-        return -1;
+        return kShellFailed;
     }
     if (static_cast<int>(files.size()) == ordinary) {
         for (int i = 0; i < ordinary; ++i)

@@ -1,6 +1,7 @@
 // The keys of all a project's sections during one load or save, and the lines no section
 // knows, kept so that a save writes them back beside their neighbours.
 #include "project/prj_command_map.h"
+#include "foundation/shell_status.h"
 
 #include <algorithm>
 
@@ -55,13 +56,13 @@ int32_t CTxPrjCommandMap::NextCommandId(int32_t after) const
         if (m_infos[static_cast<size_t>(id)].section >= 0)
             return id;
     }
-    return -1;
+    return kShellNoIndex;
 }
 
 int32_t CTxPrjCommandMap::LookUpKey(const std::wstring& key) const
 {
     const auto found = m_keyToId.find(key);
-    return found == m_keyToId.end() ? -1 : found->second;
+    return found == m_keyToId.end() ? kShellNoIndex : found->second;
 }
 
 const CTxPrjCommandMap::SubCommandIDs* CTxPrjCommandMap::GetSubIds(int32_t parentId) const

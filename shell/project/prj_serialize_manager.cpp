@@ -232,7 +232,7 @@ long CTxPrjSerializeManager::BuildSections(bool relativePaths)
             continue;
         section->Init(m_strPath, m_bLoading, relativePaths && m_nType != 1);
         if (!m_commandMap.Merge(index, section->GetCommands(), m_nMinLevel, m_nMaxLevel, !m_bLoading))
-            return kPrjErrFailed;
+            return kShellFailed;
     }
     return 0;
 }
@@ -279,12 +279,12 @@ long CTxPrjSerializeManager::StoreItem(int32_t sectionIndex, int32_t id, const T
     if (isSubItem) {
         // A sub-item before any top-level line of its section belongs nowhere.
         if (section->m_nParentItem < 0)
-            return kPrjErrFailed;
-        return section->AddItem(id, &values, section->m_nParentItem) < 0 ? kPrjErrFailed : 0;
+            return kShellFailed;
+        return section->AddItem(id, &values, section->m_nParentItem) < 0 ? kShellFailed : 0;
     }
     const int index = section->AddItem(id, &values, -1);
     if (index < 0)
-        return kPrjErrFailed;
+        return kShellFailed;
     section->m_nParentItem = index;
     return 0;
 }
@@ -372,7 +372,7 @@ long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
                 break;
             }
             if (!parser.Input(c)) {
-                result = kPrjErrFailed;
+                result = kShellFailed;
                 m_nFailedLine = line;
             } else if (c == L'\n') {
                 ++line;
@@ -382,7 +382,7 @@ long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
     if (result == 0)
         parser.Finish();
     if (result == 0 && handler.m_nError != 0) {
-        result = kPrjErrFailed;
+        result = kShellFailed;
         m_nFailedLine = handler.m_nErrorLine;
     }
     return result;
@@ -404,17 +404,17 @@ long CTxPrjSerializeManager::Load(const std::wstring& path, bool reset)
     CTxFile file(kProjectCodePage);
     if (!file.Open(path.c_str(), std::ios_base::in)) {
         SetMessage(kPrjMsgCannotRead);
-        return kPrjErrFailed;
+        return kShellFailed;
     }
     int type = -1;
     int minor = -1;
     if (!ReadProjectHeader(file, &type, &minor, nullptr)) {
         SetMessage(kPrjMsgCannotRead);
-        return kPrjErrFailed;
+        return kShellFailed;
     }
     if (type < 0 || type >= kFirstRefusedType) {
         RecordError(type < 0 ? kPrjErrNotProject : kPrjErrVersion);
-        return kPrjErrFailed;
+        return kShellFailed;
     }
     if (const long result = BeginLoad(type, minor, true); result != 0) {
         RecordError(result);
@@ -426,7 +426,7 @@ long CTxPrjSerializeManager::Load(const std::wstring& path, bool reset)
             SetMessage(kPrjMsgCannotRead);
         if (m_nFailedLine > 0)
             m_strErrorText += L" (line " + std::to_wstring(m_nFailedLine) + L")";
-        return kPrjErrFailed;
+        return kShellFailed;
     }
     file.Close();
     if (const long result = ExchangeAll(); result != 0) {
@@ -468,12 +468,12 @@ long CTxPrjSerializeManager::Save(const std::wstring& path, int type, int minor,
     CTxFile file(kProjectCodePage);
     if (!file.OpenWrite(path.c_str())) {
         SetMessage(kPrjMsgCannotWrite);
-        return kPrjErrFailed;
+        return kShellFailed;
     }
     file.WriteTextStr(text);
     if (!file.Close()) {
         SetMessage(kPrjMsgCannotWrite);
-        return kPrjErrFailed;
+        return kShellFailed;
     }
     return 0;
 }
@@ -481,7 +481,7 @@ long CTxPrjSerializeManager::Save(const std::wstring& path, int type, int minor,
 long CTxProjectHolder::Load(const wchar_t* path)
 {
     if (!path)
-        return kPrjErrFailed;
+        return kShellFailed;
     m_manager = std::make_unique<CTxPrjSerializeManager>();
     if (const long result = m_manager->Load(path, false); result != 0)
         return result;

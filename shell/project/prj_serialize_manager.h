@@ -31,11 +31,8 @@ constexpr int kPrjSectionOptim = 9;
 constexpr int kPrjSectionDxf = 10;
 constexpr int kPrjSectionModelCompare = 11;
 
-// Results of a load or save besides 0 (success).
-constexpr long kPrjErrFailed = -1;
-constexpr long kPrjErrCannotRead = -2;
-constexpr long kPrjErrNotProject = -3;
-constexpr long kPrjErrVersion = -5;
+// Results of a load or save besides 0 (success): kShellFailed and the kPrjErr codes of
+// foundation/shell_status.h.
 
 // Message ids: the file cannot be opened or read; it is no project file of a supported
 // version; it cannot be written. Each message is followed by a line feed and the path.

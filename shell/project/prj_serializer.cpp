@@ -2,6 +2,7 @@
 // exchange between lines and members.
 #include "project/prj_serializer.h"
 
+#include "foundation/shell_status.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
 
@@ -45,9 +46,9 @@ CTxPrjSerializer::CTxPrjSerializer() = default;
 CTxPrjSerializer::~CTxPrjSerializer() = default;
 
 int32_t CTxPrjSerializer::GetItemCount(int32_t) { return 0; }
-long CTxPrjSerializer::ApplyAfterLoad() { return -1; }
-long CTxPrjSerializer::GetText(int32_t, int32_t, std::wstring*) { return -1; }
-long CTxPrjSerializer::GetData(int32_t, void*) { return -1; }
+long CTxPrjSerializer::ApplyAfterLoad() { return kShellFailed; }
+long CTxPrjSerializer::GetText(int32_t, int32_t, std::wstring*) { return kShellFailed; }
+long CTxPrjSerializer::GetData(int32_t, void*) { return kShellFailed; }
 long CTxPrjSerializer::WriteItem(int32_t) { return 0; }
 long CTxPrjSerializer::ReadItem(int32_t) { return 0; }
 bool CTxPrjSerializer::IsWriteItem(int32_t) { return true; }
@@ -72,7 +73,7 @@ void CTxPrjSerializer::Init(const std::wstring& projectPath, bool loading, bool 
 int CTxPrjSerializer::AddItem(int32_t id, const TxPrjValues* values, int parentIndex)
 {
     if (parentIndex >= static_cast<int>(m_items.size()))
-        return -1;
+        return kShellNoIndex;
     if (parentIndex < 0) {
         auto item = std::make_unique<PrjItem>();
         item->id = id;
@@ -83,7 +84,7 @@ int CTxPrjSerializer::AddItem(int32_t id, const TxPrjValues* values, int parentI
     }
     PrjItem* parent = m_items[static_cast<size_t>(parentIndex)].get();
     if (!parent)
-        return -1;
+        return kShellNoIndex;
     auto sub = std::make_unique<ItemInfo>();
     sub->id = id;
     if (values)
@@ -187,7 +188,7 @@ int CTxPrjSerializer::GetValueCount() const
 
 void CTxPrjSerializer::FailLine(const std::wstring& message)
 {
-    m_nResult = kPrjErrBadLine;
+    m_nResult = kShellFailed;
     if (m_strErrorText.empty())
         m_strErrorText = message;
 }

@@ -4,6 +4,7 @@
 // moves each value between a line and a member in the direction of the running load or save.
 #pragma once
 #include "project/prj_values.h"
+#include "foundation/shell_status.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +22,8 @@ constexpr int32_t kPrjLevelNewest = 3;
 // Decimals of a double unless a section chooses others.
 constexpr int32_t kPrjDefaultDigits = 6;
 
-// A section's result when a line lacks a value the section reads, or a value does not fit.
-constexpr long kPrjErrBadLine = -1;
+// A section's result when a line lacks a value the section reads, or a value does not fit:
+// kShellFailed (foundation/shell_status.h).
 
 // One registered key.
 struct TxPrjCommandIF {
@@ -151,7 +152,7 @@ protected:
     void ExchangePathBuffer(wchar_t* buffer, int capacity);
     void ExchangeDouble(int column, double& value, int digits);
     void ExchangePoint(int column, double (&point)[3]);
-    // Stops the exchange with kPrjErrBadLine; the first message is kept.
+    // Stops the exchange with kShellFailed; the first message is kept.
     void FailLine(const std::wstring& message);
 
     bool m_bLoading = true;

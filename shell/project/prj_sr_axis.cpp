@@ -2,6 +2,7 @@
 // initial-tool switch and the work coordinate systems, with the older single-point form read.
 #include "project/prj_sr_axis.h"
 
+#include "foundation/shell_status.h"
 #include "gui_axis_settings.h"
 #include "tx_format.h"
 
@@ -206,7 +207,7 @@ long CTxPrjSrAxis::ExchangeSystemLine()
     index = engineSystemIndex(index, name);
     if (!validSystem(index)) {
         FailLine(TxFormatString(L"no work coordinate system %d", index));
-        return kPrjErrBadLine;
+        return kShellFailed;
     }
     m_currentSystem = index;
     m_systems[index].name = name;
@@ -221,7 +222,7 @@ long CTxPrjSrAxis::ExchangeOffsetLine()
     ExchangeLong(0, index);
     if (!validSystem(index)) {
         FailLine(TxFormatString(L"no work coordinate system %d", index));
-        return kPrjErrBadLine;
+        return kShellFailed;
     }
     m_currentSystem = index;
     if (m_bLoading && GetValueCount() < 1 + kAxes)
@@ -284,7 +285,7 @@ long CTxPrjSrAxis::ReadItem(int32_t id)
         return ExchangeOffsetLine();
     default:
         if (id <= kIdType1WorkSystem || id > kIdLastType1WorkSystem)
-            return -1;
+            return kShellFailed;
         // Lines [1] to [4] name no system: their sub-lines must not change the last one.
         m_currentSystem = -1;
         return 0;

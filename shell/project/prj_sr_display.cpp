@@ -2,6 +2,7 @@
 // postures and the process sheet's items and options.
 #include "project/prj_sr_display.h"
 
+#include "foundation/shell_status.h"
 #include "gui_view.h"
 #include "tx_format.h"
 
@@ -107,7 +108,7 @@ long CTxPrjSrDrawOption::WriteItem(int32_t id)
     } else if (id == kIdOldHolderShow) {
         word = (m_flags & kHolderBits) ? kOn : kOff;
     } else {
-        return -1;
+        return kShellFailed;
     }
     ExchangeString(0, word);
     return 0;
@@ -116,7 +117,7 @@ long CTxPrjSrDrawOption::WriteItem(int32_t id)
 long CTxPrjSrDrawOption::ReadItem(int32_t id)
 {
     if (id != kIdOldToolShow && id != kIdOldHolderShow)
-        return -1;
+        return kShellFailed;
     std::wstring word;
     ExchangeString(0, word);
     if (id == kIdOldToolShow && word == kShadedTool)
@@ -166,7 +167,7 @@ void CTxPrjSrToolColor::SetToEngine()
 long CTxPrjSrToolColor::WriteItem(int32_t id)
 {
     if (id != kIdSchemeWord)
-        return -1;
+        return kShellFailed;
     std::wstring word = m_scheme == 0 ? kDefaultColours : m_scheme == 1 ? kUserColours : kOff;
     ExchangeString(0, word);
     return 0;
@@ -176,7 +177,7 @@ long CTxPrjSrToolColor::WriteItem(int32_t id)
 long CTxPrjSrToolColor::ReadItem(int32_t id)
 {
     if (id != kIdSchemeWord)
-        return -1;
+        return kShellFailed;
     std::wstring word;
     ExchangeString(0, word);
     m_scheme = word == kUserColours || word == kOn ? 1 : 0;
@@ -245,7 +246,7 @@ long CTxPrjSrView::WriteItem(int32_t id)
 {
     const size_t at = static_cast<size_t>(m_nItemRepeat);
     if (id != kIdViewInfo || at >= m_postures.size())
-        return -1;
+        return kShellFailed;
     ExchangeString(0, m_postures[at]);
     return 0;
 }
@@ -253,7 +254,7 @@ long CTxPrjSrView::WriteItem(int32_t id)
 long CTxPrjSrView::ReadItem(int32_t id)
 {
     if (id != kIdViewInfo)
-        return -1;
+        return kShellFailed;
     std::wstring posture;
     ExchangeString(0, posture);
     if (!posture.empty())
@@ -294,7 +295,7 @@ long CTxPrjSrSheet::WriteItem(int32_t id)
     else if (id == kIdToolChangeLines)
         value = (m_options & kSheetNoToolChangeLinesBit) ? 0 : 1;
     else
-        return -1;
+        return kShellFailed;
     ExchangeLongFirst(value);
     return 0;
 }
@@ -311,7 +312,7 @@ long CTxPrjSrSheet::ReadItem(int32_t id)
         return 0;
     }
     if (id != kIdFeedType && id != kIdToolChangeLines)
-        return -1;
+        return kShellFailed;
     int32_t value = 0;
     ExchangeLongFirst(value);
     if (id == kIdFeedType)

@@ -2,6 +2,7 @@
 // the older single-overlay layout.
 #include "project/prj_sr_dxf.h"
 
+#include "foundation/shell_status.h"
 #include "gui_dxf.h"
 #include "tx_format.h"
 
@@ -218,7 +219,7 @@ long CTxPrjSrDxf::ExchangeFile()
     int32_t index = m_nItemRepeat;
     if (!m_bLoading) {
         if (static_cast<size_t>(index) >= m_overlays.files.size())
-            return -1;
+            return kShellFailed;
         ExchangePath(m_overlays.files[static_cast<size_t>(index)]);
         ExchangeLong(1, index);
         return 0;
@@ -241,7 +242,7 @@ long CTxPrjSrDxf::ExchangeLayer()
     Layer read;
     Layer* layer = m_bLoading ? &read : CurrentLayer();
     if (!layer)
-        return -1;
+        return kShellFailed;
     ExchangeLong(0, index);
     ExchangeLong(1, layer->number);
     ExchangeByte(2, layer->show);
@@ -267,10 +268,10 @@ long CTxPrjSrDxf::ExchangeOverlayLine(int32_t id)
     if (id == kIdLayer)
         return ExchangeLayer();
     if (id != kIdLayerPosition && id != kIdLayerRotation && id != kIdLayerColour)
-        return -1;
+        return kShellFailed;
     Layer* layer = CurrentLayer();
     if (!layer)
-        return m_bLoading ? 0 : -1;
+        return m_bLoading ? 0 : kShellFailed;
     if (id == kIdLayerPosition)
         ExchangePoint(0, layer->position);
     else if (id == kIdLayerRotation)

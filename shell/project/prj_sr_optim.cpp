@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/shell_status.h"
 #include "gui_optimize.h"
 
 namespace {
@@ -234,7 +235,7 @@ void CTxPrjSrOptim::SetOutputSetting()
 long CTxPrjSrOptim::WriteItem(int32_t id)
 {
     if (id != kIdFeedSource)
-        return -1;
+        return kShellFailed;
     std::wstring word = m_feedSource == kFeedProgrammed ? kFeedProgrammedWord
                         : m_feedSource == kFeedOverride ? kFeedOverrideWord
                                                         : kFeedComputedWord;
@@ -245,7 +246,7 @@ long CTxPrjSrOptim::WriteItem(int32_t id)
 long CTxPrjSrOptim::ReadItem(int32_t id)
 {
     if (id != kIdFeedSource)
-        return -1;
+        return kShellFailed;
     std::wstring word;
     ExchangeString(0, word);
     m_feedSource = word == kFeedProgrammedWord ? kFeedProgrammed : word == kFeedOverrideWord ? kFeedOverride : 0;

@@ -2,6 +2,7 @@
 // speed-display and skip settings and the work recorder, moved to and from the run options.
 #include "project/prj_sr_setting.h"
 
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "tx_format.h"
 
@@ -257,14 +258,14 @@ long CTxPrjSrSetting::WriteItem(int32_t id)
         ExchangeString(0, m_recorderPrograms[static_cast<size_t>(m_nItemRepeat)]);
         return 0;
     }
-    return -1;
+    return kShellFailed;
 }
 
 long CTxPrjSrSetting::ReadItem(int32_t id)
 {
     std::wstring word;
     if (id != kIdBatchReal && id != kIdRecorderProgram)
-        return -1;
+        return kShellFailed;
     ExchangeString(0, word);
     if (id == kIdRecorderProgram)
         m_recorderPrograms.push_back(word);

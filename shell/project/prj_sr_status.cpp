@@ -2,6 +2,7 @@
 // by index so a save writes each back where it was.
 #include "project/prj_sr_status.h"
 
+#include "foundation/shell_status.h"
 #include "gui_status.h"
 #include "tx_format.h"
 
@@ -122,7 +123,7 @@ long CTxPrjSrStatus::WriteItem(int32_t id)
     else if (id == kIdMacro && index < kMacros)
         text = &m_macros[index];
     if (!text)
-        return -1;
+        return kShellFailed;
     ExchangeLong(0, index);
     ExchangeString(1, *text);
     return 0;
@@ -141,7 +142,7 @@ bool CTxPrjSrStatus::ReadIndexed(int32_t* index, std::wstring* text)
 long CTxPrjSrStatus::ReadItem(int32_t id)
 {
     if (id != kIdItem && id != kIdMacro)
-        return -1;
+        return kShellFailed;
     int32_t index = -1;
     std::wstring text;
     if (!ReadIndexed(&index, &text) || index < 0)

@@ -10,6 +10,7 @@
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_stl.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ SL_API long slBuildBrepBox(tagBreps* s, double dx, double dy, double dz, long co
 {
     const double hx = dx / 2, hy = dy / 2, hz = dz / 2;
     if (!(centre.x - hx < centre.x + hx) || !(centre.y - hy < centre.y + hy) || !(centre.z - hz < centre.z + hz))
-        return -201;
+        return kBrepErrNoSolid;
     tagBreps built{};
     built.fcnt = 16;
     built.wcnt = 24;
@@ -83,7 +84,7 @@ SL_API long slBuildBrepBox(tagBreps* s, double dx, double dy, double dz, long co
     if (brMALLOCfacet(&built, built.fcap) != 0 || brMALLOCwel(&built, built.wcap) != 0
         || brMALLOCvrtx(&built, built.vcap) != 0) {
         slResetBrep(&built);
-        return -6;
+        return kSlErrNoMemory;
     }
     FillBoxVertices(&built, centre, hx, hy, hz);
     FillBoxTopology(&built, colour);
@@ -110,7 +111,7 @@ static long BuildFromMesh(tagBreps* s, Build build)
 {
     SLfacet* mesh = slCreateFacet();
     if (mesh == nullptr)
-        return -6;
+        return kSlErrNoMemory;
     if (long built = build(mesh); built != 0) {
         slDestroyFacet(mesh);
         return built;
@@ -127,14 +128,14 @@ SL_API long slBuildBrepDividedBox(tagBreps* s, double dx, double dy, double dz, 
         return status;
     long wrong = -1;
     if (brIsRightVrtxFacet(s, &wrong) != 1 || brIsRightWelFacet(s, &wrong) != 1)
-        return -1;
+        return kSlErrGeneral;
     return 0;
 }
 
 SL_API long slBuildBrepStl(tagBreps* s, const wchar_t* path, long colour, txpos position)
 {
     if (path == nullptr)
-        return -5;
+        return kSlErrOpenRead;
     return BuildFromMesh(s, [&](SLfacet* mesh) { return slBuildFacetSTL(mesh, path, colour, position); });
 }
 
@@ -172,7 +173,7 @@ long RevolveProfile(tagBreps* s, long divisions, txpos position, BuildProfile bu
 {
     tagRvls* rvl = slCreateRvl();
     if (rvl == nullptr)
-        return -6;
+        return kSlErrNoMemory;
     long status = build(rvl);
     if (status == 0)
         status = slCnvRvlToBrep(s, rvl, divisions, position, nullptr);
@@ -196,7 +197,7 @@ SL_API long slBuildBrepSphere(tagBreps* s, double diameter, long arcDivisions, l
                               txpos position)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     const double r = diameter / 2;
     std::vector<tagRvlForms> pieces;
     g_spherePieces = &pieces;

@@ -1,5 +1,6 @@
 // Topology checks of a B-rep against its winged-edge invariants.
 #include "sl_brep.h"
+#include "sl_geom_status.h"
 #include "sl_vec.h"
 
 namespace {
@@ -94,7 +95,7 @@ long FirstWrongFacet(const tagBreps* s, long* facet, Test passes)
     if (facet != nullptr)
         *facet = -1;
     if (s == nullptr || facet == nullptr)
-        return -1;
+        return kSlErrGeneral;
     for (long i = 0; i < s->fcnt; ++i) {
         const tagBrepFacets& f = s->ftbl[i];
         if (!Alive(f.life))

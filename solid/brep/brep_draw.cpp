@@ -11,6 +11,7 @@
 #include "sl_angle.h"
 #include "sl_brep.h"
 #include "sl_color.h"
+#include "sl_geom_status.h"
 #include "sl_vec.h"
 #include "sl_view.h"
 
@@ -252,7 +253,7 @@ void DrawEdges(long flags, const tagBreps* s)
 SL_API long slShowBrep(long flags, const tagBreps* solid)
 {
     if (solid == nullptr)
-        return -1;
+        return kSlErrGeneral;
     if (flags & kShowPoints)
         DrawPoints(flags, solid);
     else if (flags & kShowShaded)
@@ -265,7 +266,7 @@ SL_API long slShowBrep(long flags, const tagBreps* solid)
 SL_API long slSetCharAngleBrep(double angle)
 {
     if (!(angle >= 0))
-        return -1;
+        return kSlErrGeneral;
     g_charAngle = angle;
     return 0;
 }
@@ -273,7 +274,7 @@ SL_API long slSetCharAngleBrep(double angle)
 SL_API long slGetCharAngleBrep(double* angle)
 {
     if (angle == nullptr)
-        return -1;
+        return kSlErrGeneral;
     *angle = g_charAngle;
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "plat_text.h"
 #include "sl_brep.h"
+#include "sl_geom_status.h"
 #include "sl_stl.h"
 
 namespace {
@@ -156,9 +157,9 @@ long ReadTable(std::FILE* file, T** table, int32_t capacity)
 {
     *table = static_cast<T*>(std::calloc(capacity > 0 ? static_cast<size_t>(capacity) : 1, sizeof(T)));
     if (*table == nullptr)
-        return -6;
+        return kSlErrNoMemory;
     if (capacity > 0 && std::fread(*table, sizeof(T), static_cast<size_t>(capacity), file) != static_cast<size_t>(capacity))
-        return -9;
+        return kSlErrRead;
     return 0;
 }
 
@@ -240,10 +241,10 @@ SL_API bool slBrepTablesFit(const tagBreps* solid)
 SL_API long slOutputBrep(const wchar_t* path, const tagBreps* s, const wchar_t* title)
 {
     if (path == nullptr || s == nullptr)
-        return -7;
+        return kSlErrOpenFile;
     FileCloser closer{OpenFile(path, "wb")};
     if (closer.file == nullptr)
-        return -7;
+        return kSlErrOpenFile;
     RecordWriter head;
     // A title shorter than the field ends at its terminator; the rest of the field is zero.
     bool ended = false;
@@ -259,34 +260,34 @@ SL_API long slOutputBrep(const wchar_t* path, const tagBreps* s, const wchar_t* 
     if (std::fwrite(head.bytes.data(), 1, head.bytes.size(), closer.file) != head.bytes.size()
         || !WriteTable(closer.file, s->ftbl, s->fcnt, s->fcap) || !WriteTable(closer.file, s->wtbl, s->wcnt, s->wcap)
         || !WriteTable(closer.file, s->vtbl, s->vcnt, s->vcap))
-        return -8;
+        return kSlErrWrite;
     std::FILE* file = closer.file;
     closer.file = nullptr;
-    return std::fclose(file) == 0 ? 0 : -8;
+    return std::fclose(file) == 0 ? 0 : kSlErrWrite;
 }
 
 // The solid is changed only once the whole file has been read and found consistent.
 SL_API long slInputBrep(const wchar_t* path, tagBreps* s, wchar_t* title)
 {
     if (path == nullptr || s == nullptr)
-        return -5;
+        return kSlErrOpenRead;
     FileCloser closer{OpenFile(path, "rb")};
     if (closer.file == nullptr)
-        return -5;
+        return kSlErrOpenRead;
     uint8_t head[kBrepFileHeaderBytes];
     if (std::fread(head, 1, 32, closer.file) != 32)
-        return -9;
+        return kSlErrRead;
     const int32_t sizes[4] = {kRecordBytes, kFacetBytes, kWelBytes, kVertexBytes};
     for (int k = 0; k < 4; ++k) {
         if (std::fread(head + 32 + 4 * k, 1, 4, closer.file) != 4)
-            return -9;
+            return kSlErrRead;
         int32_t size = 0;
         std::memcpy(&size, head + 32 + 4 * k, 4);
         if (size != sizes[k])
-            return -10;
+            return kBrepErrFileSizes;
     }
     if (std::fread(head + 48, 1, kRecordBytes, closer.file) != static_cast<size_t>(kRecordBytes))
-        return -9;
+        return kSlErrRead;
     RecordReader r(head + 48);
     r.Skip(16);
     tagBreps read{};
@@ -298,17 +299,17 @@ SL_API long slInputBrep(const wchar_t* path, tagBreps* s, wchar_t* title)
     read.vcap = r.I32();
     read.minmax = r.Box();
     if (!CountsFit(read.fcnt, read.fcap) || !CountsFit(read.wcnt, read.wcap) || !CountsFit(read.vcnt, read.vcap))
-        return -10;
+        return kBrepErrFileSizes;
     const long long expected = kBrepFileHeaderBytes + 120LL * read.fcap + 80LL * read.wcap + 32LL * read.vcap;
     if (std::fseek(closer.file, 0, SEEK_END) != 0)
-        return -9;
+        return kSlErrRead;
     const long long length = std::ftell(closer.file);
     if (length < expected)
-        return -9;
+        return kSlErrRead;
     if (length != expected)
-        return -10;
+        return kBrepErrFileSizes;
     if (std::fseek(closer.file, kBrepFileHeaderBytes, SEEK_SET) != 0)
-        return -9;
+        return kSlErrRead;
     long status = ReadTable(closer.file, &read.ftbl, read.fcap);
     if (status == 0)
         status = ReadTable(closer.file, &read.wtbl, read.wcap);
@@ -331,7 +332,7 @@ SL_API long slInputBrep(const wchar_t* path, tagBreps* s, wchar_t* title)
 SL_API long slOutputStlBrep(const wchar_t* path, wchar_t mode, const tagBreps* s)
 {
     if (path == nullptr || s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     slSetWriteTypeSTL(mode != 0 ? 1 : 0);
     if (mode == 0)
         slSetFacetCntSTL(static_cast<int>(LiveFacetCount(s)));
@@ -354,12 +355,12 @@ SL_API long slOutputStlBrep(const wchar_t* path, wchar_t mode, const tagBreps* s
 SL_API long slOutputVRMLBrep(const wchar_t* path, long, const tagBreps* s)
 {
     if (path == nullptr || s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     FileCloser closer{OpenFile(path, "w")};
     if (closer.file == nullptr)
-        return -7;
+        return kSlErrOpenFile;
     std::string text = VrmlText(s);
     if (std::fwrite(text.data(), 1, text.size(), closer.file) != text.size())
-        return -8;
+        return kSlErrWrite;
     return 0;
 }

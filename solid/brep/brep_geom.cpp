@@ -7,6 +7,7 @@
 
 #include "sl_box.h"
 #include "sl_brep.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 
@@ -77,7 +78,7 @@ SL_API void brSetPlaneUnitNrm(tagBreps* s, long facet)
 SL_API long brSetFacetPlaneUnitNrm(tagBreps* s)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     for (long i = 0; i < s->fcnt; ++i)
         if (s->ftbl[i].life & kBrepAlive)
             brSetPlaneUnitNrm(s, i);
@@ -87,7 +88,7 @@ SL_API long brSetFacetPlaneUnitNrm(tagBreps* s)
 SL_API long brIsValidPlaneFacetNrm(const tagBreps* s, long facet)
 {
     if (s == nullptr || facet < 0 || facet >= s->fcnt)
-        return -1;
+        return kSlErrGeneral;
     txpos n = brGETnormal_of_facet(s, &s->ftbl[facet], 1);
     return slvec::Dot(n, s->ftbl[facet].pnrm) > 0 ? 1 : 0;
 }
@@ -124,7 +125,7 @@ SL_API void brSetWelMinMax(tagBreps* s, long wel)
 SL_API long brSetMinMax(tagBreps* s)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     brSetObjMinMax(s);
     for (long i = 0; i < s->fcnt; ++i)
         if (s->ftbl[i].life & kBrepAlive)
@@ -138,7 +139,7 @@ SL_API long brSetMinMax(tagBreps* s)
 SL_API long slChangeColorBrep(tagBreps* s, long colour)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     for (long i = 0; i < s->fcnt; ++i)
         s->ftbl[i].nrm[0].spare = static_cast<int8_t>(colour & 0xFF);
     return 0;
@@ -147,7 +148,7 @@ SL_API long slChangeColorBrep(tagBreps* s, long colour)
 SL_API long slChangeColorBrepFacet(tagBreps* s, long facet, long colour)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     s->ftbl[facet].nrm[0].spare = static_cast<int8_t>(colour & 0xFF);
     return 0;
 }
@@ -163,7 +164,7 @@ SL_API long slSetBrepFattrs(tagBreps* s, long value)
 SL_API long slCountObjBrep(const tagBreps* s)
 {
     if (s == nullptr)
-        return -201;
+        return kBrepErrNoSolid;
     std::vector<char> seen(static_cast<size_t>(s->fcnt), 0);
     std::vector<long> stack;
     long shells = 0;
@@ -230,7 +231,7 @@ SL_API txpos slGravityBrep(const tagBreps* s)
 SL_API long slMinMaxBrep(txpos* min, txpos* max, const tagBreps* s)
 {
     if (min == nullptr || max == nullptr || s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     BoxGrower g;
     for (long i = 0; i < s->vcnt; ++i)
         g.Add(s->vtbl[i].pos);
@@ -242,7 +243,7 @@ SL_API long slMinMaxBrep(txpos* min, txpos* max, const tagBreps* s)
 SL_API long slTransBrep(tagBreps* s, txpos offset)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     for (long i = 0; i < s->vcnt; ++i)
         s->vtbl[i].pos = slvec::Add(s->vtbl[i].pos, offset);
     return brSetMinMax(s);
@@ -251,7 +252,7 @@ SL_API long slTransBrep(tagBreps* s, txpos offset)
 SL_API long slRotateBrep(tagBreps* s, double i, double j, double k, double degrees)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     constexpr double kRadian = 3.14159265358979323846 / 180.0;
     // the matrix turns row vectors by the negative of its angle
     if (const long r = slMultMatrixBrep(s, slM4x4RotIJK(-degrees * kRadian, i, j, k)); r != 0)

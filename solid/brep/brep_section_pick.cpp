@@ -7,6 +7,7 @@
 #include "sl_brep.h"
 #include "sl_color.h"
 #include "sl_g3.h"
+#include "sl_geom_status.h"
 #include "sl_vec.h"
 #include "sl_view.h"
 
@@ -62,7 +63,7 @@ void PlaneAxes(const txpos& n, txpos* u, txpos* v)
 SL_API long slShowBrepSection(const tagBreps* solid, long colour, txpos point, txpos normal)
 {
     if (!solid)
-        return -1;
+        return kSlErrGeneral;
     const GLdouble plane[4] = {-normal.x, -normal.y, -normal.z, slvec::Dot(normal, point)};
     const double s = CapHalfSize(solid, point);
     glEnable(GL_STENCIL_TEST);

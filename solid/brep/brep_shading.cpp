@@ -11,6 +11,7 @@
 #include "sl_box.h"
 #include "sl_brep.h"
 #include "sl_g3.h"
+#include "sl_geom_status.h"
 #include "sl_vec.h"
 
 namespace {
@@ -78,7 +79,7 @@ int CornerOf(const tagBrepFacets& f, long v)
     for (int k = 0; k < 3; ++k)
         if (f.vid[k] == v)
             return k;
-    return -1;
+    return kSlNoIndex;
 }
 
 // Angle-weighted mean of the normals of the facets round vertex v, walking from wel w.
@@ -175,7 +176,7 @@ SL_API long slPerpPointBrepFacet(const tagBreps* s, const tagBrepFacets* f, doub
                                  double* ox, double* oy, double* oz)
 {
     if (s == nullptr || f == nullptr || ox == nullptr || oy == nullptr || oz == nullptr)
-        return -1;
+        return kSlErrGeneral;
     const txpos p0 = s->vtbl[f->vid[0]].pos, p1 = s->vtbl[f->vid[1]].pos, p2 = s->vtbl[f->vid[2]].pos;
     SLg3plane plane{};
     if (long status = slG3BuildPlane3Vrtx(&plane, p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z);
@@ -191,18 +192,18 @@ SL_API long slPerpPointBrepFacet(const tagBreps* s, const tagBrepFacets* f, doub
 SL_API long slThickBrep(tagBreps* target, const tagBreps* source, double thickness)
 {
     if (target == nullptr || source == nullptr)
-        return -1;
+        return kSlErrGeneral;
     slResetBrep(target);
     if (long status = slCopyBrep(target, source); status != 0)
         return status;
     std::vector<txpos> normals;
     std::vector<long> firstWel;
     if (!FacetNormals(source, normals))
-        return -6;
+        return kSlErrNoMemory;
     try {
         firstWel.assign(static_cast<size_t>(source->vcnt), -1);
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
     for (long w = source->wcnt - 1; w >= 0; --w) {
         const tagBrepWels& e = source->wtbl[w];
@@ -222,10 +223,10 @@ SL_API long slThickBrep(tagBreps* target, const tagBreps* source, double thickne
 SL_API long slFlatBrep(tagBreps* s)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     std::vector<txpos> normals;
     if (!FacetNormals(s, normals))
-        return -6;
+        return kSlErrNoMemory;
     for (long i = 0; i < s->fcnt; ++i) {
         tagBrepFacets& f = s->ftbl[i];
         if (!Alive(f.life))
@@ -240,16 +241,16 @@ SL_API long slFlatBrep(tagBreps* s)
 SL_API long slSmoothBrep(tagBreps* s, double creaseDeg)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     const double cosLimit = std::cos(creaseDeg * kDegToRad);
     std::vector<txpos> normals;
     std::vector<long> ringWel;
     if (!FacetNormals(s, normals))
-        return -6;
+        return kSlErrNoMemory;
     try {
         ringWel.assign(static_cast<size_t>(s->vcnt), -1);
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
     for (long w = 0; w < s->wcnt; ++w) {
         const tagBrepWels& e = s->wtbl[w];
@@ -267,7 +268,7 @@ SL_API long slSmoothBrep(tagBreps* s, double creaseDeg)
         for (int k = 0; k < 3; ++k) {
             const long v = f.vid[k];
             if (v < 0 || v >= s->vcnt || !FacetsAround(s, v, ringWel[v], around) || around.size() < 3)
-                return -202;
+                return kBrepErrInconsistent;
             txpos sum = normals[j];
             for (long e : around)
                 if (e != j && FacetIndexOk(s, e) && cosLimit < slvec::Dot(normals[j], normals[e]))
@@ -294,10 +295,10 @@ SL_API txpos* brBuildFacetNrmTable(const tagBreps* s)
 SL_API long slBrepCharEdgeProc(tagBreps* s, BrepWelCallback callback)
 {
     if (s == nullptr || callback == nullptr)
-        return -1;
+        return kSlErrGeneral;
     std::vector<txpos> normals;
     if (!FacetNormals(s, normals))
-        return -6;
+        return kSlErrNoMemory;
     const double cosLimit = CharAngleCos();
     for (long w = 0; w < s->wcnt; ++w)
         if (Alive(s->wtbl[w].life) && SharpWel(s, normals, w, cosLimit))
@@ -308,7 +309,7 @@ SL_API long slBrepCharEdgeProc(tagBreps* s, BrepWelCallback callback)
 SL_API long MarkFacet(long* marks, long start, long /*unused*/, const tagBreps* s, const long* welBlocks)
 {
     if (marks == nullptr || s == nullptr || !FacetIndexOk(s, start))
-        return -1;
+        return kSlErrGeneral;
     try {
         std::deque<long> current{start}, next;
         marks[start] = 1;
@@ -332,7 +333,7 @@ SL_API long MarkFacet(long* marks, long start, long /*unused*/, const tagBreps* 
             next.clear();
         }
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
     return 0;
 }
@@ -340,18 +341,18 @@ SL_API long MarkFacet(long* marks, long start, long /*unused*/, const tagBreps* 
 SL_API long brIdentifyFacetGroup(tagBreps* s, double angleDeg)
 {
     if (s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     if (s->fcnt == 0)
         return 0;
     std::vector<txpos> normals;
     std::vector<long> sharp, marks;
     if (!FacetNormals(s, normals))
-        return -6;
+        return kSlErrNoMemory;
     try {
         sharp.assign(static_cast<size_t>(s->wcnt), 0);
         marks.assign(static_cast<size_t>(s->fcnt), 0);
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
     const double cosLimit = std::cos(angleDeg * kDegToRad);
     for (long w = 0; w < s->wcnt; ++w)
@@ -383,12 +384,12 @@ SL_API long brIdentifyFacetGroup(tagBreps* s, double angleDeg)
 SL_API long slBrepSameSurfaceProc(tagBreps* s, long start, BrepFacetCallback callback)
 {
     if (s == nullptr || callback == nullptr)
-        return -1;
+        return kSlErrGeneral;
     if (!FacetIndexOk(s, start) || !Alive(s->ftbl[start].life))
-        return -1;
+        return kSlErrGeneral;
     std::vector<txpos> normals;
     if (!FacetNormals(s, normals))
-        return -6;
+        return kSlErrNoMemory;
     const LifeSnapshot before(s);
     const double cosLimit = CharAngleCos();
     for (long w = 0; w < s->wcnt; ++w)
@@ -419,7 +420,7 @@ SL_API long slBrepSameSurfaceProc(tagBreps* s, long start, BrepFacetCallback cal
         }
     } catch (const std::bad_alloc&) {
         before.Restore(s);
-        return -6;
+        return kSlErrNoMemory;
     }
     before.Restore(s);
     return 0;

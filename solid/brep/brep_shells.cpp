@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sl_brep.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -45,16 +46,16 @@ long SpreadGroups(const tagBreps* s, Shells* shells)
             continue;
         const int32_t shell = shells->facet[static_cast<size_t>(f)];
         if (shell == kNoShell)
-            return -1;
+            return kSlErrGeneral;
         for (int k = 0; k < 3; ++k) {
             const int32_t w = s->ftbl[f].wid[k], v = s->ftbl[f].vid[k];
             if (w < 0 || w >= s->wcnt || v < 0 || v >= s->vcnt || s->wtbl[w].life != kBrepAlive ||
                 s->vtbl[v].life != kBrepAlive)
-                return -1;
+                return kSlErrGeneral;
             int32_t& welShell = shells->wel[static_cast<size_t>(w)];
             int32_t& vertexShell = shells->vertex[static_cast<size_t>(v)];
             if ((welShell != kNoShell && welShell != shell) || (vertexShell != kNoShell && vertexShell != shell))
-                return -1;
+                return kSlErrGeneral;
             welShell = vertexShell = shell;
         }
     }
@@ -86,7 +87,7 @@ tagBreps* ExtractShell(const tagBreps* s, const Shells& shells, int32_t shell)
     }
     out->color = s->color;
     const auto to = [](const std::vector<int32_t>& map, int32_t old) {
-        return old < 0 || old >= static_cast<int32_t>(map.size()) ? -1 : map[static_cast<size_t>(old)];
+        return old < 0 || old >= static_cast<int32_t>(map.size()) ? kSlNoIndex : map[static_cast<size_t>(old)];
     };
     for (int32_t i = 0; i < s->fcnt; ++i)
         if (const int32_t n = fmap[static_cast<size_t>(i)]; n >= 0) {
@@ -122,7 +123,7 @@ SL_API tagBrepLists* slCreateBrepList()
 SL_API long slBuildBrepList(tagBrepLists* head, const tagBreps* solid)
 {
     if (!head || !solid)
-        return -1;
+        return kSlErrGeneral;
     Shells shells;
     if (const long status = GroupFacets(solid, &shells); status < 0)
         return status;
@@ -134,7 +135,7 @@ SL_API long slBuildBrepList(tagBrepLists* head, const tagBreps* solid)
         if (!shell) {
             for (tagBreps* each : made)
                 slDestroyBrep(each);
-            return -6;
+            return kSlErrNoMemory;
         }
         made.push_back(shell);
     }
@@ -144,7 +145,7 @@ SL_API long slBuildBrepList(tagBrepLists* head, const tagBreps* solid)
         if (it != made.rbegin()) {
             tagBrepLists* node = slCreateBrepList();
             if (!node)
-                return -6;
+                return kSlErrNoMemory;
             node->next = at->next;
             at->next = node;
             at = node;

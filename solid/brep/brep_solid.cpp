@@ -7,6 +7,7 @@
 
 #include "brep/brep_internal.h"
 #include "sl_brep.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -35,13 +36,13 @@ template <typename T>
 long AddEntries(T*& table, int32_t& count, int32_t& capacity, long n)
 {
     if (static_cast<long>(count) + n >= kTableLimit)
-        return -2;
+        return kBrepErrTableLimit;
     long wanted = capacity;
     while (count + n >= wanted)
         wanted += kTableStep;
     if (wanted != capacity) {
         if (!Resize(table, wanted))
-            return -6;
+            return kSlErrNoMemory;
         capacity = static_cast<int32_t>(wanted);
     }
     long first = count;
@@ -53,13 +54,13 @@ template <typename T>
 long ExpandTable(T*& table, int32_t count, int32_t& capacity)
 {
     if (static_cast<long>(capacity) + kTableStep >= kTableLimit)
-        return -2;
+        return kBrepErrTableLimit;
     long wanted = capacity;
     while (count + kTableStep >= wanted)
         wanted += kTableStep;
     if (wanted != capacity) {
         if (!Resize(table, wanted))
-            return -6;
+            return kSlErrNoMemory;
         capacity = static_cast<int32_t>(wanted);
     }
     return capacity - count;
@@ -118,7 +119,7 @@ long TakeSnapshot(tagBreps* solid, bool always)
     if (!SaveTable(solid->ftbl_sav, solid->fcnt_sav, solid->fcap_sav, solid->ftbl, solid->fcnt, solid->fcap, always)
         || !SaveTable(solid->wtbl_sav, solid->wcnt_sav, solid->wcap_sav, solid->wtbl, solid->wcnt, solid->wcap, always)
         || !SaveTable(solid->vtbl_sav, solid->vcnt_sav, solid->vcap_sav, solid->vtbl, solid->vcnt, solid->vcap, always))
-        return -6;
+        return kSlErrNoMemory;
     solid->minmax_sav = solid->minmax;
     solid->color_sav = solid->color;
     return 0;
@@ -169,14 +170,14 @@ SL_API long slResetBrep(tagBreps* solid)
 SL_API long slCopyBrep(tagBreps* target, const tagBreps* source)
 {
     if (target == nullptr || source == nullptr)
-        return -1;
+        return kSlErrGeneral;
     slResetBrep(target);
     target->ftbl = AllocZeroed<tagBrepFacets>(source->fcap);
     target->wtbl = AllocZeroed<tagBrepWels>(source->wcap);
     target->vtbl = AllocZeroed<tagBrepVrtxs>(source->vcap);
     if (target->ftbl == nullptr || target->wtbl == nullptr || target->vtbl == nullptr) {
         slResetBrep(target);
-        return -6;
+        return kSlErrNoMemory;
     }
     if (source->fcnt > 0)
         std::memcpy(target->ftbl, source->ftbl, static_cast<size_t>(source->fcnt) * sizeof(tagBrepFacets));
@@ -211,7 +212,7 @@ SL_API long slRestoreBrep(tagBreps* solid)
     if (!RestoreTable(solid->ftbl, solid->fcnt, solid->fcap, solid->ftbl_sav, solid->fcnt_sav, solid->fcap_sav)
         || !RestoreTable(solid->wtbl, solid->wcnt, solid->wcap, solid->wtbl_sav, solid->wcnt_sav, solid->wcap_sav)
         || !RestoreTable(solid->vtbl, solid->vcnt, solid->vcap, solid->vtbl_sav, solid->vcnt_sav, solid->vcap_sav))
-        return -6;
+        return kSlErrNoMemory;
     solid->minmax = solid->minmax_sav;
     solid->color = solid->color_sav;
     return 0;
@@ -256,34 +257,34 @@ SL_API long brEXPANDftbl(tagBreps* solid)
 SL_API long brMALLOCfacet(tagBreps* solid, long n)
 {
     solid->ftbl = AllocZeroed<tagBrepFacets>(n);
-    return solid->ftbl != nullptr ? 0 : -1;
+    return solid->ftbl != nullptr ? 0 : kSlErrGeneral;
 }
 
 SL_API long brMALLOCwel(tagBreps* solid, long n)
 {
     solid->wtbl = AllocZeroed<tagBrepWels>(n);
-    return solid->wtbl != nullptr ? 0 : -1;
+    return solid->wtbl != nullptr ? 0 : kSlErrGeneral;
 }
 
 SL_API long brMALLOCvrtx(tagBreps* solid, long n)
 {
     solid->vtbl = AllocZeroed<tagBrepVrtxs>(n);
-    return solid->vtbl != nullptr ? 0 : -1;
+    return solid->vtbl != nullptr ? 0 : kSlErrGeneral;
 }
 
 SL_API long brREALLOCfacet(tagBreps* solid, long n)
 {
-    return Resize(solid->ftbl, n) ? 0 : -1;
+    return Resize(solid->ftbl, n) ? 0 : kSlErrGeneral;
 }
 
 SL_API long brREALLOCwel(tagBreps* solid, long n)
 {
-    return Resize(solid->wtbl, n) ? 0 : -1;
+    return Resize(solid->wtbl, n) ? 0 : kSlErrGeneral;
 }
 
 SL_API long brREALLOCvrtx(tagBreps* solid, long n)
 {
-    return Resize(solid->vtbl, n) ? 0 : -1;
+    return Resize(solid->vtbl, n) ? 0 : kSlErrGeneral;
 }
 
 SL_API void brINCRfcnt(tagBreps* solid) { ++solid->fcnt; }
@@ -345,7 +346,7 @@ SL_API void brGET3SWELccw(const tagBreps* solid, long f, tagBrepWels out[3])
 SL_API long brUPDATEswel(tagBreps* solid, tagBrepWels e, long w)
 {
     if (w < 0 || w >= solid->wcap)
-        return -1;
+        return kSlErrGeneral;
     solid->wtbl[w] = e;
     return w;
 }
@@ -354,7 +355,7 @@ SL_API long brLISTid_front(idlists** head, long id)
 {
     idlists* node = static_cast<idlists*>(std::malloc(sizeof(idlists)));
     if (node == nullptr)
-        return -1;
+        return kSlErrGeneral;
     node->id = static_cast<int32_t>(id);
     node->next = *head;
     *head = node;

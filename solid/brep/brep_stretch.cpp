@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "sl_brep.h"
+#include "sl_geom_status.h"
 #include "sl_vec.h"
 
 namespace {
 
-constexpr long kBrokenWalk = -202;
 
 class Stretch {
 public:
@@ -26,7 +26,7 @@ public:
             Band(j);
         for (long j = 0; j < n_; ++j)
             if (!HandOverMovingSide(j))
-                return kBrokenWalk;
+                return kBrepErrInconsistent;
         for (long j = 0; j < n_; ++j)
             MoveLoopWel(j);
         return MoveMovingSide();
@@ -192,18 +192,18 @@ private:
         try {
             visited.assign(static_cast<size_t>(s_->vcnt), 0);
         } catch (const std::bad_alloc&) {
-            return -1;
+            return kSlErrGeneral;
         }
         for (long j = 0; j < n_; ++j)
             visited[b_[Next(j)].vid] = 1;
         for (long j = 0; j < n_; ++j)
             if (!Spread(b_[Next(j)].vid, b_[j].wid, b_[Next(j)].wid, visited, work))
-                return kBrokenWalk;
+                return kBrepErrInconsistent;
         while (!work.empty()) {
             auto [a, w] = work.back();
             work.pop_back();
             if (!Spread(a, w, w, visited, work))
-                return kBrokenWalk;
+                return kBrepErrInconsistent;
         }
         return 0;
     }
@@ -220,10 +220,10 @@ private:
 SL_API long brSTRETCH2obj(tagBreps* solid, tagBreps* reference, txpos move, long n, bndrys* loop)
 {
     if (solid == nullptr || reference == nullptr || loop == nullptr || n < 1)
-        return -1;
+        return kSlErrGeneral;
     try {
         return Stretch(solid, reference, move, n, loop).Run();
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
 }

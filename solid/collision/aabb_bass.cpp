@@ -9,6 +9,7 @@
 
 #include "collision/aabb_model.h"
 #include "sl_containers.h"
+#include "sl_geom_status.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
 
@@ -93,7 +94,7 @@ public:
         tree->nodes = static_cast<tagoptaabbtreenode*>(std::calloc(static_cast<size_t>(kept_),
                                                                    sizeof(tagoptaabbtreenode)));
         if (!tree->nodes)
-            return -1;
+            return kSlErrGeneral;
         long counter = 1;
         CopyNode(model, root_, tree->nodes[0], tree->nodes, counter);
         tree->count = counter;
@@ -134,7 +135,7 @@ private:
         const bool alongX = node.w > node.h;
         const int32_t half = alongX ? node.w / 2 : node.h / 2;
         if (poolNext_ + 2 > pool_.size())
-            return -1;
+            return kSlErrGeneral;
         BassBuildNode* kids = &pool_[poolNext_];
         poolNext_ += 2;
         kids[0] = alongX ? MakeNode(node.x0 + half, node.y0, node.w - half, node.h)
@@ -143,7 +144,7 @@ private:
         const long a = BuildNode(kids[0]);
         const long b = BuildNode(kids[1]);
         if (a < 0 || b < 0)
-            return -1;
+            return kSlErrGeneral;
         if (a == kEmptyLeaf && b == kEmptyLeaf) {
             node.code = kEmptyLeaf;
         } else if (a == kEmptyLeaf || b == kEmptyLeaf) {
@@ -236,7 +237,7 @@ public:
         const long a = Node(kids[0]);
         const long b = Node(kids[1]);
         if (a < 0 || b < 0)
-            return -1;
+            return kSlErrGeneral;
         if (a == kRefitEmpty && b == kRefitEmpty) {
             node.data = 1;
             node.block = 0;
@@ -313,7 +314,7 @@ private:
         if (!scan.changed)
             return kRefitUnchanged;
         if (scan.status < 0)
-            return -1;
+            return kSlErrGeneral;
         RewriteChain(model_, node, *node.box, scan.merged);
         return kRefitChanged;
     }
@@ -334,7 +335,7 @@ private:
         ChainIntervals(kids[0].box, a);
         ChainIntervals(kids[1].box, b);
         if (AabbMergeIntervals(&b, &a, &merged) < 0)
-            return -1;
+            return kSlErrGeneral;
         const tagaabbnodebox& p = *kids[0].box;
         const tagaabbnodebox& q = *kids[1].box;
         const double lx = std::min(p.cx - p.hx, q.cx - q.hx), hx = std::max(p.cx + p.hx, q.cx + q.hx);
@@ -356,7 +357,7 @@ int RefitBassTree(SLbass* stock, bool scanOnThePool)
 {
     if (!stock || !stock->pTiles || !AabbBassTree(stock) || !(AabbBassTree(stock)->flags & kAabbOverBass) ||
         !AabbBassTree(stock)->tree)
-        return -1;
+        return kSlErrGeneral;
     tagBitmem* bits = stock->pTiles->pChangedTiles;
     if (!bits)
         return 0;
@@ -442,18 +443,18 @@ long AabbTileColumnIntervals(int32_t x, int32_t y, const SLbass* stock, Interval
         return true;
     };
     if (!mergeBoard(Board(stock, 1, x, y)))
-        return -1;
+        return kSlErrGeneral;
     if (y + 1 < t.nTileCntY && !mergeBoard(Board(stock, 0, x, y + 1)))
-        return -1;
+        return kSlErrGeneral;
     if (x + 1 < t.nTileCntX && !mergeBoard(Board(stock, 1, x + 1, y)))
-        return -1;
+        return kSlErrGeneral;
     return static_cast<long>(out->size());
 }
 
 long AabbMergeIntervals(const IntervalList* a, const IntervalList* b, IntervalList* out)
 {
     if (out == a || out == b)
-        return -1;
+        return kSlErrGeneral;
     out->clear();
     size_t i = 0, j = 0;
     const size_t na = a->size() & ~size_t{1}, nb = b->size() & ~size_t{1};
@@ -530,7 +531,7 @@ SL_API long slBuildAABBTreeModelBass(SLbass* stock)
     slClearAABBTreeModel(field);
     if (stock->pTiles->nTileCount <= 1 || !BassHasStore(stock)) {
         field = slDestroyAABBTreeModel(field);
-        return -1;
+        return kSlErrGeneral;
     }
     const long status = BassTreeBuilder(stock).Build(field);
     if (status != 0) {

@@ -8,6 +8,7 @@
 #include "collision/tri_tests.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void Vertices(const tagaabbtreecollider& c, bool first, long triangle, txpos out
 long CollideTriPair(tagaabbtreecollider& c, long i, double margin, long j)
 {
     if (!(c.mode & (kAabbModeMeshes | kAabbModeSets)))
-        return -1;
+        return kSlErrGeneral;
     txpos v[3], u[3];
     Vertices(c, true, i, v);
     Vertices(c, false, j, u);
@@ -105,7 +106,7 @@ long CollideTriPair(tagaabbtreecollider& c, long i, double margin, long j)
 long CollideTriBassLeaf(tagaabbtreecollider& c, const tagoptaabbtreenode& leaf, double margin, long j)
 {
     if (!(c.mode & (kAabbModeBassMesh | kAabbModeBassSet)))
-        return -1;
+        return kSlErrGeneral;
     txpos u[3];
     Vertices(c, false, j, u);
     for (txpos& p : u)
@@ -118,7 +119,7 @@ long CollideTriBassLeaf(tagaabbtreecollider& c, const tagoptaabbtreenode& leaf, 
     if (stale)
         c.staleTile = 1;
     if (r < 0)
-        return -1;
+        return kSlErrGeneral;
     if (r > 0) {
         const AabbTileBlock b = AabbDecodeBlock(leaf);
         StorePair(c, j, BassTileNumber(*stock->pTiles, b.x0, b.y0));

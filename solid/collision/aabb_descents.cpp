@@ -8,6 +8,7 @@
 #include "collision/aabb_collider.h"
 #include "collision/tri_tests.h"
 #include "tilestock/bass_record.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ long ColTreeXBass(SLbass* stock, const AabbCandidate* candidate, double margin, 
             if (AabbTileBoardsEmpty(stock, x, y))
                 continue;
             if (AabbTileColumnIntervals(x, y, stock, &intervals) < 0)
-                return -1;
+                return kSlErrGeneral;
             for (size_t k = 0; k + 1 < intervals.size(); k += 2) {
                 const tagaabbnodebox box{o.x + (x + 0.5) * d,
                                          o.y + (y + 0.5) * d,

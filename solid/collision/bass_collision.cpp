@@ -10,6 +10,7 @@
 #include "sl_bass_collision.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
@@ -151,7 +152,7 @@ SL_API BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** facets, con
 SL_API long slBassCollisionGet(BassCollision* job, bool& refit)
 {
     if (!job)
-        return -1;
+        return kSlErrGeneral;
     const BassCollision::Result answer = job->future.get();
     refit = answer.refit;
     if (answer.code != 0)

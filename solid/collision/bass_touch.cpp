@@ -17,8 +17,6 @@ namespace {
 
 constexpr double kZeroComponent = 1e-10;
 constexpr double kFacingAway = -0.05;
-constexpr long kTouchNoArgument = -1;
-constexpr long kRetractNoDirection = -601;
 // A retraction that finds no free placement within this many tile sizes gives up.
 constexpr long kRetractCoarseSteps = 100000;
 
@@ -49,14 +47,14 @@ SL_API long slColDistBassXFacets(SLbass* stock, const tagfacets* set, const tagS
     if (!set || !mB)
         return kBassColErrNoFacets;
     if (!dir || !out)
-        return kRetractNoDirection;
+        return kAabbErrMissingArgument;
     txpos d = *dir;
     for (double* c : {&d.x, &d.y, &d.z})
         if (std::fabs(*c) <= kZeroComponent)
             *c = 0;
     const double length = slvec::Length(d);
     if (!(length > 0))
-        return kRetractNoDirection;
+        return kAabbErrMissingArgument;
     const txpos u{-d.x / length, -d.y / length, -d.z / length};
     const double tile = slGetBassTileSize(stock);
     *out = {0, 0, 0};
@@ -92,9 +90,9 @@ SL_API long slTouchBassXFacets(SLbass* stock, const tagfacets* probe, txpos anch
                                txpos shift, const tagSLm4x4s* probeMatrix, txpos dir, double* distance)
 {
     if (!stock || !probe)
-        return kTouchNoArgument;
+        return kSlErrGeneral;
     if (!distance || !(slvec::Length(dir) > 0))
-        return kTouchNoArgument;
+        return kSlErrGeneral;
     dir = slvec::Unit(dir);
     // The stock re-placed: turned by postureChange about its placed origin, which goes to
     // the anchor. Probe points and the direction are carried back into its placement.

@@ -10,6 +10,7 @@
 #include "sl_vec.h"
 #include "sl_matrix.h"
 #include "tilestock/bass_record.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool SetUpSegment(tagaabbsegcollider& c, tagfacets* set, const txpos& p0, const 
 long WalkSegment(tagaabbsegcollider& c, tagfacets* set, const txpos* p0, const txpos* p1, const tagSLm4x4s* m)
 {
     if (!set || !p0 || !p1 || !set->aabbTree || !set->aabbTree->tree || !SetUpSegment(c, set, *p0, *p1, m))
-        return -1;
+        return kSlErrGeneral;
     AabbCollideSegTree(&c, set->aabbTree->tree->nodes);
     return (c.result & 1) ? c.result : 0;
 }

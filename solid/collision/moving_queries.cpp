@@ -30,7 +30,6 @@ using slvec::Sub;
 // Triangles turned away from the move by more than this cosine are not swept.
 constexpr double kFacingCosine = -0.05;
 constexpr double kTiny = 1e-10;
-constexpr long kFailure = -1;
 
 // The fixed body A: its placed box at once, its placed triangles on first need.
 class FixedBody {
@@ -77,7 +76,7 @@ private:
         for (const tagfacetlist* p = mesh_->polygons; p; p = p->next)
             for (int i = 0; i + 2 < p->count; ++i)
                 if (!AddTriangle(p->vertices[0], p->vertices[i + 1], p->vertices[i + 2]))
-                    return kFailure;
+                    return kSlErrGeneral;
         return 0;
     }
 
@@ -116,7 +115,7 @@ private:
                 continue;
             const int32_t* vid = brep_->ftbl[f].vid;
             if (!AddTriangle(brep_->vtbl[vid[0]].pos, brep_->vtbl[vid[1]].pos, brep_->vtbl[vid[2]].pos))
-                return kFailure;
+                return kSlErrGeneral;
         }
         return 0;
     }
@@ -235,9 +234,9 @@ long SetUp(MoveQuery& q, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4
            bool sweptBoxTest)
 {
     if (!b || !PlacementUsable(mA) || !PlacementUsable(mB))
-        return kFailure;
+        return kSlErrGeneral;
     if (!PlaceMoving(*b, mB, trianglesOnly, &q.moving))
-        return kFailure;
+        return kSlErrGeneral;
     q.toModel = mB ? slM4x4Inverse(*mB) : IdentityMatrix();
     if (q.fixed.Empty() || q.moving.empty())
         return 1;
@@ -253,7 +252,7 @@ long SweptContact(MoveQuery& q, const MovingTriangle& t, txpos* point)
     if (!BoxesMeet(prism.box, q.fixed.Box()))
         return 0;
     if (q.fixed.Prepare() < 0)
-        return kFailure;
+        return kSlErrGeneral;
     txpos h{};
     if (!ColPrismXFacet(prism, q.fixed.Triangles(), q.fixed.Box(), &h))
         return 0;
@@ -267,10 +266,10 @@ long FirstContact(FixedBody& fixed, const SLfacet* b, const tagSLm4x4s* mA, cons
 {
     MoveQuery q{fixed, {}, {}, {}};
     if (!mB || !out || !MoveVector(p1, p2, &q.d))
-        return kFailure;
+        return kSlErrGeneral;
     const long ready = SetUp(q, b, mA, mB, false, true);
     if (ready != 0)
-        return ready < 0 ? kFailure : 0;
+        return ready < 0 ? kSlErrGeneral : 0;
     for (const MovingTriangle& t : q.moving) {
         if (FacesAway(t, q.d))
             continue;
@@ -286,15 +285,15 @@ long CountContacts(FixedBody& fixed, const SLfacet* b, const tagSLm4x4s* mA, con
 {
     MoveQuery q{fixed, {}, {}, {}};
     if (!MoveVector(p1, p2, &q.d))
-        return kFailure;
+        return kSlErrGeneral;
     const long ready = SetUp(q, b, mA, mB, true, true);
     if (ready != 0)
-        return ready < 0 ? kFailure : 0;
+        return ready < 0 ? kSlErrGeneral : 0;
     long count = 0;
     for (const MovingTriangle& t : q.moving) {
         const long r = SweptContact(q, t, nullptr);
         if (r < 0)
-            return kFailure;
+            return kSlErrGeneral;
         count += r;
     }
     return count;
@@ -305,15 +304,15 @@ long ListContacts(FixedBody& fixed, const SLfacet* b, const tagSLm4x4s* mA, cons
 {
     MoveQuery q{fixed, {}, {}, {}};
     if (!mB || !list || !points || maxCount <= 0 || !MoveVector(p1, p2, &q.d))
-        return kFailure;
+        return kSlErrGeneral;
     const long ready = SetUp(q, b, mA, mB, true, false);
     if (ready != 0)
-        return ready < 0 ? kFailure : 0;
+        return ready < 0 ? kSlErrGeneral : 0;
     long k = 0;
     for (const MovingTriangle& t : q.moving) {
         const long r = SweptContact(q, t, &points[k]);
         if (r < 0)
-            return kFailure;
+            return kSlErrGeneral;
         if (r > 0) {
             list[k] = t.polygon;
             if (++k == maxCount)
@@ -372,7 +371,7 @@ template <class Solid, class Query>
 long OnFixed(const Solid* a, const tagSLm4x4s* mA, Query query)
 {
     if (!a)
-        return kFailure;
+        return kSlErrGeneral;
     FixedBody fixed(a, mA);
     return query(fixed);
 }
@@ -448,19 +447,19 @@ SL_API long slIsCollisionStillFXMoveF(const SLfacet* a, const SLfacet* b, const 
     if (fraction)
         *fraction = -1;
     if (!a || !FinitePos(d))
-        return kFailure;
+        return kSlErrGeneral;
     FixedBody fixed(a, mA);
     MoveQuery q{fixed, {}, d, {}};
     const long ready = SetUp(q, b, mA, mB, false, true);
     if (ready != 0)
-        return ready < 0 ? kFailure : 0;
+        return ready < 0 ? kSlErrGeneral : 0;
     bool any = false;
     for (const MovingTriangle& t : q.moving) {
         const MovePrism prism = BuildMovePrism(t.v, d);
         if (!BoxesMeet(prism.box, fixed.Box()))
             continue;
         if (fixed.Prepare() < 0)
-            return kFailure;
+            return kSlErrGeneral;
         const double f = FirstFraction(prism, fixed, d, fraction != nullptr);
         if (f < 0)
             continue;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "sl_box.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "sl_vec.h"
@@ -65,7 +66,7 @@ long RevolvedTriangles(const tagRvls& solid, const tagSLm4x4s* mA, FixedTriangle
     const double step = 2 * M_PI / n;
     for (const tagRvlForms* f = solid.forms; f; f = f->next) {
         if (!UsablePoint(f->start) || !UsablePoint(f->end))
-            return -1;
+            return kSlErrGeneral;
         for (int32_t k = 0; k < n; ++k) {
             const double c0 = std::cos(k * step), s0 = std::sin(k * step);
             const double c1 = std::cos((k + 1) * step), s1 = std::sin((k + 1) * step);

@@ -10,6 +10,7 @@
 #include "sl_vec.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ SL_API long slCollisionSphereXFacets(tagfacets* set, const txpos* centre, double
 {
     if (!set || !centre || !set->aabbTree || !set->aabbTree->tree || !FinitePos(*centre) || !(radius >= 0) ||
         !std::isfinite(radius) || (m && !FiniteMatrix(*m)))
-        return -1;
+        return kSlErrGeneral;
     tagaabbspherecollider c{};
     c.centre = *centre;
     if (m) {

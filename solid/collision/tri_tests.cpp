@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "collision/aabb_collider.h"
+#include "sl_geom_status.h"
 #include "sl_vec.h"
 
 namespace {
@@ -137,10 +138,10 @@ long IntervalsOverlap(const txpos* v[3], const txpos* u[3], const double dv[3], 
     const double vp[3] = {At(*v[0], axis), At(*v[1], axis), At(*v[2], axis)};
     const double up[3] = {At(*u[0], axis), At(*u[1], axis), At(*u[2], axis)};
     if (AllClose(dv) || AllClose(du))
-        return -2;
+        return kTriCoplanar;
     Interval p, q;
     if (!ComputeInterval(vp, dv, p) || !ComputeInterval(up, du, q))
-        return -2;
+        return kTriCoplanar;
     const double xx = p.x0 * p.x1, yy = q.x0 * q.x1, xxyy = xx * yy;
     double i1[2] = {p.a * xxyy + p.b * p.x1 * yy, p.a * xxyy + p.c * p.x0 * yy};
     double i2[2] = {q.a * xxyy + q.b * xx * q.x1, q.a * xxyy + q.c * xx * q.x0};

@@ -68,7 +68,7 @@ tagSLpolygon4* slDestroyPolygon4(tagSLpolygon4* set)
 long slSetFormPolygon4(tagSLpolygon4* set, long index, tagSLpoly4form* form, long colour, long flag)
 {
     if (!set || !form || index < 0 || index >= set->count)
-        return -1;
+        return kSlErrGeneral;
     if (flag != 0) {
         form->normal[0] = 0, form->normal[1] = 0, form->normal[2] = -1;
     } else {
@@ -84,7 +84,7 @@ long slSetFormPolygon4(tagSLpolygon4* set, long index, tagSLpoly4form* form, lon
 long slShowPolygon4(const tagSLpolygon4* set, long)
 {
     if (!set)
-        return -1;
+        return kSlErrGeneral;
     const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
     glDisable(GL_BLEND);
     glPushMatrix();

@@ -58,7 +58,7 @@ double HoleRadius(double holeDiameter, long split)
 long Frustum(tagRvls* solid, double bottomDiameter, double topDiameter, double height)
 {
     if (!solid || bottomDiameter < 0 || topDiameter < 0 || height < 0)
-        return kSlRvlPrimBadArgument;
+        return kRvlErrRefused;
     const double rb = bottomDiameter / 2.0, rt = topDiameter / 2.0;
     const Element profile[] = {Line(0, 0, rb, 0), Line(rb, 0, rt, height), Line(rt, height, 0, height),
                                Line(0, height, 0, 0)};
@@ -69,11 +69,11 @@ long HollowFrustum(tagRvls* solid, double bottomDiameter, double topDiameter, do
                    long holeSplit)
 {
     if (!solid || bottomDiameter < 0 || topDiameter < 0 || holeDiameter < 0 || height < 0 || holeSplit < 0)
-        return kSlRvlPrimBadArgument;
+        return kRvlErrRefused;
     const double rb = bottomDiameter / 2.0, rt = topDiameter / 2.0, h = HoleRadius(holeDiameter, holeSplit);
     // A hole as wide as the solid would turn the profile inside out.
     if (h > 0 && h >= std::fmin(rb, rt))
-        return kSlRvlPrimBadArgument;
+        return kRvlErrRefused;
     const Element profile[] = {Line(h, 0, rb, 0), Line(rb, 0, rt, height), Line(rt, height, h, height),
                                Line(h, height, h, 0)};
     return StoreProfile(solid, profile, 4);
@@ -87,7 +87,7 @@ long Fillet(tagRvls* solid, double diameter, double radius, double a)
     if (diameter >= 0) {
         // A hole reaching the rounded edge would cross the profile.
         if (a > 0 && a >= std::fmin(r, r - R))
-            return kSlRvlPrimBadArgument;
+            return kRvlErrRefused;
         const Element arc = R > 0 ? Element{kRvlArcCw, At(r, 0), At(r - R, R), At(r - R, 0)}
                                   : Element{kRvlArcCcw, At(r, 0), At(r - R, R), At(r, R)};
         const Element profile[] = {Line(a, 0, r, 0), arc, Line(r - R, R, a, R), Line(a, R, a, 0)};
@@ -121,7 +121,7 @@ void slResetRvlPrimitiveColor()
 long slBoxRvl(tagRvls* solid, double dx, double dy, double dz)
 {
     if (!solid || dx < 0 || dy < 0 || dz < 0)
-        return kSlRvlPrimBadArgument;
+        return kRvlErrRefused;
     g_primitiveColour = 0;
     return 0;
 }
@@ -129,7 +129,7 @@ long slBoxRvl(tagRvls* solid, double dx, double dy, double dz)
 long slSphereRvl(tagRvls* solid, double)
 {
     if (!solid)
-        return kSlRvlPrimBadArgument;
+        return kRvlErrRefused;
     g_primitiveColour = 0;
     return 0;
 }
@@ -180,13 +180,13 @@ long slPyramidExRvl(tagRvls* solid, double bottomDiameter, double topDiameter, d
 long slFilletRvl(tagRvls* solid, double diameter, double radius)
 {
     if (!solid || !FilletSizesFit(diameter, radius))
-        return kSlRvlPrimBadArgument;
+        return kRvlErrRefused;
     return Fillet(solid, diameter, radius, 0);
 }
 
 long slFilletExRvl(tagRvls* solid, double diameter, double radius, double holeDiameter, long holeSplit, double)
 {
     if (!solid || holeDiameter < 0 || holeSplit < 0 || !FilletSizesFit(diameter, radius))
-        return kSlRvlPrimBadArgument;
+        return kRvlErrRefused;
     return Fillet(solid, diameter, radius, HoleRadius(holeDiameter, holeSplit));
 }

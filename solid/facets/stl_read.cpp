@@ -12,6 +12,7 @@
 #include "facets/facet_internal.h"
 #include "plat_files.h"
 #include "plat_text.h"
+#include "sl_geom_status.h"
 #include "sl_stl.h"
 #include "sl_text_items.h"
 #include "support/process_settings.h"
@@ -160,7 +161,7 @@ tagSLdeflang g_keywords[] = {
 int32_t KeywordOf(tagSLitem& item)
 {
     long row = slWhichWord(g_keywords, item.text);
-    return row < 0 ? -1 : g_keywords[row].code;
+    return row < 0 ? kSlNoIndex : g_keywords[row].code;
 }
 
 double Number(tagSLitem& item)

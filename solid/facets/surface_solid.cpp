@@ -51,10 +51,10 @@ template <typename F>
 long ForEachPoint(tagSolid* solid, F f)
 {
     if (!Usable(solid))
-        return -1;
+        return kSlErrGeneral;
     for (tagSolidSurface* s = solid->surfaces; s; s = s->next) {
         if (!s->vertices || !s->normals)
-            return -1;
+            return kSlErrGeneral;
         for (int32_t i = 0; i < s->count; ++i)
             f(s->vertices[i], s->normals[i]);
     }
@@ -87,7 +87,7 @@ long SolidBuildFrustum(tagSolid* solid, double rt, double rb, double height, lon
                   txpos o)
 {
     if (!Usable(solid) || n < 3)
-        return -1; // fewer than three sides enclose nothing
+        return kSlErrGeneral; // fewer than three sides enclose nothing
     std::vector<txpos> top, bottom, up, down;
     try {
         top.resize(n), bottom.resize(n), up.assign(n, {0, 0, 1}), down.assign(n, {0, 0, -1});
@@ -146,7 +146,7 @@ void slSetDivideCntSolid(tagSolid* solid, long count)
 long slAddSurfSolid(tagSolid* solid, long count, const txpos* vertices, const txpos* normals, long colour)
 {
     if (!Usable(solid) || !vertices || !normals || count < 0)
-        return -1;
+        return kSlErrGeneral;
     auto* s = static_cast<tagSolidSurface*>(std::calloc(1, sizeof(tagSolidSurface)));
     if (s) {
         s->vertices = CopyOf(vertices, count);
@@ -188,7 +188,7 @@ long slBuildSolidBox(tagSolid* solid, double a, double b, double c, long colour,
 long slBuildSolidBar(tagSolid* solid, double diameter, double height, long colour, txpos origin)
 {
     if (!solid)
-        return -1;
+        return kSlErrGeneral;
     return SolidBuildFrustum(solid, diameter / 2.0, diameter / 2.0, height, solid->divideCount, 0, colour, origin);
 }
 
@@ -196,7 +196,7 @@ long slBuildSolidCone(tagSolid* solid, double topDiameter, double bottomDiameter
                       txpos origin)
 {
     if (!solid)
-        return -1;
+        return kSlErrGeneral;
     return SolidBuildFrustum(solid, topDiameter / 2.0, bottomDiameter / 2.0, height, solid->divideCount, 0, colour, origin);
 }
 
@@ -215,7 +215,7 @@ long slBuildSolidPyramid(tagSolid* solid, double topDiameter, double bottomDiame
 long slMultiM4x4Solid(tagSolid* solid, const tagSLm4x4s* matrix)
 {
     if (!matrix)
-        return -1;
+        return kSlErrGeneral;
     const double* m = matrix->m;
     auto linear = [m](const txpos& p) {
         return txpos{p.x * m[0] + p.y * m[4] + p.z * m[8], p.x * m[1] + p.y * m[5] + p.z * m[9],
@@ -231,7 +231,7 @@ long slMultiM4x4Solid(tagSolid* solid, const tagSLm4x4s* matrix)
 long slShowSolid(const tagSolid* solid, long flags)
 {
     if (!solid)
-        return -1;
+        return kSlErrGeneral;
     slRender(flags);
     const bool cull = (flags & kShowCullBack) != 0;
     if (cull) {

@@ -2,6 +2,7 @@
 // and turning, and the rectangle outline drawn through GL.
 #include "sl_box.h"
 #include "sl_color.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "support/gl_modes.h"
 
@@ -119,14 +120,14 @@ int slIsIn2DMinMaxDbl(double x, double y, const SL2dminmaxDbl* box)
 int slIsCross2DMinMaxDbl(const SL2dminmaxDbl* a, const SL2dminmaxDbl* b)
 {
     if (!a || !b)
-        return -1;
+        return kSlErrGeneral;
     return !(rangesApart(a->minx, a->maxx, b->minx, b->maxx) || rangesApart(a->miny, a->maxy, b->miny, b->maxy));
 }
 
 int slStretch2DMinMaxDbl(SL2dminmaxDbl* box, double dx, double dy)
 {
     if (!box)
-        return -1;
+        return kSlErrGeneral;
     stretchRange(&box->minx, &box->maxx, dx);
     stretchRange(&box->miny, &box->maxy, dy);
     return 0;
@@ -135,7 +136,7 @@ int slStretch2DMinMaxDbl(SL2dminmaxDbl* box, double dx, double dy)
 int slGetCross2DMinMaxDbl(SL2dminmaxDbl* out, const SL2dminmaxDbl* a, const SL2dminmaxDbl* b)
 {
     if (!out || !a || !b)
-        return -1;
+        return kSlErrGeneral;
     if (!slIsCross2DMinMaxDbl(a, b))
         return 0;
     commonRange(a->minx, a->maxx, b->minx, b->maxx, &out->minx, &out->maxx);
@@ -146,7 +147,7 @@ int slGetCross2DMinMaxDbl(SL2dminmaxDbl* out, const SL2dminmaxDbl* a, const SL2d
 int slShow2DMinMaxDbl(const SL2dminmaxDbl* box, int colour)
 {
     if (!box)
-        return -1;
+        return kSlErrGeneral;
     useFlatLineDrawing();
     slSetColor(colour);
     // A closed outline: all four sides of the rectangle.

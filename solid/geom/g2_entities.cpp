@@ -85,7 +85,7 @@ template <typename P>
 long initPolygon(P* p, long n, long* expected)
 {
     if (!p || n < 3)
-        return -1;
+        return kSlErrGeneral;
     p->count = 0;
     *expected = n;
     return 0;
@@ -96,7 +96,7 @@ template <typename P>
 long pushVertex(P* p, long expected, double x, double y)
 {
     if (!p || p->count >= expected)
-        return -1;
+        return kSlErrGeneral;
     if (p->count == 0 || !p->x) {
         freeArrays(p);
         p->x = static_cast<double*>(std::calloc(expected, sizeof(double)));
@@ -159,7 +159,7 @@ wchar_t slG2GetUnitVec() { return g2Settings().unitVector ? 1 : 0; }
 long slG2SetTolerance(double t)
 {
     if (t < 0 || std::fabs(t) < 1e-10)
-        return -1;
+        return kSlErrGeneral;
     g2Settings().tolerance = t;
     return 0;
 }
@@ -169,7 +169,7 @@ double slG2GetTolerance() { return g2Settings().tolerance; }
 long slG2BuildLine2Vrtx(SLg2line* l, double x1, double y1, double x2, double y2)
 {
     if (!l)
-        return -1;
+        return kSlErrGeneral;
     setLine(l, y1 - y2, x2 - x1, x1, y1);
     return 0;
 }
@@ -177,7 +177,7 @@ long slG2BuildLine2Vrtx(SLg2line* l, double x1, double y1, double x2, double y2)
 long slG2BuildLine1Vec1Vrtx(SLg2line* l, double vx, double vy, double px, double py)
 {
     if (!l)
-        return -1;
+        return kSlErrGeneral;
     setLine(l, -vy, vx, px, py);
     return 0;
 }
@@ -185,7 +185,7 @@ long slG2BuildLine1Vec1Vrtx(SLg2line* l, double vx, double vy, double px, double
 long slG2BuildLine1Vec1Vrtx1Dist(SLg2line* l, double vx, double vy, double px, double py, double d)
 {
     if (!l)
-        return -1;
+        return kSlErrGeneral;
     const double len = std::sqrt(vx * vx + vy * vy);
     setLine(l, -vy, vx, px + d * vy / len, py - d * vx / len);
     return 0;
@@ -194,7 +194,7 @@ long slG2BuildLine1Vec1Vrtx1Dist(SLg2line* l, double vx, double vy, double px, d
 long slG2BuildLine1Nrm1Vrtx(SLg2line* l, double nx, double ny, double px, double py)
 {
     if (!l)
-        return -1;
+        return kSlErrGeneral;
     setLine(l, nx, ny, px, py);
     return 0;
 }
@@ -202,7 +202,7 @@ long slG2BuildLine1Nrm1Vrtx(SLg2line* l, double nx, double ny, double px, double
 long slG2BuildLSeg2Vrtx(SLg2lseg* s, double x1, double y1, double x2, double y2)
 {
     if (!s)
-        return -1;
+        return kSlErrGeneral;
     const double t = g2Settings().tolerance;
     s->x1 = x1;
     s->x2 = x2;
@@ -217,7 +217,7 @@ long slG2BuildLSeg2Vrtx(SLg2lseg* s, double x1, double y1, double x2, double y2)
 long slG2BuildCir1Cntr1Radius(SLg2cir* c, double cx, double cy, double r)
 {
     if (!c)
-        return -1;
+        return kSlErrGeneral;
     *c = {cx, cy, r};
     return 0;
 }
@@ -230,12 +230,12 @@ long slG2BuildCir1Cntr1Vrtx(SLg2cir* c, double cx, double cy, double px, double 
 long slG2BuildCir3Vrtx(SLg2cir* c, double x1, double y1, double x2, double y2, double x3, double y3)
 {
     if (!c)
-        return -1;
+        return kSlErrGeneral;
     const double D = (y1 - y3) * (x1 - x2) - (x1 - x3) * (y1 - y2);
     if (std::fabs(D) <= kCollinear)
-        return -1;
+        return kSlErrGeneral;
     if (std::fabs(y1 - y2) <= kCollinear && std::fabs(y1 - y3) <= kCollinear)
-        return -1;
+        return kSlErrGeneral;
     const double P = x1 * x1 - x2 * x2 + y1 * y1 - y2 * y2;
     const double Q = x1 * x1 - x3 * x3 + y1 * y1 - y3 * y3;
     const double l = -(P * (y1 - y3) - Q * (y1 - y2)) / D;
@@ -250,7 +250,7 @@ long slG2BuildArc1Cntr2Vrtx(SLg2arc* a, double cx, double cy, double xs, double 
                             wchar_t clockwise)
 {
     if (!a)
-        return -1;
+        return kSlErrGeneral;
     if (clockwise) {
         std::swap(xs, xe);
         std::swap(ys, ye);
@@ -280,7 +280,7 @@ long slG2BuildArc1Cntr2Vrtx(SLg2arc* a, double cx, double cy, double xs, double 
 long slG2BuildArc2Vrtx1Radius(SLg2arc* a, double x1, double y1, double x2, double y2, double r)
 {
     if (!a)
-        return -1;
+        return kSlErrGeneral;
     const double dist = std::hypot(x1 - x2, y1 - y2);
     double h = dist / 2;
     if (std::fabs(h - std::fabs(r)) < 1e-6)
@@ -299,10 +299,10 @@ long slG2BuildArc2Vrtx1Radius(SLg2arc* a, double x1, double y1, double x2, doubl
 long slG2BuildArc3Vrtx(SLg2arc* a, double x1, double y1, double x2, double y2, double x3, double y3)
 {
     if (!a)
-        return -1;
+        return kSlErrGeneral;
     SLg2cir c;
     if (slG2BuildCir3Vrtx(&c, x1, y1, x2, y2, x3, y3) != 0)
-        return -1;
+        return kSlErrGeneral;
     const long clockwise = slG2IsCLWArc3Vrtx(x1, y1, x2, y2, x3, y3);
     return slG2BuildArc1Cntr2Vrtx(a, c.cx, c.cy, x1, y1, x3, y3, clockwise == 1 ? 1 : 0);
 }
@@ -310,7 +310,7 @@ long slG2BuildArc3Vrtx(SLg2arc* a, double x1, double y1, double x2, double y2, d
 long slG2BuildTri3Vrtx(SLg2tri* t, double x1, double y1, double x2, double y2, double x3, double y3)
 {
     if (!t)
-        return -1;
+        return kSlErrGeneral;
     t->x[0] = x1;
     t->x[1] = x2;
     t->x[2] = x3;
@@ -336,7 +336,7 @@ long slG2IsSameVrtx(double x1, double y1, double x2, double y2)
 long slG2LocVrtxOnLine(double x, double y, const SLg2line* l)
 {
     if (!l)
-        return -1;
+        return kSlErrGeneral;
     const double d = signedDistance(x, y, *l);
     if (std::fabs(d) <= g2Settings().tolerance)
         return kSlG2OnBoundary;
@@ -346,36 +346,36 @@ long slG2LocVrtxOnLine(double x, double y, const SLg2line* l)
 long slG2IsVrtxOnLSeg(double x, double y, const SLg2lseg* s)
 {
     if (!s)
-        return -1;
+        return kSlErrGeneral;
     return std::fabs(signedDistance(x, y, s->line)) <= g2Settings().tolerance && inBox(x, y, s->box) ? 1 : 0;
 }
 
 long slG2LocVrtxOnTri(double x, double y, const SLg2tri* t)
 {
     if (!t)
-        return -1;
+        return kSlErrGeneral;
     return locateByEdges(x, y, t->edge, 3);
 }
 
 long slG2LocVrtxOnCnvx(double x, double y, const SLg2cnvx* p)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     if (p->count <= 0)
         return kSlG2Inside;
     if (!p->edge)
-        return -1;
+        return kSlErrGeneral;
     return locateByEdges(x, y, p->edge, p->count);
 }
 
 long slG2LocVrtxOnCncv(double x, double y, const SLg2cncv* p)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     if (p->count < 1)
         return kSlG2Outside;
     if (!p->edge || !p->x || !p->y)
-        return -1;
+        return kSlErrGeneral;
     const double t = g2Settings().tolerance;
     for (int i = 0; i < p->count; ++i)
         if (std::fabs(signedDistance(x, y, p->edge[i].line)) <= t && inBox(x, y, p->edge[i].box))

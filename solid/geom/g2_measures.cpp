@@ -3,6 +3,7 @@
 #include "geom/g2_settings.h"
 #include "sl_angle.h"
 #include "sl_g2.h"
+#include "sl_geom_status.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ void pointAt(double cx, double cy, double r, double angle, double* x, double* y)
 long slG2DistVrtxToVrtx(double x1, double y1, double x2, double y2, long squared, double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     const double dx = x2 - x1, dy = y2 - y1;
     *out = squared ? dx * dx + dy * dy : std::sqrt(dx * dx + dy * dy);
     return 0;
@@ -57,7 +58,7 @@ long slG2DistVrtxToVrtx(double x1, double y1, double x2, double y2, long squared
 long slG2DistVrtxToLine(double x, double y, const SLg2line* l, long squared, long isSigned, double* out)
 {
     if (!l || !out)
-        return -1;
+        return kSlErrGeneral;
     const double s = l->a * x + l->b * y + l->c;
     if (squared)
         *out = s * s / l->normsq;
@@ -69,7 +70,7 @@ long slG2DistVrtxToLine(double x, double y, const SLg2line* l, long squared, lon
 long slG2DistVrtxToLSeg(double x, double y, const SLg2lseg* s, long squared, double* out)
 {
     if (!s || !out)
-        return -1;
+        return kSlErrGeneral;
     const double theta = std::atan2(s->y2 - s->y1, s->x2 - s->x1);
     const double c = std::cos(theta), sn = std::sin(theta);
     // Along-segment coordinates of both end points relative to the point.
@@ -87,7 +88,7 @@ long slG2DistVrtxToLSeg(double x, double y, const SLg2lseg* s, long squared, dou
 long slG2ClosestVrtxToLSeg(double x, double y, const SLg2lseg* s, double& ox, double& oy)
 {
     if (!s)
-        return -1;
+        return kSlErrGeneral;
     SLg2line perp;
     slG2BuildLine1Nrm1Vrtx(&perp, s->x2 - s->x1, s->y2 - s->y1, x, y);
     const SLg2line& l = s->line;
@@ -113,7 +114,7 @@ long slG2ClosestVrtxToLSeg(double x, double y, const SLg2lseg* s, double& ox, do
 long slG2LengthLSeg(const SLg2lseg* s, long squared, double* out)
 {
     if (!s)
-        return -1;
+        return kSlErrGeneral;
     return slG2DistVrtxToVrtx(s->x1, s->y1, s->x2, s->y2, squared, out);
 }
 
@@ -125,7 +126,7 @@ long slG2LengthVector(double vx, double vy, long squared, double* out)
 long slG2InnerProduct(double ax, double ay, double bx, double by, double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     *out = ax * bx + ay * by;
     return 0;
 }
@@ -133,7 +134,7 @@ long slG2InnerProduct(double ax, double ay, double bx, double by, double* out)
 long slG2Bisector2Vector(double ax, double ay, double bx, double by, double* ox, double* oy)
 {
     if (!ox || !oy)
-        return -1;
+        return kSlErrGeneral;
     const double scale = std::hypot(bx, by) / std::hypot(ax, ay);
     *ox = ax * scale + bx;
     *oy = ay * scale + by;
@@ -143,7 +144,7 @@ long slG2Bisector2Vector(double ax, double ay, double bx, double by, double* ox,
 long slG2UnitVector(double* x, double* y)
 {
     if (!x || !y)
-        return -1;
+        return kSlErrGeneral;
     const double len = std::hypot(*x, *y);
     if (len > 0) { // a zero vector stays zero rather than turning into NaN
         *x /= len;
@@ -155,7 +156,7 @@ long slG2UnitVector(double* x, double* y)
 long slG2CosAngle2Vector(double ax, double ay, double bx, double by, double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
     *out = (la < 1e-10 || lb < 1e-10) ? 1 : (ax * bx + ay * by) / (la * lb);
     return 0;
@@ -164,7 +165,7 @@ long slG2CosAngle2Vector(double ax, double ay, double bx, double by, double* out
 long slG2Vector2Point(double x1, double y1, double x2, double y2, double* vx, double* vy)
 {
     if (!vx || !vy)
-        return -1;
+        return kSlErrGeneral;
     *vx = x2 - x1;
     *vy = y2 - y1;
     return 0;
@@ -173,13 +174,13 @@ long slG2Vector2Point(double x1, double y1, double x2, double y2, double* vx, do
 long slG2PerpPointLine(const SLg2line* l, double x, double y, double* ox, double* oy)
 {
     if (!l || !ox || !oy)
-        return -1;
+        return kSlErrGeneral;
     SLg2line perp;
     slG2BuildLine1Nrm1Vrtx(&perp, -l->b, l->a, x, y);
     SLg2sol sol;
     slG2SolLineXLine(&perp, l, &sol);
     if (sol.count != 1)
-        return -1;
+        return kSlErrGeneral;
     *ox = sol.x[0];
     *oy = sol.y[0];
     return 0;
@@ -188,7 +189,7 @@ long slG2PerpPointLine(const SLg2line* l, double x, double y, double* ox, double
 long slG2PerpVector(long clockwise, double vx, double vy, double* ox, double* oy)
 {
     if (!ox || !oy)
-        return -1;
+        return kSlErrGeneral;
     *ox = clockwise ? vy : -vy;
     *oy = clockwise ? -vx : vx;
     return 0;
@@ -199,7 +200,7 @@ double slG2LeftRight(double ax, double ay, double bx, double by) { return ax * b
 long slG2AngleVrtxToVrtx(double x1, double y1, double x2, double y2, double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     double a = std::atan2(y1 - y2, x1 - x2) / kDegree;
     if (a < 0)
         a += 360;
@@ -213,7 +214,7 @@ long slG2LinearInterporlate(const SLg2lseg* s, double x, double y, const double*
                             long n)
 {
     if (!s || !a || !b || !out)
-        return -1;
+        return kSlErrGeneral;
     if (n <= 0)
         return 0;
     const double L = std::hypot(s->x2 - s->x1, s->y2 - s->y1);
@@ -227,7 +228,7 @@ long slG2IsCLWArc3Vrtx(double x1, double y1, double x2, double y2, double x3, do
 {
     SLg2cir c;
     if (slG2BuildCir3Vrtx(&c, x1, y1, x2, y2, x3, y3) != 0)
-        return -1;
+        return kSlErrGeneral;
     const double a1 = std::atan2(y1 - c.cy, x1 - c.cx);
     auto offset = [&](double x, double y) {
         double d = std::atan2(y - c.cy, x - c.cx) - a1;
@@ -243,7 +244,7 @@ long slG2IsCLWArc3Vrtx(double x1, double y1, double x2, double y2, double x3, do
 long slG2IsCLWCncv(const SLg2cncv* p)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     if (p->count <= 0 || !p->x || !p->y)
         return 0;
     double sum = 0;
@@ -255,11 +256,11 @@ long slG2IsCLWCncv(const SLg2cncv* p)
 long slG2IsCnvx(const SLg2cncv* p)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     if (p->count <= 0)
         return 1;
     if (!p->x || !p->y)
-        return -1;
+        return kSlErrGeneral;
     int below = 0, above = 0;
     for (int i = 0; i < p->count; ++i) {
         const double a = vertexAngle(p, i);
@@ -273,7 +274,7 @@ long slG2IsCnvx(const SLg2cncv* p)
 long slG2DivideArcToLSegAngle(const SLg2arc* a, double step, wchar_t clockwise, SLg2SegmentCallback cb)
 {
     if (!a || !cb || !(step > 0 && step < 180))
-        return -1;
+        return kSlErrGeneral;
     const double cx = a->cir.cx, cy = a->cir.cy, r = a->cir.r;
     const double total = arcTotalDegrees(*a);
     const double signedStep = clockwise ? -step : step;
@@ -301,14 +302,14 @@ long slG2DivideArcToLSegAngle(const SLg2arc* a, double step, wchar_t clockwise, 
 long slG2DivideArcToLSeg(const SLg2arc* a, long n, wchar_t clockwise, SLg2SegmentCallback cb)
 {
     if (!a || n <= 0)
-        return -1;
+        return kSlErrGeneral;
     return slG2DivideArcToLSegAngle(a, arcTotalDegrees(*a) / n, clockwise, cb);
 }
 
 long slG2DivideCirToLSegAngle(const SLg2cir* c, double step, wchar_t clockwise, SLg2SegmentCallback cb)
 {
     if (!c || !cb || !(step > 0 && step < 180))
-        return -1;
+        return kSlErrGeneral;
     const double signedStep = clockwise ? -step : step;
     const double sx = c->cx + c->r, sy = c->cy;
     double x = sx, y = sy, acc = 0;
@@ -327,6 +328,6 @@ long slG2DivideCirToLSegAngle(const SLg2cir* c, double step, wchar_t clockwise, 
 long slG2DivideCirToLSeg(const SLg2cir* c, long n, wchar_t clockwise, SLg2SegmentCallback cb)
 {
     if (!c || n <= 0)
-        return -1;
+        return kSlErrGeneral;
     return slG2DivideCirToLSegAngle(c, 360.0 / n, clockwise, cb);
 }

@@ -3,6 +3,7 @@
 #include "geom/circle_line_roots.h"
 #include "sl_angle.h"
 #include "sl_g2.h"
+#include "sl_geom_status.h"
 
 #include <cmath>
 #include <cstring>
@@ -187,7 +188,7 @@ long circlePairOnArcs(const SLg2cir& c1, const SLg2cir& c2, const SLg2arc* a1, c
 long slG2SolLineXLine(const SLg2line* l1, const SLg2line* l2, SLg2sol* sol)
 {
     if (!l1 || !l2 || !sol)
-        return -1;
+        return kSlErrGeneral;
     crossLines(*l1, *l2, sol);
     return 0;
 }
@@ -195,7 +196,7 @@ long slG2SolLineXLine(const SLg2line* l1, const SLg2line* l2, SLg2sol* sol)
 long slG2SolLineXLSeg(const SLg2line* l, const SLg2lseg* s, SLg2sol* sol, long mode)
 {
     if (!l || !s || !sol)
-        return -1;
+        return kSlErrGeneral;
     if (crossLines(*l, s->line, sol) && bounded(mode) && !withinDominantAxis(*s, mode, sol->x[0], sol->y[0]))
         noPoint(sol);
     return 0;
@@ -204,7 +205,7 @@ long slG2SolLineXLSeg(const SLg2line* l, const SLg2lseg* s, SLg2sol* sol, long m
 long slG2SolLSegXLSeg(const SLg2lseg* s1, const SLg2lseg* s2, SLg2sol* sol, long mode)
 {
     if (!s1 || !s2 || !sol)
-        return -1;
+        return kSlErrGeneral;
     if (crossLines(s1->line, s2->line, sol)) {
         if (bounded(mode) && (!withinDominantAxis(*s1, mode, sol->x[0], sol->y[0]) ||
                               !withinDominantAxis(*s2, mode, sol->x[0], sol->y[0])))
@@ -223,7 +224,7 @@ long slG2SolLSegXLSeg(const SLg2lseg* s1, const SLg2lseg* s2, SLg2sol* sol, long
 long slG2SolCirXLine(const SLg2cir* c, const SLg2line* l, SLg2sol* sol, long)
 {
     if (!c || !l || !sol)
-        return -1;
+        return kSlErrGeneral;
     *sol = circleWithLine(*c, *l, keepAll).sol;
     return 0;
 }
@@ -231,7 +232,7 @@ long slG2SolCirXLine(const SLg2cir* c, const SLg2line* l, SLg2sol* sol, long)
 long slG2SolCirXLSeg(const SLg2cir* c, const SLg2lseg* s, SLg2sol* sol, long mode)
 {
     if (!c || !s || !sol)
-        return -1;
+        return kSlErrGeneral;
     const auto keep = [&](double x, double y) { return !bounded(mode) || withinBox(*s, mode, x, y); };
     *sol = circleWithLine(*c, s->line, keep).sol;
     return 0;
@@ -240,7 +241,7 @@ long slG2SolCirXLSeg(const SLg2cir* c, const SLg2lseg* s, SLg2sol* sol, long mod
 long slG2SolArcXLine(const SLg2arc* a, const SLg2line* l, SLg2sol* sol, long mode)
 {
     if (!a || !l || !sol)
-        return -1;
+        return kSlErrGeneral;
     const auto keep = [&](double x, double y) { return !bounded(mode) || onArcLoose(*a, x, y); };
     *sol = circleWithLine(a->cir, *l, keep).sol;
     return 0;
@@ -249,7 +250,7 @@ long slG2SolArcXLine(const SLg2arc* a, const SLg2line* l, SLg2sol* sol, long mod
 long slG2SolArcXLSeg(const SLg2arc* a, const SLg2lseg* s, SLg2sol* sol, long mode)
 {
     if (!a || !s || !sol)
-        return -1;
+        return kSlErrGeneral;
     const auto keep = [&](double x, double y) {
         return !bounded(mode) || (withinBox(*s, mode, x, y) && onArcLoose(*a, x, y));
     };
@@ -260,20 +261,20 @@ long slG2SolArcXLSeg(const SLg2arc* a, const SLg2lseg* s, SLg2sol* sol, long mod
 long slG2SolCirXCir(const SLg2cir* c1, const SLg2cir* c2, SLg2sol* sol)
 {
     if (!c1 || !c2 || !sol)
-        return -1;
+        return kSlErrGeneral;
     return circlePairOnArcs(*c1, *c2, nullptr, nullptr, sol);
 }
 
 long slG2SolCirXArc(const SLg2cir* c, const SLg2arc* a, SLg2sol* sol)
 {
     if (!c || !a || !sol)
-        return -1;
+        return kSlErrGeneral;
     return circlePairOnArcs(*c, a->cir, nullptr, a, sol);
 }
 
 long slG2SolArcXArc(const SLg2arc* a1, const SLg2arc* a2, SLg2sol* sol)
 {
     if (!a1 || !a2 || !sol)
-        return -1;
+        return kSlErrGeneral;
     return circlePairOnArcs(a1->cir, a2->cir, a1, a2, sol);
 }

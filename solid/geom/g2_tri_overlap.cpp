@@ -1,6 +1,7 @@
 // Overlap of two plane triangles: their common polygon, the pieces of the first outside
 // the second (region 2) and the pieces of the second outside the first (region 3).
 #include "sl_g2.h"
+#include "sl_geom_status.h"
 
 #include <cstring>
 #include <utility>
@@ -100,7 +101,7 @@ int countInside(const SLg2tri& t, const SLg2tri& container)
 long slG2TriXTri(SLg2tri* a, SLg2tri* b, SLg2solTriAxTriB* out)
 {
     if (!a || !b || !out)
-        return -1;
+        return kSlErrGeneral;
     std::memset(out, 0, sizeof *out);
     const SLg2tri ta = counterClockwise(*a), tb = counterClockwise(*b);
     const int aInB = countInside(ta, tb), bInA = countInside(tb, ta);

@@ -103,11 +103,11 @@ void g3SetLine(SLg3line* l, txpos point, txpos direction)
 long g3LocateInCnvx(txpos p, const SLg3cnvx* c)
 {
     if (!c)
-        return -1;
+        return kSlErrGeneral;
     if (c->count <= 0)
         return 1;
     if (!c->edge)
-        return -1;
+        return kSlErrGeneral;
     return locateByEdgePlanes(p, c->edge, c->count);
 }
 
@@ -141,7 +141,7 @@ wchar_t slG3GetUnitVec() { return settings().unitVector ? 1 : 0; }
 long slG3SetTolerance(double t)
 {
     if (t < 0 || std::fabs(t) <= 1e-10)
-        return -1;
+        return kSlErrGeneral;
     settings().tolerance = t;
     return 0;
 }
@@ -151,7 +151,7 @@ double slG3GetTolerance() { return settings().tolerance; }
 long slG3BuildLine2Vrtx(SLg3line* l, double x1, double y1, double z1, double x2, double y2, double z2)
 {
     if (!l)
-        return -1;
+        return kSlErrGeneral;
     g3SetLine(l, {x1, y1, z1}, {x2 - x1, y2 - y1, z2 - z1});
     return 0;
 }
@@ -159,7 +159,7 @@ long slG3BuildLine2Vrtx(SLg3line* l, double x1, double y1, double z1, double x2,
 long slG3BuildLine1Vec1Vrtx(SLg3line* l, double vx, double vy, double vz, double px, double py, double pz)
 {
     if (!l)
-        return -1;
+        return kSlErrGeneral;
     g3SetLine(l, {px, py, pz}, {vx, vy, vz});
     return 0;
 }
@@ -167,7 +167,7 @@ long slG3BuildLine1Vec1Vrtx(SLg3line* l, double vx, double vy, double vz, double
 long slG3BuildLine2Plane(SLg3line* l, SLg3plane* a, SLg3plane* b)
 {
     if (!l || !a || !b)
-        return -1;
+        return kSlErrGeneral;
     const txpos na{a->nx, a->ny, a->nz}, nb{b->nx, b->ny, b->nz};
     const txpos dir = Cross(na, nb);
     const double g = dir.x, h = dir.y, k = dir.z, da = a->d, db = b->d;
@@ -176,7 +176,7 @@ long slG3BuildLine2Plane(SLg3line* l, SLg3plane* a, SLg3plane* b)
         p = {0, (db * na.z - da * nb.z) / g, (da * nb.y - db * na.y) / g};
     else if (h == 0) {
         if (k == 0)
-            return -1;
+            return kSlErrGeneral;
         p = {(db * na.y - da * nb.y) / k, (da * nb.x - db * na.x) / k, 0};
     } else
         p = {(da * nb.z - db * na.z) / h, 0, (db * na.x - da * nb.x) / h};
@@ -187,7 +187,7 @@ long slG3BuildLine2Plane(SLg3line* l, SLg3plane* a, SLg3plane* b)
 long slG3BuildLSeg2Vrtx(SLg3lseg* s, double x1, double y1, double z1, double x2, double y2, double z2)
 {
     if (!s)
-        return -1;
+        return kSlErrGeneral;
     s->x1 = x1;
     s->x2 = x2;
     s->y1 = y1;
@@ -201,7 +201,7 @@ long slG3BuildPlane3Vrtx(SLg3plane* p, double x1, double y1, double z1, double x
                          double y3, double z3)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     const txpos a{x1, y1, z1};
     setPlane(p, Cross(Sub({x2, y2, z2}, a), Sub({x3, y3, z3}, a)), a);
     return 0;
@@ -210,7 +210,7 @@ long slG3BuildPlane3Vrtx(SLg3plane* p, double x1, double y1, double z1, double x
 long slG3BuildPlane1Nrm1Vrtx(SLg3plane* p, double nx, double ny, double nz, double px, double py, double pz)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     setPlane(p, {nx, ny, nz}, {px, py, pz});
     return 0;
 }
@@ -224,7 +224,7 @@ long slG3BuildPlane2Vec1Vrtx(SLg3plane* p, double ux, double uy, double uz, doub
                              double px, double py, double pz)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     setPlane(p, Cross({ux, uy, uz}, {vx, vy, vz}), {px, py, pz});
     return 0;
 }
@@ -233,7 +233,7 @@ long slG3BuildTri3Vrtx(SLg3tri* t, double x1, double y1, double z1, double x2, d
                        double y3, double z3)
 {
     if (!t)
-        return -1;
+        return kSlErrGeneral;
     const double xs[3] = {x1, x2, x3}, ys[3] = {y1, y2, y3}, zs[3] = {z1, z2, z3};
     for (int i = 0; i < 3; ++i) {
         t->x[i] = xs[i];
@@ -249,7 +249,7 @@ long slG3BuildTri1Nrm3Vrtx(SLg3tri* t, txpos* n, double x1, double y1, double z1
                            double x3, double y3, double z3)
 {
     if (!t || !n)
-        return -1;
+        return kSlErrGeneral;
     slG3BuildTri3Vrtx(t, x1, y1, z1, x2, y2, z2, x3, y3, z3);
     setPlane(&t->plane, {n->x, n->y, n->z}, {x1, y1, z1});
     buildEdgePlanes(t->plane, t->x, t->y, t->z, 3, t->edge);
@@ -260,7 +260,7 @@ long slG3BuildQuad4Vrtx(SLg3quad* q, double x1, double y1, double z1, double x2,
                         double y3, double z3, double x4, double y4, double z4)
 {
     if (!q)
-        return -1;
+        return kSlErrGeneral;
     const double xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4}, zs[4] = {z1, z2, z3, z4};
     for (int i = 0; i < 4; ++i) {
         q->x[i] = xs[i];
@@ -275,7 +275,7 @@ long slG3BuildQuad4Vrtx(SLg3quad* q, double x1, double y1, double z1, double x2,
 long slG3InitCnvx(SLg3cnvx* p, long n)
 {
     if (!p || n < 3)
-        return -1;
+        return kSlErrGeneral;
     p->count = 0;
     settings().expectedCnvx = n;
     return 0;
@@ -285,7 +285,7 @@ long slG3PushCnvxVrtx(SLg3cnvx* p, double x, double y, double z)
 {
     const long expected = settings().expectedCnvx;
     if (!p || p->count >= expected)
-        return -1;
+        return kSlErrGeneral;
     if (p->count == 0 || !p->x) {
         freeArrays(p);
         p->x = static_cast<double*>(std::calloc(expected, sizeof(double)));
@@ -311,7 +311,7 @@ long slG3PushCnvxVrtx(SLg3cnvx* p, double x, double y, double z)
 long slG3BuildSphere(SLg3sphere* s, txpos* c, float r)
 {
     if (!s || !c)
-        return -1;
+        return kSlErrGeneral;
     *s = {c->x, c->y, c->z, r};
     return 0;
 }
@@ -319,7 +319,7 @@ long slG3BuildSphere(SLg3sphere* s, txpos* c, float r)
 long slG3BuildCapsule(SLg3capsule* c, txpos* p1, txpos* p2, float r)
 {
     if (!c || !p1 || !p2)
-        return -1;
+        return kSlErrGeneral;
     *c = {*p1, *p2, r};
     return 0;
 }
@@ -334,7 +334,7 @@ long slG3PosIsSameVrtx(txpos a, txpos b) { return slG3IsSameVrtx(a.x, a.y, a.z, 
 long slG3IsVrtxOnLine(double x, double y, double z, const SLg3line* l)
 {
     if (!l)
-        return -1;
+        return kSlErrGeneral;
     return lineDistance(*l, {x, y, z}) <= settings().tolerance ? 1 : 0;
 }
 
@@ -345,7 +345,7 @@ namespace {
 long onSegment(txpos p, const SLg3lseg* s, double zeroBand)
 {
     if (!s)
-        return -1;
+        return kSlErrGeneral;
     const double t = settings().tolerance;
     if (lineDistance(s->line, p) > t)
         return 0;
@@ -364,7 +364,7 @@ long slG3PosIsVrtxOnLSeg(txpos p, const SLg3lseg* s) { return onSegment({p.x, p.
 long slG3LocVrtxOnPlane(double x, double y, double z, const SLg3plane* p)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     const double d = planeDistance(*p, {x, y, z});
     if (std::fabs(d) <= settings().tolerance)
         return 4;
@@ -374,14 +374,14 @@ long slG3LocVrtxOnPlane(double x, double y, double z, const SLg3plane* p)
 long slG3LocVrtxOnTri(double x, double y, double z, const SLg3tri* t)
 {
     if (!t)
-        return -1;
+        return kSlErrGeneral;
     return locateByEdgePlanes({x, y, z}, t->edge, 3);
 }
 
 long slG3LocVrtxOnQuad(double x, double y, double z, const SLg3quad* q)
 {
     if (!q)
-        return -1;
+        return kSlErrGeneral;
     return locateByEdgePlanes({x, y, z}, q->edge, 4);
 }
 

@@ -2,6 +2,7 @@
 // polygons, and the sphere and capsule collision tests.
 #include "geom/g3_internal.h"
 #include "sl_g3.h"
+#include "sl_geom_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ template <typename Inside>
 long segmentCrossing(const SLg3lseg* s, const SLg3plane* p, SLg3sol* sol, Inside inside)
 {
     if (!s || !p || !sol)
-        return -1;
+        return kSlErrGeneral;
     *sol = {};
     const double t = g3Tolerance();
     auto classify = [&](txpos q) {
@@ -92,7 +93,7 @@ long segmentCrossing(const SLg3lseg* s, const SLg3plane* p, SLg3sol* sol, Inside
 long slG3DistVrtxToVrtx(double x1, double y1, double z1, double x2, double y2, double z2, long squared, double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     const txpos d = Sub({x2, y2, z2}, {x1, y1, z1});
     *out = squared ? Dot(d, d) : Length(d);
     return 0;
@@ -101,7 +102,7 @@ long slG3DistVrtxToVrtx(double x1, double y1, double z1, double x2, double y2, d
 long slG3DistVrtxToLine(double x, double y, double z, const SLg3line* l, wchar_t squared, double* out)
 {
     if (!l || !out)
-        return -1;
+        return kSlErrGeneral;
     *out = squaredOr(lineDistance(*l, {x, y, z}), squared);
     return 0;
 }
@@ -114,7 +115,7 @@ long slG3PosDistVrtxToLine(txpos p, const SLg3line* l, wchar_t squared, double* 
 long slG3DistVrtxToPlane(double x, double y, double z, const SLg3plane* p, long squared, long isSigned, double* out)
 {
     if (!p || !out)
-        return -1;
+        return kSlErrGeneral;
     const double s = Dot(planeNormal(*p), {x, y, z}) + p->d;
     if (squared)
         *out = s * s / p->normsq;
@@ -126,7 +127,7 @@ long slG3DistVrtxToPlane(double x, double y, double z, const SLg3plane* p, long 
 long slG3DistVrtxToSeg(double x, double y, double z, const SLg3lseg* s, long squared, double* out)
 {
     if (!s || !out)
-        return -1;
+        return kSlErrGeneral;
     const txpos a = segStart(*s), d = Sub(segEnd(*s), a), q{x, y, z};
     const double len2 = Dot(d, d);
     const double t = len2 > 0 ? clamp01(Dot(Sub(q, a), d) / len2) : 0;
@@ -138,7 +139,7 @@ long slG3DistVrtxToSeg(double x, double y, double z, const SLg3lseg* s, long squ
 long slG3ClosestSegToSeg(SLg3lseg* s1, SLg3lseg* s2, txpos* c1, txpos* c2)
 {
     if (!s1 || !s2 || !c1 || !c2)
-        return -1;
+        return kSlErrGeneral;
     closestPoints(*s1, *s2, c1, c2);
     return 0;
 }
@@ -146,7 +147,7 @@ long slG3ClosestSegToSeg(SLg3lseg* s1, SLg3lseg* s2, txpos* c1, txpos* c2)
 long slG3DistSegToSeg(SLg3lseg* s1, SLg3lseg* s2, long squared, double* out)
 {
     if (!s1 || !s2 || !out)
-        return -1;
+        return kSlErrGeneral;
     txpos a, b;
     closestPoints(*s1, *s2, &a, &b);
     const txpos d = Sub(a, b);
@@ -157,7 +158,7 @@ long slG3DistSegToSeg(SLg3lseg* s1, SLg3lseg* s2, long squared, double* out)
 long slG3LengthLSeg(const SLg3lseg* s, long squared, double* out)
 {
     if (!s || !out)
-        return -1;
+        return kSlErrGeneral;
     *out = squared ? s->line.lensq : s->line.len;
     return 0;
 }
@@ -170,7 +171,7 @@ long slG3LengthVector(double x, double y, double z, long squared, double* out)
 long slG3InnerProduct(double ax, double ay, double az, double bx, double by, double bz, double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     *out = Dot({ax, ay, az}, {bx, by, bz});
     return 0;
 }
@@ -180,7 +181,7 @@ double slG3PosInnerProduct(txpos a, txpos b) { return Dot(a, b); }
 long slG3OuterProduct(double ax, double ay, double az, double bx, double by, double bz, double* x, double* y,
                       double* z)
 {
-    return write3(Cross({ax, ay, az}, {bx, by, bz}), x, y, z) ? 0 : -1;
+    return write3(Cross({ax, ay, az}, {bx, by, bz}), x, y, z) ? 0 : kSlErrGeneral;
 }
 
 txpos slG3PosOuterProduct(txpos a, txpos b) { return Cross(a, b); }
@@ -189,7 +190,7 @@ long slG3Scalar3Product(double ax, double ay, double az, double bx, double by, d
                         double cz, double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     *out = Dot(Cross({ax, ay, az}, {bx, by, bz}), {cx, cy, cz});
     return 0;
 }
@@ -197,20 +198,20 @@ long slG3Scalar3Product(double ax, double ay, double az, double bx, double by, d
 long slG3Vector3Product(double ax, double ay, double az, double bx, double by, double bz, double cx, double cy,
                         double cz, double* x, double* y, double* z)
 {
-    return write3(Cross(Cross({ax, ay, az}, {bx, by, bz}), {cx, cy, cz}), x, y, z) ? 0 : -1;
+    return write3(Cross(Cross({ax, ay, az}, {bx, by, bz}), {cx, cy, cz}), x, y, z) ? 0 : kSlErrGeneral;
 }
 
 long slG3Bisector2Vector(double ax, double ay, double az, double bx, double by, double bz, double* x, double* y,
                          double* z)
 {
     const txpos a{ax, ay, az}, b{bx, by, bz};
-    return write3(Add(Scale(a, Length(b) / Length(a)), b), x, y, z) ? 0 : -1;
+    return write3(Add(Scale(a, Length(b) / Length(a)), b), x, y, z) ? 0 : kSlErrGeneral;
 }
 
 long slG3UnitVector(double* x, double* y, double* z)
 {
     if (!x || !y || !z)
-        return -1;
+        return kSlErrGeneral;
     const double len = Length({*x, *y, *z});
     if (len > 0) // a zero vector stays zero rather than turning into NaN
         write3(Scale({*x, *y, *z}, 1 / len), x, y, z);
@@ -220,11 +221,11 @@ long slG3UnitVector(double* x, double* y, double* z)
 long slG3CosAngle2Vector(double ax, double ay, double az, double bx, double by, double bz, double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     const txpos a{ax, ay, az}, b{bx, by, bz};
     const double la = Length(a), lb = Length(b);
     if (la < 1e-10 || lb < 1e-10)
-        return -1;
+        return kSlErrGeneral;
     *out = Dot(a, b) / (la * lb);
     return 0;
 }
@@ -232,7 +233,7 @@ long slG3CosAngle2Vector(double ax, double ay, double az, double bx, double by, 
 long slG3Vector2Point(double ax, double ay, double az, double bx, double by, double bz, double* x, double* y,
                       double* z)
 {
-    return write3(Sub({bx, by, bz}, {ax, ay, az}), x, y, z) ? 0 : -1;
+    return write3(Sub({bx, by, bz}, {ax, ay, az}), x, y, z) ? 0 : kSlErrGeneral;
 }
 
 txpos slG3PosVector2Point(txpos a, txpos b) { return Sub(b, a); }
@@ -240,23 +241,23 @@ txpos slG3PosVector2Point(txpos a, txpos b) { return Sub(b, a); }
 long slG3PerpPointPlane(const SLg3plane* p, double x, double y, double z, double* ox, double* oy, double* oz)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     const txpos n = planeNormal(*p), q{x, y, z};
     const double s = -(Dot(n, q) + p->d) / p->normsq;
-    return write3(Add(q, Scale(n, s)), ox, oy, oz) ? 0 : -1;
+    return write3(Add(q, Scale(n, s)), ox, oy, oz) ? 0 : kSlErrGeneral;
 }
 
 long slG3PerpPointLine(const SLg3line* l, double x, double y, double z, double* ox, double* oy, double* oz)
 {
     if (!l)
-        return -1;
-    return write3(lineFoot(*l, {x, y, z}), ox, oy, oz) ? 0 : -1;
+        return kSlErrGeneral;
+    return write3(lineFoot(*l, {x, y, z}), ox, oy, oz) ? 0 : kSlErrGeneral;
 }
 
 long slG3PosPerpPointLine(const SLg3line* l, txpos p, txpos* out)
 {
     if (!l || !out)
-        return -1;
+        return kSlErrGeneral;
     *out = lineFoot(*l, p);
     return 0;
 }
@@ -265,7 +266,7 @@ long slG3LinearInterporlate(const SLg3lseg* s, double x, double y, double z, con
                             double* out, long n)
 {
     if (!s || !a || !b || !out)
-        return -1;
+        return kSlErrGeneral;
     if (n <= 0)
         return 0;
     const txpos q{x, y, z};
@@ -279,7 +280,7 @@ long slG3LinearInterporlate(const SLg3lseg* s, double x, double y, double z, con
 long slG3SolLineXPlane(const SLg3line* l, const SLg3plane* p, SLg3sol* sol)
 {
     if (!l || !p || !sol)
-        return -1;
+        return kSlErrGeneral;
     *sol = {};
     const txpos n = planeNormal(*p), d = lineDirection(*l), o = linePoint(*l);
     const double nd = Dot(n, d);
@@ -298,7 +299,7 @@ long slG3SolLSegXPlane(const SLg3lseg* s, const SLg3plane* p, SLg3sol* sol)
 long slG3SolLineXTri(const SLg3line* l, const SLg3tri* t, SLg3sol* sol)
 {
     if (!l || !t || !sol)
-        return -1;
+        return kSlErrGeneral;
     slG3SolLineXPlane(l, &t->plane, sol);
     if (sol->code != 0 && slG3LocVrtxOnTri(sol->x, sol->y, sol->z, t) == 2)
         *sol = {};
@@ -308,28 +309,28 @@ long slG3SolLineXTri(const SLg3line* l, const SLg3tri* t, SLg3sol* sol)
 long slG3SolLSegXTri(const SLg3lseg* s, const SLg3tri* t, SLg3sol* sol)
 {
     if (!t)
-        return -1;
+        return kSlErrGeneral;
     return segmentCrossing(s, &t->plane, sol, [&](txpos q) { return slG3LocVrtxOnTri(q.x, q.y, q.z, t) != 2; });
 }
 
 long slG3SolLSegXQuad(const SLg3lseg* s, const SLg3quad* q, SLg3sol* sol)
 {
     if (!q)
-        return -1;
+        return kSlErrGeneral;
     return segmentCrossing(s, &q->plane, sol, [&](txpos p) { return slG3LocVrtxOnQuad(p.x, p.y, p.z, q) != 2; });
 }
 
 long slG3SolLSegXCnvx(const SLg3lseg* s, const SLg3cnvx* c, SLg3sol* sol)
 {
     if (!c)
-        return -1;
+        return kSlErrGeneral;
     return segmentCrossing(s, &c->plane, sol, [&](txpos p) { return g3LocateInCnvx(p, c) != 2; });
 }
 
 long slG3ColSphereXSphere(const SLg3sphere* a, const SLg3sphere* b)
 {
     if (!a || !b)
-        return -1;
+        return kSlErrGeneral;
     const float sum = a->r + b->r;
     const txpos d = Sub({a->cx, a->cy, a->cz}, {b->cx, b->cy, b->cz});
     return static_cast<double>(sum * sum) >= Dot(d, d) ? 1 : 0;
@@ -338,7 +339,7 @@ long slG3ColSphereXSphere(const SLg3sphere* a, const SLg3sphere* b)
 long slG3ColSphereXCapsule(const SLg3sphere* s, const SLg3capsule* c)
 {
     if (!s || !c)
-        return -1;
+        return kSlErrGeneral;
     const txpos S{s->cx, s->cy, s->cz}, A = c->p1, B = c->p2;
     const txpos ab = Sub(B, A), as = Sub(S, A);
     const double e = Dot(as, ab), f = Dot(ab, ab);

@@ -1,4 +1,5 @@
 // Edge collection of the older plane geometry, with its growth step.
+#include "sl_geom_status.h"
 #include "sl_gf2.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ std::atomic<long> growthStep{100};
 long gF2InitPolygon(gF2polygon* p)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     p->count = p->capacity = 0;
     p->edges = nullptr;
     return 0;
@@ -23,7 +24,7 @@ long gF2InitPolygon(gF2polygon* p)
 long gF2ResetPolygon(gF2polygon* p)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     p->count = 0;
     return 0;
 }
@@ -31,7 +32,7 @@ long gF2ResetPolygon(gF2polygon* p)
 long gF2TermPolygon(gF2polygon* p)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     std::free(p->edges);
     p->edges = nullptr;
     p->count = p->capacity = 0;
@@ -41,12 +42,12 @@ long gF2TermPolygon(gF2polygon* p)
 long gF2PushPolygon2Point(gF2polygon* p, double x1, double y1, double x2, double y2)
 {
     if (!p)
-        return -1;
+        return kSlErrGeneral;
     if (p->count >= p->capacity) {
         const long capacity = p->capacity + growthStep.load();
         auto* grown = static_cast<gF2edge*>(std::realloc(p->edges, capacity * sizeof(gF2edge)));
         if (!grown)
-            return -1;
+            return kSlErrGeneral;
         p->edges = grown;
         p->capacity = capacity;
     }
@@ -74,7 +75,7 @@ long gF2IsPointInPolygon(const gF2polygon*, double, double) { return 0; }
 long gF2SetPolygonAlloc(long step)
 {
     if (step <= 0)
-        return -1;
+        return kSlErrGeneral;
     growthStep.store(step);
     return 0;
 }
@@ -82,7 +83,7 @@ long gF2SetPolygonAlloc(long step)
 long gF2GetPolygonAlloc(long* step)
 {
     if (!step)
-        return -1;
+        return kSlErrGeneral;
     *step = growthStep.load();
     return 0;
 }

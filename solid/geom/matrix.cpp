@@ -1,4 +1,5 @@
 // 4x4 transforms in row-vector convention and the point helpers built on them.
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 
@@ -108,7 +109,7 @@ txpos transformPoint(txpos p, const double* m, bool translate)
 long build(tagSLm4x4s* out, const tagSLm4x4s& value)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     *out = value;
     return 0;
 }
@@ -125,7 +126,7 @@ tagSLm4x4s translation(double x, double y, double z)
 int transformFloats(float* p, const tagSLm4x4s* m, bool translate)
 {
     if (!p || !m)
-        return -1;
+        return kSlErrGeneral;
     const double in[3] = {p[0], p[1], p[2]};
     double out[3];
     transform3(in, m->m, translate, out);
@@ -137,7 +138,7 @@ int transformFloats(float* p, const tagSLm4x4s* m, bool translate)
 int transformDoubles(double* p, const tagSLm4x4s* m, bool translate)
 {
     if (!p || !m)
-        return -1;
+        return kSlErrGeneral;
     const double in[3] = {p[0], p[1], p[2]};
     transform3(in, m->m, translate, p);
     return 0;
@@ -151,12 +152,12 @@ long slM4x4pTransi(tagSLm4x4s* m, double x, double y, double z) { return build(m
 
 long slM4x4pTransPosn(tagSLm4x4s* m, txpos* p)
 {
-    return p ? build(m, translation(p->x, p->y, p->z)) : -1;
+    return p ? build(m, translation(p->x, p->y, p->z)) : kSlErrGeneral;
 }
 
 long slM4x4pTransPosi(tagSLm4x4s* m, txpos* p)
 {
-    return p ? build(m, translation(-p->x, -p->y, -p->z)) : -1;
+    return p ? build(m, translation(-p->x, -p->y, -p->z)) : kSlErrGeneral;
 }
 
 long slM4x4pScale(tagSLm4x4s* m, double sx, double sy, double sz)
@@ -184,14 +185,14 @@ long slM4x4pMirrorZ(tagSLm4x4s* m, double v) { return build(m, mirror(2, v)); }
 long slM4x4pConcate(tagSLm4x4s* out, const tagSLm4x4s* a, const tagSLm4x4s* b)
 {
     if (!a || !b)
-        return -1;
+        return kSlErrGeneral;
     return build(out, product(*a, *b));
 }
 
 long slM3x3pConcate(tagSLm4x4s* out, tagSLm4x4s* a, tagSLm4x4s* b)
 {
     if (!a || !b)
-        return -1;
+        return kSlErrGeneral;
     return build(out, linearProduct(*a, *b));
 }
 

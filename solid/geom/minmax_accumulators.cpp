@@ -1,6 +1,7 @@
 // The three min-max accumulators that collect the box of a stream of points. Each thread
 // has its own set, so worker-pool tasks never see each other's points.
 #include "sl_box.h"
+#include "sl_geom_status.h"
 
 #include <cfloat>
 
@@ -84,7 +85,7 @@ void slGet2DMinMaxD(tagMinMax2* out)
 int slSetMarginMinMaxDbl(double margin)
 {
     if (margin < 0)
-        return -1;
+        return kSlErrGeneral;
     dblAcc.margin = margin;
     return 0;
 }
@@ -92,7 +93,7 @@ int slSetMarginMinMaxDbl(double margin)
 int slGetMarginMinMaxDbl(double* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     *out = dblAcc.margin;
     return 0;
 }
@@ -119,7 +120,7 @@ int slCompPoint2DMinMaxDbl(double x, double y)
 int slGet2DMinMaxDbl(SL2dminmaxDbl* out)
 {
     if (!out)
-        return -1;
+        return kSlErrGeneral;
     const double m = dblAcc.margin;
     const SL2dminmaxDbl& b = dblAcc.box;
     *out = {b.minx - m, b.maxx + m, b.miny - m, b.maxy + m};

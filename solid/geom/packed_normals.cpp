@@ -22,13 +22,15 @@ std::array<double, 256> decodeTable = makeDecodeTable();
 // Truncates toward zero after clamping to [-1, 1]; NaN packs as 0. Scaling first gives
 // the same bytes (c * 127 is at least 127 exactly when c is at least 1) and keeps the hot
 // path to a multiply, two compares and a conversion.
+constexpr int8_t kPackedUnit = 127;
+
 inline int8_t packComponent(double c)
 {
     const double scaled = c * 127.0;
     if (scaled >= 127.0)
-        return 127;
+        return kPackedUnit;
     if (scaled <= -127.0)
-        return -127;
+        return -kPackedUnit;
     return scaled == scaled ? static_cast<int8_t>(static_cast<int>(scaled)) : 0;
 }
 

@@ -1,5 +1,6 @@
 // The area map: a regular grid of boxes over a box, for the model comparison's questions
 // of which area holds a point and which areas a segment crosses.
+#include "sl_geom_status.h"
 #include "sl_view.h"
 
 #include <GL/gl.h>
@@ -115,9 +116,9 @@ long CSlAreaMap::GetIndex(txpos& point)
     GetXYZ(point, &c[0], &c[1], &c[2]);
     for (int a = 0; a < 3; ++a)
         if (c[a] < 0 || c[a] >= count_[a])
-            return -1;
+            return kSlErrGeneral;
     if (areaCount_ <= 0)
-        return -1;
+        return kSlErrGeneral;
     return GetIndex(c[0], c[1], c[2]);
 }
 
@@ -125,7 +126,7 @@ int CSlAreaMap::GetAreaMinMax(long index, txpos* minimum, txpos* maximum)
 {
     long ix, iy, iz;
     if (!GetXYZ(index, &ix, &iy, &iz))
-        return -1;
+        return kSlErrGeneral;
     *minimum = {minimum_.x + ix * pitch_[0], minimum_.y + iy * pitch_[1], minimum_.z + iz * pitch_[2]};
     *maximum = {minimum->x + pitch_[0], minimum->y + pitch_[1], minimum->z + pitch_[2]};
     return 0;

@@ -2,6 +2,7 @@
 // view's orientation triad in the lower left corner.
 #include "glview/overlay_draw.h"
 #include "glview/view_state.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_view_overlay.h"
 
@@ -106,7 +107,7 @@ SLglaxis* slDestroyGLAxis(SLglaxis* axis)
 long slInitGLAxis(SLglaxis* axis)
 {
     if (!axis)
-        return -1;
+        return kSlErrGeneral;
     axis->size = 150;
     axis->flags = kAllAxes | kAllArrows | kAllLetters;
     std::memset(axis->lineColor, 255, sizeof axis->lineColor);
@@ -121,7 +122,7 @@ long slInitGLAxis(SLglaxis* axis)
 long slSetColorGLAxis(SLglaxis* axis, int xr, int xg, int xb, int yr, int yg, int yb, int zr, int zg, int zb)
 {
     if (!axis)
-        return -1;
+        return kSlErrGeneral;
     const int rgb[3][3] = {{xr, xg, xb}, {yr, yg, yb}, {zr, zg, zb}};
     for (int k = 0; k < 3; ++k)
         for (int c = 0; c < 3; ++c)
@@ -132,7 +133,7 @@ long slSetColorGLAxis(SLglaxis* axis, int xr, int xg, int xb, int yr, int yg, in
 long slSetDrawGLAxis(SLglaxis* axis, long bits)
 {
     if (!axis)
-        return -1;
+        return kSlErrGeneral;
     axis->flags = static_cast<unsigned long>(bits) | (axis->flags & ~kAllAxes);
     return 0;
 }
@@ -140,7 +141,7 @@ long slSetDrawGLAxis(SLglaxis* axis, long bits)
 long slSetDrawArrowGLAxis(SLglaxis* axis, long bits)
 {
     if (!axis)
-        return -1;
+        return kSlErrGeneral;
     axis->flags = static_cast<unsigned long>(bits) | (axis->flags & ~kAllArrows);
     return 0;
 }
@@ -148,7 +149,7 @@ long slSetDrawArrowGLAxis(SLglaxis* axis, long bits)
 long slSetDrawCharGLAxis(SLglaxis* axis, int bits)
 {
     if (!axis)
-        return -1;
+        return kSlErrGeneral;
     axis->flags = static_cast<unsigned long>(bits) | (axis->flags & ~kAllLetters);
     return 0;
 }
@@ -156,7 +157,7 @@ long slSetDrawCharGLAxis(SLglaxis* axis, int bits)
 long slSetSizeGLAxis(SLglaxis* axis, int size)
 {
     if (!axis)
-        return -1;
+        return kSlErrGeneral;
     axis->size = size <= kSmallestSize ? kSmallestSize : size;
     return 0;
 }
@@ -164,7 +165,7 @@ long slSetSizeGLAxis(SLglaxis* axis, int size)
 long slSetAxisCharGLAxis(SLglaxis* axis, const wchar_t* x, const wchar_t* y, const wchar_t* z)
 {
     if (!axis)
-        return -1;
+        return kSlErrGeneral;
     const wchar_t* texts[3] = {x, y, z};
     for (int k = 0; k < 3; ++k)
         if (texts[k])
@@ -175,7 +176,7 @@ long slSetAxisCharGLAxis(SLglaxis* axis, const wchar_t* x, const wchar_t* y, con
 long slSetMatrixGLAxis(SLglaxis* axis, tagSLm4x4s* matrix)
 {
     if (!axis)
-        return -1;
+        return kSlErrGeneral;
     if (matrix)
         axis->matrix = *matrix;
     else

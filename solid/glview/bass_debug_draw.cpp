@@ -10,6 +10,7 @@
 
 #include "glview/bar_outlines.h"
 #include "sl_bass_debug.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 #include "sl_view_bass.h"
@@ -116,7 +117,7 @@ tagSLm4x4s StagePlacement(txpos position, txpos angles, txpos a, txpos b, txpos 
 int slDbgCheckBuildBassCompGL(SLbass* stock, SLview* view, int, int column, int row, int highlight, int thick)
 {
     if (!stock || !view)
-        return -1;
+        return kSlErrGeneral;
     for (long i = column - kNeighbourhood; i <= column + kNeighbourhood; ++i)
         for (long j = row - kNeighbourhood; j <= row + kNeighbourhood; ++j) {
             DrawBoard(stock, i, j, 0, highlight, thick, 1.0);

@@ -86,7 +86,7 @@ int slRotateBass(SLbass* stock, double ax, double ay, double az, double angle)
     if (!stock)
         return static_cast<int>(kSlBassErrNoStock);
     if (!std::isfinite(angle))
-        return -1;
+        return kSlErrGeneral;
     const double a = angle * kDegree;
     tagSLm4x4s r;
     if (ax == 1 && ay == 0 && az == 0)
@@ -143,7 +143,7 @@ int slOptimModelBass(SLbass* stock, int tile)
 int slShowBassEx(int flags, SLbass* stock, SLview* view, long index, const txpos* origin, const tagSLm4x4s* matrix)
 {
     if (!stock)
-        return -1;
+        return kSlErrGeneral;
     BassThreadPool::Instance().WaitAll();
     const Placement saved(stock);
     if (matrix)

@@ -3,6 +3,7 @@
 // render image, the render rectangle and the per-tile steps the renderer walks by.
 #include "glview/bass_view.h"
 
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 #include "tilestock/bass_record.h"
@@ -370,7 +371,7 @@ txpos BassProjectWorldPoint(const txpos& p, const tagBassView* r)
 int BassClipToWindow(const SLview* view, txpos* min, txpos* max)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     const double width = view->width, height = view->height;
     if (!(min->x < width) || !(min->y < height))
         return 1;

@@ -1,4 +1,5 @@
 // Circles in the scene: placed once through a matrix and drawn as line loops.
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_view_overlay.h"
 
@@ -27,7 +28,7 @@ SLcircle* slDestroyCircle(SLcircle* circle)
 long slBuildCircle(SLcircle* circle, double radius, txpos* centre, tagSLm4x4s* matrix, unsigned long colour)
 {
     if (!circle || !centre || !matrix)
-        return -1;
+        return kSlErrGeneral;
     for (int k = 0; k < kSlCirclePoints; ++k) {
         const double a = k * 10 * M_PI / 180;
         const txpos p = slMultiM4x4({radius * std::cos(a), radius * std::sin(a), 0}, matrix);
@@ -43,7 +44,7 @@ long slBuildCircle(SLcircle* circle, double radius, txpos* centre, tagSLm4x4s* m
 long slSetColorCircle(SLcircle* circle, unsigned long colour)
 {
     if (!circle)
-        return -1;
+        return kSlErrGeneral;
     circle->colour = colour;
     return 0;
 }

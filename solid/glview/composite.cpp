@@ -1,6 +1,7 @@
 // Compositing the tile stock's colour and depth images into the GL frame with depth and
 // stencil, the raster-position search it needs, the point way and block smoothing.
 #include "glview/composite.h"
+#include "sl_geom_status.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -191,7 +192,7 @@ void BassCompositePoints(const uint32_t* color, const float* depth, double x, do
 long BassSmoothBlocks(uint32_t* image, long width, long height, long s)
 {
     if (!image || width <= 0 || height <= 0 || s <= 0)
-        return -1;
+        return kSlErrGeneral;
     const auto at = [&](long r, long c) { return image[r * width + c]; };
     for (long r = 0; r < height; r += s)
         for (long c = 0; c < width; c += s) {

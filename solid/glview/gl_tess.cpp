@@ -1,6 +1,7 @@
 // GLU tessellator wrapper: keeps every vertex handed to GLU alive until the polygon ends,
 // and frees the vertices GLU combines at crossings.
 #include "glview/gl_tess.h"
+#include "sl_geom_status.h"
 #include "sl_view_tess.h"
 
 #include <GL/gl.h>
@@ -85,7 +86,7 @@ GLUtesselator* slDestroyGLTess(GLUtesselator* tess)
 long slBeginPolygonGLTess(GLUtesselator* tess)
 {
     if (!tess)
-        return -1;
+        return kSlErrGeneral;
     gluTessBeginPolygon(tess, nullptr);
     gluTessBeginContour(tess);
     return 0;
@@ -94,7 +95,7 @@ long slBeginPolygonGLTess(GLUtesselator* tess)
 long slPushVertexGLTess(GLUtesselator* tess, txpos p)
 {
     if (!tess)
-        return -1;
+        return kSlErrGeneral;
     TessLists& lists = tessLists();
     if (!lists.pushed.empty()) {
         const Vertex& last = lists.pushed.front();

@@ -1,5 +1,6 @@
 // Scene markers: 3D arrows, the view's axis cross, 2D marks and text labels.
 #include "glview/overlay_draw.h"
+#include "sl_geom_status.h"
 #include "sl_view_overlay.h"
 
 #include <GL/gl.h>
@@ -159,7 +160,7 @@ long slDrawAxisGL(SLview* view)
 long slDrawMarkGL(SLview* view, tagSLintpos* point, double angle, int kind, float* colour)
 {
     if (!view || !point || !colour)
-        return -1;
+        return kSlErrGeneral;
     const double x = point->x, y = view->height - point->y;
     inOverlay([&] {
         glColor3f(colour[0], colour[1], colour[2]);
@@ -171,7 +172,7 @@ long slDrawMarkGL(SLview* view, tagSLintpos* point, double angle, int kind, floa
 long slDrawPointStringGL(wchar_t* text, SLview* view, tagSLintpos* point, tagSLintpos* offset)
 {
     if (!view || !point)
-        return -1;
+        return kSlErrGeneral;
     glBegin(GL_POINTS);
     glVertex2d(point->x, point->y);
     glEnd();
@@ -186,7 +187,7 @@ long slDrawPointStringGL(wchar_t* text, SLview* view, tagSLintpos* point, tagSLi
 long slDrawStringGL(SLview* view, const wchar_t* text, int x, int y)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     if (text && view->font.built) {
         slGlCallCharLists(view, static_cast<float>(x), static_cast<float>(y), text,
                           static_cast<unsigned>(std::wcslen(text)));

@@ -1,5 +1,6 @@
 // The measuring ruler: four quadrants of a square or polar grid in a plane of the scene.
 #include "sl_angle.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_view_overlay.h"
 
@@ -95,10 +96,10 @@ long slDrawRulerGL(txpos origin, tagSLm4x4s* plane, int* quadrantStyles, double 
 {
     if (!plane || !quadrantStyles || !colour || !positive(finePitch) || !positive(coarsePitch) ||
         !positive(fineAngle) || !positive(coarseAngle))
-        return -1;
+        return kSlErrGeneral;
     const double reach = 5 * coarsePitch;
     if (reach / finePitch > kMostLines || 90 / fineAngle > kMostLines || 90 / coarseAngle > kMostLines)
-        return -1;
+        return kSlErrGeneral;
     glDisable(GL_DEPTH_TEST);
     glColor3f(colour[0], colour[1], colour[2]);
     glPushMatrix();

@@ -3,6 +3,7 @@
 #include "glview/view_state.h"
 
 #include "plat_draw_surface.h"
+#include "sl_geom_status.h"
 #include "sl_gl_state.h"
 
 #include <GL/gl.h>
@@ -86,7 +87,7 @@ SLview* slCreateView()
 long slBuildView(SLview* view, PlatDrawSurface* surface, const char* /*name*/)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     if (view->context) {
         releaseView(view);
         delete view->context;

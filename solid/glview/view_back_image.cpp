@@ -1,5 +1,6 @@
 // Background colour and the gradient back image drawn behind every cleared frame.
 #include "glview/view_state.h"
+#include "sl_geom_status.h"
 
 #include <GL/gl.h>
 
@@ -65,7 +66,7 @@ void slSetBackgroundGradColor(SLview* view, int r1, int g1, int b1, int r2, int 
 long slInitViewBackImage(SLview* view)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     view->useBackImage = 0;
     for (int c = 0; c < 3; ++c)
         view->backColor[c] = view->gradFrom[c] = view->gradTo[c] = 0;
@@ -77,7 +78,7 @@ long slInitViewBackImage(SLview* view)
 long slSetUseBackImage(SLview* view, int on)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     view->useBackImage = on ? 1 : 0;
     return 0;
 }
@@ -85,15 +86,15 @@ long slSetUseBackImage(SLview* view, int on)
 long slCreateViewBackImage(SLview* view)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     delete[] view->backImage;
     view->backImage = nullptr;
     const size_t bytes = backImageBytes(view);
     if (bytes == 0)
-        return -1;
+        return kSlErrGeneral;
     view->backImage = new (std::nothrow) unsigned char[bytes]();
     if (!view->backImage)
-        return -1;
+        return kSlErrGeneral;
     if (view->useBackImage == 1)
         fillGradient(view);
     if (slMakeViewCurrent(view)) {
@@ -106,7 +107,7 @@ long slCreateViewBackImage(SLview* view)
 long slDestroyViewBackImage(SLview* view)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     delete[] view->backImage;
     view->backImage = nullptr;
     return 0;
@@ -115,9 +116,9 @@ long slDestroyViewBackImage(SLview* view)
 long slClearViewBackImage(SLview* view)
 {
     if (!view || !view->useBackImage || !view->backImage)
-        return -1;
+        return kSlErrGeneral;
     if (slInit2DGL() != 0)
-        return -1;
+        return kSlErrGeneral;
     glRasterPos2i(0, 0);
     glDepthMask(GL_FALSE);
     glDrawPixels(view->width, view->height, GL_RGB, GL_UNSIGNED_BYTE, view->backImage);

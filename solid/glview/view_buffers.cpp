@@ -1,6 +1,7 @@
 // The tile-stock images a view holds: one set per stock slot, sized for the window and
 // for the window turned by any angle, and the model-comparison pair.
 #include "glview/view_state.h"
+#include "sl_geom_status.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -73,7 +74,7 @@ SLbassViewBuf* buildSet(const BufferSizes& sizes)
 long slDestroyBassViewMdlCmpBuf(SLview* view)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     std::free(view->mdlCmpBuf);
     std::free(view->mdlCmpRotBuf);
     view->mdlCmpBuf = view->mdlCmpRotBuf = nullptr;
@@ -83,7 +84,7 @@ long slDestroyBassViewMdlCmpBuf(SLview* view)
 long slDestroyBassViewBuf(SLview* view)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     for (SLbassViewBuf*& set : view->bassViewBuf) {
         freeSet(set);
         set = nullptr;
@@ -94,14 +95,14 @@ long slDestroyBassViewBuf(SLview* view)
 long slBuildBassViewMdlCmpBuf(SLview* view)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     slDestroyBassViewMdlCmpBuf(view);
     const BufferSizes sizes = bufferSizes(view);
     view->mdlCmpBuf = zeroedBlock(sizes.window, kSlMdlCmpElement);
     view->mdlCmpRotBuf = zeroedBlock(sizes.square, kSlMdlCmpElement);
     if (!view->mdlCmpBuf || !view->mdlCmpRotBuf) {
         slDestroyBassViewMdlCmpBuf(view); // a half-built pair is of no use to anyone
-        return -1;
+        return kSlErrGeneral;
     }
     return 0;
 }
@@ -109,7 +110,7 @@ long slBuildBassViewMdlCmpBuf(SLview* view)
 long slBuildBassViewBuf(SLview* view, long count)
 {
     if (!view)
-        return -1;
+        return kSlErrGeneral;
     const long failed = slDestroyBassViewBuf(view);
     if (failed != 0)
         return failed;
@@ -120,12 +121,12 @@ long slBuildBassViewBuf(SLview* view, long count)
         view->bassViewBuf[i] = buildSet(sizes);
         if (!view->bassViewBuf[i]) {
             slDestroyBassViewBuf(view);
-            return kSlViewNoMemory;
+            return kSlErrNoMemory;
         }
     }
     if (view->mdlCmpOn == 1 && slBuildBassViewMdlCmpBuf(view) != 0) {
         slDestroyBassViewBuf(view);
-        return -1;
+        return kSlErrGeneral;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "glview/view_state.h"
 
 #include "plat_draw_surface.h"
+#include "sl_geom_status.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -126,7 +127,7 @@ long slInit2DGL()
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0)
-        return -1;
+        return kSlErrGeneral;
     glGetDoublev(GL_PROJECTION_MATRIX, saved.projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, saved.modelview);
     for (int i = 0; i < 4; ++i)

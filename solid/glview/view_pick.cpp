@@ -1,6 +1,7 @@
 // Picking with GL selection: the name of the nearest thing drawn under a 6 x 6 pixel
 // region around the cursor.
 #include "glview/view_state.h"
+#include "sl_geom_status.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -52,7 +53,7 @@ GLuint nearestName(const std::vector<GLuint>& buffer, GLint hits)
 int slBeginPick(SLview* view, int x, int y)
 {
     if (!view || !slMakeViewCurrent(view))
-        return -1;
+        return kSlErrGeneral;
     PickState& state = pickState();
     glClear(GL_DEPTH_BUFFER_BIT);
     GLint viewport[4];

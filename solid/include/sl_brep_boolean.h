@@ -15,14 +15,8 @@ constexpr long kBrepMaxSymbolsPerPair = 200;   // points on one facet pair
 constexpr long kBrepMaxMerges = 28000;         // coincident points merged by the clustering
 constexpr long kBrepMaxCandidates = 16;        // continuations weighed at one loop step
 
-// Codes of a failed call; both solids are then exactly as on entry.
-constexpr long kBrepErrNull = -1;
-constexpr long kBrepErrMemory = -6;
-constexpr long kBrepErrSymbols = -206;
-constexpr long kBrepErrMerges = -207;
-constexpr long kBrepErrLoops = -208;
-constexpr long kBrepErrStitch = -211;
-constexpr long kBrepErrInput = -212;           // an open, non-finite or degenerate solid
+// A failed call returns kSlErrGeneral, kSlErrNoMemory or one of the kBrepErr codes of
+// sl_status_codes.h; both solids are then exactly as on entry.
 
 // The boolean of src and dst left in src: 1 when src changed, 0 when nothing was to do, a
 // negative code on failure. dst is never changed; both solids' snapshots are retaken by

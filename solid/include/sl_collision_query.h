@@ -15,8 +15,8 @@ struct tagfacetlist;
 struct tagRvls;
 struct tagBreps;
 
-// The distance search gave up after its step bound without finding a free placement.
-constexpr long kColErrSearchUnbounded = -620;
+// The distance search gave up after its step bound without finding a free placement:
+// kColErrSearchUnbounded (sl_status_codes.h).
 
 // Optional debug record of the counting queries; the caller zeroes it, the queries add to it.
 struct tagdbgcolcounter {

@@ -3,6 +3,7 @@
 // distances and plain vector products. Tolerances are constants (1e-8; 1e-4 in the
 // coplanar segment test); no state is kept.
 #pragma once
+#include "sl_geom_status.h"
 #include "sl_types.h"
 
 constexpr long kGF3Point = 30;
@@ -41,12 +42,11 @@ constexpr long kGF3SameSide = 0;
 constexpr long kGF3FirstOnPlane = 2001;
 constexpr long kGF3SecondOnPlane = 2002;
 constexpr long kGF3OppositeSides = 2003;
-constexpr long kGF3BothOnPlane = -1; // also any two points against a plane without a normal
+// kGF3BothOnPlane: a FAMILY row of sl_status_codes.h, as are kGF3DegeneratePatch and kGF3Perpendicular.
 
 // A point inside a triangular patch (gF3_patch_exist_check).
 constexpr long kGF3Outside = 0;
 constexpr long kGF3Inside = 1;
-constexpr long kGF3DegeneratePatch = -10000;
 
 // A point and a direction against a plane (gF3_exist_check_plxp).
 constexpr long kGF3PointOnPlane = 9000;
@@ -61,7 +61,6 @@ constexpr long kGF3SegmentsTouch = 2; // collinear or touching
 // Two directions (gF3direction_vec1vec2).
 constexpr long kGF3SameDirection = 1;
 constexpr long kGF3OppositeDirection = 2;
-constexpr long kGF3Perpendicular = -10000;
 
 SL_API gF3entity gF3line_p1p2(double x1, double y1, double z1, double x2, double y2, double z2);
 SL_API gF3entity gF3lseg_p1p2(double x1, double y1, double z1, double x2, double y2, double z2);

@@ -12,14 +12,7 @@
 struct tagWireframe;
 struct SLfacet;
 
-// ---- Status codes ---------------------------------------------------------------
-constexpr long kRvlErrSyntax = -101;      // a profile file breaks the grammar; also null solids in checks
-constexpr long kRvlErrNoElement = -104;   // slSetRvlBegin found no element
-constexpr long kRvlErrWalkBack = -105;    // subtraction walk returned before its exit; ridge without crossing
-constexpr long kRvlErrNoCandidate = -106; // ridge: no crossing could be taken
-constexpr long kRvlErrNotClosed = -107;   // a walk ran out of steps
-constexpr long kRvlErrStartInside = -109; // subtraction: the stock's first point lies in the tool
-constexpr long kRvlErrNotBuiltYet = -110; // the conversion this build needs is not built yet
+// ---- Status codes: the kRvlErr rows of sl_status_codes.h ---------------------------
 
 // ---- Build kinds ----------------------------------------------------------------
 constexpr int32_t kRvlBuildFrustum = 301;
@@ -45,8 +38,8 @@ constexpr int32_t kRvlBeginGiven = 0x80;
 constexpr int32_t kRvlSectionX = 601;
 constexpr int32_t kRvlSectionY = 602;
 
-// Stop value a division callback stores to end an arc's division.
-constexpr long kRvlStopDivision = -109;
+// The stop value a division callback stores to end an arc's division: kRvlStopDivision
+// (sl_status_codes.h).
 
 // ---- Record setters, section and first element ----------------------------------
 // Each writes the value into every element and returns the element count (0 for null).

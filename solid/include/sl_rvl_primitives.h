@@ -5,11 +5,9 @@
 #pragma once
 #include "sl_rvl.h"
 
-// Every builder returns 0, or -101 for a null solid or a parameter out of range (then the
+// Every builder returns 0, or kRvlErrRefused (-101) for a null solid or a parameter out of range (then the
 // solid and the primitive colour stay as they were), or -6 when the profile could not be
 // stored. A profile the solid held before is freed and replaced.
-constexpr long kSlRvlPrimBadArgument = -101;
-
 SL_API long slBoxRvl(tagRvls* solid, double dx, double dy, double dz);
 SL_API long slCylinderRvl(tagRvls* solid, double diameter, double height);
 SL_API long slCylinderExRvl(tagRvls* solid, double diameter, double holeDiameter, double height, long holeSplit,

@@ -3,6 +3,7 @@
 // its fields directly, so this is its one definition. Functions without a view work on
 // the GL context current on the calling thread.
 #pragma once
+#include "sl_geom_status.h"
 #include "sl_types.h"
 
 #include <cstdint>
@@ -15,9 +16,8 @@ struct tagSLintpos {
     long x, y;
 };
 
-// Statuses of the view functions besides 0 (success) and -1 (bad argument).
-constexpr long kSlViewNoMemory = -6;   // an image buffer could not be allocated
-constexpr long kSlViewNoContext = -21; // no GL context could be made current
+// The view functions return 0, kSlErrGeneral (a bad argument), kSlErrNoMemory (an image
+// buffer could not be allocated) or kSlViewNoContext (sl_status_codes.h).
 
 // The view's rendering context: the surface's context, kept but not owned.
 struct SLglcontext {

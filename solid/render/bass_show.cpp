@@ -4,6 +4,7 @@
 #include "glview/bass_view.h"
 #include "glview/composite.h"
 #include "render/make_buffer.h"
+#include "sl_geom_status.h"
 #include "sl_image.h"
 #include "sl_view_bass.h"
 #include "tilestock/bass_record.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr long kRenderFailed = -6;
 constexpr double kSmoothFrom = 3; // pixels per tile step beyond which board images get blocky
 
 // Pops the matrix the pass pushed, on every way out.
@@ -141,14 +141,14 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
     // Every image comes from the view's own set: a missing set never borrows another
     // view's images, which may have been freed with it.
     if (!stock || !stock->pTiles || !view || index < 0 || index >= kSlViewBufSets)
-        return -1;
+        return kSlErrGeneral;
     const SLbassViewBuf* set = view->bassViewBuf[index];
     if (!set || !set->color || !set->colorRot || !set->depth || !set->depthRot)
-        return -1;
+        return kSlErrGeneral;
     BassPassImages images = {set->color, set->colorRot, set->depth, set->depthRot, nullptr, nullptr};
     if (compare) {
         if (!view->mdlCmpBuf || !view->mdlCmpRotBuf || !compare->target)
-            return -1;
+            return kSlErrGeneral;
         images.mdlCmp = view->mdlCmpBuf;
         images.mdlCmpRot = view->mdlCmpRotBuf;
     }
@@ -158,7 +158,7 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
     if (!r) {
         if (picking)
             stock->pTiles->bPicked = 0;
-        return -1;
+        return kSlErrGeneral;
     }
     const RecordGuard freeRecord{r};
     r->bass = stock;
@@ -176,9 +176,9 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
     if (picking)
         renderImages(&job); // a pick pass reads the view's pick state and reports into the stock
     else if (!renderDrawnImages(job))
-        return kRenderFailed;
+        return kSlErrNoMemory;
     if (job.failed)
-        return kRenderFailed;
+        return kSlErrNoMemory;
     if (r->imageAngle != 0)
         turnBack(r);
 
@@ -190,7 +190,7 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
         const long height = turned ? r->screenHeight : r->renderHeight;
         smoothed = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(width) * height * sizeof(uint32_t)));
         if (!smoothed)
-            return -1;
+            return kSlErrGeneral;
         std::memcpy(smoothed, r->images.color, static_cast<size_t>(width) * height * sizeof(uint32_t));
         BassSmoothBlocks(smoothed, width, height, static_cast<long>(s));
     }
@@ -213,7 +213,7 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
 int slGetBassPickUnit(const SLbass* stock, long* column, long* row, long* zUnit)
 {
     if (!stock || !stock->pTiles)
-        return -1;
+        return kSlErrGeneral;
     if (!stock->pTiles->bPicked)
         return 0;
     if (column)

@@ -3,6 +3,7 @@
 
 #include "render/pair_spans.h"
 #include "render/render_context.h"
+#include "sl_geom_status.h"
 
 #include <cmath>
 #include <cstring>
@@ -138,12 +139,12 @@ long BassMakePairVertices(const SLbass* stock, const tagBassView* r, BassVertexP
         const long za = a.bar->Z(), zb = b.bar->Z();
         if (!s->nReverse) {
             if (za > c)
-                return -1;
+                return kSlErrGeneral;
             fromBarOrSection(stock, r, b, pair, zb >= c);
             BassVertexFromBar(stock, r, a, pair);
         } else {
             if (za <= c && zb < c)
-                return -1;
+                return kSlErrGeneral;
             fromBarOrSection(stock, r, a, pair, za <= c);
             BassVertexFromBar(stock, r, b, pair);
         }
@@ -180,12 +181,12 @@ long BassRenderBoardPairs(const SLbass* stock, tagBassView* r, BassVertexPair& p
                 if (i + 1 >= n)
                     return kBassMalformedBoard;
                 if (!draw(i, i + 1))
-                    return -1;
+                    return kSlErrGeneral;
             }
         return 0;
     }
     for (uint32_t i = n; i-- > 1;)
         if ((pair.bars[i]->Aux & kBarLowerSolid) && !draw(i - 1, i))
-            return -1;
+            return kSlErrGeneral;
     return 0;
 }

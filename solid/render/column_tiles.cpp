@@ -6,6 +6,7 @@
 
 #include "render/column_walks.h"
 #include "render/tile_buffer.h"
+#include "sl_geom_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,7 @@ long visitTile(const Visit& w, long column, long row, double t0, double t1)
 long BassComputeColumnCrossing(const tagBassView* r, BassColumnCrossing* out, long column, long row, double x)
 {
     if (!r || !out)
-        return -1;
+        return kSlErrGeneral;
     static constexpr double kNear[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const double* n = kNear[r->quadrant & 3];
     out->q[0] = x - cornerX(r, column + n[0], row + n[1]);
@@ -134,14 +135,14 @@ long BassTileOutsideView(const BassRenderContext& c, long column, long row)
         high = std::max({high, y, y + c.rowsPerZ * kBassZMax});
     }
     const double lastRow = static_cast<double>(r->glViewport[1] + r->glViewport[3] - 1);
-    return low > lastRow || high < 0 ? -1 : 0;
+    return low > lastRow || high < 0 ? kSlErrGeneral : 0;
 }
 
 long BassWalkColumnTiles(BassRenderContext& c, long column, BassFreeRowList& rows)
 {
     const tagBassView* r = c.view;
     if (!r || !c.stock || !c.stock->pTiles)
-        return -1;
+        return kSlErrGeneral;
     const long firstRow = BassImageFirstRow(r);
     BassInitFreeRows(rows, static_cast<int32_t>(firstRow), static_cast<int32_t>(firstRow + r->renderHeight - 1));
     if ((r->flags & kBassShowIncremental) && r->compareSide != -1)

@@ -4,6 +4,7 @@
 #include "render/column_walks.h"
 
 #include "render/tile_boards.h"
+#include "sl_geom_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ long startEntry(const tagBassView* r, long column)
 {
     const long last = r->startCount - 1;
     if (last < 0)
-        return -1;
+        return kSlErrGeneral;
     long k = std::min(last, static_cast<long>(static_cast<double>(last) * column / std::max(1L, r->renderWidth) + 0.5));
     const double x = BassImageFirstColumn(r) + column;
     auto low = [&](long e) {
@@ -209,8 +210,8 @@ long BassCheckSectionTile(const BassRenderContext& c, long column, long row, int
         return 0;
     }
     if (s->nReverse == 1)
-        return d < a && a <= n ? 0 : -1;
-    return 0 <= a && a < d ? 0 : -1;
+        return d < a && a <= n ? 0 : kSlErrGeneral;
+    return 0 <= a && a < d ? 0 : kSlErrGeneral;
 }
 
 namespace {
@@ -250,7 +251,7 @@ long axialStartEntry(const tagBassView* r, long column)
         ++k;
     while (k > 0 && after(k))
         --k;
-    return x >= low(k) && x < low(k) + width ? k : -1;
+    return x >= low(k) && x < low(k) + width ? k : kSlNoIndex;
 }
 
 // A row-walk drawer at the tile corner (column, row): the screen base at height 0 there.
@@ -276,7 +277,7 @@ long BassWalkColumnRows(BassRenderContext& c, long column, BassFreeRowList& rows
 {
     tagBassView* r = c.view;
     if (!beginColumn(c, column, rows))
-        return -1;
+        return kSlErrGeneral;
     const long start = axialStartEntry(r, column);
     if (start < 0)
         return 0;
@@ -317,7 +318,7 @@ long BassWalkColumnBoards(BassRenderContext& c, long column, BassFreeRowList& ro
 {
     tagBassView* r = c.view;
     if (!beginColumn(c, column, rows))
-        return -1;
+        return kSlErrGeneral;
     const long start = startEntry(r, column);
     if (start < 0)
         return 0;

@@ -4,6 +4,7 @@
 // from a fixed pool on the column task's stack: no allocation per tile or pixel.
 #pragma once
 #include <cstdint>
+#include "sl_geom_status.h"
 
 struct BassFreeRowNode {
     BassFreeRowNode* next;
@@ -56,7 +57,7 @@ template <class Writer> long BassCoverFreeRows(BassFreeRowList& list, int32_t s,
         } else if (s > f && t < l) { // strictly inside: split
             BassFreeRowNode* added = list.spare;
             if (!added)
-                return -1;
+                return kSlErrGeneral;
             list.spare = added->previous;
             write(s, t);
             *added = {next, n, t + 1, l};

@@ -10,6 +10,7 @@
 #include "render/tile_compare.h"
 #include "sl_bass_pool.h"
 #include "sl_color.h"
+#include "sl_geom_status.h"
 #include "tilestock/board_bars.h"
 
 #include <algorithm>
@@ -129,15 +130,15 @@ void heightSteps(const SLbass* stock, const tagBassView* r, double& rows, double
 long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastColumn, long c)
 {
     if (!stock || !record || !BassHasStore(stock) || !record->images.color || !record->images.depth)
-        return -1;
+        return kSlErrGeneral;
     BassCompleteDepthScale(stock, record);
     if (record->mode != kBassBoardMode && record->mode != kBassTileMode)
-        return -1;
+        return kSlErrGeneral;
     std::vector<uint8_t> malformed;
     record->malformedBoards = markMalformedBoards(stock, malformed);
     BassRenderFrame frame;
     if (!BassBuildRenderFrame(record, stock, malformed.data(), frame))
-        return -1;
+        return kSlErrGeneral;
     if (record->flags & kBassShowPick)
         record->pickFound = 0;
     slGlLight(); // the tasks light faces as the GL state of this thread does

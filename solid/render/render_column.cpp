@@ -4,6 +4,7 @@
 #include "render/cell_walk.h"
 #include "render/compare_colour.h"
 #include "sl_color.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 
 #include <cmath>
@@ -72,7 +73,7 @@ void writeHit(const BassRenderFrame& f, tagBassView* r, long pixel, const BassCe
 long BassRenderColumn(const BassRenderFrame& f, tagBassView* r, long column)
 {
     if (column < 0 || column >= r->renderWidth)
-        return -1;
+        return kSlErrGeneral;
     long pickColumn, pickRow;
     pickPixel(f, r, pickColumn, pickRow);
     const bool clearFirst = (r->flags & kBassShowIncremental) && r->compareSide != -1;

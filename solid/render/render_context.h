@@ -6,8 +6,6 @@
 
 #include <vector>
 
-constexpr long kBassMalformedBoard = -502;
-
 using BassBarList = std::vector<const BassBar*>;
 
 struct BassRenderContext {

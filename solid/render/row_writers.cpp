@@ -3,6 +3,7 @@
 #include "render/compare_colour.h"
 #include "render/pair_spans.h"
 #include "sl_color.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 
@@ -20,9 +21,9 @@ bool postured(const tagBassView* r) { return r->postureOn[0] || r->postureOn[1] 
 long pixelOf(const tagBassView* r, const BassVertexPair& p, int32_t row)
 {
     if (p.pixelColumn < 0 || p.pixelColumn >= r->renderWidth)
-        return -1;
+        return kSlErrGeneral;
     const long index = (row - BassImageFirstRow(r)) * r->renderWidth + p.pixelColumn;
-    return index >= 0 && index < r->renderPixels ? index : -1;
+    return index >= 0 && index < r->renderPixels ? index : kSlNoIndex;
 }
 
 void writeColour(tagBassView* r, long pixel, unsigned long rgb)

@@ -5,6 +5,7 @@
 // happens; the straight line between the two bars is the boundary. Only one line is kept at a
 // time, until the sweep passes its end.
 #include "render/tile_boundary.h"
+#include "sl_geom_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,9 +60,9 @@ int32_t barAtHeight(const BassTileRenderRecord& t, int k, int32_t from, uint32_t
         if (b->Z() == z)
             return i;
         if (dir * (static_cast<int64_t>(b->Z()) - z) > 0)
-            return -1;
+            return kSlNoIndex;
     }
-    return -1;
+    return kSlNoIndex;
 }
 
 bool active(const BassTileRenderRecord& t, int k) { return t.cursors[k]->active != 0; }
@@ -171,14 +172,14 @@ int BassFindBarAtLevel(const BassTileRenderRecord& t, int startFlag, const BassB
     const int k = adjacentBoard(fromStart, (bar.Aux & kBarXBoard) != 0);
     const BassBoardCursor& c = *t.cursors[k];
     if (!c.first || c.count <= 0)
-        return -1;
+        return kSlErrGeneral;
     if (requireFull) {
         const BassBar* current = barOf(c, c.index);
         if (!current || !full(*current))
-            return -1;
+            return kSlErrGeneral;
     }
     index = barAtHeight(t, k, std::max(c.index, 0), bar.Z());
-    return index < 0 ? -1 : k;
+    return index < 0 ? kSlNoIndex : k;
 }
 
 BassTraceResult BassTraceBoundary(const BassTileRenderRecord& t, int board, const BassBar& start, int depth, int limit,
@@ -302,7 +303,7 @@ int BassFindRunEnd(const BassTileRenderRecord& t, int k, int32_t from, int32_t& 
             return k;
         }
     }
-    return -1;
+    return kSlNoIndex;
 }
 
 int BassFindRunEndHeight(const BassTileRenderRecord& t, int k, int32_t& height)

@@ -6,6 +6,7 @@
 
 #include "render/tile_boundary.h"
 #include "render/tile_rasterisers.h"
+#include "sl_geom_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -403,7 +404,7 @@ void BassRestoreSaddlePair(BassTileRenderRecord& t, int a, int b, const BassBar*
 long BassMakeTileBuffer(BassRenderContext* context, const BassColumnJob* job)
 {
     if (!context || !job || !context->view || !context->stock)
-        return -1;
+        return kSlErrGeneral;
     const tagBassView* r = context->view;
     const BassTiles& tiles = *context->stock->pTiles;
     const int32_t c = job->tileColumn, w = job->tileRow;

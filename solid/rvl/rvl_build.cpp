@@ -77,7 +77,7 @@ public:
         const int32_t code = kProfileKeywords[index].code;
         switch (code) {
         case kPlaneZx:
-            return count == 1 ? kSlOk : kRvlErrSyntax;
+            return count == 1 ? kSlOk : kRvlErrRefused;
         case kFrom:
             return From(count);
         case kLine:
@@ -86,11 +86,11 @@ public:
             lastElement_ = code;
             return Element(code, count - 1, 1);
         default:
-            return kRvlErrSyntax;
+            return kRvlErrRefused;
         }
     }
 
-    long Finish() const { return haveFrom_ ? kSlOk : kRvlErrSyntax; }
+    long Finish() const { return haveFrom_ ? kSlOk : kRvlErrRefused; }
     const Profile& profile() const { return profile_; }
 
 private:
@@ -98,7 +98,7 @@ private:
     {
         double v[2];
         if (haveFrom_ || count != 3 || !ReadValues(items_.data(), 1, 2, v) || v[0] < 0 || v[1] != 0)
-            return kRvlErrSyntax;
+            return kRvlErrRefused;
         profile_.from = txpos{v[0], 0, v[1]};
         haveFrom_ = true;
         return kSlOk;
@@ -107,21 +107,21 @@ private:
     long Continuation(int count)
     {
         if (!StartsNumber(items_[0].text[0]) || lastElement_ == 0)
-            return kRvlErrSyntax;
+            return kRvlErrRefused;
         return Element(lastElement_, count, 0);
     }
 
     long Element(int32_t code, int values, int first)
     {
         if (!haveFrom_)
-            return kRvlErrSyntax;
+            return kRvlErrRefused;
         const int wanted = code == kLine ? 2 : 4;
         if (values != wanted)
             return kSlErrNoMemory; // a wrong value count is reported like a failed
                                    // build
         ProfileStep step{code, {0, 0, 0, 0}};
         if (!ReadValues(items_.data(), first, wanted, step.v))
-            return kRvlErrSyntax;
+            return kRvlErrRefused;
         profile_.steps.push_back(step);
         return kSlOk;
     }
@@ -142,7 +142,7 @@ long ReadProfile(const wchar_t* path, Profile* profile)
     long status = kSlOk;
     while (status == kSlOk && file.ReadLine(line)) {
         if (line.size() > rvl::kProfileLineChars)
-            status = kRvlErrSyntax;
+            status = kRvlErrRefused;
         else
             status = parser.Line(line.data());
     }

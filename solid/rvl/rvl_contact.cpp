@@ -46,7 +46,7 @@ struct Crossing {
 static long DivideCheckUnguarded(const tagRvls* stock, const tagRvls* tool)
 {
     if (!stock || !tool)
-        return kRvlErrSyntax;
+        return kRvlErrRefused;
     const double t = slG2GetTolerance();
     const std::vector<CheckSeg> stockSegs = SegmentsLastFirst(stock, t);
     const std::vector<CheckSeg> toolSegs = SegmentsLastFirst(tool, t);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "rvl/rvl_internal.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ SL_API long slIsRvlTorus(const tagRvls* solid)
 SL_API double slLengthRvl(const tagRvls* solid)
 {
     if (!solid)
-        return -1.0;
+        return kSlNoMeasure;
     double sum = 0;
     for (const tagRvlForms* f = solid->forms; f; f = f->next)
         sum += std::sqrt(rvl::Dist2(f->start, f->end));

@@ -5,6 +5,7 @@
 #include "rvl/wire_internal.h"
 
 #include "sl_containers.h"
+#include "sl_geom_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,10 +205,10 @@ private:
     {
         long long qx = 0, qy = 0;
         if (!m_cells.cellOf(at, &qx, &qy))
-            return -1;
+            return kSlNoIndex;
         const std::vector<long> ids = m_cells.members(qx, qy);
         if (ids.size() >= 3)
-            return -1;
+            return kSlNoIndex;
         for (long id : ids)
             if (id != headSource)
                 return id;
@@ -229,7 +230,7 @@ private:
             if (count == 1)
                 return found;
         }
-        return -1;
+        return kSlNoIndex;
     }
 
     bool closesAt(const tagWireframe* first, const txpos& at) const

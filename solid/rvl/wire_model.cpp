@@ -122,6 +122,8 @@ bool closeOnBothAxes(const txpos& a, const txpos& b, double tolerance)
     return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance;
 }
 
+constexpr int kNoPlaneCode = -1;
+
 int planeCode(const txpos& n)
 {
     if (near(n.x, 0) && near(n.y, 0) && (near(n.z, 0) || near(n.z, 1) || near(n.z, -1)))
@@ -130,7 +132,7 @@ int planeCode(const txpos& n)
         return near(n.y, 1) ? 1 : near(n.y, -1) ? 2 : -1;
     if (near(n.y, 0) && near(n.z, 0))
         return near(n.x, 1) ? 3 : near(n.x, -1) ? 4 : -1;
-    return -1;
+    return kNoPlaneCode;
 }
 
 txpos placeOnPlane(int code, double u, double v, double d)

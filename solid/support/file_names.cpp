@@ -1,6 +1,7 @@
 // File-name helpers of txsolid over CTxFilePath, the local write time of a file, and
 // the string tokenizer.
 #include "sl_files.h"
+#include "sl_geom_status.h"
 
 #include "plat_text.h"
 #include "tx_file_path.h"
@@ -26,7 +27,7 @@ long slChangeFileExtent(const wchar_t* path, wchar_t* out, const wchar_t* extens
 {
     CTxFilePath p;
     if (!out || !extension || !setPath(&p, path))
-        return -1;
+        return kSlErrGeneral;
     std::wstring replaced;
     p.ReplaceExtension(&replaced, extension);
     copyOut(out, 260, replaced);
@@ -37,7 +38,7 @@ long slChangeFileName(wchar_t* path, wchar_t* out, unsigned outSize, wchar_t* na
 {
     CTxFilePath p;
     if (!out || !name || !setPath(&p, path))
-        return -1;
+        return kSlErrGeneral;
     copyOut(out, outSize, p.GetDirectory() + name);
     return 0;
 }
@@ -46,7 +47,7 @@ long slGetFileName(wchar_t* path, wchar_t* folder, unsigned folderSize, wchar_t*
 {
     CTxFilePath p;
     if (!folder || !name || !setPath(&p, path))
-        return -1;
+        return kSlErrGeneral;
     copyOut(folder, folderSize, p.GetDirectory());
     copyOut(name, nameSize, p.GetFileName());
     return 0;
@@ -55,7 +56,7 @@ long slGetFileName(wchar_t* path, wchar_t* folder, unsigned folderSize, wchar_t*
 long slGetExtentName(wchar_t* path, wchar_t* extension, unsigned size)
 {
     if (!path || !extension)
-        return -1;
+        return kSlErrGeneral;
     CTxFilePath p;
     if (!p.SetPath(path))
         return 0;
@@ -67,7 +68,7 @@ long slGetExtentName(wchar_t* path, wchar_t* extension, unsigned size)
 long slMakePathForWrite(wchar_t* out, unsigned outSize, wchar_t* path)
 {
     if (!out || !path)
-        return -1;
+        return kSlErrGeneral;
     copyOut(out, outSize, L"\"" + std::wstring(path) + L"\"");
     return 0;
 }

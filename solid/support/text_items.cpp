@@ -1,4 +1,5 @@
 // Item splitting of text lines and keyword-table lookup.
+#include "sl_geom_status.h"
 #include "sl_text_items.h"
 
 #include <cstddef>
@@ -231,11 +232,11 @@ int slGetItemExt(wchar_t* line, tagSLitem* items, wchar_t end)
 long slWhichWord(tagSLdeflang* table, wchar_t* word)
 {
     if (!table || !word)
-        return -1;
+        return kSlErrGeneral;
     for (long i = 0; table[i].keyword; ++i)
         if (std::wcscmp(table[i].keyword, word) == 0)
             return i;
-    return -1;
+    return kSlErrGeneral;
 }
 
 const wchar_t* slWhichWord2(tagSLdeflang* table, long code)

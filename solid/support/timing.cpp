@@ -1,4 +1,5 @@
 // Stopwatch, accumulating counters, date texts and process settings.
+#include "sl_geom_status.h"
 #include "sl_timing.h"
 #include "support/date_texts.h"
 #include "support/process_settings.h"
@@ -52,12 +53,12 @@ std::string formatCLocale(double value)
 long currentDate(DateFormat format, wchar_t* buffer, size_t size, const wchar_t* failure)
 {
     if (!buffer)
-        return -1;
+        return kSlErrGeneral;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local)) {
         copyCut(failure, buffer, size);
-        return -1;
+        return kSlErrGeneral;
     }
     formatDate(format, local, buffer, size);
     return 0;

@@ -6,6 +6,7 @@
 #include "tilestock/bass_board_boolean.h"
 
 #include "sl_containers.h"
+#include "sl_geom_status.h"
 #include "tilestock/board_bars.h"
 
 #include <algorithm>
@@ -425,7 +426,7 @@ int64_t RunEnd(const BassBarVector& v, uint32_t first)
     uint32_t i = first;
     while (ContinuesRun(v, i)) {
         if (i + 1 >= v.size())
-            return -1;
+            return kSlNoIndex;
         ++i;
     }
     return i;
@@ -456,7 +457,7 @@ int64_t FindAt(BassBarVector& board, int32_t z)
     key.SetWord(0, static_cast<uint32_t>(z));
     BassBar* it = BassLowerBoundByHeight(board.begin(), board.end(), key);
     if (it == board.end() || static_cast<int32_t>(it->Z()) != z)
-        return -1;
+        return kSlNoIndex;
     return it - board.begin();
 }
 
@@ -473,7 +474,7 @@ int BassBoardBooleanRun(BassBarVector& stock, BassBarSpan tool, BassBoardBoolean
     CollectToolPieces(tool, s.toolPieces);
     for (uint32_t i = 0; i < stock.size();) {
         if (ContinuesRun(stock, i) && RunEnd(stock, i) < 0)
-            return -1;
+            return kSlErrGeneral;
         i = ContinuesRun(stock, i) ? static_cast<uint32_t>(RunEnd(stock, i)) + 1 : i + 1;
     }
     s.out.clear();
@@ -517,7 +518,7 @@ long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, Ba
         block.scratch.reset(new BassBooleanScratch);
     ctx.scratch = block.scratch.get();
     if (BassBoardBooleanRun(stockBars, toolBars, ctx) != 0)
-        return -1;
+        return kSlErrGeneral;
     if (!ctx.changed)
         return 0;
     if (accumulateArea)

@@ -10,6 +10,7 @@
 
 #include "sl_bass_debug.h"
 #include "sl_bass_subtract.h"
+#include "sl_geom_status.h"
 #include "tilestock/bass_board_boolean.h"
 #include "tilestock/bass_dumps.h"
 #include "tilestock/board_bars.h"
@@ -108,9 +109,9 @@ int WriteText(const std::wstring& path, const std::wstring& text)
 {
     CTxFile file(kDumpCodePage);
     if (!OpenDumpForWriting(file, path))
-        return -1;
+        return kSlErrGeneral;
     file.WriteTextStr(text);
-    return file.Close() ? 0 : -1;
+    return file.Close() ? 0 : kSlErrGeneral;
 }
 
 // Which cells the lines of a packet dump go to, and the flag byte their ends get.
@@ -144,7 +145,7 @@ int WriteCellBoard(BassPacketCell& cell, BassBoardWork& work, BassBarVector& bar
     if (BassPacket::BuildBoardBars(cell, work, 0, static_cast<int32_t>(kBassZMax), bars) != 0)
         bars.clear();
     if (bars.empty())
-        return WriteText(path, L"empty\n") == 0 ? 0 : -1;
+        return WriteText(path, L"empty\n") == 0 ? 0 : kSlErrGeneral;
     if (int rule = BassCheckBars(bars.begin(), bars.end()))
         return rule;
     BassWriteBoardDump(bars.begin(), bars.end(), path);
@@ -164,7 +165,7 @@ int BassReadBoardDump(BassBarVector& list, const std::wstring& path)
 {
     CTxFile file(kDumpCodePage);
     if (!TxFileExists(path.c_str()) || TxIsDirectory(path.c_str()) || !file.OpenIfExists(path.c_str()))
-        return -1;
+        return kSlErrGeneral;
     list.clear();
     bool refused = false;
     std::wstring line;
@@ -178,20 +179,20 @@ int BassReadBoardDump(BassBarVector& list, const std::wstring& path)
             refused = true;
     }
     file.Close();
-    return refused ? -1 : 0;
+    return refused ? kSlErrGeneral : 0;
 }
 
 int BassWriteBoardDump(const BassBar* first, const BassBar* last, const std::wstring& path)
 {
     CTxFile file(kDumpCodePage);
     if (!OpenDumpForWriting(file, path))
-        return -1;
+        return kSlErrGeneral;
     for (const BassBar* b = first; b != last; ++b) {
         const std::wstring middle = std::wstring((b->Aux & kBarSign) ? L"-" : L"+") +
                                     ((b->Aux & kBarWall) ? L",W" : L",S") + MaterialText(b->Aux);
         file.WriteTextStr(BassFormatBoardLine(b->Position(), static_cast<int32_t>(b->Z()), middle.c_str(), b->L, b->U));
     }
-    return file.Close() ? 0 : -1;
+    return file.Close() ? 0 : kSlErrGeneral;
 }
 
 void BassSplitTileBars(BassTileStore& store, int32_t tile, const BassBar* first, const BassBar* last)
@@ -263,7 +264,7 @@ void BassReadPacketDump(BassPacket& packet, const std::wstring& path)
 SL_API int slBuildBassPacketFromDump(const wchar_t* packetPath, const wchar_t* xBoardPath, const wchar_t* yBoardPath)
 {
     if (!packetPath || !xBoardPath || !yBoardPath)
-        return -1;
+        return kSlErrGeneral;
     BassPacket packet;
     BassResizeCellLists(packet.xCells, 101);
     BassResizeCellLists(packet.yCells, 101);

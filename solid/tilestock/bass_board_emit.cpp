@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tilestock/bass_packet.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ int BassBoardEmitPiece(BassBarEmitter& emitter, BassBoardPiece piece, const std:
         return 0;
     }
     if (a.Signed() != b.Signed())
-        return -1;
+        return kSlErrGeneral;
     const int ta = EndTypeAt(iv, a.z), tb = EndTypeAt(iv, b.z);
     const int n = static_cast<int>(intervals.size());
     if (iv.kind == kIntervalFullWidth) {

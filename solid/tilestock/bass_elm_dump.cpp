@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sl_bass_debug.h"
+#include "sl_geom_status.h"
 #include "tilestock/bass_record.h"
 #include "tx_format.h"
 
@@ -104,7 +105,7 @@ int slDumpBassElmTxt(SLbass* stock, int tile, int set, int, wchar_t* buffer, uns
 {
     CutText text(buffer, size);
     if (!stock || !stock->pTiles)
-        return -1;
+        return kSlErrGeneral;
     const BassTiles& t = *stock->pTiles;
     const long n = std::labs(static_cast<long>(tile));
     const long nx = t.nTileCntX > 0 ? t.nTileCntX : 1;
@@ -115,7 +116,7 @@ int slDumpBassElmTxt(SLbass* stock, int tile, int set, int, wchar_t* buffer, uns
                                     : nullptr;
     if (!bars) {
         text.Append(L"Invalid TileNo");
-        return -1;
+        return kSlErrGeneral;
     }
     if (bars->empty()) {
         text.Append(L"Empty Tile");

@@ -8,6 +8,7 @@
 
 #include "sl_bass_analysis.h"
 #include "sl_facets.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 #include "tilestock/bass_feature_pick.h"
@@ -317,7 +318,7 @@ SL_API long slFeatureBass(SLbass* stock, tagfacets* facets, txpos start, txpos e
     if (!picks || !BassHasStore(stock))
         return kSlErrGeneral;
     if (!facets)
-        return -503;
+        return kBassColErrNoFacets;
     picks->foundInLastSearch = false;
     const tagSLm4x4s m = StockPlacement(stock, extra);
     if (const long status = slMultiM4x4Facets(facets, &m); status != 0)

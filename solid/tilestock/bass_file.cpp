@@ -21,6 +21,7 @@
 #include "tilestock/bass_dumps.h"
 #include "tilestock/board_bars.h"
 #include "tilestock/tile_grid.h"
+#include "sl_geom_status.h"
 
 static_assert(std::endian::native == std::endian::little, "stock files are little-endian");
 
@@ -194,7 +195,7 @@ ssize_t ReadUpTo(int fd, char* data, size_t size)
     while (done < size) {
         ssize_t n = ::read(fd, data + done, size - done);
         if (n < 0)
-            return -1;
+            return kSlErrGeneral;
         if (n == 0)
             break;
         done += static_cast<size_t>(n);

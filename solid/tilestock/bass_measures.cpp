@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tilestock/bass_record.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ double BarOffset(const SLbass& s, const BassBar& bar)
 SL_API double slVolumeBass(const SLbass* stock)
 {
     if (!stock)
-        return -1.0;
+        return kSlNoMeasure;
     if (!BassHasStore(stock))
         return 0;
     double area = 0;

@@ -2,6 +2,7 @@
 // collecting the heights where they meet the board's two tile edges, mending an unpaired
 // height, and merging the edge heights into intervals of material.
 #include "tilestock/bass_packet.h"
+#include "sl_geom_status.h"
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ int NonEmptyPair(const std::vector<int32_t>& list, int from)
     for (int k = from; 2 * k + 1 < static_cast<int>(list.size()); ++k)
         if (list[2 * k] < list[2 * k + 1])
             return k;
-    return -1;
+    return kSlNoIndex;
 }
 
 // Sweeps both edge lists upward and records where material lies at one or both edges.
@@ -297,13 +298,13 @@ int BassPacket::BuildBoardBars(BassPacketCell& cell, BassBoardWork& work, int32_
     while (!BassCollectEdgeLists(cell, work)) {
         const bool oddU = work.edgeU.size() % 2;
         if (work.edgeL.size() % 2 && !BassMendEdgeList(cell, false))
-            return -1;
+            return kSlErrGeneral;
         if (oddU && !BassMendEdgeList(cell, true))
-            return -1;
+            return kSlErrGeneral;
         if (--rounds == 0)
-            return -1;
+            return kSlErrGeneral;
     }
     if (!BassMergeEdgeIntervals(work))
-        return -1;
+        return kSlErrGeneral;
     return BassBoardEmitBars(work, cell, work.pieces, out);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sl_bass_debug.h"
+#include "sl_geom_status.h"
 #include "tilestock/bass_raster.h"
 #include "tilestock/bass_record.h"
 #include "tx_file.h"
@@ -272,17 +273,17 @@ int slDbgOutputPacket(SLbass* stock, int tile, int index, const int* z, const in
                       const tagNrm8x2s* entries, const int*, const int*)
 {
     if (g_debugFolder.empty() || !stock || !stock->pTiles || !z || !position || !entries || tile < 1 || index < 0)
-        return -1;
+        return kSlErrGeneral;
     const BassTiles& t = *stock->pTiles;
     const long nx = t.nTileCntX > 0 ? t.nTileCntX : 1;
     const std::wstring path = TxFormatString(L"%s%ld_%ld_%ld_Dbg_ShowPacket.txt", g_debugFolder.c_str(),
                                              static_cast<long>(tile), (tile - 1) % nx, (tile - 1) / nx);
     if (path.empty() || path.size() >= kLongestName)
-        return -1;
+        return kSlErrGeneral;
     const bool fresh = !TxFileExists(path.c_str()) || TxGetFileSize(path.c_str()) == 0;
     CTxFile file(kDebugCodePage);
     if (!file.Open(path.c_str(), std::ios_base::out | std::ios_base::app | std::ios_base::binary))
-        return -1;
+        return kSlErrGeneral;
     if (fresh)
         file.WriteTextStr(TxFormatString(L">%lf,%lf,%lf,%lf,%lf,%lf,%lf\n", t.dInvTileSize, t.dZScale,
                                          stock->BassOriginInWorld.x, stock->BassOriginInWorld.y,
@@ -290,7 +291,7 @@ int slDbgOutputPacket(SLbass* stock, int tile, int index, const int* z, const in
                                          (t.nTileCntY - 1) * stock->dTileSize));
     for (int k = index; k <= index + 1; ++k)
         file.WriteTextStr(EntryLine(z[k], position[k], entries[k]));
-    return file.Close() ? 0 : -1;
+    return file.Close() ? 0 : kSlErrGeneral;
 }
 
 tagDbgShowPacketInfo* slDbgInputPacket(const wchar_t* path)
@@ -346,7 +347,7 @@ tagDbgShowPacketInfo* slDbgInputPacket(const wchar_t* path)
 int slDbgShowPacketInfo(const tagDbgShowPacketInfo* info)
 {
     if (!info)
-        return -1;
+        return kSlErrGeneral;
     if (info->options == 0)
         return 0; // nothing to draw: no GL call either
     if (info->options & kDrawXList)

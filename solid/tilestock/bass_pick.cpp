@@ -10,6 +10,7 @@
 
 #include "sl_bass_pick.h"
 #include "sl_box.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
 #include "sl_view_bass.h"
@@ -187,7 +188,7 @@ int ChooseCrossing(const PickQuery& q, int missing)
         if (!q.crossings[k].Missing() && !q.crossings[k].FullWidth())
             return k;
     if (missing > 0)
-        return -1;
+        return kSlNoIndex;
     for (int k = 0; k < kBoards; ++k)
         if (q.crossings[k].onBar)
             return k;
@@ -272,7 +273,7 @@ void PutText(wchar_t* text, int size, const std::wstring& line)
 int slBassPickGetCoord(SLbass* stock, txpos* point, txpos* normal)
 {
     if (!stock || !stock->pTiles)
-        return -1;
+        return kSlErrGeneral;
     const PickQuery q = StoredPick(stock);
     if (point)
         *point = q.point;
@@ -285,7 +286,7 @@ int slBassPickProcess(SLview* view, SLbass* stock, wchar_t* tileText, int tileTe
                       int pointTextSize, int* column, int* row, int drawMode)
 {
     if (!view || !stock || !stock->pTiles)
-        return -1;
+        return kSlErrGeneral;
     const int drawn = slShowBass_OLD(drawMode | kBassShowPick, stock, view, 0, nullptr);
     if (column)
         *column = stock->pTiles->nPickX;

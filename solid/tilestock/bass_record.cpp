@@ -7,6 +7,7 @@
 #include <new>
 
 #include "sl_aabb.h"
+#include "sl_geom_status.h"
 #include "tilestock/bass_nodes.h"
 #include "tilestock/bass_subtract.h"
 #include "tilestock/tile_grid.h"
@@ -237,7 +238,7 @@ SL_API long slCheckCompatibleBass(long size)
         return 0;
     if (size == kBassStructSizeOlder)
         return 1;
-    return -1;
+    return kSlErrGeneral;
 }
 
 SL_API void slResetBassItems(SLbass* stock, int which)

@@ -8,6 +8,7 @@
 
 #include "sl_bass_surface.h"
 #include "sl_box.h"
+#include "sl_geom_status.h"
 #include "tilestock/bass_record.h"
 
 namespace {
@@ -73,7 +74,7 @@ public:
         for (;;) {
             progress_ = false;
             if (int stop = SearchAndOrder(false))
-                return stop > 0 ? 0 : -1;
+                return stop > 0 ? 0 : kSlErrGeneral;
             if (BottomTest())
                 Cap(false);
             bool any = false;
@@ -85,7 +86,7 @@ public:
             }
             if (any) {
                 if (int stop = SearchAndOrder(true))
-                    return stop > 0 ? 0 : -1;
+                    return stop > 0 ? 0 : kSlErrGeneral;
             }
             Walls();
             if (TopTest())
@@ -96,7 +97,7 @@ public:
                     Advance(b);
             }
             if (!progress_)
-                return -1;
+                return kSlErrGeneral;
         }
     }
 
@@ -186,7 +187,7 @@ private:
         if (n_ == 0)
             return 1;
         if (n_ == 1)
-            return -1;
+            return kSlErrGeneral;
         for (int i = 0; i < n_; ++i)
             for (int j = i + 1; j < n_; ++j)
                 if (H(B(j).L) < H(B(i).L))
@@ -656,6 +657,6 @@ private:
 SL_API int slCreateSurfaceBass(SLbass* bass, SLfacet* facet, int column, int row, int h1, int h2)
 {
     if (!BassHasStore(bass) || !facet)
-        return -1;
+        return kSlErrGeneral;
     return TileSurface(*bass, facet, column, row, h1, h2).Run();
 }

@@ -159,8 +159,8 @@ TEST_F(TxXml, SaveReportsWriteFailures)
     CTxXML xml;
     xml.Load(Path("missing.xml").c_str());
     xml.WriteString(L"s", L"k", L"v");
-    EXPECT_EQ(xml.Save(Path("no/such/folder/x.xml").c_str()), kTxXmlErrOpen);
-    EXPECT_EQ(xml.Save(L""), kTxXmlErrOpen);
+    EXPECT_EQ(xml.Save(Path("no/such/folder/x.xml").c_str()), kTxFailed);
+    EXPECT_EQ(xml.Save(L""), kTxFailed);
     EXPECT_EQ(xml.m_modified, 1);
     EXPECT_FALSE(fs::exists(root_ / "no"));
     EXPECT_EQ(TempFilesLeft(), 0u);

@@ -42,4 +42,9 @@ TEST(MachineStatusCodes, EveryMessageRowHasItsTextAndNoStatusRowHasOne)
             << row.name << " (" << row.value << ")" << (row.posted ? " has no text" : " has a text: make its row a MESSAGE");
 }
 
+TEST(MachineStatusCodes, NoSourceReturnsABareNegativeNumber)
+{
+    expectNoBareNegativeReturns("machine");
+}
+
 } // namespace

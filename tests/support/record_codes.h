@@ -9,3 +9,7 @@ constexpr int kArcCcwXYRecord = motRecordCode(MotionRecordKind::ArcCcwXY);
 constexpr int kArcCcwZXRecord = motRecordCode(MotionRecordKind::ArcCcwZX);
 constexpr int kMultiAxisRecord = motRecordCode(MotionRecordKind::MultiAxisMove);
 constexpr int kFeedChangeRecord = motRecordCode(MotionRecordKind::FeedChange);
+constexpr int kSetPositionRecord = motRecordCode(MotionRecordKind::SetPosition);
+constexpr int kToolDefinitionRecord = motRecordCode(MotionRecordKind::ToolDefinition);
+constexpr int kToolStationRecord = motRecordCode(MotionRecordKind::ToolStation);
+constexpr int kSpindleSpeedRecord = motRecordCode(MotionRecordKind::SpindleSpeed);

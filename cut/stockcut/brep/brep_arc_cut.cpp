@@ -327,7 +327,7 @@ TXL_API long txlMillArcBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
                             txpos centrePos, double, double, const tagSLm4x4s*, const tagSLm4x4s* meshTransform)
 {
     if (stock == nullptr || tool == nullptr || tool->millShape == nullptr)
-        return -1;
+        return kTxlErrRefused;
     const bool ccw = (flags & kTxlBrepArcCcw) != 0;
     if (!ccw && (flags & kTxlBrepArcCw) == 0)
         return 0;
@@ -355,7 +355,7 @@ TXL_API long txlMillArcBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
     std::unique_ptr<tagBreps, decltype(&slDestroyBrep)> volume(slCreateBrep(), &slDestroyBrep);
     MeshPtr mesh(slCreateFacet());
     if (!volume || !mesh)
-        return -6;
+        return kTxlErrSolidNoMemory;
     const int stride = 10 * count / pieces;
     int acc = stride + 5, first = 0;
     long changed = 0;

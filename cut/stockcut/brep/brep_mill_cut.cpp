@@ -23,8 +23,6 @@ constexpr long kAllDriftDirections = 63;
 constexpr double kLargestDrift = 0.08;
 constexpr long kCheckWholeTool = 0x800;  // tool and holder against the cut stock
 constexpr long kCheckShankHolder = 0x1000;
-constexpr long kInterference = -1020;
-constexpr long kNoMemory = -6;
 constexpr double kRingMargin = 1e-10;
 
 using FacetPtr = std::unique_ptr<SLfacet, decltype(&slDestroyFacet)>;
@@ -45,7 +43,7 @@ long AxialInterference(const tagBreps* stock, const SLfacet* tool, const tagSLm4
         contacts.assign(static_cast<size_t>(n), nullptr);
         points.resize(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
-        return kNoMemory;
+        return kTxlErrSolidNoMemory;
     }
     const long listed =
         slCollListMoveBXMoveF(stock, tool, &identity, &placement, nullptr, &move, n, contacts.data(), points.data());
@@ -82,7 +80,7 @@ long InterferenceCheck(const tagBreps* stock, const tagToolList* tool, long flag
         return status;
     FacetPtr facet(slConvFacetsToFacet(set), &slDestroyFacet);
     if (!facet)
-        return kNoMemory;
+        return kTxlErrSolidNoMemory;
     tagSLm4x4s toStart{};
     slM4x4pTransn(&toStart, startPos.x, startPos.y, startPos.z);
     const tagSLm4x4s placement = slM4x4Concate(toolRot, toStart);
@@ -106,12 +104,12 @@ TXL_API long txlMillCutBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
         && std::fabs(endPos.z - startPos.z) < kShortestMove)
         return 0;
     if (stock == nullptr)
-        return -1;
+        return kTxlErrRefused;
     const tagSLm4x4s identity = brepcut::Identity();
     const bool placed = toolRot != nullptr && toolRotInv != nullptr;
     const tagSLm4x4s& rot = placed ? *toolRot : identity;
     const tagSLm4x4s& inv = placed ? *toolRotInv : identity;
-    long status = kNoMemory;
+    long status = kTxlErrSolidNoMemory;
     if (std::unique_ptr<tagBreps, decltype(&slDestroyBrep)> volume(slCreateBrep(), &slDestroyBrep); volume) {
         status = txlBuildBrepToolMvVol(volume.get(), tool, flags, startPos, endPos, faceAttr, feed, spare, &rot, &inv);
         if (status == 1) {

@@ -74,11 +74,11 @@ TXL_API long BuildRevolvedToolBrep(tagBreps* brep, const tagToolList* tool, cons
                                    double L)
 {
     if (brep == nullptr || tool == nullptr || tool->millShape == nullptr)
-        return -1;
+        return kTxlErrRefused;
     const ToolGrid g(*tool->millShape);
     const int n = g.Rings();
     if (n < 1)
-        return -1;
+        return kTxlErrRefused;
     std::vector<tagRvlForms> profile;
     try {
         profile.reserve(static_cast<size_t>(n) + 3);
@@ -89,7 +89,7 @@ TXL_API long BuildRevolvedToolBrep(tagBreps* brep, const tagToolList* tool, cons
             profile.push_back(Element({p0.x, 0, p0.z}, {p1.x, 0, p1.z}, g.Above(i, 0), g.Below(i + 1, 0), g.Colour()));
         }
         if (profile.empty())
-            return -1;
+            return kTxlErrRefused;
         txpos last = profile.back().end;
         if (L > 0) {
             const txpos raised{last.x, 0, last.z + L};
@@ -100,7 +100,7 @@ TXL_API long BuildRevolvedToolBrep(tagBreps* brep, const tagToolList* tool, cons
         profile.push_back(Element(last, top, {0, 0, 1}, {0, 0, 1}, g.Colour()));
         profile.push_back(Element(top, {0, 0, g.H(0)}, {1, 0, 0}, {1, 0, 0}, g.Colour()));
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kTxlErrSolidNoMemory;
     }
     return slCnvRvlElmToBrep(brep, profile.data(), static_cast<long>(profile.size()), brepcut::kSectors, base, placement);
 }
@@ -108,12 +108,12 @@ TXL_API long BuildRevolvedToolBrep(tagBreps* brep, const tagToolList* tool, cons
 TXL_API long StretchToolBrep(tagBreps* target, const tagBreps* source, txpos P0, txpos P1)
 {
     if (target == nullptr || source == nullptr)
-        return -1;
+        return kTxlErrRefused;
     const txpos v = slvec::Sub(P1, P0);
     const double length = slvec::Length(v);
     MeshPtr mesh(slCreateFacet());
     if (!mesh)
-        return -6;
+        return kTxlErrSolidNoMemory;
     try {
         std::vector<char> ahead(static_cast<size_t>(source->fcnt), 0);
         for (int32_t f = 0; f < source->fcnt; ++f) {
@@ -139,7 +139,7 @@ TXL_API long StretchToolBrep(tagBreps* target, const tagBreps* source, txpos P0,
             brepcut::AddTriangle(mesh.get(), b, a1, b1, colour);
         }
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kTxlErrSolidNoMemory;
     }
     const long r = slCnvFacetToBrep(target, mesh.get());
     return r < 0 ? r : 0;
@@ -148,11 +148,11 @@ TXL_API long StretchToolBrep(tagBreps* target, const tagBreps* source, txpos P0,
 TXL_API long RebuildFlatBottom(tagBreps* brep, txpos axis)
 {
     if (brep == nullptr || brep->fcnt <= 0)
-        return -1;
+        return kTxlErrRefused;
     const txpos a = slvec::Unit(axis);
     MeshPtr mesh(slCreateFacet());
     if (!mesh)
-        return -6;
+        return kTxlErrSolidNoMemory;
     std::vector<int32_t> bottom;
     long colour = 0;
     for (int32_t f = 0; f < brep->fcnt; ++f) {
@@ -180,20 +180,20 @@ TXL_API long RebuildFlatBottom(tagBreps* brep, txpos axis)
                 next[p] = q;
         }
     if (next.size() < 3)
-        return -1;
+        return kTxlErrRefused;
     std::vector<int32_t> rim;
     int32_t at = next.begin()->first;
     for (size_t guard = 0; guard <= next.size(); ++guard) {
         rim.push_back(at);
         auto it = next.find(at);
         if (it == next.end())
-            return -1;
+            return kTxlErrRefused;
         at = it->second;
         if (at == rim.front())
             break;
     }
     if (at != rim.front() || rim.size() != next.size())
-        return -1;
+        return kTxlErrRefused;
     // A strip zigzagging between the two sides of the rim, from its farthest point round.
     txpos centre{0, 0, 0};
     for (int32_t v : rim)
@@ -223,7 +223,7 @@ TXL_API long txlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, long fla
                                    const tagSLm4x4s* toolRotInv)
 {
     if (tool == nullptr || tool->millShape == nullptr)
-        return -1;
+        return kTxlErrRefused;
     const long horizontal = BuildStretchBoundary(tool, toolRot, toolRotInv, startPos, endPos);
     if (horizontal < 0)
         return horizontal;
@@ -251,13 +251,13 @@ TXL_API long txlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, long fla
                 continue;
             *cache = slCreateBrep();
             if (*cache == nullptr)
-                return -6;
+                return kTxlErrSolidNoMemory;
             if ((r = BuildRevolvedToolBrep(*cache, tool, nullptr, {0, 0, 0}, 0)) != 0)
                 return r;
         }
         BrepPtr placed(slCreateBrep());
         if (!placed)
-            return -6;
+            return kTxlErrSolidNoMemory;
         if ((r = slCopyBrep(placed.get(), shape.toolbrep)) != 0)
             return r;
         const txpos P0 = move.fromStart ? startPos : endPos, P1 = move.fromStart ? endPos : startPos;

@@ -219,7 +219,7 @@ tagHoleList* txlCreateHoleList(long gridSize)
 long txlBuildHoleList(tagHoleList* list, txpos gridMin, txpos gridMax)
 {
     if (!list)
-        return -1;
+        return kTxlErrRefused;
     list->gridMin = gridMin;
     list->gridMax = gridMax;
     for (int k = 0; k < kHoleGroupFree; ++k) {
@@ -311,7 +311,7 @@ long txlBuildHoleDirArray(std::vector<tagHoleDir>* dirs, tagHoleList* list)
 long txlCompareDirHole(const tagHole* a, const tagHole* b)
 {
     if (!a || !b)
-        return -1;
+        return kTxlErrRefused;
     if (a->group != b->group)
         return 1;
     if (a->group != kHoleGroupFree)
@@ -324,7 +324,7 @@ long txlCompareDirHole(const tagHole* a, const tagHole* b)
 long txlCompareProcessHole(const tagHole* a, const tagHole* b)
 {
     if (!a || !b)
-        return -1;
+        return kTxlErrRefused;
     const tagHoleProc *p = a->processes, *q = b->processes;
     for (; p && q; p = p->next, q = q->next)
         if (!p->tool || !q->tool || p->toolNo != q->toolNo)

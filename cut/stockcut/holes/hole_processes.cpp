@@ -124,7 +124,7 @@ long txlAddHoleList(tagHoleList* list, txpos start, txpos end, const tagToolList
                     double shift)
 {
     if (!list || !tool)
-        return -1;
+        return kTxlErrRefused;
     if (backBoring != 0 && tool->kind == kToolBackBore) {
         const txpos lift = slMultiM3x3(txpos{0, 0, tool->edgeLength}, &matrix);
         start = slvec::Add(start, lift);
@@ -133,11 +133,11 @@ long txlAddHoleList(tagHoleList* list, txpos start, txpos end, const tagToolList
     const txpos toolAxis = slMultiM3x3(txpos{0, 0, backBoring ? 1.0 : -1.0}, &matrix);
     auto* process = new (std::nothrow) tagHoleProc{};
     if (!process)
-        return -1;
+        return kTxlErrRefused;
     tagHole* hole = txl::holes::FindOrMakeHole(list, start, end, backBoring, toolAxis);
     if (!hole) {
         delete process;
-        return -1;
+        return kTxlErrRefused;
     }
     if (holeOut)
         *holeOut = hole;

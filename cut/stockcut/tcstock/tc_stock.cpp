@@ -41,9 +41,9 @@ int FinishProfileBuild(TXLtcstock* stock)
 {
     stock->baseRvl = slCreateRvl();
     if (!stock->baseRvl)
-        return static_cast<int>(kTcsErrMemory);
+        return static_cast<int>(kTxlErrNoMemory);
     if (slCopyRvl(stock->baseRvl, stock->turnRvl) != 0)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     return 0;
 }
 
@@ -95,7 +95,7 @@ TXL_API int txlResetTCStock(TXLtcstock* stock)
 TXL_API int txlGetTCStockStatus(const TXLtcstock* stock)
 {
     if (!stock)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     return (stock->turnRvl ? kTcsHasProfile : 0) | (stock->brep ? kTcsHasBrep : 0);
 }
 
@@ -103,7 +103,7 @@ TXL_API int txlEnableTCStock(TXLtcstock* stock, int which)
 {
     int32_t* flag = stock ? EnableFlag(stock, which) : nullptr;
     if (!flag)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     *flag = 1;
     return 0;
 }
@@ -112,7 +112,7 @@ TXL_API int txlDisableTCStock(TXLtcstock* stock, int which)
 {
     int32_t* flag = stock ? EnableFlag(stock, which) : nullptr;
     if (!flag)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     *flag = 0;
     return 0;
 }
@@ -156,24 +156,24 @@ TXL_API void txlRefreshUpdeteRvlForm(TXLtcstock* stock)
 TXL_API int txlBuildTCStockCylinder(TXLtcstock* stock, double d1, double d2, double length, int colour)
 {
     if (!stock)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     TcsFreeSolids(stock);
     stock->turnRvl = slCreateRvl();
     if (!stock->turnRvl)
-        return static_cast<int>(kTcsErrMemory);
+        return static_cast<int>(kTxlErrNoMemory);
     if (slBuildRvl(stock->turnRvl, kFrustumKind, d1, d2, length, nullptr, colour) != 0)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     return FinishProfileBuild(stock);
 }
 
 TXL_API int txlBuildTCStockRvl(TXLtcstock* stock, const wchar_t* path, int colour)
 {
     if (!stock || !path)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     TcsFreeSolids(stock);
     stock->turnRvl = slCreateRvl();
     if (!stock->turnRvl)
-        return static_cast<int>(kTcsErrMemory);
+        return static_cast<int>(kTxlErrNoMemory);
     if (const long status = slBuildRvl(stock->turnRvl, kRvlFileKind, 1, 1, 1, path, colour))
         return static_cast<int>(status);
     return FinishProfileBuild(stock);
@@ -182,15 +182,15 @@ TXL_API int txlBuildTCStockRvl(TXLtcstock* stock, const wchar_t* path, int colou
 TXL_API int txlBuildTCStockSTL(TXLtcstock* stock, const wchar_t* path, int colour, txpos offset)
 {
     if (!stock || !path || (!stock->turnEnabled && !stock->millEnabled))
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     TcsFreeSolids(stock);
     stock->turnRvl = slCreateRvl();
     if (!stock->turnRvl)
-        return static_cast<int>(kTcsErrMemory);
+        return static_cast<int>(kTxlErrNoMemory);
     if (stock->turnEnabled && stock->millEnabled) {
         stock->brep = slCreateBrep();
         if (!stock->brep)
-            return static_cast<int>(kTcsErrMemory);
+            return static_cast<int>(kTxlErrNoMemory);
         if (const long status = slBuildBrepStl(stock->brep, path, colour, offset))
             return static_cast<int>(status);
         if (const long status = slCnvBrepToRvl(stock->turnRvl, stock->brep, 0.0))

@@ -21,7 +21,7 @@ constexpr long kBrepCircleDivisions = 24;
 long Int(double v) { return static_cast<long>(v); }
 
 struct Profile {
-    long status = kTcsErrArgument;
+    long status = kTxlErrArgument;
     bool nonRound = false;
 };
 
@@ -43,7 +43,7 @@ Profile BuildProfile(const tagCwjDef& d, tagRvls* rvl)
     case 11904: return {slBuildRvl(rvl, kStlProfileKind, 0, 0, 0, d.path, 0), true};
     case 12160: return {slBuildRvl(rvl, kRvlFileKind, 1, 1, 1, d.path, 0), false};
     case 12416: return {slBuildRvl(rvl, kDxfFileKind, 1, 1, 1, d.path, 0), false};
-    default: return {kTcsErrArgument, false};
+    default: return {kTxlErrArgument, false};
     }
 }
 
@@ -52,7 +52,7 @@ long BuildBrep(TXLtcstock* stock, tagCwjDef* d)
 {
     stock->brep = slCreateBrep();
     if (!stock->brep)
-        return kTcsErrMemory;
+        return kTxlErrNoMemory;
     if (const long status = txlBuildCwjShape(d, kBrepCircleDivisions))
         return status;
     const long status = slCnvFacetToBrep(stock->brep, d->facet);
@@ -65,19 +65,19 @@ long BuildBrep(TXLtcstock* stock, tagCwjDef* d)
 TXL_API int txlBuildCwjTCStock(TXLtcstock* stock, tagCwjDef* definition)
 {
     if (!stock || !definition)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     TcsFreeSolids(stock);
     stock->turnRvl = slCreateRvl();
     if (!stock->turnRvl)
-        return static_cast<int>(kTcsErrMemory);
+        return static_cast<int>(kTxlErrNoMemory);
     const Profile built = BuildProfile(*definition, stock->turnRvl);
     long status = built.status;
     if (status == 0 && built.nonRound && stock->millEnabled) {
         status = BuildBrep(stock, definition);
-        if (status == kTcsErrMemory)
-            return static_cast<int>(kTcsErrMemory);
+        if (status == kTxlErrNoMemory)
+            return static_cast<int>(kTxlErrNoMemory);
     }
     if (status != 0)
-        return static_cast<int>(status == kTcsErrProfileShape ? kTcsErrProfileShape : kTcsErrArgument);
+        return static_cast<int>(status == kTcsErrProfileShape ? kTcsErrProfileShape : kTxlErrArgument);
     return TcsCopyBaseFromTurn(stock);
 }

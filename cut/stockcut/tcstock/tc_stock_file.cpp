@@ -151,22 +151,22 @@ bool AppendBytes(const std::wstring& path, const std::string& bytes, int flags)
 long WriteBody(const TXLtcstock& stock, const std::wstring& temp, const char* header)
 {
     if (!AppendBytes(temp, Head(stock, header), O_WRONLY | O_TRUNC))
-        return kTcsErrWrite;
+        return kTxlErrWrite;
     // The file holds the profile without turn marks: a loaded stock starts with its base
     // profile equal to the turned one, so marks would mean nothing there.
     tagRvls* unmarked = slCreateRvl();
     if (!unmarked || slCopyRvl(unmarked, stock.turnRvl) != 0) {
         slDestroyRvl(unmarked);
-        return kTcsErrMemory;
+        return kTxlErrNoMemory;
     }
     for (tagRvlForms* f = unmarked->forms; f; f = f->next)
         txlSetRvlTurnMark(f->aux.bytes, 0.0);
     const long written = slWriteFileRvl(temp.c_str(), unmarked, kRvlOpenAppend, kRvlFilePlain);
     slDestroyRvl(unmarked);
     if (written != 0)
-        return kTcsErrWrite;
+        return kTxlErrWrite;
     if (stock.brep && !AppendBytes(temp, BrepBody(*stock.brep), O_WRONLY | O_APPEND))
-        return kTcsErrWrite;
+        return kTxlErrWrite;
     return 0;
 }
 
@@ -197,7 +197,7 @@ long HeadedLayout(const uint8_t* header, const Layout** layout)
     else if (body == std::string(kBodyWord) + "1")
         *layout = &kCurrent;
     else
-        return kTcsErrBodyWord;
+        return kTxlErrBodyKind;
     return 0;
 }
 
@@ -292,14 +292,14 @@ long ReadBrep(tagBreps* b, const uint8_t* in, size_t n, const Layout& layout)
 {
     ReadBrepHeader(b, in, layout);
     if (!CountFits(b->fcnt, b->fcap) || !CountFits(b->wcnt, b->wcap) || !CountFits(b->vcnt, b->vcap))
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     const uint64_t need = static_cast<uint64_t>(layout.brepHeader()) + static_cast<uint64_t>(b->fcap) * layout.facet() +
                           static_cast<uint64_t>(b->wcap) * layout.wel() + static_cast<uint64_t>(b->vcap) * layout.vertex();
     if (need > n)
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     if (brMALLOCfacet(b, b->fcap > 0 ? b->fcap : 1) != 0 || brMALLOCwel(b, b->wcap > 0 ? b->wcap : 1) != 0 ||
         brMALLOCvrtx(b, b->vcap > 0 ? b->vcap : 1) != 0)
-        return kTcsErrMemory;
+        return kTxlErrNoMemory;
     const uint8_t* at = in + layout.brepHeader();
     for (int32_t i = 0; i < b->fcap; ++i, at += layout.facet())
         ReadFacet(&b->ftbl[i], at, layout);
@@ -308,8 +308,8 @@ long ReadBrep(tagBreps* b, const uint8_t* in, size_t n, const Layout& layout)
     for (int32_t i = 0; i < b->vcap; ++i, at += layout.vertex())
         ReadVertex(&b->vtbl[i], at);
     if (!slBrepTablesFit(b))
-        return kTcsErrShortRead;
-    return slInitBrep_sav(b) == 0 ? 0 : kTcsErrMemory;
+        return kTxlErrShortRead;
+    return slInitBrep_sav(b) == 0 ? 0 : kTxlErrNoMemory;
 }
 
 bool ReadWholeFile(const wchar_t* path, std::vector<uint8_t>* bytes)
@@ -333,7 +333,7 @@ long BodyStart(const std::vector<uint8_t>& file, const Layout** layout, size_t* 
         return 0;
     }
     if (file.size() < static_cast<size_t>(kHeaderBytes))
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     *start = kHeaderBytes;
     return HeadedLayout(file.data(), layout);
 }
@@ -342,13 +342,13 @@ long ReadProfile(TXLtcstock* stock, const wchar_t* path, size_t offset, size_t* 
 {
     stock->turnRvl = slCreateRvl();
     if (!stock->turnRvl)
-        return kTcsErrMemory;
+        return kTxlErrNoMemory;
     int32_t endPosition = 0;
     const long status = slReadFileRvl(path, static_cast<int32_t>(offset), &endPosition, stock->turnRvl, 0);
     if (status == kSlErrNoMemory)
-        return kTcsErrMemory;
+        return kTxlErrNoMemory;
     if (status < 0)
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     *end = static_cast<size_t>(endPosition);
     if (const int copied = TcsCopyBaseFromTurn(stock))
         return copied;
@@ -363,26 +363,26 @@ long LoadBody(TXLtcstock* stock, const wchar_t* path, const std::vector<uint8_t>
     if (const long status = BodyStart(file, &layout, &at))
         return status;
     if (file.size() - at < sizeof layout->sizes)
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     if (std::memcmp(file.data() + at, layout->sizes, sizeof layout->sizes) != 0)
         return kTcsErrOtherWriter;
     at += sizeof layout->sizes;
     if (file.size() - at < static_cast<size_t>(layout->stock()))
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     if (!ReadStockRecord(stock, file.data() + at, *layout))
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     at += static_cast<size_t>(layout->stock());
     if (at > INT32_MAX)
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     if (const long status = ReadProfile(stock, path, at, &at))
         return status;
     if (at == file.size())
         return 0; // a stock without a B-rep
     if (file.size() - at < static_cast<size_t>(layout->brepHeader()))
-        return kTcsErrShortRead;
+        return kTxlErrShortRead;
     stock->brep = slCreateBrep();
     if (!stock->brep)
-        return kTcsErrMemory;
+        return kTxlErrNoMemory;
     return ReadBrep(stock->brep, file.data() + at, file.size() - at, *layout);
 }
 
@@ -393,24 +393,24 @@ bool SavableBrep(const tagBreps* b) { return !b || (b->ftbl && b->wtbl && b->vtb
 TXL_API int txlSaveTCStock(const TXLtcstock* stock, const wchar_t* path, const char* header)
 {
     if (!stock)
-        return static_cast<int>(kTcsErrOpen);
+        return static_cast<int>(kTxlErrRefused);
     if (!stock->turnRvl || !stock->turnRvl->forms || !SavableBrep(stock->brep))
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     if (!path)
-        return static_cast<int>(kTcsErrCreate);
+        return static_cast<int>(kTxlErrFileOpen);
     const std::wstring folder = platFolderOf(path);
     platRemoveStaleTempFiles(folder, kSaveTempPrefix, kStaleSaveTempSeconds);
     std::wstring temp;
     if (!platMakeTempFile(folder, kSaveTempPrefix, &temp))
-        return static_cast<int>(kTcsErrCreate);
-    long status = kTcsErrMemory;
+        return static_cast<int>(kTxlErrFileOpen);
+    long status = kTxlErrNoMemory;
     try {
         status = WriteBody(*stock, temp, header);
     } catch (const std::bad_alloc&) {
         // a B-rep too large to stage in memory is not written
     }
     if (status == 0 && !platMoveFileOver(temp.c_str(), path))
-        status = kTcsErrCreate;
+        status = kTxlErrFileOpen;
     if (status != 0)
         platRemoveFile(temp.c_str());
     return static_cast<int>(status);
@@ -419,15 +419,15 @@ TXL_API int txlSaveTCStock(const TXLtcstock* stock, const wchar_t* path, const c
 TXL_API int txlLoadTCStock(TXLtcstock* stock, const wchar_t* path)
 {
     if (!stock)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     TcsFreeSolids(stock);
     if (!path)
-        return static_cast<int>(kTcsErrOpen);
-    long status = kTcsErrMemory;
+        return static_cast<int>(kTxlErrRefused);
+    long status = kTxlErrNoMemory;
     try {
         std::vector<uint8_t> file;
         if (!ReadWholeFile(path, &file))
-            return static_cast<int>(kTcsErrOpen);
+            return static_cast<int>(kTxlErrRefused);
         status = LoadBody(stock, path, file);
     } catch (const std::bad_alloc&) {
         // a file larger than memory is refused like any other that cannot be read

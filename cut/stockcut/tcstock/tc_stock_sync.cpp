@@ -77,6 +77,8 @@ bool SegmentsCross(P2 a, P2 b, P2 c, P2 d, P2* at = nullptr)
     return true;
 }
 
+constexpr double kOffOutline = -1.0;
+
 struct Box {
     double zlow, zhigh, xlow, xhigh;
     // Corners in the order the box profile runs (clockwise in (z, x), like the stock).
@@ -85,7 +87,8 @@ struct Box {
         const P2 c[4] = {{zhigh, xlow}, {zlow, xlow}, {zlow, xhigh}, {zhigh, xhigh}};
         return c[((k % 4) + 4) % 4];
     }
-    // Position along the box outline: edge k from corner k to corner k + 1, t in [0, 4).
+    // Position along the box outline: edge k from corner k to corner k + 1, t in [0, 4);
+    // kOffOutline for a point on no edge.
     double perimeterAt(P2 p) const
     {
         for (int k = 0; k < 4; ++k) {
@@ -95,7 +98,7 @@ struct Box {
                 return k + (len > 0 ? std::hypot(p.z - a.z, p.x - a.x) / len : 0);
             }
         }
-        return -1;
+        return kOffOutline;
     }
 };
 
@@ -236,7 +239,7 @@ long TrySubtract(tagBreps* work, const tagRvls* region, txpos shift, double ecce
     Brep tool(slCreateBrep());
     Brep trial(slCreateBrep());
     if (!moved || !tool || !trial || slCopyRvl(moved.get(), region) != 0 || slCopyBrep(trial.get(), work) != 0)
-        return kTcsErrMemory;
+        return kTxlErrNoMemory;
     slTransRvl(moved.get(), shift);
     for (tagRvlForms* f = moved->forms; f; f = f->next) {
         f->start.x = std::fmax(f->start.x, 0.0);
@@ -265,7 +268,7 @@ long SubtractRegion(tagBreps* brep, const tagRvls* region, double unit, double e
     }
     ++g_failedUpdates;
     WriteRetryLog();
-    return -1;
+    return kTxlErrRefused;
 }
 
 bool Marked(const tagRvlForms* f) { return f && txlRvlTurnMark(f->aux.bytes) == 1.0; }
@@ -286,10 +289,10 @@ long UpdateRun(TXLtcstock* s, const Box& box, const tagRvlForms* first, const ta
     FindFormsAtPoint(s->baseRvl, &b);
     if (a.onBase.empty() || b.onBase.empty() || !FindCutLine(s->baseRvl, box, true, &a) ||
         !FindCutLine(s->baseRvl, box, false, &b))
-        return -1;
+        return kTxlErrRefused;
     Rvl region = RegionProfile(ChangedRegion(q, a, b, box));
     if (!region)
-        return -1;
+        return kTxlErrRefused;
     return SubtractRegion(s->brep, region.get(), unit, s->eccentricity);
 }
 
@@ -301,7 +304,7 @@ long UpdateBrep(TXLtcstock* s, double unit)
     if (!any)
         return 0;
     if (!s->baseRvl || !s->baseRvl->forms)
-        return -1;
+        return kTxlErrRefused;
     const Box box = EnclosingBox(s->baseRvl);
     const txpos& o = s->settingPos;
     slTransBrep(s->brep, txpos{-o.x, -o.y, -o.z});
@@ -314,7 +317,7 @@ long UpdateBrep(TXLtcstock* s, double unit)
         status = UpdateRun(s, box, f, &f, unit);
     }
     slTransBrep(s->brep, o);
-    return status == 0 ? 0 : -1;
+    return status == 0 ? 0 : kTxlErrRefused;
 }
 
 } // namespace
@@ -324,11 +327,11 @@ TXL_API void txlSetTCStockRetryLog(const wchar_t* path) { g_retryLog = path ? pa
 TXL_API int txlTCStockForMill(TXLtcstock* stock, double unit)
 {
     if (!stock || !stock->turnRvl)
-        return -1;
+        return kTxlErrRefused;
     if (!stock->brep) {
         stock->brep = slCreateBrep();
         if (!stock->brep)
-            return static_cast<int>(kTcsErrMemory);
+            return static_cast<int>(kTxlErrNoMemory);
         return static_cast<int>(
             slCnvRvlToBrep(stock->brep, stock->turnRvl, txlGetTCStockForMillTol(), stock->settingPos, nullptr));
     }
@@ -347,16 +350,16 @@ TXL_API int txlTCStockForMill(TXLtcstock* stock, double unit)
 TXL_API int txlTCStockForTurn(TXLtcstock* stock, double eccentricity)
 {
     if (!stock)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     stock->turnRvl = slDestroyRvl(stock->turnRvl);
     stock->baseRvl = slDestroyRvl(stock->baseRvl);
     if (std::fabs(eccentricity - stock->eccentricity) > 1e-10)
         stock->eccentricity = eccentricity;
     stock->turnRvl = slCreateRvl();
     if (!stock->turnRvl)
-        return static_cast<int>(kTcsErrMemory);
+        return static_cast<int>(kTxlErrNoMemory);
     if (!stock->brep)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     const txpos& o = stock->settingPos;
     slTransBrep(stock->brep, txpos{-o.x, -o.y, -o.z});
     const long status = slCnvBrepToRvl(stock->turnRvl, stock->brep, eccentricity);
@@ -372,7 +375,7 @@ TXL_API int txlTCStockForTurn(TXLtcstock* stock, double eccentricity)
 TXL_API int txlTCStockOfBrepFromRVL(TXLtcstock* stock, double unit)
 {
     if (!stock)
-        return static_cast<int>(kTcsErrArgument);
+        return static_cast<int>(kTxlErrArgument);
     txlTCStockForMill(stock, unit);
     if (stock->turnRvl)
         TcsCopyBaseFromTurn(stock);

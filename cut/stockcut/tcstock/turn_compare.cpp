@@ -159,18 +159,18 @@ public:
         for (const tagRvlForms* v = source->forms; v;) {
             Compared c = buildCompared(v);
             if (!c.xy)
-                return -1;
+                return kTxlErrRefused;
             std::vector<Crossing> crossings;
             if (!findCrossings(c, offset_, &crossings))
-                return -1;
+                return kTxlErrRefused;
             const bool first = v == source->forms;
             if (crossings.empty()) {
                 long colour = pass_ == 1 && v->color == 2 ? 2 : (first ? 0 : running_);
                 recolourFirst = recolourFirst || (first && colour == 0 && !(pass_ == 1 && v->color == 2));
                 if (Emit(out, c, v->start, c.last->end, colour) != 0)
-                    return -1;
+                    return kTxlErrRefused;
             } else if (EmitPieces(out, c, crossings, first) != 0) {
-                return -1;
+                return kTxlErrRefused;
             }
             v = c.last->next;
         }
@@ -215,7 +215,7 @@ private:
         Wire w = Piece(c, from, to);
         tagCpList* node = slCreateCpList();
         if (!w || !node)
-            return -1;
+            return kTxlErrRefused;
         node->point = txpos{at.zx.z, at.zx.x, 0};
         node->element = slCreateWireFrame();
         long colour = -1;
@@ -232,13 +232,13 @@ private:
             const txpos to = crossings[k].zx;
             long colour = k == 0 && first ? running_ : PieceColour(c, from, to, crossings[k], 0);
             if (colour < 0 || Emit(out, c, from, to, colour) != 0)
-                return -1;
+                return kTxlErrRefused;
             from = to;
         }
         const txpos end = c.last->end;
         const long colour = PieceColour(c, from, end, crossings.back(), 1);
         if (colour < 0 || Emit(out, c, from, end, colour) != 0)
-            return -1;
+            return kTxlErrRefused;
         running_ = colour;
         return 0;
     }
@@ -264,19 +264,19 @@ Rvl runPass(const tagWireframe* offset, const tagRvls* source, int pass)
 TXL_API long txlCompTurn(const tagRvls* stock, const tagWireframe* target, double a, double b, tagRvls* out)
 {
     if (!stock || !target || !out)
-        return -1;
+        return kTxlErrRefused;
     Wire offsetA(slCreateWireFrame()), offsetB(slCreateWireFrame());
     Rvl copy(slCreateRvl());
     if (!offsetA || !offsetB || !copy)
-        return -1;
+        return kTxlErrRefused;
     if (const long r = slMakeOffsetLine(target, offsetA.get(), a, offsetB.get(), b, slGetSubGrid(stock)))
         return r;
     if (slRefreshRvl(copy.get(), stock, 1) != 0)
-        return -1;
+        return kTxlErrRefused;
     slUnitColorRvl(copy.get(), kTurnCompareNone);
     Rvl first = runPass(offsetA.get(), copy.get(), 0);
     Rvl second = first ? runPass(offsetB.get(), first.get(), 1) : nullptr;
     if (!second || !second->forms || slCopyRvl(out, second.get()) != 0)
-        return -1;
+        return kTxlErrRefused;
     return 0;
 }

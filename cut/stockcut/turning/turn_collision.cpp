@@ -32,7 +32,7 @@ long Collides(const tagRvls* stock, const tagfacets* set, const txpos& s, const 
         return 0;
     std::unique_ptr<SLfacet, MeshDeleter> mesh(slConvFacetsToFacet(set));
     if (!mesh)
-        return -1;
+        return kTxlErrRefused;
     tagSLm4x4s place{};
     place.m[0] = place.m[5] = place.m[10] = place.m[15] = 1.0;
     place.m[12] = s.x, place.m[13] = s.y, place.m[14] = s.z;

@@ -42,7 +42,7 @@ void SetAuxValue(tagRvlAux* aux, AuxSlot slot, double value)
 long CheckTurnShape(const tagBiteShape* shape)
 {
     if (!shape)
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     if (shape->crossCount != 0)
         return kTurnErrCrossedShape;
     if (shape->buildState != 0)
@@ -147,7 +147,7 @@ bool UseOutlines(TurnCutState& state, const turncut::ClockwiseOutlines& outlines
 long txlTurnConvZXMove(txpos* start, txpos* end, txpos* centre, const tagSLm4x4s* orientation)
 {
     if (!start || !end)
-        return -1;
+        return kTxlErrRefused;
     txpos n{0, 1, 0};
     if (orientation)
         n = slMultiM3x3(n, orientation);
@@ -179,7 +179,7 @@ long txlTurnCutRvl(tagRvls* stock, tagBiteShape* shape, long flags, txpos start,
     if (const long refused = turncut::CheckTurnShape(shape); refused != 0)
         return refused;
     if (!stock)
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     const long kind = MoveKind(flags);
     if (kind == 0 || MoveLength2(kind, start, end, centre) <= kShortMove2)
         return 0;
@@ -198,7 +198,7 @@ long txlTurnCutRvlByTmf(tagRvls* stock, tagBiteShape* shape, long flags, tagTmfc
     if (const long refused = turncut::CheckTurnShape(shape); refused != 0)
         return refused;
     if (!stock || !list || !frame)
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     // An arc's outline is placed with the frame's own ends as the move's ends.
     state.moveStart = frame->startPos;
     state.moveEnd = frame->endPos;

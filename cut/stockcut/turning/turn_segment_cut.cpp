@@ -83,7 +83,7 @@ long DivideAnswer(const TurnCutState& state, const tagRvls& stock, const txpos& 
         return 0;
     Chain front(BuildFrontOutline(state.bite, state.biteReversed, s, e));
     if (!front.solid.forms)
-        return -1;
+        return kTxlErrRefused;
     if ((s.x < 0 && e.x < 1e-10) || (e.x < 0 && s.x < 1e-10))
         slMirrorZRvl(&front.solid);
     return slRvlDivideCheck(&stock, &front.solid);

@@ -160,14 +160,16 @@ long BuildSweptBiteForms(const TurnCutState& state, const TurnPiece& piece, txpo
 
 namespace {
 
-// Whether an element of the cutting part faces the move d; 1 yes, 0 no, -1 undecided.
+constexpr int kFacingUndecided = -1;
+
+// Whether an element of the cutting part faces the move d; 1 yes, 0 no, or kFacingUndecided.
 int Faces(const tagRvlForms& b, double dx, double dz)
 {
     double ux = b.end.x - b.start.x;
     double uz = b.end.z - b.start.z;
     double px = 0, pz = 0;
     if (slG2UnitVector(&ux, &uz) != 0 || slG2PerpVector(1, ux, uz, &px, &pz) != 0)
-        return -1;
+        return kFacingUndecided;
     return dx * px + dz * pz > 1e-10 ? 1 : 0;
 }
 

@@ -164,7 +164,7 @@ long Subtract(RevolveTarget& target, const Polygon& profile, const Revolve& r, l
 {
     FacetsPtr set(turncut::RevolvePolygon(profile, r, colour));
     if (!set)
-        return kTxlStockErrMemory;
+        return kTxlErrNoMemory;
     if (target.feature) {
         const long found = slFeatureBass(target.bass, set.get(), target.start, target.end, target.rotation, nullptr);
         if (found < 0)
@@ -228,10 +228,10 @@ long RevolveThread(RevolveTarget& target, const std::vector<Polygon>& pieces, co
                    double startAngle, long colour)
 {
     if (!(lead > 0))
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     const double turns = std::fabs((e.z - s.z) / lead);
     if (!(turns <= kMaxThreadTurns))
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     const double advanceZ = (e.z - s.z) / turns, advanceX = (e.x - s.x) / turns;
     const double whole = std::floor(turns);
     const double fraction = turns - whole;
@@ -260,13 +260,13 @@ long CutTileStock(TXLstock* stock, tagBiteShape* shape, long flags, const txpos&
                   long colour, double lead, double startAngle, const tagSLm4x4s* rotation)
 {
     if (!stock->bass || !shape)
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     const Polygon outline = CuttingOutline(*shape, rotation);
     if (outline.size() < 3 || turncut::SelfCrossing(outline))
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     const std::vector<Polygon> pieces = ConvexPieces(outline);
     if (pieces.empty())
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     if (shape->buildState != 0 || !shape->outline)
         return 0;
     RevolveTarget target{stock->bass, (flags & kTxlCutFeature) != 0, s, e, rotation};
@@ -311,7 +311,7 @@ long ToTurningPlane(const TXLstock& stock, const tagSLm4x4s* plane, long flags, 
 TXL_API long txlSetDivCntTurnCutStock(long count)
 {
     if (count < 1)
-        return kTurnErrArgument;
+        return kTxlErrArgument;
     if (count > 360)
         count = 360;
     while (360 % count != 0)
@@ -334,7 +334,7 @@ TXL_API long txlLinTurnStock(TXLstock* stock, tagToolList* tool, long flags, txp
                              const tagSLm4x4s* rotation, long mode, long kind)
 {
     if (!stock || !tool || !tool->biteShape)
-        return -1;
+        return kTxlErrRefused;
     tagBiteShape* shape = tool->biteShape;
     if (mode & kModeTile)
         kind = kRvlLine;
@@ -364,7 +364,7 @@ TXL_API long txlArcTurnStock(TXLstock* stock, tagToolList* tool, long flags, txp
                              const tagSLm4x4s* rotation, long mode)
 {
     if (!stock || !tool || !tool->biteShape)
-        return -1;
+        return kTxlErrRefused;
     long kind = kRvlArcCw;
     if (const long status = ToTurningPlane(*stock, plane, flags, &kind, &start, &end, &centre); status != 0)
         return status;

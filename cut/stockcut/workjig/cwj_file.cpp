@@ -71,7 +71,7 @@ int32_t GroupPrefix(const wchar_t* word, const wchar_t** keyword)
     for (; *p >= L'0' && *p <= L'9'; ++p) {
         group = group * 10 + (*p - L'0');
         if (group > kMaxGroup)
-            return -1;
+            return kTxlErrRefused;
     }
     if (*p != L'@')
         return 0; // a keyword that starts with a digit
@@ -142,9 +142,9 @@ private:
             return kCwjErrWord;
         d.code = row->code | (group << 16);
         if ((d.code & kCwjFileBit) && !ReadPathLine(d))
-            return kCwjErrLine;
+            return kTxlErrRefused;
         if ((d.code & kCwjCountMask) && !ReadValueLines(d))
-            return kCwjErrLine;
+            return kTxlErrRefused;
         return Store(section->section, d);
     }
 

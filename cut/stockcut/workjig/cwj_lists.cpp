@@ -123,7 +123,7 @@ long Erase(tagCwjDef** list, tagCwjDef* definition, bool withGroup)
     while (*at && *at != definition)
         at = &(*at)->next;
     if (!*at || !definition)
-        return -1;
+        return kTxlErrRefused;
     const int32_t group = txlCwjGroup(definition->code);
     *at = definition->next;
     tagCwjDef* following = definition->next;
@@ -188,10 +188,10 @@ tagCwjDef* txlPutChuck(tagWorkJig* set, const tagCwjDef* d) { return set ? PutFr
 tagCwjDef* txlPutJaw(tagWorkJig* set, const tagCwjDef* d) { return set ? PutFront(&set->jaws, d) : nullptr; }
 tagCwjDef* txlPutJig(tagWorkJig* set, const tagCwjDef* d) { return set ? PutFront(&set->jigs, d) : nullptr; }
 
-long txlEraseStock(tagWorkJig* set, tagCwjDef* d) { return set ? Erase(&set->stocks, d, true) : -1; }
-long txlEraseChuck(tagWorkJig* set, tagCwjDef* d) { return set ? Erase(&set->chucks, d, false) : -1; }
-long txlEraseJaw(tagWorkJig* set, tagCwjDef* d) { return set ? Erase(&set->jaws, d, false) : -1; }
-long txlEraseJig(tagWorkJig* set, tagCwjDef* d) { return set ? Erase(&set->jigs, d, false) : -1; }
+long txlEraseStock(tagWorkJig* set, tagCwjDef* d) { return set ? Erase(&set->stocks, d, true) : kTxlErrRefused; }
+long txlEraseChuck(tagWorkJig* set, tagCwjDef* d) { return set ? Erase(&set->chucks, d, false) : kTxlErrRefused; }
+long txlEraseJaw(tagWorkJig* set, tagCwjDef* d) { return set ? Erase(&set->jaws, d, false) : kTxlErrRefused; }
+long txlEraseJig(tagWorkJig* set, tagCwjDef* d) { return set ? Erase(&set->jigs, d, false) : kTxlErrRefused; }
 
 void txlResetCwjCell(tagCwjDef* d)
 {
@@ -223,7 +223,7 @@ long txlCopyCwjCells(tagCwjDef* destination, const tagCwjDef* source)
     for (const tagCwjDef* d = source->next; d && txlCwjGroup(d->code) == txlCwjGroup(source->code); d = d->next) {
         auto* copy = new (std::nothrow) tagCwjDef(*d);
         if (!copy)
-            return -6;
+            return kTxlErrSolidNoMemory;
         copy->built = nullptr;
         copy->facet = nullptr;
         copy->next = tail->next;

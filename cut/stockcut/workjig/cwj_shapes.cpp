@@ -226,7 +226,7 @@ long txlAttachCwjRvl(tagCwjDef* first)
     }
     CTxFile file(932);
     if (!file.OpenWrite(first->path))
-        return kCwjErrCreateFile;
+        return kTxlErrFileOpen;
     std::wstring text = L"ZXPLANE\nFROM 0.0 0.0\n"; // text mode: each line feed is written as CR LF
     wchar_t line[96];
     double z = 0, previousEnd = 0;

@@ -71,7 +71,7 @@ int PhaseIndex(int32_t kind)
     case kAttachStdCyl: return 6;
     case kAttachUniversal: case kAttachUniversalStep: case kAttachUnivPdif: case kAttachUnivPdifStep: return 2;
     case kAttachUnivEx: case kAttachUnivExStep: return 10;
-    default: return -1;
+    default: return kTxlNoIndex;
     }
 }
 
@@ -228,7 +228,7 @@ long RecordNumber(const wchar_t* item)
     for (; *digits >= L'0' && *digits <= L'9'; ++digits) {
         number = number * 10 + (*digits - L'0');
         if (number > kTxlMaxAttachNumber)
-            return -1; // also keeps a long digit string from overflowing
+            return kTxlErrRefused; // also keeps a long digit string from overflowing
     }
     return number;
 }

@@ -59,7 +59,7 @@ void RingBuilder::SetDownNormal(int k, double downDeg)
 int RingBuilder::Append(double r, double z, double upDeg, double downDeg, int16_t mark, bool raise)
 {
     if (Full())
-        return -1;
+        return kTxlNoIndex;
     if (raise && last >= 0 && z == shape->ringz[last])
         z += kRaise;
     SetRing(++last, r, z, upDeg, downDeg, mark);

@@ -24,6 +24,9 @@ tagToolShape::~tagToolShape()
 
 namespace {
 
+// The radius of no tool shape: a shape's radius is never negative.
+constexpr double kNoRadius = -1.0;
+
 void DestroyPieces(tagToolShape*& head)
 {
     while (head) {
@@ -80,7 +83,7 @@ long DestroyToolShape(tagToolShape* model)
 double txlGetToolRadius(const tagToolShape* model, long which)
 {
     if (!model)
-        return -1.0;
+        return kNoRadius;
     int first = 0, last = 0;
     if (which == 0 || which == 2) {
         last = model->toolring;

@@ -86,13 +86,15 @@ void ReleaseBuilt(tagBiteShape& s)
     s.insertMarkA = s.insertMarkB = s.biteStart = s.biteEnd = s.barMarkTop = s.barMarkBottom = nullptr;
 }
 
-// A kind value, finite or -1.
+constexpr double kNoValue = -1.0;
+
+// A kind value, finite or kNoValue.
 double P(const tagToolList& t, int k)
 {
     if (k >= t.biteParamCount)
-        return -1.0;
+        return kNoValue;
     const double v = t.biteParams[k].value;
-    return std::isfinite(v) ? v : -1.0;
+    return std::isfinite(v) ? v : kNoValue;
 }
 
 double AtLeast(double v, double low) { return v < low ? low : v; }
@@ -244,11 +246,11 @@ void ShankReference(const BiteBuild& b, double* x, double* z, double* width)
 long WorkingCopy(BiteBuild& b)
 {
     if (!b.shape->outline)
-        return -1;
+        return kTxlErrRefused;
     for (const tagBiteForms* n = b.shape->outline; n; n = n->next) {
         tagBiteForms* copy = txlGetBiteFormListHeap();
         if (!copy)
-            return -1;
+            return kTxlErrRefused;
         *copy = *n;
         BiteAppend(&b.copy, copy);
     }
@@ -278,7 +280,7 @@ long RevolvedList(const tagBiteShape& s, tagRvlForms** head, bool chord)
     txpos previous = BiteLast(s.outline)->point;
     for (const tagBiteForms* n = s.outline; n; n = n->next) {
         if (PutElement(head, *n, previous, n->kind, n->attribute) != 0)
-            return -6;
+            return kTxlErrSolidNoMemory;
         previous = n->point;
         if (chord && n == s.biteStart) {
             const tagBiteForms* end = n->next;
@@ -287,7 +289,7 @@ long RevolvedList(const tagBiteShape& s, tagRvlForms** head, bool chord)
             if (!end)
                 break;
             if (PutElement(head, *end, previous, kBiteLine, kBiteChord) != 0)
-                return -6;
+                return kTxlErrSolidNoMemory;
             previous = end->point;
             n = end;
         }
@@ -347,18 +349,18 @@ long BuildOutline(BiteBuild& b)
     t.edgeLength = width;
     t.length = length;
     if (WorkingCopy(b) != 0)
-        return -1;
+        return kTxlErrRefused;
     if (long r = BiteOffsetOutline(b, 0.05); r < 0)
         return r;
     if (long r = BitePlaceOutline(b, &refZ, &refX); r != 0)
         return r;
     s.shankRefX = refX, s.shankRefY = 0.0, s.shankRefZ = refZ;
     if (RevolvedList(s, &s.rvlOutline, false) != 0)
-        return -6;
+        return kTxlErrSolidNoMemory;
     if ((s.crossCount = txlBiteCrossCheck(s.rvlOutline)) != 0)
         return kBiteCrossing;
     if (RevolvedList(s, &s.rvlBite, true) != 0)
-        return -6;
+        return kTxlErrSolidNoMemory;
     if ((s.crossCount = txlBiteCrossCheck(s.rvlBite)) != 0)
         return kBiteCrossing;
     PlacedBox(s);
@@ -369,7 +371,7 @@ long BuildOutline(BiteBuild& b)
 long Build(tagBiteShape* shape, double feed, double speed, tagToolList* tool, bool facets)
 {
     if (!tool)
-        return -1;
+        return kTxlErrRefused;
     tool->biteShape = shape;
     if (!shape)
         return kBiteNoShape;

@@ -364,17 +364,17 @@ long BiteBuildFacets(BiteBuild& b)
     if (!s.insertFacets || !s.holderFacets) {
         s.insertFacets = slDestroyFacets(s.insertFacets);
         s.holderFacets = slDestroyFacets(s.holderFacets);
-        return -1001;
+        return kTxlErrArgument;
     }
     std::vector<Triangle> all = insert;
     all.insert(all.end(), holder.begin(), holder.end());
     s.toolFacets = Facets(all);
     if (!s.toolFacets)
-        return -6;
+        return kTxlErrSolidNoMemory;
     slSetMinMaxFacets(s.insertFacets);
     slSetMinMaxFacets(s.holderFacets);
     if (slSetMinMaxFacets(s.toolFacets) < 0)
-        return -1001;
+        return kTxlErrArgument;
     if (!all.empty()) {
         txpos low{}, high{};
         slGetMinMaxFacets(&low, &high, s.toolFacets);

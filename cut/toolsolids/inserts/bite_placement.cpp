@@ -315,7 +315,7 @@ long BitePlaceOutline(BiteBuild& b, double* refZ, double* refX)
     *refX = x * s.placeCos + z * s.placeSin + s.tipOffset.x;
     *refZ = z * s.placeCos - x * s.placeSin + s.tipOffset.z;
     ok = ok && Polyline(&s.viewOffsetPlaced, b.copy, 0, 2) && Polyline(&s.viewInsertPlaced, s.insertOutline, 24, 0);
-    return ok ? 0 : -1;
+    return ok ? 0 : kTxlErrRefused;
 }
 
 } // namespace txl

@@ -250,7 +250,7 @@ long BiteHolderOutline(BiteBuild& b)
     default: return kBiteBadKind;
     }
     if (result == 0 && b.allocFailed)
-        return -1;
+        return kTxlErrRefused;
     return result;
 }
 

@@ -186,7 +186,7 @@ long BiteInsertShape(BiteBuild& b)
     case 0: break;
     default: return kBiteBadLetter;
     }
-    return b.allocFailed ? -1 : 0;
+    return b.allocFailed ? kTxlErrRefused : 0;
 }
 
 } // namespace txl

@@ -63,12 +63,12 @@ long CloseInsert(BiteBuild& b, const txpos& closing)
     tagBiteShape& s = *b.shape;
     s.insertMarkB = BiteLast(s.insertOutline);
     if (!s.insertMarkB)
-        return -1;
+        return kTxlErrRefused;
     s.insertMarkA = BiteAppend(&s.insertOutline, BiteNewNode(b, kBiteLine, closing.x, closing.z, kBiteUserClose));
     for (const tagBiteForms* n = s.insertOutline; n; n = n->next) {
         tagBiteForms* copy = txlGetBiteFormListHeap();
         if (!copy)
-            return -1;
+            return kTxlErrRefused;
         *copy = *n;
         copy->next = nullptr;
         s.biteStart = BiteAppend(&s.outline, copy);
@@ -130,7 +130,7 @@ long BiteUserOutline(BiteBuild& b)
     u.count = txlUnPackUdefPrm(b.tool, u.items);
     u.count = std::min<long>(std::max<long>(u.count, 0), kUserItems);
     if (u.count < 4)
-        return -1;
+        return kTxlErrRefused;
     s.dims[10] = -1.0;
     s.holderThickness = -1.0;
     s.noseRadius = 0.0;
@@ -158,7 +158,7 @@ long BiteUserOutline(BiteBuild& b)
         if (closes) {
             s.kindFamily = 0;
             if (insertOpen && CloseInsert(b, closing) != 0)
-                return -1;
+                return kTxlErrRefused;
             insertOpen = false;
         }
         if (item.letter == 'L' && insertOpen) {
@@ -166,18 +166,18 @@ long BiteUserOutline(BiteBuild& b)
             s.dims[10] = item.value;
             s.insertMarkB = BiteLast(s.insertOutline);
             if (!s.insertMarkB)
-                return -1;
+                return kTxlErrRefused;
             s.pointLength = s.insertOutline->point.x - s.insertMarkB->point.x;
         }
         ++i;
     }
     if (b.allocFailed)
-        return -1;
+        return kTxlErrRefused;
     if (s.dims[10] > 0.0 && insertOpen)
         Revolve(b);
     else
         s.biteEnd = BiteLast(s.outline);
-    return b.allocFailed || !s.outline ? -1 : 0;
+    return b.allocFailed || !s.outline ? kTxlErrRefused : 0;
 }
 
 } // namespace txl

@@ -19,7 +19,10 @@ constexpr txpos kRays[] = {{0.5773912, 0.6101734, 0.5424577}, {-0.3119843, 0.824
                            {0.1373012, -0.9182736, 0.3713217}, {-0.8846021, 0.1702309, -0.4341718},
                            {0.3011311, 0.3310201, -0.8942124}};
 
-// Parity of the facets a ray from p crosses; -1 when it grazes an edge or starts on a facet.
+constexpr int kOnTriangleEdge = -1;
+
+// Parity of the facets a ray from p crosses; kOnTriangleEdge when it grazes an edge or starts
+// on a facet.
 template <typename Corners>
 int RayParity(txpos p, txpos d, long count, Corners corners)
 {
@@ -43,7 +46,7 @@ int RayParity(txpos p, txpos d, long count, Corners corners)
         if (u < -kEdge || v < -kEdge || u + v > 1 + kEdge || t < -kPlaneTolerance)
             continue;
         if (u < kEdge || v < kEdge || u + v > 1 - kEdge || t < kPlaneTolerance)
-            return -1;
+            return kOnTriangleEdge;
         ++hits;
     }
     return hits & 1;

@@ -7,6 +7,7 @@
 
 #include "brep/boolean/boolean_internal.h"
 #include "sl_brep_boolean.h"
+#include "sl_geom_status.h"
 #include "sl_vec.h"
 
 namespace brb {
@@ -134,7 +135,7 @@ private:
             if (on(s.a) && on(s.b))
                 return k;
         }
-        return -1;
+        return kSlNoIndex;
     }
 
     // The edge of this facet a point on its boundary belongs to: the nearest of those whose

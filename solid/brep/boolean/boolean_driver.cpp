@@ -265,7 +265,7 @@ long brb::BooleanWithLimit(tagBreps* src, tagBreps* dst, long op, long symbolLim
 {
     ++g_callId;
     if (src == nullptr || dst == nullptr || op < kBrepUnion || op > kBrepIntersection)
-        return kBrepErrNull;
+        return kSlErrGeneral;
     tagMinMax3 a{}, b{};
     bool brokenA = false, brokenB = false;
     const bool liveA = LiveBox(src, &a, &brokenA), liveB = LiveBox(dst, &b, &brokenB);
@@ -288,7 +288,7 @@ long brb::BooleanWithLimit(tagBreps* src, tagBreps* dst, long op, long symbolLim
     try {
         return RunStages(src, dst, op, overlap, symbolLimit);
     } catch (const std::bad_alloc&) {
-        return kBrepErrMemory;
+        return kSlErrNoMemory;
     }
 }
 
@@ -305,7 +305,7 @@ SL_API long slBooleanBrepDrift(tagBreps* src, tagBreps* dst, long op, txpos* out
     g_lastDrift = {0, 0, 0};
     g_triedCount = 0;
     if (src == nullptr || dst == nullptr)
-        return kBrepErrNull;
+        return kSlErrGeneral;
     if (src->ftbl_sav == nullptr)
         g_driftPhase = 0;
     txpos scratch{};
@@ -314,7 +314,7 @@ SL_API long slBooleanBrepDrift(tagBreps* src, tagBreps* dst, long op, txpos* out
         return r;
     tagBreps* moved = slCreateBrep();
     if (moved == nullptr)
-        return kBrepErrMemory;
+        return kSlErrNoMemory;
     constexpr txpos kSixWays[kDriftAttempts] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 1, 0}};
     for (int i = 0; i <= kDriftAttempts; ++i) {
         txpos shift{0, 0, 0};
@@ -332,7 +332,7 @@ SL_API long slBooleanBrepDrift(tagBreps* src, tagBreps* dst, long op, txpos* out
         g_tried[g_triedCount++] = shift;
         if (slCopyBrep(moved, dst) < 0) {
             slDestroyBrep(moved);
-            return kBrepErrMemory;
+            return kSlErrNoMemory;
         }
         slTransBrep(moved, shift);
         brSetMinMax(moved);

@@ -11,6 +11,7 @@
 #include "brep/convert/brep_link.h"
 #include "sl_box.h"
 #include "sl_brep.h"
+#include "sl_geom_status.h"
 #include "sl_vec.h"
 
 namespace {
@@ -41,12 +42,12 @@ long CollectTriangles(const SLfacet* mesh, std::vector<Triangle>& out)
             Triangle t{{p->vertices[0], p->vertices[i], p->vertices[i + 1]}, {p->records[0], p->records[i], p->records[i + 1]}};
             for (const txpos& c : t.corner)
                 if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
-                    return -202;
+                    return kBrepErrInconsistent;
             if (!ShortEdge(t.corner))
                 out.push_back(t);
         }
     }
-    return out.empty() ? -1 : 0;
+    return out.empty() ? kSlErrGeneral : 0;
 }
 
 // 1 keep, 2 reverse, 0 undecided: the geometric normal against every corner's shading normal.
@@ -186,15 +187,18 @@ int32_t OtherWelAt(const Build& b, const tagBrepFacets& f, int c, int32_t v)
         if (w.vs == v || w.ve == v)
             return f.wid[k];
     }
-    return -1;
+    return kSlNoIndex;
 }
+
+// Far from every corner position: a difference with it matches no edge direction.
+constexpr int kNotInFacet = -9;
 
 int PositionOf(const tagBrepFacets& f, int32_t v)
 {
     for (int k = 0; k < 3; ++k)
         if (f.vid[k] == v)
             return k;
-    return -9;
+    return kNotInFacet;
 }
 
 // Links each facet into its wels; false when an edge already has a facet running the same way.
@@ -233,9 +237,9 @@ long ClassifyLinkFailure(const Build& b)
             const int diff = PositionOf(f, e.vs) - PositionOf(f, e.ve);
             int* side = diff == 1 || diff == -2 ? &backward[f.wid[c]] : diff == -1 || diff == 2 ? &forward[f.wid[c]] : nullptr;
             if (side != nullptr && ++*side > kMaxSideFacets)
-                return -3000;
+                return kBrepLinkCrowdedEdge;
         }
-    return -2000;
+    return kBrepLinkMisoriented;
 }
 
 template <typename T>
@@ -256,7 +260,7 @@ long Install(tagBreps* s, const Build& b)
     built.vtbl = TableOf(b.vertices);
     if (built.ftbl == nullptr || built.wtbl == nullptr || built.vtbl == nullptr) {
         slResetBrep(&built);
-        return -6;
+        return kSlErrNoMemory;
     }
     built.fcnt = static_cast<int32_t>(b.facets.size());
     built.wcnt = static_cast<int32_t>(b.wels.size());
@@ -266,7 +270,7 @@ long Install(tagBreps* s, const Build& b)
     built.vcap = built.vcnt + static_cast<int32_t>(kSpareRecords);
     if (brCHECKtopology(&built) != nullptr) {
         slResetBrep(&built);
-        return -202;
+        return kBrepErrInconsistent;
     }
     brep::InstallTables(s, built);
     brSetMinMax(s);
@@ -377,14 +381,14 @@ long brep::LinkAndInstall(tagBreps* target, FacetBuild& b)
         return ClassifyLinkFailure(b);
     for (const tagBrepWels& w : b.wels)
         if (w.wl < 0 || w.wr < 0 || w.fl < 0 || w.fr < 0)
-            return -202;
+            return kBrepErrInconsistent;
     return Install(target, b);
 }
 
 SL_API long slCnvFacetToBrep(tagBreps* s, const SLfacet* mesh)
 {
     if (s == nullptr || mesh == nullptr)
-        return -1;
+        return kSlErrGeneral;
     EmptyLiveTables(s);
     try {
         std::vector<Triangle> triangles;
@@ -393,17 +397,17 @@ SL_API long slCnvFacetToBrep(tagBreps* s, const SLfacet* mesh)
         return ConvertTriangles(s, triangles);
     } catch (const std::bad_alloc&) {
         EmptyLiveTables(s);
-        return -6;
+        return kSlErrNoMemory;
     }
 }
 
 SL_API long slCnvFacetsToBrep(tagBreps* s, const tagfacets* set)
 {
     if (s == nullptr || set == nullptr)
-        return -1;
+        return kSlErrGeneral;
     SLfacet* mesh = slConvFacetsToFacet(set);
     if (mesh == nullptr)
-        return -1;
+        return kSlErrGeneral;
     long status = slCnvFacetToBrep(s, mesh);
     slDestroyFacet(mesh);
     return status;
@@ -413,14 +417,14 @@ SL_API long slCnvFacetsToBrep(tagBreps* s, const tagfacets* set)
 SL_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* s)
 {
     if (mesh == nullptr || s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     for (int32_t i = 0; i < s->fcnt; ++i) {
         const tagBrepFacets& f = s->ftbl[i];
         if ((f.life & kBrepAlive) == 0)
             continue;
         tagfacetlist* polygon = slBeginFacetList(3, static_cast<uint8_t>(f.nrm[0].spare));
         if (polygon == nullptr)
-            return -1;
+            return kSlErrGeneral;
         for (int k = 0; k < 3; ++k)
             slAddVertexFacetList(polygon, s->vtbl[f.vid[k]].pos, slNrm8ToFPos3(f.nrm[k]), k);
         slEndFacetList(mesh, polygon);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sl_brep.h"
+#include "sl_geom_status.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_vec.h"
@@ -197,12 +198,12 @@ void AxisPiercing(const txpos p[3], int colour, Segments& out)
 long InstallOuterLoop(tagRvls* rvl, const Segments& segments)
 {
     if (segments.list.empty())
-        return -1;
+        return kSlErrGeneral;
     int result = 0;
     tagRvlForms* loop = slGetOuterLoop(segments.list.data(), static_cast<int>(segments.list.size()), &result,
                                        kJoinTolerance);
     if (loop == nullptr)
-        return result < 0 ? result : -1;
+        return result < 0 ? result : kSlErrGeneral;
     slFreeRvlForm(rvl->forms);
     rvl->forms = loop;
     return 0;
@@ -213,7 +214,7 @@ long InstallOuterLoop(tagRvls* rvl, const Segments& segments)
 SL_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* s, double offset)
 {
     if (rvl == nullptr || s == nullptr)
-        return -1;
+        return kSlErrGeneral;
     try {
         Segments segments;
         std::vector<char> visited(static_cast<size_t>(s->wcnt), 0);
@@ -222,36 +223,36 @@ SL_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* s, double offset)
                 FacetSegments(s, s->ftbl[i], offset, visited, segments);
         return InstallOuterLoop(rvl, segments);
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
 }
 
 SL_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double)
 {
     if (rvl == nullptr || mesh == nullptr)
-        return -1;
+        return kSlErrGeneral;
     try {
         Segments segments;
         for (const tagfacetlist* t = mesh->polygons; t != nullptr; t = t->next) {
             if (t->count != 3)
-                return -1;
+                return kSlErrGeneral;
             const int colour = static_cast<uint8_t>(t->records[0].spare);
             TriangleSegments(t->vertices, colour, segments);
             AxisPiercing(t->vertices, colour, segments);
         }
         return InstallOuterLoop(rvl, segments);
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
 }
 
 SL_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused)
 {
     if (rvl == nullptr || set == nullptr)
-        return -1;
+        return kSlErrGeneral;
     SLfacet* mesh = slConvFacetsToFacet(set);
     if (mesh == nullptr)
-        return -1;
+        return kSlErrGeneral;
     long status = slCnvFacetToRvl(rvl, mesh, unused);
     slDestroyFacet(mesh);
     return status;

@@ -10,6 +10,7 @@
 #include "sl_box.h"
 #include "sl_rvl_ops.h"
 #include "sl_vec.h"
+#include "sl_geom_status.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ long Finish(tagBreps* solid, brep::FacetBuild& b)
     long status = brep::LinkAndInstall(solid, b);
     if (status != 0 && status != -6)
         brINVALIDmsg(solid, L"slBuildBrepRvlElm", L"topology ERR");
-    return status == 0 || status == -6 ? status : -202;
+    return status == 0 || status == kSlErrNoMemory ? status : kBrepErrInconsistent;
 }
 
 // Elements 0 .. count-2 run from the axis round to the axis; the last closes along it.
@@ -228,11 +229,11 @@ SL_API long slCnvRvlElmToBrep(tagBreps* solid, const tagRvlForms* elements, long
                               txpos position, const tagSLm4x4s* matrix)
 {
     if (solid == nullptr || elements == nullptr || count < 3 || divisions < 1)
-        return -1;
+        return kSlErrGeneral;
     try {
         return RevolveChain(solid, elements, count, Placement(divisions, position, matrix));
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
 }
 
@@ -240,25 +241,25 @@ SL_API long slCnvRvlPrimToBrep(tagBreps* solid, const tagRvls* rvl, long divisio
                                const tagSLm4x4s* matrix)
 {
     if (solid == nullptr || rvl == nullptr || divisions < 1)
-        return -1;
+        return kSlErrGeneral;
     if (rvl->forms == nullptr)
-        return -303;
+        return kBrepErrNoElements;
     if (slIsRvlTorus(rvl))
-        return -204;
+        return kBrepErrTorus;
     try {
         double length = 0;
         for (const tagRvlForms* e = rvl->forms; e != nullptr; e = e->next)
             length += Chord(*e);
         std::vector<tagRvlForms> elements = AxisOrderedElements(rvl);
         if (elements.empty())
-            return -303;
+            return kBrepErrNoElements;
         if (elements.size() < 3)
-            return -1;
+            return kSlErrGeneral;
         std::vector<tagRvlForms> pieces = CutPieces(elements, length);
         long status = slCnvRvlElmToBrep(solid, pieces.data(), static_cast<long>(pieces.size()), divisions, position, matrix);
         return status != 0 ? status : SetBoxesAndNormals(solid);
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
 }
 
@@ -266,7 +267,7 @@ SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, 
                            const tagSLm4x4s* matrix)
 {
     if (solid == nullptr || rvl == nullptr || divisions < 1)
-        return -1;
+        return kSlErrGeneral;
     if (!slIsRvlTorus(rvl))
         return slCnvRvlPrimToBrep(solid, rvl, divisions, position, matrix);
     try {
@@ -274,10 +275,10 @@ SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, 
         for (const tagRvlForms* e = rvl->forms; e != nullptr; e = e->next)
             elements.push_back(*e);
         if (elements.size() < 3)
-            return -1;
+            return kSlErrGeneral;
         long status = RevolveRing(solid, elements, Placement(divisions, position, matrix));
         return status != 0 ? status : SetBoxesAndNormals(solid);
     } catch (const std::bad_alloc&) {
-        return -6;
+        return kSlErrNoMemory;
     }
 }

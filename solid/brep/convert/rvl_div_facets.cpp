@@ -59,7 +59,9 @@ std::vector<Element> Placed(const std::vector<Element>& profile, const Placement
     return out;
 }
 
-// The side of the axis the profile lies on (+1, -1), or 0 when every element is on it.
+constexpr int kBelowAxis = -1;
+
+// The side of the axis the profile lies on (+1, kBelowAxis), or 0 when every element is on it.
 int AxisSide(const tagRvls* solid, const std::vector<Element>& elements)
 {
     if (slIsRvlTorus(solid))
@@ -68,7 +70,7 @@ int AxisSide(const tagRvls* solid, const std::vector<Element>& elements)
         if (e.start.x > 0 || e.end.x > 0)
             return 1;
         if (e.start.x < 0 || e.end.x < 0)
-            return -1;
+            return kBelowAxis;
     }
     return 0;
 }

@@ -143,17 +143,17 @@ TEST_F(MillCut, BadCallsTouchNothing)
     long direction = 0;
     const txpos a{10, 20, 15}, b{50, 20, 15};
     EXPECT_EQ(txlLinMillStock(stock.get(), nullptr, kFeed, a, b, &m, &m, &direction, 3, 0.01, nullptr, nullptr),
-              kTxlStockErrCall);
+              kTxlErrRefused);
     EXPECT_EQ(txlLinMillStock(stock.get(), &noSolid, kFeed, a, b, &m, &m, &direction, 3, 0.01, nullptr, nullptr),
-              kTxlStockErrCall);
+              kTxlErrRefused);
     EXPECT_EQ(txlLinMillStock(stock.get(), &tool, kFeed, a, b, nullptr, &m, &direction, 3, 0.01, nullptr, nullptr),
-              kTxlStockErrCall);
+              kTxlErrRefused);
     EXPECT_EQ(txlLinMillStock(stock.get(), &tool, kFeed, a, b, &m, nullptr, &direction, 3, 0.01, nullptr, nullptr),
-              kTxlStockErrCall);
+              kTxlErrRefused);
     EXPECT_EQ(txlLinMillStock(stock.get(), &tool, kFeed, a, b, &m, &m, nullptr, 3, 0.01, nullptr, nullptr),
-              kTxlStockErrCall);
+              kTxlErrRefused);
     EXPECT_EQ(txlLinMillStock(nullptr, &tool, kFeed, a, b, &m, &m, &direction, 3, 0.01, nullptr, nullptr),
-              kTxlStockErrArgument);
+              kTxlErrArgument);
     EXPECT_EQ(slBassSubtractGetResult(stock->bass), 0);
 }
 

@@ -92,7 +92,7 @@ TEST_F(StockBody, ProfileTravelsWithTheBody)
     const std::string before = ReadBytes(path);
     slFreeRvlForm(stock_->profile->forms);
     stock_->profile->forms = nullptr;
-    EXPECT_EQ(txlSaveStock(stock_, path.c_str(), WorkFileHeader().c_str(), kTxlStockBodyV2), kTxlStockErrArgument);
+    EXPECT_EQ(txlSaveStock(stock_, path.c_str(), WorkFileHeader().c_str(), kTxlStockBodyV2), kTxlErrArgument);
     EXPECT_EQ(ReadBytes(path), before);
 }
 
@@ -105,9 +105,9 @@ TEST_F(StockBody, ForeignHeadersAndKindsAreRefusedBeforeTheStockIsTouched)
         long expected;
     };
     const Case cases[] = {
-        {"turning body", WorkFileHeader("WORK_FILE1"), kTxlStockErrBodyKind},
-        {"unknown kind", WorkFileHeader("WORK_FILE3"), kTxlStockErrBodyKind},
-        {"other word", WorkFileHeader("GRID_FILE"), kTxlStockErrBodyKind},
+        {"turning body", WorkFileHeader("WORK_FILE1"), kTxlErrBodyKind},
+        {"unknown kind", WorkFileHeader("WORK_FILE3"), kTxlErrBodyKind},
+        {"other word", WorkFileHeader("GRID_FILE"), kTxlErrBodyKind},
         {"not a work file", WorkFileHeader("WORK_FILE2", "SOME_OTHER_HEADER"), kTxlStockErrHeader},
     };
     for (const Case& c : cases) {
@@ -126,8 +126,8 @@ TEST_F(StockBody, ForeignHeadersAndKindsAreRefusedBeforeTheStockIsTouched)
     WriteBytes(path, bytes);
     TXLstock* target = txlCreateStock();
     EXPECT_EQ(txlLoadStock(target, path.c_str(), 0), kTxlStockErrHeader);
-    EXPECT_EQ(txlLoadStock(target, Path("missing.wrk").c_str(), 0), kTxlStockErrOpen);
-    EXPECT_EQ(txlLoadStock(nullptr, path.c_str(), 0), kTxlStockErrArgument);
+    EXPECT_EQ(txlLoadStock(target, Path("missing.wrk").c_str(), 0), kTxlErrFileOpen);
+    EXPECT_EQ(txlLoadStock(nullptr, path.c_str(), 0), kTxlErrArgument);
     txlDestroyStock(target);
 }
 
@@ -181,10 +181,10 @@ TEST_F(StockBody, FailedSavesLeaveThePreviousFile)
 
     TXLstock* noBass = txlCreateStock();
     EXPECT_LT(txlSaveStock(noBass, path.c_str(), WorkFileHeader().c_str(), kTxlStockBodyV2), 0);
-    EXPECT_EQ(txlSaveStock(stock_, path.c_str(), WorkFileHeader().c_str(), 3), kTxlStockErrBodyKind);
-    EXPECT_EQ(txlSaveStock(nullptr, path.c_str(), nullptr, kTxlStockBodyV2), kTxlStockErrArgument);
+    EXPECT_EQ(txlSaveStock(stock_, path.c_str(), WorkFileHeader().c_str(), 3), kTxlErrBodyKind);
+    EXPECT_EQ(txlSaveStock(nullptr, path.c_str(), nullptr, kTxlStockBodyV2), kTxlErrArgument);
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(txlSaveStock(stock_, Path("no/such/folder.wrk").c_str(), nullptr, kTxlStockBodyV2), kTxlStockErrOpen);
+    EXPECT_EQ(txlSaveStock(stock_, Path("no/such/folder.wrk").c_str(), nullptr, kTxlStockBodyV2), kTxlErrFileOpen);
     EXPECT_EQ(SaveLeftovers(), 0u);
     txlDestroyStock(noBass);
 }

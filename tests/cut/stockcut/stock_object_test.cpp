@@ -29,7 +29,7 @@ TEST_F(StockObject, ResetAndProfileDropFreeMembersButKeepTheObject)
     EXPECT_NE(stock->bass, nullptr);
     EXPECT_EQ(txlResetStock(stock), 0);
     EXPECT_EQ(stock->bass, nullptr);
-    EXPECT_EQ(txlDestroyStockRvl(nullptr), kTxlStockErrArgument);
+    EXPECT_EQ(txlDestroyStockRvl(nullptr), kTxlErrArgument);
     EXPECT_EQ(txlResetStock(nullptr), 0);
     EXPECT_EQ(txlDestroyStock(stock), nullptr);
     EXPECT_EQ(txlDestroyStock(nullptr), nullptr);
@@ -45,7 +45,7 @@ TEST_F(StockObject, SettingPositionPlacesTheTileStock)
     txpos read{};
     ASSERT_EQ(txlGetStockSettingPos(stock, &read), 0);
     EXPECT_EQ(read.y, 6);
-    EXPECT_EQ(txlSetStockSettingPos(nullptr, read), kTxlStockErrArgument);
+    EXPECT_EQ(txlSetStockSettingPos(nullptr, read), kTxlErrArgument);
     txlDestroyStock(stock);
 }
 
@@ -163,10 +163,10 @@ TEST_F(StockObject, OperationsThatTiltTheAxisDropTheProfile)
         EXPECT_EQ(stock->profile != nullptr, c.kept) << c.what;
         txlDestroyStock(stock);
     }
-    EXPECT_EQ(txlSetAncPointStock(nullptr, {0, 0, 0}), kTxlStockErrArgument);
-    EXPECT_EQ(txlXReverseStock(nullptr), kTxlStockErrArgument);
+    EXPECT_EQ(txlSetAncPointStock(nullptr, {0, 0, 0}), kTxlErrArgument);
+    EXPECT_EQ(txlXReverseStock(nullptr), kTxlErrArgument);
     const txpos angles{0, 0, 90};
-    EXPECT_EQ(txlRotateStock(nullptr, &angles, nullptr), kTxlStockErrArgument);
+    EXPECT_EQ(txlRotateStock(nullptr, &angles, nullptr), kTxlErrArgument);
 }
 
 } // namespace

@@ -68,16 +68,16 @@ TEST_F(StockFromFiles, StlRebuildKeepsTheTileSettingsAndAFailureKeepsTheStock)
     EXPECT_NE(txlBuildStockStl(other.get(), scratch_.file(L"missing.stl").c_str(), 3, txpos{0, 0, 0}, 0), 0);
     EXPECT_EQ(other->bass, before);
     EXPECT_NEAR(slVolumeBass(other->bass), kBoxVolume, kBoxVolume * 0.01);
-    EXPECT_EQ(txlBuildStockStl(nullptr, stl.c_str(), 3, txpos{}, 0), kTxlStockErrArgument);
-    EXPECT_EQ(txlBuildStockStl(other.get(), nullptr, 3, txpos{}, 0), kTxlStockErrArgument);
+    EXPECT_EQ(txlBuildStockStl(nullptr, stl.c_str(), 3, txpos{}, 0), kTxlErrArgument);
+    EXPECT_EQ(txlBuildStockStl(other.get(), nullptr, 3, txpos{}, 0), kTxlErrArgument);
 }
 
 TEST_F(StockFromFiles, RevolvedProfileFileBuildsProfileAndRevolvedTiles)
 {
     const std::wstring rvl = scratch_.file(L"bar.rvl");
     writeBytes(rvl, "from 10 0\nline 10 100\nline 0 100\n");
-    EXPECT_EQ(txlBuildStockRvl(stock_.get(), rvl.c_str(), 3, txpos{0, 0, 0}, 0), kTxlStockErrArgument);
-    EXPECT_EQ(txlBuildStockRvl(stock_.get(), rvl.c_str(), 3, txpos{0, 0, 0}, 361), kTxlStockErrArgument);
+    EXPECT_EQ(txlBuildStockRvl(stock_.get(), rvl.c_str(), 3, txpos{0, 0, 0}, 0), kTxlErrArgument);
+    EXPECT_EQ(txlBuildStockRvl(stock_.get(), rvl.c_str(), 3, txpos{0, 0, 0}, 361), kTxlErrArgument);
     ASSERT_EQ(txlBuildStockRvl(stock_.get(), rvl.c_str(), 3, txpos{0, 0, 0}, 72), 0);
     ASSERT_NE(stock_->profile, nullptr);
     ASSERT_NE(stock_->profileFacets, nullptr);
@@ -123,8 +123,8 @@ TEST_F(StockFromFiles, SweepFileBuildsTheOutlineExtrudedAndDropsTheProfile)
     EXPECT_EQ(txlBuildStockSweep(stock_.get(), scratch_.file(L"missing.swp").c_str(), 3, txpos{}), -5);
     EXPECT_EQ(stock_->bass, before);
     EXPECT_NEAR(slVolumeBass(stock_->bass), volume, volume * 0.01);
-    EXPECT_EQ(txlBuildStockSweep(nullptr, plate.c_str(), 3, txpos{}), kTxlStockErrArgument);
-    EXPECT_EQ(txlBuildStockSweep(stock_.get(), nullptr, 3, txpos{}), kTxlStockErrArgument);
+    EXPECT_EQ(txlBuildStockSweep(nullptr, plate.c_str(), 3, txpos{}), kTxlErrArgument);
+    EXPECT_EQ(txlBuildStockSweep(stock_.get(), nullptr, 3, txpos{}), kTxlErrArgument);
 }
 
 TEST(StockTouch, ToolAboveTheBoxTouchesItsTopAfterTen)
@@ -147,11 +147,11 @@ TEST(StockTouch, ToolAboveTheBoxTouchesItsTopAfterTen)
     EXPECT_EQ(txlMillTouchStock(stock.get(), &tool, {50, 140, 40}, {50, 140, 0}, nullptr, &distance), 0);
     EXPECT_EQ(distance, -1);
     EXPECT_EQ(txlMillTouchStock(stock.get(), &tool, {50, 40, 40}, {50, 40, 40}, nullptr, &distance),
-              kTxlStockErrArgument);
+              kTxlErrArgument);
     EXPECT_EQ(txlMillTouchStock(nullptr, &tool, {50, 40, 40}, {50, 40, 0}, nullptr, &distance),
-              kTxlStockErrArgument);
+              kTxlErrArgument);
     tagToolList bare = MillingTool(kToolFlat, 10, 60, 20);
-    EXPECT_EQ(txlMillTouchStock(stock.get(), &bare, {50, 40, 40}, {50, 40, 0}, nullptr, &distance), kTxlStockErrCall);
+    EXPECT_EQ(txlMillTouchStock(stock.get(), &bare, {50, 40, 40}, {50, 40, 0}, nullptr, &distance), kTxlErrRefused);
 }
 
 TEST(StockTouch, QueuedCutsAreSeenByTheTouch)
@@ -184,9 +184,9 @@ TEST(StockTouch, ToolMovingAlongAFacetSetStopsAtItsFace)
     EXPECT_NEAR(value, 5, 1e-9);
     EXPECT_EQ(txlMillTouchFacets(box.get(), &tool, {50, 140, 40}, {50, 140, 0}, nullptr, nullptr, &value), 0);
     EXPECT_EQ(txlMillTouchFacets(box.get(), &tool, {1, 1, 1}, {1, 1, 1}, nullptr, nullptr, &value),
-              kTxlStockErrArgument);
+              kTxlErrArgument);
     EXPECT_EQ(txlMillTouchFacets(nullptr, &tool, {1, 1, 1}, {1, 1, 0}, nullptr, nullptr, &value),
-              kTxlStockErrArgument);
+              kTxlErrArgument);
 }
 
 TEST(StockCollision, AFacetSetMovingIntoTheBoxCollidesWithoutCuttingIt)
@@ -213,8 +213,8 @@ TEST(StockCollision, AFacetSetMovingIntoTheBoxCollidesWithoutCuttingIt)
         EXPECT_GE(r, 0);
     }
     EXPECT_DOUBLE_EQ(slVolumeBass(stock->bass), volume);
-    EXPECT_EQ(txlLinColStockXFacets(nullptr, cube.get(), {}, {}, &identity, 0, 0), kTxlStockErrArgument);
-    EXPECT_EQ(txlLinColStockXFacets(stock.get(), cube.get(), {}, {}, nullptr, 0, 0), kTxlStockErrArgument);
+    EXPECT_EQ(txlLinColStockXFacets(nullptr, cube.get(), {}, {}, &identity, 0, 0), kTxlErrArgument);
+    EXPECT_EQ(txlLinColStockXFacets(stock.get(), cube.get(), {}, {}, nullptr, 0, 0), kTxlErrArgument);
 }
 
 TEST(StockTouch, FacetTouchLeavesThePlacementAsItWas)
@@ -237,7 +237,7 @@ TEST(StockTouch, FacetTouchLeavesThePlacementAsItWas)
     EXPECT_NEAR(distance, 15, TileHeight(stock.get()));
     EXPECT_EQ(txlFacetTouchStock(stock.get(), plate.get(), {0, 0, -5}, nullptr, {20, 20, 40}, &identity, {0, 0, 0},
                                  &distance),
-              kTxlStockErrArgument);
+              kTxlErrArgument);
     EXPECT_EQ(txlFacetTouchStock(stock.get(), plate.get(), {0, 0, -5}, nullptr, {20, 20, 40}, nullptr, {0, 0, -1},
                                  &distance),
               0);

@@ -106,7 +106,7 @@ TEST(TurnCutRvl, UnusableShapesAreRefusedBeforeAnythingIsCut)
         EXPECT_EQ(stock.Volume(), before);
     }
     EXPECT_EQ(txlTurnCutRvl(stock.solid, nullptr, kCutLine, {20.8, 0, 102}, {20.8, 0, 40.8}, {}, 0, 0, 0, 0),
-              kTurnErrArgument);
+              kTxlErrArgument);
 }
 
 TEST(TurnCutRvl, MovesOfAThousandthOrLessCutNothing)
@@ -282,8 +282,8 @@ TEST(TurnCutRvlByTmf, FramesAreCutLikePiecesAndStartAfresh)
     const txpos a{30.8, 0, 50}, b{20.8, 0, 50}, c{20.8, 0, 102};
     tagTmfcb list = LineFrames(a, c);
     tagTmf first = Frame(a, b), second = Frame(b, c);
-    EXPECT_EQ(txlTurnCutRvlByTmf(stock.solid, t.shape, kCutLine, &list, nullptr, 0.1, 800), kTurnErrArgument);
-    EXPECT_EQ(txlTurnCutRvlByTmf(stock.solid, t.shape, kCutLine, nullptr, &first, 0.1, 800), kTurnErrArgument);
+    EXPECT_EQ(txlTurnCutRvlByTmf(stock.solid, t.shape, kCutLine, &list, nullptr, 0.1, 800), kTxlErrArgument);
+    EXPECT_EQ(txlTurnCutRvlByTmf(stock.solid, t.shape, kCutLine, nullptr, &first, 0.1, 800), kTxlErrArgument);
     // A shape that is not built is refused before the frame is looked at.
     t.shape->buildState = 1;
     EXPECT_EQ(txlTurnCutRvlByTmf(stock.solid, t.shape, kCutLine, nullptr, nullptr, 0.1, 800), kTurnErrShapeNotBuilt);

@@ -38,8 +38,8 @@ TEST(TurnStockDivision, CountsBecomeWholeDegreeStepsAndChunks)
         EXPECT_EQ(perChunk, c.perChunk);
     }
     // A count below 1 is refused and the setting kept.
-    EXPECT_EQ(txlSetDivCntTurnCutStock(0), kTurnErrArgument);
-    EXPECT_EQ(txlSetDivCntTurnCutStock(-5), kTurnErrArgument);
+    EXPECT_EQ(txlSetDivCntTurnCutStock(0), kTxlErrArgument);
+    EXPECT_EQ(txlSetDivCntTurnCutStock(-5), kTxlErrArgument);
     long step = 0;
     txlGetDivTurnCutStock(&step, nullptr);
     EXPECT_EQ(step, 360);

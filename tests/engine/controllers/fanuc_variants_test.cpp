@@ -288,7 +288,7 @@ TEST_F(FanucVariantRun, EntoolDefinesToolNinetyNineByTheDialectsForm)
         long definitions = 0;
         // loading tool 99 puts the magazine's record of it (none here) before the definition
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 5015 && r.values[0] == 90003 * 1e8 + 99) {
+            if (r.code == kToolDefinitionRecord && r.values[0] == 90003 * 1e8 + 99) {
                 ++definitions;
                 EXPECT_EQ(r.values[1], 10.0);
                 EXPECT_EQ(r.values[3], 50.0);

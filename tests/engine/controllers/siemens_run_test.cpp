@@ -727,8 +727,8 @@ TEST_F(SiemensSwivelRun, TheToolAxisCompensationIsLiftedAroundTheSwivel)
     // Whether a set-position record comes before the first move of the block.
     const auto positionBeforeMoving = [] {
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 4703 || r.code == kLineRecord)
-                return r.code == 4703;
+            if (r.code == kSetPositionRecord || r.code == kLineRecord)
+                return r.code == kSetPositionRecord;
         return false;
     };
     const std::string compensated = "G00 X10. Y20. Z5.\nT3 H3\nTRAORI\nTRAFOOF\n";

@@ -218,8 +218,8 @@ TEST_F(MchReaderTest, MalformedLinesGiveTheirResult)
         dncWords += "DNCWORD \"A" + std::to_string(i) + "\" \"B\"\n";
     const Case cases[] = {
         {"comments and blanks", "  \t \n# only a comment\nMACHINE one # trailing\n", kMchOk},
-        {"G group 31", "MODAL_GROUP 31 G00\n", kMchModalGroupRange},
-        {"M group 34", "MODAL_GROUP_M 34 M03\n", kMchModalGroupRange},
+        {"G group 31", "MODAL_GROUP 31 G00\n", kEngErrCreateOrOpen},
+        {"M group 34", "MODAL_GROUP_M 34 M03\n", kEngErrCreateOrOpen},
         {"keyword alone", "CUTTING_MOVE\n", kNcDataBadArgument},
         {"digit before a letter", "ADDRESS 5X\n", kNcDataBadArgument},
         {"slash at the end", "ADDRESS GMX/\n", kNcDataBadArgument},

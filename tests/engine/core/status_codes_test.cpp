@@ -56,4 +56,9 @@ TEST(EngineStatusCodes, EveryPostedCodeHasItsMessageText)
     }
 }
 
+TEST(EngineStatusCodes, NoSourceReturnsABareNegativeNumber)
+{
+    expectNoBareNegativeReturns("engine");
+}
+
 } // namespace

@@ -205,7 +205,7 @@ TEST_F(GridBuild, AShapeWithoutFacetsIsReported)
     wrkBuildWorks(0, 1); // the work falls back to a default shape
     int reports = 0;
     for (const MessageNode* n = last ? last->next : msgList()->first; n; n = n->next)
-        reports += n->msg.code == -3909;
+        reports += n->msg.code == kMsgStockBuildFailed;
     EXPECT_EQ(reports, 1);
 }
 

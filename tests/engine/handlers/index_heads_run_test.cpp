@@ -238,7 +238,7 @@ TEST_F(IndexHeadRun, IndexHeadLoadsItsToolBeforeTurning)
     runLastBlock("G90G00X0Y0Z0\n", "M63");
     EXPECT_EQ(ncToolState().currentToolNumber, 5);
     const std::vector<MofRecord>& records = mofRecordedMotions();
-    const auto station = std::find_if(records.begin(), records.end(), [](const MofRecord& r) { return r.code == 5602; });
+    const auto station = std::find_if(records.begin(), records.end(), [](const MofRecord& r) { return r.code == kToolStationRecord; });
     const auto head = std::find_if(records.begin(), records.end(), [](const MofRecord& r) { return r.code == kHeadRecord; });
     ASSERT_NE(head, records.end());
     EXPECT_LT(station, head);

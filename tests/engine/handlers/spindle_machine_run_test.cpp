@@ -11,6 +11,7 @@
 #include "handlers/machine_functions.h"
 #include "motion/mof_records.h"
 #include "ncdata/nc_status_items.h"
+#include "support/record_codes.h"
 #include "work/work_units.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
     {
         std::vector<double> out;
         for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 6001 && !r.values.empty())
+            if (r.code == kSpindleSpeedRecord && !r.values.empty())
                 out.push_back(r.values[0]);
         return out;
     }
@@ -237,9 +238,9 @@ TEST_F(MachineFunctionRun, AToolChangeWithTheSpindleOnIsSaidOnce)
         contexec();
     int spindle = 0, coolant = 0;
     for (MessageNode* n = msgList()->first; n; n = n->next) {
-        spindle += n->msg.code == -6011;
-        coolant += n->msg.code == -6010;
-        if (n->msg.code == -6011) {
+        spindle += n->msg.code == kMsgToolChangeSpindleOn;
+        coolant += n->msg.code == kMsgToolChangeCoolantOn;
+        if (n->msg.code == kMsgToolChangeSpindleOn) {
             EXPECT_EQ(std::wstring(n->msg.text), L"The tool changes with the spindle turning.");
         }
     }

@@ -71,7 +71,7 @@ TEST_F(VmApi, TheLoadCheckListsTheModelsMessagesWordedByTheEngine)
         ASSERT_NE(m, nullptr);
         EXPECT_NE(m->text[0], 0) << n;
         EXPECT_EQ(m->next, guiGetVmErrList(n + 1)) << n;
-        if (m->code == -22502) {
+        if (m->code == kVmlErrAxisNoMember) {
             EXPECT_EQ(m->kind, 1);
             EXPECT_EQ(std::wstring(m->text).find(L"VmErrCheckList"), std::wstring::npos);
         }
@@ -426,7 +426,7 @@ TEST_F(VmApi, EachMessageNamesItsSubject)
     ASSERT_GE(guiVmErrCheck(), 1);
     bool listed = false;
     for (const tagGUIVmErrCheckMess* m = guiGetVmErrList(0); m; m = m->next)
-        if (m->code == -22502 && std::wstring(m->detail) == L" ==> AxisNo : 1")
+        if (m->code == kVmlErrAxisNoMember && std::wstring(m->detail) == L" ==> AxisNo : 1")
             listed = true;
     EXPECT_TRUE(listed);
 }
@@ -444,7 +444,7 @@ TEST_F(VmApi, ARefusedLoadReportsTheLineItStoppedAt)
     std::vector<long> codes;
     for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next) {
         codes.push_back(m->msg.code);
-        if (m->msg.code == -23005) {
+        if (m->msg.code == kVmlErrCompIncomplete) {
             EXPECT_EQ(std::wstring(m->msg.detail), L"COMP_END [ Line : 12 ]");
             EXPECT_EQ(m->msg.location, 0x2000188);
         }

@@ -94,7 +94,7 @@ TEST_F(TurnCentreCut, ComparedStockIsBlockedAndSearchRunCutsNothing)
     ASSERT_NE(msgList(), nullptr);
     bool reported = false;
     for (MessageNode* n = msgList()->first; n; n = n->next)
-        reported = reported || n->msg.code == -7002;
+        reported = reported || n->msg.code == kMsgStockBlocked;
     EXPECT_TRUE(reported);
     runState().runKind = kRunPreScan;
     EXPECT_EQ(move(), 0);

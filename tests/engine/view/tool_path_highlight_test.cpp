@@ -151,7 +151,7 @@ TEST_F(ToolPathHighlightTest, AMessageOfARunHighlightsItsBlock)
     ASSERT_EQ(rc, 0);
     long displayNo = -1;
     for (long n = 0; n < guiGetMessageTotalCount(); ++n)
-        if (guiGetMessage(n) && guiGetMessage(n)->code == -2004)
+        if (guiGetMessage(n) && guiGetMessage(n)->code == kMsgBadWordValue)
             displayNo = n;
     ASSERT_GE(displayNo, 0);
 
@@ -159,7 +159,7 @@ TEST_F(ToolPathHighlightTest, AMessageOfARunHighlightsItsBlock)
     EXPECT_TRUE(shows(drawn(view), view, kFirstFacingPoint, kHighlightColour));
     msgReport(-2005, 0, 0, kMsgNoBlockPosition);
     for (long n = 0; n < guiGetMessageTotalCount(); ++n)
-        if (guiGetMessage(n) && guiGetMessage(n)->code == -2005) {
+        if (guiGetMessage(n) && guiGetMessage(n)->code == kMsgTooManyWords) {
             EXPECT_EQ(guiHighlightMessageToolPath(n), 0) << "a message at no block";
         }
     EXPECT_EQ(guiHighlightMessageToolPath(guiGetMessageTotalCount() + 5), 0);

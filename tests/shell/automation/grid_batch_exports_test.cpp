@@ -91,7 +91,7 @@ TEST(GridBatchExports, FiveAxisStockAsStlIsClosedAndHoldsThePrintedVolume)
     msgResetList(0);
     const std::wstring nowhere = scratch.file(L"no-such-folder/stock.stl");
     const long refused = guiFileSaveWrkToStl(0, nowhere.c_str());
-    const bool toldWhere = msgList() && msgList()->first && msgList()->first->msg.code == -3912 &&
+    const bool toldWhere = msgList() && msgList()->first && msgList()->first->msg.code == kMsgExportFailed &&
                            nowhere == msgList()->first->msg.detail;
     guiTermDll();
     EXPECT_LT(refused, 0);

@@ -174,9 +174,9 @@ TEST(BooleanBrep, PointInSolidTellsInsideOutsideAndOn)
 TEST(BooleanBrep, RejectsNullSolidsAndUnknownOperations)
 {
     BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
-    EXPECT_EQ(slBooleanBrep(nullptr, a.get(), kBrepUnion, nullptr), kBrepErrNull);
-    EXPECT_EQ(slBooleanBrep(a.get(), nullptr, kBrepUnion, nullptr), kBrepErrNull);
-    EXPECT_EQ(slBooleanBrep(a.get(), a.get(), 4, nullptr), kBrepErrNull);
+    EXPECT_EQ(slBooleanBrep(nullptr, a.get(), kBrepUnion, nullptr), kSlErrGeneral);
+    EXPECT_EQ(slBooleanBrep(a.get(), nullptr, kBrepUnion, nullptr), kSlErrGeneral);
+    EXPECT_EQ(slBooleanBrep(a.get(), a.get(), 4, nullptr), kSlErrGeneral);
 }
 
 TEST(BooleanBrep, CallNumberCountsEveryCall)

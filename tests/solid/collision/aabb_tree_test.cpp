@@ -16,7 +16,7 @@ namespace {
 TEST(AabbTreeBuild, MeshesThatCannotCarryATreeAreRefused)
 {
     MeshPtr quad = MeshOf({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}});
-    EXPECT_EQ(slBuildAABBTreeModelFacet(quad.get()), kAabbErrNotTriangle);
+    EXPECT_EQ(slBuildAABBTreeModelFacet(quad.get()), kSlFacetNotTriangle);
     MeshPtr one = MeshOf({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}});
     EXPECT_EQ(slBuildAABBTreeModelFacet(one.get()), kAabbErrMeshUnfit);
     EXPECT_EQ(one->aabbTree, nullptr);

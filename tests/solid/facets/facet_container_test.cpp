@@ -119,12 +119,12 @@ TEST(MeshPolygons, RefuseShortPolygonsAndOutOfRangeVertices)
 {
     MeshPtr mesh(slCreateFacet());
     tagfacetlist* two = slBeginFacetList(2, 0);
-    EXPECT_EQ(slEndFacetList(mesh.get(), two), kSlFacetBadArgument);
+    EXPECT_EQ(slEndFacetList(mesh.get(), two), kSlErrGeneral);
     EXPECT_EQ(mesh->polygons, nullptr);
     EXPECT_EQ(slAddVertexFacetList(two, {0, 0, 0}, {0, 0, 1}, 2), kSlFacetIndexRange);
     tagfacetlist* stray = slBeginFacetList(0, 0);
     ASSERT_NE(stray, nullptr);
-    EXPECT_EQ(slEndFacetList(mesh.get(), stray), kSlFacetBadArgument);
+    EXPECT_EQ(slEndFacetList(mesh.get(), stray), kSlErrGeneral);
     free(stray->vertices), free(stray->records), free(stray);
     free(two->vertices), free(two->records), free(two);
 }
@@ -157,7 +157,7 @@ TEST(MeshPolygons, CountsAndTriangleChecks)
     EXPECT_EQ(slGetTriangleCnt(mesh.get()), kSlFacetNotTriangle);
     EXPECT_EQ(slIsTriangleFacet(mesh.get()), 0);
     EXPECT_EQ(slCountFacet(nullptr), kSlFacetNull);
-    EXPECT_EQ(slIsTriangleFacet(nullptr), kSlFacetBadArgument);
+    EXPECT_EQ(slIsTriangleFacet(nullptr), kSlErrGeneral);
 }
 
 TEST(MeshCopy, ReversesPolygonOrderAndKeepsColours)
@@ -206,7 +206,7 @@ TEST(MeshDelete, KeepsUnmatchedPolygonsReversed)
     ASSERT_EQ(slCountFacet(mesh.get()), 2);
     EXPECT_EQ(mesh->polygons->vertices[0].x, 2);
     EXPECT_EQ(mesh->polygons->next->vertices[0].x, 4);
-    EXPECT_EQ(slDeleteFacet(mesh.get(), nullptr), kSlFacetBadArgument);
+    EXPECT_EQ(slDeleteFacet(mesh.get(), nullptr), kSlErrGeneral);
 }
 
 TEST(MeshRecycle, ReusesSparePolygons)
@@ -259,7 +259,7 @@ TEST(MeshArrays, FlatArraysFollowListOrder)
     const txpos n = {0, 0, 1};
     slAddFacet(quad.get(), v, &n, 4, 0, 0);
     EXPECT_EQ(slBuildFacetArray(quad.get()), kSlFacetNotTriangle);
-    EXPECT_EQ(slTriangleCheckTopology(quad.get()), kSlFacetBadArgument);
+    EXPECT_EQ(slTriangleCheckTopology(quad.get()), kSlErrGeneral);
 }
 
 TEST(Conversions, RoundTripKeepsTrianglesAndColours)

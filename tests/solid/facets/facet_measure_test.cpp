@@ -81,7 +81,7 @@ TEST(FacetsMeasures, DegenerateTrianglesAndSamePositions)
     slInputFposFacets(set.get(), 1, {0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 1}, {}, {}, 0, 0);
     txpos n;
     for (int16_t flag : {0, 1})
-        EXPECT_EQ(slGetNrmFacets(&n, set.get(), 0, flag), kSlFacetBadArgument);
+        EXPECT_EQ(slGetNrmFacets(&n, set.get(), 0, flag), kSlErrGeneral);
     ASSERT_EQ(slGetNrmFacets(&n, set.get(), 1, 0), 0);
     EXPECT_POS_NEAR(n, 0, 0, 2, 0);
     ASSERT_EQ(slGetNrmFacets(&n, set.get(), 1, 1), 0);
@@ -117,10 +117,10 @@ TEST(MeshTransforms, MoveRotateAndScale)
     EXPECT_EQ(one->polygons->records[0].x, 0);
     EXPECT_EQ(one->polygons->records[0].y, 127);
     EXPECT_EQ(one->polygons->records[0].spare, 4);
-    EXPECT_EQ(slMultiM4x4Facet(nullptr, &rot), kSlFacetBadArgument);
+    EXPECT_EQ(slMultiM4x4Facet(nullptr, &rot), kSlErrGeneral);
 
     SetPtr set = MakeTaggedSet(2);
-    EXPECT_EQ(slScaleFacets(set.get(), 0), kSlFacetBadArgument);
+    EXPECT_EQ(slScaleFacets(set.get(), 0), kSlErrGeneral);
     EXPECT_EQ(FirstX(set.get(), 1), 1.0);
     ASSERT_EQ(slScaleFacets(set.get(), 2), 0);
     EXPECT_EQ(FirstX(set.get(), 1), 2.0);
@@ -214,7 +214,7 @@ TEST(MeshBuilders, FanSplitOfPentagon)
         EXPECT_EQ(p->records[0].spare, 6);
     }
     MeshPtr empty(slCreateFacet());
-    EXPECT_EQ(slTessFacet(empty.get()), kSlFacetBadArgument);
+    EXPECT_EQ(slTessFacet(empty.get()), kSlErrGeneral);
 }
 
 TEST(MeshBuilders, SphereFromBoundingSphere)
@@ -246,7 +246,7 @@ TEST(ElementBuffer, FillsAndConvertsBlocks)
     for (int i = 0; i < kSlFacetElmCapacity; ++i)
         ASSERT_EQ(slAddFacetElmList(block, {double(i), 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}),
                   0);
-    EXPECT_EQ(slAddFacetElmList(block, {}, {}, {}, {}, {}, {}), kSlFacetBadArgument);
+    EXPECT_EQ(slAddFacetElmList(block, {}, {}, {}, {}, {}, {}), kSlErrGeneral);
     EXPECT_EQ(block->elementCount, kSlFacetElmCapacity);
     tagfacetelmlists* front = slCreateFacetElmList();
     front->nextBlock = block;

@@ -270,7 +270,7 @@ TEST(PrimitiveNodes, FreeWalksBlocksAndSingles)
     block[2].next = single;
     single->next = slNewPrimitiveNodes(2);
     slFreePrimitiveNodes(block); // ASan reports any block freed twice or left behind
-    EXPECT_EQ(slPlacePrimitiveList(nullptr), kSlFacetBadArgument);
+    EXPECT_EQ(slPlacePrimitiveList(nullptr), kSlErrGeneral);
     EXPECT_EQ(slNewPrimitiveNodes(0), nullptr);
 }
 

@@ -174,7 +174,7 @@ TEST_F(StlFiles, BrokenOrTruncatedTextIsAnError)
     };
     for (const Case& c : cases) {
         g_delivered.clear();
-        EXPECT_EQ(slReadSTL(WriteFile("broken.stl", c.text).c_str(), Collect), kSlStlBadFile) << c.name;
+        EXPECT_EQ(slReadSTL(WriteFile("broken.stl", c.text).c_str(), Collect), kSlErrGeneral) << c.name;
         EXPECT_EQ(g_delivered.size(), c.delivered) << c.name;
     }
 }
@@ -225,7 +225,7 @@ TEST_F(StlFiles, NormalRuleAndInverse)
     std::string down = "solid\n" + Facet("0 0 -5", {"0 0 0", "1 0 0", "0 1 0"});
     std::wstring path = WriteFile("down.stl", down);
     slChangeSTLinverse();
-    EXPECT_EQ(slReadSTL(L"", Collect), kSlStlNoFile); // an early failure keeps the setting
+    EXPECT_EQ(slReadSTL(L"", Collect), kSlErrOpenRead); // an early failure keeps the setting
     ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
     EXPECT_POS_NEAR(g_delivered[1].n, 0, 0, 1, 0);
     ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
@@ -261,7 +261,7 @@ TEST_F(StlFiles, FormDetection)
     EXPECT_EQ(g_delivered.size(), 1u);
     g_delivered.clear();
     std::string mixed = "Solid part\n" + kUnitTriangle;
-    EXPECT_EQ(slReadSTL(WriteFile("mixed.stl", mixed).c_str(), Collect), kSlStlBadFile);
+    EXPECT_EQ(slReadSTL(WriteFile("mixed.stl", mixed).c_str(), Collect), kSlErrGeneral);
     EXPECT_EQ(slGetFacetNumSTL(), 0); // read as a binary file whose first record is cut
 
     // A binary file whose header begins with "solid" and whose first record looks like a
@@ -276,7 +276,7 @@ TEST_F(StlFiles, FormDetection)
     EXPECT_EQ(g_delivered.size(), 12u);
 
     slChangeSTLformat(1);
-    EXPECT_EQ(slReadSTL(path.c_str(), Collect), kSlStlBadFile); // forced text on binary bytes
+    EXPECT_EQ(slReadSTL(path.c_str(), Collect), kSlErrGeneral); // forced text on binary bytes
     g_delivered.clear();
     EXPECT_EQ(slReadSTL(path.c_str(), Collect), 0); // detection is back
     EXPECT_EQ(g_delivered.size(), 12u);
@@ -284,18 +284,18 @@ TEST_F(StlFiles, FormDetection)
 
 TEST_F(StlFiles, BinaryEdgesAndFailures)
 {
-    EXPECT_EQ(slReadSTL(nullptr, Collect), kSlStlNoFile);
-    EXPECT_EQ(slReadSTL(Path("missing.stl").c_str(), Collect), kSlStlNoFile);
-    EXPECT_EQ(slReadSTL(dir_.wstring().c_str(), Collect), kSlStlNoFile);
+    EXPECT_EQ(slReadSTL(nullptr, Collect), kSlErrOpenRead);
+    EXPECT_EQ(slReadSTL(Path("missing.stl").c_str(), Collect), kSlErrOpenRead);
+    EXPECT_EQ(slReadSTL(dir_.wstring().c_str(), Collect), kSlErrOpenRead);
     std::string header(84, '\0');
     EXPECT_EQ(slReadSTL(WriteFile("empty.stl", header).c_str(), Collect), 0);
     EXPECT_EQ(slGetFacetNumSTL(), 0);
-    EXPECT_EQ(slReadSTL(WriteFile("short.stl", std::string(60, '\0')).c_str(), Collect), kSlStlBadFile);
+    EXPECT_EQ(slReadSTL(WriteFile("short.stl", std::string(60, '\0')).c_str(), Collect), kSlErrGeneral);
 
     SetPtr box(slBoxFacets(1, 1, 1));
     WriteSet("cut.stl", box.get(), false);
     fs::resize_file(dir_ / "cut.stl", 84 + 50 * 3 + 20);
-    EXPECT_EQ(slReadSTL(Path("cut.stl").c_str(), Collect), kSlStlBadFile);
+    EXPECT_EQ(slReadSTL(Path("cut.stl").c_str(), Collect), kSlErrGeneral);
     EXPECT_EQ(g_delivered.size(), 3u);
 }
 
@@ -315,9 +315,9 @@ TEST_F(StlFiles, NotANumberIsReported)
         files.push_back("solid\n" + Facet("0 0 1", {"0 0 0", bad, "0 1 0"}) + "endsolid\n");
     for (const std::string& file : files) {
         std::wstring path = WriteFile("bad.stl", file);
-        EXPECT_EQ(slReadSTL(path.c_str(), Collect), kSlStlNotNumber) << file.substr(0, 60);
-        EXPECT_EQ(slCheckSTL(path.c_str()), kSlStlNotNumber);
-        EXPECT_EQ(slCountSTL(path.c_str()), kSlStlNotNumber);
+        EXPECT_EQ(slReadSTL(path.c_str(), Collect), kSlErrNotNumber) << file.substr(0, 60);
+        EXPECT_EQ(slCheckSTL(path.c_str()), kSlErrNotNumber);
+        EXPECT_EQ(slCountSTL(path.c_str()), kSlErrNotNumber);
     }
     EXPECT_EQ(slCheckSTL(WriteFile("fine.stl", text + "endsolid\n").c_str()), 0);
 }
@@ -330,17 +330,17 @@ TEST_F(StlFiles, BoundsReadWithoutCallback)
     EXPECT_POS_NEAR(slGetMaxPointSTL(), 7, 8, 6, 0);
     slCountSTL(Path("bounds.stl").c_str());
     EXPECT_POS_NEAR(slGetMaxPointSTL(), 7, 8, 6, 0);
-    ASSERT_EQ(slReadSTL(WriteFile("none.stl", "solid\nendsolid\n").c_str(), nullptr), kSlStlBadFile);
+    ASSERT_EQ(slReadSTL(WriteFile("none.stl", "solid\nendsolid\n").c_str(), nullptr), kSlErrGeneral);
     EXPECT_EQ(slGetMinPointSTL().x, DBL_MAX);
     EXPECT_EQ(slGetMaxPointSTL().z, -DBL_MAX);
 }
 
 TEST_F(StlFiles, WriterFailures)
 {
-    EXPECT_EQ(slOpenFileSTL(nullptr), kSlStlBadFile);
-    EXPECT_EQ(slOpenFileSTL(Path("no/such/folder/x.stl").c_str()), kSlStlCannotCreate);
-    EXPECT_EQ(slWriteTriangleSTL({}, {}, {}, {}), kSlStlBadFile);
-    EXPECT_EQ(slCloseFileSTL(), kSlStlBadFile);
+    EXPECT_EQ(slOpenFileSTL(nullptr), kSlErrGeneral);
+    EXPECT_EQ(slOpenFileSTL(Path("no/such/folder/x.stl").c_str()), kSlErrOpenFile);
+    EXPECT_EQ(slWriteTriangleSTL({}, {}, {}, {}), kSlErrGeneral);
+    EXPECT_EQ(slCloseFileSTL(), kSlErrGeneral);
 }
 
 TEST_F(StlFiles, SetBuilderKeepsBlockOrder)
@@ -362,7 +362,7 @@ TEST_F(StlFiles, SetBuilderKeepsBlockOrder)
 
     slResetFacetError();
     EXPECT_EQ(slBuildFacetsSTL(Path("missing.stl").c_str(), 0, {}), nullptr);
-    EXPECT_EQ(slGetFacetLastError(), kSlStlNoFile);
+    EXPECT_EQ(slGetFacetLastError(), kSlErrOpenRead);
     EXPECT_EQ(slBuildFacetsSTL(L"", 0, {}), nullptr);
 }
 
@@ -376,7 +376,7 @@ TEST_F(StlFiles, MeshBuilderPlacesTheMesh)
     EXPECT_EQ(mesh->polygons->records[2].z, 127);
     EXPECT_EQ(mesh->polygons->records[0].spare, 6);
     EXPECT_DOUBLE_EQ(mesh->boxMax.x, 11.01);
-    EXPECT_EQ(slBuildFacetSTL(mesh.get(), nullptr, 0, {}), kSlStlNoFile);
+    EXPECT_EQ(slBuildFacetSTL(mesh.get(), nullptr, 0, {}), kSlErrOpenRead);
     EXPECT_EQ(slBuildFacetSTL(nullptr, path.c_str(), 0, {}), kSlFacetNull);
 }
 

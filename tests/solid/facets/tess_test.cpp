@@ -101,7 +101,7 @@ TEST(SingleContour, CoordinatesGluCannotTakeAreRefused)
     for (double bad : {double(NAN), double(INFINITY), 1e200}) {
         long status = 0;
         auto tess = RunSingle({{0, 0}, {bad, 0}, {1, 1}, {0, 1}}, 1, &status);
-        EXPECT_EQ(status, kSlFacetBadArgument) << bad;
+        EXPECT_EQ(status, kSlErrGeneral) << bad;
         EXPECT_EQ(tess->triangles, nullptr) << bad;
     }
 }
@@ -113,7 +113,7 @@ TEST(SingleContour, CollinearTriangleIsFlaggedSmall)
     auto triangles = Triangles(tess->triangles);
     ASSERT_EQ(triangles.size(), 1u);
     EXPECT_EQ(triangles[0].small, 1);
-    EXPECT_EQ(slTessSPEndPolygon(nullptr, nullptr), kSlFacetBadArgument);
+    EXPECT_EQ(slTessSPEndPolygon(nullptr, nullptr), kSlErrGeneral);
 }
 
 // Describes nested contours: each entry is (depth change before it, ring, orientation).
@@ -196,21 +196,21 @@ TEST(NestedContours, VertexNumbersRunOnAcrossPolygons)
 TEST(NestedContours, CallingOrderErrors)
 {
     std::unique_ptr<SLtess, TessDeleter> tess(slCreateTess());
-    EXPECT_EQ(slTessVertex(tess.get(), 0, 0), kSlFacetBadArgument);
+    EXPECT_EQ(slTessVertex(tess.get(), 0, 0), kSlErrGeneral);
     ASSERT_EQ(slTessBeginPolygon(tess.get()), 0);
-    EXPECT_EQ(slTessVertex(tess.get(), 0, 0), kSlFacetBadArgument);
-    EXPECT_EQ(slTessEndContour(tess.get()), kSlFacetBadArgument);
+    EXPECT_EQ(slTessVertex(tess.get(), 0, 0), kSlErrGeneral);
+    EXPECT_EQ(slTessEndContour(tess.get()), kSlErrGeneral);
     slTessBeginContour(tess.get(), 1);
     slTessVertex(tess.get(), 0, 0);
-    EXPECT_EQ(slTessEndPolygon(tess.get(), nullptr), kSlFacetBadArgument);
-    EXPECT_EQ(slSetTessProperty(tess.get(), 3), kSlFacetBadArgument);
+    EXPECT_EQ(slTessEndPolygon(tess.get(), nullptr), kSlErrGeneral);
+    EXPECT_EQ(slSetTessProperty(tess.get(), 3), kSlErrGeneral);
     int property = 0;
     ASSERT_EQ(slGetTessProperty(tess.get(), &property), 0);
     EXPECT_EQ(property, 1);
     double tolerance = 0;
     ASSERT_EQ(slGetTessTolerance(tess.get(), &tolerance), 0);
     EXPECT_EQ(tolerance, 0.0001);
-    EXPECT_EQ(slSetTessThreshold(nullptr, 1), kSlFacetBadArgument);
+    EXPECT_EQ(slSetTessThreshold(nullptr, 1), kSlErrGeneral);
     // Destroying with the contour still open frees it (ASan checks).
 }
 
@@ -229,7 +229,7 @@ TEST(ToleranceScope, KernelToleranceAndMarginComeBack)
     slTessBeginPolygon(open.get());
     EXPECT_EQ(slG2GetTolerance(), 0.01);
     slTessBeginContour(open.get(), 1);
-    EXPECT_EQ(slTessEndPolygon(open.get(), nullptr), kSlFacetBadArgument);
+    EXPECT_EQ(slTessEndPolygon(open.get(), nullptr), kSlErrGeneral);
     EXPECT_EQ(slG2GetTolerance(), 0.001);
     EXPECT_EQ(slGetMarginMinMaxD(), 0.5);
 

@@ -69,7 +69,7 @@ TEST_F(ViewBuffersTest, HugeWindowIsRefusedWithNothingLeft)
 {
     ASSERT_EQ(slBuildBassViewBuf(view, 2), 0);
     view->width = view->height = INT_MAX;
-    EXPECT_EQ(slBuildBassViewBuf(view, 2), kSlViewNoMemory);
+    EXPECT_EQ(slBuildBassViewBuf(view, 2), kSlErrNoMemory);
     EXPECT_EQ(builtSets(), 0);
     view->mdlCmpOn = 1;
     EXPECT_EQ(slBuildBassViewMdlCmpBuf(view), -1);

@@ -57,23 +57,23 @@ TEST_F(RvlBuild, BadProfileFilesGetTheirCodeAndLeaveNoElements)
         long status;
     };
     const Case cases[] = {
-        {"from 10 5\nline 10 20\n", kRvlErrSyntax},      // a profile starts on z = 0
+        {"from 10 5\nline 10 20\n", kRvlErrRefused},      // a profile starts on z = 0
         {"from 10 0\nline 10\n", kSlErrNoMemory},        // one value after line
         {"from 10 0\narcclw 10 20 0\n", kSlErrNoMemory}, // three values after an arc
-        {"line 10 20\nline 0 20\n", kRvlErrSyntax},      // no from
-        {"# only a comment\n", kRvlErrSyntax},           // no from
-        {"from 10 0\nLine 10 20\n", kRvlErrSyntax},      // mixed case
-        {"from 10 0\nline nan 20\n", kRvlErrSyntax},
-        {"from 10 0\nline 10 inf\n", kRvlErrSyntax},
-        {"from 10 0\nline 10 1e999\n", kRvlErrSyntax},
-        {"xyplane\nfrom 10 0\n", kRvlErrSyntax},
-        {"from 10 0\narc3 10 20 5 5\n", kRvlErrSyntax},
-        {"from 10 0\n10 20\n", kRvlErrSyntax},               // values before any element keyword
+        {"line 10 20\nline 0 20\n", kRvlErrRefused},      // no from
+        {"# only a comment\n", kRvlErrRefused},           // no from
+        {"from 10 0\nLine 10 20\n", kRvlErrRefused},      // mixed case
+        {"from 10 0\nline nan 20\n", kRvlErrRefused},
+        {"from 10 0\nline 10 inf\n", kRvlErrRefused},
+        {"from 10 0\nline 10 1e999\n", kRvlErrRefused},
+        {"xyplane\nfrom 10 0\n", kRvlErrRefused},
+        {"from 10 0\narc3 10 20 5 5\n", kRvlErrRefused},
+        {"from 10 0\n10 20\n", kRvlErrRefused},               // values before any element keyword
         {"from 10 0\nline 10 20\n0 20 5\n", kSlErrNoMemory}, // continuation with three values
-        {"from 10 0\nfrom 5 0\n", kRvlErrSyntax},
-        {"from 10 0\nzxplane 3\n", kRvlErrSyntax},
-        {"from 10 0\n*10 20\n", kRvlErrSyntax},
-        {"from 10 0\nline 10 20 " + std::string(300, ' ') + "\n", kRvlErrSyntax}, // overlong line
+        {"from 10 0\nfrom 5 0\n", kRvlErrRefused},
+        {"from 10 0\nzxplane 3\n", kRvlErrRefused},
+        {"from 10 0\n*10 20\n", kRvlErrRefused},
+        {"from 10 0\nline 10 20 " + std::string(300, ' ') + "\n", kRvlErrRefused}, // overlong line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

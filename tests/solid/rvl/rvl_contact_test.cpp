@@ -48,7 +48,7 @@ TEST(RvlChecks, DivideCheckCountsCrossingsAndRefusesAttributeOne)
         EXPECT_EQ(slRvlDivideCheck(stock, tool), c.expected);
         slDestroyRvl(tool);
     }
-    EXPECT_EQ(slRvlDivideCheck(nullptr, stock), kRvlErrSyntax);
+    EXPECT_EQ(slRvlDivideCheck(nullptr, stock), kRvlErrRefused);
     slDestroyRvl(stock);
 }
 

@@ -36,12 +36,12 @@ TEST_F(RvlFile, BothFormatsRoundTripEveryStoredField)
         const std::wstring path = Path("profile.bin");
         tagRvls* written = MakeRectangleProfile(20, 40);
         written->forms->auxPtr = written; // never stored
-        ASSERT_EQ(slWriteFileRvl(path.c_str(), written, kRvlOpenCreate, c.format), kRvlOk);
+        ASSERT_EQ(slWriteFileRvl(path.c_str(), written, kRvlOpenCreate, c.format), kSlOk);
         EXPECT_EQ(ReadBytes(path).size(), c.bytes);
 
         tagRvls* read = slCreateRvl();
         int32_t end = 0;
-        ASSERT_EQ(slReadFileRvl(path.c_str(), 0, &end, read, 0), kRvlOk);
+        ASSERT_EQ(slReadFileRvl(path.c_str(), 0, &end, read, 0), kSlOk);
         EXPECT_EQ(end, static_cast<int32_t>(c.bytes));
         EXPECT_EQ(read->color, 5);
         EXPECT_EQ(read->stepCount, 36);
@@ -59,7 +59,7 @@ TEST_F(RvlFile, EmptySolidReadsBackAsNoSolid)
     const std::wstring path = Path("empty.bin");
     tagRvls* empty = slCreateRvl();
     for (int32_t format : {kRvlFilePlain, kRvlFileTagged}) {
-        ASSERT_EQ(slWriteFileRvl(path.c_str(), empty, kRvlOpenCreate, format), kRvlOk);
+        ASSERT_EQ(slWriteFileRvl(path.c_str(), empty, kRvlOpenCreate, format), kSlOk);
         tagRvls* read = slCreateRvl();
         EXPECT_EQ(slReadFileRvl(path.c_str(), 0, nullptr, read, 0), kRvlEmpty);
         slDestroyRvl(read);
@@ -74,16 +74,16 @@ TEST_F(RvlFile, SkipFlagReadsPastTheElementsToTheNextBlock)
     tagRvls* first = MakeRectangleProfile(20, 40);
     tagRvls* second = MakeRectangleProfile(7, 9);
     second->color = 77;
-    ASSERT_EQ(slWriteFileRvl(path.c_str(), first, kRvlOpenAppend, kRvlFileTagged), kRvlOk);
-    ASSERT_EQ(slWriteFileRvl(path.c_str(), second, kRvlOpenAppend, kRvlFilePlain), kRvlOk);
+    ASSERT_EQ(slWriteFileRvl(path.c_str(), first, kRvlOpenAppend, kRvlFileTagged), kSlOk);
+    ASSERT_EQ(slWriteFileRvl(path.c_str(), second, kRvlOpenAppend, kRvlFilePlain), kSlOk);
 
     tagRvls* skipped = slCreateRvl();
     int32_t next = 0;
-    ASSERT_EQ(slReadFileRvl(path.c_str(), 4, &next, skipped, 1), kRvlOk);
+    ASSERT_EQ(slReadFileRvl(path.c_str(), 4, &next, skipped, 1), kSlOk);
     EXPECT_EQ(skipped->forms, nullptr);
     EXPECT_EQ(skipped->color, 5);
     tagRvls* read = slCreateRvl();
-    ASSERT_EQ(slReadFileRvl(path.c_str(), next, nullptr, read, 0), kRvlOk);
+    ASSERT_EQ(slReadFileRvl(path.c_str(), next, nullptr, read, 0), kSlOk);
     EXPECT_EQ(read->color, 77);
     EXPECT_EQ(slCountRvlForm(read), 4);
     for (tagRvls* s : {first, second, skipped, read})
@@ -94,7 +94,7 @@ TEST_F(RvlFile, DamagedBlocksAndBadArgumentsAreRefused)
 {
     const std::wstring path = Path("cut.bin");
     tagRvls* solid = MakeRectangleProfile(20, 40);
-    ASSERT_EQ(slWriteFileRvl(path.c_str(), solid, kRvlOpenCreate, kRvlFilePlain), kRvlOk);
+    ASSERT_EQ(slWriteFileRvl(path.c_str(), solid, kRvlOpenCreate, kRvlFilePlain), kSlOk);
     const std::string whole = ReadBytes(path);
 
     struct Case {
@@ -115,14 +115,14 @@ TEST_F(RvlFile, DamagedBlocksAndBadArgumentsAreRefused)
         SCOPED_TRACE(c.name);
         WriteBytes(path, c.bytes);
         tagRvls* read = slCreateRvl();
-        EXPECT_EQ(slReadFileRvl(path.c_str(), 0, nullptr, read, 0), kRvlErrRead);
+        EXPECT_EQ(slReadFileRvl(path.c_str(), 0, nullptr, read, 0), kSlErrRead);
         EXPECT_EQ(read->forms, nullptr);
         slDestroyRvl(read);
     }
-    EXPECT_EQ(slWriteFileRvl(Path("missing.bin").c_str(), solid, kRvlOpenAppend, kRvlFilePlain), kRvlErrOpen);
-    EXPECT_EQ(slReadFileRvl(Path("missing.bin").c_str(), 0, nullptr, solid, 0), kRvlErrOpen);
-    EXPECT_EQ(slWriteFileRvl(nullptr, solid, kRvlOpenCreate, kRvlFilePlain), kRvlErrArgument);
-    EXPECT_EQ(slReadFileRvl(path.c_str(), 0, nullptr, nullptr, 0), kRvlErrArgument);
+    EXPECT_EQ(slWriteFileRvl(Path("missing.bin").c_str(), solid, kRvlOpenAppend, kRvlFilePlain), kSlErrOpenFile);
+    EXPECT_EQ(slReadFileRvl(Path("missing.bin").c_str(), 0, nullptr, solid, 0), kSlErrOpenFile);
+    EXPECT_EQ(slWriteFileRvl(nullptr, solid, kRvlOpenCreate, kRvlFilePlain), kSlErrGeneral);
+    EXPECT_EQ(slReadFileRvl(path.c_str(), 0, nullptr, nullptr, 0), kSlErrGeneral);
     slDestroyRvl(solid);
 }
 

@@ -14,7 +14,7 @@ TEST(RvlSolid, NewSolidHasDefaultsAndNoElements)
     EXPECT_DOUBLE_EQ(solid->subGrid, kRvlDefaultSubGrid);
     EXPECT_EQ(solid->forms, nullptr);
     EXPECT_EQ(slCountRvlForm(solid), 0);
-    EXPECT_EQ(slCountRvlForm(nullptr), kRvlErrArgument);
+    EXPECT_EQ(slCountRvlForm(nullptr), kSlErrGeneral);
     EXPECT_EQ(slDestroyRvl(solid), nullptr);
     EXPECT_EQ(slDestroyRvl(nullptr), nullptr);
 }
@@ -24,7 +24,7 @@ TEST(RvlSolid, CopyIsDeepAndKeepsDestinationGridAndSection)
     tagRvls* source = MakeRectangleProfile(20, 50);
     tagRvls* copy = slCreateRvl();
     copy->subGrid = 0.5;
-    ASSERT_EQ(slCopyRvl(copy, source), kRvlOk);
+    ASSERT_EQ(slCopyRvl(copy, source), kSlOk);
     EXPECT_EQ(slCountRvlForm(copy), 4);
     EXPECT_EQ(copy->color, source->color);
     EXPECT_EQ(copy->stepCount, source->stepCount);
@@ -43,9 +43,9 @@ TEST(RvlSolid, CopyRefusesNullAndEmptySourcesLeavingTheDestination)
 {
     tagRvls* destination = MakeRectangleProfile(10, 10);
     tagRvls* empty = slCreateRvl();
-    EXPECT_EQ(slCopyRvl(destination, empty), kRvlErrMemory);
-    EXPECT_EQ(slCopyRvl(destination, nullptr), kRvlErrArgument);
-    EXPECT_EQ(slCopyRvl(nullptr, destination), kRvlErrArgument);
+    EXPECT_EQ(slCopyRvl(destination, empty), kSlErrNoMemory);
+    EXPECT_EQ(slCopyRvl(destination, nullptr), kSlErrGeneral);
+    EXPECT_EQ(slCopyRvl(nullptr, destination), kSlErrGeneral);
     EXPECT_EQ(slCountRvlForm(destination), 4);
     slDestroyRvl(empty);
     slDestroyRvl(destination);

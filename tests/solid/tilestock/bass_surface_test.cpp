@@ -568,13 +568,13 @@ TEST_F(StlFileTest, FailedSavesReportAnErrorAndKeepTheOldFile)
     const Case cases[] = {
         {nullptr, PathOf("old.stl"), kSlBassErrNoStock},
         {empty.get(), PathOf("old.stl"), kSlBassErrNoStock},
-        {stock.get(), L"", kSlStlNoFile},
-        {stock.get(), PathOf("missing/folder.stl"), kSlStlCannotCreate},
+        {stock.get(), L"", kSlErrOpenRead},
+        {stock.get(), PathOf("missing/folder.stl"), kSlErrOpenFile},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(slSaveBassToStl(c.stock, c.path.c_str(), 1), c.expected);
     }
-    EXPECT_EQ(slSaveBassToStl(stock.get(), nullptr, 1), kSlStlNoFile);
+    EXPECT_EQ(slSaveBassToStl(stock.get(), nullptr, 1), kSlErrOpenRead);
     EXPECT_EQ(Read("old.stl"), "previous");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
 }
