@@ -177,7 +177,7 @@ void grdInstallQuerySlots(StockEngineSlots& slots)
     slots.stockAbove = stockAbove;
     slots.cellArea = cellArea;
     slots.checkWorkFile = grdCheckWorkFile;
-    slots.exportStl = grdExportStl;
+    slots.exportStl = [](int32_t, const wchar_t* path, bool) { return grdExportStl(path); };
     slots.builtPitch = builtPitch;
     slots.cellSize = cellSize;
 }

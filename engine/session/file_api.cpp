@@ -315,14 +315,10 @@ long guiFileOpenWrk(long work, const wchar_t* path)
 
 long guiFileSaveWrkToStl(long work, const wchar_t* path)
 {
-    if (engState().modeFlags & kModeMaskTileStock) {
-        const long result = wrkTileSaveStockStl(static_cast<int32_t>(work), path, engStartup().flag(kStartupAsciiStl));
-        return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
-    }
     const auto exportStl = stkSlots().exportStl;
     if (!exportStl)
         return 0;
-    const long result = exportStl(path);
+    const long result = exportStl(static_cast<int32_t>(work), path, engStartup().flag(kStartupAsciiStl));
     return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
 }
 

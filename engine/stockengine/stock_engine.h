@@ -136,9 +136,10 @@ struct StockEngineSlots {
     // Whether the load slot would take a work file, by its header and without touching the
     // stock: 0, or the failure the load would give.
     long (*checkWorkFile)(const wchar_t* path) = nullptr;
-    // Writes the stock as binary STL in model coordinates: 0, or a negative status (nothing is
-    // left at the path).
-    long (*exportStl)(const wchar_t* path) = nullptr;
+    // Writes the work's stock as STL: 0, or a negative status (nothing is left at the path).
+    // The tile stock writes text STL when text is set; the grid writes its one model as binary
+    // STL in model coordinates.
+    long (*exportStl)(int32_t work, const wchar_t* path, bool text) = nullptr;
     // The pitch the stock was built at: coarser than asked when the stock had to fit its memory.
     double (*builtPitch)() = nullptr;
     double (*cellSize)() = nullptr; // the precision the stock holds, mm

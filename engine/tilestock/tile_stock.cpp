@@ -475,6 +475,7 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.workFileModelInfo = tileModelInfo;
     slots.holdsRevolvedProfile = tileHoldsRevolvedProfile;
     slots.whileStockUpright = tileWhileUpright;
+    slots.exportStl = wrkTileSaveStockStl;
     wrkTileInstallEditSlots(slots);
     slots.stockBox = wrkStockBoxOnMachine;
     slots.openCutVolume = trxBassCutVolumeInit;

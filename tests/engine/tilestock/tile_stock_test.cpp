@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <algorithm>
 #include <tuple>
 
+#include "core/engine_state.h"
 #include "engine/tilestock/tile_fixture.h"
 #include "gui_files.h"
+#include "gui_work.h"
 #include "sl_bass_pool.h"
 #include "support/scratch_folder.h"
 #include "txl_stock.h"
@@ -186,6 +189,32 @@ TEST_F(TileStock, StlExportIsAClosedOrientedSurfaceOfTheStockVolume)
     EXPECT_NEAR(volume, stockVolume(0), stockVolume(0) * 0.01);
 
     EXPECT_EQ(guiFileSaveWrkToStl(5, tempPath(L"none.stl").c_str()), kEngFailed) << "work without a stock";
+}
+
+// The set-up dialog reads a tile work file's fineness before it loads it, in the tile edition
+// and in the display edition, which keeps no stock engine of its own.
+TEST_F(TileStock, ModelInfoOfAWorkFileInTheTileAndTheDisplayEdition)
+{
+    buildBox(0, 40, 30, 20);
+    const std::wstring file = tempPath(L"info.wrk");
+    ASSERT_EQ(wrkTileSaveStock(0, file.c_str()), 0);
+    auto tile = std::make_unique<tagGUIPackParams>();
+    tile->leadInts[0] = 2;
+    ASSERT_EQ(guiLoadModelInfo(file.c_str(), tile.get()), 0);
+    EXPECT_EQ(tile->leadInts[0], 3);
+    EXPECT_EQ(tile->ints[2], kBoxFineness);
+
+    const int32_t modes = engState().modeFlags;
+    const StockEngineSlots tileSlots = stkSlots();
+    engState().modeFlags = kModeToolEdition;
+    stkSelectEngine();
+    auto display = std::make_unique<tagGUIPackParams>();
+    display->leadInts[0] = 2;
+    const long result = guiLoadModelInfo(file.c_str(), display.get());
+    engState().modeFlags = modes;
+    stkSlots() = tileSlots;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::memcmp(display.get(), tile.get(), sizeof *tile), 0);
 }
 
 } // namespace
