@@ -137,8 +137,8 @@ long wrkPickNearestStock(postures* view)
         return pick(view);
     if (!view)
         return kEngFailed;
-    view->pickWork = -1;
-    return -1;
+    view->pickWork = kNoIndex;
+    return kNoIndex;
 }
 
 long wrkPickProfileForm(int32_t work, postures* view, uint32_t flags, long x, long y, txpos* point, txpos* normal)
