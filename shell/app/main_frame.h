@@ -69,6 +69,7 @@ constexpr UINT ID_FILE_SAVE_PROJECT_AS = 32806;
 constexpr UINT ID_FILE_OPEN_MACHINE = 32807;
 constexpr UINT ID_FILE_CLOSE_NC = 32809;
 constexpr UINT ID_FILE_OPEN_NC = 32810;
+constexpr UINT ID_FILE_OPEN_NC_TAB = 33410;
 constexpr UINT ID_FILE_SAVE_NC = 32812;
 constexpr UINT ID_FILE_OPEN_MACHINE_MODEL = 32906;
 constexpr UINT ID_FILE_SAVE_MACHINE_MODEL = 32907;
@@ -327,6 +328,9 @@ public:
     void CreateNcPanes();
     // The NC pane of channel 1 and the program numbers as docks of the window.
     void AddNcPaneDocks(TxFrameLayout& layout);
+    // What the window shows of the channel's pane.
+    TxDockTabs NcPaneDock(int channel);
+    void PaneCreated(int channel) override;
     std::wstring ProgramNumberText();
     // The channel's program as the engine now runs it, shown in its NC pane.
     void ShowNcProgram(long channel, const std::wstring& path);
@@ -421,6 +425,8 @@ public:
     // After the set-up's rebuild: the revolved display's availability and the messages.
     void AfterWorksRebuild();
     void OnFileOpenNc();
+    // A program opened beside the current channel's others, in a tab of its own.
+    void OnFileOpenNcTab();
     // The current channel's program closed, once the question whether to save it allows.
     void OnFileCloseNc();
     // The program of m_nNcSaveChannel saved (through the dialog when m_nNcSaveArg asks).

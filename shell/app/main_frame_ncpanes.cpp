@@ -60,28 +60,44 @@ void CMainFrame::CreateNcPanes()
         m_pPgnoPane.reset();
 }
 
+TxDockTabs CMainFrame::NcPaneDock(int channel)
+{
+    CNcStatWnd* pane = m_pNcPanes->GetPane(channel);
+    CNcStatManager* panes = m_pNcPanes.get();
+    TxDockTabs tabs;
+    tabs.title = pane->GetWindowText();
+    tabs.count = [pane] { return pane->GetTabCount(); };
+    tabs.label = [pane](int i) { return pane->Tabs().GetLabel(i); };
+    tabs.page = [pane](int i) -> CView* { return pane->GetView(i); };
+    tabs.current = [pane] { return pane->Tabs().GetCurrent(); };
+    tabs.select = [pane](int i) { pane->SelectTab(i); };
+    tabs.rows = [pane] {
+        std::vector<std::pair<std::wstring, std::wstring>> rows;
+        for (const CNcStatWnd::StatusRow& row : pane->StatusRows())
+            rows.emplace_back(row.name, row.value);
+        return rows;
+    };
+    tabs.rowsRevision = [pane] { return pane->StatusRevision(); };
+    tabs.shown = [pane] { return pane->IsVisible() != FALSE; };
+    tabs.raised = [panes, channel] { return panes->ShowCount(channel); };
+    tabs.closed = [pane] { pane->ShowPane(FALSE); };
+    return tabs;
+}
+
 void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
 {
-    CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(0) : nullptr;
-    if (pane) {
-        TxDockTabs tabs;
-        tabs.title = pane->GetWindowText();
-        tabs.count = [pane] { return pane->GetTabCount(); };
-        tabs.label = [pane](int i) { return pane->Tabs().GetLabel(i); };
-        tabs.page = [pane](int i) -> CView* { return pane->GetView(i); };
-        tabs.current = [pane] { return pane->Tabs().GetCurrent(); };
-        tabs.select = [pane](int i) { pane->SelectTab(i); };
-        tabs.rows = [pane] {
-            std::vector<std::pair<std::wstring, std::wstring>> rows;
-            for (const CNcStatWnd::StatusRow& row : pane->StatusRows())
-                rows.emplace_back(row.name, row.value);
-            return rows;
-        };
-        tabs.rowsRevision = [pane] { return pane->StatusRevision(); };
-        layout.tabPanes.push_back(std::move(tabs));
-    }
+    for (int channel = 0; m_pNcPanes && channel < kNcChannels; ++channel)
+        if (m_pNcPanes->GetPane(channel))
+            layout.tabPanes.push_back(NcPaneDock(channel));
     if (m_pPgnoPane)
         layout.dockPanes.push_back({m_pPgnoPane->GetWindowText(), [this] { return ProgramNumberText(); }});
+}
+
+void CMainFrame::PaneCreated(int channel)
+{
+    // panes made before the window exists come with its layout
+    if (m_pPeer && m_pNcPanes)
+        m_pPeer->AddTabsPane(NcPaneDock(channel));
 }
 
 std::wstring CMainFrame::ProgramNumberText()
@@ -101,8 +117,10 @@ std::wstring CMainFrame::ProgramNumberText()
 
 void CMainFrame::ShowNcProgram(long channel, const std::wstring& path)
 {
-    if (m_pNcPanes && m_pNcPanes->GetPane(static_cast<int>(channel)))
-        m_pNcPanes->OpenFiles(static_cast<int>(channel), 0, {path});
+    if (!m_pNcPanes || channel < 0 || channel >= kNcChannels)
+        return;
+    m_pNcPanes->ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
+    m_pNcPanes->OpenFiles(static_cast<int>(channel), 0, {path});
 }
 
 void CMainFrame::OnShowNcPane(UINT id)

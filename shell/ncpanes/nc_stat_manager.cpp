@@ -57,17 +57,23 @@ bool CNcStatManager::CreateChannelPane(UINT commandId)
     if (!pane->Create(title.c_str(), nullptr, commandId, channel, this))
         return false;
     m_panes[static_cast<size_t>(channel)] = std::move(pane);
+    if (m_pHost)
+        m_pHost->PaneCreated(channel);
     return true;
+}
+
+unsigned long CNcStatManager::ShowCount(int channel) const
+{
+    return channel >= 0 && channel < kNcChannels ? m_shows[static_cast<size_t>(channel)] : 0;
 }
 
 void CNcStatManager::ShowPane(UINT commandId)
 {
-    if (CNcStatWnd* pane = GetPane(ChannelOf(commandId))) {
-        pane->ShowPane(TRUE);
+    const int channel = ChannelOf(commandId);
+    if (!GetPane(channel) && !CreateChannelPane(commandId))
         return;
-    }
-    if (CreateChannelPane(commandId))
-        GetPane(ChannelOf(commandId))->ShowPane(TRUE);
+    GetPane(channel)->ShowPane(TRUE);
+    ++m_shows[static_cast<size_t>(channel)];
 }
 
 BOOL CNcStatManager::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)

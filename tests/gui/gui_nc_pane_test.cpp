@@ -233,6 +233,62 @@ TEST_F(GuiNcPane, TwoProgramsOfTheChannelShowAsTwoTabs)
     EXPECT_EQ(store.GetFileCount(0, 1), 1);
 }
 
+// File > Open in a new tab: the program gets a tab of its own and the channel still runs
+// its first program, with the mark in that program's tab.
+TEST_F(GuiNcPane, AProgramOpenedInANewTabShowsBesideTheFirstWhichStillRuns)
+{
+    const fs::path second = s().data_.path() / "second.nc";
+    std::ofstream(second) << "O2000\nG00 X0.\nM99\n";
+    s().qt->AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {platFromUtf8(second.string())};
+        return IDOK;
+    });
+    ASSERT_TRUE(s().trigger("Open an NC program in a ne&w tab..."));
+    s().qt->ProcessEventsFor(100);
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_TRUE(tabs->tabText(1).contains(QStringLiteral("second.nc"))) << tabs->tabText(1).toStdString();
+    EXPECT_EQ(s().pane().GetDoc(1)->GetBuffer().GetLine(0), L"O2000");
+    EXPECT_EQ(CNcDataManager::GetInstance().GetFileCount(0, 1), 2);
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&One block"));
+    int file = -1, line = -1;
+    ASSERT_TRUE(CNcDataManager::GetInstance().GetExecLine(0, file, line));
+    EXPECT_EQ(file, 0);
+    EXPECT_EQ(s().markedText(), L"O1000") << "the first program's first block";
+    EXPECT_NE(s().blockInExecution().find(s().markedText()), std::wstring::npos)
+        << platToUtf8(s().blockInExecution()) << " | " << platToUtf8(s().markedText());
+}
+
+// Every channel's pane is reachable from the Program menu, docked beside the first; one the
+// user closed comes back from the menu.
+TEST_F(GuiNcPane, EachChannelsPaneOpensFromTheMenuAndComesBackAfterClosing)
+{
+    ASSERT_EQ(s().frame->NcPanes()->GetPane(2), nullptr) << "made when first shown";
+    ASSERT_TRUE(s().trigger("NC program pane, channel &3"));
+    s().qt->ProcessEventsFor(100);
+    CNcStatWnd* third = s().frame->NcPanes()->GetPane(2);
+    ASSERT_NE(third, nullptr);
+    QDockWidget* dock = nullptr;
+    for (QDockWidget* candidate : s().peer->Window()->findChildren<QDockWidget*>())
+        if (candidate->windowTitle() == QString::fromStdWString(third->GetWindowText()))
+            dock = candidate;
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(dock->windowTitle().endsWith(QStringLiteral(" 3"))) << dock->windowTitle().toStdString();
+    ASSERT_NE(dock->findChild<QTabWidget*>(), nullptr);
+    EXPECT_EQ(dock->findChild<QTabWidget*>()->count(), 1) << "one program tab, empty";
+    dock->toggleViewAction()->trigger();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(third->IsVisible());
+    ASSERT_TRUE(s().trigger("NC program pane, channel &3"));
+    s().qt->ProcessEventsFor(100);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(2), third) << "the same pane";
+}
+
 TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)
 {
     std::vector<int> arcs;
