@@ -82,5 +82,9 @@ private:
     std::wstring m_szFindText;
     int m_nFindFlags = kNcFindForward;
     int m_ptFindDlg[2] = {-1, -1};
-    CNcFindReplace* m_pFindDlg = nullptr;
+    // The window of the dialog goes before the dialog.
+    void CloseFindDialog();
+
+    std::unique_ptr<CNcFindReplace> m_findDialog;
+    CNcFindReplace* m_pFindDlg = nullptr; // while open
 };

@@ -7,7 +7,10 @@
 #include "gui/gui_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTest>
@@ -313,6 +316,52 @@ TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)
     for (size_t i = 0; i < arcs.size(); ++i)
         EXPECT_EQ(found[i], arcs[i]) << i;
     EXPECT_EQ(found.back(), arcs.front());
+}
+
+// The find dialog stays open beside the editor: nothing is modal while it shows, each Find
+// next selects the next arc block, and Close takes it away.
+TEST_F(GuiNcPane, TheFindDialogStaysOpenWhileTheEditorIsUsed)
+{
+    const int firstArc = [&] {
+        for (int line = 0; line < s().buffer().GetLineCount(); ++line)
+            if (s().buffer().GetLine(line).find(L"G03") != std::wstring::npos)
+                return line;
+        return -1;
+    }();
+    ASSERT_GT(firstArc, 0);
+    s().view().GoToLine(0, false);
+    ASSERT_TRUE(s().trigger("&Find..."));
+    s().qt->ProcessEventsFor(100);
+    ASSERT_NE(s().frame->NcPanes()->OpenFindDialog(), nullptr) << "open after the command returned";
+    QDialog* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            shown = dialog;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto* text = shown->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    text->setText(QStringLiteral("G03"));
+    auto* next = shown->findChild<QPushButton*>(QStringLiteral("ok"));
+    ASSERT_NE(next, nullptr);
+    next->click();
+    s().qt->ProcessEventsFor(50);
+    EXPECT_EQ(s().view().GetSelFrom().line, firstArc);
+    EXPECT_TRUE(shown->isVisible()) << "Find next leaves it open";
+    // the editor is used meanwhile: the caret goes back to the top, the next find starts there
+    s().view().GoToLine(0, false);
+    next->click();
+    s().qt->ProcessEventsFor(50);
+    EXPECT_EQ(s().view().GetSelFrom().line, firstArc);
+    shown->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->NcPanes()->OpenFindDialog(), nullptr);
+    // a second opening makes a new dialog with the text last searched for
+    ASSERT_TRUE(s().trigger("&Find..."));
+    s().qt->ProcessEventsFor(100);
+    ASSERT_NE(s().frame->NcPanes()->OpenFindDialog(), nullptr);
+    EXPECT_EQ(s().frame->NcPanes()->OpenFindDialog()->GetSearchText(), L"G03");
 }
 
 TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)
