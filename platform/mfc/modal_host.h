@@ -76,6 +76,8 @@ public:
     // alive until it has ended or CloseModeless has taken its window.
     virtual void ShowModeless(CDialogEx& dialog);
     virtual void CloseModeless(CDialogEx&) {}
+    // The open dialog's window comes to the front and takes the focus.
+    virtual void RaiseModeless(CDialogEx&) {}
 };
 
 enum class TxModalPolicy { Unattended, Strict };

@@ -27,6 +27,7 @@ class CNcStatManager;
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
+class CNcCodeList;
 
 class CTxshellApp;
 
@@ -325,6 +326,8 @@ public:
     std::wstring AskSavePath(int channel) override;
     // The NC panes of the channels; null in a batch run.
     CNcStatManager* NcPanes() const { return m_pNcPanes.get(); }
+    // The NC code list while it is open, else null.
+    CNcCodeList* CodeList() const;
     void CreateNcPanes();
     // The NC pane of channel 1 and the program numbers as docks of the window.
     void AddNcPaneDocks(TxFrameLayout& layout);
@@ -494,6 +497,7 @@ public:
     CPickWnd m_wndPick;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
+    std::unique_ptr<CNcCodeList> m_pCodeList;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
     // window all the others.
     static constexpr int kToolBarCount = 13;

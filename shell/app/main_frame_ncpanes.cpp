@@ -6,6 +6,7 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
+#include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_find_dlg.h"
@@ -172,11 +173,20 @@ void CMainFrame::OpenCodeList()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
+    // one list at a time, open beside the program until closed
+    if (m_pCodeList && !m_pCodeList->IsEnded()) {
+        AfxGetBackend().RaiseModeless(*m_pCodeList);
+        return;
+    }
+    if (m_pCodeList)
+        AfxGetBackend().CloseModeless(*m_pCodeList);
     wchar_t machine[kGuiPathChars] = {};
     guiGetMchPathName(machine);
-    CNcCodeList dialog(machine);
-    dialog.DoModal();
+    m_pCodeList = std::make_unique<CNcCodeList>(machine);
+    AfxGetBackend().ShowModeless(*m_pCodeList);
 }
+
+CNcCodeList* CMainFrame::CodeList() const { return m_pCodeList && !m_pCodeList->IsEnded() ? m_pCodeList.get() : nullptr; }
 
 
 void CMainFrame::OnShowProgramNumbers()

@@ -27,9 +27,12 @@
 #include "gui_files.h"
 #include "gui_status.h"
 #include "mfc/file_dialog.h"
+#include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/qt_view_peer.h"
 #include "nc_data.h"
 #include "ncpanes/nc_arrange_dlg.h"
+#include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_find_dlg.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
@@ -362,6 +365,51 @@ TEST_F(GuiNcPane, TheFindDialogStaysOpenWhileTheEditorIsUsed)
     s().qt->ProcessEventsFor(100);
     ASSERT_NE(s().frame->NcPanes()->OpenFindDialog(), nullptr);
     EXPECT_EQ(s().frame->NcPanes()->OpenFindDialog()->GetSearchText(), L"G03");
+}
+
+// Program > NC codes: the table beside the machine definition in a window of its own, its
+// columns as the file's header orders them, open beside the program; asked again it comes to
+// the front instead of a second one. (TX_GUI_NC_CODE_LIST_SCREENSHOT names the PNG.)
+TEST_F(GuiNcPane, TheNcCodeListShowsTheMachinesTableBesideTheProgram)
+{
+    std::ofstream(s().data_.path() / "job.xml")
+        << "<NcCodeList><Head><NameNcCode>Code</NameNcCode><NameFunction>Function</NameFunction>"
+           "<NameGroup>Group</NameGroup><NameNote>Note</NameNote><PosNcCode>0</PosNcCode>"
+           "<PosFunction>1</PosFunction><PosGroup>2</PosGroup><PosNote>3</PosNote><WidthFunction>170</WidthFunction><WidthNote>200</WidthNote></Head>"
+           "<G00><NcCode>G00</NcCode><Function>Rapid traverse</Function><Group>01</Group><Note>positioning</Note></G00>"
+           "<G01><NcCode>G01</NcCode><Function>Linear feed</Function><Group>01</Group></G01>"
+           "<G03><NcCode>G03</NcCode><Function>Arc, counter-clockwise</Function><Group>01</Group><Note>I J or R</Note></G03>"
+           "<G65><NcCode>G65</NcCode><Function>Macro call</Function><Group>00</Group><Note>P: program number</Note></G65>"
+           "<M30><NcCode>M30</NcCode><Function>End of program</Function><Note>rewind</Note></M30></NcCodeList>";
+    ASSERT_TRUE(s().trigger("NC &codes..."));
+    s().qt->ProcessEventsFor(100);
+    CNcCodeList* list = s().frame->CodeList();
+    ASSERT_NE(list, nullptr) << "open after the command returned";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    TxQtListView* table = nullptr;
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            if (auto* view = dialog->findChild<TxQtListView*>())
+                table = view, window = dialog;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 5);
+    ASSERT_EQ(table->model()->columnCount(), 4);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Function"));
+    EXPECT_EQ(table->model()->index(3, 0).data().toString(), QStringLiteral("G65"));
+    EXPECT_EQ(table->model()->index(3, 3).data().toString(), QStringLiteral("P: program number"));
+    EXPECT_EQ(table->model()->index(4, 2).data().toString(), QString());
+    ASSERT_TRUE(s().trigger("NC &codes..."));
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->CodeList(), list) << "the open list, not a second one";
+    if (const char* screenshot = std::getenv("TX_GUI_NC_CODE_LIST_SCREENSHOT")) {
+        window->resize(620, 260);
+        s().qt->ProcessEventsFor(100);
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->CodeList(), nullptr);
 }
 
 TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)

@@ -39,6 +39,7 @@ public:
     // as headless.
     void ShowModeless(CDialogEx& dialog) override;
     void CloseModeless(CDialogEx& dialog) override;
+    void RaiseModeless(CDialogEx& dialog) override;
 
     // Wakes the pump from any thread; a wake already pending absorbs it.
     void Wake();

@@ -416,6 +416,14 @@ void TxQtBackend::CloseModeless(CDialogEx& dialog)
     delete qt;
 }
 
+void TxQtBackend::RaiseModeless(CDialogEx& dialog)
+{
+    if (const auto shown = m_modeless.find(&dialog); shown != m_modeless.end()) {
+        shown->second->raise();
+        shown->second->activateWindow();
+    }
+}
+
 int TxQtBackend::MessageBox(const std::wstring& text, UINT type, UINT stringId)
 {
     int answer = 0;
