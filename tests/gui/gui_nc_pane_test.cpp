@@ -345,7 +345,7 @@ TEST_F(GuiNcPane, TheFindDialogStaysOpenWhileTheEditorIsUsed)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     auto* text = shown->findChild<QLineEdit*>();
     ASSERT_NE(text, nullptr);
-    text->setText(QStringLiteral("G03"));
+    QTest::keyClicks(text, "G03");
     auto* next = shown->findChild<QPushButton*>(QStringLiteral("ok"));
     ASSERT_NE(next, nullptr);
     next->click();
