@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -94,6 +95,23 @@ public:
         m_painter->setPen(Qt::NoPen);
         m_painter->setBrush(qtColour(colour));
         m_painter->drawEllipse(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+        m_painter->restore();
+    }
+    void DrawIcon(const CRect& rect, const TxIcon& icon) override
+    {
+        if (!m_painter || icon.width <= 0 || icon.height <= 0)
+            return;
+        QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+        for (int y = 0; y < icon.height; ++y)
+            for (int x = 0; x < icon.width; ++x) {
+                const size_t i = static_cast<size_t>(y) * icon.width + x;
+                const COLORREF c = icon.colour[i];
+                const int alpha = i < icon.alpha.size() ? icon.alpha[i] : 255;
+                image.setPixel(x, y, qRgba(GetRValue(c), GetGValue(c), GetBValue(c), alpha));
+            }
+        m_painter->save();
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        m_painter->drawImage(QRect(rect.left, rect.top, rect.Width(), rect.Height()), image);
         m_painter->restore();
     }
     void FillPolygon(const CPoint* points, int count, COLORREF colour) override
