@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/message_list.h"
 #include "core/run_state.h"
 #include "nc_data.h"
 #include "ncdata/exec_start.h"
@@ -85,14 +86,20 @@ std::vector<LineWord> splitLine(const std::wstring& line)
     return words;
 }
 
-// The programs of the run text, by its program index (built again when the text changed).
+// The programs of the run text, by its program index. An index built here is let go again:
+// a run builds its own with the dialect it runs under and reports what it finds wrong.
 std::vector<EngineProgramEntry> indexedPrograms()
 {
     std::vector<EngineProgramEntry> list;
-    if (!ncProgramIndexCurrent() && ncBuildProgramIndex() != 0)
+    const bool current = ncProgramIndexCurrent();
+    if (!current && ncBuildProgramIndex() != 0) {
+        ncSetErrorText(L""); // the duplicates' detail belongs to no message here
         return list;
+    }
     for (const ProgramIndexEntry& e : ncProgramIndex())
         list.push_back({e.named ? e.name : std::wstring(), e.number, e.header, true, e.letter});
+    if (!current)
+        ncFreeProgramIndex();
     return list;
 }
 

@@ -13,13 +13,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <memory>
 
+#include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_input.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/view.h"
@@ -101,17 +101,9 @@ public:
     {
         if (!m_painter || icon.width <= 0 || icon.height <= 0)
             return;
-        QImage image(icon.width, icon.height, QImage::Format_ARGB32);
-        for (int y = 0; y < icon.height; ++y)
-            for (int x = 0; x < icon.width; ++x) {
-                const size_t i = static_cast<size_t>(y) * icon.width + x;
-                const COLORREF c = icon.colour[i];
-                const int alpha = i < icon.alpha.size() ? icon.alpha[i] : 255;
-                image.setPixel(x, y, qRgba(GetRValue(c), GetGValue(c), GetBValue(c), alpha));
-            }
         m_painter->save();
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        m_painter->drawImage(QRect(rect.left, rect.top, rect.Width(), rect.Height()), image);
+        m_painter->drawPixmap(QRect(rect.left, rect.top, rect.Width(), rect.Height()), txPixmapOf(icon));
         m_painter->restore();
     }
     void FillPolygon(const CPoint* points, int count, COLORREF colour) override
