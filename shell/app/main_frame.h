@@ -338,6 +338,9 @@ public:
     // The channel's program as the engine now runs it, shown in its NC pane.
     void ShowNcProgram(long channel, const std::wstring& path);
     void OnShowNcPane(UINT id);
+    // The channel's pane made, the program the store runs kept; false when cancelled or
+    // refused.
+    bool MakeNcPane(int channel);
     LRESULT OnNcShowSourceLine(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcExecLineToCaret(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcFindDialogGone(WPARAM wParam, LPARAM lParam);

@@ -8,6 +8,7 @@
 #include "gui_files.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
+#include "nc_data.h"
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_find_dlg.h"
 #include "ncpanes/nc_pgno_wnd.h"
@@ -126,8 +127,31 @@ void CMainFrame::ShowNcProgram(long channel, const std::wstring& path)
 
 void CMainFrame::OnShowNcPane(UINT id)
 {
-    if (m_pNcPanes)
+    const int channel = CNcStatManager::ChannelOf(id);
+    if (m_pNcPanes && (m_pNcPanes->GetPane(channel) || MakeNcPane(channel)))
         m_pNcPanes->ShowPane(id);
+}
+
+bool CMainFrame::MakeNcPane(int channel)
+{
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    int runChannel = -1, runFile = -1;
+    for (int ch = 0; ch < kNcChannels && runChannel < 0; ++ch)
+        for (int file = 0; file < store.GetFileCount(ch, 1) && runChannel < 0; ++file)
+            if (const CNcData* data = store.GetNcData(ch, file); data && data->IsRunText())
+                runChannel = ch, runFile = file;
+    // the store makes the new pane's empty program the one it runs: the program that ran is
+    // read again from its file afterwards, so its changes are saved first or let go
+    if (runChannel >= 0 && QuerySaveNc(runChannel) == IDCANCEL)
+        return false;
+    std::wstring path;
+    if (runChannel >= 0)
+        store.GetFileName(runChannel, runFile, path);
+    if (!m_pNcPanes->CreateChannelPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel)))
+        return false;
+    if (CNcStatWnd* pane = runChannel >= 0 && !path.empty() ? m_pNcPanes->GetPane(runChannel) : nullptr)
+        pane->LoadFile(runFile, path.c_str(), 0);
+    return true;
 }
 
 LRESULT CMainFrame::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)

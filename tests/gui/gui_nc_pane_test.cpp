@@ -293,6 +293,10 @@ TEST_F(GuiNcPane, EachChannelsPaneOpensFromTheMenuAndComesBackAfterClosing)
     s().qt->ProcessEventsFor(100);
     EXPECT_TRUE(dock->isVisible());
     EXPECT_EQ(s().frame->NcPanes()->GetPane(2), third) << "the same pane";
+    // channel 1 still runs its program
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&One block"));
+    EXPECT_EQ(s().markedText(), L"O1000") << platToUtf8(s().blockInExecution());
 }
 
 TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)
