@@ -1,4 +1,5 @@
-// The PNG file sink of the image interface, through libpng.
+// The PNG file sink of the image interface and the reader of PNGs held in memory, through
+// libpng.
 #include "plat_image.h"
 
 #include "plat_text.h"
@@ -78,4 +79,22 @@ private:
 std::unique_ptr<PlatImageSink> platCreatePngFileSink(const std::wstring& path)
 {
     return std::make_unique<PngFileSink>(path);
+}
+
+bool platReadPng(const uint8_t* data, size_t size, int* width, int* height, std::vector<uint8_t>* rgba)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!data || !png_image_begin_read_from_memory(&image, data, size))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    *rgba = std::move(pixels);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/message_list.h"
 #include "core/run_state.h"
 #include "nc_data.h"
 #include "ncdata/exec_start.h"
@@ -11,6 +12,7 @@
 #include "ncdata/nc_line_index.h"
 #include "ncdata/nc_program_list.h"
 #include "ncdata/nc_program_text.h"
+#include "ncdata/program_index.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -84,11 +86,32 @@ std::vector<LineWord> splitLine(const std::wstring& line)
     return words;
 }
 
+// The programs of the run text, by its program index. An index built here is let go again:
+// a run builds its own with the dialect it runs under and reports what it finds wrong.
+std::vector<EngineProgramEntry> indexedPrograms()
+{
+    std::vector<EngineProgramEntry> list;
+    const bool current = ncProgramIndexCurrent();
+    if (!current && ncBuildProgramIndex() != 0) {
+        ncSetErrorText(L""); // the duplicates' detail belongs to no message here
+        return list;
+    }
+    for (const ProgramIndexEntry& e : ncProgramIndex())
+        list.push_back({e.named ? e.name : std::wstring(), e.number, e.header, true, e.letter});
+    if (!current)
+        ncFreeProgramIndex();
+    return list;
+}
+
+// A map that found no program is built again when asked: the run text may have got its
+// programs (or its dialect their headers) since.
+bool hasNames(const CNcDataChannel& c) { return c.names && !c.names->order.empty(); }
+
 } // namespace
 
 void ncSetEngineProgramList(EngineProgramListFn fn) { g_list = fn; }
 
-std::vector<EngineProgramEntry> ncEngineProgramList() { return g_list ? g_list() : std::vector<EngineProgramEntry>{}; }
+std::vector<EngineProgramEntry> ncEngineProgramList() { return g_list ? g_list() : indexedPrograms(); }
 
 ProgramNameSettings& ncProgramNameSettings()
 {
@@ -106,8 +129,10 @@ std::wstring ncProgramEntryText(const EngineProgramEntry& entry)
         text = entry.name;
     } else if (s.mode == 0) {
         wchar_t buf[64];
-        if (!s.address.empty())
-            std::swprintf(buf, 64, L"%ls%.0lf", s.address.c_str(), entry.number);
+        // without an address of its own the program letter of the header stands for it
+        const std::wstring address = s.address.empty() && entry.letter ? std::wstring(1, entry.letter) : s.address;
+        if (!address.empty())
+            std::swprintf(buf, 64, L"%ls%.0lf", address.c_str(), entry.number);
         else
             std::swprintf(buf, 64, L" %.4lf", entry.number);
         text = buf;
@@ -134,8 +159,10 @@ long CNcDataManager::BuildPrgNameMap(long ch)
             int line = -1;
             if (data.Lines() && e.header >= 1 && e.header <= data.Text()->TextEnd())
                 line = data.Lines()->FindLineByPosition(e.header);
-            if (!map->map.count(text))
-                map->order.push_back(text);
+            // the first file holding the header names it: the run text's program comes first
+            if (map->map.count(text))
+                continue;
+            map->order.push_back(text);
             map->map[text] = {static_cast<long>(f), line};
         }
     }
@@ -147,7 +174,7 @@ void CNcDataManager::GetPrgNameList(long ch, long file, std::vector<std::wstring
 {
     out.clear();
     CNcDataChannel* c = Channel(ch);
-    if (!c || (!c->names && BuildPrgNameMap(ch) != 0) || c->programs.empty())
+    if (!c || (!hasNames(*c) && BuildPrgNameMap(ch) != 0) || c->programs.empty())
         return;
     CNcData& first = *c->programs.front();
     const int maclibLine = first.GetMaclibLine();
@@ -176,7 +203,7 @@ void CNcDataManager::GetPrgNameList(long ch, long file, std::vector<std::wstring
 int CNcDataManager::GetPrgNameLine(long ch, const std::wstring& name, long& file, int& line)
 {
     CNcDataChannel* c = Channel(ch);
-    if (!c || (!c->names && BuildPrgNameMap(ch) != 0))
+    if (!c || (!hasNames(*c) && BuildPrgNameMap(ch) != 0))
         return 0;
     auto it = c->names->map.find(name);
     if (it == c->names->map.end())

@@ -1,6 +1,5 @@
 // What the program-name index needs of the engine's program list: the program headers of
-// the run text, which the macro program flow builds. Until it installs its list, the
-// store sees no programs.
+// the run text. Unless another list is installed, the run text's program index is the list.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +10,7 @@ struct EngineProgramEntry {
     double number = 0.0;  // numbered programs
     int64_t header = 0;   // text position of the header block
     bool shown = true;    // false inside a hidden macro-library part
+    wchar_t letter = 0;   // the header's program letter, where the list knows it
 };
 
 using EngineProgramListFn = std::vector<EngineProgramEntry> (*)();
@@ -21,6 +21,7 @@ struct ProgramNameSettings {
     int mode = 0;         // 0 numbered programs, 1 named programs
 };
 
+// Null puts the run text's program index back.
 void ncSetEngineProgramList(EngineProgramListFn fn);
 std::vector<EngineProgramEntry> ncEngineProgramList();
 ProgramNameSettings& ncProgramNameSettings();

@@ -119,6 +119,7 @@ long ncBuildProgramIndex()
             continue;
         }
         entry.library = libraryFlagAt(start);
+        entry.letter = letter;
         s.entries.insert(at, std::move(entry));
     }
     if (!duplicates.empty()) {

@@ -16,6 +16,7 @@ struct ProgramIndexEntry {
     std::wstring name;  // the header's text after its program letter
     bool named = false; // headed by a name (OSUB): found by its name, never by a number
     int16_t library = 0; // 1 for a program of a macro library
+    wchar_t letter = 0;  // the header's program letter
 };
 
 // Builds the index; 0, or -2025 with the duplicates ("O100,O100") as the pending detail text.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PlatImageSink {
 public:
@@ -16,3 +17,7 @@ public:
 // A sink writing a PNG file: the image goes to a temporary file beside the path that is
 // renamed onto it once complete, so a failure never leaves a partial file.
 std::unique_ptr<PlatImageSink> platCreatePngFileSink(const std::wstring& path);
+
+// Decodes a PNG held in memory into width x height RGBA pixels, rows from the top; false for
+// data that is no PNG it can read.
+bool platReadPng(const uint8_t* data, size_t size, int* width, int* height, std::vector<uint8_t>* rgba);

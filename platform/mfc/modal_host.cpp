@@ -195,6 +195,23 @@ INT_PTR HeadlessBackend::RunModal(CDialogEx& dialog)
     return dialog.m_nModalResult;
 }
 
+void Backend::ShowModeless(CDialogEx& dialog)
+{
+    dialog.BeginModal();
+    dialog.OnInitDialog();
+}
+
+void HeadlessBackend::ShowModeless(CDialogEx& dialog)
+{
+    Backend::ShowModeless(dialog);
+    TxDialogResponder responder;
+    if (dialog.IsEnded() || !TakeResponder(dialog.GetTemplateId(), &responder))
+        return;
+    const INT_PTR result = responder(dialog);
+    if (!dialog.IsEnded())
+        dialog.EndDialog(result);
+}
+
 void HeadlessBackend::RunUntilEnded(CDialogEx& dialog)
 {
     // A quit request waits for the dialog's work: its worker must not outlive it.

@@ -71,6 +71,13 @@ public:
     virtual int RunMessageLoop(const PlatIdleHandler& idle);
     // The frame's toolkit window; null without a GUI (the frame keeps its state only).
     virtual std::unique_ptr<TxFramePeer> CreateFramePeer(CFrameWnd&, const TxFrameLayout&) { return nullptr; }
+    // A modeless dialog: initialised and shown, then left open while the user works
+    // elsewhere; it is over once its own buttons have ended it. The caller keeps the dialog
+    // alive until it has ended or CloseModeless has taken its window.
+    virtual void ShowModeless(CDialogEx& dialog);
+    virtual void CloseModeless(CDialogEx&) {}
+    // The open dialog's window comes to the front and takes the focus.
+    virtual void RaiseModeless(CDialogEx&) {}
 };
 
 enum class TxModalPolicy { Unattended, Strict };
@@ -98,6 +105,9 @@ public:
 
     INT_PTR RunModal(CDialogEx& dialog) override;
     int MessageBox(const std::wstring& text, UINT type, UINT stringId) override;
+    // A responder plays the user at once and the dialog ends with its result; without one
+    // the dialog stays open for the caller to work.
+    void ShowModeless(CDialogEx& dialog) override;
 
 protected:
     TxModalPolicy Policy() const;

@@ -80,6 +80,8 @@ void CRecordingDC::FillEllipse(const CRect& rect, COLORREF colour)
     fills.push_back({rect, colour});
 }
 
+void CRecordingDC::DrawIcon(const CRect& rect, const TxIcon& icon) { icons.push_back({rect, icon}); }
+
 void CRecordingDC::FillPolygon(const CPoint* points, int count, COLORREF colour)
 {
     if (count <= 0)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mfc/control_wnd.h"
+#include "mfc/tx_static.h"
 
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_ERASEBKGND = 0x0014;
@@ -110,6 +111,8 @@ public:
                             const int* dx) = 0;
     virtual void FillEllipse(const CRect& rect, COLORREF colour) = 0;
     virtual void FillPolygon(const CPoint* points, int count, COLORREF colour) = 0;
+    // The icon scaled into rect, its clear pixels leaving what is under them.
+    virtual void DrawIcon(const CRect& rect, const TxIcon& icon) = 0;
 
 private:
     CFont* m_pFont = nullptr;
@@ -141,9 +144,15 @@ public:
                     const int* dx) override;
     void FillEllipse(const CRect& rect, COLORREF colour) override;
     void FillPolygon(const CPoint* points, int count, COLORREF colour) override;
+    void DrawIcon(const CRect& rect, const TxIcon& icon) override;
 
+    struct Icon {
+        CRect rect;
+        TxIcon icon;
+    };
     std::vector<Fill> fills;
     std::vector<Text> texts;
+    std::vector<Icon> icons;
 
 private:
     int PointTenths() const;

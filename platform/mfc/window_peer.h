@@ -58,6 +58,11 @@ struct TxDockTabs {
     // a running job).
     std::function<std::vector<std::pair<std::wstring, std::wstring>>()> rows;
     std::function<unsigned long()> rowsRevision;
+    // Shown while shown() says so, brought to the front each time raised() counts up; the
+    // user closing the pane calls closed().
+    std::function<bool()> shown;
+    std::function<unsigned long()> raised;
+    std::function<void()> closed;
 };
 
 struct TxFrameLayout {
@@ -101,4 +106,6 @@ public:
     virtual void ArrangeViews(int layout) = 0;
     // Writes the frame's window as a PNG file (the frame and its native views).
     virtual bool Screenshot(const std::wstring& path) = 0;
+    // A pane of tabs made after the frame was shown, docked as those of its layout are.
+    virtual void AddTabsPane(const TxDockTabs&) {}
 };

@@ -1,4 +1,5 @@
 // The main frame's window, state words, timers, background jobs and run control.
+#include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "app/main_frame.h"
@@ -54,6 +55,8 @@ CMainFrame::~CMainFrame()
         AfxJoinAllThreads();
     m_pCurrentJob.reset();
     m_pBatch.reset();
+    if (m_pCodeList)
+        AfxGetBackend().CloseModeless(*m_pCodeList);
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;

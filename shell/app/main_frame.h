@@ -27,6 +27,7 @@ class CNcStatManager;
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
+class CNcCodeList;
 
 class CTxshellApp;
 
@@ -69,6 +70,7 @@ constexpr UINT ID_FILE_SAVE_PROJECT_AS = 32806;
 constexpr UINT ID_FILE_OPEN_MACHINE = 32807;
 constexpr UINT ID_FILE_CLOSE_NC = 32809;
 constexpr UINT ID_FILE_OPEN_NC = 32810;
+constexpr UINT ID_FILE_OPEN_NC_TAB = 33410;
 constexpr UINT ID_FILE_SAVE_NC = 32812;
 constexpr UINT ID_FILE_OPEN_MACHINE_MODEL = 32906;
 constexpr UINT ID_FILE_SAVE_MACHINE_MODEL = 32907;
@@ -324,13 +326,21 @@ public:
     std::wstring AskSavePath(int channel) override;
     // The NC panes of the channels; null in a batch run.
     CNcStatManager* NcPanes() const { return m_pNcPanes.get(); }
+    // The NC code list while it is open, else null.
+    CNcCodeList* CodeList() const;
     void CreateNcPanes();
     // The NC pane of channel 1 and the program numbers as docks of the window.
     void AddNcPaneDocks(TxFrameLayout& layout);
+    // What the window shows of the channel's pane.
+    TxDockTabs NcPaneDock(int channel);
+    void PaneCreated(int channel) override;
     std::wstring ProgramNumberText();
     // The channel's program as the engine now runs it, shown in its NC pane.
     void ShowNcProgram(long channel, const std::wstring& path);
     void OnShowNcPane(UINT id);
+    // The channel's pane made, the program the store runs kept; false when cancelled or
+    // refused.
+    bool MakeNcPane(int channel);
     LRESULT OnNcShowSourceLine(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcExecLineToCaret(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcFindDialogGone(WPARAM wParam, LPARAM lParam);
@@ -421,6 +431,8 @@ public:
     // After the set-up's rebuild: the revolved display's availability and the messages.
     void AfterWorksRebuild();
     void OnFileOpenNc();
+    // A program opened beside the current channel's others, in a tab of its own.
+    void OnFileOpenNcTab();
     // The current channel's program closed, once the question whether to save it allows.
     void OnFileCloseNc();
     // The program of m_nNcSaveChannel saved (through the dialog when m_nNcSaveArg asks).
@@ -488,6 +500,7 @@ public:
     CPickWnd m_wndPick;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
+    std::unique_ptr<CNcCodeList> m_pCodeList;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
     // window all the others.
     static constexpr int kToolBarCount = 13;

@@ -23,6 +23,9 @@
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "mfc/modal_host.h"
+#include "nc_data.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
 
 namespace {
 
@@ -182,6 +185,53 @@ void CMainFrame::OnFileOpenNc()
     }
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
+}
+
+namespace {
+
+// The file of the channel's first program; false when it has none.
+bool GetFileNameOf(int channel, std::wstring& path)
+{
+    return CNcDataManager::GetInstance().GetFileName(channel, 0, path) && !path.empty();
+}
+
+} // namespace
+
+void CMainFrame::OnFileOpenNcTab()
+{
+    if (DocumentCommandsBusy() || !m_pNcPanes)
+        return;
+    CTxFileDialog dialog(TRUE, this, kKindNc, static_cast<int>(m_nCurrentChannel), FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int channel = static_cast<int>(dialog.m_nSelection);
+    const std::wstring path = dialog.GetPathName();
+    std::wstring first;
+    if (channel < 0 || channel >= kNcChannels || !GetFileNameOf(channel, first)) {
+        // a channel without a program takes this one as its first, the one it runs
+        if (guiFileOpenNc(dialog.m_nSelection, 0, path.c_str()) < 0)
+            ShowEngineErrors();
+        else
+            ShowNcProgram(dialog.m_nSelection, path);
+        return;
+    }
+    // the store runs the program it loaded last: the channel's first program is read again
+    // afterwards, so its changes are saved first or let go
+    if (QuerySaveNc(channel) == IDCANCEL)
+        return;
+    GetFileNameOf(channel, first);
+    if (!m_pNcPanes->GetPane(channel) && !MakeNcPane(channel))
+        return;
+    m_pNcPanes->ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
+    CNcStatWnd* pane = m_pNcPanes->GetPane(channel);
+    if (!pane)
+        return;
+    const long added = pane->InsertTab(-1, path.c_str(), 0);
+    const int shown = pane->Tabs().GetCurrent();
+    if (pane->LoadFile(0, first.c_str(), 0) != 0 || added != 0)
+        ShowEngineErrors();
+    pane->SelectTab(shown);
 }
 
 void CMainFrame::OnFileCloseNc()

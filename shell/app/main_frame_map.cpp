@@ -103,6 +103,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnFileOpenMachine>(ID_FILE_OPEN_MACHINE),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_MACHINE),
     msgmap::OnCommand<&F::OnFileOpenNc>(ID_FILE_OPEN_NC),
+    msgmap::OnCommand<&F::OnFileOpenNcTab>(ID_FILE_OPEN_NC_TAB),
 
     // NC program panes
     msgmap::OnCommandRange<&F::OnShowNcPane>(ID_NC_PANE_FIRST, ID_NC_PANE_LAST),
@@ -121,6 +122,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnFileSaveMachineModel>(ID_FILE_SAVE_MACHINE_MODEL),
     msgmap::OnUpdate<&F::OnUpdateFileOpenMachineModel>(ID_FILE_SAVE_MACHINE_MODEL),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_NC),
+    msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_NC_TAB),
     msgmap::OnCommand<&F::OnFileOpenStock>(ID_FILE_OPEN_STOCK),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_STOCK),
     msgmap::OnCommand<&F::OnFileSaveStock>(ID_FILE_SAVE_STOCK),

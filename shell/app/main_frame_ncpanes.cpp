@@ -6,7 +6,9 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
+#include "mfc/modal_host.h"
 #include "mfc/string_table.h"
+#include "nc_data.h"
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_find_dlg.h"
 #include "ncpanes/nc_pgno_wnd.h"
@@ -60,28 +62,44 @@ void CMainFrame::CreateNcPanes()
         m_pPgnoPane.reset();
 }
 
+TxDockTabs CMainFrame::NcPaneDock(int channel)
+{
+    CNcStatWnd* pane = m_pNcPanes->GetPane(channel);
+    CNcStatManager* panes = m_pNcPanes.get();
+    TxDockTabs tabs;
+    tabs.title = pane->GetWindowText();
+    tabs.count = [pane] { return pane->GetTabCount(); };
+    tabs.label = [pane](int i) { return pane->Tabs().GetLabel(i); };
+    tabs.page = [pane](int i) -> CView* { return pane->GetView(i); };
+    tabs.current = [pane] { return pane->Tabs().GetCurrent(); };
+    tabs.select = [pane](int i) { pane->SelectTab(i); };
+    tabs.rows = [pane] {
+        std::vector<std::pair<std::wstring, std::wstring>> rows;
+        for (const CNcStatWnd::StatusRow& row : pane->StatusRows())
+            rows.emplace_back(row.name, row.value);
+        return rows;
+    };
+    tabs.rowsRevision = [pane] { return pane->StatusRevision(); };
+    tabs.shown = [pane] { return pane->IsVisible() != FALSE; };
+    tabs.raised = [panes, channel] { return panes->ShowCount(channel); };
+    tabs.closed = [pane] { pane->ShowPane(FALSE); };
+    return tabs;
+}
+
 void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
 {
-    CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(0) : nullptr;
-    if (pane) {
-        TxDockTabs tabs;
-        tabs.title = pane->GetWindowText();
-        tabs.count = [pane] { return pane->GetTabCount(); };
-        tabs.label = [pane](int i) { return pane->Tabs().GetLabel(i); };
-        tabs.page = [pane](int i) -> CView* { return pane->GetView(i); };
-        tabs.current = [pane] { return pane->Tabs().GetCurrent(); };
-        tabs.select = [pane](int i) { pane->SelectTab(i); };
-        tabs.rows = [pane] {
-            std::vector<std::pair<std::wstring, std::wstring>> rows;
-            for (const CNcStatWnd::StatusRow& row : pane->StatusRows())
-                rows.emplace_back(row.name, row.value);
-            return rows;
-        };
-        tabs.rowsRevision = [pane] { return pane->StatusRevision(); };
-        layout.tabPanes.push_back(std::move(tabs));
-    }
+    for (int channel = 0; m_pNcPanes && channel < kNcChannels; ++channel)
+        if (m_pNcPanes->GetPane(channel))
+            layout.tabPanes.push_back(NcPaneDock(channel));
     if (m_pPgnoPane)
         layout.dockPanes.push_back({m_pPgnoPane->GetWindowText(), [this] { return ProgramNumberText(); }});
+}
+
+void CMainFrame::PaneCreated(int channel)
+{
+    // panes made before the window exists come with its layout
+    if (m_pPeer && m_pNcPanes)
+        m_pPeer->AddTabsPane(NcPaneDock(channel));
 }
 
 std::wstring CMainFrame::ProgramNumberText()
@@ -101,14 +119,39 @@ std::wstring CMainFrame::ProgramNumberText()
 
 void CMainFrame::ShowNcProgram(long channel, const std::wstring& path)
 {
-    if (m_pNcPanes && m_pNcPanes->GetPane(static_cast<int>(channel)))
-        m_pNcPanes->OpenFiles(static_cast<int>(channel), 0, {path});
+    if (!m_pNcPanes || channel < 0 || channel >= kNcChannels)
+        return;
+    m_pNcPanes->ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
+    m_pNcPanes->OpenFiles(static_cast<int>(channel), 0, {path});
 }
 
 void CMainFrame::OnShowNcPane(UINT id)
 {
-    if (m_pNcPanes)
+    const int channel = CNcStatManager::ChannelOf(id);
+    if (m_pNcPanes && (m_pNcPanes->GetPane(channel) || MakeNcPane(channel)))
         m_pNcPanes->ShowPane(id);
+}
+
+bool CMainFrame::MakeNcPane(int channel)
+{
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    int runChannel = -1, runFile = -1;
+    for (int ch = 0; ch < kNcChannels && runChannel < 0; ++ch)
+        for (int file = 0; file < store.GetFileCount(ch, 1) && runChannel < 0; ++file)
+            if (const CNcData* data = store.GetNcData(ch, file); data && data->IsRunText())
+                runChannel = ch, runFile = file;
+    // the store makes the new pane's empty program the one it runs: the program that ran is
+    // read again from its file afterwards, so its changes are saved first or let go
+    if (runChannel >= 0 && QuerySaveNc(runChannel) == IDCANCEL)
+        return false;
+    std::wstring path;
+    if (runChannel >= 0)
+        store.GetFileName(runChannel, runFile, path);
+    if (!m_pNcPanes->CreateChannelPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel)))
+        return false;
+    if (CNcStatWnd* pane = runChannel >= 0 && !path.empty() ? m_pNcPanes->GetPane(runChannel) : nullptr)
+        pane->LoadFile(runFile, path.c_str(), 0);
+    return true;
 }
 
 LRESULT CMainFrame::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)
@@ -154,11 +197,20 @@ void CMainFrame::OpenCodeList()
 {
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
+    // one list at a time, open beside the program until closed
+    if (m_pCodeList && !m_pCodeList->IsEnded()) {
+        AfxGetBackend().RaiseModeless(*m_pCodeList);
+        return;
+    }
+    if (m_pCodeList)
+        AfxGetBackend().CloseModeless(*m_pCodeList);
     wchar_t machine[kGuiPathChars] = {};
     guiGetMchPathName(machine);
-    CNcCodeList dialog(machine);
-    dialog.DoModal();
+    m_pCodeList = std::make_unique<CNcCodeList>(machine);
+    AfxGetBackend().ShowModeless(*m_pCodeList);
 }
+
+CNcCodeList* CMainFrame::CodeList() const { return m_pCodeList && !m_pCodeList->IsEnded() ? m_pCodeList.get() : nullptr; }
 
 
 void CMainFrame::OnShowProgramNumbers()

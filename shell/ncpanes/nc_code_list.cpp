@@ -17,6 +17,11 @@ constexpr int kDefaultWidths[CNcCodeListFile::kFields] = {80, 120, 80, 120};
 constexpr TxStringEntry kCodeListStrings[] = {{IDD_NC_CODE_LIST, L"NC codes"}, {20209, L"Close"}};
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kCodeListStrings), true);
 
+// The list fills the dialog: its columns are the ones the file's header chooses.
+constexpr TxFormItem kCodeListItems[] = {{IDC_NC_CODE_LIST, TxFormKind::List, 0, 0, 0}};
+[[maybe_unused]] const bool g_layoutAdded =
+    (AfxAddFormLayout({IDD_NC_CODE_LIST, IDD_NC_CODE_LIST, kCodeListItems}), true);
+
 } // namespace
 
 CNcCodeListFile::CNcCodeListFile(const std::wstring& machinePath)
@@ -67,36 +72,32 @@ const TxMessageMap* CNcCodeList::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CNcCodeList::OnCellInfo>(UM_LIST_CELLINFO),
     };
-    static constexpr TxMessageMap map{&CTxDialog::GetThisMessageMap, entries};
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
 }
 
 CNcCodeList::CNcCodeList(const std::wstring& machinePath)
-    : TxDynamic<CNcCodeList, CTxDialog, "CNcCodeList">(IDD_NC_CODE_LIST), m_file(machinePath)
+    : TxDynamic<CNcCodeList, CTxFormDialog, "CNcCodeList">(IDD_NC_CODE_LIST), m_file(machinePath)
 {
 }
 
 BOOL CNcCodeList::OnInitDialog()
 {
-    CTxDialog::OnInitDialog();
-    std::wstring caption;
-    AfxLoadString(IDD_NC_CODE_LIST, caption);
-    SetWindowText(caption.c_str());
+    CTxFormDialog::OnInitDialog();
     if (m_file.Read())
         for (Descriptor& d : m_descriptors) {
             d.shown = m_file.m_columns[static_cast<size_t>(d.field)].shown;
             d.position = m_file.m_columns[static_cast<size_t>(d.field)].position;
         }
     m_nRows = static_cast<int>(m_file.m_entries.size());
-    m_wndList.Create(this, IDC_NC_CODE_LIST);
     for (const Descriptor& d : m_descriptors)
         if (d.shown)
-            m_wndList.InsertColumn(std::min(d.position, m_wndList.GetColumnCount()),
+            List().InsertColumn(std::min(d.position, List().GetColumnCount()),
                                    m_file.m_columns[static_cast<size_t>(d.field)].title.c_str());
     for (const Descriptor& d : m_descriptors)
         if (d.shown)
-            m_wndList.SetColumnWidth(d.position, m_file.m_columns[static_cast<size_t>(d.field)].width);
-    m_wndList.SetItemCountEx(m_nRows);
+            List().SetColumnWidth(d.position, m_file.m_columns[static_cast<size_t>(d.field)].width);
+    List().SetItemCountEx(m_nRows);
     return TRUE;
 }
 
@@ -126,7 +127,7 @@ std::vector<int> CNcCodeList::ShownFields() const
 LRESULT CNcCodeList::OnCellInfo(WPARAM wParam, LPARAM lParam)
 {
     auto* info = reinterpret_cast<TXLISTCELLINFO*>(lParam);
-    if (reinterpret_cast<CWnd*>(wParam) == &m_wndList && info)
+    if (reinterpret_cast<CWnd*>(wParam) == &List() && info)
         info->strText = CellText(info->nItem, info->nSubItem);
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mfc/list_ctrl_ex.h"
-#include "mfc/tx_dialog.h"
+#include "mfc/form_dialog.h"
 
 constexpr UINT IDD_NC_CODE_LIST = 821;
 constexpr UINT IDC_NC_CODE_LIST = 2736;
@@ -42,7 +42,7 @@ public:
     std::vector<NCCODELISTDATA> m_entries;
 };
 
-class CNcCodeList : public TxDynamic<CNcCodeList, CTxDialog, "CNcCodeList"> {
+class CNcCodeList : public TxDynamic<CNcCodeList, CTxFormDialog, "CNcCodeList"> {
 public:
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
@@ -52,7 +52,7 @@ public:
 
     // The text of a row and a list column (by the position it was inserted at).
     std::wstring CellText(int row, int column) const;
-    CTxListCtrlEx& List() { return m_wndList; }
+    CTxListCtrlEx& List() { return *FormList(IDC_NC_CODE_LIST); }
     CNcCodeListFile& File() { return m_file; }
     int RowCount() const { return m_nRows; }
     // The fields shown, in list-column order.
@@ -67,7 +67,6 @@ private:
     LRESULT OnCellInfo(WPARAM wParam, LPARAM lParam);
 
     CNcCodeListFile m_file;
-    CTxListCtrlEx m_wndList;
     int m_nRows = 0;
     // In insertion order: code, group, function, note.
     std::array<Descriptor, 4> m_descriptors{{{CNcCodeListFile::kCode, 0, true},

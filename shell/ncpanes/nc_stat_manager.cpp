@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/shell_status.h"
+#include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "nc_data.h"
 #include "ncpanes/nc_find_dlg.h"
@@ -28,6 +29,7 @@ CNcStatManager::CNcStatManager(CNcPaneHost* host) : m_pHost(host)
 
 CNcStatManager::~CNcStatManager()
 {
+    CloseFindDialog();
     for (auto& pane : m_panes)
         pane.reset();
     CNcBuffer::SetHost(nullptr);
@@ -58,17 +60,23 @@ bool CNcStatManager::CreateChannelPane(UINT commandId)
     if (!pane->Create(title.c_str(), nullptr, commandId, channel, this))
         return false;
     m_panes[static_cast<size_t>(channel)] = std::move(pane);
+    if (m_pHost)
+        m_pHost->PaneCreated(channel);
     return true;
+}
+
+unsigned long CNcStatManager::ShowCount(int channel) const
+{
+    return channel >= 0 && channel < kNcChannels ? m_shows[static_cast<size_t>(channel)] : 0;
 }
 
 void CNcStatManager::ShowPane(UINT commandId)
 {
-    if (CNcStatWnd* pane = GetPane(ChannelOf(commandId))) {
-        pane->ShowPane(TRUE);
+    const int channel = ChannelOf(commandId);
+    if (!GetPane(channel) && !CreateChannelPane(commandId))
         return;
-    }
-    if (CreateChannelPane(commandId))
-        GetPane(ChannelOf(commandId))->ShowPane(TRUE);
+    GetPane(channel)->ShowPane(TRUE);
+    ++m_shows[static_cast<size_t>(channel)];
 }
 
 BOOL CNcStatManager::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
@@ -164,19 +172,32 @@ bool CNcStatManager::ShowFindDialog(const std::wstring& text)
         if (CNcStatWnd* pane = GetPane(m_nActive); pane && pane->IsCreated())
             m_ptFindDlg[0] = pane->GetClientWidth();
     }
-    CNcFindReplace dialog(m_pHost ? m_pHost->MainWindow() : nullptr);
-    dialog.m_strText = m_szFindText;
-    dialog.m_nFlags = m_nFindFlags;
-    m_pFindDlg = &dialog;
-    dialog.DoModal();
-    m_pFindDlg = nullptr;
+    CloseFindDialog();
+    m_findDialog = std::make_unique<CNcFindReplace>(m_pHost ? m_pHost->MainWindow() : nullptr);
+    m_findDialog->m_strText = m_szFindText;
+    m_findDialog->m_nFlags = m_nFindFlags;
+    m_pFindDlg = m_findDialog.get();
+    // it stays open beside the editor; its own Close ends it
+    AfxGetBackend().ShowModeless(*m_findDialog);
+    if (m_findDialog->IsEnded())
+        m_pFindDlg = nullptr;
     return true;
+}
+
+void CNcStatManager::CloseFindDialog()
+{
+    if (m_findDialog)
+        AfxGetBackend().CloseModeless(*m_findDialog);
+    m_pFindDlg = nullptr;
+    m_findDialog.reset();
 }
 
 void CNcStatManager::OnFindDialogGone(int left, int top)
 {
     m_ptFindDlg[0] = left;
     m_ptFindDlg[1] = top;
+    // the dialog object goes with the next find dialog or the manager: this runs inside it
+    m_pFindDlg = nullptr;
     ClearFindHighlight();
 }
 

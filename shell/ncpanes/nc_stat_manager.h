@@ -36,6 +36,8 @@ public:
     bool CreateChannelPane(UINT commandId);
     void ShowPane(UINT commandId);
     CNcStatWnd* GetPane(int channel) const;
+    // How often the pane of the channel was asked to show: each time brings it to the front.
+    unsigned long ShowCount(int channel) const;
     int GetActiveChannel() const { return m_nActive; }
     void SetActiveChannel(int channel) { m_nActive = channel; }
 
@@ -75,9 +77,14 @@ private:
 
     CNcPaneHost* m_pHost;
     std::array<std::unique_ptr<CNcStatWnd>, kNcChannels> m_panes;
+    std::array<unsigned long, kNcChannels> m_shows{};
     int m_nActive = 0;
     std::wstring m_szFindText;
     int m_nFindFlags = kNcFindForward;
     int m_ptFindDlg[2] = {-1, -1};
-    CNcFindReplace* m_pFindDlg = nullptr;
+    // The window of the dialog goes before the dialog.
+    void CloseFindDialog();
+
+    std::unique_ptr<CNcFindReplace> m_findDialog;
+    CNcFindReplace* m_pFindDlg = nullptr; // while open
 };

@@ -82,9 +82,12 @@ int CNcStatWnd::OnCreate(LPCREATESTRUCT)
     m_wndList.SetColumnWidth(0, 100);
     m_wndList.SetColumnWidth(1, 100);
     m_wndList.m_dRatio = 0.5;
-    if (guiStatNC_CreateView(m_nChannel) != 0 || !(m_pStatView = guiStatNC_GetView(m_nChannel)))
+    // a channel beyond those the engine runs keeps no status: its pane shows its programs
+    // above an empty list
+    const bool hasStatus = m_nChannel < guiGetChCount();
+    if (hasStatus && (guiStatNC_CreateView(m_nChannel) != 0 || !(m_pStatView = guiStatNC_GetView(m_nChannel))))
         return kShellFailed;
-    m_wndList.SetItemCountEx(m_pStatView->count);
+    m_wndList.SetItemCountEx(m_pStatView ? m_pStatView->count : 0);
     // the engine may already hold the channel's programs (a project loaded before the pane)
     const long held = m_pDataManager->GetFileCount(m_nChannel, 1);
     if (held > 0) {

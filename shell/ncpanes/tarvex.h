@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "mfc/image_list.h"
 #include "mfc/settings_store.h"
 #include "mfc/view.h"
 #include "ncpanes/nc_buffer.h"
@@ -101,8 +102,16 @@ constexpr int kEditIndent = 6, kEditDragMove = 7, kEditDelete = 9;
 constexpr int kTimerSelect = 21;
 } // namespace ncview
 
+// The mark column's icons and the bitmap they come from.
+constexpr UINT kMarkBitmap = 615;
+constexpr int kMarkIconExec = 0, kMarkIconBreak = 1, kMarkIconBreakOff = 2, kMarkIconBookmark = 3, kMarkIconNone = 4;
+constexpr int kMarkIconCount = 5;
+
 class CTarvex : public TxDynamic<CTarvex, CView, "CTarvex">, public CNcBufferView {
 public:
+    // The mark column's icons, from bitmap 615: the execution arrow, a breakpoint, a
+    // breakpoint switched off, a bookmark, a line of no defined state.
+    static const CTxImageList& MarkImages();
     struct Pos {
         int col = 0, line = 0;
         bool operator==(const Pos&) const = default;

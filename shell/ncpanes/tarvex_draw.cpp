@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "ncpanes/tarvex.h"
+
+#include "mfc/image_list.h"
+#include "ncpanes/nc_mark_icons.h"
+#include "plat_image.h"
 
 namespace {
 
@@ -133,21 +139,35 @@ void CTarvex::DrawMarks(CDC& dc, int line, const CRect& rect)
     const int flags = LineFlags(line);
     const int size = m_nMarkSize;
     const int x = 2, y = rect.top + (rect.Height() - size) / 2;
-    if (flags & kNcLineBookmark) {
-        // a flag: a blue rectangle with a notch at the bottom
-        const CPoint flag[] = {{x + size / 4, y + 1},      {x + size * 3 / 4, y + 1}, {x + size * 3 / 4, y + size - 1},
-                               {x + size / 2, y + size * 3 / 4}, {x + size / 4, y + size - 1}};
-        dc.FillPolygon(flag, 5, RGB(40, 90, 200));
-    }
-    if (flags & kNcLineBreak)
-        dc.FillEllipse({x + 1, y + 1, x + size - 1, y + size - 1}, RGB(200, 30, 30));
-    if (flags & kNcLineExec) {
-        // an arrow pointing at the text
-        const CPoint arrow[] = {{x + 1, y + size * 3 / 8},  {x + size / 2, y + size * 3 / 8}, {x + size / 2, y + 2},
-                                {x + size - 1, y + size / 2}, {x + size / 2, y + size - 2},   {x + size / 2, y + size * 5 / 8},
-                                {x + 1, y + size * 5 / 8}};
-        dc.FillPolygon(arrow, 7, RGB(255, 200, 0));
-    }
+    // each on top of the one before
+    constexpr std::pair<int, int> kIconOfFlag[] = {{kNcLineBookmark, kMarkIconBookmark},
+                                                   {kNcLineBreak, kMarkIconBreak},
+                                                   {kNcLineExec, kMarkIconExec}};
+    for (const auto& [flag, icon] : kIconOfFlag)
+        if (flags & flag)
+            if (const std::unique_ptr<TxIcon> picture = MarkImages().GetIcon(icon))
+                dc.DrawIcon({x, y, x + size, y + size}, *picture);
+}
+
+const CTxImageList& CTarvex::MarkImages()
+{
+    static const CTxImageList images = [] {
+        constexpr COLORREF kClear = RGB(255, 0, 255);
+        CTxImageList list;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        if (!platReadPng(kNcMarkIconsPng, kNcMarkIconsPngSize, &width, &height, &rgba))
+            return list;
+        TxBitmap bitmap{32, TxPixels(width, height)};
+        for (size_t i = 0; i < bitmap.pixels.px.size(); ++i) {
+            const uint8_t* p = &rgba[i * 4];
+            bitmap.pixels.px[i] = p[3] < 128 ? kClear : RGB(p[0], p[1], p[2]);
+        }
+        AfxAddBitmap(kMarkBitmap, bitmap);
+        list.CreateFromResource(kMarkBitmap, kMarkIconCount, kClear);
+        return list;
+    }();
+    return images;
 }
 
 void CTarvex::DrawGutter(CDC& dc, int line, const CRect& rect)

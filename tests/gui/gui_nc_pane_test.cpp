@@ -7,7 +7,10 @@
 #include "gui/gui_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTest>
@@ -24,9 +27,12 @@
 #include "gui_files.h"
 #include "gui_status.h"
 #include "mfc/file_dialog.h"
+#include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/qt_view_peer.h"
 #include "nc_data.h"
 #include "ncpanes/nc_arrange_dlg.h"
+#include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_find_dlg.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
@@ -233,6 +239,66 @@ TEST_F(GuiNcPane, TwoProgramsOfTheChannelShowAsTwoTabs)
     EXPECT_EQ(store.GetFileCount(0, 1), 1);
 }
 
+// File > Open in a new tab: the program gets a tab of its own and the channel still runs
+// its first program, with the mark in that program's tab.
+TEST_F(GuiNcPane, AProgramOpenedInANewTabShowsBesideTheFirstWhichStillRuns)
+{
+    const fs::path second = s().data_.path() / "second.nc";
+    std::ofstream(second) << "O2000\nG00 X0.\nM99\n";
+    s().qt->AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {platFromUtf8(second.string())};
+        return IDOK;
+    });
+    ASSERT_TRUE(s().trigger("Open an NC program in a ne&w tab..."));
+    s().qt->ProcessEventsFor(100);
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_TRUE(tabs->tabText(1).contains(QStringLiteral("second.nc"))) << tabs->tabText(1).toStdString();
+    EXPECT_EQ(s().pane().GetDoc(1)->GetBuffer().GetLine(0), L"O2000");
+    EXPECT_EQ(CNcDataManager::GetInstance().GetFileCount(0, 1), 2);
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&One block"));
+    int file = -1, line = -1;
+    ASSERT_TRUE(CNcDataManager::GetInstance().GetExecLine(0, file, line));
+    EXPECT_EQ(file, 0);
+    EXPECT_EQ(s().markedText(), L"O1000") << "the first program's first block";
+    EXPECT_NE(s().blockInExecution().find(s().markedText()), std::wstring::npos)
+        << platToUtf8(s().blockInExecution()) << " | " << platToUtf8(s().markedText());
+}
+
+// Every channel's pane is reachable from the Program menu, docked beside the first; one the
+// user closed comes back from the menu.
+TEST_F(GuiNcPane, EachChannelsPaneOpensFromTheMenuAndComesBackAfterClosing)
+{
+    ASSERT_EQ(s().frame->NcPanes()->GetPane(2), nullptr) << "made when first shown";
+    ASSERT_TRUE(s().trigger("NC program pane, channel &3"));
+    s().qt->ProcessEventsFor(100);
+    CNcStatWnd* third = s().frame->NcPanes()->GetPane(2);
+    ASSERT_NE(third, nullptr);
+    QDockWidget* dock = nullptr;
+    for (QDockWidget* candidate : s().peer->Window()->findChildren<QDockWidget*>())
+        if (candidate->windowTitle() == QString::fromStdWString(third->GetWindowText()))
+            dock = candidate;
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(dock->windowTitle().endsWith(QStringLiteral(" 3"))) << dock->windowTitle().toStdString();
+    ASSERT_NE(dock->findChild<QTabWidget*>(), nullptr);
+    EXPECT_EQ(dock->findChild<QTabWidget*>()->count(), 1) << "one program tab, empty";
+    dock->toggleViewAction()->trigger();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(third->IsVisible());
+    ASSERT_TRUE(s().trigger("NC program pane, channel &3"));
+    s().qt->ProcessEventsFor(100);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(2), third) << "the same pane";
+    // channel 1 still runs its program
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&One block"));
+    EXPECT_EQ(s().markedText(), L"O1000") << platToUtf8(s().blockInExecution());
+}
+
 TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)
 {
     std::vector<int> arcs;
@@ -257,6 +323,97 @@ TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)
     for (size_t i = 0; i < arcs.size(); ++i)
         EXPECT_EQ(found[i], arcs[i]) << i;
     EXPECT_EQ(found.back(), arcs.front());
+}
+
+// The find dialog stays open beside the editor: nothing is modal while it shows, each Find
+// next selects the next arc block, and Close takes it away.
+TEST_F(GuiNcPane, TheFindDialogStaysOpenWhileTheEditorIsUsed)
+{
+    const int firstArc = [&] {
+        for (int line = 0; line < s().buffer().GetLineCount(); ++line)
+            if (s().buffer().GetLine(line).find(L"G03") != std::wstring::npos)
+                return line;
+        return -1;
+    }();
+    ASSERT_GT(firstArc, 0);
+    s().view().GoToLine(0, false);
+    ASSERT_TRUE(s().trigger("&Find..."));
+    s().qt->ProcessEventsFor(100);
+    ASSERT_NE(s().frame->NcPanes()->OpenFindDialog(), nullptr) << "open after the command returned";
+    QDialog* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            shown = dialog;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto* text = shown->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text, "G03");
+    auto* next = shown->findChild<QPushButton*>(QStringLiteral("ok"));
+    ASSERT_NE(next, nullptr);
+    next->click();
+    s().qt->ProcessEventsFor(50);
+    EXPECT_EQ(s().view().GetSelFrom().line, firstArc);
+    EXPECT_TRUE(shown->isVisible()) << "Find next leaves it open";
+    // the editor is used meanwhile: the caret goes back to the top, the next find starts there
+    s().view().GoToLine(0, false);
+    next->click();
+    s().qt->ProcessEventsFor(50);
+    EXPECT_EQ(s().view().GetSelFrom().line, firstArc);
+    shown->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->NcPanes()->OpenFindDialog(), nullptr);
+    // a second opening makes a new dialog with the text last searched for
+    ASSERT_TRUE(s().trigger("&Find..."));
+    s().qt->ProcessEventsFor(100);
+    ASSERT_NE(s().frame->NcPanes()->OpenFindDialog(), nullptr);
+    EXPECT_EQ(s().frame->NcPanes()->OpenFindDialog()->GetSearchText(), L"G03");
+}
+
+// Program > NC codes: the table beside the machine definition in a window of its own, its
+// columns as the file's header orders them, open beside the program; asked again it comes to
+// the front instead of a second one. (TX_GUI_NC_CODE_LIST_SCREENSHOT names the PNG.)
+TEST_F(GuiNcPane, TheNcCodeListShowsTheMachinesTableBesideTheProgram)
+{
+    std::ofstream(s().data_.path() / "job.xml")
+        << "<NcCodeList><Head><NameNcCode>Code</NameNcCode><NameFunction>Function</NameFunction>"
+           "<NameGroup>Group</NameGroup><NameNote>Note</NameNote><PosNcCode>0</PosNcCode>"
+           "<PosFunction>1</PosFunction><PosGroup>2</PosGroup><PosNote>3</PosNote><WidthFunction>170</WidthFunction><WidthNote>200</WidthNote></Head>"
+           "<G00><NcCode>G00</NcCode><Function>Rapid traverse</Function><Group>01</Group><Note>positioning</Note></G00>"
+           "<G01><NcCode>G01</NcCode><Function>Linear feed</Function><Group>01</Group></G01>"
+           "<G03><NcCode>G03</NcCode><Function>Arc, counter-clockwise</Function><Group>01</Group><Note>I J or R</Note></G03>"
+           "<G65><NcCode>G65</NcCode><Function>Macro call</Function><Group>00</Group><Note>P: program number</Note></G65>"
+           "<M30><NcCode>M30</NcCode><Function>End of program</Function><Note>rewind</Note></M30></NcCodeList>";
+    ASSERT_TRUE(s().trigger("NC &codes..."));
+    s().qt->ProcessEventsFor(100);
+    CNcCodeList* list = s().frame->CodeList();
+    ASSERT_NE(list, nullptr) << "open after the command returned";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    TxQtListView* table = nullptr;
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            if (auto* view = dialog->findChild<TxQtListView*>())
+                table = view, window = dialog;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 5);
+    ASSERT_EQ(table->model()->columnCount(), 4);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Function"));
+    EXPECT_EQ(table->model()->index(3, 0).data().toString(), QStringLiteral("G65"));
+    EXPECT_EQ(table->model()->index(3, 3).data().toString(), QStringLiteral("P: program number"));
+    EXPECT_EQ(table->model()->index(4, 2).data().toString(), QString());
+    ASSERT_TRUE(s().trigger("NC &codes..."));
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->CodeList(), list) << "the open list, not a second one";
+    if (const char* screenshot = std::getenv("TX_GUI_NC_CODE_LIST_SCREENSHOT")) {
+        window->resize(620, 260);
+        s().qt->ProcessEventsFor(100);
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->CodeList(), nullptr);
 }
 
 TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)

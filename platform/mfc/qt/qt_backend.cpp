@@ -2,6 +2,8 @@
 // pumped on the GUI thread in bounded batches through one registered Qt event.
 #include "mfc/qt/qt_backend.h"
 
+#include <QDialog>
+
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
@@ -169,6 +171,11 @@ std::unique_ptr<TxQtBackend> TxQtBackend::Create(int argc, const char* const* ar
 
 TxQtBackend::~TxQtBackend()
 {
+    for (const auto& [dialog, window] : m_modeless) {
+        QObject::disconnect(window, &QDialog::finished, nullptr, nullptr);
+        delete window;
+    }
+    m_modeless.clear();
     platSetQueueHooks(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m->pump.reset();

@@ -6,10 +6,13 @@
 // loops, inside which the pump goes on draining. Responders and scripted answers still
 // answer dialogs and boxes (tests run the real Qt dialogs under Xvfb that way).
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
 #include "mfc/modal_host.h"
+
+class QDialog;
 
 // What the pump did, for the measurements of the batch size.
 struct TxPumpStats {
@@ -32,6 +35,11 @@ public:
     INT_PTR RunModal(CDialogEx& dialog) override;
     int MessageBox(const std::wstring& text, UINT type, UINT stringId) override;
     std::unique_ptr<TxFramePeer> CreateFramePeer(CFrameWnd& frame, const TxFrameLayout& layout) override;
+    // A form dialog gets a window that leaves the others usable; other dialogs are answered
+    // as headless.
+    void ShowModeless(CDialogEx& dialog) override;
+    void CloseModeless(CDialogEx& dialog) override;
+    void RaiseModeless(CDialogEx& dialog) override;
 
     // Wakes the pump from any thread; a wake already pending absorbs it.
     void Wake();
@@ -44,4 +52,6 @@ public:
 private:
     TxQtBackend();
     std::unique_ptr<Impl> m;
+    // The windows of the modeless dialogs open now.
+    std::map<CDialogEx*, QDialog*> m_modeless;
 };

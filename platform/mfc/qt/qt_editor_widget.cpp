@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_input.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/view.h"
@@ -94,6 +95,15 @@ public:
         m_painter->setPen(Qt::NoPen);
         m_painter->setBrush(qtColour(colour));
         m_painter->drawEllipse(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+        m_painter->restore();
+    }
+    void DrawIcon(const CRect& rect, const TxIcon& icon) override
+    {
+        if (!m_painter || icon.width <= 0 || icon.height <= 0)
+            return;
+        m_painter->save();
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        m_painter->drawPixmap(QRect(rect.left, rect.top, rect.Width(), rect.Height()), txPixmapOf(icon));
         m_painter->restore();
     }
     void FillPolygon(const CPoint* points, int count, COLORREF colour) override

@@ -298,8 +298,25 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
             if (index >= 0)
                 select(index);
         });
+    if (pane.closed)
+        QObject::connect(dock->toggleViewAction(), &QAction::triggered, dock, [closed = pane.closed](bool shown) {
+            if (!shown)
+                closed();
+        });
+    // the channels' panes share the left side as tabs of one dock area
+    QDockWidget* first = m_tabsDocks.empty() ? nullptr : m_tabsDocks.front().dock;
     m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
-    m_tabsDocks.push_back({pane, dock, tabs, list, {}, {}});
+    if (first)
+        m_window->tabifyDockWidget(first, dock);
+    m_tabsDocks.push_back({pane, dock, tabs, list, {}, {}, ~0UL, pane.raised ? pane.raised() : 0});
+}
+
+void TxQtFramePeer::AddTabsPane(const TxDockTabs& pane)
+{
+    AddTabsDock(pane);
+    TabsDock& dock = m_tabsDocks.back();
+    RefreshTabsDock(dock);
+    dock.dock->raise();
 }
 
 // A widget per view, made when a view first shows; labels, the current tab and the list rows
@@ -307,6 +324,13 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
 void TxQtFramePeer::RefreshTabsDock(TabsDock& dock)
 {
     const TxDockTabs& source = dock.source;
+    const bool shown = !source.shown || source.shown();
+    const unsigned long raised = source.raised ? source.raised() : 0;
+    if (dock.dock->isHidden() == shown)
+        dock.dock->setVisible(shown);
+    if (shown && raised != dock.raised)
+        dock.dock->raise();
+    dock.raised = raised;
     const int count = source.count ? source.count() : 0;
     std::vector<CView*> pages;
     for (int i = 0; i < count; ++i)

@@ -39,6 +39,7 @@ public:
     void Refresh() override;
     std::unique_ptr<TxViewPeer> CreateView(CWnd& view, const wchar_t* title, std::string* error) override;
     bool Screenshot(const std::wstring& path) override;
+    void AddTabsPane(const TxDockTabs& pane) override;
 
     void ArrangeViews(int layout) override;
     QMainWindow* Window() const { return m_window; }
@@ -71,6 +72,7 @@ private:
         std::vector<CView*> pages;
         std::vector<std::pair<std::wstring, std::wstring>> rows;
         unsigned long rowsRevision = ~0UL;
+        unsigned long raised = 0;
     };
     struct ToolBar {
         CTxToolBarEx* source;

@@ -284,26 +284,23 @@ INT_PTR runWindowsManager(CMFCWindowsManagerDialog& dialog, const TxDialogRespon
 // A dialog that lists its controls as records: its records in a grid above OK and Cancel.
 // Every click and every change of an edit goes to the dialog, after which each widget shows
 // its control's state again; OK is the dialog's OnOK, Cancel (and Esc) its OnCancel.
-INT_PTR runFormDialog(CDialogEx& dialog, TxDialogForm& form, const TxDialogResponder* responder)
+// The form's controls in a grid above OK and Cancel, in the dialog's window.
+void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& qt)
 {
-    dialog.OnInitDialog();
-    if (dialog.IsEnded())
-        return dialog.m_nModalResult;
-    TxQtDialogWindow qt(dialog);
     qt.setWindowTitle(txToQt(dialog.GetWindowText()));
-    TxFormWidgets widgets;
-    QGridLayout* grid = txLayOutForm(form, &qt, &widgets);
-    const std::function<void()> showStates = [&form, &widgets] {
-        for (const auto& [id, widget] : widgets)
+    auto widgets = std::make_shared<TxFormWidgets>();
+    QGridLayout* grid = txLayOutForm(form, &qt, widgets.get());
+    const std::function<void()> showStates = [&form, widgets] {
+        for (const auto& [id, widget] : *widgets)
             txShowFormControl(widget, form.FormState(id));
     };
-    for (const auto& [id, widget] : widgets)
+    for (const auto& [id, widget] : *widgets)
         txConnectFormControl(widget, id, form, &qt, showStates);
     showStates();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &qt, [&] {
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &qt, [&dialog, &qt, showStates] {
         dialog.OnOK();
         showStates();
         qt.CloseIfEnded();
@@ -312,14 +309,28 @@ INT_PTR runFormDialog(CDialogEx& dialog, TxDialogForm& form, const TxDialogRespo
     auto* layout = new QVBoxLayout(&qt);
     layout->addLayout(grid);
     layout->addWidget(buttons);
-    if (responder) {
-        QTimer::singleShot(0, &qt, [&] {
-            const INT_PTR result = (*responder)(dialog);
-            if (!dialog.IsEnded())
-                dialog.EndDialog(result);
-            qt.CloseIfEnded();
-        });
-    }
+}
+
+// A responder plays the user once the window's loop runs.
+void playLater(CDialogEx& dialog, TxQtDialogWindow& qt, const TxDialogResponder& responder)
+{
+    QTimer::singleShot(0, &qt, [&dialog, &qt, responder] {
+        const INT_PTR result = responder(dialog);
+        if (!dialog.IsEnded())
+            dialog.EndDialog(result);
+        qt.CloseIfEnded();
+    });
+}
+
+INT_PTR runFormDialog(CDialogEx& dialog, TxDialogForm& form, const TxDialogResponder* responder)
+{
+    dialog.OnInitDialog();
+    if (dialog.IsEnded())
+        return dialog.m_nModalResult;
+    TxQtDialogWindow qt(dialog);
+    layOutFormWindow(dialog, form, qt);
+    if (responder)
+        playLater(dialog, qt, *responder);
     qt.exec();
     if (!dialog.IsEnded())
         dialog.EndDialog(IDCANCEL);
@@ -367,6 +378,50 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
     else
         runFormDialog(dialog, *form, answer);
     return dialog.m_nModalResult;
+}
+
+void TxQtBackend::ShowModeless(CDialogEx& dialog)
+{
+    auto* form = dynamic_cast<TxDialogForm*>(&dialog);
+    if (!form) {
+        HeadlessBackend::ShowModeless(dialog);
+        return;
+    }
+    Backend::ShowModeless(dialog);
+    if (dialog.IsEnded())
+        return;
+    CloseModeless(dialog);
+    auto* qt = new TxQtDialogWindow(dialog);
+    layOutFormWindow(dialog, *form, *qt);
+    qt->setModal(false);
+    m_modeless[&dialog] = qt;
+    QObject::connect(qt, &QDialog::finished, qt, [this, &dialog, qt] {
+        m_modeless.erase(&dialog);
+        qt->deleteLater();
+    });
+    TxDialogResponder responder;
+    if (TakeResponder(dialog.GetTemplateId(), &responder))
+        playLater(dialog, *qt, responder);
+    qt->show();
+}
+
+void TxQtBackend::CloseModeless(CDialogEx& dialog)
+{
+    const auto shown = m_modeless.find(&dialog);
+    if (shown == m_modeless.end())
+        return;
+    QDialog* qt = shown->second;
+    m_modeless.erase(shown);
+    QObject::disconnect(qt, &QDialog::finished, nullptr, nullptr);
+    delete qt;
+}
+
+void TxQtBackend::RaiseModeless(CDialogEx& dialog)
+{
+    if (const auto shown = m_modeless.find(&dialog); shown != m_modeless.end()) {
+        shown->second->raise();
+        shown->second->activateWindow();
+    }
 }
 
 int TxQtBackend::MessageBox(const std::wstring& text, UINT type, UINT stringId)

@@ -20,6 +20,7 @@
 #include "nc_data.h"
 #include "ncpanes/nc_arrange_dlg.h"
 #include "ncpanes/nc_find_dlg.h"
+#include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
 #include "plat_text.h"
@@ -231,6 +232,30 @@ TEST_F(NcPane, TwoProgramsInTheChannelGiveTwoTabsEachOverItsOwnProgram)
     pane_->RemoveTab(1);
     EXPECT_EQ(pane_->GetTabCount(), 1);
     EXPECT_EQ(store().GetFileCount(0, 1), 1);
+}
+
+// The tree lists the programs the run text heads, follows an edit that adds one, and a
+// program picked there is shown at its header line.
+TEST_F(NcPane, TheProgramNumberTreeListsTheChannelsProgramsAndShowsThePickedOne)
+{
+    auto names = [](CNcPgnoTreeCtrl& tree) {
+        std::vector<std::wstring> shown;
+        for (HTREEITEM item = tree.GetChildItem(tree.GetRoot(0)); item; item = tree.GetNextSiblingItem(item))
+            shown.push_back(tree.GetItemText(item));
+        return shown;
+    };
+    CNcPgnoTreeCtrl tree;
+    tree.RebuildTree(-1);
+    EXPECT_EQ(names(tree), (std::vector<std::wstring>{L"O1000", L"O9010"}));
+    int endLine = 0, endColumn = 0;
+    const int last = Buffer().GetLineCount();
+    ASSERT_TRUE(Buffer().InsertTextUndo(last - 1, static_cast<int>(Buffer().GetLine(last - 1).size()), L"\nO2000\nM99",
+                                        endLine, endColumn, kNcEditTyped, true));
+    tree.RebuildTree(0);
+    EXPECT_EQ(names(tree), (std::vector<std::wstring>{L"O1000", L"O2000", L"O9010"}));
+    ASSERT_EQ(store().SetMarkerPrgName(0, L"O9010", 0), 1);
+    manager_->ShowSourceLine(kPgnoShow);
+    EXPECT_EQ(pane_->GetView(0)->GetCaret().line, LineOf(L"O9010"));
 }
 
 TEST_F(NcPane, FindingG03GoesThroughTheArcBlocksInOrderAndWraps)

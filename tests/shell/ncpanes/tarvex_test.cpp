@@ -491,9 +491,11 @@ TEST_F(NcEditorView, AMarkColumnClickTogglesTheEnginesBreakpointAndTheIconShowsI
         EXPECT_EQ(view_.GetCaret(), (Pos{0, 1}));
         CRecordingDC dc;
         view_.Paint(dc);
+        const std::unique_ptr<TxIcon> breakpoint = CTarvex::MarkImages().GetIcon(kMarkIconBreak);
+        ASSERT_NE(breakpoint, nullptr) << "the mark icons were read";
         bool icon = false;
-        for (const CRecordingDC::Fill& fill : dc.fills)
-            icon = icon || (fill.colour == RGB(200, 30, 30) && fill.rect.top >= 16 && fill.rect.bottom <= 32);
+        for (const CRecordingDC::Icon& drawn : dc.icons)
+            icon = icon || (drawn.icon.colour == breakpoint->colour && drawn.rect.top >= 16 && drawn.rect.bottom <= 32);
         EXPECT_EQ(icon, expected);
     }
     Run({kToggleBookmark});
