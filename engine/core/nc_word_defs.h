@@ -10,9 +10,15 @@
 
 struct AddressDefinition;
 struct KeywordDefinition;
+class BlockWords; // ncdata/block_words.h
 
-// A keyword handler: the address whose word selected the definition, and the definition.
-// Both are null when the interpreter runs a handler as a modal default.
+// The words of the block being run, for a caller that runs a handler (or a helper that reads
+// words) outside the dispatch of a block's words: a modal default, a controller's hook.
+const BlockWords& ncCurrentBlockWords();
+
+// A keyword handler: the block's words (read-only), the address whose word selected the
+// definition, and the definition. The address and the definition are null when the
+// interpreter runs a handler as a modal default.
 using KeywordHandler = long (*)(AddressDefinition* address, KeywordDefinition* def);
 
 constexpr double kNcValueNotSet = -999999.999999;

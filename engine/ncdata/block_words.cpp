@@ -78,6 +78,11 @@ void WordPresence::NoteTouched() const
 }
 
 BlockWordTable& ncBlockWords() { return tables().live; }
+const BlockWords& ncCurrentBlockWords()
+{
+    static const BlockWords live(tables().live);
+    return live;
+}
 BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
 BlockState& ncBlockState() { return tables().state; }
 StatementExchange& ncStatement() { return tables().statement; }

@@ -66,6 +66,27 @@ struct BlockWordTable {
     constexpr BlockWord& at(wchar_t c) { return words[c - 32]; }
 };
 
+// The block's words as a keyword handler reads them: read-only, by address character. A
+// view of a word table, cheap to pass on to the helpers a handler calls.
+class BlockWords {
+public:
+    explicit BlockWords(const BlockWordTable& table) : m_table(&table) {}
+    // The word of address c, or null for a character outside " " to "Z".
+    const BlockWord* word(wchar_t c) const
+    {
+        return c >= L' ' && c < L' ' + kPrimaryWordCount ? &m_table->words[c - L' '] : nullptr;
+    }
+    // True when the word of address c is present.
+    bool present(wchar_t c) const
+    {
+        const BlockWord* w = word(c);
+        return w && w->present;
+    }
+
+private:
+    const BlockWordTable* m_table;
+};
+
 // The words of one of the two block word tables that may have been set present since its
 // last clear (a superset of its present words), in index order.
 class TouchedWords {
