@@ -26,7 +26,7 @@ namespace {
 constexpr int kProgramLines = 1000000;
 constexpr size_t kLargeProgramBytes = 100u * 1024 * 1024;
 
-long noOp(AddressDefinition*, KeywordDefinition*) { return 0; }
+long noOp(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return 0; }
 
 std::vector<std::wstring> millingProgram()
 {

@@ -157,9 +157,9 @@ bool infeedsOf(int32_t cycle, HoleRequest& r)
 
 } // namespace
 
-void cycApplyFeedWord() { kwFeedrate(nullptr, nullptr); }
+void cycApplyFeedWord(const BlockWords& words) { kwFeedrate(words, nullptr, nullptr); }
 
-void cycRunHoleCycle(const HoleRequest& request)
+void cycRunHoleCycle(const BlockWords& words, const HoleRequest& request)
 {
     const PlaneForHole plane(request.planeCode);
     ModalState& m = ncModal();
@@ -167,10 +167,10 @@ void cycRunHoleCycle(const HoleRequest& request)
     m.incrementalMode = 0; // the levels below are absolute
     setWord(kAxisLetters[cycPlaneAxes().drill], request.surface + request.depth);
     setWord(L'R', request.surface + request.clearance);
-    HoleCycleSpec spec = cycSpec(nullptr, nullptr, request.cycle, kConversationalMarker,
+    HoleCycleSpec spec = cycSpec(words, nullptr, nullptr, request.cycle, kConversationalMarker,
                                  static_cast<uint16_t>(request.retractType));
     spec.dwell = request.dwellSeconds / kSecondsPerMinute;
-    cycHoleCycleOptions(spec);
+    cycHoleCycleOptions(words, spec);
     m.incrementalMode = keptMode;
 }
 
@@ -208,7 +208,7 @@ void cycAccountPecks(const HoleRequest& request)
     ncModal().extraTime += k * request.topDwellSeconds / kSecondsPerMinute;
 }
 
-void heidDrillingCycle(int32_t cycle, int16_t patternFlag)
+void heidDrillingCycle(const BlockWords& words, int32_t cycle, int16_t patternFlag)
 {
     if (cycle == 240 && std::trunc(q(343)) == 1.0)
         return; // a centering given by diameter makes no hole
@@ -235,11 +235,11 @@ void heidDrillingCycle(int32_t cycle, int16_t patternFlag)
     }
     const double plungeFeed = plungeFeedOf(cycle);
     setWord(L'F', plungeFeed);
-    cycApplyFeedWord();
+    cycApplyFeedWord(words);
     const Retraction retraction = retractionOf(cycle, plungeFeed);
     r.retractType = retraction.type;
     c.returnRate = retraction.feed > kZeroTolerance ? retraction.feed : kFallbackRetractFeed;
-    cycRunHoleCycle(r);
+    cycRunHoleCycle(words, r);
     if (infeedsOf(cycle, r)) {
         r.topDwellSeconds = q(210);
         cycAccountPecks(r);

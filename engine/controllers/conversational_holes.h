@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "core/engine_status.h"
+#include "ncdata/block_words.h"
 
 struct HoleRequest {
     int32_t cycle = 0;           // the conversational cycle number, handed on as the cycle code
@@ -24,11 +25,11 @@ struct HoleRequest {
 constexpr long kLocationInfeedCount = 413;
 constexpr int32_t kMaxInfeeds = 10000;
 
-void cycRunHoleCycle(const HoleRequest& request);
+void cycRunHoleCycle(const BlockWords& words, const HoleRequest& request);
 // The intermediate retractions of the request's infeeds, as lengths and times only.
 void cycAccountPecks(const HoleRequest& request);
 // The block's F word becomes the modal feed.
-void cycApplyFeedWord();
+void cycApplyFeedWord(const BlockWords& words);
 // Cycles 200 to 241 of the last cycle definition, from their Q parameters; the pattern flag
 // (bit 0) says the hole is a point of a pattern cycle.
-void heidDrillingCycle(int32_t cycle, int16_t patternFlag);
+void heidDrillingCycle(const BlockWords& words, int32_t cycle, int16_t patternFlag);

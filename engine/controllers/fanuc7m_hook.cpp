@@ -361,7 +361,7 @@ long hookFanuc7M(long request, wchar_t* text, void* value, long number, void* wo
     }
 }
 
-long kwDwell7mjump(AddressDefinition* address, KeywordDefinition* def)
+long kwDwell7mjump(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     const int32_t kind = runState().runKind;
     if (kind == kRunInitialModal)
@@ -373,7 +373,7 @@ long kwDwell7mjump(AddressDefinition* address, KeywordDefinition* def)
     if (!i.present) {
         if (kind == kRunLookAheadScan || kind == kRunPreScan)
             return 0;
-        ncDwellTime(address, def);
+        ncDwellTime(ncCurrentBlockWords(), address, def);
     } else if (!(j.present && k.present && k.value > j.value)) {
         if (ncGotoWord(L'N', i.value * 1000.0) < 0)
             ncReportBlockMessage(kMsgNoSequence, kLocation7M, 0);

@@ -226,22 +226,22 @@ void heidDatumShiftCycle(int32_t first)
     heidState().activeCycle = 0;
 }
 
-void heidWorkingPlaneCycle(int32_t first)
+void heidWorkingPlaneCycle(const BlockWords& words, int32_t first)
 {
     HeidState& s = heidState();
     heidReadPathWords(first);
     for (int i = 0; i < 3; ++i) {
-        const BlockWord* w = ncWord(static_cast<wchar_t>(L'A' + i));
+        const BlockWord* w = words.word(static_cast<wchar_t>(L'A' + i));
         s.relativeAngles[i] = w->present ? w->value : 0.0;
     }
     s.planeActive = true;
     heidCallKeyword(L"LENGTH_COMP_CANCEL", L'G', 49);
-    heidApplyPlane(0, 0, L"spatial");
+    heidApplyPlane(words, 0, 0, L"spatial");
     if (!s.continuation)
         s.activeCycle = 0;
 }
 
-void heidDatumSettingCycle(int32_t first)
+void heidDatumSettingCycle(const BlockWords& words, int32_t first)
 {
     static const AcceptedParams kDatum = {kCycleDatumSetting, {339}};
     int32_t number = 0;
@@ -257,7 +257,7 @@ void heidDatumSettingCycle(int32_t first)
             def.kind = kDefKindCode;
             cncSelectWorkCoordinate(&address, &def);
             if (ncWorkOffsets().currentWorkOffsetNumber >= 0)
-                ncSelectWorkOffset(&address, &def, 1, n);
+                ncSelectWorkOffset(words, &address, &def, 1, n);
         }
     }
     if (!heidState().continuation)
@@ -349,7 +349,7 @@ void transformCycle(int32_t cycle, int32_t first)
 }
 
 
-void runAtPatternPoints(int16_t patternFlag)
+void runAtPatternPoints(const BlockWords& words, int16_t patternFlag)
 {
     if (cycles().patternKind == kNoPattern)
         return;
@@ -358,8 +358,8 @@ void runAtPatternPoints(int16_t patternFlag)
         heidSetWordValue(planeAxis(0), p.x);
         heidSetWordValue(planeAxis(1), p.y);
         ncRewriteWord(planeAxis(2))->present = 0;
-        heidIssueMove(1);
-        heidRunLastCycle(patternFlag);
+        heidIssueMove(words, 1);
+        heidRunLastCycle(words, patternFlag);
     }
 }
 
@@ -450,7 +450,7 @@ void heidPatternCycleToPoints()
     heidBuildPatternPoints();
 }
 
-void runPatternCycle()
+void runPatternCycle(const BlockWords& words)
 {
     HeidState& s = heidState();
     heidPatternCycleToPoints();
@@ -458,65 +458,65 @@ void runPatternCycle()
     heidSetWordValue(planeAxis(2), clearance);
     ncRewriteWord(planeAxis(0))->present = 0;
     ncRewriteWord(planeAxis(1))->present = 0;
-    heidIssueMove(1);
-    runAtPatternPoints(1);
+    heidIssueMove(words, 1);
+    runAtPatternPoints(words, 1);
     s.lastPatternCycle = 0;
     s.activeCycle = 0;
 }
 
 // CYCL CALL POS: along the tool axis first when the tool is below the surface Q203, else in
 // the plane first.
-void callAtPosition(int32_t first)
+void callAtPosition(const BlockWords& words, int32_t first)
 {
     HeidState& s = heidState();
     heidReadPathWords(first);
     const wchar_t a = planeAxis(0), b = planeAxis(1), t = planeAxis(2);
-    const bool planeWord = ncWordPresent(a) || ncWordPresent(b);
+    const bool planeWord = words.present(a) || words.present(b);
     const bool machineCoords = s.machineCoords;
-    if (!ncWordPresent(t)) {
+    if (!words.present(t)) {
         if (planeWord)
-            heidIssueMove(s.rapid ? 1 : 0);
+            heidIssueMove(words, s.rapid ? 1 : 0);
     } else {
         double q[3], qp[3];
         heidCurrentPosition(q);
         heidToPlane(q, qp);
-        BlockWord keptA = *ncWord(a), keptB = *ncWord(b), keptT = *ncWord(t);
+        BlockWord keptA = *words.word(a), keptB = *words.word(b), keptT = *words.word(t);
         const bool axisFirst = calcGetVariable(203) > qp[2];
         if (axisFirst) {
             ncRewriteWord(a)->present = ncRewriteWord(b)->present = 0;
-            heidIssueMove(s.rapid ? 1 : 0);
+            heidIssueMove(words, s.rapid ? 1 : 0);
             if (planeWord) {
                 *ncRewriteWord(a) = keptA;
                 *ncRewriteWord(b) = keptB;
                 ncRewriteWord(t)->present = 0;
                 s.machineCoords = machineCoords;
-                heidIssueMove(s.rapid ? 1 : 0);
+                heidIssueMove(words, s.rapid ? 1 : 0);
             }
         } else {
             if (planeWord) {
                 ncRewriteWord(t)->present = 0;
-                heidIssueMove(s.rapid ? 1 : 0);
+                heidIssueMove(words, s.rapid ? 1 : 0);
             }
             *ncRewriteWord(t) = keptT;
             ncRewriteWord(a)->present = ncRewriteWord(b)->present = 0;
             s.machineCoords = machineCoords;
-            heidIssueMove(s.rapid ? 1 : 0);
+            heidIssueMove(words, s.rapid ? 1 : 0);
         }
     }
     ncRewriteWord(a)->present = ncRewriteWord(b)->present = ncRewriteWord(t)->present = 0;
 }
 
-void cycleCall(int32_t first)
+void cycleCall(const BlockWords& words, int32_t first)
 {
     HeidState& s = heidState();
     if (heidItemIs(first, L"PAT")) {
-        runAtPatternPoints(0);
+        runAtPatternPoints(words, 0);
         s.activeCycle = 0;
         return;
     }
     if (heidItemIs(first, L"POS"))
-        callAtPosition(first + 1);
-    heidRunLastCycle(0);
+        callAtPosition(words, first + 1);
+    heidRunLastCycle(words, 0);
     s.activeCycle = 0;
 }
 
@@ -659,7 +659,7 @@ void heidCycleBlock(int32_t first)
     case 16: heidReportBlock(kMsgHeidCycleNotCarriedOut, kSiteNoAction); break;
     case kCycleWorkingPlane:
         s.activeCycle = kCycleWorkingPlane;
-        heidWorkingPlaneCycle(first + 2);
+        heidWorkingPlaneCycle(ncCurrentBlockWords(), first + 2);
         break;
     case kCyclePolarPattern: case kCycleCartesianPattern:
         s.activeCycle = code;
@@ -668,7 +668,7 @@ void heidCycleBlock(int32_t first)
     case kCycleDatumSetting: s.activeCycle = kCycleDatumSetting; break;
     case kCycleCall:
         s.activeCycle = kCycleCall;
-        cycleCall(first + 1);
+        cycleCall(ncCurrentBlockWords(), first + 1);
         break;
     case kCycleIgnored: s.lastCycle = s.lastPatternCycle = 0; break;
     default:
@@ -682,7 +682,7 @@ void heidCycleBlock(int32_t first)
     }
 }
 
-void heidCycleLine(int32_t first)
+void heidCycleLine(const BlockWords& words, int32_t first)
 {
     if (ncInPreScan())
         return;
@@ -695,9 +695,9 @@ void heidCycleLine(int32_t first)
     } else if (c == kCyclePolarPattern || c == kCycleCartesianPattern) {
         heidReadCycleParams(first);
         if (!s.continuation)
-            runPatternCycle();
+            runPatternCycle(words);
     } else if (c == kCycleDatumSetting) {
-        heidDatumSettingCycle(first);
+        heidDatumSettingCycle(words, first);
     } else {
         s.activeCycle = 0;
     }
@@ -728,11 +728,11 @@ void heidReadPatternLine(int32_t first)
         readPatternLine(first);
 }
 
-void heidRunLastCycle(int16_t patternFlag)
+void heidRunLastCycle(const BlockWords& words, int16_t patternFlag)
 {
     const int32_t c = heidState().lastCycle;
     if (isMachiningCycle(c))
-        heidDrillingCycle(c, patternFlag);
+        heidDrillingCycle(words, c, patternFlag);
 }
 
 void heidResetCycles()

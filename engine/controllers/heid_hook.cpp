@@ -195,13 +195,13 @@ void fullReset()
 }
 
 // The radius offset of the tool number the word's letter holds, with the TOOL CALL's DR.
-void toolOffsetValue(void* data, void* word)
+void toolOffsetValue(const BlockWords& words, void* data, void* word)
 {
     auto* v = static_cast<vardats*>(data);
     const auto* address = static_cast<const AddressDefinition*>(word);
     if (!v || !address)
         return;
-    const BlockWord* w = ncWord(address->letter);
+    const BlockWord* w = words.word(address->letter);
     const int32_t n = w && w->present ? calcToInt32(w->value) : 0;
     double radius = 0.0;
     if (n < 1 || n > 9999 || !toolGetOffset(OffsetTable::Radius, n, false, &radius))
@@ -433,7 +433,7 @@ void dispatchBlock(long request, const wchar_t* text)
         k->handler(first + 1);
         ncBlockState().flags |= k->status;
     } else if (s.activeCycle != 0) {
-        heidCycleLine(first);
+        heidCycleLine(ncCurrentBlockWords(), first);
         ncBlockState().flags |= kStatusFunction;
     } else if (s.activePattern != 0) {
         heidReadPatternLine(first);
@@ -487,7 +487,7 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
         ncToolState().toolCallPending = 0;
         break;
     case kCncCustomCall: callByCode(word, definition); break;
-    case kCncGetToolOffsetValue: toolOffsetValue(data, word); break;
+    case kCncGetToolOffsetValue: toolOffsetValue(ncCurrentBlockWords(), data, word); break;
     case kCncSetWorkCoordIndex: ncWorkOffsets().currentWorkOffsetNumber = kExternalOffsetEntry; break;
     case kCncSelectWorkCoordinate: selectWorkCoordinate(definition); break;
     default: break;

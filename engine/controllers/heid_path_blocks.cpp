@@ -23,7 +23,7 @@ bool same(double a, double b) { return std::fabs(a - b) <= kSame; }
 
 bool lengthCompCancelled() { return ncModal().lengthCompMode == kLengthCancelled; }
 
-bool anyAxisWord() { return ncWordPresent(L'X') || ncWordPresent(L'Y') || ncWordPresent(L'Z'); }
+bool anyAxisWord(const BlockWords& words) { return words.present(L'X') || words.present(L'Y') || words.present(L'Z'); }
 
 // X, Y, Z := the point where it differs from the current position, else no word.
 void setEndPoint(const double e[3])
@@ -63,9 +63,9 @@ void setCentreOffsets()
     }
 }
 
-void feedWord()
+void feedWord(const BlockWords& words)
 {
-    if (ncWordPresent(L'F'))
+    if (words.present(L'F'))
         heidCallKeyword(L"FEEDRATE", L'F', kNcValueNotSet);
 }
 
@@ -105,13 +105,13 @@ bool tangentArcCentre(const double q[3], const double t[3], double centre[2], bo
 
 // A straight move; under TCPM the length compensation the move needs is switched on first
 // unless one of its two modes is already in force.
-void lineWithTcpmComp(int32_t first, const wchar_t* compKeyword, double compCode, int32_t modeA, int32_t modeB)
+void lineWithTcpmComp(const BlockWords& words, int32_t first, const wchar_t* compKeyword, double compCode, int32_t modeA, int32_t modeB)
 {
     heidReadPathWords(first);
     const int32_t mode = ncModal().lengthCompMode;
     if (heidState().tcpm && mode != modeA && mode != modeB)
         heidCallKeyword(compKeyword, L'G', compCode);
-    heidIssueMove(heidState().rapid ? 1 : 0);
+    heidIssueMove(words, heidState().rapid ? 1 : 0);
 }
 
 // Set when a path block took the corner of the RND or CHF block after it, which then knows
@@ -164,15 +164,15 @@ void heidCornerBlock(int32_t)
     g_cornerTaken = false;
 }
 
-void heidLineBlock(int32_t first) { lineWithTcpmComp(first, L"LENGTH_COMP5_ON", 43.4, 1517, 1518); }
+void heidLineBlock(int32_t first) { lineWithTcpmComp(ncCurrentBlockWords(), first, L"LENGTH_COMP5_ON", 43.4, 1517, 1518); }
 
-void heidLineNormalBlock(int32_t first) { lineWithTcpmComp(first, L"LENGTH_COMP6_ON", 43.5, 1519, 1522); }
+void heidLineNormalBlock(int32_t first) { lineWithTcpmComp(ncCurrentBlockWords(), first, L"LENGTH_COMP6_ON", 43.5, 1519, 1522); }
 
 void heidCircleCentreBlock(int32_t first)
 {
     heidReadPathWords(first);
     HeidState& s = heidState();
-    heidTarget(s.cc);
+    heidTarget(ncCurrentBlockWords(), s.cc);
     const bool x = ncWordPresent(L'X'), y = ncWordPresent(L'Y');
     heidSetWorkingPlane(x && y ? 1100 : x ? 1101 : 1102);
 }
@@ -182,14 +182,14 @@ void heidCircleBlock(int32_t first)
     heidReadPathWords(first);
     setCentreOffsets();
     heidRunMsFunctions();
-    heidIssueArcMove(heidState().clockwise);
+    heidIssueArcMove(ncCurrentBlockWords(), heidState().clockwise);
 }
 
 void heidRadiusArcBlock(int32_t first)
 {
     heidReadPathWords(first);
     heidRunMsFunctions();
-    heidIssueArcMove(heidState().clockwise);
+    heidIssueArcMove(ncCurrentBlockWords(), heidState().clockwise);
 }
 
 void heidTangentArcBlock(int32_t first)
@@ -197,10 +197,10 @@ void heidTangentArcBlock(int32_t first)
     heidReadPathWords(first);
     double q[3], t[3], centre[2];
     heidCurrentPosition(q);
-    heidTarget(t);
+    heidTarget(ncCurrentBlockWords(), t);
     bool clockwise = false;
     if (!tangentArcCentre(q, t, centre, &clockwise)) {
-        heidIssueMove(0); // no previous direction, or the target on the tangent: a straight move
+        heidIssueMove(ncCurrentBlockWords(), 0); // no previous direction, or the target on the tangent: a straight move
         return;
     }
     double qp[3], c[3];
@@ -216,7 +216,7 @@ void heidTangentArcBlock(int32_t first)
     }
     ncRewriteWord(L'R')->present = 0;
     heidRunMsFunctions();
-    heidIssueArcMove(clockwise);
+    heidIssueArcMove(ncCurrentBlockWords(), clockwise);
 }
 
 void heidPolarLineBlock(int32_t first)
@@ -226,12 +226,12 @@ void heidPolarLineBlock(int32_t first)
     heidReadPathWords(first);
     const HeidState& s = heidState();
     double t[3], tp[3], e[3];
-    heidTarget(t);
+    heidTarget(ncCurrentBlockWords(), t);
     heidToPlane(t, tp);
     const double ep[3] = {c[0] + s.pr * std::cos(s.pa * kRadians), c[1] + s.pr * std::sin(s.pa * kRadians), tp[2]};
     heidFromPlane(ep, e);
     setEndPoint(e);
-    heidIssueMove(s.rapid ? 1 : 0);
+    heidIssueMove(ncCurrentBlockWords(), s.rapid ? 1 : 0);
 }
 
 void heidPolarArcBlock(int32_t first)
@@ -251,7 +251,7 @@ void heidPolarArcBlock(int32_t first)
     s.pa = start;
     heidReadPathWords(first);
     double t[3], tp[3];
-    heidTarget(t);
+    heidTarget(ncCurrentBlockWords(), t);
     heidToPlane(t, tp);
     const double sweep = std::fabs(s.pa - start);
     if (sweep <= kSame)
@@ -267,10 +267,10 @@ void heidPolarArcBlock(int32_t first)
     if (turns > 0)
         heidSetWordValue(L'L', static_cast<double>(turns));
     heidRunMsFunctions();
-    heidIssueArcMove(s.clockwise);
+    heidIssueArcMove(ncCurrentBlockWords(), s.clockwise);
 }
 
-void heidIssueMove(int32_t flags)
+void heidIssueMove(const BlockWords& words, int32_t flags)
 {
     switch (heidState().compRequest) {
     case kHeidCompLeft:
@@ -285,14 +285,14 @@ void heidIssueMove(int32_t flags)
     default: break;
     }
     heidRunMsFunctions();
-    heidIssueLinearMove((flags & 0xFFFF) != 0);
+    heidIssueLinearMove(words, (flags & 0xFFFF) != 0);
 }
 
-void heidIssueLinearMove(bool rapid)
+void heidIssueLinearMove(const BlockWords& words, bool rapid)
 {
     HeidState& s = heidState();
     const bool wanted = s.planeActive || s.lengthCompActive;
-    if (wanted && lengthCompCancelled() && !s.machineCoords && anyAxisWord()) {
+    if (wanted && lengthCompCancelled() && !s.machineCoords && anyAxisWord(words)) {
         s.planeActive = false;
         heidSetLengthOffset();
         heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
@@ -307,25 +307,25 @@ void heidIssueLinearMove(bool rapid)
     if (rapid) {
         heidCallKeyword(L"RAPID_MOVE", L'G', 0);
     } else {
-        feedWord();
+        feedWord(words);
         askForCornerOfNextBlock();
         heidCallKeyword(L"CUTTING_MOVE", L'G', 1);
         forgetCornerRequest();
     }
     if (s.cycleCall) {
-        heidRunLastCycle(0);
+        heidRunLastCycle(words, 0);
         s.cycleCall = false;
     }
 }
 
-void heidIssueArcMove(bool clockwise)
+void heidIssueArcMove(const BlockWords& words, bool clockwise)
 {
     const HeidState& s = heidState();
     if (s.lengthCompActive && lengthCompCancelled() && !s.machineCoords) {
         heidSetLengthOffset();
         heidCallKeyword(L"LENGTH_COMP_ON", L'G', 43);
     }
-    feedWord();
+    feedWord(words);
     askForCornerOfNextBlock();
     if (clockwise)
         heidCallKeyword(L"CLW_MOVE", L'G', 2, L"Radius=R");

@@ -86,7 +86,7 @@ PlaneWords heidReadPlaneWords(int32_t kindItem)
 
 // The rotary-axis changes the tilt needs, added to where the axes stand, recorded as the
 // rotary positions of the tilt without moving the axes.
-void stayOnPlane(const PlaneWords& w, double q[3])
+void stayOnPlane(const BlockWords& words, const PlaneWords& w, double q[3])
 {
     rotaryPositions(q);
     txpos change{0, 0, 0};
@@ -98,16 +98,16 @@ void stayOnPlane(const PlaneWords& w, double q[3])
     }
     rotPutRotaryMotion({q[0], q[1], q[2]});
     mofPutSetPosition(ncModal().programPos);
-    if ((w.flags & kFlagTable) && ncWordPresent(L'C'))
-        q[2] += ncWord(L'C')->value;
+    if ((w.flags & kFlagTable) && words.present(L'C'))
+        q[2] += words.word(L'C')->value;
 }
 
-void applyPlane(const PlaneWords& w, const wchar_t* convention)
+void applyPlane(const BlockWords& words, const PlaneWords& w, const wchar_t* convention)
 {
-    heidApplyPlane(w.mode, w.flags, convention);
+    heidApplyPlane(words, w.mode, w.flags, convention);
 }
 
-void resetPlane(int32_t kindItem)
+void resetPlane(const BlockWords& words, int32_t kindItem)
 {
     HeidState& s = heidState();
     const PlaneWords w = heidReadPlaneWords(kindItem);
@@ -131,7 +131,7 @@ void resetPlane(int32_t kindItem)
             }
         }
         if (any)
-            heidIssueLinearMove(true);
+            heidIssueLinearMove(words, true);
     }
     const double zero[3] = {0, 0, 0};
     setRotaryQ(zero);
@@ -145,7 +145,7 @@ void heidPlaneBlock(int32_t first)
     s.planeActive = true;
     heidCallKeyword(L"LENGTH_COMP_CANCEL", L'G', 49);
     if (heidItemIs(first, L"RESET")) {
-        resetPlane(first);
+        resetPlane(ncCurrentBlockWords(), first);
         return;
     }
     if (heidItemIs(first, L"SPATIAL") || heidItemIs(first, L"RELATIV")) {
@@ -159,13 +159,13 @@ void heidPlaneBlock(int32_t first)
                 s.relativeAngles[i] += word->value;
             heidSetWordValue(kAngleLetters[i], s.relativeAngles[i]);
         }
-        applyPlane(w, L"spatial");
+        applyPlane(ncCurrentBlockWords(), w, L"spatial");
     } else if (heidItemIs(first, L"EULER")) {
-        applyPlane(heidReadPlaneWords(first), L"euler");
+        applyPlane(ncCurrentBlockWords(), heidReadPlaneWords(first), L"euler");
     }
 }
 
-void heidApplyPlane(int16_t mode, int16_t flags, const wchar_t* convention)
+void heidApplyPlane(const BlockWords& words, int16_t mode, int16_t flags, const wchar_t* convention)
 {
     PlaneWords w;
     w.mode = mode;
@@ -187,7 +187,7 @@ void heidApplyPlane(int16_t mode, int16_t flags, const wchar_t* convention)
         heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.mode == kModeMove ? L"plane_move" : nullptr, table);
         rotaryPositions(q);
     } else {
-        stayOnPlane(w, q);
+        stayOnPlane(words, w, q);
     }
     setRotaryQ(q);
 }

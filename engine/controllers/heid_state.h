@@ -92,7 +92,7 @@ void heidSetDiameterOffset();
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0 = nullptr,
                      const wchar_t* option1 = nullptr, const wchar_t* option2 = nullptr);
 void heidCurrentPosition(double out[3]);
-void heidTarget(double out[3]);
+void heidTarget(const BlockWords& words, double out[3]);
 
 // Path blocks and move issuers.
 void heidLineBlock(int32_t first);
@@ -105,9 +105,9 @@ void heidPolarLineBlock(int32_t first);
 void heidPolarArcBlock(int32_t first);
 // RND R and CHF: the corner the path block before them made.
 void heidCornerBlock(int32_t first);
-void heidIssueMove(int32_t flags);
-void heidIssueLinearMove(bool rapid);
-void heidIssueArcMove(bool clockwise);
+void heidIssueMove(const BlockWords& words, int32_t flags);
+void heidIssueLinearMove(const BlockWords& words, bool rapid);
+void heidIssueArcMove(const BlockWords& words, bool clockwise);
 
 // Tool call.
 void heidToolBlock(int32_t first);
@@ -116,7 +116,7 @@ void heidResetToolCall();
 
 // Plane function: mode 0 STAY, 1 TURN, 2 MOVE; flags 2 TABLE.
 void heidPlaneBlock(int32_t first);
-void heidApplyPlane(int16_t mode, int16_t flags, const wchar_t* convention);
+void heidApplyPlane(const BlockWords& words, int16_t mode, int16_t flags, const wchar_t* convention);
 
 // Q parameters and FN statements.
 void heidFnBlock(int32_t first);
@@ -125,8 +125,8 @@ long heidRunStatement(const std::wstring& text, bool withReturnContext);
 
 // Cycles and patterns.
 void heidCycleBlock(int32_t first);
-void heidCycleLine(int32_t first);
+void heidCycleLine(const BlockWords& words, int32_t first);
 void heidPatternBlock(int32_t first);
 void heidReadPatternLine(int32_t first);
-void heidRunLastCycle(int16_t patternFlag);
+void heidRunLastCycle(const BlockWords& words, int16_t patternFlag);
 void heidResetCycles();

@@ -137,7 +137,7 @@ void runBindings(wchar_t letter)
                 const bool same = d->kind == kDefKindCode && std::fabs(d->value - w->value) <= kSame;
                 if (!same && !(letter == L'S' && d->kind == kDefKindAnyValue))
                     continue;
-                d->handler(address, d);
+                d->handler(ncCurrentBlockWords(), address, d);
                 ncBlockState().flags |= kBlockFlagHandlerRan;
                 matched = true;
                 if (!same)
@@ -306,7 +306,7 @@ long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const 
     for (int i = 0; i < 3; ++i)
         if (options[i])
             std::wcsncpy(def.options[static_cast<size_t>(i)].data(), options[i], kKeywordOptionChars);
-    return table[row].handler(&address, &def);
+    return table[row].handler(ncCurrentBlockWords(), &address, &def);
 }
 
 void heidCurrentPosition(double out[3])
@@ -316,11 +316,11 @@ void heidCurrentPosition(double out[3])
     out[2] = programAxis(L'Z');
 }
 
-void heidTarget(double out[3])
+void heidTarget(const BlockWords& words, double out[3])
 {
     heidCurrentPosition(out);
     for (int i = 0; i < 3; ++i) {
-        const BlockWord* w = ncWord(static_cast<wchar_t>(L'X' + i));
+        const BlockWord* w = words.word(static_cast<wchar_t>(L'X' + i));
         if (w->present)
             out[i] = w->value;
     }

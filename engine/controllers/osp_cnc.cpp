@@ -172,14 +172,14 @@ void CNCOspBase::EndOfBlock()
                 cycle.passCount = ospCountSpecialCyclePasses();
                 cycle.passIndex = 1;
             }
-            ospRunSpecialCycle();
+            ospRunSpecialCycle(ncCurrentBlockWords());
             if (cycle.passCount < cycle.passIndex || cycle.passIndex < 0) {
                 cycle.code = 0;
                 cycle.passCount = cycle.passIndex = -1;
-                ospRunSpecialCycle(); // empties the OMIT list
+                ospRunSpecialCycle(ncCurrentBlockWords()); // empties the OMIT list
             }
         } else {
-            ospRunSpecialCycle();
+            ospRunSpecialCycle(ncCurrentBlockWords());
         }
         cycle.code = 0;
     }

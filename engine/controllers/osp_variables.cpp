@@ -14,6 +14,7 @@
 #include "macro/macro_engine_values.h"
 #include "sl_angle.h"
 #include "tools/offset_memory.h"
+#include "ncdata/block_words.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ public:
     {
         if (!workOffsetSetAxisValue(static_cast<int>(record), axis_, value.value))
             return false;
-        macroWorkOffsetWritten(static_cast<int32_t>(record));
+        macroWorkOffsetWritten(ncCurrentBlockWords(), static_cast<int32_t>(record));
         return true;
     }
 

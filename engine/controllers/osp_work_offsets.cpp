@@ -21,11 +21,11 @@ namespace {
 constexpr double kNoRow = -1.0;
 
 // The row an H or P word names: its value when it is a whole number from 0 to lastRow, else kNoRow.
-double namedRow(wchar_t letter, int lastRow)
+double namedRow(const BlockWords& words, wchar_t letter, int lastRow)
 {
-    if (!ncWordPresent(letter))
+    if (!words.present(letter))
         return kNoRow;
-    const double value = ncWord(letter)->value;
+    const double value = words.word(letter)->value;
     if (value != std::trunc(value) || value < 0.0 || value > lastRow)
         return kNoRow;
     return value;
@@ -53,14 +53,14 @@ void CNCOspBase::SelectWorkCoordinate(void*, void*)
 {
     WorkOffsetState& w = ncWorkOffsets();
     if (ncFixtureOffsetSelecting()) {
-        if (const double row = namedRow(L'P', lastWorkRow_); row >= 0.0)
+        if (const double row = namedRow(ncCurrentBlockWords(), L'P', lastWorkRow_); row >= 0.0)
             w.currentWorkOffsetNumber = row;
         return;
     }
     w.currentWorkOffsetNumber = -1.0;
     if (!selectsByH(std::round(w.workGCode * 1000.0) / 1000.0) || !ncWordPresent(L'H'))
         return;
-    w.currentWorkOffsetNumber = namedRow(L'H', lastWorkRow_);
+    w.currentWorkOffsetNumber = namedRow(ncCurrentBlockWords(), L'H', lastWorkRow_);
 }
 
 bool CNCOspBase::CheckLengthOffsetWord()
@@ -80,10 +80,10 @@ void CNCOspBase::ApplyCurrentToolOffset(wchar_t letter)
     word->hasPoint = 0;
     word->value = ncToolState().currentToolNumber;
     if (letter == L'H') {
-        kwSetCutterLengthOffset(nullptr, nullptr);
+        kwSetCutterLengthOffset(ncCurrentBlockWords(), nullptr, nullptr);
         word->present = 0;
     } else {
-        kwSetCutterDiameterOffset(nullptr, nullptr);
+        kwSetCutterDiameterOffset(ncCurrentBlockWords(), nullptr, nullptr);
     }
 }
 

@@ -200,7 +200,7 @@ wchar_t planeAxis(int index)
 // The held cycle text of an MCALL, parsed again and run at the current position: the move
 // has been made, so the block's in-plane words (incremental ones above all) must not place
 // the hole again.
-void runModalCycle()
+void runModalCycle(const BlockWords& words)
 {
     SiemensState& s = siemensState();
     if (s.modalKind != kModalCycle)
@@ -209,7 +209,7 @@ void runModalCycle()
     ncRewriteWord(planeAxis(1))->present = 0;
     siemensCycleCall(s.modalText);
     if (s.cycle.cycle != 0)
-        siemensDrillCycle();
+        siemensDrillCycle(words);
 }
 
 } // namespace
@@ -318,7 +318,7 @@ void siemensHolesCall(const std::wstring& call)
         siemensReportUndefined(kSiteHoles, call);
 }
 
-void siemensDrillCycle()
+void siemensDrillCycle(const BlockWords& words)
 {
     SiemensCycleParams& c = siemensState().cycle;
     if (c.cycle == 0)
@@ -341,13 +341,13 @@ void siemensDrillCycle()
     if (c.cycle == 85) { // bored in at d19, drawn back at d20; an empty feed keeps the modal one
         if (d[19] > kZero) {
             heidSetWordValue(L'F', d[19]);
-            cycApplyFeedWord();
+            cycApplyFeedWord(words);
         }
         state.returnRate = d[20];
     }
     state.returnMode = kReturnToSecondLevel;
     state.secondReturnLevel = d[0];
-    cycRunHoleCycle(r);
+    cycRunHoleCycle(words, r);
     state.returnMode = keptMode;
     state.secondReturnLevel = keptLevel;
     state.returnRate = keptRate;
@@ -420,7 +420,7 @@ bool siemensPatternCallNext()
     return true;
 }
 
-void siemensRunPattern()
+void siemensRunPattern(const BlockWords& words)
 {
     SiemensState& s = siemensState();
     s.pattern.code = 0;
@@ -432,15 +432,15 @@ void siemensRunPattern()
     const PatternPlane plane;
     for (int32_t k = 0; k < patternPointCount(); ++k) {
         rapidToPatternPoint(k);
-        runModalCycle();
+        runModalCycle(words);
     }
 }
 
-void siemensModalAfterMove()
+void siemensModalAfterMove(const BlockWords& words)
 {
     SiemensState& s = siemensState();
     if (s.modalKind == kModalCycle) {
-        runModalCycle();
+        runModalCycle(words);
     } else if (s.modalKind == kModalProgram && s.modalProgramDepth < 0) {
         const int32_t depth = ncCallLevel() + 1;
         if (siemensCallByName(s.modalText, 1) == 0)

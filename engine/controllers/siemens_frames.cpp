@@ -39,10 +39,10 @@ double takeWord(wchar_t letter, bool* any)
     return w->value;
 }
 
-void cancelFrame()
+void cancelFrame(const BlockWords& words)
 {
     if (runState().runKind != kRunLookAheadScan)
-        ncXyzCancel();
+        ncXyzCancel(words);
 }
 
 // The axis codes of the motion records for X, Y and Z.
@@ -60,19 +60,19 @@ void putRotation(bool additive, const wchar_t axes[3], int32_t mode, const doubl
     ncTakeProgramTransformAndMark();
 }
 
-void applyTranslation(bool additive)
+void applyTranslation(const BlockWords& words, bool additive)
 {
     bool any = false;
     const double x = takeWord(L'X', &any), y = takeWord(L'Y', &any), z = takeWord(L'Z', &any);
     if (!any) {
-        cancelFrame();
+        cancelFrame(words);
         return;
     }
     ncXyzCancelMotionB(additive ? 1 : 0, x, y, z);
     ncTakeProgramTransformAndMark();
 }
 
-void applySolidAngle(bool additive)
+void applySolidAngle(const BlockWords& words, bool additive)
 {
     wchar_t axes[3];
     siemensPlaneAxes(axes);
@@ -82,13 +82,13 @@ void applySolidAngle(bool additive)
     for (int k = 0; k < 3; ++k)
         values[k] = -takeWord(axes[k], &any);
     if (!any)
-        cancelFrame();
+        cancelFrame(words);
     else
         putRotation(additive, axes, kModeSolidAngle, values);
 }
 
 // Rotations about Z, then the turned Y, then the twice turned X.
-void applyRotation(bool additive)
+void applyRotation(const BlockWords& words, bool additive)
 {
     static const wchar_t kOrder[3] = {L'Z', L'Y', L'X'};
     bool rpl = false;
@@ -105,7 +105,7 @@ void applyRotation(bool additive)
     for (int k = 0; k < 3; ++k)
         values[k] = takeWord(kOrder[k], &any);
     if (!any)
-        cancelFrame();
+        cancelFrame(words);
     else
         putRotation(additive, kOrder, kModeAxes, values);
 }
@@ -163,18 +163,18 @@ void siemensFrameUpdate(int code, bool additive)
     s.frameAdditive = s.frameAdditive || additive;
 }
 
-void siemensApplyFrames()
+void siemensApplyFrames(const BlockWords& words)
 {
     SiemensState& s = siemensState();
     const uint16_t command = s.frameCommand;
     if (command & kFrameReset)
-        cancelFrame();
+        cancelFrame(words);
     if (command & kFrameTranslation)
-        applyTranslation(s.frameAdditive);
+        applyTranslation(words, s.frameAdditive);
     if (command & kFrameSolidAngle)
-        applySolidAngle(s.frameAdditive);
+        applySolidAngle(words, s.frameAdditive);
     if (command & kFrameRotation)
-        applyRotation(s.frameAdditive);
+        applyRotation(words, s.frameAdditive);
     s.frameCommand = 0;
     s.frameAdditive = false;
 }

@@ -116,13 +116,13 @@ void fullReset()
     siemensResetFrames();
 }
 
-void toolOffsetValue(void* data, void* word)
+void toolOffsetValue(const BlockWords& words, void* data, void* word)
 {
     auto* v = static_cast<vardats*>(data);
     const auto* address = static_cast<const AddressDefinition*>(word);
     if (!v || !address || (address->letter != L'D' && address->letter != L'H'))
         return;
-    const BlockWord* w = ncWord(address->letter);
+    const BlockWord* w = words.word(address->letter);
     const int32_t n = w && w->present ? calcToInt32(w->value) : 0;
     double value = 0.0;
     const OffsetTable table = address->letter == L'H' ? OffsetTable::Length : OffsetTable::Radius;
@@ -198,21 +198,21 @@ double pWordCount(bool* present)
     return value;
 }
 
-void endOfBlock()
+void endOfBlock(const BlockWords& words)
 {
     SiemensState& s = siemensState();
     if (runState().runKind == kRunLookAheadScan) {
         clearBlockState(); // what the block asks for is done when it runs
         return;
     }
-    siemensApplyFrames();
+    siemensApplyFrames(words);
     siemensSwivelEnd();
     if (s.pattern.code != 0)
-        siemensRunPattern();
+        siemensRunPattern(words);
     else if (s.cycle.cycle != 0)
-        siemensDrillCycle();
+        siemensDrillCycle(words);
     else if (s.modalKind != kModalNone && siemensBlockMoved())
-        siemensModalAfterMove();
+        siemensModalAfterMove(words);
     if (s.patternResume) {
         s.patternResume = false;
         siemensPatternCallNext();
@@ -457,13 +457,13 @@ long siemensHook(long request, wchar_t* text, void* data, long number, void* wor
     case kCncReadVariable:
     case 7005: calcReadVariableRecord(data, number); break;
     case kCncExecuteStatement: return reinterpret_cast<long>(siemensStatement(text, data, number));
-    case kCncEndOfBlock: endOfBlock(); break;
+    case kCncEndOfBlock: endOfBlock(ncCurrentBlockWords()); break;
     case kCncProgramNumber: programNumber(word); break;
-    case kCncCallModalAfterMove: siemensModalAfterMove(); break;
+    case kCncCallModalAfterMove: siemensModalAfterMove(ncCurrentBlockWords()); break;
     case kCncEndOfCallLevel: returnFromCall(); break;
     case kCncCustomCall: callByCode(word, definition); break;
     case kCncEndOfWords: msgTraceBlock(); break;
-    case kCncGetToolOffsetValue: toolOffsetValue(data, word); break;
+    case kCncGetToolOffsetValue: toolOffsetValue(ncCurrentBlockWords(), data, word); break;
     case kCncSetWorkCoordIndex: ncWorkOffsets().currentWorkOffsetNumber = 1; break;
     case kCncSelectWorkCoordinate: selectWorkCoordinate(definition); break;
     default: break;

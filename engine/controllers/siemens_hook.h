@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "ncdata/block_words.h"
 
 long siemensHook(long request, wchar_t* text, void* data, long number, void* word, void* definition, long extra);
 
@@ -10,10 +11,10 @@ long siemensHook(long request, wchar_t* text, void* data, long number, void* wor
 // from, with the result in the statement exchange.
 const wchar_t* siemensStatement(wchar_t* text, void* value, long pending);
 // An MCALL armed: its program or cycle after a move.
-void siemensModalAfterMove();
+void siemensModalAfterMove(const BlockWords& words);
 // Frames and the transformation.
 void siemensFrameUpdate(int code, bool additive);
-void siemensApplyFrames();
+void siemensApplyFrames(const BlockWords& words);
 void siemensTransformation(int type);
 void siemensOffsetValue(int type);
 // Converts the orientation words of a block under TRAORI; true when the block was taken.
@@ -24,11 +25,11 @@ void siemensResetFrames();
 void siemensCycleCall(const std::wstring& callText);
 int siemensParseCall(const std::wstring& callText, std::vector<std::wstring>* arguments);
 void siemensHolesCall(const std::wstring& callText);
-void siemensRunPattern();
+void siemensRunPattern(const BlockWords& words);
 // The next point of a pattern whose points call the MCALL's program: the rapid move there and
 // the call; false when no point is left.
 bool siemensPatternCallNext();
-void siemensDrillCycle();
+void siemensDrillCycle(const BlockWords& words);
 void siemensSwivelEnd();
 // Whether the block's words moved an axis (an MCALL cycle then drills there).
 bool siemensBlockMoved();

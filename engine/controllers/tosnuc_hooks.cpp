@@ -269,7 +269,7 @@ void setToolOffsets(bool add)
 }
 
 // G58/G59 with an H of a G57 set and axis words: sets or adds the set's values.
-void setWorkSet(bool add)
+void setWorkSet(const BlockWords& words, bool add)
 {
     bool present = false;
     const double h = wordValue(L'H', &present);
@@ -287,7 +287,7 @@ void setWorkSet(bool add)
             workOffsetGetAxisValue(set, code, &old);
         workOffsetSetAxisValue(set, code, old + value);
     }
-    macroWorkOffsetWritten(set);
+    macroWorkOffsetWritten(words, set);
 }
 
 // G158 H.. A..: set H becomes set A shifted by X - U, Y - V and Z - W (absent words 0). An A
@@ -304,7 +304,7 @@ int g158SourceSet()
     return kNoIndex;
 }
 
-void copyWorkSet()
+void copyWorkSet(const BlockWords& words)
 {
     bool hasH = false;
     const double h = wordValue(L'H', &hasH);
@@ -322,12 +322,12 @@ void copyWorkSet()
         workOffsetGetAxisValue(from, code, &base);
         workOffsetSetAxisValue(to, code, base + (plusGiven ? plus : 0.0) - (minusGiven ? minus : 0.0));
     }
-    macroWorkOffsetWritten(to);
+    macroWorkOffsetWritten(words, to);
 }
 
 // The 520: an L other than 1 and 2 sets a work set from H and X, Y or Z; otherwise R is the
 // geometry of offsets H and D, either counting as offset 1 when the block has none.
-void setData520(bool add)
+void setData520(const BlockWords& words, bool add)
 {
     bool hasL = false, hasR = false, hasH = false;
     const double l = wordValue(L'L', &hasL);
@@ -338,7 +338,7 @@ void setData520(bool add)
         wordValue(L'Y', &y);
         wordValue(L'Z', &z);
         if (hasH && (x || y || z))
-            setWorkSet(add);
+            setWorkSet(words, add);
         return;
     }
     const double r = wordValue(L'R', &hasR);
@@ -357,13 +357,13 @@ void setData520(bool add)
     }
 }
 
-void setData(const KeywordDefinition* def)
+void setData(const BlockWords& words, const KeywordDefinition* def)
 {
     if (!def)
         return;
     const double g = def->value;
     if (sameCode(g, 158)) {
-        copyWorkSet();
+        copyWorkSet(words);
         return;
     }
     const bool option = optionG57();
@@ -372,7 +372,7 @@ void setData(const KeywordDefinition* def)
     if (!set && !add)
         return;
     if (g_profile == TosnucProfile::T520) {
-        setData520(add);
+        setData520(words, add);
         return;
     }
     bool hasR = false, hasH = false;
@@ -381,7 +381,7 @@ void setData(const KeywordDefinition* def)
     if (hasR)
         setToolOffsets(add);
     else if (hasH)
-        setWorkSet(add);
+        setWorkSet(words, add);
 }
 
 // H or D of the block: geometry plus wear of that offset (the geometry alone on the 520).
@@ -440,7 +440,7 @@ void readVariable(void* value, long number)
     }
 }
 
-long serve(TosnucProfile profile, long request, wchar_t* text, void* value, long number, void* word,
+long serve(const BlockWords& words, TosnucProfile profile, long request, wchar_t* text, void* value, long number, void* word,
            void* definition)
 {
     g_profile = profile;
@@ -473,7 +473,7 @@ long serve(TosnucProfile profile, long request, wchar_t* text, void* value, long
         addressNumericText(text);
         return 0;
     case kCncSetDataByG10:
-        setData(static_cast<const KeywordDefinition*>(definition));
+        setData(words, static_cast<const KeywordDefinition*>(definition));
         return 0;
     case kCncGetToolOffsetValue:
         toolOffsetValue(static_cast<const AddressDefinition*>(word), static_cast<vardats*>(value));
@@ -514,15 +514,15 @@ int32_t tosnucFunctionNumber()
 long tosnucMHook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
 {
     (void)g_registered;
-    return serve(TosnucProfile::M, request, text, value, number, word, definition);
+    return serve(ncCurrentBlockWords(), TosnucProfile::M, request, text, value, number, word, definition);
 }
 
 long tosnuc520Hook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
 {
-    return serve(TosnucProfile::T520, request, text, value, number, word, definition);
+    return serve(ncCurrentBlockWords(), TosnucProfile::T520, request, text, value, number, word, definition);
 }
 
 long tosnuc600Hook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
 {
-    return serve(TosnucProfile::T600, request, text, value, number, word, definition);
+    return serve(ncCurrentBlockWords(), TosnucProfile::T600, request, text, value, number, word, definition);
 }

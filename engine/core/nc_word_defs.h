@@ -19,7 +19,7 @@ const BlockWords& ncCurrentBlockWords();
 // A keyword handler: the block's words (read-only), the address whose word selected the
 // definition, and the definition. The address and the definition are null when the
 // interpreter runs a handler as a modal default.
-using KeywordHandler = long (*)(AddressDefinition* address, KeywordDefinition* def);
+using KeywordHandler = long (*)(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
 
 constexpr double kNcValueNotSet = -999999.999999;
 constexpr int kKeywordOptionCount = 6;

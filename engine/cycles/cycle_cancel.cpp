@@ -45,10 +45,10 @@ bool motionKeywordInBlock()
 
 // The set-up of the cancel: the cancel code becomes the cycle text and no hole is made;
 // axis words are left to the modal motion.
-void cancelSetup(AddressDefinition* address, KeywordDefinition* def)
+void cancelSetup(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    cycHoleCycleOptions(cycSpec(address, def, kCancelCycleNumber, 0, 0));
-    if (cycAnyWordOf(L"XYZABC") && !motionKeywordInBlock())
+    cycHoleCycleOptions(words, cycSpec(words, address, def, kCancelCycleNumber, 0, 0));
+    if (cycAnyWordOf(words, L"XYZABC") && !motionKeywordInBlock())
         ncBlockState().moveDone = 0;
 }
 
@@ -92,7 +92,7 @@ void cycAddOptionTime(const KeywordDefinition* def)
     }
 }
 
-long kwMcCycle80(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle80(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
@@ -101,7 +101,7 @@ long kwMcCycle80(AddressDefinition* address, KeywordDefinition* def)
     c.drillingAxis = planeNormalWordIndex();
     c.peckDepth = 0.0;
     if (!controllerTook)
-        cancelSetup(address, def);
+        cancelSetup(words, address, def);
     if (ncControllerTypeId() == kControllerTosnucM)
         ncCancelModalCycle();
     ncModal().motionCode = kMoveCycle;

@@ -6,9 +6,9 @@
 #include "handlers/handler_support.h"
 
 #define NC_CYCLE_HANDLER(name)                                                          \
-    long name(AddressDefinition* address, KeywordDefinition* def)                       \
+    long name(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) \
     {                                                                                   \
-        return ncKeywordNotBuilt(address, def);                                         \
+        return ncKeywordNotBuilt(words, address, def);                                  \
     }
 #include "cycles/cycles_not_built.inc"
 #undef NC_CYCLE_HANDLER

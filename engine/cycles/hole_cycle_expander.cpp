@@ -32,11 +32,11 @@ constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
 constexpr int kReferenceSetFirst = 101;
 
 // The axes of this block: the turning face or side, else the active plane.
-CycleAxes blockAxes(const HoleCycleSpec& spec)
+CycleAxes blockAxes(const BlockWords& words, const HoleCycleSpec& spec)
 {
     HoleCycleState& c = cycHoleCycleState();
     CycleAxes axes = cycPlaneAxes();
-    const bool halveR = cycHasOption(spec.def, L"dia_r_g19") && ncWordPresent(L'R');
+    const bool halveR = cycHasOption(spec.def, L"dia_r_g19") && words.present(L'R');
     if (spec.turning & kTurningDrill) {
         const bool side = (spec.turning & kTurningSide) || c.drillingDirection == 2;
         axes = side ? CycleAxes{0, 1, 2} : CycleAxes{2, 0, 1};
@@ -51,19 +51,19 @@ CycleAxes blockAxes(const HoleCycleSpec& spec)
 
 } // namespace
 
-CycleRepeats cycRepeats(const CycleAxes& axes, bool byK)
+CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK)
 {
     CycleRepeats r;
     const int memorize = mchDef().keywords.memorizeMode;
     double count = 1.0;
-    if (ncWordPresent(L'L')) {
-        const double l = cycWrittenCount(L'L');
+    if (words.present(L'L')) {
+        const double l = cycWrittenCount(words, L'L');
         if (l == 0.0)
             r.memorizeOnly = memorize & 1;
         else
             count = std::trunc(l);
-    } else if (byK && ncWordPresent(L'K')) {
-        const double k = cycWrittenCount(L'K');
+    } else if (byK && words.present(L'K')) {
+        const double k = cycWrittenCount(words, L'K');
         if (k > 0.0)
             count = std::trunc(k);
         else
@@ -75,7 +75,7 @@ CycleRepeats cycRepeats(const CycleAxes& axes, bool byK)
         return r;
     }
     r.count = count < 0.0 ? 0 : static_cast<long>(count);
-    const bool planeWords = ncWordPresent(kAxisLetters[axes.a]) || ncWordPresent(kAxisLetters[axes.b]);
+    const bool planeWords = words.present(kAxisLetters[axes.a]) || words.present(kAxisLetters[axes.b]);
     if (!planeWords && (memorize & 4)) {
         r.memorizeOnly = true;
         r.count = 0;
@@ -109,40 +109,40 @@ void setBottom(double bottom)
     c.bottomLevel = c.shownBottomLevel = bottom;
 }
 
-void turningLevels(const CycleAxes& axes)
+void turningLevels(const BlockWords& words, const CycleAxes& axes)
 {
     HoleCycleState& c = cycHoleCycleState();
     const double offset = posAt(cycOffsets(), axes.drill);
-    if (ncWordPresent(L'R')) {
-        c.rWord = std::fabs(cycWordValue(L'R'));
+    if (words.present(L'R')) {
+        c.rWord = std::fabs(cycWordValue(words, L'R'));
         c.rLevel = c.drillingDirection == 1 ? c.initialLevel + c.rWord : c.initialLevel - c.rWord;
         c.rLevelAtSetup = c.rLevel;
     }
     const wchar_t depthLetter = axes.drill == 2 ? L'W' : L'U';
-    if (ncWordPresent(depthLetter)) {
-        c.depthWord = cycWordValue(depthLetter);
+    if (words.present(depthLetter)) {
+        c.depthWord = cycWordValue(words, depthLetter);
         setBottom(c.rLevel + c.depthWord);
-    } else if (ncWordPresent(kAxisLetters[axes.drill])) {
-        c.depthWord = cycWordValue(kAxisLetters[axes.drill]);
+    } else if (words.present(kAxisLetters[axes.drill])) {
+        c.depthWord = cycWordValue(words, kAxisLetters[axes.drill]);
         setBottom(c.depthWord + offset);
     }
 }
 
-void millingLevels(const CycleAxes& axes)
+void millingLevels(const BlockWords& words, const CycleAxes& axes)
 {
     HoleCycleState& c = cycHoleCycleState();
     const double offset = posAt(cycOffsets(), axes.drill);
-    const bool r = ncWordPresent(L'R');
-    const bool depth = ncWordPresent(kAxisLetters[axes.drill]);
+    const bool r = words.present(L'R');
+    const bool depth = words.present(kAxisLetters[axes.drill]);
     if (ncModal().incrementalMode == 1) {
         if (r) {
             c.levelFlags |= kLevelRIncremental;
-            c.rWord = cycWordValue(L'R');
+            c.rWord = cycWordValue(words, L'R');
             c.rLevel = c.rLevelAtSetup = c.initialLevel + c.rWord;
         }
         if (depth) {
             c.levelFlags |= kLevelDepthIncremental;
-            c.depthWord = cycWordValue(kAxisLetters[axes.drill]);
+            c.depthWord = cycWordValue(words, kAxisLetters[axes.drill]);
             setBottom(c.rLevel + c.depthWord);
         } else if (r) {
             setBottom(c.rLevel + c.depthWord);
@@ -151,12 +151,12 @@ void millingLevels(const CycleAxes& axes)
     }
     if (r) {
         c.levelFlags &= static_cast<uint16_t>(~kLevelRIncremental);
-        c.rWord = cycWordValue(L'R');
+        c.rWord = cycWordValue(words, L'R');
         c.rLevel = c.rLevelAtSetup = offset + c.rWord;
     }
     if (depth) {
         c.levelFlags &= static_cast<uint16_t>(~kLevelDepthIncremental);
-        c.depthWord = cycWordValue(kAxisLetters[axes.drill]);
+        c.depthWord = cycWordValue(words, kAxisLetters[axes.drill]);
         setBottom(c.depthWord + offset);
     } else if (c.levelFlags & kLevelDepthIncremental) {
         setBottom(c.rLevel + c.depthWord);
@@ -165,30 +165,30 @@ void millingLevels(const CycleAxes& axes)
 
 // One plane coordinate of hole i: the word (added in incremental mode), a step of the
 // repeat word U, V or W per hole on a turning machine, or where the tool is.
-double holeCoordinate(int axis, bool turning, long i)
+double holeCoordinate(const BlockWords& words, int axis, bool turning, long i)
 {
     const double here = posAt(ncModal().programPos, axis);
     const wchar_t letter = kAxisLetters[axis];
     const wchar_t stepLetter = axis == 0 ? L'U' : axis == 1 ? L'V' : L'W';
-    const bool word = ncWordPresent(letter), step = ncWordPresent(stepLetter);
-    const double stepped = here + static_cast<double>(i) * cycWordValue(stepLetter);
+    const bool word = words.present(letter), step = words.present(stepLetter);
+    const double stepped = here + static_cast<double>(i) * cycWordValue(words, stepLetter);
     if (!turning && ncModal().incrementalMode == 1)
-        return word ? here + cycWordValue(letter) : here;
+        return word ? here + cycWordValue(words, letter) : here;
     if (!turning && ncTurningMachine())
-        return word && step ? stepped : word ? cycWordValue(letter) : here;
+        return word && step ? stepped : word ? cycWordValue(words, letter) : here;
     if (word)
-        return cycWordValue(letter);
+        return cycWordValue(words, letter);
     return turning && step ? stepped : here;
 }
 
 } // namespace
 
-txpos cycHoleTarget(const CycleAxes& axes, bool turning, long i)
+txpos cycHoleTarget(const BlockWords& words, const CycleAxes& axes, bool turning, long i)
 {
     const txpos off = cycOffsets();
     txpos target = ncModal().programPos + off;
-    posAt(target, axes.a) = holeCoordinate(axes.a, turning, i) + posAt(off, axes.a);
-    posAt(target, axes.b) = holeCoordinate(axes.b, turning, i) + posAt(off, axes.b);
+    posAt(target, axes.a) = holeCoordinate(words, axes.a, turning, i) + posAt(off, axes.a);
+    posAt(target, axes.b) = holeCoordinate(words, axes.b, turning, i) + posAt(off, axes.b);
     return target;
 }
 
@@ -201,11 +201,11 @@ void cycEndHole(const CycleAxes& axes, const txpos& target, double level)
     ncSetPositionFromProgram(program.x, program.y, program.z);
 }
 
-bool cycPutRotaryPositioning(const txpos& target, int motionType)
+bool cycPutRotaryPositioning(const BlockWords& words, const txpos& target, int motionType)
 {
     bool any = false;
     for (wchar_t letter : kRotaryLetters)
-        any = any || ncWordPresent(letter);
+        any = any || words.present(letter);
     if (!any)
         return false;
     ModalState& m = ncModal();
@@ -217,8 +217,8 @@ bool cycPutRotaryPositioning(const txpos& target, int motionType)
     motRotaryTurns(values.data());
     for (int i = 0; i < 3; ++i) {
         double& rotary = posAt(m.programRotary, i);
-        if (ncWordPresent(kRotaryLetters[i]))
-            rotary = incremental ? rotary + ncWord(kRotaryLetters[i])->value : ncWord(kRotaryLetters[i])->value;
+        if (words.present(kRotaryLetters[i]))
+            rotary = incremental ? rotary + words.word(kRotaryLetters[i])->value : words.word(kRotaryLetters[i])->value;
     }
     values[6] = motionType == kMotionTypeRapid ? kMotionTagRapid : kMotionTagCutting;
     values[10] = m.lengthCompMode;
@@ -319,10 +319,10 @@ void drillHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& ta
 
 txpos cycOffsets() { return ncModal().moveShift; }
 
-double cycWrittenCount(wchar_t letter)
+double cycWrittenCount(const BlockWords& words, wchar_t letter)
 {
     const BlockWord& written = ncBlockWordsAsRead().at(letter);
-    return written.present ? written.value : ncWord(letter)->value;
+    return written.present ? written.value : words.word(letter)->value;
 }
 
 bool cycReturnPoint(long location, double* level)
@@ -463,24 +463,24 @@ void cycShowBottomLevel()
 
 void cycShowCycleText() { statTouchItem(kStatusCycleText); }
 
-void cycExpandHoleCycle(const HoleCycleSpec& spec)
+void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const CycleAxes axes = blockAxes(spec);
-    const CycleRepeats repeats = cycRepeats(axes, true);
+    const CycleAxes axes = blockAxes(words, spec);
+    const CycleRepeats repeats = cycRepeats(words, axes, true);
     if (repeats.refused)
         return;
     cycCaptureInitialLevel(spec, axes);
     if (spec.turning & kTurningDrill)
-        turningLevels(axes);
+        turningLevels(words, axes);
     else
-        millingLevels(axes);
-    if (ncWordPresent(L'Q'))
-        c.lastQ = ncWord(L'Q')->value;
+        millingLevels(words, axes);
+    if (words.present(L'Q'))
+        c.lastQ = words.word(L'Q')->value;
     const bool turning = (spec.turning & kTurningDrill) != 0;
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
-        const txpos target = cycHoleTarget(axes, turning, i);
-        if (!cycPutRotaryPositioning(target, spec.positioningType))
+        const txpos target = cycHoleTarget(words, axes, turning, i);
+        if (!cycPutRotaryPositioning(words, target, spec.positioningType))
             cycPutPositioning(target, spec.positioningType, axes);
         if (!repeats.memorizeOnly)
             drillHole(spec, axes, target);

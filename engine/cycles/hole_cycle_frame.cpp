@@ -59,7 +59,7 @@ bool scaledByItsKeyword(wchar_t letter)
     return false;
 }
 
-double turningDwell() { return cycDwellOfWord(L'P', mchDef().rates.latheDrillDwell); }
+double turningDwell(const BlockWords& words) { return cycDwellOfWord(words, L'P', mchDef().rates.latheDrillDwell); }
 
 double peckReturn83()
 {
@@ -67,77 +67,77 @@ double peckReturn83()
     return r.cycle83Given ? r.cycle83Return : r.cycle73Return;
 }
 
-long runSpec(const HoleCycleSpec& spec)
+long runSpec(const BlockWords& words, const HoleCycleSpec& spec)
 {
-    cycHoleCycleOptions(spec);
+    cycHoleCycleOptions(words, spec);
     return 0;
 }
 
 // A plain cycle: no pecks; the dwell of P when withDwell.
-long plainCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
+long plainCycle(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
                 bool withDwell)
 {
-    HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
+    HoleCycleSpec s = cycSpec(words, address, def, cycle, marker, retract);
     if (withDwell)
-        s.dwell = cycDwellOfWord(L'P');
-    return runSpec(s);
+        s.dwell = cycDwellOfWord(words, L'P');
+    return runSpec(words, s);
 }
 
 // The turning form ("ref_turn", and the lathe keywords): dwell of the lathe drilling.
-long turningCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
+long turningCycle(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
                   uint16_t turning, bool pecks)
 {
     if (ncInPreScan())
         return 0;
-    HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
-    s.dwell = turningDwell();
+    HoleCycleSpec s = cycSpec(words, address, def, cycle, marker, retract);
+    s.dwell = turningDwell(words);
     s.turning = turning;
     if (pecks) {
         HoleCycleState& c = cycHoleCycleState();
-        c.peckDepth = cycWordPresent(L'Q') ? cycWordValue(L'Q') : 0.0;
+        c.peckDepth = cycWordPresent(words, L'Q') ? cycWordValue(words, L'Q') : 0.0;
         s.peckReturn = peckReturn83();
     }
-    return runSpec(s);
+    return runSpec(words, s);
 }
 
 bool refTurn(const KeywordDefinition* def) { return cycHasOption(def, L"ref_turn"); }
 
 // Tapping keeps the feed mode the block came with.
-long tappingCycle(const HoleCycleSpec& spec)
+long tappingCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {
     ModalState& m = ncModal();
     const int16_t feedMode = m.feedPerRevMode;
-    cycHoleCycleOptions(spec);
+    cycHoleCycleOptions(words, spec);
     m.feedPerRevMode = feedMode;
     return 0;
 }
 
-long lathe83(AddressDefinition* address, KeywordDefinition* def)
+long lathe83(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return turningCycle(address, def, 83, 31, kMotionTypeRapid, kTurningDrill, true);
+    return turningCycle(words, address, def, 83, 31, kMotionTypeRapid, kTurningDrill, true);
 }
-long lathe84(AddressDefinition* address, KeywordDefinition* def)
+long lathe84(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = cycSpec(address, def, 84, 32, kMotionTypeCutting);
-    s.dwell = turningDwell();
+    HoleCycleSpec s = cycSpec(words, address, def, 84, 32, kMotionTypeCutting);
+    s.dwell = turningDwell(words);
     s.turning = kTurningDrill;
-    return tappingCycle(s);
+    return tappingCycle(words, s);
 }
-long lathe85(AddressDefinition* address, KeywordDefinition* def)
+long lathe85(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return turningCycle(address, def, 85, 33, kMotionTypeCutting, kTurningDrill, false);
+    return turningCycle(words, address, def, 85, 33, kMotionTypeCutting, kTurningDrill, false);
 }
-long lathe87(AddressDefinition* address, KeywordDefinition* def)
+long lathe87(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return turningCycle(address, def, 87, 35, kMotionTypeRapid, kTurningDrill | kTurningSide, true);
+    return turningCycle(words, address, def, 87, 35, kMotionTypeRapid, kTurningDrill | kTurningSide, true);
 }
-long lathe88(AddressDefinition* address, KeywordDefinition* def)
+long lathe88(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return turningCycle(address, def, 88, 36, kMotionTypeRapid, kTurningDrill | kTurningSide, false);
+    return turningCycle(words, address, def, 88, 36, kMotionTypeRapid, kTurningDrill | kTurningSide, false);
 }
-long lathe89(AddressDefinition* address, KeywordDefinition* def)
+long lathe89(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return turningCycle(address, def, 89, 37, kMotionTypeCutting, kTurningDrill | kTurningSide, false);
+    return turningCycle(words, address, def, 89, 37, kMotionTypeCutting, kTurningDrill | kTurningSide, false);
 }
 
 // The tool of the current path as the magazine describes it, or null.
@@ -200,19 +200,19 @@ struct NomuraDepth {
     int32_t direction = 1;
 };
 
-bool nomuraDepth(NomuraDepth& out)
+bool nomuraDepth(const BlockWords& words, NomuraDepth& out)
 {
-    const bool u = cycWordPresent(L'U'), w = cycWordPresent(L'W');
-    const bool x = cycWordPresent(L'X'), z = cycWordPresent(L'Z');
+    const bool u = cycWordPresent(words, L'U'), w = cycWordPresent(words, L'W');
+    const bool x = cycWordPresent(words, L'X'), z = cycWordPresent(words, L'Z');
     const ModalState& m = ncModal();
     if (w && !u && !x && !z)
-        out = {cycWordValue(L'W'), 1};
+        out = {cycWordValue(words, L'W'), 1};
     else if (z && !u && !x && !w)
-        out = {cycWordValue(L'Z') - m.programPos.z, 1};
+        out = {cycWordValue(words, L'Z') - m.programPos.z, 1};
     else if (u && !w && !z && !x)
-        out = {cycWordValue(L'U'), 2};
+        out = {cycWordValue(words, L'U'), 2};
     else if (x && !w && !z && !u)
-        out = {cycWordValue(L'X') - m.programPos.x, 2};
+        out = {cycWordValue(words, L'X') - m.programPos.x, 2};
     else
         return false;
     return out.depth != 0.0;
@@ -233,17 +233,17 @@ void cycReportBlock(long number, long location)
         ncReportBlockMessage(number, location);
 }
 
-bool cycWordPresent(wchar_t letter) { return ncWordPresent(letter); }
+bool cycWordPresent(const BlockWords& words, wchar_t letter) { return words.present(letter); }
 
-bool cycAnyWordOf(const wchar_t* letters)
+bool cycAnyWordOf(const BlockWords& words, const wchar_t* letters)
 {
     for (; *letters; ++letters)
-        if (ncWordPresent(*letters))
+        if (words.present(*letters))
             return true;
     return false;
 }
 
-HoleCycleSpec cycSpec(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
+HoleCycleSpec cycSpec(const BlockWords&, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
                       uint16_t retractType)
 {
     HoleCycleSpec s;
@@ -255,17 +255,17 @@ HoleCycleSpec cycSpec(AddressDefinition* address, KeywordDefinition* def, int cy
     return s;
 }
 
-double cycWordValue(wchar_t letter)
+double cycWordValue(const BlockWords& words, wchar_t letter)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     if (!w || !w->present)
         return 0.0;
     return scaledByItsKeyword(letter) ? w->value : ncScaledValue(*w);
 }
 
-double cycDwellOfWord(wchar_t letter, double extra)
+double cycDwellOfWord(const BlockWords& words, wchar_t letter, double extra)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     if (!w || !w->present)
         return 0.0;
     return std::trunc(w->value + extra) * ncFeedSettings().dwellUnit / kSecondsPerMinute;
@@ -325,10 +325,10 @@ void cycAccountPecks(double d)
     cycAccountLength(kMotionTypeCutting, static_cast<double>(n) * d);
 }
 
-void cycHoleCycleOptions(HoleCycleSpec spec)
+void cycHoleCycleOptions(const BlockWords& words, HoleCycleSpec spec)
 {
     if (ncModal().axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
+        ncApplyAxisConversion(words, 0);
     if (ncInInitialModal() || ncInPreScan())
         return;
     if (spec.backBoring)
@@ -343,7 +343,7 @@ void cycHoleCycleOptions(HoleCycleSpec spec)
     if (!spec.tosnuc && c.peckDepth != 0.0 && std::fabs(spec.peckReturn) > kZeroTolerance && highSpeedPecking(spec))
         c.highSpeed = 1;
     spec.positioningType = positioningType(spec.def);
-    if (!cycAnyWordOf(L"XYZRABC"))
+    if (!cycAnyWordOf(words, L"XYZRABC"))
         return; // the block only updated the cycle state
     if (peckBeyondTool(c.peckDepth)) {
         cycleError(kMsgPeckBeyondTool, kLocationToolCheck, 0);
@@ -351,96 +351,96 @@ void cycHoleCycleOptions(HoleCycleSpec spec)
     }
     cycAddOptionTime(spec.def);
     if (spec.tosnuc)
-        cycExpandTosnucHoleCycle(spec);
+        cycExpandTosnucHoleCycle(words, spec);
     else
-        cycExpandHoleCycle(spec);
+        cycExpandHoleCycle(words, spec);
     ncBlockState().moveDone = 1;
     ncCallAfterMove();
     accountPecksAfter(spec);
 }
 
-long kwMcCycle70(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle70(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return plainCycle(address, def, 70, 41, kMotionTypeRapid, false);
+    return plainCycle(words, address, def, 70, 41, kMotionTypeRapid, false);
 }
-long kwMcCycle71(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle71(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return plainCycle(address, def, 71, 42, kMotionTypeRapid, false);
+    return plainCycle(words, address, def, 71, 42, kMotionTypeRapid, false);
 }
-long kwMcCycle72(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle72(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return plainCycle(address, def, 72, 43, kMotionTypeRapid, false);
+    return plainCycle(words, address, def, 72, 43, kMotionTypeRapid, false);
 }
 
-long kwMcCycle73(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle73(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
     HoleCycleState& c = cycHoleCycleState();
-    if (cycWordPresent(L'Q'))
-        c.peckDepth = cycWordValue(L'Q');
+    if (cycWordPresent(words, L'Q'))
+        c.peckDepth = cycWordValue(words, L'Q');
     else if (c.peckDepth < kZeroTolerance)
         return cycleError(kMsgNoPeckDepth, kLocationCycle73, -1);
-    HoleCycleSpec s = cycSpec(address, def, 73, 44, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(words, address, def, 73, 44, kMotionTypeRapid);
     s.peckReturn = mchDef().rates.cycle73Return;
-    return runSpec(s);
+    return runSpec(words, s);
 }
 
-long kwMcCycle74(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle74(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return plainCycle(address, def, 74, 45, kMotionTypeCutting, false);
+    return plainCycle(words, address, def, 74, 45, kMotionTypeCutting, false);
 }
-long kwMcCycle75(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle75(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return plainCycle(address, def, 75, 46, kMotionTypeRapid, false);
+    return plainCycle(words, address, def, 75, 46, kMotionTypeRapid, false);
 }
 
-long kwMcCycle76(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle76(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (cycHasOption(def, L"ijk") || mchDef().params.flags[kParamSij])
         for (wchar_t letter : {L'I', L'J', L'K'})
             ncRewriteWord(letter)->present = 0;
-    return plainCycle(address, def, 76, 47, kMotionTypeRapid, true);
+    return plainCycle(words, address, def, 76, 47, kMotionTypeRapid, true);
 }
 
-long kwMcCycle77(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle77(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = cycSpec(address, def, 77, 48, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(words, address, def, 77, 48, kMotionTypeRapid);
     s.specialCycle = kSpecialTwoStage;
     s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;
-    return runSpec(s);
+    return runSpec(words, s);
 }
 
-long kwMcCycle78(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle78(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = cycSpec(address, def, 78, 49, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(words, address, def, 78, 49, kMotionTypeRapid);
     s.specialCycle = kSpecialDecreasing;
     s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;
-    return runSpec(s);
+    return runSpec(words, s);
 }
 
-long kwMcCycle79(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle79(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return plainCycle(address, def, 79, 50, kMotionTypeRapid, false);
+    return plainCycle(words, address, def, 79, 50, kMotionTypeRapid, false);
 }
 
-long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle79Nomura(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
     HoleCycleState& c = cycHoleCycleState();
     NomuraDepth d;
-    if (!nomuraDepth(d))
+    if (!nomuraDepth(words, d))
         return cycleError(kMsgCycleValue, kLocationNomura, 0);
-    if (!cycWordPresent(L'I'))
+    if (!cycWordPresent(words, L'I'))
         return cycleError(kMsgCycleWordMissing, kLocationNomura, 0);
     c.drillingDirection = d.direction;
-    const double first = std::fabs(cycWordValue(L'I'));
+    const double first = std::fabs(cycWordValue(words, L'I'));
     double later = 0.0, clearance = 0.0;
     for (wchar_t letter : {L'K', L'A'}) {
-        if (!cycWordPresent(letter))
+        if (!cycWordPresent(words, letter))
             continue;
-        (letter == L'K' ? later : clearance) = std::fabs(cycWordValue(letter));
+        (letter == L'K' ? later : clearance) = std::fabs(cycWordValue(words, letter));
         ncRewriteWord(letter)->present = 0;
     }
     const double depth = std::fabs(d.depth);
@@ -451,116 +451,116 @@ long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
         c.drillingDirection = 0;
         return cycleError(kMsgBadWordValue, kLocationNomura, 0);
     }
-    HoleCycleSpec s = cycSpec(address, def, 79, 50, kMotionTypeRapid);
-    if (cycWordPresent(L'Q') || cycWordPresent(L'J')) {
-        const double units = cycWordValue(L'Q') + pecks * cycWordValue(L'J');
+    HoleCycleSpec s = cycSpec(words, address, def, 79, 50, kMotionTypeRapid);
+    if (cycWordPresent(words, L'Q') || cycWordPresent(words, L'J')) {
+        const double units = cycWordValue(words, L'Q') + pecks * cycWordValue(words, L'J');
         s.dwell = std::trunc(units) * ncFeedSettings().dwellUnit / kSecondsPerMinute;
     }
     if (pecks != 1.0) {
-        const double r = cycWordPresent(L'R') ? cycWordValue(L'R') : 0.0;
+        const double r = cycWordPresent(words, L'R') ? cycWordValue(words, L'R') : 0.0;
         const double n1 = pecks - 1.0;
         cycAccountLength(kMotionTypeRapid, n1 * (2.0 * (first + r) + (pecks - 2.0) * later) - n1 * clearance);
         cycAccountLength(kMotionTypeCutting, n1 * clearance);
     }
     s.turning = cycHasOption(def, L"SIDEDRILL") ? kTurningSide : 0;
-    cycHoleCycleOptions(s);
+    cycHoleCycleOptions(words, s);
     c.drillingDirection = 0;
     return 0;
 }
 
-long kwMcCycle81(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle81(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = cycSpec(address, def, 81, 29, kMotionTypeRapid);
-    s.dwell = cycDwellOfWord(L'P');
+    HoleCycleSpec s = cycSpec(words, address, def, 81, 29, kMotionTypeRapid);
+    s.dwell = cycDwellOfWord(words, L'P');
     s.turning = refTurn(def) ? kTurningDrill : 0;
-    return runSpec(s);
+    return runSpec(words, s);
 }
 
-long kwMcCycle82(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle82(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = cycSpec(address, def, 82, 30, kMotionTypeRapid);
-    s.dwell = cycDwellOfWord(L'P');
+    HoleCycleSpec s = cycSpec(words, address, def, 82, 30, kMotionTypeRapid);
+    s.dwell = cycDwellOfWord(words, L'P');
     s.turning = refTurn(def) ? kTurningDrill : 0;
-    return runSpec(s);
+    return runSpec(words, s);
 }
 
-long kwMcCycle83(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle83(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
     if (refTurn(def))
-        return lathe83(address, def);
+        return lathe83(words, address, def);
     HoleCycleState& c = cycHoleCycleState();
-    const bool q = cycWordPresent(L'Q'), i = cycWordPresent(L'I');
+    const bool q = cycWordPresent(words, L'Q'), i = cycWordPresent(words, L'I');
     if (q || i)
-        c.peckDepth = cycWordValue(q ? L'Q' : L'I');
+        c.peckDepth = cycWordValue(words, q ? L'Q' : L'I');
     else if (ncTurningMachine()) {
         c.peckDepth = 0.0;
     }
     if (c.peckDepth < kZeroTolerance && !ncTurningMachine())
         return cycleError(kMsgNoPeckDepth, kLocationCycle83, -1);
-    HoleCycleSpec s = cycSpec(address, def, 83, 31, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(words, address, def, 83, 31, kMotionTypeRapid);
     s.peckReturn = peckReturn83();
-    return runSpec(s);
+    return runSpec(words, s);
 }
 
-long kwMcCycle84(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle84(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (refTurn(def))
-        return lathe84(address, def);
-    HoleCycleSpec s = cycSpec(address, def, 84, 32, kMotionTypeCutting);
-    const double p = cycDwellOfWord(L'P');
-    s.dwell = p + (cycWordPresent(L'E') ? cycDwellOfWord(L'E') : p);
-    return tappingCycle(s);
+        return lathe84(words, address, def);
+    HoleCycleSpec s = cycSpec(words, address, def, 84, 32, kMotionTypeCutting);
+    const double p = cycDwellOfWord(words, L'P');
+    s.dwell = p + (cycWordPresent(words, L'E') ? cycDwellOfWord(words, L'E') : p);
+    return tappingCycle(words, s);
 }
 
-long kwMcCycle85(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle85(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (refTurn(def))
-        return lathe85(address, def);
-    return plainCycle(address, def, 85, 33, kMotionTypeCutting, false);
+        return lathe85(words, address, def);
+    return plainCycle(words, address, def, 85, 33, kMotionTypeCutting, false);
 }
 
-long kwMcCycle86(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle86(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return plainCycle(address, def, 86, 34, kMotionTypeRapid, true);
+    return plainCycle(words, address, def, 86, 34, kMotionTypeRapid, true);
 }
 
-long kwMcCycle87(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle87(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (refTurn(def))
-        return lathe87(address, def);
-    HoleCycleSpec s = cycSpec(address, def, 87, 35, kMotionTypeRapid);
-    s.dwell = cycDwellOfWord(L'P');
+        return lathe87(words, address, def);
+    HoleCycleSpec s = cycSpec(words, address, def, 87, 35, kMotionTypeRapid);
+    s.dwell = cycDwellOfWord(words, L'P');
     s.initialOption = cycHasOption(def, L"initial") ? 1 : 0;
     s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;
     s.specialCycle = kSpecialBackBoring;
     s.backBoring = 1;
-    return runSpec(s);
+    return runSpec(words, s);
 }
 
-long kwMcCycle88(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle88(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (refTurn(def))
-        return lathe88(address, def);
-    return plainCycle(address, def, 88, 36, kMotionTypeRapid, true);
+        return lathe88(words, address, def);
+    return plainCycle(words, address, def, 88, 36, kMotionTypeRapid, true);
 }
 
-long kwMcCycle89(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle89(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (refTurn(def))
-        return lathe89(address, def);
-    return plainCycle(address, def, 89, 37, kMotionTypeCutting, true);
+        return lathe89(words, address, def);
+    return plainCycle(words, address, def, 89, 37, kMotionTypeCutting, true);
 }
 
-long kwLCycle83(AddressDefinition* address, KeywordDefinition* def) { return lathe83(address, def); }
-long kwLCycle84(AddressDefinition* address, KeywordDefinition* def) { return lathe84(address, def); }
-long kwLCycle85(AddressDefinition* address, KeywordDefinition* def) { return lathe85(address, def); }
-long kwLCycle87(AddressDefinition* address, KeywordDefinition* def) { return lathe87(address, def); }
-long kwLCycle88(AddressDefinition* address, KeywordDefinition* def) { return lathe88(address, def); }
-long kwLCycle89(AddressDefinition* address, KeywordDefinition* def) { return lathe89(address, def); }
+long kwLCycle83(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return lathe83(words, address, def); }
+long kwLCycle84(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return lathe84(words, address, def); }
+long kwLCycle85(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return lathe85(words, address, def); }
+long kwLCycle87(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return lathe87(words, address, def); }
+long kwLCycle88(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return lathe88(words, address, def); }
+long kwLCycle89(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return lathe89(words, address, def); }
 
-long kwMcCycleReturnToInitial(AddressDefinition*, KeywordDefinition*)
+long kwMcCycleReturnToInitial(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -568,7 +568,7 @@ long kwMcCycleReturnToInitial(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwMcCycleReturnToRpoint(AddressDefinition*, KeywordDefinition*)
+long kwMcCycleReturnToRpoint(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -576,14 +576,14 @@ long kwMcCycleReturnToRpoint(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwMcCycleReturnToSpoint(AddressDefinition*, KeywordDefinition*)
+long kwMcCycleReturnToSpoint(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!ncInPreScan())
         cycHoleCycleState().returnMode = kReturnToReturnPoint;
     return 0;
 }
 
-long kwMcCycleReturnToMchzero(AddressDefinition*, KeywordDefinition*)
+long kwMcCycleReturnToMchzero(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
@@ -597,7 +597,7 @@ long kwMcCycleReturnToMchzero(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwMemorizeCycle(AddressDefinition*, KeywordDefinition*)
+long kwMemorizeCycle(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -605,7 +605,7 @@ long kwMemorizeCycle(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwMcCycleReturnPoint(AddressDefinition*, KeywordDefinition*)
+long kwMcCycleReturnPoint(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     HoleCycleState& c = cycHoleCycleState();
     const MchAxes& axes = mchDef().axes;
@@ -614,7 +614,7 @@ long kwMcCycleReturnPoint(AddressDefinition*, KeywordDefinition*)
         BlockWord* w = letter ? ncRewriteWord(letter) : nullptr;
         if (!w || !w->present)
             continue;
-        c.returnPoint[static_cast<size_t>(n)] = cycWordValue(letter);
+        c.returnPoint[static_cast<size_t>(n)] = cycWordValue(words, letter);
         c.returnPointSet[static_cast<size_t>(n)] = 1;
         w->value = 0.0;
         w->present = 0;

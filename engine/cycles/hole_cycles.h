@@ -34,18 +34,18 @@ struct HoleCycleSpec {
     uint16_t backBoring = 0;
 };
 // A spec of the cycle with its marker and retract types, every other field 0.
-HoleCycleSpec cycSpec(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
+HoleCycleSpec cycSpec(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
                       uint16_t retractType);
 constexpr uint16_t kSpecialTwoStage = 1, kSpecialDecreasing = 2, kSpecialBackBoring = 4, kSpecialMultiBoring = 8;
 constexpr uint16_t kTurningDrill = 1, kTurningSide = 2;
 
 // Set-up and dispatch of one cycle block; the conversational controllers call it too.
-void cycHoleCycleOptions(HoleCycleSpec spec);
-void cycExpandHoleCycle(const HoleCycleSpec& spec);
-void cycExpandTosnucHoleCycle(const HoleCycleSpec& spec);
+void cycHoleCycleOptions(const BlockWords& words, HoleCycleSpec spec);
+void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec);
+void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec);
 // The second dialect's set-up and expander: no offsets, repeats by L only.
-void cycSeicosCycleOptions(HoleCycleSpec spec);
-void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec);
+void cycSeicosCycleOptions(const BlockWords& words, HoleCycleSpec spec);
+void cycExpandSeicosHoleCycle(const BlockWords& words, const HoleCycleSpec& spec);
 
 // The cycle text: the word's letter and number (the G number the definition binds replaces
 // the cycle number), at most the last three digits, "-" before a negative number.
@@ -58,11 +58,11 @@ void cycAddOptionTime(const KeywordDefinition* def);
 bool cycReportsInThisRun();
 void cycReportBlock(long number, long location);
 // Block words as the cycles read them: present, and the value in program units.
-bool cycWordPresent(wchar_t letter);
-bool cycAnyWordOf(const wchar_t* letters);
-double cycWordValue(wchar_t letter);
+bool cycWordPresent(const BlockWords& words, wchar_t letter);
+bool cycAnyWordOf(const BlockWords& words, const wchar_t* letters);
+double cycWordValue(const BlockWords& words, wchar_t letter);
 // Dwell of a P word in minutes (0 without P); extra is added before the truncation.
-double cycDwellOfWord(wchar_t letter, double extra = 0.0);
+double cycDwellOfWord(const BlockWords& words, wchar_t letter, double extra = 0.0);
 // The modal motion function is bound to G1 (option "bygroup1" positions at the feed then).
 bool cycModalMotionIsG1();
 bool cycHasOption(const KeywordDefinition* def, const wchar_t* option);
@@ -89,11 +89,11 @@ struct CycleRepeats {
     bool memorizeOnly = false;
     bool refused = false;
 };
-CycleRepeats cycRepeats(const CycleAxes& axes, bool byK);
+CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK);
 // The first cycle block after another move takes the drilling-axis position as its levels.
 void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes);
 // Hole i of the block (from 0), offsets included; and the program position after it.
-txpos cycHoleTarget(const CycleAxes& axes, bool turning, long i);
+txpos cycHoleTarget(const BlockWords& words, const CycleAxes& axes, bool turning, long i);
 void cycEndHole(const CycleAxes& axes, const txpos& target, double level);
 // A straight move to target (X, Y, Z) of the motion type and line kind; the program
 // position follows it, less the offsets.
@@ -114,12 +114,12 @@ double cycMachineZeroLevel(int drillAxis);
 bool cycReturnPoint(long location, double* level);
 // The rotary words of the block move the table or head with the positioning, in one
 // multi-axis record; false when the block has none.
-bool cycPutRotaryPositioning(const txpos& target, int motionType);
+bool cycPutRotaryPositioning(const BlockWords& words, const txpos& target, int motionType);
 void cycShowBottomLevel();
 void cycShowCycleText();
 // The compensation offsets every level and target of the expanders carries.
 txpos cycOffsets();
 // A count word (K, L) as the program wrote it: an axis keyword may have scaled the live word.
-double cycWrittenCount(wchar_t letter);
+double cycWrittenCount(const BlockWords& words, wchar_t letter);
 constexpr long kMaxCycleRepeats = 9999;
 constexpr long kMsgNoReturnPoint = -2087;

@@ -560,13 +560,13 @@ double lcStoredWord(wchar_t letter)
     return w.present ? w.value : 0.0;
 }
 
-bool lcDiameterX() { return mchDef().machine.latheMode == 1 && ncWord(L'X')->diameterMode != 2; }
+bool lcDiameterX(const BlockWords& words) { return mchDef().machine.latheMode == 1 && words.word(L'X')->diameterMode != 2; }
 
 double lcOption(const KeywordDefinition* def, int n) { return std::wcstod(ncDefOption(def, n), nullptr); }
 
 bool lcOptionIsOne(const KeywordDefinition* def, int n) { return ncDefOption(def, n)[0] == L'1'; }
 
-void lcSetCycleFeed(bool given, double value)
+void lcSetCycleFeed(const BlockWords& words, bool given, double value)
 {
     ModalState& m = ncModal();
     ncFeedSettings().savedCycleFeed = m.feedModal;
@@ -577,7 +577,7 @@ void lcSetCycleFeed(bool given, double value)
     f->value = (m.feedPerRevMode & 1) ? value : value * m.spindleSpeedModal;
     f->hasPoint = 1;
     f->present = 1;
-    kwFeedrate(nullptr, nullptr);
+    kwFeedrate(words, nullptr, nullptr);
     mofPutFeedChange(m.feedModal);
 }
 

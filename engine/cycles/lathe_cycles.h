@@ -113,14 +113,14 @@ void lcStoreFeedWords(tagLatheCycle* r);
 // P and Q present, Q after P, into their slots; false after reporting.
 bool lcTakeSequenceRange(tagLatheCycle* r, long location);
 // X words are diameters on this machine.
-bool lcDiameterX();
+bool lcDiameterX(const BlockWords& words);
 // The option text n (from 0) of a keyword's definition read as a number; 0 when empty.
 double lcOption(const KeywordDefinition* def, int n);
 bool lcOptionIsOne(const KeywordDefinition* def, int n);
 // The cycle's feed: when given and the spindle turns, the block's F becomes value (per
 // revolution, or times the speed); without it the feed in force cuts. The feed before is
 // saved and given back by lcRestoreFeed.
-void lcSetCycleFeed(bool given, double value);
+void lcSetCycleFeed(const BlockWords& words, bool given, double value);
 void lcRestoreFeed();
 
 // Contour walks of the executors.

@@ -5,6 +5,7 @@
 #include "cycles/lathe_cycles.h"
 #include "cycles/nc_cycles.h"
 #include "handlers/position_transforms.h"
+#include "ncdata/block_words.h"
 
 namespace {
 
@@ -42,5 +43,5 @@ long finishingCycle(long location)
 
 } // namespace
 
-long kwLCycle70(AddressDefinition*, KeywordDefinition*) { return finishingCycle(kLocationCycle70); }
-long kwLCycle70Seicos(AddressDefinition*, KeywordDefinition*) { return finishingCycle(kLocationCycle70Seicos); }
+long kwLCycle70(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return finishingCycle(kLocationCycle70); }
+long kwLCycle70Seicos(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return finishingCycle(kLocationCycle70Seicos); }

@@ -28,7 +28,7 @@ long lcExecutePatternRepeat(tagLatheCycle* r)
     const double di = steps > 0 ? std::fabs(lcValue(r, kSlotI)) / steps : 0.0;
     const double dk = steps > 0 ? std::fabs(lcValue(r, kSlotK)) / steps : 0.0;
     const double feed = lcValue(r, kSlotFeed);
-    lcSetCycleFeed(lcGiven(r, kSlotFeed), feed);
+    lcSetCycleFeed(ncCurrentBlockWords(), lcGiven(r, kSlotFeed), feed);
     const tagfposuv relief = r->allowance2->first->start;
     if (feed > 0)
         lcOutputMirroredSegment(r, kLatheFeed, feed, 0, 0, 0, 0, 0);
@@ -116,6 +116,6 @@ long twoBlockRepeat(const KeywordDefinition* def)
 
 } // namespace
 
-long kwLCycle73(AddressDefinition*, KeywordDefinition*) { return oneBlockRepeat(kLocationOneBlock, false); }
-long kwLCycle73Seicos(AddressDefinition*, KeywordDefinition*) { return oneBlockRepeat(kLocationSeicos, true); }
-long kwLCycle73_16T(AddressDefinition*, KeywordDefinition* def) { return twoBlockRepeat(def); }
+long kwLCycle73(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return oneBlockRepeat(kLocationOneBlock, false); }
+long kwLCycle73Seicos(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return oneBlockRepeat(kLocationSeicos, true); }
+long kwLCycle73_16T(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return twoBlockRepeat(def); }

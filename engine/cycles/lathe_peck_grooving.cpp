@@ -75,9 +75,9 @@ void peckPasses(const PeckFrame& f, PeckValues v)
 }
 
 // The end point from X or U (a diameter) and Z or W; absent words keep the start.
-void takeEndPoint(tagLatheCycle* r, const txpos& here)
+void takeEndPoint(const BlockWords& words, tagLatheCycle* r, const txpos& here)
 {
-    const double half = lcDiameterX() ? 0.5 : 1.0;
+    const double half = lcDiameterX(words) ? 0.5 : 1.0;
     lcSet(r, kSlotEndX, lcWord(L'X')   ? ncScaledWordValue(L'X') * half
                         : lcWord(L'U') ? here.x + ncScaledWordValue(L'U') * half
                                        : here.x);
@@ -121,11 +121,11 @@ bool takeAmounts(tagLatheCycle* r, const PeckCycle& c, const PeckWords& words)
     return true;
 }
 
-void runPecks(LatheCycleCell slot, const PeckCycle& c, const txpos& here, int xSlot, int zSlot, bool drillOnly)
+void runPecks(const BlockWords& words, LatheCycleCell slot, const PeckCycle& c, const txpos& here, int xSlot, int zSlot, bool drillOnly)
 {
     tagLatheCycle* r = slot.record();
     lcSet(r, kSlotStartY, here.y);
-    lcSetCycleFeed(lcGiven(r, kSlotFeed), lcValue(r, kSlotFeed));
+    lcSetCycleFeed(words, lcGiven(r, kSlotFeed), lcValue(r, kSlotFeed));
     const double xe = r->slots[kSlotEndX], ze = r->slots[kSlotEndZ];
     const double xAmount = lcValue(r, xSlot), zAmount = lcValue(r, zSlot);
     const double relief = r->slots[kSlotDepth], back = r->slots[kSlotReturn];
@@ -154,12 +154,12 @@ long pecksOfBlock(LatheCycleCell slot, const PeckCycle& c, const KeywordDefiniti
     }
     tagLatheCycle* r = slot.record();
     const txpos here = ncModal().programPos;
-    takeEndPoint(r, here);
+    takeEndPoint(ncCurrentBlockWords(), r, here);
     if (!takeAmounts(r, c, words))
         return 0;
     if (!lcGiven(r, kSlotReturn))
         lcSet(r, kSlotReturn, lcOption(def, 0));
-    runPecks(slot, c, here, words.xSlot, words.zSlot, drillOnly(c.code, words.xLetter, words.zLetter));
+    runPecks(ncCurrentBlockWords(), slot, c, here, words.xSlot, words.zSlot, drillOnly(c.code, words.xLetter, words.zLetter));
     return 0;
 }
 
@@ -196,9 +196,9 @@ long twoBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
 
 } // namespace
 
-long kwLCycle74(AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kFace, def); }
-long kwLCycle74Seicos(AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kFaceSeicos, def); }
-long kwLCycle74_16T(AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(kFaceTwoBlock, def); }
-long kwLCycle75(AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kGroove, def); }
-long kwLCycle75Seicos(AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kGrooveSeicos, def); }
-long kwLCycle75_16T(AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(kGrooveTwoBlock, def); }
+long kwLCycle74(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kFace, def); }
+long kwLCycle74Seicos(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kFaceSeicos, def); }
+long kwLCycle74_16T(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(kFaceTwoBlock, def); }
+long kwLCycle75(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kGroove, def); }
+long kwLCycle75Seicos(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kGrooveSeicos, def); }
+long kwLCycle75_16T(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(kGrooveTwoBlock, def); }

@@ -62,13 +62,13 @@ double axisTarget(wchar_t absolute, wchar_t incremental, double here, double las
     return last;
 }
 
-txpos cycleTarget(const txpos& start)
+txpos cycleTarget(const BlockWords& words, const txpos& start)
 {
     const SingleCycleMemory& mem = memory();
     const bool repeat = mem.set && std::fabs(mem.start.x - start.x) < 1e-9 && std::fabs(mem.start.y - start.y) < 1e-9 &&
                         std::fabs(mem.start.z - start.z) < 1e-9;
     const txpos last = repeat ? mem.target : start;
-    const double xScale = lcDiameterX() ? 0.5 : 1.0;
+    const double xScale = lcDiameterX(words) ? 0.5 : 1.0;
     return {axisTarget(L'X', L'U', start.x, last.x, xScale), axisTarget(L'Y', 0, start.y, last.y, 1.0),
             axisTarget(L'Z', L'W', start.z, last.z, 1.0)};
 }
@@ -103,7 +103,7 @@ void put(const txpos& p, int16_t type)
 
 // The thread's feed: the lead of the block (or the feed per revolution in force) locked
 // to the spindle; with the spindle stopped no thread feed and the feed stays.
-void setThreadFeed()
+void setThreadFeed(const BlockWords& words)
 {
     ModalState& m = ncModal();
     if (lcWord(L'F'))
@@ -116,11 +116,11 @@ void setThreadFeed()
     f->value = (m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal;
     f->hasPoint = 1;
     f->present = 1;
-    kwFeedrate(nullptr, nullptr);
+    kwFeedrate(words, nullptr, nullptr);
     mofPutFeedChange(m.feedModal);
 }
 
-void cyclePass(const SingleCycle& c, const txpos& s, const txpos& t, double e)
+void cyclePass(const BlockWords& words, const SingleCycle& c, const txpos& s, const txpos& t, double e)
 {
     ModalState& m = ncModal();
     put(s, c.marker);
@@ -133,7 +133,7 @@ void cyclePass(const SingleCycle& c, const txpos& s, const txpos& t, double e)
     case SinglePass::Threading: {
         const double angle = startAngle();
         put({t.x + e, t.y, s.z}, kMotionTypeRapid);
-        setThreadFeed();
+        setThreadFeed(words);
         m.threadStartAngle = angle;
         m.threadCutting = 1;
         put(t, kMotionTypeCutting);
@@ -152,15 +152,15 @@ void cyclePass(const SingleCycle& c, const txpos& s, const txpos& t, double e)
     ncSetPositionFromProgram(s.x, t.y, s.z);
 }
 
-long singleCycle(const SingleCycle& c, AddressDefinition* address, KeywordDefinition* def)
+long singleCycle(const BlockWords& words, const SingleCycle& c, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || !(lcWord(L'X') || lcWord(L'Y') || lcWord(L'Z') || lcWord(L'U') || lcWord(L'W')))
         return kEngFailed;
     const txpos start = ncModal().programPos;
-    const txpos target = cycleTarget(start);
+    const txpos target = cycleTarget(words, start);
     const double taper = cycleTaper(c);
     if (!ncInInitialModal())
-        cyclePass(c, start, target, taper);
+        cyclePass(words, c, start, target, taper);
     memory() = {target, ncModal().programPos, true};
     ncBlockState().moveDone = 1;
     cycSetCycleText(c.number, address, def);
@@ -170,9 +170,9 @@ long singleCycle(const SingleCycle& c, AddressDefinition* address, KeywordDefini
 
 } // namespace
 
-long kwLCycle90(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kTurning, a, d); }
-long kwLCycle90_16T(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kTurningR, a, d); }
-long kwLCycle92(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kThreading, a, d); }
-long kwLCycle92_16T(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kThreadingR, a, d); }
-long kwLCycle94(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kFacing, a, d); }
-long kwLCycle94_16T(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kFacingR, a, d); }
+long kwLCycle90(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return singleCycle(words, kTurning, a, d); }
+long kwLCycle90_16T(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return singleCycle(words, kTurningR, a, d); }
+long kwLCycle92(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return singleCycle(words, kThreading, a, d); }
+long kwLCycle92_16T(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return singleCycle(words, kThreadingR, a, d); }
+long kwLCycle94(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return singleCycle(words, kFacing, a, d); }
+long kwLCycle94_16T(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return singleCycle(words, kFacingR, a, d); }

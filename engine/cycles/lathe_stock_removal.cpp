@@ -46,7 +46,7 @@ long cycleExecuteAreaPass(tagLatheCycle* r)
     v.clearance = lcValue(r, kSlotOptionValue);
     if (v.depth <= 0)
         return 1;
-    lcSetCycleFeed(lcGiven(r, kSlotFeed), v.feed);
+    lcSetCycleFeed(ncCurrentBlockWords(), lcGiven(r, kSlotFeed), v.feed);
     const bool secondAllowance = lcGiven(r, kSlotI) || lcGiven(r, kSlotK);
     long result = 0;
     if (static_cast<int>(r->slots[kSlotContourType]) == 1) {
@@ -157,9 +157,9 @@ long twoBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
 
 } // namespace
 
-long kwLCycle71(AddressDefinition*, KeywordDefinition* def) { return oneBlockCycle(kTurning, def); }
-long kwLCycle71Seicos(AddressDefinition*, KeywordDefinition* def) { return oneBlockCycle(kTurningSeicos, def); }
-long kwLCycle71_16T(AddressDefinition*, KeywordDefinition* def) { return twoBlockCycle(kTurningTwoBlock, def); }
-long kwLCycle72(AddressDefinition*, KeywordDefinition* def) { return oneBlockCycle(kFacing, def); }
-long kwLCycle72Seicos(AddressDefinition*, KeywordDefinition* def) { return oneBlockCycle(kFacingSeicos, def); }
-long kwLCycle72_16T(AddressDefinition*, KeywordDefinition* def) { return twoBlockCycle(kFacingTwoBlock, def); }
+long kwLCycle71(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockCycle(kTurning, def); }
+long kwLCycle71Seicos(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockCycle(kTurningSeicos, def); }
+long kwLCycle71_16T(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return twoBlockCycle(kTurningTwoBlock, def); }
+long kwLCycle72(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockCycle(kFacing, def); }
+long kwLCycle72Seicos(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockCycle(kFacingSeicos, def); }
+long kwLCycle72_16T(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return twoBlockCycle(kFacingTwoBlock, def); }

@@ -190,9 +190,9 @@ bool rootPass(const tagLatheCycle* r, const ThreadCycle& g, PassState& s, int n,
     return true;
 }
 
-double halvedOnLathe(wchar_t letter)
+double halvedOnLathe(const BlockWords& words, wchar_t letter)
 {
-    return ncScaledWordValue(letter) * (lcDiameterX() ? 0.5 : 1.0);
+    return ncScaledWordValue(letter) * (lcDiameterX(words) ? 0.5 : 1.0);
 }
 
 // The end point's distances from U and W, or X and Z less the start; false after
@@ -209,8 +209,8 @@ bool takeEndPoint(tagLatheCycle* r, ThreadCycle& g, long location)
         int slot;
         double value;
     };
-    const Word words[] = {{L'U', kSlotU, halvedOnLathe(L'U')}, {L'W', kSlotW, ncScaledWordValue(L'W')},
-                          {L'X', kSlotU, halvedOnLathe(L'X') - here.x}, {L'Z', kSlotW, ncScaledWordValue(L'Z') - here.z}};
+    const Word words[] = {{L'U', kSlotU, halvedOnLathe(ncCurrentBlockWords(), L'U')}, {L'W', kSlotW, ncScaledWordValue(L'W')},
+                          {L'X', kSlotU, halvedOnLathe(ncCurrentBlockWords(), L'X') - here.x}, {L'Z', kSlotW, ncScaledWordValue(L'Z') - here.z}};
     for (const Word& w : words) {
         if (!lcWord(w.letter))
             continue;
@@ -239,10 +239,10 @@ bool commonRangesHold(const ThreadCycle& g)
 }
 
 // The thread's feed: the lead per revolution, or times the speed per minute.
-void setThreadFeed(const ThreadCycle& g)
+void setThreadFeed(const BlockWords& words, const ThreadCycle& g)
 {
     ncModal().threadLead = g.lead;
-    lcSetCycleFeed(true, g.lead);
+    lcSetCycleFeed(words, true, g.lead);
 }
 
 void endCycle(LatheCycleCell slot)
@@ -264,7 +264,7 @@ void runPasses(Pass pass, bool closing, int finishing)
     lcRestoreFeed();
 }
 
-long twoBlockThreading(const KeywordDefinition* def)
+long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
 {
     const long location = kLocationTwoBlock;
     const LatheCycleCell slot = lcTakeSlot(location);
@@ -315,7 +315,7 @@ long twoBlockThreading(const KeywordDefinition* def)
     g.t = std::tan(deg(toolAngle / 2));
     g.c = ncModal().chamferingMode ? g.lead * runOut : 0.0;
     if (!zeroLength(g)) {
-        setThreadFeed(g);
+        setThreadFeed(words, g);
         PassState s;
         runPasses([&](int n) { return rootPass(r, g, s, n, false); }, true, m);
     }
@@ -344,7 +344,7 @@ tagLatheCycle* oneBlockRecord(LatheCycleCell slot, ThreadCycle& g, long location
     return r && oneBlockWords(r, g, location) ? r : nullptr;
 }
 
-long oneBlockThreading(const KeywordDefinition* def)
+long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
 {
     const long location = kLocationOneBlock;
     const LatheCycleCell slot = lcTakeSlot(location);
@@ -366,7 +366,7 @@ long oneBlockThreading(const KeywordDefinition* def)
     if (!zeroLength(g)) {
         ModalState& m = ncModal();
         m.threadStartAngle = g.angle;
-        setThreadFeed(g);
+        setThreadFeed(words, g);
         PassState s;
         s.roughingCount = countRoughing(g);
         runPasses([&](int n) { return oneBlockPass(slot.record(), g, s, n); }, true, 1);
@@ -376,7 +376,7 @@ long oneBlockThreading(const KeywordDefinition* def)
     return 0;
 }
 
-long seicosThreading(const KeywordDefinition* def)
+long seicosThreading(const BlockWords& words, const KeywordDefinition* def)
 {
     const long location = kLocationSeicos;
     const LatheCycleCell slot = lcTakeSlot(location);
@@ -395,7 +395,7 @@ long seicosThreading(const KeywordDefinition* def)
     }
     g.t = std::tan(deg(toolAngle / 2));
     if (!zeroLength(g)) {
-        lcSetCycleFeed(true, g.lead);
+        lcSetCycleFeed(words, true, g.lead);
         PassState s;
         // the finishing pass cuts the full height, as the thread is meant to be
         runPasses([&](int n) { return rootPass(slot.record(), g, s, n, true); }, false, 1);
@@ -406,6 +406,6 @@ long seicosThreading(const KeywordDefinition* def)
 
 } // namespace
 
-long kwLCycle76(AddressDefinition*, KeywordDefinition* def) { return oneBlockThreading(def); }
-long kwLCycle76_16T(AddressDefinition*, KeywordDefinition* def) { return twoBlockThreading(def); }
-long kwLCycle76Seicos(AddressDefinition*, KeywordDefinition* def) { return seicosThreading(def); }
+long kwLCycle76(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return oneBlockThreading(words, def); }
+long kwLCycle76_16T(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return twoBlockThreading(words, def); }
+long kwLCycle76Seicos(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return seicosThreading(words, def); }

@@ -3,6 +3,6 @@
 #pragma once
 #include "core/nc_word_defs.h"
 
-#define NC_CYCLE_HANDLER(name) long name(AddressDefinition* address, KeywordDefinition* def);
+#define NC_CYCLE_HANDLER(name) long name(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
 #include "cycles/nc_cycle_list.inc"
 #undef NC_CYCLE_HANDLER

@@ -54,9 +54,9 @@ double currentFeed()
 }
 
 // The first block of a cut fills the state; false after reporting a lead of nothing.
-bool startCut(const ThreadVariant& v, ThreadCutState& s)
+bool startCut(const BlockWords& words, const ThreadVariant& v, ThreadCutState& s)
 {
-    const double lead = ospWord(L'F') ? ospWordValue(L'F') : currentFeed();
+    const double lead = ospWord(words, L'F') ? ospWordValue(words, L'F') : currentFeed();
     if (!(lead > 0)) {
         ospReport(kMsgCycleValue, v.location);
         return false;
@@ -65,9 +65,9 @@ bool startCut(const ThreadVariant& v, ThreadCutState& s)
     s.startX = s.targetX = here.x;
     s.startZ = s.targetZ = here.z;
     s.blockStart = v.alongX ? here.x : here.z;
-    s.startC = ospWord(L'C') ? ospWordValue(L'C') : ospProgramC();
-    s.taper = ospWordValue(v.alongX ? L'K' : L'I');
-    s.offset = ospWordValue(v.alongX ? L'I' : L'K');
+    s.startC = ospWord(words, L'C') ? ospWordValue(words, L'C') : ospProgramC();
+    s.taper = ospWordValue(words, v.alongX ? L'K' : L'I');
+    s.offset = ospWordValue(words, v.alongX ? L'I' : L'K');
     s.lead = lead;
     s.blocks = 0;
     ncModal().motionCode = kMoveCycle;
@@ -149,7 +149,7 @@ void returnToStart(const ThreadCutState& s)
 void chainReturnZ() { returnToStart(stateOf({false, true, 175})); }
 void chainReturnX() { returnToStart(stateOf({true, true, 176})); }
 
-void threadCut(const ThreadVariant& v)
+void threadCut(const BlockWords& words, const ThreadVariant& v)
 {
     if (v.chained)
         ospPendingThreadReturn() = nullptr;
@@ -157,12 +157,12 @@ void threadCut(const ThreadVariant& v)
     ThreadCutState& s = stateOf(v);
     const ThreadCutState kept = s;
     const auto keptMotion = ncModal().motionCode;
-    if (ncModal().motionCode != kMoveCycle && !startCut(v, s))
+    if (ncModal().motionCode != kMoveCycle && !startCut(words, v, s))
         return;
-    if (ospWord(L'Z'))
-        s.targetZ = ospWordValue(L'Z');
-    if (ospWord(L'X'))
-        s.targetX = ospWordValue(L'X');
+    if (ospWord(words, L'Z'))
+        s.targetZ = ospWordValue(words, L'Z');
+    if (ospWord(words, L'X'))
+        s.targetX = ospWordValue(words, L'X');
     SyncRun run{};
     if (!planRun(v, s, run)) {
         // a refused block leaves the cut as it stood: a refused first block starts no chain
@@ -187,14 +187,14 @@ void threadCut(const ThreadVariant& v)
     ospPendingThreadReturn() = v.alongX ? chainReturnX : chainReturnZ;
 }
 
-long threadCycle(const ThreadVariant& v)
+long threadCycle(const BlockWords& words, const ThreadVariant& v)
 {
-    ospApplyAxisConversion();
+    ospApplyAxisConversion(words);
     if (ospScanRun())
         return 0;
-    if (!ospWord(L'X') && !ospWord(L'Z') && !ospWord(L'C'))
+    if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))
         return 0;
-    threadCut(v);
+    threadCut(words, v);
     ncBlockState().moveDone = 1;
     ncCallAfterMove();
     return 0;
@@ -202,7 +202,7 @@ long threadCycle(const ThreadVariant& v)
 
 } // namespace
 
-long kwLCycle185Osp(AddressDefinition*, KeywordDefinition*) { return threadCycle({false, false, 173}); }
-long kwLCycle186Osp(AddressDefinition*, KeywordDefinition*) { return threadCycle({true, false, 174}); }
-long kwLCycle187Osp(AddressDefinition*, KeywordDefinition*) { return threadCycle({false, true, 175}); }
-long kwLCycle188Osp(AddressDefinition*, KeywordDefinition*) { return threadCycle({true, true, 176}); }
+long kwLCycle185Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition*) { return threadCycle(words, {false, false, 173}); }
+long kwLCycle186Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition*) { return threadCycle(words, {true, false, 174}); }
+long kwLCycle187Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition*) { return threadCycle(words, {false, true, 175}); }
+long kwLCycle188Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition*) { return threadCycle(words, {true, true, 176}); }

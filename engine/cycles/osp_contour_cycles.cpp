@@ -281,9 +281,9 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
 }
 
 // A definition met in the program's normal course is passed over up to its G80.
-void passOver(long location)
+void passOver(const BlockWords& words, long location)
 {
-    if (ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
+    if (ncLookAheadNextMove(words, kLookAheadCycleEnd, runState().blockIndex) != 0) {
         lcReport(kMsgNoCycleEnd, location);
         g_droppedDefinitions.insert(lcBlockAfterRunning());
         return;
@@ -302,13 +302,13 @@ void passOver(long location)
     mofCaptureHook() = captureHook;
 }
 
-long contourStart(int kind, long location)
+long contourStart(const BlockWords& words, int kind, long location)
 {
     if (ncInPreScan())
         return 0;
     tagLatheCycle* r = record();
     if (!r) {
-        passOver(location);
+        passOver(words, location);
         return 0;
     }
     if (r->tracking == kPassOver || !r->contour)
@@ -318,7 +318,7 @@ long contourStart(int kind, long location)
         // ordinary ones. A cycle block that jumps to a dropped one again (one after it, or
         // inside it, would do so for ever) goes on after itself instead.
         const bool again = g_droppedDefinitions.count(lcBlockAfterRunning()) != 0;
-        if (again || ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
+        if (again || ncLookAheadNextMove(words, kLookAheadCycleEnd, runState().blockIndex) != 0) {
             const int64_t back = r->returnPosition;
             abandonOpenContour(location);
             if (again)
@@ -417,7 +417,7 @@ void finishPendingCancel()
     }
     const int16_t incremental = m.incrementalMode;
     m.incrementalMode = 0;
-    motion->handler(motion->address, motion->def);
+    motion->handler(ncCurrentBlockWords(), motion->address, motion->def);
     m.incrementalMode = incremental;
 }
 
@@ -476,7 +476,7 @@ void lcOspReleaseContourCycle()
     g_cell = txlDestroyLatheCycle(record());
 }
 
-long kwLCycle80Osp(AddressDefinition*, KeywordDefinition*)
+long kwLCycle80Osp(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     // nothing to end without a cycle: G84's depth changes wait for their G85
     if (ncInPreScan() || !record() || (!record()->contour && record()->tracking != kPassOver))
@@ -486,11 +486,11 @@ long kwLCycle80Osp(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwLCycle81Osp(AddressDefinition*, KeywordDefinition*) { return contourStart(81, 204); }
-long kwLCycle82Osp(AddressDefinition*, KeywordDefinition*) { return contourStart(82, 205); }
-long kwLCycle83Osp(AddressDefinition*, KeywordDefinition*) { return contourStart(83, 206); }
+long kwLCycle81Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition*) { return contourStart(words, 81, 204); }
+long kwLCycle82Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition*) { return contourStart(words, 82, 205); }
+long kwLCycle83Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition*) { return contourStart(words, 83, 206); }
 
-long kwLCycle84Osp(AddressDefinition*, KeywordDefinition*)
+long kwLCycle84Osp(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan() || record())
         return 0;
@@ -508,7 +508,7 @@ long kwLCycle84Osp(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwLCycle85Osp(AddressDefinition*, KeywordDefinition* def) { return contourCycle({85, 208}, def); }
-long kwLCycle86Osp(AddressDefinition*, KeywordDefinition* def) { return contourCycle({86, 209}, def); }
-long kwLCycle87Osp(AddressDefinition*, KeywordDefinition* def) { return contourCycle({87, 210}, def); }
-long kwLCycle88Osp(AddressDefinition*, KeywordDefinition* def) { return contourCycle({88, 211}, def); }
+long kwLCycle85Osp(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return contourCycle({85, 208}, def); }
+long kwLCycle86Osp(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return contourCycle({86, 209}, def); }
+long kwLCycle87Osp(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return contourCycle({87, 210}, def); }
+long kwLCycle88Osp(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return contourCycle({88, 211}, def); }

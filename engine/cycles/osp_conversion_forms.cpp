@@ -13,7 +13,7 @@
 
 namespace {
 
-using MoveHandler = long (*)(AddressDefinition*, KeywordDefinition*);
+using MoveHandler = long (*)(const BlockWords&, AddressDefinition*, KeywordDefinition*);
 
 // A function entry with nothing but the options the arc handlers read: the arc radius from the
 // L word.
@@ -28,25 +28,25 @@ bool conversionWaiting() { return ncOspConvState().waiting != 0; }
 
 // The polar X-C form: converted when the conversion starts or runs, else the plain move (arcs
 // only converted).
-long polarForm(AddressDefinition* address, KeywordDefinition* def, MoveHandler move, bool arc)
+long polarForm(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, MoveHandler move, bool arc)
 {
-    ncConvCoordUpdate();
-    ncConvCoordBegin(def);
+    ncConvCoordUpdate(words);
+    ncConvCoordBegin(words, def);
     if (!conversionWaiting()) {
         if (arc)
             ncBlockState().moveDone = 1; // an arc has no plain form
-        return arc ? 0 : move(address, def);
+        return arc ? 0 : move(words, address, def);
     }
-    ncConvCoordPolar();
+    ncConvCoordPolar(words);
     KeywordDefinition arcDef = radiusFromL();
-    const long result = move(address, arc ? &arcDef : def);
+    const long result = move(words, address, arc ? &arcDef : def);
     ncConvCoordEnd();
     return result;
 }
 
 // An arc on the cylinder whose radius is the current X: cylindrical interpolation on for the
 // arc with the block's own C word, off again after it.
-long cylinderArc(AddressDefinition* address, KeywordDefinition* def, MoveHandler arc)
+long cylinderArc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, MoveHandler arc)
 {
     BlockWord* c = ncRewriteWord(L'C');
     const BlockWord kept = *c;
@@ -55,21 +55,21 @@ long cylinderArc(AddressDefinition* address, KeywordDefinition* def, MoveHandler
     switchDef.options[1] = def->options[1];
     c->present = 1;
     c->value = ncModal().programPos.x;
-    kwCylindercoord(address, &switchDef);
+    kwCylindercoord(words, address, &switchDef);
     *c = kept;
     KeywordDefinition arcDef = radiusFromL();
-    const long result = arc(address, &arcDef);
+    const long result = arc(words, address, &arcDef);
     c->present = 1;
     c->value = 0.0;
-    kwCylindercoord(address, &switchDef);
+    kwCylindercoord(words, address, &switchDef);
     *c = kept;
     return result;
 }
 
 } // namespace
 
-long kwLZxcform101Osp(AddressDefinition* a, KeywordDefinition* d) { return polarForm(a, d, kwCuttingMove, false); }
-long kwLZxcform102Osp(AddressDefinition* a, KeywordDefinition* d) { return polarForm(a, d, kwClwMove, true); }
-long kwLZxcform103Osp(AddressDefinition* a, KeywordDefinition* d) { return polarForm(a, d, kwCcwMove, true); }
-long kwLZxcform132Osp(AddressDefinition* a, KeywordDefinition* d) { return cylinderArc(a, d, kwClwMove); }
-long kwLZxcform133Osp(AddressDefinition* a, KeywordDefinition* d) { return cylinderArc(a, d, kwCcwMove); }
+long kwLZxcform101Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return polarForm(words, a, d, kwCuttingMove, false); }
+long kwLZxcform102Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return polarForm(words, a, d, kwClwMove, true); }
+long kwLZxcform103Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return polarForm(words, a, d, kwCcwMove, true); }
+long kwLZxcform132Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return cylinderArc(words, a, d, kwClwMove); }
+long kwLZxcform133Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return cylinderArc(words, a, d, kwCcwMove); }

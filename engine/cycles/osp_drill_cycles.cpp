@@ -33,10 +33,10 @@ constexpr int kWordIndexX = 56, kWordIndexZ = 58;
 constexpr double kPositioningTag = 12.0;
 
 // The drilling axis from the block's or the stored clearances; false after reporting.
-bool chooseDrillAxis(OspTurnAxes& axes)
+bool chooseDrillAxis(const BlockWords& words, OspTurnAxes& axes)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const bool k = ospWord(L'K'), i = ospWord(L'I');
+    const bool k = ospWord(words, L'K'), i = ospWord(words, L'I');
     const bool axial = k || (!i && c.kLevel >= 0);
     if (!k && !i && c.kLevel < 0 && c.iLevel < 0) {
         ospReport(kMsgCycleValue, kLocationDrill);
@@ -46,7 +46,7 @@ bool chooseDrillAxis(OspTurnAxes& axes)
     c.drillingAxis = axial ? kWordIndexZ : kWordIndexX;
     double& stored = axial ? c.kLevel : c.iLevel;
     if (axial ? k : i) {
-        stored = ospWordValue(axial ? L'K' : L'I'); // stored even when refused
+        stored = ospWordValue(words, axial ? L'K' : L'I'); // stored even when refused
         if (stored < 0) {
             ospReport(kMsgCycleValue, kLocationDrill);
             return false;
@@ -59,7 +59,7 @@ double clearance(double stored) { return stored >= 0 ? stored : 0.0; }
 
 // The initial, approach and bottom levels of the block; a block that follows another OSP cycle
 // keeps the initial level and, without R or the drilling word, the bottom.
-void takeLevels(const OspTurnAxes& axes)
+void takeLevels(const BlockWords& words, const OspTurnAxes& axes)
 {
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
@@ -72,10 +72,10 @@ void takeLevels(const OspTurnAxes& axes)
         c.bottomLevel = c.rLevel;
     }
     const wchar_t drillLetter = axes.drill == 0 ? L'X' : L'Z';
-    if (ospWord(L'R'))
-        c.bottomLevel = c.rLevel - (axes.drill == 0 ? ospWordValue(L'R') / 2 : ospWordValue(L'R'));
-    if (ospWord(drillLetter))
-        c.bottomLevel = ospWordValue(drillLetter);
+    if (ospWord(words, L'R'))
+        c.bottomLevel = c.rLevel - (axes.drill == 0 ? ospWordValue(words, L'R') / 2 : ospWordValue(words, L'R'));
+    if (ospWord(words, drillLetter))
+        c.bottomLevel = ospWordValue(words, drillLetter);
     c.shownBottomLevel = c.bottomLevel;
 }
 
@@ -105,35 +105,35 @@ void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double 
     cycShowCycleText();
 }
 
-void drillExpand(const DrillBlock& b)
+void drillExpand(const BlockWords& words, const DrillBlock& b)
 {
     ospPendingThreadReturn() = nullptr; // a chained thread's return is dropped, not run
-    const bool halve = ospXIsDiameter();
+    const bool halve = ospXIsDiameter(words);
     ospHalveWord(L'X', halve);
     ospHalveWord(L'I', halve);
-    ncConvCoordUpdate(); // the X-C conversion, when on, turns the block's words into X and C
+    ncConvCoordUpdate(words); // the X-C conversion, when on, turns the block's words into X and C
     OspTurnAxes axes;
-    if (!chooseDrillAxis(axes))
+    if (!chooseDrillAxis(words, axes))
         return;
     long count = 1;
     double step = 0;
-    if (!ospRepetitions(kLocationDrill, count, step))
+    if (!ospRepetitions(words, kLocationDrill, count, step))
         return;
-    ospApplyFeedWord();
+    ospApplyFeedWord(words);
     HoleCycleState& c = cycHoleCycleState();
     if (c.memorizeRequest == kMemorizeRequested) {
         c.memorizeRequest = 0;
         count = 0;
     }
-    takeLevels(axes);
+    takeLevels(words, axes);
     const wchar_t sideLetter = axes.side == 0 ? L'X' : L'Z';
-    double cAngle = ospWord(L'C') ? ospWordValue(L'C') : ospProgramC();
+    double cAngle = ospWord(words, L'C') ? ospWordValue(words, L'C') : ospProgramC();
     for (long i = 0; i < count; ++i) {
         txpos hole = ncModal().programPos;
-        if (ospWord(sideLetter))
-            posAt(hole, axes.side) = ospWordValue(sideLetter);
-        if (ospWord(L'Y'))
-            hole.y = ospWordValue(L'Y');
+        if (ospWord(words, sideLetter))
+            posAt(hole, axes.side) = ospWordValue(words, sideLetter);
+        if (ospWord(words, L'Y'))
+            hole.y = ospWordValue(words, L'Y');
         if (i > 0)
             cAngle += step;
         drillHole(axes, b, hole, cAngle);
@@ -141,24 +141,24 @@ void drillExpand(const DrillBlock& b)
     cycShowBottomLevel();
 }
 
-long drillCycle(AddressDefinition* address, KeywordDefinition* def, int number, int markerType, bool dwellByE)
+long drillCycle(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int number, int markerType, bool dwellByE)
 {
-    ospApplyAxisConversion();
+    ospApplyAxisConversion(words);
     if (ospScanRun())
         return 0;
     cycSetCycleText(number, address, def);
     HoleCycleState& c = cycHoleCycleState();
-    const uint16_t mode = ncDefOption(def, 0)[0] == L'1' || ospHasMCode(136) ? kReturnToInitial : kReturnToRLevel;
+    const uint16_t mode = ncDefOption(def, 0)[0] == L'1' || ospHasMCode(words, 136) ? kReturnToInitial : kReturnToRLevel;
     bool any = false;
     for (wchar_t letter : {L'X', L'Y', L'Z', L'R', L'C'})
-        any = any || ospWord(letter);
+        any = any || ospWord(words, letter);
     if (!any)
         return 0;
     const double dwellSeconds =
-        dwellByE && ospWord(L'E') ? std::trunc(ospWordValue(L'E')) * ncFeedSettings().dwellUnit : 0.0;
+        dwellByE && ospWord(words, L'E') ? std::trunc(ospWordValue(words, L'E')) * ncFeedSettings().dwellUnit : 0.0;
     const uint16_t saved = c.returnMode;
     c.returnMode = mode;
-    drillExpand({markerType, dwellSeconds / 60.0});
+    drillExpand(words, {markerType, dwellSeconds / 60.0});
     c.returnMode = saved;
     ncBlockState().moveDone = 1;
     ncCallAfterMove();
@@ -167,15 +167,15 @@ long drillCycle(AddressDefinition* address, KeywordDefinition* def, int number, 
 
 } // namespace
 
-long kwLCycle178Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 178, 82, false); }
-long kwLCycle179Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 179, 83, false); }
-long kwLCycle181Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 181, 84, false); }
-long kwLCycle182Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 182, 85, true); }
-long kwLCycle183Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 183, 86, true); }
-long kwLCycle184Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 184, 87, true); }
-long kwLCycle189Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 189, 92, true); }
+long kwLCycle178Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 178, 82, false); }
+long kwLCycle179Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 179, 83, false); }
+long kwLCycle181Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 181, 84, false); }
+long kwLCycle182Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 182, 85, true); }
+long kwLCycle183Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 183, 86, true); }
+long kwLCycle184Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 184, 87, true); }
+long kwLCycle189Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 189, 92, true); }
 
-long kwLCycle180Osp(AddressDefinition* address, KeywordDefinition* def)
+long kwLCycle180Osp(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     const bool controllerTook = cncQueryCycleOverride() != 0;
     if (OspThreadReturn back = ospPendingThreadReturn()) {
@@ -194,13 +194,13 @@ long kwLCycle180Osp(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long kwLChamferOsp(AddressDefinition*, KeywordDefinition*)
+long kwLChamferOsp(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     ncCornerEngines().chamferRequest = 1;
     return 0;
 }
 
-long kwLFilletOsp(AddressDefinition*, KeywordDefinition*)
+long kwLFilletOsp(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     ncCornerEngines().filletRequest = 1;
     return 0;

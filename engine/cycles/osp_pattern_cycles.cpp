@@ -464,7 +464,7 @@ int ospCountSpecialCyclePasses()
     return static_cast<int>(std::min(n, static_cast<double>(INT32_MAX)));
 }
 
-int ospRunSpecialCycle()
+int ospRunSpecialCycle(const BlockWords& words)
 {
     OspSpecialCycleState& s = ospSpecialCycleWords();
     const int32_t code = s.code;
@@ -492,7 +492,7 @@ int ospRunSpecialCycle()
         s.passIndex = -1;
     const int32_t incremental = m.incrementalMode;
     if (code >= kOspFaceMillRough)
-        ospRunMillingCycle(code);
+        ospRunMillingCycle(words, code);
     else
         runPattern(code);
     m.incrementalMode = incremental;

@@ -9,6 +9,7 @@
 
 #include "sl_types.h"
 #include "core/engine_status.h"
+#include "ncdata/block_words.h"
 
 enum OspSpecialCode : int32_t {
     kOspOmit = 135,
@@ -55,7 +56,7 @@ struct OspStartRecord {
 };
 
 // Runs the stored code at the end of its block; 0 after a reported error.
-int ospRunSpecialCycle();
+int ospRunSpecialCycle(const BlockWords& words);
 // The number of points the stored code's pattern has (-1 for a milling cycle, 0 when its
 // words are wrong).
 int ospCountSpecialCyclePasses();
@@ -68,9 +69,9 @@ bool ospPatternStartPoint(double* level, txpos* point, OspStartRecord* start, bo
 void ospReportSpecial(long code);
 
 // The milling cycles, run by ospRunSpecialCycle.
-void ospRunMillingCycle(int32_t code);
+void ospRunMillingCycle(const BlockWords& words, int32_t code);
 // The block's milling words; 0 after a reported error.
 int ospReadMillParams();
 // Feeds the tool to the next level after a rapid to (first, second) when the tool is not
 // there; 0 when the final level is done.
-int ospMillDepthStep(double first, double second);
+int ospMillDepthStep(const BlockWords& words, double first, double second);

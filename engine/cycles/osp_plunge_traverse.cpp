@@ -35,14 +35,14 @@ PlungeModes& plungeModes()
     return modes;
 }
 
-void readModes()
+void readModes(const BlockWords& words)
 {
     PlungeModes& p = plungeModes();
     for (int code : {kOneWay, kZigzag})
-        if (ospHasMCode(code))
+        if (ospHasMCode(words, code))
             p.feedMode = code;
     for (int code : {kStepsOfD, kEqualSteps})
-        if (ospHasMCode(code))
+        if (ospHasMCode(words, code))
             p.stepMode = code;
 }
 
@@ -62,10 +62,10 @@ bool storeChecked(double& slot, double value, bool refused)
 }
 
 // The operation (axial or radial) and its stored words; false after reporting.
-bool readOperation(PlungeBlock& b)
+bool readOperation(const BlockWords& words, PlungeBlock& b)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const bool k = ospWord(L'K'), i = ospWord(L'I');
+    const bool k = ospWord(words, L'K'), i = ospWord(words, L'I');
     if (!k && !i && !(c.kLevel > 0) && !(c.iLevel > 0))
         return storeChecked(c.ospDepth, c.ospDepth, true);
     const bool axial = k || (!i && c.kLevel > 0);
@@ -73,26 +73,26 @@ bool readOperation(PlungeBlock& b)
     const wchar_t clearanceLetter = axial ? L'K' : L'I', allowanceLetter = axial ? L'W' : L'U';
     double& allowance = axial ? c.ospAllowanceW : c.ospAllowanceU;
     const double half = axial ? 1.0 : 0.5;
-    if (ospWord(clearanceLetter) &&
-        !storeChecked(axial ? c.kLevel : c.iLevel, ospWordValue(clearanceLetter), ospWordValue(clearanceLetter) < 0))
+    if (ospWord(words, clearanceLetter) &&
+        !storeChecked(axial ? c.kLevel : c.iLevel, ospWordValue(words, clearanceLetter), ospWordValue(words, clearanceLetter) < 0))
         return false;
-    if (ospWord(allowanceLetter) &&
-        !storeChecked(allowance, ospWordValue(allowanceLetter) * half, ospWordValue(allowanceLetter) < 0))
+    if (ospWord(words, allowanceLetter) &&
+        !storeChecked(allowance, ospWordValue(words, allowanceLetter) * half, ospWordValue(words, allowanceLetter) < 0))
         return false;
-    if (ospWord(L'D') && !storeChecked(c.ospDepth, ospWordValue(L'D') * half, !(ospWordValue(L'D') > 0)))
+    if (ospWord(words, L'D') && !storeChecked(c.ospDepth, ospWordValue(words, L'D') * half, !(ospWordValue(words, L'D') > 0)))
         return false;
     b.allowance = allowance;
     PlungeModes& p = plungeModes();
     const wchar_t lateralLetter = axial ? L'X' : L'Z';
     double& end = axial ? p.lateralEndX : p.lateralEndZ;
-    if (ospWord(lateralLetter))
-        end = ospWordValue(lateralLetter);
+    if (ospWord(words, lateralLetter))
+        end = ospWordValue(words, lateralLetter);
     b.lateral = end - posAt(ncModal().programPos, b.axes.side);
     c.drillingAxis = axial ? 58 : 56;
     return true;
 }
 
-void takeLevels(const OspTurnAxes& axes)
+void takeLevels(const BlockWords& words, const OspTurnAxes& axes)
 {
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
@@ -106,8 +106,8 @@ void takeLevels(const OspTurnAxes& axes)
         c.bottomLevel = c.rLevel;
     }
     const wchar_t drillLetter = axes.drill == 0 ? L'X' : L'Z';
-    if (ospWord(drillLetter))
-        c.bottomLevel = ospWordValue(drillLetter);
+    if (ospWord(words, drillLetter))
+        c.bottomLevel = ospWordValue(words, drillLetter);
     c.shownBottomLevel = c.bottomLevel;
 }
 
@@ -180,28 +180,28 @@ void plungePasses(const PlungeBlock& b, const std::vector<double>& depths, txpos
     }
 }
 
-void plungeExpand()
+void plungeExpand(const BlockWords& words)
 {
-    ospHalveWord(L'I', ospXIsDiameter());
+    ospHalveWord(L'I', ospXIsDiameter(words));
     PlungeBlock b;
-    if (!readOperation(b))
+    if (!readOperation(words, b))
         return;
     long count = 1;
     double step = 0;
-    if (!ospRepetitions(kLocationPlunge, count, step))
+    if (!ospRepetitions(words, kLocationPlunge, count, step))
         return;
-    ospApplyFeedWord();
+    ospApplyFeedWord(words);
     HoleCycleState& c = cycHoleCycleState();
     const bool memorize = c.memorizeRequest == kMemorizeRequested;
     if (memorize)
         c.memorizeRequest = 0;
-    takeLevels(b.axes);
+    takeLevels(words, b.axes);
     std::vector<double> depths;
     if (!passDepths(b.allowance, depths)) {
         ospReport(kMsgCycleValue, kLocationPlunge);
         return;
     }
-    double cAngle = ospWord(L'C') ? ospWordValue(L'C') : ospProgramC();
+    double cAngle = ospWord(words, L'C') ? ospWordValue(words, L'C') : ospProgramC();
     for (long i = 0; i < (memorize ? 0 : count); ++i) {
         if (i > 0)
             cAngle += step;
@@ -216,17 +216,17 @@ void plungeExpand()
 
 } // namespace
 
-long kwLCycle190Osp(AddressDefinition* address, KeywordDefinition* def)
+long kwLCycle190Osp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    ospApplyAxisConversion();
+    ospApplyAxisConversion(words);
     if (ospScanRun())
         return 0;
-    ospHalveWord(L'X', ospXIsDiameter());
+    ospHalveWord(L'X', ospXIsDiameter(words));
     cycSetCycleText(190, address, def);
-    readModes();
-    if (!ospWord(L'X') && !ospWord(L'Z') && !ospWord(L'C'))
+    readModes(words);
+    if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))
         return 0;
-    plungeExpand();
+    plungeExpand(words);
     ncBlockState().moveDone = 1;
     ncCallAfterMove();
     return 0;

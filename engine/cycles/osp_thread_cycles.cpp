@@ -414,5 +414,5 @@ long threadCycle(bool face, long location, const KeywordDefinition* def)
 
 } // namespace
 
-long kwLCycle71Osp(AddressDefinition*, KeywordDefinition* def) { return threadCycle(false, 183, def); }
-long kwLCycle72Osp(AddressDefinition*, KeywordDefinition* def) { return threadCycle(true, 187, def); }
+long kwLCycle71Osp(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return threadCycle(false, 183, def); }
+long kwLCycle72Osp(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return threadCycle(true, 187, def); }

@@ -5,6 +5,7 @@
 #include "handlers/pos_math.h"
 #include "sl_types.h"
 #include "core/engine_status.h"
+#include "ncdata/block_words.h"
 
 struct AddressDefinition;
 struct KeywordDefinition;
@@ -18,12 +19,12 @@ struct OspTurnAxes {
 };
 
 // A word as written (no input-unit scaling); present or not.
-bool ospWord(wchar_t letter);
-double ospWordValue(wchar_t letter);
+bool ospWord(const BlockWords& words, wchar_t letter);
+double ospWordValue(const BlockWords& words, wchar_t letter);
 // Halves the word in the block (a diameter on a diameter-programmed lathe) when asked.
 void ospHalveWord(wchar_t letter, bool halve);
 // X words are diameters the cycles halve: a diameter lathe with X in diameter setting.
-bool ospXIsDiameter();
+bool ospXIsDiameter(const BlockWords& words);
 // A positioning or synchronised record (code 1621) to p with C at c: the rotary values of the
 // path's kinematics, the interpolation tag, C as its last value (0 with withC false); the
 // program position and C follow it.
@@ -31,18 +32,18 @@ void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bo
 double ospProgramC();
 // The holes of a block at equal C angles: Q's integer part (0 counts 1), step 360 / n; false
 // after reporting a count beyond the bound.
-bool ospRepetitions(long location, long& count, double& step);
+bool ospRepetitions(const BlockWords& words, long location, long& count, double& step);
 // Reports the number at location with the block as detail; the block stays consumed.
 void ospReport(long number, long location);
 // An active axis conversion turns the block's words into the machine's before a cycle reads
 // them.
-void ospApplyAxisConversion();
+void ospApplyAxisConversion(const BlockWords& words);
 // The runs that only scan the program: the cycles move nothing there.
 bool ospScanRun();
 // Whether one of the block's M words is the code.
-bool ospHasMCode(int code);
+bool ospHasMCode(const BlockWords& words, int code);
 // The block's F, run as an ordinary F word.
-void ospApplyFeedWord();
+void ospApplyFeedWord(const BlockWords& words);
 
 // The return a chained thread cut leaves for the cancel; null when none.
 using OspThreadReturn = void (*)();

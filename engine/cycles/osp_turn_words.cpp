@@ -23,11 +23,11 @@ constexpr int kAxisC = 2; // index of C among the rotary positions
 constexpr double kMCodeMatch = 1e-10;
 } // namespace
 
-bool ospWord(wchar_t letter) { return ncWord(letter)->present != 0; }
+bool ospWord(const BlockWords& words, wchar_t letter) { return words.word(letter)->present != 0; }
 
-double ospWordValue(wchar_t letter)
+double ospWordValue(const BlockWords& words, wchar_t letter)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     return w->present ? w->value : 0.0;
 }
 
@@ -38,7 +38,7 @@ void ospHalveWord(wchar_t letter, bool halve)
         w->value /= 2;
 }
 
-bool ospXIsDiameter() { return mchDef().machine.latheMode == 1 && ncWord(L'X')->diameterMode != 2; }
+bool ospXIsDiameter(const BlockWords& words) { return mchDef().machine.latheMode == 1 && words.word(L'X')->diameterMode != 2; }
 
 double ospProgramC() { return posAt(ncModal().programRotary, kAxisC); }
 
@@ -64,13 +64,13 @@ void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bo
     ncSetPositionFromProgram(program.x, program.y, program.z);
 }
 
-bool ospRepetitions(long location, long& count, double& step)
+bool ospRepetitions(const BlockWords& words, long location, long& count, double& step)
 {
     count = 1;
     step = 0.0;
-    if (!ospWord(L'Q'))
+    if (!ospWord(words, L'Q'))
         return true;
-    const double q = std::trunc(ospWordValue(L'Q'));
+    const double q = std::trunc(ospWordValue(words, L'Q'));
     if (q < 0 || q > kOspMaxRepetitions) {
         ospReport(q < 0 ? kMsgCycleValue : kMsgPatternValues, location);
         return false;
@@ -82,10 +82,10 @@ bool ospRepetitions(long location, long& count, double& step)
 
 void ospReport(long number, long location) { lcReport(number, location); }
 
-void ospApplyFeedWord()
+void ospApplyFeedWord(const BlockWords& words)
 {
-    if (ospWord(L'F'))
-        kwFeedrate(nullptr, nullptr);
+    if (ospWord(words, L'F'))
+        kwFeedrate(words, nullptr, nullptr);
 }
 
 OspThreadReturn& ospPendingThreadReturn()
@@ -94,10 +94,10 @@ OspThreadReturn& ospPendingThreadReturn()
     return pending;
 }
 
-void ospApplyAxisConversion()
+void ospApplyAxisConversion(const BlockWords& words)
 {
     if (ncModal().axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(1);
+        ncApplyAxisConversion(words, 1);
 }
 
 bool ospScanRun()
@@ -106,9 +106,9 @@ bool ospScanRun()
     return kind == kRunInitialModal || kind == kRunLookAheadScan;
 }
 
-bool ospHasMCode(int code)
+bool ospHasMCode(const BlockWords& words, int code)
 {
-    for (const BlockWord* m = ncWord(L'M'); m && m->present; m = m->next)
+    for (const BlockWord* m = words.word(L'M'); m && m->present; m = m->next)
         if (std::fabs(m->value - code) <= kMCodeMatch)
             return true;
     return false;

@@ -28,59 +28,59 @@ constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
 
 double optionNumber(const KeywordDefinition* def, int n) { return std::wcstod(ncDefOption(def, n), nullptr); }
 
-bool wordGiven(wchar_t letter)
+bool wordGiven(const BlockWords& words, wchar_t letter)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     return w && w->present == 1;
 }
 
-HoleCycleSpec seicosSpec(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker,
+HoleCycleSpec seicosSpec(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker,
                          uint16_t retract, bool withDwell)
 {
-    HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
+    HoleCycleSpec s = cycSpec(words, address, def, cycle, marker, retract);
     if (withDwell)
-        s.dwell = cycDwellOfWord(L'P');
+        s.dwell = cycDwellOfWord(words, L'P');
     return s;
 }
 
 // Dwell of the peck cycles when the second option is 0, of the tapping cycles otherwise.
 bool peckDwell(const KeywordDefinition* def) { return optionNumber(def, 1) == 0.0; }
 
-void takePeckDepth()
+void takePeckDepth(const BlockWords& words)
 {
     HoleCycleState& c = cycHoleCycleState();
-    if (wordGiven(L'Q'))
-        c.seicosPeckDepth = cycWordValue(L'Q');
-    else if (wordGiven(L'I') && wordGiven(L'J'))
-        c.seicosPeckDepth = cycWordValue(L'I') - cycWordValue(L'J');
+    if (wordGiven(words, L'Q'))
+        c.seicosPeckDepth = cycWordValue(words, L'Q');
+    else if (wordGiven(words, L'I') && wordGiven(words, L'J'))
+        c.seicosPeckDepth = cycWordValue(words, L'I') - cycWordValue(words, L'J');
 }
 
-void takeShiftWords(const KeywordDefinition* def)
+void takeShiftWords(const BlockWords& words, const KeywordDefinition* def)
 {
     HoleCycleState& c = cycHoleCycleState();
     if (optionNumber(def, 0) == 0.0) {
-        if (wordGiven(L'Q')) {
-            c.shiftAmount = cycWordValue(L'Q');
+        if (wordGiven(words, L'Q')) {
+            c.shiftAmount = cycWordValue(words, L'Q');
             c.qShift = 1;
         }
-    } else if (wordGiven(L'I') || wordGiven(L'J') || wordGiven(L'K')) {
+    } else if (wordGiven(words, L'I') || wordGiven(words, L'J') || wordGiven(words, L'K')) {
         c.ijkShift = 1;
     }
 }
 
-long runSeicos(const HoleCycleSpec& spec)
+long runSeicos(const BlockWords& words, const HoleCycleSpec& spec)
 {
-    cycSeicosCycleOptions(spec);
+    cycSeicosCycleOptions(words, spec);
     return 0;
 }
 
-void setFeedWord(double value)
+void setFeedWord(const BlockWords& words, double value)
 {
     BlockWord* f = ncRewriteWord(L'F');
     f->present = 1;
     f->hasPoint = 1;
     f->value = value;
-    kwFeedrate(nullptr, nullptr);
+    kwFeedrate(words, nullptr, nullptr);
 }
 
 void accountSeicosPecks(const HoleCycleSpec& spec)
@@ -117,30 +117,30 @@ void captureInitialLevel(const HoleCycleSpec& spec, int drill)
 }
 
 // The R level, the second R level (a repeated R word, or D) and the bottom.
-void seicosLevels(const HoleCycleSpec& spec, int drill)
+void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
 {
     HoleCycleState& c = cycHoleCycleState();
     const bool incremental = ncModal().incrementalMode == 1;
-    const bool r = wordGiven(L'R');
+    const bool r = wordGiven(words, L'R');
     if (r) {
-        c.rWord = cycWordValue(L'R');
+        c.rWord = cycWordValue(words, L'R');
         c.rLevel = incremental ? c.initialLevel + c.rWord : c.rWord;
         if (incremental)
             c.levelFlags |= kLevelRIncremental;
         else
             c.levelFlags &= static_cast<uint16_t>(~kLevelRIncremental);
     }
-    const BlockWord* second = optionNumber(spec.def, 0) == 0.0 ? ncWord(L'R')->next : ncWord(L'D');
+    const BlockWord* second = optionNumber(spec.def, 0) == 0.0 ? words.word(L'R')->next : words.word(L'D');
     if (second && second->present == 1) {
-        c.r2Word = second == ncWord(L'D') ? cycWordValue(L'D') : ncScaledValue(*second);
+        c.r2Word = second == words.word(L'D') ? cycWordValue(words, L'D') : ncScaledValue(*second);
         c.r2Level = c.rLevel + c.r2Word;
         c.r2Set = true;
     } else if (r) {
         c.r2Level = c.rLevel + c.r2Word;
     }
     const wchar_t depthLetter = kAxisLetters[drill];
-    if (wordGiven(depthLetter)) {
-        c.depthWord = cycWordValue(depthLetter);
+    if (wordGiven(words, depthLetter)) {
+        c.depthWord = cycWordValue(words, depthLetter);
         c.bottomLevel = incremental ? c.rLevel + c.depthWord : c.depthWord;
         if (incremental)
             c.levelFlags |= kLevelDepthIncremental;
@@ -152,12 +152,12 @@ void seicosLevels(const HoleCycleSpec& spec, int drill)
         c.bottomLevel = c.shownBottomLevel;
     }
     c.shownBottomLevel = c.bottomLevel;
-    if (wordGiven(L'E'))
-        c.eFeed = cycWordValue(L'E');
+    if (wordGiven(words, L'E'))
+        c.eFeed = cycWordValue(words, L'E');
 }
 
 // The shift of the boring bar away from the wall at the bottom, in plane order (a, b).
-void shiftOf(double* da, double* db)
+void shiftOf(const BlockWords&, double* da, double* db)
 {
     const HoleCycleState& c = cycHoleCycleState();
     *da = *db = 0.0;
@@ -167,7 +167,7 @@ void shiftOf(double* da, double* db)
     }
     if (!c.ijkShift)
         return;
-    const auto value = [](wchar_t letter) { return wordGiven(letter) ? cycWordValue(letter) : 0.0; };
+    const auto value = [](wchar_t letter) { return wordGiven(ncCurrentBlockWords(), letter) ? cycWordValue(ncCurrentBlockWords(), letter) : 0.0; };
     switch (ncModal().planeCode) {
     case kPlaneZX: *da = value(L'K'), *db = value(L'I'); break;
     case kPlaneYZ: *da = value(L'J'), *db = value(L'K'); break;
@@ -175,13 +175,13 @@ void shiftOf(double* da, double* db)
     }
 }
 
-void feedToSecondRLevel(txpos target, int drill)
+void feedToSecondRLevel(const BlockWords& words, txpos target, int drill)
 {
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
     const double keptFeed = m.feedModal, keptPerRev = m.feedPerRev;
     if (c.eFeed != 0.0)
-        setFeedWord(c.eFeed);
+        setFeedWord(words, c.eFeed);
     posAt(target, drill) = c.r2Level;
     cycPutMove(target, kMotionTypeCutting, kLineKindCycle1);
     m.feedModal = keptFeed;
@@ -216,7 +216,7 @@ double seicosReturn(const HoleCycleSpec& spec, txpos target, int drill)
     return c.rLevel;
 }
 
-void seicosHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& hole)
+void seicosHole(const BlockWords& words, const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& hole)
 {
     HoleCycleState& c = cycHoleCycleState();
     txpos t = hole;
@@ -224,12 +224,12 @@ void seicosHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& h
     posAt(t, axes.drill) = c.rLevel;
     cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
     if (c.r2Set)
-        feedToSecondRLevel(t, axes.drill);
+        feedToSecondRLevel(words, t, axes.drill);
     posAt(t, axes.drill) = c.bottomLevel;
     c.seicosTravelledDepth = std::fabs(c.bottomLevel - c.rLevel);
     cycPutHoleFeed(t);
     double da = 0.0, db = 0.0;
-    shiftOf(&da, &db);
+    shiftOf(words, &da, &db);
     const bool shifted = da != 0.0 || db != 0.0 || c.qShift || c.ijkShift;
     if (shifted) {
         posAt(t, axes.a) += da;
@@ -259,16 +259,16 @@ double finalLevel(bool memorizeOnly, int drill)
 
 } // namespace
 
-void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec)
+void cycExpandSeicosHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {
     HoleCycleState& c = cycHoleCycleState();
     const CycleAxes axes = cycPlaneAxes();
-    if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19") && wordGiven(L'R'))
+    if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19") && wordGiven(words, L'R'))
         ncRewriteWord(L'R')->value *= 0.5;
     long count = 1;
     bool memorizeOnly = false;
-    if (wordGiven(L'L')) {
-        const double l = cycWrittenCount(L'L');
+    if (wordGiven(words, L'L')) {
+        const double l = cycWrittenCount(words, L'L');
         if (l > static_cast<double>(kMaxCycleRepeats)) {
             cycReportBlock(kMsgBadWordValue, 0);
             return;
@@ -276,25 +276,25 @@ void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec)
         memorizeOnly = l == 0.0;
         count = memorizeOnly ? 1 : std::max(0L, static_cast<long>(std::trunc(l)));
     }
-    const bool planeWords = wordGiven(kAxisLetters[axes.a]) || wordGiven(kAxisLetters[axes.b]);
+    const bool planeWords = wordGiven(words, kAxisLetters[axes.a]) || wordGiven(words, kAxisLetters[axes.b]);
     if (!planeWords && (mchDef().keywords.memorizeMode & 4))
         count = 0, memorizeOnly = true;
     if (c.memorizeRequest == kMemorizeRequested)
         count = 0, memorizeOnly = true, c.memorizeRequest = 0;
     captureInitialLevel(spec, axes.drill);
-    seicosLevels(spec, axes.drill);
+    seicosLevels(words, spec, axes.drill);
     const bool incremental = ncModal().incrementalMode == 1;
     for (long i = 0; i < count && spec.markerType != 0; ++i) {
         txpos hole = ncModal().programPos;
         for (int axis : {axes.a, axes.b}) {
             const wchar_t letter = kAxisLetters[axis];
-            if (wordGiven(letter))
-                posAt(hole, axis) = (incremental ? posAt(hole, axis) : 0.0) + cycWordValue(letter);
+            if (wordGiven(words, letter))
+                posAt(hole, axis) = (incremental ? posAt(hole, axis) : 0.0) + cycWordValue(words, letter);
         }
-        if (!cycPutRotaryPositioning(hole, spec.positioningType))
+        if (!cycPutRotaryPositioning(words, hole, spec.positioningType))
             cycPutPositioning(hole, spec.positioningType, axes);
         if (!memorizeOnly)
-            seicosHole(spec, axes, hole);
+            seicosHole(words, spec, axes, hole);
         txpos end = hole;
         posAt(end, axes.drill) = finalLevel(memorizeOnly, axes.drill);
         ncSetPositionFromProgram(end.x, end.y, end.z);
@@ -303,25 +303,25 @@ void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec)
     cycShowBottomLevel();
 }
 
-void cycSeicosCycleOptions(HoleCycleSpec spec)
+void cycSeicosCycleOptions(const BlockWords& words, HoleCycleSpec spec)
 {
     if (ncModal().axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
+        ncApplyAxisConversion(words, 0);
     if (ncInInitialModal() || ncInPreScan())
         return;
     cycSetCycleText(spec.cycle, spec.address, spec.def);
     const bool feedPositioning = cycHasOption(spec.def, L"bygroup1") && cycModalMotionIsG1();
     spec.positioningType = feedPositioning ? kMotionTypeCutting : kMotionTypeRapid;
-    if (!cycAnyWordOf(L"XYZRABC"))
+    if (!cycAnyWordOf(words, L"XYZRABC"))
         return;
     cycAddOptionTime(spec.def);
-    cycExpandSeicosHoleCycle(spec);
+    cycExpandSeicosHoleCycle(words, spec);
     ncBlockState().moveDone = 1;
     ncCallAfterMove();
     accountSeicosPecks(spec);
 }
 
-long kwMcCycle80Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle80Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
@@ -330,8 +330,8 @@ long kwMcCycle80Seicos(AddressDefinition* address, KeywordDefinition* def)
     c.drillingAxis = kWordIndexX + cycPlaneAxes().drill;
     c.seicosPeckDepth = 0.0;
     if (!controllerTook) {
-        cycSeicosCycleOptions(seicosSpec(address, def, kCancelCycle, 0, 0, false));
-        if (cycAnyWordOf(L"XYZABC"))
+        cycSeicosCycleOptions(words, seicosSpec(words, address, def, kCancelCycle, 0, 0, false));
+        if (cycAnyWordOf(words, L"XYZABC"))
             ncBlockState().moveDone = 0;
     }
     c.levelFlags = 0;
@@ -345,45 +345,45 @@ long kwMcCycle80Seicos(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long kwMcCycle81Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle81Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 81, 29, kMotionTypeRapid, false));
+    return runSeicos(words, seicosSpec(words, address, def, 81, 29, kMotionTypeRapid, false));
 }
 
-long kwMcCycle82Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle82Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 82, 30, kMotionTypeRapid, true));
+    return runSeicos(words, seicosSpec(words, address, def, 82, 30, kMotionTypeRapid, true));
 }
 
-long kwMcCycle83Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle83Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    takePeckDepth();
-    return runSeicos(seicosSpec(address, def, 83, 31, kMotionTypeCutting, peckDwell(def)));
+    takePeckDepth(words);
+    return runSeicos(words, seicosSpec(words, address, def, 83, 31, kMotionTypeCutting, peckDwell(def)));
 }
 
-long kwMcCycle831Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle831Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    takePeckDepth();
-    return runSeicos(seicosSpec(address, def, 831, 67, kMotionTypeCutting, peckDwell(def)));
+    takePeckDepth(words);
+    return runSeicos(words, seicosSpec(words, address, def, 831, 67, kMotionTypeCutting, peckDwell(def)));
 }
 
-long kwMcCycle84Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle84Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 84, 32, kMotionTypeCutting, !peckDwell(def)));
+    return runSeicos(words, seicosSpec(words, address, def, 84, 32, kMotionTypeCutting, !peckDwell(def)));
 }
 
-long kwMcCycle841Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle841Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 841, 68, kMotionTypeCutting, !peckDwell(def)));
+    return runSeicos(words, seicosSpec(words, address, def, 841, 68, kMotionTypeCutting, !peckDwell(def)));
 }
 
 // The tapping feed comes from E (a pitch in feed per revolution) or F, per minute at the
 // spindle speed; the feed in force before the block comes back after it.
-long kwMcCycle842Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle842Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
@@ -392,59 +392,59 @@ long kwMcCycle842Seicos(AddressDefinition* address, KeywordDefinition* def)
     const bool perRevolution = (m.feedPerRevMode & 1) != 0;
     bool given = false;
     double feed = 0.0;
-    if (wordGiven(L'E') && perRevolution && cycWordValue(L'E') != 0.0) {
-        feed = 1.0 / cycWordValue(L'E');
+    if (wordGiven(words, L'E') && perRevolution && cycWordValue(words, L'E') != 0.0) {
+        feed = 1.0 / cycWordValue(words, L'E');
         given = true;
-    } else if (wordGiven(L'F')) {
-        feed = ncWord(L'F')->value;
+    } else if (wordGiven(words, L'F')) {
+        feed = words.word(L'F')->value;
         given = true;
     }
     if (given && m.spindleSpeedModal != 0.0)
-        setFeedWord(perRevolution ? feed : feed * m.spindleSpeedModal);
-    cycSeicosCycleOptions(seicosSpec(address, def, 842, 69, kMotionTypeCutting, !peckDwell(def)));
+        setFeedWord(words, perRevolution ? feed : feed * m.spindleSpeedModal);
+    cycSeicosCycleOptions(words, seicosSpec(words, address, def, 842, 69, kMotionTypeCutting, !peckDwell(def)));
     m.feedModal = keptFeed;
     m.feedPerRev = keptPerRev;
     mofPutFeedChange(keptFeed);
     return 0;
 }
 
-long kwMcCycle843Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle843Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 843, 70, kMotionTypeCutting, !peckDwell(def)));
+    return runSeicos(words, seicosSpec(words, address, def, 843, 70, kMotionTypeCutting, !peckDwell(def)));
 }
 
-long kwMcCycle85Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle85Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 85, 33, kMotionTypeCutting, false));
+    return runSeicos(words, seicosSpec(words, address, def, 85, 33, kMotionTypeCutting, false));
 }
 
-long kwMcCycle86Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle86Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 86, 34, kMotionTypeRapid, false));
+    return runSeicos(words, seicosSpec(words, address, def, 86, 34, kMotionTypeRapid, false));
 }
 
-long kwMcCycle87Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle87Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    takeShiftWords(def);
-    return runSeicos(seicosSpec(address, def, 87, 35, kMotionTypeRapid, true));
+    takeShiftWords(words, def);
+    return runSeicos(words, seicosSpec(words, address, def, 87, 35, kMotionTypeRapid, true));
 }
 
-long kwMcCycle861Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle861Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0; // the look-ahead leaves the cycle state to the run
-    takeShiftWords(def);
-    return runSeicos(seicosSpec(address, def, 861, 71, kMotionTypeRapid, true));
+    takeShiftWords(words, def);
+    return runSeicos(words, seicosSpec(words, address, def, 861, 71, kMotionTypeRapid, true));
 }
 
-long kwMcCycle88Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle88Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 88, 36, kMotionTypeRapid, true));
+    return runSeicos(words, seicosSpec(words, address, def, 88, 36, kMotionTypeRapid, true));
 }
 
-long kwMcCycle89Seicos(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycle89Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runSeicos(seicosSpec(address, def, 89, 37, kMotionTypeCutting, true));
+    return runSeicos(words, seicosSpec(words, address, def, 89, 37, kMotionTypeCutting, true));
 }

@@ -20,19 +20,19 @@ constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
 constexpr uint16_t kLevelI = 1, kLevelsKJ = 2, kLevelsQBottom = 4;
 constexpr double kMaxAccountedPecks = 100000.0;
 
-bool given(wchar_t letter) { return ncWordPresent(letter); }
+bool given(const BlockWords& words, wchar_t letter) { return words.present(letter); }
 
 void setFlag(uint16_t& flags, uint16_t bits, bool on)
 {
     flags = on ? static_cast<uint16_t>(flags | bits) : static_cast<uint16_t>(flags & ~bits);
 }
 
-void takeQ(const HoleCycleSpec& spec)
+void takeQ(const BlockWords& words, const HoleCycleSpec& spec)
 {
     HoleCycleState& c = cycHoleCycleState();
     const bool backBoring = spec.specialCycle == kSpecialBackBoring;
-    if (given(L'Q')) {
-        c.lastQ = cycWordValue(L'Q');
+    if (given(words, L'Q')) {
+        c.lastQ = cycWordValue(words, L'Q');
         c.tosnucQLatch = backBoring ? 1 : 0;
     } else if (backBoring && c.tosnucQLatch == 0) {
         c.lastQ = spec.extraValue;
@@ -40,8 +40,8 @@ void takeQ(const HoleCycleSpec& spec)
     } else if (!backBoring) {
         c.tosnucQLatch = 0;
     }
-    if (spec.specialCycle == kSpecialDecreasing && given(L'K'))
-        c.kLevel = cycWordValue(L'K');
+    if (spec.specialCycle == kSpecialDecreasing && given(words, L'K'))
+        c.kLevel = cycWordValue(words, L'K');
 }
 
 // The level of a word: from the level before it in incremental mode, from the offset in
@@ -53,11 +53,11 @@ double levelOf(double base, double offset, double word)
 
 // The I, K, J, Q levels and the bottom of multi-boring: each word only after all the
 // earlier ones; without I the kept levels give the bottom.
-void multiBoringLevels(int drill, double offset)
+void multiBoringLevels(const BlockWords& words, int drill, double offset)
 {
     HoleCycleState& c = cycHoleCycleState();
     const bool incremental = ncModal().incrementalMode == 1;
-    if (!given(L'I')) {
+    if (!given(words, L'I')) {
         if (c.tosnucLevelFlags & kLevelI)
             c.bottomLevel = c.iLevel;
         if (c.tosnucLevelFlags & kLevelsKJ)
@@ -67,25 +67,25 @@ void multiBoringLevels(int drill, double offset)
         c.shownBottomLevel = c.bottomLevel;
         return;
     }
-    c.tosnucWords[0] = cycWordValue(L'I');
+    c.tosnucWords[0] = cycWordValue(words, L'I');
     c.iLevel = c.bottomLevel = levelOf(c.rLevel, offset, c.tosnucWords[0]);
     setFlag(c.levelFlags, kLevelIGiven, incremental);
     c.tosnucLevelFlags = kLevelI;
-    if (given(L'K')) {
-        c.tosnucWords[1] = cycWordValue(L'K');
+    if (given(words, L'K')) {
+        c.tosnucWords[1] = cycWordValue(words, L'K');
         c.kLevel = levelOf(c.iLevel, offset, c.tosnucWords[1]);
         setFlag(c.levelFlags, kLevelKGiven, incremental);
-        if (given(L'J')) {
-            c.tosnucWords[2] = cycWordValue(L'J');
+        if (given(words, L'J')) {
+            c.tosnucWords[2] = cycWordValue(words, L'J');
             c.jLevel = c.bottomLevel = levelOf(c.kLevel, offset, c.tosnucWords[2]);
             setFlag(c.levelFlags, kLevelJGiven, incremental);
             c.tosnucLevelFlags |= kLevelsKJ;
-            if (given(L'Q')) {
-                c.tosnucWords[3] = cycWordValue(L'Q');
+            if (given(words, L'Q')) {
+                c.tosnucWords[3] = cycWordValue(words, L'Q');
                 c.lastQ = levelOf(c.jLevel, offset, c.tosnucWords[3]);
                 setFlag(c.levelFlags, kLevelQGiven, incremental);
-                if (given(kAxisLetters[drill])) {
-                    c.depthWord = cycWordValue(kAxisLetters[drill]);
+                if (given(words, kAxisLetters[drill])) {
+                    c.depthWord = cycWordValue(words, kAxisLetters[drill]);
                     c.bottomLevel = levelOf(c.lastQ, offset, c.depthWord);
                     setFlag(c.levelFlags, kLevelDepthIncremental, incremental);
                     c.tosnucLevelFlags |= kLevelsQBottom;
@@ -96,32 +96,32 @@ void multiBoringLevels(int drill, double offset)
     c.shownBottomLevel = c.bottomLevel;
 }
 
-void tosnucLevels(const HoleCycleSpec& spec, int drill)
+void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
 {
     HoleCycleState& c = cycHoleCycleState();
     const double offset = posAt(cycOffsets(), drill);
     const bool incremental = ncModal().incrementalMode == 1;
-    const bool r = given(L'R');
+    const bool r = given(words, L'R');
     if (r) {
-        c.rWord = cycWordValue(L'R');
+        c.rWord = cycWordValue(words, L'R');
         c.rLevel = levelOf(c.initialLevel, offset, c.rWord);
         setFlag(c.levelFlags, kLevelRIncremental, incremental);
     }
     if (spec.specialCycle == kSpecialMultiBoring) {
-        multiBoringLevels(drill, offset);
+        multiBoringLevels(words, drill, offset);
         return;
     }
     if (spec.specialCycle == kSpecialTwoStage) {
-        if (given(L'K')) {
-            c.tosnucWords[1] = cycWordValue(L'K');
+        if (given(words, L'K')) {
+            c.tosnucWords[1] = cycWordValue(words, L'K');
             c.kLevel = levelOf(c.rLevel, offset, c.tosnucWords[1]);
             setFlag(c.levelFlags, kLevelKGiven, incremental);
         } else if (incremental ? r : (c.levelFlags & kLevelKGiven) != 0) {
             c.kLevel = c.rLevel + c.tosnucWords[1];
         }
     }
-    if (given(kAxisLetters[drill])) {
-        c.depthWord = cycWordValue(kAxisLetters[drill]);
+    if (given(words, kAxisLetters[drill])) {
+        c.depthWord = cycWordValue(words, kAxisLetters[drill]);
         c.bottomLevel = levelOf(c.rLevel, offset, c.depthWord);
         setFlag(c.levelFlags, kLevelDepthIncremental, incremental);
     } else if (incremental ? r : (c.levelFlags & kLevelDepthIncremental) != 0) {
@@ -275,28 +275,28 @@ void cycAccountTosnucPecks(const HoleCycleSpec& spec)
         accountDecreasingPecks();
 }
 
-void cycExpandTosnucHoleCycle(const HoleCycleSpec& spec)
+void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {
     HoleCycleState& c = cycHoleCycleState();
     const CycleAxes axes = cycPlaneAxes();
     if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19"))
         for (wchar_t letter : {L'R', L'K'})
-            if (given(letter) && (letter == L'R' || spec.specialCycle == kSpecialTwoStage))
+            if (given(words, letter) && (letter == L'R' || spec.specialCycle == kSpecialTwoStage))
                 ncRewriteWord(letter)->value *= 0.5;
-    const CycleRepeats repeats = cycRepeats(axes, false);
+    const CycleRepeats repeats = cycRepeats(words, axes, false);
     if (repeats.refused)
         return;
-    takeQ(spec);
+    takeQ(words, spec);
     const bool levelsBefore = ncModal().motionCode == kMoveCycle;
     cycCaptureInitialLevel(spec, axes);
     if (!levelsBefore && spec.specialCycle == kSpecialTwoStage)
         c.kLevel = c.initialLevel;
-    tosnucLevels(spec, axes.drill);
+    tosnucLevels(words, spec, axes.drill);
     if (spec.specialCycle == kSpecialMultiBoring && c.tosnucLevelFlags == 0)
         return;
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
-        const txpos target = cycHoleTarget(axes, false, i);
-        if (!cycPutRotaryPositioning(target, spec.positioningType))
+        const txpos target = cycHoleTarget(words, axes, false, i);
+        if (!cycPutRotaryPositioning(words, target, spec.positioningType))
             cycPutPositioning(target, spec.positioningType, axes);
         if (repeats.memorizeOnly)
             continue;
@@ -311,13 +311,13 @@ void cycExpandTosnucHoleCycle(const HoleCycleSpec& spec)
     cycShowBottomLevel();
 }
 
-long kwMcCycleMultiboring(AddressDefinition* address, KeywordDefinition* def)
+long kwMcCycleMultiboring(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!cycHasOption(def, L"tosnuc"))
         return 0;
-    HoleCycleSpec s = cycSpec(address, def, 186, 94, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(words, address, def, 186, 94, kMotionTypeRapid);
     s.tosnuc = 1;
     s.specialCycle = kSpecialMultiBoring;
-    cycHoleCycleOptions(s);
+    cycHoleCycleOptions(words, s);
     return 0;
 }

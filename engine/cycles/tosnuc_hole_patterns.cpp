@@ -77,20 +77,20 @@ std::vector<double> takeWords(wchar_t letter, int max, bool counts)
 }
 
 // A count word: its integer part as written.
-bool takeCount(wchar_t letter, double* value)
+bool takeCount(const BlockWords& words, wchar_t letter, double* value)
 {
-    if (!ncWordPresent(letter))
+    if (!words.present(letter))
         return false;
-    *value = std::trunc(cycWrittenCount(letter));
+    *value = std::trunc(cycWrittenCount(words, letter));
     ncRewriteWord(letter)->present = 0;
     pattern().taken.push_back(letter);
     return true;
 }
 
-bool readOmitList(int32_t minimum)
+bool readOmitList(const BlockWords& words, int32_t minimum)
 {
     TosnucPattern& p = pattern();
-    if (!ncWordPresent(L'E'))
+    if (!words.present(L'E'))
         return true;
     const BlockWord* w = &ncBlockWordsAsRead().at(L'E');
     int site = 1;
@@ -117,14 +117,14 @@ bool isOmitted(int32_t number)
     return std::binary_search(o.begin(), o.end(), number);
 }
 
-void takeBasePoint()
+void takeBasePoint(const BlockWords& words)
 {
     TosnucPattern& p = pattern();
     const ModalState& m = ncModal();
     p.axes = cycPlaneAxes();
     for (int i = 0; i < 3; ++i) {
         double value = 0.0;
-        posAt(p.base, i) = tosnucTakeWord(kAxisLetters[i], &value)
+        posAt(p.base, i) = tosnucTakeWord(words, kAxisLetters[i], &value)
                                ? value + (m.incrementalMode == 1 ? posAt(m.programPos, i) : 0.0)
                                : posAt(m.programPos, i);
         if (i == p.axes.a || i == p.axes.b)
@@ -199,7 +199,7 @@ struct PatternKind {
     bool omitList;
 };
 
-long definePattern(AddressDefinition* address, KeywordDefinition* def, const PatternKind& kind, Layout layout)
+long definePattern(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const PatternKind& kind, Layout layout)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -215,8 +215,8 @@ long definePattern(AddressDefinition* address, KeywordDefinition* def, const Pat
     }
     tosnucPatternReset();
     p.baseIsHole = kind.baseIsHole;
-    const bool omitOk = !kind.omitList || readOmitList(kind.baseIsHole ? -1 : 0);
-    takeBasePoint();
+    const bool omitOk = !kind.omitList || readOmitList(words, kind.baseIsHole ? -1 : 0);
+    takeBasePoint(words);
     if (!omitOk || !layout(def, kind.location)) {
         tosnucPatternReset();
         return kEngFailed;
@@ -224,7 +224,7 @@ long definePattern(AddressDefinition* address, KeywordDefinition* def, const Pat
     ModalState& m = ncModal();
     p.savedIncremental = m.incrementalMode;
     m.incrementalMode = 0;
-    tosnucShowPatternText(address, def);
+    tosnucShowPatternText(words, address, def);
     p.state = 1;
     v.code = kind.code;
     v.count = static_cast<int32_t>(p.points.size());
@@ -233,25 +233,25 @@ long definePattern(AddressDefinition* address, KeywordDefinition* def, const Pat
     return 0;
 }
 
-bool required(wchar_t letter, double* value, const wchar_t* detail, long location)
+bool required(const BlockWords& words, wchar_t letter, double* value, const wchar_t* detail, long location)
 {
-    if (tosnucTakeWord(letter, value))
+    if (tosnucTakeWord(words, letter, value))
         return true;
     tosnucReportWord(detail, location);
     return false;
 }
 
-double optional(wchar_t letter)
+double optional(const BlockWords& words, wchar_t letter)
 {
     double value = 0.0;
-    tosnucTakeWord(letter, &value);
+    tosnucTakeWord(words, letter, &value);
     return value;
 }
 
-double countOf(wchar_t letter)
+double countOf(const BlockWords& words, wchar_t letter)
 {
     double value = 0.0;
-    takeCount(letter, &value);
+    takeCount(words, letter, &value);
     return value;
 }
 
@@ -267,10 +267,10 @@ bool layOutZigzag(const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
-    if (priority < 0 || !required(L'I', &i, L"(I)", location) || !required(L'J', &j, L"(J)", location))
+    if (priority < 0 || !required(ncCurrentBlockWords(), L'I', &i, L"(I)", location) || !required(ncCurrentBlockWords(), L'J', &j, L"(J)", location))
         return false;
-    const double k = std::fabs(countOf(L'K')), pw = std::fabs(countOf(L'P'));
-    const double q = optional(L'Q'), r = optional(L'R');
+    const double k = std::fabs(countOf(ncCurrentBlockWords(), L'K')), pw = std::fabs(countOf(ncCurrentBlockWords(), L'P'));
+    const double q = optional(ncCurrentBlockWords(), L'Q'), r = optional(ncCurrentBlockWords(), L'R');
     if (priority == 1 ? k < 1.0 : pw < 1.0) {
         tosnucReportWord(priority == 1 ? L"(K)" : L"(P)", location, 2);
         return false;
@@ -285,12 +285,12 @@ bool layOutZigzag(const KeywordDefinition* def, long location)
 
 bool layOutLaa(const KeywordDefinition*, long location)
 {
-    const double spacing = std::max(0.0, optional(L'I'));
+    const double spacing = std::max(0.0, optional(ncCurrentBlockWords(), L'I'));
     if (spacing <= kZeroTolerance) {
         tosnucReportWord(L"(I)", location);
         return false;
     }
-    const double angle = degrees(optional(L'J')), k = countOf(L'K');
+    const double angle = degrees(optional(ncCurrentBlockWords(), L'J')), k = countOf(ncCurrentBlockWords(), L'K');
     if (k <= 0.0) {
         tosnucReportWord(L"(K)", location);
         return false;
@@ -303,7 +303,7 @@ bool layOutLaa2(const KeywordDefinition*, long location)
 {
     const std::vector<double> spacings = takeWords(L'I', kMaxListWords, false);
     const std::vector<double> counts = takeWords(L'K', kMaxListWords, true);
-    const double angle = degrees(optional(L'J'));
+    const double angle = degrees(optional(ncCurrentBlockWords(), L'J'));
     if (spacings.size() != counts.size() || spacings.empty()) {
         tosnucReportWord(L"(IK)", location);
         return false;
@@ -326,9 +326,9 @@ bool layOutGrid(const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
-    if (priority < 0 || !required(L'I', &i, L"(I)", location) || !required(L'J', &j, L"(J)", location))
+    if (priority < 0 || !required(ncCurrentBlockWords(), L'I', &i, L"(I)", location) || !required(ncCurrentBlockWords(), L'J', &j, L"(J)", location))
         return false;
-    const double pw = std::fabs(countOf(L'P')), k = std::fabs(countOf(L'K'));
+    const double pw = std::fabs(countOf(ncCurrentBlockWords(), L'P')), k = std::fabs(countOf(ncCurrentBlockWords(), L'K'));
     if (pw <= 0.0 || k <= 0.0) {
         tosnucReportWord(pw <= 0.0 ? L"(P)" : L"(K)", location);
         return false;
@@ -347,9 +347,9 @@ bool layOutGrid(const KeywordDefinition* def, long location)
     return true;
 }
 
-bool radiusOf(double* radius, long location)
+bool radiusOf(const BlockWords& words, double* radius, long location)
 {
-    *radius = std::max(0.0, optional(L'I'));
+    *radius = std::max(0.0, optional(words, L'I'));
     if (*radius > kZeroTolerance)
         return true;
     tosnucReportWord(L"(I)", location);
@@ -359,9 +359,9 @@ bool radiusOf(double* radius, long location)
 bool layOutArc(const KeywordDefinition*, long location)
 {
     double radius = 0.0;
-    if (!radiusOf(&radius, location))
+    if (!radiusOf(ncCurrentBlockWords(), &radius, location))
         return false;
-    const double start = optional(L'J'), step = optional(L'Q'), k = countOf(L'K');
+    const double start = optional(ncCurrentBlockWords(), L'J'), step = optional(ncCurrentBlockWords(), L'Q'), k = countOf(ncCurrentBlockWords(), L'K');
     if (k <= 0.0) {
         tosnucReportWord(L"(K)", location);
         return false;
@@ -373,9 +373,9 @@ bool layOutArc(const KeywordDefinition*, long location)
 bool layOutArc2(const KeywordDefinition*, long location)
 {
     double radius = 0.0;
-    if (!radiusOf(&radius, location))
+    if (!radiusOf(ncCurrentBlockWords(), &radius, location))
         return false;
-    const double start = optional(L'J');
+    const double start = optional(ncCurrentBlockWords(), L'J');
     const std::vector<double> steps = takeWords(L'Q', kMaxListWords, false);
     const std::vector<double> counts = takeWords(L'K', kMaxListWords, true);
     if (steps.size() != counts.size() || steps.empty()) {
@@ -398,9 +398,9 @@ bool layOutArc2(const KeywordDefinition*, long location)
 bool layOutBhc(const KeywordDefinition*, long location)
 {
     double radius = 0.0;
-    if (!radiusOf(&radius, location))
+    if (!radiusOf(ncCurrentBlockWords(), &radius, location))
         return false;
-    const double start = optional(L'J'), k = countOf(L'K');
+    const double start = optional(ncCurrentBlockWords(), L'J'), k = countOf(ncCurrentBlockWords(), L'K');
     if (std::fabs(k) < 1.0) {
         tosnucReportWord(L"(K)", location);
         return false;
@@ -413,9 +413,9 @@ bool layOutSquare(const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
-    if (priority < 0 || !required(L'I', &i, L"(I)", location) || !required(L'J', &j, L"(J)", location))
+    if (priority < 0 || !required(ncCurrentBlockWords(), L'I', &i, L"(I)", location) || !required(ncCurrentBlockWords(), L'J', &j, L"(J)", location))
         return false;
-    const double k = std::fabs(countOf(L'K')), pw = std::fabs(countOf(L'P'));
+    const double k = std::fabs(countOf(ncCurrentBlockWords(), L'K')), pw = std::fabs(countOf(ncCurrentBlockWords(), L'P'));
     if (k < 1.0 || pw <= 0.0) {
         tosnucReportWord(k < 1.0 ? L"(K)" : L"(P)", location);
         return false;
@@ -465,17 +465,17 @@ int tosnucPriorityOption(const KeywordDefinition* def)
     return cycHasOption(def, L"2") ? 1 : -1;
 }
 
-bool tosnucTakeWord(wchar_t letter, double* value)
+bool tosnucTakeWord(const BlockWords& words, wchar_t letter, double* value)
 {
-    if (!ncWordPresent(letter))
+    if (!words.present(letter))
         return false;
-    *value = cycWordValue(letter);
+    *value = cycWordValue(words, letter);
     ncRewriteWord(letter)->present = 0;
     pattern().taken.push_back(letter);
     return true;
 }
 
-void tosnucShowPatternText(const AddressDefinition* address, const KeywordDefinition* def)
+void tosnucShowPatternText(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def)
 {
     cycSetCycleText(static_cast<int>(ncDefCodeValue(def, 0.0)), address, def);
     statTouchItem(kStatusCycleText);
@@ -529,46 +529,46 @@ long tosnucPatternPoints(int mode)
     return result;
 }
 
-long kwTosnucPatternZigzag(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternZigzag(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(address, def, {5590, 399, true, true}, layOutZigzag);
+    return definePattern(words, address, def, {5590, 399, true, true}, layOutZigzag);
 }
-long kwTosnucPatternLaa(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternLaa(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(address, def, {5591, 400, true, true}, layOutLaa);
+    return definePattern(words, address, def, {5591, 400, true, true}, layOutLaa);
 }
-long kwTosnucPatternLaa2(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternLaa2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(address, def, {5592, 401, true, false}, layOutLaa2);
+    return definePattern(words, address, def, {5592, 401, true, false}, layOutLaa2);
 }
-long kwTosnucPatternGrid(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternGrid(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(address, def, {5593, 402, true, true}, layOutGrid);
+    return definePattern(words, address, def, {5593, 402, true, true}, layOutGrid);
 }
-long kwTosnucPatternArc(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternArc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(address, def, {5594, 403, false, true}, layOutArc);
+    return definePattern(words, address, def, {5594, 403, false, true}, layOutArc);
 }
-long kwTosnucPatternArc2(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternArc2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(address, def, {5595, 404, false, false}, layOutArc2);
+    return definePattern(words, address, def, {5595, 404, false, false}, layOutArc2);
 }
-long kwTosnucPatternBhc(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternBhc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(address, def, {5596, 405, false, true}, layOutBhc);
+    return definePattern(words, address, def, {5596, 405, false, true}, layOutBhc);
 }
-long kwTosnucPatternSquare(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternSquare(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(address, def, {5597, 406, true, true}, layOutSquare);
+    return definePattern(words, address, def, {5597, 406, true, true}, layOutSquare);
 }
 
-long kwTosnucPatternRetstart(AddressDefinition*, KeywordDefinition*)
+long kwTosnucPatternRetstart(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     tosnucPatternVars().noReturn = 0;
     return 0;
 }
 
-long kwTosnucPatternNoreturn(AddressDefinition*, KeywordDefinition*)
+long kwTosnucPatternNoreturn(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     tosnucPatternVars().noReturn = 1;
     return 0;

@@ -41,13 +41,13 @@ struct MillParams {
 
 double n0302() { return mchDef().params.reals[kParamLevelRetract]; }
 
-void setFeed(double feed)
+void setFeed(const BlockWords& words, double feed)
 {
     BlockWord* f = ncRewriteWord(L'F');
     f->present = 1;
     f->hasPoint = 1;
     f->value = feed;
-    kwFeedrate(nullptr, nullptr);
+    kwFeedrate(words, nullptr, nullptr);
     f->present = 0;
 }
 
@@ -61,11 +61,11 @@ void move(MillParams& m, double first, double second, double depth, bool cut)
     ncSetPositionFromProgram(m.current.x, m.current.y, m.current.z);
 }
 
-void plungeAtHalfFeed(MillParams& m, double depth)
+void plungeAtHalfFeed(const BlockWords& words, MillParams& m, double depth)
 {
-    setFeed(m.feed / 2.0);
+    setFeed(words, m.feed / 2.0);
     move(m, 0, 0, depth, true);
-    setFeed(m.feed);
+    setFeed(words, m.feed);
 }
 
 } // namespace
@@ -93,7 +93,7 @@ bool refuse(const wchar_t* detail, long location)
 }
 
 // The words of a milling pattern, checked; the offsets D gives the tool's diameter.
-bool readParams(MillParams& m, const KeywordDefinition* def, uint16_t flags)
+bool readParams(const BlockWords& words, MillParams& m, const KeywordDefinition* def, uint16_t flags)
 {
     const ModalState& modal = ncModal();
     m.axes = cycPlaneAxes();
@@ -101,7 +101,7 @@ bool readParams(MillParams& m, const KeywordDefinition* def, uint16_t flags)
     m.current = modal.programPos;
     double x = 0, y = 0, r = 0, k = 0, z = 0;
     for (auto [letter, value] : {std::pair{L'X', &x}, {L'Y', &y}, {L'R', &r}, {L'K', &k}, {L'Z', &z}})
-        tosnucTakeWord(letter, value);
+        tosnucTakeWord(words, letter, value);
     // the words name X and Y of the plane's first and second axis
     if (modal.incrementalMode == 0) {
         const double depth = posAt(m.current, m.axes.drill);
@@ -118,31 +118,31 @@ bool readParams(MillParams& m, const KeywordDefinition* def, uint16_t flags)
         return refuse(L"(R <= K)", kLocationParams);
     if (k - z < 0.0)
         return refuse(L"(K < Z)", kLocationParams);
-    if (tosnucTakeWord(L'Q', &m.q) && m.q < 0.0)
+    if (tosnucTakeWord(words, L'Q', &m.q) && m.q < 0.0)
         return refuse(L"(Q)", kLocationParams);
-    if (!ncWordPresent(L'D'))
+    if (!words.present(L'D'))
         return refuse(L"(D)", kLocationParams);
-    const double d = std::trunc(cycWrittenCount(L'D'));
+    const double d = std::trunc(cycWrittenCount(words, L'D'));
     ncRewriteWord(L'D')->present = 0;
     if (d < 1.0 || d > kMaxOffsetNumber)
         return refuse(L"(D)", kLocationParams);
     if (!toolGetOffset(OffsetTable::Radius, static_cast<int>(d), false, &m.diameter) || m.diameter <= kZeroTolerance)
         return refuse(L"(Dia)", kLocationParams);
     if (!(flags & kNoP)) {
-        const double p = ncWordPresent(L'P') ? std::max(0.0, cycWrittenCount(L'P')) : 0.0;
+        const double p = words.present(L'P') ? std::max(0.0, cycWrittenCount(words, L'P')) : 0.0;
         ncRewriteWord(L'P')->present = 0;
         if (std::fabs(p) <= kZeroTolerance || p > 100.0)
             return refuse(L"(P)", kLocationParams);
         m.pRatio = p / 100.0;
     }
     m.feed = modal.feedModal;
-    if (ncWordPresent(L'F')) {
-        kwFeedrate(nullptr, nullptr);
+    if (words.present(L'F')) {
+        kwFeedrate(words, nullptr, nullptr);
         m.feed = ncModal().feedModal;
         ncRewriteWord(L'F')->present = 0;
     }
-    if (!(flags & kNoE) && ncWordPresent(L'E')) {
-        m.e = static_cast<int32_t>(std::trunc(cycWrittenCount(L'E')));
+    if (!(flags & kNoE) && words.present(L'E')) {
+        m.e = static_cast<int32_t>(std::trunc(cycWrittenCount(words, L'E')));
         ncRewriteWord(L'E')->present = 0;
     }
     m.levels = m.q == 0.0 ? 1.0 : tosnucStepCount(&m.lastCut, m.k, m.z, m.q);
@@ -177,17 +177,17 @@ void sides(MillParams& m, double u, double v)
     }
 }
 
-bool roundMill(MillParams& m, double direction)
+bool roundMill(const BlockWords& words, MillParams& m, double direction)
 {
     const txpos start = m.current;
     const double r = m.diameter / 2.0;
     const double a = m.xExtent + direction * m.diameter, b = m.yExtent + direction * m.diameter;
     move(m, -direction * r, -direction * r, 0, false);
     move(m, 0, 0, m.r, false);
-    plungeAtHalfFeed(m, m.k);
+    plungeAtHalfFeed(words, m, m.k);
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0)
-            plungeAtHalfFeed(m, -levelStep(m, level));
+            plungeAtHalfFeed(words, m, -levelStep(m, level));
         sides(m, a, b);
     }
     finish(m, start);
@@ -220,12 +220,12 @@ bool pocketRings(MillParams& m)
     const txpos start = m.current;
     move(m, f, f, 0, false);
     move(m, 0, 0, m.r, false);
-    plungeAtHalfFeed(m, m.k);
+    plungeAtHalfFeed(ncCurrentBlockWords(), m, m.k);
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0) {
             move(m, 0, 0, n0302(), false);
             move(m, f - r, f - r, 0, false);
-            plungeAtHalfFeed(m, -(levelStep(m, level) + n0302()));
+            plungeAtHalfFeed(ncCurrentBlockWords(), m, -(levelStep(m, level) + n0302()));
         }
         double inset = f;
         for (double ring = 0; ring < rings; ring += 1.0) {
@@ -265,13 +265,13 @@ bool pocketStrokes(MillParams& m)
     const txpos start = m.current;
     move(m, r + kWallClearance, r + kWallClearance, 0, false);
     move(m, 0, 0, m.r, false);
-    plungeAtHalfFeed(m, m.k);
+    plungeAtHalfFeed(ncCurrentBlockWords(), m, m.k);
     const auto stepOf = [&](double k) { return k <= 0.0 ? 0.0 : k >= steps ? last : s; };
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0) {
             move(m, 0, 0, n0302(), false);
             move(m, -(m.xExtent - w), -(m.yExtent - w), 0, false);
-            plungeAtHalfFeed(m, -(levelStep(m, level) + n0302()));
+            plungeAtHalfFeed(ncCurrentBlockWords(), m, -(levelStep(m, level) + n0302()));
         }
         double direction = 1.0;
         along(m, stroke, true);
@@ -298,43 +298,43 @@ bool pocketStrokes(MillParams& m)
 }
 
 // One face stroke: into the material and out of it at half feed, the middle at the feed.
-void faceStroke(MillParams& m, double sign, double extent, double length)
+void faceStroke(const BlockWords& words, MillParams& m, double sign, double extent, double length)
 {
     const bool split = !mchDef().params.flags[kParamNoStrokeSplit] && m.diameter < extent;
     if (!split) {
         along(m, sign * length, true);
         return;
     }
-    setFeed(m.feed / 2.0);
+    setFeed(words, m.feed / 2.0);
     along(m, sign * 1.1 * m.diameter, true);
-    setFeed(m.feed);
+    setFeed(words, m.feed);
     along(m, sign * (extent - m.diameter), true);
-    setFeed(m.feed / 2.0);
+    setFeed(words, m.feed / 2.0);
     along(m, sign * 1.1 * m.diameter, true);
-    setFeed(m.feed);
+    setFeed(words, m.feed);
 }
 
 // The tool down at the first stroke: a rapid to the start of the first stroke, by R, and
 // the plunge by K (FACE2 at half feed).
-void faceApproach(MillParams& m, double first, double second, bool joinedLevels)
+void faceApproach(const BlockWords& words, MillParams& m, double first, double second, bool joinedLevels)
 {
     move(m, first, second, 0, false);
     move(m, 0, 0, m.r, false);
     if (joinedLevels)
-        plungeAtHalfFeed(m, m.k);
+        plungeAtHalfFeed(words, m, m.k);
     else
         move(m, 0, 0, m.k, true);
 }
 
 // FACE1's change of level: up by N0302, back over the first stroke's start, down to the
 // next level.
-void faceLevelRestart(MillParams& m, const txpos& firstStroke, double level)
+void faceLevelRestart(const BlockWords& words, MillParams& m, const txpos& firstStroke, double level)
 {
     move(m, 0, 0, n0302(), false);
     move(m, posAt(firstStroke, m.axes.a) - posAt(m.current, m.axes.a),
          posAt(firstStroke, m.axes.b) - posAt(m.current, m.axes.b), 0, false);
     move(m, 0, 0, -(levelStep(m, level) + n0302()), true);
-    setFeed(m.feed);
+    setFeed(words, m.feed);
 }
 
 // Face milling with the strokes spread evenly. The count comes from the extent the strokes
@@ -348,7 +348,7 @@ void faceLevelRestart(MillParams& m, const txpos& firstStroke, double level)
 // outside the face. After the last level a closing pass runs the strokes again at the
 // final depth, from the tool reaching the step-over into the face at the near edge to the
 // same at the far one: n strokes at the closing pitch.
-bool faceMillEven(MillParams& m, bool joinedLevels)
+bool faceMillEven(const BlockWords& words, MillParams& m, bool joinedLevels)
 {
     const double d = m.diameter, s = m.stepOver;
     const double spread = m.priority == 0 ? m.xExtent : m.yExtent;
@@ -378,16 +378,16 @@ bool faceMillEven(MillParams& m, bool joinedLevels)
         return sign;
     };
     const txpos start = m.current;
-    m.priority == 0 ? faceApproach(m, pitch / 2.0, -0.6 * d, joinedLevels)
-                    : faceApproach(m, -0.6 * d, pitch / 2.0, joinedLevels);
+    m.priority == 0 ? faceApproach(words, m, pitch / 2.0, -0.6 * d, joinedLevels)
+                    : faceApproach(words, m, -0.6 * d, pitch / 2.0, joinedLevels);
     const txpos firstStroke = m.current;
     double sign = 1.0, step = pitch;
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0 && joinedLevels) {
-            plungeAtHalfFeed(m, -levelStep(m, level));
+            plungeAtHalfFeed(words, m, -levelStep(m, level));
             sign = -sign, step = -step;
         } else if (level > 0.0) {
-            faceLevelRestart(m, firstStroke, level);
+            faceLevelRestart(words, m, firstStroke, level);
             sign = 1.0;
         }
         sign = zigZag(sign, step);
@@ -404,10 +404,10 @@ bool faceMillEven(MillParams& m, bool joinedLevels)
     return true;
 }
 
-bool faceMill(MillParams& m, bool joinedLevels)
+bool faceMill(const BlockWords& words, MillParams& m, bool joinedLevels)
 {
     if (mchDef().params.flags[kParamEvenStrokes])
-        return faceMillEven(m, joinedLevels);
+        return faceMillEven(words, m, joinedLevels);
     const long location = joinedLevels ? kLocationFace2 : kLocationFace1;
     const double d = m.diameter, s = m.stepOver;
     const double extent = m.priority == 0 ? m.xExtent : m.yExtent;
@@ -418,23 +418,23 @@ bool faceMill(MillParams& m, bool joinedLevels)
     if (moves <= 0.0 || moves > kMaxLoops)
         return refuse(L"(Loop Count)", location);
     const txpos start = m.current;
-    m.priority == 0 ? faceApproach(m, -0.6 * d, 0.2 * d, joinedLevels) : faceApproach(m, 0.2 * d, -0.6 * d, joinedLevels);
+    m.priority == 0 ? faceApproach(words, m, -0.6 * d, 0.2 * d, joinedLevels) : faceApproach(words, m, 0.2 * d, -0.6 * d, joinedLevels);
     const txpos firstStroke = m.current;
     double sign = 1.0;
     for (double level = 0; level < m.levels; level += 1.0) {
         const bool reversed = joinedLevels && std::fmod(level, 2.0) == 1.0;
         if (level > 0.0 && joinedLevels) {
-            plungeAtHalfFeed(m, -levelStep(m, level));
+            plungeAtHalfFeed(words, m, -levelStep(m, level));
             sign = -sign; // back over the stroke the level before ended on
         } else if (level > 0.0) {
-            faceLevelRestart(m, firstStroke, level);
+            faceLevelRestart(words, m, firstStroke, level);
             sign = 1.0;
         }
-        faceStroke(m, sign, extent, stroke);
+        faceStroke(words, m, sign, extent, stroke);
         for (double c = 1.0; c <= moves; c += 1.0) {
             across(m, (reversed ? -1.0 : 1.0) * (c >= moves ? last : s), false);
             sign = -sign;
-            faceStroke(m, sign, extent, stroke);
+            faceStroke(words, m, sign, extent, stroke);
         }
     }
     finish(m, start);
@@ -443,48 +443,48 @@ bool faceMill(MillParams& m, bool joinedLevels)
 
 using MillWork = bool (*)(MillParams& m);
 
-long runMillPattern(AddressDefinition* address, KeywordDefinition* def, uint16_t flags, MillWork work)
+long runMillPattern(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, uint16_t flags, MillWork work)
 {
     if (ncInPreScan())
         return kEngFailed;
     MillParams m;
-    if (!readParams(m, def, flags))
+    if (!readParams(words, m, def, flags))
         return kEngFailed;
-    tosnucShowPatternText(address, def);
+    tosnucShowPatternText(words, address, def);
     if (!work(m))
         return kEngFailed;
-    setFeed(m.feed);
+    setFeed(words, m.feed);
     return 0;
 }
 
 } // namespace
 
-long kwTosnucPatternRound(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternRound(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(address, def, kNoE | kNoP, [](MillParams& m) { return roundMill(m, 1.0); });
+    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return roundMill(ncCurrentBlockWords(), m, 1.0); });
 }
 
-long kwTosnucPatternRound2(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternRound2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(address, def, kNoE | kNoP, [](MillParams& m) { return roundMill(m, -1.0); });
+    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return roundMill(ncCurrentBlockWords(), m, -1.0); });
 }
 
-long kwTosnucPatternPocket(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternPocket(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(address, def, kNoE, pocketRings);
+    return runMillPattern(words, address, def, kNoE, pocketRings);
 }
 
-long kwTosnucPatternPocket2(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternPocket2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(address, def, kNoE, pocketStrokes);
+    return runMillPattern(words, address, def, kNoE, pocketStrokes);
 }
 
-long kwTosnucPatternFace1(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternFace1(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(address, def, 0, [](MillParams& m) { return faceMill(m, false); });
+    return runMillPattern(words, address, def, 0, [](MillParams& m) { return faceMill(ncCurrentBlockWords(), m, false); });
 }
 
-long kwTosnucPatternFace2(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucPatternFace2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(address, def, kNoE, [](MillParams& m) { return faceMill(m, true); });
+    return runMillPattern(words, address, def, kNoE, [](MillParams& m) { return faceMill(ncCurrentBlockWords(), m, true); });
 }

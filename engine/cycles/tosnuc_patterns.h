@@ -38,9 +38,9 @@ void tosnucReportWord(const wchar_t* detail, long location, long site = 1);
 // The priority axis the definition's option chooses: 0 by "1", 1 by "2", -1 without either.
 int tosnucPriorityOption(const KeywordDefinition* def);
 // The word's value as written, in program units, and its removal from the block.
-bool tosnucTakeWord(wchar_t letter, double* value);
+bool tosnucTakeWord(const BlockWords& words, wchar_t letter, double* value);
 // Levels from `from` down to `to` by step, both ends counted (0 when from lies below to);
 // last receives the last step, the remainder.
 double tosnucStepCount(double* last, double from, double to, double step);
 // The cycle text of the pattern keyword.
-void tosnucShowPatternText(const AddressDefinition* address, const KeywordDefinition* def);
+void tosnucShowPatternText(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def);

@@ -86,17 +86,17 @@ ArcKeywordOptions readOptions(const KeywordDefinition* def)
     return o;
 }
 
-bool present(wchar_t letter) { return ncWordPresent(letter); }
-double value(wchar_t letter) { return ncWord(letter)->value; }
+bool present(const BlockWords& words, wchar_t letter) { return words.present(letter); }
+double value(const BlockWords& words, wchar_t letter) { return words.word(letter)->value; }
 
 // Turn count and pitch (first matching form); w of the end may grow in the tosnuc form.
-void resolveTurns(ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions& o, int32_t motionCode,
+void resolveTurns(const BlockWords& words, ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions& o, int32_t motionCode,
                   double startU, double startV, double startW, bool centreWordArc, txpos& endOut,
                   txpos& programmedEnd)
 {
     double n = 1.0;
     arc[kArcLead] = arc[kArcEndW] - startW;
-    const bool third = present(plane.third);
+    const bool third = present(words, plane.third);
     if (o.tosnuc && third) {
         const double a0 = angleOf(startV - arc[kArcCentreV], startU - arc[kArcCentreU]);
         double a1 = angleOf(arc[kArcEndV] - arc[kArcCentreV], arc[kArcEndU] - arc[kArcCentreU]);
@@ -108,44 +108,44 @@ void resolveTurns(ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions
             if (closed) a1 = a0 + kTwoPi;
             else if (a1 < a0) a1 += kTwoPi;
         }
-        if (present(L'L') && std::trunc(value(L'L')) >= 1)
-            n = limitedTurns(std::trunc(value(L'L')), kDefaultTurnLimit);
-        const double k = value(plane.third);
+        if (present(words, L'L') && std::trunc(value(words, L'L')) >= 1)
+            n = limitedTurns(std::trunc(value(words, L'L')), kDefaultTurnLimit);
+        const double k = value(words, plane.third);
         const double sweep = std::fabs(a1 - a0);
         const double dw = sweep < kFullSweepLimit ? (n - 1) * k + sweep / kTwoPi * k : n * k;
         arc[kArcEndW] += dw;
         posAt(endOut, plane.w) += dw;
         posAt(programmedEnd, plane.w) += dw;
-    } else if (o.mazatrol && present(L'P')) {
-        if (std::trunc(value(L'P')) >= 1)
-            n = limitedTurns(std::trunc(value(L'P')), kDefaultTurnLimit);
+    } else if (o.mazatrol && present(words, L'P')) {
+        if (std::trunc(value(words, L'P')) >= 1)
+            n = limitedTurns(std::trunc(value(words, L'P')), kDefaultTurnLimit);
     } else if (ncArcSettings().siemensTurn >= 0.0) {
         const double turn = ncArcSettings().siemensTurn;
         n = turn > 0 ? limitedTurns(std::trunc(turn + 1e-10) + 1, kDefaultTurnWordLimit) : 1.0;
     } else if (centreWordArc && o.spiral) {
         arc[kArcPitchForm] = 1.0;
         arc[kArcLead] = 0.0;
-        if (present(L'P') && std::trunc(value(L'P')) >= 1)
-            n = limitedTurns(std::trunc(value(L'P')), kDefaultTurnLimit);
-    } else if (centreWordArc && present(L'Q')) {
+        if (present(words, L'P') && std::trunc(value(words, L'P')) >= 1)
+            n = limitedTurns(std::trunc(value(words, L'P')), kDefaultTurnLimit);
+    } else if (centreWordArc && present(words, L'Q')) {
         const double startR = std::hypot(startU - arc[kArcCentreU], startV - arc[kArcCentreV]);
         const double endR = std::hypot(arc[kArcEndU] - arc[kArcCentreU], arc[kArcEndV] - arc[kArcCentreV]);
-        if ((n = pitchTurns(endR - startR, value(L'Q'))) > 0) {
+        if ((n = pitchTurns(endR - startR, value(words, L'Q'))) > 0) {
             arc[kArcPitchForm] = 1.0;
             arc[kArcLead] = 0.0;
-            arc[kArcRadiusStep] = value(L'Q');
+            arc[kArcRadiusStep] = value(words, L'Q');
         }
     } else if (centreWordArc && third) {
-        if ((n = pitchTurns(arc[kArcEndW] - startW, value(plane.third))) > 0) {
+        if ((n = pitchTurns(arc[kArcEndW] - startW, value(words, plane.third))) > 0) {
             arc[kArcPitchForm] = 1.0;
-            arc[kArcLead] = value(plane.third);
+            arc[kArcLead] = value(words, plane.third);
         }
     }
     if (n == 0.0)
-        n = 1.0; else if (centreWordArc && present(L'L')) {
+        n = 1.0; else if (centreWordArc && present(words, L'L')) {
         arc[kArcPitchForm] = 1.0;
         arc[kArcLead] = 0.0;
-        n = boundedTurns(value(L'L'));
+        n = boundedTurns(value(words, L'L'));
     }
     arc[kArcTurns] = n;
 }
@@ -267,7 +267,7 @@ void ncArcCompleteZx(ArcRecord& arc, const txpos& start, bool zGiven, bool xGive
         arc[zGiven ? kArcEndV : kArcEndU] = chosen;
 }
 
-long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut, txpos& moveShift,
+long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut, txpos& moveShift,
                   txpos& programmedEnd, int& centreFound, const KeywordDefinition* def)
 {
     const ModalState& m = ncModal();
@@ -278,7 +278,7 @@ long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos&
     centreFound = 0;
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     for (int i = 0; i < 3; ++i) {
-        const BlockWord* w = ncWord(letters[i]);
+        const BlockWord* w = words.word(letters[i]);
         const double p = posAt(start, i);
         double& s = posAt(moveShift, i);
         if (!w->present) {
@@ -300,14 +300,14 @@ long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos&
     arc[kArcEndU] = posAt(endOut, plane.u);
     arc[kArcEndV] = posAt(endOut, plane.v);
     arc[kArcEndW] = posAt(endOut, plane.w);
-    const BlockWord* cu = ncWord(plane.centreU);
-    const BlockWord* cv = ncWord(plane.centreV);
+    const BlockWord* cu = words.word(plane.centreU);
+    const BlockWord* cv = words.word(plane.centreV);
     BlockWord* radiusWord = ncRewriteWord(ncArcSettings().radiusWordLetter);
     const bool centreWords = cu->present == 1 || cv->present == 1;
     const bool radiusGiven = radiusWord && radiusWord->present == 1;
     if (!centreWords && !radiusGiven && motionCode != kMoveRadiusCompArc) {
         for (wchar_t c : {L'X', L'Y', L'Z', L'U', L'V', L'W'})
-            if (present(c))
+            if (present(words, c))
                 return kMsgArcNoCentre;
         return 0;
     }
@@ -326,7 +326,7 @@ long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos&
         arc[kArcCentreU] = cu->present ? motPositionCompAxis(cu->negative, baseU, cu->value) : baseU;
         arc[kArcCentreV] = cv->present ? motPositionCompAxis(cv->negative, baseV, cv->value) : baseV;
     }
-    resolveTurns(arc, plane, options, motionCode, startU, startV, posAt(start, plane.w),
+    resolveTurns(words, arc, plane, options, motionCode, startU, startV, posAt(start, plane.w),
                  !radiusGiven && centreWords, endOut, programmedEnd);
     ncArcEndToCentreVector(arc);
     return 1;

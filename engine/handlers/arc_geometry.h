@@ -41,7 +41,7 @@ constexpr double kArcTurnCountCap = 10000.0;
 
 // Resolves the block's arc. Results: 1 resolved, 0 no arc move, -2041 axis words without a
 // centre or radius, -2011 a radius that does not fit the chord (reported here).
-long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut, txpos& moveShift,
+long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut, txpos& moveShift,
                   txpos& programmedEnd, int& centreFound, const KeywordDefinition* def);
 // Fills the centre of arc from its end and the start; false (after reporting -2011 during
 // a run) when the radius is too small for the chord.

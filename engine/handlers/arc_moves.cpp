@@ -50,25 +50,25 @@ void fillLastArcState(const ArcRecord& arc, double startU, double startV)
 }
 
 // The arc keyword's handler; the spiral keywords run the same body.
-long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
+long runArcKeyword(const BlockWords& words, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
-    if (m.axisConvMode != kAxisConvNone && ncApplyAxisConversion(1))
+    if (m.axisConvMode != kAxisConvNone && ncApplyAxisConversion(words, 1))
         motionCode = motionCode == kMoveClw ? kMoveCcw : kMoveClw;
     if (ncInPreScan()) {
-        if (!ncRecordCornerNextMove(motionCode, def))
-            motRecordLookAheadArc(motionCode, def);
+        if (!ncRecordCornerNextMove(words, motionCode, def))
+            motRecordLookAheadArc(words, motionCode, def);
         return 0;
     }
     ncCancelModalCycle();
     m.motionCode = motionCode;
-    ncRefreshAfterAdditionalAxisWord();
+    ncRefreshAfterAdditionalAxisWord(words);
     if (ncInInitialModal())
         return 0;
     const CornerEngine engine = ncCornerEngineFor(motionCode, def);
-    if (!engine || !ncRunCornerEngine(engine, motionCode, address, def))
-        ncExecArcBlock(motionCode, address, def);
-    ncShowMotionWord(address, def, motionCode == kMoveClw ? 2 : 3);
+    if (!engine || !ncRunCornerEngine(words, engine, motionCode, address, def))
+        ncExecArcBlock(words, motionCode, address, def);
+    ncShowMotionWord(words, address, def, motionCode == kMoveClw ? 2 : 3);
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
@@ -78,7 +78,7 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
 
 // The corner arc of a compensated path; the plane's centre words, when given, are the
 // direction of the next move. Outside compensation the block does nothing.
-void runCompCornerArc(const ArcRecord& arc, const txpos& startWithShift)
+void runCompCornerArc(const BlockWords& words, const ArcRecord& arc, const txpos& startWithShift)
 {
     const ModalState& m = ncModal();
     if (m.radiusCompMode != kRadiusCompLeft && m.radiusCompMode != kRadiusCompRight)
@@ -86,9 +86,9 @@ void runCompCornerArc(const ArcRecord& arc, const txpos& startWithShift)
     const ArcPlane plane = ncArcPlane(m.planeCode);
     const double direction[2] = {arc[kArcCentreU] - posAt(startWithShift, plane.u),
                                  arc[kArcCentreV] - posAt(startWithShift, plane.v)};
-    const bool given = (ncWordPresent(plane.centreU) || ncWordPresent(plane.centreV)) &&
+    const bool given = (words.present(plane.centreU) || words.present(plane.centreV)) &&
                        std::hypot(direction[0], direction[1]) >= kZeroTolerance;
-    ncCompCornerArc(given ? direction : nullptr);
+    ncCompCornerArc(words, given ? direction : nullptr);
 }
 
 } // namespace
@@ -120,7 +120,7 @@ void ncReadArcFeedOption(const KeywordDefinition* def)
     o.percent = std::fmin(100.0, std::fmax(0.0, o.percent));
 }
 
-void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* def)
+void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefinition*, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     const bool cancelled = m.radiusCompMode == kRadiusCompCancelled;
@@ -133,7 +133,7 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     txpos shift = m.moveShift;
     int centreFound = 0;
     // an arc that a corner shortened keeps the centre of its programmed start
-    const long result = ncResolveArc(arc, motionCode, ncCornerArcStart(start), end, shift, programmedEnd, centreFound, def);
+    const long result = ncResolveArc(words, arc, motionCode, ncCornerArcStart(start), end, shift, programmedEnd, centreFound, def);
     if (result == 0)
         return;
     if (result == kMsgArcNoCentre) {
@@ -145,7 +145,7 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     m.moveShift = shift;
     const bool ospArc = def && std::wcscmp(ncDefOption(def, 1), L"osp_arc") == 0;
     if (m.planeCode == kPlaneZX && ospArc) {
-        ncArcCompleteZx(arc, startWithShift, ncWordPresent(L'Z'), ncWordPresent(L'X'), motionCode);
+        ncArcCompleteZx(arc, startWithShift, words.present(L'Z'), words.present(L'X'), motionCode);
         end.z = arc[kArcEndU];
         end.x = arc[kArcEndV];
         programmedEnd.z = end.z - m.moveShift.z;
@@ -154,7 +154,7 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
         return;
     }
     if (motionCode == kMoveRadiusCompArc) {
-        runCompCornerArc(arc, startWithShift);
+        runCompCornerArc(words, arc, startWithShift);
         return;
     }
     if (motionCode == kMoveClw || motionCode == kMoveCcw)
@@ -163,10 +163,10 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     const MotionRecordKind kind = motionCode == kMoveClw ? plane.cwKind : plane.ccwKind;
     ncArcEndToCentreVector(arc);
     const bool compensating = m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight;
-    if (ncTakeRotaryArcTurn())
-        ncPutRotaryArc(startWithShift, arc, motRecordCode(kind), motionType, lineKind, kMotionTagCutting, compensating);
+    if (ncTakeRotaryArcTurn(words))
+        ncPutRotaryArc(words, startWithShift, arc, motRecordCode(kind), motionType, lineKind, kMotionTagCutting, compensating);
     else
-        motPutArcMotion(kind, arc.data(), motionType, lineKind);
+        motPutArcMotion(words, kind, arc.data(), motionType, lineKind);
     m.moveStartPos = startWithShift;
     m.moveEndPos = end;
     posAt(m.lastOutputPos, plane.u) = arc[kArcEndU];
@@ -174,23 +174,23 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     ncSetPositionFromProgram(programmedEnd.x, programmedEnd.y, programmedEnd.z);
     fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
     if (m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight) {
-        ncCompFlushPending();
-        ncCompArc(arc, motionCode, startWithShift);
+        ncCompFlushPending(words);
+        ncCompArc(words, arc, motionCode, startWithShift);
     } else if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
         ncReportBlockMessage(kMsgArcAsCompStart, kLocationArcBlock);
     else if (m.radiusCompMode == kRadiusCompCancelPending)
         ncReportBlockMessage(kMsgArcAsCompCancel, kLocationArcBlock);
 }
 
-long kwClwMove(AddressDefinition* address, KeywordDefinition* def)
+long kwClwMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runArcKeyword(kMoveClw, address, def);
+    return runArcKeyword(words, kMoveClw, address, def);
 }
 
-long kwCcwMove(AddressDefinition* address, KeywordDefinition* def)
+long kwCcwMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runArcKeyword(kMoveCcw, address, def);
+    return runArcKeyword(words, kMoveCcw, address, def);
 }
 
-long kwClwSpiralMoveMeldas(AddressDefinition* address, KeywordDefinition* def) { return kwClwMove(address, def); }
-long kwCcwSpiralMoveMeldas(AddressDefinition* address, KeywordDefinition* def) { return kwCcwMove(address, def); }
+long kwClwSpiralMoveMeldas(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return kwClwMove(words, address, def); }
+long kwCcwSpiralMoveMeldas(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return kwCcwMove(words, address, def); }

@@ -26,5 +26,5 @@ struct ArcFeedOption {
 };
 ArcFeedOption& ncArcFeedOption();
 
-void ncExecArcBlock(int32_t motionCode, AddressDefinition* address, KeywordDefinition* def);
+void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def);
 void ncReadArcFeedOption(const KeywordDefinition* def);

@@ -32,12 +32,12 @@ constexpr wchar_t kMain[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kParallel[3] = {L'U', L'V', L'W'};
 
 // The pattern's words, or false when they are refused.
-bool readPattern(ArcPattern& p)
+bool readPattern(const BlockWords& words, ArcPattern& p)
 {
-    const BlockWord* i = ncWord(L'I');
-    const BlockWord* j = ncWord(L'J');
-    const BlockWord* k = ncWord(L'K');
-    const BlockWord* l = ncWord(L'L');
+    const BlockWord* i = words.word(L'I');
+    const BlockWord* j = words.word(L'J');
+    const BlockWord* k = words.word(L'K');
+    const BlockWord* l = words.word(L'L');
     if ((i->present && i->value <= 0) || !k->present || k->value == 0 || !j->present)
         return false;
     const double count = l->present ? l->value : 1.0;
@@ -48,8 +48,8 @@ bool readPattern(ArcPattern& p)
     p.step = k->value;
     p.count = static_cast<long>(count);
     for (int a = 0; a < 3; ++a) {
-        const BlockWord* main = ncWord(kMain[a]);
-        const BlockWord* parallel = ncWord(kParallel[a]);
+        const BlockWord* main = words.word(kMain[a]);
+        const BlockWord* parallel = words.word(kParallel[a]);
         if (main->present && parallel->present)
             return false;
         p.mainWord[a] = main->present;
@@ -74,10 +74,10 @@ void rapidToCentre(const int (&axes)[2], const double (&centre)[2])
 
 } // namespace
 
-long kwArcYasnac(AddressDefinition*, KeywordDefinition*)
+long kwArcYasnac(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     ArcPattern p;
-    if (!readPattern(p)) {
+    if (!readPattern(words, p)) {
         if (!ncInSearchRun()) // the search pass before a run meets the block again
             ncReportBlockMessage(kMsgPatternValues, kLocationArcPattern);
         return kEngFailed;

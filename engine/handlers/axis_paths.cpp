@@ -132,10 +132,10 @@ double offsetsOf(const AxisRunRecord& run, const OffsetTerms& t)
 }
 
 // The common row's columns as a path refresh adds them (none for a machine-coordinate block).
-std::array<double, kWorkOffsetColumns> commonColumns()
+std::array<double, kWorkOffsetColumns> commonColumns(const BlockWords& words)
 {
     std::array<double, kWorkOffsetColumns> columns{};
-    const int common = ncCommonWorkOffsetRow();
+    const int common = ncCommonWorkOffsetRow(words);
     if (common >= 0 && common < kWorkOffsetRows && !ncModal().machineCoordMove)
         columns = ncWorkOffsets().rows[static_cast<size_t>(common)].coords;
     return columns;
@@ -296,13 +296,13 @@ void ncResetAxisValues()
 // earlier in the table would otherwise take the mirror meant for the additional one. A word
 // v is mirrored to mirrorCenter - v, so the mirror keeps twice the centre: the axis mirrors
 // about the programmed point, as X, Y and Z do.
-void ncMirrorAdditionalAxis(bool on)
+void ncMirrorAdditionalAxis(const BlockWords& words, bool on)
 {
     if (!ncBlockState().additionalAxisWordSeen)
         return;
     for (int n = 1; n <= kAxisCount; ++n) {
         const AxisRecord& a = axisRecord(n);
-        const BlockWord* w = keepsProgramValue(a) ? ncWord(a.letter) : nullptr;
+        const BlockWord* w = keepsProgramValue(a) ? words.word(a.letter) : nullptr;
         if (!w || w->present != 1)
             continue;
         AxisValues& v = ncAxisValues();
@@ -386,7 +386,7 @@ int ncFindAxisByLetter(wchar_t letter)
     return kNoIndex;
 }
 
-int ncFindRotaryAxis(int* index, int16_t onlyIfWord)
+int ncFindRotaryAxis(const BlockWords& words, int* index, int16_t onlyIfWord)
 {
     int found = -1;
     forPathAxes(ncCurrentPath(), ncAxisCount(), [&found](int n) {
@@ -399,28 +399,28 @@ int ncFindRotaryAxis(int* index, int16_t onlyIfWord)
     if (index)
         *index = found;
     if (onlyIfWord == 1) {
-        const BlockWord* w = ncWord(axisRecord(found + 1).letter);
+        const BlockWord* w = words.word(axisRecord(found + 1).letter);
         if (!w || w->present != 1)
             return 0;
     }
     return 1;
 }
 
-int ncAdditionalAxisWordPresent()
+int ncAdditionalAxisWordPresent(const BlockWords& words)
 {
     if (!ncBlockState().additionalAxisWordSeen)
         return 0;
     for (int n = 1; n <= kMchAxisCount; ++n) {
         const AxisRecord& a = axisRecord(n);
-        if (a.letter && a.additional && ncWordPresent(a.letter))
+        if (a.letter && a.additional && words.present(a.letter))
             return 1;
     }
     return 0;
 }
 
-txpos ncComputePathAdditionalAxes(int path)
+txpos ncComputePathAdditionalAxes(const BlockWords& words, int path)
 {
-    const std::array<double, kWorkOffsetColumns> commonRow = commonColumns();
+    const std::array<double, kWorkOffsetColumns> commonRow = commonColumns(words);
     const txpos shift = offsetShift();
     AxisValues& v = ncAxisValues();
     v.previousParallelShift = v.parallelShift;
@@ -444,9 +444,9 @@ txpos ncComputePathAdditionalAxes(int path)
     return shift + v.parallelShift;
 }
 
-txpos ncSyncPathAdditionalAxes(int path)
+txpos ncSyncPathAdditionalAxes(const BlockWords& words, int path)
 {
-    const std::array<double, kWorkOffsetColumns> commonRow = commonColumns();
+    const std::array<double, kWorkOffsetColumns> commonRow = commonColumns(words);
     const txpos shift = offsetShift();
     AxisValues& v = ncAxisValues();
     v.previousParallelShift = v.parallelShift;
@@ -496,26 +496,26 @@ void ncInitPathAdditionalAxes(int path)
     });
 }
 
-int32_t ncRefreshAllPathPositions()
+int32_t ncRefreshAllPathPositions(const BlockWords&)
 {
-    forEveryPath([](int path) { ncComputePathAdditionalAxes(path); }, ncModal().machineCoordMove ? 1 : 0);
+    forEveryPath([](int path) { ncComputePathAdditionalAxes(ncCurrentBlockWords(), path); }, ncModal().machineCoordMove ? 1 : 0);
     return ncLastPath();
 }
 
-void ncRefreshAfterAdditionalAxisWord()
+void ncRefreshAfterAdditionalAxisWord(const BlockWords& words)
 {
     if (ncBlockState().additionalAxisWordSeen)
-        ncRefreshAllPathPositions();
+        ncRefreshAllPathPositions(words);
 }
 
-void ncInitAllPathPositions()
+void ncInitAllPathPositions(const BlockWords&)
 {
     if (ncAxisCount() == 0)
         return;
     forEveryPath(
         [](int path) {
             ncInitPathAdditionalAxes(path);
-            ncSyncPathAdditionalAxes(path);
+            ncSyncPathAdditionalAxes(ncCurrentBlockWords(), path);
         },
         0);
 }
@@ -592,19 +592,19 @@ void ncSetReferenceAxisValues(double x, double y, double z, int code)
     });
 }
 
-long kwSetXAxisRadius(AddressDefinition*, KeywordDefinition*)
+long kwSetXAxisRadius(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     setDiameterMode(kRadiusMode);
     return 0;
 }
 
-long kwSetXAxisDia(AddressDefinition*, KeywordDefinition*)
+long kwSetXAxisDia(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     setDiameterMode(kDiameterMode);
     return 0;
 }
 
-long kwChangeaddressOn(AddressDefinition*, KeywordDefinition* def)
+long kwChangeaddressOn(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     ParserSettings& s = ncParserSettings();
     s.addressChangeOn = 1;
@@ -613,7 +613,7 @@ long kwChangeaddressOn(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwChangeaddressOff(AddressDefinition*, KeywordDefinition*)
+long kwChangeaddressOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     ParserSettings& s = ncParserSettings();
     s.addressChangeOn = 0;

@@ -8,6 +8,7 @@
 
 #include "core/axis_table.h"
 #include "sl_types.h"
+#include "ncdata/block_words.h"
 
 constexpr int kAxisSlots = 9; // X, Y, Z, A, B, C, U, V, W
 constexpr int kAddAxisKeywords = 9;
@@ -54,23 +55,23 @@ int ncFindPathAxis(wchar_t axisCode);
 int ncFindAxisByLetter(wchar_t letter);
 // The first additional, tool-rotating axis of the current path; 0 when none, or when
 // onlyIfWord is set and the block has no word of it.
-int ncFindRotaryAxis(int* index, int16_t onlyIfWord);
-int ncAdditionalAxisWordPresent();
+int ncFindRotaryAxis(const BlockWords& words, int* index, int16_t onlyIfWord);
+int ncAdditionalAxisWordPresent(const BlockWords& words);
 
 // The X, Y, Z shift the path's offsets and additional axes add, reading the block's words.
-txpos ncComputePathAdditionalAxes(int path);
+txpos ncComputePathAdditionalAxes(const BlockWords& words, int path);
 // The same from the programmed values, without the block's words.
-txpos ncSyncPathAdditionalAxes(int path);
+txpos ncSyncPathAdditionalAxes(const BlockWords& words, int path);
 void ncInitPathAdditionalAxes(int path);
 // Refreshes every path and queues its current position; returns the last path.
-int32_t ncRefreshAllPathPositions();
-void ncInitAllPathPositions();
+int32_t ncRefreshAllPathPositions(const BlockWords& words);
+void ncInitAllPathPositions(const BlockWords& words);
 // The run's start: every path's first move starts from its start point (the X, Y, Z of its
 // axes' initial values, X halved on a lathe); under the start-point switch the point is a
 // machine position from the set-up origin, less the work shift in force.
 void ncResetAllPathsPosition();
 // The refresh a move runs when its block read an additional-axis word.
-void ncRefreshAfterAdditionalAxisWord();
+void ncRefreshAfterAdditionalAxisWord(const BlockWords& words);
 // Start and reference values of a path's axes (codes 100-104 read, 200-206 write, 201
 // spreads the work-offset columns to the axes); returns the X, Y, Z sum read.
 txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code);
@@ -80,6 +81,6 @@ void ncSetReferenceAxisValues(double x, double y, double z, int code);
 void ncResetAxisValues();
 // The first additional axis whose word the block has takes (on) or drops the axis mirror,
 // centred on the word's value; nothing without an additional-axis word.
-void ncMirrorAdditionalAxis(bool on);
+void ncMirrorAdditionalAxis(const BlockWords& words, bool on);
 // Clamps (on) or unclamps axis number n when it exists; false for another number.
 bool ncSetAxisClamp(int number, bool on);

@@ -159,7 +159,7 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
 } // namespace
 
 #define AXIS_WORD_HANDLER(name, target, kind, mode, location)                              \
-    long name(AddressDefinition* address, KeywordDefinition*)                               \
+    long name(const BlockWords&, AddressDefinition* address, KeywordDefinition*)            \
     {                                                                                       \
         static WordIndexCache cache;                                                        \
         static constexpr AxisWordRule rule{target, WordKind::kind, mode, location};         \
@@ -208,12 +208,12 @@ ADD_AXIS_HANDLER(kwAddAxis7, 103)
 ADD_AXIS_HANDLER(kwAddAxis8, 104)
 ADD_AXIS_HANDLER(kwAddAxis9, 105)
 
-long kwSetDiaAxis(AddressDefinition*, KeywordDefinition*)
+long kwSetDiaAxis(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
     for (wchar_t c = L'A'; c <= L'Z'; ++c) {
-        if (c == L'G' || c == L'N' || !ncWordPresent(c))
+        if (c == L'G' || c == L'N' || !words.present(c))
             continue;
         BlockWord& w = *ncRewriteWord(c);
         if (w.value == 0.0)
@@ -228,13 +228,13 @@ long kwSetDiaAxis(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwAxisColsnregeonOn(AddressDefinition*, KeywordDefinition*)
+long kwAxisColsnregeonOn(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     ncCollisionRegion().on = 1;
     return 0;
 }
 
-long kwAxisColsnregeonOff(AddressDefinition*, KeywordDefinition*)
+long kwAxisColsnregeonOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     ncCollisionRegion().on = 0;
     return 0;

@@ -57,25 +57,25 @@ void putCircle(MotionRecordKind kind, double radius, int16_t motionType, int lin
     putCircleArc(kind, p.x, p.y, p.x + radius / 2, p.y, motionType, lineKind);
 }
 
-void finishCircle(const AddressDefinition* address, const KeywordDefinition* def, int32_t motionCode)
+void finishCircle(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, int32_t motionCode)
 {
-    ncShowMotionWord(address, def, motionCode == kMoveClw ? 12 : 13, true);
+    ncShowMotionWord(words, address, def, motionCode == kMoveClw ? 12 : 13, true);
     ncBlockState().moveDone = 1;
 }
 
-long cutCircle(int32_t motionCode, const AddressDefinition* address, KeywordDefinition* def)
+long cutCircle(const BlockWords& words, int32_t motionCode, const AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || ncInInitialModal())
         return kEngFailed;
     ncModal().motionCode = motionCode;
-    ncRefreshAfterAdditionalAxisWord();
+    ncRefreshAfterAdditionalAxisWord(words);
     if (defMatchName(def, L"tosnuc")) {
         // a refused block moves nowhere: its R and Z words must not reach the modal move
-        const long result = ncTosnucCircleWords(motionCode, def);
-        finishCircle(address, def, motionCode);
+        const long result = ncTosnucCircleWords(words, motionCode, def);
+        finishCircle(words, address, def, motionCode);
         return result;
     }
-    const BlockWord* i = ncWord(L'I');
+    const BlockWord* i = words.word(L'I');
     if (!i || !i->present) {
         ncReportBlockMessage(kMsgCircleWithoutRadius, kLocationCircleWithoutRadius);
         return kEngFailed;
@@ -87,18 +87,18 @@ long cutCircle(int32_t motionCode, const AddressDefinition* address, KeywordDefi
     putCircle(kind, radius - offset, kMotionTypeCutting, kLineKindCutting);
     if (offset > kNoOffset)
         putCircle(kind, radius, kProgrammedPathType, kLineKindCompensated);
-    finishCircle(address, def, motionCode);
+    finishCircle(words, address, def, motionCode);
     return 0;
 }
 
 } // namespace
 
-long kwClwcirMove(AddressDefinition* address, KeywordDefinition* def)
+long kwClwcirMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return cutCircle(kMoveClw, address, def);
+    return cutCircle(words, kMoveClw, address, def);
 }
 
-long kwCcwcirMove(AddressDefinition* address, KeywordDefinition* def)
+long kwCcwcirMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return cutCircle(kMoveCcw, address, def);
+    return cutCircle(words, kMoveCcw, address, def);
 }

@@ -53,12 +53,12 @@ void describeArc(MoveElement& first, MoveElement& last, int32_t motionCode, cons
 
 // The block's arc resolved from start; false when the block gives no arc. programmedEnd
 // gets its end as programmed.
-bool resolveFrom(ArcRecord& arc, int32_t motionCode, const txpos& start, const KeywordDefinition* def,
+bool resolveFrom(const BlockWords& words, ArcRecord& arc, int32_t motionCode, const txpos& start, const KeywordDefinition* def,
                  txpos* programmedEnd = nullptr)
 {
     txpos end{0, 0, 0}, programmed{0, 0, 0}, shift = ncModal().moveShift;
     int centreFound = 0;
-    const bool resolved = ncResolveArc(arc, motionCode, start, end, shift, programmed, centreFound, def) == 1;
+    const bool resolved = ncResolveArc(words, arc, motionCode, start, end, shift, programmed, centreFound, def) == 1;
     if (programmedEnd)
         *programmedEnd = programmed;
     return resolved;
@@ -89,7 +89,7 @@ void checkArc(int32_t motionCode, double programmedRadius, const double* compens
 
 } // namespace
 
-void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def)
+void motRecordLookAheadArc(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     if (m.lookAheadRadiusCompCancelSeen)
@@ -97,7 +97,7 @@ void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def)
     ArcRecord arc{};
     const txpos start = compLookAheadStart(m.programPos);
     txpos end = start;
-    if (resolveFrom(arc, motionCode, start, def, &end)) {
+    if (resolveFrom(words, arc, motionCode, start, def, &end)) {
         MoveWindow& w = ncCompPath().window;
         describeArc(w.curStart, w.curEnd, motionCode, start, arc);
         compLookAheadMovedTo(end);
@@ -108,11 +108,11 @@ void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def)
     }
 }
 
-void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
+void compDescribeArcFrom(const BlockWords& words, MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
                          const KeywordDefinition* def)
 {
     ArcRecord arc{};
-    if (resolveFrom(arc, motionCode, start, def))
+    if (resolveFrom(words, arc, motionCode, start, def))
         describeArc(first, last, motionCode, start, arc, 0);
 }
 
@@ -144,35 +144,35 @@ void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords)
     describeArc(w.curStart, w.curEnd, b.motionCode, start, arc);
 }
 
-void ncCompFlushPending()
+void ncCompFlushPending(const BlockWords& words)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
-    compPutPosition(m.toolCentrePos);
+    compPutPosition(words, m.toolCentrePos);
     if (s.cornerExtra) {
         CompOutputScope output;
-        compEmitElements(s.cornerExtra, kMotionTypeCutting, kLineKindCutting);
+        compEmitElements(words, s.cornerExtra, kMotionTypeCutting, kLineKindCutting);
         ncModal().toolCentrePos = compElementEndPoint(s.lastElement, kMotionTypeCutting);
         s.cornerExtra = nullptr;
     }
-    compPutPosition(m.moveEndPos);
+    compPutPosition(words, m.moveEndPos);
 }
 
-void ncCompArcRotary(int32_t lineKind, const txpos& start, int32_t code, ArcRecord& arc)
+void ncCompArcRotary(const BlockWords& words, int32_t lineKind, const txpos& start, int32_t code, ArcRecord& arc)
 {
     txpos& turn = ncRotaryArcTurn();
     if (std::fabs(turn.x) < 1e-10 && std::fabs(turn.y) < 1e-10 && std::fabs(turn.z) < 1e-10) {
         arc[kArcTurns] = 1.0;
         ncArcEndToCentreVector(arc);
-        motPutArcMotion(motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, lineKind);
+        motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, lineKind);
         return;
     }
     // the rotary axes turn with the offset arc, one piece a step
-    ncPutRotaryArc(start, arc, code, kMotionTypeCutting, lineKind, 360.0, false);
+    ncPutRotaryArc(words, start, arc, code, kMotionTypeCutting, lineKind, 360.0, false);
     turn = {0, 0, 0};
 }
 
-void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& programmedStart)
+void ncCompArc(const BlockWords& words, const ArcRecord& programmed, int32_t motionCode, const txpos& programmedStart)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
@@ -180,7 +180,7 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     if (s.skippedBlock == runState().blockIndex) {
         // an arc too small for the radius: the moves around it were joined, the tool stays
         s.skippedBlock = -1;
-        compPutPosition(m.moveEndPos);
+        compPutPosition(words, m.moveEndPos);
         m.radiusCompVectorMode = 0;
         return;
     }
@@ -188,13 +188,13 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
         describeArc(w.curStart, w.curEnd, motionCode, programmedStart - m.moveShift, programmed);
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
-    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    ncLookAheadNextMove(words, kLookAheadComp, runState().blockIndex);
     const bool automatic = compAutomaticMode();
     if (automatic) {
         compAutomaticCurrentSide();
         compAutomaticNextSide();
     }
-    compPutPosition(m.toolCentrePos);
+    compPutPosition(words, m.toolCentrePos);
     const CompPlane p = compPlane();
     const double shiftU = posAt(m.moveShift, p.u), shiftV = posAt(m.moveShift, p.v);
     const double cu = w.prevEnd.centre[0] + shiftU, cv = w.prevEnd.centre[1] + shiftV;
@@ -214,7 +214,7 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
         CompOutputScope output;
         ArcRecord arc{};
         const int32_t code = compElementArcRecord(arc, target, *element, kMotionTypeCutting);
-        ncCompArcRotary(kLineKindCutting, m.toolCentrePos, code, arc);
+        ncCompArcRotary(words, kLineKindCutting, m.toolCentrePos, code, arc);
         m.toolCentrePos = target;
         ncSetPositionMachineOnly(target.x, target.y, target.z);
         s.lastElement = *element;
@@ -230,10 +230,10 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     checkArc(motionCode, radius, compensatedChord, programmedChord);
     if (!ending) {
         CompOutputScope output;
-        compEmitElements(element->next, kMotionTypeCutting, kLineKindCutting);
+        compEmitElements(words, element->next, kMotionTypeCutting, kLineKindCutting);
         m.toolCentrePos = compElementEndPoint(s.lastElement, kMotionTypeCutting);
     }
-    compPutPosition(m.moveEndPos);
+    compPutPosition(words, m.moveEndPos);
     m.radiusCompVectorMode = 0;
 }
 
@@ -255,19 +255,19 @@ void setOffsetOfDirection(MoveElement& e, const double* direction)
 
 } // namespace
 
-void ncCompCornerArc(const double* direction)
+void ncCompCornerArc(const BlockWords& words, const double* direction)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
     if (!s.cornerHeld) {
         // no move before it ended on its offset (the block follows the start-up): no arc
-        compPutPosition(m.moveEndPos);
+        compPutPosition(words, m.moveEndPos);
         return;
     }
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
-    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    ncLookAheadNextMove(words, kLookAheadComp, runState().blockIndex);
     if (direction && w.prevEnd.present) {
         if (!w.curStart.present) {
             w.curStart = w.prevEnd;
@@ -275,7 +275,7 @@ void ncCompCornerArc(const double* direction)
         }
         setOffsetOfDirection(w.curStart, direction);
     }
-    compPutPosition(m.toolCentrePos);
+    compPutPosition(words, m.toolCentrePos);
     if (w.prevEnd.present && w.curStart.present) {
         MoveElement corner = w.curStart;
         corner.next = nullptr;
@@ -290,10 +290,10 @@ void ncCompCornerArc(const double* direction)
         if (std::hypot(posAt(target, p.u) - posAt(m.toolCentrePos, p.u),
                        posAt(target, p.v) - posAt(m.toolCentrePos, p.v)) >= kCornerArcMinimum) {
             CompOutputScope output;
-            compEmitElements(&corner, kMotionTypeCutting, kLineKindCutting);
+            compEmitElements(words, &corner, kMotionTypeCutting, kLineKindCutting);
             m.toolCentrePos = target;
             ncSetPositionMachineOnly(target.x, target.y, target.z);
         }
     }
-    compPutPosition(m.moveEndPos);
+    compPutPosition(words, m.moveEndPos);
 }

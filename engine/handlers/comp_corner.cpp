@@ -289,7 +289,7 @@ int32_t compElementArcRecord(ArcRecord& arc, txpos& out, const MoveElement& e, i
     return e.recordCode;
 }
 
-void compEmitElements(MoveElement* first, int16_t motionType, int32_t lineKind)
+void compEmitElements(const BlockWords& words, MoveElement* first, int16_t motionType, int32_t lineKind)
 {
     CompPathState& s = ncCompPath();
     for (MoveElement* e = first; e; e = e->next) {
@@ -299,11 +299,11 @@ void compEmitElements(MoveElement* first, int16_t motionType, int32_t lineKind)
             const int32_t code = compElementArcRecord(arc, target, *e, motionType);
             arc[kArcTurns] = 1.0;
             ncArcEndToCentreVector(arc);
-            motPutArcMotion(motRecordKindOfCode(code), arc.data(), motionType, lineKind);
+            motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), motionType, lineKind);
         } else {
             const txpos target = compElementEndPoint(*e, motionType);
             const double values[3] = {target.x, target.y, target.z};
-            motPutArcMotion(MotionRecordKind::Line, values, motionType, lineKind);
+            motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind);
         }
         s.lastElement = *e;
         s.lastElement.next = nullptr;

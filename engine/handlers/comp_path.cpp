@@ -23,10 +23,10 @@ constexpr long kLocationCompPath = 213;
 constexpr int kSiteStartUp = 1, kSiteCorner = 2, kSiteCancel = 3;
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 
-void putLine(const txpos& p, int16_t motionType, int32_t lineKind)
+void putLine(const BlockWords& words, const txpos& p, int16_t motionType, int32_t lineKind)
 {
     const double values[3] = {p.x, p.y, p.z};
-    motPutArcMotion(MotionRecordKind::Line, values, motionType, lineKind);
+    motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind);
 }
 
 double planeU(const txpos& p) { return posAt(p, compPlane().u); }
@@ -48,11 +48,11 @@ void checkDirection(double u, double v, int site)
 
 // The tool centre moves to target: the record with the move's type, the machine position
 // following it.
-void moveToolCentre(const txpos& target, int16_t motionType, int32_t lineKind)
+void moveToolCentre(const BlockWords& words, const txpos& target, int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
     m.toolCentrePos = target;
-    putLine(target, motionType, lineKind);
+    putLine(words, target, motionType, lineKind);
     ncSetPositionMachineOnly(target.x, target.y, target.z);
 }
 
@@ -109,13 +109,13 @@ bool compPlaneMoveVector(bool hasTravel, const bool (&wordGiven)[3])
     return false;
 }
 
-void compStartUp(int16_t motionType, int32_t lineKind)
+void compStartUp(const BlockWords& words, int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
     w.prevStart.present = w.prevEnd.present = 0; // nothing before a start-up
-    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    ncLookAheadNextMove(words, kLookAheadComp, runState().blockIndex);
     // No move follows before the end or a cancel: the start-up ends on its own move's
     // offset, as a corner with nothing after it does; the window is left for the next move
     // to describe itself.
@@ -125,18 +125,18 @@ void compStartUp(int16_t motionType, int32_t lineKind)
     else if (compAutomaticMode())
         compAutomaticNextSide();
     const MoveElement& first = alone ? w.curEnd : w.curStart;
-    compPutPosition(m.moveStartPos);
+    compPutPosition(words, m.moveStartPos);
     const txpos target = compElementEndPoint(first, motionType);
     checkDirection(planeU(target) - planeU(m.moveStartPos), planeV(target) - planeV(m.moveStartPos), kSiteStartUp);
     {
         CompOutputScope output;
-        moveToolCentre(target, motionType, lineKind);
+        moveToolCentre(words, target, motionType, lineKind);
         s.lastElement = first;
         s.lastElementSet = 1;
     }
     if (alone)
         w.curStart.present = w.curEnd.present = 0;
-    compPutPosition(m.moveEndPos);
+    compPutPosition(words, m.moveEndPos);
     m.radiusCompVectorMode = 0;
     ncRadiusComp().noseRIkGiven = 0;
     if (compAutomaticMode())
@@ -144,43 +144,43 @@ void compStartUp(int16_t motionType, int32_t lineKind)
 }
 
 // A move without travel in the plane: the tool centre only follows it.
-void followLastElement(int16_t motionType, int32_t lineKind)
+void followLastElement(const BlockWords& words, int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
-    compPutPosition(m.toolCentrePos);
+    compPutPosition(words, m.toolCentrePos);
     if (s.lastElementSet) {
         CompOutputScope output;
-        moveToolCentre(compElementEndPoint(s.lastElement, motionType), motionType, lineKind);
+        moveToolCentre(words, compElementEndPoint(s.lastElement, motionType), motionType, lineKind);
     }
-    compPutPosition(m.moveEndPos);
+    compPutPosition(words, m.moveEndPos);
 }
 
-void compCorner(int16_t motionType, int32_t lineKind)
+void compCorner(const BlockWords& words, int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
     if (m.radiusCompVectorMode == 1) {
-        followLastElement(motionType, lineKind);
+        followLastElement(words, motionType, lineKind);
         return;
     }
     describeOwnMove();
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
-    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    ncLookAheadNextMove(words, kLookAheadComp, runState().blockIndex);
     const bool automatic = compAutomaticMode();
     if (automatic) {
         compAutomaticCurrentSide();
         compAutomaticNextSide();
     }
-    compPutPosition(m.toolCentrePos);
+    compPutPosition(words, m.toolCentrePos);
     if (!w.curStart.present) {
         {
             CompOutputScope output;
-            moveToolCentre(compElementEndPoint(w.prevEnd, motionType), motionType, lineKind);
+            moveToolCentre(words, compElementEndPoint(w.prevEnd, motionType), motionType, lineKind);
         }
-        compPutPosition(m.moveEndPos);
+        compPutPosition(words, m.moveEndPos);
         return;
     }
     if (m.lookAheadRadiusCompMode == kRadiusCompCancelled) {
@@ -199,21 +199,21 @@ void compCorner(int16_t motionType, int32_t lineKind)
     checkDirection(planeU(target) - planeU(m.toolCentrePos), planeV(target) - planeV(m.toolCentrePos), kSiteCorner);
     {
         CompOutputScope output;
-        moveToolCentre(target, motionType, lineKind);
+        moveToolCentre(words, target, motionType, lineKind);
         s.lastElement = *first;
         s.lastElementSet = 1;
-        compEmitElements(first->next, motionType, lineKind);
+        compEmitElements(words, first->next, motionType, lineKind);
         if (s.lastElementSet)
             m.toolCentrePos = compElementEndPoint(s.lastElement, motionType);
     }
-    compPutPosition(m.moveEndPos);
+    compPutPosition(words, m.moveEndPos);
 }
 
-void compCancel(int16_t motionType, int32_t lineKind)
+void compCancel(const BlockWords& words, int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
-    compPutPosition(m.toolCentrePos);
+    compPutPosition(words, m.toolCentrePos);
     double cu = planeU(m.moveEndPos) - planeU(m.toolCentrePos);
     double cv = planeV(m.moveEndPos) - planeV(m.toolCentrePos);
     for (double* c : {&cu, &cv, &s.planeVector[0], &s.planeVector[1]})
@@ -224,10 +224,10 @@ void compCancel(int16_t motionType, int32_t lineKind)
     {
         CompOutputScope output;
         m.toolCentrePos = m.moveEndPos;
-        putLine(m.moveEndPos, motionType, lineKind);
+        putLine(words, m.moveEndPos, motionType, lineKind);
         s.lastElementSet = 0;
     }
-    compPutPosition(m.moveEndPos);
+    compPutPosition(words, m.moveEndPos);
 }
 
 } // namespace
@@ -235,7 +235,7 @@ void compCancel(int16_t motionType, int32_t lineKind)
 CompOutputScope::CompOutputScope() { mofBuffer().capturing = true; }
 CompOutputScope::~CompOutputScope() { mofBuffer().capturing = false; }
 
-void compPutPosition(const txpos& p) { putLine(p, kMotionTypePosition, kLineKindNone); }
+void compPutPosition(const BlockWords& words, const txpos& p) { putLine(words, p, kMotionTypePosition, kLineKindNone); }
 
 CompPathState& ncCompPath()
 {
@@ -277,7 +277,7 @@ double compOffsetAngle(double moveAngle)
     return compNormalAngle(left ? moveAngle + std::numbers::pi / 2 : moveAngle - std::numbers::pi / 2);
 }
 
-void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGiven)[3])
+void compAfterLineMove(const BlockWords& words, int16_t motionType, int32_t lineKind, const bool (&wordGiven)[3])
 {
     ModalState& m = ncModal();
     const double du = planeU(m.moveEndPos) - planeU(m.moveStartPos);
@@ -290,7 +290,7 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGi
         // no side yet: the move was put as the programmed path, the tool follows it as written
         CompOutputScope output;
         m.toolCentrePos = m.moveEndPos;
-        putLine(m.moveEndPos, motionType, lineKind);
+        putLine(words, m.moveEndPos, motionType, lineKind);
         return;
     }
     switch (m.radiusCompMode) {
@@ -298,18 +298,18 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGi
     case kRadiusCompStartRight:
         if (compPlaneMoveVector(hasTravel, wordGiven) || !ncTurningMachine()) {
             m.radiusCompVectorMode = 0;
-            compStartUp(motionType, lineKind);
+            compStartUp(words, motionType, lineKind);
             m.radiusCompMode = m.radiusCompMode == kRadiusCompStartLeft ? kRadiusCompLeft : kRadiusCompRight;
         }
         break;
     case kRadiusCompLeft:
     case kRadiusCompRight:
         compPlaneMoveVector(hasTravel, wordGiven);
-        compCorner(motionType, lineKind);
+        compCorner(words, motionType, lineKind);
         break;
     case kRadiusCompCancelPending:
         compPlaneMoveVector(hasTravel, wordGiven);
-        compCancel(motionType, lineKind);
+        compCancel(words, motionType, lineKind);
         m.radiusCompMode = kRadiusCompCancelled;
         break;
     default: return;
@@ -320,12 +320,12 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGi
 namespace {
 
 // The end of the block's straight move from start, as the look-ahead pass reads it.
-txpos lookAheadEnd(const txpos& start)
+txpos lookAheadEnd(const BlockWords& words, const txpos& start)
 {
     const ModalState& m = ncModal();
     txpos end = start;
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* word = ncWord(kXYZ[i]); word->present)
+        if (const BlockWord* word = words.word(kXYZ[i]); word->present)
             posAt(end, i) = motPositionCompAxis(word->negative, m.lookAheadIncrementalMode == 1 ? posAt(start, i) : 0.0,
                                                 word->value);
     return end;
@@ -360,9 +360,9 @@ void compDescribeLine(MoveElement& first, MoveElement& last, const txpos& start,
     describeLine(first, last, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v), 1);
 }
 
-void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& start)
+void compDescribeLineFrom(const BlockWords& words, MoveElement& first, MoveElement& last, const txpos& start)
 {
-    const txpos end = lookAheadEnd(start);
+    const txpos end = lookAheadEnd(words, start);
     const CompPlane p = compPlane();
     if (std::fabs(posAt(end, p.u) - posAt(start, p.u)) < 1e-10 && std::fabs(posAt(end, p.v) - posAt(start, p.v)) < 1e-10)
         return;
@@ -382,7 +382,7 @@ void compLookAheadMovedTo(const txpos& end)
         s.stackedStart = end;
 }
 
-void motRecordLookAheadVector(const txpos& programStart, int compForm)
+void motRecordLookAheadVector(const BlockWords& words, const txpos& programStart, int compForm)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
@@ -390,11 +390,11 @@ void motRecordLookAheadVector(const txpos& programStart, int compForm)
     if (m.lookAheadRadiusCompCancelSeen)
         m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
     const txpos start = compLookAheadStart(programStart);
-    const txpos end = lookAheadEnd(start);
+    const txpos end = lookAheadEnd(words, start);
     const CompPlane p = compPlane();
     const double du = posAt(end, p.u) - posAt(start, p.u);
     const double dv = posAt(end, p.v) - posAt(start, p.v);
-    const bool planeWord = ncWordPresent(kXYZ[p.u]) || ncWordPresent(kXYZ[p.v]);
+    const bool planeWord = words.present(kXYZ[p.u]) || words.present(kXYZ[p.v]);
     const bool travel = std::fabs(du) >= 1e-10 || std::fabs(dv) >= 1e-10;
     if (!planeWord || !travel)
         s.noMoveFlags = planeWord ? kNoMoveNoPlaneTravel | kNoMovePlaneWordOnly : kNoMoveNoPlaneTravel;

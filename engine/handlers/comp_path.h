@@ -83,11 +83,11 @@ double compOffsetAngle(double moveAngle);
 // The compensation step of the motion generator after a straight move was put: the
 // motion type and line kind are those the move handler gave; wordGiven tells which of X,
 // Y, Z the move wrote (a move without a plane word keeps the last offset vector).
-void compAfterLineMove(int16_t motionType, int32_t lineKind, const bool (&wordGiven)[3]);
+void compAfterLineMove(const BlockWords& words, int16_t motionType, int32_t lineKind, const bool (&wordGiven)[3]);
 
 // Look-ahead pass: the move handler describes its straight move from start; compForm 1
 // scales the direction by the compensation radius.
-void motRecordLookAheadVector(const txpos& start, int compForm);
+void motRecordLookAheadVector(const BlockWords& words, const txpos& start, int compForm);
 // Look-ahead pass of the compensation: a block that keeps the offset of the move before it
 // (a corner arc or a kept vector) stands in the window as that move's end, so that the move
 // ends on its own offset.
@@ -103,12 +103,12 @@ public:
     CompOutputScope& operator=(const CompOutputScope&) = delete;
 };
 // A position record (motion type 0): the programmed path's marker moves to p.
-void compPutPosition(const txpos& p);
+void compPutPosition(const BlockWords& words, const txpos& p);
 
 // The elements of the block's move from start with the unit direction of travel instead
 // of an offset (what the corner engines read of a following move).
-void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& start);
-void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
+void compDescribeLineFrom(const BlockWords& words, MoveElement& first, MoveElement& last, const txpos& start);
+void compDescribeArcFrom(const BlockWords& words, MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
                          const KeywordDefinition* def);
 
 // The elements of a straight move from start to end, with the offset vector.
@@ -139,7 +139,7 @@ void compAutomaticCornerDone();
 // Corner geometry between E1 (ends at the corner) and E2 (starts there).
 void compBuildCorner(const MoveElement& e1, const MoveElement& e2);
 // Puts a chain of elements into the motion chain.
-void compEmitElements(MoveElement* first, int16_t motionType, int32_t lineKind);
+void compEmitElements(const BlockWords& words, MoveElement* first, int16_t motionType, int32_t lineKind);
 // The tool-centre target of an element.
 txpos compElementEndPoint(const MoveElement& e, int16_t motionType);
 // The arc record of an arc element; out gets the tool-centre target. Returns the record code.
@@ -157,7 +157,7 @@ constexpr int kLookAheadBlocks = 160;
 // For the turning engines also the number of the block that names X, Z, A, U or W; its
 // words are then in ncLookAheadWords(). For the end of a lathe cycle 0 when a block with
 // G80 follows, else kMsgNoCycleEnd; the blocks it read are read again by the run.
-int ncLookAheadNextMove(int request, int32_t blockNumber);
+int ncLookAheadNextMove(const BlockWords& words, int request, int32_t blockNumber);
 // A program end (M02, M30) read by a look-ahead pass: the pass reads no further.
 void ncLookAheadProgramEndRead();
 struct BlockWordTable;

@@ -31,9 +31,9 @@ constexpr double kAxisConventionX = 110, kAxisConventionY = 111, kAxisConvention
 constexpr int kRotationRecordCode = 4314;
 constexpr int kIjkRecordCode = 4410;
 
-double wordValueOr(wchar_t letter, double fallback)
+double wordValueOr(const BlockWords& words, wchar_t letter, double fallback)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     return w && w->present ? ncScaledValue(*w) : fallback;
 }
 
@@ -50,11 +50,11 @@ void setCentre(RotationRecord& r, const txpos& c) { r[1] = c.x, r[2] = c.y, r[3]
 void setVector(RotationRecord& r, const txpos& v) { r[4] = v.x, r[5] = v.y, r[6] = v.z; }
 void setOffsets(RotationRecord& r, const txpos& v) { r[10] = v.x, r[11] = v.y, r[12] = v.z; }
 
-txpos wordsXYZ() { return {wordValueOr(L'X', 0.0), wordValueOr(L'Y', 0.0), wordValueOr(L'Z', 0.0)}; }
+txpos wordsXYZ(const BlockWords& words) { return {wordValueOr(words, L'X', 0.0), wordValueOr(words, L'Y', 0.0), wordValueOr(words, L'Z', 0.0)}; }
 
 // The spatial kinds' words: centre (when asked), the negated axis words, the axis
 // convention and the rotary offsets. False (and -2085) while a spatial rotation is active.
-bool rotReadRotationWords(RotationRecord& r, const KeywordDefinition* def, bool withCentre, const wchar_t* letters)
+bool rotReadRotationWords(const BlockWords& words, RotationRecord& r, const KeywordDefinition* def, bool withCentre, const wchar_t* letters)
 {
     CoordTransformState& s = ncCoordTransforms();
     if (s.spatialRotationActive == 1) {
@@ -62,8 +62,8 @@ bool rotReadRotationWords(RotationRecord& r, const KeywordDefinition* def, bool 
         return false;
     }
     if (withCentre)
-        setCentre(r, wordsXYZ());
-    setVector(r, {-wordValueOr(letters[0], 0.0), -wordValueOr(letters[1], 0.0), -wordValueOr(letters[2], 0.0)});
+        setCentre(r, wordsXYZ(words));
+    setVector(r, {-wordValueOr(words, letters[0], 0.0), -wordValueOr(words, letters[1], 0.0), -wordValueOr(words, letters[2], 0.0)});
     r[0] = optionAnywhere(def, L"x") ? kAxisConventionX : optionAnywhere(def, L"y") ? kAxisConventionY : kAxisConventionZ;
     setOffsets(r, ncRotaryOffsetSums());
     s.spatialRotationActive = 1;
@@ -71,7 +71,7 @@ bool rotReadRotationWords(RotationRecord& r, const KeywordDefinition* def, bool 
 }
 
 // The plane rotation: centre on the plane's two axes from the words, the angle from R.
-void planeRotation(RotationRecord& r, const KeywordDefinition* def)
+void planeRotation(const BlockWords& words, RotationRecord& r, const KeywordDefinition* def)
 {
     const ModalState& m = ncModal();
     CoordTransformState& s = ncCoordTransforms();
@@ -82,10 +82,10 @@ void planeRotation(RotationRecord& r, const KeywordDefinition* def)
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     for (int i = 0; i < 3; ++i)
         if (letters[i] == first || letters[i] == second)
-            posAt(centre, i) = wordValueOr(letters[i], posAt(centre, i));
+            posAt(centre, i) = wordValueOr(words, letters[i], posAt(centre, i));
     double angle = 0.0;
-    if (ncWordPresent(L'R')) {
-        const double rValue = ncScaledValue(*ncWord(L'R'));
+    if (words.present(L'R')) {
+        const double rValue = ncScaledValue(*words.word(L'R'));
         const bool adds = m.incrementalMode == 1 && mchDef().params.flags[kFlagRin] != 0 &&
                           !ncDefOptionIs(def, 0, L"R_ABS");
         angle = adds ? s.planeRotationAngle - rValue : -rValue;
@@ -99,7 +99,7 @@ void planeRotation(RotationRecord& r, const KeywordDefinition* def)
 
 // The OSP form: centre from X, Y, Z, the angle of P (about Z), R (about X) or Q (about Y)
 // times the second option's factor.
-void ospRotation(RotationRecord& r, const KeywordDefinition* def)
+void ospRotation(const BlockWords& words, RotationRecord& r, const KeywordDefinition* def)
 {
     double e = 1.0;
     if (*ncDefOption(def, 1)) {
@@ -107,15 +107,15 @@ void ospRotation(RotationRecord& r, const KeywordDefinition* def)
         if (read > 0)
             e = read;
     }
-    setCentre(r, wordsXYZ());
-    if (ncWordPresent(L'P')) {
-        r[0] = -e * ncScaledValue(*ncWord(L'P'));
+    setCentre(r, wordsXYZ(words));
+    if (words.present(L'P')) {
+        r[0] = -e * ncScaledValue(*words.word(L'P'));
         setVector(r, {0, 0, 1});
-    } else if (!ncWordPresent(L'Q')) {
-        r[0] = -e * wordValueOr(L'R', 0.0);
+    } else if (!words.present(L'Q')) {
+        r[0] = -e * wordValueOr(words, L'R', 0.0);
         setVector(r, {1, 0, 0});
     } else {
-        r[0] = -e * ncScaledValue(*ncWord(L'Q'));
+        r[0] = -e * ncScaledValue(*words.word(L'Q'));
         setVector(r, {0, 1, 0});
     }
     r[7] = kFormSpatial;
@@ -127,9 +127,9 @@ void ospRotation(RotationRecord& r, const KeywordDefinition* def)
 constexpr uint8_t kRadiusAddressMode = 2;
 constexpr uint8_t kNoSavedAddressMode = 255;
 
-void switchXToRadius()
+void switchXToRadius(const BlockWords& words)
 {
-    ncCoordTransforms().savedXAddressMode = ncWord(L'X')->diameterMode;
+    ncCoordTransforms().savedXAddressMode = words.word(L'X')->diameterMode;
     ncRewriteWord(L'X')->diameterMode = kRadiusAddressMode;
     ncRewriteWord(L'U')->diameterMode = kRadiusAddressMode;
 }
@@ -147,13 +147,13 @@ void restoreXAddressMode()
 // The table turns under the rotated plane: the centre is the C table's centre, in program
 // coordinates, turned about Z by the C word (the other way when the path's C turns
 // negatively), and the rotation keeps no part about Z.
-void centreOnTurnedTable(RotationRecord& r)
+void centreOnTurnedTable(const BlockWords& words, RotationRecord& r)
 {
     constexpr size_t kParamCDirection = 5; // the sixth multi-axis value
     constexpr int kTableC = 2;
     const MchMachine& machine = mchDef().machine;
     const int path = std::clamp<int>(ncCurrentPath(), 0, static_cast<int>(machine.paths.size()) - 1);
-    double c = wordValueOr(L'C', 0.0) * M_PI / 180.0;
+    double c = wordValueOr(words, L'C', 0.0) * M_PI / 180.0;
     if (machine.paths[static_cast<size_t>(path)].typeParams[kParamCDirection] < 0)
         c = -c;
     const txpos centre = kinAxisCentre(kTableC) - ncCoordinateOffsetXYZ();
@@ -171,30 +171,30 @@ bool validEulerOrder(double order)
 
 // Rotations with I, J and K all present: TOSNUC, feature and vector forms. False when the
 // words were not read (a spatial rotation is already active).
-bool vectorRotation(RotationRecord& r, const KeywordDefinition* def)
+bool vectorRotation(const BlockWords& words, RotationRecord& r, const KeywordDefinition* def)
 {
     r[7] = kFormSpatial;
     const bool tosnuc = optionAnywhere(def, L"tosnuc");
     if (tosnuc || !ncDefOptionIs(def, 0, L"feature")) {
-        setCentre(r, wordsXYZ());
-        setVector(r, {wordValueOr(L'I', 0.0), wordValueOr(L'J', 0.0), wordValueOr(L'K', 0.0)});
-        r[0] = -wordValueOr(L'R', 0.0);
+        setCentre(r, wordsXYZ(words));
+        setVector(r, {wordValueOr(words, L'I', 0.0), wordValueOr(words, L'J', 0.0), wordValueOr(words, L'K', 0.0)});
+        r[0] = -wordValueOr(words, L'R', 0.0);
         r[8] = tosnuc ? kRotationTosnuc : kRotationVector;
         if (!tosnuc && optionAnywhere(def, L"radius_x"))
-            switchXToRadius();
+            switchXToRadius(words);
         if (!tosnuc && ncDefOptionIs(def, 0, L"OFFSET_E650"))
             ncFeatureNotBuilt(L"OFFSET_E650");
         return true;
     }
-    const BlockWord* p = ncWord(L'P');
+    const BlockWord* p = words.word(L'P');
     const bool ordered = p->present && std::fabs(ncScaledValue(*p) - 1.0) < 1e-10;
     r[8] = ordered ? kRotationFeatureOrdered : kRotationFeature;
     if (ordered) {
-        r[13] = ncWordPresent(L'Q') ? ncScaledValue(*ncWord(L'Q')) : 123.0;
+        r[13] = words.present(L'Q') ? ncScaledValue(*words.word(L'Q')) : 123.0;
         if (!validEulerOrder(r[13]))
             ncReportBlockMessage(kMsgEulerOrder, kLocationRotation);
     }
-    if (!rotReadRotationWords(r, def, true, L"IJK"))
+    if (!rotReadRotationWords(words, r, def, true, L"IJK"))
         return false;
     const bool zeroVector = ncIsZero(r[4]) && ncIsZero(r[5]) && ncIsZero(r[6]);
     if (!ordered && zeroVector && !optionAnywhere(def, L"IJK0"))
@@ -256,14 +256,14 @@ txpos ncRotaryOffsetSums()
     return w.workOffsetABC + ncCoordinateShift().abc + w.localShiftABC;
 }
 
-long kwRotateOn(AddressDefinition*, KeywordDefinition* def)
+long kwRotateOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 1;
     CoordTransformState& s = ncCoordTransforms();
     RotationRecord r{};
     if (ncDefOptionIs(def, 0, L"osp")) {
-        ospRotation(r, def);
+        ospRotation(words, r, def);
         // "replace": the block's shift and angle take the place of the last one instead of
         // adding a step on top of it (a repeated range shifted by k steps each time)
         if (optionAnywhere(def, L"replace") && (s.flags & kTransformRotateOn))
@@ -272,15 +272,15 @@ long kwRotateOn(AddressDefinition*, KeywordDefinition* def)
         r[7] = kFormSpatial;
         r[8] = ncDefOptionIs(def, 0, L"spatial") ? kRotationSpatial : kRotationEuler;
         // A rotation on top of an active one would replace it with one made of nothing.
-        if (!rotReadRotationWords(r, def, false, L"ABC"))
+        if (!rotReadRotationWords(words, r, def, false, L"ABC"))
             return 1;
-        if (optionAnywhere(def, L"plane_table") && ncWordPresent(L'C'))
-            centreOnTurnedTable(r);
-    } else if (ncWordPresent(L'I') && ncWordPresent(L'J') && ncWordPresent(L'K')) {
-        if (!vectorRotation(r, def))
+        if (optionAnywhere(def, L"plane_table") && words.present(L'C'))
+            centreOnTurnedTable(words, r);
+    } else if (words.present(L'I') && words.present(L'J') && words.present(L'K')) {
+        if (!vectorRotation(words, r, def))
             return 1;
     } else {
-        planeRotation(r, def);
+        planeRotation(words, r, def);
     }
     s.flags |= kTransformRotation | kTransformRotateOn;
     ncPutRotationRecord(r);
@@ -289,7 +289,7 @@ long kwRotateOn(AddressDefinition*, KeywordDefinition* def)
     return 1;
 }
 
-long kwRotateCancel(AddressDefinition*, KeywordDefinition* def)
+long kwRotateCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 1;
@@ -309,7 +309,7 @@ long kwRotateCancel(AddressDefinition*, KeywordDefinition* def)
     return 1;
 }
 
-long kwRotijkOn(AddressDefinition*, KeywordDefinition* def)
+long kwRotijkOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -323,24 +323,24 @@ long kwRotijkOn(AddressDefinition*, KeywordDefinition* def)
         const wchar_t letters[2] = {L'I', L'J'};
         const int axes[2] = {firstAxis, secondAxis};
         for (int i = 0; i < 2; ++i) {
-            if (!ncWordPresent(letters[i]))
+            if (!words.present(letters[i]))
                 continue;
-            const double v = ncScaledValue(*ncWord(letters[i]));
+            const double v = ncScaledValue(*words.word(letters[i]));
             posAt(s.rotIjkCentre, axes[i]) = incremental ? posAt(s.rotIjkCentre, axes[i]) + v : v;
             s.flags |= kTransformRotation;
         }
-        if (ncWordPresent(L'K')) {
-            const double k = ncScaledValue(*ncWord(L'K'));
+        if (words.present(L'K')) {
+            const double k = ncScaledValue(*words.word(L'K'));
             s.rotIjkAngle = incremental ? s.rotIjkAngle - k : -k;
         }
     } else {
         const wchar_t letters[3] = {L'X', L'Y', L'Z'};
         for (int i = 0; i < 3; ++i)
-            if (ncWordPresent(letters[i])) {
-                posAt(s.rotIjkCentre, i) = ncScaledValue(*ncWord(letters[i]));
+            if (words.present(letters[i])) {
+                posAt(s.rotIjkCentre, i) = ncScaledValue(*words.word(letters[i]));
                 s.flags |= kTransformRotation;
             }
-        if (const BlockWord* p = ncWord(L'P'); p->present) {
+        if (const BlockWord* p = words.word(L'P'); p->present) {
             double f = 1.0;
             if (!p->hasPoint)
                 f = *ncDefOption(def, 1) ? std::wcstod(ncDefOption(def, 1), nullptr) : mchDef().machine.dimension[0];
@@ -357,7 +357,7 @@ long kwRotijkOn(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwRotijkCancel(AddressDefinition*, KeywordDefinition* def)
+long kwRotijkCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -400,11 +400,11 @@ txpos featureRotaryChange(const KeywordDefinition* def)
 }
 
 // The table convention turns the table by the block's C angle on top of the solved change.
-double tableTurn(const KeywordDefinition* def)
+double tableTurn(const BlockWords& words, const KeywordDefinition* def)
 {
-    if (!optionAnywhere(def, L"plane_table") || !ncWordPresent(L'C'))
+    if (!optionAnywhere(def, L"plane_table") || !words.present(L'C'))
         return 0.0;
-    const double c = ncScaledValue(*ncWord(L'C'));
+    const double c = ncScaledValue(*words.word(L'C'));
     return std::fabs(c) >= kNoTurn ? c : 0.0;
 }
 
@@ -426,7 +426,7 @@ void putToolFeatureRotation(const txpos& rotary)
 
 // The rotary move of the change: the machine values the kinematics give for it (read as
 // moves from where the axes stand), at the point the tool keeps.
-void putFeatureRotaryMove(const txpos& point, const txpos& change, double tableAngle)
+void putFeatureRotaryMove(const BlockWords& words, const txpos& point, const txpos& change, double tableAngle)
 {
     const ModalState& m = ncModal();
     KinRotaryState& rotary = kinRotaryState();
@@ -436,7 +436,7 @@ void putFeatureRotaryMove(const txpos& point, const txpos& change, double tableA
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, &a, &b, &c, nullptr);
     rotary.incremental = keptIncremental;
-    MultiAxisRecordValues v = motRotaryTurnRecord(point, turns);
+    MultiAxisRecordValues v = motRotaryTurnRecord(words, point, turns);
     v[19] = -kinParams()[5] * tableAngle;
     mofPutMultiAxisMove(v, m.motionCode == kMoveRapid ? kMotionTypeRapid : kMotionTypeCutting, kLineKindRapid);
 }
@@ -451,7 +451,7 @@ void rotPutRotaryMotion(const txpos& rotary)
 
 // Tilts the tool onto the feature plane: the kinematics solve the rotary change, the frame
 // follows the new rotary positions and the axes turn there in one multi-axis move.
-long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
+long kwRottoolFeature(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -463,7 +463,7 @@ long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
     s.toolFeatureRotationActive = 1;
     ModalState& m = ncModal();
     txpos change = featureRotaryChange(def);
-    const double table = tableTurn(def);
+    const double table = tableTurn(words, def);
     change.z += table;
     if (!anyTurn(change)) {
         rotPutRotaryMotion(m.programRotary);
@@ -474,14 +474,14 @@ long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
     ncTakeProgramTransformAndMark();
     // The program position now names, in the tilted frame, the point the tool stands on, so
     // the turn keeps the tip there for "plane_move" and without it alike.
-    putFeatureRotaryMove(motRecordPoint(m.programPos), change, table);
+    putFeatureRotaryMove(words, motRecordPoint(m.programPos), change, table);
     m.programRotary = target;
     return 0;
 }
 
-long kwRotclwA(AddressDefinition*, KeywordDefinition*) { return setDirection(0, 1), ncInPreScan() ? kEngFailed : 0; }
-long kwRotccwA(AddressDefinition*, KeywordDefinition*) { return setDirection(0, 2), ncInPreScan() ? kEngFailed : 0; }
-long kwRotclwB(AddressDefinition*, KeywordDefinition*) { return setDirection(1, 1), ncInPreScan() ? kEngFailed : 0; }
-long kwRotccwB(AddressDefinition*, KeywordDefinition*) { return setDirection(1, 2), ncInPreScan() ? kEngFailed : 0; }
-long kwRotclwC(AddressDefinition*, KeywordDefinition*) { return setDirection(2, 1), ncInPreScan() ? kEngFailed : 0; }
-long kwRotccwC(AddressDefinition*, KeywordDefinition*) { return setDirection(2, 2), ncInPreScan() ? kEngFailed : 0; }
+long kwRotclwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(0, 1), ncInPreScan() ? kEngFailed : 0; }
+long kwRotccwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(0, 2), ncInPreScan() ? kEngFailed : 0; }
+long kwRotclwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(1, 1), ncInPreScan() ? kEngFailed : 0; }
+long kwRotccwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(1, 2), ncInPreScan() ? kEngFailed : 0; }
+long kwRotclwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(2, 1), ncInPreScan() ? kEngFailed : 0; }
+long kwRotccwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(2, 2), ncInPreScan() ? kEngFailed : 0; }

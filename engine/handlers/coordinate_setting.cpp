@@ -40,9 +40,9 @@ bool firstOptionIs(const KeywordDefinition* def, const wchar_t* text)
     return def && std::wcscmp(def->options[0].data(), text) == 0;
 }
 
-bool blockHasG53()
+bool blockHasG53(const BlockWords& words)
 {
-    for (const BlockWord* g = ncWord(L'G'); g; g = g->next)
+    for (const BlockWord* g = words.word(L'G'); g; g = g->next)
         if (g->present && g->value == 53.0)
             return true;
     return false;
@@ -50,10 +50,10 @@ bool blockHasG53()
 
 } // namespace
 
-long kwSelectAbs(AddressDefinition*, KeywordDefinition*) { return selectMode(0); }
-long kwSelectIncr(AddressDefinition*, KeywordDefinition*) { return selectMode(1); }
+long kwSelectAbs(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMode(0); }
+long kwSelectIncr(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMode(1); }
 
-long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
+long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -62,16 +62,16 @@ long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
     CoordinateShift& shift = ncCoordinateShift();
     const txpos keptShift = m.moveShift;
     const bool meldas = firstOptionIs(def, L"MELDAS_G92");
-    if (meldas && blockHasG53()) {
+    if (meldas && blockHasG53(words)) {
         ncBlockState().moveDone = 1;
         return 0;
     }
     const txpos oldLocal = meldas ? txpos{0, 0, 0} : w.localShiftXYZ;
     txpos next = m.programPos;
     for (int i = 0; i < 3; ++i) {
-        if (!ncWordPresent(kXYZ[i]))
+        if (!words.present(kXYZ[i]))
             continue;
-        posAt(next, i) = ncWord(kXYZ[i])->value;
+        posAt(next, i) = words.word(kXYZ[i])->value;
         posAt(m.moveShift, i) = 0.0;
         if (!meldas)
             posAt(w.localShiftXYZ, i) = 0.0;
@@ -96,8 +96,8 @@ long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
     for (int i = 0; i < 3; ++i) {
         const double oldLocalRotary = meldas ? 0.0 : posAt(w.localShiftABC, i);
         double rotary = posAt(m.programRotary, i);
-        if (ncWordPresent(kABC[i])) {
-            rotary = ncWord(kABC[i])->value;
+        if (words.present(kABC[i])) {
+            rotary = words.word(kABC[i])->value;
             if (!meldas)
                 posAt(w.localShiftABC, i) = 0.0;
         }
@@ -108,15 +108,15 @@ long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwSetCoordinate(AddressDefinition*, KeywordDefinition*)
+long kwSetCoordinate(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return kEngFailed;
     ModalState& m = ncModal();
     txpos next = m.programPos;
     for (int i = 0; i < 3; ++i)
-        if (ncWordPresent(kXYZ[i]))
-            posAt(next, i) = ncWord(kXYZ[i])->value;
+        if (words.present(kXYZ[i]))
+            posAt(next, i) = words.word(kXYZ[i])->value;
     ncCoordinateShift().xyz = ncCoordinateShift().xyz + m.programPos - next;
     mofPutCurrentPos(0);
     m.programPos = next;

@@ -63,10 +63,10 @@ void applyRecord(const GeneratedBlock& b, bool ownArc, bool absoluteRecord)
     }
 }
 
-void runRecord(int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
+void runRecord(const BlockWords& words, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
 {
     if (isArc(motionCode)) {
-        ncExecArcBlock(motionCode, address, def);
+        ncExecArcBlock(words, motionCode, address, def);
         return;
     }
     motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
@@ -156,11 +156,11 @@ CornerEngine ncCornerEngineFor(int32_t motionCode, const KeywordDefinition* def)
     return motionCode == kMoveCutting || ncIsMillingCornerEngine() ? s.active : nullptr;
 }
 
-bool ncRunCornerEngine(CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
+bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
 {
     GeneratedBlockQueue& q = ncGeneratedBlocks();
     q.count = 0;
-    const int result = engine(address, def, ncModal().incrementalMode, &q.blocks[0], &q.blocks[1]);
+    const int result = engine(words, address, def, ncModal().incrementalMode, &q.blocks[0], &q.blocks[1]);
     if (result < 0) {
         ncReportBlockMessage(result, kLocationCornerEngine);
         return true;
@@ -179,28 +179,28 @@ bool ncRunCornerEngine(CornerEngine engine, int32_t motionCode, AddressDefinitio
             // the shortened move from the move itself
             MoveWindow& w = ncCompPath().window;
             w.curStart.present = w.curEnd.present = 0;
-            runRecord(motionCode, address, def);
+            runRecord(words, motionCode, address, def);
         } else {
-            runRecord(b.motionCode, nullptr, nullptr);
+            runRecord(words, b.motionCode, nullptr, nullptr);
         }
     }
     return true;
 }
 
-bool ncRecordCornerNextMove(int32_t motionCode, const KeywordDefinition* def)
+bool ncRecordCornerNextMove(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def)
 {
     if (runState().lookAheadKind != kLookAheadMillEngine || !ncIsMillingCornerEngine())
         return false;
     const CornerEngineState& s = ncCornerEngines();
     MoveWindow& w = ncCompPath().window;
     if (isArc(motionCode))
-        compDescribeArcFrom(w.nextStart, w.nextEnd, motionCode, s.nextPos, def);
+        compDescribeArcFrom(words, w.nextStart, w.nextEnd, motionCode, s.nextPos, def);
     else
-        compDescribeLineFrom(w.nextStart, w.nextEnd, s.nextPos);
+        compDescribeLineFrom(words, w.nextStart, w.nextEnd, s.nextPos);
     return true;
 }
 
-bool ncRecordTurnEngineMove(AddressDefinition* address, KeywordDefinition* def)
+bool ncRecordTurnEngineMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (runState().lookAheadKind != kLookAheadComp)
         return false;
@@ -209,7 +209,7 @@ bool ncRecordTurnEngineMove(AddressDefinition* address, KeywordDefinition* def)
         return false;
     // the records are made again when the block runs: the pass keeps none of them
     GeneratedBlock first, second;
-    if (engine(address, def, ncModal().lookAheadIncrementalMode, &first, &second) <= 0)
+    if (engine(words, address, def, ncModal().lookAheadIncrementalMode, &first, &second) <= 0)
         return false;
     compRecordGeneratedMove(first, false);
     return true;

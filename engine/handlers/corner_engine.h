@@ -33,15 +33,15 @@ GeneratedBlockQueue& ncGeneratedBlocks();
 
 // An engine: the count of generated blocks (1 or 2), 0 when the handler runs the block
 // itself, or a negative message number (the block then moves nothing).
-using CornerEngine = int (*)(AddressDefinition* address, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
+using CornerEngine = int (*)(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
                              GeneratedBlock* out1);
 
-int cornerEngineFmill(AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
-int cornerEngineOmill(AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
-int cornerEngineTmill(AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
-int cornerEngineSiemens(AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
-int cornerEngineOturn(AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
-int cornerEngineSturn(AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
+int cornerEngineFmill(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
+int cornerEngineOmill(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
+int cornerEngineTmill(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
+int cornerEngineSiemens(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
+int cornerEngineOturn(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
+int cornerEngineSturn(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
 
 struct CornerEngineState {
     CornerEngine active = nullptr;
@@ -80,13 +80,13 @@ bool ncValueWithin(double a, double b, double c);
 CornerEngine ncCornerEngineFor(int32_t motionCode, const KeywordDefinition* def);
 // Runs the engine on the block; true when the block was handled (its generated blocks
 // ran, or the engine refused it), false when the handler runs the block itself.
-bool ncRunCornerEngine(CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def);
+bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def);
 // Look-ahead pass of a milling engine: the move handler records its move as the next move.
-bool ncRecordCornerNextMove(int32_t motionCode, const KeywordDefinition* def);
+bool ncRecordCornerNextMove(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def);
 // Compensation look-ahead of a turning engine: the move handler records the move the engine
 // makes of its block (an angle-resolved end, or the move up to a corner); false when the
 // handler records its block as written.
-bool ncRecordTurnEngineMove(AddressDefinition* address, KeywordDefinition* def);
+bool ncRecordTurnEngineMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
 // The programmed start of an arc block that a corner shortened (the corner ends on it).
 txpos ncCornerArcStart(const txpos& programPos);
 

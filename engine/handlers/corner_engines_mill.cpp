@@ -178,7 +178,7 @@ void setPlaneWords(GeneratedBlock& b, V2 p)
 
 // The block's end point; false when it has none (a line without axis words, an arc that
 // does not resolve). Fills out0 with the programmed move.
-bool programmedMove(int32_t motionCode, KeywordDefinition* def, int incremental, GeneratedBlock& out0, txpos& end,
+bool programmedMove(const BlockWords& words, int32_t motionCode, KeywordDefinition* def, int incremental, GeneratedBlock& out0, txpos& end,
                     Element& current)
 {
     ModalState& m = ncModal();
@@ -188,7 +188,7 @@ bool programmedMove(int32_t motionCode, KeywordDefinition* def, int incremental,
         const txpos from = ncCornerArcStart(m.programPos);
         txpos shift = m.moveShift, recordEnd{0, 0, 0};
         int centreFound = 0;
-        if (ncResolveArc(out0.arcData, motionCode, from, recordEnd, shift, end, centreFound, def) != 1)
+        if (ncResolveArc(words, out0.arcData, motionCode, from, recordEnd, shift, end, centreFound, def) != 1)
             return false;
         const ArcRecord& a = out0.arcData;
         const V2 shiftPlane = planeOf(m.moveShift);
@@ -205,14 +205,14 @@ bool programmedMove(int32_t motionCode, KeywordDefinition* def, int incremental,
         out0.words[6] = {1, current.centre.v};
         s.incrPos = end;
     } else {
-        if (!ncWordPresent(L'X') && !ncWordPresent(L'Y') && !ncWordPresent(L'Z'))
+        if (!words.present(L'X') && !words.present(L'Y') && !words.present(L'Z'))
             return false;
         const txpos base = incremental && s.incrCount > 0 ? s.incrPos : m.programPos;
         if (incremental)
             ++s.incrCount;
         end = base;
         for (int i = 0; i < 3; ++i)
-            if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
+            if (const BlockWord* w = words.word(kXYZ[i]); w->present)
                 posAt(end, i) = incremental ? posAt(base, i) + w->value : w->value;
         if (incremental)
             s.incrPos = end;
@@ -235,7 +235,7 @@ void settleIncrementalCorners()
     s.incrCount = 0;
 }
 
-int millCorner(const CornerRequest& request, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
+int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
                GeneratedBlock* out1)
 {
     if (!out0 || !out1)
@@ -254,7 +254,7 @@ int millCorner(const CornerRequest& request, KeywordDefinition* def, int increme
     const int32_t motionCode = m.motionCode;
     txpos end{0, 0, 0};
     Element current;
-    if (!programmedMove(motionCode, def, incremental, *out0, end, current))
+    if (!programmedMove(words, motionCode, def, incremental, *out0, end, current))
         return 0;
     m.lookAheadIncrementalMode = incremental;
     s.startPos = s.nextPos, s.startBlock = s.nextBlock;
@@ -262,7 +262,7 @@ int millCorner(const CornerRequest& request, KeywordDefinition* def, int increme
     s.nextBlock = s.endBlock = -1;
     s.nextPos = end;
     const int32_t block = runState().blockIndex;
-    const int32_t found = ncLookAheadNextMove(kLookAheadMillEngine, block);
+    const int32_t found = ncLookAheadNextMove(words, kLookAheadMillEngine, block);
     const MoveElement& next = ncCompPath().window.nextStart;
     if (!next.present)
         return 1;
@@ -326,24 +326,24 @@ int millCorner(const CornerRequest& request, KeywordDefinition* def, int increme
 
 } // namespace
 
-int cornerEngineFmill(AddressDefinition*, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
+int cornerEngineFmill(const BlockWords& words, AddressDefinition*, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
                       GeneratedBlock* out1)
 {
-    return millCorner(separatorRequest(L','), def, incremental, out0, out1);
+    return millCorner(words, separatorRequest(L','), def, incremental, out0, out1);
 }
 
-int cornerEngineTmill(AddressDefinition*, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
+int cornerEngineTmill(const BlockWords& words, AddressDefinition*, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
                       GeneratedBlock* out1)
 {
     CornerRequest request;
-    if (ncWordPresent(L':'))
+    if (words.present(L':'))
         request = separatorRequest(L':');
     else if (mchDef().params.flags[kParamCommaForColon])
         request = separatorRequest(L',');
-    return millCorner(request, def, incremental, out0, out1);
+    return millCorner(words, request, def, incremental, out0, out1);
 }
 
-int cornerEngineOmill(AddressDefinition*, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
+int cornerEngineOmill(const BlockWords& words, AddressDefinition*, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
                       GeneratedBlock* out1)
 {
     CornerEngineState& s = ncCornerEngines();
@@ -359,10 +359,10 @@ int cornerEngineOmill(AddressDefinition*, KeywordDefinition* def, int incrementa
         l->present = 0;
     }
     s.filletRequest = 0;
-    return millCorner(request, def, incremental, out0, out1);
+    return millCorner(words, request, def, incremental, out0, out1);
 }
 
-int cornerEngineSiemens(AddressDefinition*, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
+int cornerEngineSiemens(const BlockWords& words, AddressDefinition*, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
                         GeneratedBlock* out1)
 {
     const CornerEngineState& s = ncCornerEngines();
@@ -373,5 +373,5 @@ int cornerEngineSiemens(AddressDefinition*, KeywordDefinition* def, int incremen
         else if (s.siemensKind == 3)
             request = {kRounding, s.siemensValue};
     }
-    return millCorner(request, def, incremental, out0, out1);
+    return millCorner(words, request, def, incremental, out0, out1);
 }

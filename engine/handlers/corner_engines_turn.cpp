@@ -58,7 +58,7 @@ struct NextBlock {
 NextBlock lookAhead()
 {
     NextBlock n;
-    if (ncLookAheadNextMove(kLookAheadTurnEngine, runState().blockIndex) == 0)
+    if (ncLookAheadNextMove(ncCurrentBlockWords(), kLookAheadTurnEngine, runState().blockIndex) == 0)
         return n;
     BlockWordTable& words = ncLookAheadWords();
     n.found = true;
@@ -108,16 +108,16 @@ struct TurnCorner {
     double size = 0.0;
 };
 
-int turnEngine(const TurnCorner& request, int incremental, GeneratedBlock* out0, GeneratedBlock* out1, bool sturn)
+int turnEngine(const BlockWords& words, const TurnCorner& request, int incremental, GeneratedBlock* out0, GeneratedBlock* out1, bool sturn)
 {
     ModalState& m = ncModal();
     const int64_t blockText = runState().fetchedBlock;
     *out0 = GeneratedBlock{};
     *out1 = GeneratedBlock{};
     out0->blockText = out1->blockText = blockText;
-    const BlockWord* zw = ncWord(L'Z');
-    const BlockWord* xw = ncWord(L'X');
-    const BlockWord* aw = ncWord(L'A');
+    const BlockWord* zw = words.word(L'Z');
+    const BlockWord* xw = words.word(L'X');
+    const BlockWord* aw = words.word(L'A');
     if (!zw->present && !xw->present && !aw->present)
         return 0;
     const ZX p0{m.programPos.z, m.programPos.x};
@@ -203,7 +203,7 @@ int ncAngleEndSecond(double x0, double* out, double a, double ze, double z0)
     return 0;
 }
 
-int cornerEngineOturn(AddressDefinition*, KeywordDefinition*, int incremental, GeneratedBlock* out0,
+int cornerEngineOturn(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int incremental, GeneratedBlock* out0,
                       GeneratedBlock* out1)
 {
     if (!out0 || !out1)
@@ -211,27 +211,27 @@ int cornerEngineOturn(AddressDefinition*, KeywordDefinition*, int incremental, G
     const WordTableGuard guard;
     const CornerEngineState& s = ncCornerEngines();
     TurnCorner request;
-    if (const BlockWord* l = ncWord(L'L'); l->present) {
+    if (const BlockWord* l = words.word(L'L'); l->present) {
         if (s.chamferRequest)
             request = {kChamfer, l->value};
         else if (s.filletRequest)
             request = {kRounding, l->value};
     }
-    return turnEngine(request, incremental, out0, out1, false);
+    return turnEngine(words, request, incremental, out0, out1, false);
 }
 
-int cornerEngineSturn(AddressDefinition*, KeywordDefinition*, int incremental, GeneratedBlock* out0,
+int cornerEngineSturn(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int incremental, GeneratedBlock* out0,
                       GeneratedBlock* out1)
 {
     if (!out0 || !out1)
         return 0;
     const WordTableGuard guard;
     TurnCorner request;
-    if (ncWordPresent(L',')) {
-        if (const BlockWord* r = ncWord(L'R'); r->present)
+    if (words.present(L',')) {
+        if (const BlockWord* r = words.word(L'R'); r->present)
             request = {kRounding, r->value};
-        else if (const BlockWord* c = ncWord(L'C'); c->present)
+        else if (const BlockWord* c = words.word(L'C'); c->present)
             request = {kChamfer, c->value};
     }
-    return turnEngine(request, incremental, out0, out1, true);
+    return turnEngine(words, request, incremental, out0, out1, true);
 }

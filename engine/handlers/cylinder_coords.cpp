@@ -78,7 +78,7 @@ double angleAbout(double axial, double arc, double centreAxial, double centreArc
 
 // The arc pieces from the last point; clockwise sweeps are never positive, the others never
 // negative, and at most a full turn, so the count of pieces stays within 2 pi / step + 1.
-void putArc(bool clockwise, int16_t motionType, int32_t lineKind, double ex, double ey, double er, double cx,
+void putArc(const BlockWords& words, bool clockwise, int16_t motionType, int32_t lineKind, double ex, double ey, double er, double cx,
             double cy, double step, const CylinderExtraB&)
 {
     CylinderState& c = ncCylinderState();
@@ -100,7 +100,7 @@ void putArc(bool clockwise, int16_t motionType, int32_t lineKind, double ex, dou
     const int n = static_cast<int>(std::fabs(d / step) + 1e-10) + 1;
     for (int i = 1; i <= n; ++i) {
         const double a = a0 + i * d / n;
-        cylPutPoint(motionType, lineKind, cx + r * std::cos(a), cy + r * std::sin(a), startRadial + (a - a0) * k,
+        cylPutPoint(words, motionType, lineKind, cx + r * std::cos(a), cy + r * std::sin(a), startRadial + (a - a0) * k,
                     CylinderExtraA{}, CylinderExtraB{});
     }
 }
@@ -113,11 +113,11 @@ CylinderState& ncCylinderState()
     return state;
 }
 
-long kwCylindercoord(AddressDefinition*, KeywordDefinition* def)
+long kwCylindercoord(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
-    if (const BlockWord* c = ncWord(L'C'); !c->present)
+    if (const BlockWord* c = words.word(L'C'); !c->present)
         ncReportBlockMessage(kMsgCylinderWithoutC, kLocationCylinder);
     else if (ncIsZero(c->value))
         switchOff();
@@ -164,7 +164,7 @@ int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, co
     return ncCylinderState().outerSide;
 }
 
-void cylPutPoint(int16_t motionType, int32_t lineKind, double axial, double arc, double radial,
+void cylPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, double axial, double arc, double radial,
                  const CylinderExtraA& extraA, const CylinderExtraB& extraB)
 {
     CylinderState& c = ncCylinderState();
@@ -181,20 +181,20 @@ void cylPutPoint(int16_t motionType, int32_t lineKind, double axial, double arc,
     std::copy(extraA.begin(), extraA.end(), v.begin() + 7);
     std::copy(extraB.begin(), extraB.end(), v.begin() + 10);
     v[16] = offsets.x, v[17] = offsets.y, v[18] = offsets.z;
-    v[20] = ncFindRotaryAxis(&axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
+    v[20] = ncFindRotaryAxis(words, &axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
     mofPutMultiAxisMove(v, motionType, lineKind);
     c.lastAxial = axial, c.lastArc = arc, c.lastRadial = radial;
     m.workRotary.z = m.programRotary.z = angle;
 }
 
-void cylPutArcCw(int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
+void cylPutArcCw(const BlockWords& words, int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
                  double centreAxial, double centreArc, double step, const CylinderExtraB& extraB)
 {
-    putArc(true, motionType, lineKind, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
+    putArc(words, true, motionType, lineKind, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
 }
 
-void cylPutArcCcw(int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
+void cylPutArcCcw(const BlockWords& words, int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
                   double centreAxial, double centreArc, double step, const CylinderExtraB& extraB)
 {
-    putArc(false, motionType, lineKind, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
+    putArc(words, false, motionType, lineKind, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
 }

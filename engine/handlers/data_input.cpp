@@ -3,7 +3,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 
-long kwProgrammableDataInput(AddressDefinition* address, KeywordDefinition* def)
+long kwProgrammableDataInput(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     ncBlockState().moveDone = 1; // the axis words of the block are data, not a move
     if (ncInPreScan())

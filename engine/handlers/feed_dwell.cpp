@@ -66,7 +66,7 @@ FeedSettings& ncFeedSettings()
     return settings;
 }
 
-long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
+long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -82,7 +82,7 @@ long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
     } else {
         cache.letter = L'F';
     }
-    const BlockWord* w = ncWord(cache.letter);
+    const BlockWord* w = words.word(cache.letter);
     if (!w || !w->present)
         return kEngFailed;
     double factor = 1.0;
@@ -128,7 +128,7 @@ void ncRecordFeedChange()
     mofPutFeedChange(m.feedModal);
 }
 
-static long selectFeedMode(const AddressDefinition* address, KeywordDefinition* def, int16_t perRevolution)
+static long selectFeedMode(const BlockWords& words, const AddressDefinition* address, KeywordDefinition* def, int16_t perRevolution)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -138,12 +138,12 @@ static long selectFeedMode(const AddressDefinition* address, KeywordDefinition* 
     ncStatusInputs().feedMode = statFormatAddressInt(address ? address->letter : L'G',
                                                      static_cast<long>(ncDefCodeValue(def, kUnnamedCode)), kCodeDigits);
     statTouchItem(kStatusFeed);
-    kwFeedrate(nullptr, nullptr);
+    kwFeedrate(words, nullptr, nullptr);
     return 0;
 }
 
-long kwSelectMpm(AddressDefinition* address, KeywordDefinition* def) { return selectFeedMode(address, def, 0); }
-long kwSelectMpr(AddressDefinition* address, KeywordDefinition* def) { return selectFeedMode(address, def, 1); }
+long kwSelectMpm(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return selectFeedMode(words, address, def, 0); }
+long kwSelectMpr(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) { return selectFeedMode(words, address, def, 1); }
 
 double dwellRevolutionsToSeconds(double value)
 {
@@ -159,48 +159,48 @@ namespace {
 // A dwell word in seconds: with a point as written, else in counts of the dwell unit. The
 // value is the one written: an axis letter's handler may already have taken it for a
 // diameter or scaled it by the least increment, and neither applies to a time.
-double dwellWordSeconds(wchar_t letter)
+double dwellWordSeconds(const BlockWords& words, wchar_t letter)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     return w->hasPoint ? w->written : w->written * ncFeedSettings().dwellUnit;
 }
 
-double dwellFromOption(const KeywordDefinition* def)
+double dwellFromOption(const BlockWords& words, const KeywordDefinition* def)
 {
     const wchar_t* option = ncDefOption(def, 0);
     const auto has = [](wchar_t c) { return ncWordPresent(c); };
-    const double pUnits = has(L'P') ? std::trunc(ncWord(L'P')->value) * ncFeedSettings().dwellUnit : 0.0;
+    const double pUnits = has(L'P') ? std::trunc(words.word(L'P')->value) * ncFeedSettings().dwellUnit : 0.0;
     if (!option[0] || ncDefOptionStarts(def, 0, L"X"))
-        return has(L'X') ? dwellWordSeconds(L'X') : 0.0;
+        return has(L'X') ? dwellWordSeconds(words, L'X') : 0.0;
     if (ncDefOptionStarts(def, 0, L"F"))
-        return has(L'F') ? dwellWordSeconds(L'F') : 0.0;
+        return has(L'F') ? dwellWordSeconds(words, L'F') : 0.0;
     if (ncDefOptionIs(def, 0, L"P"))
         return pUnits;
     if (ncDefOptionStarts(def, 0, L"PX"))
-        return has(L'X') ? dwellWordSeconds(L'X') : pUnits;
+        return has(L'X') ? dwellWordSeconds(words, L'X') : pUnits;
     if (ncDefOptionStarts(def, 0, L"PF")) {
         if (has(L'F'))
-            return dwellWordSeconds(L'F');
-        return has(L'P') ? dwellWordSeconds(L'P') : 0.0;
+            return dwellWordSeconds(words, L'F');
+        return has(L'P') ? dwellWordSeconds(words, L'P') : 0.0;
     }
     if (ncDefOptionStarts(def, 0, L"U"))
-        return has(L'U') ? dwellWordSeconds(L'U') : 0.0;
+        return has(L'U') ? dwellWordSeconds(words, L'U') : 0.0;
     return 0.0;
 }
 
 } // namespace
 
-long ncDwellTime(AddressDefinition*, KeywordDefinition* def)
+long ncDwellTime(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     ncBlockState().moveDone = 1;
     if (ncInPreScan() || ncInInitialModal())
         return 0;
-    const double seconds = dwellRevolutionsToSeconds(dwellFromOption(def));
+    const double seconds = dwellRevolutionsToSeconds(dwellFromOption(words, def));
     ncModal().extraTime += seconds / kSecondsPerMinute;
     return 0;
 }
 
-long kwEor(AddressDefinition*, KeywordDefinition*)
+long kwEor(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     return 0; // the feed optimisation that would flush its queue here is not built
 }

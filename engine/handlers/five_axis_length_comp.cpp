@@ -52,7 +52,7 @@ AddressDefinition* addressOf(wchar_t letter)
 
 // Runs the H word's length-offset selection now, whether or not it is still pending, and
 // keeps it from running again later in the block.
-void runHWordNow()
+void runHWordNow(const BlockWords& words)
 {
     AddressDefinition* h = addressOf(L'H');
     KeywordDefinition* selection = nullptr;
@@ -61,12 +61,12 @@ void runHWordNow()
             selection = selection ? selection : d;
             d->state = 0;
         }
-    kwSetCutterLengthOffset(h, selection);
+    kwSetCutterLengthOffset(words, h, selection);
 }
 
 // The H number a five-axis start uses: the block's H word, else the machine's default
 // number, else (option "auto") the tool number.
-void takeH(int defaultNumberIndex, const KeywordDefinition* def)
+void takeH(const BlockWords& words, int defaultNumberIndex, const KeywordDefinition* def)
 {
     if (defMatchName(def, L"offsetvalue"))
         return;
@@ -83,7 +83,7 @@ void takeH(int defaultNumberIndex, const KeywordDefinition* def)
         h->present = 1;
         h->hasPoint = 0;
     }
-    runHWordNow();
+    runHWordNow(words);
 }
 
 // The rotary offsets of the work: per rotary axis the work offset, the G92 shift and the
@@ -120,18 +120,18 @@ void finishFiveAxisStart(const txpos& alongTool, const txpos& machineVector)
 }
 
 // A start keeps its mode and warns before anything moves.
-bool beginStart(int defaultNumberIndex, const KeywordDefinition* def, int32_t mode)
+bool beginStart(const BlockWords& words, int defaultNumberIndex, const KeywordDefinition* def, int32_t mode)
 {
     if (!ncLengthCompAllowed())
         return false;
-    takeH(defaultNumberIndex, def);
+    takeH(words, defaultNumberIndex, def);
     lengthCompStartChecks();
     ncModal().lengthCompMode = mode;
     return true;
 }
 
 // "x" to "w" of the option or the first axis word of the block; 0 when none.
-wchar_t faceAxis(const KeywordDefinition* def)
+wchar_t faceAxis(const BlockWords& words, const KeywordDefinition* def)
 {
     const wchar_t* option = ncDefOption(def, 1);
     const wchar_t named = static_cast<wchar_t>(std::towupper(option[0]));
@@ -140,7 +140,7 @@ wchar_t faceAxis(const KeywordDefinition* def)
     wchar_t first = 0;
     int32_t order = 0;
     for (const wchar_t* c = L"XYZUVW"; *c; ++c) {
-        const BlockWord* w = ncWord(*c);
+        const BlockWord* w = words.word(*c);
         if (w->present && (!first || w->order < order)) {
             first = *c;
             order = w->order;
@@ -151,9 +151,9 @@ wchar_t faceAxis(const KeywordDefinition* def)
 
 } // namespace
 
-long kwLengthComp2On(AddressDefinition*, KeywordDefinition* def)
+long kwLengthComp2On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
-    if (!beginStart(kIntLc2Num, def, kLengthCompToolAxis))
+    if (!beginStart(words, kIntLc2Num, def, kLengthCompToolAxis))
         return 0;
     txpos alongTool{0, 0, ncLengthComp().lengthOffsetValue};
     if (defMatchName(def, L"+pivot"))
@@ -163,10 +163,10 @@ long kwLengthComp2On(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwLengthComp5On(AddressDefinition*, KeywordDefinition* def)
+long kwLengthComp5On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     const bool workSide = flag(kFlagWkp);
-    if (!beginStart(kIntLc5Num, def, workSide ? kLengthComp5Work : kLengthComp5))
+    if (!beginStart(words, kIntLc5Num, def, workSide ? kLengthComp5Work : kLengthComp5))
         return 0;
     if (workSide)
         ncModal().forceMultiAxisRecord = 1;
@@ -181,9 +181,9 @@ long kwLengthComp5On(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwLengthComp6On(AddressDefinition*, KeywordDefinition* def)
+long kwLengthComp6On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
-    if (!beginStart(kIntLc6Num, def, flag(kFlagLc6Euler) ? kLengthComp6Euler : kLengthComp6))
+    if (!beginStart(words, kIntLc6Num, def, flag(kFlagLc6Euler) ? kLengthComp6Euler : kLengthComp6))
         return 0;
     putFiveAxisData(!flag(kFlagLc6Cdoff), 0.0);
     txpos alongTool{0, 0, ncLengthComp().lengthOffsetValue};
@@ -194,19 +194,19 @@ long kwLengthComp6On(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwLcompospFace5On(AddressDefinition*, KeywordDefinition* def)
+long kwLcompospFace5On(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (!ncLengthCompAllowed())
         return 0;
-    if (ncWordPresent(L'H'))
-        runHWordNow();
+    if (words.present(L'H'))
+        runHWordNow(words);
     lengthCompStartChecks();
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompAxis;
     const wchar_t* first = ncDefOption(def, 0);
     const double extra = first[0] && first[0] != L' ' ? scanReadNumberAt(first) : 0.0;
     m.toolLengthOffset = {0, 0, 0};
-    const wchar_t axis = faceAxis(def);
+    const wchar_t axis = faceAxis(words, def);
     if (!axis)
         return 0;
     // U, V and W carry their offsets in their axis records, which the axis table does not

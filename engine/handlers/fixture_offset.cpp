@@ -55,13 +55,13 @@ bool isOneOf(const wchar_t* set, std::initializer_list<const wchar_t*> names)
 
 // The transform the axis set and the block's rotary words give, and the letter whose word
 // the J word is added to (0 for none). Without the words the set needs: the identity.
-KinM4 fixtureTransform(const wchar_t* set, wchar_t* jLetter)
+KinM4 fixtureTransform(const BlockWords& words, const wchar_t* set, wchar_t* jLetter)
 {
     const KinPathRecord& r = kinCurrentRecord();
     const txpos centres[3] = {r.centreA, r.centreB, r.centreC};
-    const bool present[3] = {ncWordPresent(L'A'), ncWordPresent(L'B'), ncWordPresent(L'C')};
+    const bool present[3] = {words.present(L'A'), words.present(L'B'), words.present(L'C')};
     auto turn = [&](int axis) {
-        return turnAbout(axis, ncWord(static_cast<wchar_t>(L'A' + axis))->value, centres[axis]);
+        return turnAbout(axis, words.word(static_cast<wchar_t>(L'A' + axis))->value, centres[axis]);
     };
     *jLetter = 0;
     if (std::wcslen(set) == 2) {
@@ -89,13 +89,13 @@ int16_t& ncFixtureOffsetSelecting()
     return selecting;
 }
 
-long kwFixtureOffsetOsp(AddressDefinition* address, KeywordDefinition* def)
+long kwFixtureOffsetOsp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    if (ncInPreScan() || !ncWordPresent(L'H'))
+    if (ncInPreScan() || !words.present(L'H'))
         return 0;
     WorkOffsetState& w = ncWorkOffsets();
-    const double source = ncWord(L'H')->value;
-    const double target = ncWordPresent(L'P') ? ncWord(L'P')->value : w.currentWorkOffsetNumber;
+    const double source = words.word(L'H')->value;
+    const double target = words.present(L'P') ? words.word(L'P')->value : w.currentWorkOffsetNumber;
     // Rows the table does not have: nothing is read or written.
     auto inTable = [](double row) { return row >= 0.0 && row < static_cast<double>(kWorkOffsetRows); };
     if (!inTable(source) || !inTable(target)) {
@@ -114,14 +114,14 @@ long kwFixtureOffsetOsp(AddressDefinition* address, KeywordDefinition* def)
     if (!set)
         return 0;
     wchar_t jLetter = 0;
-    const KinM4 m = fixtureTransform(set, &jLetter);
-    if (jLetter && ncWordPresent(L'J') && ncModal().incrementalMode == 0)
+    const KinM4 m = fixtureTransform(words, set, &jLetter);
+    if (jLetter && words.present(L'J') && ncModal().incrementalMode == 0)
         ncRewriteWord(jLetter)->value += ncRewriteWord(L'J')->value;
     const txpos turned = kinApplyPoint(m, base);
     WorkOffsetRow& to = w.rows[static_cast<size_t>(target)];
     to.coords[0] = turned.x, to.coords[1] = turned.y, to.coords[2] = turned.z;
     ncFixtureOffsetSelecting() = 1;
-    kwSelectWork5X(address, def);
+    kwSelectWork5X(words, address, def);
     ncFixtureOffsetSelecting() = 0;
     if (!ncDefOptionIs(def, 1, L"WITH_ROT"))
         for (wchar_t letter : {L'A', L'B', L'C'})

@@ -126,10 +126,10 @@ long applyGrooveOffset(int32_t mode)
 
 } // namespace
 
-long kwGrooveoffsetX(AddressDefinition*, KeywordDefinition*) { return applyGrooveOffset(kGrooveOffsetX); }
-long kwGrooveoffsetZ(AddressDefinition*, KeywordDefinition*) { return applyGrooveOffset(kGrooveOffsetZ); }
+long kwGrooveoffsetX(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return applyGrooveOffset(kGrooveOffsetX); }
+long kwGrooveoffsetZ(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return applyGrooveOffset(kGrooveOffsetZ); }
 
-long kwGrooveoffsetCancel(AddressDefinition*, KeywordDefinition*)
+long kwGrooveoffsetCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!grooveKeywordRuns() || ncTurretOffsets().grooveOffsetMode == kGrooveOffsetNone)
         return 0;

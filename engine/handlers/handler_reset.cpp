@@ -122,7 +122,7 @@ void ncResetHandlerState()
     ncParserSettings().addressChangeOn = 0;
     ncParserSettings().addressChangeCross = 0;
     ncResetAxisValues();
-    ncInitAllPathPositions();
+    ncInitAllPathPositions(ncCurrentBlockWords());
     ncResetAllPathsPosition();
     ncResetSeicosComp();
     ncResetNurbsState();
@@ -139,7 +139,7 @@ void ncHandlerBlockReset()
     ModalState& m = ncModal();
     m.posCompMode = kPosCompNone;
     m.HeadMovedFlag = 0;
-    ncRestoreOneShotWorkOffset();
+    ncRestoreOneShotWorkOffset(ncCurrentBlockWords());
     ncBlockState().machineCoordMove = 0;
     ncToolState().toolLoadedInBlock = 0;
     ncFeedSettings().feedBeforeBlock = m.feedModal;

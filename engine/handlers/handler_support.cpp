@@ -67,13 +67,13 @@ double ncScaledValue(const BlockWord& word)
     return word.hasPoint ? word.value : word.value * ncParserSettings().leastIncrement;
 }
 
-std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordDefinition* def)
+std::wstring ncKeywordAsWritten(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)
 {
     if (!address)
         return std::wstring();
     double value = def ? def->value : kNcValueNotSet;
     if (!def || def->kind != kDefKindCode) {
-        const BlockWord* w = ncWord(address->letter);
+        const BlockWord* w = words.word(address->letter);
         if (!w || !w->present)
             return std::wstring(1, address->letter);
         value = w->value;
@@ -86,11 +86,11 @@ std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordD
     return text;
 }
 
-long ncKeywordNotBuilt(const AddressDefinition* address, const KeywordDefinition* def)
+long ncKeywordNotBuilt(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)
 {
     if (!address)
         return kEngOperationFailed;
-    return ncFeatureNotBuilt(ncKeywordAsWritten(address, def).c_str());
+    return ncFeatureNotBuilt(ncKeywordAsWritten(words, address, def).c_str());
 }
 
 long ncFeatureNotBuilt(const wchar_t* what)
@@ -159,7 +159,7 @@ const std::wstring& motionWordText(CStatus* controller, wchar_t letter, long cod
 
 } // namespace
 
-void ncShowMotionWord(const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
+void ncShowMotionWord(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
 {
     constexpr int32_t kMoveModeItem = 10;
     const wchar_t letter = address ? address->letter : L'G';

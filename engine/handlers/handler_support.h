@@ -32,12 +32,12 @@ double ncScaledValue(const BlockWord& word);
 
 // The keyword as the program writes it: the address letter and the code the definition
 // binds, or the block's value of the word for a definition that takes any value (G41, M03).
-std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordDefinition* def);
+std::wstring ncKeywordAsWritten(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def);
 // What a keyword whose body is not built yet does: in a continuous or single-block run it
 // reports itself once, by its name as written, with the block's position; it returns
 // kEngOperationFailed. The reset's search run and the look-ahead stay quiet, so that a
 // program reports each such block once.
-long ncKeywordNotBuilt(const AddressDefinition* address, const KeywordDefinition* def);
+long ncKeywordNotBuilt(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def);
 // The same report for a part of a built keyword that is not built yet, named by what.
 long ncFeatureNotBuilt(const wchar_t* what);
 
@@ -55,5 +55,5 @@ bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text);
 // The move-mode status item shows the motion keyword as its word: the address letter ('G'
 // without one) and the keyword's code, fallbackCode when it has none; in the controller's
 // notation unless plain is set.
-void ncShowMotionWord(const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode,
+void ncShowMotionWord(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode,
                       bool plain = false);

@@ -6,9 +6,9 @@
 #include "handlers/nc_handlers.h"
 
 #define NC_HANDLER(name)                                                                \
-    long name(AddressDefinition* address, KeywordDefinition* def)                       \
+    long name(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def) \
     {                                                                                   \
-        return ncKeywordNotBuilt(address, def);                                         \
+        return ncKeywordNotBuilt(words, address, def);                                  \
     }
 #include "handlers/handlers_not_built.inc"
 #undef NC_HANDLER

@@ -280,23 +280,23 @@ long turnTable(const KeywordDefinition* def, TableAxis axis, bool incremental)
 bool skipsHeadBlock() { return ncInPreScan() || ncInInitialModal(); }
 
 // The integer part of the G value of the block the keyword runs for.
-long long blockGValue(const KeywordDefinition* def)
+long long blockGValue(const BlockWords& words, const KeywordDefinition* def)
 {
     if (def && def->value != kNcValueNotSet)
         return static_cast<long long>(std::trunc(def->value));
-    const BlockWord* g = ncWord(L'G');
+    const BlockWord* g = words.word(L'G');
     return g && g->present ? static_cast<long long>(std::trunc(g->value)) : 0;
 }
 
 // A head is mounted on a machine-zero-point machine and the G value changed since the
 // last compensation, which now remembers it.
-bool autocompApplies(const KeywordDefinition* def)
+bool autocompApplies(const BlockWords& words, const KeywordDefinition* def)
 {
     const StationState& station = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).station;
     if ((!headMounted() && !station.attachment) || mchDef().rates.controlPoint != 1)
         return false;
     IndexHeadState& s = ncIndexHeadState();
-    const long long g = blockGValue(def);
+    const long long g = blockGValue(words, def);
     if (g == s.autocompG)
         return false;
     s.autocompG = g;
@@ -343,7 +343,7 @@ long ncIndexHeadCommand(int32_t index, const std::wstring& toolText)
     return 0;
 }
 
-long ncIndexHeadCancel(AddressDefinition*, KeywordDefinition*)
+long ncIndexHeadCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (skipsHeadBlock())
         return 0;
@@ -365,7 +365,7 @@ long ncIndexHeadCancel(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwIndexHead(AddressDefinition*, KeywordDefinition* def)
+long kwIndexHead(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (skipsHeadBlock())
         return 0;
@@ -375,7 +375,7 @@ long kwIndexHead(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwChangeIndexHead(AddressDefinition*, KeywordDefinition* def)
+long kwChangeIndexHead(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (skipsHeadBlock())
         return 0;
@@ -383,14 +383,14 @@ long kwChangeIndexHead(AddressDefinition*, KeywordDefinition* def)
     return ncIndexHeadCommand(static_cast<int32_t>(index), ncDefOption(def, 1));
 }
 
-long kwRotateIndexHeadBc(AddressDefinition*, KeywordDefinition* def)
+long kwRotateIndexHeadBc(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (skipsHeadBlock() || !headMounted())
         return 0;
     const wchar_t* second = ncDefOption(def, 1);
     double c = 0.0;
     if (second[0] == L'K' || second[0] == L'k')
-        c = ncWordPresent(L'K') ? ncWord(L'K')->value : 0.0;
+        c = words.present(L'K') ? words.word(L'K')->value : 0.0;
     else if (std::iswdigit(second[0]))
         c = optionNumber(def, 1);
     turnHead(optionNumber(def, 0), c);
@@ -398,7 +398,7 @@ long kwRotateIndexHeadBc(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwInputCIndexHead(AddressDefinition*, KeywordDefinition* def)
+long kwInputCIndexHead(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (skipsHeadBlock() || !headMounted())
         return 0;
@@ -411,7 +411,7 @@ long kwInputCIndexHead(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwCAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
+long kwCAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
 {
     if (skipsHeadBlock())
         return 0;
@@ -435,7 +435,7 @@ long kwCAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
     return 0;
 }
 
-long kwBAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
+long kwBAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
 {
     if (skipsHeadBlock())
         return 0;
@@ -461,9 +461,9 @@ long kwBAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
 // A machine whose control point is the machine zero point can take a mounted head's offset
 // out of the tool position: the path's tip vector becomes the tool's own vector from the
 // head's tool point. Once per change of the block's G value.
-long kwAutocompIndexHead(AddressDefinition*, KeywordDefinition* def)
+long kwAutocompIndexHead(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
-    if (skipsHeadBlock() || !autocompApplies(def))
+    if (skipsHeadBlock() || !autocompApplies(words, def))
         return 0;
     const long channel = toolChannelOfPath(ncCurrentPath());
     ToolPosture& posture = toolPosture();
@@ -475,20 +475,20 @@ long kwAutocompIndexHead(AddressDefinition*, KeywordDefinition* def)
 
 // The cancel tests what the compensation tests and changes nothing: the next tool's
 // station matrices give the tip vector again.
-long kwAutocompCancelIndexHead(AddressDefinition*, KeywordDefinition*) { return 0; }
+long kwAutocompCancelIndexHead(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return 0; }
 
-long kwIndexTableA(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableA, false); }
-long kwIndexTableAIncr(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableA, true); }
-long kwIndexTableB(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableB, false); }
-long kwIndexTableBIncr(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableB, true); }
-long kwIndexTableC(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableC, false); }
-long kwIndexTableCIncr(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableC, true); }
+long kwIndexTableA(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableA, false); }
+long kwIndexTableAIncr(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableA, true); }
+long kwIndexTableB(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableB, false); }
+long kwIndexTableBIncr(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableB, true); }
+long kwIndexTableC(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableC, false); }
+long kwIndexTableCIncr(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableC, true); }
 
-long kwHispeedMachining(AddressDefinition*, KeywordDefinition* def)
+long kwHispeedMachining(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan() || !ncDefOptionIs(def, 0, L"P_CHECK"))
         return 0;
-    const BlockWord* p = ncWord(L'P');
+    const BlockWord* p = words.word(L'P');
     if (!p->present)
         ncReportBlockMessage(kMsgHispeedWithoutP, kLocationHispeed);
     else if (p->hasPoint)
@@ -496,7 +496,7 @@ long kwHispeedMachining(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwIgnoreAddress(AddressDefinition* address, KeywordDefinition*)
+long kwIgnoreAddress(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
 {
     const wchar_t letter = address ? address->letter : 0;
     if (letter > kLastAddressLetter) {

@@ -74,19 +74,19 @@ bool turnedTip(int tip, double angle, int* out)
 }
 
 // "auto": the entry from the tool's geometry; nothing when the tip cannot be computed.
-void entryFromTool(int n, tagToolList* tool)
+void entryFromTool(const BlockWords& words, int n, tagToolList* tool)
 {
     txpos tip{0, 0, 0};
     double radius = 0.0;
     int direction = 0;
     if (toolTipOffsetAndRadius(tool, &tip, &radius, &direction) == 0)
-        ncSetLatheEntryFromTip(n, n, tip, radius, direction);
+        ncSetLatheEntryFromTip(words, n, n, tip, radius, direction);
 }
 
 // Entry n becomes the station point and the tool vector turned by the angle.
-void computeEntry(int n, double angle, bool turning, bool turnTool, int tip)
+void computeEntry(const BlockWords& words, int n, double angle, bool turning, bool turnTool, int tip)
 {
-    const double dx = ncDiameterAddress(L'X') ? 2.0 : 1.0;
+    const double dx = ncDiameterAddress(words, L'X') ? 2.0 : 1.0;
     const txpos tool = turning ? txpos{ToolOffsetTable::get(n, TurningColumn::X) / dx, 0,
                                        ToolOffsetTable::get(n, TurningColumn::Z)}
                                : txpos{ToolOffsetTable::get(n, TurningColumn::Z), 0, 0};
@@ -103,7 +103,7 @@ void computeEntry(int n, double angle, bool turning, bool turnTool, int tip)
 
 } // namespace
 
-long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
+long kwCutcompT(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || !ncLengthComp().simOptToolComp)
         return kEngFailed;
@@ -120,7 +120,7 @@ long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
     tagToolList* tool = toolGetCurrentToolList(toolChannelOfPath(ncCurrentPath()));
     const bool turning = !tool || !tool->IsMillTool();
     if (ncDefOptionIs(def, 0, L"auto") || ncDefOptionIs(def, 1, L"auto"))
-        entryFromTool(n, tool);
+        entryFromTool(words, n, tool);
     BlockWord* b = ncRewriteWord(L'B');
     const double angle = b->present ? b->value : m.machineRotary.y;
     b->present = 0;
@@ -132,9 +132,9 @@ long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
         return kEngFailed;
     }
     const bool angleOption = ncDefOptionIs(def, 0, L"angle") || ncDefOptionIs(def, 1, L"angle");
-    computeEntry(n, angle, turning, !angleOption, tip);
+    computeEntry(words, n, angle, turning, !angleOption, tip);
     int radiusFlag = 0;
-    ncApplyToolOffsetNumber(&radiusFlag, false, 1.0, n, n);
+    ncApplyToolOffsetNumber(words, &radiusFlag, false, 1.0, n, n);
     if (!turning) {
         RadiusCompState& r = ncRadiusComp();
         r.offsetNumber = n;
@@ -151,7 +151,7 @@ long kwCutcompT(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long kwCutcompTCancel(AddressDefinition* address, KeywordDefinition* def)
+long kwCutcompTCancel(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -161,8 +161,8 @@ long kwCutcompTCancel(AddressDefinition* address, KeywordDefinition* def)
         mode != kLengthCompLathe)
         return kEngFailed;
     m.forceMultiAxisRecord = 0;
-    if (const BlockWord* h = ncWord(L'H'); h->present && ToolOffsetTable::hasRow(static_cast<int>(h->value)))
-        ncApplyToolOffsetNumber(nullptr, false, 1.0, static_cast<int32_t>(h->value), -1);
+    if (const BlockWord* h = words.word(L'H'); h->present && ToolOffsetTable::hasRow(static_cast<int>(h->value)))
+        ncApplyToolOffsetNumber(words, nullptr, false, 1.0, static_cast<int32_t>(h->value), -1);
     // The rest is the lathe offset's cancel: offset cleared, head point, status texts.
-    return kwLatheOffsetCancel(address, def);
+    return kwLatheOffsetCancel(words, address, def);
 }

@@ -70,7 +70,7 @@ void applyLengthVector(const txpos& vector)
 
 // The direction of LENGTH_COMP_ON from its first option; false when the block gives no
 // axis for the option "C".
-bool directionFromOptions(const KeywordDefinition* def, txpos& direction)
+bool directionFromOptions(const BlockWords& words, const KeywordDefinition* def, txpos& direction)
 {
     const wchar_t* option = ncDefOption(def, 0);
     const double sign = option[0] && option[1] == L'-' ? -1.0 : 1.0;
@@ -85,7 +85,7 @@ bool directionFromOptions(const KeywordDefinition* def, txpos& direction)
         int axis = -1;
         int firstOrder = 0;
         for (int i = 0; i < 3; ++i) {
-            const BlockWord* w = ncWord(xyz[i]);
+            const BlockWord* w = words.word(xyz[i]);
             if (w->present && (axis < 0 || w->order < firstOrder)) {
                 axis = i;
                 firstOrder = w->order;
@@ -117,13 +117,13 @@ void measureHFromTool(int number, int32_t setl)
     toolSetOffsetGeometry(number, length);
 }
 
-void lengthTakeHValue(int number)
+void lengthTakeHValue(const BlockWords& words, int number)
 {
     LengthCompState& l = ncLengthComp();
     ModalState& m = ncModal();
     const bool wasActive = lengthActive(m.lengthCompMode);
     if (wasActive && !l.tal)
-        kwLengthCompCancel(nullptr, nullptr);
+        kwLengthCompCancel(words, nullptr, nullptr);
     l.lengthOffsetValue = toolOffsetGeometry(number);
     l.hCodeModal = number;
     if (wasActive) {
@@ -152,12 +152,12 @@ LengthCompState& ncLengthComp()
     return state;
 }
 
-long kwSetCutterLengthOffset(AddressDefinition* address, KeywordDefinition* def)
+long kwSetCutterLengthOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || (g_lengthWordCheck && g_lengthWordCheck()))
         return 0;
     const wchar_t letter = address ? address->letter : L'H';
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     if (!w || !w->present || w->value < 0)
         return 0;
     LengthCompState& l = ncLengthComp();
@@ -173,28 +173,28 @@ long kwSetCutterLengthOffset(AddressDefinition* address, KeywordDefinition* def)
     l.lengthOffsetSelected = 1;
     if (number == 0) {
         if (lengthActive(ncModal().lengthCompMode))
-            kwLengthCompCancel(address, def);
+            kwLengthCompCancel(words, address, def);
     } else if (inRange) {
-        lengthTakeHValue(number);
+        lengthTakeHValue(words, number);
     }
     statTouchItem(kStatusLength);
     return 0;
 }
 
-long kwLengthCompOn(AddressDefinition*, KeywordDefinition* def)
+long kwLengthCompOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (!compensationAllowed())
         return 0;
     startChecks();
     LengthCompState& l = ncLengthComp();
     ncModal().lengthCompMode = kLengthCompAxis;
-    if (!directionFromOptions(def, l.direction))
+    if (!directionFromOptions(words, def, l.direction))
         return 0;
     applyLengthVector(l.direction * l.lengthOffsetValue);
     return 0;
 }
 
-long kwLengthComptosospOn(AddressDefinition*, KeywordDefinition* def)
+long kwLengthComptosospOn(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (!compensationAllowed())
         return 0;
@@ -210,7 +210,7 @@ long kwLengthComptosospOn(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwLengthCompCancel(AddressDefinition*, KeywordDefinition*)
+long kwLengthCompCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!compensationAllowed())
         return 0;

@@ -22,23 +22,23 @@
 
 namespace {
 
-bool blockMoves(bool countHeadMove)
+bool blockMoves(const BlockWords& words, bool countHeadMove)
 {
     const ModalState& m = ncModal();
     const bool toolAxisMode = m.lengthCompMode == kLengthComp6 || m.lengthCompMode == kLengthComp6Euler;
     const wchar_t* letters = toolAxisMode ? L"XYZIJK" : L"XYZABC";
     for (int i = 0; i < 6; ++i)
-        if (ncWordPresent(letters[i]))
+        if (words.present(letters[i]))
             return true;
     if (toolAxisMode)
         return false;
     return ncBlockState().additionalAxisWordSeen || (countHeadMove && m.HeadMovedFlag);
 }
 
-void finishMove(const AddressDefinition* address, const KeywordDefinition* def, bool plainStatus = false)
+void finishMove(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, bool plainStatus = false)
 {
     ModalState& m = ncModal();
-    ncShowMotionWord(address, def, 0, plainStatus);
+    ncShowMotionWord(words, address, def, 0, plainStatus);
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
@@ -151,72 +151,72 @@ void rapid45Pieces(const MoveWords& words)
 }
 
 // The common start of the rapid handlers; false when the block puts no move.
-bool startRapid(bool in45DegreePieces)
+bool startRapid(const BlockWords& words, bool in45DegreePieces)
 {
     ModalState& m = ncModal();
     m.rapid45Mode = in45DegreePieces ? 1 : 0;
     if (m.axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
+        ncApplyAxisConversion(words, 0);
     if (ncInPreScan()) {
-        motRecordLookAheadVector(m.programPos, 1);
+        motRecordLookAheadVector(words, m.programPos, 1);
         return false;
     }
     ncCancelModalCycle();
     m.motionCode = kMoveRapid;
-    return !ncInInitialModal() && blockMoves(!in45DegreePieces);
+    return !ncInInitialModal() && blockMoves(words, !in45DegreePieces);
 }
 
 } // namespace
 
-long kwRapidMove(AddressDefinition* address, KeywordDefinition* def)
+long kwRapidMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    const bool moves = startRapid(false);
-    ncMoveVmActAxes(0, 0);
+    const bool moves = startRapid(words, false);
+    ncMoveVmActAxes(words, 0, 0);
     if (!moves)
         return 0;
     ModalState& m = ncModal();
     const int32_t savedIncremental = m.incrementalMode;
     if (m.forceIncrementalRapid)
         m.incrementalMode = 1;
-    ncRefreshAfterAdditionalAxisWord();
+    ncRefreshAfterAdditionalAxisWord(words);
     if (generateRapid(motBlockMoveWords()))
         motSpendRotaryWords();
     m.forceIncrementalRapid = 0;
     m.incrementalMode = savedIncremental;
-    finishMove(address, def);
+    finishMove(words, address, def);
     return 0;
 }
 
-long kwRapidMove45(AddressDefinition* address, KeywordDefinition* def)
+long kwRapidMove45(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    const bool moves = startRapid(true);
-    ncMoveVmActAxes(0, 0);
+    const bool moves = startRapid(words, true);
+    ncMoveVmActAxes(words, 0, 0);
     if (!moves)
         return 0;
     rapid45Pieces(motBlockMoveWords());
-    finishMove(address, def, true);
+    finishMove(words, address, def, true);
     return 0;
 }
 
-long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
+long kwCuttingMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
+        ncApplyAxisConversion(words, 0);
     if (ncInPreScan()) {
-        if (!ncRecordCornerNextMove(kMoveCutting, def) && !ncRecordTurnEngineMove(address, def))
-            motRecordLookAheadVector(m.programPos, 1);
+        if (!ncRecordCornerNextMove(words, kMoveCutting, def) && !ncRecordTurnEngineMove(words, address, def))
+            motRecordLookAheadVector(words, m.programPos, 1);
         return 0;
     }
     ncCancelModalCycle();
     m.motionCode = kMoveCutting;
-    ncRefreshAfterAdditionalAxisWord();
-    ncMoveVmActAxes(0, 0);
-    if (ncInInitialModal() || !blockMoves(true))
+    ncRefreshAfterAdditionalAxisWord(words);
+    ncMoveVmActAxes(words, 0, 0);
+    if (ncInInitialModal() || !blockMoves(words, true))
         return 0;
     if (const CornerEngine engine = ncCornerEngineFor(kMoveCutting, def);
-        engine && ncRunCornerEngine(engine, kMoveCutting, address, def)) {
-        finishMove(address, def);
+        engine && ncRunCornerEngine(words, engine, kMoveCutting, address, def)) {
+        finishMove(words, address, def);
         return 0;
     }
     const bool asRapid = m.machineCoordMove ||
@@ -225,18 +225,18 @@ long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
         motGenerateBlockMove(kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     else
         motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
-    finishMove(address, def);
+    finishMove(words, address, def);
     return 0;
 }
 
-long kwJustMove(AddressDefinition*, KeywordDefinition*)
+long kwJustMove(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
+        ncApplyAxisConversion(words, 0);
     if (ncInPreScan())
         return kEngFailed;
-    if (!ncWordPresent(L'X') && !ncWordPresent(L'Y') && !ncWordPresent(L'Z'))
+    if (!words.present(L'X') && !words.present(L'Y') && !words.present(L'Z'))
         return kEngFailed;
     motGenerateBlockMove(kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
     if (m.posCompMode > 0)
@@ -244,7 +244,7 @@ long kwJustMove(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwNoMove(AddressDefinition*, KeywordDefinition*)
+long kwNoMove(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -254,4 +254,4 @@ long kwNoMove(AddressDefinition*, KeywordDefinition*)
 
 // A code the control knows and the verification has nothing to do for (a unit the program
 // states already, a machine-side function): accepted, the rest of the block runs as written.
-long kwIgnore(AddressDefinition*, KeywordDefinition*) { return 0; }
+long kwIgnore(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return 0; }

@@ -76,7 +76,7 @@ public:
         w.currentWorkOffsetNumber = number_, w.previousWorkOffsetNumber = previous_;
         w.extendedWorkOffsetP = extended_, w.previousExtendedP = previousExtended_;
         w.workGCode = g_, w.workOffsetOneShot = oneShot_;
-        ncSelectWorkOffset(nullptr, nullptr, 1, static_cast<int>(std::lround(g_)));
+        ncSelectWorkOffset(ncCurrentBlockWords(), nullptr, nullptr, 1, static_cast<int>(std::lround(g_)));
     }
 
 private:
@@ -412,7 +412,7 @@ int32_t scanWordsOfFollowingBlocks(int32_t blockNumber, Found found)
 
 // The turning engines want only the words of the next block that names a turning axis or
 // an angle.
-int32_t scanForTurnEngine(int32_t blockNumber)
+int32_t scanForTurnEngine(const BlockWords&, int32_t blockNumber)
 {
     const int32_t found = scanWordsOfFollowingBlocks(blockNumber, [] {
         for (wchar_t c : {L'X', L'Z', L'A', L'U', L'W'})
@@ -457,7 +457,7 @@ void ncLookAheadProgramEndRead()
         programEndRead() = true;
 }
 
-int ncLookAheadNextMove(int request, int32_t blockNumber)
+int ncLookAheadNextMove(const BlockWords& words, int request, int32_t blockNumber)
 {
     if (LookAheadScope::active())
         return 0;
@@ -469,7 +469,7 @@ int ncLookAheadNextMove(int request, int32_t blockNumber)
     else if (request == kLookAheadMillEngine)
         return scanForEngine(blockNumber);
     else if (request == kLookAheadTurnEngine)
-        return scanForTurnEngine(blockNumber);
+        return scanForTurnEngine(words, blockNumber);
     else if (request == kLookAheadCycleEnd)
         return scanForCycleEnd(blockNumber);
     return 0;

@@ -18,7 +18,7 @@ namespace {
 constexpr int kStatusDigits = 10;
 constexpr int kLastWorkUnit = 3;
 
-void switchCoolant(const AddressDefinition* address, const KeywordDefinition* def, int16_t on)
+void switchCoolant(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, int16_t on)
 {
     MachineFunctionState& f = ncMachineFunctions();
     f.coolantState = on;
@@ -73,17 +73,17 @@ void takeChuckGapFromPosition(intptr_t, intptr_t)
 
 } // namespace
 
-long kwCoolantOn(AddressDefinition* address, KeywordDefinition* def)
+long kwCoolantOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!ncInPreScan())
-        switchCoolant(address, def, 1);
+        switchCoolant(words, address, def, 1);
     return 0;
 }
 
-long kwCoolantOff(AddressDefinition* address, KeywordDefinition* def)
+long kwCoolantOff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!ncInPreScan())
-        switchCoolant(address, def, 0);
+        switchCoolant(words, address, def, 0);
     return 0;
 }
 
@@ -98,24 +98,24 @@ void ncStopCoolant()
 }
 
 // The actuator words name machine parts the simulation does not move.
-long kwActuate(AddressDefinition*, KeywordDefinition*)
+long kwActuate(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     return 0;
 }
 
-long kwChuckingOn(AddressDefinition*, KeywordDefinition* def)
+long kwChuckingOn(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     chuckUnit(def, 1);
     return 0;
 }
 
-long kwChuckingOff(AddressDefinition*, KeywordDefinition* def)
+long kwChuckingOff(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     chuckUnit(def, 0);
     return 0;
 }
 
-long kwChuckTableGap(AddressDefinition* address, KeywordDefinition* def)
+long kwChuckTableGap(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
@@ -132,7 +132,7 @@ long kwChuckTableGap(AddressDefinition* address, KeywordDefinition* def)
 }
 
 // The binding gives the time in seconds, as the machine definition's other times.
-long kwMcodeTime(AddressDefinition*, KeywordDefinition* def)
+long kwMcodeTime(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (!optionEmpty(def))
         ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(optionNumber(def));
@@ -140,13 +140,13 @@ long kwMcodeTime(AddressDefinition*, KeywordDefinition* def)
 }
 
 // A clamped axis keeps running with the program; moving it is reported (see axis_paths).
-long kwClampOn(AddressDefinition*, KeywordDefinition* def)
+long kwClampOn(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     clampAxis(def, true);
     return 0;
 }
 
-long kwClampOff(AddressDefinition*, KeywordDefinition* def)
+long kwClampOff(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     clampAxis(def, false);
     return 0;

@@ -2,6 +2,7 @@
 // motion accounting read and switch.
 #pragma once
 #include <cstdint>
+#include "ncdata/block_words.h"
 
 struct MachineFunctionState {
     int32_t spindleState = 0; // the tool spindle: 0 off, 1 clockwise, 2 counter-clockwise
@@ -26,7 +27,7 @@ int16_t& ncStrokeCheckOn();
 
 // Moves the machine-model axes declared by VMACT_AXIS whose words the block has: mode 0 to
 // the programmed value, mode 1 (a reference return) to the reference point of the set 0-3.
-long ncMoveVmActAxes(int mode, int referenceSet);
+long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet);
 void ncResetVmActions();
 
 // The machine definition gives the times of functions in seconds; the totals are minutes.

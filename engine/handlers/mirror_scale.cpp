@@ -60,10 +60,10 @@ int axisOfToggleOption(const wchar_t* option)
 }
 
 // A word's value as a coordinate: absolute, or added to the program position.
-double coordinateOf(int axis)
+double coordinateOf(const BlockWords& words, int axis)
 {
     const ModalState& m = ncModal();
-    const double v = ncScaledValue(*ncWord(kAxisLetters[axis]));
+    const double v = ncScaledValue(*words.word(kAxisLetters[axis]));
     return m.incrementalMode == 1 ? v + posAt(m.programPos, axis) : v;
 }
 
@@ -89,7 +89,7 @@ double scaleFactorOf(BlockWord& w, const KeywordDefinition* def)
 
 } // namespace
 
-long kwMirrorOn(AddressDefinition*, KeywordDefinition* def)
+long kwMirrorOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -101,16 +101,16 @@ long kwMirrorOn(AddressDefinition*, KeywordDefinition* def)
             toggleMirror(i);
     } else {
         for (int i = 0; i < 3; ++i)
-            if (ncWordPresent(kAxisLetters[i]))
-                mirrorOn(i, coordinateOf(i));
-        ncMirrorAdditionalAxis(true);
+            if (words.present(kAxisLetters[i]))
+                mirrorOn(i, coordinateOf(words, i));
+        ncMirrorAdditionalAxis(words, true);
     }
     ncTakeProgramTransform();
     ncBlockState().moveDone = 1;
     return 0;
 }
 
-long kwMirrorCancel(AddressDefinition*, KeywordDefinition* def)
+long kwMirrorCancel(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -124,16 +124,16 @@ long kwMirrorCancel(AddressDefinition*, KeywordDefinition* def)
             mirrorOff(0);
     } else {
         for (int i = 0; i < 3; ++i)
-            if (ncWordPresent(kAxisLetters[i]))
+            if (words.present(kAxisLetters[i]))
                 mirrorOff(i);
-        ncMirrorAdditionalAxis(false);
+        ncMirrorAdditionalAxis(words, false);
     }
     ncTakeProgramTransformAndMark();
     ncBlockState().moveDone = 1;
     return 0;
 }
 
-long kwMirrorOnoff(AddressDefinition* address, KeywordDefinition* def)
+long kwMirrorOnoff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -144,21 +144,21 @@ long kwMirrorOnoff(AddressDefinition* address, KeywordDefinition* def)
     if (*ncDefOption(def, 0) && !origin)
         return 0;
     for (int i = 0; i < 3; ++i) {
-        const BlockWord& w = *ncWord(kAxisLetters[i]);
+        const BlockWord& w = *words.word(kAxisLetters[i]);
         if (w.present && ncIsZero(w.value)) {
-            kwMirrorCancel(address, def);
+            kwMirrorCancel(words, address, def);
             return 0;
         }
     }
     const ModalState& m = ncModal();
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord& w = *ncWord(kAxisLetters[i]); w.present && isOne(w))
+        if (const BlockWord& w = *words.word(kAxisLetters[i]); w.present && isOne(w))
             mirrorOn(i, origin ? 0.0 : posAt(m.programPos, i));
     ncTakeProgramFrame();
     return 0;
 }
 
-long kwScaleOn(AddressDefinition*, KeywordDefinition* def)
+long kwScaleOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -180,8 +180,8 @@ long kwScaleOn(AddressDefinition*, KeywordDefinition* def)
     ncCoordTransforms().flags |= kTransformScaling;
     txpos centre = m.programPos;
     for (int i = 0; i < 3; ++i)
-        if (ncWordPresent(kAxisLetters[i]))
-            posAt(centre, i) = coordinateOf(i);
+        if (words.present(kAxisLetters[i]))
+            posAt(centre, i) = coordinateOf(words, i);
     m.radiusCompRadius = ncRadiusComp().offsetValue / factor;
     const double values[6] = {factor, factor, factor, centre.x, centre.y, centre.z};
     mofPutRecord(MotionRecordKind::Scaling, values, kMotionTypePosition, kLineKindNone);
@@ -189,7 +189,7 @@ long kwScaleOn(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwScaleCancel(AddressDefinition*, KeywordDefinition*)
+long kwScaleCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return kEngFailed;

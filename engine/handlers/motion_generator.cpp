@@ -44,9 +44,9 @@ bool anyPresent(const MoveWord (&words)[3])
     return words[0].present || words[1].present || words[2].present;
 }
 
-MoveWord moveWordOf(wchar_t letter)
+MoveWord moveWordOf(const BlockWords& words, wchar_t letter)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     return {w->present != 0, w->value, w->negative};
 }
 
@@ -170,7 +170,7 @@ void machineCoordinateRoad(const MoveWords& words, double* values, int16_t motio
     ModalState& m = ncModal();
     if (anyPresent(words.rotary)) {
         fillMultiAxisRecord(words, values, motionTag);
-        motPutArcMotion(MotionRecordKind::MultiAxisMove, values, motionType, kLineKindRapid);
+        motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::MultiAxisMove, values, motionType, kLineKindRapid);
         const WorkOffsetState& wo = ncWorkOffsets();
         const CoordinateShift& cs = ncCoordinateShift();
         for (int i = 0; i < 3; ++i)
@@ -180,7 +180,7 @@ void machineCoordinateRoad(const MoveWords& words, double* values, int16_t motio
                     (posAt(cs.abc, i) + posAt(wo.workOffsetABC, i) + posAt(wo.localShiftABC, i));
             }
     } else {
-        motPutArcMotion(MotionRecordKind::Line, values, motionType, kLineKindRapid);
+        motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::Line, values, motionType, kLineKindRapid);
     }
     ncSetPositionFromMachine();
     m.moveEndPos = m.lastOutputPos = m.programPos;
@@ -196,9 +196,9 @@ MoveWords motBlockMoveWords()
     constexpr wchar_t kToolAxisLetters[3] = {L'I', L'J', L'K'};
     MoveWords words;
     for (int i = 0; i < 3; ++i) {
-        words.linear[i] = moveWordOf(kLinearLetters[i]);
-        words.rotary[i] = moveWordOf(kRotaryLetters[i]);
-        words.toolAxis[i] = moveWordOf(kToolAxisLetters[i]);
+        words.linear[i] = moveWordOf(ncCurrentBlockWords(), kLinearLetters[i]);
+        words.rotary[i] = moveWordOf(ncCurrentBlockWords(), kRotaryLetters[i]);
+        words.toolAxis[i] = moveWordOf(ncCurrentBlockWords(), kToolAxisLetters[i]);
     }
     words.additionalAxis = ncBlockState().additionalAxisWordSeen != 0;
     return words;
@@ -220,7 +220,7 @@ double motPositionCompAxis(int16_t negativeWord, double base, double move)
     return move > 0 ? base + move + offset : base + move - offset;
 }
 
-MultiAxisRecordValues motRotaryTurnRecord(const txpos& point, const txpos& turns)
+MultiAxisRecordValues motRotaryTurnRecord(const BlockWords& words, const txpos& point, const txpos& turns)
 {
     const ModalState& m = ncModal();
     const txpos offsets = ncCoordinateOffsetXYZ();
@@ -234,7 +234,7 @@ MultiAxisRecordValues motRotaryTurnRecord(const txpos& point, const txpos& turns
     v[11] = m.toolLengthOffset.x, v[12] = m.toolLengthOffset.y, v[13] = m.toolLengthOffset.z;
     v[15] = m.machineCoordMove;
     v[16] = offsets.x, v[17] = offsets.y, v[18] = offsets.z;
-    v[20] = ncFindRotaryAxis(&axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
+    v[20] = ncFindRotaryAxis(words, &axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
     return v;
 }
 
@@ -261,18 +261,18 @@ void motGenerateMove(const MoveWords& words, int16_t motionType, double motionTa
         machineCoordinateRoad(words, values, motionType, motionTag);
     } else if (anyPresent(words.rotary) || m.forceMultiAxisRecord || m.HeadMovedFlag) {
         fillMultiAxisRecord(words, values, motionTag);
-        motPutArcMotion(MotionRecordKind::MultiAxisMove, values, motionType, lineKind);
+        motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::MultiAxisMove, values, motionType, lineKind);
         updateProgramRotary(words, incremental);
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
         m.forceMultiAxisRecord = 0;
     } else {
-        motPutArcMotion(MotionRecordKind::Line, values, motionType, lineKind);
+        motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::Line, values, motionType, lineKind);
         m.moveStartPos = keptShift + m.programPos;
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
         const bool linearGiven[3] = {words.linear[0].present, words.linear[1].present, words.linear[2].present};
-        compAfterLineMove(handlerMotionType, handlerLineKind, linearGiven);
+        compAfterLineMove(ncCurrentBlockWords(), handlerMotionType, handlerLineKind, linearGiven);
     }
 }
 
@@ -292,19 +292,19 @@ namespace {
 
 // Developed points and arcs of the cylindrical modes go out as C angles; other records as
 // they are.
-void putCylinderMotion(MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
+void putCylinderMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
 {
     constexpr double kStep = std::numbers::pi / 12;
     switch (kind) {
     case MotionRecordKind::Line:
-        cylPutPoint(motionType, lineKind, values[0], values[1], values[2], {}, {});
+        cylPutPoint(words, motionType, lineKind, values[0], values[1], values[2], {}, {});
         break;
     case MotionRecordKind::ArcCwXY:
-        cylPutArcCw(motionType, lineKind, values[kArcEndU], values[kArcEndV], values[kArcEndW], values[kArcCentreU],
+        cylPutArcCw(words, motionType, lineKind, values[kArcEndU], values[kArcEndV], values[kArcEndW], values[kArcCentreU],
                     values[kArcCentreV], kStep, {});
         break;
     case MotionRecordKind::ArcCcwXY:
-        cylPutArcCcw(motionType, lineKind, values[kArcEndU], values[kArcEndV], values[kArcEndW], values[kArcCentreU],
+        cylPutArcCcw(words, motionType, lineKind, values[kArcEndU], values[kArcEndV], values[kArcEndW], values[kArcCentreU],
                      values[kArcCentreV], kStep, {});
         break;
     default: mofPutRecord(kind, values, motionType, lineKind); break;
@@ -313,7 +313,7 @@ void putCylinderMotion(MotionRecordKind kind, const double* values, int16_t moti
 
 } // namespace
 
-void motPutArcMotion(MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
+void motPutArcMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
 {
     if (ncInInitialModal())
         return;
@@ -323,7 +323,7 @@ void motPutArcMotion(MotionRecordKind kind, const double* values, int16_t motion
         return;
     }
     if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
-        putCylinderMotion(kind, values, motionType, lineKind);
+        putCylinderMotion(words, kind, values, motionType, lineKind);
         return;
     }
     // The polar output is not built: the move is dropped rather than put unconverted, and

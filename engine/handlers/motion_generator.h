@@ -6,6 +6,7 @@
 #include "motion/mof_records.h"
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
+#include "ncdata/block_words.h"
 
 // Target of one axis under the one-shot position compensation.
 double motPositionCompAxis(int16_t negativeWord, double base, double move);
@@ -46,11 +47,11 @@ void motGenerateBlockMove(int16_t motionType, double motionTag, int32_t lineKind
 void motSpendRotaryWords();
 // A rapid multi-axis record that turns the rotary axes at point: the turns, the length
 // compensation, the coordinate offsets and the position of the first rotary axis.
-MultiAxisRecordValues motRotaryTurnRecord(const txpos& point, const txpos& turns);
+MultiAxisRecordValues motRotaryTurnRecord(const BlockWords& words, const txpos& point, const txpos& turns);
 
 // Puts a move record (a line, arc or multi-axis move, with the kind's number of values)
 // through the axis conversion in force; nothing in run kind 1203.
-void motPutArcMotion(MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind);
+void motPutArcMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind);
 
 // Move of a canned cycle: bit 0 a cutting line, bits 1/2 an arc (first/other direction)
 // with centre (a, b, c), bit 3 a feed change of x, otherwise a rapid line.

@@ -3,6 +3,6 @@
 #pragma once
 #include "core/nc_word_defs.h"
 
-#define NC_HANDLER(name) long name(AddressDefinition* address, KeywordDefinition* def);
+#define NC_HANDLER(name) long name(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
 #include "handlers/nc_handler_list.inc"
 #undef NC_HANDLER

@@ -87,7 +87,7 @@ txpos pointAtStep(const NurbsSpan& span, int i, int pieces, bool* ok)
     return p;
 }
 
-void showInterpolation(const AddressDefinition* address, const KeywordDefinition* def, wchar_t knotLetter)
+void showInterpolation(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, wchar_t knotLetter)
 {
     const double fallback = knotLetter == L'Q' ? kKnotQStatusCode : kKnotKStatusCode;
     const double code = def && def->kind == kDefKindCode ? def->value : fallback;
@@ -96,11 +96,11 @@ void showInterpolation(const AddressDefinition* address, const KeywordDefinition
     statTouchItem(kStatusMoveMode);
 }
 
-void startCurve(const AddressDefinition* address, const KeywordDefinition* def)
+void startCurve(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)
 {
     NurbsState& s = nurbsState();
-    showInterpolation(address, def, s.knotLetter);
-    if (const BlockWord* p = ncWord(L'P'); p->present)
+    showInterpolation(words, address, def, s.knotLetter);
+    if (const BlockWord* p = words.word(L'P'); p->present)
         s.nurbsOrder = p->value >= 2 && p->value < kNurbsMaxOrder + 1 ? static_cast<int>(p->value) : kDefaultOrder;
     if (s.nurbsOrder < 2 || s.nurbsOrder > kNurbsMaxOrder)
         s.nurbsOrder = kDefaultOrder;
@@ -110,7 +110,7 @@ void startCurve(const AddressDefinition* address, const KeywordDefinition* def)
 
 // In incremental mode the words add to the last control point (not to the last point put);
 // in absolute mode a missing word keeps its coordinate.
-void appendControlPoint()
+void appendControlPoint(const BlockWords& words)
 {
     NurbsState& s = nurbsState();
     ModalState& m = ncModal();
@@ -119,9 +119,9 @@ void appendControlPoint()
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     double* coords[3] = {&p.x, &p.y, &p.z};
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* w = ncWord(letters[i]); w->present)
+        if (const BlockWord* w = words.word(letters[i]); w->present)
             *coords[i] = (incremental ? *coords[i] : 0.0) + ncScaledValue(*w);
-    const BlockWord* r = ncWord(L'R');
+    const BlockWord* r = words.word(L'R');
     const double weight = r->present ? r->value : s.lastWeight;
     s.controlPoints.push_back({p.x, p.y, p.z, weight});
     s.lastControlPoint = p;
@@ -224,31 +224,31 @@ void ncResetNurbsState()
     nurbsClearLists();
 }
 
-long kwNurbsMove(AddressDefinition* address, KeywordDefinition* def)
+long kwNurbsMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
+        ncApplyAxisConversion(words, 0);
     if (ncInPreScan())
         return kEngFailed;
     NurbsState& s = nurbsState();
     const bool firstBlock = s.nurbsOrder == 0;
     if (firstBlock) {
-        s.knotLetter = ncWordPresent(L'K') || !ncWordPresent(L'Q') ? L'K' : L'Q';
+        s.knotLetter = words.present(L'K') || !words.present(L'Q') ? L'K' : L'Q';
         s.lastControlPoint = m.programPos;
         s.lastWeight = 1.0;
     }
-    const bool hasPoint = ncWordPresent(L'X') || ncWordPresent(L'Y') || ncWordPresent(L'Z');
-    const BlockWord* knot = ncWord(s.knotLetter);
+    const bool hasPoint = words.present(L'X') || words.present(L'Y') || words.present(L'Z');
+    const BlockWord* knot = words.word(s.knotLetter);
     if (!hasPoint && !knot->present)
         return kEngFailed;
     m.motionCode = kMoveNurbs;
     if (ncInInitialModal())
         return kEngFailed;
     if (firstBlock)
-        startCurve(address, def);
+        startCurve(words, address, def);
     if (hasPoint)
-        appendControlPoint();
+        appendControlPoint(words);
     if (!knot->present) {
         s.nurbsOrder = 0;
         ncReportBlockMessage(kMsgNurbsWithoutKnot, kLocationNurbsWithoutKnot);

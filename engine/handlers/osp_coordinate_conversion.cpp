@@ -30,7 +30,7 @@ void setWord(wchar_t letter, double value)
 }
 
 // The first converted move must be absolute and give both X and Y.
-bool firstMoveAccepted()
+bool firstMoveAccepted(const BlockWords& words)
 {
     OspConvState& s = ncOspConvState();
     if (!s.firstMoveCheck)
@@ -40,21 +40,21 @@ bool firstMoveAccepted()
         ncReportConversionMessage(kMsgOspConvIncremental, kLocationOspConv, 2);
         return false;
     }
-    if (!ncWordPresent(L'X') || !ncWordPresent(L'Y')) {
+    if (!words.present(L'X') || !words.present(L'Y')) {
         ncReportConversionMessage(kMsgOspConvNeedsXY, kLocationOspConv, 3);
         return false;
     }
     return true;
 }
 
-long ospConversionRapid(AddressDefinition* address, KeywordDefinition* def)
+long ospConversionRapid(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     OspConvState& s = ncOspConvState();
-    ncConvCoordUpdate();
-    ncConvCoordBegin(def);
+    ncConvCoordUpdate(words);
+    ncConvCoordBegin(words, def);
     if (s.waiting)
-        ncConvCoordPolar();
-    const long result = s.savedRapidHandler ? s.savedRapidHandler(address, def) : 0;
+        ncConvCoordPolar(words);
+    const long result = s.savedRapidHandler ? s.savedRapidHandler(words, address, def) : 0;
     ncConvCoordEnd();
     return result;
 }
@@ -77,12 +77,12 @@ OspConvState& ncOspConvState()
     return state;
 }
 
-bool ncConvCoordUpdate()
+bool ncConvCoordUpdate(const BlockWords& words)
 {
     OspConvState& s = ncOspConvState();
-    if (!s.active || !firstMoveAccepted())
+    if (!s.active || !firstMoveAccepted(words))
         return false;
-    const BlockWord* x = ncWord(L'X');
+    const BlockWord* x = words.word(L'X');
     BlockWord* y = ncRewriteWord(L'Y');
     if (!x->present && !y->present)
         return false;
@@ -103,10 +103,10 @@ bool ncConvCoordUpdate()
     return true;
 }
 
-void ncConvCoordBegin(const KeywordDefinition* def)
+void ncConvCoordBegin(const BlockWords& words, const KeywordDefinition* def)
 {
     OspConvState& s = ncOspConvState();
-    if (ncInPreScan() || s.waiting || (!ncWordPresent(L'X') && !ncWordPresent(L'C')))
+    if (ncInPreScan() || s.waiting || (!words.present(L'X') && !words.present(L'C')))
         return;
     ModalState& m = ncModal();
     s.savedIncremental = m.incrementalMode;
@@ -116,16 +116,16 @@ void ncConvCoordBegin(const KeywordDefinition* def)
     s.waiting = 1;
 }
 
-bool ncConvCoordPolar()
+bool ncConvCoordPolar(const BlockWords& words)
 {
     OspConvState& s = ncOspConvState();
     const ModalState& m = ncModal();
     double radius = unset(s.savedX) ? m.programPos.x : s.savedX;
     double angle = unset(s.savedC) ? m.programRotary.z : s.savedC;
-    if (ncWordPresent(L'X'))
-        radius = ncWord(L'X')->value;
-    if (ncWordPresent(L'C'))
-        angle = ncWord(L'C')->value;
+    if (words.present(L'X'))
+        radius = words.word(L'X')->value;
+    if (words.present(L'C'))
+        angle = words.word(L'C')->value;
     const double turned = (angle - s.inverseAngleBase) * std::numbers::pi / 180.0;
     setWord(L'X', radius * std::cos(turned));
     setWord(L'C', radius * std::sin(turned));
@@ -158,16 +158,16 @@ void ncResetPolarConversions()
     restoreRapidHandler();
 }
 
-long kwConvCoodinateOnOsp(AddressDefinition*, KeywordDefinition*)
+long kwConvCoodinateOnOsp(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
-    if (ncInPreScan() || !ncWordPresent(L'C'))
+    if (ncInPreScan() || !words.present(L'C'))
         return 0;
     if (ncModal().incrementalMode == 1) {
         ncReportConversionMessage(kMsgOspConvIncremental, kLocationOspConv, 1);
         return 0;
     }
     OspConvState& s = ncOspConvState();
-    s.angleBase = ncWord(L'C')->value;
+    s.angleBase = words.word(L'C')->value;
     s.active = 1;
     s.firstMoveCheck = 1;
     KeywordDefinition* rapid = rapidBinding();
@@ -179,7 +179,7 @@ long kwConvCoodinateOnOsp(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwConvCoodinateOffOsp(AddressDefinition*, KeywordDefinition*)
+long kwConvCoodinateOffOsp(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;

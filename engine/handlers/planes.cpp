@@ -87,7 +87,7 @@ void moveWord(BlockWordTable& table, const BlockWordTable& copy, wchar_t target,
 
 } // namespace
 
-int ncApplyAxisConversion(int forArc)
+int ncApplyAxisConversion(const BlockWords& words, int forArc)
 {
     const int32_t mode = ncModal().axisConvMode;
     if (mode == kAxisConvPolar)
@@ -117,7 +117,7 @@ int ncApplyAxisConversion(int forArc)
     const bool reversing = mode == kAxisConvG18PxPzMy || mode == kAxisConvG19MyPzMx;
     if (!reversing)
         return 0;
-    if (forArc && ncWordPresent(L'R'))
+    if (forArc && words.present(L'R'))
         t.at(L'R').value = -t.at(L'R').value;
     return 1;
 }
@@ -132,7 +132,7 @@ long runBoundPlaneHandler(const wchar_t* keyword, double code)
         return 0;
     KeywordDefinition word;
     word.value = code;
-    return ncKeywordTable()[row].handler(nullptr, &word);
+    return ncKeywordTable()[row].handler(ncCurrentBlockWords(), nullptr, &word);
 }
 
 } // namespace
@@ -157,23 +157,23 @@ long ncSelectPlaneByCode(long code)
     }
 }
 
-long kwSelectXyPlane(AddressDefinition*, KeywordDefinition* def) { return selectPlane(kXY, def); }
-long kwSelectZxPlane(AddressDefinition*, KeywordDefinition* def) { return selectPlane(kZX, def); }
-long kwSelectYzPlane(AddressDefinition*, KeywordDefinition* def) { return selectPlane(kYZ, def); }
-long kwG17ToG17Plane(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvNone); }
-long kwG17ToG18PxPzMy(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG18PxPzMy); }
-long kwG17ToG19PyPzPx(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG19PyPzPx); }
-long kwG17ToG18MxPzPy(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG18MxPzPy); }
-long kwG17ToG19MyPzMx(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG19MyPzMx); }
+long kwSelectXyPlane(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return selectPlane(kXY, def); }
+long kwSelectZxPlane(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return selectPlane(kZX, def); }
+long kwSelectYzPlane(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return selectPlane(kYZ, def); }
+long kwG17ToG17Plane(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvNone); }
+long kwG17ToG18PxPzMy(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG18PxPzMy); }
+long kwG17ToG19PyPzPx(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG19PyPzPx); }
+long kwG17ToG18MxPzPy(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG18MxPzPy); }
+long kwG17ToG19MyPzMx(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG19MyPzMx); }
 
-long kwYAxisModeOn(AddressDefinition*, KeywordDefinition*)
+long kwYAxisModeOn(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!ncInPreScan())
         ncRewriteWord(L'X')->diameterMode = 2;
     return 0;
 }
 
-long kwYAxisModeOff(AddressDefinition*, KeywordDefinition*)
+long kwYAxisModeOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;

@@ -112,13 +112,13 @@ int ncPolarConvertWords()
     return 0;
 }
 
-long kwPolarcoordOn(AddressDefinition*, KeywordDefinition* def)
+long kwPolarcoordOn(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     ncPolarSwitchOn(ncDefOption(def, 0), ncDefOption(def, 1), ncDefOption(def, 2));
     return 0;
 }
 
-long kwPolarcoordCancel(AddressDefinition*, KeywordDefinition*)
+long kwPolarcoordCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     ncPolarSwitchOff();
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sl_types.h"
+#include "ncdata/block_words.h"
 
 struct PolarState {
     int32_t firstPoint = 0;
@@ -44,7 +45,7 @@ struct OspConvState {
     int16_t active = 0;
     double angleBase = 0.0;
     int16_t firstMoveCheck = 0;
-    long (*savedRapidHandler)(struct AddressDefinition*, struct KeywordDefinition*) = nullptr;
+    long (*savedRapidHandler)(const BlockWords&, struct AddressDefinition*, struct KeywordDefinition*) = nullptr;
     double accumX = kOspUnset, accumY = kOspUnset;
     int16_t waiting = 0;
     double savedX = kOspUnset, savedC = kOspUnset;
@@ -54,9 +55,9 @@ struct OspConvState {
 OspConvState& ncOspConvState();
 
 // The steps the conversion's rapid handler runs around the normal rapid move.
-bool ncConvCoordUpdate();
-void ncConvCoordBegin(const struct KeywordDefinition* def);
-bool ncConvCoordPolar();
+bool ncConvCoordUpdate(const BlockWords& words);
+void ncConvCoordBegin(const BlockWords& words, const struct KeywordDefinition* def);
+bool ncConvCoordPolar(const BlockWords& words);
 void ncConvCoordEnd();
 
 // Run start: both conversions off; a rapid handler the OSP conversion replaced goes back.

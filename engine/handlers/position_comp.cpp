@@ -55,19 +55,19 @@ bool valueFromTool(int n, double* value)
 
 } // namespace
 
-long kwPositionCompStretch(AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompStretch); }
-long kwPositionCompStretch2(AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompStretch2); }
-long kwPositionCompStretchHalf(AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompStretchHalf); }
-long kwPositionCompShorten(AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompShorten); }
-long kwPositionCompShorten2(AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompShorten2); }
-long kwPositionCompShortenHalf(AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompShortenHalf); }
+long kwPositionCompStretch(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompStretch); }
+long kwPositionCompStretch2(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompStretch2); }
+long kwPositionCompStretchHalf(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompStretchHalf); }
+long kwPositionCompShorten(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompShorten); }
+long kwPositionCompShorten2(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompShorten2); }
+long kwPositionCompShortenHalf(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setMode(kPosCompShortenHalf); }
 
-long kwSetCutterPositionOffset(AddressDefinition* address, KeywordDefinition*)
+long kwSetCutterPositionOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
     const wchar_t letter = address ? address->letter : L'D';
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     if (!w || !w->present)
         return 0;
     ModalState& m = ncModal();

@@ -61,13 +61,13 @@ int32_t flippedStart(int32_t mode)
     return mode == kRadiusCompStartLeft ? kRadiusCompStartRight : kRadiusCompStartLeft;
 }
 
-bool allOfIJK() { return ncWordPresent(L'I') && ncWordPresent(L'J') && ncWordPresent(L'K'); }
+bool allOfIJK(const BlockWords& words) { return words.present(L'I') && words.present(L'J') && words.present(L'K'); }
 
 // The G text of the compensation group: the keyword as written, or the letter and the
 // default number when the definition binds no number.
-std::wstring groupText(const AddressDefinition* address, const KeywordDefinition* def, int defaultNumber)
+std::wstring groupText(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, int defaultNumber)
 {
-    std::wstring text = ncKeywordAsWritten(address, def);
+    std::wstring text = ncKeywordAsWritten(words, address, def);
     if (text.size() < 2)
         text = std::wstring(1, address ? address->letter : L'G') + std::to_wstring(defaultNumber);
     return text;
@@ -91,9 +91,9 @@ void showRadiusStatus()
     statTouchItem(kStatusRadiusComp);
 }
 
-void reportStatus(const AddressDefinition* address, const KeywordDefinition* def, int defaultNumber)
+void reportStatus(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, int defaultNumber)
 {
-    ncRadiusComp().gText = groupText(address, def, defaultNumber);
+    ncRadiusComp().gText = groupText(words, address, def, defaultNumber);
     setRadiusText();
     showRadiusStatus();
 }
@@ -138,12 +138,12 @@ void enterStart(int32_t mode)
 
 // The mode after a left or right keyword; false when compensation is on already and the
 // keyword changes nothing.
-bool switchMode(Side side)
+bool switchMode(const BlockWords& words, Side side)
 {
     ModalState& m = ncModal();
     switch (m.radiusCompMode) {
     case kRadiusCompCancelled:
-        if (allOfIJK()) {
+        if (allOfIJK(words)) {
             m.radiusCompMode = side == Side::Left ? kRadiusComp3DLeft : kRadiusComp3DRight;
         } else if (m.radiusCompRadius != 0.0) {
             int32_t mode = startMode(side);
@@ -167,7 +167,7 @@ bool switchMode(Side side)
 }
 
 // "set_tno": the D word takes the tool number and selects its offset.
-void selectToolNumberOffset(AddressDefinition* address, KeywordDefinition* def)
+void selectToolNumberOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!defMatchName(def, L"set_tno"))
         return;
@@ -180,10 +180,10 @@ void selectToolNumberOffset(AddressDefinition* address, KeywordDefinition* def)
     dAddress.letter = letter == L'H' ? L'H' : L'D';
     KeywordDefinition dDef{};
     std::wcsncpy(dDef.options[0].data(), L"set_tno", kKeywordOptionChars);
-    kwSetCutterDiameterOffset(&dAddress, &dDef);
+    kwSetCutterDiameterOffset(words, &dAddress, &dDef);
 }
 
-long startRadiusComp(AddressDefinition* address, KeywordDefinition* def, Side side)
+long startRadiusComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
         return kEngFailed;
@@ -191,30 +191,30 @@ long startRadiusComp(AddressDefinition* address, KeywordDefinition* def, Side si
         recordLookAheadStart(side);
         return 0;
     }
-    selectToolNumberOffset(address, def);
+    selectToolNumberOffset(words, address, def);
     startChecks();
     if (ncRadiusComp().offsetNumber == 0)
         return kEngFailed;
     ncModal().diameterComp = 0;
-    if (!switchMode(side))
+    if (!switchMode(words, side))
         return 0;
-    reportStatus(address, def, side == Side::Left ? 41 : 42);
+    reportStatus(words, address, def, side == Side::Left ? 41 : 42);
     reportOn(kInfoRadiusCompOn);
     return 0;
 }
 
 // DIA and SEICOS starts: the mode is set whatever it was, without the sign flip.
-void forceStart(Side side, int32_t diameterComp)
+void forceStart(const BlockWords& words, Side side, int32_t diameterComp)
 {
     ModalState& m = ncModal();
     m.diameterComp = diameterComp;
-    if (allOfIJK())
+    if (allOfIJK(words))
         m.radiusCompMode = side == Side::Left ? kRadiusComp3DLeft : kRadiusComp3DRight;
     else
         enterStart(startMode(side));
 }
 
-long startDiameterComp(AddressDefinition* address, KeywordDefinition* def, Side side)
+long startDiameterComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
         return kEngFailed;
@@ -225,13 +225,13 @@ long startDiameterComp(AddressDefinition* address, KeywordDefinition* def, Side 
     startChecks();
     if (ncRadiusComp().offsetNumber == 0)
         return kEngFailed;
-    forceStart(side, 1);
-    reportStatus(address, def, side == Side::Left ? 41 : 42);
+    forceStart(words, side, 1);
+    reportStatus(words, address, def, side == Side::Left ? 41 : 42);
     reportOn(kInfoRadiusCompOn);
     return 0;
 }
 
-long startSeicosComp(AddressDefinition* address, KeywordDefinition* def, Side side)
+long startSeicosComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
         return kEngFailed;
@@ -249,13 +249,13 @@ long startSeicosComp(AddressDefinition* address, KeywordDefinition* def, Side si
     }
     if (ncRadiusComp().offsetNumber == 0)
         return kEngFailed;
-    forceStart(side, 0);
-    reportStatus(address, def, side == Side::Left ? 41 : 42);
+    forceStart(words, side, 0);
+    reportStatus(words, address, def, side == Side::Left ? 41 : 42);
     reportOn(kInfoRadiusCompOn);
     return 0;
 }
 
-long startNoseRadiusComp(AddressDefinition* address, KeywordDefinition* def, Side side)
+long startNoseRadiusComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
         return 0;
@@ -267,14 +267,14 @@ long startNoseRadiusComp(AddressDefinition* address, KeywordDefinition* def, Sid
     if (r.offsetNumber == 0)
         return 0;
     if (def && std::wcscmp(def->options[0].data(), L"OSP_IK") == 0) {
-        const bool given = ncWordPresent(L'I') || ncWordPresent(L'K');
+        const bool given = words.present(L'I') || words.present(L'K');
         r.noseRIkGiven = given ? 1 : 0;
-        r.noseRI = given && ncWordPresent(L'I') ? ncWord(L'I')->value : 0.0;
-        r.noseRK = given && ncWordPresent(L'K') ? ncWord(L'K')->value : 0.0;
+        r.noseRI = given && words.present(L'I') ? words.word(L'I')->value : 0.0;
+        r.noseRK = given && words.present(L'K') ? words.word(L'K')->value : 0.0;
     }
     ncModal().diameterComp = 0;
     enterStart(startMode(side));
-    r.gText = groupText(address, def, side == Side::Left ? 41 : 42);
+    r.gText = groupText(words, address, def, side == Side::Left ? 41 : 42);
     showRadiusStatus();
     if (ncInDisplayingRun())
         msgReport(kInfoNoseRCompOn, 0, 0, kMsgAsInformation, r.offsetValue);
@@ -288,7 +288,7 @@ bool sendsCancelInformation(CancelKind kind)
     return kind != CancelKind::Radius || ncControllerTypeId() != kControllerHeidenhain;
 }
 
-long cancelCompensation(AddressDefinition* address, KeywordDefinition* def, CancelKind kind)
+long cancelCompensation(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, CancelKind kind)
 {
     if (!ncLengthComp().simOptToolComp)
         return 0;
@@ -304,7 +304,7 @@ long cancelCompensation(AddressDefinition* address, KeywordDefinition* def, Canc
     }
     if (m.radiusCompMode != kRadiusCompCancelled)
         m.radiusCompMode = kRadiusCompCancelPending;
-    r.gText = groupText(address, def, kDefaultCancelNumber);
+    r.gText = groupText(words, address, def, kDefaultCancelNumber);
     if (kind != CancelKind::NoseRadius)
         r.radiusText.clear();
     showRadiusStatus();
@@ -365,62 +365,62 @@ double ncCompRadius()
     return m.diameterComp == 1 ? 0.5 * m.radiusCompRadius : m.radiusCompRadius;
 }
 
-long kwRadiusCompLeft(AddressDefinition* address, KeywordDefinition* def)
+long kwRadiusCompLeft(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startRadiusComp(address, def, Side::Left);
+    return startRadiusComp(words, address, def, Side::Left);
 }
 
-long kwRadiusCompRight(AddressDefinition* address, KeywordDefinition* def)
+long kwRadiusCompRight(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startRadiusComp(address, def, Side::Right);
+    return startRadiusComp(words, address, def, Side::Right);
 }
 
-long kwDiaCompLeft(AddressDefinition* address, KeywordDefinition* def)
+long kwDiaCompLeft(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startDiameterComp(address, def, Side::Left);
+    return startDiameterComp(words, address, def, Side::Left);
 }
 
-long kwDiaCompRight(AddressDefinition* address, KeywordDefinition* def)
+long kwDiaCompRight(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startDiameterComp(address, def, Side::Right);
+    return startDiameterComp(words, address, def, Side::Right);
 }
 
-long kwRadiusCompLeftSeicos(AddressDefinition* address, KeywordDefinition* def)
+long kwRadiusCompLeftSeicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startSeicosComp(address, def, Side::Left);
+    return startSeicosComp(words, address, def, Side::Left);
 }
 
-long kwRadiusCompRightSeicos(AddressDefinition* address, KeywordDefinition* def)
+long kwRadiusCompRightSeicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startSeicosComp(address, def, Side::Right);
+    return startSeicosComp(words, address, def, Side::Right);
 }
 
-long kwNoseRCompLeft(AddressDefinition* address, KeywordDefinition* def)
+long kwNoseRCompLeft(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startNoseRadiusComp(address, def, Side::Left);
+    return startNoseRadiusComp(words, address, def, Side::Left);
 }
 
-long kwNoseRCompRight(AddressDefinition* address, KeywordDefinition* def)
+long kwNoseRCompRight(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startNoseRadiusComp(address, def, Side::Right);
+    return startNoseRadiusComp(words, address, def, Side::Right);
 }
 
-long kwRadiusCompCancel(AddressDefinition* address, KeywordDefinition* def)
+long kwRadiusCompCancel(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return cancelCompensation(address, def, CancelKind::Radius);
+    return cancelCompensation(words, address, def, CancelKind::Radius);
 }
 
-long kwRadiusCompCancelSeicos(AddressDefinition* address, KeywordDefinition* def)
+long kwRadiusCompCancelSeicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return cancelCompensation(address, def, CancelKind::RadiusSeicos);
+    return cancelCompensation(words, address, def, CancelKind::RadiusSeicos);
 }
 
-long kwNoseRCompCancel(AddressDefinition* address, KeywordDefinition* def)
+long kwNoseRCompCancel(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return cancelCompensation(address, def, CancelKind::NoseRadius);
+    return cancelCompensation(words, address, def, CancelKind::NoseRadius);
 }
 
-long kwRadiusCompVector(AddressDefinition*, KeywordDefinition*)
+long kwRadiusCompVector(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!ncLengthComp().simOptToolComp)
         return kEngFailed;
@@ -433,7 +433,7 @@ long kwRadiusCompVector(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwRadiusCompArc(AddressDefinition* address, KeywordDefinition* def)
+long kwRadiusCompArc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     // the block's centre words are a direction: the modal motion must not run them as an arc
     ncBlockState().moveDone = 1;
@@ -442,11 +442,11 @@ long kwRadiusCompArc(AddressDefinition* address, KeywordDefinition* def)
     if (ncInPreScan())
         compRecordLookAheadHold();
     else
-        ncExecArcBlock(kMoveRadiusCompArc, address, def);
+        ncExecArcBlock(words, kMoveRadiusCompArc, address, def);
     return 0;
 }
 
-long kwSetCutterDiameterOffset(AddressDefinition* address, KeywordDefinition* def)
+long kwSetCutterDiameterOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     const wchar_t letter = address ? address->letter : L'D';
     BlockWord* w = ncRewriteWord(letter);
@@ -467,11 +467,11 @@ long kwSetCutterDiameterOffset(AddressDefinition* address, KeywordDefinition* de
     const int number = static_cast<int>(w->value);
     if (ncInPreScan()) {
         if (number == 0 && m.lookAheadRadiusCompMode != kRadiusCompCancelled)
-            kwRadiusCompCancel(address, def);
+            kwRadiusCompCancel(words, address, def);
         return 0;
     }
     if (number == 0 && m.radiusCompMode != kRadiusCompCancelled) {
-        kwRadiusCompCancel(address, def);
+        kwRadiusCompCancel(words, address, def);
         r.offsetNumber = 0;
         return 0;
     }
@@ -491,7 +491,7 @@ long kwSetCutterDiameterOffset(AddressDefinition* address, KeywordDefinition* de
     return 0;
 }
 
-long kwCalculateTool(AddressDefinition*, KeywordDefinition* def)
+long kwCalculateTool(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;

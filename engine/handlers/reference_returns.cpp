@@ -26,16 +26,16 @@ namespace {
 
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 
-void putRapid(const txpos& p)
+void putRapid(const BlockWords& words, const txpos& p)
 {
     const double values[3] = {p.x, p.y, p.z};
-    motPutArcMotion(MotionRecordKind::Line, values, kMotionTypeRapid, kLineKindRapid);
+    motPutArcMotion(words, MotionRecordKind::Line, values, kMotionTypeRapid, kLineKindRapid);
 }
 
-bool anyReturnWord()
+bool anyReturnWord(const BlockWords& words)
 {
     for (wchar_t c : {L'X', L'Y', L'Z', L'U', L'V', L'W', L'A', L'B', L'C'})
-        if (ncWordPresent(c))
+        if (words.present(c))
             return true;
     return false;
 }
@@ -65,7 +65,7 @@ void mapTargetThroughKinematics()
 }
 
 // The U, V, W axes with a word go to their reference point with the second move.
-void additionalAxesToReference()
+void additionalAxesToReference(const BlockWords& words)
 {
     if (!ncBlockState().additionalAxisWordSeen)
         return;
@@ -85,23 +85,23 @@ void additionalAxesToReference()
         const AxisRunRecord& run = ncAxisValues().records[static_cast<size_t>(k)];
         ncAxisValues().program[static_cast<size_t>(k)] = r.target[static_cast<size_t>(3 + i)] - (run.workOffsetRef ? *run.workOffsetRef : 0.0);
     }
-    ncRefreshAllPathPositions();
+    ncRefreshAllPathPositions(words);
     m.incrementalMode = savedIncremental;
 }
 
 // The two moves of a return; the length offset of the moved axes is dropped for them.
-void returnMoves(const KeywordDefinition* def, bool lengthCancel)
+void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool lengthCancel)
 {
     ModalState& m = ncModal();
     ReferenceState& r = ncReferenceState();
     PathToolState& path = ncPathToolState();
     txpos mid = m.programPos;
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
+        if (const BlockWord* w = words.word(kXYZ[i]); w->present)
             posAt(mid, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
     std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
-    ncRefreshAfterAdditionalAxisWord();
-    putRapid(mid);
+    ncRefreshAfterAdditionalAxisWord(words);
+    putRapid(words, mid);
     m.lastOutputPos = m.moveEndPos = mid;
     ncSetPositionFromProgram(mid.x, mid.y, mid.z);
     r.intermediatePos = mid;
@@ -110,12 +110,12 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
     txpos target = m.programPos;
     if (!path.pivotOn) {
         for (int i = 0; i < 3; ++i)
-            if (ncWordPresent(kXYZ[i]))
+            if (words.present(kXYZ[i]))
                 posAt(target, i) = r.target[i] - posAt(offset, i);
     } else {
         txpos machine = m.machinePos;
         for (int i = 0; i < 3; ++i)
-            if (ncWordPresent(kXYZ[i]))
+            if (words.present(kXYZ[i]))
                 posAt(machine, i) = r.target[i];
         target = affineApply(affineInverse(path.pivotMatrix), machine - offset);
     }
@@ -124,7 +124,7 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
     const txpos keptToolOffset = path.toolOffset;
     const txpos keptOffsetVector = offsetVector;
     for (int i = 0; i < 3; ++i) {
-        if (!ncWordPresent(kXYZ[i]))
+        if (!words.present(kXYZ[i]))
             continue;
         posAt(m.toolLengthOffset, i) = 0.0;
         posAt(offsetVector, i) = 0.0;
@@ -138,8 +138,8 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
         m.toolLengthCompValue = path.toolOffset;
     }
     mofPutCurrentPos(0);
-    additionalAxesToReference();
-    putRapid(target);
+    additionalAxesToReference(words);
+    putRapid(words, target);
     m.lastOutputPos = target;
     ncSetPositionFromProgram(target.x, target.y, target.z);
     if (r.restoreOffsetsAfterReturn) {
@@ -161,7 +161,7 @@ ReferenceState& ncReferenceState()
     return state;
 }
 
-long ncReturnToReference(AddressDefinition*, KeywordDefinition* def)
+long ncReturnToReference(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
@@ -181,8 +181,8 @@ long ncReturnToReference(AddressDefinition*, KeywordDefinition* def)
         ncSetPositionFromProgram(p.x, p.y, p.z);
         m.moveShift = {0, 0, 0};
     }
-    if (anyReturnWord())
-        returnMoves(def, lengthCancel);
+    if (anyReturnWord(words))
+        returnMoves(words, def, lengthCancel);
     ncBlockState().moveDone = 1;
     clearReturnWords();
     r.returnActive = 0;
@@ -190,29 +190,29 @@ long ncReturnToReference(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwReturnToReference(AddressDefinition* address, KeywordDefinition* def)
+long kwReturnToReference(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     setTargetFromReferencePoint(1);
-    ncMoveVmActAxes(1, 0);
-    return ncReturnToReference(address, def);
+    ncMoveVmActAxes(words, 1, 0);
+    return ncReturnToReference(words, address, def);
 }
 
-long kwReturnToReference2(AddressDefinition* address, KeywordDefinition* def)
+long kwReturnToReference2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    const int n = ncWordPresent(L'P') ? static_cast<int>(ncWord(L'P')->value) : 2;
+    const int n = words.present(L'P') ? static_cast<int>(words.word(L'P')->value) : 2;
     if (n < 2 || n > 4)
         return 0;
     setTargetFromReferencePoint(n);
     mapTargetThroughKinematics();
-    ncMoveVmActAxes(1, n - 1);
-    return ncReturnToReference(address, def);
+    ncMoveVmActAxes(words, 1, n - 1);
+    return ncReturnToReference(words, address, def);
 }
 
-long kwReturnToHomePosition(AddressDefinition* address, KeywordDefinition* def)
+long kwReturnToHomePosition(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
-    const int number = ncWordPresent(L'P') ? static_cast<int>(ncWord(L'P')->value) : 0;
+    const int number = words.present(L'P') ? static_cast<int>(words.word(L'P')->value) : 0;
     ReferenceState& r = ncReferenceState();
     const HomePosition* home = nullptr;
     for (const HomePosition& h : r.homePositions)
@@ -229,12 +229,12 @@ long kwReturnToHomePosition(AddressDefinition* address, KeywordDefinition* def)
     ModalState& m = ncModal();
     const int32_t savedIncremental = m.incrementalMode;
     m.incrementalMode = 1;
-    ncReturnToReference(address, def);
+    ncReturnToReference(words, address, def);
     m.incrementalMode = savedIncremental;
     return 1;
 }
 
-long kwReturnFromReference(AddressDefinition*, KeywordDefinition*)
+long kwReturnFromReference(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
@@ -245,16 +245,16 @@ long kwReturnFromReference(AddressDefinition*, KeywordDefinition*)
         return 0;
     txpos first = m.programPos;
     for (int i = 0; i < 3; ++i)
-        if (ncWordPresent(kXYZ[i]))
+        if (words.present(kXYZ[i]))
             posAt(first, i) = posAt(ncReferenceState().intermediatePos, i);
-    putRapid(first);
+    putRapid(words, first);
     ncSetPositionFromProgram(first.x, first.y, first.z);
     txpos end = m.programPos;
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
+        if (const BlockWord* w = words.word(kXYZ[i]); w->present)
             posAt(end, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
     std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
-    putRapid(end);
+    putRapid(words, end);
     m.lastOutputPos = end;
     ncSetPositionFromProgram(end.x, end.y, end.z);
     mofReferenceMoveCode() = 0;

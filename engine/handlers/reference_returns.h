@@ -23,4 +23,4 @@ struct ReferenceState {
 };
 ReferenceState& ncReferenceState();
 
-long ncReturnToReference(AddressDefinition* address, KeywordDefinition* def);
+long ncReturnToReference(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);

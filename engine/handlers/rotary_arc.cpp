@@ -63,20 +63,20 @@ txpos& ncRotaryArcTurn()
     return turn;
 }
 
-bool ncTakeRotaryArcTurn()
+bool ncTakeRotaryArcTurn(const BlockWords& words)
 {
     txpos& turn = ncRotaryArcTurn();
     turn = {0, 0, 0};
     bool any = false;
     for (wchar_t letter : kRotaryLetters)
-        any = any || ncWordPresent(letter);
+        any = any || words.present(letter);
     if (!any)
         return false;
     double values[kMoveValueCount] = {};
     motRotaryTurns(values);
     ModalState& m = ncModal();
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* w = ncWord(kRotaryLetters[i]); w->present) {
+        if (const BlockWord* w = words.word(kRotaryLetters[i]); w->present) {
             posAt(m.programRotary, i) = m.incrementalMode == 1 ? posAt(m.programRotary, i) + w->value : w->value;
             ncRewriteWord(kRotaryLetters[i])->present = 0;
         }
@@ -86,15 +86,15 @@ bool ncTakeRotaryArcTurn()
     return true;
 }
 
-void ncPutRotaryArc(const txpos& start, const ArcRecord& arc, int32_t code, int16_t motionType, int32_t lineKind,
+void ncPutRotaryArc(const BlockWords& words, const txpos& start, const ArcRecord& arc, int32_t code, int16_t motionType, int32_t lineKind,
                     double stepAngle, bool returnPass)
 {
     const txpos& turn = ncRotaryArcTurn();
     const auto put = [&](const std::vector<ArcPiece>& pieces, double sign, int16_t type) {
         for (const ArcPiece& piece : pieces) {
-            MultiAxisRecordValues v = motRotaryTurnRecord(piece.point, turn * (sign * piece.share));
+            MultiAxisRecordValues v = motRotaryTurnRecord(words, piece.point, turn * (sign * piece.share));
             v[6] = stepAngle;
-            motPutArcMotion(MotionRecordKind::MultiAxisMove, v.data(), type, lineKind);
+            motPutArcMotion(words, MotionRecordKind::MultiAxisMove, v.data(), type, lineKind);
         }
     };
     put(ncSplitArcDegreesFrom(start, arc, code), 1.0, motionType);

@@ -8,6 +8,7 @@
 #include "handlers/arc_geometry.h"
 #include "motion/mof_records.h"
 #include "sl_types.h"
+#include "ncdata/block_words.h"
 
 // One piece's end and its share of the arc's sweep.
 struct ArcPiece {
@@ -24,8 +25,8 @@ std::vector<ArcPiece> ncSplitArcDegreesFrom(const txpos& start, const ArcRecord&
 txpos& ncRotaryArcTurn();
 // The arc block's rotary words as a turn; false when the block has none or they turn
 // nothing (the arc is then an ordinary arc record). programRotary follows the words.
-bool ncTakeRotaryArcTurn();
+bool ncTakeRotaryArcTurn(const BlockWords& words);
 // Puts the arc from start in pieces carrying the stored turn with the step angle; with
 // returnPass the pieces also run back (motion type 0) with the turn undone.
-void ncPutRotaryArc(const txpos& start, const ArcRecord& arc, int32_t code, int16_t motionType, int32_t lineKind,
+void ncPutRotaryArc(const BlockWords& words, const txpos& start, const ArcRecord& arc, int32_t code, int16_t motionType, int32_t lineKind,
                     double stepAngle, bool returnPass);

@@ -68,19 +68,19 @@ void ncResetSeicosComp()
     }
 }
 
-long kwAutoRcompMode(AddressDefinition*, KeywordDefinition*)
+long kwAutoRcompMode(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     enterMode(kSeicosCompAuto, kSeicosAutoFirstMovePending, 1, kMsgSeicosAutoComp);
     return 0;
 }
 
-long kwDiaCompMode(AddressDefinition*, KeywordDefinition*)
+long kwDiaCompMode(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     enterMode(kSeicosCompDiameter, kSeicosCompNone, 0, kMsgSeicosDiameterComp);
     return 0;
 }
 
-long kwCompModeCancelSeicos(AddressDefinition*, KeywordDefinition*)
+long kwCompModeCancelSeicos(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!compensationSimulated())
         return 0;
@@ -101,13 +101,13 @@ long kwCompModeCancelSeicos(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwNoseRCompLeftSeicos(AddressDefinition*, KeywordDefinition*)
+long kwNoseRCompLeftSeicos(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     requestSide(kRadiusCompStartLeft, kSeicosSideLeftRequested);
     return 0;
 }
 
-long kwNoseRCompRightSeicos(AddressDefinition*, KeywordDefinition*)
+long kwNoseRCompRightSeicos(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     requestSide(kRadiusCompStartRight, kSeicosSideRightRequested);
     return 0;

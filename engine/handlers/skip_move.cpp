@@ -57,7 +57,7 @@ void removeMoveWords()
 
 // The move-mode item shows the keyword's word: G31, or the letter with 1 for a word without
 // a value.
-void showSkipWord(const AddressDefinition* address, const KeywordDefinition* def)
+void showSkipWord(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def)
 {
     const wchar_t letter = address ? address->letter : L'G';
     const long value = def && def->kind == kDefKindCode ? std::lround(def->value) : 1;
@@ -79,12 +79,12 @@ SkipPosition& ncSkipPosition()
     return position;
 }
 
-long kwSkipMove(AddressDefinition* address, KeywordDefinition* def)
+long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     ncBlockState().flags |= kBlockFlagHandlerRan;
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
+        ncApplyAxisConversion(words, 0);
     const int32_t kind = runState().runKind;
     if (kind == kRunInitialModal || kind == kRunLookAheadScan)
         return 0;
@@ -123,7 +123,7 @@ long kwSkipMove(AddressDefinition* address, KeywordDefinition* def)
         skip = {p.machine, target, p.work, true};
     }
     removeMoveWords();
-    showSkipWord(address, def);
+    showSkipWord(words, address, def);
     ncBlockState().moveDone = 1;
     return 0;
 }

@@ -40,18 +40,18 @@ tagSLm4x4s turnAboutY(double degrees)
     return m;
 }
 
-txpos wordsXYZ()
+txpos wordsXYZ(const BlockWords& words)
 {
     txpos v{0, 0, 0};
     double* out[3] = {&v.x, &v.y, &v.z};
     for (int i = 0; i < 3; ++i)
-        if (const BlockWord* w = ncWord(kLinearLetters[i]); w->present)
+        if (const BlockWord* w = words.word(kLinearLetters[i]); w->present)
             *out[i] = w->value;
     return v;
 }
 
 // The block's X, Y and Z words set present with p, as a coordinate setting takes them.
-void setCoordinateTo(AddressDefinition* address, KeywordDefinition* def, const txpos& p)
+void setCoordinateTo(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const txpos& p)
 {
     const double values[3] = {p.x, p.y, p.z};
     for (int i = 0; i < 3; ++i) {
@@ -60,7 +60,7 @@ void setCoordinateTo(AddressDefinition* address, KeywordDefinition* def, const t
         w->hasPoint = 1;
         w->value = values[i];
     }
-    kwSetCoordinate(address, def);
+    kwSetCoordinate(words, address, def);
 }
 
 // The plain form's points pass through shift·rotation while the mode is on.
@@ -73,7 +73,7 @@ void takeSlantFrame()
     ncTakeProgramFrame();
 }
 
-long multusOn(double b)
+long multusOn(const BlockWords& words, double b)
 {
     CoordTransformState& s = ncCoordTransforms();
     if (s.spatialRotationActive == 1) {
@@ -96,23 +96,23 @@ long multusOn(double b)
     }
     ncTakeProgramTransformAndMark();
     ncBlockState().moveDone = 1;
-    s.slantRotation = ncWordPresent(L'B') ? turnAboutY(-b) : identity();
+    s.slantRotation = words.present(L'B') ? turnAboutY(-b) : identity();
     s.spatialRotationActive = 1;
     return 0;
 }
 
 } // namespace
 
-long kwLSlantShiftOsp(AddressDefinition* address, KeywordDefinition* def)
+long kwLSlantShiftOsp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
     CoordTransformState& s = ncCoordTransforms();
-    const txpos shift = wordsXYZ();
+    const txpos shift = wordsXYZ(words);
     if (shiftForm(def)) {
         const txpos turned = slMultiM4x4(shift, &s.slantRotation);
         const txpos& p = ncModal().programPos;
-        setCoordinateTo(address, def, {p.x - turned.x, p.y - turned.y, p.z - turned.z});
+        setCoordinateTo(words, address, def, {p.x - turned.x, p.y - turned.y, p.z - turned.z});
         return 0;
     }
     for (wchar_t letter : kLinearLetters)
@@ -122,14 +122,14 @@ long kwLSlantShiftOsp(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long kwLSlantShiftCancelOsp(AddressDefinition* address, KeywordDefinition* def)
+long kwLSlantShiftCancelOsp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
     if (shiftForm(def)) {
         const txpos& p = ncModal().programPos;
         const txpos& shift = ncCoordinateShift().xyz;
-        setCoordinateTo(address, def, {p.x + shift.x, p.y + shift.y, p.z + shift.z});
+        setCoordinateTo(words, address, def, {p.x + shift.x, p.y + shift.y, p.z + shift.z});
         return 0;
     }
     ncCoordTransforms().slantShift = identity();
@@ -137,14 +137,14 @@ long kwLSlantShiftCancelOsp(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long kwLSlantModeOnOsp(AddressDefinition*, KeywordDefinition* def)
+long kwLSlantModeOnOsp(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
-    const bool hasB = ncWordPresent(L'B');
-    const double b = hasB ? ncWord(L'B')->value : 0.0;
+    const bool hasB = words.present(L'B');
+    const double b = hasB ? words.word(L'B')->value : 0.0;
     if (multus(def)) {
         if (ncInPreScan())
             return 1;
-        multusOn(b);
+        multusOn(words, b);
     } else if (!ncInPreScan()) {
         CoordTransformState& s = ncCoordTransforms();
         s.slantTransformOn = 1;
@@ -155,7 +155,7 @@ long kwLSlantModeOnOsp(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwLSlantModeOffOsp(AddressDefinition*, KeywordDefinition* def)
+long kwLSlantModeOffOsp(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     CoordTransformState& s = ncCoordTransforms();
     if (!multus(def)) {

@@ -34,7 +34,7 @@ wchar_t letterOf(const AddressDefinition* address, wchar_t fallback)
 }
 
 // The function number the status shows: the bound code, else the usual one.
-std::wstring functionText(const AddressDefinition* address, const KeywordDefinition* def, wchar_t letter,
+std::wstring functionText(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, wchar_t letter,
                           long usual)
 {
     const long code = static_cast<long>(ncDefCodeValue(def, static_cast<double>(usual)));
@@ -57,7 +57,7 @@ void setWorkSpindle(int32_t turn)
         unit->rotating = turn;
 }
 
-void switchSpindle(const AddressDefinition* address, const KeywordDefinition* def, int32_t turn)
+void switchSpindle(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, int32_t turn)
 {
     static const long kUsualCodes[] = {5, 3, 4};
     MachineFunctionState& f = ncMachineFunctions();
@@ -68,7 +68,7 @@ void switchSpindle(const AddressDefinition* address, const KeywordDefinition* de
     const MchRates& rates = mchDef().rates;
     f.auxTimeTotal += ncDefinitionMinutes(turn == kSpindleStopped ? rates.spindleStopTime : rates.spindleStartTime);
     NcStatusInputs& status = ncStatusInputs();
-    status.spindle1 = functionText(address, def, L'M', kUsualCodes[turn]);
+    status.spindle1 = functionText(words, address, def, L'M', kUsualCodes[turn]);
     if (turn == kSpindleStopped)
         status.spindle2.clear();
     else
@@ -92,9 +92,9 @@ void followSpeedWithFeed(double speed)
         m.feedModal = m.feedPerRev * speed;
 }
 
-const BlockWord* speedWord()
+const BlockWord* speedWord(const BlockWords& words)
 {
-    const BlockWord* w = ncWord(L'S');
+    const BlockWord* w = words.word(L'S');
     return w && w->present ? w : nullptr;
 }
 
@@ -106,29 +106,29 @@ void reportSpeedLimit(bool report, long number, double speed)
 
 } // namespace
 
-long kwSpindleClw(AddressDefinition* address, KeywordDefinition* def)
+long kwSpindleClw(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!ncInPreScan())
-        switchSpindle(address, def, kSpindleClockwise);
+        switchSpindle(words, address, def, kSpindleClockwise);
     return 0;
 }
 
-long kwSpindleOn(AddressDefinition* address, KeywordDefinition* def)
+long kwSpindleOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return kwSpindleClw(address, def);
+    return kwSpindleClw(words, address, def);
 }
 
-long kwSpindleCcw(AddressDefinition* address, KeywordDefinition* def)
+long kwSpindleCcw(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!ncInPreScan())
-        switchSpindle(address, def, kSpindleCounterClockwise);
+        switchSpindle(words, address, def, kSpindleCounterClockwise);
     return 0;
 }
 
-long kwSpindleOff(AddressDefinition* address, KeywordDefinition* def)
+long kwSpindleOff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!ncInPreScan())
-        switchSpindle(address, def, kSpindleStopped);
+        switchSpindle(words, address, def, kSpindleStopped);
     return 0;
 }
 
@@ -143,7 +143,7 @@ void ncStopSpindle()
     statTouchItem(kStatSpindle);
 }
 
-long kwSpindleSpeed(AddressDefinition* address, KeywordDefinition* def)
+long kwSpindleSpeed(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
@@ -163,41 +163,41 @@ long kwSpindleSpeed(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long kwSpSpeedCtlOn(AddressDefinition* address, KeywordDefinition* def)
+long kwSpSpeedCtlOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
     MachineFunctionState& f = ncMachineFunctions();
     f.cssMode = 1;
-    if (const BlockWord* s = speedWord())
+    if (const BlockWord* s = speedWord(words))
         f.surfaceSpeed = s->value;
-    ncStatusInputs().spindle3 = functionText(address, def, L'G', 96);
+    ncStatusInputs().spindle3 = functionText(words, address, def, L'G', 96);
     statTouchItem(kStatSpindle);
     return 0;
 }
 
-long kwSpSpeedCtlOff(AddressDefinition* address, KeywordDefinition* def)
+long kwSpSpeedCtlOff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
     ncMachineFunctions().cssMode = 0;
-    if (const BlockWord* s = speedWord())
+    if (const BlockWord* s = speedWord(words))
         ncModal().spindleSpeedModal = s->value;
-    ncStatusInputs().spindle3 = functionText(address, def, L'G', 97);
+    ncStatusInputs().spindle3 = functionText(words, address, def, L'G', 97);
     statTouchItem(kStatSpindle);
     return 0;
 }
 
-long kwSpSpeedCtlClamp(AddressDefinition*, KeywordDefinition*)
+long kwSpSpeedCtlClamp(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
-    if (const BlockWord* s = speedWord())
+    if (const BlockWord* s = speedWord(words))
         ncMachineFunctions().spindleSpeedClamp = s->value;
     return 0;
 }
 
-long kwSpSpeedCtlRange(AddressDefinition*, KeywordDefinition* def)
+long kwSpSpeedCtlRange(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;

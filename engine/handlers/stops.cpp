@@ -123,7 +123,7 @@ MachineFunctionState& ncMachineFunctions()
     return state;
 }
 
-long kwMachineStop(AddressDefinition*, KeywordDefinition* def)
+long kwMachineStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
@@ -138,7 +138,7 @@ long kwMachineStop(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
+long kwOptionalStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -154,7 +154,7 @@ long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwProgramEnd(AddressDefinition*, KeywordDefinition* def)
+long kwProgramEnd(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan()) {
         ncLookAheadProgramEndRead();
@@ -167,7 +167,7 @@ long kwProgramEnd(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
+long kwRewindStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan()) {
         ncLookAheadProgramEndRead();
@@ -196,7 +196,7 @@ long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwOptionalSkip(AddressDefinition* address, KeywordDefinition*)
+long kwOptionalSkip(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
 {
     static AddressIndexCache cache;
     const BlockWord* w = wordAtIndex(rememberedIndex(cache, address, 170));
@@ -210,7 +210,7 @@ long kwOptionalSkip(AddressDefinition* address, KeywordDefinition*)
     return anyOn && options.skipLevels[level - 1] ? kSkipRestOfBlock : 0;
 }
 
-long kwSequenceNumber(AddressDefinition* address, KeywordDefinition*)
+long kwSequenceNumber(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
 {
     static AddressIndexCache cache;
     const BlockWord* w = wordAtIndex(rememberedIndex(cache, address, 160));
@@ -224,7 +224,7 @@ long kwSequenceNumber(AddressDefinition* address, KeywordDefinition*)
     return 0;
 }
 
-long kwMultiBuffer(AddressDefinition*, KeywordDefinition*)
+long kwMultiBuffer(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!ncInPreScan())
         ncBlockState().moveDone = 1;

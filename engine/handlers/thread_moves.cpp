@@ -32,17 +32,17 @@ long locationOf(ThreadForm form)
     }
 }
 
-bool anyWordOf(const wchar_t* letters)
+bool anyWordOf(const BlockWords& words, const wchar_t* letters)
 {
     for (; *letters; ++letters)
-        if (ncWordPresent(*letters))
+        if (words.present(*letters))
             return true;
     return false;
 }
 
-bool startsThread(ThreadForm form)
+bool startsThread(const BlockWords& words, ThreadForm form)
 {
-    return anyWordOf(L"XYZ") || (form == ThreadForm::Meldas && anyWordOf(L"UVW"));
+    return anyWordOf(words, L"XYZ") || (form == ThreadForm::Meldas && anyWordOf(words, L"UVW"));
 }
 
 // A start angle beyond one turn is brought back to (0, 360] in one step, whatever its size.
@@ -54,24 +54,24 @@ double startAngleOf(double q)
     return angle;
 }
 
-void takeLeadWords(ThreadForm form, const KeywordDefinition* def)
+void takeLeadWords(const BlockWords& words, ThreadForm form, const KeywordDefinition* def)
 {
     ModalState& m = ncModal();
-    const BlockWord* e = ncWord(L'E');
+    const BlockWord* e = words.word(L'E');
     if (form == ThreadForm::Seicos && e->present) {
         const wchar_t* option = ncDefOption(def, 0);
         const bool leadAsWritten = option[0] == L'0' && option[1] == 0;
         m.threadLead = leadAsWritten ? e->value : (e->value != 0 ? 1.0 / e->value : 0.0);
     }
-    if (const BlockWord* f = ncWord(L'F'); f->present)
+    if (const BlockWord* f = words.word(L'F'); f->present)
         m.threadLead = f->value;
-    if (const BlockWord* q = ncWord(L'Q'); form == ThreadForm::Plain && q->present && q->value >= 0)
+    if (const BlockWord* q = words.word(L'Q'); form == ThreadForm::Plain && q->present && q->value >= 0)
         m.threadStartAngle = startAngleOf(q->value);
 }
 
 // The thread's feed goes through the feed handler as if the block wrote it; with the
 // spindle stopped the feed in force stays and so does the lead, for the blocks after.
-void setThreadFeed()
+void setThreadFeed(const BlockWords& words)
 {
     const ModalState& m = ncModal();
     if (m.spindleSpeedModal == 0)
@@ -80,18 +80,18 @@ void setThreadFeed()
     f->value = (m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal;
     f->hasPoint = 1;
     f->present = 1;
-    kwFeedrate(nullptr, nullptr);
+    kwFeedrate(words, nullptr, nullptr);
     mofPutFeedChange(m.feedModal); // the feed handler puts none when called without its word
 }
 
-long cutThread(ThreadForm form, const KeywordDefinition* def)
+long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition* def)
 {
-    if (!startsThread(form))
+    if (!startsThread(words, form))
         return 0;
     ModalState& m = ncModal();
-    takeLeadWords(form, def);
+    takeLeadWords(words, form, def);
     if (ncInPreScan()) {
-        motRecordLookAheadVector(m.programPos, 0);
+        motRecordLookAheadVector(words, m.programPos, 0);
         return 0;
     }
     if (ncInInitialModal())
@@ -102,7 +102,7 @@ long cutThread(ThreadForm form, const KeywordDefinition* def)
     }
     FeedSettings& feeds = ncFeedSettings();
     feeds.savedCycleFeed = feeds.feedBeforeBlock;
-    setThreadFeed();
+    setThreadFeed(words);
     m.threadCutting = 1;
     motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     m.threadCutting = 0;
@@ -117,17 +117,17 @@ long cutThread(ThreadForm form, const KeywordDefinition* def)
 
 } // namespace
 
-long kwScrewCuttingMove(AddressDefinition*, KeywordDefinition* def)
+long kwScrewCuttingMove(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
-    return cutThread(ThreadForm::Plain, def);
+    return cutThread(words, ThreadForm::Plain, def);
 }
 
-long kwScrewCuttingMoveMeldas(AddressDefinition*, KeywordDefinition* def)
+long kwScrewCuttingMoveMeldas(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
-    return cutThread(ThreadForm::Meldas, def);
+    return cutThread(words, ThreadForm::Meldas, def);
 }
 
-long kwScrewCuttingMoveSeicos(AddressDefinition*, KeywordDefinition* def)
+long kwScrewCuttingMoveSeicos(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
-    return cutThread(ThreadForm::Seicos, def);
+    return cutThread(words, ThreadForm::Seicos, def);
 }

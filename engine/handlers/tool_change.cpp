@@ -190,21 +190,21 @@ void ncRequestTool(int number, wchar_t letter)
     t.toolAddressLetter = letter;
 }
 
-long kwToolNumber(AddressDefinition* address, KeywordDefinition* def)
+long kwToolNumber(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
     const wchar_t letter = address ? address->letter : L'T';
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     if (!w || !w->present)
         return 0;
     rememberRequestedTool(*w, letter);
     if (def && std::wcscmp(def->options[0].data(), L"EXCHANGE") == 0)
-        ncExecToolChange(address, def);
+        ncExecToolChange(words, address, def);
     return 0;
 }
 
-long ncExecToolChange(AddressDefinition*, KeywordDefinition* def)
+long ncExecToolChange(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
@@ -233,7 +233,7 @@ long ncExecToolChange(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwChangeStandbyTool(AddressDefinition*, KeywordDefinition*)
+long kwChangeStandbyTool(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
@@ -253,7 +253,7 @@ long kwChangeStandbyTool(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwChangeStoreTool(AddressDefinition*, KeywordDefinition*)
+long kwChangeStoreTool(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;

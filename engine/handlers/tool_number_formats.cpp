@@ -15,9 +15,9 @@ namespace {
 constexpr int kNomuraToolsPerHundred = 100;
 constexpr int kNomuraLastGangTool = 39;
 
-const BlockWord* toolWord(const AddressDefinition* address)
+const BlockWord* toolWord(const BlockWords& words, const AddressDefinition* address)
 {
-    const BlockWord* w = ncWord(address ? address->letter : L'T');
+    const BlockWord* w = words.word(address ? address->letter : L'T');
     return w && w->present ? w : nullptr;
 }
 
@@ -33,11 +33,11 @@ int suffixToolNumber(double value)
 
 } // namespace
 
-long kwToolNumberT32T32(AddressDefinition* address, KeywordDefinition* def)
+long kwToolNumberT32T32(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
-    const BlockWord* w = toolWord(address);
+    const BlockWord* w = toolWord(words, address);
     if (!w)
         return 0;
     const bool suffix = defMatchName(def, L"suffix") != 0;
@@ -48,11 +48,11 @@ long kwToolNumberT32T32(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long kwToolNumberNomura(AddressDefinition* address, KeywordDefinition*)
+long kwToolNumberNomura(const BlockWords& words, AddressDefinition* address, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
-    const BlockWord* w = toolWord(address);
+    const BlockWord* w = toolWord(words, address);
     if (!w)
         return 0;
     const int tool = static_cast<int>(std::trunc(w->value)) % kNomuraToolsPerHundred;

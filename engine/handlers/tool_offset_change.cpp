@@ -106,7 +106,7 @@ long digitsByRange(long v, const DigitRange& r, int width)
     return (v / div) % mod;
 }
 
-TValueParts splitTValue(const KeywordDefinition* def, long v, double value)
+TValueParts splitTValue(const BlockWords& words, const KeywordDefinition* def, long v, double value)
 {
     TValueParts parts;
     for (const TFormat& f : kFormats) {
@@ -118,8 +118,8 @@ TValueParts splitTValue(const KeywordDefinition* def, long v, double value)
         parts.hasStation = f.stationMod != 0;
         if (f.angle == AngleSource::Decimals)
             parts.angle = ncTurretBAngle(value);
-        else if (f.angle == AngleSource::BWord && ncWordPresent(L'B'))
-            parts.angle = ncWord(L'B')->value;
+        else if (f.angle == AngleSource::BWord && words.present(L'B'))
+            parts.angle = words.word(L'B')->value;
         return parts;
     }
     const DigitRange t = digitRange(def, L"t="), h = digitRange(def, L"h="), n = digitRange(def, L"n=");
@@ -168,11 +168,11 @@ void cancelStationLengthOffset()
 }
 
 // The tool-change record: position, rotary values of the angle, offsets and frame.
-void putToolChangeRecord(double angle)
+void putToolChangeRecord(const BlockWords& words, double angle)
 {
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, nullptr, &angle, nullptr, nullptr);
-    mofPutMultiAxisMove(motRotaryTurnRecord(motRecordPoint(ncModal().programPos), turns), kMotionTypeRapid,
+    mofPutMultiAxisMove(motRotaryTurnRecord(words, motRecordPoint(ncModal().programPos), turns), kMotionTypeRapid,
                         kLineKindRapid);
 }
 
@@ -206,12 +206,12 @@ bool tValueDigitRange(const KeywordDefinition* def, const wchar_t* prefix, int* 
     return false;
 }
 
-long kwChangeToolOffset(AddressDefinition* address, KeywordDefinition* def)
+long kwChangeToolOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || ncInInitialModal())
         return 0;
     const wchar_t letter = address ? address->letter : L'T';
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     if (!w || !w->present)
         return 0;
     // A value no tool number can hold changes nothing (no undefined conversion).
@@ -219,7 +219,7 @@ long kwChangeToolOffset(AddressDefinition* address, KeywordDefinition* def)
         ncReportBlockMessage(kMsgBadWordValue, kLocationToolOffsetChange);
         return 0;
     }
-    const TValueParts parts = splitTValue(def, static_cast<long>(std::trunc(std::fabs(w->value))), w->value);
+    const TValueParts parts = splitTValue(words, def, static_cast<long>(std::trunc(std::fabs(w->value))), w->value);
     if (stationMachine())
         cancelStationLengthOffset();
     const auto& changePositions = mchDef().rates.toolChangePositions;
@@ -229,19 +229,19 @@ long kwChangeToolOffset(AddressDefinition* address, KeywordDefinition* def)
     if (parts.tool != 0) {
         // The head mounted for the old tool goes with it.
         if (engState().modeFlags > 1 && ncIndexHeadState().mountedIndex >= 0)
-            ncIndexHeadCancel(nullptr, nullptr);
+            ncIndexHeadCancel(words, nullptr, nullptr);
         changeTool(letter, parts.tool);
     }
     ToolState& t = ncToolState();
     t.tWordValue = static_cast<double>(parts.tool);
     t.toolAddressLetter = letter;
     ncRadiusComp().offsetNumber = static_cast<int32_t>(parts.offset);
-    putToolChangeRecord(parts.angle);
+    putToolChangeRecord(words, parts.angle);
     ModalState& m = ncModal();
     ncSetPositionFromProgram(m.programPos.x, m.programPos.y, m.programPos.z);
     int noseGiven = 0;
     const int nose = parts.hasStation ? static_cast<int>(parts.station) : -1;
-    stationToolOffset(def, toolGetCurrentToolList(channel), static_cast<int>(parts.offset), nose, &noseGiven,
+    stationToolOffset(words, def, toolGetCurrentToolList(channel), static_cast<int>(parts.offset), nose, &noseGiven,
                       parts.angle, 1.0);
     if (stationMachine())
         rapidTo(m.programPos + m.toolLengthOffset);
@@ -256,11 +256,11 @@ long kwChangeToolOffset(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-void ncSetLatheEntryFromTip(int offset, int nose, const txpos& tip, double radius, int direction)
+void ncSetLatheEntryFromTip(const BlockWords& words, int offset, int nose, const txpos& tip, double radius, int direction)
 {
     if (offset >= 1) {
-        ToolOffsetTable::set(offset, TurningColumn::X, -tip.x * (ncDiameterAddress(L'X') ? 2.0 : 1.0));
-        ToolOffsetTable::set(offset, TurningColumn::Y, -tip.y * (ncDiameterAddress(L'Y') ? 2.0 : 1.0));
+        ToolOffsetTable::set(offset, TurningColumn::X, -tip.x * (ncDiameterAddress(words, L'X') ? 2.0 : 1.0));
+        ToolOffsetTable::set(offset, TurningColumn::Y, -tip.y * (ncDiameterAddress(words, L'Y') ? 2.0 : 1.0));
         ToolOffsetTable::set(offset, TurningColumn::Z, -tip.z);
         ToolOffsetTable::set(offset, TurningColumn::NoseDirection, direction);
     }
@@ -271,7 +271,7 @@ void ncSetLatheEntryFromTip(int offset, int nose, const txpos& tip, double radiu
 // The tool's point as the station carries it: a milling tool's placed by the attachment it
 // sits in, then either turned by the channel's tool setting; the channel's control-point
 // difference comes off unless the tool gives its own point.
-void stationOffsetFromTool(tagToolList* tool, int offset, int nose)
+void stationOffsetFromTool(const BlockWords& words, tagToolList* tool, int offset, int nose)
 {
     txpos tip{0, 0, 0};
     double radius = 0.0;
@@ -283,22 +283,22 @@ void stationOffsetFromTool(tagToolList* tool, int offset, int nose)
     const auto& differences = mchDef().rates.controlPointDiff;
     if (tool->hasCutterXyz != 1 && channel >= 0 && channel < static_cast<long>(differences.size()))
         tip = tip - differences[static_cast<size_t>(channel)];
-    ncSetLatheEntryFromTip(offset, nose, tip, radius, direction);
+    ncSetLatheEntryFromTip(words, offset, nose, tip, radius, direction);
 }
 
-void stationToolOffset(const KeywordDefinition* def, tagToolList* tool, int offset, int nose, int* noseGiven,
+void stationToolOffset(const BlockWords& words, const KeywordDefinition* def, tagToolList* tool, int offset, int nose, int* noseGiven,
                        double angle, double factor)
 {
     if (!stationMachine())
         return;
-    const bool omitted = hasOptionIgnoringCase(def, L"OMIT") && !ncWordPresent(L'H');
+    const bool omitted = hasOptionIgnoringCase(def, L"OMIT") && !words.present(L'H');
     if (omitted)
         offset = nose = kOmittedOffsetNumber;
     const bool fromTool = omitted || hasOptionIgnoringCase(def, L"AUTO");
     if (fromTool)
-        stationOffsetFromTool(tool, offset, nose);
+        stationOffsetFromTool(words, tool, offset, nose);
     const bool addStation = !fromTool && hasOptionIgnoringCase(def, L"+PIVOT");
-    ncApplyToolOffsetNumber(noseGiven, addStation, factor, offset, nose);
+    ncApplyToolOffsetNumber(words, noseGiven, addStation, factor, offset, nose);
     ModalState& m = ncModal();
     m.lengthCompMode = hasOptionIgnoringCase(def, L"TOOL_AXIS") ? kLengthCompToolAxis : kLengthCompAxis;
     const bool turningTool = tool && !tool->IsMillTool();

@@ -12,13 +12,13 @@ struct tagToolList;
 // A lathe offset row from a tool's tip point: X, Y, Z the negated point (X and Y doubled
 // where the address is a diameter) and the tip direction in row offset (from 1), the nose
 // radius in row nose (from 1).
-void ncSetLatheEntryFromTip(int offset, int nose, const txpos& tip, double radius, int direction);
+void ncSetLatheEntryFromTip(const BlockWords& words, int offset, int nose, const txpos& tip, double radius, int direction);
 // The lathe offset row of offset and the nose radius of row nose from the tool's geometry;
 // nothing when the tool's tip cannot be computed.
-void stationOffsetFromTool(tagToolList* tool, int offset, int nose);
+void stationOffsetFromTool(const BlockWords& words, tagToolList* tool, int offset, int nose);
 // On machines whose tools sit on stations with the machine zero as control point (and with
 // tool compensation on): the tool offset of the station, turned by the tool angle with the
 // options "ROT"/"ROTCD", put into force as the length offset. *noseGiven becomes 1 when a
 // nose number was used for the radius. Nothing on other machines.
-void stationToolOffset(const KeywordDefinition* def, tagToolList* tool, int offset, int nose, int* noseGiven,
+void stationToolOffset(const BlockWords& words, const KeywordDefinition* def, tagToolList* tool, int offset, int nose, int* noseGiven,
                        double angle, double factor);

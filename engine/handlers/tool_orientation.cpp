@@ -25,7 +25,7 @@ constexpr double kOrientationKind = 1.0;
 
 enum OrientationValue { kDeltas = 3, kStartAngles = 6, kStepAngle = 9, kKind = 14, kAttachFlag = 15 };
 
-double programmedAngle(const KeywordDefinition* def)
+double programmedAngle(const BlockWords& words, const KeywordDefinition* def)
 {
     if (ncDefOptionIs(def, 0, L"rs")) {
         vardats v{};
@@ -33,7 +33,7 @@ double programmedAngle(const KeywordDefinition* def)
         cncReadVariable(&v, 0);
         return v.kind == 1 ? v.value : 0.0;
     }
-    const BlockWord* r = ncWord(L'R');
+    const BlockWord* r = words.word(L'R');
     return r && r->present ? r->value : 0.0;
 }
 
@@ -66,11 +66,11 @@ void ncPutToolOrientation(bool attach, double angle)
     a[2] = o->total();
 }
 
-long kwToolOrientation(AddressDefinition*, KeywordDefinition* def)
+long kwToolOrientation(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
-    ncPutToolOrientation(false, programmedAngle(def));
+    ncPutToolOrientation(false, programmedAngle(words, def));
     ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(mchDef().rates.indexHeadRotateTime);
     return 0;
 }

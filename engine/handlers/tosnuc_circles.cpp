@@ -56,9 +56,9 @@ struct TosnucCycle {
     txpos centre{0, 0, 0};   // outside cutting: from X and Y
 };
 
-const BlockWord* presentWord(wchar_t letter)
+const BlockWord* presentWord(const BlockWords& words, wchar_t letter)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     return w && w->present ? w : nullptr;
 }
 
@@ -264,9 +264,9 @@ bool listRadii(TosnucCycle& c, double i, const BlockWord* j, const BlockWord* k)
     return true;
 }
 
-double radiusOffset(const KeywordDefinition* def, bool positive)
+double radiusOffset(const BlockWords& words, const KeywordDefinition* def, bool positive)
 {
-    const BlockWord* d = presentWord(L'D');
+    const BlockWord* d = presentWord(words, L'D');
     const int n = d && d->value >= 1 && d->value < kOffsetNumbers + 1 ? static_cast<int>(d->value) : 0;
     double offset = 0.0;
     if (n >= 1) {
@@ -310,7 +310,7 @@ bool cutDirection(TosnucCycle& c, const BlockWord* q, Refusal* refusal)
 
 // The pocket words: I, R and Z required (not negative in incremental mode), the start level
 // from C or Q, the radii and depth levels within bounds.
-bool checkPocketWords(TosnucCycle& c, const BlockWord* i, const BlockWord* j, const BlockWord* k, const BlockWord* q,
+bool checkPocketWords(const BlockWords& words, TosnucCycle& c, const BlockWord* i, const BlockWord* j, const BlockWord* k, const BlockWord* q,
                       Refusal* refusal)
 {
     if (!i) {
@@ -326,7 +326,7 @@ bool checkPocketWords(TosnucCycle& c, const BlockWord* i, const BlockWord* j, co
         c.clearance = ncScaledValue(*i->next);
     }
     for (auto [letter, tag, value] : {std::tuple{L'R', L"(R)", &c.r}, std::tuple{L'Z', L"(Z)", &c.z}}) {
-        const BlockWord* w = presentWord(letter);
+        const BlockWord* w = presentWord(words, letter);
         if (!w) {
             *refusal = {tag, kSiteMissing};
             return false;
@@ -337,8 +337,8 @@ bool checkPocketWords(TosnucCycle& c, const BlockWord* i, const BlockWord* j, co
             return false;
         }
     }
-    posAt(c.centre, c.plane.u) = valueOf(presentWord(L'X'));
-    posAt(c.centre, c.plane.v) = valueOf(presentWord(L'Y'));
+    posAt(c.centre, c.plane.u) = valueOf(presentWord(words, L'X'));
+    posAt(c.centre, c.plane.v) = valueOf(presentWord(words, L'Y'));
     if (!cutDirection(c, q, refusal))
         return false;
     if (!listRadii(c, valueOf(i), j, k)) {
@@ -355,25 +355,25 @@ bool checkPocketWords(TosnucCycle& c, const BlockWord* i, const BlockWord* j, co
 
 } // namespace
 
-long ncTosnucCircleWords(int32_t motionCode, const KeywordDefinition* def)
+long ncTosnucCircleWords(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def)
 {
     TosnucCycle c;
     c.clockwise = motionCode == kMoveClw;
     c.plane = ncArcPlane(ncModal().planeCode);
     c.outside = defMatchName(def, L"outside") != 0;
-    const BlockWord *cw = presentWord(L'C'), *q = presentWord(L'Q'), *j = presentWord(L'J'), *k = presentWord(L'K');
-    const BlockWord* i = presentWord(L'I');
+    const BlockWord *cw = presentWord(words, L'C'), *q = presentWord(words, L'Q'), *j = presentWord(words, L'J'), *k = presentWord(words, L'K');
+    const BlockWord* i = presentWord(words, L'I');
     if (cw && incremental() && valueOf(cw) < 0)
         return refuse({L"(C)", kSiteNegative});
     for (auto [w, tag] : {std::pair{q, L"(Q)"}, std::pair{j, L"(J)"}, std::pair{k, L"(K)"}})
         if (w && valueOf(w) <= 0)
             return refuse({tag, kSiteWrongValue});
     const bool pocket = cw || q || j || k;
-    c.offset = radiusOffset(def, pocket || c.outside);
+    c.offset = radiusOffset(words, def, pocket || c.outside);
     ncRadiusComp().offsetValue = c.offset;
     c.rapidApproach = (defMatchName(def, L"rapid") != 0) != (mchDef().params.flags[kParamRapidApproach] != 0);
     if (!pocket) {
-        const BlockWord* r = presentWord(L'R');
+        const BlockWord* r = presentWord(words, L'R');
         if (!r) {
             ncReportBlockMessage(kMsgCircleWithoutRadius, kLocationTosnuc);
             return kEngFailed;
@@ -390,7 +390,7 @@ long ncTosnucCircleWords(int32_t motionCode, const KeywordDefinition* def)
     c.q = valueOf(q);
     c.startLevel = cw ? valueOf(cw) : c.q;
     Refusal refusal{};
-    if (!checkPocketWords(c, i, j, k, q, &refusal))
+    if (!checkPocketWords(words, c, i, j, k, q, &refusal))
         return refuse(refusal);
     cutPocket(c);
     return 0;

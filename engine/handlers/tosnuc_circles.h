@@ -11,4 +11,4 @@ constexpr long kTosnucMaxPasses = 10000;
 
 // Checks the block's words and cuts the cycle for motion code 5020 (clockwise) or 5021;
 // -1 when a word is refused (message -2531 with the word's tag) and nothing is cut.
-long ncTosnucCircleWords(int32_t motionCode, const KeywordDefinition* def);
+long ncTosnucCircleWords(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def);

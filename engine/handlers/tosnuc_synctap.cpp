@@ -6,37 +6,37 @@
 
 namespace {
 
-long startTapping(AddressDefinition* address, KeywordDefinition* def, KeywordHandler spindle)
+long startTapping(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, KeywordHandler spindle)
 {
     if (ncInPreScan())
         return 0;
-    const long result = spindle(address, def);
-    kwSelectMpr(address, def);
+    const long result = spindle(words, address, def);
+    kwSelectMpr(words, address, def);
     return result;
 }
 
 } // namespace
 
-long kwTosnucSynctapOn(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucSynctapOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startTapping(address, def, kwSpindleClw);
+    return startTapping(words, address, def, kwSpindleClw);
 }
 
-long kwTosnucSynctapClw(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucSynctapClw(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startTapping(address, def, kwSpindleClw);
+    return startTapping(words, address, def, kwSpindleClw);
 }
 
-long kwTosnucSynctapCcw(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucSynctapCcw(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return startTapping(address, def, kwSpindleCcw);
+    return startTapping(words, address, def, kwSpindleCcw);
 }
 
-long kwTosnucSynctapOff(AddressDefinition* address, KeywordDefinition* def)
+long kwTosnucSynctapOff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
-    const long result = kwSpindleOff(address, def);
-    kwSelectMpm(address, def);
+    const long result = kwSpindleOff(words, address, def);
+    kwSelectMpm(words, address, def);
     return result;
 }

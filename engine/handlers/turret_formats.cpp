@@ -125,16 +125,16 @@ void turnToBAngle(double angle)
     ncRewriteWord(L'B')->present = 0;
 }
 
-long applyForm(AddressDefinition* address, KeywordDefinition* def, const TurretForm& form, int32_t tool,
+long applyForm(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const TurretForm& form, int32_t tool,
                int32_t offset, int32_t radiusNumber)
 {
     checkMachineFunctions(form);
-    return ncApplyTurretTWord(address, def, tool, offset, radiusNumber);
+    return ncApplyTurretTWord(words, address, def, tool, offset, radiusNumber);
 }
 
 // Formats: the tool and offset of v, or nothing when the block has no T value.
 template <class Split>
-long turretWord(AddressDefinition* address, KeywordDefinition* def, TurretForm form, Split split)
+long turretWord(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, TurretForm form, Split split)
 {
     if (ncInPreScan())
         return 0;
@@ -143,14 +143,14 @@ long turretWord(AddressDefinition* address, KeywordDefinition* def, TurretForm f
         return 0;
     int32_t tool = 0, offset = 0, radius = -1;
     split(v, tool, offset, radius);
-    return applyForm(address, def, form, tool, offset, radius);
+    return applyForm(words, address, def, form, tool, offset, radius);
 }
 
-long turretWordB(AddressDefinition* address, KeywordDefinition* def, long tool, long offset, long radius,
+long turretWordB(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, long tool, long offset, long radius,
                  double angle, TurretForm form)
 {
     checkMachineFunctions(form);
-    ncApplyTurretTWord(address, def, static_cast<int32_t>(tool), static_cast<int32_t>(offset),
+    ncApplyTurretTWord(words, address, def, static_cast<int32_t>(tool), static_cast<int32_t>(offset),
                        static_cast<int32_t>(radius));
     if (!ncInInitialModal())
         turnToBAngle(angle);
@@ -161,7 +161,7 @@ long turretWordB(AddressDefinition* address, KeywordDefinition* def, long tool, 
 
 double ncTurretBAngle(double tValue) { return bAngleOf(tValue); }
 
-bool ncDiameterAddress(wchar_t letter) { return ncTurningMachine() && (ncWord(letter)->diameterMode & 1); }
+bool ncDiameterAddress(const BlockWords& words, wchar_t letter) { return ncTurningMachine() && (words.word(letter)->diameterMode & 1); }
 
 double ToolOffsetTable::get(int n, TurningColumn column)
 {
@@ -237,7 +237,7 @@ void toolNoseCentreVector(bool hasTool, int direction)
         v = {0, a, b};
 }
 
-void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber)
+void ncApplyToolOffsetNumber(const BlockWords& words, int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber)
 {
     if (!ncLengthComp().simOptToolComp)
         return;
@@ -246,8 +246,8 @@ void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, in
     if (!mchDef().machine.toolEye) {
         v = {0, 0, 0};
         if (ToolOffsetTable::hasRow(offset)) {
-            v.x = ToolOffsetTable::get(offset, TurningColumn::X) * factor * (ncDiameterAddress(L'X') ? 0.5 : 1.0);
-            v.y = ToolOffsetTable::get(offset, TurningColumn::Y) * factor * (ncDiameterAddress(L'Y') ? 0.5 : 1.0);
+            v.x = ToolOffsetTable::get(offset, TurningColumn::X) * factor * (ncDiameterAddress(words, L'X') ? 0.5 : 1.0);
+            v.y = ToolOffsetTable::get(offset, TurningColumn::Y) * factor * (ncDiameterAddress(words, L'Y') ? 0.5 : 1.0);
             v.z = ToolOffsetTable::get(offset, TurningColumn::Z) * factor;
         }
         if (addStation) {
@@ -270,7 +270,7 @@ void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, in
     ncApplyLengthVector(v);
 }
 
-long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinition*, int32_t tool, int32_t offset,
+long ncApplyTurretTWord(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition*, int32_t tool, int32_t offset,
                         int32_t radiusNumber)
 {
     if (ncInInitialModal())
@@ -288,52 +288,52 @@ long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinitio
     t.toolAddressLetter = letter;
     ncRadiusComp().offsetNumber = offset;
     int radiusFlag = 0;
-    ncApplyToolOffsetNumber(&radiusFlag, false, 1.0, offset, radiusNumber);
+    ncApplyToolOffsetNumber(words, &radiusFlag, false, 1.0, offset, radiusNumber);
     showOffset(offset, radiusNumber);
     t.toolLoadedInBlock = 1;
     return 0;
 }
 
-long kwTurretTtthh(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTtthh(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
     if (ncDefOptionIs(d, 0, L"suffix"))
         return ncFeatureNotBuilt(L"turret T word with the offset behind the point");
-    return turretWord(a, d, {42, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = v / 100, o = v % 100; });
+    return turretWord(words, a, d, {42, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = v / 100, o = v % 100; });
 }
 
-long kwTurretTth(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTth(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
-    return turretWord(a, d, {43, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = v / 10, o = v % 10; });
+    return turretWord(words, a, d, {43, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = v / 10, o = v % 10; });
 }
 
-long kwTurretTnntthh(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTnntthh(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
-    return turretWord(a, d, {44, 1}, [](long v, int32_t& t, int32_t& o, int32_t& r) {
+    return turretWord(words, a, d, {44, 1}, [](long v, int32_t& t, int32_t& o, int32_t& r) {
         t = (v / 100) % 100, o = v % 100, r = v / 10000;
     });
 }
 
-long kwTurretTtthhnn(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTtthhnn(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
-    return turretWord(a, d, {44, 3}, [](long v, int32_t& t, int32_t& o, int32_t& r) {
+    return turretWord(words, a, d, {44, 3}, [](long v, int32_t& t, int32_t& o, int32_t& r) {
         t = v / 10000, o = (v / 100) % 100, r = v % 100;
     });
 }
 
-long kwTurretTttthhh(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTttthhh(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
-    return turretWord(a, d, {45, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = (v / 1000) % 1000, o = v % 1000; });
+    return turretWord(words, a, d, {45, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = (v / 1000) % 1000, o = v % 1000; });
 }
 
-long kwTurretTnntt00(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTnntt00(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
-    return turretWord(a, d, {46, 1}, [](long v, int32_t& t, int32_t& o, int32_t& r) { t = o = r = (v / 100) % 100; });
+    return turretWord(words, a, d, {46, 1}, [](long v, int32_t& t, int32_t& o, int32_t& r) { t = o = r = (v / 100) % 100; });
 }
 
 // The tool is the station times 1000 plus the offset; without a station the tool on the
 // spindle is the station, so a repeated short word would grow the number past any tool
 // number: such a word is refused and changes nothing.
-long kwTurretTtthhhM6(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTtthhhM6(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
     constexpr TurretForm form{304, 1};
     const long v = ncInPreScan() ? -1 : tValue(a, form);
@@ -345,41 +345,41 @@ long kwTurretTtthhhM6(AddressDefinition* a, KeywordDefinition* d)
         ncReportBlockMessage(kMsgBadWordValue, form.function);
         return 0;
     }
-    return applyForm(a, d, form, static_cast<int32_t>(tool), static_cast<int32_t>(v % 1000), -1);
+    return applyForm(words, a, d, form, static_cast<int32_t>(tool), static_cast<int32_t>(v % 1000), -1);
 }
 
-long kwTurretTttthhhB(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTttthhhB(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
     constexpr TurretForm form{47, 1};
     const long v = ncInPreScan() ? -1 : tValue(a, form);
     if (v < 0)
         return 0;
-    return turretWordB(a, d, (v / 1000) % 1000, v % 1000, -1, bAngleOf(ncWord(a ? a->letter : L'T')->value), form);
+    return turretWordB(words, a, d, (v / 1000) % 1000, v % 1000, -1, bAngleOf(words.word(a ? a->letter : L'T')->value), form);
 }
 
-long kwTurretTtthhB(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTtthhB(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
     constexpr TurretForm form{47, 3};
     const long v = ncInPreScan() ? -1 : tValue(a, form);
     if (v < 0)
         return 0;
-    return turretWordB(a, d, (v / 100) % 100, v % 100, -1, bAngleOf(ncWord(a ? a->letter : L'T')->value), form);
+    return turretWordB(words, a, d, (v / 100) % 100, v % 100, -1, bAngleOf(words.word(a ? a->letter : L'T')->value), form);
 }
 
-long kwTurretTnntthhB(AddressDefinition* a, KeywordDefinition* d)
+long kwTurretTnntthhB(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
 {
     constexpr TurretForm form{47, 5};
     const long v = ncInPreScan() ? -1 : tValue(a, form);
     if (v < 0)
         return 0;
     const long extra = ncRadiusComp().toolCalcMode == 2 ? 100 : 0;
-    const BlockWord* b = ncWord(L'B');
-    return turretWordB(a, d, (v / 100) % 100 + extra, v % 100 + extra, v / 10000, b->present ? b->value : 0.0, form);
+    const BlockWord* b = words.word(L'B');
+    return turretWordB(words, a, d, (v / 100) % 100 + extra, v % 100 + extra, v / 10000, b->present ? b->value : 0.0, form);
 }
 
 // A turning offset put into force without a T word: the offset row's X (or, with the option
 // "plane", its Y) along the plane's first axis, applied with the row restored afterwards.
-long kwLatheOffset(AddressDefinition*, KeywordDefinition* def)
+long kwLatheOffset(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (!ncTurningMachine() || ncInPreScan())
         return kEngFailed;
@@ -393,13 +393,13 @@ long kwLatheOffset(AddressDefinition*, KeywordDefinition* def)
     double saved[5];
     for (int i = 0; i < 5; ++i)
         saved[i] = ToolOffsetTable::get(n, kept[i]);
-    const bool diameter = ncDiameterAddress(L'X');
+    const bool diameter = ncDiameterAddress(words, L'X');
     const double b = ncDefOptionIs(def, 0, L"plane") ? saved[3] : (diameter ? saved[0] / 2 : saved[0]);
     const bool alongY = m.planeCode == kPlaneYZ;
     ToolOffsetTable::set(n, TurningColumn::X, alongY ? 0.0 : (diameter ? 2 * b : b));
     ToolOffsetTable::set(n, TurningColumn::Y, alongY ? b : 0.0);
     ToolOffsetTable::set(n, TurningColumn::NoseDirection, std::trunc(saved[4]));
-    ncApplyToolOffsetNumber(nullptr, false, 1.0, n, -1);
+    ncApplyToolOffsetNumber(words, nullptr, false, 1.0, n, -1);
     showOffset(n, -1);
     for (int i = 0; i < 5; ++i)
         ToolOffsetTable::set(n, kept[i], saved[i]);
@@ -407,7 +407,7 @@ long kwLatheOffset(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-long kwLatheOffsetCancel(AddressDefinition* address, KeywordDefinition* def)
+long kwLatheOffsetCancel(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     const int32_t mode = m.lengthCompMode;

@@ -43,14 +43,14 @@ void turretActivateStation(long channel);
 
 // Changes to tool (0 keeps the tool on the spindle), applies offset and the radius-offset
 // number (-1: the offset's own row) and updates the tool and offset status texts.
-long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinition* def, int32_t tool, int32_t offset,
+long ncApplyTurretTWord(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, int32_t tool, int32_t offset,
                         int32_t radiusNumber);
 // Applies turning offset row offset (zero vector outside 1 to 512) scaled by factor, with
 // the nose radius of row radiusNumber (or of row offset for -1); *radiusFlag becomes 1 when
 // a radius-offset number was given.
-void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber);
+void ncApplyToolOffsetNumber(const BlockWords& words, int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber);
 // On a lathe an axis address written as a diameter (its offset rows hold diameters).
-bool ncDiameterAddress(wchar_t letter);
+bool ncDiameterAddress(const BlockWords& words, wchar_t letter);
 // The B angle the first two decimals of a T value select (90, 180 or 0 degrees).
 double ncTurretBAngle(double tValue);
 // The nose-centre vector of the radius-offset row for the nose direction (-1: the row's).

@@ -42,18 +42,18 @@ bool g_vmactAddressChecked = false; // the bound address was checked in this run
 
 // The value of a parameter word as written: 0 when absent, -1 when too large to name
 // anything.
-long parameterWord(wchar_t letter)
+long parameterWord(const BlockWords& words, wchar_t letter)
 {
-    const BlockWord* w = ncWord(letter);
+    const BlockWord* w = words.word(letter);
     if (!w || w->present != 1)
         return 0;
     return std::fabs(w->value) <= kLargestParameter ? std::lround(w->value) : -1;
 }
 
 // The component set the A word names, 0 for none.
-long componentSetType()
+long componentSetType(const BlockWords& words)
 {
-    const BlockWord* a = ncWord(L'A');
+    const BlockWord* a = words.word(L'A');
     if (!a || a->present != 1)
         return 0;
     if (a->value == kGroupTools)
@@ -64,17 +64,17 @@ long componentSetType()
 }
 
 // The set the block's A word names, 0 when the run does not act on the machine model.
-long actionSetType()
+long actionSetType(const BlockWords& words)
 {
-    return vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan() ? 0 : componentSetType();
+    return vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan() ? 0 : componentSetType(words);
 }
 
 // The channel (B) and sub-index (C) the block names; false when no tool set has them, so
 // that no other set's identifier is made of them.
-bool targetSet(long* channel, long* setIndex)
+bool targetSet(const BlockWords& words, long* channel, long* setIndex)
 {
-    *channel = parameterWord(L'B');
-    *setIndex = parameterWord(L'C');
+    *channel = parameterWord(words, L'B');
+    *setIndex = parameterWord(words, L'C');
     return *channel >= 0 && *channel < kToolChannels && *setIndex >= 0 && *setIndex < kSetIndexLimit;
 }
 
@@ -124,7 +124,7 @@ double vmactTarget(int n, const BlockWord& w, int mode, int referenceSet)
     return w.value;
 }
 
-long ncMoveVmActAxes(int mode, int referenceSet)
+long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet)
 {
     if (vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan() || ncInInitialModal())
         return 0;
@@ -134,7 +134,7 @@ long ncMoveVmActAxes(int mode, int referenceSet)
         const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
         if (a.keywordCode != kKeywordVmactAxis || a.letter < L'A' || a.letter > kLastAxisLetter)
             continue;
-        const BlockWord* w = ncWord(a.letter);
+        const BlockWord* w = words.word(a.letter);
         if (!w || w->present != 1)
             continue;
         const size_t k = static_cast<size_t>(n - 1);
@@ -160,7 +160,7 @@ void ncResetVmActions() { g_vmactAddressChecked = false; }
 
 // The words of the bound address are axis words: scaled once, so that later reads take
 // them as written with a point.
-long kwVmactAxis(AddressDefinition* address, KeywordDefinition*)
+long kwVmactAxis(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
@@ -186,13 +186,13 @@ int16_t& ncStrokeCheckOn()
     return on;
 }
 
-long kwVmactLimitChkOn(AddressDefinition*, KeywordDefinition*)
+long kwVmactLimitChkOn(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     switchStrokeCheck(1);
     return 0;
 }
 
-long kwVmactLimitChkOff(AddressDefinition*, KeywordDefinition*)
+long kwVmactLimitChkOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     switchStrokeCheck(0);
     return 0;
@@ -200,16 +200,16 @@ long kwVmactLimitChkOff(AddressDefinition*, KeywordDefinition*)
 
 // X0 attaches station Y of the current channel's magazine; any other X only marks the
 // block's motion as done.
-long kwVmactAttach(AddressDefinition*, KeywordDefinition*)
+long kwVmactAttach(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
-    const long setType = ncWordPresent(L'X') ? actionSetType() : 0;
+    const long setType = words.present(L'X') ? actionSetType(words) : 0;
     if (setType == 0)
         return 0;
     long channel = 0;
     long setIndex = 0;
-    if (ncWord(L'X')->value == 0.0 && targetSet(&channel, &setIndex)) {
+    if (words.word(L'X')->value == 0.0 && targetSet(words, &channel, &setIndex)) {
         const ChannelToolRecord& own = toolChannelRecord(toolChannelOfPath(ncCurrentPath()));
-        const tagToolStation* found = own.magazine ? txlGetToolStation(own.magazine, parameterWord(L'Y')) : nullptr;
+        const tagToolStation* found = own.magazine ? txlGetToolStation(own.magazine, parameterWord(words, L'Y')) : nullptr;
         if (found) {
             StationState station;
             station.number = found->number;
@@ -223,14 +223,14 @@ long kwVmactAttach(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwVmactDetach(AddressDefinition*, KeywordDefinition*)
+long kwVmactDetach(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
-    const long setType = actionSetType();
+    const long setType = actionSetType(words);
     if (setType == 0)
         return 0;
     long channel = 0;
     long setIndex = 0;
-    if (targetSet(&channel, &setIndex))
+    if (targetSet(words, &channel, &setIndex))
         toolDetachSpecComps(channel, setIndex, 0, setType);
     ncBlockState().moveDone = 1;
     return 0;

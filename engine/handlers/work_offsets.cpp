@@ -31,7 +31,7 @@ constexpr int kDefaultCommonRow = 1;
 constexpr int kDefaultFirstWorkRow = 2; // G54
 
 // Request 7014: the dialect chooses the row of the selection in workGCode.
-void selectWorkCoordinate(AddressDefinition* address, KeywordDefinition* def)
+void selectWorkCoordinate(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     WorkOffsetState& w = ncWorkOffsets();
     if (cncDialectAnswers()) {
@@ -46,7 +46,7 @@ void selectWorkCoordinate(AddressDefinition* address, KeywordDefinition* def)
 }
 
 // Request 7013: the dialect leaves the common row in currentWorkOffsetNumber.
-void askCommonRow(AddressDefinition* address, KeywordDefinition* def)
+void askCommonRow(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     WorkOffsetState& w = ncWorkOffsets();
     if (cncDialectAnswers())
@@ -89,21 +89,21 @@ std::wstring rowName(const WorkOffsetRow& row)
     return std::wstring(row.name.data(), n);
 }
 
-bool anyAxisWord()
+bool anyAxisWord(const BlockWords& words)
 {
     for (wchar_t c : {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'})
-        if (ncWordPresent(c))
+        if (words.present(c))
             return true;
     return false;
 }
 
-long selectNumbered(AddressDefinition* address, KeywordDefinition* def, double g)
+long selectNumbered(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double g)
 {
     WorkOffsetState& w = ncWorkOffsets();
     w.workGCode = g;
-    selectWorkCoordinate(address, def);
+    selectWorkCoordinate(words, address, def);
     if (w.currentWorkOffsetNumber >= 0)
-        ncSelectWorkOffset(address, def, 1, static_cast<int>(g));
+        ncSelectWorkOffset(words, address, def, 1, static_cast<int>(g));
     return 0;
 }
 
@@ -117,11 +117,11 @@ void ncResetWorkOffsetState()
     ncCoordinateShift() = CoordinateShift{};
 }
 
-int ncCommonWorkOffsetRow()
+int ncCommonWorkOffsetRow(const BlockWords& words)
 {
     WorkOffsetState& w = ncWorkOffsets();
     const double kept = w.currentWorkOffsetNumber;
-    askCommonRow(nullptr, nullptr);
+    askCommonRow(words, nullptr, nullptr);
     const int common = static_cast<int>(w.currentWorkOffsetNumber);
     w.currentWorkOffsetNumber = kept;
     return common;
@@ -163,7 +163,7 @@ bool workOffsetSetAxisValue(int row, wchar_t axisCode, double value)
     return true;
 }
 
-void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int applyRotary, int g)
+void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int applyRotary, int g)
 {
     WorkOffsetState& w = ncWorkOffsets();
     ModalState& m = ncModal();
@@ -175,7 +175,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
     const txpos oldPosition = m.programPos;
     if (realRun)
         w.usedWorkOffsets.insert(index);
-    askCommonRow(address, def);
+    askCommonRow(words, address, def);
     std::array<double, kWorkOffsetColumns> common{};
     const int commonRow = static_cast<int>(w.currentWorkOffsetNumber);
     if (commonRow >= 0 && commonRow < kWorkOffsetRows && g != kMachineCoordinateG)
@@ -231,7 +231,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
     statTouchItem(kStatusWorkOffset);
 }
 
-void ncRestoreOneShotWorkOffset()
+void ncRestoreOneShotWorkOffset(const BlockWords& words)
 {
     ModalState& m = ncModal();
     WorkOffsetState& w = ncWorkOffsets();
@@ -239,13 +239,13 @@ void ncRestoreOneShotWorkOffset()
         w.currentWorkOffsetNumber = w.previousWorkOffsetNumber;
         w.extendedWorkOffsetP = w.previousExtendedP;
         m.machineCoordMove = 0;
-        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+        ncSelectWorkOffset(words, nullptr, nullptr, 1, -1);
     }
     m.machineCoordMove = 0;
     w.workOffsetOneShot = 0;
 }
 
-long kwSelectWork52(AddressDefinition*, KeywordDefinition*)
+long kwSelectWork52(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
@@ -254,9 +254,9 @@ long kwSelectWork52(AddressDefinition*, KeywordDefinition*)
     const txpos oldLocal = w.localShiftXYZ;
     const wchar_t xyz[3] = {L'X', L'Y', L'Z'}, abc[3] = {L'A', L'B', L'C'}, uvw[3] = {L'U', L'V', L'W'};
     for (int i = 0; i < 3; ++i) {
-        if (ncWordPresent(xyz[i])) posAt(w.localShiftXYZ, i) = ncWord(xyz[i])->value;
-        if (ncWordPresent(abc[i])) posAt(w.localShiftABC, i) = ncWord(abc[i])->value;
-        if (ncWordPresent(uvw[i])) posAt(w.localShiftUVW, i) = ncWord(uvw[i])->value;
+        if (words.present(xyz[i])) posAt(w.localShiftXYZ, i) = words.word(xyz[i])->value;
+        if (words.present(abc[i])) posAt(w.localShiftABC, i) = words.word(abc[i])->value;
+        if (words.present(uvw[i])) posAt(w.localShiftUVW, i) = words.word(uvw[i])->value;
     }
     w.localShiftRestorePending = 0;
     mofPutCurrentPos(0);
@@ -267,24 +267,24 @@ long kwSelectWork52(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwSelectWork53(AddressDefinition* address, KeywordDefinition* def)
+long kwSelectWork53(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    if (!anyAxisWord())
+    if (!anyAxisWord(words))
         return 0;
     WorkOffsetState& w = ncWorkOffsets();
     ModalState& m = ncModal();
     w.previousWorkOffsetNumber = w.currentWorkOffsetNumber;
     w.previousExtendedP = w.currentWorkOffsetNumber == -1 ? -1 : w.extendedWorkOffsetP;
     w.workGCode = kMachineCoordinateG;
-    selectWorkCoordinate(address, def);
+    selectWorkCoordinate(words, address, def);
     if (w.currentWorkOffsetNumber >= 0) {
         w.suspendedLocalShiftXYZ = w.localShiftXYZ;
         w.localShiftRestorePending = 1;
         const wchar_t xyz[3] = {L'X', L'Y', L'Z'};
         for (int i = 0; i < 3; ++i)
-            if (ncWordPresent(xyz[i]))
+            if (words.present(xyz[i]))
                 posAt(w.localShiftXYZ, i) = 0.0;
-        ncSelectWorkOffset(address, def, 0, kMachineCoordinateG);
+        ncSelectWorkOffset(words, address, def, 0, kMachineCoordinateG);
     }
     m.machineCoordMove = 1;
     ncBlockState().machineCoordMove = 1; // a block without motion keyword then runs the rapid move
@@ -292,14 +292,14 @@ long kwSelectWork53(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long kwSelectWork54(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 54); }
-long kwSelectWork55(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 55); }
-long kwSelectWork56(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 56); }
-long kwSelectWork57(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 57); }
-long kwSelectWork58(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 58); }
-long kwSelectWork59(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 59); }
+long kwSelectWork54(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(words, a, d, 54); }
+long kwSelectWork55(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(words, a, d, 55); }
+long kwSelectWork56(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(words, a, d, 56); }
+long kwSelectWork57(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(words, a, d, 57); }
+long kwSelectWork58(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(words, a, d, 58); }
+long kwSelectWork59(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(words, a, d, 59); }
 
-long kwSelectWork5X(AddressDefinition* address, KeywordDefinition* def)
+long kwSelectWork5X(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     WorkOffsetState& w = ncWorkOffsets();
     w.workGCode = ncDefCodeValue(def, w.workGCode);
@@ -308,30 +308,30 @@ long kwSelectWork5X(AddressDefinition* address, KeywordDefinition* def)
         w.previousExtendedP = w.extendedWorkOffsetP;
         w.workOffsetOneShot = 1;
     }
-    selectWorkCoordinate(address, def);
+    selectWorkCoordinate(words, address, def);
     if (w.currentWorkOffsetNumber >= 0)
-        ncSelectWorkOffset(address, def, 1, 59);
+        ncSelectWorkOffset(words, address, def, 1, 59);
     return 0;
 }
 
-long kwSelectWork5Fxo(AddressDefinition* address, KeywordDefinition* def)
+long kwSelectWork5Fxo(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     WorkOffsetState& w = ncWorkOffsets();
     const ModalState& m = ncModal();
     const double remembered = w.currentWorkOffsetNumber;
     w.workGCode = ncDefCodeValue(def, w.workGCode);
-    selectWorkCoordinate(address, def);
+    selectWorkCoordinate(words, address, def);
     if (!m.fixtureOffsetActive)
         return 0;
     if (w.currentWorkOffsetNumber < 0) {
         w.currentWorkOffsetNumber = remembered;
-        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+        ncSelectWorkOffset(words, nullptr, nullptr, 1, -1);
         return 0;
     }
     // Turning the frame by the rotary axes comes with the multi-axis frames; with the rotary
     // axes at zero that turn is the identity.
     if (!ncIsZero(m.programRotary.x) || !ncIsZero(m.programRotary.y) || !ncIsZero(m.programRotary.z))
-        return ncKeywordNotBuilt(address, def);
-    ncSelectWorkOffset(address, def, 1, 54);
+        return ncKeywordNotBuilt(words, address, def);
+    ncSelectWorkOffset(words, address, def, 1, 54);
     return 0;
 }

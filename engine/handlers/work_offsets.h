@@ -9,12 +9,12 @@
 void ncResetWorkOffsetState();
 
 // The controller's common (external) row, -1 when it has none; the row in force is kept.
-int ncCommonWorkOffsetRow();
-void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int applyRotary, int g);
+int ncCommonWorkOffsetRow(const BlockWords& words);
+void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int applyRotary, int g);
 bool workOffsetGetAxisValue(int row, wchar_t axisCode, double* out);
 bool workOffsetSetAxisValue(int row, wchar_t axisCode, double value);
 // The name of a row, in the run's table and the user's; every name emptied.
 void ncNameWorkOffsetRow(int row, const wchar_t* name);
 void ncClearWorkOffsetNames();
 // Block reset: puts back the row a one-block selection replaced.
-void ncRestoreOneShotWorkOffset();
+void ncRestoreOneShotWorkOffset(const BlockWords& words);

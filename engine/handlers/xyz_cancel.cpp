@@ -39,14 +39,14 @@ long putTransform(int code, uint16_t command, const double d[3], const int32_t* 
 
 } // namespace
 
-long ncXyzCancel()
+long ncXyzCancel(const BlockWords& words)
 {
     AddressDefinition address;
     address.letter = L'G';
     KeywordDefinition def = cancelDefinition();
-    kwMirrorCancel(&address, &def);
-    kwScaleCancel(&address, &def); // puts nothing in the look-ahead pass
-    return kwRotateCancel(&address, &def);
+    kwMirrorCancel(words, &address, &def);
+    kwScaleCancel(words, &address, &def); // puts nothing in the look-ahead pass
+    return kwRotateCancel(words, &address, &def);
 }
 
 long ncXyzCancelMotion(uint16_t code, int32_t a1, int32_t a2, int32_t a3, int32_t a4, double d1, double d2, double d3)

@@ -103,10 +103,10 @@ bool latheValue(double& stored, wchar_t incremental, wchar_t absolute)
 // The lathe tables of a P number written by G10 L10: X, Y, nose radius R, Z and the Q value.
 constexpr size_t kLatheQ = 0, kLatheX = 1, kLatheY = 2, kLatheR = 3, kLatheZ = 4;
 
-void reapplyWorkOffset()
+void reapplyWorkOffset(const BlockWords& words)
 {
     if (ncWorkOffsets().currentWorkOffsetNumber > 0)
-        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+        ncSelectWorkOffset(words, nullptr, nullptr, 1, -1);
 }
 
 // G10 L21: X, Y, Z, A, B, C of a G54.2 fixture offset.
@@ -120,7 +120,7 @@ void setFixtureOffset(int row)
 }
 
 // L2, L20, L21 with a P in range of the dialect; false when the block is for the tool offsets.
-bool setWorkData(const FanucDialect& dialect, long l, double p)
+bool setWorkData(const BlockWords& words, const FanucDialect& dialect, long l, double p)
 {
     const bool asWritten = dialect.g10WorkAsWritten;
     const uint32_t axes = asWritten ? kCurrentSystemAxes : kWorkOffsetAxes;
@@ -133,7 +133,7 @@ bool setWorkData(const FanucDialect& dialect, long l, double p)
     else
         return false;
     if (!asWritten)
-        reapplyWorkOffset();
+        reapplyWorkOffset(words);
     return true;
 }
 
@@ -353,7 +353,7 @@ void CNCFanucBase::SetMeldasDataByG10()
     }
     if (std::fabs(l->value - 2.0) < 1e-10 && p && p->value >= 0 && p->value < 7.0) {
         setWorkOffsetRecord(static_cast<int>(p->value) + 1);
-        reapplyWorkOffset();
+        reapplyWorkOffset(ncCurrentBlockWords());
     }
 }
 
@@ -373,7 +373,7 @@ void CNCFanucBase::SetLatheDataByG10(long l)
             if (workOffsetGetAxisValue(record, code, &value) && latheValue(value, incremental[i], kWorkOffsetLetters[i]))
                 workOffsetSetAxisValue(record, code, value);
         }
-        reapplyWorkOffset();
+        reapplyWorkOffset(ncCurrentBlockWords());
         return;
     }
     if (l != 10 || !(p->value >= 1 && p->value < kLatheNumbers + 1.0))
@@ -406,7 +406,7 @@ void CNCFanucBase::SetDataByG10(void*, void*)
         if (dialect_.yasnacWorkSets && code == 2 && SetWorkSetByG10(true))
             return;
         if (!dialect_.yasnacWorkSets && (code == 2 || code == 20 || code == 21) && p &&
-            setWorkData(dialect_, code, p->value))
+            setWorkData(ncCurrentBlockWords(), dialect_, code, p->value))
             return;
     } else if (const BlockWord* q = presentWord(L'Q'); dialect_.yasnacWorkSets && q && std::lround(q->value) == 2) {
         // Q2 stands for L2, P0 then naming no system; out of range it is an L10 block

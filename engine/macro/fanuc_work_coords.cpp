@@ -22,18 +22,18 @@ constexpr double kLeastInputIncrement = 0.001;
 
 // The P word of the block, or kNoPWord when it is absent.
 constexpr double kNoPWord = -1.0;
-double blockP()
+double blockP(const BlockWords& words)
 {
-    const BlockWord* p = ncWord(L'P');
+    const BlockWord* p = words.word(L'P');
     return (p && p->present) ? p->value : kNoPWord;
 }
 
 bool isCode(double g, double code) { return std::fabs(g - code) < 1e-6; }
 
 // G54-G59 of a J set: P, else J; out of 0-27 selects nothing, 0 counts as 1.
-void selectWorkSet(WorkOffsetState& w, double g, double p)
+void selectWorkSet(const BlockWords& words, WorkOffsetState& w, double g, double p)
 {
-    const BlockWord* j = ncWord(L'J');
+    const BlockWord* j = words.word(L'J');
     const double set = p >= 0 ? std::trunc(p) : ncWorkSetNumber(j && j->present ? j : nullptr);
     if (set < 0 || set > kYasnacWorkSets)
         return;
@@ -54,7 +54,7 @@ void CNCFanucBase::SelectWorkCoordinate(void*, void*)
 {
     WorkOffsetState& w = ncWorkOffsets();
     const double g = w.workGCode;
-    const double p = blockP();
+    const double p = blockP(ncCurrentBlockWords());
     w.currentWorkOffsetNumber = -1;
     w.extendedWorkOffsetP = 0;
     if (dialect().meldasWorkRecords) {
@@ -66,7 +66,7 @@ void CNCFanucBase::SelectWorkCoordinate(void*, void*)
         return;
     }
     if (dialect().yasnacWorkSets && g >= 54 && g <= 59 && isCode(g, std::round(g))) {
-        selectWorkSet(w, g, p);
+        selectWorkSet(ncCurrentBlockWords(), w, g, p);
         return;
     }
     if (isCode(g, 53)) {

@@ -74,9 +74,9 @@ bool CTxVarWorkOriginOffset::SetElement(uint32_t index, const vardats& value)
     return code && workOffsetSetAxisValue(record_, code, value.value);
 }
 
-void CTxVarWorkOriginOffset::AfterWrite() { macroWorkOffsetWritten(record_); }
+void CTxVarWorkOriginOffset::AfterWrite() { macroWorkOffsetWritten(ncCurrentBlockWords(), record_); }
 
-void macroWorkOffsetWritten(int32_t record)
+void macroWorkOffsetWritten(const BlockWords& words, int32_t record)
 {
     const double current = ncWorkOffsets().currentWorkOffsetNumber;
     if (current <= 0)
@@ -85,7 +85,7 @@ void macroWorkOffsetWritten(int32_t record)
     int32_t fixed = -1;
     const bool common = object && object->GetFixedWorkOffsetIndex(&fixed) && fixed == record;
     if (common || std::fabs(current - record) < kSameRecord)
-        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+        ncSelectWorkOffset(words, nullptr, nullptr, 1, -1);
 }
 
 FixtureOffsetStore& macroFixtureOffsets()

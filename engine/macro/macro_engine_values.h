@@ -6,6 +6,7 @@
 
 #include "macro/macro_values.h"
 #include "tools/offset_memory.h"
+#include "ncdata/block_words.h"
 
 // Tool offsets by offset number: element i is offset number i + 1 of its table.
 class CTxVarToolOffset : public CTxVariables {
@@ -82,4 +83,4 @@ private:
 };
 
 // Re-applies the selected work offset when a write changed record `record`.
-void macroWorkOffsetWritten(int32_t record);
+void macroWorkOffsetWritten(const BlockWords& words, int32_t record);

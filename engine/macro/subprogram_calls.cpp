@@ -26,47 +26,47 @@ long sendCall(long request, AddressDefinition* address, KeywordDefinition* def)
 
 } // namespace
 
-long kwCallSubproG65(AddressDefinition* address, KeywordDefinition* def)
+long kwCallSubproG65(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     return sendCall(kCncCallMacroG65, address, def);
 }
 
-long kwCallSubproM98(AddressDefinition* address, KeywordDefinition* def)
+long kwCallSubproM98(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     return sendCall(kCncCallSubprogramM98, address, def);
 }
 
-long kwCallModalG66(AddressDefinition* address, KeywordDefinition* def)
+long kwCallModalG66(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     return sendCall(kCncSetModalCallG66, address, def);
 }
 
-long kwCallModalG661(AddressDefinition* address, KeywordDefinition* def)
+long kwCallModalG661(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     return sendCall(kCncSetModalCallG661, address, def);
 }
 
-long kwCallCancelG67(AddressDefinition* address, KeywordDefinition* def)
+long kwCallCancelG67(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     return sendCall(kCncCancelModalCall, address, def);
 }
 
-long kwCallByGM(AddressDefinition* address, KeywordDefinition* def)
+long kwCallByGM(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     return sendCall(kCncCallByGMCode, address, def);
 }
 
-long kwModalCall2ByGM(AddressDefinition* address, KeywordDefinition* def)
+long kwModalCall2ByGM(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     return sendCall(kCncModalCallByGMCode, address, def);
 }
 
-long kwCallByT(AddressDefinition* address, KeywordDefinition* def)
+long kwCallByT(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     return sendCall(kCncCallByTCode, address, def);
 }
 
-long kwEndSubproM99(AddressDefinition* address, KeywordDefinition* def)
+long kwEndSubproM99(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     if (callsSuppressed())
         return 0;
@@ -74,7 +74,7 @@ long kwEndSubproM99(AddressDefinition* address, KeywordDefinition* def)
     return 1;
 }
 
-long kwProgramNumber(AddressDefinition* address, KeywordDefinition* def)
+long kwProgramNumber(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     if (runState().runKind == kRunPreScan)
         return kEngFailed;
@@ -84,7 +84,7 @@ long kwProgramNumber(AddressDefinition* address, KeywordDefinition* def)
 
 // Calls by code: each keyword sends its own request code.
 #define NC_CALL_BY_CODE(name, request)                                                  \
-    long name(AddressDefinition* address, KeywordDefinition* def) { return sendCall(request, address, def); }
+    long name(const BlockWords&, AddressDefinition* address, KeywordDefinition* def) { return sendCall(request, address, def); }
 NC_CALL_BY_CODE(kwCallP9000, 6030)
 NC_CALL_BY_CODE(kwCallp9001, 6031)
 NC_CALL_BY_CODE(kwCallp9002, 6032)

@@ -13,6 +13,7 @@
 #include "sl_text_items.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
+#include "core/nc_word_defs.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ long latheLine(const MchLine& line)
     m.motionRange = {1000, 0, 1000, 0, 0, 0};
     const NcKeywordRow* table = ncKeywordTable();
     if (KeywordHandler zx = table[mchFindKeyword(table, L"SELECT_ZXPLANE")].handler)
-        zx(nullptr, nullptr);
+        zx(ncCurrentBlockWords(), nullptr, nullptr);
     return kMchOk;
 }
 

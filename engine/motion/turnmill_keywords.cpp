@@ -7,6 +7,7 @@
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 
 namespace {
 
@@ -33,16 +34,16 @@ long VmSetWorkCompShapeMode(bool)
     return 0;
 }
 
-long kwTurnmillOn(AddressDefinition*, KeywordDefinition*) { return switchTurnMilling(1); }
-long kwTurnmillOff(AddressDefinition*, KeywordDefinition*) { return switchTurnMilling(0); }
+long kwTurnmillOn(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return switchTurnMilling(1); }
+long kwTurnmillOff(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return switchTurnMilling(0); }
 
-long kwChamferingOn(AddressDefinition*, KeywordDefinition*)
+long kwChamferingOn(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     ncModal().chamferingMode = 1;
     return 0;
 }
 
-long kwChamferingOff(AddressDefinition*, KeywordDefinition*)
+long kwChamferingOff(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     ncModal().chamferingMode = 0;
     return 0;

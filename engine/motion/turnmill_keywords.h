@@ -5,10 +5,10 @@
 
 #include "core/nc_word_defs.h"
 
-long kwTurnmillOn(AddressDefinition* address, KeywordDefinition* def);
-long kwTurnmillOff(AddressDefinition* address, KeywordDefinition* def);
-long kwChamferingOn(AddressDefinition* address, KeywordDefinition* def);
-long kwChamferingOff(AddressDefinition* address, KeywordDefinition* def);
+long kwTurnmillOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
+long kwTurnmillOff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
+long kwChamferingOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
+long kwChamferingOff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
 
 // The show and collision-check shape of the first work's machine-model component: the
 // milled shape while turn-milling, the turned one otherwise; only in turning mode and with a

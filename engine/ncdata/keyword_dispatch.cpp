@@ -22,6 +22,7 @@
 #include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
 #include "core/engine_status.h"
+#include "ncdata/block_words.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ long failed(long result, int64_t errorsBefore)
 long callHandler(KeywordHandler handler, AddressDefinition* address, KeywordDefinition* def)
 {
     const int64_t errors = msgErrorsReported();
-    return failed(handler(address, def), errors);
+    return failed(handler(ncCurrentBlockWords(), address, def), errors);
 }
 
 // One pass of a block's handlers: the selection, the block text, the duplicate-word state
@@ -241,7 +242,7 @@ void runOptionalSkip(AddressDefinition& address, KeywordDefinition& def, BlockSe
 {
     sel.optionalSkipRan = true;
     ncBlockState().flags |= kBlockFlagHandlerRan;
-    if (def.handler && def.handler(&address, &def) == kSkipRestOfBlock)
+    if (def.handler && def.handler(ncCurrentBlockWords(), &address, &def) == kSkipRestOfBlock)
         sel.skipping = true;
 }
 
@@ -472,7 +473,7 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
                 break;
             }
             if (code == kKwSequenceNumber && request == kRequestParseBlock && d->handler) {
-                d->handler(&address, d); // a failure refuses the block, as for OPTIONAL_SKIP
+                d->handler(ncCurrentBlockWords(), &address, d); // a failure refuses the block, as for OPTIONAL_SKIP
                 ncBlockState().flags |= kBlockFlagHandlerRan;
             }
             select(c, entry, word, sel, false);
@@ -494,9 +495,9 @@ long ncRunModalFunction()
         return 0;
     const ModalGroup& cycle = defs.groupsG[defs.cycleGroup];
     if (defs.cycleGroup != 0 && cycle.handler && !(cycle.def && cycle.def->value == kCycleCancelCode))
-        return cycle.handler(cycle.address, cycle.def);
+        return cycle.handler(ncCurrentBlockWords(), cycle.address, cycle.def);
     const ModalGroup& motion = defs.groupsG[defs.interpolationGroup];
-    return motion.handler ? motion.handler(motion.address, motion.def) : 0;
+    return motion.handler ? motion.handler(ncCurrentBlockWords(), motion.address, motion.def) : 0;
 }
 
 long ncApplyTurnAxisWordCallbacks()

@@ -21,6 +21,7 @@
 #include "ncdata/word_duplication.h"
 #include "session/sim_reset.h"
 #include "tx_file.h"
+#include "ncdata/block_words.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void mchResetState()
     mchResetTextSettings();
     prgText().maclibFiles.clear();
     if (KeywordHandler plane = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"SELECT_XYPLANE")].handler)
-        plane(nullptr, nullptr);
+        plane(ncCurrentBlockWords(), nullptr, nullptr);
     pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
     statSelectControllerStatus(d.machine.controllerId);
     kinDestroyOrientation();

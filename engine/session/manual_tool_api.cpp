@@ -14,7 +14,7 @@ void guiSetManualTool(long, long number, long asCommand)
     ToolState& t = ncToolState();
     const double commanded = t.tWordValue;
     ncRequestTool(static_cast<int>(number), L'T'); // as if the block had the T word
-    ncExecToolChange(nullptr, nullptr);
+    ncExecToolChange(ncCurrentBlockWords(), nullptr, nullptr);
     if (asCommand)
         mdbgUpdateStackVars();
     else

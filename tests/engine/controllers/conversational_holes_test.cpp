@@ -29,7 +29,7 @@ protected:
 TEST_F(ConversationalHoleRun, DrillingMakesOneHoleAndAccountsTheFurtherInfeeds)
 {
     const RunTotals before = motRunTotals();
-    heidDrillingCycle(200, 0);
+    heidDrillingCycle(ncCurrentBlockWords(), 200, 0);
     const std::vector<CycleMove> expected = {{kFeed, kCycle, 0, 0, 50}, {95, kLineKindCycle2, 0, 0, 50},
                                              {kRapid, kCycle, 0, 0, 2}, {kFeed, kCycle, 0, 0, -20},
                                              {kRapid, kCycle, 0, 0, 2}, {kRapid, kCycle, 0, 0, 50}};
@@ -43,12 +43,12 @@ TEST_F(ConversationalHoleRun, DrillingMakesOneHoleAndAccountsTheFurtherInfeeds)
 TEST_F(ConversationalHoleRun, NoDepthMeansNothingAtAll)
 {
     calcSetVariable(201, 0.0);
-    heidDrillingCycle(200, 0);
+    heidDrillingCycle(ncCurrentBlockWords(), 200, 0);
     EXPECT_TRUE(cycleMoves().empty());
     EXPECT_NEAR(ncModal().feedModal, 100.0, 1e-9) << "F is not touched";
     calcSetVariable(201, -20.0);
     calcSetVariable(343, 1.0);
-    heidDrillingCycle(240, 0);
+    heidDrillingCycle(ncCurrentBlockWords(), 240, 0);
     EXPECT_TRUE(cycleMoves().empty()) << "a centering by diameter";
 }
 
@@ -56,7 +56,7 @@ TEST_F(ConversationalHoleRun, TheSecondClearanceIsTheReturnLevelForThisCycleOnly
 {
     calcSetVariable(204, 30.0);
     const uint16_t mode = cycHoleCycleState().returnMode;
-    heidDrillingCycle(200, 0);
+    heidDrillingCycle(ncCurrentBlockWords(), 200, 0);
     EXPECT_EQ(cycleMoves().back(), (CycleMove{kRapid, kCycle, 0, 0, 30}));
     EXPECT_NEAR(ncModal().programPos.z, 30.0, 1e-9);
     EXPECT_EQ(cycHoleCycleState().returnMode, mode);
@@ -67,7 +67,7 @@ TEST_F(ConversationalHoleRun, ChipBreakingAccountsOnlyTheShortRetractions)
     for (const auto& [number, value] : {std::pair{201, -10.0}, {213, 3.0}, {208, 0.0}})
         calcSetVariable(number, value);
     const RunTotals before = motRunTotals();
-    heidDrillingCycle(203, 0);
+    heidDrillingCycle(ncCurrentBlockWords(), 203, 0);
     // n = max(1, 3): two retractions of Q200 there and back, none to the top
     EXPECT_NEAR(motRunTotals().cutLength - before.cutLength, 12.0 + 4.0, 1e-9);
     EXPECT_NEAR(motRunTotals().rapidLength - before.rapidLength, 48.0 + 12.0 + 48.0 + 4.0, 1e-9);
@@ -77,7 +77,7 @@ TEST_F(ConversationalHoleRun, BackBoringShiftsTheSurfaceBelowThePart)
 {
     for (const auto& [number, value] : {std::pair{250, 10.0}, {252, 2.0}, {249, 5.0}, {254, 80.0}})
         calcSetVariable(number, value);
-    heidDrillingCycle(204, 0);
+    heidDrillingCycle(ncCurrentBlockWords(), 204, 0);
     const std::vector<CycleMove> moves = cycleMoves();
     ASSERT_EQ(moves.size(), 6u);
     EXPECT_NEAR(moves[2].z, -14.0, 1e-9) << "R level at the shifted surface, no clearance";

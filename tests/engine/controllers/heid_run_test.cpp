@@ -609,7 +609,7 @@ TEST_F(HeidenhainRun, XyzCancelPutsNoScalingRecordInTheLookAheadPass)
         mofClearRecordedMotions();
         const int32_t kept = runState().runKind;
         runState().runKind = c.runKind;
-        ncXyzCancel();
+        ncXyzCancel(ncCurrentBlockWords());
         runState().runKind = kept;
         EXPECT_EQ(recordsWithCode(kScalingRecord).size(), c.scalingRecords) << c.runKind;
     }

@@ -79,5 +79,5 @@ TEST(NcKeywordTable, CallClassesMarkCallsNeutralWordsAndEnds)
 
 TEST(NcKeywordTable, HandlerWithoutBodyReportsOnlyWhenABlockRunsIt)
 {
-    EXPECT_EQ(ncKeywordNotBuilt(nullptr, nullptr), kEngOperationFailed);
+    EXPECT_EQ(ncKeywordNotBuilt(ncCurrentBlockWords(), nullptr, nullptr), kEngOperationFailed);
 }

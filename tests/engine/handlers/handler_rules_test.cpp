@@ -128,14 +128,14 @@ TEST_F(HandlerRules, FeedPerRevolutionWithoutSpindleSpeedInventsNone)
     m.spindleSpeedModal = 1000;
     AddressDefinition f = address(L'F');
     words({{L'F', 0.2}});
-    kwFeedrate(&f, nullptr);
+    kwFeedrate(ncCurrentBlockWords(), &f, nullptr);
     EXPECT_DOUBLE_EQ(m.feedModal, 200.0);
     EXPECT_DOUBLE_EQ(m.feedPerRev, 0.2);
     EXPECT_TRUE(reported().empty());
 
     m.spindleSpeedModal = 0; // S0
     words({{L'F', 0.3}});
-    kwFeedrate(&f, nullptr);
+    kwFeedrate(ncCurrentBlockWords(), &f, nullptr);
     EXPECT_EQ(reported(), std::vector<long>{kMsgNoSpindleSpeed});
     EXPECT_DOUBLE_EQ(m.feedModal, 300.0); // the last real speed, not 3000
     EXPECT_DOUBLE_EQ(m.spindleSpeedModal, 0.0);
@@ -145,7 +145,7 @@ TEST_F(HandlerRules, FeedPerRevolutionWithoutSpindleSpeedInventsNone)
     m.feedPerRevMode = 1;
     m.feedModal = 50;
     words({{L'F', 0.3}});
-    kwFeedrate(&f, nullptr);
+    kwFeedrate(ncCurrentBlockWords(), &f, nullptr);
     EXPECT_DOUBLE_EQ(m.feedModal, 50.0); // never a speed: the feed stays
 }
 
@@ -159,7 +159,7 @@ TEST_F(HandlerRules, OneDigitFeedsComeFromTheTableOnlyWhereItHasOne)
     } cases[] = {{3, 1500}, {3.0, 1500}, {5, 5}, {30, 30}};
     for (const Case& c : cases) {
         words({{L'F', c.value}});
-        kwFeedrate(&f, nullptr);
+        kwFeedrate(ncCurrentBlockWords(), &f, nullptr);
         EXPECT_DOUBLE_EQ(ncModal().feedModal, c.feed) << c.value;
     }
     ncFeedSettings().f1DigitFeeds[3] = 0.0;
@@ -179,7 +179,7 @@ TEST_F(HandlerRules, DwellTimeByWordAndMode)
         ncModal().spindleSpeedModal = c.speed;
         ncModal().extraTime = 0;
         words({{L'X', c.x}}, c.point);
-        ncDwellTime(nullptr, nullptr);
+        ncDwellTime(ncCurrentBlockWords(), nullptr, nullptr);
         EXPECT_NEAR(ncModal().extraTime, c.minutes, 1e-12) << c.x;
         EXPECT_EQ(ncBlockState().moveDone, 1);
     }
@@ -187,18 +187,18 @@ TEST_F(HandlerRules, DwellTimeByWordAndMode)
 
 TEST_F(HandlerRules, PlaneMappingMovesTheWords)
 {
-    kwG17ToG18PxPzMy(nullptr, nullptr);
+    kwG17ToG18PxPzMy(ncCurrentBlockWords(), nullptr, nullptr);
     EXPECT_EQ(ncModal().planeCode, kPlaneZX);
     EXPECT_EQ(ncModal().compSideSwapped, 1);
     words({{L'X', 10}, {L'Y', 20}, {L'Z', 5}, {L'R', 5}});
-    EXPECT_EQ(ncApplyAxisConversion(1), 1);
+    EXPECT_EQ(ncApplyAxisConversion(ncCurrentBlockWords(), 1), 1);
     EXPECT_DOUBLE_EQ(ncBlockWords().at(L'X').value, 10);
     EXPECT_DOUBLE_EQ(ncBlockWords().at(L'Z').value, 20);
     EXPECT_DOUBLE_EQ(ncBlockWords().at(L'Y').value, -5);
     EXPECT_DOUBLE_EQ(ncBlockWords().at(L'R').value, -5);
-    kwG17ToG19PyPzPx(nullptr, nullptr);
+    kwG17ToG19PyPzPx(ncCurrentBlockWords(), nullptr, nullptr);
     EXPECT_EQ(ncModal().compSideSwapped, 1); // kept by a mapping that does not swap
-    kwG17ToG17Plane(nullptr, nullptr);
+    kwG17ToG17Plane(ncCurrentBlockWords(), nullptr, nullptr);
     EXPECT_EQ(ncModal().compSideSwapped, 1); // cleared only when leaving a swapping mapping
     EXPECT_EQ(ncModal().axisConvMode, kAxisConvNone);
 }
@@ -251,7 +251,7 @@ TEST_F(HandlerRules, RapidIn45DegreePieces)
         startRun();
         ncModal().incrementalMode = 1;
         words({{L'X', c.x}, {L'Y', c.y}, {L'Z', 0}});
-        kwRapidMove45(nullptr, nullptr);
+        kwRapidMove45(ncCurrentBlockWords(), nullptr, nullptr);
         const auto moves = withCode(mofRecordedMotions(), kLineRecord);
         ASSERT_EQ(moves.size(), c.pieces.size()) << c.x << "," << c.y;
         for (size_t i = 0; i < moves.size(); ++i)
@@ -284,7 +284,7 @@ TEST_F(HandlerRules, AxisWordsBecomeCanonicalTargets)
         ncBlockWords().at(c.letter).diameterMode = 0;
         words({{c.letter, c.value}}, c.point);
         AddressDefinition a = address(c.letter);
-        c.handler(&a, nullptr);
+        c.handler(ncCurrentBlockWords(), &a, nullptr);
         EXPECT_TRUE(ncBlockWords().at(c.target).present) << c.name;
         EXPECT_NEAR(ncBlockWords().at(c.target).value, c.expected, 1e-12) << c.name;
     }
@@ -296,10 +296,10 @@ TEST_F(HandlerRules, MachineCoordinatesHoldForOneBlock)
     startRun(); // the initial G54 selects row 2
     run(L"G90 G00 X10. Y0 Z30.");
     words({{L'Z', 0}});
-    kwSelectWork53(nullptr, nullptr);
+    kwSelectWork53(ncCurrentBlockWords(), nullptr, nullptr);
     EXPECT_EQ(ncModal().machineCoordMove, 1);
     EXPECT_EQ(ncBlockState().machineCoordMove, 1);
-    kwRapidMove(nullptr, nullptr);
+    kwRapidMove(ncCurrentBlockWords(), nullptr, nullptr);
     EXPECT_DOUBLE_EQ(ncModal().machinePos.z, 0.0);
     EXPECT_DOUBLE_EQ(ncModal().machinePos.x, 110.0);
     ncResetBlockState();
@@ -315,12 +315,12 @@ TEST_F(HandlerRules, CollisionRegionReportsAPointInsideTwoAxes)
     CollisionRegion& region = ncCollisionRegion();
     region.minimum = {0, 0, 0};
     region.maximum = {10, 10, 10};
-    kwAxisColsnregeonOn(nullptr, nullptr);
+    kwAxisColsnregeonOn(ncCurrentBlockWords(), nullptr, nullptr);
     ncSetPositionFromProgram(5, 50, 50); // inside in X only
     EXPECT_TRUE(reported().empty());
     ncSetPositionFromProgram(5, 5, 50);
     EXPECT_EQ(reported(), std::vector<long>{kMsgCollisionRegion});
-    kwAxisColsnregeonOff(nullptr, nullptr);
+    kwAxisColsnregeonOff(ncCurrentBlockWords(), nullptr, nullptr);
     ncSetPositionFromProgram(5, 5, 5);
     EXPECT_EQ(reported().size(), 1u);
 }

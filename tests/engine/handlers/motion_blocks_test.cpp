@@ -196,7 +196,7 @@ TEST_F(HandlerBlocks, ToolChangeUnloadsAndLoadsTheRequestedTool)
 
 namespace {
 
-long cycleStandIn(AddressDefinition*, KeywordDefinition*) { return 0; }
+long cycleStandIn(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return 0; }
 
 TEST_F(HandlerBlocks, MovesCancelTheModalCycle)
 {

@@ -150,7 +150,7 @@ TEST_F(OffsetBlocks, RewindClearsOnlyTheRunsCopyOfTheOffsets)
     def.options[0][0] = 0;
     const wchar_t* option = L"g5x_clear";
     std::copy(option, option + 9, def.options[0].begin());
-    kwRewindStop(nullptr, &def);
+    kwRewindStop(ncCurrentBlockWords(), nullptr, &def);
     EXPECT_EQ(ncWorkOffsets().rows[3].coords[0], 0.0);
     EXPECT_EQ(ncProcessSettings().workOffsets[3].coords[0], 100.0);
     startRun();

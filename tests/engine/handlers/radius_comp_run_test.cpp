@@ -429,7 +429,7 @@ TEST_F(RadiusCompRun, CycleEndScanFindsG80AndLeavesTheBlocksToTheRun)
         open("G90 G00 X0 Y0 Z5.\nG01 X1. F100.\n" + c.following + "M30\n");
         step(2);
         mofClearRecordedMotions();
-        EXPECT_EQ(ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex), c.result);
+        EXPECT_EQ(ncLookAheadNextMove(ncCurrentBlockWords(), kLookAheadCycleEnd, runState().blockIndex), c.result);
         EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
         EXPECT_TRUE(lookAheadQueue().stacked.empty()) << "the scan gives its stacked blocks back";
         for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)

@@ -205,8 +205,8 @@ TEST_F(ParserFixture, DefinitionStatesSetBetweenBlocksAreResetWhenAnnounced)
 TEST_F(ParserFixture, AFailedHandlerStopsTheRestOfItsBlock)
 {
     // X and D fail on 99 with an error, answer -1 on 98 without one
-    static constexpr auto failing = [](AddressDefinition* a, KeywordDefinition* d) -> long {
-        Record(a, d);
+    static constexpr auto failing = [](const BlockWords&, AddressDefinition* a, KeywordDefinition* d) -> long {
+        Record(ncCurrentBlockWords(), a, d);
         if (a && a->lastValue == 99.0) {
             msgReport(kMsgUnknownCode, 0, 0, 0);
             return -1;

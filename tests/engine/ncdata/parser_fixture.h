@@ -27,7 +27,7 @@ protected:
         static std::vector<std::wstring> log;
         return log;
     }
-    static long Record(AddressDefinition* a, KeywordDefinition* d)
+    static long Record(const BlockWords&, AddressDefinition* a, KeywordDefinition* d)
     {
         if (!a || !d) {
             Log().push_back(L"modal");

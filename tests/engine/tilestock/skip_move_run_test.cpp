@@ -128,7 +128,7 @@ TEST_F(SkipMoveRun, TheLookAheadPassMovesNothing)
     runState().runKind = kRunLookAheadScan;
     ncBlockWords().at(L'X').present = 1;
     ncBlockWords().at(L'X').value = 50.0;
-    kwSkipMove(nullptr, nullptr);
+    kwSkipMove(ncCurrentBlockWords(), nullptr, nullptr);
     runState().runKind = kind;
     EXPECT_TRUE(mofRecordedMotions().empty());
 }
@@ -140,7 +140,7 @@ TEST_F(SkipMoveRun, TheAxisConversionTurnsTheWordsFirst)
     ncModal().axisConvMode = kAxisConvG19PyPzPx; // the program's Z is the machine's X
     ncBlockWords().at(L'Z').present = 1;
     ncBlockWords().at(L'Z').value = 50.0;
-    kwSkipMove(nullptr, nullptr);
+    kwSkipMove(ncCurrentBlockWords(), nullptr, nullptr);
     ncModal().axisConvMode = kAxisConvNone;
     EXPECT_EQ(ncModal().motionCode, kMoveSkip) << "the cut takes the skip lines for a measuring move";
     const auto records = skipRecords();
@@ -180,7 +180,7 @@ TEST_F(SkipMoveRun, TheVmCompOptionAsksTheWorksShapes)
         ncBlockWords().at(L'X').present = 1;
         ncBlockWords().at(L'X').value = 50.0;
         engState().modeFlags = c.modeFlags;
-        kwSkipMove(nullptr, c.option ? &def : nullptr);
+        kwSkipMove(ncCurrentBlockWords(), nullptr, c.option ? &def : nullptr);
         engState().modeFlags = modeFlags;
         const auto records = skipRecords();
         ASSERT_EQ(records.size(), 2u);

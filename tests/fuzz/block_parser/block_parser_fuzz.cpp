@@ -17,7 +17,7 @@
 namespace {
 
 // Handlers that touch the word table the way real ones do, and ask to skip now and then.
-long touchWords(AddressDefinition* address, KeywordDefinition* def)
+long touchWords(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!address || !def)
         return 0;
