@@ -573,7 +573,7 @@ const wchar_t* BlockScanner::Run()
     bool functionsRefused = false;
     {
         StoreJournalScope functions;
-        next = ncRunSelectedKeywords(m_request, m_text, m_selection, continuation);
+        next = ncRunSelectedKeywords(BlockWords(ncBlockWords()), m_request, m_text, m_selection, continuation);
         functionsRefused = functions.ErrorReported();
     }
     g_lastScanRanStatement = m_selection.statementRan; // a call's blocks may have scanned since

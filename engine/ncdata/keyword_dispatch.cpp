@@ -219,15 +219,16 @@ long failed(long result, int64_t errorsBefore)
     return result;
 }
 
-long callHandler(KeywordHandler handler, AddressDefinition* address, KeywordDefinition* def)
+long callHandler(KeywordHandler handler, const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     const int64_t errors = msgErrorsReported();
-    return failed(handler(ncCurrentBlockWords(), address, def), errors);
+    return failed(handler(words, address, def), errors);
 }
 
-// One pass of a block's handlers: the selection, the block text, the duplicate-word state
-// and the first failure, which ends the pass.
+// One pass of a block's handlers: the block's words, the selection, the block text, the
+// duplicate-word state and the first failure, which ends the pass.
 struct HandlerPass {
+    const BlockWords& words;
     const BlockSelection& sel;
     const wchar_t* blockText;
     int dupState = 0;
@@ -238,11 +239,11 @@ struct HandlerPass {
 // Runs OPTIONAL_SKIP during the scan; the rest of the block is skipped on its answer. A
 // handler run during the scan that fails has reported an error, and the scanner refuses a
 // block in which one was reported: nothing of it runs.
-void runOptionalSkip(AddressDefinition& address, KeywordDefinition& def, BlockSelection& sel)
+void runOptionalSkip(const BlockWords& words, AddressDefinition& address, KeywordDefinition& def, BlockSelection& sel)
 {
     sel.optionalSkipRan = true;
     ncBlockState().flags |= kBlockFlagHandlerRan;
-    if (def.handler && def.handler(ncCurrentBlockWords(), &address, &def) == kSkipRestOfBlock)
+    if (def.handler && def.handler(words, &address, &def) == kSkipRestOfBlock)
         sel.skipping = true;
 }
 
@@ -265,7 +266,7 @@ void runHandler(AddressDefinition* address, KeywordDefinition& def, HandlerPass&
 {
     remember(address, def);
     wordDupCheck(address->letter, pass.blockText, def.value, &pass.dupState);
-    pass.result = callHandler(def.handler, address, &def);
+    pass.result = callHandler(def.handler, pass.words, address, &def);
     def.state = kDefStateRan;
     noteStateSet(*address);
     ncBlockState().flags |= kBlockFlagHandlerRan;
@@ -391,7 +392,7 @@ int modalCallTakesBlock(BlockSelection& sel, HandlerPass& pass)
             else if (d->callFlags & 4) {
                 d->state = 0;
                 if (!pass.stopped())
-                    pass.result = callHandler(d->handler, a, d);
+                    pass.result = callHandler(d->handler, pass.words, a, d);
             } else if (!(d->callFlags & 2))
                 other = true;
         }
@@ -448,6 +449,7 @@ void ncNoteDefinitionStatesSet()
 
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& sel)
 {
+    const BlockWords& words = ncCurrentBlockWords(); // the table the scanner is filling
     Candidates c;
     candidatesOf(address, ncDefinitionIndex(), c);
     const DefinitionIndex& index = *c.index;
@@ -455,7 +457,7 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
         KeywordDefinition* d = index.entries[entry].def;
         ncRecordWord(address.letter, word.value, true);
         if (keywordCode(*d) == kKwOptionalSkip && request == kRequestParseBlock)
-            runOptionalSkip(address, *d, sel);
+            runOptionalSkip(words, address, *d, sel);
         else
             select(c, entry, word, sel, true);
         return 0;
@@ -469,11 +471,11 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
         if (std::fabs(d->value - kNcValueNotSet) <= kAnyValueTolerance) {
             if (code == kKwOptionalSkip) {
                 if (request == kRequestParseBlock && !sel.skipping)
-                    runOptionalSkip(address, *d, sel);
+                    runOptionalSkip(words, address, *d, sel);
                 break;
             }
             if (code == kKwSequenceNumber && request == kRequestParseBlock && d->handler) {
-                d->handler(ncCurrentBlockWords(), &address, d); // a failure refuses the block, as for OPTIONAL_SKIP
+                d->handler(words, &address, d); // a failure refuses the block, as for OPTIONAL_SKIP
                 ncBlockState().flags |= kBlockFlagHandlerRan;
             }
             select(c, entry, word, sel, false);
@@ -488,26 +490,26 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
     return 0;
 }
 
-long ncRunModalFunction()
+long ncRunModalFunction(const BlockWords& words)
 {
     const ParserDefinitions& defs = ncParserDefinitions();
     if (!defs.groupsG)
         return 0;
     const ModalGroup& cycle = defs.groupsG[defs.cycleGroup];
     if (defs.cycleGroup != 0 && cycle.handler && !(cycle.def && cycle.def->value == kCycleCancelCode))
-        return cycle.handler(ncCurrentBlockWords(), cycle.address, cycle.def);
+        return cycle.handler(words, cycle.address, cycle.def);
     const ModalGroup& motion = defs.groupsG[defs.interpolationGroup];
-    return motion.handler ? motion.handler(ncCurrentBlockWords(), motion.address, motion.def) : 0;
+    return motion.handler ? motion.handler(words, motion.address, motion.def) : 0;
 }
 
-long ncApplyTurnAxisWordCallbacks()
+long ncApplyTurnAxisWordCallbacks(const BlockWords& words)
 {
     for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next) {
         if (a->letter != L'U' && a->letter != L'W' && a->letter != L'Z' && a->letter != L'X')
             continue;
         for (KeywordDefinition* d = a->defs; d; d = d->next)
             if (d->state == 1 && d->kind == kDefKindAnyValue && d->handler) {
-                const long rc = callHandler(d->handler, a, d);
+                const long rc = callHandler(d->handler, words, a, d);
                 ncBlockState().flags |= kBlockFlagHandlerRan;
                 if (rc < 0)
                     return rc;
@@ -534,15 +536,15 @@ void runModalMove(HandlerPass& pass)
     const ParserDefinitions& defs = ncParserDefinitions();
     const int64_t errors = msgErrorsReported();
     if (ncBlockState().machineCoordMove && defs.rapidMove && defs.rapidMove->handler)
-        pass.result = callHandler(defs.rapidMove->handler, nullptr, nullptr);
+        pass.result = callHandler(defs.rapidMove->handler, pass.words, nullptr, nullptr);
     else
-        pass.result = failed(ncRunModalFunction(), errors);
+        pass.result = failed(ncRunModalFunction(pass.words), errors);
 }
 
 } // namespace
 
-const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, const BlockSelection& selection,
-                                     const wchar_t* continuation)
+const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, const wchar_t* blockText,
+                                     const BlockSelection& selection, const wchar_t* continuation)
 {
     BlockSelection sel = selection;
     BlockState& block = ncBlockState();
@@ -561,7 +563,7 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
     if (!sel.statementRan) {
         if (block.preHook)
             block.preHook(0, 0);
-        HandlerPass pass{sel, blockText};
+        HandlerPass pass{words, sel, blockText};
         const int modalCall = modalCallTakesBlock(sel, pass);
         if (modalCall == 1)
             cncEndOfMacro();

@@ -22,15 +22,16 @@ void ncBeginBlock(long request);
 void ncNoteDefinitionStatesSet();
 // Selection by one stored word; a non-zero result is a message that ends the block.
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& selection);
-// Everything after the scan; returns the continuation position. A handler that fails (an
-// error reported, a negative result) stops the block's handlers and its modal move.
-const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, const BlockSelection& selection,
-                                     const wchar_t* continuation);
-// Runs the modal function (the cycle in force, else the motion group's) as a block without
-// a motion word of its own does; its result.
-long ncRunModalFunction();
+// Everything after the scan, each handler given the block's words; returns the continuation
+// position. A handler that fails (an error reported, a negative result) stops the block's
+// handlers and its modal move.
+const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, const wchar_t* blockText,
+                                     const BlockSelection& selection, const wchar_t* continuation);
+// Runs the modal function (the cycle in force, else the motion group's) on words as a block
+// without a motion word of its own does; its result.
+long ncRunModalFunction(const BlockWords& words);
 // The canned-cycle group's function as the current block found it (null when no cycle was
 // modal), so that a cancel can tell whether a cycle was in force.
 KeywordHandler ncCycleFunctionAtBlockStart();
 // Runs the any-value definitions selected on the turning axis words; the first failure.
-long ncApplyTurnAxisWordCallbacks();
+long ncApplyTurnAxisWordCallbacks(const BlockWords& words);

@@ -16,7 +16,7 @@ long ncRunModalFunctionAt(const ModalPoint& point)
         w.hasPoint = 1;
         w.value = point.values[n];
     }
-    const long result = ncRunModalFunction();
+    const long result = ncRunModalFunction(ncCurrentBlockWords());
     for (wchar_t letter : point.absentAfter)
         words.at(letter).present = 0;
     return result;
