@@ -18,14 +18,15 @@ std::wstring ncCurrentBlockText();
 // Reports number with the current block text as detail at the location F + I * 2^24.
 void ncReportBlockMessage(long number, long function, long site = 0);
 
-// The block's word of address c, read-only, or null for a character outside " " to "Z":
-// what a handler reads of its input.
+// The block's word of address c, read-only, or null for a character outside " " to "Z".
+// A handler and the helpers it passes its words to read them from that parameter
+// (words.word(c)); this is for code that has no words parameter yet.
 const BlockWord* ncWord(wchar_t c);
 // The same word to change. Only the handlers that still rewrite their block's words (a word
 // spent for the rest of the block, a word converted for the handler after them, a piece
 // fed to the modal function) take it; a move goes out as move words or records instead.
 BlockWord* ncRewriteWord(wchar_t c);
-// True when the live word of c is present.
+// True when the live word of c is present (words.present(c) where the words are a parameter).
 bool ncWordPresent(wchar_t c);
 // The value of a present word, scaled by the least increment when written without a point.
 double ncScaledValue(const BlockWord& word);
