@@ -135,6 +135,31 @@ TEST(WordTables, CopiesLinkTheirOwnChains)
     EXPECT_EQ(links, 29);
 }
 
+// Each handler, and the modal function a block without a motion word of its own runs, reads
+// the words of its own block from the words it is given.
+TEST_F(ParserFixture, HandlersAndTheModalFunctionAreGivenTheirBlocksWords)
+{
+    static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
+        std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
+        for (wchar_t c : {L'X', L'Y', L'Z'})
+            if (words.present(c))
+                seen += c + std::to_wstring(static_cast<int>(words.word(c)->value));
+        Log().push_back(seen);
+        return 0;
+    };
+    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
+        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
+            d->handler = reading;
+    Parse(L"G01 Z7");
+    EXPECT_EQ(Log(), (Ran{L"Z:Z7", L"G:Z7"}));
+    Log().clear();
+    Parse(L"X1 Y2");
+    EXPECT_EQ(Log(), (Ran{L"X:X1Y2", L"Y:X1Y2", L"G:X1Y2"}));
+    Log().clear();
+    Parse(L"Y5");
+    EXPECT_EQ(Log(), (Ran{L"Y:Y5", L"G:Y5"})) << "the modal function reads the new block, not the one that set it";
+}
+
 TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
 {
     Parse(L"G01 G02 X5");
