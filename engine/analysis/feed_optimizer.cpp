@@ -284,7 +284,7 @@ void optQueueBlock()
     // the block that started the compensation made a compensated move as well
     if (keep && !blocks.empty())
         blocks.back().keepFeed = true;
-    blocks.push_back({{}, {}, keep, false, prgIsEmpty() ? -1 : prgCurrentBlockPosition()});
+    blocks.push_back({{}, {}, keep, false, prgIsEmpty() ? -1 : prgCurrentBlockText()});
 }
 
 bool optBeginMoveCutVolume(int16_t motionType)
@@ -320,7 +320,7 @@ namespace {
 QueuedBlock& blockOfMove()
 {
     std::vector<QueuedBlock>& blocks = opt().blocks;
-    const int64_t position = prgIsEmpty() ? -1 : prgCurrentBlockPosition();
+    const int64_t position = prgIsEmpty() ? -1 : prgCurrentBlockText();
     if (position >= 0)
         for (auto b = blocks.rbegin(); b != blocks.rend(); ++b)
             if (b->position == position)

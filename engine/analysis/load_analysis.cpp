@@ -440,7 +440,7 @@ void trackRemovalRate(double rate)
     if (optFeedActive())
         return;
     RateExtremes& e = loadState().rates;
-    const int64_t block = prgIsEmpty() ? -1 : prgCurrentBlockPosition();
+    const int64_t block = prgIsEmpty() ? -1 : prgCurrentBlockText();
     if (block != e.block)
         e = RateExtremes{-1.0, -1.0, 0.0, 0.0, 0.0, block};
     const bool css = ncMachineFunctions().cssMode == 1;
@@ -531,7 +531,7 @@ bool motGraphCutRecord(double volume, double seconds, double length)
     }
     if (seconds <= kTiny)
         return false;
-    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), 255);
     return graphAddCutRecord(static_cast<float>(volume), block.c_str(), false,
                              static_cast<float>(seconds) / 60.0, static_cast<float>(length));
 }

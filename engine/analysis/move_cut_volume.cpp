@@ -71,7 +71,7 @@ bool wrkBeginMoveCutVolume(int16_t motionType)
 void wrkEndMoveCutVolume(double* alsoInto)
 {
     const RunTotals& totals = motRunTotals();
-    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), 255);
     const double minutes = totals.cutTime - g_moveStart.cutTime, length = totals.cutLength - g_moveStart.cutLength;
     if (!tileMode()) {
         // the grid editions add what each step removed to the run as they cut it

@@ -212,7 +212,7 @@ void endOfCallLevel()
 {
     ncReturnFromSubprogram(kLocation7M); // a main program ended inside another program reports here
     state().levelEnded = true;
-    if (ncCallLevel() < 0 || ncEndOfProgram())
+    if (ncCallDepth() < 0 || ncEndOfProgram())
         return;
     FlowLevel& caller = ncFlowLevel();
     if (--caller.repeatCount <= 0)
@@ -361,7 +361,7 @@ long hookFanuc7M(long request, wchar_t* text, void* value, long number, void* wo
     }
 }
 
-long kwDwell7mjump(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
+long kwDwell7mJump(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     const int32_t kind = runState().runKind;
     if (kind == kRunInitialModal)

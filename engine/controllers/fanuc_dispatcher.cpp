@@ -94,7 +94,7 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
     case kCncReadVariableForView:
         if (value) {
             auto* record = static_cast<vardats*>(value);
-            vardatsClear(*record);
+            macroResetValue(*record);
             cnc.ReadVariable(*record, number);
         }
         return 0;

@@ -115,7 +115,7 @@ int32_t leadingInteger(const wchar_t* text)
     return static_cast<int32_t>(n);
 }
 
-int32_t classifyCycle(int32_t first)
+int32_t heidClassifyCycle(int32_t first)
 {
     // the GUI's cycle check: unknown cycles are refused unless the machine lists them
     const bool check = runOptions().debug.switches[kSwitchCheckCycles - 1] != 0;
@@ -137,7 +137,7 @@ int32_t classifyCycle(int32_t first)
 }
 
 // One Qn=value line of the accepted numbers; false leaves the parameter alone.
-bool readParamLine(int32_t first, const AcceptedParams& accepted, int32_t* number, double* value)
+bool heidReadCycleParamLine(int32_t first, const AcceptedParams& accepted, int32_t* number, double* value)
 {
     const std::wstring text = joinedWithoutBlanks(first).substr(0, 1023);
     const size_t equals = text.find(L'=');
@@ -164,7 +164,7 @@ void heidReadCycleParams(int32_t first)
     }
     int32_t n = 0;
     double v = 0.0;
-    if (readParamLine(first, *accepted, &n, &v))
+    if (heidReadCycleParamLine(first, *accepted, &n, &v))
         calcSetVariable(n, v);
 }
 
@@ -174,7 +174,7 @@ bool nextLineContinuesDatumShift()
     if (!heidSplitBlock(heidNextLineText().c_str()))
         return false;
     const int32_t keyword = iswdigit(heidItem(0)[0]) ? 1 : 0;
-    return heidItemIs(keyword, L"CYCL") && classifyCycle(keyword + 1) == kCycleDatumShift;
+    return heidItemIs(keyword, L"CYCL") && heidClassifyCycle(keyword + 1) == kCycleDatumShift;
 }
 
 bool rotationOn() { return (ncCoordTransforms().flags & (kTransformRotation | kTransformRotateOn)) != 0; }
@@ -246,7 +246,7 @@ void heidDatumSettingCycle(const BlockWords& words, int32_t first)
     static const AcceptedParams kDatum = {kCycleDatumSetting, {339}};
     int32_t number = 0;
     double value = 0.0;
-    if (readParamLine(first, kDatum, &number, &value)) {
+    if (heidReadCycleParamLine(first, kDatum, &number, &value)) {
         calcSetVariable(number, value);
         const int32_t n = calcToInt32(calcRoundToInteger(value));
         if (n > 0) {
@@ -349,7 +349,7 @@ void transformCycle(int32_t cycle, int32_t first)
 }
 
 
-void runAtPatternPoints(const BlockWords& words, int16_t patternFlag)
+void heidRunCycleAtPatternPoints(const BlockWords& words, int16_t patternFlag)
 {
     if (cycles().patternKind == kNoPattern)
         return;
@@ -459,7 +459,7 @@ void runPatternCycle(const BlockWords& words)
     ncRewriteWord(planeAxis(0))->present = 0;
     ncRewriteWord(planeAxis(1))->present = 0;
     heidIssueMove(words, 1);
-    runAtPatternPoints(words, 1);
+    heidRunCycleAtPatternPoints(words, 1);
     s.lastPatternCycle = 0;
     s.activeCycle = 0;
 }
@@ -506,11 +506,11 @@ void callAtPosition(const BlockWords& words, int32_t first)
     ncRewriteWord(a)->present = ncRewriteWord(b)->present = ncRewriteWord(t)->present = 0;
 }
 
-void cycleCall(const BlockWords& words, int32_t first)
+void heidCycleCall(const BlockWords& words, int32_t first)
 {
     HeidState& s = heidState();
     if (heidItemIs(first, L"PAT")) {
-        runAtPatternPoints(words, 0);
+        heidRunCycleAtPatternPoints(words, 0);
         s.activeCycle = 0;
         return;
     }
@@ -648,7 +648,7 @@ void heidCycleBlock(int32_t first)
     if (ncInPreScan())
         return;
     HeidState& s = heidState();
-    const int32_t code = classifyCycle(first);
+    const int32_t code = heidClassifyCycle(first);
     s.activeCycle = 0;
     switch (code) {
     case kCycleDatumShift:
@@ -668,7 +668,7 @@ void heidCycleBlock(int32_t first)
     case kCycleDatumSetting: s.activeCycle = kCycleDatumSetting; break;
     case kCycleCall:
         s.activeCycle = kCycleCall;
-        cycleCall(ncCurrentBlockWords(), first + 1);
+        heidCycleCall(ncCurrentBlockWords(), first + 1);
         break;
     case kCycleIgnored: s.lastCycle = s.lastPatternCycle = 0; break;
     default:

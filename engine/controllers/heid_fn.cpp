@@ -61,7 +61,7 @@ void heidExecuteFn(const wchar_t* text)
         heidRunStatement(p, false);
     } else if (fn == kFnError) {
         // FN 14 raises the program's own error, like an alarm; its number goes in the detail
-        const CalcValue v = calcEvaluate(std::wcschr(p, L'=') ? std::wcschr(p, L'=') + 1 : p);
+        const tagCalcValue v = calcEvaluate(std::wcschr(p, L'=') ? std::wcschr(p, L'=') + 1 : p);
         const std::wstring detail = std::wstring(heidState().block) + L": " +
                                     std::to_wstring(v.type == kCalcNumber ? calcToInt32(v.value) : 0);
         ncSetErrorBlockText(detail.c_str());

@@ -84,7 +84,7 @@ constexpr HeidKeyword kKeywords[] = {
     {L"TCPM", nullptr, 0},
 };
 
-const HeidKeyword* findKeyword(int32_t first)
+const HeidKeyword* heidFindKeyword(int32_t first)
 {
     for (const HeidKeyword& k : kKeywords)
         if (heidItemIs(first, k.keyword))
@@ -105,7 +105,7 @@ void heidProgramStatementBlock(int32_t first)
 }
 
 // A block without keyword: Q assignments, FN without blank, M and S words.
-void plainBlock(int32_t first)
+void heidPlainBlock(int32_t first)
 {
     HeidState& s = heidState();
     for (int32_t i = first; i < s.itemCount; ++i) {
@@ -424,7 +424,7 @@ void dispatchBlock(long request, const wchar_t* text)
         cncEndOfBlock();
         return;
     }
-    if (const HeidKeyword* k = findKeyword(first)) {
+    if (const HeidKeyword* k = heidFindKeyword(first)) {
         if (!k->handler) {
             if (runState().runKind != kRunPreScan)
                 heidWarnNotCarriedOut();
@@ -439,7 +439,7 @@ void dispatchBlock(long request, const wchar_t* text)
         heidReadPatternLine(first);
         ncBlockState().flags |= kStatusFunction;
     } else {
-        plainBlock(first);
+        heidPlainBlock(first);
     }
     cncEndOfBlock();
 }
@@ -474,7 +474,7 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
 {
     switch (request) {
     case kCncInitialise: initialise(); break;
-    case kCncReset: calcReleaseLists(); patternFreePoints(); break;
+    case kCncReset: calcFreeAll(); patternFreePoints(); break;
     case kCncFullReset: fullReset(); break;
     case kCncReadVariable:
     case kCncReadQParameter: calcReadVariableRecord(data, number); break;

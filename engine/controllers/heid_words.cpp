@@ -54,7 +54,7 @@ bool readWordNumber(wchar_t letter, int32_t item, const wchar_t* text, double ad
 
 double expressionValue(const wchar_t* text)
 {
-    const CalcValue v = calcEvaluate(text);
+    const tagCalcValue v = calcEvaluate(text);
     return v.type == kCalcNumber ? v.value : 0.0;
 }
 

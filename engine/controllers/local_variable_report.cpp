@@ -44,7 +44,7 @@ void hookPrintVariableItems(const std::vector<std::wstring>& items, int finalLin
 {
     if (runState().runKind == kRunPreScan)
         return;
-    const std::wstring prefix(3 + static_cast<size_t>(std::max(ncCallLevel(), 0)), L' ');
+    const std::wstring prefix(3 + static_cast<size_t>(std::max(ncCallDepth(), 0)), L' ');
     std::wstring line;
     for (size_t n = 1; n <= items.size(); ++n) {
         if (n % kItemsPerLine == 1)

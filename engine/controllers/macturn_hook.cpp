@@ -57,7 +57,7 @@ private:
     // Whether the registration fits: five entries on a level, five levels.
     static bool macturnModalCall()
     {
-        const ModalCalls& c = ncModalCalls();
+        const ModalCalls& c = ncModalCallStack();
         const ModalCallLevel& level = c.levels[c.current];
         int32_t site = 0;
         if (level.count >= kMacturnModalCalls)

@@ -66,7 +66,7 @@ bool meldasCallMacro(CNCFanucBase& cnc, const CallCode& code, int16_t flags, con
 long meldasRegisterModalCall(const CNCFanucBase& cnc, const CallCode& code, int16_t flags, const BlockWord& program)
 {
     const wchar_t letter = slotLetter(ncBlockWords());
-    ModalCalls& calls = ncModalCalls();
+    ModalCalls& calls = ncModalCallStack();
     const ModalCallLevel& level = calls.levels[calls.current];
     const int32_t function = cnc.dialect().messageFunction;
     if (level.count > 0 && level.count < kModalCallsPerLevel && program.present) {

@@ -200,7 +200,7 @@ long hookNedacM(long request, wchar_t* text, void* value, long number, void* wor
     static CNCNedacM cnc;
     if (request == kCncReadVariable || request == kCncReadVariableForView) { // no variable has a value
         if (value)
-            vardatsClear(*static_cast<vardats*>(value));
+            macroResetValue(*static_cast<vardats*>(value));
         return 0;
     }
     // no block trace and nothing for the debugger to list

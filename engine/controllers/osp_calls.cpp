@@ -141,7 +141,7 @@ constexpr double kSameCallCode = 1e-10;
 // Inside a call level a code does not call again while a level it opened is running.
 bool codeInCallStack(const CallCode& code)
 {
-    for (int32_t k = 0; k < ncCallLevel(); ++k) {
+    for (int32_t k = 0; k < ncCallDepth(); ++k) {
         const CallCode& open = ncFlowLevelAt(k).callCode;
         if (open.letter == code.letter && std::fabs(open.value - code.value) <= kSameCallCode)
             return true;
@@ -193,7 +193,7 @@ void CNCOspBase::EnterCalledLevel(int32_t callerLevel, const std::vector<vardats
 
 void CNCOspBase::CallMacroG65(void* /*word*/, void* /*definition*/)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     const std::vector<vardats> arguments = arguments_;
     const std::vector<vardats> callerLocals = locals_;
     traceCall();
@@ -218,7 +218,7 @@ void CNCOspBase::CallMacroByGMCode(void* /*word*/, void* /*definition*/)
     words.at(L'Q') = BlockWord{};
     std::vector<vardats> arguments(kOspLocalEntries);
     addLetterArguments(arguments, ncBlockWords());
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     const std::vector<vardats> callerLocals = locals_;
     if (ncCallSubprogram(namedCall(words, code, 0)) != 0)
         return;
@@ -249,7 +249,7 @@ void CNCOspBase::RegisterModalCall(const CallCode& code)
     const int32_t function = callMessageFunction_ ? callMessageFunction_ : kFnModalCalls;
     if (ncRegisterModalCall(code, 5, program, program.text, function) != 0)
         return;
-    ModalCalls& calls = ncModalCalls();
+    ModalCalls& calls = ncModalCallStack();
     ModalCallLevel& level = calls.levels[calls.current];
     ModalCallEntry& entry = level.entries[level.count - 1];
     // the entry keeps as many arguments as its table holds
@@ -267,7 +267,7 @@ void CNCOspBase::CallModalAfterMove()
     ModalCallLevel* toRun = ncModalCallToRun();
     if (!toRun)
         return;
-    ModalCalls& calls = ncModalCalls();
+    ModalCalls& calls = ncModalCallStack();
     calls.current = static_cast<int32_t>(toRun - calls.levels); // the level below when this one is spent
     ModalCallLevel& level = *toRun;
     traceCall();
@@ -285,7 +285,7 @@ void CNCOspBase::CallModalAfterMove()
         }
     std::vector<vardats> arguments(entry.savedLocals.begin(), entry.savedLocals.end());
     addLetterArguments(arguments, move);
-    const int32_t callerLevel = ncCallLevel();
+    const int32_t callerLevel = ncCallDepth();
     const std::vector<vardats> callerLocals = locals_;
     CallRequest call = namedCall(words, entry.code, entry.mode);
     call.programName = entry.programName;
@@ -303,7 +303,7 @@ void CNCOspBase::CallModalAfterMove()
 
 void CNCOspBase::EndOfCallLevel(void* word, void* definition)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     ModalCallView& view = ncModalCallView();
     if (level > 0) {
         FlowLevel& running = ncFlowLevel();

@@ -31,7 +31,7 @@ long truncated(double v) { return static_cast<long>(std::trunc(v)); }
 
 bool replaceWith(const std::wstring& text)
 {
-    ncInsertedBlock().clear();
+    ncInsertedBlockText().clear();
     return ospAppendInsertedText(text);
 }
 
@@ -40,7 +40,7 @@ bool toolGroup(const vardats& v) { return replaceWith(formatIntegers(L"T%02ld00\
 // After a T text (from TG) the offset group goes from its fourth character on.
 bool offsetGroup(const vardats& v)
 {
-    std::wstring& inserted = ncInsertedBlock();
+    std::wstring& inserted = ncInsertedBlockText();
     if (!inserted.empty() && inserted[0] == L'T') {
         inserted.resize(std::min<size_t>(inserted.size(), 3));
         return ospAppendInsertedText(formatIntegers(L"%02ld\n", truncated(v.value)));
@@ -56,7 +56,7 @@ bool toolNumber(const vardats& v)
 // After a T text the B word joins its line.
 bool bAngle(double angle)
 {
-    std::wstring& inserted = ncInsertedBlock();
+    std::wstring& inserted = ncInsertedBlockText();
     if (!inserted.empty() && inserted[0] == L'T') {
         inserted.pop_back();
         return ospAppendInsertedText(format(L" B%lf\n", angle));

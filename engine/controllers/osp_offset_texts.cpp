@@ -54,7 +54,7 @@ std::wstring ospOffsetLineText(const OspRepetition* r)
 
 bool ospAppendInsertedText(const std::wstring& text)
 {
-    std::wstring& inserted = ncInsertedBlock();
+    std::wstring& inserted = ncInsertedBlockText();
     if (inserted.size() + text.size() > kInsertedBlockChars)
         return false;
     inserted += text;

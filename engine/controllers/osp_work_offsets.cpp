@@ -52,7 +52,7 @@ void CNCOspBase::NameWorkCoordinates(int lastRow, const wchar_t* format)
 void CNCOspBase::SelectWorkCoordinate(void*, void*)
 {
     WorkOffsetState& w = ncWorkOffsets();
-    if (ncFixtureOffsetSelecting()) {
+    if (fixtureOffsetSelecting()) {
         if (const double row = namedRow(ncCurrentBlockWords(), L'P', lastWorkRow_); row >= 0.0)
             w.currentWorkOffsetNumber = row;
         return;

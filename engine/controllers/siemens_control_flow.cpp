@@ -227,7 +227,7 @@ int32_t repeatCount(const std::vector<std::wstring>& items)
         std::wstring value = items[i].substr(1);
         if (!value.empty() && value[0] == L'=')
             value = value.substr(1);
-        const CalcValue v = calcEvaluate(value.c_str());
+        const tagCalcValue v = calcEvaluate(value.c_str());
         return v.type == kCalcNumber ? calcToInt32(v.value) : 1;
     }
     return 1;
@@ -321,7 +321,7 @@ void siemensCloseLevel(int32_t code)
 
 int64_t siemensFindJumpTarget(const std::wstring& text, int32_t code)
 {
-    const CalcValue v = calcEvaluate(text.c_str());
+    const tagCalcValue v = calcEvaluate(text.c_str());
     const std::wstring target = v.type == kCalcString ? std::wstring(v.text) : text;
     if (target.empty())
         return kNoIndex;

@@ -218,7 +218,7 @@ double siemensArgumentValue(const std::wstring& text)
 {
     if (text.empty())
         return 0.0;
-    const CalcValue v = calcEvaluate(text.c_str());
+    const tagCalcValue v = calcEvaluate(text.c_str());
     return v.type == kCalcNumber ? v.value : 0.0;
 }
 
@@ -412,7 +412,7 @@ bool siemensPatternCallNext()
         const PatternPlane plane;
         rapidToPatternPoint(s.patternNext++);
     }
-    const int32_t depth = ncCallLevel() + 1;
+    const int32_t depth = ncCallDepth() + 1;
     if (siemensCallByName(s.modalText, 1) == 0)
         s.modalProgramDepth = depth;
     else
@@ -442,7 +442,7 @@ void siemensModalAfterMove(const BlockWords& words)
     if (s.modalKind == kModalCycle) {
         runModalCycle(words);
     } else if (s.modalKind == kModalProgram && s.modalProgramDepth < 0) {
-        const int32_t depth = ncCallLevel() + 1;
+        const int32_t depth = ncCallDepth() + 1;
         if (siemensCallByName(s.modalText, 1) == 0)
             s.modalProgramDepth = depth;
     }

@@ -234,7 +234,7 @@ bool siemensOrientationWords(const wchar_t* blockText)
         return true;
     }
     rewrite(block, type1 ? L'2' : L'3');
-    ncInsertedBlock() = block + L"\n";
+    ncInsertedBlockText() = block + L"\n";
     siemensOffsetValue(type1 ? 1 : 2);
     return true;
 }

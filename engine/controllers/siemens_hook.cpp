@@ -143,7 +143,7 @@ void programNumber(const void* word)
         ncSetProgramNumber(w.present ? w.value : 0.0);
         const std::wstring name = w.present ? std::wstring(w.text).substr(0, kSiemensProgramNameChars) : L"";
         SiemensState& s = siemensState();
-        const auto level = static_cast<size_t>(std::max(ncCallLevel(), 0));
+        const auto level = static_cast<size_t>(std::max(ncCallDepth(), 0));
         if (s.programNames.size() <= level)
             s.programNames.resize(level + 1);
         s.programNames[level] = name;
@@ -158,7 +158,7 @@ void programNumber(const void* word)
 // A program called by name has ended: once more while repeats remain.
 void returnFromCall()
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     if (ncReturnFromSubprogram(kSiemensFlowFunction) != 0 || level == 0)
         return;
     SiemensState& s = siemensState();
@@ -241,7 +241,7 @@ SiemensState& siemensState()
 
 std::vector<SiemensLevel>& siemensLevels()
 {
-    const int32_t depth = std::clamp(ncCallLevel(), 0, kFlowLevels - 1);
+    const int32_t depth = std::clamp(ncCallDepth(), 0, kFlowLevels - 1);
     return siemensState().levels[static_cast<size_t>(depth)];
 }
 
@@ -417,7 +417,7 @@ std::vector<std::wstring> siemensSplitItems(const std::wstring& statement)
 
 bool siemensCondition(const std::wstring& text)
 {
-    const CalcValue v = calcEvaluate(text.c_str());
+    const tagCalcValue v = calcEvaluate(text.c_str());
     return v.type == kCalcNumber && std::fabs(v.value) >= kCalcZero;
 }
 
@@ -436,7 +436,7 @@ long siemensCallByName(const std::wstring& fullName, int32_t repeat)
     call.programName = name;
     call.repeat = std::max(repeat, 1);
     call.repeatPresent = true;
-    const int32_t depth = ncCallLevel();
+    const int32_t depth = ncCallDepth();
     if (ncCallSubprogram(call) != 0)
         return kEngFailed;
     if (depth + 1 < kFlowLevels)
@@ -449,7 +449,7 @@ long siemensHook(long request, wchar_t* text, void* data, long number, void* wor
     switch (request) {
     case kCncReset:
         patternFreePoints();
-        calcReleaseLists();
+        calcFreeAll();
         siemensFreeSysVarEntries();
         break;
     case kCncInitialise: initialise(); break;

@@ -170,7 +170,7 @@ void modalCall(const wchar_t* rest)
         s.modalText = text;
         return;
     }
-    const CalcValue v = calcEvaluate(text.c_str());
+    const tagCalcValue v = calcEvaluate(text.c_str());
     std::wstring name = v.type == kCalcString ? std::wstring(v.text) : text.substr(0, text.find(L' '));
     if (name.size() > 1 && name[0] == L'L')
         name = name.substr(0, name.find(L'.'));
@@ -260,7 +260,7 @@ const wchar_t* addressAssignment(const wchar_t* text)
         return finish(kStmtConsumedAfter, nameEnd - 2);
     }
     const wchar_t* end = expressionEnd(equals + 1);
-    const CalcValue v = calcEvaluate(std::wstring(equals + 1, end).c_str());
+    const tagCalcValue v = calcEvaluate(std::wstring(equals + 1, end).c_str());
     const double value = v.type == kCalcNumber ? v.value : 0.0;
     if (index == 5) {
         ncArcSettings().siemensTurn = value < 0.0 ? -1.0 : value;
@@ -274,7 +274,7 @@ const wchar_t* addressAssignment(const wchar_t* text)
 }
 
 // T="name": the number of the tool whose comment is the name, 0 when no tool has it.
-bool toolByName(const wchar_t* text, const wchar_t* block, const CalcValue& v, double* number)
+bool toolByName(const wchar_t* text, const wchar_t* block, const tagCalcValue& v, double* number)
 {
     const wchar_t* p = text;
     while (block && p > block && (p[-1] == L' ' || p[-1] == L'\t'))
@@ -291,7 +291,7 @@ bool toolByName(const wchar_t* text, const wchar_t* block, const CalcValue& v, d
 const wchar_t* valueAfterEquals(const wchar_t* text, const wchar_t* block, void* value)
 {
     const wchar_t* end = expressionEnd(text + 1);
-    const CalcValue v = calcEvaluate(std::wstring(text + 1, end).c_str());
+    const tagCalcValue v = calcEvaluate(std::wstring(text + 1, end).c_str());
     double number = v.value;
     if ((v.type != kCalcNumber && !toolByName(text, block, v, &number)) || !value)
         return text;

@@ -27,7 +27,7 @@ constexpr size_t kMaxEntriesPerRow = 1000;
 constexpr int kMaxArguments = 3;
 constexpr int32_t kSiteEntries = 2;
 
-constexpr CalcKeyword kSiemensKeywords[] = {
+constexpr tagCalcKeyword kSiemensKeywords[] = {
     {L"CMIRROR", kTokCmirror}, {L"CSCALE", kTokCscale}, {L"CTRANS", kTokCtrans}, {L"MAXVAL", kTokMaxval},
     {L"MINVAL", kTokMinval},   {L"ATAN2", kTokAtan2},   {L"B_AND", kTokBAnd},    {L"B_NOT", kTokBNot},
     {L"B_XOR", kTokBXor},      {L"BOUND", kTokBound},   {L"FALSE", kTokFalse},   {L"ROUND", kTokRound},
@@ -65,7 +65,7 @@ constexpr SysVarName kNames[] = {
 
 struct SysVarState {
     std::array<std::vector<Entry>, kRows> entries;
-    std::array<CalcValue, kMaxArguments> arguments;
+    std::array<tagCalcValue, kMaxArguments> arguments;
     int argumentCount = 0;
     bool failed = false;
     bool overflowReported = false;
@@ -111,12 +111,12 @@ int32_t entryNumber(int32_t row, const Entry& e)
     return static_cast<int32_t>(list.size());
 }
 
-bool isLetterText(const CalcValue& v)
+bool isLetterText(const tagCalcValue& v)
 {
     return (v.type == kCalcName || v.type == kCalcString) && v.text[0] != 0 && v.text[1] == 0;
 }
 
-bool isTrText(const CalcValue& v)
+bool isTrText(const tagCalcValue& v)
 {
     return (v.type == kCalcName || v.type == kCalcString) && std::wcscmp(v.text, L"TR") == 0;
 }
@@ -198,7 +198,7 @@ int32_t siemensSysVarArgs(int32_t row)
 {
     SysVarState& s = sysvars();
     s.argumentCount = 0;
-    std::array<CalcValue, kMaxArguments> values{};
+    std::array<tagCalcValue, kMaxArguments> values{};
     if (argumentCountOf(row) > 0) {
         if (calcListCodeAhead(1) != kTokOpenSquare)
             return resolve(row);
@@ -206,7 +206,7 @@ int32_t siemensSysVarArgs(int32_t row)
         calcAdvanceToken();
         while (calcListCode() != kTokEndOfText && calcListCode() != kTokCloseSquare) {
             calcEvalBinaryLevel(1);
-            const CalcValue v = calcPop();
+            const tagCalcValue v = calcPop();
             if (s.argumentCount < kMaxArguments)
                 values[static_cast<size_t>(s.argumentCount)] = v;
             ++s.argumentCount;
@@ -280,7 +280,7 @@ int32_t siemensEvalSystemVariable(int32_t code)
         return 0;
     const int32_t row = calcListNumber();
     const int32_t entry = siemensSysVarArgs(row);
-    CalcValue v;
+    tagCalcValue v;
     v.type = kCalcNumber;
     v.value = readValue(row, entry);
     calcPush(v);
@@ -298,7 +298,7 @@ int32_t siemensAssignSystemVariable(int32_t code)
         return 1;
     calcAdvanceToken();
     calcEvalBinaryLevel(1);
-    const CalcValue v = calcPop();
+    const tagCalcValue v = calcPop();
     if (v.type != kCalcNumber)
         return 1;
     if (std::isfinite(v.value))

@@ -29,14 +29,14 @@ constexpr long kCncTosnucSkeletonId = 11;
 
 void report(long code, int32_t site)
 {
-    ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 256).c_str());
+    ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), 256).c_str());
     msgReport(code, 0, msgLocation(tosnucFunctionNumber(), site), 0);
 }
 
 // Inside a called level a code calls again only while no open level was called by it.
 bool codeCallsFromHere(const CallCode& code)
 {
-    for (int32_t k = 0; k < ncCallLevel(); ++k) {
+    for (int32_t k = 0; k < ncCallDepth(); ++k) {
         const CallCode& open = ncFlowLevelAt(k).callCode;
         // a T code is one code whatever tool it names
         if (open.letter == code.letter && (code.letter == L'T' || std::fabs(open.value - code.value) <= 1e-10))
@@ -72,7 +72,7 @@ public:
     // The same, refused while a modal call is open.
     void SetModalCallByGMCode(void*, void*) override
     {
-        const ModalCalls& calls = ncModalCalls();
+        const ModalCalls& calls = ncModalCallStack();
         if (calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0)) {
             report(kMsgModalCallRegistered, 1);
             return;
@@ -102,7 +102,7 @@ public:
         CallCode code;
         code.letter = L'T';
         code.value = t.value;
-        if (ncCallLevel() > 0 && !codeCallsFromHere(code))
+        if (ncCallDepth() > 0 && !codeCallsFromHere(code))
             return;
         CallRequest call;
         call.program = programOfDefinition(static_cast<const KeywordDefinition*>(definition));
@@ -110,7 +110,7 @@ public:
         call.code = code;
         const double tValue = t.value;
         if (ncCallSubprogram(call) == 0) {
-            macroSetCallArgsTosnuc(ncMacroArguments().current);
+            macroSetCallArgsTosnuc(ncMacroCallArgs().current);
             ncKeepCallArguments();
             tosnucWriteVariable(kTosnucLetterVariables + (L'T' - L'A'), vardatsNumber(tValue));
         }
@@ -122,9 +122,9 @@ public:
     // 600: the last G74 block's assignments land in the arguments again.
     void CallModalAfterMove() override
     {
-        const int32_t caller = ncCallLevel();
+        const int32_t caller = ncCallDepth();
         CNCFanucBase::CallModalAfterMove();
-        if (ncCallLevel() == caller)
+        if (ncCallDepth() == caller)
             return;
         if (tosnucProfile() == TosnucProfile::T600) {
             tosnucRunG74Assignments();
@@ -147,7 +147,7 @@ private:
                 CallCode code;
                 code.letter = letter;
                 code.value = w->value;
-                if (ncCallLevel() > 0 && !codeCallsFromHere(code))
+                if (ncCallDepth() > 0 && !codeCallsFromHere(code))
                     return; // the code stays an ordinary code of the block
                 if (runState().traceMode == 2)
                     msgTraceBlock();
@@ -158,7 +158,7 @@ private:
                 call.code = code;
                 call.mode = mode;
                 if (ncCallSubprogram(call) == 0) {
-                    macroSetCallArgsTosnuc(ncMacroArguments().current);
+                    macroSetCallArgsTosnuc(ncMacroCallArgs().current);
                     ncKeepCallArguments();
                 }
                 return;
@@ -193,7 +193,7 @@ private:
         call.repeat = repeat.value;
         call.repeatPresent = repeat.present != 0;
         if (ncCallSubprogram(call) == 0 && kind == kCallMacro) {
-            macroSetCallArgsTosnuc(ncMacroArguments().current);
+            macroSetCallArgsTosnuc(ncMacroCallArgs().current);
             ncKeepCallArguments();
         }
         return true;
@@ -242,10 +242,10 @@ void oWordAsP(long request)
 // Inside a modal-called program the canned cycle's own set-up gives way to the call's.
 bool insideModalCall()
 {
-    if (ncCallLevel() <= 0)
+    if (ncCallDepth() <= 0)
         return false;
-    const int16_t kind = ncFlowLevelAt(ncCallLevel() - 1).modalKind; // the caller records the call it made
-    return kind == kModalKindAfterMove || (kind == kModalKindEveryBlock && ncModalCalls().everyBlockOn);
+    const int16_t kind = ncFlowLevelAt(ncCallDepth() - 1).modalKind; // the caller records the call it made
+    return kind == kModalKindAfterMove || (kind == kModalKindEveryBlock && ncModalCallStack().everyBlockOn);
 }
 
 
@@ -253,7 +253,7 @@ bool insideModalCall()
 // keeps it. False when the new call is not to be registered.
 bool makeRoomForG66(TosnucProfile profile)
 {
-    const ModalCalls& c = ncModalCalls();
+    const ModalCalls& c = ncModalCallStack();
     if (c.everyBlockOn && c.everyBlockCount > 0) {
         report(kMsgModalCallRegistered, 2);
         return false;
@@ -271,7 +271,7 @@ bool makeRoomForG66(TosnucProfile profile)
 // A modal-now call only without an open G66 level and without another modal-now call.
 bool modalNowAllowed()
 {
-    const ModalCalls& c = ncModalCalls();
+    const ModalCalls& c = ncModalCallStack();
     if (c.levels[c.current].count > 0) {
         report(kMsgModalCallRegistered, 4);
         return false;
@@ -298,7 +298,7 @@ void endMainProgram(TosnucProfile profile)
 
 void tosnucInstallCallArguments(TosnucProfile profile)
 {
-    CMacroArguments& arguments = ncMacroArguments();
+    CMacroArguments& arguments = ncMacroCallArgs();
     for (auto* entries : {&arguments.current, &arguments.defaults})
         for (size_t i = 0; i < entries->size(); ++i) {
             (*entries)[i].variable = profile == TosnucProfile::T520 ? 0 : static_cast<int32_t>('A' + i) - kLetterVariableBase;
@@ -328,13 +328,13 @@ long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, voi
         return 0;
     if (request == kCncCancelModalCall && profile == TosnucProfile::T600)
         tosnucClearG74Assignments();
-    if (request == kCncReturnFromCall && ncCallLevel() == 0) {
+    if (request == kCncReturnFromCall && ncCallDepth() == 0) {
         endMainProgram(profile);
         return 0;
     }
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     cncRouteCallRequest(callSkeleton(), request, word, definition);
-    if (ncCallLevel() > level)
+    if (ncCallDepth() > level)
         tosnucFlushPendingWrites(); // the block's deferred assignments belong to the called program
     return 0;
 }

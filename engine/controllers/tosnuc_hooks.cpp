@@ -149,7 +149,7 @@ void fullReset()
 
 bool modalCallOpen()
 {
-    const ModalCalls& calls = ncModalCalls();
+    const ModalCalls& calls = ncModalCallStack();
     return calls.levels[calls.current].count > 0;
 }
 
@@ -159,10 +159,10 @@ bool modalCallOpen()
 void runPatternPointByPoint()
 {
     TosnucPatternVars& v = tosnucPatternVars();
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     for (int32_t guard = 0; v.code != 0 && guard <= v.count + 2; ++guard) {
         tosnucPatternPoints(1);
-        if (ncCallLevel() == level)
+        if (ncCallDepth() == level)
             continue;
         // the last point's call: the pattern ends now unless it still moves back to its start
         if (v.code != 0 && (v.index < 0 || v.index >= v.count) && !tosnucPatternReturnsToStart())

@@ -167,7 +167,7 @@ bool assign(const std::wstring& piece, bool deferred)
         return false;
     vardats value;
     if (right == L"V0") {
-        vardatsClear(value);
+        macroResetValue(value);
     } else {
         const tagMacroEvalResult r = evaluate(right);
         if (!evaluatesCleanly(r))

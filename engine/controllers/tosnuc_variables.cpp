@@ -237,7 +237,7 @@ void checkAlarm(int32_t site)
         return;
     wchar_t tail[64];
     std::swprintf(tail, 64, L":V700=%lf", s.alarm);
-    ncSetErrorText((prgBlockTextAt(prgCurrentBlockPosition(), 256) + tail).c_str());
+    ncSetErrorText((prgBlockTextAt(prgCurrentBlockText(), 256) + tail).c_str());
     msgReport(kMsgTableAxisTilt, 0, msgLocation(kFnTosnucM, site), 0);
     s.alarm = 0.0;
     if (ncInSearchRun())
@@ -266,7 +266,7 @@ bool tosnucReadVariable(int64_t number, vardats& value)
     Store& s = store();
     bool vacant = false;
     if (number == 0) {
-        vardatsClear(value);
+        macroResetValue(value);
         return true;
     }
     if (const vardats* record = rangeRecord(number, &vacant)) {
@@ -278,7 +278,7 @@ bool tosnucReadVariable(int64_t number, vardats& value)
         return true;
     }
     if (vacant) {
-        vardatsClear(value);
+        macroResetValue(value);
         return true;
     }
     if (s.rows && s.rows->ReadByNumber(number, value)) {
@@ -312,7 +312,7 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
     if (s.rows && s.rows->Exists(number)) {
         const bool written = s.rows->WriteByNumber(number, value);
         if (!written) { // a control alarms on a read-only variable; nothing is written
-            ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 256).c_str());
+            ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), 256).c_str());
             msgReport(kMsgMacroWriteRefused, 0, msgLocation(tosnucFunction(), 1), 0);
         }
         checkAlarm(1);
@@ -334,9 +334,9 @@ namespace {
 // locals to the arguments of the next call; the program the modal call runs keeps its own.
 bool writesCallArguments600()
 {
-    const ModalCalls& calls = ncModalCalls();
+    const ModalCalls& calls = ncModalCallStack();
     const bool modalOpen = calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0);
-    const bool calledByIt = ncCallLevel() > 0 && ncFlowLevelAt(ncCallLevel() - 1).modalKind != 0;
+    const bool calledByIt = ncCallDepth() > 0 && ncFlowLevelAt(ncCallDepth() - 1).modalKind != 0;
     if (modalOpen && !calledByIt)
         return true;
     return tosnucBlockHasG(72.0) || tosnucBlockHasG(74.0) || tosnucBlockHasG(75.0);
@@ -370,7 +370,7 @@ bool tosnucHasDeferredCall()
     if (store().profile != TosnucProfile::M)
         return false;
     BlockWordTable& words = ncBlockWords();
-    const ModalCalls& calls = ncModalCalls();
+    const ModalCalls& calls = ncModalCallStack();
     const bool modalOpen = calls.levels[calls.current].count > 0;
     // the word just before the statement is still being read
     const StatementExchange& reading = ncStatement();
@@ -417,11 +417,11 @@ void tosnucClearVariables()
 {
     MacroVariableStore& v = ncMacroStore();
     for (vardats& local : v.locals)
-        vardatsClear(local);
+        macroResetValue(local);
     for (vardats& c : v.volatileCommons)
-        vardatsClear(c);
+        macroResetValue(c);
     for (vardats& c : v.nonVolatileCommons)
-        vardatsClear(c);
+        macroResetValue(c);
     for (auto& [number, value] : store().dynamic)
         value = 0.0;
 }

@@ -20,7 +20,7 @@ EngineState& engState()
     return state;
 }
 
-std::wstring& ncInsertedBlock()
+std::wstring& ncInsertedBlockText()
 {
     static std::wstring text;
     return text;

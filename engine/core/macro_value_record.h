@@ -11,7 +11,7 @@ struct vardats {
     int16_t integerForm = 0; // written without a decimal point
 };
 
-inline void vardatsClear(vardats& v) { v = vardats{}; }
+inline void macroResetValue(vardats& v) { v = vardats{}; }
 inline vardats vardatsNumber(double value)
 {
     vardats v;

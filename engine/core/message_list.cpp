@@ -682,7 +682,7 @@ void msgTraceBlock()
     const int32_t depth = g_context.callNesting;
     g_traceLine.assign(static_cast<size_t>(std::max(depth, 0)), L' ');
     g_traceLine += std::to_wstring(depth) + L"> ";
-    g_traceLine += prgBlockTextAt(prgCurrentBlockPosition(), kTraceBlockChars) + L"\n";
+    g_traceLine += prgBlockTextAt(prgCurrentBlockText(), kTraceBlockChars) + L"\n";
     msgReport(0, 0, 0, 0, g_traceLine);
     g_traceLine.clear();
 }

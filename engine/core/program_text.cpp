@@ -77,7 +77,7 @@ bool isNarrow(wchar_t c) { return c >= 0 && c <= 0xFF; }
 int64_t firstBlockEnd(int64_t from, int64_t limit)
 {
     if (g_text.classes[L'A'] == 0)
-        prgInitCharClasses();
+        mchInitCharClasses();
     const uint8_t* classes = g_text.classes;
     if (g_compact.active) {
         const uint8_t* bytes = g_compact.bytes.data();
@@ -438,7 +438,7 @@ void prgResetCallStack()
         g_callStackReset();
 }
 
-void prgInitCharClasses()
+void mchInitCharClasses()
 {
     // The word letters include the characters that start macro statements and separators,
     // so the scanner hands them to the word reader instead of skipping them as "other".
@@ -461,7 +461,7 @@ void prgInitCharClasses()
 int prgCharClass(wchar_t c)
 {
     if (g_text.classes[L'A'] == 0)
-        prgInitCharClasses();
+        mchInitCharClasses();
     return (c >= 0 && c < 256) ? static_cast<int>(g_text.classes[c]) : static_cast<int>(kClassOther);
 }
 
@@ -822,7 +822,7 @@ void prgRewindToTop(bool force)
     runState().fetchStatus = 0;
 }
 
-int64_t prgCurrentBlockPosition()
+int64_t prgCurrentBlockText()
 {
     const RunState& run = runState();
     const LookAheadQueue& q = lookAheadQueue();
@@ -842,7 +842,7 @@ int64_t ncRunningBlockStart()
 
 int32_t prgCurrentBlockOffset()
 {
-    return static_cast<int32_t>(prgCurrentBlockPosition() - g_text.bufferStart - 1);
+    return static_cast<int32_t>(prgCurrentBlockText() - g_text.bufferStart - 1);
 }
 
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars)

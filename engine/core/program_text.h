@@ -115,7 +115,7 @@ void prgExpandText();
 // Holds the given bytes (one character each, the end marks included) as the text, which the
 // caller then lays out; the wide buffer is freed.
 void prgHoldCompactText(const uint8_t* chars, int64_t count);
-void prgInitCharClasses();
+void mchInitCharClasses();
 int prgCharClass(wchar_t c);
 bool prgIsBlockEnd(wchar_t c);
 bool prgIsEmpty();
@@ -149,7 +149,7 @@ void prgCursorToTop();
 // force is set or it is elsewhere).
 void prgRewindToTop(bool force);
 // The executing block's text position, and its offset from the buffer start less one.
-int64_t prgCurrentBlockPosition();
+int64_t prgCurrentBlockText();
 int32_t prgCurrentBlockOffset();
 // Start of the block being run (the one the driver fetched last).
 int64_t ncRunningBlockStart();

@@ -95,7 +95,7 @@ RunState& runState();
 // The inserted block: text a controller leaves to run as one more block right after the
 // current one (the run driver empties it before each block); at most this many characters.
 constexpr size_t kInsertedBlockChars = 127;
-std::wstring& ncInsertedBlock();
+std::wstring& ncInsertedBlockText();
 
 // The run kind tests the interpreter and the tools share.
 inline bool ncInPreScan() { return runState().runKind == kRunLookAheadScan; }     // handlers only record

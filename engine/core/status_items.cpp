@@ -133,7 +133,7 @@ void statClearItemTexts()
     for (std::wstring& text : g_status->texts)
         text.clear();
     statClearChangeMarks();
-    statRefresh();
+    statRefreshDisplay();
 }
 
 void statResetMarks()
@@ -198,7 +198,7 @@ StatusItem* statTouchItem(int32_t key)
     return item;
 }
 
-void statRefresh()
+void statRefreshDisplay()
 {
     if (g_status) {
         for (StatusItem& item : g_status->items)

@@ -62,7 +62,7 @@ StatusItem* statTouchItem(int32_t key);
 // Shows the project's items in its order (the default item set when the flag is 0).
 void statApplyProjectItems(bool useProjectList);
 // Re-reads the shown items, marks the changed ones and tells the frame (1525).
-void statRefresh();
+void statRefreshDisplay();
 
 std::wstring statFormatAddressInt(wchar_t letter, long value, int width);
 constexpr size_t kFeedrateTextChars = 256;

@@ -232,7 +232,7 @@ namespace {
 
 // The rapids to level, split where the move to `evaluated` crosses a stroke limit (a level
 // beyond every stroke stops the tool at the limit).
-double strokeLimitedRapid(txpos& target, int drill, double level, double evaluated)
+double cycPutStrokeLimitedRapids(txpos& target, int drill, double level, double evaluated)
 {
     const txpos off = cycOffsets();
     CAxisLimitMove* checker = axisLimitChecker().get();
@@ -276,13 +276,13 @@ double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
             return c.rLevel - off; // without a return point the tool stays at the R level
-        return strokeLimitedRapid(target, drill, level, level);
+        return cycPutStrokeLimitedRapids(target, drill, level, level);
     }
     if (mode & kReturnToMachineZero) {
         posAt(target, drill) = c.rLevel;
         cycPutMove(target, spec.retractType, kLineKindCycle1);
         const double beyond = kBeyondStroke + posAt(ncModal().programPos, drill);
-        return strokeLimitedRapid(target, drill, cycMachineZeroLevel(drill), beyond);
+        return cycPutStrokeLimitedRapids(target, drill, cycMachineZeroLevel(drill), beyond);
     }
     if (mode & kReturnToSecondLevel) {
         cycPutReturnMove(target, drill, c.rLevel, spec.retractType);

@@ -67,7 +67,7 @@ void followWhole(const tagLatheCycle* r, const tagArea* area)
         lcOutputContour(r, second, second->start, lcEndPrimitive(area), lcEndPrimitivePoint(area));
 }
 
-void roughingStroke(const tagLatheCycle* r, bool atFeed, tagfposuv start, tagfposuv end, double retract)
+void lcRoughingStroke(const tagLatheCycle* r, bool atFeed, tagfposuv start, tagfposuv end, double retract)
 {
     lcMoveTo(r, start, atFeed);
     lcFeedTo(r, end);
@@ -83,7 +83,7 @@ struct LevelsOut {
 
 // One stroke per level from p0's u to the contour; 1 when a level meets the area in a way
 // the levels cannot use.
-long roughingLevels(const tagLatheCycle* r, tagArea* area, tagfposuv p0, tagfposuv pE, double step,
+long lcRoughingLevels(const tagLatheCycle* r, tagArea* area, tagfposuv p0, tagfposuv pE, double step,
                     const AreaPassValues& v, LevelsOut& out)
 {
     tagPrimList* endPrim = lcEndPrimitive(area);
@@ -102,7 +102,7 @@ long roughingLevels(const tagLatheCycle* r, tagArea* area, tagfposuv p0, tagfpos
         const long n = search(area, {p0.u, c}, {farU, c}, x);
         if (n != 2 && n != 3)
             return 1;
-        roughingStroke(r, v.approachAtFeed != 0, {p0.u, c}, x.points[n - 1], v.retract);
+        lcRoughingStroke(r, v.approachAtFeed != 0, {p0.u, c}, x.points[n - 1], v.retract);
         out = {x.prims[1], x.points[1]};
         // a little beyond the last wall, so that a wall the next level ends on is met
         farU = x.points[1].u - 1.0;
@@ -127,7 +127,7 @@ struct LevelsRun {
         if (!paramFlag(kFlagTcRoughSkipToEnd))
             if (tagArea* copy = lcReplaceArea(&closed, a.v, area))
                 ran = copy;
-        result = roughingLevels(r, ran, a, b, v.depth, v, out);
+        result = lcRoughingLevels(r, ran, a, b, v.depth, v, out);
         lcMoveTo(r, b, v.approachAtFeed != 0);
     }
     LevelsRun(const LevelsRun&) = delete;
@@ -253,7 +253,7 @@ struct Pocketing {
     }
 };
 
-void pocketStroke(Pocketing& k, tagPrimList* current, tagfposuv previous, const Crossings& x, const LevelsOut& limit)
+void lcPocketStroke(Pocketing& k, tagPrimList* current, tagfposuv previous, const Crossings& x, const LevelsOut& limit)
 {
     const tagLatheCycle* r = k.r;
     if (k.v.approachAtFeed == 0 && x.prims[0] == k.area->first)
@@ -275,7 +275,7 @@ struct Region {
 };
 
 // Clears the region level by level from the level line l1-l2; where the tool stands after.
-tagfposuv pocketLevels(Pocketing& k, Region g, tagfposuv l1, tagfposuv l2, double step)
+tagfposuv lcPocketLevels(Pocketing& k, Region g, tagfposuv l1, tagfposuv l2, double step)
 {
     const tagLatheCycle* r = k.r;
     for (long level = 0; level < kMaxLevels && !k.failed; ++level) {
@@ -309,7 +309,7 @@ tagfposuv pocketLevels(Pocketing& k, Region g, tagfposuv l1, tagfposuv l2, doubl
             k.push(peak.point, step, g.end);
             limit = peak;
         }
-        pocketStroke(k, g.current, g.start, x, limit);
+        lcPocketStroke(k, g.current, g.start, x, limit);
         const double previousLevel = l1.v;
         g = {x.prims[0], x.points[0], x.prims[1], x.points[1]};
         step = stepAfterLevel(step, k.v.growth);
@@ -370,7 +370,7 @@ bool clearRecess(Pocketing& k, const Crossings& x, const PendingPocket& e, tagfp
     lcRapidTo(r, {x.points[0].u, retractLevel});
     lcRapidTo(r, x.points[0]);
     const double level = e.peak.v - e.step;
-    t = pocketLevels(k, {x.prims[0], x.points[0], x.prims[1], x.points[1]}, {x.points[0].u, level},
+    t = lcPocketLevels(k, {x.prims[0], x.points[0], x.prims[1], x.points[1]}, {x.points[0].u, level},
                      {x.points[1].u, level}, e.step);
     return true;
 }
@@ -502,7 +502,7 @@ long lcAreaRoughingPasses(const tagLatheCycle* r, tagArea* finish, tagArea* roug
     lcRapidTo(r, g0);
     lcRapidTo(r, x.points[0]);
     Pocketing k{r, rough, v, {}, 0, false};
-    tagfposuv t = pocketLevels(k, {x.prims[0], x.points[0], x.prims[1], x.points[1]}, {x.points[0].u, c0},
+    tagfposuv t = lcPocketLevels(k, {x.prims[0], x.points[0], x.prims[1], x.points[1]}, {x.points[0].u, c0},
                                {x.points[1].u, c0}, v.depth);
     while (k.count > 0 && !k.failed) {
         const PendingPocket e = k.stack[--k.count];

@@ -41,7 +41,7 @@ void jumpTo(int64_t position)
 // The text position of the block after the one being run.
 int64_t blockAfterRunning()
 {
-    return prgBlockEndFrom(prgCurrentBlockPosition()) + 1;
+    return prgBlockEndFrom(prgCurrentBlockText()) + 1;
 }
 
 // The N number of the block being run; 0 without one.

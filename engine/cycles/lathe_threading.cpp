@@ -128,7 +128,7 @@ double zigzagStepDepth(const ThreadCycle& g, PassState& s, int n)
     return dn;
 }
 
-double passDepth(const ThreadCycle& g, PassState& s, int n)
+double lcThreadPassDepth(const ThreadCycle& g, PassState& s, int n)
 {
     switch (g.mode) {
     case 2: return zigzagRootDepth(g, s, n);
@@ -143,19 +143,19 @@ int countRoughing(const ThreadCycle& g)
 {
     PassState s;
     int n = 1;
-    while (n < kMaxRoughingPasses && passDepth(g, s, n) <= g.k - g.d)
+    while (n < kMaxRoughingPasses && lcThreadPassDepth(g, s, n) <= g.k - g.d)
         ++n;
     return n;
 }
 
 // One pass of the one-block form; false when roughing pass n would pass k - d.
-bool oneBlockPass(const tagLatheCycle* r, const ThreadCycle& g, PassState& s, int n)
+bool lcThreadPass(const tagLatheCycle* r, const ThreadCycle& g, PassState& s, int n)
 {
     const double limit = g.k - g.d;
     double dn = n == kClosingPass ? limit : g.k;
     const double before = s.lastWithin;
     if (n >= 1) {
-        dn = passDepth(g, s, n);
+        dn = lcThreadPassDepth(g, s, n);
         if (dn > limit)
             return false;
         s.lastWithin = dn;
@@ -369,7 +369,7 @@ long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
         setThreadFeed(words, g);
         PassState s;
         s.roughingCount = countRoughing(g);
-        runPasses([&](int n) { return oneBlockPass(slot.record(), g, s, n); }, true, 1);
+        runPasses([&](int n) { return lcThreadPass(slot.record(), g, s, n); }, true, 1);
         m.threadStartAngle = 0.0;
     }
     endCycle(slot);

@@ -146,8 +146,8 @@ void returnToStart(const ThreadCutState& s)
     cycPutMove(p + cycOffsets(), kMotionTypeRapid, kLineKindCycle1);
 }
 
-void chainReturnZ() { returnToStart(stateOf({false, true, 175})); }
-void chainReturnX() { returnToStart(stateOf({true, true, 176})); }
+void ospThreadChainReturnZ() { returnToStart(stateOf({false, true, 175})); }
+void ospThreadChainReturnX() { returnToStart(stateOf({true, true, 176})); }
 
 void threadCut(const BlockWords& words, const ThreadVariant& v)
 {
@@ -184,7 +184,7 @@ void threadCut(const BlockWords& words, const ThreadVariant& v)
     s.taper = s.offset = 0;
     s.startC = ospProgramC();
     s.blockStart = v.alongX ? ncModal().programPos.x : ncModal().programPos.z;
-    ospPendingThreadReturn() = v.alongX ? chainReturnX : chainReturnZ;
+    ospPendingThreadReturn() = v.alongX ? ospThreadChainReturnX : ospThreadChainReturnZ;
 }
 
 long threadCycle(const BlockWords& words, const ThreadVariant& v)

@@ -43,11 +43,11 @@ void* g_cell = nullptr;
 int64_t g_openDefinition = -1;
 std::set<int64_t> g_droppedDefinitions;
 
-long captureHook(int code, const double* values, int16_t motionType, int pathClass);
+long lcOspContourCapture(int code, const double* values, int16_t motionType, int pathClass);
 
 void dropHook()
 {
-    if (mofCaptureHook() == captureHook)
+    if (mofCaptureHook() == lcOspContourCapture)
         mofCaptureHook() = nullptr;
 }
 
@@ -68,7 +68,7 @@ bool isCompensating(int32_t mode)
            mode == kRadiusCompRight || mode == kRadiusCompCancelPending;
 }
 
-long captureHook(int code, const double* values, int16_t motionType, int)
+long lcOspContourCapture(int code, const double* values, int16_t motionType, int)
 {
     tagLatheCycle* r = record();
     if (!r || r->tracking == kPassOver || r->tracking == kPending || code < 0)
@@ -274,7 +274,7 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
         return fail(kEngNoMemory, c.location), 0;
     r->contour->plane = r->allowance2->plane = 7;
     r->tracking = kPending;
-    mofCaptureHook() = captureHook;
+    mofCaptureHook() = lcOspContourCapture;
     if (!lcGotoLabel(label))
         fail(kMsgNoSequence, c.location);
     return 0;
@@ -299,7 +299,7 @@ void passOver(const BlockWords& words, long location)
     lcSet(r, kSlotStartX, here.x);
     lcSet(r, kSlotStartY, here.y);
     lcSet(r, kSlotStartZ, here.z);
-    mofCaptureHook() = captureHook;
+    mofCaptureHook() = lcOspContourCapture;
 }
 
 long contourStart(const BlockWords& words, int kind, long location)

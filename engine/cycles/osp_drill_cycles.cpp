@@ -105,7 +105,7 @@ void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double 
     cycShowCycleText();
 }
 
-void drillExpand(const BlockWords& words, const DrillBlock& b)
+void ospDrillCycleExpand(const BlockWords& words, const DrillBlock& b)
 {
     ospPendingThreadReturn() = nullptr; // a chained thread's return is dropped, not run
     const bool halve = ospXIsDiameter(words);
@@ -141,7 +141,7 @@ void drillExpand(const BlockWords& words, const DrillBlock& b)
     cycShowBottomLevel();
 }
 
-long drillCycle(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int number, int markerType, bool dwellByE)
+long ospDrillCycleSetup(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int number, int markerType, bool dwellByE)
 {
     ospApplyAxisConversion(words);
     if (ospScanRun())
@@ -158,7 +158,7 @@ long drillCycle(const BlockWords& words, AddressDefinition* address, KeywordDefi
         dwellByE && ospWord(words, L'E') ? std::trunc(ospWordValue(words, L'E')) * ncFeedSettings().dwellUnit : 0.0;
     const uint16_t saved = c.returnMode;
     c.returnMode = mode;
-    drillExpand(words, {markerType, dwellSeconds / 60.0});
+    ospDrillCycleExpand(words, {markerType, dwellSeconds / 60.0});
     c.returnMode = saved;
     ncBlockState().moveDone = 1;
     ncCallAfterMove();
@@ -167,13 +167,13 @@ long drillCycle(const BlockWords& words, AddressDefinition* address, KeywordDefi
 
 } // namespace
 
-long kwLCycle178Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 178, 82, false); }
-long kwLCycle179Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 179, 83, false); }
-long kwLCycle181Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 181, 84, false); }
-long kwLCycle182Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 182, 85, true); }
-long kwLCycle183Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 183, 86, true); }
-long kwLCycle184Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 184, 87, true); }
-long kwLCycle189Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return drillCycle(words, a, d, 189, 92, true); }
+long kwLCycle178Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 178, 82, false); }
+long kwLCycle179Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 179, 83, false); }
+long kwLCycle181Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 181, 84, false); }
+long kwLCycle182Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 182, 85, true); }
+long kwLCycle183Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 183, 86, true); }
+long kwLCycle184Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 184, 87, true); }
+long kwLCycle189Osp(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) { return ospDrillCycleSetup(words, a, d, 189, 92, true); }
 
 long kwLCycle180Osp(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
@@ -182,7 +182,7 @@ long kwLCycle180Osp(const BlockWords&, AddressDefinition* address, KeywordDefini
         ospPendingThreadReturn() = nullptr;
         back();
     }
-    std::wstring& inserted = ncInsertedBlock();
+    std::wstring& inserted = ncInsertedBlockText();
     if (inserted.size() + 4 <= kInsertedBlockChars)
         inserted += L"G00\n"; // the rapid block that ends the cycle mode
     if (!controllerTook)

@@ -180,7 +180,7 @@ void plungePasses(const PlungeBlock& b, const std::vector<double>& depths, txpos
     }
 }
 
-void plungeExpand(const BlockWords& words)
+void ospGrooveCycleExpand(const BlockWords& words)
 {
     ospHalveWord(L'I', ospXIsDiameter(words));
     PlungeBlock b;
@@ -226,7 +226,7 @@ long kwLCycle190Osp(const BlockWords& words, AddressDefinition* address, Keyword
     readModes(words);
     if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))
         return 0;
-    plungeExpand(words);
+    ospGrooveCycleExpand(words);
     ncBlockState().moveDone = 1;
     ncCallAfterMove();
     return 0;

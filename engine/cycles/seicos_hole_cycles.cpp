@@ -83,7 +83,7 @@ void setFeedWord(const BlockWords& words, double value)
     kwFeedrate(words, nullptr, nullptr);
 }
 
-void accountSeicosPecks(const HoleCycleSpec& spec)
+void cycAccountSeicosPecks(const HoleCycleSpec& spec)
 {
     const HoleCycleState& c = cycHoleCycleState();
     const double d = mchDef().rates.cycle73Return;
@@ -318,7 +318,7 @@ void cycSeicosCycleOptions(const BlockWords& words, HoleCycleSpec spec)
     cycExpandSeicosHoleCycle(words, spec);
     ncBlockState().moveDone = 1;
     ncCallAfterMove();
-    accountSeicosPecks(spec);
+    cycAccountSeicosPecks(spec);
 }
 
 long kwMcCycle80Seicos(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)

@@ -87,7 +87,7 @@ bool takeCount(const BlockWords& words, wchar_t letter, double* value)
     return true;
 }
 
-bool readOmitList(const BlockWords& words, int32_t minimum)
+bool tosnucPatternOmitList(const BlockWords& words, int32_t minimum)
 {
     TosnucPattern& p = pattern();
     if (!words.present(L'E'))
@@ -117,7 +117,7 @@ bool isOmitted(int32_t number)
     return std::binary_search(o.begin(), o.end(), number);
 }
 
-void takeBasePoint(const BlockWords& words)
+void tosnucPatternBasePoint(const BlockWords& words)
 {
     TosnucPattern& p = pattern();
     const ModalState& m = ncModal();
@@ -176,7 +176,7 @@ void putHoleAt(double a, double b)
     ncRunModalFunctionAt({{kAxisLetters[p.axes.a], kAxisLetters[p.axes.b]}, {a, b}, false, kAxisLetterText});
 }
 
-void finishPattern()
+void tosnucPatternFinish()
 {
     TosnucPattern& p = pattern();
     ModalState& m = ncModal();
@@ -199,7 +199,7 @@ struct PatternKind {
     bool omitList;
 };
 
-long definePattern(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const PatternKind& kind, Layout layout)
+long tosnucPatternBegin(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const PatternKind& kind, Layout layout)
 {
     if (ncInPreScan())
         return kEngFailed;
@@ -215,8 +215,8 @@ long definePattern(const BlockWords& words, AddressDefinition* address, KeywordD
     }
     tosnucPatternReset();
     p.baseIsHole = kind.baseIsHole;
-    const bool omitOk = !kind.omitList || readOmitList(words, kind.baseIsHole ? -1 : 0);
-    takeBasePoint(words);
+    const bool omitOk = !kind.omitList || tosnucPatternOmitList(words, kind.baseIsHole ? -1 : 0);
+    tosnucPatternBasePoint(words);
     if (!omitOk || !layout(def, kind.location)) {
         tosnucPatternReset();
         return kEngFailed;
@@ -263,7 +263,7 @@ int priorityOrReport(const KeywordDefinition* def, long location)
     return priority;
 }
 
-bool layOutZigzag(const KeywordDefinition* def, long location)
+bool tosnucZigzagPoints(const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
@@ -322,7 +322,7 @@ bool layOutLaa2(const KeywordDefinition*, long location)
     return true;
 }
 
-bool layOutGrid(const KeywordDefinition* def, long location)
+bool tosnucGridPoints(const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
@@ -409,7 +409,7 @@ bool layOutBhc(const KeywordDefinition*, long location)
     return true;
 }
 
-bool layOutSquare(const KeywordDefinition* def, long location)
+bool tosnucSquarePoints(const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
@@ -490,7 +490,7 @@ long tosnucPatternPoints(int mode)
         return 0;
     }
     if (p.state == 3) {
-        finishPattern();
+        tosnucPatternFinish();
         return 1;
     }
     if (p.state == 0)
@@ -525,41 +525,41 @@ long tosnucPatternPoints(int mode)
     }
     p.state = 3;
     if (mode == 0)
-        finishPattern();
+        tosnucPatternFinish();
     return result;
 }
 
 long kwTosnucPatternZigzag(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(words, address, def, {5590, 399, true, true}, layOutZigzag);
+    return tosnucPatternBegin(words, address, def, {5590, 399, true, true}, tosnucZigzagPoints);
 }
 long kwTosnucPatternLaa(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(words, address, def, {5591, 400, true, true}, layOutLaa);
+    return tosnucPatternBegin(words, address, def, {5591, 400, true, true}, layOutLaa);
 }
 long kwTosnucPatternLaa2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(words, address, def, {5592, 401, true, false}, layOutLaa2);
+    return tosnucPatternBegin(words, address, def, {5592, 401, true, false}, layOutLaa2);
 }
 long kwTosnucPatternGrid(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(words, address, def, {5593, 402, true, true}, layOutGrid);
+    return tosnucPatternBegin(words, address, def, {5593, 402, true, true}, tosnucGridPoints);
 }
 long kwTosnucPatternArc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(words, address, def, {5594, 403, false, true}, layOutArc);
+    return tosnucPatternBegin(words, address, def, {5594, 403, false, true}, layOutArc);
 }
 long kwTosnucPatternArc2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(words, address, def, {5595, 404, false, false}, layOutArc2);
+    return tosnucPatternBegin(words, address, def, {5595, 404, false, false}, layOutArc2);
 }
 long kwTosnucPatternBhc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(words, address, def, {5596, 405, false, true}, layOutBhc);
+    return tosnucPatternBegin(words, address, def, {5596, 405, false, true}, layOutBhc);
 }
 long kwTosnucPatternSquare(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return definePattern(words, address, def, {5597, 406, true, true}, layOutSquare);
+    return tosnucPatternBegin(words, address, def, {5597, 406, true, true}, tosnucSquarePoints);
 }
 
 long kwTosnucPatternRetstart(const BlockWords&, AddressDefinition*, KeywordDefinition*)

@@ -93,7 +93,7 @@ bool refuse(const wchar_t* detail, long location)
 }
 
 // The words of a milling pattern, checked; the offsets D gives the tool's diameter.
-bool readParams(const BlockWords& words, MillParams& m, const KeywordDefinition* def, uint16_t flags)
+bool tosnucMillParams(const BlockWords& words, MillParams& m, const KeywordDefinition* def, uint16_t flags)
 {
     const ModalState& modal = ncModal();
     m.axes = cycPlaneAxes();
@@ -177,7 +177,7 @@ void sides(MillParams& m, double u, double v)
     }
 }
 
-bool roundMill(const BlockWords& words, MillParams& m, double direction)
+bool tosnucRoundMill(const BlockWords& words, MillParams& m, double direction)
 {
     const txpos start = m.current;
     const double r = m.diameter / 2.0;
@@ -298,7 +298,7 @@ bool pocketStrokes(MillParams& m)
 }
 
 // One face stroke: into the material and out of it at half feed, the middle at the feed.
-void faceStroke(const BlockWords& words, MillParams& m, double sign, double extent, double length)
+void tosnucMillStroke(const BlockWords& words, MillParams& m, double sign, double extent, double length)
 {
     const bool split = !mchDef().params.flags[kParamNoStrokeSplit] && m.diameter < extent;
     if (!split) {
@@ -430,11 +430,11 @@ bool faceMill(const BlockWords& words, MillParams& m, bool joinedLevels)
             faceLevelRestart(words, m, firstStroke, level);
             sign = 1.0;
         }
-        faceStroke(words, m, sign, extent, stroke);
+        tosnucMillStroke(words, m, sign, extent, stroke);
         for (double c = 1.0; c <= moves; c += 1.0) {
             across(m, (reversed ? -1.0 : 1.0) * (c >= moves ? last : s), false);
             sign = -sign;
-            faceStroke(words, m, sign, extent, stroke);
+            tosnucMillStroke(words, m, sign, extent, stroke);
         }
     }
     finish(m, start);
@@ -448,7 +448,7 @@ long runMillPattern(const BlockWords& words, AddressDefinition* address, Keyword
     if (ncInPreScan())
         return kEngFailed;
     MillParams m;
-    if (!readParams(words, m, def, flags))
+    if (!tosnucMillParams(words, m, def, flags))
         return kEngFailed;
     tosnucShowPatternText(words, address, def);
     if (!work(m))
@@ -461,12 +461,12 @@ long runMillPattern(const BlockWords& words, AddressDefinition* address, Keyword
 
 long kwTosnucPatternRound(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return roundMill(ncCurrentBlockWords(), m, 1.0); });
+    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return tosnucRoundMill(ncCurrentBlockWords(), m, 1.0); });
 }
 
 long kwTosnucPatternRound2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return roundMill(ncCurrentBlockWords(), m, -1.0); });
+    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return tosnucRoundMill(ncCurrentBlockWords(), m, -1.0); });
 }
 
 long kwTosnucPatternPocket(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)

@@ -340,7 +340,7 @@ bool movesSideways(const tagToolList& tool, const txpos& a, const txpos& b)
 void refuseMove(long code, int32_t site)
 {
     ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
+    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
     msgReport(code, 0, msgLocation(kGridCutLocation, site), 0);
 }
 
@@ -421,7 +421,7 @@ void reportJigContact()
     w.toolStatusBits |= kToolStatusCollision;
     std::wstring detail = wrkToolDetailText();
     ncSetErrorText(detail.c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
+    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
     if (const std::wstring name = assemblyNameAt(contact.ix, contact.iy); !name.empty()) {
         const wchar_t* joint = langGetGuiText(kTextContactName);
         ncSetErrorText((msgDetailText() + (joint && !std::wcschr(joint, L'%') ? joint : L" : ") + name).c_str());

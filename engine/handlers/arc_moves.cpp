@@ -37,7 +37,7 @@ double angleOf(double v, double u)
 
 void fillLastArcState(const ArcRecord& arc, double startU, double startV)
 {
-    LastArcState& s = ncLastArcState();
+    LastArcState& s = lastArcState();
     s.startVector[0] = startU - arc[kArcCentreU];
     s.startVector[1] = startV - arc[kArcCentreV];
     s.endVector[0] = arc[kArcEndU] - arc[kArcCentreU];
@@ -93,7 +93,7 @@ void runCompCornerArc(const BlockWords& words, const ArcRecord& arc, const txpos
 
 } // namespace
 
-LastArcState& ncLastArcState()
+LastArcState& lastArcState()
 {
     static LastArcState state;
     return state;

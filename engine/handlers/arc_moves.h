@@ -17,7 +17,7 @@ struct LastArcState {
     double endAngle = 0.0;
     double endAngleRaised = 0.0; // end angle raised by 2 pi when below the start angle
 };
-LastArcState& ncLastArcState();
+LastArcState& lastArcState();
 
 struct ArcFeedOption {
     int16_t on = 0;

@@ -203,7 +203,7 @@ void ncCompArc(const BlockWords& words, const ArcRecord& programmed, int32_t mot
     MoveElement* element = &w.prevEnd;
     if (!ending) {
         if (automatic) {
-            compAutomaticCorner(); // a side requested waits for the next straight move
+            seicosCompCorner(); // a side requested waits for the next straight move
         } else {
             compBuildCorner(w.prevEnd, w.curStart);
         }

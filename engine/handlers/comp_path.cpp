@@ -189,7 +189,7 @@ void compCorner(const BlockWords& words, int16_t motionType, int32_t lineKind)
         s.cornerList = &s.cornerBuffer[0];
         s.cornerExtra = nullptr;
     } else if (automatic) {
-        compAutomaticCorner();
+        seicosCompCorner();
         compAutomaticCornerDone();
     } else {
         compBuildCorner(w.prevEnd, w.curStart);

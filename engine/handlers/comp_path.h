@@ -132,7 +132,7 @@ void compAutomaticSide(double du, double dv);
 void compAutomaticCurrentSide();
 void compAutomaticNextSide();
 // The corner of the automatic compensation: where the two offsets cross.
-void compAutomaticCorner();
+void seicosCompCorner();
 // A side requested for one move, or the first move, has been served.
 void compAutomaticCornerDone();
 

@@ -201,7 +201,7 @@ void compAutomaticNextSide()
         offsetPairForSide(w.curStart, w.curEnd, nextMoveLeft(w, leftCode(ncModal().radiusCompMode)));
 }
 
-void compAutomaticCorner()
+void seicosCompCorner()
 {
     CompPathState& s = ncCompPath();
     const MoveWindow& w = s.window;

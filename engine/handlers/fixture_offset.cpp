@@ -83,7 +83,7 @@ KinM4 fixtureTransform(const BlockWords& words, const wchar_t* set, wchar_t* jLe
 
 } // namespace
 
-int16_t& ncFixtureOffsetSelecting()
+int16_t& fixtureOffsetSelecting()
 {
     static int16_t selecting = 0;
     return selecting;
@@ -120,9 +120,9 @@ long kwFixtureOffsetOsp(const BlockWords& words, AddressDefinition* address, Key
     const txpos turned = kinApplyPoint(m, base);
     WorkOffsetRow& to = w.rows[static_cast<size_t>(target)];
     to.coords[0] = turned.x, to.coords[1] = turned.y, to.coords[2] = turned.z;
-    ncFixtureOffsetSelecting() = 1;
+    fixtureOffsetSelecting() = 1;
     kwSelectWork5X(words, address, def);
-    ncFixtureOffsetSelecting() = 0;
+    fixtureOffsetSelecting() = 0;
     if (!ncDefOptionIs(def, 1, L"WITH_ROT"))
         for (wchar_t letter : {L'A', L'B', L'C'})
             ncRewriteWord(letter)->present = 0;

@@ -5,5 +5,5 @@
 
 // 1 only while the fixture offset asks for the selection of the row it wrote: the OSP-like
 // dialects then take the row from the P word instead of the H word.
-int16_t& ncFixtureOffsetSelecting();
+int16_t& fixtureOffsetSelecting();
 

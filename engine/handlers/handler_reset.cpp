@@ -126,7 +126,7 @@ void ncResetHandlerState()
     ncResetAllPathsPosition();
     ncResetSeicosComp();
     ncResetNurbsState();
-    ncResetIndexHeads();
+    ncResetIndexHeadMotion();
     ncToolOrientationAngles() = {};
     kinZeroOrientation(); // a run starts with the tool frame unturned
     ncResetVmActions();

@@ -38,7 +38,7 @@ int32_t ncControllerTypeId() { return cncSelection().controllerId; }
 
 std::wstring ncCurrentBlockText()
 {
-    return prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), kBlockDetailChars);
+    return prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), kBlockDetailChars);
 }
 
 void ncReportBlockMessage(long number, long function, long site)

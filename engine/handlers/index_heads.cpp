@@ -319,7 +319,7 @@ IndexHeadState& ncIndexHeadState()
     return state;
 }
 
-void ncResetIndexHeads() { ncIndexHeadState() = IndexHeadState{}; }
+void ncResetIndexHeadMotion() { ncIndexHeadState() = IndexHeadState{}; }
 
 // Mounts attachment index (-1: none) and turns the head to 0; a tool text loads that tool.
 long ncIndexHeadCommand(int32_t index, const std::wstring& toolText)

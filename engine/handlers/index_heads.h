@@ -31,7 +31,7 @@ struct IndexHeadState {
 };
 IndexHeadState& ncIndexHeadState();
 // A run starts with no attachment mounted and head and table at 0.
-void ncResetIndexHeads();
+void ncResetIndexHeadMotion();
 // Whether the machine model's tool set of the channel follows tool and head changes: a set
 // of a positive type that is no station carrier.
 bool ncModelToolSetFollows(long channel);

@@ -261,7 +261,7 @@ StackedBlock* fetchStacked(int32_t index)
 // Parses one block read ahead. The statements that ran in the pass are not run again:
 // the stacked copy keeps the text from where the run goes on, or nothing when no keyword
 // of the block would run.
-void parseStacked(StackedBlock& node)
+void ncLookAheadParseBlock(StackedBlock& node)
 {
     // a chamfer or fillet request belongs to the block that makes it
     CornerEngineState& engines = ncCornerEngines();
@@ -317,7 +317,7 @@ int32_t scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEac
         if (!node)
             break;
         ncCompPath().noMoveFlags = 0;
-        parseStacked(*node);
+        ncLookAheadParseBlock(*node);
         if (found(blockNumber + count))
             return blockNumber + count;
         if (programEndRead())

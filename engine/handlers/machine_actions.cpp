@@ -61,7 +61,7 @@ void clampAxis(const KeywordDefinition* def, bool on)
 }
 
 // After the block: the gap is where the program put the bound axis.
-void takeChuckGapFromPosition(intptr_t, intptr_t)
+void ncChuckGapFromPosition(intptr_t, intptr_t)
 {
     MachineFunctionState& f = ncMachineFunctions();
     const txpos& p = ncModal().programPos;
@@ -126,7 +126,7 @@ long kwChuckTableGap(const BlockWords&, AddressDefinition* address, KeywordDefin
             f.chuckTableGap = optionNumber(def);
     } else if (address && address->letter >= L' ' && address->letter < L' ' + kPrimaryWordCount) {
         f.chuckTableGapAddress = address->letter - L' ';
-        ncBlockState().postHook = &takeChuckGapFromPosition;
+        ncBlockState().postHook = &ncChuckGapFromPosition;
     }
     return 0;
 }

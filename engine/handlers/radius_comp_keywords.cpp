@@ -105,7 +105,7 @@ void reportOn(long information)
 }
 
 // The warnings after a start; each reports and the start goes on.
-void startChecks()
+void radiusCompStartChecks()
 {
     const RadiusCompState& r = ncRadiusComp();
     const int tool = ncToolState().currentToolNumber;
@@ -192,7 +192,7 @@ long startRadiusComp(const BlockWords& words, AddressDefinition* address, Keywor
         return 0;
     }
     selectToolNumberOffset(words, address, def);
-    startChecks();
+    radiusCompStartChecks();
     if (ncRadiusComp().offsetNumber == 0)
         return kEngFailed;
     ncModal().diameterComp = 0;
@@ -222,7 +222,7 @@ long startDiameterComp(const BlockWords& words, AddressDefinition* address, Keyw
         recordLookAheadStart(side);
         return 0;
     }
-    startChecks();
+    radiusCompStartChecks();
     if (ncRadiusComp().offsetNumber == 0)
         return kEngFailed;
     forceStart(words, side, 1);

@@ -29,7 +29,7 @@ constexpr int32_t kStatusSequence = 20;
 constexpr int kSkipMaxLevel = 9;
 constexpr long kFnProgramStop = 2000;
 
-void stopSpindleCoolant(const KeywordDefinition* def)
+void ncStopSpindleCoolant(const KeywordDefinition* def)
 {
     if (!defMatchName(def, L"spcloff"))
         return;
@@ -51,11 +51,11 @@ void markRewindStopReached()
         runState().rewindStopReached = 1;
 }
 
-void programStop(const KeywordDefinition* def)
+void ncProgramStop(const KeywordDefinition* def)
 {
     runState().cycleStopRequest = 1;
     mofPutStop(kStopProgram);
-    stopSpindleCoolant(def);
+    ncStopSpindleCoolant(def);
 }
 
 // Line of the program text (from 1) at which the running block starts.
@@ -132,7 +132,7 @@ long kwMachineStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def
     ncMachineFunctions().auxTimeTotal += ncStopTimes().m00;
     ++flags.programStops;
     if (!(runOptions().simSwitches & kSimM00NoStop)) {
-        programStop(def);
+        ncProgramStop(def);
         noteProgramStop();
     }
     return 0;
@@ -145,7 +145,7 @@ long kwOptionalStop(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     if (runOptions().opStop) {
         runState().cycleStopRequest = 1;
         mofPutStop(kStopOptional);
-        stopSpindleCoolant(def);
+        ncStopSpindleCoolant(def);
         noteProgramStop();
     }
     reportAddEntry(0, kReportEntryM01);
@@ -160,7 +160,7 @@ long kwProgramEnd(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
         ncLookAheadProgramEndRead();
         return 0;
     }
-    programStop(def);
+    ncProgramStop(def);
     // an end like M30: the run ends here also when sub-programs follow in the text
     runState().programEnd = 1;
     endMainProgram();
@@ -186,7 +186,7 @@ long kwRewindStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
         else if (defMatchName(def, L"rewind"))
             flags.rewind = 1;
     }
-    stopSpindleCoolant(def);
+    ncStopSpindleCoolant(def);
     run.programEnd = 1;
     reportAddEntry(0, kReportEntryM30);
     endMainProgram();

@@ -64,7 +64,7 @@ void reportToolWithoutRecord(int tool)
     std::swprintf(address, 32, L"T%d: ", tool);
     ncSetErrorText(address);
     if (!prgIsEmpty())
-        ncAppendErrorBlockText(prgAt(prgCurrentBlockPosition()));
+        ncAppendErrorBlockText(prgAt(prgCurrentBlockText()));
     msgReport(kMsgToolNotInToolFile, 0, msgLocation(kLocationToolChange, 4), 0);
 }
 

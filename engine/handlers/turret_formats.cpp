@@ -146,7 +146,7 @@ long turretWord(const BlockWords& words, AddressDefinition* address, KeywordDefi
     return applyForm(words, address, def, form, tool, offset, radius);
 }
 
-long turretWordB(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, long tool, long offset, long radius,
+long ncApplyTurretTWordB(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, long tool, long offset, long radius,
                  double angle, TurretForm form)
 {
     checkMachineFunctions(form);
@@ -354,7 +354,7 @@ long kwTurretTttthhhB(const BlockWords& words, AddressDefinition* a, KeywordDefi
     const long v = ncInPreScan() ? -1 : tValue(a, form);
     if (v < 0)
         return 0;
-    return turretWordB(words, a, d, (v / 1000) % 1000, v % 1000, -1, bAngleOf(words.word(a ? a->letter : L'T')->value), form);
+    return ncApplyTurretTWordB(words, a, d, (v / 1000) % 1000, v % 1000, -1, bAngleOf(words.word(a ? a->letter : L'T')->value), form);
 }
 
 long kwTurretTtthhB(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
@@ -363,7 +363,7 @@ long kwTurretTtthhB(const BlockWords& words, AddressDefinition* a, KeywordDefini
     const long v = ncInPreScan() ? -1 : tValue(a, form);
     if (v < 0)
         return 0;
-    return turretWordB(words, a, d, (v / 100) % 100, v % 100, -1, bAngleOf(words.word(a ? a->letter : L'T')->value), form);
+    return ncApplyTurretTWordB(words, a, d, (v / 100) % 100, v % 100, -1, bAngleOf(words.word(a ? a->letter : L'T')->value), form);
 }
 
 long kwTurretTnntthhB(const BlockWords& words, AddressDefinition* a, KeywordDefinition* d)
@@ -374,7 +374,7 @@ long kwTurretTnntthhB(const BlockWords& words, AddressDefinition* a, KeywordDefi
         return 0;
     const long extra = ncRadiusComp().toolCalcMode == 2 ? 100 : 0;
     const BlockWord* b = words.word(L'B');
-    return turretWordB(words, a, d, (v / 100) % 100 + extra, v % 100 + extra, v / 10000, b->present ? b->value : 0.0, form);
+    return ncApplyTurretTWordB(words, a, d, (v / 100) % 100 + extra, v % 100 + extra, v / 10000, b->present ? b->value : 0.0, form);
 }
 
 // A turning offset put into force without a T word: the offset row's X (or, with the option

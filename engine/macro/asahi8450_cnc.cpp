@@ -34,11 +34,11 @@ void CNCAsahi8450cnc::FullReset()
 
 void CNCAsahi8450cnc::EndOfCallLevel(void* word, void* definition)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     const double running = ncFlowLevel().programNumber;
     CNCFanucBase::EndOfCallLevel(word, definition);
     // a deferred return, a repeat or the end of the main program is no return to a caller
-    if (level == 0 || ncCallLevel() >= level)
+    if (level == 0 || ncCallDepth() >= level)
         return;
     AfterReturn(running, ncFlowLevel().calledProgram);
 }

@@ -21,7 +21,7 @@ constexpr int32_t kHdhMessageFunction = 32;
 constexpr int32_t kHdhSiteLabelCall = 5;
 constexpr int32_t kHdhSiteProgramCall = 6;
 
-constexpr CalcKeyword kHeidenhainKeywords[] = {
+constexpr tagCalcKeyword kHeidenhainKeywords[] = {
     {L"BEGIN", kTokBegin}, {L"ACOS", kTokAcos}, {L"ASIN", kTokAsin}, {L"ATAN", kTokAtan}, {L"CALL", kTokCall},
     {L"FRAC", kTokFrac}, {L"GOTO", kTokGoto}, {L"SQRT", kTokSqrt}, {L"ABS", kTokAbs}, {L"ANG", kTokAng},
     {L"COS", kTokCos}, {L"DIV", kTokDiv}, {L"END", kTokEnd}, {L"EQU", kTokEqu}, {L"EXP", kTokExp},
@@ -35,20 +35,20 @@ constexpr CalcKeyword kHeidenhainKeywords[] = {
     {L",", kTokComma}, {L"\"", kTokQuote}, {L"<", kTokLess}, {L">", kTokGreater}, {L"^", kTokPower},
 };
 
-struct HdhLabel {
+struct tagHdhLabel {
     int32_t program = 0;
     int32_t label = 0;
     int64_t block = -1;
     int64_t next = -1;
 };
 
-struct HdhProgram {
+struct tagHdhProgram {
     int32_t number = 0;
     std::wstring name;
     int64_t block = -1;
 };
 
-struct HdhFrame {
+struct tagHdhCallFrame {
     int32_t callerProgram = 0;
     int32_t calledProgram = 0;
     int32_t label = 0;
@@ -59,9 +59,9 @@ struct HdhFrame {
 };
 
 struct HdhState {
-    std::vector<HdhLabel> labels;
-    std::vector<HdhProgram> programs;
-    HdhFrame frames[kHdhCallFrames];
+    std::vector<tagHdhLabel> labels;
+    std::vector<tagHdhProgram> programs;
+    tagHdhCallFrame frames[kHdhCallFrames];
     int32_t depth = 0;
     int32_t ifDepth = 0;
     int32_t scanProgram = 0;
@@ -87,7 +87,7 @@ int32_t toInt(double value)
 bool primaryNumber(int32_t* out)
 {
     calcEvalPrimary();
-    const CalcValue v = calcPop();
+    const tagCalcValue v = calcPop();
     if (v.type != kCalcNumber)
         return false;
     *out = toInt(v.value);
@@ -113,17 +113,17 @@ bool nameNode(std::wstring* name)
     return true;
 }
 
-const HdhLabel* findLabel(int32_t program, int32_t label)
+const tagHdhLabel* findLabel(int32_t program, int32_t label)
 {
-    for (const HdhLabel& l : hdh().labels)
+    for (const tagHdhLabel& l : hdh().labels)
         if (l.program == program && l.label == label && l.block >= 0 && l.next >= 0)
             return &l;
     return nullptr;
 }
 
-const HdhProgram* findProgram(const std::wstring& name)
+const tagHdhProgram* calcFindProgram(const std::wstring& name)
 {
-    for (const HdhProgram& p : hdh().programs)
+    for (const tagHdhProgram& p : hdh().programs)
         if (p.name == name)
             return &p;
     return nullptr;
@@ -151,7 +151,7 @@ void markReturnBlock(int64_t nextBlock)
         prgSetCharAt(p, t.syntax.stopMark2);
 }
 
-bool pushFrame(const HdhFrame& frame)
+bool pushFrame(const tagHdhCallFrame& frame)
 {
     HdhState& s = hdh();
     if (s.depth >= kHdhCallFrames)
@@ -167,7 +167,7 @@ void labelJump(int32_t n)
 {
     if (n < 1)
         return;
-    if (const HdhLabel* l = findLabel(hdh().currentProgram, n))
+    if (const tagHdhLabel* l = findLabel(hdh().currentProgram, n))
         jumpTo(l->block);
     else
         reportCallFailure(kMsgCallProgramNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
@@ -178,7 +178,7 @@ void labelReached(int32_t n)
     HdhState& s = hdh();
     if (n != 0 || s.depth < 1 || s.depth > kHdhCallFrames)
         return;
-    HdhFrame& top = s.frames[s.depth - 1];
+    tagHdhCallFrame& top = s.frames[s.depth - 1];
     if (top.callerProgram != s.currentProgram || top.remaining < 0)
         return;
     if (top.remaining > 0) {
@@ -194,13 +194,13 @@ void labelCall(int32_t n, int32_t repeats)
     HdhState& s = hdh();
     if (n < 1 || s.block < 0 || s.next < 0)
         return;
-    const HdhLabel* l = findLabel(s.currentProgram, n);
+    const tagHdhLabel* l = findLabel(s.currentProgram, n);
     if (!l) {
         reportCallFailure(kMsgCallProgramNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
         return;
     }
     if (repeats >= 1 && s.depth > 0) {
-        HdhFrame& top = s.frames[s.depth - 1];
+        tagHdhCallFrame& top = s.frames[s.depth - 1];
         if (top.callerProgram == s.currentProgram && top.label == n && top.repeats == repeats &&
             top.callingBlock == s.block && top.nextBlock == s.next) {
             if (top.remaining < 1) {
@@ -214,7 +214,7 @@ void labelCall(int32_t n, int32_t repeats)
         }
     }
     const int32_t passes = repeats >= 1 ? repeats : 0;
-    const HdhFrame frame{s.currentProgram, s.currentProgram, n, passes, passes > 0 ? passes - 1 : 0, s.block, s.next};
+    const tagHdhCallFrame frame{s.currentProgram, s.currentProgram, n, passes, passes > 0 ? passes - 1 : 0, s.block, s.next};
     if (!pushFrame(frame)) {
         reportCallFailure(kMsgCallDepthLimit, kHdhSiteLabelCall, L"");
         return;
@@ -227,7 +227,7 @@ void programCall(const std::wstring& name)
     HdhState& s = hdh();
     if (s.block < 0 || s.next < 0)
         return;
-    if (!findProgram(name)) {
+    if (!calcFindProgram(name)) {
         reportCallFailure(kMsgCallProgramNotFound, kHdhSiteProgramCall, name);
         return;
     }
@@ -238,7 +238,7 @@ void programCall(const std::wstring& name)
 void endOfProgram(const std::wstring& name)
 {
     HdhState& s = hdh();
-    if (!findProgram(name))
+    if (!calcFindProgram(name))
         return;
     if (s.depth < 1) {
         if (ncInDisplayingRun()) {
@@ -249,7 +249,7 @@ void endOfProgram(const std::wstring& name)
     }
     if (s.depth > kHdhCallFrames)
         return;
-    const HdhFrame top = s.frames[s.depth - 1];
+    const tagHdhCallFrame top = s.frames[s.depth - 1];
     if (top.calledProgram != s.currentProgram)
         return;
     --s.depth;
@@ -261,7 +261,7 @@ int32_t executeIf()
 {
     calcAdvanceToken();
     calcEvalBinaryLevel(1);
-    const CalcValue v = calcPop();
+    const tagCalcValue v = calcPop();
     if (v.type != kCalcNumber || std::fabs(v.value) <= kCalcZero) {
         while (calcListCode() != kTokEndOfText)
             calcAdvanceToken();
@@ -305,7 +305,7 @@ int32_t executeProgramWord(int32_t code)
         return 0;
     if (code == kTokEnd) {
         endOfProgram(name);
-    } else if (const HdhProgram* p = findProgram(name)) {
+    } else if (const tagHdhProgram* p = calcFindProgram(name)) {
         hdh().currentProgram = p->number;
     }
     while (calcListCode() != kTokEndOfText) // the unit after the name (MM, INCH)
@@ -380,7 +380,7 @@ void hdhProgramHandler()
     calcNextToken();
     if (calcCurrentToken().type == kTokPgm) {
         calcAppendCurrentToken();
-        calcReadWordToken();
+        hdhReadWordToken();
         if (calcCurrentToken().type < kTokEndOfText) {
             calcAppendCurrentToken();
             calcNextToken();
@@ -481,7 +481,7 @@ int hdhScanBlock(const wchar_t* blockText, int64_t blockPosition, int64_t nextPo
     while (*end && *end != L' ' && *end != L'\t' && *end != L';' && *end != L'\r' && *end != L'\n')
         ++end;
     const std::wstring name(p, end);
-    if (blockPosition >= 0 && !name.empty() && !findProgram(name)) {
+    if (blockPosition >= 0 && !name.empty() && !calcFindProgram(name)) {
         ++s.scanProgram;
         s.programs.push_back({s.scanProgram, name, blockPosition});
     }
@@ -506,7 +506,7 @@ void hdhScanProgramText()
 long ncCallPushAndJump(const wchar_t* programName, int64_t callingBlock, int64_t nextBlock)
 {
     HdhState& s = hdh();
-    const HdhProgram* p = programName ? findProgram(programName) : nullptr;
+    const tagHdhProgram* p = programName ? calcFindProgram(programName) : nullptr;
     if (!p || !pushFrame({s.currentProgram, p->number, 0, 0, 0, callingBlock, nextBlock}))
         return kEngFailed;
     s.currentProgram = p->number;
@@ -514,7 +514,7 @@ long ncCallPushAndJump(const wchar_t* programName, int64_t callingBlock, int64_t
     return 0;
 }
 
-bool hdhProgramExists(const wchar_t* name) { return name && findProgram(name); }
+bool hdhProgramExists(const wchar_t* name) { return name && calcFindProgram(name); }
 
 int32_t hdhCallDepth() { return hdh().depth; }
 
@@ -532,7 +532,7 @@ std::wstring hdhLevelProgramName(int32_t level)
     const int32_t number = level == s.depth ? s.currentProgram
                            : level == 0      ? s.frames[0].callerProgram
                                              : s.frames[level - 1].calledProgram;
-    for (const HdhProgram& p : s.programs)
+    for (const tagHdhProgram& p : s.programs)
         if (p.number == number)
             return p.name;
     return L"";

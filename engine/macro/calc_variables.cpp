@@ -35,7 +35,7 @@ void calcReadVariableRecord(void* record, long number)
     v->value = calcGetVariable(static_cast<int32_t>(std::clamp<long>(number, -1, 2147483647L)));
 }
 
-void calcClearVariables() { variables().clear(); }
+void calcFreeVariables() { variables().clear(); }
 
 void calcZeroVariables()
 {

@@ -10,6 +10,6 @@ void calcSetVariable(int32_t number, double value);
 // The parameter as a defined value record (a vardats); numbers past 32 bits read 0.
 void calcReadVariableRecord(void* record, long number);
 // Every parameter forgotten.
-void calcClearVariables();
+void calcFreeVariables();
 // Every parameter 0; the parameters stay defined.
 void calcZeroVariables();

@@ -23,7 +23,7 @@ namespace {
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr int kMaxRegisteredDialects = 4;
 
-struct CalcToken {
+struct tagCalcToken {
     int32_t code = kTokUnknown;
     int32_t parameter = 0;
     double value = 0.0;
@@ -38,10 +38,10 @@ struct Registered {
 struct CalcState {
     CalcDialect dialect;
     const wchar_t* cursor = L"";
-    CalcValue current;
-    std::vector<CalcToken> list; // spent nodes keep their capacity for the next statement
+    tagCalcValue current;
+    std::vector<tagCalcToken> list; // spent nodes keep their capacity for the next statement
     size_t listCursor = 0;
-    CalcValue stack[kCalcStackSize];
+    tagCalcValue stack[kCalcStackSize];
     int stackCount = 0;
     int nesting = 0;
     bool nestingReported = false;
@@ -54,16 +54,16 @@ CalcState& calc()
     return state;
 }
 
-void setText(CalcValue& v, const wchar_t* text, size_t n)
+void setText(tagCalcValue& v, const wchar_t* text, size_t n)
 {
     n = std::min<size_t>(n, kCalcTextChars - 1);
     std::wmemcpy(v.text, text, n);
     v.text[n] = 0;
 }
 
-CalcValue numberValue(double x)
+tagCalcValue numberValue(double x)
 {
-    CalcValue v;
+    tagCalcValue v;
     v.type = kCalcNumber;
     v.value = std::fabs(x) <= kCalcZero ? 0.0 : x;
     return v;
@@ -83,7 +83,7 @@ int32_t findKeyword(const wchar_t* word, size_t n)
 {
     const CalcDialect& d = calc().dialect;
     for (int32_t i = 0; i < d.keywordCount; ++i) {
-        const CalcKeyword& k = d.keywords[i];
+        const tagCalcKeyword& k = d.keywords[i];
         if (std::wcslen(k.name) == n && std::wmemcmp(k.name, word, n) == 0)
             return k.code;
     }
@@ -102,7 +102,7 @@ double readDigits(const wchar_t* from, const wchar_t* to)
 
 void setToken(int32_t code, const wchar_t* text = L"", size_t n = 0, double value = 0.0)
 {
-    CalcValue& t = calc().current;
+    tagCalcValue& t = calc().current;
     t.type = code;
     t.value = value;
     setText(t, text, n);
@@ -167,14 +167,14 @@ void readOperator(const wchar_t* start)
     setErrorToken(message);
 }
 
-CalcValue popNumber(bool& isNumber)
+tagCalcValue popNumber(bool& isNumber)
 {
-    const CalcValue v = calcPop();
+    const tagCalcValue v = calcPop();
     isNumber = v.type == kCalcNumber;
     return v;
 }
 
-CalcValue noneValue() { return CalcValue{}; }
+tagCalcValue noneValue() { return tagCalcValue{}; }
 
 bool isDivision(int32_t op)
 {
@@ -193,7 +193,7 @@ long long toInteger(double x)
                           : static_cast<long long>(r);
 }
 
-CalcValue applyBinary(int32_t op, const CalcValue& left, const CalcValue& right)
+tagCalcValue calcApplyBinary(int32_t op, const tagCalcValue& left, const tagCalcValue& right)
 {
     if (op == kTokShift) {
         if (left.type != kCalcString)
@@ -206,7 +206,7 @@ CalcValue applyBinary(int32_t op, const CalcValue& left, const CalcValue& right)
         } else if (right.type == kCalcString) {
             text += right.text;
         }
-        CalcValue v;
+        tagCalcValue v;
         v.type = kCalcString;
         setText(v, text.c_str(), text.size());
         return v;
@@ -253,10 +253,10 @@ CalcValue applyBinary(int32_t op, const CalcValue& left, const CalcValue& right)
     }
 }
 
-CalcValue applyFunction(int32_t code, const CalcValue& arg)
+tagCalcValue applyFunction(int32_t code, const tagCalcValue& arg)
 {
     if (arg.type != kCalcNumber) {
-        CalcValue v;
+        tagCalcValue v;
         v.type = arg.type;
         return v;
     }
@@ -289,7 +289,7 @@ CalcValue applyFunction(int32_t code, const CalcValue& arg)
 }
 
 // The functions of several arguments use all of them; one argument yields itself.
-CalcValue applyListFunction(int32_t code, const std::vector<double>& args)
+tagCalcValue applyListFunction(int32_t code, const std::vector<double>& args)
 {
     if (args.empty())
         return noneValue();
@@ -332,7 +332,7 @@ void evalListFunction(int32_t code)
     }
     for (;;) {
         calcEvalBinaryLevel(1);
-        const CalcValue v = calcPop();
+        const tagCalcValue v = calcPop();
         if (v.type == kCalcNumber)
             args.push_back(v.value);
         if (calcListCode() != kTokComma)
@@ -348,7 +348,7 @@ void evalPrefix(int32_t code)
     calcAdvanceToken();
     calcEvalPrimary();
     bool number = false;
-    CalcValue v = popNumber(number);
+    tagCalcValue v = popNumber(number);
     if (code == kTokPlus) {
         calcPush(v);
         return;
@@ -372,7 +372,7 @@ void evalParameter()
     calcAdvanceToken();
     if (calcListCode() == kTokOpenSquare) {
         evalBracketed(kTokOpenSquare, kTokCloseSquare);
-        const CalcValue v = calcPop();
+        const tagCalcValue v = calcPop();
         number = v.type == kCalcNumber ? calcToInt32(v.value) : -1;
     }
     calcPush(numberValue(calcGetVariable(number)));
@@ -386,7 +386,7 @@ void evalOperand(int32_t code)
     switch (code) {
     case kTokName:
     case kTokString: {
-        CalcValue v;
+        tagCalcValue v;
         v.type = code == kTokName ? kCalcName : kCalcString;
         const std::wstring& text = s.list[s.listCursor].text;
         setText(v, text.c_str(), text.size());
@@ -445,14 +445,14 @@ bool buildStatementList(const wchar_t* text)
 }
 
 // One assignment from the parameter node at the cursor.
-long executeAssignment()
+long calcExecAssignment()
 {
     CalcState& s = calc();
     int32_t number = s.list[s.listCursor].parameter;
     calcAdvanceToken();
     if (calcListCode() == kTokOpenSquare) {
         evalBracketed(kTokOpenSquare, kTokCloseSquare);
-        const CalcValue v = calcPop();
+        const tagCalcValue v = calcPop();
         // Written so that a NaN index fails too: every comparison with NaN is false.
         if (v.type != kCalcNumber || !(std::fabs(v.value) <= 2147483647.0) ||
             std::fabs(v.value - std::round(v.value)) > kCalcZero) {
@@ -471,7 +471,7 @@ long executeAssignment()
     const bool atEnd = calcListCode() == kTokEndOfText;
     const int64_t errorsBefore = msgErrorsReported();
     calcEvalBinaryLevel(1);
-    CalcValue v = calcPop();
+    tagCalcValue v = calcPop();
     // a result past the number range (an overflow, a root of a negative) is no value to keep
     if (atEnd || v.type != kCalcNumber || !std::isfinite(v.value) ||
         (s.dialect.refuseAssignment && s.dialect.refuseAssignment(v))) {
@@ -506,20 +506,20 @@ void calcRegisterDialect(int32_t controllerId, const CalcDialect* dialect)
     }
 }
 
-void calcReleaseLists()
+void calcFreeAll()
 {
     CalcState& s = calc();
     s.list.clear();
     s.list.shrink_to_fit();
     s.listCursor = 0;
-    calcClearVariables();
+    calcFreeVariables();
     if (s.dialect.releaseLists)
         s.dialect.releaseLists();
 }
 
 void calcInitDialectFor(int32_t controllerId)
 {
-    calcReleaseLists();
+    calcFreeAll();
     CalcState& s = calc();
     s.dialect = CalcDialect{};
     for (const Registered& r : s.registered)
@@ -557,22 +557,22 @@ int32_t calcToInt32(double value)
     return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
-void calcPush(const CalcValue& value)
+void calcPush(const tagCalcValue& value)
 {
     CalcState& s = calc();
     if (s.stackCount < kCalcStackSize)
         s.stack[s.stackCount++] = value;
 }
 
-CalcValue calcPop()
+tagCalcValue calcPop()
 {
     CalcState& s = calc();
-    return s.stackCount > 0 ? s.stack[--s.stackCount] : CalcValue{};
+    return s.stackCount > 0 ? s.stack[--s.stackCount] : tagCalcValue{};
 }
 
 void calcClearStack() { calc().stackCount = 0; }
 
-const CalcValue& calcCurrentToken() { return calc().current; }
+const tagCalcValue& calcCurrentToken() { return calc().current; }
 
 void calcNextToken()
 {
@@ -608,7 +608,7 @@ void calcNextToken()
         readOperator(p);
 }
 
-void calcReadWordToken()
+void hdhReadWordToken()
 {
     CalcState& s = calc();
     const wchar_t* p = s.cursor;
@@ -634,7 +634,7 @@ void calcResetTokenList()
 
 void calcAppendToken(int32_t code)
 {
-    CalcToken t;
+    tagCalcToken t;
     t.code = code;
     calc().list.push_back(std::move(t));
 }
@@ -662,8 +662,8 @@ int32_t calcListNumber()
 void calcAppendCurrentToken()
 {
     CalcState& s = calc();
-    const CalcValue& c = s.current;
-    CalcToken t;
+    const tagCalcValue& c = s.current;
+    tagCalcToken t;
     t.code = c.type;
     t.value = c.value;
     switch (c.type) {
@@ -734,9 +734,9 @@ void calcEvalBinaryLevel(int32_t level)
             return;
         calcAdvanceToken();
         calcEvalBinaryLevel(level + 1);
-        const CalcValue right = calcPop();
-        const CalcValue left = calcPop();
-        calcPush(applyBinary(op, left, right));
+        const tagCalcValue right = calcPop();
+        const tagCalcValue left = calcPop();
+        calcPush(calcApplyBinary(op, left, right));
     }
 }
 
@@ -776,11 +776,11 @@ void calcEvalPrimary()
     --s.nesting;
 }
 
-CalcValue calcEvaluate(const wchar_t* text)
+tagCalcValue calcEvaluate(const wchar_t* text)
 {
     CalcState& s = calc();
     if (!buildStatementList(text) || s.list.empty())
-        return CalcValue{};
+        return tagCalcValue{};
     s.listCursor = 0;
     calcEvalBinaryLevel(1);
     return calcPop();
@@ -795,7 +795,7 @@ long calcExecuteStatement(int all)
         const size_t before = s.listCursor;
         const int32_t code = calcListCode();
         if (code == kTokParameter)
-            status = executeAssignment();
+            status = calcExecAssignment();
         else
             status = s.dialect.executeStatement ? s.dialect.executeStatement(code) : 1;
         if (s.listCursor == before)

@@ -16,7 +16,7 @@ constexpr double kCalcZero = 1e-10;
 
 enum CalcValueType : int32_t { kCalcNone = 0, kCalcNumber = 1, kCalcString = 2, kCalcName = 3 };
 
-struct CalcValue {
+struct tagCalcValue {
     int32_t type = kCalcNone; // a token read by calcNextToken: its code
     double value = 0.0;
     wchar_t text[kCalcTextChars] = {};
@@ -43,7 +43,7 @@ enum CalcCode : int32_t {
     kTokEndOfText = 260, kTokUnknown = 261, kTokError = 262,
 };
 
-struct CalcKeyword {
+struct tagCalcKeyword {
     const wchar_t* name;
     int32_t code;
 };
@@ -51,7 +51,7 @@ struct CalcKeyword {
 // What a dialect installs; a null callback keeps the calculator's default.
 struct CalcDialect {
     int32_t levels = 0;
-    const CalcKeyword* keywords = nullptr;
+    const tagCalcKeyword* keywords = nullptr;
     int32_t keywordCount = 0;
     bool dollarIsNameChar = false;
     bool (*twoCharOperator)(wchar_t first, wchar_t second) = nullptr;
@@ -64,7 +64,7 @@ struct CalcDialect {
     int32_t (*primaryFallback)(int32_t code) = nullptr;
     void (*resetRun)() = nullptr;
     void (*releaseLists)() = nullptr;
-    bool (*refuseAssignment)(const CalcValue& value) = nullptr;
+    bool (*refuseAssignment)(const tagCalcValue& value) = nullptr;
 };
 
 // The dialect a controller id installs (registered by the dialect's own file).
@@ -75,27 +75,27 @@ void calcInitDialectFor(int32_t controllerId);
 // Start of a run: the dialect's run reset, an empty stack and list, every parameter 0.
 void calcResetRun();
 // Frees the token list and the parameters (the controller's reset).
-void calcReleaseLists();
+void calcFreeAll();
 
 // Evaluates an expression; type 0 when the text is empty or ends in a bad token.
-CalcValue calcEvaluate(const wchar_t* text);
+tagCalcValue calcEvaluate(const wchar_t* text);
 // Runs a text as one statement (an assignment, or IF, CALL, END, BEGIN, LBL); the status.
 long calcRunStatement(const wchar_t* text);
 // Executes the statements of the token list; after the first only when all is non-zero.
 long calcExecuteStatement(int all);
 
 // The evaluation stack.
-void calcPush(const CalcValue& value);
-CalcValue calcPop();
+void calcPush(const tagCalcValue& value);
+tagCalcValue calcPop();
 void calcClearStack();
 
 // Token services for the dialect callbacks. The current token is the one the tokenizer read
 // last; the list cursor is the node evaluation reads.
-const CalcValue& calcCurrentToken();
+const tagCalcValue& calcCurrentToken();
 void calcNextToken();
 // Reads the characters up to the next white space as one token: a keyword when the whole
 // word is one, else a name.
-void calcReadWordToken();
+void hdhReadWordToken();
 // Appends tokens to the list until a statement keyword or the end of the text.
 void calcBuildTokenList();
 void calcAppendToken(int32_t code);

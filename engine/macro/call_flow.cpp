@@ -115,7 +115,7 @@ const ProgramIndexEntry* findNamedProgram(const std::wstring& name)
 
 bool withinLimits(CallKind kind)
 {
-    if (ncCallLevel() >= g_depths.depthLimit) {
+    if (ncCallDepth() >= g_depths.depthLimit) {
         reportWithBlock(kMsgCallDepthLimit, kFnCall, 5);
         return false;
     }
@@ -134,7 +134,7 @@ void saveCallerLocals(int32_t level)
 {
     std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_savedLocals[level]);
     for (vardats& v : ncMacroStore().locals)
-        vardatsClear(v);
+        macroResetValue(v);
 }
 
 void recordCall(FlowLevel& caller, const CallRequest& call, int32_t repeat)
@@ -175,7 +175,7 @@ void ncSetProgramNumber(double number, const std::wstring& name)
 {
     ncFlowLevel().programNumber = number;
     ncFlowLevel().programName = name;
-    if (ncCallLevel() == 0) {
+    if (ncCallDepth() == 0) {
         g_depths.mainProgram = number;
         g_depths.mainProgramKnown = true;
     }
@@ -186,7 +186,7 @@ double ncMainProgramNumber() { return g_depths.mainProgram; }
 long ncCallSubprogram(const CallRequest& call)
 {
     const bool repeat = call.kind == kCallRepeat;
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     FlowLevel& caller = ncFlowLevelAt(level);
     const double program = repeat ? caller.calledProgram : call.program;
     const CallKind kind = repeat ? static_cast<CallKind>(caller.callKind) : call.kind;
@@ -238,14 +238,14 @@ long ncCallSubprogram(double program, int32_t repeat, CallKind kind)
 
 void ncKeepCallArguments()
 {
-    const int32_t caller = ncCallLevel() - 1;
+    const int32_t caller = ncCallDepth() - 1;
     if (caller >= 0)
         std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_argumentLocals[caller]);
 }
 
 long ncReturnFromSubprogram(int32_t messageFunction)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     if (level == 0) {
         g_depths.endOfProgram = true;
         runState().programEnd = 1;
@@ -271,7 +271,7 @@ long ncReturnFromSubprogram(int32_t messageFunction)
 
 bool ncCheckCallStepStop()
 {
-    if (!g_callStep.active || g_callStep.level != ncCallLevel())
+    if (!g_callStep.active || g_callStep.level != ncCallDepth())
         return false;
     g_callStep.active = false;
     return g_callStep.runKind == kRunSingleBlock;

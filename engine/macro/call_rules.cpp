@@ -37,7 +37,7 @@ double ncCallByCodeProgram(long index)
 
 int ncCallByCodeAllowed(double value, wchar_t letter)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     if (level <= 0)
         return 0;
     for (int32_t k = 0; k < level; ++k) {
@@ -53,7 +53,7 @@ int ncCallByCodeAllowed(double value, wchar_t letter)
 
 int ncCallByCodeAllowedByLetter(double, wchar_t letter)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     if (level <= 0 || !mchDef().params.flags[kFlagGmp])
         return 0;
     return ncFlowLevelAt(level - 1).callCode.letter != letter ? 1 : 0;

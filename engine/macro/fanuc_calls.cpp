@@ -71,7 +71,7 @@ bool startAtSequence(const BlockWord& sequence, int32_t function)
 {
     if (!sequence.present)
         return false;
-    FlowLevel& caller = ncFlowLevelAt(ncCallLevel() - 1);
+    FlowLevel& caller = ncFlowLevelAt(ncCallDepth() - 1);
     caller.hasSequenceStart = true;
     caller.sequenceStart = sequence.value;
     return gotoSequence(sequence.value, function);
@@ -93,7 +93,7 @@ CallRequest requestFor(const CallCode& code, const BlockWord& program, const Blo
 
 int32_t modalCallCount()
 {
-    const ModalCalls& c = ncModalCalls();
+    const ModalCalls& c = ncModalCallStack();
     int32_t count = c.everyBlockCount;
     for (const ModalCallLevel& level : c.levels)
         count += level.count;
@@ -199,13 +199,13 @@ bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord&
 void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
 {
     if (dialect_.tosnucArguments)
-        macroSetCallArgsTosnuc(ncMacroArguments().current);
+        macroSetCallArgsTosnuc(ncMacroCallArgs().current);
     else if (!dialect_.argumentSets)
-        macroSetCallArgsByLetter(ncMacroArguments().current);
+        macroSetCallArgsByLetter(ncMacroCallArgs().current);
     else if (dialect_.firstOccurrenceArgs)
-        macroSetCallArgsFirst(ncMacroArguments().current);
+        macroSetCallArgsFirst(ncMacroCallArgs().current);
     else
-        macroSetCallArgs(ncMacroArguments().current, modalCalls);
+        macroSetCallArgs(ncMacroCallArgs().current, modalCalls);
     ncKeepCallArguments();
 }
 
@@ -318,7 +318,7 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         return;
     words.at(L'Q').present = words.at(L'H').present = 0;
     if (dialect_.m98hJumpKeepsProgram)
-        ncFlowLevel().programNumber = ncFlowLevelAt(ncCallLevel() - 1).programNumber;
+        ncFlowLevel().programNumber = ncFlowLevelAt(ncCallDepth() - 1).programNumber;
 }
 
 bool CNCFanucBase::M98HCountFromP(const FlowLevel& caller) const
@@ -328,13 +328,13 @@ bool CNCFanucBase::M98HCountFromP(const FlowLevel& caller) const
 
 void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     ModalCallView& view = ncModalCallView();
     if (level > 0) {
         FlowLevel& running = ncFlowLevel();
         const FlowLevel& caller = ncFlowLevelAt(level - 1);
         const bool modalCalled = caller.modalKind == kModalKindAfterMove ||
-                                 (caller.modalKind == kModalKindEveryBlock && ncModalCalls().everyBlockOn);
+                                 (caller.modalKind == kModalKindEveryBlock && ncModalCallStack().everyBlockOn);
         // a modal-called program returns after the rest of its M99 block has run
         if (modalCalled && !running.returnDeferred) {
             running.returnDeferred = true;
@@ -346,7 +346,7 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
         running.returnDeferred = false;
         view.endOfLevel = 0;
         if (caller.modalKind == kModalKindAfterMove) {
-            ModalCalls& calls = ncModalCalls();
+            ModalCalls& calls = ncModalCallStack();
             ModalCallLevel& modal = calls.levels[calls.current];
             const int32_t entry = std::min(modal.notEntered, kModalCallsPerLevel - 1);
             std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals),
@@ -413,7 +413,7 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
     const int32_t codeVariable = plainCodeVariable(request, code.letter, dialect_.fixedAuxiliaryCalls);
     const bool gCode = request >= 6040 && request <= 6049;
     const int8_t marks = dialect_.callByCodeMarks;
-    if (ncCallLevel() > 0 && !NestedCallAllowed(code.value, code.letter)) {
+    if (ncCallDepth() > 0 && !NestedCallAllowed(code.value, code.letter)) {
         if (request == 6030 || codeVariable != 0 || marks == kMarksNone || (marks == kMarksGCodesOnly && !gCode))
             return; // T, B and S, and the codes of a dialect that marks nothing, do nothing then
         // a code that may not call from inside its own macro runs its ordinary function
@@ -481,7 +481,7 @@ void CNCFanucBase::CallMacroByGMCode(void*, void*)
 {
     BlockWordTable& words = ncBlockWords();
     const CallCode code = callCodeOfWord(words.at(L'G').present ? L'G' : L'M');
-    if (ncCallLevel() > 0 && !NestedCallAllowed(code.value, code.letter))
+    if (ncCallDepth() > 0 && !NestedCallAllowed(code.value, code.letter))
         return;
     traceCall();
     ncSuppressModalMotion();

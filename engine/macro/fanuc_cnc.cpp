@@ -83,7 +83,7 @@ bool CNCFanucBase::ReadVariable(vardats& value, int64_t number)
         return true;
     if (system_->ReadByNumber(number, value))
         return true;
-    vardatsClear(value);
+    macroResetValue(value);
     return false;
 }
 

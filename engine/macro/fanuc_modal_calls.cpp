@@ -45,7 +45,7 @@ void holdDeferredReturn()
 
 void assignArguments(int32_t modalCalls)
 {
-    macroSetCallArgs(ncMacroArguments().current, modalCalls);
+    macroSetCallArgs(ncMacroCallArgs().current, modalCalls);
     ncKeepCallArguments();
 }
 
@@ -78,7 +78,7 @@ void CNCFanucBase::SetModalCallG661(void* word, void* definition)
         0)
         return;
     traceCall();
-    ModalCalls& calls = ncModalCalls();
+    ModalCalls& calls = ncModalCallStack();
     const ModalCallEntry& entry = calls.everyBlock[calls.everyBlockIndex];
     if (ncCallSubprogram(modalRequest(entry, ncBlockWords().at(L'L'), kModeEveryBlock)) == 0)
         assignArguments(calls.everyBlockCount);
@@ -95,7 +95,7 @@ void CNCFanucBase::CancelModalCall()
 
 void CNCFanucBase::CallModalAfterMove()
 {
-    ModalCalls& calls = ncModalCalls();
+    ModalCalls& calls = ncModalCallStack();
     if (calls.levels[calls.current].notEntered <= 0 && calls.current > 0)
         --calls.current;
     ModalCallLevel& level = calls.levels[calls.current];
@@ -128,7 +128,7 @@ void CNCFanucBase::CallModalAfterMove()
 
 void CNCFanucBase::EndOfMacro()
 {
-    ModalCalls& calls = ncModalCalls();
+    ModalCalls& calls = ncModalCallStack();
     if (!calls.everyBlockOn || calls.everyBlockIndex <= 0)
         return;
     holdDeferredReturn();
@@ -147,7 +147,7 @@ void CNCFanucBase::EndOfMacro()
         ncSyncModalCallView();
         return;
     }
-    CMacroArguments& arguments = ncMacroArguments();
+    CMacroArguments& arguments = ncMacroCallArgs();
     for (wchar_t letter : {L'G', L'L', L'P'})
         arguments.current[static_cast<size_t>(letter - L'A')] = MacroArgEntry{};
     assignArguments(calls.everyBlockCount);

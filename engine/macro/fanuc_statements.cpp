@@ -272,7 +272,7 @@ const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std
         recorder.RecordWrite(assigned.value, mdbgVariableName(left.variableNumber));
         value = assigned;
     } else {
-        vardatsClear(value);
+        macroResetValue(value);
         if (printingRun()) // once per run, not again in the pre-scan
             reportWithBlock(kMsgMacroWriteRefused, text);
     }

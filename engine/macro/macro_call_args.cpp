@@ -139,7 +139,7 @@ void CMacroArguments::Rebuild(int32_t type)
     incrementOverrides.clear();
 }
 
-CMacroArguments& ncMacroArguments()
+CMacroArguments& ncMacroCallArgs()
 {
     static CMacroArguments arguments = [] {
         CMacroArguments a;

@@ -27,7 +27,7 @@ public:
     int32_t controllerType = 0;
 };
 
-CMacroArguments& ncMacroArguments();
+CMacroArguments& ncMacroCallArgs();
 
 // One record of the working local table (#0 to #256).
 struct MacroLocalRecord {

@@ -121,7 +121,7 @@ std::vector<int64_t> openLoopBlocks(int32_t level)
 
 void rebuildMacroStack(StackState& s)
 {
-    const int32_t current = ncCallLevel();
+    const int32_t current = ncCallDepth();
     std::vector<std::vector<int64_t>> loops;
     size_t count = 0;
     for (int32_t level = current; level >= 0; --level) {
@@ -202,7 +202,7 @@ void collectCurrentBlock()
     mdbgCollectBlockVars(block.c_str());
 }
 
-const bool g_outputCallLevelInstalled = (ncSetOutputCallLevel(ncCallLevel), true);
+const bool g_outputCallLevelInstalled = (ncSetOutputCallLevel(ncCallDepth), true);
 
 // Callbacks of the hooks' debugger requests carry the callback in the last argument.
 long sendHookRequest(long request, const wchar_t* text)
@@ -362,7 +362,7 @@ void mdbgEvaluateBlockReferences(const wchar_t* blockText, wchar_t variableChar)
 
 int32_t mdbgStepLevel()
 {
-    return cncSelection().controllerId == kControllerHeidenhain ? hdhCallDepth() : ncCallLevel();
+    return cncSelection().controllerId == kControllerHeidenhain ? hdhCallDepth() : ncCallDepth();
 }
 
 int guiMdbgSetStepOver()

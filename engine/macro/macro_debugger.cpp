@@ -163,7 +163,7 @@ void evaluateWatch(tagMDBGWatchRow& row)
     msgSwitches().silentEvaluation = true;
     tagMacroEvalResult result;
     if (usesCalculator()) {
-        const CalcValue v = calcEvaluate(row.text.c_str());
+        const tagCalcValue v = calcEvaluate(row.text.c_str());
         result.errorCode = v.type == kCalcNumber ? 0 : -1;
         result.defined = 1;
         result.value = v.value;

@@ -110,7 +110,7 @@ void readVariableInto(tagMacroToken* t, const wchar_t* name, int32_t number)
 }
 
 // Gives an operand its kind: a variable reference, a number, or an operator/function word.
-bool classifyOperand(tagMacroToken* t)
+bool macroClassifyOperand(tagMacroToken* t)
 {
     const wchar_t* text = t->text;
     if (t->subcode == kMacroClassNumeric && text[0] == L'#') {
@@ -179,7 +179,7 @@ bool closeOperand(Scan& scan)
     scan.building = nullptr;
     g_state.text[g_state.textUsed++] = 0; // room was kept by appendChar
     t->textLength = static_cast<int32_t>(std::wcslen(t->text));
-    if (!classifyOperand(t)) {
+    if (!macroClassifyOperand(t)) {
         --g_state.poolUsed;
         return false;
     }
@@ -508,7 +508,7 @@ public:
 
 private:
     bool shift(tagMacroEvalResult& result);
-    bool applyFunction(tagMacroToken* function, tagMacroEvalResult& result);
+    bool macroEvalFunction(tagMacroToken* function, tagMacroEvalResult& result);
     bool atanArguments(double& a, double& b, int32_t& form, int32_t badFormSite);
     Value binary(const Operator& op, const Value& a, const Value& b, tagMacroEvalResult& result);
     std::string state() const;
@@ -608,7 +608,7 @@ bool ChainEvaluator::atanArguments(double& a, double& b, int32_t& form, int32_t 
     return true;
 }
 
-bool ChainEvaluator::applyFunction(tagMacroToken* function, tagMacroEvalResult& result)
+bool ChainEvaluator::macroEvalFunction(tagMacroToken* function, tagMacroEvalResult& result)
 {
     const tagMacroSyntax& s = macroSyntax();
     Value r;
@@ -685,7 +685,7 @@ bool ChainEvaluator::shift(tagMacroEvalResult& result)
             return true;
         }
         if (t->kind == kTokOperand && t->subcode >= kMacroFnSin)
-            return applyFunction(t, result);
+            return macroEvalFunction(t, result);
         if (t->kind == kTokOperand) {
             report(kMsgMacroSyntax, kFnChain, 0, L"NotProcessedVALNUMBER");
             return false;
@@ -765,7 +765,7 @@ void ChainEvaluator::run(tagMacroEvalResult& result)
 }
 
 // Resolves "#" followed by an index value and returns the chain's evaluation.
-tagMacroEvalResult evaluateChain(tagMacroToken* first)
+tagMacroEvalResult macroEvalChain(tagMacroToken* first)
 {
     tagMacroEvalResult result;
     for (tagMacroToken* t = first; t; t = t->next) {
@@ -791,7 +791,7 @@ bool sideDefined(const tagMacroEvalResult& side)
     return side.variableNumber < 0 || side.defined != 0;
 }
 
-double compare(int code, const tagMacroEvalResult& left, const tagMacroEvalResult& right)
+double macroCompare(int code, const tagMacroEvalResult& left, const tagMacroEvalResult& right)
 {
     const bool ld = sideDefined(left), rd = sideDefined(right);
     const double d = std::fabs(left.value - right.value);
@@ -815,7 +815,7 @@ tagMacroEvalResult relationFailure(int site)
     return r;
 }
 
-tagMacroEvalResult evaluateRelation(tagMacroToken* first)
+tagMacroEvalResult macroEvalRelation(tagMacroToken* first)
 {
     tagMacroToken* relation = nullptr;
     for (tagMacroToken* t = first; t; t = t->next) {
@@ -826,22 +826,22 @@ tagMacroEvalResult evaluateRelation(tagMacroToken* first)
         relation = t;
     }
     if (!relation)
-        return evaluateChain(first);
+        return macroEvalChain(first);
     const int code = relation->subcode;
     tagMacroToken* rightFirst = relation->next;
     relation->kind = kTokEnd;
     relation->next = nullptr;
     if (first == relation || !rightFirst || rightFirst->kind == kTokEnd)
         return relationFailure(2);
-    const tagMacroEvalResult left = evaluateChain(first);
-    const tagMacroEvalResult right = evaluateChain(rightFirst);
+    const tagMacroEvalResult left = macroEvalChain(first);
+    const tagMacroEvalResult right = macroEvalChain(rightFirst);
     if (left.errorCode || right.errorCode || !left.complete || !right.complete)
         return relationFailure(3);
     tagMacroEvalResult r;
     r.kind = 1;
     r.defined = 1;
     r.complete = 1;
-    r.value = compare(code, left, right);
+    r.value = macroCompare(code, left, right);
     return r;
 }
 
@@ -863,7 +863,7 @@ tagMacroEvalResult evaluateGroup(tagMacroToken* first)
         t->defined = inner.defined;
         t->integerForm = inner.integerForm;
     }
-    tagMacroEvalResult r = evaluateRelation(first);
+    tagMacroEvalResult r = macroEvalRelation(first);
     // An overflow or a function outside its domain (EXP[1000], ACOS[2]) fails the group like
     // an operation that cannot be done: no infinity or NaN ever reaches a variable or a word.
     if (!r.errorCode && r.complete && !std::isfinite(r.value))

@@ -191,7 +191,7 @@ void MDBGRecorder::RecordBlock()
         block.text += c;
     }
     block.offset = static_cast<int32_t>(start - t.bufferStart - 1);
-    block.callLevel = ncCallLevel();
+    block.callLevel = ncCallDepth();
     block.callIndex = static_cast<int32_t>(m_records.calls.size()) - 1;
     m_records.blocks.emplace(number, std::move(block));
 }

@@ -142,13 +142,13 @@ bool CTxVariablesVardats::GetStored(uint32_t index, vardats& value)
 void CTxVarVardatsArray::ClearElement(uint32_t index)
 {
     if (clearable_ && index < count_)
-        vardatsClear(data_[index]);
+        macroResetValue(data_[index]);
 }
 
 void CTxVarVardatsArray::ClearAll()
 {
     for (uint32_t i = 0; clearable_ && i < count_; ++i)
-        vardatsClear(data_[i]);
+        macroResetValue(data_[i]);
 }
 
 void CTxVarCustomVariable::ClearElement(uint32_t index)
@@ -166,7 +166,7 @@ void CTxVarCustomVariable::ClearAll()
 void CTxVarCustomVardats::ClearElement(uint32_t index)
 {
     if (clearable_ && index < data_.size())
-        vardatsClear(data_[index]);
+        macroResetValue(data_[index]);
 }
 
 void CTxVarCustomVardats::ClearAll()

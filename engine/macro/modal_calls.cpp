@@ -45,7 +45,7 @@ void fill(ModalCallEntry& entry, const CallCode& code, int16_t mode, const Block
 
 } // namespace
 
-ModalCalls& ncModalCalls()
+ModalCalls& ncModalCallStack()
 {
     if (!g_calls)
         g_calls = std::make_unique<ModalCalls>();
@@ -54,7 +54,7 @@ ModalCalls& ncModalCalls()
 
 void ncResetModalCalls()
 {
-    ModalCalls& c = ncModalCalls();
+    ModalCalls& c = ncModalCallStack();
     for (ModalCallLevel& level : c.levels)
         level.count = level.notEntered = 0;
     c.current = c.top = 0;
@@ -74,7 +74,7 @@ long ncReportModalCallMessage(long code, int32_t function)
 long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program, const wchar_t* programName,
                          int32_t function)
 {
-    ModalCalls& c = ncModalCalls();
+    ModalCalls& c = ncModalCallStack();
     ModalCallLevel* level = &c.levels[c.current];
     const int32_t n = level->count;
     if (n >= kModalCallsPerLevel)
@@ -96,7 +96,7 @@ long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& pr
 
 long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program, int32_t function)
 {
-    ModalCalls& c = ncModalCalls();
+    ModalCalls& c = ncModalCallStack();
     if (c.everyBlockCount >= kEveryBlockCalls)
         return ncReportModalCallMessage(kMsgTooManyModalCalls, function);
     if (alreadyRegistered(c.everyBlock, c.everyBlockCount, program))
@@ -110,7 +110,7 @@ long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program, in
 
 void ncCancelModalCall()
 {
-    ModalCalls& c = ncModalCalls();
+    ModalCalls& c = ncModalCallStack();
     if (c.everyBlockOn) {
         c.everyBlockIndex = --c.everyBlockCount;
         if (c.everyBlockCount <= 0) {
@@ -131,7 +131,7 @@ void ncCancelModalCall()
 
 ModalCallLevel* ncModalCallToRun()
 {
-    ModalCalls& c = ncModalCalls();
+    ModalCalls& c = ncModalCallStack();
     ModalCallLevel& level = c.levels[c.current];
     if (level.notEntered > 0)
         return &level;
@@ -144,7 +144,7 @@ bool ncModalCallAfterMovePending() { return ncModalCallToRun() != nullptr; }
 
 void ncModalCallReturned(int16_t modalKind)
 {
-    ModalCalls& c = ncModalCalls();
+    ModalCalls& c = ncModalCallStack();
     if (c.everyBlockOn) {
         if (modalKind == kModalKindEveryBlock)
             ++c.everyBlockIndex;
@@ -173,7 +173,7 @@ const bool g_afterMoveCallInstalled = (ncSetAfterMoveCall(ncReturnMacroLevel), t
 
 void ncSyncModalCallView()
 {
-    const ModalCalls& c = ncModalCalls();
+    const ModalCalls& c = ncModalCallStack();
     ModalCallView& view = ncModalCallView();
     const bool takesBlock = c.everyBlockOn && c.everyBlockCount > 0 && c.everyBlockIndex == c.everyBlockCount;
     view.modalCall = takesBlock ? 1 : 0;

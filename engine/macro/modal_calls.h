@@ -48,7 +48,7 @@ struct ModalCalls {
     ModalCallEntry everyBlock[kEveryBlockCalls];
 };
 
-ModalCalls& ncModalCalls();
+ModalCalls& ncModalCallStack();
 void ncResetModalCalls();
 
 // Registers a call after moves on the current level (opening a nested level when one of

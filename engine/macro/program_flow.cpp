@@ -58,7 +58,7 @@ bool textAt(int64_t i, const wchar_t* text, size_t length)
 
 FlowLevel& ncFlowLevel() { return g_levels[g_current]; }
 FlowLevel& ncFlowLevelAt(int32_t level) { return g_levels[std::clamp(level, 0, kFlowLevels - 1)]; }
-int32_t ncCallLevel() { return g_current; }
+int32_t ncCallDepth() { return g_current; }
 void ncSetCallLevel(int32_t level) { g_current = std::clamp(level, 0, kFlowLevels - 1); }
 
 void ncResetFlowLevels()
@@ -140,7 +140,7 @@ void ncLoopDropLeft()
     ncFlowLevel().openLoops = kept;
     // a step out of the loops a jump has left stops after the jump
     const RunState& run = runState();
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     if (dropped && run.stepMode == 2 && level < kStepLevels && run.stepIds[level] > 0)
         ncMarkNextBlockEnd(prgText().syntax.stopMark3);
 }

@@ -86,7 +86,7 @@ struct CallRequest {
 // The level the running program is at (0: the main program).
 FlowLevel& ncFlowLevel();
 FlowLevel& ncFlowLevelAt(int32_t level);
-int32_t ncCallLevel();
+int32_t ncCallDepth();
 void ncSetCallLevel(int32_t level);
 void ncResetFlowLevels();
 // Call depth limit, and the sub-program and macro depth limits; clamped to the levels that exist.

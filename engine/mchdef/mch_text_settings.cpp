@@ -156,7 +156,7 @@ long mchTextSettingLine(const MchLine& line)
         if (line.count != 2)
             return mchFailLine(kNcDataBadArgument);
         t.commentMark = line.at(1)[0];
-        prgInitCharClasses();
+        mchInitCharClasses();
         return kMchOk;
     case kKwCheckedStamp:
         return line.count < 2 ? (t.stampSwitch = 0, mchFailLine(kNcDataBadArgument)) : checkedStampLine(line);
@@ -193,7 +193,7 @@ void mchResetTextSettings()
     program.continuationChar = 0;
     program.lineContinuation = false;
     program.filters.clear();
-    prgInitCharClasses();
+    mchInitCharClasses();
 }
 
 namespace {

@@ -55,7 +55,7 @@ void reportMismatch(long code, long location, const wchar_t* format, double v1, 
     std::swprintf(detail, 512, format, v1, v2);
     std::wstring text(detail);
     if (!prgIsEmpty())
-        text += prgBlockTextAt(prgCurrentBlockPosition(), 400);
+        text += prgBlockTextAt(prgCurrentBlockText(), 400);
     ncSetErrorText(text.c_str());
     msgReport(code, 0, location, 0);
 }

@@ -143,7 +143,7 @@ void axisReportBeyondStroke(int axis)
 {
     wchar_t number[32];
     std::swprintf(number, 32, L" [AxisNo : %d]", axis + 1);
-    const std::wstring block = prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockPosition(), 512);
+    const std::wstring block = prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockText(), 512);
     ncSetErrorBlockText((block + number).c_str());
     const AxisRecord& r = mchDef().axes.records[axis + 1];
     const std::wstring name = !r.name.empty() ? r.name

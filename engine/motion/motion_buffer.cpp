@@ -81,7 +81,7 @@ mof_records recordHeader(int16_t motionType, int lineKind, MotionRecordKind kind
     h.flags = headerFlags(motionType, lineKind);
     h.plane = planeBits(ncModal().planeCode);
     h.blockNumber = runState().blockCounter;
-    const int64_t offset = prgIsEmpty() ? 0 : prgCurrentBlockPosition();
+    const int64_t offset = prgIsEmpty() ? 0 : prgCurrentBlockText();
     h.blockOffset = offset < 0 ? 0 : static_cast<int32_t>(offset);
     return h;
 }

@@ -80,7 +80,7 @@ void chargeTool(double length)
         return;
     totals.toolLifeWarned = true;
     if (!prgIsEmpty())
-        ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 512).c_str());
+        ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), 512).c_str());
     wchar_t detail[64];
     std::swprintf(detail, 64, L"T%d", tool);
     ncSetErrorText(detail);

@@ -43,7 +43,7 @@ constexpr long kToolAssemblyMask = 0x0E000000;
 
 std::wstring CurrentBlockText()
 {
-    return prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockPosition(), 512);
+    return prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockText(), 512);
 }
 
 } // namespace

@@ -520,7 +520,7 @@ long ncApplyTurnAxisWordCallbacks(const BlockWords& words)
 
 namespace {
 
-void runFirstHandlers(HandlerPass& pass)
+void ncRunFirstHandlers(HandlerPass& pass)
 {
     AddressDefinition* const list = ncParserDefinitions().addresses;
     for (AddressDefinition* a = list; a && !pass.stopped(); a = a->next)
@@ -571,7 +571,7 @@ const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, cons
         // a failed handler stops the block's handlers and its modal move; the block still
         // ends, so that the program flow stays whole
         if (!pass.stopped() && (sel.runFirstMask & 0x10))
-            runFirstHandlers(pass);
+            ncRunFirstHandlers(pass);
         if (!pass.stopped())
             runMainPass(pass);
         block.sequenceNumberSeen = 0;

@@ -427,7 +427,7 @@ int CNcData::GetExecLine()
     // this program is the one attached to the interpreter
     if (!m_lines || !IsRunText())
         return kNcDataNotFound;
-    const int64_t position = prgCurrentBlockPosition();
+    const int64_t position = prgCurrentBlockText();
     if (position < 1 || position > m_text->TextEnd())
         return kNcDataNotFound;
     return m_lines->FindLineByPosition(position);

@@ -86,6 +86,6 @@ ModalCallView& ncModalCallView()
     return view;
 }
 
-void ncRebuildCharClasses() { prgInitCharClasses(); }
+void ncRebuildCharClasses() { mchInitCharClasses(); }
 
 int ncCharClass(wchar_t c) { return prgCharClass(c); }

@@ -29,7 +29,7 @@ namespace {
 void resetMacroArguments()
 {
     mchResetMacroSettings();
-    CMacroArguments& arguments = ncMacroArguments();
+    CMacroArguments& arguments = ncMacroCallArgs();
     arguments.Rebuild(arguments.controllerType);
 }
 
@@ -40,7 +40,7 @@ void applyMacroArgumentFactors()
     const MchMacroSettings& m = mchDef().macro;
     if (!m.argumentSwitch)
         return;
-    CMacroArguments& arguments = ncMacroArguments();
+    CMacroArguments& arguments = ncMacroCallArgs();
     for (int letter = 0; letter < 26; ++letter)
         if (m.argumentLetters & (1u << letter))
             arguments.incrementOverrides.emplace(letter, m.argumentFactors[static_cast<size_t>(letter)]);
@@ -54,7 +54,7 @@ void applyMacroArgumentFactors()
 void applyMacroSettings()
 {
     // the argument table is the controller's own (M2A's letters name other locals)
-    ncMacroArguments().Rebuild(mchDef().machine.controllerId);
+    ncMacroCallArgs().Rebuild(mchDef().machine.controllerId);
     applyMacroArgumentFactors();
     mchFinishMacroSettings();
     const MchMacroSettings& m = mchDef().macro;
@@ -63,7 +63,7 @@ void applyMacroSettings()
     ncSetCallKindLimits(m.callSplitValue, m.callDifference);
 }
 
-void finishRead()
+void mchFinishRead()
 {
     MachineDefinition& d = mchDef();
     mchBuildMacroCallCodes();
@@ -188,7 +188,7 @@ long mchReadFile(const wchar_t* path)
     int32_t& state = engState().machineDefinitionState;
     state = state == 0 ? kMchDefinitionFirstState : state + 1;
     r.lineNumber = 0;
-    finishRead();
+    mchFinishRead();
     mchBuildAxisIndexTable();
     dxfComputeGravityTransform(); // the DXF overlay stands on the new machine's table
     return kMchOk;

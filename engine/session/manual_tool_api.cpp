@@ -19,5 +19,5 @@ void guiSetManualTool(long, long number, long asCommand)
         mdbgUpdateStackVars();
     else
         t.tWordValue = commanded;
-    statRefresh();
+    statRefreshDisplay();
 }

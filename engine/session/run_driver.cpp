@@ -260,7 +260,7 @@ void endOfRunCleanup()
 
 } // namespace
 
-std::wstring& runFollowOnText() { return ncInsertedBlock(); }
+std::wstring& runFollowOnText() { return ncInsertedBlockText(); }
 
 long ncResetBlockState()
 {
@@ -275,7 +275,7 @@ void runOneBlock(const wchar_t* text)
     if (optFeedActive())
         optQueueBlock();
     RunState& run = runState();
-    std::wstring& followOnText = ncInsertedBlock();
+    std::wstring& followOnText = ncInsertedBlockText();
     followOnText.clear();
     run.insideBlock = false;
     run.lastParseResult = cncParseBlock(text);
@@ -597,7 +597,7 @@ void blockexec()
         beginRun(kRunSingleBlock);
         if (!atEndOfMainProgram() && runFetchedBlock(kFetchRun, true)) {
             restoreCallStopMark(nextBlockEnd());
-            statRefresh();
+            statRefreshDisplay();
         }
         if (atEndOfMainProgram())
             optFlushBlockQueue();
@@ -666,7 +666,7 @@ bool runNextBlock(int16_t mode, Clock::time_point* lastStatus, EndlessLoopWatch&
     if (runStopTest())
         return false;
     if (mode == kDisplayRun && Clock::now() - *lastStatus >= kStatusInterval) {
-        statRefresh();
+        statRefreshDisplay();
         *lastStatus = Clock::now();
     }
     return true;
@@ -693,7 +693,7 @@ void finishContinuousRun(Clock::time_point started, bool timing)
     }
     RunLock lock(false);
     restoreTraceMode();
-    statRefresh();
+    statRefreshDisplay();
     engPostToFrame(kWmEngineMessages, 0, 0);
     runReportPositionExtremes();
 }
@@ -725,7 +725,7 @@ void contexec()
                 }
                 lock.release(true);
             }
-            statRefresh();
+            statRefreshDisplay();
         }
         finishContinuousRun(started, timing);
     });

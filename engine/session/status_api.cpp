@@ -2,8 +2,8 @@
 #include "core/status_items.h"
 #include "gui_engine.h"
 
-void guiUpdateNcStat() { statRefresh(); }
-void guiUpdateStat(int32_t) { statRefresh(); }
+void guiUpdateNcStat() { statRefreshDisplay(); }
+void guiUpdateStat(int32_t) { statRefreshDisplay(); }
 
 // One NC channel: the engine runs one program at a time.
 long guiGetChCount() { return 1; }

@@ -76,7 +76,7 @@ void forgetHitsOfEarlierBlocks()
 {
     HitTable& t = hitTable();
     const int32_t counter = runState().blockCounter;
-    const int64_t position = prgIsEmpty() ? -1 : prgCurrentBlockPosition();
+    const int64_t position = prgIsEmpty() ? -1 : prgCurrentBlockText();
     if (counter != t.blockCounter || position != t.blockPosition) {
         t.hits.clear();
         t.blockCounter = counter;
@@ -219,7 +219,7 @@ bool partsOf(long channel, const StationState& station, std::array<Sweep, kPartC
 void reportHit(long code, const WorkItem& item)
 {
     ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
+    ncAppendErrorBlockText(prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
     std::wstring text = msgDetailText();
     text += L" / ";
     text += item.name;

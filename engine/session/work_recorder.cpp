@@ -273,7 +273,7 @@ bool subProgramCounts(const WorkRecorderState& s, int32_t returnedFrom, const st
 // record keeps the calling block's place.
 void markSubProgramReturn(WorkRecorderState& s)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     if (!(s.triggerMask & kWrecTriggerSubProgram) || s.callLevelBefore <= 0 || level >= s.callLevelBefore)
         return;
     const size_t from = static_cast<size_t>(s.callLevelBefore - 1);
@@ -287,7 +287,7 @@ void markSubProgramReturn(WorkRecorderState& s)
 
 void noteCall(WorkRecorderState& s)
 {
-    const int32_t level = ncCallLevel();
+    const int32_t level = ncCallDepth();
     if (level <= s.callLevelBefore)
         return;
     if (s.callingBlocks.size() < static_cast<size_t>(level))
@@ -416,7 +416,7 @@ void wrecBeforeBlock()
     s.toolChangesBefore = ncToolState().toolChangeCountInt;
     s.endedBefore = runState().mainProgramEnded;
     s.rewindStopBefore = runState().rewindStopReached;
-    s.callLevelBefore = ncCallLevel();
+    s.callLevelBefore = ncCallDepth();
     s.blockBefore = runState().fetchedBlock;
 }
 

@@ -124,7 +124,7 @@ tagSLm4x4s insertFacingAxis(const txpos& at)
 class TurnCall {
 public:
     explicit TurnCall(const TileCutRequest& r)
-        : r_(r), rotation_(insertFacingAxis(r.start)), block_(static_cast<long>(prgCurrentBlockPosition()))
+        : r_(r), rotation_(insertFacingAxis(r.start)), block_(static_cast<long>(prgCurrentBlockText()))
     {
     }
     long lin(long flags, const txpos& from, const txpos& to, const txpos& centre, long pass, long kind,

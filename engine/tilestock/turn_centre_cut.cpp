@@ -156,7 +156,7 @@ bool accountsCutVolume(const tagToolList* tool, int16_t motionType)
 void recordCutVolume(double removed, double length)
 {
     const double feed = motPathMotion().feedRate;
-    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), 255);
     graphAddCutRecord(static_cast<float>(removed), block.c_str(), true, feed > 0 ? length / feed : 0.0, length);
     motRunTotals().runCutVolume += removed;
 }

@@ -32,7 +32,7 @@ bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 void setDetail(const wchar_t* workName)
 {
     ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
+    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
     if (workName) {
         std::wstring text = msgDetailText();
         text += L" / ";

@@ -32,7 +32,7 @@ void grdReportAskedContact(tagToolList& tool, int32_t location)
     if (!tool.contactReport)
         return;
     ncSetErrorText(wrkToolDetailText().c_str());
-    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
+    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars).c_str());
     msgReport(kMsgToolMustNotCut, 0, location, 0);
     tool.contactReport = 0;
 }

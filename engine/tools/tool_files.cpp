@@ -28,7 +28,7 @@ constexpr long kHolderCombineKind = 100006;
 
 tagToolMagazine* magazineOf(long channel) { return toolChannelRecord(channel).magazine; }
 
-void clearOffsetTables()
+void toolClearOffsetTables()
 {
     OffsetMemory& m = toolOffsetMemory();
     std::fill(m.geometry.begin(), m.geometry.end(), 0.0);
@@ -70,7 +70,7 @@ void putRecord(const tagToolList& r, long limit)
 
 void putAllRecords(const tagToolMagazine* magazine, long limit)
 {
-    clearOffsetTables();
+    toolClearOffsetTables();
     if (!magazine)
         return;
     for (const tagToolList* r = magazine->toolList; r; r = r->next)

@@ -126,7 +126,7 @@ long guiStatNC_GetStatusLine(wchar_t* out, long chars)
             add(item.text);
     }
     if (!prgIsEmpty())
-        add(prgBlockTextAt(prgCurrentBlockPosition(), static_cast<size_t>(chars)));
+        add(prgBlockTextAt(prgCurrentBlockText(), static_cast<size_t>(chars)));
     const size_t n = std::min(line.size(), static_cast<size_t>(chars - 1));
     std::wmemcpy(out, line.c_str(), n);
     out[n] = 0;

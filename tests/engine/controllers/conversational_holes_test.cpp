@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         HoleCycleRun::SetUp();
-        calcClearVariables();
+        calcFreeVariables();
         open("G90 G01 X0 Y0 Z50. F100.\nM30\n");
         step();
         mofClearRecordedMotions();

@@ -443,7 +443,7 @@ TEST_F(FanucVariantRun, TheSixteenMStartsM98AtHAloneAndKeepsPWhole)
         runWhole(std::string("O1\n#100=0\n") + c.call + "\nGOTO99\nN30 #100=#100+100\nM99\nN99 M30\n"
                  "O200\n#100=#100+10\nN20 #100=#100+1\nM99\n");
         EXPECT_EQ(variable(100), c.counted);
-        EXPECT_EQ(ncCallLevel(), 0);
+        EXPECT_EQ(ncCallDepth(), 0);
     }
 }
 

@@ -31,11 +31,11 @@ protected:
 TEST_F(MacturnRun, TheLatheWordNamesBecomeAnInsertedBlock)
 {
     runWhole("M30\n");
-    ncInsertedBlock().clear();
+    ncInsertedBlockText().clear();
     for (std::wstring text : {L"TL=5\n", L"BT=1\n"})
         cncExecuteStatement(text.data(), nullptr, 0);
-    EXPECT_EQ(ncInsertedBlock(), L"T5 B90.000000\n");
-    ncInsertedBlock().clear();
+    EXPECT_EQ(ncInsertedBlockText(), L"T5 B90.000000\n");
+    ncInsertedBlockText().clear();
 }
 
 TEST_F(MacturnRun, CommonsEndAtVC999)

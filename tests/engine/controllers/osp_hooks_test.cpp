@@ -52,11 +52,11 @@ TEST_F(OspHooks, TheHookRunsCallsCommonsAndWordNames)
     msgSwitches().noErrorQueue = false;
     EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "2000 commons";
 
-    ncInsertedBlock().clear();
+    ncInsertedBlockText().clear();
     for (std::wstring text : {L"TG=3\n", L"OG=7\n"})
         cncExecuteStatement(text.data(), nullptr, 0);
-    EXPECT_EQ(ncInsertedBlock(), L"T0307\n");
-    ncInsertedBlock().clear();
+    EXPECT_EQ(ncInsertedBlockText(), L"T0307\n");
+    ncInsertedBlockText().clear();
 
     select("MULTUS_L", true);
     runWhole("V12=1\nM30\n");

@@ -212,9 +212,9 @@ TEST_F(OspRun, TheCallStackNamesTheProgramsByTheirHeaders)
     ncProgramNameSettings().mode = 1; // programs listed by name
     ASSERT_EQ(prgOpenProgram(writeFile("OMAIN\nG01 X1. Y0. F500.\nCALL OSUB\nM30\nOSUB\nG01 X2.\nRTS\n").c_str()), 0);
     treset_sw(0);
-    for (int i = 0; i < 20 && ncCallLevel() != 1; ++i)
+    for (int i = 0; i < 20 && ncCallDepth() != 1; ++i)
         blockexec();
-    ASSERT_EQ(ncCallLevel(), 1);
+    ASSERT_EQ(ncCallDepth(), 1);
     guiSetMacroStacks();
     std::vector<std::wstring> lines;
     for (int32_t i = 0; i < guiGetMacroStacks()->count; ++i)
@@ -386,11 +386,11 @@ TEST_F(OspRun, ACopyeWithoutCopyDoesNothingAndAShiftTextThatDoesNotFitIsReported
     runWhole("G01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X2.\nM30\n");
     EXPECT_EQ(movesX(), (std::vector<double>{1.0, 2.0}));
     EXPECT_TRUE(allMessageCodes().empty());
-    ncInsertedBlock().assign(kInsertedBlockChars - 10, L' ');
+    ncInsertedBlockText().assign(kInsertedBlockChars - 10, L' ');
     OspRepetition r;
     EXPECT_FALSE(ospFormatOffsetLine(&r));
-    EXPECT_EQ(ncInsertedBlock().size(), kInsertedBlockChars - 10) << "nothing is appended cut";
-    ncInsertedBlock().clear();
+    EXPECT_EQ(ncInsertedBlockText().size(), kInsertedBlockChars - 10) << "nothing is appended cut";
+    ncInsertedBlockText().clear();
 }
 
 TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
@@ -419,13 +419,13 @@ TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
         loadController(c.controller);
         runWhole("M30\n");
         ncToolState().currentToolNumber = c.currentTool;
-        ncInsertedBlock().clear();
+        ncInsertedBlockText().clear();
         for (std::wstring text : c.assignments) {
             text += L"\n";
             cncExecuteStatement(text.data(), nullptr, 0);
         }
-        EXPECT_EQ(ncInsertedBlock(), c.inserted);
-        ncInsertedBlock().clear();
+        EXPECT_EQ(ncInsertedBlockText(), c.inserted);
+        ncInsertedBlockText().clear();
     }
 }
 

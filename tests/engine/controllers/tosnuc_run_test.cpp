@@ -311,7 +311,7 @@ TEST_F(TosnucRun, ACannedCycleGivesItsSetUpToTheModalCallOnlyInsideIt)
     step(2);
     EXPECT_EQ(cncQueryCycleOverride(), 0) << "outside the call";
     step(2); // the move and the call after it
-    ASSERT_EQ(ncCallLevel(), 1);
+    ASSERT_EQ(ncCallDepth(), 1);
     EXPECT_NE(cncQueryCycleOverride(), 0);
 }
 

@@ -42,7 +42,7 @@ TEST_F(CalculatorTest, ExpressionsEvaluateInTheHeidenhainVocabulary)
         {L".5*4", 2},             {L"LOG 100", 2},          {L"10-4-3", 3},         {L"8/2/2", 2},
     };
     for (const Case& c : cases) {
-        const CalcValue v = calcEvaluate(c.text);
+        const tagCalcValue v = calcEvaluate(c.text);
         EXPECT_EQ(v.type, kCalcNumber) << c.text;
         EXPECT_DOUBLE_EQ(v.value, c.expected) << c.text;
     }
@@ -113,7 +113,7 @@ TEST_F(CalculatorTest, TheStackDropsPushesWhenFullAndPopsEmptyAsNone)
 {
     calcClearStack();
     for (int i = 0; i < kCalcStackSize + 5; ++i) {
-        CalcValue v;
+        tagCalcValue v;
         v.type = kCalcNumber;
         v.value = i;
         calcPush(v);
@@ -126,7 +126,7 @@ TEST_F(CalculatorTest, TheStackDropsPushesWhenFullAndPopsEmptyAsNone)
 TEST_F(CalculatorTest, ListFunctionsUseEveryArgument)
 {
     // these functions belong to another dialect's vocabulary: the evaluator is shared
-    static const CalcKeyword keywords[] = {{L"ATAN2", kTokAtan2}, {L"BOUND", kTokBound}, {L"MAXVAL", kTokMaxval},
+    static const tagCalcKeyword keywords[] = {{L"ATAN2", kTokAtan2}, {L"BOUND", kTokBound}, {L"MAXVAL", kTokMaxval},
                                            {L"MINVAL", kTokMinval}, {L"(", kTokOpen}, {L")", kTokClose},
                                            {L",", kTokComma}, {L"-", kTokMinus}};
     static CalcDialect dialect;

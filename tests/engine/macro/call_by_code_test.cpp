@@ -34,7 +34,7 @@ TEST_P(CallByCodeTest, BoundCodesCallTheirPrograms)
     for (const Case& c : cases) {
         run(c.program);
         EXPECT_EQ(variable(c.variable), c.expected) << c.name;
-        EXPECT_EQ(ncCallLevel(), 0) << c.name;
+        EXPECT_EQ(ncCallDepth(), 0) << c.name;
     }
 }
 
@@ -75,7 +75,7 @@ TEST_F(M98HTest, StartSequenceInQOrH)
     for (const Case& c : cases) {
         run(c.program);
         EXPECT_EQ(variable(140), c.expected) << c.name;
-        EXPECT_EQ(ncCallLevel(), 0) << c.name;
+        EXPECT_EQ(ncCallDepth(), 0) << c.name;
     }
 }
 

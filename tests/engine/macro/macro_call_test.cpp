@@ -12,7 +12,7 @@ TEST_F(MacroCallTest, G65PassesArgumentsAndRestoresTheCallersLocals)
     EXPECT_EQ(variable(100), 1.0);
     EXPECT_EQ(variable(101), 2.0);
     EXPECT_EQ(variable(110), 5.0);
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
 }
 
 TEST_F(MacroCallTest, ArgumentFormTwoFillsRepeatedSets)
@@ -53,7 +53,7 @@ TEST_F(MacroCallTest, MissingProgramIsReported)
     run("G65 P9999 A1.\n");
     const std::vector<long> codes = messageCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), kMsgCallProgramNotFound), codes.end());
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
 }
 
 TEST_F(MacroCallTest, CallDepthLimitIsClampedToTheLevelsThatExist)
@@ -63,7 +63,7 @@ TEST_F(MacroCallTest, CallDepthLimitIsClampedToTheLevelsThatExist)
     run("O0001\nM98 P1\n");
     const std::vector<long> codes = messageCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), kMsgCallDepthLimit), codes.end());
-    EXPECT_EQ(ncCallLevel(), kFlowLevels - 1);
+    EXPECT_EQ(ncCallDepth(), kFlowLevels - 1);
     ncResetProgramFlow();
 }
 
@@ -136,7 +136,7 @@ TEST_F(MacroRunTest, BoltCircleIsDrilledAtTheComputedPositions)
         EXPECT_NEAR(ends[i][1], expected[i][1], 1e-9) << i;
         EXPECT_NEAR(ends[i][2], -5.0, 1e-9) << i;
     }
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
 }
 
 // A call entered in single-block mode is stepped over: the continuous run that follows
@@ -147,9 +147,9 @@ TEST_F(MacroRunTest, CallEnteredBySingleBlockStopsTheRunWhenItReturns)
     cncFullReset();
     blockexec();
     blockexec();
-    ASSERT_EQ(ncCallLevel(), 1);
+    ASSERT_EQ(ncCallDepth(), 1);
     contexec();
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
     EXPECT_EQ(variable(102), 1.0);
     EXPECT_EQ(variable(100), 0.0) << "the run stopped at the return";
     contexec();
@@ -173,13 +173,13 @@ TEST_F(MacroRunTest, SteppingStopsAtItsLevelOrAtTheSteppedLoop)
         cncFullReset();
         markEndOf(L"#111=0", prgText().syntax.stopMark1);
         contexec();
-        ASSERT_EQ(ncCallLevel(), 1);
+        ASSERT_EQ(ncCallDepth(), 1);
     };
     enterMacro();
     runState().stepMode = 1;
     runState().stepLevel = 0;
     contexec();
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
     EXPECT_EQ(variable(111), 1.0);
     EXPECT_EQ(variable(100), -1.0) << "stopped back in the main program";
     EXPECT_EQ(runState().stepMode, 0);
@@ -190,7 +190,7 @@ TEST_F(MacroRunTest, SteppingStopsAtItsLevelOrAtTheSteppedLoop)
     runState().stepIds[1] = ncFlowLevel().callId + 1;
     markEndOf(L"END1", prgText().syntax.stopMark3);
     contexec();
-    EXPECT_EQ(ncCallLevel(), 1);
+    EXPECT_EQ(ncCallDepth(), 1);
     EXPECT_EQ(variable(110), 1.0) << "stopped at the loop mark in the first pass";
     EXPECT_EQ(runState().stepMode, 0);
     contexec();

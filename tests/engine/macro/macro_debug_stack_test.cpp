@@ -61,9 +61,9 @@ protected:
     // Runs single blocks until the call level is reached; false when it never is.
     bool stepToLevel(int32_t level)
     {
-        for (int i = 0; i < 200 && ncCallLevel() != level; ++i)
+        for (int i = 0; i < 200 && ncCallDepth() != level; ++i)
             blockexec();
-        return ncCallLevel() == level;
+        return ncCallDepth() == level;
     }
     const tagMDBGVarItem* localRow(int32_t number)
     {
@@ -180,7 +180,7 @@ TEST_F(MacroDebugStackTest, StepOverAndStepOutStopWhereTheCallReturns)
     ASSERT_EQ(prgBlockTextAt(prgText().currentBlock.start, 8), L"G65 P901");
     EXPECT_EQ(guiMdbgSetStepOver(), 1);
     contexec();
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
     EXPECT_EQ(prgBlockTextAt(prgText().currentBlock.start, 16), L"G00 Z40.") << "stopped after the call came back";
     EXPECT_DOUBLE_EQ(variable(30), -1.0) << "the macro's locals went with it";
 
@@ -193,12 +193,12 @@ TEST_F(MacroDebugStackTest, StepOverAndStepOutStopWhereTheCallReturns)
     ASSERT_EQ(ncFlowLevel().openLoops, 1);
     EXPECT_EQ(guiMdbgSetStepOut(), 1);
     contexec();
-    EXPECT_EQ(ncCallLevel(), 1);
+    EXPECT_EQ(ncCallDepth(), 1);
     EXPECT_EQ(ncFlowLevel().openLoops, 0);
     EXPECT_EQ(prgBlockTextAt(prgText().currentBlock.start, 8), L"M99") << "the loop ran six times and ended";
     EXPECT_EQ(guiMdbgSetStepOut(), 1);
     contexec();
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
     EXPECT_EQ(prgBlockTextAt(prgText().currentBlock.start, 16), L"G00 Z40.");
 }
 

@@ -48,7 +48,7 @@ TEST_F(MacroDebuggerTest, SteppingTheBoltCircleShowsArgumentsAndUpdatesWatches)
     loadProgram(kBoltCircle);
     cncFullReset();
     blockexec(); // the G65 call
-    ASSERT_EQ(ncCallLevel(), 1);
+    ASSERT_EQ(ncCallDepth(), 1);
     const tagMDBGVar* locals = guiGetMacroLocal();
     ASSERT_NE(locals, nullptr);
     struct Argument {

@@ -26,7 +26,7 @@ TEST_P(ModalCallTest, G66CallsAfterEachMoveUntilG67)
     EXPECT_EQ(variable(100), 2.0);
     EXPECT_EQ(variable(111), 2.0);
     EXPECT_EQ(variable(112), 3.0);
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
 }
 
 TEST_P(ModalCallTest, G66BlockItselfDoesNotMoveOrCall)
@@ -71,7 +71,7 @@ TEST_P(ModalCallTest, RegistrationLimitsAreReported)
 TEST_P(ModalCallTest, G67WithoutModalCallKeepsCountersAtZero)
 {
     run("O0001\nG67\nG67\n");
-    const ModalCalls& calls = ncModalCalls();
+    const ModalCalls& calls = ncModalCallStack();
     EXPECT_EQ(calls.levels[0].count, 0);
     EXPECT_EQ(calls.levels[0].notEntered, 0);
     EXPECT_EQ(calls.current, 0);

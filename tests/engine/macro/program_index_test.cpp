@@ -45,7 +45,7 @@ TEST_F(ProgramIndexTest, DuplicateProgramsFailTheIndexAndTheCall)
     messageCodes();
     run("G65 P100\nO0100\nM99\nO0100\nM99\n");
     EXPECT_TRUE(reported(kMsgProgramIndexFailed));
-    EXPECT_EQ(ncCallLevel(), 0);
+    EXPECT_EQ(ncCallDepth(), 0);
 }
 
 class DefinitionDepthLimitTest : public MacroCallTest {
@@ -58,7 +58,7 @@ TEST_F(DefinitionDepthLimitTest, CallNestingStopsAtTheDefinitionsLimit)
     messageCodes();
     run("O0001\nM98 P1\n");
     EXPECT_TRUE(reported(kMsgCallDepthLimit));
-    EXPECT_EQ(ncCallLevel(), 3);
+    EXPECT_EQ(ncCallDepth(), 3);
 }
 
 } // namespace

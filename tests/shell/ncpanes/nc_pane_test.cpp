@@ -184,7 +184,7 @@ TEST_F(NcPane, ABreakpointSetInThePaneStopsTheContinuousRunThere)
     EXPECT_EQ(store().IsBreakPoint(0, 0, drill), 0);
     contexec();
     manager_->FollowRun(true);
-    EXPECT_EQ(Marked(), LineOf(L"M30")) << BlockInExecution() << " | " << MarkedText() << " pos " << prgCurrentBlockPosition();
+    EXPECT_EQ(Marked(), LineOf(L"M30")) << BlockInExecution() << " | " << MarkedText() << " pos " << prgCurrentBlockText();
 }
 
 TEST_F(NcPane, EditThenUndoGivesTheStoreItsTextAndOnlyAnEditAsksToSave)
