@@ -156,7 +156,7 @@ long TakeSpecialAxis(tagVmMchStructures* vm, tagVmCompNode* node, const tagSpecC
     return AxisBuildFrame(vm, &axis);
 }
 
-long AttachSpecComp(tagVmMchStructures* vm, tagVmCompNode* carrier, const tagSpecCompInterfaces* rec)
+long vmAttachSpecComp(tagVmMchStructures* vm, tagVmCompNode* carrier, const tagSpecCompInterfaces* rec)
 {
     tagVmCompNode* node = vmNewCompNode(vm);
     if (node == nullptr)
@@ -293,7 +293,7 @@ VML_API long vmlAttachSpecComponet(long handle, tagSpecCompInterfaces* record)
         return kVmlErrNoParent;
     if (!SlotValid(carrier->comp, record->slot) || carrier->slotChildren == nullptr)
         return kVmlErrArgument;
-    const long result = AttachSpecComp(vm, carrier, record);
+    const long result = vmAttachSpecComp(vm, carrier, record);
     vmRebuildGroups(vm);
     return result;
 }
@@ -311,7 +311,7 @@ VML_API long vmlAttachChildSpecComponet(long handle, long carrierSpecialId, tagS
         return kVmlErrNoParent;
     if (carrier->slotChildren != nullptr && (record->slot < 0 || record->slot >= carrier->comp->slotCount))
         return kVmlErrArgument;
-    const long result = AttachSpecComp(vm, carrier, record);
+    const long result = vmAttachSpecComp(vm, carrier, record);
     vmRebuildGroups(vm);
     return result;
 }

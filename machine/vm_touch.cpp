@@ -33,7 +33,7 @@ void ForEachCompanion(tagVmMchStructures* vm, Visit visit)
     }
 }
 
-void MoveAlong(txpos* p, long direction, double distance)
+void vmMoveAlong(txpos* p, long direction, double distance)
 {
     switch (direction) {
     case 1: p->x += distance; break;
@@ -50,7 +50,7 @@ int AxisOf(long direction)
     return static_cast<int>((direction - 1) / 2);
 }
 
-tagVmCompNode* FindStock(tagVmCompNode* first)
+tagVmCompNode* vmFindStock(tagVmCompNode* first)
 {
     for (tagVmCompNode* n = first; n != nullptr; n = n->nextInList)
         if (n->comp != nullptr && n->comp->specialFlags == static_cast<long>(kVmSpecWork))
@@ -59,7 +59,7 @@ tagVmCompNode* FindStock(tagVmCompNode* first)
 }
 
 // The nearest crossing of the segment with the triangles, as a distance from start.
-void TouchSegmentFacets(const SLg3lseg& segment, const tagfacets* facets, double* best, const txpos& start)
+void vmTouchSegmentFacets(const SLg3lseg& segment, const tagfacets* facets, double* best, const txpos& start)
 {
     for (int32_t c = 0; c < facets->chunkCount; ++c) {
         const double* v = facets->vertexChunks[c];
@@ -86,7 +86,7 @@ void ProbeFrom(const txpos& p, int axis, const tagfacets* stock, double* best)
     hi[axis] = kProbeReach;
     SLg3lseg segment;
     slG3BuildLSeg2Vrtx(&segment, lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
-    TouchSegmentFacets(segment, stock, best, p);
+    vmTouchSegmentFacets(segment, stock, best, p);
 }
 
 txpos Vertex(const double* v, int32_t i)
@@ -127,7 +127,7 @@ tagfacets* WorldCopy(const tagVmComponents* comp)
 txpos DirectionVector(long direction)
 {
     txpos v{0, 0, 0};
-    MoveAlong(&v, direction, 1.0);
+    vmMoveAlong(&v, direction, 1.0);
     return v;
 }
 
@@ -157,7 +157,7 @@ long StockDistance(const tagVmComponents* stock, const tagVmComponents* touch, l
 void MoveBy(tagVmCompNode* node, long direction, double d)
 {
     tagVmComponents* comp = node->comp;
-    MoveAlong(&comp->position, direction, d);
+    vmMoveAlong(&comp->position, direction, d);
     comp->positionInWorld = comp->position;
     const txpos parentOrigin = node->parent != nullptr ? node->parent->comp->origin : txpos{0, 0, 0};
     comp->origin = {parentOrigin.x + comp->positionInWorld.x, parentOrigin.y + comp->positionInWorld.y,
@@ -179,7 +179,7 @@ VML_API long vmlTouchStock(long handle)
     ResetToBase(vm, touch);
     ForEachCompanion(vm, [&](tagVmCompNode* node) { ResetToBase(vm, node); });
     const long direction = vm->touchDirection;
-    tagVmCompNode* stock = FindStock(vm->compList);
+    tagVmCompNode* stock = vmFindStock(vm->compList);
     if (direction < 1 || direction > 6 || stock == nullptr)
         return kVmlErrArgument;
     double d = 0.0;
@@ -190,7 +190,7 @@ VML_API long vmlTouchStock(long handle)
     ForEachCompanion(vm, [&](tagVmCompNode* node) {
         MoveBy(node, direction, d);
         for (tagVmCompNode* child = node->firstChild; child != nullptr; child = child->nextSibling)
-            MoveAlong(&child->comp->position, direction, -d);
+            vmMoveAlong(&child->comp->position, direction, -d);
         vmWalkCompTree(kWalkPlace, vm, node);
     });
     return kVmlOk;

@@ -178,7 +178,7 @@ void modalCall(const wchar_t* rest)
     s.modalText = name;
 }
 
-const wchar_t* runCommand(const Command& c, const wchar_t* text, const wchar_t* after)
+const wchar_t* siemensCommand(const Command& c, const wchar_t* text, const wchar_t* after)
 {
     SiemensState& s = siemensState();
     if (!flowRuns()) // read ahead: the block is taken as it will be, its command runs later
@@ -448,7 +448,7 @@ const wchar_t* siemensStatement(wchar_t* text, void* value, long)
     if (const int32_t code = siemensFlowKeyword(text, &length))
         return flowStatement(code, text);
     if (const Command* c = commandAt(text))
-        return runCommand(*c, text, text + std::wcslen(c->name));
+        return siemensCommand(*c, text, text + std::wcslen(c->name));
     if (const wchar_t* next = addressAssignment(text))
         return next;
     if (text[0] == L'=')

@@ -32,7 +32,7 @@ void ProgramExtents::grow(const txpos& lo, const txpos& hi)
     maximum = {std::max(maximum.x, hi.x), std::max(maximum.y, hi.y), std::max(maximum.z, hi.z)};
 }
 
-ProgramExtents& runExtents()
+ProgramExtents& motRunExtents()
 {
     static ProgramExtents extents;
     return extents;

@@ -114,7 +114,7 @@ EngineState& engState();
 // Posts a message to the frame window when one is set.
 void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam);
 // (Re)allocates the 48 zeroed work buffers; false when an allocation failed.
-bool engAllocWorkBuffers();
+bool runAllocWorkBuffers();
 // The machine-definition defaults: the handler slots and stored callbacks of the dialect
 // selection, and the first controller selected and initialised. Start-up and every
 // definition read begin with them.

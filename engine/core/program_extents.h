@@ -11,4 +11,4 @@ struct ProgramExtents {
     void grow(const txpos& lo, const txpos& hi);
 };
 
-ProgramExtents& runExtents();
+ProgramExtents& motRunExtents();

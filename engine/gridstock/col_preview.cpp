@@ -50,10 +50,10 @@ bool glProject(void*, const double* p, double* window)
     return std::isfinite(window[0]) && std::isfinite(window[1]);
 }
 
-long glBegin2D(void*) { return slInit2DGL(); }
-void glEnd2D(void*) { slTerm2DGL(); }
+long viewBegin2D(void*) { return slInit2DGL(); }
+void viewEnd2D(void*) { slTerm2DGL(); }
 
-void glMarker(void* view, int kind, uint32_t colour, int x, int y)
+void viewDrawMarker(void* view, int kind, uint32_t colour, int x, int y)
 {
     float rgb[3] = {((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f};
     tagSLintpos point{};
@@ -68,9 +68,9 @@ ColPreviewServices grdGlColPreviewServices(void* view)
     ColPreviewServices s;
     s.view = view;
     s.projectPoint = glProject;
-    s.begin2D = glBegin2D;
-    s.drawMarker = glMarker;
-    s.end2D = glEnd2D;
+    s.begin2D = viewBegin2D;
+    s.drawMarker = viewDrawMarker;
+    s.end2D = viewEnd2D;
     return s;
 }
 

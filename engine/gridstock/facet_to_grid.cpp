@@ -332,7 +332,7 @@ bool cutFacet(const txpos* c, bool alongColumn, double line, WallSegment& seg)
     return seg.length != 0;
 }
 
-std::vector<WallSegment> collectWallSegments(int32_t ix, int32_t iy)
+std::vector<WallSegment> zmapCollectWallSegments(int32_t ix, int32_t iy)
 {
     std::vector<WallSegment> list;
     const std::vector<int32_t>* bucket = bucketOf(ix, iy);
@@ -387,7 +387,7 @@ void rebuildWallCell(int32_t ix, int32_t iy)
     const GridStock& g = grdModel();
     const int32_t head = grdHeadRecord(g, ix, iy);
     const uint16_t headSide = gridCellPtr(head)->span.sideAttr;
-    std::vector<WallSegment> segments = collectWallSegments(ix, iy);
+    std::vector<WallSegment> segments = zmapCollectWallSegments(ix, iy);
     zmapJoinWallSegments(segments);
     std::vector<CellSpan>& spans = spanBuffer();
     spans.clear();

@@ -114,7 +114,7 @@ std::vector<CellStep> outerOutline(const std::array<CellPos, 24>& q)
 // around from every walked cell; then the mask refines from the centre at that contact.
 double horizontalContact(const CellPos& c0, const CellPos& c1, GridContactState& st)
 {
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     const std::array<CellPos, 24>& q = m.rings.back();
     const std::vector<CellStep> outline = outerOutline(q);
     const CellPos* cell = grdLineStepBegin(c0.x + q[0].x, c0.y + q[0].y, c0.z + q[0].z, c1.x + q[0].x, c1.y + q[0].y,
@@ -255,7 +255,7 @@ GridContactState& zmapContactState()
 
 const CellPos* zmapMaskProbe(int32_t column, int32_t row, int32_t height)
 {
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     GridContactState& st = zmapContactState();
     for (int32_t r = 0; r <= m.radius; ++r)
         for (int32_t c = 0; c <= m.rowExtent[static_cast<size_t>(r)]; ++c) {
@@ -276,7 +276,7 @@ const CellPos* zmapMaskProbe(int32_t column, int32_t row, int32_t height)
 
 const CellPos* zmapTouchProfileRings(int32_t column, int32_t row, int32_t height)
 {
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     const auto shifted = [&](const CellPos& p) { return CellPos{p.x + column, p.y + row, p.z + height}; };
     for (size_t j = 0; j + 1 < m.rings.size(); ++j)
         for (size_t k = 0; k < 24; ++k) {
@@ -292,7 +292,7 @@ const CellPos* zmapTouchProfileRings(int32_t column, int32_t row, int32_t height
 double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, double y1, double z1)
 {
     const GridStock& g = grdModel();
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     GridContactState& st = zmapContactState();
     // a grid built since the tool's set-up (or at other scales) needs the mask again
     if (g.mode == kGridMode3Axis && (!m.valid || m.builtSx != g.sx || m.builtHs != g.hs) && tileCurrentTool())

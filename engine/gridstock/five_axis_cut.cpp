@@ -157,7 +157,7 @@ void faceCorners(const FiveAxisCutState& s, const double* tip, int32_t l, int32_
     c[3] = cornerAt(tip, s.ringGrid[l + 1][p]);
 }
 
-void fillFace(const FiveAxisCutState& s, const double* tip, int32_t l, int32_t p, int64_t& counter)
+void grdFillQuad(const FiveAxisCutState& s, const double* tip, int32_t l, int32_t p, int64_t& counter)
 {
     txpos c[4];
     faceCorners(s, tip, l, p, c);
@@ -193,7 +193,7 @@ void fillBody(const double* tip, int skipSide)
     for (int32_t l = 0; l + 1 < s.levelCount; ++l)
         for (int32_t p = 0; p < kRingPoints; ++p)
             if (skipSide == 0 || faceSide(s.faceNormal[l][p], s.move) != skipSide)
-                fillFace(s, tip, l, p, s.capTriangles);
+                grdFillQuad(s, tip, l, p, s.capTriangles);
     if (skipSide == 0 || faceSide(s.topNormal, s.move) != skipSide)
         fillDisk(s, tip, s.levelCount - 1, s.topNormal, s.capTriangles);
     if (s.openBottom && (skipSide == 0 || faceSide(s.bottomNormal, s.move) != skipSide))
@@ -480,7 +480,7 @@ void grdFillRings(const double* tipGrid)
     FiveAxisCutState& s = grdFiveAxisState();
     for (int32_t l = 0; l < s.silhouetteRing; ++l)
         for (int32_t p = 0; p < kRingPoints; ++p)
-            fillFace(s, tipGrid, l, p, s.capTriangles);
+            grdFillQuad(s, tipGrid, l, p, s.capTriangles);
     fillDisk(s, tipGrid, s.silhouetteRing, s.topNormal, s.capTriangles);
     if (s.openBottom)
         fillDisk(s, tipGrid, 0, s.bottomNormal, s.capTriangles);

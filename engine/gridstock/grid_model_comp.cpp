@@ -178,7 +178,7 @@ long compGridBuildDesignWork(const std::wstring& shapePath, const std::wstring& 
     grdModel() = GridStock{};
     long result = grdBuildGridOverTriangles(-1, triangles, kGridShapeBox, stock.pitch);
     if (result == 0)
-        result = grdWriteWorkFile(workPath.c_str(), grdSerialiseHeader(grdModel(), ""), grdModel().cells.data(),
+        result = wrkWriteGrid3File(workPath.c_str(), grdSerialiseHeader(grdModel(), ""), grdModel().cells.data(),
                                   grdModel().cellCount);
     grdFreeModel();
     grdModel() = std::move(stock);

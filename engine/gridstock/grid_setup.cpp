@@ -205,7 +205,7 @@ GridShapeFields grdShapeFields(int32_t mode, int32_t code, const txpos& min, con
     }
 }
 
-long grdBuildGridFromBox(int32_t mode, const txpos& min, const txpos& max, int32_t shapeCode, double pitch,
+long wrkBuildGridFromBox(int32_t mode, const txpos& min, const txpos& max, int32_t shapeCode, double pitch,
                          int64_t budget)
 {
     if ((mode != kGridMode3Axis && mode != kGridMode5Axis) || budget <= 0)

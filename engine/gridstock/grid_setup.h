@@ -28,5 +28,5 @@ GridShapeFields grdShapeFields(int32_t mode, int32_t shapeCode, const txpos& min
 
 // Frees the old model, allocates and lays out the grid of the mode over the box and empties
 // every cell: 0, -1, or the setup's negative result.
-long grdBuildGridFromBox(int32_t mode, const txpos& min, const txpos& max, int32_t shapeCode, double pitch,
+long wrkBuildGridFromBox(int32_t mode, const txpos& min, const txpos& max, int32_t shapeCode, double pitch,
                          int64_t budget);

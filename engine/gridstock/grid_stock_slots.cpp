@@ -233,7 +233,7 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
             box[i + 3] = std::max(box[i + 3], more[i + 3]);
         }
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
-    const long laid = grdBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
+    const long laid = wrkBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
                                           static_cast<int64_t>(memory));
     const bool boxOrBar = shapeCode == kShapeBox || shapeCode == kShapeCylinder;
     if (laid != 0 || grdFacetsToGrid(triangles, boxOrBar) != 0)

@@ -44,7 +44,7 @@ constexpr int32_t kThickenSiteRowEnd = 13;
 constexpr int32_t kThickenSiteBuffers = 14;
 
 // The ball of radius C cells: per ring the height of its upper surface above the centre.
-void buildBall(ToolMask& ball, int32_t c, double cellsPerMm, double heightScale)
+void wrkBuildBallMask(ToolMask& ball, int32_t c, double cellsPerMm, double heightScale)
 {
     ball.radius = c;
     ball.border = c + 1;
@@ -117,7 +117,7 @@ struct Thickening {
             }
     }
 
-    void stampBall(int32_t x, int32_t y, int32_t v, bool coloured) const
+    void wrkStampBall(int32_t x, int32_t y, int32_t v, bool coloured) const
     {
         for (int32_t dx = 0; dx >= -c; --dx) {
             if (dx != 0 && takesOver(x + dx, y, v - k(dx, 0)))
@@ -195,7 +195,7 @@ void offsetCells(GridStock& g, const std::vector<uint16_t>& source, const std::v
                  double t)
 {
     ToolMask ball;
-    buildBall(ball, std::max(c, 0), g.sx, g.hs);
+    wrkBuildBallMask(ball, std::max(c, 0), g.sx, g.hs);
     const std::vector<int32_t> prune = pruneTable(c, t, g.sx, g.hs);
     const Thickening th{g, ball, prune, source, coloured, c};
     const int32_t rows = g.ny - 2 * c, pace = std::max(1, rows / 100);
@@ -214,7 +214,7 @@ void offsetCells(GridStock& g, const std::vector<uint16_t>& source, const std::v
                 cell.top = ball.at(0, 0).shade;
                 continue;
             }
-            th.stampBall(x, y, v, coloured[static_cast<size_t>(x + y * g.rowLength)] != 0);
+            th.wrkStampBall(x, y, v, coloured[static_cast<size_t>(x + y * g.rowLength)] != 0);
         }
     }
 }

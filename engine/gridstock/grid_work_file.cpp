@@ -441,7 +441,7 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
     return 0;
 }
 
-long grdWriteWorkFile(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount)
+long wrkWriteGrid3File(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount)
 {
     return writeThroughTemp(path, header, writeCells, cells, cellCount);
 }
@@ -460,7 +460,7 @@ long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
         return kEngFailed;
     if (wrkAssemblyCrop(nullptr, nullptr))
         return wrkCropSaveGrid(path);
-    return grdWriteWorkFile(path, grdSerialiseHeader(g, ""), g.cells.data(), g.cellCount);
+    return wrkWriteGrid3File(path, grdSerialiseHeader(g, ""), g.cells.data(), g.cellCount);
 }
 
 namespace {

@@ -29,7 +29,7 @@ uint16_t shadeCode(const ToolMask& m, const MaskNormal& n, double phi)
     return static_cast<uint16_t>(m.shadeBase + shadeFromNormal(c * n.x + s * n.y, -s * n.x + c * n.y, n.z));
 }
 
-void putPoint(const MaskRing& r, int32_t x, int32_t y)
+void zmapPutMaskPoint(const MaskRing& r, int32_t x, int32_t y)
 {
     const int32_t mirrors[4][2] = {{x, y}, {-x, y}, {-x, -y}, {x, -y}};
     for (int i = 0; i < 4; ++i) {
@@ -77,17 +77,17 @@ void zmapDrawMaskRing(const MaskRing& r, int32_t rr)
     int32_t x = rr, y = 0, err = rr;
     const bool recording = r.flag == 0 || r.outer;
     while (x >= y) {
-        putPoint(r, x, y);
-        putPoint(r, y, x);
+        zmapPutMaskPoint(r, x, y);
+        zmapPutMaskPoint(r, y, x);
         if (recording)
             recordOutline(r, x, y);
         if (r.outer) {
             widenRow(r.mask, x, y);
         } else if (x < r.mask.radius) {
             if (!covered(r.mask, x + 1, y))
-                putPoint(r, x + 1, y);
+                zmapPutMaskPoint(r, x + 1, y);
             if (!covered(r.mask, y + 1, x))
-                putPoint(r, y + 1, x);
+                zmapPutMaskPoint(r, y + 1, x);
         }
         err -= 2 * y + 1;
         ++y;
@@ -95,9 +95,9 @@ void zmapDrawMaskRing(const MaskRing& r, int32_t rr)
             if (r.outer)
                 widenRow(r.mask, x, y);
             if (recording) {
-                putPoint(r, x, y);
+                zmapPutMaskPoint(r, x, y);
                 recordOutline(r, x, y);
-                putPoint(r, y, x);
+                zmapPutMaskPoint(r, y, x);
             }
             err += 2 * x - 2;
             --x;
@@ -203,7 +203,7 @@ void drawInterpolatedRings(ToolMask& m, const GridToolProfile& p, const std::vec
 
 } // namespace
 
-ToolMask& zmapToolMask()
+ToolMask& gridToolMask()
 {
     static ToolMask mask;
     return mask;
@@ -211,7 +211,7 @@ ToolMask& zmapToolMask()
 
 void gridFreeToolMask()
 {
-    ToolMask& m = zmapToolMask();
+    ToolMask& m = gridToolMask();
     std::vector<ToolMaskCell>().swap(m.cells);
     std::vector<int32_t>().swap(m.rowExtent);
     m.outline.clear();
@@ -222,7 +222,7 @@ void gridFreeToolMask()
 
 long zmapBuildToolMask(const GridToolProfile& p)
 {
-    ToolMask& m = zmapToolMask();
+    ToolMask& m = gridToolMask();
     const GridStock& g = grdModel();
     m.valid = 0;
     if (p.levels.empty() || !(g.sx > 0)) {
@@ -290,7 +290,7 @@ GridStampCallback& zmapCellSlot()
 
 void zmapToolContactCells(int32_t value, int32_t cx, int32_t cy, int32_t cz)
 {
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     const GridStampCallback cell = zmapCellSlot();
     if (!m.valid || !cell)
         return;
@@ -336,7 +336,7 @@ bool firstCoveredAround(const ToolMask& m, int32_t* out, int32_t x, int32_t y)
 
 void zmapToolEntryAt(int32_t* out, int32_t x, int32_t y)
 {
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     if (covered(m, x, y))
         return answer(m, out, x, y);
     if (x == y && std::abs(x - m.diagonal) == 1)
@@ -347,7 +347,7 @@ void zmapToolEntryAt(int32_t* out, int32_t x, int32_t y)
 
 void gridFindMaskNeighbour(int32_t kind, int32_t* out, int32_t x, int32_t y)
 {
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     const auto hit = [&](int32_t px, int32_t py) {
         if (!covered(m, px, py))
             return false;
@@ -391,7 +391,7 @@ GridToolProfile zmapProfileOfTool(const CutToolProfile& p, int32_t kind, double 
 
 void zmapSetupToolShape()
 {
-    ToolMask& m = zmapToolMask();
+    ToolMask& m = gridToolMask();
     m.cutMode = kMaskCutModeSetUp;
     const CuttingData& c = motPathMotion().cutting;
     const CutToolProfile& p = toolCutProfile();

@@ -61,7 +61,7 @@ struct ToolMask {
     const ToolMaskCell& at(int32_t x, int32_t y) const { return cells[static_cast<size_t>((y + border) * width + border + x)]; }
     ToolMaskCell& at(int32_t x, int32_t y) { return cells[static_cast<size_t>((y + border) * width + border + x)]; }
 };
-ToolMask& zmapToolMask();
+ToolMask& gridToolMask();
 
 struct MaskNormal {
     double x, y, z;

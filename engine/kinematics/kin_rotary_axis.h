@@ -87,8 +87,8 @@ void kinDropSlantAxes();
 
 // Angles moved by whole turns into [low, low + 360], snapped to an integer within 1e-10;
 // |x| moved into [-180, 180].
-double kinNormaliseAngle(double x, double low);
-double kinWrap180(double x);
+double normaliseAngle(double x, double low);
+double wrap180(double x);
 
 // The turn (degrees) of the axis |code| names (33 A, 34 B, 35 C) that brings the tool onto
 // the target direction, from the axis's current machine value; a negative code negates the
@@ -127,7 +127,7 @@ KinRotaryCandidates kinFillCandidate(int32_t code, double angle1, double angle2)
 void kinChooseRotarySolution(const KinRotaryCandidates& first, const KinRotaryCandidates& second, int32_t firstIndex,
                              long command, bool flag, double* firstOut, double* secondOut);
 // |x| moved by whole turns into [-180, 180].
-double kinWrap180(double x);
+double wrap180(double x);
 
 // Picks between a two-axis solution (angle1, angle2 in degrees) and its second solution by
 // the axes' codes (33 A, 34 B, 35 C; 85, 86, 87 the same with the reversed second

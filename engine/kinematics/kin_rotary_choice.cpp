@@ -21,7 +21,7 @@ bool isC(int32_t code) { return plainCode(code) == kAxisCodeRotC; }
 double intoTurnOnce(double x, double low)
 {
     const double moved = x < low ? x + 360.0 : x > low + 360.0 ? x - 360.0 : x;
-    return moved >= low && moved <= low + 360.0 ? moved : kinNormaliseAngle(x, low);
+    return moved >= low && moved <= low + 360.0 ? moved : normaliseAngle(x, low);
 }
 
 KinRotaryCandidates fromAngles(int axis, double c1, double c2)
@@ -40,7 +40,7 @@ int shortest(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2)
         if (std::fabs(std::fabs(r->move[0]) - std::fabs(r->move[1])) >= kTie)
             return std::fabs(r->move[0]) <= std::fabs(r->move[1]) ? kFirst : kSecond;
     for (const KinRotaryCandidates* r : {&r1, &r2}) {
-        const double w1 = kinWrap180(r->current + r->move[0]), w2 = kinWrap180(r->current + r->move[1]);
+        const double w1 = wrap180(r->current + r->move[0]), w2 = wrap180(r->current + r->move[1]);
         if (std::fabs(w1 - w2) >= kTie)
             return w2 < w1 ? kSecond : kFirst;
     }
@@ -86,7 +86,7 @@ double shiftOf(int32_t code, bool useTriples)
 
 } // namespace
 
-double kinWrap180(double x) { return std::fabs(kinNormaliseAngle(x, -180.0)); }
+double wrap180(double x) { return std::fabs(normaliseAngle(x, -180.0)); }
 
 int kinPreferSolution(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2, bool crFirst)
 {

@@ -131,7 +131,7 @@ KinM4 kinBuilderA(double t) { return builder(kinEngine().axisIndexA, t, kinM4x4R
 KinM4 kinBuilderB(double t) { return builder(kinEngine().axisIndexB, t, kinM4x4RotY); }
 KinM4 kinBuilderC(double t) { return builder(kinEngine().axisIndexC, t, kinM4x4RotZ); }
 
-double kinNormaliseAngle(double x, double low)
+double normaliseAngle(double x, double low)
 {
     if (!std::isfinite(x))
         return low;

@@ -231,7 +231,7 @@ struct InclinedBAxis {
     txpos u{0, 0, 1};
     double limit = -1.0;
 };
-InclinedBAxis& inclinedAxis()
+InclinedBAxis& kinInclinedBAxis()
 {
     static InclinedBAxis axis;
     return axis;
@@ -239,7 +239,7 @@ InclinedBAxis& inclinedAxis()
 
 KinM4 rotU(double t)
 {
-    const txpos& u = inclinedAxis().u;
+    const txpos& u = kinInclinedBAxis().u;
     return kinM4x4RotAxis(t, u.x, u.y, u.z);
 }
 
@@ -275,7 +275,7 @@ bool solveConB43(const txpos& d, double* b, double* c)
     if (!(length > 0.0) || !std::isfinite(length))
         return false;
     const txpos n{d.x / length, d.y / length, d.z / length};
-    const InclinedBAxis& axis = inclinedAxis();
+    const InclinedBAxis& axis = kinInclinedBAxis();
     const double h = axis.u.z;
     double x = (n.z - h * h) / (1.0 - h * h);
     if (axis.limit > n.z) {
@@ -356,7 +356,7 @@ const StackedTables kConB43{{kB, rotU, &KinPathRecord::centreB, previewB43},
 txpos* kinTableConB43(txpos* out, long command, double* a, double* b, double* c, txpos* p)
 {
     if (command == KIN_CMD_INIT) {
-        inclinedAxis() = {{0, std::cos(kInclination), std::sin(kInclination)}, std::cos(kTiltLimitDegrees * kDegToRad)};
+        kinInclinedBAxis() = {{0, std::cos(kInclination), std::sin(kInclination)}, std::cos(kTiltLimitDegrees * kDegToRad)};
     } else if (command == KIN_CMD_SOLVE || command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS) {
         *out = kinSolveTableConB43(kinToolVector(), true, command);
         return out;

@@ -149,7 +149,7 @@ bool pathHas(int32_t code) { return axisIndex(code) >= 0; }
 
 double solvedAngle(double radians, bool valid, int32_t code, double sign)
 {
-    return kinNormaliseAngle(sign * (valid ? radians : 0.0) / kDegToRad * kinParams()[3 + code - kAxisCodeRotA], 0.0);
+    return normaliseAngle(sign * (valid ? radians : 0.0) / kDegToRad * kinParams()[3 + code - kAxisCodeRotA], 0.0);
 }
 
 // An axis inclined to the machine's axes has no closed-form second solution: both of the

@@ -381,7 +381,7 @@ void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
     }
     path.lastPosition = m.end;
     if (movesTheTool(kind) && runState().runKind == kRunPreScan)
-        runExtents().grow(m.end, m.end);
+        motRunExtents().grow(m.end, m.end);
 }
 
 void ncGetWorkPositionXYZ(txpos* out)

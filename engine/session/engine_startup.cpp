@@ -175,7 +175,7 @@ int engineGlobalInit()
     msgInitList();
     ncSetErrorText(L""); // a detail text left by an earlier engine must not reach the first message
     toolInitChannels(0);
-    return engAllocWorkBuffers() ? kStartupOk : kEngFailed;
+    return runAllocWorkBuffers() ? kStartupOk : kEngFailed;
 }
 
 bool stepsWatched() { return vmJigCheckWatching() || ncAxisFollowWatching(); }
@@ -215,7 +215,7 @@ void engResetDefinitionDefaults()
     cncInitialise();
 }
 
-bool engAllocWorkBuffers()
+bool runAllocWorkBuffers()
 {
     const size_t bytes = static_cast<size_t>(engState().lookAheadStackSize) * kWorkRecordBytes;
     try {
@@ -378,7 +378,7 @@ void guiSetLsStackSize(long n)
 {
     engState().lookAheadStackSize = (n >= 1 && n <= 10) ? static_cast<int32_t>(n) * kLookAheadStackUnit
                                                      : kLookAheadStackUnit;
-    engAllocWorkBuffers();
+    runAllocWorkBuffers();
 }
 
 long guiGetMajorVersion() { return kGuiMajorVersion; }

@@ -430,7 +430,7 @@ void runReportPositionExtremes()
 {
     if (!runPositionExtremesOn())
         return;
-    const ProgramExtents& extents = runExtents();
+    const ProgramExtents& extents = motRunExtents();
     const txpos* points[2] = {&extents.minimum, &extents.maximum};
     const long texts[2] = {kTextPositionMinimum, kTextPositionMaximum};
     for (int i = 0; i < 2; ++i) {
@@ -750,7 +750,7 @@ void widenExtentsByWorkUnit()
     constexpr double kNone = std::numeric_limits<double>::max();
     txpos lo{kNone, kNone, kNone}, hi{-kNone, -kNone, -kNone};
     if (wrkComputeUnitBounds(0, &lo, &hi) == 0)
-        runExtents().grow(lo, hi);
+        motRunExtents().grow(lo, hi);
 }
 
 void prepareRun()
@@ -785,7 +785,7 @@ void prepareRun()
         ncRunInitProgram();
         run.progressCount = 0.0; // the pre-scan's moves make the progress total
         runPreScan();
-        g_preparedExtents = runExtents();
+        g_preparedExtents = motRunExtents();
         prgCheckFormulas();
         run.progressTotal = run.progressCount > 0.0 ? run.progressCount : 1.0;
         run.preparedLoadSerial = t.loadSerial;
@@ -798,7 +798,7 @@ void prepareRun()
         holResetHoles();
     }
     simReset();
-    runExtents() = g_preparedExtents;
+    motRunExtents() = g_preparedExtents;
     widenExtentsByWorkUnit();
     cncFullReset();
     prgSetExecStart();

@@ -67,7 +67,7 @@ void simReset()
     run.insideBlock = true;
     statClearItemTexts();
     run.runBlocked = 0;
-    runExtents().startAt(motPathMotion().lastPosition);
+    motRunExtents().startAt(motPathMotion().lastPosition);
     mdbgResetView(true); // the debugger's rows and watches show the reset state
 }
 

@@ -49,7 +49,7 @@ constexpr double kMillingToolKind = 90000;
 constexpr double kSameGap = 1e-10;
 constexpr double kForMillUnit = 0.01;
 
-TXLtcstock* g_stock = nullptr;
+TXLtcstock* turnCentreStock = nullptr;
 TurnMillCounts g_counts;
 
 // The tool kind of the path's current tool (kind code x 1e8 + tool number); negative for none.
@@ -335,7 +335,7 @@ int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
 
 } // namespace
 
-TXLtcstock* cutTurnCentreStock() { return g_stock; }
+TXLtcstock* cutTurnCentreStock() { return turnCentreStock; }
 
 TurnMillCounts& cutTurnMillCounts() { return g_counts; }
 
@@ -343,17 +343,17 @@ void cutResetTurnMillCounts() { g_counts = TurnMillCounts{}; }
 
 long cutResetTCStock()
 {
-    if (!g_stock)
-        g_stock = txlCreateTCStock();
-    if (!g_stock) {
+    if (!turnCentreStock)
+        turnCentreStock = txlCreateTCStock();
+    if (!turnCentreStock) {
         msgSetCauseLocation(kCreateLocation);
         return kEngNoMemory;
     }
-    txlResetTCStock(g_stock);
+    txlResetTCStock(turnCentreStock);
     return 0;
 }
 
-void cutFreeTCStock() { g_stock = txlDestroyTCStock(g_stock); }
+void cutFreeTCStock() { turnCentreStock = txlDestroyTCStock(turnCentreStock); }
 
 int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
 {
@@ -361,9 +361,9 @@ int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
         return 0;
     // The stock is made before its state word is read: a run without a built stock cuts
     // nothing instead of reading through a null stock.
-    if (!g_stock && cutResetTCStock() != 0)
+    if (!turnCentreStock && cutResetTCStock() != 0)
         return 0;
-    if (g_stock->stockFlag == 1) {
+    if (turnCentreStock->stockFlag == 1) {
         msgReport(kMsgStockBlocked, 0, kBlockedLocation, 0);
         return kEngFailed;
     }
@@ -371,8 +371,8 @@ int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
         return 0;
     const CoolantHeld coolant;
     if (ncModal().turnMillMode == 1)
-        return millingMove(g_stock, work, move);
-    return turningMove(g_stock, work, move);
+        return millingMove(turnCentreStock, work, move);
+    return turningMove(turnCentreStock, work, move);
 }
 
 namespace {

@@ -43,7 +43,7 @@ long failAt(int32_t location, long status)
     return status;
 }
 
-void reportDeviation(long code, const txpos& at)
+void compReportDeviation(long code, const txpos& at)
 {
     const long serial = msgReport(code, 0, kReportLocation, kReportFlags, at.x, at.y, at.z);
     if (serial > 0)
@@ -85,7 +85,7 @@ void reportMarks(const TXLtcstock* s, const tagRvls* marked)
             ++above;
         if (f->color == kTurnCompareSecond || f->color == kTurnCompareFirst) {
             const txpos& o = s->settingPos;
-            reportDeviation(f->color == kTurnCompareSecond ? kMsgBelowForm : kMsgAboveForm,
+            compReportDeviation(f->color == kTurnCompareSecond ? kMsgBelowForm : kMsgAboveForm,
                             txpos{f->start.x + o.x, f->start.y + o.y, f->start.z + o.z});
         }
     }

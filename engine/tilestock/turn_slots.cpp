@@ -140,7 +140,7 @@ struct BeginCandidate {
     tagRvlForms* form;
 };
 
-std::vector<BeginCandidate> profileCrossings(const tagRvls* other, tagRvls* profile)
+std::vector<BeginCandidate> wrkFindProfileCrossings(const tagRvls* other, tagRvls* profile)
 {
     std::vector<BeginCandidate> out;
     for (tagRvlForms* f = profile->forms; f; f = f->next) {
@@ -245,7 +245,7 @@ namespace {
 
 // The DXF overlay in the turning plane over the stock; a pick pass leaves it out, it
 // names nothing to pick.
-void drawTurnOverlay(const TXLtcstock& s, uint32_t flags)
+void wrkDrawTurnOverlay(const TXLtcstock& s, uint32_t flags)
 {
     dxfTurnOverlay overlay;
     if (!(flags & kPickPassBits) && dxfGetTurnOverlay(s.settingPos, &overlay))
@@ -287,7 +287,7 @@ void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
     }
     // the one turning stock is drawn for every work; its overlay once
     if (work == 0)
-        drawTurnOverlay(*s, flags);
+        wrkDrawTurnOverlay(*s, flags);
 }
 
 void wrkTurnShow(int32_t work, postures* view, uint32_t flags)
@@ -313,7 +313,7 @@ void wrkTurnShow(int32_t work, postures* view, uint32_t flags)
     glPopMatrix();
     if (pick)
         glPopName();
-    drawTurnOverlay(*s, flags);
+    wrkDrawTurnOverlay(*s, flags);
 }
 
 long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
@@ -431,7 +431,7 @@ long wrkSetProfileBegin(const tagRvls* other, tagRvls* profile, int32_t directio
         const int32_t kind = direction == 1 ? 34 : 4;
         return slSetRvlBegin(profile, kind, txpos{xmin, 0, zmin + 1e-4}, nullptr) == 0 ? 1 : 0;
     }
-    const std::vector<BeginCandidate> candidates = profileCrossings(other, profile);
+    const std::vector<BeginCandidate> candidates = wrkFindProfileCrossings(other, profile);
     if (candidates.empty())
         return 0;
     const BeginCandidate* best = &candidates.front();

@@ -206,7 +206,7 @@ long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, cons
     slot->view = view;
     slot->surface = surface;
     viewApplySize(*slot, static_cast<int32_t>(width), static_cast<int32_t>(height));
-    viewApplyPlane(*slot, slot->plane);
+    viewSetStdPlane(*slot, slot->plane);
     return static_cast<long>(slot - viewSlotTable().data());
 }
 
@@ -252,7 +252,7 @@ long guiSetPlaneTxView(long number, long plane)
         if (const long result = viewSetPlane(number, plane))
             return result;
     } else {
-        viewApplyPlane(*slot, static_cast<int32_t>(plane));
+        viewSetStdPlane(*slot, static_cast<int32_t>(plane));
         slot->viewpoint = static_cast<int32_t>(plane);
     }
     viewRedraw(number, 0);

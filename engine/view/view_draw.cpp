@@ -96,7 +96,7 @@ long viewApplySize(postures& slot, int32_t width, int32_t height)
     return ensureBufferSets(slot);
 }
 
-void viewFitRange(postures& slot)
+void viewFitExtents(postures& slot)
 {
     txpos min, max;
     worksBox(slot, min, max);
@@ -105,7 +105,7 @@ void viewFitRange(postures& slot)
     vmFitSlotDepth(slot);
 }
 
-void viewApplyPlane(postures& slot, int32_t plane)
+void viewSetStdPlane(postures& slot, int32_t plane)
 {
     txpos min, max;
     worksBox(slot, min, max);

@@ -8,13 +8,13 @@ struct postures;
 long viewApplySize(postures& slot, int32_t width, int32_t height);
 // Turns the view to a standard plane and fits it to the works' boxes (and the machine
 // model's when the view shows it).
-void viewApplyPlane(postures& slot, int32_t plane);
+void viewSetStdPlane(postures& slot, int32_t plane);
 // The point the view turns about: the machine model's box middle when the view shows the
 // machine (unchanged while no model is loaded), else the middle of the works' joint box (the
 // origin without works).
 void viewComputeRotationCentre(postures& slot);
 // Fits the view to the same boxes, keeping its turn.
-void viewFitRange(postures& slot);
+void viewFitExtents(postures& slot);
 // Draws the layers into a cleared frame of the view and shows it; 0, or -1 when the view's
 // context cannot be made current. Call under the engine lock.
 long viewDrawFrame(postures& slot, uint32_t flags);

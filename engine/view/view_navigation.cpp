@@ -50,7 +50,7 @@ void pan(postures& slot, double dx, double dy) { viewPan(slot, dx / slot.width, 
 void zoom(postures& slot, double, double dy)
 {
     constexpr double kSmallestExtent = 0.3;
-    viewZoom(slot, 1 / std::max(kSmallestExtent, 1 - dy * 0.01));
+    viewScaleVolume(slot, 1 / std::max(kSmallestExtent, 1 - dy * 0.01));
 }
 
 } // namespace
@@ -88,7 +88,7 @@ void viewNormaliseAngles(postures& slot)
 
 void viewPan(postures& slot, double fx, double fy) { slSetViewScroll(slot.view, fx, fy); }
 
-void viewZoom(postures& slot, double factor)
+void viewScaleVolume(postures& slot, double factor)
 {
     if (!(factor > 0) || !std::isfinite(factor))
         return;
@@ -123,7 +123,7 @@ long guiZoomKeyTxView(long number, long key)
         slot->zoom = 1;
         viewRefit(*slot);
     } else {
-        viewZoom(*slot, 1 / std::max(kSmallestExtent, static_cast<double>(key) * 0.1));
+        viewScaleVolume(*slot, 1 / std::max(kSmallestExtent, static_cast<double>(key) * 0.1));
     }
     return viewRedraw(number, 0);
 }

@@ -12,4 +12,4 @@ void viewNormaliseAngles(postures& slot);
 // Pans by fractions of the view's width and height.
 void viewPan(postures& slot, double fx, double fy);
 // Enlarges by the factor; non-positive or non-finite factors change nothing.
-void viewZoom(postures& slot, double factor);
+void viewScaleVolume(postures& slot, double factor);

@@ -129,7 +129,7 @@ long guiSetPostureTxView(long number, const wchar_t* text)
     slSetViewAngle(slot->view, f[1][0], f[1][1], f[1][2]);
     slSetViewRange(slot->view, r[0], r[1], r[2], r[3], r[4], r[5]);
     slot->zoom = 1;
-    viewZoom(*slot, f[4][0]);
+    viewScaleVolume(*slot, f[4][0]);
     const SLview& v = *slot->view;
     const txpos c = boxCentre(v);
     viewPan(*slot, (c.x - f[2][0]) / v.viewWidth, (f[2][1] - c.y) / v.viewHeight);

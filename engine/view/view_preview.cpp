@@ -273,7 +273,7 @@ long guiInitPreview(HWND, PlatDrawSurface* surface, long kind, long width, long 
         slot.view = view;
         slot.surface = surface;
         viewApplySize(slot, static_cast<int32_t>(width), static_cast<int32_t>(height));
-        viewApplyPlane(slot, slot.plane);
+        viewSetStdPlane(slot, slot.plane);
         Preview& p = g_previews[static_cast<size_t>(number - kFirstPreview)];
         freePreview(p);
         p.kind = kind;

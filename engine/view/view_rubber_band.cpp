@@ -140,7 +140,7 @@ long guiAreaZoomTxView(long number, long x, long y)
     // the band's middle to the window's, then its extent to the window's
     viewPan(*slot, (slot->width / 2.0 - (r.x0 + r.x1) / 2.0) / slot->width,
             ((r.y0 + r.y1) / 2.0 - slot->height / 2.0) / slot->height);
-    viewZoom(*slot, std::min(slot->width / w, slot->height / h));
+    viewScaleVolume(*slot, std::min(slot->width / w, slot->height / h));
     slot->rubberBand = false;
     return viewRedraw(number, 0);
 }

@@ -130,7 +130,7 @@ long guiStraightViewRuler(long number)
         return kEngFailed;
     // the standard view that shows the ruler at its full length: from above unless it
     // stands up, then from the front
-    viewApplyPlane(*slot, std::fabs(g_ruler.direction.z) > 0.7071 ? 1 : 0);
+    viewSetStdPlane(*slot, std::fabs(g_ruler.direction.z) > 0.7071 ? 1 : 0);
     viewRedraw(number, 0);
     return 0;
 }

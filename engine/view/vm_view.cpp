@@ -80,7 +80,7 @@ void vmFitShowingViews()
     CEngineLockGuard lock;
     for (long number = 0; number <= kViewLastNumber; ++number)
         if (postures* slot = viewSlot(number); slot && showsModel(*slot))
-            viewFitRange(*slot);
+            viewFitExtents(*slot);
 }
 
 long VmFitViewDepth()
@@ -105,7 +105,7 @@ long guiSetVmShowMode(long number, long flags)
         return kEngFailed;
     slot->display[0] = (slot->display[0] & ~kViewShowMachine) | (static_cast<uint32_t>(flags) & kViewShowMachine);
     // Shown or hidden, the view is fitted again to what it now holds, turned as it was.
-    viewFitRange(*slot);
+    viewFitExtents(*slot);
     viewRedraw(number, 0);
     return 0;
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // The distance along the move at which the tool meets a work's facets; false for none.
-bool touchWorkFacets(tagToolList* tool, const WorkItem* work, const txpos& start, const txpos& end, double* distance)
+bool wrkToolTouchFacets(tagToolList* tool, const WorkItem* work, const txpos& start, const txpos& end, double* distance)
 {
     tagfacets* facets = work->auxStl && work->auxStlFacets ? work->auxStlFacets : work->shape.facets;
     if (!facets)
@@ -51,7 +51,7 @@ bool wrkToolTouchWorks(const txpos& start, const txpos& end, double* fraction, b
     if (useWorks && vmModelNumber() >= 0) {
         wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
             double distance = 0.0;
-            if (touchWorkFacets(tool, work, start, end, &distance))
+            if (wrkToolTouchFacets(tool, work, start, end, &distance))
                 take(distance);
         });
         *fraction = least;

@@ -81,7 +81,7 @@ long erasePicked(postures* view, bool board)
 
 // Every work's stock back at its own machine position (the edit set the stock's setting
 // position to the origin). The last failure, or 0.
-long placeWorksBack()
+long wrkEditTerm()
 {
     long last = 0;
     wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
@@ -106,7 +106,7 @@ long reportFailure(long result)
     return result;
 }
 
-long saveTempWorkFile(int32_t id)
+long wrkSaveTempWorkFile(int32_t id)
 {
     EditState& e = edit();
     if (e.tempSlot >= 0)
@@ -125,7 +125,7 @@ long saveTempWorkFile(int32_t id)
     return 0;
 }
 
-void deleteTempWorkFile()
+void wrkDeleteTempWorkFile()
 {
     EditState& e = edit();
     if (e.tempSlot < 0)
@@ -135,18 +135,18 @@ void deleteTempWorkFile()
     e.tempSlot = -1;
 }
 
-long restoreTempWorkFile()
+long wrkRestoreTempWorkFile()
 {
     EditState& e = edit();
     if (e.tempSlot < 0)
         return 0;
     const auto restore = slots().restoreCopy;
     const long result = restore ? restore(e.tempSlot, e.tempPath.c_str()) : kEngFailed;
-    deleteTempWorkFile();
+    wrkDeleteTempWorkFile();
     return result;
 }
 
-long apply(const txpos& move, long id, int32_t code, const txpos* angles = nullptr)
+long wrkEditApply(const txpos& move, long id, int32_t code, const txpos* angles = nullptr)
 {
     EditState& e = edit();
     long result = 0; // the display edition has no stock to edit
@@ -166,9 +166,9 @@ const txpos* workRotation(long id)
     return wrkAnyAngle(work->rot) ? &work->rot : nullptr;
 }
 
-long recolour(long colour)
+long wrkEditSetColor(long colour)
 {
-    const auto recolourStock = slots().recolour;
+    const auto recolourStock = slots().wrkEditSetColor;
     if (!recolourStock)
         return kEngFailed;
     if (colour == kRefusedColour)
@@ -178,7 +178,7 @@ long recolour(long colour)
 
 } // namespace
 
-const wchar_t* wrkTempWorkFilePath() { return edit().tempPath.c_str(); }
+const wchar_t* wrkTempWorkFileName() { return edit().tempPath.c_str(); }
 
 long guiInitWorkEdit(tagGUIPackParams* params)
 {
@@ -195,7 +195,7 @@ long guiInitWorkEdit(tagGUIPackParams* params)
     else
         params->ints[0] = (modes & kModeTurning) ? kShapeBar : kShapeBox;
     e.mode = kEditBegin;
-    return reportFailure(apply({0, 0, 0}, id, 0, workRotation(id)));
+    return reportFailure(wrkEditApply({0, 0, 0}, id, 0, workRotation(id)));
 }
 
 long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txpos* angles)
@@ -206,14 +206,14 @@ long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txp
             return 0;
         if (e.tempSlot < 0)
             guiSaveTmpWrkWorkEdit(id);
-        return reportFailure(recolour(value + kColourOffset));
+        return reportFailure(wrkEditSetColor(value + kColourOffset));
     }
     e.mode = type;
     long saved = 0;
     // a turn cannot be undone by the origin offset alone: the stock is kept first
     if ((type == kEditTurn || type == kEditTurnOver) && slots().keepCopy && e.tempSlot < 0)
         saved = guiSaveTmpWrkWorkEdit(id);
-    const long result = apply(move ? *move : txpos{0, 0, 0}, id, static_cast<int32_t>(value), angles);
+    const long result = wrkEditApply(move ? *move : txpos{0, 0, 0}, id, static_cast<int32_t>(value), angles);
     if (result < 0)
         return reportFailure(result);
     return saved < 0 ? saved : 0;
@@ -223,12 +223,12 @@ long guiResetWorkEdit(long, long restore)
 {
     long result = 0;
     if (restore == 1 && edit().tempSlot >= 0) {
-        result = restoreTempWorkFile();
+        result = wrkRestoreTempWorkFile();
         if (result < 0)
             msgReport(kEngOperationFailed, result, msgLocation(kFnWorkEdit, 1), 0);
     }
     edit().mode = kEditReset;
-    const long applied = apply({0, 0, 0}, 0, 0);
+    const long applied = wrkEditApply({0, 0, 0}, 0, 0);
     if (applied < 0) {
         msgReport(kEngOperationFailed, applied, msgLocation(kFnWorkEdit, 2), 0);
         return applied;
@@ -238,8 +238,8 @@ long guiResetWorkEdit(long, long restore)
 
 long guiTermWorkEdit()
 {
-    deleteTempWorkFile();
-    const long placed = placeWorksBack();
+    wrkDeleteTempWorkFile();
+    const long placed = wrkEditTerm();
     if (placed < 0)
         msgReport(kEngOperationFailed, placed, msgLocation(kFnWorkEdit, 6), 0);
     removeTriad();
@@ -321,13 +321,13 @@ long guiSaveTmpWrkWorkEdit(long id)
 {
     if (id < 0 || id > INT32_MAX)
         return kEngFailed;
-    const long result = saveTempWorkFile(static_cast<int32_t>(id));
+    const long result = wrkSaveTempWorkFile(static_cast<int32_t>(id));
     if (result < 0)
         msgReport(kEngOperationFailed, result, msgLocation(kFnWorkEdit, 3), 0);
     return result;
 }
 
-void guiDeleteTmpWrkWorkEdit() { deleteTempWorkFile(); }
+void guiDeleteTmpWrkWorkEdit() { wrkDeleteTempWorkFile(); }
 
 bool guiIsValidWorkEditScrap(long id)
 {

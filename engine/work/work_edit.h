@@ -19,7 +19,7 @@ enum TurnCode : int32_t { kQuarterCounterClockwise = 0, kHalfTurn = 1, kQuarterC
 enum TurnOverCode : int32_t { kOverAboutX = 0, kOverAboutY = 1 };
 
 // The temporary work file's path while one exists, else empty.
-const wchar_t* wrkTempWorkFilePath();
+const wchar_t* wrkTempWorkFileName();
 
 struct postures;
 // Pick callback of the work edit on a tile stock, after the view's pick pass: when an edit

@@ -50,7 +50,7 @@ constexpr int kBoxTail = 2; // head[6]: two points in the tail
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
 
 // The middle of the box in X and Y, at its top (top 1) or its bottom.
-txpos boxCentre(const txpos& min, const txpos& max, long top)
+txpos wrkBoxCentre(const txpos& min, const txpos& max, long top)
 {
     return {(min.x + max.x) / 2, (min.y + max.y) / 2, top == 1 ? max.z : min.z};
 }
@@ -225,7 +225,7 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
         min = {box.minx, box.miny, box.minz};
         max = {box.maxx, box.maxy, box.maxz};
     }
-    txpos centre = boxCentre(min, max, top);
+    txpos centre = wrkBoxCentre(min, max, top);
     if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
         tagSLm4x4s stock;
         wrkGetStockMatrix(&stock, &rotation);
@@ -246,7 +246,7 @@ txpos guiCalcCenterDiffWork(long id, long top)
         upright(static_cast<int32_t>(id), measure);
     else
         measure();
-    return boxCentre(min, max, top);
+    return wrkBoxCentre(min, max, top);
 }
 
 namespace {

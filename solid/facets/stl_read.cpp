@@ -30,14 +30,14 @@ constexpr size_t kLineChars = 255;
 constexpr int kStlCodePage = 932;
 
 // Settings and results that outlive one read.
-struct ReaderSettings {
+struct slReadSTLState {
     int forcedForm = kFormDetect;
     bool inverse = false;
     int32_t facetCount = 0;
     txpos minPoint{0, 0, 0};
     txpos maxPoint{0, 0, 0};
 };
-ReaderSettings g_reader;
+slReadSTLState g_reader;
 
 // State of one read.
 struct Read {
@@ -257,7 +257,7 @@ int32_t CancelledRead(CTxFile& file)
     return 0;
 }
 
-int32_t ReadText(const wchar_t* path, Read& read)
+int32_t slReadAsciiSTL(const wchar_t* path, Read& read)
 {
     CTxFile file(kStlCodePage);
     if (!platPathExists(path) || platIsDirectory(path) || !file.OpenIfExists(path))
@@ -336,7 +336,7 @@ int32_t ReadBinaryRecords(std::FILE* file, Read& read)
     }
 }
 
-int32_t ReadBinary(const wchar_t* path, Read& read)
+int32_t slReadBinarySTL(const wchar_t* path, Read& read)
 {
     read.vertexCount = -1;
     std::FILE* file = std::fopen(platToUtf8(path).c_str(), "rb");
@@ -366,7 +366,7 @@ int32_t slReadSTL(const wchar_t* path, SLstlTriangleCallback callback)
         if (status != 0)
             return status;
     }
-    int32_t result = form == kFormText ? ReadText(path, read) : ReadBinary(path, read);
+    int32_t result = form == kFormText ? slReadAsciiSTL(path, read) : slReadBinarySTL(path, read);
     if (read.collectBounds) {
         g_reader.minPoint = read.bounds.empty ? txpos{DBL_MAX, DBL_MAX, DBL_MAX} : read.bounds.min;
         g_reader.maxPoint = read.bounds.empty ? txpos{-DBL_MAX, -DBL_MAX, -DBL_MAX} : read.bounds.max;

@@ -17,7 +17,7 @@ namespace {
 // The binary header; it must not begin with "solid", or readers would take it for text.
 constexpr char kBinaryHeader[] = "binary STL";
 
-struct WriterState {
+struct slWriteSTLState {
     bool text = false;       // form chosen for the files opened from now on
     bool openText = false;   // form of the file that is open
     std::FILE* file = nullptr;
@@ -26,7 +26,7 @@ struct WriterState {
     uint32_t triangleCount = 0;
     bool failed = false;
 };
-WriterState g_writer;
+slWriteSTLState g_writer;
 
 bool CanCreate(const std::wstring& path)
 {

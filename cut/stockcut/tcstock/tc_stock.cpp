@@ -17,7 +17,7 @@ constexpr int32_t kRvlFileKind = 1000;
 constexpr int32_t kStlProfileKind = 1002;
 constexpr double kSameEccentricity = 1e-10;
 
-int g_forMillDivisions = kDefaultForMillDivisions;
+int forMillDivisions = kDefaultForMillDivisions;
 
 void ClearMarks(tagRvls* solid)
 {
@@ -141,9 +141,9 @@ TXL_API void txlSetSettingPos(TXLtcstock* stock, txpos position)
 
 TXL_API txpos txlGetSettingPos(const TXLtcstock* stock) { return stock ? stock->settingPos : txpos{0, 0, 0}; }
 
-TXL_API void txlTCStockForMillTol(int divisions) { g_forMillDivisions = divisions; }
+TXL_API void txlTCStockForMillTol(int divisions) { forMillDivisions = divisions; }
 
-TXL_API int txlGetTCStockForMillTol() { return g_forMillDivisions; }
+TXL_API int txlGetTCStockForMillTol() { return forMillDivisions; }
 
 TXL_API void txlRefreshUpdeteRvlForm(TXLtcstock* stock)
 {

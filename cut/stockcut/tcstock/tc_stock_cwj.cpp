@@ -26,7 +26,7 @@ struct Profile {
 };
 
 // The revolved profile of the definition's shape code.
-Profile BuildProfile(const tagCwjDef& d, tagRvls* rvl)
+Profile cwjBuildTCProfile(const tagCwjDef& d, tagRvls* rvl)
 {
     const double* p = d.params;
     switch (d.code & kCwjShapeMask) {
@@ -70,7 +70,7 @@ TXL_API int txlBuildCwjTCStock(TXLtcstock* stock, tagCwjDef* definition)
     stock->turnRvl = slCreateRvl();
     if (!stock->turnRvl)
         return static_cast<int>(kTxlErrNoMemory);
-    const Profile built = BuildProfile(*definition, stock->turnRvl);
+    const Profile built = cwjBuildTCProfile(*definition, stock->turnRvl);
     long status = built.status;
     if (status == 0 && built.nonRound && stock->millEnabled) {
         status = BuildBrep(stock, definition);

@@ -141,14 +141,14 @@ private:
         if (!row)
             return kCwjErrWord;
         d.code = row->code | (group << 16);
-        if ((d.code & kCwjFileBit) && !ReadPathLine(d))
+        if ((d.code & kCwjFileBit) && !cwjReadPathLine(d))
             return kTxlErrRefused;
-        if ((d.code & kCwjCountMask) && !ReadValueLines(d))
+        if ((d.code & kCwjCountMask) && !cwjReadValueLines(d))
             return kTxlErrRefused;
         return Store(section->section, d);
     }
 
-    bool ReadPathLine(tagCwjDef& d)
+    bool cwjReadPathLine(tagCwjDef& d)
     {
         std::wstring line;
         if (!file_.ReadLine(line) || line.size() >= kPathLineChars || line.empty() || line[0] != kContinuation)
@@ -160,7 +160,7 @@ private:
         return true;
     }
 
-    bool ReadValueLines(tagCwjDef& d)
+    bool cwjReadValueLines(tagCwjDef& d)
     {
         const int count = d.code & kCwjCountMask;
         const int most = StoredValueCount(d.code);
@@ -186,7 +186,7 @@ private:
         tagCwjDef** list = ListOf(set_, section);
         wchar_t id[kCwjIdChars];
         CopyCut(id, kCwjIdChars, d.id);
-        tagCwjDef* existing = FindById(*list, id, kCwjIdChars); // a split word never holds a line feed
+        tagCwjDef* existing = cwjListFind(*list, id, kCwjIdChars); // a split word never holds a line feed
         if (existing && (section != Section::Stock || txlCwjGroup(d.code) == 0)) {
             tagCwjDef* link = existing->next;
             txlResetCwjCell(existing);
@@ -262,16 +262,16 @@ public:
     void Section(const SectionInfo& section, const tagCwjDef* list)
     {
         for (const tagCwjDef* d = list; d; d = d->next) {
-            Header(section, *d);
+            cwjWriteHeaderLine(section, *d);
             if (d->code & kCwjFileBit)
                 file_.WriteTextStr(std::wstring(1, kContinuation) + L" " + StoredPath(d->path) + L"\n");
             if (d->code & kCwjCountMask)
-                Values(*d);
+                cwjWriteValueLine(*d);
         }
     }
 
 private:
-    void Header(const SectionInfo& section, const tagCwjDef& d)
+    void cwjWriteHeaderLine(const SectionInfo& section, const tagCwjDef& d)
     {
         const tagCwjDefLang* row = txlCwjCodeToLang(section.table, d.code & kCwjShapeMask);
         std::wstring shape = row->keyword;
@@ -285,7 +285,7 @@ private:
                            shape + L"\n");
     }
 
-    void Values(const tagCwjDef& d) { file_.WriteTextStr(ValueLine(d) + L"\n"); }
+    void cwjWriteValueLine(const tagCwjDef& d) { file_.WriteTextStr(ValueLine(d) + L"\n"); }
 
     CTxFile& file_;
     int32_t lastGroup_ = 0;

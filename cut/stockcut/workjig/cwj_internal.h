@@ -8,7 +8,7 @@ namespace txl::cwj {
 enum class Section { Stock, Chuck, Jaw, Jig };
 
 tagCwjDef** ListOf(tagWorkJig* set, Section section);
-tagCwjDef* FindById(tagCwjDef* list, wchar_t* id, long length);
+tagCwjDef* cwjListFind(tagCwjDef* list, wchar_t* id, long length);
 tagCwjDef* PutFront(tagCwjDef** list, const tagCwjDef* definition);
 tagCwjDef* PutStock(tagWorkJig* set, const tagCwjDef* definition);
 long Erase(tagCwjDef** list, tagCwjDef* definition, bool withGroup);

@@ -67,7 +67,7 @@ tagCwjDef** ListOf(tagWorkJig* set, Section section)
     return nullptr;
 }
 
-tagCwjDef* FindById(tagCwjDef* list, wchar_t* id, long length)
+tagCwjDef* cwjListFind(tagCwjDef* list, wchar_t* id, long length)
 {
     if (!id)
         return nullptr;
@@ -178,10 +178,10 @@ tagWorkJig* txlDestroyWorkJig(tagWorkJig* set)
     return nullptr;
 }
 
-tagCwjDef* txlGetStock(tagWorkJig* set, wchar_t* id, long n) { return set ? FindById(set->stocks, id, n) : nullptr; }
-tagCwjDef* txlGetChuck(tagWorkJig* set, wchar_t* id, long n) { return set ? FindById(set->chucks, id, n) : nullptr; }
-tagCwjDef* txlGetJaw(tagWorkJig* set, wchar_t* id, long n) { return set ? FindById(set->jaws, id, n) : nullptr; }
-tagCwjDef* txlGetJig(tagWorkJig* set, wchar_t* id, long n) { return set ? FindById(set->jigs, id, n) : nullptr; }
+tagCwjDef* txlGetStock(tagWorkJig* set, wchar_t* id, long n) { return set ? cwjListFind(set->stocks, id, n) : nullptr; }
+tagCwjDef* txlGetChuck(tagWorkJig* set, wchar_t* id, long n) { return set ? cwjListFind(set->chucks, id, n) : nullptr; }
+tagCwjDef* txlGetJaw(tagWorkJig* set, wchar_t* id, long n) { return set ? cwjListFind(set->jaws, id, n) : nullptr; }
+tagCwjDef* txlGetJig(tagWorkJig* set, wchar_t* id, long n) { return set ? cwjListFind(set->jigs, id, n) : nullptr; }
 
 tagCwjDef* txlPutStock(tagWorkJig* set, const tagCwjDef* d) { return set && d ? PutStock(set, d) : nullptr; }
 tagCwjDef* txlPutChuck(tagWorkJig* set, const tagCwjDef* d) { return set ? PutFront(&set->chucks, d) : nullptr; }

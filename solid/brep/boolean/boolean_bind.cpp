@@ -117,7 +117,7 @@ long CollectTriangles(Work& w, uint8_t side, const tagBreps* s, int32_t base)
 
 } // namespace
 
-long BindSolids(Work& w, const tagBreps* src, const tagBreps* dst)
+long brbBuildBindBrep(Work& w, const tagBreps* src, const tagBreps* dst)
 {
     w.solid[kSrc] = src;
     w.solid[kDst] = dst;

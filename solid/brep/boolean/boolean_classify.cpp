@@ -183,7 +183,7 @@ long ClassifyAndKeep(Work& w, const std::unordered_map<int64_t, std::vector<Piec
     return 0;
 }
 
-long CollapseShortEdges(Work& w, std::vector<Piece>& kept)
+long brbCollapseShortEdges(Work& w, std::vector<Piece>& kept)
 {
     std::unordered_map<int32_t, int32_t> onto;
     auto find = [&](int32_t v) {

@@ -467,7 +467,7 @@ long SpreadEdgePoints(Work& w)
     return 0;
 }
 
-long TriangulateFacet(Work& w, const Tri& t, const std::vector<Segment>* segments, std::vector<Piece>& out)
+long brbRetriangulateFacet(Work& w, const Tri& t, const std::vector<Segment>* segments, std::vector<Piece>& out)
 {
     Arrangement arrangement(w, t);
     if (long r = arrangement.Build(segments); r < 0)
@@ -475,7 +475,7 @@ long TriangulateFacet(Work& w, const Tri& t, const std::vector<Segment>* segment
     return arrangement.Triangulate(out);
 }
 
-long CutFacets(Work& w, std::unordered_map<int64_t, std::vector<Piece>>& pieces)
+long brbCutFacets(Work& w, std::unordered_map<int64_t, std::vector<Piece>>& pieces)
 {
     std::unordered_set<int64_t> queue;
     for (const auto& [key, segments] : w.cuts)
@@ -491,7 +491,7 @@ long CutFacets(Work& w, std::unordered_map<int64_t, std::vector<Piece>>& pieces)
     for (int64_t key : queue) {
         auto it = w.cuts.find(key);
         std::vector<Piece>& out = pieces[key];
-        if (long r = TriangulateFacet(w, w.TriOf(key), it == w.cuts.end() ? nullptr : &it->second, out); r < 0)
+        if (long r = brbRetriangulateFacet(w, w.TriOf(key), it == w.cuts.end() ? nullptr : &it->second, out); r < 0)
             return r;
     }
     return 0;

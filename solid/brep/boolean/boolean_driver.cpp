@@ -20,8 +20,8 @@
 namespace {
 
 // Process-wide by design: the call counter and the drift phase. Everything else is per call.
-long g_callId = 0;
-long g_debugCall = -1;
+long lBooleanCallID = 0;
+long lBooleanDebugCallID = -1;
 std::wstring g_debugFolder;
 int g_driftPhase = 0;
 txpos g_lastDrift{0, 0, 0};
@@ -62,10 +62,10 @@ bool LiveBox(const tagBreps* s, tagMinMax3* box, bool* broken)
 
 void DumpInputs(const tagBreps* src, const tagBreps* dst)
 {
-    if (g_debugFolder.empty() || g_callId != g_debugCall)
+    if (g_debugFolder.empty() || lBooleanCallID != lBooleanDebugCallID)
         return;
     wchar_t title[256];
-    std::swprintf(title, 256, L"_slBooleanBrepCallID_:%ld", g_callId);
+    std::swprintf(title, 256, L"_slBooleanBrepCallID_:%ld", lBooleanCallID);
     slOutputBrep((g_debugFolder + L"/BrepSrc.brp").c_str(), src, title);
     slOutputBrep((g_debugFolder + L"/BrepDst.brp").c_str(), dst, title);
 }
@@ -215,9 +215,9 @@ long RunStages(tagBreps* src, tagBreps* dst, long op, const tagMinMax3& overlap,
     ++brb::stageClock().calls;
     brb::Work w;
     w.overlap = overlap;
-    if (long r = Timed(Stage::Bind, [&] { return brb::BindSolids(w, src, dst); }); r < 0)
+    if (long r = Timed(Stage::Bind, [&] { return brb::brbBuildBindBrep(w, src, dst); }); r < 0)
         return r;
-    const long symbols = Timed(Stage::Symbols, [&] { return brb::ComputeSymbols(w, symbolLimit); });
+    const long symbols = Timed(Stage::Symbols, [&] { return brb::brbIntersectWelsFacets(w, symbolLimit); });
     if (symbols < 0)
         return symbols;
     if (w.merges > kBrepMaxMerges)
@@ -227,13 +227,13 @@ long RunStages(tagBreps* src, tagBreps* dst, long op, const tagMinMax3& overlap,
     if (long r = Timed(Stage::Spread, [&] { return brb::SpreadEdgePoints(w); }); r < 0)
         return r;
     std::unordered_map<int64_t, std::vector<brb::Piece>> pieces;
-    if (long r = Timed(Stage::Cut, [&] { return brb::CutFacets(w, pieces); }); r < 0)
+    if (long r = Timed(Stage::Cut, [&] { return brb::brbCutFacets(w, pieces); }); r < 0)
         return r;
     std::vector<brb::Piece> kept;
     if (long r = Timed(Stage::Classify, [&] { return brb::ClassifyAndKeep(w, pieces, op, kept); }); r < 0)
         return r;
     Timed(Stage::Collapse, [&] {
-        brb::CollapseShortEdges(w, kept);
+        brb::brbCollapseShortEdges(w, kept);
         return 0;
     });
     return Timed(Stage::Install, [&] {
@@ -263,7 +263,7 @@ const char* brb::stageName(Stage stage)
 
 long brb::BooleanWithLimit(tagBreps* src, tagBreps* dst, long op, long symbolLimit)
 {
-    ++g_callId;
+    ++lBooleanCallID;
     if (src == nullptr || dst == nullptr || op < kBrepUnion || op > kBrepIntersection)
         return kSlErrGeneral;
     tagMinMax3 a{}, b{};
@@ -367,7 +367,7 @@ SL_API long slBooleanBrepDriftTried(txpos* shifts, long max)
 
 SL_API long slBooleanBrepCallId()
 {
-    return g_callId;
+    return lBooleanCallID;
 }
 
 SL_API void brSetDebugFolder(const wchar_t* folder)
@@ -377,7 +377,7 @@ SL_API void brSetDebugFolder(const wchar_t* folder)
 
 SL_API void brSetDebugCall(long call)
 {
-    g_debugCall = call;
+    lBooleanDebugCallID = call;
 }
 
 SL_API long brDebug()
@@ -389,7 +389,7 @@ SL_API long brDebug()
     const brb::Tri facet{{0, 1, 2}, 0, brb::kSrc};
     const std::vector<brb::Segment> hole{{3, 4}, {4, 5}, {5, 6}, {6, 3}};
     std::vector<brb::Piece> pieces;
-    if (long r = brb::TriangulateFacet(w, facet, &hole, pieces); r < 0)
+    if (long r = brb::brbRetriangulateFacet(w, facet, &hole, pieces); r < 0)
         return r;
     double inside = 0;
     for (const brb::Piece& p : pieces) {

@@ -98,26 +98,26 @@ struct Piece {
 // --- stages ------------------------------------------------------------------------------
 // Binding: both solids' live triangles over one joint vertex table; dst's vertices that
 // coincide with src's are joined. -212 for a non-finite or dead-referencing solid.
-long BindSolids(Work& w, const tagBreps* src, const tagBreps* dst);
+long brbBuildBindBrep(Work& w, const tagBreps* src, const tagBreps* dst);
 // Intersection symbols of every facet pair in the overlap box; -206 beyond `limit` symbols
 // or kBrepMaxSymbolsPerPair on one facet pair.
-long ComputeSymbols(Work& w, long limit);
+long brbIntersectWelsFacets(Work& w, long limit);
 // Links the source facets' segments end to end: the number of closed loops (each as its
 // vertices), -208 when there are only open chains.
-long TraceLoops(const Work& w, std::vector<std::vector<int32_t>>* loops);
+long brbTraceLoops(const Work& w, std::vector<std::vector<int32_t>>* loops);
 // Points on wels shared by the facets on both sides; every facet touching one is queued.
 long SpreadEdgePoints(Work& w);
 // Cuts each queued triangle along its segments and re-triangulates it.
-long CutFacets(Work& w, std::unordered_map<int64_t, std::vector<Piece>>& pieces);
+long brbCutFacets(Work& w, std::unordered_map<int64_t, std::vector<Piece>>& pieces);
 // Re-triangulates one planar polygon region: the triangle's corners a, b, c (joint
 // vertices, counter-clockwise) with the points on its edges and its inner segments.
-long TriangulateFacet(Work& w, const Tri& t, const std::vector<Segment>* segments, std::vector<Piece>& out);
+long brbRetriangulateFacet(Work& w, const Tri& t, const std::vector<Segment>* segments, std::vector<Piece>& out);
 // Keeps the pieces of each solid by their side of the other solid; dst's pieces are turned
 // for the difference.
 long ClassifyAndKeep(Work& w, const std::unordered_map<int64_t, std::vector<Piece>>& pieces, long op,
                      std::vector<Piece>& kept);
 // Joins vertices of kept pieces closer than kCollapseLength; drops pieces that degenerate.
-long CollapseShortEdges(Work& w, std::vector<Piece>& kept);
+long brbCollapseShortEdges(Work& w, std::vector<Piece>& kept);
 // Builds the result solid from the kept pieces into src (compaction); -211 when it is not
 // a closed winged-edge solid.
 long InstallResult(Work& w, tagBreps* src, const std::vector<Piece>& kept);

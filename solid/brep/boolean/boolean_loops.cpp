@@ -9,7 +9,7 @@
 
 namespace brb {
 
-long TraceLoops(const Work& w, std::vector<std::vector<int32_t>>* loops)
+long brbTraceLoops(const Work& w, std::vector<std::vector<int32_t>>* loops)
 {
     std::unordered_map<int32_t, std::vector<int32_t>> around;
     std::unordered_set<uint64_t> edges;

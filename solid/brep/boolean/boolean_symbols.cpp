@@ -278,7 +278,7 @@ private:
 
 } // namespace
 
-long ComputeSymbols(Work& w, long limit)
+long brbIntersectWelsFacets(Work& w, long limit)
 {
     const Box overlap{{w.overlap.minx, w.overlap.miny, w.overlap.minz}, {w.overlap.maxx, w.overlap.maxy, w.overlap.maxz}};
     std::vector<int32_t> near[2];

@@ -261,8 +261,8 @@ TEST_F(RunDriverTest, PositionExtremesAreReportedWithTheirPoints)
     loadProgram("G00\n");
     treset_sw(0);
     runOptions().simSwitches |= kSimPositionExtremes;
-    runExtents().minimum = {-1, -2, -3};
-    runExtents().maximum = {4, 5, 6};
+    motRunExtents().minimum = {-1, -2, -3};
+    motRunExtents().maximum = {4, 5, 6};
     blockexec();
     ASSERT_EQ(guiGetMessageCount(8), 2);
     EXPECT_STREQ(guiGetMessage(0)->text, L"Smallest programmed position X-1.000 Y-2.000 Z-3.000");

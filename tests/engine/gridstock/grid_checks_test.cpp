@@ -103,7 +103,7 @@ TEST_F(GridChecks, SetupSizesTheGridAndReportsWhatItChanged)
     };
     for (const Case& c : cases) {
         const size_t before = messages().size();
-        EXPECT_EQ(grdBuildGridFromBox(c.mode, {0, 0, 0}, c.max, kShapeBox, c.pitch, c.budget), c.result) << c.name;
+        EXPECT_EQ(wrkBuildGridFromBox(c.mode, {0, 0, 0}, c.max, kShapeBox, c.pitch, c.budget), c.result) << c.name;
         std::vector<long> codes;
         const std::vector<const MessageNode*> all = messages();
         for (size_t i = before; i < all.size(); ++i)

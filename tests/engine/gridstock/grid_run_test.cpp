@@ -432,7 +432,7 @@ TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
     };
     for (const auto& c : cases) {
         run(c.program);
-        const ToolMask& m = zmapToolMask();
+        const ToolMask& m = gridToolMask();
         EXPECT_EQ(m.valid, 1) << c.program;
         EXPECT_EQ(m.radius, c.maskRadius) << c.program;
         EXPECT_EQ(m.width, 2 * c.maskRadius + 3) << c.program;
@@ -445,7 +445,7 @@ TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
     buildBox(0.25);
     double fraction = 0;
     EXPECT_TRUE(wrkToolTouchWorks({-50, 25, -5}, {50, 25, -5}, &fraction));
-    EXPECT_EQ(zmapToolMask().radius, 20);
+    EXPECT_EQ(gridToolMask().radius, 20);
     EXPECT_NEAR(fraction, 0.45, 0.003);
 }
 

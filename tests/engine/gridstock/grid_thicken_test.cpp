@@ -110,7 +110,7 @@ TEST_F(GridThicken, WorkFilesAreGrownOrRefusedWithTheModelKept)
         const GridStock& g = grid();
         GridHeaderBytes header = grdSerialiseHeader(g, "");
         edit(header);
-        EXPECT_EQ(grdWriteWorkFile(path.wstring().c_str(), header, g.cells.data(), g.cellCount), 0);
+        EXPECT_EQ(wrkWriteGrid3File(path.wstring().c_str(), header, g.cells.data(), g.cellCount), 0);
         if (cutBytes)
             std::filesystem::resize_file(path, std::filesystem::file_size(path) - cutBytes);
         return path.wstring();

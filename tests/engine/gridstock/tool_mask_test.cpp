@@ -47,7 +47,7 @@ TEST_F(ToolMaskTest, FlatMillOfFiveCellsFillsItsDisc)
 {
     build(kGridMode3Axis, 1.0);
     ASSERT_EQ(zmapBuildToolMask(flatMill(10)), 0);
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     EXPECT_EQ(m.width, 13);
     EXPECT_EQ(m.border, 6);
     EXPECT_EQ(&m.at(0, 0) - m.cells.data(), 84);
@@ -76,7 +76,7 @@ TEST_F(ToolMaskTest, BallMaskFollowsTheSphere)
 {
     build(kGridMode3Axis, 0.1, 16 << 20);
     ASSERT_EQ(zmapBuildToolMask(ballMill(10)), 0);
-    const ToolMask& m = zmapToolMask();
+    const ToolMask& m = gridToolMask();
     const GridStock& g = grid();
     EXPECT_EQ(m.radius, 50);
     for (int y = 0; y <= 50; y += 3)
@@ -105,7 +105,7 @@ TEST_F(ToolMaskTest, StampVisitsEveryCoveredCellOnce)
             ++visits[{x, y}];
     };
     zmapToolContactCells(7, 20, 30, 100);
-    EXPECT_EQ(static_cast<int>(visits.size()), coveredCells(zmapToolMask()));
+    EXPECT_EQ(static_cast<int>(visits.size()), coveredCells(gridToolMask()));
     for (const auto& [cell, n] : visits) {
         EXPECT_EQ(n, 1);
         EXPECT_LE(std::hypot(cell.first - 20, cell.second - 30), 6.0);
@@ -125,7 +125,7 @@ TEST_F(ToolMaskTest, LookupsFindTheNearestCoveredCell)
     EXPECT_EQ(out[1], 4);
     zmapToolEntryAt(out, 2, 1);
     EXPECT_EQ(out[0], 2);
-    EXPECT_EQ(out[2], zmapToolMask().at(2, 1).height);
+    EXPECT_EQ(out[2], gridToolMask().at(2, 1).height);
     gridFindMaskNeighbour(16, out, 0, 3);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(out[1], 3);
@@ -138,7 +138,7 @@ TEST_F(ToolMaskTest, MaskBeyondTheModelMemoryIsRefused)
 {
     build(kGridMode3Axis, 0.01, 1 << 20);
     EXPECT_EQ(zmapBuildToolMask(flatMill(400)), kMsgToolMaskNoMemory);
-    EXPECT_EQ(zmapToolMask().valid, 0);
+    EXPECT_EQ(gridToolMask().valid, 0);
     GridToolProfile bad = flatMill(10);
     bad.levels[1].radius = NAN;
     EXPECT_EQ(zmapBuildToolMask(bad), kMsgToolMaskNoMemory);

@@ -37,7 +37,7 @@ TEST_F(RunReports, ExtremesHoldTheStartAndEveryProgrammedEnd)
     runOptions().simSwitches |= kSimPositionExtremes;
     open("G90G00X10.Y20.Z30.\nG01X-5.Y40.Z5.F100.\nG02X5.Y50.R10.\nM30\n");
     const txpos start = motPathMotion().lastPosition; // the rewind puts the tool here
-    const ProgramExtents& e = runExtents();
+    const ProgramExtents& e = motRunExtents();
     EXPECT_DOUBLE_EQ(e.minimum.x, std::min(start.x, -5.0));
     EXPECT_DOUBLE_EQ(e.maximum.y, std::max(start.y, 50.0));
     EXPECT_DOUBLE_EQ(e.minimum.z, std::min(start.z, 5.0));
@@ -67,7 +67,7 @@ TEST_F(RunReports, ExtremesHoldTheWorksOfTheFirstUnit)
     open("G90G00X10.Y20.Z30.\nM30\n");
     txpos lo{}, hi{};
     ASSERT_EQ(wrkComputeUnitBounds(0, &lo, &hi), 0);
-    const ProgramExtents& e = runExtents();
+    const ProgramExtents& e = motRunExtents();
     EXPECT_DOUBLE_EQ(e.minimum.x, lo.x);
     EXPECT_DOUBLE_EQ(e.minimum.y, lo.y);
     EXPECT_DOUBLE_EQ(e.maximum.x, hi.x);

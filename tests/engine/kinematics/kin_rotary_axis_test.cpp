@@ -137,7 +137,7 @@ TEST(RotaryAngles, NormalisedIntoOneTurnFromTheLowEnd)
         {std::numeric_limits<double>::quiet_NaN(), 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kinNormaliseAngle(c.x, c.low), c.expected) << c.x;
+        EXPECT_EQ(normaliseAngle(c.x, c.low), c.expected) << c.x;
 }
 
 // The fixture with rotary axes; the run's reset installs the machine type.
@@ -812,7 +812,7 @@ TEST_F(MachineReset, InclinedHeadTurnsTheToolOntoTheDirection)
             ASSERT_TRUE(std::isfinite(turns.y) && std::isfinite(turns.z));
             // The solve gives the turns from where the axes stand.
             double angles[3] = {0, standing * 180.0 + turns.y, standing * 180.0 + turns.z};
-            chosen[standing] = {0, kinNormaliseAngle(angles[1], 0), kinNormaliseAngle(angles[2], 0)};
+            chosen[standing] = {0, normaliseAngle(angles[1], 0), normaliseAngle(angles[2], 0)};
             kinCallHandler(turns, KIN_CMD_SET_ANGLES, &angles[0], &angles[1], &angles[2], nullptr);
             // the tool's own axis: Z, or where the station's mount turns it
             txpos axis = kinApplyPoint(kinStationToolSetting(), {0, 0, 1});
@@ -827,7 +827,7 @@ TEST_F(MachineReset, InclinedHeadTurnsTheToolOntoTheDirection)
             EXPECT_NEAR(tool.z - origin.z, d.z, 1e-9) << what;
         }
         // Standing half a turn away on both axes takes the other solution.
-        EXPECT_GT(kinWrap180(chosen[0].y - chosen[1].y) + kinWrap180(chosen[0].z - chosen[1].z), 1.0)
+        EXPECT_GT(wrap180(chosen[0].y - chosen[1].y) + wrap180(chosen[0].z - chosen[1].z), 1.0)
             << d.x << " " << d.y << " " << d.z;
     }
     EXPECT_EQ(reported(kMsgRotarySolveFailed), 0);

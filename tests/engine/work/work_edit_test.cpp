@@ -120,7 +120,7 @@ TEST_F(WorkEdit, RecolourRules)
     g.cutColour = 0x0500;
     EXPECT_EQ(guiWorkEdit(4, 0, -137, nullptr, nullptr), 0);
     EXPECT_EQ(g.cutColour, 0x0500); // nothing below colour 0
-    EXPECT_STREQ(wrkTempWorkFilePath(), L"");
+    EXPECT_STREQ(wrkTempWorkFileName(), L"");
     EXPECT_EQ(guiWorkEdit(4, 0, -136, nullptr, nullptr), 0);
     EXPECT_EQ(g.cutColour, 0);
     EXPECT_EQ(guiWorkEdit(4, 0, 6 - 136, nullptr, nullptr), kMsgNoItem);
@@ -162,14 +162,14 @@ TEST_F(WorkEdit, OneTemporaryFileInTheWorkFolder)
 {
     buildMarkedGrid();
     ASSERT_EQ(guiSaveTmpWrkWorkEdit(0), 0);
-    const std::wstring path = wrkTempWorkFilePath();
+    const std::wstring path = wrkTempWorkFileName();
     EXPECT_EQ(path.rfind(platFolderOf(engState().workDirectory), 0), 0u) << std::string(path.begin(), path.end());
     EXPECT_TRUE(platPathExists(path.c_str()));
     EXPECT_EQ(guiSaveTmpWrkWorkEdit(0), -1);
     guiDeleteTmpWrkWorkEdit();
     EXPECT_FALSE(platPathExists(path.c_str()));
     ASSERT_EQ(guiSaveTmpWrkWorkEdit(0), 0);
-    const std::wstring second = wrkTempWorkFilePath();
+    const std::wstring second = wrkTempWorkFileName();
     EXPECT_EQ(guiTermWorkEdit(), 0);
     EXPECT_FALSE(platPathExists(second.c_str()));
 }
@@ -188,7 +188,7 @@ TEST_F(WorkEdit, ResetWithRestoreGivesBackTheStockExactly)
     ASSERT_EQ(guiResetWorkEdit(0, 1), 0);
     EXPECT_EQ(heights(g), original);
     EXPECT_EQ(shapeOf(g), start);
-    EXPECT_STREQ(wrkTempWorkFilePath(), L"");
+    EXPECT_STREQ(wrkTempWorkFileName(), L"");
 }
 
 // The property page and the centre of the edited grid: its sizes exchange with a quarter

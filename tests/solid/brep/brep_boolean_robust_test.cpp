@@ -199,8 +199,8 @@ TEST(BooleanBrepRobust, SymbolLimitCountsEveryCrossing)
     BrepPtr slab = Box({-1, -1, 4.5}, {101, 101, 5.5});
     brb::Work w;
     w.overlap = {-1, -1, 0, 101, 101, 10};
-    ASSERT_EQ(brb::BindSolids(w, grid.get(), slab.get()), 0);
-    const long symbols = brb::ComputeSymbols(w, 1L << 30);
+    ASSERT_EQ(brb::brbBuildBindBrep(w, grid.get(), slab.get()), 0);
+    const long symbols = brb::brbIntersectWelsFacets(w, 1L << 30);
     ASSERT_GT(symbols, 1000);
     BrepPtr exact = NewBrep();
     slCopyBrep(exact.get(), grid.get());
@@ -240,10 +240,10 @@ TEST(BooleanBrepStages, NotchedBoxGivesOneClosedLoop)
     BrepPtr notch = Box({4, -1, 8}, {6, 3, 11});
     brb::Work w;
     w.overlap = {4, 0, 8, 6, 3, 10};
-    ASSERT_EQ(brb::BindSolids(w, a.get(), notch.get()), 0);
-    ASSERT_GT(brb::ComputeSymbols(w, kBrepMaxSymbols), 0);
+    ASSERT_EQ(brb::brbBuildBindBrep(w, a.get(), notch.get()), 0);
+    ASSERT_GT(brb::brbIntersectWelsFacets(w, kBrepMaxSymbols), 0);
     std::vector<std::vector<int32_t>> loops;
-    ASSERT_EQ(brb::TraceLoops(w, &loops), 1);
+    ASSERT_EQ(brb::brbTraceLoops(w, &loops), 1);
     EXPECT_GE(loops[0].size(), 3u);
     for (const brb::Symbol& s : w.symbols)
         EXPECT_TRUE(std::find(loops[0].begin(), loops[0].end(), s.vertex) != loops[0].end()) << "a crossing off the loop";
@@ -256,7 +256,7 @@ TEST(BooleanBrepStages, OnlyNearlyZeroEdgesCollapse)
         const int32_t a = w.AddVertex({0, 0, 0}), b = w.AddVertex({1, 0, 0}), c = w.AddVertex({0, 1, 0});
         const int32_t d = w.AddVertex({length, 0, 0});
         std::vector<brb::Piece> kept{{{a, b, c}, 0, brb::kSrc, false, false}, {{a, d, c}, 0, brb::kSrc, false, false}};
-        EXPECT_EQ(brb::CollapseShortEdges(w, kept), length < brb::kCollapseLength ? 1 : 0);
+        EXPECT_EQ(brb::brbCollapseShortEdges(w, kept), length < brb::kCollapseLength ? 1 : 0);
         EXPECT_EQ(kept.size(), length < brb::kCollapseLength ? 1u : 2u);
     }
 }
