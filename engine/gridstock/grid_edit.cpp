@@ -86,7 +86,7 @@ long storeStack(int32_t ix, int32_t iy, const std::vector<CellSpan>& spans)
 }
 
 // Exchanges the stacks of cells a and b, each turned over; a == b turns one in place.
-long flipPair(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b, std::vector<CellSpan>& buffer,
+long wrkEditFlipCellPair(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b, std::vector<CellSpan>& buffer,
               uint16_t upShade)
 {
     CellRecord hit{};
@@ -221,12 +221,12 @@ long wrkEditTurnOverGrid5(int32_t code)
     if (code == kOverAboutY) {
         for (int32_t y = 0; y <= g.ny; ++y)
             for (int32_t x = 0; x <= g.nx - x; ++x)
-                if (const long r = flipPair({x, y}, {g.nx - x, y}, buffer, upShade))
+                if (const long r = wrkEditFlipCellPair({x, y}, {g.nx - x, y}, buffer, upShade))
                     return r;
     } else {
         for (int32_t y = 0; y <= g.ny - y; ++y)
             for (int32_t x = 0; x <= g.nx; ++x)
-                if (const long r = flipPair({x, y}, {x, g.ny - y}, buffer, upShade))
+                if (const long r = wrkEditFlipCellPair({x, y}, {x, g.ny - y}, buffer, upShade))
                     return r;
     }
     const double z0 = g.minz - g.origin.z;
