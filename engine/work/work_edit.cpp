@@ -168,7 +168,7 @@ const txpos* workRotation(long id)
 
 long wrkEditSetColor(long colour)
 {
-    const auto recolourStock = slots().wrkEditSetColor;
+    const auto recolourStock = slots().recolour;
     if (!recolourStock)
         return kEngFailed;
     if (colour == kRefusedColour)
