@@ -323,7 +323,7 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
     if (level == 0) {
         // RTS in the main program ends it: nothing after it runs
         if (ncInDisplayingRun())
-            runState().mainProgramEnded = 1;
+            ncEndMainProgram();
         report(kMsgReturnOutsideMain, 0, callMessageFunction_ ? callMessageFunction_ : kFnOspStatements);
         return;
     }

@@ -291,7 +291,7 @@ void endMainProgram(TosnucProfile profile)
     if (ncReturnFromSubprogram(tosnucFunctionNumber()) == 0 && profile != TosnucProfile::T520)
         report(kMsgReturnOutsideMain, 0);
     if (ncInDisplayingRun())
-        runState().mainProgramEnded = 1;
+        ncEndMainProgram();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "core/lookahead_queue.h"
 #include "core/program_extents.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
 
 StartupSettings& engStartup()
@@ -42,6 +43,13 @@ RunState& runState()
 {
     static RunState run;
     return run;
+}
+
+void ncEndMainProgram()
+{
+    RunState& run = runState();
+    run.mainProgramEnded = 1;
+    run.mainProgramEndBlock = prgIsEmpty() ? 0 : prgCurrentBlockText();
 }
 
 LookAheadQueue& lookAheadQueue()

@@ -60,6 +60,7 @@ struct RunState {
     int16_t preScanAlarm = 0;
     int16_t rewindStopReached = 0;
     int16_t mainProgramEnded = 0; // M02/M30 ran: nothing runs on until the next reset
+    int64_t mainProgramEndBlock = 0; // run-buffer position of the block that ended it, 0: none
     int16_t programStopped = 0;   // M00/M01 stopped this run (not the user)
     int16_t runBlocked = 0;
     SharedFlag<int16_t> cycleStopRequest{0};
@@ -91,6 +92,9 @@ struct RunState {
 };
 
 RunState& runState();
+// The main program's end code ran: nothing runs on, and the block that ended it is kept for
+// the program pane (the current block has moved on behind it by the time the run stops).
+void ncEndMainProgram();
 
 // The inserted block: text a controller leaves to run as one more block right after the
 // current one (the run driver empties it before each block); at most this many characters.

@@ -41,7 +41,7 @@ void ncStopSpindleCoolant(const KeywordDefinition* def)
 void endMainProgram()
 {
     if (ncInDisplayingRun())
-        runState().mainProgramEnded = 1;
+        ncEndMainProgram();
 }
 
 // The rewind stop: the run driver refuses further runs after it when the user asks so.

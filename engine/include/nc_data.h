@@ -83,6 +83,9 @@ public:
     int IsMaclib(int line);
     int GetLineFromPtr(const wchar_t* p);
     int GetExecLine();
+    // The line holding a position of the run buffer; not found unless this program is the
+    // one the interpreter runs.
+    int GetRunTextLine(int64_t position);
     long SearchToolPath(int line);
 
     // The breakpoint stop marks a save took out of the text; the number put back.
@@ -219,6 +222,11 @@ public:
     int GetExecLine(long ch, int& file, int& line);
     // Where the executing line stood before the last SetExecLine.
     int GetExecLinePrev(long ch, int& file, int& line);
+    // The block whose end code ended the main program in the last run, until a reset or a
+    // new executing line; 0 when the run did not end so.
+    int GetProgramEndLine(long ch, int& file, int& line);
+    // The program and line holding a position of the run buffer (where messages point).
+    int GetRunTextLine(int64_t position, int& ch, int& file, int& line);
     void ResetExecLine(long ch);
     void SetBreakPointIBN(long ch, long number);
     void AddMarker(CNcDataMarker* marker);

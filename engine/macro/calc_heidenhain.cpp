@@ -243,7 +243,7 @@ void endOfProgram(const std::wstring& name)
     if (s.depth < 1) {
         if (ncInDisplayingRun()) {
             runState().programEnd = 1;
-            runState().mainProgramEnded = 1;
+            ncEndMainProgram();
         }
         return;
     }

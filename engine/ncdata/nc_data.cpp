@@ -433,6 +433,13 @@ int CNcData::GetExecLine()
     return m_lines->FindLineByPosition(position);
 }
 
+int CNcData::GetRunTextLine(int64_t position)
+{
+    if (!m_lines || !IsRunText() || position < 1 || position > m_text->TextEnd())
+        return kNcDataNotFound;
+    return m_lines->FindLineHolding(position);
+}
+
 void ncSetToolPathSearch(NcToolPathSearch search) { g_toolPathSearch = search; }
 
 long CNcData::SearchToolPath(int line)

@@ -297,6 +297,23 @@ int CNcDataObjectOld::FindLineByPosition(int64_t pos)
     return kNcDataNotFound;
 }
 
+int CNcDataObjectOld::FindLineHolding(int64_t pos)
+{
+    if (m_busy || pos < 0)
+        return kNcDataNotFound;
+    int lo = 0, hi = GetLineCount() - 1, found = kNcDataNotFound;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (GetLineStart(mid) <= pos)
+            found = mid, lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    if (found == kNcDataNotFound || pos > GetLineStart(found) + GetLineLength(found))
+        return kNcDataNotFound;
+    return found;
+}
+
 // ---- lines ----
 
 int CNcDataObjectOld::GetLine(int line, std::wstring& out)

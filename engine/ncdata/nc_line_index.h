@@ -92,6 +92,8 @@ public:
     // The line whose first character is at p (from GetLineChars) or at a position, or -1.
     int FindLineByPtr(const wchar_t* p);
     int FindLineByPosition(int64_t position);
+    // The line whose text (or line end) holds the position, not only the one starting there.
+    int FindLineHolding(int64_t position);
     int64_t GetLineStart(int line) const;
     void ShiftLines(int from, int delta);
     int MaclibFirstLine() const { return m_maclibFirstLine; }

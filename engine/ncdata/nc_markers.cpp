@@ -4,6 +4,7 @@
 
 #include "core/lookahead_queue.h"
 #include "core/program_text.h"
+#include "core/run_state.h"
 #include "nc_data.h"
 #include "ncdata/exec_start.h"
 #include "ncdata/nc_channel.h"
@@ -268,6 +269,7 @@ int CNcDataManager::SetExecLine(long ch, long file, int line)
     if (lineExists && data->IsRunText() && lookAheadQueue().stacked.empty()) {
         ProgramText& t = prgText();
         t.cursor.cursor = data->Lines()->GetLineStart(line);
+        runState().mainProgramEndBlock = 0; // the run goes on from the line given
         prgFindBlockBounds();
         prgFindWordBounds();
         prgMakeCursorBlockCurrent();
@@ -283,6 +285,38 @@ int CNcDataManager::GetExecLine(long ch, int& file, int& line)
     file = 0;
     line = first->GetExecLine();
     return 1;
+}
+
+int CNcDataManager::GetProgramEndLine(long ch, int& file, int& line)
+{
+    CNcData* first = GetData(ch, 0);
+    const RunState& run = runState();
+    if (!first || !run.mainProgramEnded || run.mainProgramEndBlock < 1)
+        return 0;
+    const int found = first->GetRunTextLine(run.mainProgramEndBlock);
+    if (found < 0)
+        return 0;
+    file = 0;
+    line = found;
+    return 1;
+}
+
+int CNcDataManager::GetRunTextLine(int64_t position, int& ch, int& file, int& line)
+{
+    // the interpreter runs one program at a time: the one whose text the run buffer holds
+    for (long n = 0; n < kNcChannelCount; ++n) {
+        const CNcDataChannel* c = Channel(n);
+        for (size_t f = 0; c && f < c->programs.size(); ++f) {
+            const int found = c->programs[f] ? c->programs[f]->GetRunTextLine(position) : kNcDataNotFound;
+            if (found >= 0) {
+                ch = static_cast<int>(n);
+                file = static_cast<int>(f);
+                line = found;
+                return 1;
+            }
+        }
+    }
+    return 0;
 }
 
 int CNcDataManager::GetExecLinePrev(long ch, int& file, int& line)

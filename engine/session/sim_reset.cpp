@@ -46,6 +46,7 @@ void simReset()
     run.cycleStopRequest = 0;
     run.rewindStopReached = 0;
     run.mainProgramEnded = 0;
+    run.mainProgramEndBlock = 0;
     run.initialProgramRunning = false;
     wrkInitRunCutVolume(); // the pool's accounting tasks write the totals reset next
     graphFreeData();        // the cutting graph is the run's, like its cut volume

@@ -451,8 +451,12 @@ void CNcStatWnd::ShowExecLine()
     if (!shown.doc)
         return;
     CNcBuffer& buffer = shown.doc->GetBuffer();
-    // After the last block a finished run stands on the empty line behind it: the mark
-    // stays on the block that ran.
+    // A run that ended on the program's end code stands behind it (on a comment, a blank or
+    // the next header): the mark goes to the block that ended it. One that ran out of text
+    // stands on the empty line behind its last block.
+    int endProgram = -1, endLine = -1;
+    if (m_pDataManager->GetProgramEndLine(m_nChannel, endProgram, endLine) && endProgram == program)
+        line = endLine;
     while (line > 0 && buffer.GetLineData(line).length == 0)
         --line;
     buffer.SetExecLine(line);

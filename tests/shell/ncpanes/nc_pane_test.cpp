@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/program_text.h"
+#include "core/run_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_ncedit.h"
@@ -185,6 +188,48 @@ TEST_F(NcPane, ABreakpointSetInThePaneStopsTheContinuousRunThere)
     contexec();
     manager_->FollowRun(true);
     EXPECT_EQ(Marked(), LineOf(L"M30")) << BlockInExecution() << " | " << MarkedText() << " pos " << prgCurrentBlockText();
+}
+
+// The run stops behind the block that ended the program; the mark stays on that block
+// whatever follows it, run through in one go or block by block.
+TEST_F(NcPane, AtTheEndOfTheRunTheMarkIsOnTheBlockThatEndedTheProgram)
+{
+    struct Case {
+        const char* end; // what stands where the example has its M30
+        bool stepped;
+    };
+    const Case cases[] = {
+        {"M30\n(END OF JOB)\n", false},
+        {"M30\n(END OF JOB)\n", true},
+        {"M02\n(END OF JOB)\n\n", false},
+        {"M30\n\n(END)\n\n", false},
+    };
+    std::string example;
+    {
+        std::ifstream in(fs::path(TX_EXAMPLES_DIR) / "job.nc", std::ios::binary);
+        example.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = example.find("M30\n");
+    ASSERT_NE(at, std::string::npos);
+    const int end = LineOf(L"M30");
+    const std::wstring path = scratch_.folder() + L"/ending.nc";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.end) + (c.stepped ? " stepped" : " run"));
+        std::ofstream(platToUtf8(path), std::ios::binary) << example.substr(0, at) << c.end << example.substr(at + 4);
+        ASSERT_GE(pane_->LoadFile(0, path.c_str(), 0), 0);
+        treset_sw(0);
+        if (c.stepped)
+            for (int i = 0; i < 2000 && !runState().mainProgramEnded; ++i)
+                Step();
+        else
+            contexec();
+        manager_->FollowRun(true);
+        EXPECT_EQ(Marked(), end) << MarkedText() << " | " << BlockInExecution();
+        // the end block is the run's: a reset lets it go
+        treset_sw(0);
+        int program = -1, line = -1;
+        EXPECT_EQ(store().GetProgramEndLine(0, program, line), 0) << line;
+    }
 }
 
 TEST_F(NcPane, EditThenUndoGivesTheStoreItsTextAndOnlyAnEditAsksToSave)
