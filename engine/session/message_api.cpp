@@ -26,6 +26,7 @@ constexpr int32_t kGuiMessageFunction = 108;
 struct MessageObject {
     int32_t kind = -1;
     const wchar_t* text = nullptr;
+    int64_t position = 0; // in the run buffer, where the program store finds its line
 };
 
 struct PositionMarker {
@@ -213,6 +214,7 @@ long guiSetMessageObj(int16_t callerFlag, long displayNo)
         return kEngFailed;
     g_object.kind = n->msg.reserved;
     g_object.text = prgAt(position);
+    g_object.position = position;
     return 0;
 }
 
@@ -221,6 +223,12 @@ const wchar_t* guiGetMessageObj(int32_t* kind)
     if (kind)
         *kind = g_object.kind;
     return g_object.text;
+}
+
+int64_t guiGetMessageObjPosition()
+{
+    CEngineLockGuard lock;
+    return g_object.position;
 }
 
 long guiSetShowMessPos(long displayNo)

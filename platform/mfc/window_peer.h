@@ -28,6 +28,7 @@ struct TxMenuCommand {
 struct TxDockText {
     std::wstring title;
     std::function<std::wstring()> text;
+    std::function<void(int line)> linePicked; // a double click on a line of the text, when set
 };
 
 // A dockable pane showing a property grid (two columns, name and value); read again when

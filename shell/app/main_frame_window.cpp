@@ -200,7 +200,10 @@ void CMainFrame::CreateWindowPeer()
     for (CTxToolBarEx& bar : m_wndToolBar)
         if (bar.GetSafeHwnd())
             layout.toolBars.push_back(&bar);
-    layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); }});
+    // a double click on a message opens it as in the message list: its block shown in the
+    // program pane, an error's dialog
+    layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); },
+                                [this](int row) { m_wndMessage.PickMessage(row); }});
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});

@@ -228,10 +228,15 @@ LRESULT CMessageWnd::OnListClick(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMessageWnd::OnListDblClk(WPARAM wParam, LPARAM lParam)
 {
-    const int row = static_cast<int>(lParam);
-    if (IsOwnList(wParam) && IsPaneEnabled() && row >= 0 && row < m_nShownCount)
-        ShowMessage(row);
+    if (IsOwnList(wParam))
+        PickMessage(static_cast<int>(lParam));
     return 0;
+}
+
+void CMessageWnd::PickMessage(int row)
+{
+    if (IsPaneEnabled() && row >= 0 && row < m_nShownCount)
+        ShowMessage(row);
 }
 
 bool CMessageWnd::IsCommandEnabled(UINT id) const

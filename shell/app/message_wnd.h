@@ -72,6 +72,8 @@ public:
     // Shows message row: its position in the views for an information message, else the
     // message dialog.
     void ShowMessage(int row);
+    // A row picked by a double click: shown as the list's own double click does.
+    void PickMessage(int row);
     // The toolbar's tooltip: "name : count" of each category, at most 79 characters.
     std::wstring GetToolTipText() const;
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/shell_status.h"
+#include "gui_messages.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "nc_data.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr uint32_t kBusyRunning = 0x20101;
+constexpr int kSourceMessage = 0x2;
 constexpr int kSourceMarker = 0x4 | 0x8;
 
 } // namespace
@@ -140,12 +142,19 @@ void CNcStatManager::ClearFindHighlight()
 
 void CNcStatManager::ShowSourceLine(int flags)
 {
-    // Only the marker names a program line here: the other engine objects point into the
-    // run buffer, which holds a copy of the program's text, so no line is found for them.
-    if (!(flags & kSourceMarker))
-        return;
     int channel = -1, program = 0, line = -1;
-    if (!CNcDataManager::GetInstance().GetMarkerPrgName(channel, program, line) || channel < 0 || channel >= kNcChannels)
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    if (flags & kSourceMarker) {
+        if (!store.GetMarkerPrgName(channel, program, line))
+            return;
+    } else if (flags & kSourceMessage) {
+        // the message's block is a place in the run buffer: the store knows its line
+        if (!store.GetRunTextLine(guiGetMessageObjPosition(), channel, program, line))
+            return;
+    } else {
+        return;
+    }
+    if (channel < 0 || channel >= kNcChannels)
         return;
     ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
     if (CNcStatWnd* pane = GetPane(channel); pane && pane->IsCreated())

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QMainWindow>
 #include <QTabWidget>
@@ -25,6 +27,7 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
+#include "gui_messages.h"
 #include "gui_status.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_form_views.h"
@@ -297,6 +300,31 @@ TEST_F(GuiNcPane, EachChannelsPaneOpensFromTheMenuAndComesBackAfterClosing)
     ASSERT_TRUE(s().run("R&eset"));
     ASSERT_TRUE(s().run("&One block"));
     EXPECT_EQ(s().markedText(), L"O1000") << platToUtf8(s().blockInExecution());
+}
+
+// A message double-clicked in the message pane shows its block in the program pane: the
+// caret on the line the message names, in the program as loaded (the engine runs a copy).
+// The example's one cancellation of the cutter radius compensation is its safety line's G40.
+TEST_F(GuiNcPane, AMessagePickedInTheMessagePaneShowsItsBlockInTheProgram)
+{
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&Run"));
+    const int safety = s().lineOf(L"G90 G17 G40");
+    ASSERT_GT(safety, 0);
+    const std::wstring messages = s().frame->MessagePaneText();
+    ASSERT_EQ(messages.rfind(L"Cutter radius compensation cancelled\n", 0), 0u) << platToUtf8(messages);
+    QPlainTextEdit* list = nullptr;
+    for (QDockWidget* dock : s().peer->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle() == QString::fromStdWString(s().frame->m_wndMessage.GetWindowText()))
+            list = dock->findChild<QPlainTextEdit*>();
+    ASSERT_NE(list, nullptr);
+    s().qt->ProcessEventsFor(100);
+    ASSERT_TRUE(list->toPlainText().startsWith(QStringLiteral("Cutter radius"))) << list->toPlainText().toStdString();
+    s().view().GoToLine(s().buffer().GetLineCount() - 1, false);
+    const QPoint firstRow = list->cursorRect(QTextCursor(list->document()->findBlockByNumber(0))).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, firstRow);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().view().GetCaret().line, safety) << platToUtf8(s().buffer().GetLine(s().view().GetCaret().line));
 }
 
 TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)

@@ -57,6 +57,27 @@ private:
     int m_pane;
 };
 
+// A double click on a line of a text pane names that line (0 the first) to the pane's owner.
+class LinePickFilter : public QObject {
+public:
+    LinePickFilter(QPlainTextEdit* text, std::function<void(int)> picked) : QObject(text), m_text(text), m_picked(std::move(picked)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            m_picked(m_text->cursorForPosition(at).blockNumber());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit* m_text;
+    std::function<void(int)> m_picked;
+};
+
 } // namespace
 
 TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std::vector<TxQtFramePeer*>& frames)
@@ -73,6 +94,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         auto* dock = new QDockWidget(txToQt(pane.title), m_window);
         auto* text = new QPlainTextEdit(dock);
         text->setReadOnly(true);
+        if (pane.linePicked)
+            text->viewport()->installEventFilter(new LinePickFilter(text, pane.linePicked));
         dock->setWidget(text);
         m_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
         m_docks.push_back({pane, text, {}});
