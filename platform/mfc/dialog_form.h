@@ -134,4 +134,11 @@ public:
     // each time the preview wants painting.
     virtual void FormSurface(UINT, PlatDrawSurface*) {}
     virtual void FormPaint(UINT) {}
+    // The OK and Cancel buttons' texts; empty: the toolkit's own.
+    virtual std::wstring FormOkText() { return {}; }
+    virtual std::wstring FormCancelText() { return {}; }
+    // A modeless form's top left corner on the screen: where it opens when FormPlace gives
+    // one, and where the user left it, told just before its Cancel runs.
+    virtual bool FormPlace(int&, int&) { return false; }
+    virtual void FormPlaced(int, int) {}
 };

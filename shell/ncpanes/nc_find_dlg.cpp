@@ -2,6 +2,7 @@
 // window to search.
 #include "ncpanes/nc_find_dlg.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "mfc/string_table.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr UINT kTextCaption = 57636;
+constexpr UINT kFindNextText = 2182;
+constexpr UINT kCloseText = 2183;
 constexpr TxStringEntry kFindStrings[] = {
     {kTextCaption, L"Find"},
     {CNcFindReplace::kPrompt, L"Find what:"},
@@ -21,6 +24,8 @@ constexpr TxStringEntry kFindStrings[] = {
     {CNcFindReplace::kUp, L"Up"},
     {CNcFindReplace::kDown, L"Down"},
     {CNcFindReplace::kMarkAll, L"Breakpoint on every line found"},
+    {kFindNextText, L"&Find next"},
+    {kCloseText, L"Close"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kFindStrings), true);
 
@@ -75,6 +80,36 @@ void CNcFindReplace::FormTyped(UINT id, const std::wstring& text)
         UpdateMarkButton();
 }
 
+std::wstring CNcFindReplace::FormOkText()
+{
+    std::wstring text;
+    AfxLoadString(kFindNextText, text);
+    return text;
+}
+
+std::wstring CNcFindReplace::FormCancelText()
+{
+    std::wstring text;
+    AfxLoadString(kCloseText, text);
+    return text;
+}
+
+bool CNcFindReplace::FormPlace(int& left, int& top)
+{
+    if (m_nLeft < 0 || m_nTop < 0)
+        return false;
+    left = m_nLeft;
+    top = m_nTop;
+    return true;
+}
+
+void CNcFindReplace::FormPlaced(int left, int top)
+{
+    // the place travels in one message word: 16 bits each
+    m_nLeft = std::clamp(left, 0, 0xFFFF);
+    m_nTop = std::clamp(top, 0, 0xFFFF);
+}
+
 void CNcFindReplace::OnOK()
 {
     m_strText = GetSearchText();
@@ -85,7 +120,8 @@ void CNcFindReplace::OnOK()
 void CNcFindReplace::OnCancel()
 {
     SendMessageW(m_hMain, WM_NC_FIND, 0, 0);
-    SendMessageW(m_hMain, WM_NC_FIND_DIALOG_GONE, 0, 0);
+    const WPARAM place = m_nLeft >= 0 && m_nTop >= 0 ? static_cast<WPARAM>(m_nLeft) << 16 | static_cast<WPARAM>(m_nTop) : 0;
+    SendMessageW(m_hMain, WM_NC_FIND_DIALOG_GONE, place, 0);
     CTxFormDialog::OnCancel();
 }
 

@@ -20,6 +20,10 @@ public:
     void OnCancel() override;
     void OnButton(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
+    std::wstring FormOkText() override;
+    std::wstring FormCancelText() override;
+    bool FormPlace(int& left, int& top) override;
+    void FormPlaced(int left, int top) override;
 
     // Forward, whole word, match case as the controls stand.
     int GetSearchFlags();
@@ -28,6 +32,9 @@ public:
 
     std::wstring m_strText;
     int m_nFlags = 1;
+    // Where it opens and, once closed, where the user left it (-1: the toolkit's place).
+    int m_nLeft = -1;
+    int m_nTop = -1;
 
 private:
     HWND m_hMain;

@@ -185,6 +185,8 @@ bool CNcStatManager::ShowFindDialog(const std::wstring& text)
     m_findDialog = std::make_unique<CNcFindReplace>(m_pHost ? m_pHost->MainWindow() : nullptr);
     m_findDialog->m_strText = m_szFindText;
     m_findDialog->m_nFlags = m_nFindFlags;
+    m_findDialog->m_nLeft = m_ptFindDlg[0];
+    m_findDialog->m_nTop = m_ptFindDlg[1];
     m_pFindDlg = m_findDialog.get();
     // it stays open beside the editor; its own Close ends it
     AfxGetBackend().ShowModeless(*m_findDialog);

@@ -305,6 +305,7 @@ TEST_F(GuiNcPane, EachChannelsPaneOpensFromTheMenuAndComesBackAfterClosing)
 // A message double-clicked in the message pane shows its block in the program pane: the
 // caret on the line the message names, in the program as loaded (the engine runs a copy).
 // The example's one cancellation of the cutter radius compensation is its safety line's G40.
+// (TX_GUI_NC_MESSAGE_SCREENSHOT names the PNG.)
 TEST_F(GuiNcPane, AMessagePickedInTheMessagePaneShowsItsBlockInTheProgram)
 {
     ASSERT_TRUE(s().run("R&eset"));
@@ -325,6 +326,9 @@ TEST_F(GuiNcPane, AMessagePickedInTheMessagePaneShowsItsBlockInTheProgram)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, firstRow);
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().view().GetCaret().line, safety) << platToUtf8(s().buffer().GetLine(s().view().GetCaret().line));
+    if (const char* screenshot = std::getenv("TX_GUI_NC_MESSAGE_SCREENSHOT")) {
+        EXPECT_TRUE(s().peer->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
 }
 
 TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)
@@ -354,7 +358,8 @@ TEST_F(GuiNcPane, FindWalksTheArcBlocksInOrderAndWraps)
 }
 
 // The find dialog stays open beside the editor: nothing is modal while it shows, each Find
-// next selects the next arc block, and Close takes it away.
+// next selects the next arc block, and Close takes it away; it opens again where it was
+// left. (TX_GUI_NC_FIND_SCREENSHOT names the PNG.)
 TEST_F(GuiNcPane, TheFindDialogStaysOpenWhileTheEditorIsUsed)
 {
     const int firstArc = [&] {
@@ -380,6 +385,8 @@ TEST_F(GuiNcPane, TheFindDialogStaysOpenWhileTheEditorIsUsed)
     QTest::keyClicks(text, "G03");
     auto* next = shown->findChild<QPushButton*>(QStringLiteral("ok"));
     ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(), QStringLiteral("&Find next"));
+    EXPECT_EQ(shown->findChild<QPushButton*>(QStringLiteral("cancel"))->text(), QStringLiteral("Close"));
     next->click();
     s().qt->ProcessEventsFor(50);
     EXPECT_EQ(s().view().GetSelFrom().line, firstArc);
@@ -389,14 +396,29 @@ TEST_F(GuiNcPane, TheFindDialogStaysOpenWhileTheEditorIsUsed)
     next->click();
     s().qt->ProcessEventsFor(50);
     EXPECT_EQ(s().view().GetSelFrom().line, firstArc);
+    // the user puts it elsewhere before closing it
+    const QPoint leftAt(310, 220);
+    shown->move(leftAt);
+    s().qt->ProcessEventsFor(50);
     shown->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().frame->NcPanes()->OpenFindDialog(), nullptr);
-    // a second opening makes a new dialog with the text last searched for
+    EXPECT_EQ(s().frame->NcPanes()->FindDialogLeft(), leftAt.x());
+    EXPECT_EQ(s().frame->NcPanes()->FindDialogTop(), leftAt.y());
+    // a second opening makes a new dialog with the text last searched for, where the first was left
     ASSERT_TRUE(s().trigger("&Find..."));
     s().qt->ProcessEventsFor(100);
     ASSERT_NE(s().frame->NcPanes()->OpenFindDialog(), nullptr);
     EXPECT_EQ(s().frame->NcPanes()->OpenFindDialog()->GetSearchText(), L"G03");
+    QDialog* again = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            again = dialog;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pos(), leftAt);
+    if (const char* screenshot = std::getenv("TX_GUI_NC_FIND_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*again, platFromUtf8(screenshot))) << screenshot;
+    }
 }
 
 // Program > NC codes: the table beside the machine definition in a window of its own, its

@@ -144,6 +144,8 @@ public:
     }
     void reject() override
     {
+        if (auto* form = dynamic_cast<TxDialogForm*>(&m_dialog))
+            form->FormPlaced(pos().x(), pos().y());
         m_dialog.OnCancel();
         CloseIfEnded();
     }
@@ -300,6 +302,10 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    if (const std::wstring text = form.FormOkText(); !text.empty())
+        buttons->button(QDialogButtonBox::Ok)->setText(txToQt(text));
+    if (const std::wstring text = form.FormCancelText(); !text.empty())
+        buttons->button(QDialogButtonBox::Cancel)->setText(txToQt(text));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &qt, [&dialog, &qt, showStates] {
         dialog.OnOK();
         showStates();
@@ -394,6 +400,8 @@ void TxQtBackend::ShowModeless(CDialogEx& dialog)
     auto* qt = new TxQtDialogWindow(dialog);
     layOutFormWindow(dialog, *form, *qt);
     qt->setModal(false);
+    if (int left = 0, top = 0; form->FormPlace(left, top))
+        qt->move(left, top);
     m_modeless[&dialog] = qt;
     QObject::connect(qt, &QDialog::finished, qt, [this, &dialog, qt] {
         m_modeless.erase(&dialog);
