@@ -15,6 +15,7 @@
 #include "core/run_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_messages.h"
 #include "gui_ncedit.h"
 #include "gui_status.h"
 #include "integration/example_job.h"
@@ -230,6 +231,26 @@ TEST_F(NcPane, AtTheEndOfTheRunTheMarkIsOnTheBlockThatEndedTheProgram)
         int program = -1, line = -1;
         EXPECT_EQ(store().GetProgramEndLine(0, program, line), 0) << line;
     }
+}
+
+// A message points into the run buffer; the store names the program line holding it, and
+// nothing for a place outside the program's text.
+TEST_F(NcPane, AMessagesBlockIsFoundAsItsProgramLine)
+{
+    contexec();
+    const tagMessage* first = guiGetMessage(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(std::wstring(first->text), L"Cutter radius compensation cancelled");
+    ASSERT_EQ(guiSetMessageObj(0, 0), 0);
+    int channel = -1, program = -1, line = -1;
+    ASSERT_EQ(store().GetRunTextLine(guiGetMessageObjPosition(), channel, program, line), 1);
+    EXPECT_EQ(channel, 0);
+    EXPECT_EQ(program, 0);
+    EXPECT_EQ(line, LineOf(L"G90 G17 G40")) << "the safety line, the example's one G40";
+    manager_->ShowSourceLine(0x2);
+    EXPECT_EQ(pane_->GetView(0)->GetCaret().line, line);
+    for (const int64_t outside : {int64_t{0}, int64_t{-5}, int64_t{1} << 40})
+        EXPECT_EQ(store().GetRunTextLine(outside, channel, program, line), 0) << outside;
 }
 
 TEST_F(NcPane, EditThenUndoGivesTheStoreItsTextAndOnlyAnEditAsksToSave)
