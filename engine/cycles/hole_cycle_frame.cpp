@@ -563,7 +563,7 @@ long kwLCycle89(const BlockWords& words, AddressDefinition* address, KeywordDefi
 long kwMcCycleReturnToInitial(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     cycHoleCycleState().returnMode = kReturnToInitial;
     return 0;
 }
@@ -571,7 +571,7 @@ long kwMcCycleReturnToInitial(const BlockWords&, AddressDefinition*, KeywordDefi
 long kwMcCycleReturnToRpoint(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     cycHoleCycleState().returnMode = kReturnToRLevel;
     return 0;
 }
@@ -600,7 +600,7 @@ long kwMcCycleReturnToMchzero(const BlockWords&, AddressDefinition*, KeywordDefi
 long kwMemorizeCycle(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     cycHoleCycleState().memorizeRequest = kMemorizeRequested;
     return 0;
 }

@@ -155,7 +155,7 @@ void cyclePass(const BlockWords& words, const SingleCycle& c, const txpos& s, co
 long singleCycle(const BlockWords& words, const SingleCycle& c, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || !(lcWord(L'X') || lcWord(L'Y') || lcWord(L'Z') || lcWord(L'U') || lcWord(L'W')))
-        return kEngFailed;
+        return 0;
     const txpos start = ncModal().programPos;
     const txpos target = cycleTarget(words, start);
     const double taper = cycleTaper(c);

@@ -142,6 +142,13 @@ bool fail(long number, long location)
     return false;
 }
 
+// A cycle block refused with a message: its result, which stops the block.
+long refused(long number, long location)
+{
+    fail(number, location);
+    return kEngFailed;
+}
+
 bool nonNegative(tagLatheCycle* r, wchar_t letter, int slot, long location)
 {
     if (!lcWord(letter))
@@ -254,9 +261,9 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
     r->code = c.code;
     std::wstring label;
     if (!contourLabel(c, label))
-        return fail(kMsgNoContourNumber, c.location), 0;
+        return refused(kMsgNoContourNumber, c.location);
     if (!readWords(r, c, def))
-        return 0;
+        return kEngFailed; // refused with its message
     const txpos start = ncModal().programPos;
     lcSet(r, kSlotStartX, start.x);
     lcSet(r, kSlotStartY, start.y);
@@ -271,12 +278,12 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
     r->contour = slCreateArea();
     r->allowance2 = slCreateArea();
     if (!r->contour || !r->allowance2)
-        return fail(kEngNoMemory, c.location), 0;
+        return refused(kEngNoMemory, c.location);
     r->contour->plane = r->allowance2->plane = 7;
     r->tracking = kPending;
     mofCaptureHook() = lcOspContourCapture;
     if (!lcGotoLabel(label))
-        fail(kMsgNoSequence, c.location);
+        return refused(kMsgNoSequence, c.location);
     return 0;
 }
 
@@ -496,8 +503,10 @@ long kwLCycle84Osp(const BlockWords&, AddressDefinition*, KeywordDefinition*)
         return 0;
     tagLatheCycle* r = txlCreateLatheCycle();
     g_cell = r;
-    if (!r)
-        return lcReport(kEngNoMemory, 207), 0;
+    if (!r) {
+        lcReport(kEngNoMemory, 207);
+        return kEngFailed;
+    }
     for (int i = 0; i < 8; ++i) {
         vardats v;
         std::wcsncpy(v.name, kChangeNames[i], kVardatsNameChars - 1);

@@ -329,10 +329,11 @@ bool isOmitted(int32_t number)
     return std::find(list.begin(), list.end(), number) != list.end();
 }
 
-// Runs the modal function at the point with its two in-plane words.
-void runAt(const PatternParams& p, double a, double b)
+// Runs the modal function at the point with its two in-plane words; false when it failed
+// (and said why).
+bool runAt(const PatternParams& p, double a, double b)
 {
-    ncRunModalFunctionAt({{p.start.letters[0], p.start.letters[1]}, {a, b}, true, {}});
+    return ncRunModalFunctionAt({{p.start.letters[0], p.start.letters[1]}, {a, b}, true, {}}) >= 0;
 }
 
 void runPattern(int32_t code)
@@ -355,7 +356,10 @@ void runPattern(int32_t code)
                 ++s.passIndex; // the next point runs in its place
             return true;
         }
-        runAt(p, a, b);
+        if (!runAt(p, a, b)) {
+            s.passIndex = -1; // a failed hole ends the pattern, also one run point by point
+            return false;
+        }
         if (s.passIndex < 0)
             return true;
         ++s.passIndex;

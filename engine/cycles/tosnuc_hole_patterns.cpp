@@ -170,10 +170,18 @@ void layOutArc(double radius, double startAngle, const std::vector<std::pair<dou
         }
 }
 
-void putHoleAt(double a, double b)
+// The hole's cycle at the point; a negative result when it failed (and said why).
+long putHoleAt(double a, double b)
 {
     const TosnucPattern& p = pattern();
-    ncRunModalFunctionAt({{kAxisLetters[p.axes.a], kAxisLetters[p.axes.b]}, {a, b}, false, kAxisLetterText});
+    return ncRunModalFunctionAt({{kAxisLetters[p.axes.a], kAxisLetters[p.axes.b]}, {a, b}, false, kAxisLetterText});
+}
+
+// A hole whose cycle failed ends the pattern there: no later hole is drilled.
+long abandonPattern(long failure)
+{
+    tosnucPatternReset();
+    return failure;
 }
 
 void tosnucPatternFinish()
@@ -202,7 +210,7 @@ struct PatternKind {
 long tosnucPatternBegin(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const PatternKind& kind, Layout layout)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     TosnucPattern& p = pattern();
     TosnucPatternVars& v = tosnucPatternVars();
     if (p.state != 0) {
@@ -500,7 +508,8 @@ long tosnucPatternPoints(int mode)
     if (p.baseGiven && p.baseIsHole && !p.baseDone) {
         p.baseDone = true;
         if (!isOmitted(0)) {
-            putHoleAt(posAt(p.base, p.axes.a), posAt(p.base, p.axes.b));
+            if (const long hole = putHoleAt(posAt(p.base, p.axes.a), posAt(p.base, p.axes.b)); hole < 0)
+                return abandonPattern(hole);
             result |= kPatternHoleMade;
             if (mode == 1)
                 return result;
@@ -511,7 +520,8 @@ long tosnucPatternPoints(int mode)
         v.index = static_cast<int32_t>(p.next);
         const bool hole = !isOmitted(static_cast<int32_t>(p.next));
         if (hole) {
-            putHoleAt(point.a, point.b);
+            if (const long made = putHoleAt(point.a, point.b); made < 0)
+                return abandonPattern(made);
             result |= kPatternHoleMade;
         }
         if (p.next == p.points.size()) {

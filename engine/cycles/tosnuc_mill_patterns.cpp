@@ -446,7 +446,7 @@ using MillWork = bool (*)(MillParams& m);
 long runMillPattern(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, uint16_t flags, MillWork work)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     MillParams m;
     if (!tosnucMillParams(words, m, def, flags))
         return kEngFailed;

@@ -25,7 +25,8 @@ TosnucPatternVars& tosnucPatternVars();
 
 // Result bits of the runner.
 constexpr long kPatternHoleMade = 1, kPatternRunEnded = 2, kPatternLastPassed = 0x80;
-// Mode 0 makes every remaining hole, mode 1 at most one per call.
+// Mode 0 makes every remaining hole, mode 1 at most one per call. A hole whose cycle fails
+// ends the pattern: the result is then that failure (negative).
 long tosnucPatternPoints(int mode);
 void tosnucPatternReset();
 // Whether the end of the active pattern moves back to where it began (the block placed no

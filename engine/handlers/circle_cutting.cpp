@@ -66,7 +66,7 @@ void finishCircle(const BlockWords& words, const AddressDefinition* address, con
 long cutCircle(const BlockWords& words, int32_t motionCode, const AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || ncInInitialModal())
-        return kEngFailed;
+        return 0;
     ncModal().motionCode = motionCode;
     ncRefreshAfterAdditionalAxisWord(words);
     if (defMatchName(def, L"tosnuc")) {

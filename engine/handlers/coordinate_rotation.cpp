@@ -312,7 +312,7 @@ long kwRotateCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* de
 long kwRotijkOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     const ModalState& m = ncModal();
     CoordTransformState& s = ncCoordTransforms();
     const bool incremental = m.incrementalMode == 1;
@@ -360,7 +360,7 @@ long kwRotijkOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
 long kwRotijkCancel(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     CoordTransformState& s = ncCoordTransforms();
     if (ncDefOptionIs(def, 0, L"osp") && (!(s.flags & kTransformRotation) || (s.flags & kTransformRotateOn)))
         return 0;
@@ -454,7 +454,7 @@ void rotPutRotaryMotion(const txpos& rotary)
 long kwRottoolFeature(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     CoordTransformState& s = ncCoordTransforms();
     if (s.spatialRotationActive != 1) {
         ncReportBlockMessage(kMsgToolFeatureWithoutRotation, kLocationRotation);
@@ -479,9 +479,9 @@ long kwRottoolFeature(const BlockWords& words, AddressDefinition*, KeywordDefini
     return 0;
 }
 
-long kwRotclwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(0, 1), ncInPreScan() ? kEngFailed : 0; }
-long kwRotccwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(0, 2), ncInPreScan() ? kEngFailed : 0; }
-long kwRotclwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(1, 1), ncInPreScan() ? kEngFailed : 0; }
-long kwRotccwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(1, 2), ncInPreScan() ? kEngFailed : 0; }
-long kwRotclwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(2, 1), ncInPreScan() ? kEngFailed : 0; }
-long kwRotccwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(2, 2), ncInPreScan() ? kEngFailed : 0; }
+long kwRotclwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(0, 1); return 0; }
+long kwRotccwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(0, 2); return 0; }
+long kwRotclwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(1, 1); return 0; }
+long kwRotccwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(1, 2); return 0; }
+long kwRotclwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(2, 1); return 0; }
+long kwRotccwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(2, 2); return 0; }

@@ -56,7 +56,7 @@ long kwSelectIncr(const BlockWords&, AddressDefinition*, KeywordDefinition*) { r
 long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ModalState& m = ncModal();
     WorkOffsetState& w = ncWorkOffsets();
     CoordinateShift& shift = ncCoordinateShift();
@@ -111,7 +111,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
 long kwSetCoordinate(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ModalState& m = ncModal();
     txpos next = m.programPos;
     for (int i = 0; i < 3; ++i)

@@ -69,7 +69,7 @@ FeedSettings& ncFeedSettings()
 long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ModalState& m = ncModal();
     FeedWordCache& cache = feedCache();
     if (address) {
@@ -84,7 +84,7 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
     }
     const BlockWord* w = words.word(cache.letter);
     if (!w || !w->present)
-        return kEngFailed;
+        return 0;
     double factor = 1.0;
     if (def && def->options[0][0] && !w->hasPoint) {
         factor = std::wcstod(def->options[0].data(), nullptr);
@@ -110,7 +110,7 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
         m.feedPerRev = m.spindleSpeedModal > 0 ? m.feedModal / m.spindleSpeedModal : 0.0;
     }
     if (!address)
-        return kEngFailed;
+        return 0; // a feed word another handler passed on: taken
     // a feed of zero would cut in no time at all: said once, where it is written
     if (m.feedModal <= 0)
         ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
@@ -131,7 +131,7 @@ void ncRecordFeedChange()
 static long selectFeedMode(const BlockWords& words, const AddressDefinition* address, KeywordDefinition* def, int16_t perRevolution)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ncModal().feedPerRevMode = perRevolution;
     constexpr double kUnnamedCode = 8;
     constexpr int kCodeDigits = 10;

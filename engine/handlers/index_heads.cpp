@@ -423,7 +423,7 @@ long kwCAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefi
     moveSlot(kSlotSecond, v);
     s.slots[kSlotSecond].target = v;
     if (!headMounted())
-        return kNoIndex;
+        return 0; // no head is mounted: nothing to turn
     if (!universalHead()) {
         v = unwound(v, s.headAngles.z, pathParams()[kParamCDirection] < 0);
         w->value = v;
@@ -447,7 +447,7 @@ long kwBAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefi
     moveSlot(kSlotFirst, v);
     s.slots[kSlotFirst].target = v;
     if (!headMounted())
-        return kNoIndex;
+        return 0; // no head is mounted: nothing to turn
     if (!universalHead()) {
         s.slots[kSlotFirst].moved = 0;
         s.slots[kSlotFirst].previous = v;

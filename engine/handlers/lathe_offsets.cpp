@@ -106,14 +106,14 @@ void computeEntry(const BlockWords& words, int n, double angle, bool turning, bo
 long kwCutcompT(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan() || !ncLengthComp().simOptToolComp)
-        return kEngFailed;
+        return 0;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
     BlockWord* h = ncRewriteWord(L'H');
     if (!h->present || mchDef().rates.controlPoint != kControlPointMachineZero)
         return 0;
     if (!(h->value >= 1.0 && h->value < kLastComputedRow + 1.0))
-        return kEngFailed;
+        return 0; // no computed row: the H word stays for the ordinary offset
     h->present = 0;
     const int n = static_cast<int>(h->value);
     const TableEntry saved = readEntry(n);
@@ -154,12 +154,12 @@ long kwCutcompT(const BlockWords& words, AddressDefinition* address, KeywordDefi
 long kwCutcompTCancel(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ModalState& m = ncModal();
     const int32_t mode = m.lengthCompMode;
     if (mode != kLengthCompAxis && mode != kLengthCompToolAxis && mode != kLengthCompPlaneNormal &&
         mode != kLengthCompLathe)
-        return kEngFailed;
+        return 0; // nothing to cancel
     m.forceMultiAxisRecord = 0;
     if (const BlockWord* h = words.word(L'H'); h->present && ToolOffsetTable::hasRow(static_cast<int>(h->value)))
         ncApplyToolOffsetNumber(words, nullptr, false, 1.0, static_cast<int32_t>(h->value), -1);

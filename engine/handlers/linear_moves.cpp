@@ -235,9 +235,9 @@ long kwJustMove(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(words, 0);
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     if (!words.present(L'X') && !words.present(L'Y') && !words.present(L'Z'))
-        return kEngFailed;
+        return 0;
     motGenerateBlockMove(kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
@@ -247,7 +247,7 @@ long kwJustMove(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 long kwNoMove(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ncBlockState().moveDone = 1;
     return 0;
 }

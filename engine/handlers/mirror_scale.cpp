@@ -92,7 +92,7 @@ double scaleFactorOf(BlockWord& w, const KeywordDefinition* def)
 long kwMirrorOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     const wchar_t* option = ncDefOption(def, 0);
     if (const int axis = axisOfToggleOption(option); axis >= 0) {
         toggleMirror(axis);
@@ -113,7 +113,7 @@ long kwMirrorOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* 
 long kwMirrorCancel(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     const wchar_t* option = ncDefOption(def, 0);
     CoordTransformState& s = ncCoordTransforms();
     if (std::wcscmp(option, L"XYZCANCEL") == 0) {
@@ -136,7 +136,7 @@ long kwMirrorCancel(const BlockWords& words, AddressDefinition*, KeywordDefiniti
 long kwMirrorOnoff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ncBlockState().moveDone = 1;
     bool origin = false;
     for (int i = 0; i < 8; ++i)
@@ -161,7 +161,7 @@ long kwMirrorOnoff(const BlockWords& words, AddressDefinition* address, KeywordD
 long kwScaleOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ncBlockState().moveDone = 1;
     ModalState& m = ncModal();
     double factor = 1.0;
@@ -192,7 +192,7 @@ long kwScaleOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* d
 long kwScaleCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ncBlockState().moveDone = 1;
     ncCoordTransforms().flags &= ~kTransformScaling & 0xff;
     ncModal().radiusCompRadius = ncRadiusComp().offsetValue;

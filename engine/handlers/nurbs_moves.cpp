@@ -230,7 +230,7 @@ long kwNurbsMove(const BlockWords& words, AddressDefinition* address, KeywordDef
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(words, 0);
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     NurbsState& s = nurbsState();
     const bool firstBlock = s.nurbsOrder == 0;
     if (firstBlock) {
@@ -241,10 +241,10 @@ long kwNurbsMove(const BlockWords& words, AddressDefinition* address, KeywordDef
     const bool hasPoint = words.present(L'X') || words.present(L'Y') || words.present(L'Z');
     const BlockWord* knot = words.word(s.knotLetter);
     if (!hasPoint && !knot->present)
-        return kEngFailed;
+        return 0;
     m.motionCode = kMoveNurbs;
     if (ncInInitialModal())
-        return kEngFailed;
+        return 0;
     if (firstBlock)
         startCurve(words, address, def);
     if (hasPoint)

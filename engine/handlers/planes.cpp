@@ -34,7 +34,7 @@ constexpr PlaneChoice kYZ{kPlaneYZ, kAxisCodeX, 15, 19};
 long selectPlane(const PlaneChoice& choice, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ModalState& m = ncModal();
     if (m.planeCode == choice.plane)
         return 0;
@@ -53,7 +53,7 @@ long selectPlane(const PlaneChoice& choice, KeywordDefinition* def)
 long selectMapping(int32_t mode)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     ModalState& m = ncModal();
     if (mode == kAxisConvNone) {
         if (m.axisConvMode == kAxisConvG18PxPzMy || m.axisConvMode == kAxisConvG19MyPzMx)

@@ -186,7 +186,7 @@ void selectToolNumberOffset(const BlockWords& words, AddressDefinition* address,
 long startRadiusComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
-        return kEngFailed;
+        return 0; // the run options leave compensation off
     if (ncInPreScan()) {
         recordLookAheadStart(side);
         return 0;
@@ -194,7 +194,7 @@ long startRadiusComp(const BlockWords& words, AddressDefinition* address, Keywor
     selectToolNumberOffset(words, address, def);
     radiusCompStartChecks();
     if (ncRadiusComp().offsetNumber == 0)
-        return kEngFailed;
+        return 0; // D0 was reported: the block moves uncompensated
     ncModal().diameterComp = 0;
     if (!switchMode(words, side))
         return 0;
@@ -217,14 +217,14 @@ void forceStart(const BlockWords& words, Side side, int32_t diameterComp)
 long startDiameterComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
-        return kEngFailed;
+        return 0; // the run options leave compensation off
     if (ncInPreScan()) {
         recordLookAheadStart(side);
         return 0;
     }
     radiusCompStartChecks();
     if (ncRadiusComp().offsetNumber == 0)
-        return kEngFailed;
+        return 0; // D0 was reported: the block moves uncompensated
     forceStart(words, side, 1);
     reportStatus(words, address, def, side == Side::Left ? 41 : 42);
     reportOn(kInfoRadiusCompOn);
@@ -234,7 +234,7 @@ long startDiameterComp(const BlockWords& words, AddressDefinition* address, Keyw
 long startSeicosComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
-        return kEngFailed;
+        return 0; // the run options leave compensation off
     if (ncInPreScan()) {
         recordLookAheadStart(side);
         return 0;
@@ -248,7 +248,7 @@ long startSeicosComp(const BlockWords& words, AddressDefinition* address, Keywor
         return kEngFailed;
     }
     if (ncRadiusComp().offsetNumber == 0)
-        return kEngFailed;
+        return 0; // D0 was reported: the block moves uncompensated
     forceStart(words, side, 0);
     reportStatus(words, address, def, side == Side::Left ? 41 : 42);
     reportOn(kInfoRadiusCompOn);
@@ -423,7 +423,7 @@ long kwNoseRCompCancel(const BlockWords& words, AddressDefinition* address, Keyw
 long kwRadiusCompVector(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
     if (!ncLengthComp().simOptToolComp)
-        return kEngFailed;
+        return 0; // the run options leave compensation off
     if (ncInPreScan()) {
         ncBlockState().moveDone = 1;
         compRecordLookAheadHold();

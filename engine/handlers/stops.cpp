@@ -141,7 +141,7 @@ long kwMachineStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def
 long kwOptionalStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return kEngFailed;
+        return 0;
     if (runOptions().opStop) {
         runState().cycleStopRequest = 1;
         mofPutStop(kStopOptional);

@@ -382,12 +382,12 @@ long kwTurretTnntthhB(const BlockWords& words, AddressDefinition* a, KeywordDefi
 long kwLatheOffset(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (!ncTurningMachine() || ncInPreScan())
-        return kEngFailed;
+        return 0;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
     const int32_t n = ncRadiusComp().offsetNumber;
     if (!ToolOffsetTable::hasRow(n))
-        return kEngFailed;
+        return 0; // no offset row selected: nothing to apply
     const TurningColumn kept[] = {TurningColumn::X, TurningColumn::Z, TurningColumn::NoseRadius, TurningColumn::Y,
                                   TurningColumn::NoseDirection};
     double saved[5];
@@ -413,7 +413,7 @@ long kwLatheOffsetCancel(const BlockWords&, AddressDefinition* address, KeywordD
     const int32_t mode = m.lengthCompMode;
     if (ncInPreScan() || (mode != kLengthCompAxis && mode != kLengthCompToolAxis && mode != kLengthCompPlaneNormal &&
                           mode != kLengthCompLathe))
-        return kEngFailed;
+        return 0; // nothing to cancel
     m.lengthCompMode = kLengthCancelled;
     ncTurretOffsets().toolOffsetVector = {0, 0, 0};
     txpos head{0, 0, 0};

@@ -77,7 +77,7 @@ long kwEndSubproM99(const BlockWords&, AddressDefinition* address, KeywordDefini
 long kwProgramNumber(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
     if (runState().runKind == kRunPreScan)
-        return kEngFailed;
+        return 0;
     cncSendCallRequest(kCncProgramNumber, address, def);
     return 0;
 }
