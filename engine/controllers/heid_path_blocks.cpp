@@ -181,14 +181,16 @@ void heidCircleBlock(int32_t first)
 {
     heidReadPathWords(first);
     setCentreOffsets();
-    heidRunMsFunctions();
+    if (heidRunMsFunctions() < 0)
+        return;
     heidIssueArcMove(ncCurrentBlockWords(), heidState().clockwise);
 }
 
 void heidRadiusArcBlock(int32_t first)
 {
     heidReadPathWords(first);
-    heidRunMsFunctions();
+    if (heidRunMsFunctions() < 0)
+        return;
     heidIssueArcMove(ncCurrentBlockWords(), heidState().clockwise);
 }
 
@@ -215,7 +217,8 @@ void heidTangentArcBlock(int32_t first)
             heidSetWordValue(static_cast<wchar_t>(L'I' + i), offset);
     }
     ncRewriteWord(L'R')->present = 0;
-    heidRunMsFunctions();
+    if (heidRunMsFunctions() < 0)
+        return;
     heidIssueArcMove(ncCurrentBlockWords(), clockwise);
 }
 
@@ -266,7 +269,8 @@ void heidPolarArcBlock(int32_t first)
     setCentreOffsets();
     if (turns > 0)
         heidSetWordValue(L'L', static_cast<double>(turns));
-    heidRunMsFunctions();
+    if (heidRunMsFunctions() < 0)
+        return;
     heidIssueArcMove(ncCurrentBlockWords(), s.clockwise);
 }
 
@@ -284,7 +288,8 @@ void heidIssueMove(const BlockWords& words, int32_t flags)
     case kHeidCompCancel: heidCallKeyword(L"RADIUS_COMP_CANCEL", L'G', 40); break;
     default: break;
     }
-    heidRunMsFunctions();
+    if (heidRunMsFunctions() < 0)
+        return;
     heidIssueLinearMove(words, (flags & 0xFFFF) != 0);
 }
 

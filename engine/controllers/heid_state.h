@@ -80,7 +80,9 @@ bool heidReadNumber(const wchar_t* text, HeidNumber* out);
 bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number);
 void heidSetWordValue(wchar_t letter, double value);
 void heidReadPathWords(int32_t first);
-void heidRunMsFunctions();
+// Runs the functions bound to the block's M and S words; a negative result when one failed
+// (the block then stops).
+long heidRunMsFunctions();
 void heidSetWorkingPlane(long code);
 // Program point <-> plane point (the working plane first, the tool axis third).
 void heidToPlane(const double in[3], double out[3]);

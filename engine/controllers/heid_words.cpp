@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controllers/heid_state.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/nc_keyword_table.h"
 #include "core/tool_state.h"
@@ -16,6 +17,7 @@
 #include "macro/calc_variables.h"
 #include "macro/calculator.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
 
 namespace {
@@ -122,7 +124,8 @@ bool readPathItem(int32_t i, int32_t& fItem)
     return true;
 }
 
-void runBindings(wchar_t letter)
+// Runs the functions bound to the block's M (or S) words; the first failure stops them.
+long runBindings(wchar_t letter)
 {
     AddressDefinition* address = nullptr;
     for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
@@ -137,8 +140,11 @@ void runBindings(wchar_t letter)
                 const bool same = d->kind == kDefKindCode && std::fabs(d->value - w->value) <= kSame;
                 if (!same && !(letter == L'S' && d->kind == kDefKindAnyValue))
                     continue;
-                d->handler(ncCurrentBlockWords(), address, d);
+                const int64_t errors = msgErrorsReported();
+                const long result = d->handler(ncCurrentBlockWords(), address, d);
                 ncBlockState().flags |= kBlockFlagHandlerRan;
+                if (ncHandlerFailure(result, errors, address, d) < 0)
+                    return result;
                 matched = true;
                 if (!same)
                     break; // a binding of any value ends the S word
@@ -153,6 +159,7 @@ void runBindings(wchar_t letter)
             }
         }
     }
+    return 0;
 }
 
 } // namespace
@@ -245,10 +252,10 @@ void heidReadPathWords(int32_t first)
             return;
 }
 
-void heidRunMsFunctions()
+long heidRunMsFunctions()
 {
-    runBindings(L'M');
-    runBindings(L'S');
+    const long result = runBindings(L'M');
+    return result < 0 ? result : runBindings(L'S');
 }
 
 void heidSetWorkingPlane(long code)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/controller_select.h"
@@ -206,23 +207,25 @@ void reportAfterBlock(long number, const wchar_t* blockText)
     msgReport(number, 0, msgLocation(kFnDispatch, 1), 0);
 }
 
-// A handler that fails reports why and returns a negative result: that stops the block.
-// A negative result without an error reported stops nothing: many handlers answer -1 for
-// "nothing to do here" (a compensation the run options leave off, an index-head word
-// without a head, a function the look-ahead does not gather), and the rest of the block
-// still runs. Nor does the reset's search run or the look-ahead stop, as they only gather.
-long failed(long result, int64_t errorsBefore)
+// The keyword a failed handler runs for, as a message names it: "RADIUS_COMP_LEFT (G41)".
+std::wstring failedKeywordText(const AddressDefinition* address, const KeywordDefinition* def)
 {
-    const int32_t kind = runState().runKind;
-    if (result >= 0 || kind == kRunLookAheadScan || kind == kRunPreScan || msgErrorsReported() == errorsBefore)
-        return 0;
-    return result;
+    std::wstring text;
+    if (def && def->keywordRow >= 0 && def->keywordRow < kNcKeywordRowCount)
+        text = ncKeywordTable()[def->keywordRow].keyword;
+    if (address && def) {
+        wchar_t word[48];
+        const double value = def->kind == kDefKindCode ? def->value : address->lastValue;
+        std::swprintf(word, 48, L"%lc%g", static_cast<wint_t>(address->letter), value);
+        text = text.empty() ? word : text + L" (" + word + L")";
+    }
+    return text.empty() ? L"a keyword of the block" : text;
 }
 
 long callHandler(KeywordHandler handler, const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     const int64_t errors = msgErrorsReported();
-    return failed(handler(words, address, def), errors);
+    return ncHandlerFailure(handler(words, address, def), errors, address, def);
 }
 
 // One pass of a block's handlers: the block's words, the selection, the block text, the
@@ -418,6 +421,22 @@ bool blockHasWords() { return ncAnyBlockWordPresent(); }
 
 } // namespace
 
+long ncHandlerFailure(long result, int64_t errorsBefore, const AddressDefinition* address, const KeywordDefinition* def)
+{
+    const int32_t kind = runState().runKind;
+    if (result >= 0 || kind == kRunLookAheadScan || kind == kRunPreScan)
+        return 0;
+    if (msgErrorsReported() != errorsBefore)
+        return result;
+    // The definition's initial modal block runs silently: there a negative result without
+    // an error is a handler's "nothing to emit", and the block's other defaults still apply.
+    if (kind == kRunInitialModal)
+        return 0;
+    const std::wstring keyword = failedKeywordText(address, def);
+    msgReport(kEngOperationFailed, 0, msgLocation(kFnDispatch, 2), 0, keyword.c_str());
+    return result;
+}
+
 void ncBeginBlock(long)
 {
     ncSyncParserSettings();
@@ -490,16 +509,30 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
     return 0;
 }
 
-long ncRunModalFunction(const BlockWords& words)
+namespace {
+
+// The group whose function a block without a motion word runs: the cycle in force, else
+// the motion group; null when the definitions have no groups.
+const ModalGroup* modalFunctionGroup()
 {
     const ParserDefinitions& defs = ncParserDefinitions();
     if (!defs.groupsG)
-        return 0;
+        return nullptr;
     const ModalGroup& cycle = defs.groupsG[defs.cycleGroup];
     if (defs.cycleGroup != 0 && cycle.handler && !(cycle.def && cycle.def->value == kCycleCancelCode))
-        return cycle.handler(words, cycle.address, cycle.def);
-    const ModalGroup& motion = defs.groupsG[defs.interpolationGroup];
-    return motion.handler ? motion.handler(words, motion.address, motion.def) : 0;
+        return &cycle;
+    return &defs.groupsG[defs.interpolationGroup];
+}
+
+} // namespace
+
+long ncRunModalFunction(const BlockWords& words)
+{
+    const ModalGroup* group = modalFunctionGroup();
+    if (!group || !group->handler)
+        return 0;
+    const int64_t errors = msgErrorsReported();
+    return ncHandlerFailure(group->handler(words, group->address, group->def), errors, group->address, group->def);
 }
 
 long ncApplyTurnAxisWordCallbacks(const BlockWords& words)
@@ -534,11 +567,14 @@ void ncRunFirstHandlers(HandlerPass& pass)
 void runModalMove(HandlerPass& pass)
 {
     const ParserDefinitions& defs = ncParserDefinitions();
-    const int64_t errors = msgErrorsReported();
-    if (ncBlockState().machineCoordMove && defs.rapidMove && defs.rapidMove->handler)
-        pass.result = callHandler(defs.rapidMove->handler, pass.words, nullptr, nullptr);
-    else
-        pass.result = failed(ncRunModalFunction(pass.words), errors);
+    if (ncBlockState().machineCoordMove && defs.rapidMove && defs.rapidMove->handler) {
+        // the rapid move runs as a modal function does, without a definition of its own
+        const int64_t errors = msgErrorsReported();
+        const long result = defs.rapidMove->handler(pass.words, nullptr, nullptr);
+        pass.result = ncHandlerFailure(result, errors, nullptr, defs.rapidMove);
+    } else {
+        pass.result = ncRunModalFunction(pass.words);
+    }
 }
 
 } // namespace

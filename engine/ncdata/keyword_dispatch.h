@@ -23,12 +23,18 @@ void ncNoteDefinitionStatesSet();
 // Selection by one stored word; a non-zero result is a message that ends the block.
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& selection);
 // Everything after the scan, each handler given the block's words; returns the continuation
-// position. A handler that fails (an error reported, a negative result) stops the block's
-// handlers and its modal move.
+// position. A handler that fails (a negative result) stops the block's handlers and its
+// modal move.
 const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, const wchar_t* blockText,
                                      const BlockSelection& selection, const wchar_t* continuation);
+// What a handler's result means for its block: 0 goes on; a negative result stops the
+// block (the reset's search and the look-ahead, which only gather, never stop). A handler
+// that fails says why with an error; when it posted none since errorsBefore, the stop is
+// reported as the failure of the keyword (address and def, either may be null), so that no
+// block stops unexplained.
+long ncHandlerFailure(long result, int64_t errorsBefore, const AddressDefinition* address, const KeywordDefinition* def);
 // Runs the modal function (the cycle in force, else the motion group's) on words as a block
-// without a motion word of its own does; its result.
+// without a motion word of its own does; its result as ncHandlerFailure gives it.
 long ncRunModalFunction(const BlockWords& words);
 // The canned-cycle group's function as the current block found it (null when no cycle was
 // modal), so that a cancel can tell whether a cycle was in force.

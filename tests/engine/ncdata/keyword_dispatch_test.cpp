@@ -224,42 +224,70 @@ TEST_F(ParserFixture, DefinitionStatesSetBetweenBlocksAreResetWhenAnnounced)
     EXPECT_EQ(call->state, 0);
 }
 
-// A handler that fails reports an error and returns a negative result: the rest of the
-// block's handlers and its modal move do not run. A negative answer without an error ("not
-// for me") stops nothing, and the look-ahead, which only gathers, never stops.
-TEST_F(ParserFixture, AFailedHandlerStopsTheRestOfItsBlock)
+// A negative result stops the rest of the block's handlers and its modal move, wherever the
+// handler runs. A handler that fails says why with an error; one that posted none (nothing,
+// or only a warning) still stops its block, and the stop is reported naming the keyword.
+// The look-ahead, which only gathers, never stops, nor does the definition's silent initial
+// modal block, whose other defaults must still apply.
+namespace {
+
+// 99 fails with an error, 98 without a message, 97 with only a warning; the rest succeed.
+long failAs(double value)
 {
-    // X and D fail on 99 with an error, answer -1 on 98 without one
+    if (value == 99.0)
+        msgReport(kMsgUnknownCode, 0, 0, 0);
+    else if (value == 97.0)
+        msgReport(kMsgRadiusDiffersFromTool, 0, 0, 0);
+    return value >= 97.0 && value <= 99.0 ? -1 : 0;
+}
+
+} // namespace
+
+TEST_F(ParserFixture, ANegativeResultStopsTheRestOfItsBlockAndIsReported)
+{
     static constexpr auto failing = [](const BlockWords&, AddressDefinition* a, KeywordDefinition* d) -> long {
         Record(ncCurrentBlockWords(), a, d);
-        if (a && a->lastValue == 99.0) {
-            msgReport(kMsgUnknownCode, 0, 0, 0);
-            return -1;
-        }
-        return a && a->lastValue == 98.0 ? -1 : 0;
+        return a ? failAs(a->lastValue) : 0;
+    };
+    // the modal G01 fails as its block's Y word says
+    static constexpr auto modalFailing = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition* d) -> long {
+        Record(words, a, d);
+        return words.present(L'Y') ? failAs(words.word(L'Y')->value) : 0;
     };
     for (wchar_t letter : {L'X', L'D'})
         for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
             d->handler = failing;
+    for (KeywordDefinition* d = defs_.Find(L'G')->defs; d; d = d->next)
+        if (d->kind == kDefKindCode && d->value == 1.0)
+            d->handler = modalFailing;
     struct Case {
         const wchar_t* block;
         int32_t runKind;
         Ran ran;
+        std::vector<long> reported;
         const char* why;
     };
     const Case cases[] = {
-        {L"X99 Y2", kRunContinuous, {L"X99"}, "Y and the modal G01 after the failed X do not run"},
-        {L"X98 Y2", kRunContinuous, {L"X98", L"Y2", L"G1"}, "-1 without an error is no failure"},
-        {L"G41 D99 X5", kRunContinuous, {L"X5", L"D99"}, "the compensation code after its failed D does not run"},
-        {L"X99 Y2", kRunSingleBlock, {L"X99"}, "a single block stops as a continuous run does"},
-        {L"X99 Y2", kRunLookAheadScan, {L"X99", L"Y2", L"G1"}, "the look-ahead gathers the whole block"},
+        {L"X99 Y2", kRunContinuous, {L"X99"}, {kMsgUnknownCode}, "the handler's error says why; nothing is added"},
+        {L"X98 Y2", kRunContinuous, {L"X98"}, {kEngOperationFailed}, "a failure without a message is reported"},
+        {L"X97 Y2", kRunContinuous, {L"X97"}, {kMsgRadiusDiffersFromTool, kEngOperationFailed},
+         "a warning does not tell that the block stopped"},
+        {L"G41 D99 X5", kRunContinuous, {L"X5", L"D99"}, {kMsgUnknownCode}, "the compensation code after its failed D does not run"},
+        {L"G41 D98 X5", kRunContinuous, {L"X5", L"D98"}, {kEngOperationFailed}, "nor after a D that failed silently"},
+        {L"Y98", kRunContinuous, {L"Y98", L"G1"}, {kEngOperationFailed}, "the modal function's failure is reported"},
+        {L"X99 Y2", kRunSingleBlock, {L"X99"}, {kMsgUnknownCode}, "a single block stops as a continuous run does"},
+        {L"X98 Y2", kRunLookAheadScan, {L"X98", L"Y2", L"G1"}, {}, "the look-ahead gathers the whole block"},
+        {L"X98 Y2", kRunInitialModal, {L"X98", L"G1"}, {}, "the rest of the initial modal block still applies"},
+        {L"X99 Y2", kRunInitialModal, {L"X99"}, {kMsgUnknownCode}, "an error stops the initial modal block too"},
     };
     for (const Case& c : cases) {
         Parse(L"G01");
         runState().runKind = c.runKind;
         Log().clear();
+        msgResetList(0);
         Parse(c.block);
         EXPECT_EQ(Log(), c.ran) << c.why;
+        EXPECT_EQ(Reported(), c.reported) << c.why;
         runState().runKind = kRunContinuous;
         Log().clear();
         Parse(L"Y3");
