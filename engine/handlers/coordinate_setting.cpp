@@ -89,7 +89,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
     } else {
         shift.xyz = shift.xyz + keptShift + m.programPos - next + oldLocal;
     }
-    ncReferenceState().intermediatePos = ncReferenceState().intermediatePos - shift.xyz;
+    ncReferenceState().referenceIntermediatePos = ncReferenceState().referenceIntermediatePos - shift.xyz;
     mofPutCurrentPos(0);
     ncSetPositionFromProgram(next.x, next.y, next.z);
     mofPutSetPosition(motRecordPoint(next));

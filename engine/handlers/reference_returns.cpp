@@ -52,7 +52,7 @@ void setTargetFromReferencePoint(int point)
     const txpos& p = ncProcessSettings().referencePointXYZ[point - 1];
     r.target[0] = p.x, r.target[1] = p.y, r.target[2] = p.z;
     for (int i = 0; i < 3; ++i)
-        r.target[3 + i] = r.additionalValues[i][point - 1];
+        r.target[3 + i] = r.additionalReferenceValues[i][point - 1];
 }
 
 // A machine with multi-axis kinematics maps the reference point through them.
@@ -104,7 +104,7 @@ void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool len
     putRapid(words, mid);
     m.lastOutputPos = m.moveEndPos = mid;
     ncSetPositionFromProgram(mid.x, mid.y, mid.z);
-    r.intermediatePos = mid;
+    r.referenceIntermediatePos = mid;
 
     const txpos offset = ncCoordinateOffsetXYZ();
     txpos target = m.programPos;
@@ -173,7 +173,7 @@ long ncReturnToReference(const BlockWords& words, AddressDefinition*, KeywordDef
         return 0;
     if (ncTurningMachine())
         r.target[0] *= 0.5; // the reference X is a diameter
-    r.returnActive = 1;
+    r.referenceReturnActive = 1;
     const bool lengthCancel = m.lengthCompMode == kLengthCompToolAxis || m.lengthCompMode == kLengthComp5Work ||
                               ncDefOptionIs(def, 0, L"LCOMP");
     if (r.toolOffsetCancelOnReturn) {
@@ -185,7 +185,7 @@ long ncReturnToReference(const BlockWords& words, AddressDefinition*, KeywordDef
         returnMoves(words, def, lengthCancel);
     ncBlockState().moveDone = 1;
     clearReturnWords();
-    r.returnActive = 0;
+    r.referenceReturnActive = 0;
     mofReferenceMoveCode() = 0;
     return 0;
 }
@@ -246,7 +246,7 @@ long kwReturnFromReference(const BlockWords& words, AddressDefinition*, KeywordD
     txpos first = m.programPos;
     for (int i = 0; i < 3; ++i)
         if (words.present(kXYZ[i]))
-            posAt(first, i) = posAt(ncReferenceState().intermediatePos, i);
+            posAt(first, i) = posAt(ncReferenceState().referenceIntermediatePos, i);
     putRapid(words, first);
     ncSetPositionFromProgram(first.x, first.y, first.z);
     txpos end = m.programPos;

@@ -138,7 +138,7 @@ long additionalAxisLine(const MchLine& line)
     if (a.letter)
         return kMchOk;
     x.count += 1;
-    a.workCatch = line.code() == kKwWorkCatchAxis;
+    a.isWorkCatch = line.code() == kKwWorkCatchAxis;
     a.additional = 1;
     declare(a, line);
     setLetterList(static_cast<int32_t>(n), a.letter);
@@ -149,7 +149,7 @@ long additionalAxisLine(const MchLine& line)
         return mchFailLine(kNcDataBadArgument);
     a.direction = 0;
     if (line.count == 5 && line.is(4, L"TOOLROT"))
-        a.toolRotation = 1;
+        a.rotatesTool = 1;
     if (line.count >= 5)
         a.direction = directionIndex(line.at(4), a.direction);
     if (line.count == 6 && a.reference == kRefNoRelation)
@@ -337,7 +337,7 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
             a.direction = directionIndex(line.at(3), a.direction);
             continue;
         }
-        a.workCatch = line.code() == kKwWorkCatchAxis;
+        a.isWorkCatch = line.code() == kKwWorkCatchAxis;
         a.additional = 1;
         if (count < 4 || count > 6)
             return mchFailLine(kNcDataBadArgument);

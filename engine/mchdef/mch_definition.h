@@ -114,11 +114,11 @@ struct AxisRecord {
     int32_t direction = 0;
     int32_t reference = 0; // 56/57/58 X/Y/Z, 33/34/35 A/B/C, -1 no relation, 0 none
     int16_t additional = 0;
-    int16_t workCatch = 0;
+    int16_t isWorkCatch = 0;
     double value = 0.0;
     int32_t state = 0;
     int16_t initialClamp = 0;
-    int16_t toolRotation = 0;
+    int16_t rotatesTool = 0;
     double unrelatedValue = 0.0;
     bool limitSet = false;
     double limitMin = 0.0;

@@ -211,7 +211,7 @@ void NcProgramText::ResetForNewText()
     m_version = (m_version / 1000 + 1) * 1000;
     if (m_version > 1000000)
         m_version = 0;
-    m_indexVersion = kIndexVersionNotBuilt;
+    prgIndexVersion = kIndexVersionNotBuilt;
     m_changed = false;
 }
 
@@ -242,7 +242,7 @@ long NcProgramText::Append(const wchar_t* path, const TextReadRules& rules)
     PlaceText(text, m_mainEnd);
     m_mainEnd = m_textEnd;
     m_parts.clear();
-    m_indexVersion = kIndexVersionNotBuilt;
+    prgIndexVersion = kIndexVersionNotBuilt;
     ++m_version;
     return kTextOk;
 }
@@ -276,7 +276,7 @@ void NcProgramText::MovePointers(int64_t at, int64_t delta)
     Touch();
 }
 
-long NcProgramText::DeleteChars(int64_t dst, int64_t src, int64_t n)
+long NcProgramText::prgDeleteChars(int64_t dst, int64_t src, int64_t n)
 {
     const int64_t end = src + n;
     if (end > m_mainEnd || end <= dst || dst < 1)
@@ -287,7 +287,7 @@ long NcProgramText::DeleteChars(int64_t dst, int64_t src, int64_t n)
     return kTextOk;
 }
 
-long NcProgramText::InsertChars(int64_t at, const wchar_t* text, size_t n)
+long NcProgramText::prgInsertChars(int64_t at, const wchar_t* text, size_t n)
 {
     if (at < 1 || at > m_mainEnd)
         return kEngFailed;
@@ -338,7 +338,7 @@ void NcProgramText::ResetDummyStopMarks()
             SetCharAt(i, kEndOfBlock);
 }
 
-int64_t NcProgramText::IndexedEnd() const
+int64_t NcProgramText::prgIndexedEnd() const
 {
     for (const MaclibPart& p : m_parts) {
         if (p.start < 0)

@@ -60,8 +60,8 @@ public:
     int64_t TextEnd() const { return m_textEnd; }
     int64_t Capacity() const { return m_buf.Size(); }
     int32_t Version() const { return m_version; }
-    int32_t IndexVersion() const { return m_indexVersion; }
-    void SetIndexVersion(int32_t v) { m_indexVersion = v; }
+    int32_t IndexVersion() const { return prgIndexVersion; }
+    void SetIndexVersion(int32_t v) { prgIndexVersion = v; }
     bool Changed() const { return m_changed; }
     void SetChanged(bool on) { m_changed = on; }
     const std::vector<MaclibPart>& Parts() const { return m_parts; }
@@ -80,9 +80,9 @@ public:
     void SetMaclibParts(const std::vector<std::wstring>& texts, const std::vector<bool>& shown);
 
     // Deletes [dst, src + n); refused when the range is empty or passes the main program.
-    long DeleteChars(int64_t dst, int64_t src, int64_t n);
+    long prgDeleteChars(int64_t dst, int64_t src, int64_t n);
     // Inserts at a position at or before the main-program end, growing the buffer.
-    long InsertChars(int64_t at, const wchar_t* text, size_t n);
+    long prgInsertChars(int64_t at, const wchar_t* text, size_t n);
     // Writes one character in place (stop marks); mirrored to the run buffer.
     void SetCharAt(int64_t at, wchar_t c);
 
@@ -94,7 +94,7 @@ public:
 
     // The last character the line index covers: the text end, or the character before the
     // first hidden macro-library part.
-    int64_t IndexedEnd() const;
+    int64_t prgIndexedEnd() const;
     // The main program's characters with every stop mark turned into an end of block.
     std::wstring MainProgramForWriting() const;
 
@@ -110,7 +110,7 @@ private:
     int64_t m_textEnd = 1;
     std::vector<MaclibPart> m_parts;
     int32_t m_version = 0;
-    int32_t m_indexVersion = kIndexVersionNotBuilt;
+    int32_t prgIndexVersion = kIndexVersionNotBuilt;
     bool m_changed = false;
     std::vector<int64_t> m_stopMarkOffsets;
 };

@@ -168,7 +168,7 @@ bool atEndOfMainProgram()
     if (runState().mainProgramEnded)
         return true;
     const ProgramText& t = prgText();
-    if (!t.libraryFlag)
+    if (!t.prgMaclibLoaded)
         return false;
     return t.programEnd == t.currentBlock.start + 1 || t.programEnd == t.currentBlock.end + 1 ||
            t.programEnd == t.currentCursor + 1;
@@ -322,7 +322,7 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
         return nullptr;
     run.fetchedBlock = t.readPointer.start;
     *position = run.fetchedBlock;
-    if (!(kind == kFetchRun && t.loadSerial == kLoadSerialLoading)) {
+    if (!(kind == kFetchRun && t.prgTextVersion == kLoadSerialLoading)) {
         if (prgCursorToNextBlock() != 0) {
             *status = -1;
             run.fetchStatus = -1;
@@ -467,7 +467,7 @@ long runPreScan()
     run.runKind = kRunPreScan;
     run.programEnd = 0;
     run.preScanAlarm = 0;
-    if (!t.libraryFlag)
+    if (!t.prgMaclibLoaded)
         prgLoadMaclib();
     prgCursorToTop();
     const int64_t blockLimit = preScanBlockLimit(t);
@@ -758,10 +758,10 @@ void prepareRun()
     ncClearWordRegistry();
     RunState& run = runState();
     ProgramText& t = prgText();
-    if (run.maclibSerial != t.loadSerial) {
-        if (!t.libraryFlag && !t.maclibFiles.empty())
+    if (run.maclibSerial != t.prgTextVersion) {
+        if (!t.prgMaclibLoaded && !t.maclibFiles.empty())
             prgLoadMaclib();
-        run.maclibSerial = t.loadSerial;
+        run.maclibSerial = t.prgTextVersion;
     }
     prgSetExecStart();
     g_preScanStopped = false;
@@ -772,7 +772,7 @@ void prepareRun()
         optCloseOutputFile();
         optClampFeedSettings();
     }
-    const bool full = t.loadSerial != run.preparedLoadSerial ||
+    const bool full = t.prgTextVersion != run.preparedLoadSerial ||
                       engState().machineDefinitionState != run.preparedDefinitionState;
     if (full) {
         {
@@ -788,7 +788,7 @@ void prepareRun()
         g_preparedExtents = motRunExtents();
         prgCheckFormulas();
         run.progressTotal = run.progressCount > 0.0 ? run.progressCount : 1.0;
-        run.preparedLoadSerial = t.loadSerial;
+        run.preparedLoadSerial = t.prgTextVersion;
         run.preparedDefinitionState = engState().machineDefinitionState;
         prgSetExecStart();
     }

@@ -277,7 +277,7 @@ TEST_F(RadiusCompRun, DWordSelectsChecksAndCancels)
     runWhole("G90 G00 X0 Y0 Z5.\nG01 F200. D3000\nG41 D1 X10. Y10.\nY40.\nD0\nM30\n");
     EXPECT_EQ(timesReported(kMsgRadiusNumberRange), 1) << "D beyond the offset count";
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelPending) << "D0 under compensation cancels";
-    EXPECT_EQ(ncRadiusComp().offsetNumber, 0);
+    EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, 0);
 
     runWhole("G90 G00 X0 Y0 Z5.\nG41 X10. Y10.\nM30\n");
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "no D number: no compensation";
