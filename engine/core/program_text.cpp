@@ -827,7 +827,7 @@ int64_t prgCurrentBlockText()
     const RunState& run = runState();
     const LookAheadQueue& q = lookAheadQueue();
     const bool lookAheadRuns = run.lookAheadKind == kLookAheadKindStacked1 || run.lookAheadKind == kLookAheadKindStacked2;
-    if (lookAheadRuns && !q.stacked.empty() && q.blockPosition >= 0)
+    if (lookAheadRuns && !q.stackedBlocks.empty() && q.blockPosition >= 0)
         return q.blockPosition;
     if (run.fetchedBlock >= 0)
         return run.fetchedBlock;

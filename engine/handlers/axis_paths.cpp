@@ -68,7 +68,7 @@ void forPathAxes(int path, int limit, F f)
 }
 
 // An additional axis that keeps a programmed value of its own.
-bool keepsProgramValue(const AxisRecord& a) { return a.letter && a.additional; }
+bool keepsProgramValue(const AxisRecord& a) { return a.letter && a.isAdditional; }
 
 // Slot (and work-offset column) of a base axis keyword: X, Y, Z, A, B, C as 0 to 5; -1 else.
 int baseAxisSlot(int32_t keyword)
@@ -340,7 +340,7 @@ int ncGetAxisIndexes(int* x, int* y, int* z, int* a, int* b, int* c, int* u, int
         const AxisRecord& r = axisRecord(j + 1);
         if (r.auxiliary != 0)
             continue;
-        const int slot = r.additional ? uvwColumn(r.letter) : baseAxisSlot(r.keywordCode);
+        const int slot = r.isAdditional ? uvwColumn(r.letter) : baseAxisSlot(r.keywordCode);
         if (slot < 0)
             continue;
         index[slot] = j;
@@ -412,7 +412,7 @@ int ncAdditionalAxisWordPresent(const BlockWords& words)
         return 0;
     for (int n = 1; n <= kMchAxisCount; ++n) {
         const AxisRecord& a = axisRecord(n);
-        if (a.letter && a.additional && words.present(a.letter))
+        if (a.letter && a.isAdditional && words.present(a.letter))
             return 1;
     }
     return 0;
@@ -438,7 +438,7 @@ txpos ncComputePathAdditionalAxes(const BlockWords& words, int path)
             bookkeeping(n);
         }
         addParallelShift(n);
-        if (a.additional && a.keywordCode >= kFirstAddAxisKeyword && a.keywordCode < kFirstAddAxisKeyword + kAddAxisKeywords)
+        if (a.isAdditional && a.keywordCode >= kFirstAddAxisKeyword && a.keywordCode < kFirstAddAxisKeyword + kAddAxisKeywords)
             v.additionalTravel[static_cast<size_t>(a.keywordCode - kFirstAddAxisKeyword)] = std::fabs(v.current[k] - old);
     });
     return shift + v.parallelAxisShift;

@@ -13,7 +13,7 @@ struct HomePosition {
 };
 
 struct ReferenceState {
-    std::array<double, 6> target{};        // X, Y, Z, W, U, V in machine coordinates
+    std::array<double, 6> referenceTarget{};        // X, Y, Z, W, U, V in machine coordinates
     txpos referenceIntermediatePos{0, 0, 0};        // in program coordinates
     std::array<std::array<double, 4>, 3> additionalReferenceValues{}; // W, U, V at points 1 to 4
     std::array<HomePosition, 3> homePositions{};

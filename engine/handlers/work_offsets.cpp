@@ -72,7 +72,7 @@ void updateAdditionalAxesInFrame(const WorkOffsetRow& row, const std::array<doub
     for (int n = 1; n <= kMchAxisCount; ++n) {
         const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
         const int uvw = a.letter == L'U' ? 0 : a.letter == L'V' ? 1 : a.letter == L'W' ? 2 : -1;
-        if (!a.additional || uvw < 0)
+        if (!a.isAdditional || uvw < 0)
             continue;
         const size_t k = static_cast<size_t>(n - 1);
         const size_t column = static_cast<size_t>(6 + uvw);

@@ -119,7 +119,7 @@ long axisLine(const MchLine& line, const AxisKeyword& k)
     if (a.letter)
         return kMchOk;
     x.count += 1;
-    a.additional = 0;
+    a.isAdditional = 0;
     declare(a, line);
     setLetterList(static_cast<int32_t>(n), a.letter);
     a.reference = k.reference;
@@ -139,7 +139,7 @@ long additionalAxisLine(const MchLine& line)
         return kMchOk;
     x.count += 1;
     a.isWorkCatch = line.code() == kKwWorkCatchAxis;
-    a.additional = 1;
+    a.isAdditional = 1;
     declare(a, line);
     setLetterList(static_cast<int32_t>(n), a.letter);
     if (line.count < 4 || line.count > 6)
@@ -169,7 +169,7 @@ long virtualAxisLine(const MchLine& line)
     AxisRecord& a = x.records[n];
     if (!a.letter) {
         x.count += 1;
-        a.additional = 0;
+        a.isAdditional = 0;
         declare(a, line);
     }
     return kMchOk;
@@ -332,13 +332,13 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
         AxisRecord& a = x.prescan[axis];
         declare(a, line);
         if (k) {
-            a.additional = 0;
+            a.isAdditional = 0;
             a.reference = k->reference;
             a.direction = directionIndex(line.at(3), a.direction);
             continue;
         }
         a.isWorkCatch = line.code() == kKwWorkCatchAxis;
-        a.additional = 1;
+        a.isAdditional = 1;
         if (count < 4 || count > 6)
             return mchFailLine(kNcDataBadArgument);
         a.reference = additionalReference(line.at(3));
@@ -418,7 +418,7 @@ void mchFinishAxes()
             a.name = standard[i].name;
             a.keywordCode = (i < 3 && x.prescan[i + 1].keywordCode) ? x.prescan[i + 1].keywordCode : standard[i].code;
             a.reference = standard[i].reference;
-            a.additional = i >= 6;
+            a.isAdditional = i >= 6;
             setLetterList(i + 1, a.letter);
         }
         x.count = 9;

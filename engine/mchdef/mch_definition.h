@@ -113,7 +113,7 @@ struct AxisRecord {
     int32_t keywordCode = 0;
     int32_t direction = 0;
     int32_t reference = 0; // 56/57/58 X/Y/Z, 33/34/35 A/B/C, -1 no relation, 0 none
-    int16_t additional = 0;
+    int16_t isAdditional = 0;
     int16_t isWorkCatch = 0;
     double value = 0.0;
     int32_t state = 0;

@@ -64,7 +64,7 @@ int guiGetAddrname(int path, int n, int* function, wchar_t* letter, int* interna
     if (internal)
         *internal = a.reference;
     if (flag)
-        *flag = a.additional ? 1 : 0;
+        *flag = a.isAdditional ? 1 : 0;
     return 0;
 }
 

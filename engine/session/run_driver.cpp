@@ -178,7 +178,7 @@ bool atEndOfMainProgram()
 int64_t nextBlockEnd()
 {
     const LookAheadQueue& q = lookAheadQueue();
-    if (!q.stacked.empty() && q.endPosition >= 0)
+    if (!q.stackedBlocks.empty() && q.endPosition >= 0)
         return q.endPosition;
     return prgText().currentBlock.end;
 }
@@ -302,14 +302,14 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
     run.fetchedFromLookAhead = false;
     if (kind == kFetchRun || kind == kFetchFastRun)
         run.fetchKind = kind;
-    if (!q.stacked.empty()) {
-        for (const StackedBlock& node : q.stacked) {
+    if (!q.stackedBlocks.empty()) {
+        for (const StackedBlock& node : q.stackedBlocks) {
             if (index >= 0 && node.index > index)
                 break;
             if (index < 0 || node.index == index) {
                 run.fetchedIndex = node.index;
                 run.fetchedBlock = node.position;
-                run.fetchedFromLookAhead = q.stacked.front().readByLookAhead;
+                run.fetchedFromLookAhead = q.stackedBlocks.front().readByLookAhead;
                 *position = node.position;
                 return node.text.c_str();
             }
@@ -335,14 +335,14 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
     run.fetchedIndex = ++run.blockCounter;
     if (kind == kFetchLookAhead) {
         std::wstring copy = prgBlockTextAt(run.fetchedBlock, std::wstring::npos);
-        if (q.stacked.empty() || run.fetchedIndex > q.stacked.back().index) {
-            q.stacked.push_back({run.fetchedBlock, std::move(copy), false, run.fetchedIndex});
+        if (q.stackedBlocks.empty() || run.fetchedIndex > q.stackedBlocks.back().index) {
+            q.stackedBlocks.push_back({run.fetchedBlock, std::move(copy), false, run.fetchedIndex});
             if (engStartup().flag(kFlagTraceMode)) {
                 wchar_t line[64];
-                std::swprintf(line, 64, L"-stacked-->%zu>", q.stacked.back().text.size());
-                msgReport(0, 0, 0, kMsgNoBlockPosition, std::wstring(line) + q.stacked.back().text);
+                std::swprintf(line, 64, L"-stacked-->%zu>", q.stackedBlocks.back().text.size());
+                msgReport(0, 0, 0, kMsgNoBlockPosition, std::wstring(line) + q.stackedBlocks.back().text);
             }
-            return q.stacked.back().text.c_str();
+            return q.stackedBlocks.back().text.c_str();
         }
     }
     return prgAtFetched(run.fetchedBlock);
@@ -352,15 +352,15 @@ void prgReleaseStackedBlocks(int32_t index)
 {
     LookAheadQueue& q = lookAheadQueue();
     if (index < 0) {
-        q.stacked.clear();
+        q.stackedBlocks.clear();
         return;
     }
-    while (!q.stacked.empty() && q.stacked.front().index <= index)
-        q.stacked.pop_front();
-    if (!q.stacked.empty()) {
+    while (!q.stackedBlocks.empty() && q.stackedBlocks.front().index <= index)
+        q.stackedBlocks.pop_front();
+    if (!q.stackedBlocks.empty()) {
         // the next block ends where its text in the program does (its stacked copy may hold
         // only what is left to run of it)
-        const int64_t start = q.stacked.front().position;
+        const int64_t start = q.stackedBlocks.front().position;
         q.blockPosition = start;
         q.endPosition = prgBlockEndFrom(start);
     }
@@ -552,7 +552,7 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
         ncResetBlockState();
     wrecBeforeBlock();
     smonBeforeBlock();
-    if (lookAheadQueue().stacked.empty()) {
+    if (lookAheadQueue().stackedBlocks.empty()) {
         FetchedBlockCopy copy;
         prgCopyBlockText(copy.text(), position, std::wstring::npos);
         runOneBlock(copy.text().c_str());

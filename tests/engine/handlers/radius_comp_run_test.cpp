@@ -380,7 +380,7 @@ TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
     runPreScan();
     EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12) << "the last move ran in the search run too";
     EXPECT_NEAR(ncModal().programPos.y, 55.0, 1e-12);
-    EXPECT_TRUE(lookAheadQueue().stacked.empty());
+    EXPECT_TRUE(lookAheadQueue().stackedBlocks.empty());
 }
 
 TEST_F(RadiusCompRun, WorkOffsetReadAheadIsNotInForceBeforeItsBlock)
@@ -431,7 +431,7 @@ TEST_F(RadiusCompRun, CycleEndScanFindsG80AndLeavesTheBlocksToTheRun)
         mofClearRecordedMotions();
         EXPECT_EQ(ncLookAheadNextMove(ncCurrentBlockWords(), kLookAheadCycleEnd, runState().blockIndex), c.result);
         EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
-        EXPECT_TRUE(lookAheadQueue().stacked.empty()) << "the scan gives its stacked blocks back";
+        EXPECT_TRUE(lookAheadQueue().stackedBlocks.empty()) << "the scan gives its stacked blocks back";
         for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
             contexec();
         EXPECT_TRUE(runState().mainProgramEnded);
