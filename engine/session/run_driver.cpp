@@ -255,7 +255,7 @@ void endOfRunCleanup()
     run.running = 0;
     run.lookAheadKind = 0;
     run.stepMode = 0;
-    run.cycleStopRequest = 0;
+    run.ncCycleStopRequest = 0;
 }
 
 } // namespace
@@ -407,9 +407,9 @@ long runStopTest()
     const wchar_t mark = restoreCallStopMark(end);
     if (steppedToItsStop(mark) || ncCheckCallStepStop())
         return 1;
-    if (run.cycleStopRequest) {
+    if (run.ncCycleStopRequest) {
         run.guiStopFlag = 1;
-        run.cycleStopRequest = 0;
+        run.ncCycleStopRequest = 0;
         return 1;
     }
     runPostProgress(false);
@@ -486,7 +486,7 @@ long runPreScan()
         runOneBlock(text.c_str());
         prgReleaseStackedBlocks(-1);
         restoreCallStopMark(previous + static_cast<int64_t>(text.size()));
-        if (!moved || run.programEnd == 1 || run.cycleStopRequest || run.preScanAlarm)
+        if (!moved || run.programEnd == 1 || run.ncCycleStopRequest || run.preScanAlarm)
             break;
         if (++blocksRun >= blockLimit) {
             reportPreScanCut(kTextPreScanBlockLimit, blocksRun);
@@ -494,14 +494,14 @@ long runPreScan()
         }
     }
     ncAtcPassEnd();
-    if (run.cycleStopRequest && run.guiStopCount != userStops) {
+    if (run.ncCycleStopRequest && run.guiStopCount != userStops) {
         // the user's stop, not the program's: the run that follows the reset honours it again
         g_preScanStopped = true;
         reportPreScanCut(kTextPreScanStopped, blocksRun);
     }
     msgSwitches().silentEvaluation = savedSilent;
     run.programEnd = 0;
-    run.cycleStopRequest = 0;
+    run.ncCycleStopRequest = 0;
     run.preScanAlarm = 0;
     run.runKind = savedKind;
     run.fetchedBlock = -1;
@@ -576,7 +576,7 @@ void beginRun(int32_t kind)
     run.programEnd = 0;
     run.errorStop = 0;
     run.programStopped = 0;
-    run.cycleExpansionMarker = 0;
+    run.ncCycleExpansionMarker = 0;
     if (run.progressTotal <= 0.0)
         run.progressTotal = -1.0;
     else if (kind == kRunContinuous)
@@ -810,7 +810,7 @@ void prepareRun()
     statClearItemTexts();
     reportStartRun();
     if (g_preScanStopped)
-        run.cycleStopRequest = 1;
+        run.ncCycleStopRequest = 1;
 }
 
 } // namespace
