@@ -148,7 +148,7 @@ void bookkeeping(int number)
     AxisValues& v = ncAxisValues();
     const size_t k = static_cast<size_t>(number - 1);
     v.prePrevious[k] = v.previous[k];
-    v.moved[static_cast<size_t>(number)] = std::fabs(v.previous[k] - v.current[k]) >= kAxisMoveTolerance ? 1 : 0;
+    v.axisMoved[static_cast<size_t>(number)] = std::fabs(v.previous[k] - v.current[k]) >= kAxisMoveTolerance ? 1 : 0;
     v.previous[k] = v.current[k];
 }
 

@@ -27,7 +27,7 @@ struct AxisValues {
     std::array<double, kAxisCount> program{};     // AxisProgramValue
     std::array<double, kAxisCount> previous{};    // at the last refresh
     std::array<double, kAxisCount> prePrevious{}; // at the refresh before
-    std::array<uint8_t, kAxisCount + 1> moved{};  // by axis number
+    std::array<uint8_t, kAxisCount + 1> axisMoved{};  // by axis number
     std::array<double, kAddAxisKeywords> additionalTravel{};
     txpos parallelAxisShift{0, 0, 0};
     txpos previousParallelShift{0, 0, 0};

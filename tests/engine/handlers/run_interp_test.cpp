@@ -310,7 +310,7 @@ TEST_F(ParallelAxis, WordSetsProgrammedAndCurrentValue)
     EXPECT_DOUBLE_EQ(values.program[3], 10.0);
     EXPECT_DOUBLE_EQ(values.current[3], 16.0) << "row W 5 + local shift W 1 + 10";
     EXPECT_DOUBLE_EQ(values.parallelAxisShift.z, 16.0);
-    EXPECT_EQ(values.moved[4], 1);
+    EXPECT_EQ(values.axisMoved[4], 1);
     contexec();
     EXPECT_DOUBLE_EQ(values.program[3], 20.0) << "incremental W adds";
     EXPECT_DOUBLE_EQ(values.current[3], 26.0);
