@@ -51,7 +51,7 @@ InitProgramSettings& initProgramSettings() { return g_settings; }
 
 void ncRunInitProgram()
 {
-    if (engState().machineDefinitionState == 0)
+    if (engState().definitionLoadSerial == 0)
         return;
     const ProgramText& t = prgText();
     if (t.prgTextVersion != kLoadSerialLoading && !prgIsEmpty() && !g_settings.name.empty() &&

@@ -138,7 +138,7 @@ bool refusedByGuard(int32_t function)
     } else if (runStopAtRewindStop() && run.rewindStopReached) {
         code = kMsgRewindStopReached;
         site = 2;
-    } else if (engState().machineDefinitionState == 0) {
+    } else if (engState().definitionLoadSerial == 0) {
         code = kMsgNoMachineDefinition;
         site = 3;
     }
@@ -458,7 +458,7 @@ long runPreScan()
 {
     RunState& run = runState();
     ProgramText& t = prgText();
-    if (engState().machineDefinitionState == 0 || !prgHasBuffer())
+    if (engState().definitionLoadSerial == 0 || !prgHasBuffer())
         return 0;
     if (prgIsEmpty())
         return 1;
@@ -773,7 +773,7 @@ void prepareRun()
         optClampFeedSettings();
     }
     const bool full = t.prgTextVersion != run.preparedLoadSerial ||
-                      engState().machineDefinitionState != run.preparedDefinitionState;
+                      engState().definitionLoadSerial != run.preparedDefinitionState;
     if (full) {
         {
             CEngineLockGuard guard;
@@ -789,7 +789,7 @@ void prepareRun()
         prgCheckFormulas();
         run.progressTotal = run.progressCount > 0.0 ? run.progressCount : 1.0;
         run.preparedLoadSerial = t.prgTextVersion;
-        run.preparedDefinitionState = engState().machineDefinitionState;
+        run.preparedDefinitionState = engState().definitionLoadSerial;
         prgSetExecStart();
     }
     {

@@ -79,7 +79,7 @@ void ncResetInterpreterState()
     lookAheadQueue().reset();
     ncResetCallStack();
     RunState& run = runState();
-    if (engState().machineDefinitionState != 0 && !initialModalBlock().empty()) {
+    if (engState().definitionLoadSerial != 0 && !initialModalBlock().empty()) {
         // the definition's initial modal block runs silently as its own run kind
         const int32_t savedKind = run.runKind;
         const int16_t savedTrace = run.traceMode;
