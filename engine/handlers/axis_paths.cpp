@@ -111,7 +111,7 @@ OffsetTerms chooseTerms(const AxisRecord& a, AxisRunRecord& run, const std::arra
     const int uvw = uvwColumn(a.letter);
     if (uvw >= 0) {
         run.workOffsetRef = cur >= 0 && cur < kWorkOffsetRows ? &w.rows[static_cast<size_t>(cur)].coords[static_cast<size_t>(uvw)] : nullptr;
-        t.g92 = posAt(ncCoordinateShift().uvw, uvw - 6);
+        t.g92 = posAt(ncCoordinateShift().coordinateShiftUVW, uvw - 6);
         t.g52 = posAt(w.localShiftUVW, uvw - 6);
         t.common = commonRow[static_cast<size_t>(uvw)];
         return t;

@@ -91,7 +91,7 @@ void lengthCompTakeH(const BlockWords& words, int defaultNumberIndex, const Keyw
 txpos rotaryOffsets()
 {
     const WorkOffsetState& w = ncWorkOffsets();
-    const txpos& shift = ncCoordinateShift().abc;
+    const txpos& shift = ncCoordinateShift().coordinateShiftABC;
     txpos sum{w.workOffsetABC.x + shift.x + w.localShiftABC.x, w.workOffsetABC.y + shift.y + w.localShiftABC.y,
               w.workOffsetABC.z + shift.z + w.localShiftABC.z};
     for (int k = 0; k < 3; ++k)

@@ -77,7 +77,7 @@ void updateAdditionalAxesInFrame(const WorkOffsetRow& row, const std::array<doub
         const size_t k = static_cast<size_t>(n - 1);
         const size_t column = static_cast<size_t>(6 + uvw);
         v.program[k] = v.current[k] - row.coords[column] - v.records[k].additionalOffset -
-                       posAt(ncCoordinateShift().uvw, uvw) - posAt(w.localShiftUVW, uvw) - common[column];
+                       posAt(ncCoordinateShift().coordinateShiftUVW, uvw) - posAt(w.localShiftUVW, uvw) - common[column];
     }
 }
 
@@ -220,7 +220,7 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
         for (int i = 0; i < 3; ++i) {
             posAt(w.workOffsetABC, i) = common[3 + i] + row.coords[3 + i];
             posAt(m.programRotary, i) = posAt(m.machineRotary, i) -
-                (posAt(w.workOffsetABC, i) + posAt(ncCoordinateShift().abc, i) + posAt(w.localShiftABC, i));
+                (posAt(w.workOffsetABC, i) + posAt(ncCoordinateShift().coordinateShiftABC, i) + posAt(w.localShiftABC, i));
         }
     }
     mofPutSetPosition(eventPos);
