@@ -68,7 +68,7 @@ int32_t additionalReference(const wchar_t* text)
     return 0;
 }
 
-void setLetterList(int32_t n, wchar_t letter)
+void mchAxisLetterToWordIndex(int32_t n, wchar_t letter)
 {
     // the word table holds the characters 32 to 212; lower-case letters are not addresses
     if (letter >= L'A' && letter <= L'Z' && letter - 32 <= 180)
@@ -121,13 +121,13 @@ long axisLine(const MchLine& line, const AxisKeyword& k)
     x.count += 1;
     a.isAdditional = 0;
     declare(a, line);
-    setLetterList(static_cast<int32_t>(n), a.letter);
+    mchAxisLetterToWordIndex(static_cast<int32_t>(n), a.letter);
     a.reference = k.reference;
     a.direction = directionIndex(line.at(3), a.direction);
     return kMchOk;
 }
 
-long additionalAxisLine(const MchLine& line)
+long mchAddAxisLine(const MchLine& line)
 {
     MchAxes& x = axes();
     long rc = kMchOk;
@@ -141,7 +141,7 @@ long additionalAxisLine(const MchLine& line)
     a.isWorkCatch = line.code() == kKwWorkCatchAxis;
     a.isAdditional = 1;
     declare(a, line);
-    setLetterList(static_cast<int32_t>(n), a.letter);
+    mchAxisLetterToWordIndex(static_cast<int32_t>(n), a.letter);
     if (line.count < 4 || line.count > 6)
         return mchFailLine(kNcDataBadArgument);
     a.reference = additionalReference(line.at(3));
@@ -361,7 +361,7 @@ long mchAxisKeywordLine(const MchLine& line)
     if (const AxisKeyword* k = axisKeyword(code))
         return axisLine(line, *k);
     if (isAdditionalAxis(code))
-        return additionalAxisLine(line);
+        return mchAddAxisLine(line);
     switch (code) {
     case kKwVmactAxis: return virtualAxisLine(line);
     case kKwRotateAxisAngle: return rotateAxisAngleLine(line);
@@ -419,7 +419,7 @@ void mchFinishAxes()
             a.keywordCode = (i < 3 && x.prescan[i + 1].keywordCode) ? x.prescan[i + 1].keywordCode : standard[i].code;
             a.reference = standard[i].reference;
             a.isAdditional = i >= 6;
-            setLetterList(i + 1, a.letter);
+            mchAxisLetterToWordIndex(i + 1, a.letter);
         }
         x.count = 9;
     }
