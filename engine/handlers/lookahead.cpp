@@ -29,7 +29,7 @@ namespace {
 constexpr long kLocationLookAhead = 161;
 
 struct SavedGroup {
-    KeywordHandler handler = nullptr;
+    kwHandler handler = nullptr;
     AddressDefinition* address = nullptr;
     KeywordDefinition* def = nullptr;
     int32_t index = 0;

@@ -82,7 +82,7 @@ struct NcWordDefinitions {
     int32_t cycleMoveGroup = 0;
     std::array<KeywordDefinition, kMotionSlotCount> builtinMotion;
     std::array<KeywordDefinition*, kMotionSlotCount> defaultMotion{};
-    KeywordHandler rapidMoveHandler = nullptr;
+    kwHandler rapidMoveHandler = nullptr;
     std::vector<MacroCallEntry> macroCalls;
     std::map<wchar_t, std::vector<double>> macroCallCodes; // newest first per letter
     std::wstring programNumberLetters; // at most four letters

@@ -33,7 +33,7 @@ constexpr double kCycleCancelCode = 80.0;
 // 3 forced by a handler).
 constexpr int16_t kDefStateRan = 2;
 
-KeywordHandler g_cycleFunctionAtBlockStart = nullptr;
+kwHandler g_cycleFunctionAtBlockStart = nullptr;
 
 constexpr int kSelectedKept = 64;
 
@@ -219,7 +219,7 @@ long failed(long result, int64_t errorsBefore)
     return result;
 }
 
-long callHandler(KeywordHandler handler, const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+long callHandler(kwHandler handler, const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     const int64_t errors = msgErrorsReported();
     return failed(handler(words, address, def), errors);
@@ -439,7 +439,7 @@ void ncBeginBlock(long)
     g_cycleFunctionAtBlockStart = cycle && !(cycle->def && cycle->def->value == kCycleCancelCode) ? cycle->handler : nullptr;
 }
 
-KeywordHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
+kwHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
 
 void ncNoteDefinitionStatesSet()
 {

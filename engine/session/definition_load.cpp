@@ -113,7 +113,7 @@ void mchResetState()
     mchResetMachinePaths();
     mchResetTextSettings();
     prgText().maclibFiles.clear();
-    if (KeywordHandler plane = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"SELECT_XYPLANE")].handler)
+    if (kwHandler plane = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"SELECT_XYPLANE")].handler)
         plane(ncCurrentBlockWords(), nullptr, nullptr);
     pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
     statSelectControllerStatus(d.machine.controllerId);

@@ -51,7 +51,7 @@ protected:
         return nullptr;
     }
 
-    static KeywordHandler handlerOf(const wchar_t* keyword)
+    static kwHandler handlerOf(const wchar_t* keyword)
     {
         return ncKeywordTable()[mchFindKeyword(ncKeywordTable(), keyword)].handler;
     }

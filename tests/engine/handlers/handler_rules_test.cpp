@@ -263,7 +263,7 @@ TEST_F(HandlerRules, AxisWordsBecomeCanonicalTargets)
 {
     struct Case {
         const char* name;
-        KeywordHandler handler;
+        kwHandler handler;
         wchar_t letter;
         double value;
         bool point;
