@@ -54,7 +54,7 @@ void BM_BackwardGotoLoop(benchmark::State& state)
     cncSelectDefaultController();
     cncInitialise();
     prgOpenProgram(program.c_str());
-    engState().machineDefinitionState = 100;
+    engState().definitionLoadSerial = 100;
     runOptions().simSwitches &= ~kSimCutting;
     for (auto _ : state) {
         state.PauseTiming();

@@ -22,7 +22,7 @@ namespace {
 void solveDirections(benchmark::State& state, bool general)
 {
     kinSolverSettings().generalMode = general;
-    const KinRotaryAxis b = kinPlainRotaryAxis(kAxisCodeRotB), c = kinPlainRotaryAxis(kAxisCodeRotC);
+    const CRotateAxis b = kinPlainRotaryAxis(kAxisCodeRotB), c = kinPlainRotaryAxis(kAxisCodeRotC);
     int64_t solves = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {

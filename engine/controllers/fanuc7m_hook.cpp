@@ -106,7 +106,7 @@ void* runStatement(wchar_t* text, void* data)
         out->integer = 0;
     }
     ncStatement().result = kOutcomeRValue;
-    if (!lookAheadQueue().stacked.empty())
+    if (!lookAheadQueue().stackedBlocks.empty())
         return text + position;
     for (int i = 0, target = first; i < kMaxChainTerms; ++i) {
         const int next = hookFanuc7MParseRTerm(target, text, position, sign);

@@ -201,7 +201,7 @@ void applyDatumShift()
     if (ncInPreScan())
         return;
     ModalState& m = ncModal();
-    txpos& current = ncCoordinateShift().xyz;
+    txpos& current = ncCoordinateShift().coordinateShiftXYZ;
     const txpos old = current;
     current = shift;
     ncCoordinateShift().datumXyz = shift;

@@ -124,8 +124,8 @@ bool g_cornerTaken = false;
 void askForCornerOfNextBlock()
 {
     CornerEngineState& corner = ncCornerEngines();
-    corner.siemensKind = 0;
-    corner.siemensValue = 0.0;
+    corner.siemensCornerKind = 0;
+    corner.siemensCornerValue = 0.0;
     if (ncInPreScan())
         return;
     std::wistringstream items(heidNextLineText());
@@ -141,15 +141,15 @@ void askForCornerOfNextBlock()
     const double value = std::wcstod(number, &end);
     if (end == number || *end != 0 || std::fabs(value) <= kSame)
         return;
-    corner.siemensKind = rounding ? 3 : 2; // CHF gives the length along each side, as CHR= does
-    corner.siemensValue = std::fabs(value);
+    corner.siemensCornerKind = rounding ? 3 : 2; // CHF gives the length along each side, as CHR= does
+    corner.siemensCornerValue = std::fabs(value);
     g_cornerTaken = true;
 }
 
 void forgetCornerRequest()
 {
-    ncCornerEngines().siemensKind = 0;
-    ncCornerEngines().siemensValue = 0.0;
+    ncCornerEngines().siemensCornerKind = 0;
+    ncCornerEngines().siemensCornerValue = 0.0;
 }
 
 } // namespace

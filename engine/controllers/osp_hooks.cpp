@@ -34,7 +34,7 @@ long ospDispatch(CNCOspBase& o, long request, wchar_t* text, void* value, long n
     case kCncReset: o.Reset(); return 0;
     case kCncFullReset:
         o.FullReset();
-        o.RecorderClear();
+        o.mdbgRecorderClear();
         return 0;
     case kCncReadVariable: o.ReadVariable(value, number); return 0;
     case kCncExecuteStatement: return reinterpret_cast<long>(o.ExecuteStatement(text, value, number));

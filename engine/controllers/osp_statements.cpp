@@ -362,21 +362,21 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         RunEnd(t, length);
         return blockDone();
     case kOspCall:
-        ncBlockState().preHook = ospCallHook();
+        ncBlockState().blockPreHook = ospCallHook();
         StartArgumentCollection();
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
     case kOspModin:
-        ncBlockState().preHook = ospModalCallHook();
+        ncBlockState().blockPreHook = ospModalCallHook();
         StartArgumentCollection();
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
     case kOspModout:
-        ncBlockState().postHook = ospModalCancelHook();
+        ncBlockState().blockPostHook = ospModalCancelHook();
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
     case kOspRts:
-        ncBlockState().postHook = ospReturnHook();
+        ncBlockState().blockPostHook = ospReturnHook();
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
     case kOspCopy:
@@ -414,7 +414,7 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
     case kOspRounding:
     case kOspChamfer:
         // a corner needs an engine to cut it; without one the letters are read as words
-        if (!ncCornerEngines().active)
+        if (!ncCornerEngines().activeCornerEngine)
             return p;
         (code == kOspRounding ? ncCornerEngines().filletRequest : ncCornerEngines().chamferRequest) = 1;
         SetOutcome(kOspOutcomeConsumed);

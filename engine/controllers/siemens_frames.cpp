@@ -252,7 +252,7 @@ void siemensResetFrames()
 
 void siemensClearCornerWords()
 {
-    ncCornerEngines().siemensKind = 0;
-    ncCornerEngines().siemensValue = 0.0;
-    ncArcSettings().siemensTurn = -1.0;
+    ncCornerEngines().siemensCornerKind = 0;
+    ncCornerEngines().siemensCornerValue = 0.0;
+    ncArcSettings().siemensTurnValue = -1.0;
 }

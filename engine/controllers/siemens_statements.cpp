@@ -263,12 +263,12 @@ const wchar_t* addressAssignment(const wchar_t* text)
     const tagCalcValue v = calcEvaluate(std::wstring(equals + 1, end).c_str());
     const double value = v.type == kCalcNumber ? v.value : 0.0;
     if (index == 5) {
-        ncArcSettings().siemensTurn = value < 0.0 ? -1.0 : value;
+        ncArcSettings().siemensTurnValue = value < 0.0 ? -1.0 : value;
     } else {
         CornerEngineState& corner = ncCornerEngines();
         const bool none = value < 1e-10;
-        corner.siemensKind = none ? 0 : index + 1;
-        corner.siemensValue = none ? 0.0 : value;
+        corner.siemensCornerKind = none ? 0 : index + 1;
+        corner.siemensCornerValue = none ? 0.0 : value;
     }
     return finish(kStmtConsumedAt, end);
 }

@@ -225,8 +225,8 @@ void selectWorkCoordinate()
         // the machine set with the coordinate shift given up: the block-end position plus its
         // shift becomes the programmed position
         w.currentWorkOffsetNumber = 0;
-        ncCoordinateShift().xyz = {0, 0, 0};
-        ncCoordinateShift().abc = {0, 0, 0};
+        ncCoordinateShift().coordinateShiftXYZ = {0, 0, 0};
+        ncCoordinateShift().coordinateShiftABC = {0, 0, 0};
     } else if (g >= 54 && g <= 56 && sameCode(g, std::round(g))) {
         w.currentWorkOffsetNumber = std::round(g) - 53;
         return;

@@ -46,8 +46,8 @@ struct DialectSelection {
     int32_t controllerId = 1;
     CncHook hook = nullptr;
     BlockParseFn blockParse = nullptr;
-    KeywordHandler rapidMoveSlot = nullptr;
-    KeywordHandler radiusCompSlot = nullptr;
+    kwHandler rapidMoveSlot = nullptr;
+    kwHandler radiusCompSlot = nullptr;
     StoredCallback storedCallbacks[2] = {nullptr, nullptr};
     bool preferHook = false; // temporary-environment switch
     bool arcQueryOption = false; // machine-definition option for the arc permission query

@@ -89,7 +89,7 @@ struct EngineState {
     uint64_t modelMemoryBytes = 0;
     int32_t runNo = 0;
     HWND frame = nullptr;
-    int32_t machineDefinitionState = 0; // 0 none, 100 after the first read, +1 per re-read
+    int32_t definitionLoadSerial = 0; // 0 none, 100 after the first read, +1 per re-read
     int32_t lookAheadStackSize = kLookAheadStackUnit;
     std::array<std::vector<uint8_t>, kWorkBufferCount> workBuffers;
     std::wstring appDataFolder;

@@ -13,12 +13,12 @@ struct StackedBlock {
 };
 
 struct LookAheadQueue {
-    std::deque<StackedBlock> stacked;
+    std::deque<StackedBlock> stackedBlocks;
     int64_t blockPosition = -1; // the look-ahead's block after a partial release
     int64_t endPosition = -1;   // and its end-of-block character
     void reset()
     {
-        stacked.clear();
+        stackedBlocks.clear();
         blockPosition = endPosition = -1;
     }
 };

@@ -10,7 +10,7 @@
 struct NcKeywordRow {
     const wchar_t* keyword; // null in the end row
     int32_t code;
-    KeywordHandler handler;
+    kwHandler handler;
     int32_t flags; // low half 8: exclusive; high half 0x10: run first
     int32_t callClass;
 };

@@ -19,7 +19,7 @@ const BlockWords& ncCurrentBlockWords();
 // A keyword handler: the block's words (read-only), the address whose word selected the
 // definition, and the definition. The address and the definition are null when the
 // interpreter runs a handler as a modal default.
-using KeywordHandler = long (*)(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
+using kwHandler = long (*)(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def);
 
 constexpr double kNcValueNotSet = -999999.999999;
 constexpr int kKeywordOptionCount = 6;
@@ -34,7 +34,7 @@ constexpr int16_t kDefKindCode = 1;    // the word has a number
 constexpr int16_t kDefKindAnyValue = 2; // bare letter, or a band of values
 
 struct ModalGroup {
-    KeywordHandler handler = nullptr; // the last definition of the group that ran
+    kwHandler handler = nullptr; // the last definition of the group that ran
     AddressDefinition* address = nullptr;
     KeywordDefinition* def = nullptr;
     int32_t index = 0;
@@ -47,7 +47,7 @@ struct KeywordDefinition {
     double value = kNcValueNotSet;
     int16_t kind = kDefKindAnyValue;
     ModalGroup* group = nullptr;
-    KeywordHandler handler = nullptr;
+    kwHandler handler = nullptr;
     int16_t state = 0;     // 0 not selected, 1 selected by a word, 3 forced
     int16_t exclusive = 0; // low flag half (8): the block belongs to this keyword
     int16_t runFirst = 0;  // high flag half (0x10)

@@ -317,10 +317,10 @@ void substituteCharacters(int64_t from, int64_t to)
 
 void nextLoadSerial()
 {
-    g_text.serialCounter += kSerialStep;
-    if (g_text.serialCounter > kSerialWrap)
-        g_text.serialCounter = 0;
-    g_text.loadSerial = g_text.serialCounter;
+    g_text.prgLoadGeneration += kSerialStep;
+    if (g_text.prgLoadGeneration > kSerialWrap)
+        g_text.prgLoadGeneration = 0;
+    g_text.prgTextVersion = g_text.prgLoadGeneration;
 }
 
 // The state every load starts from: not prepared, call stacks reset, libraries to reload.
@@ -341,7 +341,7 @@ void setUpEmptyProgram()
     g_text.storage[1] = g_text.syntax.endMark;
     g_text.programEnd = g_text.endOfText = 1;
     g_text.libraries.clear();
-    g_text.libraryFlag = false;
+    g_text.prgMaclibLoaded = false;
 }
 
 std::wstring baseNameWithoutExtension(const std::wstring& path)
@@ -422,7 +422,7 @@ void finishLoad(const wchar_t* path, const std::wstring& suffix)
     substituteCharacters(1, g_text.endOfText);
     g_text.motionRecordFile = engState().appDataFolder + baseNameWithoutExtension(path) + suffix + L".mof";
     nextLoadSerial();
-    g_text.libraryFlag = false;
+    g_text.prgMaclibLoaded = false;
     prgCursorToTop();
 }
 
@@ -616,7 +616,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
     }
     g_text.bufferStart = 0;
     g_text.storage[0] = g_text.syntax.endMark;
-    g_text.loadSerial = kLoadSerialLoading;
+    g_text.prgTextVersion = kLoadSerialLoading;
     g_text.libraries.clear();
     int64_t at = 1;
     rc = readIntoBuffer(path, &at, kFnLoadWithRecords, chars);
@@ -645,7 +645,7 @@ long prgOpenProgram(const wchar_t* path)
 long prgLoadProgramFile(const wchar_t* path)
 {
     markNotPrepared();
-    g_text.libraryFlag = false;
+    g_text.prgMaclibLoaded = false;
     g_text.libraries.clear();
     if (!prgHasBuffer())
         setUpEmptyProgram();
@@ -664,13 +664,13 @@ long prgLoadProgramFile(const wchar_t* path)
         return rc;
     joinContinuedLines(from, at);
     substituteCharacters(from, at);
-    g_text.loadSerial += 1;
+    g_text.prgTextVersion += 1;
     return kPrgOk;
 }
 
 long prgLoadMaclib()
 {
-    g_text.libraryFlag = false;
+    g_text.prgMaclibLoaded = false;
     g_text.libraries.clear();
     if (!g_text.maclibFiles.empty())
         prgExpandText(); // the libraries may hold any character
@@ -712,10 +712,10 @@ long prgLoadMaclib()
             result = rc;
         g_text.libraries.push_back(span);
     }
-    g_text.libraryFlag = !g_text.maclibFiles.empty();
+    g_text.prgMaclibLoaded = !g_text.maclibFiles.empty();
     if (result != kPrgOk) {
         g_text.libraries.clear();
-        g_text.libraryFlag = false;
+        g_text.prgMaclibLoaded = false;
     }
     return result;
 }
@@ -727,7 +727,7 @@ void prgFreeBuffer()
     g_text.storage.shrink_to_fit();
     g_text.bufferStart = g_text.programEnd = g_text.endOfText = 0;
     g_text.libraries.clear();
-    g_text.libraryFlag = false;
+    g_text.prgMaclibLoaded = false;
     g_text.cursor = CursorRecord{};
     g_text.currentBlock = g_text.readPointer = TextSpan{};
 }
@@ -827,7 +827,7 @@ int64_t prgCurrentBlockText()
     const RunState& run = runState();
     const LookAheadQueue& q = lookAheadQueue();
     const bool lookAheadRuns = run.lookAheadKind == kLookAheadKindStacked1 || run.lookAheadKind == kLookAheadKindStacked2;
-    if (lookAheadRuns && !q.stacked.empty() && q.blockPosition >= 0)
+    if (lookAheadRuns && !q.stackedBlocks.empty() && q.blockPosition >= 0)
         return q.blockPosition;
     if (run.fetchedBlock >= 0)
         return run.fetchedBlock;

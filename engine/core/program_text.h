@@ -66,9 +66,9 @@ struct ProgramText {
     int64_t programEnd = 0;
     int64_t endOfText = 0;        // the trailing end mark
     std::vector<TextSpan> libraries;
-    bool libraryFlag = false;
-    int32_t loadSerial = 0;
-    int32_t serialCounter = 0;
+    bool prgMaclibLoaded = false;
+    int32_t prgTextVersion = 0;
+    int32_t prgLoadGeneration = 0;
     CursorRecord cursor;
     TextSpan currentBlock;
     int64_t currentCursor = 0;

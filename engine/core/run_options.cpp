@@ -89,9 +89,9 @@ void guiSetGuiStop(int16_t value)
 {
     if (value)
         ++runState().guiStopCount;
-    runState().cycleStopRequest = value;
+    runState().ncCycleStopRequest = value;
 }
-std::atomic<int16_t>* guiGetGuiStop() { return &runState().cycleStopRequest; }
+std::atomic<int16_t>* guiGetGuiStop() { return &runState().ncCycleStopRequest; }
 void guiSetGuiStopFlag(int16_t value) { runState().guiStopFlag = value; }
 int16_t guiGetGuiStopFlag() { return runState().guiStopFlag; }
 int16_t guiGetProgramStopped() { return runState().programStopped; }

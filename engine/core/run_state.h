@@ -63,12 +63,12 @@ struct RunState {
     int64_t mainProgramEndBlock = 0; // run-buffer position of the block that ended it, 0: none
     int16_t programStopped = 0;   // M00/M01 stopped this run (not the user)
     int16_t runBlocked = 0;
-    SharedFlag<int16_t> cycleStopRequest{0};
+    SharedFlag<int16_t> ncCycleStopRequest{0};
     SharedFlag<int16_t> guiStopFlag{0};
     // Stops the user asked for through guiSetGuiStop; the pre-scan tells them from the
     // program's own stops, which raise the same request.
     SharedFlag<int32_t> guiStopCount{0};
-    int16_t cycleExpansionMarker = 0;
+    int16_t ncCycleExpansionMarker = 0;
     int16_t stepMode = 0;   // macro-debugger stepping: 1 step over, 2 step out
     int32_t stepLevel = 0;
     int32_t stepIds[kStepLevels] = {}; // per call level: the stepped call's id plus one

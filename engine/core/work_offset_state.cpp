@@ -16,7 +16,7 @@ CoordinateShift& ncCoordinateShift()
 txpos ncCoordinateOffsetXYZ()
 {
     const WorkOffsetState& w = ncWorkOffsets();
-    const txpos& shift = ncCoordinateShift().xyz;
+    const txpos& shift = ncCoordinateShift().coordinateShiftXYZ;
     return {w.workOffsetXYZ.x + shift.x + w.localShiftXYZ.x, w.workOffsetXYZ.y + shift.y + w.localShiftXYZ.y,
             w.workOffsetXYZ.z + shift.z + w.localShiftXYZ.z};
 }

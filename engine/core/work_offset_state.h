@@ -27,10 +27,10 @@ struct WorkOffsetState {
 };
 
 struct CoordinateShift {
-    txpos xyz{0, 0, 0};
-    txpos abc{0, 0, 0};
-    txpos uvw{0, 0, 0};
-    // The part of xyz a conversational datum shift (CYCL DEF 7) set: it moves the program's
+    txpos coordinateShiftXYZ{0, 0, 0};
+    txpos coordinateShiftABC{0, 0, 0};
+    txpos coordinateShiftUVW{0, 0, 0};
+    // The part of coordinateShiftXYZ a conversational datum shift (CYCL DEF 7) set: it moves the program's
     // zero within the work, so holes are still reported in the work's coordinates.
     txpos datumXyz{0, 0, 0};
 };

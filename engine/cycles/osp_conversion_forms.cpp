@@ -55,13 +55,13 @@ long cylinderArc(const BlockWords& words, AddressDefinition* address, KeywordDef
     switchDef.options[1] = def->options[1];
     c->present = 1;
     c->value = ncModal().programPos.x;
-    kwCylindercoord(words, address, &switchDef);
+    ncCylinderCoordSet(words, address, &switchDef);
     *c = kept;
     KeywordDefinition arcDef = radiusFromL();
     const long result = arc(words, address, &arcDef);
     c->present = 1;
     c->value = 0.0;
-    kwCylindercoord(words, address, &switchDef);
+    ncCylinderCoordSet(words, address, &switchDef);
     *c = kept;
     return result;
 }

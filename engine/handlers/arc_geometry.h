@@ -30,7 +30,7 @@ struct ArcSettings {
     int32_t arcRotMax = 0;        // ARCROTMAX: 0 default limits, negative none
     wchar_t radiusWordLetter = L'R';
     int16_t radiusSignFlip = 0;   // per block, set by a dialect
-    double siemensTurn = -1.0;    // additional full turns; negative when not given
+    double siemensTurnValue = -1.0;    // additional full turns; negative when not given
 };
 ArcSettings& ncArcSettings();
 

@@ -111,13 +111,13 @@ void ncReadArcFeedOption(const KeywordDefinition* def)
     o = ArcFeedOption{};
     const int k = defMatchName(def, L"r_prc");
     if (k >= 1 && k <= kKeywordOptionCount - 1) {
-        o.on = 1;
-        std::wcsncpy(o.name.data(), ncDefOption(def, k - 1), o.name.size() - 1);
+        o.arcFeedPercentOn = 1;
+        std::wcsncpy(o.arcFeedOptionName.data(), ncDefOption(def, k - 1), o.arcFeedOptionName.size() - 1);
         const wchar_t* next = ncDefOption(def, k);
         if (next[0])
-            o.percent = std::wcstod(next, nullptr);
+            o.arcFeedPercent = std::wcstod(next, nullptr);
     }
-    o.percent = std::fmin(100.0, std::fmax(0.0, o.percent));
+    o.arcFeedPercent = std::fmin(100.0, std::fmax(0.0, o.arcFeedPercent));
 }
 
 void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefinition*, KeywordDefinition* def)

@@ -20,9 +20,9 @@ struct LastArcState {
 LastArcState& lastArcState();
 
 struct ArcFeedOption {
-    int16_t on = 0;
-    std::array<wchar_t, 17> name{};
-    double percent = 0.0;
+    int16_t arcFeedPercentOn = 0;
+    std::array<wchar_t, 17> arcFeedOptionName{};
+    double arcFeedPercent = 0.0;
 };
 ArcFeedOption& ncArcFeedOption();
 

@@ -68,7 +68,7 @@ void forPathAxes(int path, int limit, F f)
 }
 
 // An additional axis that keeps a programmed value of its own.
-bool keepsProgramValue(const AxisRecord& a) { return a.letter && a.additional; }
+bool keepsProgramValue(const AxisRecord& a) { return a.letter && a.isAdditional; }
 
 // Slot (and work-offset column) of a base axis keyword: X, Y, Z, A, B, C as 0 to 5; -1 else.
 int baseAxisSlot(int32_t keyword)
@@ -111,7 +111,7 @@ OffsetTerms chooseTerms(const AxisRecord& a, AxisRunRecord& run, const std::arra
     const int uvw = uvwColumn(a.letter);
     if (uvw >= 0) {
         run.workOffsetRef = cur >= 0 && cur < kWorkOffsetRows ? &w.rows[static_cast<size_t>(cur)].coords[static_cast<size_t>(uvw)] : nullptr;
-        t.g92 = posAt(ncCoordinateShift().uvw, uvw - 6);
+        t.g92 = posAt(ncCoordinateShift().coordinateShiftUVW, uvw - 6);
         t.g52 = posAt(w.localShiftUVW, uvw - 6);
         t.common = commonRow[static_cast<size_t>(uvw)];
         return t;
@@ -148,7 +148,7 @@ void bookkeeping(int number)
     AxisValues& v = ncAxisValues();
     const size_t k = static_cast<size_t>(number - 1);
     v.prePrevious[k] = v.previous[k];
-    v.moved[static_cast<size_t>(number)] = std::fabs(v.previous[k] - v.current[k]) >= kAxisMoveTolerance ? 1 : 0;
+    v.axisMoved[static_cast<size_t>(number)] = std::fabs(v.previous[k] - v.current[k]) >= kAxisMoveTolerance ? 1 : 0;
     v.previous[k] = v.current[k];
 }
 
@@ -173,16 +173,16 @@ void checkClampedMove(int number)
 void addParallelShift(int number)
 {
     const AxisRecord& a = axisRecord(number);
-    if (a.toolRotation)
+    if (a.rotatesTool)
         return;
     AxisValues& v = ncAxisValues();
     const double value = v.current[static_cast<size_t>(number - 1)];
     if (a.reference == kAxisCodeX)
-        v.parallelShift.x += value;
+        v.parallelAxisShift.x += value;
     else if (a.reference == kAxisCodeY)
-        v.parallelShift.y += value;
+        v.parallelAxisShift.y += value;
     else if (a.reference == kAxisCodeZ)
-        v.parallelShift.z += value;
+        v.parallelAxisShift.z += value;
 }
 
 void takeAxisWord(int number, const std::array<double, kWorkOffsetColumns>& commonRow)
@@ -335,12 +335,12 @@ int ncGetAxisIndexes(int* x, int* y, int* z, int* a, int* b, int* c, int* u, int
     for (int& i : index)
         i = -1;
     AxisValues& values = ncAxisValues();
-    values.slotCodes.fill(0);
+    values.axisSlotCodes.fill(0);
     for (int j = 0; j < ncAxisCount() && j < kAxisCount; ++j) {
         const AxisRecord& r = axisRecord(j + 1);
         if (r.auxiliary != 0)
             continue;
-        const int slot = r.additional ? uvwColumn(r.letter) : baseAxisSlot(r.keywordCode);
+        const int slot = r.isAdditional ? uvwColumn(r.letter) : baseAxisSlot(r.keywordCode);
         if (slot < 0)
             continue;
         index[slot] = j;
@@ -350,7 +350,7 @@ int ncGetAxisIndexes(int* x, int* y, int* z, int* a, int* b, int* c, int* u, int
         if (index[s] == -1 && found < kAxisSlots)
             index[s] = found++;
         if (index[s] >= 0 && index[s] < kAxisSlots)
-            values.slotCodes[static_cast<size_t>(index[s])] = kSlotCodes[s];
+            values.axisSlotCodes[static_cast<size_t>(index[s])] = kSlotCodes[s];
         if (out[s])
             *out[s] = index[s];
     }
@@ -391,7 +391,7 @@ int ncFindRotaryAxis(const BlockWords& words, int* index, int16_t onlyIfWord)
     int found = -1;
     forPathAxes(ncCurrentPath(), ncAxisCount(), [&found](int n) {
         const AxisRecord& a = axisRecord(n);
-        if (found < 0 && keepsProgramValue(a) && a.toolRotation)
+        if (found < 0 && keepsProgramValue(a) && a.rotatesTool)
             found = n - 1;
     });
     if (found < 0)
@@ -412,7 +412,7 @@ int ncAdditionalAxisWordPresent(const BlockWords& words)
         return 0;
     for (int n = 1; n <= kMchAxisCount; ++n) {
         const AxisRecord& a = axisRecord(n);
-        if (a.letter && a.additional && words.present(a.letter))
+        if (a.letter && a.isAdditional && words.present(a.letter))
             return 1;
     }
     return 0;
@@ -423,10 +423,10 @@ txpos ncComputePathAdditionalAxes(const BlockWords& words, int path)
     const std::array<double, kWorkOffsetColumns> commonRow = commonColumns(words);
     const txpos shift = offsetShift();
     AxisValues& v = ncAxisValues();
-    v.previousParallelShift = v.parallelShift;
+    v.previousParallelShift = v.parallelAxisShift;
     if (!ncBlockState().additionalAxisWordSeen)
         return shift;
-    v.parallelShift = {0, 0, 0};
+    v.parallelAxisShift = {0, 0, 0};
     v.additionalTravel.fill(0.0);
     forPathAxes(path, ncAxisCount(), [&](int n) {
         const AxisRecord& a = axisRecord(n);
@@ -438,10 +438,10 @@ txpos ncComputePathAdditionalAxes(const BlockWords& words, int path)
             bookkeeping(n);
         }
         addParallelShift(n);
-        if (a.additional && a.keywordCode >= kFirstAddAxisKeyword && a.keywordCode < kFirstAddAxisKeyword + kAddAxisKeywords)
+        if (a.isAdditional && a.keywordCode >= kFirstAddAxisKeyword && a.keywordCode < kFirstAddAxisKeyword + kAddAxisKeywords)
             v.additionalTravel[static_cast<size_t>(a.keywordCode - kFirstAddAxisKeyword)] = std::fabs(v.current[k] - old);
     });
-    return shift + v.parallelShift;
+    return shift + v.parallelAxisShift;
 }
 
 txpos ncSyncPathAdditionalAxes(const BlockWords& words, int path)
@@ -449,8 +449,8 @@ txpos ncSyncPathAdditionalAxes(const BlockWords& words, int path)
     const std::array<double, kWorkOffsetColumns> commonRow = commonColumns(words);
     const txpos shift = offsetShift();
     AxisValues& v = ncAxisValues();
-    v.previousParallelShift = v.parallelShift;
-    v.parallelShift = {0, 0, 0};
+    v.previousParallelShift = v.parallelAxisShift;
+    v.parallelAxisShift = {0, 0, 0};
     const bool machineCoordinates = ncModal().machineCoordMove != 0;
     forPathAxes(path, kMchAxisCount, [&](int n) {
         const AxisRecord& a = axisRecord(n);
@@ -463,7 +463,7 @@ txpos ncSyncPathAdditionalAxes(const BlockWords& words, int path)
         addParallelShift(n);
         bookkeeping(n);
     });
-    return shift + v.parallelShift;
+    return shift + v.parallelAxisShift;
 }
 
 void ncInitPathAdditionalAxes(int path)

@@ -27,11 +27,11 @@ struct AxisValues {
     std::array<double, kAxisCount> program{};     // AxisProgramValue
     std::array<double, kAxisCount> previous{};    // at the last refresh
     std::array<double, kAxisCount> prePrevious{}; // at the refresh before
-    std::array<uint8_t, kAxisCount + 1> moved{};  // by axis number
+    std::array<uint8_t, kAxisCount + 1> axisMoved{};  // by axis number
     std::array<double, kAddAxisKeywords> additionalTravel{};
-    txpos parallelShift{0, 0, 0};
+    txpos parallelAxisShift{0, 0, 0};
     txpos previousParallelShift{0, 0, 0};
-    std::array<int32_t, kAxisSlots> slotCodes{};
+    std::array<int32_t, kAxisSlots> axisSlotCodes{};
     std::array<AxisRunRecord, kAxisCount> records{};
     int16_t moveWarningGiven = 0; // a clamped axis moved in this run
 };

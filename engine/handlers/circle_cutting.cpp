@@ -82,7 +82,7 @@ long cutCircle(const BlockWords& words, int32_t motionCode, const AddressDefinit
     }
     const double radius = ncScaledValue(*i);
     const double offset = circleOffset();
-    ncRadiusComp().offsetValue = offset;
+    ncRadiusComp().radiusOffsetValue = offset;
     const MotionRecordKind kind = motionCode == kMoveClw ? MotionRecordKind::ArcCwXY : MotionRecordKind::ArcCcwXY;
     putCircle(kind, radius - offset, kMotionTypeCutting, kLineKindCutting);
     if (offset > kNoOffset)

@@ -149,11 +149,11 @@ void ncCompFlushPending(const BlockWords& words)
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     compPutPosition(words, m.toolCentrePos);
-    if (s.cornerExtra) {
+    if (s.compCornerExtra) {
         CompOutputScope output;
-        compEmitElements(words, s.cornerExtra, kMotionTypeCutting, kLineKindCutting);
-        ncModal().toolCentrePos = compElementEndPoint(s.lastElement, kMotionTypeCutting);
-        s.cornerExtra = nullptr;
+        compEmitElements(words, s.compCornerExtra, kMotionTypeCutting, kLineKindCutting);
+        ncModal().toolCentrePos = compElementEndPoint(s.compLastElement, kMotionTypeCutting);
+        s.compCornerExtra = nullptr;
     }
     compPutPosition(words, m.moveEndPos);
 }
@@ -207,7 +207,7 @@ void ncCompArc(const BlockWords& words, const ArcRecord& programmed, int32_t mot
         } else {
             compBuildCorner(w.prevEnd, w.curStart);
         }
-        element = s.cornerList;
+        element = s.compCornerList;
     }
     txpos target{0, 0, 0};
     {
@@ -217,8 +217,8 @@ void ncCompArc(const BlockWords& words, const ArcRecord& programmed, int32_t mot
         ncCompArcRotary(words, kLineKindCutting, m.toolCentrePos, code, arc);
         m.toolCentrePos = target;
         ncSetPositionMachineOnly(target.x, target.y, target.z);
-        s.lastElement = *element;
-        s.lastElement.next = nullptr;
+        s.compLastElement = *element;
+        s.compLastElement.next = nullptr;
         s.lastElementSet = 1;
     }
     const double endVector[2] = {posAt(target, p.u) - cu, posAt(target, p.v) - cv};
@@ -231,7 +231,7 @@ void ncCompArc(const BlockWords& words, const ArcRecord& programmed, int32_t mot
     if (!ending) {
         CompOutputScope output;
         compEmitElements(words, element->next, kMotionTypeCutting, kLineKindCutting);
-        m.toolCentrePos = compElementEndPoint(s.lastElement, kMotionTypeCutting);
+        m.toolCentrePos = compElementEndPoint(s.compLastElement, kMotionTypeCutting);
     }
     compPutPosition(words, m.moveEndPos);
     m.radiusCompVectorMode = 0;

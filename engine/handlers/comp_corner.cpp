@@ -84,7 +84,7 @@ void compCornerSquarePoints(const MoveElement& e1, const MoveElement& e2, double
 void compCornerSquare(const MoveElement& e1, const MoveElement& e2, double l)
 {
     CompPathState& s = ncCompPath();
-    MoveElement* buf = s.cornerBuffer;
+    MoveElement* buf = s.compCornerBuffer;
     const int first = e1.isArc() ? 1 : 0;
     if (first == 1) {
         buf[1] = buf[0];
@@ -93,14 +93,14 @@ void compCornerSquare(const MoveElement& e1, const MoveElement& e2, double l)
     compCornerSquarePoints(e1, e2, l, buf[first], buf[first + 1]);
     if (e2.isArc()) {
         buf[first + 2] = asLine(e2);
-        s.cornerExtra = &buf[first + 2];
+        s.compCornerExtra = &buf[first + 2];
     }
 }
 
 void cornerVertexChain(const MoveElement& e1, const MoveElement& e2, double l)
 {
     CompPathState& s = ncCompPath();
-    MoveElement* buf = s.cornerBuffer;
+    MoveElement* buf = s.compCornerBuffer;
     if (e1.isArc()) {
         buf[0].next = &buf[1];
         compCornerVertex(buf[1], e1, l, e2);
@@ -109,13 +109,13 @@ void cornerVertexChain(const MoveElement& e1, const MoveElement& e2, double l)
     }
     if (e2.isArc()) {
         buf[2] = asLine(e2);
-        s.cornerExtra = &buf[2];
+        s.compCornerExtra = &buf[2];
     }
 }
 
 void compCornerArc(const MoveElement& e1, const MoveElement& e2)
 {
-    MoveElement* buf = ncCompPath().cornerBuffer;
+    MoveElement* buf = ncCompPath().compCornerBuffer;
     if (distance(targetU(e1), targetV(e1), targetU(e2), targetV(e2)) < kArcCornerMinimum)
         return;
     buf[1] = e2;
@@ -182,7 +182,7 @@ void arcArcCrossing(MoveElement& out, const MoveElement& e1, const MoveElement& 
 
 void compInnerCornerPoint(const MoveElement& e1, const MoveElement& e2, double l)
 {
-    MoveElement& out = ncCompPath().cornerBuffer[0];
+    MoveElement& out = ncCompPath().compCornerBuffer[0];
     if (!e1.isArc() && !e2.isArc())
         compCornerVertex(out, e1, l, e2);
     else if (!e1.isArc())
@@ -240,9 +240,9 @@ txpos pointOfElement(const MoveElement& e)
 void compBuildCorner(const MoveElement& e1, const MoveElement& e2)
 {
     CompPathState& s = ncCompPath();
-    MoveElement* buf = s.cornerBuffer;
-    s.cornerList = &buf[0];
-    s.cornerExtra = nullptr;
+    MoveElement* buf = s.compCornerBuffer;
+    s.compCornerList = &buf[0];
+    s.compCornerExtra = nullptr;
     buf[0] = e1;
     buf[0].next = nullptr;
     if (std::fabs(e1.dir[0] - e2.dir[0]) < kZeroTolerance && std::fabs(e1.dir[1] - e2.dir[1]) < kZeroTolerance)
@@ -305,8 +305,8 @@ void compEmitElements(const BlockWords& words, MoveElement* first, int16_t motio
             const double values[3] = {target.x, target.y, target.z};
             motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind);
         }
-        s.lastElement = *e;
-        s.lastElement.next = nullptr;
+        s.compLastElement = *e;
+        s.compLastElement.next = nullptr;
         s.lastElementSet = 1;
     }
 }

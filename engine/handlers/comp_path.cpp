@@ -37,12 +37,12 @@ void checkDirection(double u, double v, int site)
 {
     CompPathState& s = ncCompPath();
     if (std::fabs(u) < 1e-7 && std::fabs(v) < 1e-7) {
-        u = s.prevPlaneVector[0];
-        v = s.prevPlaneVector[1];
+        u = s.compPrevPlaneVector[0];
+        v = s.compPrevPlaneVector[1];
     }
-    s.prevPlaneVector[0] = u, s.prevPlaneVector[1] = v;
-    slG2CosAngle2Vector(u, v, s.planeVector[0], s.planeVector[1], &s.turnValue);
-    if (s.turnValue < 0)
+    s.compPrevPlaneVector[0] = u, s.compPrevPlaneVector[1] = v;
+    slG2CosAngle2Vector(u, v, s.compPlaneVector[0], s.compPlaneVector[1], &s.compTurnValue);
+    if (s.compTurnValue < 0)
         ncReportBlockMessage(kMsgCompReversed, kLocationCompPath, site);
 }
 
@@ -99,8 +99,8 @@ bool compPlaneMoveVector(bool hasTravel, const bool (&wordGiven)[3])
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
-    s.planeVector[0] = planeU(m.moveEndPos) - planeU(m.moveStartPos);
-    s.planeVector[1] = planeV(m.moveEndPos) - planeV(m.moveStartPos);
+    s.compPlaneVector[0] = planeU(m.moveEndPos) - planeU(m.moveStartPos);
+    s.compPlaneVector[1] = planeV(m.moveEndPos) - planeV(m.moveStartPos);
     const CompPlane p = compPlane();
     const bool planeWord = wordGiven[p.u] || wordGiven[p.v];
     if (planeWord && hasTravel)
@@ -131,7 +131,7 @@ void compStartUp(const BlockWords& words, int16_t motionType, int32_t lineKind)
     {
         CompOutputScope output;
         moveToolCentre(words, target, motionType, lineKind);
-        s.lastElement = first;
+        s.compLastElement = first;
         s.lastElementSet = 1;
     }
     if (alone)
@@ -151,7 +151,7 @@ void followLastElement(const BlockWords& words, int16_t motionType, int32_t line
     compPutPosition(words, m.toolCentrePos);
     if (s.lastElementSet) {
         CompOutputScope output;
-        moveToolCentre(words, compElementEndPoint(s.lastElement, motionType), motionType, lineKind);
+        moveToolCentre(words, compElementEndPoint(s.compLastElement, motionType), motionType, lineKind);
     }
     compPutPosition(words, m.moveEndPos);
 }
@@ -184,27 +184,27 @@ void compCorner(const BlockWords& words, int16_t motionType, int32_t lineKind)
         return;
     }
     if (m.lookAheadRadiusCompMode == kRadiusCompCancelled) {
-        s.cornerBuffer[0] = w.prevEnd;
-        s.cornerBuffer[0].next = nullptr;
-        s.cornerList = &s.cornerBuffer[0];
-        s.cornerExtra = nullptr;
+        s.compCornerBuffer[0] = w.prevEnd;
+        s.compCornerBuffer[0].next = nullptr;
+        s.compCornerList = &s.compCornerBuffer[0];
+        s.compCornerExtra = nullptr;
     } else if (automatic) {
         seicosCompCorner();
         compAutomaticCornerDone();
     } else {
         compBuildCorner(w.prevEnd, w.curStart);
     }
-    MoveElement* first = s.cornerList;
+    MoveElement* first = s.compCornerList;
     const txpos target = compElementEndPoint(*first, motionType);
     checkDirection(planeU(target) - planeU(m.toolCentrePos), planeV(target) - planeV(m.toolCentrePos), kSiteCorner);
     {
         CompOutputScope output;
         moveToolCentre(words, target, motionType, lineKind);
-        s.lastElement = *first;
+        s.compLastElement = *first;
         s.lastElementSet = 1;
         compEmitElements(words, first->next, motionType, lineKind);
         if (s.lastElementSet)
-            m.toolCentrePos = compElementEndPoint(s.lastElement, motionType);
+            m.toolCentrePos = compElementEndPoint(s.compLastElement, motionType);
     }
     compPutPosition(words, m.moveEndPos);
 }
@@ -216,7 +216,7 @@ void compCancel(const BlockWords& words, int16_t motionType, int32_t lineKind)
     compPutPosition(words, m.toolCentrePos);
     double cu = planeU(m.moveEndPos) - planeU(m.toolCentrePos);
     double cv = planeV(m.moveEndPos) - planeV(m.toolCentrePos);
-    for (double* c : {&cu, &cv, &s.planeVector[0], &s.planeVector[1]})
+    for (double* c : {&cu, &cv, &s.compPlaneVector[0], &s.compPlaneVector[1]})
         if (std::fabs(*c) < 1e-4)
             *c = 0.0;
     if (std::fabs(cu) >= 1e-7 || std::fabs(cv) >= 1e-7)

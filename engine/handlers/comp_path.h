@@ -47,14 +47,14 @@ constexpr int32_t kNoMovePlaneWordOnly = 0x2;
 
 struct CompPathState {
     MoveWindow window;
-    MoveElement cornerBuffer[4];
-    MoveElement* cornerList = nullptr;  // first element of the current corner
-    MoveElement* cornerExtra = nullptr; // line from a corner to the offset start of a following arc
-    MoveElement lastElement;            // the last element put (a copy: the window moves on)
+    MoveElement compCornerBuffer[4];
+    MoveElement* compCornerList = nullptr;  // first element of the current corner
+    MoveElement* compCornerExtra = nullptr; // line from a corner to the offset start of a following arc
+    MoveElement compLastElement;            // the last element put (a copy: the window moves on)
     int16_t lastElementSet = 0;
-    double planeVector[2] = {0, 0};     // the programmed move in the plane
-    double prevPlaneVector[2] = {0, 0}; // the tool-centre move last checked
-    double turnValue = 0.0;
+    double compPlaneVector[2] = {0, 0};     // the programmed move in the plane
+    double compPrevPlaneVector[2] = {0, 0}; // the tool-centre move last checked
+    double compTurnValue = 0.0;
     int32_t noMoveFlags = 0;
     // Without overcut (COMP_NO_OVERCUT): the moves read ahead follow each other from here,
     // and the block whose move the compensation cannot follow is passed over.

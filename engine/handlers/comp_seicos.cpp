@@ -73,9 +73,9 @@ void offsetPairForSide(MoveElement& first, MoveElement& last, bool left)
 bool nextMoveLeft(const MoveWindow& w, bool currentLeft)
 {
     SeicosCompState& s = ncSeicosComp();
-    if (s.lookAheadSide != 0) {
-        const bool left = s.lookAheadSide == kRadiusCompStartLeft;
-        s.lookAheadSide = 0;
+    if (s.seicosLookAheadSide != 0) {
+        const bool left = s.seicosLookAheadSide == kRadiusCompStartLeft;
+        s.seicosLookAheadSide = 0;
         return left;
     }
     if (w.curStart.isArc())
@@ -150,15 +150,15 @@ void compAutomaticStage(int16_t callerMotionType, int16_t& motionType, int32_t& 
     if (callerMotionType == kMotionTypeCutting) {
         motionType = static_cast<int16_t>(motionType & ~1);
         lineKind = kLineKindCompensated;
-        if (s.autoFlag == 0)
-            s.autoFlag = 1, s.side = kSeicosAutoFirstMovePending;
-        else if (s.autoFlag == 1)
-            s.autoFlag = 2, s.side = kSeicosCompAuto;
+        if (s.seicosAutoFlag == 0)
+            s.seicosAutoFlag = 1, s.side = kSeicosAutoFirstMovePending;
+        else if (s.seicosAutoFlag == 1)
+            s.seicosAutoFlag = 2, s.side = kSeicosCompAuto;
     } else if (callerMotionType == kMotionTypeRapid) {
-        if (s.autoFlag == 2 && ncModal().radiusCompMode != kRadiusCompCancelled)
+        if (s.seicosAutoFlag == 2 && ncModal().radiusCompMode != kRadiusCompCancelled)
             ncModal().radiusCompMode = kRadiusCompCancelPending;
-        if (s.autoFlag != 0)
-            s.autoFlag = 0;
+        if (s.seicosAutoFlag != 0)
+            s.seicosAutoFlag = 0;
     }
 }
 
@@ -205,9 +205,9 @@ void seicosCompCorner()
 {
     CompPathState& s = ncCompPath();
     const MoveWindow& w = s.window;
-    MoveElement* buf = s.cornerBuffer;
-    s.cornerList = &buf[0];
-    s.cornerExtra = nullptr;
+    MoveElement* buf = s.compCornerBuffer;
+    s.compCornerList = &buf[0];
+    s.compCornerExtra = nullptr;
     buf[0] = w.prevEnd;
     buf[0].next = nullptr;
     const double gap = std::hypot(w.prevEnd.point[0] + w.prevEnd.dir[0] - w.curStart.point[0] - w.curStart.dir[0],
@@ -226,7 +226,7 @@ void seicosCompCorner()
     buf[1].recordCode = kCompLineCode;
     buf[1].next = nullptr;
     if (w.curStart.isArc())
-        s.cornerExtra = &buf[1];
+        s.compCornerExtra = &buf[1];
     else
         buf[0].next = &buf[1];
 }

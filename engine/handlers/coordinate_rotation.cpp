@@ -253,7 +253,7 @@ void ncTakeProgramTransformAndMark()
 txpos ncRotaryOffsetSums()
 {
     const WorkOffsetState& w = ncWorkOffsets();
-    return w.workOffsetABC + ncCoordinateShift().abc + w.localShiftABC;
+    return w.workOffsetABC + ncCoordinateShift().coordinateShiftABC + w.localShiftABC;
 }
 
 long kwRotateOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)

@@ -87,9 +87,9 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
                 w.rows[row].coords[i] += posAt(d, i);
         }
     } else {
-        shift.xyz = shift.xyz + keptShift + m.programPos - next + oldLocal;
+        shift.coordinateShiftXYZ = shift.coordinateShiftXYZ + keptShift + m.programPos - next + oldLocal;
     }
-    ncReferenceState().intermediatePos = ncReferenceState().intermediatePos - shift.xyz;
+    ncReferenceState().referenceIntermediatePos = ncReferenceState().referenceIntermediatePos - shift.coordinateShiftXYZ;
     mofPutCurrentPos(0);
     ncSetPositionFromProgram(next.x, next.y, next.z);
     mofPutSetPosition(motRecordPoint(next));
@@ -101,7 +101,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
             if (!meldas)
                 posAt(w.localShiftABC, i) = 0.0;
         }
-        posAt(shift.abc, i) += posAt(m.programRotary, i) - rotary + oldLocalRotary;
+        posAt(shift.coordinateShiftABC, i) += posAt(m.programRotary, i) - rotary + oldLocalRotary;
         posAt(m.programRotary, i) = rotary;
     }
     ncBlockState().moveDone = 1;
@@ -117,7 +117,7 @@ long kwSetCoordinate(const BlockWords& words, AddressDefinition*, KeywordDefinit
     for (int i = 0; i < 3; ++i)
         if (words.present(kXYZ[i]))
             posAt(next, i) = words.word(kXYZ[i])->value;
-    ncCoordinateShift().xyz = ncCoordinateShift().xyz + m.programPos - next;
+    ncCoordinateShift().coordinateShiftXYZ = ncCoordinateShift().coordinateShiftXYZ + m.programPos - next;
     mofPutCurrentPos(0);
     m.programPos = next;
     mofPutSetPosition(motRecordPoint(next));

@@ -96,28 +96,28 @@ void ncSelectCornerEngine(const KeywordDefinition* def)
 {
     if (!def)
         return;
-    CornerEngine& active = ncCornerEngines().active;
+    CornerEngine& activeCornerEngine = ncCornerEngines().activeCornerEngine;
     if (ncControllerTypeId() == kControllerSiemens || ncControllerTypeId() == kControllerHeidenhain) {
-        active = cornerEngineSiemens;
+        activeCornerEngine = cornerEngineSiemens;
     } else if (ncTurningMachine()) {
         if (optionIs(def, L"oturn"))
-            active = cornerEngineOturn;
+            activeCornerEngine = cornerEngineOturn;
         else if (optionIs(def, L"fturn"))
-            active = cornerEngineFmill;
+            activeCornerEngine = cornerEngineFmill;
         else if (optionIs(def, L"sturn") || optionIs(def, L"mturn"))
-            active = cornerEngineSturn;
+            activeCornerEngine = cornerEngineSturn;
     } else if (optionIs(def, L"fmill")) {
-        active = cornerEngineFmill;
+        activeCornerEngine = cornerEngineFmill;
     } else if (optionIs(def, L"omill")) {
-        active = cornerEngineOmill;
+        activeCornerEngine = cornerEngineOmill;
     } else if (optionIs(def, L"tmill")) {
-        active = cornerEngineTmill;
+        activeCornerEngine = cornerEngineTmill;
     }
 }
 
 bool ncIsMillingCornerEngine()
 {
-    const CornerEngine e = ncCornerEngines().active;
+    const CornerEngine e = ncCornerEngines().activeCornerEngine;
     return e == cornerEngineFmill || e == cornerEngineOmill || e == cornerEngineTmill || e == cornerEngineSiemens;
 }
 
@@ -142,18 +142,18 @@ CornerEngine ncCornerEngineFor(int32_t motionCode, const KeywordDefinition* def)
     CornerEngineState& s = ncCornerEngines();
     const int32_t serial = ncDefinitionSerial();
     if (s.definitionSerial != serial) {
-        s.active = nullptr;
+        s.activeCornerEngine = nullptr;
         s.definitionSerial = serial;
     }
     int32_t& seen = handlerSerial(motionCode);
     if (def && seen != serial) {
         seen = serial;
-        if (!s.active)
+        if (!s.activeCornerEngine)
             ncSelectCornerEngine(def);
     }
-    if (!s.active)
+    if (!s.activeCornerEngine)
         return nullptr;
-    return motionCode == kMoveCutting || ncIsMillingCornerEngine() ? s.active : nullptr;
+    return motionCode == kMoveCutting || ncIsMillingCornerEngine() ? s.activeCornerEngine : nullptr;
 }
 
 bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
@@ -194,9 +194,9 @@ bool ncRecordCornerNextMove(const BlockWords& words, int32_t motionCode, const K
     const CornerEngineState& s = ncCornerEngines();
     MoveWindow& w = ncCompPath().window;
     if (isArc(motionCode))
-        compDescribeArcFrom(words, w.nextStart, w.nextEnd, motionCode, s.nextPos, def);
+        compDescribeArcFrom(words, w.nextStart, w.nextEnd, motionCode, s.cornerNextPos, def);
     else
-        compDescribeLineFrom(words, w.nextStart, w.nextEnd, s.nextPos);
+        compDescribeLineFrom(words, w.nextStart, w.nextEnd, s.cornerNextPos);
     return true;
 }
 
@@ -219,9 +219,9 @@ txpos ncCornerArcStart(const txpos& programPos)
 {
     const CornerEngineState& s = ncCornerEngines();
     const int32_t block = runState().blockIndex;
-    if (block == s.startBlock)
-        return s.startPos;
-    if (block == s.nextBlock)
-        return s.nextPos;
+    if (block == s.cornerStartBlock)
+        return s.cornerStartPos;
+    if (block == s.cornerNextBlock)
+        return s.cornerNextPos;
     return programPos;
 }

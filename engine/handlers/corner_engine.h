@@ -44,23 +44,23 @@ int cornerEngineOturn(const BlockWords& words, AddressDefinition*, KeywordDefini
 int cornerEngineSturn(const BlockWords& words, AddressDefinition*, KeywordDefinition*, int, GeneratedBlock*, GeneratedBlock*);
 
 struct CornerEngineState {
-    CornerEngine active = nullptr;
+    CornerEngine activeCornerEngine = nullptr;
     int32_t definitionSerial = -1; // the definition load the choice belongs to
     int32_t handlerSerial[3] = {-1, -1, -1}; // the load each move handler last saw
     int16_t chamferRequest = 0;    // set by the chamfer and fillet modes for one block
     int16_t filletRequest = 0;
-    int32_t siemensKind = 0; // 1 CHF, 2 CHR, 3 RND
-    double siemensValue = 0.0;
+    int32_t siemensCornerKind = 0; // 1 CHF, 2 CHR, 3 RND
+    double siemensCornerValue = 0.0;
     // Hand-over between a corner and the following move (block numbers -1 for none).
-    txpos nextPos{0, 0, 0};
-    int32_t nextBlock = -1;
-    double nextArc[2] = {0, 0};
-    int32_t endBlock = -1;
-    txpos startPos{0, 0, 0};
-    int32_t startBlock = -1;
-    double startArc[2] = {0, 0};
-    int32_t incrCount = 0;
-    txpos incrPos{0, 0, 0};
+    txpos cornerNextPos{0, 0, 0};
+    int32_t cornerNextBlock = -1;
+    double cornerNextArc[2] = {0, 0};
+    int32_t cornerEndBlock = -1;
+    txpos cornerStartPos{0, 0, 0};
+    int32_t cornerStartBlock = -1;
+    double cornerStartArc[2] = {0, 0};
+    int32_t cornerIncrCount = 0;
+    txpos cornerIncrPos{0, 0, 0};
 };
 CornerEngineState& ncCornerEngines();
 // Run start: the engine is chosen again by the run's first move keyword (a definition

@@ -203,19 +203,19 @@ bool programmedMove(const BlockWords& words, int32_t motionCode, KeywordDefiniti
         out0.words[4] = {0, current.radius};
         out0.words[5] = {1, current.centre.u};
         out0.words[6] = {1, current.centre.v};
-        s.incrPos = end;
+        s.cornerIncrPos = end;
     } else {
         if (!words.present(L'X') && !words.present(L'Y') && !words.present(L'Z'))
             return false;
-        const txpos base = incremental && s.incrCount > 0 ? s.incrPos : m.programPos;
+        const txpos base = incremental && s.cornerIncrCount > 0 ? s.cornerIncrPos : m.programPos;
         if (incremental)
-            ++s.incrCount;
+            ++s.cornerIncrCount;
         end = base;
         for (int i = 0; i < 3; ++i)
             if (const BlockWord* w = words.word(kXYZ[i]); w->present)
                 posAt(end, i) = incremental ? posAt(base, i) + w->value : w->value;
         if (incremental)
-            s.incrPos = end;
+            s.cornerIncrPos = end;
         const V2 p = planeOf(end);
         current.direction = {p.u - start.u, p.v - start.v};
     }
@@ -229,10 +229,10 @@ bool programmedMove(const BlockWords& words, int32_t motionCode, KeywordDefiniti
 void settleIncrementalCorners()
 {
     CornerEngineState& s = ncCornerEngines();
-    if (s.incrCount <= 0)
+    if (s.cornerIncrCount <= 0)
         return;
-    ncModal().programPos = s.incrPos;
-    s.incrCount = 0;
+    ncModal().programPos = s.cornerIncrPos;
+    s.cornerIncrCount = 0;
 }
 
 int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDefinition* def, int incremental, GeneratedBlock* out0,
@@ -257,10 +257,10 @@ int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDef
     if (!programmedMove(words, motionCode, def, incremental, *out0, end, current))
         return 0;
     m.lookAheadIncrementalMode = incremental;
-    s.startPos = s.nextPos, s.startBlock = s.nextBlock;
-    s.startArc[0] = s.nextArc[0], s.startArc[1] = s.nextArc[1];
-    s.nextBlock = s.endBlock = -1;
-    s.nextPos = end;
+    s.cornerStartPos = s.cornerNextPos, s.cornerStartBlock = s.cornerNextBlock;
+    s.cornerStartArc[0] = s.cornerNextArc[0], s.cornerStartArc[1] = s.cornerNextArc[1];
+    s.cornerNextBlock = s.cornerEndBlock = -1;
+    s.cornerNextPos = end;
     const int32_t block = runState().blockIndex;
     const int32_t found = ncLookAheadNextMove(words, kLookAheadMillEngine, block);
     const MoveElement& next = ncCompPath().window.nextStart;
@@ -274,7 +274,7 @@ int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDef
         following.clockwise = next.motionCode == kMoveClw;
         following.centre = {next.centre[0], next.centre[1]};
         following.radius = std::hypot(next.point[0] - next.centre[0], next.point[1] - next.centre[1]);
-        s.nextArc[0] = following.centre.u, s.nextArc[1] = following.centre.v;
+        s.cornerNextArc[0] = following.centre.u, s.cornerNextArc[1] = following.centre.v;
     }
     V2 t1, t2;
     if (request.kind == kRounding) {
@@ -319,8 +319,8 @@ int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDef
     }
     out1->words[1 + pl.w] = out0->words[1 + pl.w];
     out0->kind = out1->kind = 0;
-    s.endBlock = block;
-    s.nextBlock = found;
+    s.cornerEndBlock = block;
+    s.cornerNextBlock = found;
     return 2;
 }
 
@@ -367,11 +367,11 @@ int cornerEngineSiemens(const BlockWords& words, AddressDefinition*, KeywordDefi
 {
     const CornerEngineState& s = ncCornerEngines();
     CornerRequest request;
-    if (std::fabs(s.siemensValue) > 1e-10) {
-        if (s.siemensKind == 1 || s.siemensKind == 2)
-            request = {kChamfer, s.siemensValue, s.siemensKind == 1};
-        else if (s.siemensKind == 3)
-            request = {kRounding, s.siemensValue};
+    if (std::fabs(s.siemensCornerValue) > 1e-10) {
+        if (s.siemensCornerKind == 1 || s.siemensCornerKind == 2)
+            request = {kChamfer, s.siemensCornerValue, s.siemensCornerKind == 1};
+        else if (s.siemensCornerKind == 3)
+            request = {kRounding, s.siemensCornerValue};
     }
     return millCorner(words, request, def, incremental, out0, out1);
 }

@@ -113,7 +113,7 @@ CylinderState& ncCylinderState()
     return state;
 }
 
-long kwCylindercoord(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
+long ncCylinderCoordSet(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;

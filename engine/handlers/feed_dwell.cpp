@@ -24,7 +24,7 @@ constexpr long kMsgZeroFeed = -6002; // cutting with zero feed
 
 struct FeedWordCache {
     int32_t serial = -1;
-    wchar_t letter = L'F';
+    wchar_t feedWordLetter = L'F';
 };
 
 FeedWordCache& feedCache()
@@ -75,14 +75,14 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
     if (address) {
         if (cache.serial != ncDefinitionSerial()) {
             cache.serial = ncDefinitionSerial();
-            cache.letter = address->letter;
+            cache.feedWordLetter = address->letter;
             if (address->letter > L'Z')
                 ncReportBlockMessage(-2004, kLocationFeed);
         }
     } else {
-        cache.letter = L'F';
+        cache.feedWordLetter = L'F';
     }
-    const BlockWord* w = words.word(cache.letter);
+    const BlockWord* w = words.word(cache.feedWordLetter);
     if (!w || !w->present)
         return 0;
     double factor = 1.0;
@@ -115,7 +115,7 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
     if (m.feedModal <= 0)
         ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
     mofPutFeedChange(m.feedModal);
-    showFeed(cache.letter, value, tableDigit);
+    showFeed(cache.feedWordLetter, value, tableDigit);
     m.feedMax = std::fmax(m.feedMax, m.feedModal);
     m.feedMin = std::fmin(m.feedMin, m.feedModal);
     return 0;

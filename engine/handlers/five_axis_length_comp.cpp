@@ -66,7 +66,7 @@ void runHWordNow(const BlockWords& words)
 
 // The H number a five-axis start uses: the block's H word, else the machine's default
 // number, else (option "auto") the tool number.
-void takeH(const BlockWords& words, int defaultNumberIndex, const KeywordDefinition* def)
+void lengthCompTakeH(const BlockWords& words, int defaultNumberIndex, const KeywordDefinition* def)
 {
     if (defMatchName(def, L"offsetvalue"))
         return;
@@ -91,7 +91,7 @@ void takeH(const BlockWords& words, int defaultNumberIndex, const KeywordDefinit
 txpos rotaryOffsets()
 {
     const WorkOffsetState& w = ncWorkOffsets();
-    const txpos& shift = ncCoordinateShift().abc;
+    const txpos& shift = ncCoordinateShift().coordinateShiftABC;
     txpos sum{w.workOffsetABC.x + shift.x + w.localShiftABC.x, w.workOffsetABC.y + shift.y + w.localShiftABC.y,
               w.workOffsetABC.z + shift.z + w.localShiftABC.z};
     for (int k = 0; k < 3; ++k)
@@ -124,7 +124,7 @@ bool beginStart(const BlockWords& words, int defaultNumberIndex, const KeywordDe
 {
     if (!ncLengthCompAllowed())
         return false;
-    takeH(words, defaultNumberIndex, def);
+    lengthCompTakeH(words, defaultNumberIndex, def);
     lengthCompStartChecks();
     ncModal().lengthCompMode = mode;
     return true;

@@ -52,7 +52,7 @@ void takeDefinitionSettings()
     ReferenceState& reference = ncReferenceState();
     reference.restoreOffsetsAfterReturn = def.params.flags[kParamRestoreOffsetsAfterReturn];
     reference.toolOffsetCancelOnReturn = def.params.flags[kParamCancelShiftOnReturn];
-    reference.additionalValues = def.rates.referenceRecords;
+    reference.additionalReferenceValues = def.rates.referenceRecords;
     for (size_t i = 0; i < reference.homePositions.size(); ++i)
         reference.homePositions[i] = {def.rates.homePositions[i].id, def.rates.homePositions[i].point};
     ncStopTimes() = {ncDefinitionMinutes(def.rates.m00Time), ncDefinitionMinutes(def.rates.m01Time)};
@@ -106,8 +106,8 @@ void ncResetHandlerState()
     ncTurretOffsets() = TurretOffsets{}; // the offsets of the last run's turning tool
     ncResetCompPath();
     ncResetCornerEngines();
-    ncReferenceState().intermediatePos = {0, 0, 0};
-    ncReferenceState().returnActive = 0;
+    ncReferenceState().referenceIntermediatePos = {0, 0, 0};
+    ncReferenceState().referenceReturnActive = 0;
     mofReferenceMoveCode() = 0;
     ncCollisionRegion().on = 0;
     ncArcSettings().radiusSignFlip = 0;

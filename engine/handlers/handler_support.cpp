@@ -32,7 +32,7 @@ bool startsIgnoringCase(const wchar_t* text, const wchar_t* prefix)
 
 } // namespace
 
-int32_t ncDefinitionSerial() { return engState().machineDefinitionState; }
+int32_t ncDefinitionSerial() { return engState().definitionLoadSerial; }
 bool ncTurningMachine() { return engState().turning; }
 int32_t ncControllerTypeId() { return cncSelection().controllerId; }
 

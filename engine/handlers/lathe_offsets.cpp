@@ -137,9 +137,9 @@ long kwCutcompT(const BlockWords& words, AddressDefinition* address, KeywordDefi
     ncApplyToolOffsetNumber(words, &radiusFlag, false, 1.0, n, n);
     if (!turning) {
         RadiusCompState& r = ncRadiusComp();
-        r.offsetNumber = n;
+        r.radiusOffsetNumber = n;
         if (const double g = toolOffsetGeometry(n); g != 0.0)
-            r.offsetValue = m.radiusCompRadius = g;
+            r.radiusOffsetValue = m.radiusCompRadius = g;
     }
     wchar_t text[32];
     std::swprintf(text, 32, L"P%04d", n);

@@ -29,7 +29,7 @@ namespace {
 constexpr long kLocationLookAhead = 161;
 
 struct SavedGroup {
-    KeywordHandler handler = nullptr;
+    kwHandler handler = nullptr;
     AddressDefinition* address = nullptr;
     KeywordDefinition* def = nullptr;
     int32_t index = 0;
@@ -192,7 +192,7 @@ public:
         cursor_ = t.cursor, currentBlock_ = t.currentBlock, readPointer_ = t.readPointer;
         currentCursor_ = t.currentCursor;
         blockCounter_ = run.blockCounter, fetchStatus_ = run.fetchStatus;
-        stacked_ = lookAheadQueue().stacked.size();
+        stacked_ = lookAheadQueue().stackedBlocks.size();
     }
     ~KeptProgramText()
     {
@@ -204,8 +204,8 @@ public:
         t.currentCursor = currentCursor_;
         run.blockCounter = blockCounter_, run.fetchStatus = fetchStatus_;
         LookAheadQueue& q = lookAheadQueue();
-        while (q.stacked.size() > stacked_)
-            q.stacked.pop_back();
+        while (q.stackedBlocks.size() > stacked_)
+            q.stackedBlocks.pop_back();
     }
     KeptProgramText(const KeptProgramText&) = delete;
     KeptProgramText& operator=(const KeptProgramText&) = delete;
@@ -236,7 +236,7 @@ public:
 
 StackedBlock* stackedAt(int32_t index)
 {
-    for (StackedBlock& node : lookAheadQueue().stacked)
+    for (StackedBlock& node : lookAheadQueue().stackedBlocks)
         if (node.index == index)
             return &node;
     return nullptr;
@@ -249,7 +249,7 @@ StackedBlock* fetchStacked(int32_t index)
     if (StackedBlock* node = stackedAt(index))
         return node;
     const LookAheadQueue& q = lookAheadQueue();
-    if (runState().fetchStatus == -1 || q.stacked.size() >= static_cast<size_t>(kLookAheadBlocks))
+    if (runState().fetchStatus == -1 || q.stackedBlocks.size() >= static_cast<size_t>(kLookAheadBlocks))
         return nullptr;
     int32_t status = 0;
     int64_t position = -1;

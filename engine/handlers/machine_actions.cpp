@@ -126,7 +126,7 @@ long kwChuckTableGap(const BlockWords&, AddressDefinition* address, KeywordDefin
             f.chuckTableGap = optionNumber(def);
     } else if (address && address->letter >= L' ' && address->letter < L' ' + kPrimaryWordCount) {
         f.chuckTableGapAddress = address->letter - L' ';
-        ncBlockState().postHook = &ncChuckGapFromPosition;
+        ncBlockState().blockPostHook = &ncChuckGapFromPosition;
     }
     return 0;
 }

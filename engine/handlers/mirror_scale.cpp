@@ -182,7 +182,7 @@ long kwScaleOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* d
     for (int i = 0; i < 3; ++i)
         if (words.present(kAxisLetters[i]))
             posAt(centre, i) = coordinateOf(words, i);
-    m.radiusCompRadius = ncRadiusComp().offsetValue / factor;
+    m.radiusCompRadius = ncRadiusComp().radiusOffsetValue / factor;
     const double values[6] = {factor, factor, factor, centre.x, centre.y, centre.z};
     mofPutRecord(MotionRecordKind::Scaling, values, kMotionTypePosition, kLineKindNone);
     ncTakeProgramTransform();
@@ -195,7 +195,7 @@ long kwScaleCancel(const BlockWords&, AddressDefinition*, KeywordDefinition*)
         return 0;
     ncBlockState().moveDone = 1;
     ncCoordTransforms().flags &= ~kTransformScaling & 0xff;
-    ncModal().radiusCompRadius = ncRadiusComp().offsetValue;
+    ncModal().radiusCompRadius = ncRadiusComp().radiusOffsetValue;
     const double values[6] = {-1.0, 0, 0, 0, 0, 0};
     mofPutRecord(MotionRecordKind::Scaling, values, kMotionTypePosition, kLineKindNone);
     ncTakeProgramFrame();

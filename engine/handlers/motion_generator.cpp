@@ -177,7 +177,7 @@ void machineCoordinateRoad(const MoveWords& words, double* values, int16_t motio
             if (words.rotary[i].present) {
                 posAt(m.machineRotary, i) = words.rotary[i].value;
                 posAt(m.programRotary, i) = posAt(m.machineRotary, i) -
-                    (posAt(cs.abc, i) + posAt(wo.workOffsetABC, i) + posAt(wo.localShiftABC, i));
+                    (posAt(cs.coordinateShiftABC, i) + posAt(wo.workOffsetABC, i) + posAt(wo.localShiftABC, i));
             }
     } else {
         motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::Line, values, motionType, kLineKindRapid);

@@ -84,7 +84,7 @@ void ncPolarSwitchOff()
     m.planeCode = p.savedPlane;
     ncSetPositionFromProgram(p.lastRadius, p.fixedY, m.programPos.z);
     m.machineRotary.z = m.workRotary.z = p.lastAngle;
-    m.programRotary.z = p.lastAngle - (ncCoordinateShift().abc.z + ncWorkOffsets().workOffsetABC.z);
+    m.programRotary.z = p.lastAngle - (ncCoordinateShift().coordinateShiftABC.z + ncWorkOffsets().workOffsetABC.z);
     ncBlockState().moveDone = 1;
 }
 

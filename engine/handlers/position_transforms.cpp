@@ -68,13 +68,13 @@ void widenTravel(const txpos& p)
     if (!range.trackingOn)
         return;
     if (range.empty) {
-        range.minimum = range.maximum = p;
+        range.travelMin = range.travelMax = p;
         range.empty = false;
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        posAt(range.minimum, i) = std::fmin(posAt(range.minimum, i), posAt(p, i));
-        posAt(range.maximum, i) = std::fmax(posAt(range.maximum, i), posAt(p, i));
+        posAt(range.travelMin, i) = std::fmin(posAt(range.travelMin, i), posAt(p, i));
+        posAt(range.travelMax, i) = std::fmax(posAt(range.travelMax, i), posAt(p, i));
     }
 }
 

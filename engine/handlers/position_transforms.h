@@ -21,8 +21,8 @@ void ncSetPositionMachineOnly(double x, double y, double z);
 // Range of the tracked points of the run.
 struct TravelRange {
     bool trackingOn = false;
-    txpos minimum{0, 0, 0};
-    txpos maximum{0, 0, 0};
+    txpos travelMin{0, 0, 0};
+    txpos travelMax{0, 0, 0};
     bool empty = true;
     double toolLowestZ = 1e300;
     bool displayOffsetTracked = false;

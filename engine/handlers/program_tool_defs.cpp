@@ -75,7 +75,7 @@ void reportNoLibraryTool()
     run.runKind = kind;
     sw.silentEvaluation = silent;
     sw.warningsOff = warningsOff;
-    run.cycleStopRequest = 0;
+    run.ncCycleStopRequest = 0;
 }
 
 std::wstring toolFilePathOf(const std::wstring& programPath)

@@ -7,9 +7,9 @@
 #include "core/engine_status.h"
 
 struct RadiusCompState {
-    int32_t offsetNumber = 0;   // selected D number, 0 for none
-    int16_t offsetSelected = 0; // a D word ran since the run started
-    double offsetValue = 0.0;   // the value found for the D number (may be negative)
+    int32_t radiusOffsetNumber = 0;   // selected D number, 0 for none
+    int16_t radiusOffsetSelected = 0; // a D word ran since the run started
+    double radiusOffsetValue = 0.0;   // the value found for the D number (may be negative)
     double dCodeModal = 0.0;
     int16_t noseRIkGiven = 0; // NOSE_R_COMP with I/K: the direction of the move before the start
     double noseRI = 0.0;

@@ -77,7 +77,7 @@ void setRadiusText()
 {
     RadiusCompState& r = ncRadiusComp();
     wchar_t text[96];
-    std::swprintf(text, std::size(text), L"%ls/%.4lf", r.dText.c_str(), r.offsetValue);
+    std::swprintf(text, std::size(text), L"%ls/%.4lf", r.dText.c_str(), r.radiusOffsetValue);
     r.radiusText = text;
 }
 
@@ -101,7 +101,7 @@ void reportStatus(const BlockWords& words, const AddressDefinition* address, con
 void reportOn(long information)
 {
     if (!ncInSearchRun())
-        msgReport(information, 0, 0, kMsgAsInformation, ncRadiusComp().offsetValue);
+        msgReport(information, 0, 0, kMsgAsInformation, ncRadiusComp().radiusOffsetValue);
 }
 
 // The warnings after a start; each reports and the start goes on.
@@ -109,14 +109,14 @@ void radiusCompStartChecks()
 {
     const RadiusCompState& r = ncRadiusComp();
     const int tool = ncToolState().currentToolNumber;
-    if (!r.offsetSelected)
+    if (!r.radiusOffsetSelected)
         ncReportBlockMessage(kMsgRadiusBeforeD, kLocationRadiusComp, 1);
-    if (r.offsetNumber == 0)
+    if (r.radiusOffsetNumber == 0)
         ncReportBlockMessage(kMsgRadiusWithD0, kLocationRadiusComp, 2);
     if (ncToolState().checkDiameterAtChange && tool > 0 && !compensationInForce(ncModal().radiusCompMode) &&
-        r.offsetNumber != 0 && r.offsetNumber != tool)
+        r.radiusOffsetNumber != 0 && r.radiusOffsetNumber != tool)
         ncReportBlockMessage(kMsgRadiusDiffersFromTool, kLocationRadiusComp, 3);
-    if (mchDef().params.flags[kZeroRadiusWarning] && std::fabs(r.offsetValue) <= kZeroTolerance)
+    if (mchDef().params.flags[kZeroRadiusWarning] && std::fabs(r.radiusOffsetValue) <= kZeroTolerance)
         ncReportBlockMessage(kMsgOffsetZero, kLocationRadiusComp, 4);
 }
 
@@ -124,7 +124,7 @@ void radiusCompStartChecks()
 void recordLookAheadStart(Side side)
 {
     ModalState& m = ncModal();
-    m.lookAheadRadiusCompMode = ncRadiusComp().offsetNumber != 0 ? startMode(side) : kRadiusCompCancelled;
+    m.lookAheadRadiusCompMode = ncRadiusComp().radiusOffsetNumber != 0 ? startMode(side) : kRadiusCompCancelled;
 }
 
 void enterStart(int32_t mode)
@@ -147,7 +147,7 @@ bool switchMode(const BlockWords& words, Side side)
             m.radiusCompMode = side == Side::Left ? kRadiusComp3DLeft : kRadiusComp3DRight;
         } else if (m.radiusCompRadius != 0.0) {
             int32_t mode = startMode(side);
-            if (ncRadiusComp().offsetValue < 0)
+            if (ncRadiusComp().radiusOffsetValue < 0)
                 mode = flippedStart(mode);
             m.radiusCompRadius = std::fabs(m.radiusCompRadius);
             enterStart(mode);
@@ -193,7 +193,7 @@ long startRadiusComp(const BlockWords& words, AddressDefinition* address, Keywor
     }
     selectToolNumberOffset(words, address, def);
     radiusCompStartChecks();
-    if (ncRadiusComp().offsetNumber == 0)
+    if (ncRadiusComp().radiusOffsetNumber == 0)
         return 0; // D0 was reported: the block moves uncompensated
     ncModal().diameterComp = 0;
     if (!switchMode(words, side))
@@ -223,7 +223,7 @@ long startDiameterComp(const BlockWords& words, AddressDefinition* address, Keyw
         return 0;
     }
     radiusCompStartChecks();
-    if (ncRadiusComp().offsetNumber == 0)
+    if (ncRadiusComp().radiusOffsetNumber == 0)
         return 0; // D0 was reported: the block moves uncompensated
     forceStart(words, side, 1);
     reportStatus(words, address, def, side == Side::Left ? 41 : 42);
@@ -247,7 +247,7 @@ long startSeicosComp(const BlockWords& words, AddressDefinition* address, Keywor
         msgReport(kMsgSeicosCompNotDiameterMode, 0, 0, 0);
         return kEngFailed;
     }
-    if (ncRadiusComp().offsetNumber == 0)
+    if (ncRadiusComp().radiusOffsetNumber == 0)
         return 0; // D0 was reported: the block moves uncompensated
     forceStart(words, side, 0);
     reportStatus(words, address, def, side == Side::Left ? 41 : 42);
@@ -264,7 +264,7 @@ long startNoseRadiusComp(const BlockWords& words, AddressDefinition* address, Ke
         return 0;
     }
     RadiusCompState& r = ncRadiusComp();
-    if (r.offsetNumber == 0)
+    if (r.radiusOffsetNumber == 0)
         return 0;
     if (def && std::wcscmp(def->options[0].data(), L"OSP_IK") == 0) {
         const bool given = words.present(L'I') || words.present(L'K');
@@ -277,7 +277,7 @@ long startNoseRadiusComp(const BlockWords& words, AddressDefinition* address, Ke
     r.gText = groupText(words, address, def, side == Side::Left ? 41 : 42);
     showRadiusStatus();
     if (ncInDisplayingRun())
-        msgReport(kInfoNoseRCompOn, 0, 0, kMsgAsInformation, r.offsetValue);
+        msgReport(kInfoNoseRCompOn, 0, 0, kMsgAsInformation, r.radiusOffsetValue);
     return 0;
 }
 
@@ -472,18 +472,18 @@ long kwSetCutterDiameterOffset(const BlockWords& words, AddressDefinition* addre
     }
     if (number == 0 && m.radiusCompMode != kRadiusCompCancelled) {
         kwRadiusCompCancel(words, address, def);
-        r.offsetNumber = 0;
+        r.radiusOffsetNumber = 0;
         return 0;
     }
-    r.offsetNumber = number;
-    r.offsetSelected = 1;
+    r.radiusOffsetNumber = number;
+    r.radiusOffsetSelected = 1;
     if (ncToolState().checkDiameterAtChange && number != 0 && number != tool && compensationInForce(m.radiusCompMode))
         ncReportBlockMessage(kMsgRadiusDiffersFromTool, kLocationRadiusComp, 6);
     if (number >= 1) {
         r.dCodeModal = number;
-        r.offsetValue = radiusOffsetOf(number);
-        radiusFromTool(number, &r.offsetValue);
-        m.radiusCompRadius = r.offsetValue;
+        r.radiusOffsetValue = radiusOffsetOf(number);
+        radiusFromTool(number, &r.radiusOffsetValue);
+        m.radiusCompRadius = r.radiusOffsetValue;
     }
     r.dText = std::wstring(1, letter) + std::to_wstring(number);
     setRadiusText();

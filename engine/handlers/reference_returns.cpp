@@ -50,15 +50,15 @@ void setTargetFromReferencePoint(int point)
 {
     ReferenceState& r = ncReferenceState();
     const txpos& p = ncProcessSettings().referencePointXYZ[point - 1];
-    r.target[0] = p.x, r.target[1] = p.y, r.target[2] = p.z;
+    r.referenceTarget[0] = p.x, r.referenceTarget[1] = p.y, r.referenceTarget[2] = p.z;
     for (int i = 0; i < 3; ++i)
-        r.target[3 + i] = r.additionalValues[i][point - 1];
+        r.referenceTarget[3 + i] = r.additionalReferenceValues[i][point - 1];
 }
 
 // A machine with multi-axis kinematics maps the reference point through them.
 void mapTargetThroughKinematics()
 {
-    std::array<double, 6>& t = ncReferenceState().target;
+    std::array<double, 6>& t = ncReferenceState().referenceTarget;
     txpos mapped;
     if (kinCallHandler(mapped, KIN_CMD_MACHINE_POINT, &t[0], &t[1], &t[2], nullptr))
         t[0] = mapped.x, t[1] = mapped.y, t[2] = mapped.z;
@@ -83,7 +83,7 @@ void additionalAxesToReference(const BlockWords& words)
         if (k < 0)
             continue;
         const AxisRunRecord& run = ncAxisValues().records[static_cast<size_t>(k)];
-        ncAxisValues().program[static_cast<size_t>(k)] = r.target[static_cast<size_t>(3 + i)] - (run.workOffsetRef ? *run.workOffsetRef : 0.0);
+        ncAxisValues().program[static_cast<size_t>(k)] = r.referenceTarget[static_cast<size_t>(3 + i)] - (run.workOffsetRef ? *run.workOffsetRef : 0.0);
     }
     ncRefreshAllPathPositions(words);
     m.incrementalMode = savedIncremental;
@@ -104,19 +104,19 @@ void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool len
     putRapid(words, mid);
     m.lastOutputPos = m.moveEndPos = mid;
     ncSetPositionFromProgram(mid.x, mid.y, mid.z);
-    r.intermediatePos = mid;
+    r.referenceIntermediatePos = mid;
 
     const txpos offset = ncCoordinateOffsetXYZ();
     txpos target = m.programPos;
     if (!path.pivotOn) {
         for (int i = 0; i < 3; ++i)
             if (words.present(kXYZ[i]))
-                posAt(target, i) = r.target[i] - posAt(offset, i);
+                posAt(target, i) = r.referenceTarget[i] - posAt(offset, i);
     } else {
         txpos machine = m.machinePos;
         for (int i = 0; i < 3; ++i)
             if (words.present(kXYZ[i]))
-                posAt(machine, i) = r.target[i];
+                posAt(machine, i) = r.referenceTarget[i];
         target = affineApply(affineInverse(path.pivotMatrix), machine - offset);
     }
     txpos& offsetVector = ncLengthComp().toolOffsetVector;
@@ -172,8 +172,8 @@ long ncReturnToReference(const BlockWords& words, AddressDefinition*, KeywordDef
     if (ncInInitialModal())
         return 0;
     if (ncTurningMachine())
-        r.target[0] *= 0.5; // the reference X is a diameter
-    r.returnActive = 1;
+        r.referenceTarget[0] *= 0.5; // the reference X is a diameter
+    r.referenceReturnActive = 1;
     const bool lengthCancel = m.lengthCompMode == kLengthCompToolAxis || m.lengthCompMode == kLengthComp5Work ||
                               ncDefOptionIs(def, 0, L"LCOMP");
     if (r.toolOffsetCancelOnReturn) {
@@ -185,7 +185,7 @@ long ncReturnToReference(const BlockWords& words, AddressDefinition*, KeywordDef
         returnMoves(words, def, lengthCancel);
     ncBlockState().moveDone = 1;
     clearReturnWords();
-    r.returnActive = 0;
+    r.referenceReturnActive = 0;
     mofReferenceMoveCode() = 0;
     return 0;
 }
@@ -220,7 +220,7 @@ long kwReturnToHomePosition(const BlockWords& words, AddressDefinition* address,
             home = &h;
     if (!home)
         return 0;
-    r.target = {home->position.x, home->position.y, home->position.z, 0, 0, 0};
+    r.referenceTarget = {home->position.x, home->position.y, home->position.z, 0, 0, 0};
     for (wchar_t c : kXYZ) {
         BlockWord* w = ncRewriteWord(c);
         w->present = 1;
@@ -246,7 +246,7 @@ long kwReturnFromReference(const BlockWords& words, AddressDefinition*, KeywordD
     txpos first = m.programPos;
     for (int i = 0; i < 3; ++i)
         if (words.present(kXYZ[i]))
-            posAt(first, i) = posAt(ncReferenceState().intermediatePos, i);
+            posAt(first, i) = posAt(ncReferenceState().referenceIntermediatePos, i);
     putRapid(words, first);
     ncSetPositionFromProgram(first.x, first.y, first.z);
     txpos end = m.programPos;

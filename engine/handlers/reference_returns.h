@@ -13,11 +13,11 @@ struct HomePosition {
 };
 
 struct ReferenceState {
-    std::array<double, 6> target{};        // X, Y, Z, W, U, V in machine coordinates
-    txpos intermediatePos{0, 0, 0};        // in program coordinates
-    std::array<std::array<double, 4>, 3> additionalValues{}; // W, U, V at points 1 to 4
+    std::array<double, 6> referenceTarget{};        // X, Y, Z, W, U, V in machine coordinates
+    txpos referenceIntermediatePos{0, 0, 0};        // in program coordinates
+    std::array<std::array<double, 4>, 3> additionalReferenceValues{}; // W, U, V at points 1 to 4
     std::array<HomePosition, 3> homePositions{};
-    int16_t returnActive = 0;
+    int16_t referenceReturnActive = 0;
     int16_t toolOffsetCancelOnReturn = 0; // NC parameter TOLOFTCAN
     int16_t restoreOffsetsAfterReturn = 0; // NC parameter EVO
 };

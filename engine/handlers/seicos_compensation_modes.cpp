@@ -27,25 +27,25 @@ void informInDisplayingRun(long message)
         msgReport(message, 0, msgLocation(kLocationSeicosModes, 0), 0);
 }
 
-void enterMode(int32_t mode, int32_t side, int32_t autoFlag, long message)
+void enterMode(int32_t mode, int32_t side, int32_t seicosAutoFlag, long message)
 {
     if (!compensationSimulated() || ncInPreScan())
         return;
     SeicosCompState& s = ncSeicosComp();
     s.mode = mode;
     s.side = side;
-    s.autoFlag = autoFlag;
-    s.lookAheadSide = 0;
+    s.seicosAutoFlag = seicosAutoFlag;
+    s.seicosLookAheadSide = 0;
     informInDisplayingRun(message);
 }
 
-void requestSide(int32_t lookAheadSide, int32_t side)
+void requestSide(int32_t seicosLookAheadSide, int32_t side)
 {
     if (!compensationSimulated())
         return;
     SeicosCompState& s = ncSeicosComp();
     if (ncInPreScan())
-        s.lookAheadSide = lookAheadSide;
+        s.seicosLookAheadSide = seicosLookAheadSide;
     else
         s.side = side;
 }
@@ -92,8 +92,8 @@ long kwCompModeCancelSeicos(const BlockWords&, AddressDefinition*, KeywordDefini
         return 0;
     }
     s.mode = kRadiusCompCancelled;
-    s.autoFlag = 0;
-    s.lookAheadSide = 0;
+    s.seicosAutoFlag = 0;
+    s.seicosLookAheadSide = 0;
     // a compensated path ends with the next move; without one nothing is pending
     if (m.radiusCompMode != kRadiusCompCancelled)
         m.radiusCompMode = kRadiusCompCancelPending;
@@ -136,7 +136,7 @@ int ncAutoNoseRCompSide(double a, double b)
     // per tip 1..8, the side for direction classes 1..8 (L left, R right, K keep)
     static const char* const kSides[8] = {"RKLLLKRR", "RRRKLLLK", "LKRRRKLL", "LLLKRRRK",
                                           "KLLLKRRR", "RRKLLLKR", "KRRRKLLL", "LLKRRRKL"};
-    const double tipValue = ToolOffsetTable::get(ncRadiusComp().offsetNumber, TurningColumn::NoseDirection);
+    const double tipValue = ToolOffsetTable::get(ncRadiusComp().radiusOffsetNumber, TurningColumn::NoseDirection);
     const int tip = std::isfinite(tipValue) ? static_cast<int>(tipValue) : -1;
     if (tip == 0 || tip == 9)
         return kSeicosSideNoSide;

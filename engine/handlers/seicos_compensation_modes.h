@@ -20,8 +20,8 @@ constexpr int32_t kSeicosSideNoSide = 14071; // a tip without side (tip numbers 
 struct SeicosCompState {
     int32_t mode = kSeicosCompNone;     // seicosCompMode; 0 after a definition load
     int32_t side = kSeicosCompNone;     // seicosCompSide; 0 after the interpreter reset
-    int32_t lookAheadSide = 0;          // 1420 left, 1430 right, 0 none
-    int32_t autoFlag = 0;
+    int32_t seicosLookAheadSide = 0;          // 1420 left, 1430 right, 0 none
+    int32_t seicosAutoFlag = 0;
     int32_t definitionSerial = 0;       // the definition load the mode belongs to
 };
 SeicosCompState& ncSeicosComp();

@@ -128,7 +128,7 @@ long kwLSlantShiftCancelOsp(const BlockWords& words, AddressDefinition* address,
         return 0;
     if (shiftForm(def)) {
         const txpos& p = ncModal().programPos;
-        const txpos& shift = ncCoordinateShift().xyz;
+        const txpos& shift = ncCoordinateShift().coordinateShiftXYZ;
         setCoordinateTo(words, address, def, {p.x + shift.x, p.y + shift.y, p.z + shift.z});
         return 0;
     }

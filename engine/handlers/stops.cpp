@@ -53,7 +53,7 @@ void markRewindStopReached()
 
 void ncProgramStop(const KeywordDefinition* def)
 {
-    runState().cycleStopRequest = 1;
+    runState().ncCycleStopRequest = 1;
     mofPutStop(kStopProgram);
     ncStopSpindleCoolant(def);
 }
@@ -143,7 +143,7 @@ long kwOptionalStop(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     if (ncInPreScan())
         return 0;
     if (runOptions().opStop) {
-        runState().cycleStopRequest = 1;
+        runState().ncCycleStopRequest = 1;
         mofPutStop(kStopOptional);
         ncStopSpindleCoolant(def);
         noteProgramStop();
@@ -175,7 +175,7 @@ long kwRewindStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
     }
     RunState& run = runState();
     RunControlFlags& flags = ncRunControl();
-    run.cycleStopRequest = 1;
+    run.ncCycleStopRequest = 1;
     mofPutStop(kStopEndOfProgram);
     // The run's copy of the rows is cleared; the user's table stays as the project saved it.
     if (defMatchName(def, L"g5x_clear") && !ncInSearchRun())

@@ -235,7 +235,7 @@ long kwChangeToolOffset(const BlockWords& words, AddressDefinition* address, Key
     ToolState& t = ncToolState();
     t.tWordValue = static_cast<double>(parts.tool);
     t.toolAddressLetter = letter;
-    ncRadiusComp().offsetNumber = static_cast<int32_t>(parts.offset);
+    ncRadiusComp().radiusOffsetNumber = static_cast<int32_t>(parts.offset);
     putToolChangeRecord(words, parts.angle);
     ModalState& m = ncModal();
     ncSetPositionFromProgram(m.programPos.x, m.programPos.y, m.programPos.z);

@@ -370,7 +370,7 @@ long ncTosnucCircleWords(const BlockWords& words, int32_t motionCode, const Keyw
             return refuse({tag, kSiteWrongValue});
     const bool pocket = cw || q || j || k;
     c.offset = radiusOffset(words, def, pocket || c.outside);
-    ncRadiusComp().offsetValue = c.offset;
+    ncRadiusComp().radiusOffsetValue = c.offset;
     c.rapidApproach = (defMatchName(def, L"rapid") != 0) != (mchDef().params.flags[kParamRapidApproach] != 0);
     if (!pocket) {
         const BlockWord* r = presentWord(words, L'R');

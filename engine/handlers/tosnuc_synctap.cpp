@@ -6,7 +6,7 @@
 
 namespace {
 
-long startTapping(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, KeywordHandler spindle)
+long startTapping(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, kwHandler spindle)
 {
     if (ncInPreScan())
         return 0;

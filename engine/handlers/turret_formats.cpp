@@ -223,7 +223,7 @@ void toolNoseCentreVector(bool hasTool, int direction)
 {
     txpos& v = ncTurretOffsets().noseCentreVector;
     v = {0, 0, 0};
-    const int row = ncRadiusComp().offsetNumber;
+    const int row = ncRadiusComp().radiusOffsetNumber;
     if (!hasTool || row <= 0)
         return;
     const double r = ToolOffsetTable::get(row, TurningColumn::NoseRadius);
@@ -265,7 +265,7 @@ void ncApplyToolOffsetNumber(const BlockWords& words, int* radiusFlag, bool addS
     const double radius = ToolOffsetTable::hasRow(row) ? ToolOffsetTable::get(row, TurningColumn::NoseRadius) +
                                                              ToolOffsetTable::get(row, TurningColumn::NoseRadiusWear)
                                                        : 0.0;
-    ncRadiusComp().offsetValue = radius;
+    ncRadiusComp().radiusOffsetValue = radius;
     ncModal().radiusCompRadius = radius;
     ncApplyLengthVector(v);
 }
@@ -286,7 +286,7 @@ long ncApplyTurretTWord(const BlockWords& words, const AddressDefinition* addres
     }
     t.tWordValue = tool;
     t.toolAddressLetter = letter;
-    ncRadiusComp().offsetNumber = offset;
+    ncRadiusComp().radiusOffsetNumber = offset;
     int radiusFlag = 0;
     ncApplyToolOffsetNumber(words, &radiusFlag, false, 1.0, offset, radiusNumber);
     showOffset(offset, radiusNumber);
@@ -385,7 +385,7 @@ long kwLatheOffset(const BlockWords& words, AddressDefinition*, KeywordDefinitio
         return 0;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
-    const int32_t n = ncRadiusComp().offsetNumber;
+    const int32_t n = ncRadiusComp().radiusOffsetNumber;
     if (!ToolOffsetTable::hasRow(n))
         return 0; // no offset row selected: nothing to apply
     const TurningColumn kept[] = {TurningColumn::X, TurningColumn::Z, TurningColumn::NoseRadius, TurningColumn::Y,

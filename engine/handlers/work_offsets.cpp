@@ -72,12 +72,12 @@ void updateAdditionalAxesInFrame(const WorkOffsetRow& row, const std::array<doub
     for (int n = 1; n <= kMchAxisCount; ++n) {
         const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
         const int uvw = a.letter == L'U' ? 0 : a.letter == L'V' ? 1 : a.letter == L'W' ? 2 : -1;
-        if (!a.additional || uvw < 0)
+        if (!a.isAdditional || uvw < 0)
             continue;
         const size_t k = static_cast<size_t>(n - 1);
         const size_t column = static_cast<size_t>(6 + uvw);
         v.program[k] = v.current[k] - row.coords[column] - v.records[k].additionalOffset -
-                       posAt(ncCoordinateShift().uvw, uvw) - posAt(w.localShiftUVW, uvw) - common[column];
+                       posAt(ncCoordinateShift().coordinateShiftUVW, uvw) - posAt(w.localShiftUVW, uvw) - common[column];
     }
 }
 
@@ -220,7 +220,7 @@ void ncSelectWorkOffset(const BlockWords& words, AddressDefinition* address, Key
         for (int i = 0; i < 3; ++i) {
             posAt(w.workOffsetABC, i) = common[3 + i] + row.coords[3 + i];
             posAt(m.programRotary, i) = posAt(m.machineRotary, i) -
-                (posAt(w.workOffsetABC, i) + posAt(ncCoordinateShift().abc, i) + posAt(w.localShiftABC, i));
+                (posAt(w.workOffsetABC, i) + posAt(ncCoordinateShift().coordinateShiftABC, i) + posAt(w.localShiftABC, i));
         }
     }
     mofPutSetPosition(eventPos);

@@ -126,7 +126,7 @@ KinSolverSettings& kinSolverSettings()
     return settings;
 }
 
-void KinRotaryAxis::initialise()
+void CRotateAxis::initialise()
 {
     const int axis = code - kRefA;
     direction = {axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, axis == 2 ? 1.0 : 0.0};
@@ -138,14 +138,14 @@ void KinRotaryAxis::initialise()
     direction = kinApplyPoint(m, direction);
 }
 
-KinM4 KinRotaryAxis::rotation(double t) const
+KinM4 CRotateAxis::rotation(double t) const
 {
     if (slant)
         return kinM4x4RotAxis(t, direction.x, direction.y, direction.z);
     return code == kRefA ? kinM4x4RotX(t) : code == kRefB ? kinM4x4RotY(t) : kinM4x4RotZ(t);
 }
 
-bool KinRotaryAxis::secondSolution(double a, const KinRotaryAxis* second, double* out) const
+bool CRotateAxis::secondSolution(double a, const CRotateAxis* second, double* out) const
 {
     if (!second)
         return false;
@@ -153,7 +153,7 @@ bool KinRotaryAxis::secondSolution(double a, const KinRotaryAxis* second, double
     return true;
 }
 
-bool KinRotaryAxis::canTurn(const txpos& d, const txpos& v) const
+bool CRotateAxis::canTurn(const txpos& d, const txpos& v) const
 {
     if (slant)
         return false;
@@ -161,7 +161,7 @@ bool KinRotaryAxis::canTurn(const txpos& d, const txpos& v) const
     return std::fabs(along) < kinSolverSettings().componentTolerance;
 }
 
-bool KinRotaryAxis::firstAngle(int32_t secondCode, const txpos& v, double* out) const
+bool CRotateAxis::firstAngle(int32_t secondCode, const txpos& v, double* out) const
 {
     const txpos& s = direction;
     if (slant && (secondCode == kRefA || secondCode == kRefB)) {
@@ -197,7 +197,7 @@ bool KinRotaryAxis::firstAngle(int32_t secondCode, const txpos& v, double* out) 
     return true;
 }
 
-bool KinRotaryAxis::angleBetween(const txpos& p, const txpos& q, double* out) const
+bool CRotateAxis::angleBetween(const txpos& p, const txpos& q, double* out) const
 {
     if (slant)
         return false;
@@ -211,7 +211,7 @@ bool KinRotaryAxis::angleBetween(const txpos& p, const txpos& q, double* out) co
     return true;
 }
 
-KinAngleCalculator::KinAngleCalculator(const KinRotaryAxis* first, const KinRotaryAxis* second)
+KinAngleCalculator::KinAngleCalculator(const CRotateAxis* first, const CRotateAxis* second)
     : first_(first), second_(second), general_(kinSolverSettings().generalMode)
 {
 }

@@ -82,7 +82,7 @@ void kinCheckRotateAxisAngle()
 {
     int32_t& checkedDefinition = axisLineCheck().definition;
     bool& refused = axisLineCheck().refused;
-    const int32_t definition = engState().machineDefinitionState;
+    const int32_t definition = engState().definitionLoadSerial;
     if (mchDef().axes.slantAxes.empty())
         return;
     if (definition != checkedDefinition) {

@@ -14,7 +14,7 @@ public:
     virtual void Initialise() {}
     virtual void Reset() {}
     virtual void FullReset() {}
-    virtual void RecorderClear() { recorder.Clear(); }
+    virtual void mdbgRecorderClear() { recorder.Clear(); }
     virtual void EndOfBlock() {}
     virtual void* ExecuteStatement(wchar_t* /*text*/, void* /*data*/, long /*count*/) { return nullptr; }
     virtual void EndOfWords() {}

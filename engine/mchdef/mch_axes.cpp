@@ -68,7 +68,7 @@ int32_t additionalReference(const wchar_t* text)
     return 0;
 }
 
-void setLetterList(int32_t n, wchar_t letter)
+void mchAxisLetterToWordIndex(int32_t n, wchar_t letter)
 {
     // the word table holds the characters 32 to 212; lower-case letters are not addresses
     if (letter >= L'A' && letter <= L'Z' && letter - 32 <= 180)
@@ -119,15 +119,15 @@ long axisLine(const MchLine& line, const AxisKeyword& k)
     if (a.letter)
         return kMchOk;
     x.count += 1;
-    a.additional = 0;
+    a.isAdditional = 0;
     declare(a, line);
-    setLetterList(static_cast<int32_t>(n), a.letter);
+    mchAxisLetterToWordIndex(static_cast<int32_t>(n), a.letter);
     a.reference = k.reference;
     a.direction = directionIndex(line.at(3), a.direction);
     return kMchOk;
 }
 
-long additionalAxisLine(const MchLine& line)
+long mchAddAxisLine(const MchLine& line)
 {
     MchAxes& x = axes();
     long rc = kMchOk;
@@ -138,10 +138,10 @@ long additionalAxisLine(const MchLine& line)
     if (a.letter)
         return kMchOk;
     x.count += 1;
-    a.workCatch = line.code() == kKwWorkCatchAxis;
-    a.additional = 1;
+    a.isWorkCatch = line.code() == kKwWorkCatchAxis;
+    a.isAdditional = 1;
     declare(a, line);
-    setLetterList(static_cast<int32_t>(n), a.letter);
+    mchAxisLetterToWordIndex(static_cast<int32_t>(n), a.letter);
     if (line.count < 4 || line.count > 6)
         return mchFailLine(kNcDataBadArgument);
     a.reference = additionalReference(line.at(3));
@@ -149,7 +149,7 @@ long additionalAxisLine(const MchLine& line)
         return mchFailLine(kNcDataBadArgument);
     a.direction = 0;
     if (line.count == 5 && line.is(4, L"TOOLROT"))
-        a.toolRotation = 1;
+        a.rotatesTool = 1;
     if (line.count >= 5)
         a.direction = directionIndex(line.at(4), a.direction);
     if (line.count == 6 && a.reference == kRefNoRelation)
@@ -169,7 +169,7 @@ long virtualAxisLine(const MchLine& line)
     AxisRecord& a = x.records[n];
     if (!a.letter) {
         x.count += 1;
-        a.additional = 0;
+        a.isAdditional = 0;
         declare(a, line);
     }
     return kMchOk;
@@ -332,13 +332,13 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
         AxisRecord& a = x.prescan[axis];
         declare(a, line);
         if (k) {
-            a.additional = 0;
+            a.isAdditional = 0;
             a.reference = k->reference;
             a.direction = directionIndex(line.at(3), a.direction);
             continue;
         }
-        a.workCatch = line.code() == kKwWorkCatchAxis;
-        a.additional = 1;
+        a.isWorkCatch = line.code() == kKwWorkCatchAxis;
+        a.isAdditional = 1;
         if (count < 4 || count > 6)
             return mchFailLine(kNcDataBadArgument);
         a.reference = additionalReference(line.at(3));
@@ -361,7 +361,7 @@ long mchAxisKeywordLine(const MchLine& line)
     if (const AxisKeyword* k = axisKeyword(code))
         return axisLine(line, *k);
     if (isAdditionalAxis(code))
-        return additionalAxisLine(line);
+        return mchAddAxisLine(line);
     switch (code) {
     case kKwVmactAxis: return virtualAxisLine(line);
     case kKwRotateAxisAngle: return rotateAxisAngleLine(line);
@@ -418,8 +418,8 @@ void mchFinishAxes()
             a.name = standard[i].name;
             a.keywordCode = (i < 3 && x.prescan[i + 1].keywordCode) ? x.prescan[i + 1].keywordCode : standard[i].code;
             a.reference = standard[i].reference;
-            a.additional = i >= 6;
-            setLetterList(i + 1, a.letter);
+            a.isAdditional = i >= 6;
+            mchAxisLetterToWordIndex(i + 1, a.letter);
         }
         x.count = 9;
     }

@@ -38,7 +38,7 @@ uint64_t g_wordsSerial = 1;
 
 void noteWordsChanged() { g_wordsSerial = mchNewWordsSerial(); }
 
-KeywordHandler handlerOf(const wchar_t* keyword)
+kwHandler handlerOf(const wchar_t* keyword)
 {
     const NcKeywordRow* table = ncKeywordTable();
     const int row = mchFindKeyword(table, keyword);
@@ -661,7 +661,7 @@ void mchBuildMacroCallCodes()
 {
     NcWordDefinitions& w = words();
     w.macroCallCodes.clear();
-    const KeywordHandler calls[] = {handlerOf(L"CALL_SUBPRO_G65"), handlerOf(L"CALL_MODAL_G66"),
+    const kwHandler calls[] = {handlerOf(L"CALL_SUBPRO_G65"), handlerOf(L"CALL_MODAL_G66"),
                                     handlerOf(L"CALL_MODAL_G661"), handlerOf(L"CALLBYGM")};
     for (AddressDefinition* a = w.addresses; a; a = a->next)
         for (KeywordDefinition* d = a->defs; d; d = d->next) {
@@ -724,11 +724,11 @@ void mchApplyKeywordOptions()
             }
         return false;
     };
-    const KeywordHandler lc5On = handlerOf(L"LENGTH_COMP5_ON"), lc6On = handlerOf(L"LENGTH_COMP6_ON");
-    const KeywordHandler setdH = handlerOf(L"SET_CUTTER_DIAMETER_OFFSET");
-    const KeywordHandler setlH = handlerOf(L"SET_CUTTER_LENGTH_OFFSET");
-    const KeywordHandler setpH = handlerOf(L"SET_CUTTER_POSITION_OFFSET");
-    const KeywordHandler skipH = handlerOf(L"SKIP_MOVE");
+    const kwHandler lc5On = handlerOf(L"LENGTH_COMP5_ON"), lc6On = handlerOf(L"LENGTH_COMP6_ON");
+    const kwHandler setdH = handlerOf(L"SET_CUTTER_DIAMETER_OFFSET");
+    const kwHandler setlH = handlerOf(L"SET_CUTTER_LENGTH_OFFSET");
+    const kwHandler setpH = handlerOf(L"SET_CUTTER_POSITION_OFFSET");
+    const kwHandler skipH = handlerOf(L"SKIP_MOVE");
     for (AddressDefinition* a = words().addresses; a; a = a->next)
         for (KeywordDefinition* d = a->defs; d; d = d->next) {
             if (!d->handler)

@@ -82,7 +82,7 @@ struct NcWordDefinitions {
     int32_t cycleMoveGroup = 0;
     std::array<KeywordDefinition, kMotionSlotCount> builtinMotion;
     std::array<KeywordDefinition*, kMotionSlotCount> defaultMotion{};
-    KeywordHandler rapidMoveHandler = nullptr;
+    kwHandler rapidMoveHandler = nullptr;
     std::vector<MacroCallEntry> macroCalls;
     std::map<wchar_t, std::vector<double>> macroCallCodes; // newest first per letter
     std::wstring programNumberLetters; // at most four letters
@@ -113,12 +113,12 @@ struct AxisRecord {
     int32_t keywordCode = 0;
     int32_t direction = 0;
     int32_t reference = 0; // 56/57/58 X/Y/Z, 33/34/35 A/B/C, -1 no relation, 0 none
-    int16_t additional = 0;
-    int16_t workCatch = 0;
+    int16_t isAdditional = 0;
+    int16_t isWorkCatch = 0;
     double value = 0.0;
     int32_t state = 0;
     int16_t initialClamp = 0;
-    int16_t toolRotation = 0;
+    int16_t rotatesTool = 0;
     double unrelatedValue = 0.0;
     bool limitSet = false;
     double limitMin = 0.0;

@@ -49,7 +49,7 @@ long latheLine(const MchLine& line)
     m.latheMode = mode;
     m.motionRange = {1000, 0, 1000, 0, 0, 0};
     const NcKeywordRow* table = ncKeywordTable();
-    if (KeywordHandler zx = table[mchFindKeyword(table, L"SELECT_ZXPLANE")].handler)
+    if (kwHandler zx = table[mchFindKeyword(table, L"SELECT_ZXPLANE")].handler)
         zx(ncCurrentBlockWords(), nullptr, nullptr);
     return kMchOk;
 }

@@ -211,7 +211,7 @@ void mchFinishRates()
         int k = 0;
         for (int n = 1; n <= kMchAxisCount && k < 9; ++n) {
             const AxisRecord& a = axes.records[n];
-            if (!a.letter || !a.additional)
+            if (!a.letter || !a.isAdditional)
                 continue;
             const bool xy = a.reference == kRefX || a.reference == kRefY;
             r.addRapid[k] = xy ? r.rapidXY : r.rapidZ;

@@ -132,7 +132,7 @@ void mchClearDefinition()
     pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
     pathSetName(kPathMachineDefinition, 0, nullptr, kPathEmptyPath);
     mchSelectDefaultController();
-    engState().machineDefinitionState = 0;
+    engState().definitionLoadSerial = 0;
 }
 
 

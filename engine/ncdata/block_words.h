@@ -123,8 +123,8 @@ struct BlockState {
     int16_t flags = 0;         // BlockFlags; cleared by the caller before each block
     int16_t moveDone = 0;      // BlockMoveDone; cleared by the run driver before each block
     int16_t bareAxisFlags[kBareAxisCount] = {};
-    BlockHook preHook = nullptr;
-    BlockHook postHook = nullptr;
+    BlockHook blockPreHook = nullptr;
+    BlockHook blockPostHook = nullptr;
     int16_t sequenceNumberSeen = 0;
     int16_t additionalAxisWordSeen = 0;
     // set by the machine-coordinate move handler; the block then runs the rapid move

@@ -17,7 +17,7 @@ void prgSetExecStart()
 {
     const ExecStart& start = runExecStart();
     ProgramText& t = prgText();
-    if (t.loadSerial == kLoadSerialLoading || !prgHasBuffer())
+    if (t.prgTextVersion == kLoadSerialLoading || !prgHasBuffer())
         return;
     int64_t found = -1;
     if (start.selector == 1 && !start.programName.empty())

@@ -34,7 +34,7 @@ constexpr double kCycleCancelCode = 80.0;
 // 3 forced by a handler).
 constexpr int16_t kDefStateRan = 2;
 
-KeywordHandler g_cycleFunctionAtBlockStart = nullptr;
+kwHandler g_cycleFunctionAtBlockStart = nullptr;
 
 constexpr int kSelectedKept = 64;
 
@@ -145,7 +145,7 @@ bool isInterpolationOrCycle(const ModalGroup* group)
     return group == &d.groupsG[d.interpolationGroup] || (d.cycleGroup != 0 && group == &d.groupsG[d.cycleGroup]);
 }
 
-int unboundCode(wchar_t letter, double value)
+int ncCheckUnboundCode(wchar_t letter, double value)
 {
     const ParserSettings& s = ncParserSettings();
     const auto* list = letter == L'G' ? &s.acceptedG : letter == L'M' ? &s.acceptedM : nullptr;
@@ -222,7 +222,7 @@ std::wstring failedKeywordText(const AddressDefinition* address, const KeywordDe
     return text.empty() ? L"a keyword of the block" : text;
 }
 
-long callHandler(KeywordHandler handler, const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+long callHandler(kwHandler handler, const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     const int64_t errors = msgErrorsReported();
     return ncHandlerFailure(handler(words, address, def), errors, address, def);
@@ -451,14 +451,14 @@ void ncBeginBlock(long)
     if (run.traceMode == 1 && run.runKind != kRunLookAheadScan && run.runKind != kRunPreScan)
         cncEndOfWords();
     ncClearBothBlockWordTables();
-    b.preHook = b.postHook = nullptr;
+    b.blockPreHook = b.blockPostHook = nullptr;
     resetDefinitionStates();
     b.additionalAxisWordSeen = 0;
     const ModalGroup* cycle = cycleGroup();
     g_cycleFunctionAtBlockStart = cycle && !(cycle->def && cycle->def->value == kCycleCancelCode) ? cycle->handler : nullptr;
 }
 
-KeywordHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
+kwHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
 
 void ncNoteDefinitionStatesSet()
 {
@@ -482,7 +482,7 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
         return 0;
     }
     ncRecordWord(address.letter, word.value, false);
-    sel.unknownCode |= unboundCode(address.letter, word.value);
+    sel.unknownCode |= ncCheckUnboundCode(address.letter, word.value);
     for (int32_t i = c.address->anyFirst; i < c.address->anyEnd; ++i) {
         const int32_t entry = index.anyValue[i];
         KeywordDefinition* d = index.entries[entry].def;
@@ -597,8 +597,8 @@ const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, cons
     // the as-read table was cleared with the live one when the block began
     ncCopyPresentWords(ncBlockWordsAsRead(), ncBlockWords());
     if (!sel.statementRan) {
-        if (block.preHook)
-            block.preHook(0, 0);
+        if (block.blockPreHook)
+            block.blockPreHook(0, 0);
         HandlerPass pass{words, sel, blockText};
         const int modalCall = modalCallTakesBlock(sel, pass);
         if (modalCall == 1)
@@ -615,8 +615,8 @@ const wchar_t* ncRunSelectedKeywords(const BlockWords& words, long request, cons
             runModalMove(pass);
         if (modalCall == 2)
             cncEndOfMacro();
-        if (block.postHook)
-            block.postHook(0, 0);
+        if (block.blockPostHook)
+            block.blockPostHook(0, 0);
         const ModalCallView& view = ncModalCallView();
         if (view.endOfLevel == 1)
             cncEndOfCallLevel(view.endOfLevelAddress, view.endOfLevelDefinition);

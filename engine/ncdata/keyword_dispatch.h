@@ -6,7 +6,7 @@
 #include "ncdata/block_words.h"
 
 struct BlockSelection {
-    KeywordHandler exclusiveHandler = nullptr;
+    kwHandler exclusiveHandler = nullptr;
     int16_t exclusiveMask = 0;
     int16_t runFirstMask = 0;
     int unknownCode = 0; // 1 unknown G-code, 2 unknown M-code
@@ -38,6 +38,6 @@ long ncHandlerFailure(long result, int64_t errorsBefore, const AddressDefinition
 long ncRunModalFunction(const BlockWords& words);
 // The canned-cycle group's function as the current block found it (null when no cycle was
 // modal), so that a cancel can tell whether a cycle was in force.
-KeywordHandler ncCycleFunctionAtBlockStart();
+kwHandler ncCycleFunctionAtBlockStart();
 // Runs the any-value definitions selected on the turning axis words; the first failure.
 long ncApplyTurnAxisWordCallbacks(const BlockWords& words);

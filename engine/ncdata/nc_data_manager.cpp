@@ -453,7 +453,7 @@ int CNcDataManager::IsEmpty(long ch)
         return 1;
     // the interpreter's text: an empty program holds just its end-of-block character
     const ProgramText& t = prgText();
-    if (t.loadSerial == kLoadSerialLoading || !prgHasBuffer())
+    if (t.prgTextVersion == kLoadSerialLoading || !prgHasBuffer())
         return 1;
     return (t.programEnd - t.bufferStart - 1 <= 1 || t.endOfText - t.bufferStart - 1 <= 1) ? 1 : 0;
 }

@@ -252,7 +252,7 @@ void CNcDataObjectOld::BuildLines()
     m_maclibFirstLine = -1;
     const NcTextChars& buf = m_text.Chars();
     const int64_t mainEnd = m_text.MainEnd();
-    const int64_t last = m_text.IndexedEnd();
+    const int64_t last = m_text.prgIndexedEnd();
     const bool partsFollow = mainEnd != m_text.TextEnd();
     for (int64_t p = 1; p <= last && buf.At(p) != 0;) {
         int64_t q = p;
@@ -382,13 +382,13 @@ int CNcDataObjectOld::SetLineText(int line, const std::wstring& text)
         const wchar_t c = m_text.CharAt(start + old);
         if (ncIsBlockEndChar(c))
             endChar = c;
-        if (m_text.DeleteChars(start, start, old + 1) != kTextOk)
+        if (m_text.prgDeleteChars(start, start, old + 1) != kTextOk)
             return 0;
     }
     std::wstring chars = text.substr(0, text.find(kEndOfBlock));
     const int newLength = static_cast<int>(chars.size());
     chars.push_back(endChar);
-    if (m_text.InsertChars(start, chars.data(), chars.size()) != kTextOk)
+    if (m_text.prgInsertChars(start, chars.data(), chars.size()) != kTextOk)
         return 0;
     n->length = newLength;
     ShiftLines(line + 1, newLength - old);
@@ -426,7 +426,7 @@ int CNcDataObjectOld::DeleteLine(int line)
         return 0;
     const int64_t start = GetLineStart(line);
     const int length = n->length;
-    if (m_text.DeleteChars(start, start, length + 1) != kTextOk)
+    if (m_text.prgDeleteChars(start, start, length + 1) != kTextOk)
         return 0;
     RemoveSlot(line);
     m_pool.Free(n);

@@ -266,7 +266,7 @@ int CNcDataManager::SetExecLine(long ch, long file, int line)
     CNcData* data = GetData(ch, file);
     const bool lineExists = data && data->Lines() && line >= 0 && line < data->GetLineCount();
     // the run position can only be moved into the text the interpreter holds
-    if (lineExists && data->IsRunText() && lookAheadQueue().stacked.empty()) {
+    if (lineExists && data->IsRunText() && lookAheadQueue().stackedBlocks.empty()) {
         ProgramText& t = prgText();
         t.cursor.cursor = data->Lines()->GetLineStart(line);
         runState().mainProgramEndBlock = 0; // the run goes on from the line given

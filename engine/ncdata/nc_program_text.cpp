@@ -171,21 +171,21 @@ NcProgramText::~NcProgramText() { ncRunTextForget(this); }
 void NcProgramText::EnsureCapacity(int64_t chars)
 {
     if (chars > Capacity())
-        m_buf.Resize(std::max(chars, Capacity() + Capacity() / 2));
+        prgTextBuffer.Resize(std::max(chars, Capacity() + Capacity() / 2));
 }
 
 void NcProgramText::Touch()
 {
-    ++m_version;
-    m_changed = true;
+    ++prgTextVersion;
+    prgTextChanged = true;
 }
 
 void NcProgramText::PlaceText(const std::wstring& text, int64_t at)
 {
     EnsureCapacity(at + static_cast<int64_t>(text.size()) + 1 + kFreeAfterLoad);
-    m_buf.Write(at, text.data(), text.size());
-    m_textEnd = at + static_cast<int64_t>(text.size());
-    m_buf.Set(m_textEnd, 0);
+    prgTextBuffer.Write(at, text.data(), text.size());
+    prgTextEnd = at + static_cast<int64_t>(text.size());
+    prgTextBuffer.Set(prgTextEnd, 0);
 }
 
 void NcProgramText::SetEmpty() { Assign(std::wstring()); }
@@ -196,23 +196,23 @@ void NcProgramText::Assign(const std::wstring& main)
     if (text.empty() || text.back() != kEndOfBlock)
         text.push_back(kEndOfBlock);
     // a new text starts wide and small: a long one-byte text loaded before gives its room back
-    if (m_buf.Compact() || m_buf.Size() == 0)
-        m_buf.AdoptWide(std::wstring(kInitialCapacity, L'\0'));
-    m_buf.Set(0, 0);
+    if (prgTextBuffer.Compact() || prgTextBuffer.Size() == 0)
+        prgTextBuffer.AdoptWide(std::wstring(kInitialCapacity, L'\0'));
+    prgTextBuffer.Set(0, 0);
     PlaceText(text, 1);
-    m_mainEnd = m_textEnd;
+    prgMainEnd = prgTextEnd;
     ResetForNewText();
 }
 
 void NcProgramText::ResetForNewText()
 {
-    m_parts.clear();
-    m_stopMarkOffsets.clear();
-    m_version = (m_version / 1000 + 1) * 1000;
-    if (m_version > 1000000)
-        m_version = 0;
-    m_indexVersion = kIndexVersionNotBuilt;
-    m_changed = false;
+    prgMaclibParts.clear();
+    prgStopMarkPositions.clear();
+    prgTextVersion = (prgTextVersion / 1000 + 1) * 1000;
+    if (prgTextVersion > 1000000)
+        prgTextVersion = 0;
+    prgIndexVersion = kIndexVersionNotBuilt;
+    prgTextChanged = false;
 }
 
 long NcProgramText::Load(const wchar_t* path, const TextReadRules& rules)
@@ -226,9 +226,9 @@ long NcProgramText::Load(const wchar_t* path, const TextReadRules& rules)
         text.Set(1, kEndOfBlock);
     }
     // the read text becomes the buffer as it is: a 100 MB program is never copied here
-    std::swap(m_buf, text);
-    m_textEnd = m_mainEnd = m_buf.Size();
-    m_buf.Resize(m_buf.Size() + kFreeAfterLoad);
+    std::swap(prgTextBuffer, text);
+    prgTextEnd = prgMainEnd = prgTextBuffer.Size();
+    prgTextBuffer.Resize(prgTextBuffer.Size() + kFreeAfterLoad);
     ResetForNewText();
     return kTextOk;
 }
@@ -239,35 +239,35 @@ long NcProgramText::Append(const wchar_t* path, const TextReadRules& rules)
     const long rc = ncReadProgramFile(path, rules, &text);
     if (rc != kTextOk)
         return rc;
-    PlaceText(text, m_mainEnd);
-    m_mainEnd = m_textEnd;
-    m_parts.clear();
-    m_indexVersion = kIndexVersionNotBuilt;
-    ++m_version;
+    PlaceText(text, prgMainEnd);
+    prgMainEnd = prgTextEnd;
+    prgMaclibParts.clear();
+    prgIndexVersion = kIndexVersionNotBuilt;
+    ++prgTextVersion;
     return kTextOk;
 }
 
 void NcProgramText::SetMaclibParts(const std::vector<std::wstring>& texts, const std::vector<bool>& shown)
 {
-    m_parts.clear();
-    int64_t at = m_mainEnd;
+    prgMaclibParts.clear();
+    int64_t at = prgMainEnd;
     for (size_t i = 0; i < texts.size(); ++i) {
         std::wstring part = texts[i];
         if (part.empty() || part.back() != kEndOfBlock)
             part.push_back(kEndOfBlock);
         PlaceText(part, at);
-        m_parts.push_back({at, m_textEnd, i < shown.size() ? bool(shown[i]) : true});
-        at = m_textEnd;
+        prgMaclibParts.push_back({at, prgTextEnd, i < shown.size() ? bool(shown[i]) : true});
+        at = prgTextEnd;
     }
-    m_textEnd = at;
-    m_buf.Set(m_textEnd, 0);
+    prgTextEnd = at;
+    prgTextBuffer.Set(prgTextEnd, 0);
 }
 
 void NcProgramText::MovePointers(int64_t at, int64_t delta)
 {
-    m_textEnd += delta;
-    m_mainEnd += delta;
-    for (MaclibPart& p : m_parts)
+    prgTextEnd += delta;
+    prgMainEnd += delta;
+    for (MaclibPart& p : prgMaclibParts)
         if (p.start >= 0) {
             p.start += delta;
             p.end += delta;
@@ -276,27 +276,27 @@ void NcProgramText::MovePointers(int64_t at, int64_t delta)
     Touch();
 }
 
-long NcProgramText::DeleteChars(int64_t dst, int64_t src, int64_t n)
+long NcProgramText::prgDeleteChars(int64_t dst, int64_t src, int64_t n)
 {
     const int64_t end = src + n;
-    if (end > m_mainEnd || end <= dst || dst < 1)
+    if (end > prgMainEnd || end <= dst || dst < 1)
         return kEngFailed;
-    m_buf.Move(end, m_textEnd + 1, dst);
+    prgTextBuffer.Move(end, prgTextEnd + 1, dst);
     MovePointers(dst, dst - end);
     ncRunTextMirrorDelete(this, dst, end);
     return kTextOk;
 }
 
-long NcProgramText::InsertChars(int64_t at, const wchar_t* text, size_t n)
+long NcProgramText::prgInsertChars(int64_t at, const wchar_t* text, size_t n)
 {
-    if (at < 1 || at > m_mainEnd)
+    if (at < 1 || at > prgMainEnd)
         return kEngFailed;
     if (n == 0)
         return kTextOk;
     const int64_t count = static_cast<int64_t>(n);
-    EnsureCapacity(m_textEnd + 1 + count);
-    m_buf.Move(at, m_textEnd + 1, at + count);
-    m_buf.Write(at, text, n);
+    EnsureCapacity(prgTextEnd + 1 + count);
+    prgTextBuffer.Move(at, prgTextEnd + 1, at + count);
+    prgTextBuffer.Write(at, text, n);
     MovePointers(at, count);
     ncRunTextMirrorInsert(this, at, text, n);
     return kTextOk;
@@ -304,27 +304,27 @@ long NcProgramText::InsertChars(int64_t at, const wchar_t* text, size_t n)
 
 void NcProgramText::SetCharAt(int64_t at, wchar_t c)
 {
-    if (at < 1 || at >= m_textEnd)
+    if (at < 1 || at >= prgTextEnd)
         return;
-    m_buf.Set(at, c);
+    prgTextBuffer.Set(at, c);
     ncRunTextMirrorChar(this, at, c);
 }
 
 void NcProgramText::ResetStopMarks()
 {
-    m_stopMarkOffsets.clear();
-    for (int64_t i = 1; i < m_textEnd; ++i)
-        if (m_buf.At(i) == kBreakStopMark) {
+    prgStopMarkPositions.clear();
+    for (int64_t i = 1; i < prgTextEnd; ++i)
+        if (prgTextBuffer.At(i) == kBreakStopMark) {
             SetCharAt(i, kEndOfBlock);
-            m_stopMarkOffsets.push_back(i - 1);
+            prgStopMarkPositions.push_back(i - 1);
         }
 }
 
 int NcProgramText::RestoreStopMarks()
 {
     int written = 0;
-    for (int64_t offset : m_stopMarkOffsets)
-        if (offset + 1 < m_textEnd) {
+    for (int64_t offset : prgStopMarkPositions)
+        if (offset + 1 < prgTextEnd) {
             SetCharAt(offset + 1, kBreakStopMark);
             ++written;
         }
@@ -333,28 +333,28 @@ int NcProgramText::RestoreStopMarks()
 
 void NcProgramText::ResetDummyStopMarks()
 {
-    for (int64_t i = 1; i < m_textEnd; ++i)
-        if (m_buf.At(i) == kCallStopMark || m_buf.At(i) == kLoopStopMark)
+    for (int64_t i = 1; i < prgTextEnd; ++i)
+        if (prgTextBuffer.At(i) == kCallStopMark || prgTextBuffer.At(i) == kLoopStopMark)
             SetCharAt(i, kEndOfBlock);
 }
 
-int64_t NcProgramText::IndexedEnd() const
+int64_t NcProgramText::prgIndexedEnd() const
 {
-    for (const MaclibPart& p : m_parts) {
+    for (const MaclibPart& p : prgMaclibParts) {
         if (p.start < 0)
             break;
         if (!p.show) {
-            if (p.start == m_mainEnd)
-                return m_mainEnd - 1 > 1 ? m_mainEnd - 1 : m_mainEnd;
+            if (p.start == prgMainEnd)
+                return prgMainEnd - 1 > 1 ? prgMainEnd - 1 : prgMainEnd;
             return p.start - 1;
         }
     }
-    return m_textEnd;
+    return prgTextEnd;
 }
 
 std::wstring NcProgramText::MainProgramForWriting() const
 {
-    std::wstring text = m_buf.Range(1, m_mainEnd);
+    std::wstring text = prgTextBuffer.Range(1, prgMainEnd);
     for (wchar_t& c : text)
         if (ncIsBlockEndChar(c))
             c = kEndOfBlock;

@@ -49,23 +49,23 @@ public:
     NcProgramText(const NcProgramText&) = delete;
     NcProgramText& operator=(const NcProgramText&) = delete;
 
-    wchar_t CharAt(int64_t position) const { return m_buf.At(position); }
+    wchar_t CharAt(int64_t position) const { return prgTextBuffer.At(position); }
     // The characters of [from, to).
-    std::wstring Range(int64_t from, int64_t to) const { return m_buf.Range(from, to); }
+    std::wstring Range(int64_t from, int64_t to) const { return prgTextBuffer.Range(from, to); }
     // The characters of [from, to] in place (see NcTextChars::WideAt), and back.
-    const wchar_t* WideAt(int64_t from, int64_t to) { return m_buf.WideAt(from, to); }
-    int64_t PositionOf(const wchar_t* p) const { return m_buf.PositionOf(p); }
-    const NcTextChars& Chars() const { return m_buf; }
-    int64_t MainEnd() const { return m_mainEnd; }
-    int64_t TextEnd() const { return m_textEnd; }
-    int64_t Capacity() const { return m_buf.Size(); }
-    int32_t Version() const { return m_version; }
-    int32_t IndexVersion() const { return m_indexVersion; }
-    void SetIndexVersion(int32_t v) { m_indexVersion = v; }
-    bool Changed() const { return m_changed; }
-    void SetChanged(bool on) { m_changed = on; }
-    const std::vector<MaclibPart>& Parts() const { return m_parts; }
-    bool MaclibLoaded() const { return !m_parts.empty() && m_parts.front().start >= 0; }
+    const wchar_t* WideAt(int64_t from, int64_t to) { return prgTextBuffer.WideAt(from, to); }
+    int64_t PositionOf(const wchar_t* p) const { return prgTextBuffer.PositionOf(p); }
+    const NcTextChars& Chars() const { return prgTextBuffer; }
+    int64_t MainEnd() const { return prgMainEnd; }
+    int64_t TextEnd() const { return prgTextEnd; }
+    int64_t Capacity() const { return prgTextBuffer.Size(); }
+    int32_t Version() const { return prgTextVersion; }
+    int32_t IndexVersion() const { return prgIndexVersion; }
+    void SetIndexVersion(int32_t v) { prgIndexVersion = v; }
+    bool Changed() const { return prgTextChanged; }
+    void SetChanged(bool on) { prgTextChanged = on; }
+    const std::vector<MaclibPart>& Parts() const { return prgMaclibParts; }
+    bool MaclibLoaded() const { return !prgMaclibParts.empty() && prgMaclibParts.front().start >= 0; }
 
     // An empty program: just its end-of-block character.
     void SetEmpty();
@@ -80,9 +80,9 @@ public:
     void SetMaclibParts(const std::vector<std::wstring>& texts, const std::vector<bool>& shown);
 
     // Deletes [dst, src + n); refused when the range is empty or passes the main program.
-    long DeleteChars(int64_t dst, int64_t src, int64_t n);
+    long prgDeleteChars(int64_t dst, int64_t src, int64_t n);
     // Inserts at a position at or before the main-program end, growing the buffer.
-    long InsertChars(int64_t at, const wchar_t* text, size_t n);
+    long prgInsertChars(int64_t at, const wchar_t* text, size_t n);
     // Writes one character in place (stop marks); mirrored to the run buffer.
     void SetCharAt(int64_t at, wchar_t c);
 
@@ -94,7 +94,7 @@ public:
 
     // The last character the line index covers: the text end, or the character before the
     // first hidden macro-library part.
-    int64_t IndexedEnd() const;
+    int64_t prgIndexedEnd() const;
     // The main program's characters with every stop mark turned into an end of block.
     std::wstring MainProgramForWriting() const;
 
@@ -105,14 +105,14 @@ private:
     void PlaceText(const std::wstring& text, int64_t at);
     void ResetForNewText();
 
-    NcTextChars m_buf;
-    int64_t m_mainEnd = 1;
-    int64_t m_textEnd = 1;
-    std::vector<MaclibPart> m_parts;
-    int32_t m_version = 0;
-    int32_t m_indexVersion = kIndexVersionNotBuilt;
-    bool m_changed = false;
-    std::vector<int64_t> m_stopMarkOffsets;
+    NcTextChars prgTextBuffer;
+    int64_t prgMainEnd = 1;
+    int64_t prgTextEnd = 1;
+    std::vector<MaclibPart> prgMaclibParts;
+    int32_t prgTextVersion = 0;
+    int32_t prgIndexVersion = kIndexVersionNotBuilt;
+    bool prgTextChanged = false;
+    std::vector<int64_t> prgStopMarkPositions;
 };
 
 // Reads a code-page-932 file as program text: lines joined by end-of-block characters,

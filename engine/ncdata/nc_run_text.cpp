@@ -25,7 +25,7 @@ int16_t g_runTextModified = 0;
 
 bool mirroring(const NcProgramText* text)
 {
-    return text && text == g_attached && prgText().loadSerial == g_attachedVersion;
+    return text && text == g_attached && prgText().prgTextVersion == g_attachedVersion;
 }
 
 // After a change of delta characters at `at`: the program end, the text end and the
@@ -60,7 +60,7 @@ void movePositions(int64_t at, int64_t delta)
     prgFindWordBounds();
     prgMakeCursorBlockCurrent();
     runState().fetchedBlock = -1;
-    g_attachedVersion = ++t.loadSerial;
+    g_attachedVersion = ++t.prgTextVersion;
 }
 
 } // namespace
@@ -86,18 +86,18 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
     t.programEnd = t.endOfText = mainEnd;
     prgSetCharAt(mainEnd, 0);
     t.libraries.clear();
-    t.libraryFlag = false;
+    t.prgMaclibLoaded = false;
     t.prepared = false;
     t.programPath = path;
-    t.serialCounter += kLoadGenerationStep;
-    if (t.serialCounter > kLoadGenerationWrap)
-        t.serialCounter = 0;
-    t.loadSerial = t.serialCounter;
+    t.prgLoadGeneration += kLoadGenerationStep;
+    if (t.prgLoadGeneration > kLoadGenerationWrap)
+        t.prgLoadGeneration = 0;
+    t.prgTextVersion = t.prgLoadGeneration;
     runState().maclibSerial = kIndexVersionNotBuilt;
     prgResetCallStack();
     prgCursorToTop();
     g_attached = text;
-    g_attachedVersion = t.loadSerial;
+    g_attachedVersion = t.prgTextVersion;
 }
 
 bool ncRunTextAttached(const NcProgramText* text) { return mirroring(text); }
@@ -199,7 +199,7 @@ unsigned guiGetMaclibSize() { return static_cast<unsigned>(prgText().maclibFiles
 int guiGetMaclibLine()
 {
     const ProgramText& t = prgText();
-    if (!t.libraryFlag || t.libraries.empty())
+    if (!t.prgMaclibLoaded || t.libraries.empty())
         return kEngFailed;
     int line = 0;
     for (int64_t i = 1; i < t.programEnd && i < t.endOfText; ++i)

@@ -166,7 +166,7 @@ struct ForwardStops {
     wchar_t letter = 0;
     int64_t capacity = -1;
     int64_t bufferStart = -1, endOfText = -1, edits = -1;
-    int32_t loadSerial = 0;
+    int32_t prgTextVersion = 0;
     int32_t controllerId = 0;
     CncHook hook = nullptr;
     bool dialect = false;
@@ -178,7 +178,7 @@ struct ForwardStops {
     {
         const ProgramText& t = text();
         return letter == l && capacity == prgCapacity() && bufferStart == t.bufferStart && endOfText == t.endOfText &&
-               loadSerial == t.loadSerial && edits == ncRunTextEditCount() &&
+               prgTextVersion == t.prgTextVersion && edits == ncRunTextEditCount() &&
                controllerId == cncSelection().controllerId && hook == cncSelection().hook &&
                dialect == cncDialectAnswers() && addresses == programAddresses();
     }
@@ -208,7 +208,7 @@ const ForwardStops& stopsFor(wchar_t letter)
     x.capacity = prgCapacity();
     x.bufferStart = t.bufferStart;
     x.endOfText = t.endOfText;
-    x.loadSerial = t.loadSerial;
+    x.prgTextVersion = t.prgTextVersion;
     x.edits = ncRunTextEditCount();
     x.controllerId = cncSelection().controllerId;
     x.hook = cncSelection().hook;

@@ -47,7 +47,7 @@ void ncInvalidateParserSettings() { g_syncedDefinitionState = 0; }
 void ncSyncParserSettings()
 {
     int32_t& synced = g_syncedDefinitionState;
-    const int32_t state = engState().machineDefinitionState;
+    const int32_t state = engState().definitionLoadSerial;
     if (state == 0 || ncParserDefinitions().installed)
         return; // no definition read: the settings stay as they are set
     ParserSettings& s = ncParserSettings();

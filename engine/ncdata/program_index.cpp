@@ -19,7 +19,7 @@ constexpr double kSameNumber = 1e-4;
 struct IndexState {
     std::vector<ProgramIndexEntry> entries;
     bool built = false;
-    int32_t loadSerial = 0;
+    int32_t prgTextVersion = 0;
     int64_t endOfText = -1;
 };
 
@@ -74,7 +74,7 @@ bool textChangedSinceBuild()
 {
     const ProgramText& t = prgText();
     const IndexState& s = state();
-    return !s.built || s.loadSerial != t.loadSerial || s.endOfText != t.endOfText;
+    return !s.built || s.prgTextVersion != t.prgTextVersion || s.endOfText != t.endOfText;
 }
 
 void appendDuplicate(std::wstring& list, wchar_t letter, const ProgramIndexEntry& entry)
@@ -128,7 +128,7 @@ long ncBuildProgramIndex()
         return kMsgDuplicatePrograms;
     }
     s.built = true;
-    s.loadSerial = t.loadSerial;
+    s.prgTextVersion = t.prgTextVersion;
     s.endOfText = t.endOfText;
     return 0;
 }

@@ -64,7 +64,7 @@ int guiGetAddrname(int path, int n, int* function, wchar_t* letter, int* interna
     if (internal)
         *internal = a.reference;
     if (flag)
-        *flag = a.additional ? 1 : 0;
+        *flag = a.isAdditional ? 1 : 0;
     return 0;
 }
 
@@ -117,7 +117,7 @@ void guiSetInitialToolFromM(long on) { ncProcessSettings().initialToolFromMachin
 
 bool guiIsIdxHeadAxis(const std::wstring& letter)
 {
-    if (letter.empty() || engState().machineDefinitionState == 0)
+    if (letter.empty() || engState().definitionLoadSerial == 0)
         return false;
     for (const AddressDefinition* a = mchDef().words.addresses; a; a = a->next) {
         if (a->letter != letter[0])

@@ -115,7 +115,7 @@ void cncFullReset()
         callHook(kCncFullReset);
     } else if (CNC* o = activeObject()) {
         o->FullReset();
-        o->RecorderClear();
+        o->mdbgRecorderClear();
     }
 }
 

@@ -113,7 +113,7 @@ void mchResetState()
     mchResetMachinePaths();
     mchResetTextSettings();
     prgText().maclibFiles.clear();
-    if (KeywordHandler plane = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"SELECT_XYPLANE")].handler)
+    if (kwHandler plane = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"SELECT_XYPLANE")].handler)
         plane(ncCurrentBlockWords(), nullptr, nullptr);
     pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
     statSelectControllerStatus(d.machine.controllerId);
@@ -137,7 +137,7 @@ void mchTermDefinition()
     resetMacroArguments();
     mchResetTextSettings();
     prgText().maclibFiles.clear();
-    engState().machineDefinitionState = 0;
+    engState().definitionLoadSerial = 0;
 }
 
 long mchReadFile(const wchar_t* path)
@@ -171,7 +171,7 @@ long mchReadFile(const wchar_t* path)
     r.definitionFolder = pathFolderOf(path);
     long rc = readable ? mchPrescanAxes(lines) : mchFailWithPath(kEngErrRead, L"", kMchLineCauseLocation);
     if (rc < 0) {
-        engState().machineDefinitionState = 0;
+        engState().definitionLoadSerial = 0;
         mchRegisterCleared(path);
         return rc;
     }
@@ -179,13 +179,13 @@ long mchReadFile(const wchar_t* path)
     pathSetName(kPathMachineDefinition, 0, path, kPathSetPath | kPathSetFolder);
     rc = mchParseLines(lines);
     if (rc < 0) {
-        engState().machineDefinitionState = 0;
+        engState().definitionLoadSerial = 0;
         mchRegisterCleared(path);
         mchSelectDefaultController();
         return rc;
     }
     kinCreateOrientation(); // every machine read has its tool-direction orientation
-    int32_t& state = engState().machineDefinitionState;
+    int32_t& state = engState().definitionLoadSerial;
     state = state == 0 ? kMchDefinitionFirstState : state + 1;
     r.lineNumber = 0;
     mchFinishRead();

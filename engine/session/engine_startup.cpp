@@ -170,7 +170,7 @@ int engineGlobalInit()
     wrkBuildAllCutColorShades();
     statCreateItems(engState().modeFlags);
     runState() = RunState{};
-    engState().machineDefinitionState = 0;
+    engState().definitionLoadSerial = 0;
     kinForgetAxisLineCheck();
     msgInitList();
     ncSetErrorText(L""); // a detail text left by an earlier engine must not reach the first message

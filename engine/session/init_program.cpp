@@ -51,10 +51,10 @@ InitProgramSettings& initProgramSettings() { return g_settings; }
 
 void ncRunInitProgram()
 {
-    if (engState().machineDefinitionState == 0)
+    if (engState().definitionLoadSerial == 0)
         return;
     const ProgramText& t = prgText();
-    if (t.loadSerial != kLoadSerialLoading && !prgIsEmpty() && !g_settings.name.empty() &&
+    if (t.prgTextVersion != kLoadSerialLoading && !prgIsEmpty() && !g_settings.name.empty() &&
         (g_settings.namingKind == 0 || g_settings.namingKind == 1)) {
         const bool numbered = g_settings.namingKind == 0;
         const double number = numbered ? std::wcstod(g_settings.name.c_str(), nullptr) : 0.0;

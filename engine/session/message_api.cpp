@@ -55,8 +55,8 @@ long programLineAt(int64_t position)
     const ProgramText& text = prgText();
     if (!prgHasBuffer() || position <= text.bufferStart || position > text.programEnd)
         return 0;
-    if (position < counted || counted <= text.bufferStart || countedLoad != text.loadSerial) {
-        countedLoad = text.loadSerial;
+    if (position < counted || counted <= text.bufferStart || countedLoad != text.prgTextVersion) {
+        countedLoad = text.prgTextVersion;
         counted = text.bufferStart + 1;
         line = 1;
     }

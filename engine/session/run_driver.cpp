@@ -138,7 +138,7 @@ bool refusedByGuard(int32_t function)
     } else if (runStopAtRewindStop() && run.rewindStopReached) {
         code = kMsgRewindStopReached;
         site = 2;
-    } else if (engState().machineDefinitionState == 0) {
+    } else if (engState().definitionLoadSerial == 0) {
         code = kMsgNoMachineDefinition;
         site = 3;
     }
@@ -168,7 +168,7 @@ bool atEndOfMainProgram()
     if (runState().mainProgramEnded)
         return true;
     const ProgramText& t = prgText();
-    if (!t.libraryFlag)
+    if (!t.prgMaclibLoaded)
         return false;
     return t.programEnd == t.currentBlock.start + 1 || t.programEnd == t.currentBlock.end + 1 ||
            t.programEnd == t.currentCursor + 1;
@@ -178,7 +178,7 @@ bool atEndOfMainProgram()
 int64_t nextBlockEnd()
 {
     const LookAheadQueue& q = lookAheadQueue();
-    if (!q.stacked.empty() && q.endPosition >= 0)
+    if (!q.stackedBlocks.empty() && q.endPosition >= 0)
         return q.endPosition;
     return prgText().currentBlock.end;
 }
@@ -255,7 +255,7 @@ void endOfRunCleanup()
     run.running = 0;
     run.lookAheadKind = 0;
     run.stepMode = 0;
-    run.cycleStopRequest = 0;
+    run.ncCycleStopRequest = 0;
 }
 
 } // namespace
@@ -302,14 +302,14 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
     run.fetchedFromLookAhead = false;
     if (kind == kFetchRun || kind == kFetchFastRun)
         run.fetchKind = kind;
-    if (!q.stacked.empty()) {
-        for (const StackedBlock& node : q.stacked) {
+    if (!q.stackedBlocks.empty()) {
+        for (const StackedBlock& node : q.stackedBlocks) {
             if (index >= 0 && node.index > index)
                 break;
             if (index < 0 || node.index == index) {
                 run.fetchedIndex = node.index;
                 run.fetchedBlock = node.position;
-                run.fetchedFromLookAhead = q.stacked.front().readByLookAhead;
+                run.fetchedFromLookAhead = q.stackedBlocks.front().readByLookAhead;
                 *position = node.position;
                 return node.text.c_str();
             }
@@ -322,7 +322,7 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
         return nullptr;
     run.fetchedBlock = t.readPointer.start;
     *position = run.fetchedBlock;
-    if (!(kind == kFetchRun && t.loadSerial == kLoadSerialLoading)) {
+    if (!(kind == kFetchRun && t.prgTextVersion == kLoadSerialLoading)) {
         if (prgCursorToNextBlock() != 0) {
             *status = -1;
             run.fetchStatus = -1;
@@ -335,14 +335,14 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
     run.fetchedIndex = ++run.blockCounter;
     if (kind == kFetchLookAhead) {
         std::wstring copy = prgBlockTextAt(run.fetchedBlock, std::wstring::npos);
-        if (q.stacked.empty() || run.fetchedIndex > q.stacked.back().index) {
-            q.stacked.push_back({run.fetchedBlock, std::move(copy), false, run.fetchedIndex});
+        if (q.stackedBlocks.empty() || run.fetchedIndex > q.stackedBlocks.back().index) {
+            q.stackedBlocks.push_back({run.fetchedBlock, std::move(copy), false, run.fetchedIndex});
             if (engStartup().flag(kFlagTraceMode)) {
                 wchar_t line[64];
-                std::swprintf(line, 64, L"-stacked-->%zu>", q.stacked.back().text.size());
-                msgReport(0, 0, 0, kMsgNoBlockPosition, std::wstring(line) + q.stacked.back().text);
+                std::swprintf(line, 64, L"-stacked-->%zu>", q.stackedBlocks.back().text.size());
+                msgReport(0, 0, 0, kMsgNoBlockPosition, std::wstring(line) + q.stackedBlocks.back().text);
             }
-            return q.stacked.back().text.c_str();
+            return q.stackedBlocks.back().text.c_str();
         }
     }
     return prgAtFetched(run.fetchedBlock);
@@ -352,15 +352,15 @@ void prgReleaseStackedBlocks(int32_t index)
 {
     LookAheadQueue& q = lookAheadQueue();
     if (index < 0) {
-        q.stacked.clear();
+        q.stackedBlocks.clear();
         return;
     }
-    while (!q.stacked.empty() && q.stacked.front().index <= index)
-        q.stacked.pop_front();
-    if (!q.stacked.empty()) {
+    while (!q.stackedBlocks.empty() && q.stackedBlocks.front().index <= index)
+        q.stackedBlocks.pop_front();
+    if (!q.stackedBlocks.empty()) {
         // the next block ends where its text in the program does (its stacked copy may hold
         // only what is left to run of it)
-        const int64_t start = q.stacked.front().position;
+        const int64_t start = q.stackedBlocks.front().position;
         q.blockPosition = start;
         q.endPosition = prgBlockEndFrom(start);
     }
@@ -407,9 +407,9 @@ long runStopTest()
     const wchar_t mark = restoreCallStopMark(end);
     if (steppedToItsStop(mark) || ncCheckCallStepStop())
         return 1;
-    if (run.cycleStopRequest) {
+    if (run.ncCycleStopRequest) {
         run.guiStopFlag = 1;
-        run.cycleStopRequest = 0;
+        run.ncCycleStopRequest = 0;
         return 1;
     }
     runPostProgress(false);
@@ -458,7 +458,7 @@ long runPreScan()
 {
     RunState& run = runState();
     ProgramText& t = prgText();
-    if (engState().machineDefinitionState == 0 || !prgHasBuffer())
+    if (engState().definitionLoadSerial == 0 || !prgHasBuffer())
         return 0;
     if (prgIsEmpty())
         return 1;
@@ -467,7 +467,7 @@ long runPreScan()
     run.runKind = kRunPreScan;
     run.programEnd = 0;
     run.preScanAlarm = 0;
-    if (!t.libraryFlag)
+    if (!t.prgMaclibLoaded)
         prgLoadMaclib();
     prgCursorToTop();
     const int64_t blockLimit = preScanBlockLimit(t);
@@ -486,7 +486,7 @@ long runPreScan()
         runOneBlock(text.c_str());
         prgReleaseStackedBlocks(-1);
         restoreCallStopMark(previous + static_cast<int64_t>(text.size()));
-        if (!moved || run.programEnd == 1 || run.cycleStopRequest || run.preScanAlarm)
+        if (!moved || run.programEnd == 1 || run.ncCycleStopRequest || run.preScanAlarm)
             break;
         if (++blocksRun >= blockLimit) {
             reportPreScanCut(kTextPreScanBlockLimit, blocksRun);
@@ -494,14 +494,14 @@ long runPreScan()
         }
     }
     ncAtcPassEnd();
-    if (run.cycleStopRequest && run.guiStopCount != userStops) {
+    if (run.ncCycleStopRequest && run.guiStopCount != userStops) {
         // the user's stop, not the program's: the run that follows the reset honours it again
         g_preScanStopped = true;
         reportPreScanCut(kTextPreScanStopped, blocksRun);
     }
     msgSwitches().silentEvaluation = savedSilent;
     run.programEnd = 0;
-    run.cycleStopRequest = 0;
+    run.ncCycleStopRequest = 0;
     run.preScanAlarm = 0;
     run.runKind = savedKind;
     run.fetchedBlock = -1;
@@ -552,7 +552,7 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
         ncResetBlockState();
     wrecBeforeBlock();
     smonBeforeBlock();
-    if (lookAheadQueue().stacked.empty()) {
+    if (lookAheadQueue().stackedBlocks.empty()) {
         FetchedBlockCopy copy;
         prgCopyBlockText(copy.text(), position, std::wstring::npos);
         runOneBlock(copy.text().c_str());
@@ -576,7 +576,7 @@ void beginRun(int32_t kind)
     run.programEnd = 0;
     run.errorStop = 0;
     run.programStopped = 0;
-    run.cycleExpansionMarker = 0;
+    run.ncCycleExpansionMarker = 0;
     if (run.progressTotal <= 0.0)
         run.progressTotal = -1.0;
     else if (kind == kRunContinuous)
@@ -758,10 +758,10 @@ void prepareRun()
     ncClearWordRegistry();
     RunState& run = runState();
     ProgramText& t = prgText();
-    if (run.maclibSerial != t.loadSerial) {
-        if (!t.libraryFlag && !t.maclibFiles.empty())
+    if (run.maclibSerial != t.prgTextVersion) {
+        if (!t.prgMaclibLoaded && !t.maclibFiles.empty())
             prgLoadMaclib();
-        run.maclibSerial = t.loadSerial;
+        run.maclibSerial = t.prgTextVersion;
     }
     prgSetExecStart();
     g_preScanStopped = false;
@@ -772,8 +772,8 @@ void prepareRun()
         optCloseOutputFile();
         optClampFeedSettings();
     }
-    const bool full = t.loadSerial != run.preparedLoadSerial ||
-                      engState().machineDefinitionState != run.preparedDefinitionState;
+    const bool full = t.prgTextVersion != run.preparedLoadSerial ||
+                      engState().definitionLoadSerial != run.preparedDefinitionState;
     if (full) {
         {
             CEngineLockGuard guard;
@@ -788,8 +788,8 @@ void prepareRun()
         g_preparedExtents = motRunExtents();
         prgCheckFormulas();
         run.progressTotal = run.progressCount > 0.0 ? run.progressCount : 1.0;
-        run.preparedLoadSerial = t.loadSerial;
-        run.preparedDefinitionState = engState().machineDefinitionState;
+        run.preparedLoadSerial = t.prgTextVersion;
+        run.preparedDefinitionState = engState().definitionLoadSerial;
         prgSetExecStart();
     }
     {
@@ -810,7 +810,7 @@ void prepareRun()
     statClearItemTexts();
     reportStartRun();
     if (g_preScanStopped)
-        run.cycleStopRequest = 1;
+        run.ncCycleStopRequest = 1;
 }
 
 } // namespace

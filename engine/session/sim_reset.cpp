@@ -43,7 +43,7 @@ void simReset()
 {
     CEngineLockGuard guard;
     RunState& run = runState();
-    run.cycleStopRequest = 0;
+    run.ncCycleStopRequest = 0;
     run.rewindStopReached = 0;
     run.mainProgramEnded = 0;
     run.mainProgramEndBlock = 0;
@@ -58,7 +58,7 @@ void simReset()
         startRun(); // the stock engine's checks (the leaning-holder check) start over
     motResetRunState(); // before the definition's initial modal block runs
     wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since
-    wrkCheckUsedToolsAtReset();
+    toolCheckMagazinesAtReset();
     cutResetTurnMillCounts();
     wrkUpdateCutTolerance();
     ncSetArcSegmentCounts();
@@ -79,7 +79,7 @@ void ncResetInterpreterState()
     lookAheadQueue().reset();
     ncResetCallStack();
     RunState& run = runState();
-    if (engState().machineDefinitionState != 0 && !initialModalBlock().empty()) {
+    if (engState().definitionLoadSerial != 0 && !initialModalBlock().empty()) {
         // the definition's initial modal block runs silently as its own run kind
         const int32_t savedKind = run.runKind;
         const int16_t savedTrace = run.traceMode;

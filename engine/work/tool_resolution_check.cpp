@@ -112,7 +112,7 @@ void wrkCheckLoadedToolForStock(const tagToolList* tool)
     wrkCheckMillToolsForStock(tool, kind != kRunContinuous && kind != kRunSingleBlock);
 }
 void wrkRequestUsedToolCheck() { usedTools().checkPending = true; }
-void wrkCheckUsedToolsAtReset()
+void toolCheckMagazinesAtReset()
 {
     UsedTools& used = usedTools();
     if (used.checkPending && (engState().modeFlags & kModeMaskTileStock)) {

@@ -20,4 +20,4 @@ void wrkCheckLoadedToolForStock(const tagToolList* tool);
 void wrkRequestUsedToolCheck();
 // At a run reset: the requested check of the used tools, as errors (tile mode); then the
 // used-tool lists start empty.
-void wrkCheckUsedToolsAtReset();
+void toolCheckMagazinesAtReset();

@@ -257,7 +257,7 @@ void guiGetCurrentWorkCoordData(long channel, tagGUIPackParams* params)
         const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(axes[i])];
         params->ints[i] = a.keywordCode;
         params->ints[kDirectionSlot + i] = a.reference;
-        params->flags[i] = a.additional ? 1 : 0;
+        params->flags[i] = a.isAdditional ? 1 : 0;
         params->texts[i][0] = a.letter;
     }
     if (guiGetWorkCoordData(0, static_cast<long>(current), params) != 0)

@@ -426,9 +426,9 @@ TEST_F(HeidenhainRun, ConsecutiveDatumShiftLinesShiftOnce)
 {
     runProgram("L X+20 Y+20 Z+0 FMAX\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.2 Y+5\nL X+0 Y+0 FMAX\n");
     EXPECT_EQ(recordsWithCode(kSetPositionRecord).size(), 1u);
-    EXPECT_EQ(ncCoordinateShift().xyz.x, 10.0);
-    EXPECT_EQ(ncCoordinateShift().xyz.y, 5.0);
-    EXPECT_EQ(ncCoordinateShift().xyz.z, 0.0);
+    EXPECT_EQ(ncCoordinateShift().coordinateShiftXYZ.x, 10.0);
+    EXPECT_EQ(ncCoordinateShift().coordinateShiftXYZ.y, 5.0);
+    EXPECT_EQ(ncCoordinateShift().coordinateShiftXYZ.z, 0.0);
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 

@@ -206,7 +206,7 @@ TEST_F(TosnucRun, G158CopiesASetShiftedAndG53GivesUpTheCoordinateShift)
 
     runBody("G90 G00 X50. Y0 Z0\nG92 X0 Y0 Z0\n,V20=V1441\nG53\n,V21=V1441\n");
     EXPECT_EQ(variable(20), 0.0);
-    EXPECT_EQ(ncCoordinateShift().xyz.x, 0.0) << "G53 gave up the shift";
+    EXPECT_EQ(ncCoordinateShift().coordinateShiftXYZ.x, 0.0) << "G53 gave up the shift";
     EXPECT_EQ(variable(21), 50.0) << "the block-end X plus its shift";
 }
 

@@ -15,7 +15,7 @@ struct RecordingController : CNC {
     static inline std::vector<std::string> calls;
     void Initialise() override { calls.push_back("init"); }
     void FullReset() override { calls.push_back("full reset"); }
-    void RecorderClear() override { calls.push_back("recorder clear"); }
+    void mdbgRecorderClear() override { calls.push_back("recorder clear"); }
     void* ExecuteStatement(wchar_t*, void*, long) override { return this; }
 };
 

@@ -99,7 +99,7 @@ protected:
     void loadProgram(const std::string& text)
     {
         ASSERT_EQ(prgOpenProgram(writeFile(text).c_str()), 0);
-        engState().machineDefinitionState = 100;
+        engState().definitionLoadSerial = 100;
     }
 
     // A folder of its own for the engine's data and the files a test writes.

@@ -51,7 +51,7 @@ protected:
         return nullptr;
     }
 
-    static KeywordHandler handlerOf(const wchar_t* keyword)
+    static kwHandler handlerOf(const wchar_t* keyword)
     {
         return ncKeywordTable()[mchFindKeyword(ncKeywordTable(), keyword)].handler;
     }
@@ -67,7 +67,7 @@ TEST_F(MchReaderTest, FixtureLoadsWithoutAnyMessage)
 {
     ASSERT_EQ(readFixture(), 0);
     EXPECT_EQ(guiGetMessageTotalCount(), 0);
-    EXPECT_EQ(engState().machineDefinitionState, kMchDefinitionFirstState);
+    EXPECT_EQ(engState().definitionLoadSerial, kMchDefinitionFirstState);
     EXPECT_EQ(cncSelection().controllerId, 1);
     EXPECT_EQ(mchDef().machine.machineName, L"fanuc_mill.mch");
     EXPECT_EQ(initialModalBlock(), L"G00G17G90G40G49G80G98G67G54M05M09\n");
@@ -110,20 +110,20 @@ TEST_F(MchReaderTest, FixtureLoadsWithoutAnyMessage)
 TEST_F(MchReaderTest, GenerationsCountSuccessfulReadsAndAFailureUnloads)
 {
     ASSERT_EQ(readText(std::string(kAddress) + "MACRO FANUC_16M\n"), 0);
-    EXPECT_EQ(engState().machineDefinitionState, 100);
+    EXPECT_EQ(engState().definitionLoadSerial, 100);
     EXPECT_EQ(mchDef().machine.controllerId, 2);
     ASSERT_EQ(guiFileOpenMch(path_.c_str()), 0);
-    EXPECT_EQ(engState().machineDefinitionState, 101);
+    EXPECT_EQ(engState().definitionLoadSerial, 101);
 
     EXPECT_EQ(readText(std::string(kAddress) + "MACRO FANUC_16M\nNO_SUCH_KEYWORD 1\n"), kMchUnknownKeyword);
-    EXPECT_EQ(engState().machineDefinitionState, 0);
+    EXPECT_EQ(engState().definitionLoadSerial, 0);
     EXPECT_EQ(mchDef().machine.controllerId, 1); // back to FANUC_CNC
     EXPECT_EQ(cncSelection().controllerId, 1);
     wchar_t registered[260];
     EXPECT_EQ(guiGetMchPathName(registered), -1);
 
     ASSERT_EQ(guiFileOpenMch(L""), 0);
-    EXPECT_EQ(engState().machineDefinitionState, 0);
+    EXPECT_EQ(engState().definitionLoadSerial, 0);
 }
 
 TEST_F(MchReaderTest, BrokenLineOfTheFixtureIsReportedOnceWithItsNumber)
@@ -161,7 +161,7 @@ TEST_F(MchReaderTest, FunctionLineBeforeAddressFailsAtItsLine)
     long line = 0;
     guiGetMchErrorLine(out, &line);
     EXPECT_EQ(line, 4);
-    EXPECT_EQ(engState().machineDefinitionState, 0);
+    EXPECT_EQ(engState().definitionLoadSerial, 0);
 }
 
 // A motion word outside the interpolation group, or a plane word in it or in no G group,

@@ -102,7 +102,7 @@ TEST_F(MchSettingsTest, AxisLines)
          [](const MachineDefinition& d) {
              EXPECT_EQ(d.axes.records[7].letter, L'U');
              EXPECT_EQ(d.axes.records[7].reference, kRefX);
-             EXPECT_EQ(d.axes.records[7].additional, 1);
+             EXPECT_EQ(d.axes.records[7].isAdditional, 1);
              EXPECT_EQ(d.axes.count, 2);
          }},
         {"plain form", "X_AXIS X\nY_AXIS Y\n",

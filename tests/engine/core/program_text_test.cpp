@@ -58,9 +58,9 @@ TEST_F(ProgramTextTest, ProgramsLongerThanAReadBlockLoadWhole)
 TEST_F(ProgramTextTest, LoadSerialChangesWithEveryLoad)
 {
     loadProgram("G00\n");
-    const int32_t first = prgText().loadSerial;
+    const int32_t first = prgText().prgTextVersion;
     loadProgram("G01\n");
-    EXPECT_NE(prgText().loadSerial, first);
+    EXPECT_NE(prgText().prgTextVersion, first);
     EXPECT_EQ(prgOpenProgram(L""), 0);
     EXPECT_TRUE(prgIsEmpty());
 }
@@ -108,17 +108,17 @@ TEST_F(ProgramTextTest, MacroLibrariesFollowTheProgramBehindAMarkerLine)
         if (c == L'(' || c == L')')
             c = L' ';
     EXPECT_EQ(wholeText(), L"G00X1\nM30\n\n(::MACLIB::" + marker + L")\nO9000\nM99\n");
-    EXPECT_TRUE(prgText().libraryFlag);
+    EXPECT_TRUE(prgText().prgMaclibLoaded);
     ASSERT_EQ(prgText().libraries.size(), 1u);
 
     // appending a program file drops the library texts again
     ASSERT_EQ(prgLoadProgramFile(writeFile("G01Y2\n").c_str()), 0);
-    EXPECT_FALSE(prgText().libraryFlag);
+    EXPECT_FALSE(prgText().prgMaclibLoaded);
     EXPECT_EQ(wholeText(), L"G00X1\nM30\n\nG01Y2\n");
 
     prgText().maclibFiles = {tempFolder_ + L"missing.lib"};
     EXPECT_EQ(prgLoadMaclib(), kEngErrOpen);
-    EXPECT_FALSE(prgText().libraryFlag);
+    EXPECT_FALSE(prgText().prgMaclibLoaded);
 }
 
 TEST_F(ProgramTextTest, CursorWalksBlocksAndKeepsItsColumn)

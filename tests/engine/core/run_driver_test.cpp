@@ -350,7 +350,7 @@ TEST_F(LookAheadTest, StackedBlocksKeepTheirWholeTextAndRunInOrder)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(prgFetchNextBlock(kFetchLookAhead, &status, &position, -1), nullptr);
     ASSERT_NE(prgFetchNextBlock(kFetchLookAhead, &status, &position, 3), nullptr);
-    auto& queue = lookAheadQueue().stacked;
+    auto& queue = lookAheadQueue().stackedBlocks;
     ASSERT_EQ(queue.size(), 2u);
     EXPECT_EQ(queue[0].text.size(), longBlock.size()); // never cut at 256 characters
     EXPECT_EQ(queue[1].text, L"G02");

@@ -124,13 +124,13 @@ TEST_F(ConversionModes, SeicosModesAndSides)
     step();
     EXPECT_EQ(s.mode, kSeicosCompAuto);
     EXPECT_EQ(s.side, kSeicosAutoFirstMovePending);
-    EXPECT_EQ(s.autoFlag, 1);
+    EXPECT_EQ(s.seicosAutoFlag, 1);
     step();
     EXPECT_EQ(s.side, kSeicosSideLeftRequested);
     step();
     EXPECT_EQ(s.mode, kSeicosCompDiameter);
     EXPECT_EQ(s.side, 0);
-    EXPECT_EQ(s.autoFlag, 0);
+    EXPECT_EQ(s.seicosAutoFlag, 0);
     step();
     EXPECT_EQ(s.mode, kRadiusCompCancelled);
     EXPECT_EQ(s.side, kRadiusCompCancelled);

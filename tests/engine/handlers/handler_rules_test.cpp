@@ -112,7 +112,7 @@ TEST_F(HandlerRules, MachinePositionConvertsBackToTheProgramPosition)
 TEST_F(HandlerRules, PlainConfigurationAddsShiftAndOffsets)
 {
     ncWorkOffsets().workOffsetXYZ = {100, 0, 0};
-    ncCoordinateShift().xyz = {10, 0, 0};
+    ncCoordinateShift().coordinateShiftXYZ = {10, 0, 0};
     ncWorkOffsets().localShiftXYZ = {1, 0, 0};
     ncModal().moveShift = {0.5, 0, 0};
     ncSetPositionFromProgram(2, 0, 0);
@@ -263,7 +263,7 @@ TEST_F(HandlerRules, AxisWordsBecomeCanonicalTargets)
 {
     struct Case {
         const char* name;
-        KeywordHandler handler;
+        kwHandler handler;
         wchar_t letter;
         double value;
         bool point;

@@ -32,7 +32,7 @@ TEST_F(ToolOffsetChange, FormatsSplitTheTValue)
         load(std::string("CHANGE_TOOL_OFFSET  T  ") + c.options);
         runLastBlock("G00X10.Z5.\n", std::string(c.block));
         EXPECT_EQ(ncToolState().currentToolNumber, c.tool) << c.options << " " << c.block;
-        EXPECT_EQ(ncRadiusComp().offsetNumber, c.offset) << c.options << " " << c.block;
+        EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, c.offset) << c.options << " " << c.block;
         EXPECT_EQ(recordsWithCode(kMultiAxisRecord).size(), 1u) << c.options;
     }
 }
@@ -59,7 +59,7 @@ TEST_F(ToolOffsetChange, TValueBeyondAnIntegerIsRefused)
     runLastBlock("G00X10.Z5.\nT0102\n#1=99999999999.\n", "T#1");
     EXPECT_FALSE(reported().empty()) << "the parser refuses the value before the keyword sees it";
     EXPECT_EQ(ncToolState().currentToolNumber, 1);
-    EXPECT_EQ(ncRadiusComp().offsetNumber, 2);
+    EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, 2);
     EXPECT_TRUE(recordsWithCode(kMultiAxisRecord).empty());
 }
 

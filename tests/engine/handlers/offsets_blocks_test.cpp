@@ -78,7 +78,7 @@ TEST_F(OffsetBlocks, CoordinateSettingShiftsByTheDifference)
     run(L"G90 G00 X100. Y0 Z10.");
     const txpos machine = ncModal().machinePos;
     run(L"G92 X0.");
-    EXPECT_DOUBLE_EQ(ncCoordinateShift().xyz.x, 100.0);
+    EXPECT_DOUBLE_EQ(ncCoordinateShift().coordinateShiftXYZ.x, 100.0);
     EXPECT_DOUBLE_EQ(ncModal().programPos.x, 0.0);
     EXPECT_DOUBLE_EQ(ncModal().programPos.z, 10.0);
     const auto moves = withCode(run(L"G00 X10."), kLineRecord);

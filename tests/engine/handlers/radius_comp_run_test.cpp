@@ -277,7 +277,7 @@ TEST_F(RadiusCompRun, DWordSelectsChecksAndCancels)
     runWhole("G90 G00 X0 Y0 Z5.\nG01 F200. D3000\nG41 D1 X10. Y10.\nY40.\nD0\nM30\n");
     EXPECT_EQ(timesReported(kMsgRadiusNumberRange), 1) << "D beyond the offset count";
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelPending) << "D0 under compensation cancels";
-    EXPECT_EQ(ncRadiusComp().offsetNumber, 0);
+    EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, 0);
 
     runWhole("G90 G00 X0 Y0 Z5.\nG41 X10. Y10.\nM30\n");
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "no D number: no compensation";
@@ -380,7 +380,7 @@ TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
     runPreScan();
     EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12) << "the last move ran in the search run too";
     EXPECT_NEAR(ncModal().programPos.y, 55.0, 1e-12);
-    EXPECT_TRUE(lookAheadQueue().stacked.empty());
+    EXPECT_TRUE(lookAheadQueue().stackedBlocks.empty());
 }
 
 TEST_F(RadiusCompRun, WorkOffsetReadAheadIsNotInForceBeforeItsBlock)
@@ -431,7 +431,7 @@ TEST_F(RadiusCompRun, CycleEndScanFindsG80AndLeavesTheBlocksToTheRun)
         mofClearRecordedMotions();
         EXPECT_EQ(ncLookAheadNextMove(ncCurrentBlockWords(), kLookAheadCycleEnd, runState().blockIndex), c.result);
         EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
-        EXPECT_TRUE(lookAheadQueue().stacked.empty()) << "the scan gives its stacked blocks back";
+        EXPECT_TRUE(lookAheadQueue().stackedBlocks.empty()) << "the scan gives its stacked blocks back";
         for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
             contexec();
         EXPECT_TRUE(runState().mainProgramEnded);

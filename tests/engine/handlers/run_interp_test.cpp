@@ -298,8 +298,8 @@ TEST_F(ParallelAxis, WordSetsProgrammedAndCurrentValue)
     int x, y, z, a, b, c, u, v, w;
     EXPECT_EQ(ncGetAxisIndexes(&x, &y, &z, &a, &b, &c, &u, &v, &w), 9);
     EXPECT_EQ(std::vector<int>({x, y, z, w, a, b, c, u, v}), std::vector<int>({0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(ncAxisValues().slotCodes[3], kAxisCodeW);
-    EXPECT_EQ(ncAxisValues().slotCodes[4], kAxisCodeA);
+    EXPECT_EQ(ncAxisValues().axisSlotCodes[3], kAxisCodeW);
+    EXPECT_EQ(ncAxisValues().axisSlotCodes[4], kAxisCodeA);
     ncCurrentPath() = 0;
     EXPECT_EQ(ncFindPathAxis(kAxisCodeZ), 2);
     EXPECT_EQ(ncFindPathAxis(kAxisCodeA), -1);
@@ -309,8 +309,8 @@ TEST_F(ParallelAxis, WordSetsProgrammedAndCurrentValue)
     const AxisValues& values = ncAxisValues();
     EXPECT_DOUBLE_EQ(values.program[3], 10.0);
     EXPECT_DOUBLE_EQ(values.current[3], 16.0) << "row W 5 + local shift W 1 + 10";
-    EXPECT_DOUBLE_EQ(values.parallelShift.z, 16.0);
-    EXPECT_EQ(values.moved[4], 1);
+    EXPECT_DOUBLE_EQ(values.parallelAxisShift.z, 16.0);
+    EXPECT_EQ(values.axisMoved[4], 1);
     contexec();
     EXPECT_DOUBLE_EQ(values.program[3], 20.0) << "incremental W adds";
     EXPECT_DOUBLE_EQ(values.current[3], 26.0);

@@ -60,7 +60,7 @@ TEST_F(TurretRun, FormatsSplitToolAndOffset)
         load(c.binding);
         runLastBlock(std::string("G00X20.Z5.\n") + c.before, c.block);
         EXPECT_EQ(ncToolState().currentToolNumber, c.tool);
-        EXPECT_EQ(ncRadiusComp().offsetNumber, c.offset);
+        EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, c.offset);
         EXPECT_EQ(ncStatusInputs().lengthComp, c.status);
         EXPECT_GE(countOf(4010), 1u) << "the current position with the offset";
         EXPECT_TRUE(reported().empty());
@@ -109,7 +109,7 @@ TEST_F(TurretRun, ATValueBeyondAnyToolNumberChangesNothing)
     runLastBlock("G00X20.Z5.\nT0203\n#1=99999999999.\n", "T#1");
     EXPECT_EQ(reported().size(), 1u);
     EXPECT_EQ(ncToolState().currentToolNumber, 2);
-    EXPECT_EQ(ncRadiusComp().offsetNumber, 3);
+    EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, 3);
     EXPECT_TRUE(mofRecordedMotions().empty());
 }
 

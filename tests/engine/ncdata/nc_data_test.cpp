@@ -115,17 +115,17 @@ TEST(NcProgramTextMarks, EditsOutsideTheMainProgramAreRefused)
     text.Assign(L"AB\n");
     text.SetMaclibParts({L"M\n"}, {true});
     const int64_t end = text.TextEnd();
-    EXPECT_EQ(text.DeleteChars(1, 1, 4), kEngFailed);
-    EXPECT_EQ(text.DeleteChars(2, 2, 0), kEngFailed);
+    EXPECT_EQ(text.prgDeleteChars(1, 1, 4), kEngFailed);
+    EXPECT_EQ(text.prgDeleteChars(2, 2, 0), kEngFailed);
     EXPECT_EQ(text.TextEnd(), end);
     const int32_t v = text.Version();
-    EXPECT_EQ(text.DeleteChars(1, 1, 1), kTextOk);
+    EXPECT_EQ(text.prgDeleteChars(1, 1, 1), kTextOk);
     EXPECT_EQ(text.TextEnd(), end - 1);
     EXPECT_EQ(text.Parts()[0].start, 3);
     EXPECT_EQ(text.Version(), v + 1);
     // inserts grow the buffer instead of running past it
     const std::wstring big(text.Capacity() + 10, L'x');
-    EXPECT_EQ(text.InsertChars(1, big.data(), big.size()), kTextOk);
+    EXPECT_EQ(text.prgInsertChars(1, big.data(), big.size()), kTextOk);
     EXPECT_EQ(text.TextEnd(), end - 1 + static_cast<int64_t>(big.size()));
     EXPECT_EQ(text.CharAt(text.TextEnd()), 0);
 }

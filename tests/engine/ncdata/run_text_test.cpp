@@ -17,13 +17,13 @@ protected:
     void SetUp() override
     {
         ParserFixture::SetUp();
-        savedDefinitionState_ = engState().machineDefinitionState;
-        engState().machineDefinitionState = 100; // a definition is loaded: runs are allowed
+        savedDefinitionState_ = engState().definitionLoadSerial;
+        engState().definitionLoadSerial = 100; // a definition is loaded: runs are allowed
         CNcDataManager::GetInstance().Initialize();
     }
     void TearDown() override
     {
-        engState().machineDefinitionState = savedDefinitionState_;
+        engState().definitionLoadSerial = savedDefinitionState_;
         CNcDataManager::GetInstance().Initialize();
         ParserFixture::TearDown();
     }

@@ -12,7 +12,7 @@
 
 class SampleDefinitions {
 public:
-    explicit SampleDefinitions(KeywordHandler handler) : m_handler(handler)
+    explicit SampleDefinitions(kwHandler handler) : m_handler(handler)
     {
         m_groupsG.assign(kModalGroupsG, ModalGroup{});
         m_groupsM.assign(kModalGroupsM, ModalGroup{});
@@ -105,7 +105,7 @@ private:
         m_last = &a;
     }
 
-    KeywordHandler m_handler;
+    kwHandler m_handler;
     std::deque<AddressDefinition> m_addresses;
     std::deque<KeywordDefinition> m_defs;
     std::vector<ModalGroup> m_groupsG, m_groupsM;

@@ -146,7 +146,7 @@ TEST_F(StoreTextBytes, ARunOfALongLineLoadedThroughTheStoreGoesAsOverTheWideText
         prgSetCompactTextFrom(asBytes ? kCompactTextFromChars : INT64_MAX);
         ASSERT_EQ(store().Load(0, 0, path.c_str(), 0, 1), 0);
         EXPECT_EQ(heldAsBytes(), asBytes);
-        engState().machineDefinitionState = 100;
+        engState().definitionLoadSerial = 100;
         cncFullReset();
         treset_sw(0);
         contexec();

@@ -126,10 +126,10 @@ TEST_F(AxisSettings, IndexHeadAxesAreTheLettersBoundToAnIndexHeadKeyword)
     } cases[] = {{L"C", true}, {L"B", true}, {L"CX", true}, {L"X", false}, {L"J", false}, {L"Q", false}, {L"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(guiIsIdxHeadAxis(c.letter), c.head) << platToUtf8(c.letter);
-    const int32_t loaded = engState().machineDefinitionState;
-    engState().machineDefinitionState = 0; // no definition read
+    const int32_t loaded = engState().definitionLoadSerial;
+    engState().definitionLoadSerial = 0; // no definition read
     EXPECT_FALSE(guiIsIdxHeadAxis(L"C"));
-    engState().machineDefinitionState = loaded;
+    engState().definitionLoadSerial = loaded;
 }
 
 } // namespace

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (prgOpenProgram(scratch.Write(data, size).c_str()) != 0)
         return 0;
     scanBlocks();
-    engState().machineDefinitionState = 100;
+    engState().definitionLoadSerial = 100;
     treset_sw(0);
     for (int run = 0; run < 64 && !prgIsEmpty(); ++run)
         contexec();
