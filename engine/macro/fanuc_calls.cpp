@@ -184,8 +184,7 @@ CallCode ncCallCodeOf(void* word, void* definition, uint16_t flags)
     return code;
 }
 
-bool CNCFanucBase::fanucCallMacro(const CallCode& code, const BlockWord& program, int16_t mode,
-                                          const BlockWord* repeat)
+bool CNCFanucBase::fanucCallMacro(const CallCode& code, const BlockWord& program, int16_t mode, const BlockWord* repeat)
 {
     traceCall();
     ncSuppressModalMotion();
