@@ -22,12 +22,12 @@ namespace {
 void solveDirections(benchmark::State& state, bool general)
 {
     kinSolverSettings().generalMode = general;
-    const KinRotaryAxis b = kinPlainRotaryAxis(kAxisCodeRotB), c = kinPlainRotaryAxis(kAxisCodeRotC);
+    const CRotateAxis b = kinPlainRotaryAxis(kAxisCodeRotB), c = kinPlainRotaryAxis(kAxisCodeRotC);
     int64_t solves = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             const double t = i * 0.00628;
-            KinAngleCalculator calculator(&b, &c);
+            CRotateAngleCalculator calculator(&b, &c);
             benchmark::DoNotOptimize(calculator.solve({std::sin(t) * 0.6, std::cos(t) * 0.6, 0.8}));
         }
         solves += 1000;

@@ -126,7 +126,7 @@ KinSolverSettings& kinSolverSettings()
     return settings;
 }
 
-void KinRotaryAxis::initialise()
+void CRotateAxis::initialise()
 {
     const int axis = code - kRefA;
     direction = {axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, axis == 2 ? 1.0 : 0.0};
@@ -138,14 +138,14 @@ void KinRotaryAxis::initialise()
     direction = kinApplyPoint(m, direction);
 }
 
-KinM4 KinRotaryAxis::rotation(double t) const
+KinM4 CRotateAxis::rotation(double t) const
 {
     if (slant)
         return kinM4x4RotAxis(t, direction.x, direction.y, direction.z);
     return code == kRefA ? kinM4x4RotX(t) : code == kRefB ? kinM4x4RotY(t) : kinM4x4RotZ(t);
 }
 
-bool KinRotaryAxis::secondSolution(double a, const KinRotaryAxis* second, double* out) const
+bool CRotateAxis::secondSolution(double a, const CRotateAxis* second, double* out) const
 {
     if (!second)
         return false;
@@ -153,7 +153,7 @@ bool KinRotaryAxis::secondSolution(double a, const KinRotaryAxis* second, double
     return true;
 }
 
-bool KinRotaryAxis::canTurn(const txpos& d, const txpos& v) const
+bool CRotateAxis::canTurn(const txpos& d, const txpos& v) const
 {
     if (slant)
         return false;
@@ -161,7 +161,7 @@ bool KinRotaryAxis::canTurn(const txpos& d, const txpos& v) const
     return std::fabs(along) < kinSolverSettings().componentTolerance;
 }
 
-bool KinRotaryAxis::firstAngle(int32_t secondCode, const txpos& v, double* out) const
+bool CRotateAxis::firstAngle(int32_t secondCode, const txpos& v, double* out) const
 {
     const txpos& s = direction;
     if (slant && (secondCode == kRefA || secondCode == kRefB)) {
@@ -197,7 +197,7 @@ bool KinRotaryAxis::firstAngle(int32_t secondCode, const txpos& v, double* out) 
     return true;
 }
 
-bool KinRotaryAxis::angleBetween(const txpos& p, const txpos& q, double* out) const
+bool CRotateAxis::angleBetween(const txpos& p, const txpos& q, double* out) const
 {
     if (slant)
         return false;
@@ -211,18 +211,18 @@ bool KinRotaryAxis::angleBetween(const txpos& p, const txpos& q, double* out) co
     return true;
 }
 
-KinAngleCalculator::KinAngleCalculator(const KinRotaryAxis* first, const KinRotaryAxis* second)
+CRotateAngleCalculator::CRotateAngleCalculator(const CRotateAxis* first, const CRotateAxis* second)
     : first_(first), second_(second), general_(kinSolverSettings().generalMode)
 {
 }
 
-void KinAngleCalculator::add(double first, double second)
+void CRotateAngleCalculator::add(double first, double second)
 {
     if (count_ < kMaxSolutions)
         solutions_[count_++] = {first, true, second, true};
 }
 
-bool KinAngleCalculator::solve(const txpos& target)
+bool CRotateAngleCalculator::solve(const txpos& target)
 {
     count_ = 0;
     if (!first_)
@@ -230,7 +230,7 @@ bool KinAngleCalculator::solve(const txpos& target)
     return second_ ? solveTwo(target) : solveOne(target);
 }
 
-bool KinAngleCalculator::solveOne(const txpos& t)
+bool CRotateAngleCalculator::solveOne(const txpos& t)
 {
     const txpos d{0, 0, 1};
     double theta = 0.0;
@@ -248,7 +248,7 @@ bool KinAngleCalculator::solveOne(const txpos& t)
     return valid;
 }
 
-bool KinAngleCalculator::solveTwo(const txpos& t)
+bool CRotateAngleCalculator::solveTwo(const txpos& t)
 {
     const txpos d{0, 0, 1};
     double t1 = 0.0, t2 = 0.0, t1b = 0.0, t2b = 0.0;

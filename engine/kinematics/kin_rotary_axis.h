@@ -20,7 +20,7 @@ struct KinSolverSettings {
 KinSolverSettings& kinSolverSettings();
 
 
-struct KinRotaryAxis {
+struct CRotateAxis {
     int32_t code = 0;                  // 33 A, 34 B, 35 C
     std::array<double, 3> angles{};    // a slant axis's inclination about X, Y, Z (degrees)
     txpos direction{0, 0, 0};         // unit vector of the rotation line
@@ -34,7 +34,7 @@ struct KinRotaryAxis {
     // The rotation slot for t radians.
     KinM4 rotation(double t) const;
     // The second solution of a first axis from a first one; false without a second axis.
-    bool secondSolution(double a, const KinRotaryAxis* second, double* out) const;
+    bool secondSolution(double a, const CRotateAxis* second, double* out) const;
     // Whether a turn about this axis can take d to v.
     bool canTurn(const txpos& d, const txpos& v) const;
     // The first-axis angle that brings the reference towards v when the second axis has the
@@ -54,11 +54,11 @@ struct KinAngleSolution {
 
 // Finds every solution of one or two axes for a target direction, the reference being
 // (0, 0, 1). Holds its lists on the stack: nothing is allocated per solve.
-class KinAngleCalculator {
+class CRotateAngleCalculator {
 public:
     static constexpr int kMaxSolutions = 20;
 
-    KinAngleCalculator(const KinRotaryAxis* first, const KinRotaryAxis* second);
+    CRotateAngleCalculator(const CRotateAxis* first, const CRotateAxis* second);
     bool solve(const txpos& target);
     int count() const { return count_; }
     const KinAngleSolution& solution(int i) const { return solutions_[i]; }
@@ -68,17 +68,17 @@ private:
     bool solveTwo(const txpos& target);
     void add(double first, double second);
 
-    const KinRotaryAxis* first_;
-    const KinRotaryAxis* second_;
+    const CRotateAxis* first_;
+    const CRotateAxis* second_;
     bool general_;
     std::array<KinAngleSolution, kMaxSolutions> solutions_{};
     int count_ = 0;
 };
 
 // A plain axis of the code, for an axis the definition gave no object.
-KinRotaryAxis kinPlainRotaryAxis(int32_t code);
+CRotateAxis kinPlainRotaryAxis(int32_t code);
 // The rotary-axis object of axis 0-14 (null when the axis has none).
-const KinRotaryAxis* kinRotaryAxisObject(int32_t axisIndex);
+const CRotateAxis* kinRotaryAxisObject(int32_t axisIndex);
 // Builds the objects from the machine definition: one for every A, B and C axis, a slant
 // one where the definition gave the axis rotate angles.
 void kinBuildRotaryAxes();

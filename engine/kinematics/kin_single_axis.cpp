@@ -16,7 +16,7 @@ namespace {
 constexpr int kAxes = 15;
 
 struct AxisObjects {
-    std::array<KinRotaryAxis, kAxes> axes{};
+    std::array<CRotateAxis, kAxes> axes{};
     std::array<bool, kAxes> present{};
 };
 
@@ -66,15 +66,15 @@ txpos kinToolVector()
     return {v[0], v[1], v[2]};
 }
 
-KinRotaryAxis kinPlainRotaryAxis(int32_t code)
+CRotateAxis kinPlainRotaryAxis(int32_t code)
 {
-    KinRotaryAxis axis;
+    CRotateAxis axis;
     axis.code = code;
     axis.initialise();
     return axis;
 }
 
-const KinRotaryAxis* kinRotaryAxisObject(int32_t axisIndex)
+const CRotateAxis* kinRotaryAxisObject(int32_t axisIndex)
 {
     const AxisObjects& o = axisObjects();
     return axisIndex >= 0 && axisIndex < kAxes && o.present[axisIndex] ? &o.axes[axisIndex] : nullptr;
@@ -89,7 +89,7 @@ void kinBuildRotaryAxes()
         const int32_t reference = axes.records[n].reference;
         if (!axes.records[n].letter || reference < kRefA || reference > kRefC)
             continue;
-        KinRotaryAxis& axis = o.axes[n - 1];
+        CRotateAxis& axis = o.axes[n - 1];
         axis.code = reference;
         if (const auto slant = axes.slantAxes.find(n); slant != axes.slantAxes.end()) {
             axis.slant = true;
@@ -102,7 +102,7 @@ void kinBuildRotaryAxes()
 
 void kinDropSlantAxes()
 {
-    for (KinRotaryAxis& axis : axisObjects().axes)
+    for (CRotateAxis& axis : axisObjects().axes)
         if (axis.slant) {
             axis.slant = false;
             axis.angles = {0, 0, 0};
@@ -121,7 +121,7 @@ namespace {
 
 KinM4 builder(int32_t axisIndex, double t, KinM4 (*plain)(double))
 {
-    const KinRotaryAxis* axis = kinRotaryAxisObject(axisIndex);
+    const CRotateAxis* axis = kinRotaryAxisObject(axisIndex);
     return axis ? axis->rotation(t) : plain(t);
 }
 
@@ -149,9 +149,9 @@ double kinSolveSingleAxis(int32_t code, const txpos& target)
         reportFailedSolve(1, nullptr);
         return 0.0;
     }
-    const KinRotaryAxis plain = kinPlainRotaryAxis(std::abs(code));
-    const KinRotaryAxis* axis = kinRotaryAxisObject(index);
-    KinAngleCalculator calculator(axis ? axis : &plain, nullptr);
+    const CRotateAxis plain = kinPlainRotaryAxis(std::abs(code));
+    const CRotateAxis* axis = kinRotaryAxisObject(index);
+    CRotateAngleCalculator calculator(axis ? axis : &plain, nullptr);
     if (!calculator.solve(target)) {
         reportFailedSolve(2, &target);
         return 0.0;

@@ -138,10 +138,10 @@ int32_t axisIndex(int32_t code)
     return code == kAxisCodeRotA ? e.axisIndexA : code == kAxisCodeRotB ? e.axisIndexB : e.axisIndexC;
 }
 
-const KinRotaryAxis* axisObject(int32_t code, KinRotaryAxis& plain)
+const CRotateAxis* axisObject(int32_t code, CRotateAxis& plain)
 {
     plain = kinPlainRotaryAxis(code);
-    const KinRotaryAxis* object = kinRotaryAxisObject(axisIndex(code));
+    const CRotateAxis* object = kinRotaryAxisObject(axisIndex(code));
     return object ? object : &plain;
 }
 
@@ -154,7 +154,7 @@ double solvedAngle(double radians, bool valid, int32_t code, double sign)
 
 // An axis inclined to the machine's axes has no closed-form second solution: both of the
 // calculator's solutions become the candidates of each axis.
-txpos slantSolution(const KinTwoAxisSolve& s, const KinAngleCalculator& calculator, bool flag, long command)
+txpos slantSolution(const KinTwoAxisSolve& s, const CRotateAngleCalculator& calculator, bool flag, long command)
 {
     const int n = calculator.count();
     const KinAngleSolution none;
@@ -182,10 +182,10 @@ txpos kinSolveTwoAxis(const KinTwoAxisSolve& s, const txpos& direction, bool fla
         kinReportWithBlockText(kMsgRotarySolveFailed, s.missingSite);
         return {0, 0, 0};
     }
-    KinRotaryAxis plainFirst, plainSecond;
-    const KinRotaryAxis* first = axisObject(s.firstCode, plainFirst);
-    const KinRotaryAxis* second = axisObject(s.secondCode, plainSecond);
-    KinAngleCalculator calculator(first, second);
+    CRotateAxis plainFirst, plainSecond;
+    const CRotateAxis* first = axisObject(s.firstCode, plainFirst);
+    const CRotateAxis* second = axisObject(s.secondCode, plainSecond);
+    CRotateAngleCalculator calculator(first, second);
     if (!calculator.solve(direction)) {
         kinReportWithBlockText(kMsgRotarySolveFailed, s.unreachableSite);
         return {0, 0, 0};
@@ -219,8 +219,8 @@ void kinFlattenAtZero(int32_t firstCode, int32_t secondCode, const double* angle
 {
     if (!angle || !p || std::fabs(*angle) >= 1e-10 || !pathHas(firstCode) || !pathHas(secondCode))
         return;
-    const KinRotaryAxis* first = kinRotaryAxisObject(axisIndex(firstCode));
-    const KinRotaryAxis* second = kinRotaryAxisObject(axisIndex(secondCode));
+    const CRotateAxis* first = kinRotaryAxisObject(axisIndex(firstCode));
+    const CRotateAxis* second = kinRotaryAxisObject(axisIndex(secondCode));
     if (first && second && !first->slant && !second->slant)
         p->z = 0.0;
 }

@@ -18,14 +18,14 @@ namespace {
 
 constexpr double kRad = 57.29577951308232;
 
-KinRotaryAxis plainAxis(int32_t code) { return kinPlainRotaryAxis(code); }
+CRotateAxis plainAxis(int32_t code) { return kinPlainRotaryAxis(code); }
 
 class RotaryAxisSolve : public ::testing::Test {
 protected:
     void TearDown() override { kinSolverSettings() = KinSolverSettings{}; }
 
     // The reference (0, 0, 1) turned about the axes' directions by a solution (right-handed).
-    static txpos turnedReference(const KinRotaryAxis& first, const KinRotaryAxis* second, const KinAngleSolution& s)
+    static txpos turnedReference(const CRotateAxis& first, const CRotateAxis* second, const KinAngleSolution& s)
     {
         txpos v = kinApplyPoint(kinM4x4RotAxis(-s.first, first.direction.x, first.direction.y, first.direction.z),
                                 {0, 0, 1});
@@ -38,8 +38,8 @@ protected:
 
 TEST_F(RotaryAxisSolve, TwoPlainAxesGiveBothSolutions)
 {
-    const KinRotaryAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC), a = plainAxis(kAxisCodeRotA);
-    KinAngleCalculator bc(&b, &c);
+    const CRotateAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC), a = plainAxis(kAxisCodeRotA);
+    CRotateAngleCalculator bc(&b, &c);
     ASSERT_TRUE(bc.solve({1, 0, 0}));
     ASSERT_EQ(bc.count(), 2);
     EXPECT_NEAR(bc.solution(0).first * kRad, 90, 1e-9);
@@ -47,7 +47,7 @@ TEST_F(RotaryAxisSolve, TwoPlainAxesGiveBothSolutions)
     EXPECT_NEAR(bc.solution(1).first * kRad, -90, 1e-9);
     EXPECT_NEAR(bc.solution(1).second * kRad, 0, 1e-9);
 
-    KinAngleCalculator ab(&a, &b);
+    CRotateAngleCalculator ab(&a, &b);
     ASSERT_TRUE(ab.solve({0.3, -0.4, std::sqrt(0.75)}));
     ASSERT_EQ(ab.count(), 2);
     EXPECT_NEAR(ab.solution(1).first, M_PI - ab.solution(0).first, 1e-12) << "A before B: pi - the first";
@@ -55,10 +55,10 @@ TEST_F(RotaryAxisSolve, TwoPlainAxesGiveBothSolutions)
 
 TEST_F(RotaryAxisSolve, OnePlainAxisTurnsOnlyWhatItsComponentAllows)
 {
-    const KinRotaryAxis a = plainAxis(kAxisCodeRotA), b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC);
+    const CRotateAxis a = plainAxis(kAxisCodeRotA), b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC);
     struct Case {
         const char* name;
-        const KinRotaryAxis* axis;
+        const CRotateAxis* axis;
         txpos target;
         bool valid;
         double degrees;
@@ -72,7 +72,7 @@ TEST_F(RotaryAxisSolve, OnePlainAxisTurnsOnlyWhatItsComponentAllows)
         {"a zero direction stays where it is", &b, {0, 0, 0}, true, 0},
     };
     for (const Case& k : cases) {
-        KinAngleCalculator calculator(k.axis, nullptr);
+        CRotateAngleCalculator calculator(k.axis, nullptr);
         EXPECT_EQ(calculator.solve(k.target), k.valid) << k.name;
         ASSERT_EQ(calculator.count(), 1) << k.name;
         EXPECT_NEAR(calculator.solution(0).first * kRad, k.degrees, 1e-9) << k.name;
@@ -82,8 +82,8 @@ TEST_F(RotaryAxisSolve, OnePlainAxisTurnsOnlyWhatItsComponentAllows)
 TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
 {
     kinSolverSettings().generalMode = true;
-    const KinRotaryAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC);
-    KinRotaryAxis slantB;
+    const CRotateAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC);
+    CRotateAxis slantB;
     slantB.code = kAxisCodeRotB;
     slantB.slant = true;
     slantB.angles = {30, 0, 0};
@@ -91,8 +91,8 @@ TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
     EXPECT_NEAR(std::hypot(std::hypot(slantB.direction.x, slantB.direction.y), slantB.direction.z), 1, 1e-12);
 
     const txpos target{0.5, -0.5, std::sqrt(0.5)};
-    for (const KinRotaryAxis* first : {&b, static_cast<const KinRotaryAxis*>(&slantB)}) {
-        KinAngleCalculator calculator(first, &c);
+    for (const CRotateAxis* first : {&b, static_cast<const CRotateAxis*>(&slantB)}) {
+        CRotateAngleCalculator calculator(first, &c);
         ASSERT_TRUE(calculator.solve(target));
         ASSERT_GT(calculator.count(), 0);
         for (int i = 0; i < calculator.count(); ++i) {
@@ -103,16 +103,16 @@ TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
         }
     }
 
-    KinAngleCalculator parallel(&c, &c);
+    CRotateAngleCalculator parallel(&c, &c);
     EXPECT_FALSE(parallel.solve({1, 0, 0}));
     EXPECT_EQ(parallel.count(), 0) << "parallel axes";
 
-    KinAngleCalculator alongReference(&c, &b);
+    CRotateAngleCalculator alongReference(&c, &b);
     ASSERT_TRUE(alongReference.solve({1, 0, 0}));
     ASSERT_EQ(alongReference.count(), 1);
     EXPECT_EQ(alongReference.solution(0).first, 0.0);
 
-    KinAngleCalculator aboutZ(&c, nullptr);
+    CRotateAngleCalculator aboutZ(&c, nullptr);
     ASSERT_TRUE(aboutZ.solve({0, 0, 1}));
     EXPECT_EQ(aboutZ.solution(0).first, 0.0);
     EXPECT_FALSE(aboutZ.solve({1, 0, 0})) << "the component along the axis changes";
@@ -120,7 +120,7 @@ TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
 
     const double inf = std::numeric_limits<double>::infinity();
     for (const txpos& bad : {txpos{0, 0, 0}, txpos{inf, 0, 1}}) {
-        KinAngleCalculator calculator(&b, &c);
+        CRotateAngleCalculator calculator(&b, &c);
         calculator.solve(bad);
         for (int i = 0; i < calculator.count(); ++i)
             EXPECT_TRUE(std::isfinite(calculator.solution(i).first) && std::isfinite(calculator.solution(i).second));
@@ -781,7 +781,7 @@ TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
         treset_sw(0);
         treset_sw(0);
         EXPECT_EQ(reported(-1020), c.reports) << c.type;
-        const KinRotaryAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+        const CRotateAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
         ASSERT_NE(b, nullptr) << c.type;
         EXPECT_EQ(b->slant, c.reports == 0) << c.type;
     }
@@ -797,7 +797,7 @@ namespace {
 TEST_F(MachineReset, InclinedHeadTurnsTheToolOntoTheDirection)
 {
     reset("SPN_BonC 0 0 0 1 1 1 0", "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\nROTATE_AXIS_ANGLE 4 0. 0. 10.\r\n");
-    const KinRotaryAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+    const CRotateAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(b->slant);
     const double s = std::sqrt(0.5);
