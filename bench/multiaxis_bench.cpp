@@ -27,7 +27,7 @@ void solveDirections(benchmark::State& state, bool general)
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             const double t = i * 0.00628;
-            KinAngleCalculator calculator(&b, &c);
+            CRotateAngleCalculator calculator(&b, &c);
             benchmark::DoNotOptimize(calculator.solve({std::sin(t) * 0.6, std::cos(t) * 0.6, 0.8}));
         }
         solves += 1000;

@@ -45,7 +45,7 @@ void reportChecks(long flags)
 
 } // namespace
 
-void holRecordHole(const txpos& start, const txpos& end)
+void holeRecordFromMove(const txpos& start, const txpos& end)
 {
     const MofCycleMarks& marks = mofCycleMarks();
     const PathMotion& path = motPathMotion();

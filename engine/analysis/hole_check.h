@@ -9,7 +9,7 @@
 #include "sl_types.h"
 
 // The motion sink of a move the hole cycles marked as drilling a hole.
-void holRecordHole(const txpos& start, const txpos& end);
+void holeRecordFromMove(const txpos& start, const txpos& end);
 // Empties the hole list; every run starts without holes.
 void holResetHoles();
 // The hole filters of the report and the hole data: every hole, the holes made in one

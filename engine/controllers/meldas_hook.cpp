@@ -60,7 +60,7 @@ wchar_t slotLetter(const BlockWordTable& words)
 bool meldasCallMacro(CNCFanucBase& cnc, const CallCode& code, int16_t flags, const BlockWord& program,
                      const BlockWord& repeat)
 {
-    return cnc.CallMacroWithArguments(code, program, flags, &repeat);
+    return cnc.fanucCallMacro(code, program, flags, &repeat);
 }
 
 long meldasRegisterModalCall(const CNCFanucBase& cnc, const CallCode& code, int16_t flags, const BlockWord& program)

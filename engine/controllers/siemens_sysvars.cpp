@@ -267,7 +267,7 @@ bool siemensReadSystemVariable(const wchar_t* name)
     const int32_t row = rowOfName(name + 1);
     if (row < 0) {
         sysvars().failed = true;
-        calcAppendToken(kTokError);
+        calcNewToken(kTokError);
         return true;
     }
     calcAppendNumberedToken(kTokSystemVariable, row);

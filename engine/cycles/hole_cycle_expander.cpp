@@ -356,14 +356,14 @@ void cycPutMove(const txpos& target, int motionType, int lineKind)
     ncSetPositionFromProgram(program.x, program.y, program.z);
 }
 
-void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes)
+namespace {
+
+// A rapid in 45-degree pieces: two legs in the plane of axes a and b, the first the shorter
+// travel on both axes, the second the rest of the longer one; a single move when only one
+// axis travels.
+void cycPutRapid45(int motionType, const CycleAxes& axes, const txpos& target)
 {
-    const ModalState& m = ncModal();
-    if (motionType != kMotionTypeRapid || !m.rapid45Mode) {
-        cycPutMove(target, motionType, kLineKindCycle1);
-        return;
-    }
-    const txpos here = m.programPos + cycOffsets();
+    const txpos here = ncModal().programPos + cycOffsets();
     const double ta = std::fabs(posAt(target, axes.a) - posAt(here, axes.a));
     const double tb = std::fabs(posAt(target, axes.b) - posAt(here, axes.b));
     const bool moveA = ta > kZeroTolerance, moveB = tb > kZeroTolerance;
@@ -380,6 +380,17 @@ void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axe
     posAt(leg, axes.b) = posAt(here, axes.b) + std::copysign(first, db);
     cycPutMove(leg, motionType, kLineKindCycle1);
     cycPutMove(target, motionType, kLineKindCycle1);
+}
+
+} // namespace
+
+void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes)
+{
+    if (motionType != kMotionTypeRapid || !ncModal().rapid45Mode) {
+        cycPutMove(target, motionType, kLineKindCycle1);
+        return;
+    }
+    cycPutRapid45(motionType, axes, target);
 }
 
 namespace {

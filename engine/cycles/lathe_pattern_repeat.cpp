@@ -16,6 +16,26 @@ constexpr long kLocationOneBlock = 190;
 constexpr long kLocationSeicos = 192;
 constexpr long kLocationTwoBlock = 189;
 
+// The passes: n - 1 cuts of the contour moved by the relief (area 2), each one step (dk in Z,
+// di in X) nearer the part, then the cut at the finishing allowance (area 1), back to the
+// start point and the trailing moves.
+long lcPatternRepeatPasses(const tagLatheCycle* r, const tagArea* area1, const tagArea* area2, long n,
+                           bool approachAtFeed, tagfposuv start, double feed, double dk, double di)
+{
+    const tagfposuv relief = area2->first->start;
+    if (feed > 0)
+        lcOutputMirroredSegment(r, kLatheFeed, feed, 0, 0, 0, 0, 0);
+    for (long k = 0; k + 1 < n; ++k) {
+        lcRapidTo(r, {relief.u - k * dk, relief.v - k * di});
+        lcOutputAreaContour(r, area2, approachAtFeed, -k * dk, -k * di);
+    }
+    lcRapidTo(r, area1->first->start);
+    lcOutputAreaContour(r, area1, approachAtFeed, 0, 0);
+    lcRapidTo(r, start);
+    lcOutputTrailingMoves(r, area1);
+    return 0;
+}
+
 long lcExecutePatternRepeat(tagLatheCycle* r)
 {
     ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
@@ -29,17 +49,7 @@ long lcExecutePatternRepeat(tagLatheCycle* r)
     const double dk = steps > 0 ? std::fabs(lcValue(r, kSlotK)) / steps : 0.0;
     const double feed = lcValue(r, kSlotFeed);
     lcSetCycleFeed(ncCurrentBlockWords(), lcGiven(r, kSlotFeed), feed);
-    const tagfposuv relief = r->allowance2->first->start;
-    if (feed > 0)
-        lcOutputMirroredSegment(r, kLatheFeed, feed, 0, 0, 0, 0, 0);
-    for (long k = 0; k + 1 < n; ++k) {
-        lcRapidTo(r, {relief.u - k * dk, relief.v - k * di});
-        lcOutputAreaContour(r, r->allowance2, approachAtFeed, -k * dk, -k * di);
-    }
-    lcRapidTo(r, r->allowance1->first->start);
-    lcOutputAreaContour(r, r->allowance1, approachAtFeed, 0, 0);
-    lcRapidTo(r, start);
-    lcOutputTrailingMoves(r, r->allowance1);
+    lcPatternRepeatPasses(r, r->allowance1, r->allowance2, n, approachAtFeed, start, feed, dk, di);
     lcRestoreFeed();
     return 0;
 }

@@ -174,19 +174,35 @@ bool lcThreadPass(const tagLatheCycle* r, const ThreadCycle& g, PassState& s, in
     return true;
 }
 
-// One pass of the two-block and SEICOS forms.
-bool rootPass(const tagLatheCycle* r, const ThreadCycle& g, PassState& s, int n, bool seicos)
+// The depth of pass n of the two-block and SEICOS forms; false when roughing pass n would pass k - d.
+bool rootPassDepth(const ThreadCycle& g, PassState& s, int n, double* dn)
 {
-    double dn = n == kClosingPass ? g.k - g.d : g.k;
+    *dn = n == kClosingPass ? g.k - g.d : g.k;
     if (n >= 1) {
-        dn = rootDepth(g, s, n);
-        if (dn > g.k - g.d)
+        *dn = rootDepth(g, s, n);
+        if (*dn > g.k - g.d)
             return false;
     }
-    if (seicos)
-        threadPass(r, g, dn, g.x0 + g.su * dn, g.z0 + g.sw * g.t * dn, false);
-    else
-        singleEdgePass(r, g, s, n, dn, dn, true);
+    return true;
+}
+
+// One pass of the two-block form.
+bool lcThreadPass16T(const tagLatheCycle* r, const ThreadCycle& g, PassState& s, int n)
+{
+    double dn = 0.0;
+    if (!rootPassDepth(g, s, n, &dn))
+        return false;
+    singleEdgePass(r, g, s, n, dn, dn, true);
+    return true;
+}
+
+// One pass of the SEICOS form.
+bool lcThreadPassSeicos(const tagLatheCycle* r, const ThreadCycle& g, PassState& s, int n)
+{
+    double dn = 0.0;
+    if (!rootPassDepth(g, s, n, &dn))
+        return false;
+    threadPass(r, g, dn, g.x0 + g.su * dn, g.z0 + g.sw * g.t * dn, false);
     return true;
 }
 
@@ -317,7 +333,7 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
     if (!zeroLength(g)) {
         setThreadFeed(words, g);
         PassState s;
-        runPasses([&](int n) { return rootPass(r, g, s, n, false); }, true, m);
+        runPasses([&](int n) { return lcThreadPass16T(r, g, s, n); }, true, m);
     }
     endCycle(slot);
     return 0;
@@ -398,7 +414,7 @@ long seicosThreading(const BlockWords& words, const KeywordDefinition* def)
         lcSetCycleFeed(words, true, g.lead);
         PassState s;
         // the finishing pass cuts the full height, as the thread is meant to be
-        runPasses([&](int n) { return rootPass(slot.record(), g, s, n, true); }, false, 1);
+        runPasses([&](int n) { return lcThreadPassSeicos(slot.record(), g, s, n); }, false, 1);
     }
     endCycle(slot);
     return 0;

@@ -87,15 +87,12 @@ void lcOspOutputContourRange(const tagLatheCycle* r, tagPrimList* first, tagPrim
         lcOspOutputElement(r, last, q, 0, 0);
 }
 
-long lcOspCopyExec(tagLatheCycle* r)
+namespace {
+
+// The copy passes: the contour shifted down by d a pass, each pass back to the start point.
+void lcOspCopyPasses(const tagLatheCycle* r, const tagArea* a, bool firstAtFeed, double x0, double z0, double d)
 {
-    startAtStartPoint(r);
-    const tagArea* a = r->allowance1;
-    const double d = r->slots[kOspSlotDepth] / 2, x0 = r->slots[kSlotStartX], z0 = r->slots[kSlotStartZ];
     const double x1 = a->first->end.v, z1 = a->first->end.u;
-    const bool firstAtFeed = lcValue(r, kOspSlotFirstMove) != 0;
-    if (tooManyPasses(std::fabs(x0 - x1), d, 209))
-        return kMsgCycleValue;
     for (int n = 1;; ++n) {
         const double level = x0 - n * d;
         double du = 0, dv = 0;
@@ -109,6 +106,18 @@ long lcOspCopyExec(tagLatheCycle* r)
         if (x1 >= level)
             break;
     }
+}
+
+} // namespace
+
+long lcOspCopyExec(tagLatheCycle* r)
+{
+    startAtStartPoint(r);
+    const tagArea* a = r->allowance1;
+    const double d = r->slots[kOspSlotDepth] / 2, x0 = r->slots[kSlotStartX], z0 = r->slots[kSlotStartZ];
+    if (tooManyPasses(std::fabs(x0 - a->first->end.v), d, 209))
+        return kMsgCycleValue;
+    lcOspCopyPasses(r, a, lcValue(r, kOspSlotFirstMove) != 0, x0, z0, d);
     return 0;
 }
 

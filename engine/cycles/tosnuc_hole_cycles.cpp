@@ -221,7 +221,7 @@ double stepsToCover(double q, double distance)
 
 // The two-stage pecks: the first stage's pecks come back out by N0302 each, the second
 // stage's go back to R and down again.
-void accountTwoStagePecks()
+void cycAccountTosnucTwoStagePecks()
 {
     const HoleCycleState& c = cycHoleCycleState();
     const NcParameterStore& p = mchDef().params;
@@ -237,7 +237,7 @@ void accountTwoStagePecks()
 }
 
 // Pecks that shrink by k each, never below the last positive one.
-void accountDecreasingPecks()
+void cycAccountTosnucDecreasingPecks()
 {
     const HoleCycleState& c = cycHoleCycleState();
     const double n0301 = mchDef().params.reals[0];
@@ -270,9 +270,9 @@ void cycAccountTosnucPecks(const HoleCycleSpec& spec)
     if (c.lastQ <= 0.0)
         return; // no peck loop without a peck depth
     if (spec.cycle == 77)
-        accountTwoStagePecks();
+        cycAccountTosnucTwoStagePecks();
     else if (spec.cycle == 78)
-        accountDecreasingPecks();
+        cycAccountTosnucDecreasingPecks();
 }
 
 void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)

@@ -52,7 +52,7 @@ void setFeed(const BlockWords& words, double feed)
 }
 
 // A relative move in plane order (first, second, depth); a cut or a rapid.
-void move(MillParams& m, double first, double second, double depth, bool cut)
+void tosnucMillMove(MillParams& m, double first, double second, double depth, bool cut)
 {
     posAt(m.current, m.axes.a) += first;
     posAt(m.current, m.axes.b) += second;
@@ -64,7 +64,7 @@ void move(MillParams& m, double first, double second, double depth, bool cut)
 void plungeAtHalfFeed(const BlockWords& words, MillParams& m, double depth)
 {
     setFeed(words, m.feed / 2.0);
-    move(m, 0, 0, depth, true);
+    tosnucMillMove(m, 0, 0, depth, true);
     setFeed(words, m.feed);
 }
 
@@ -159,11 +159,11 @@ double levelStep(const MillParams& m, double level) { return level + 1.0 >= m.le
 void finish(MillParams& m, const txpos& start)
 {
     const double up = posAt(start, m.axes.drill) - posAt(m.current, m.axes.drill);
-    move(m, 0, 0, up, false);
+    tosnucMillMove(m, 0, 0, up, false);
     const double da = posAt(start, m.axes.a) - posAt(m.current, m.axes.a);
     const double db = posAt(start, m.axes.b) - posAt(m.current, m.axes.b);
     if (std::fabs(da) > kZeroTolerance || std::fabs(db) > kZeroTolerance)
-        move(m, da, db, 0, false);
+        tosnucMillMove(m, da, db, 0, false);
     ncBlockState().moveDone = 1;
 }
 
@@ -171,9 +171,15 @@ void finish(MillParams& m, const txpos& start)
 void sides(MillParams& m, double u, double v)
 {
     if (m.priority == 0) {
-        move(m, u, 0, 0, true), move(m, 0, v, 0, true), move(m, -u, 0, 0, true), move(m, 0, -v, 0, true);
+        tosnucMillMove(m, u, 0, 0, true);
+        tosnucMillMove(m, 0, v, 0, true);
+        tosnucMillMove(m, -u, 0, 0, true);
+        tosnucMillMove(m, 0, -v, 0, true);
     } else {
-        move(m, 0, v, 0, true), move(m, u, 0, 0, true), move(m, 0, -v, 0, true), move(m, -u, 0, 0, true);
+        tosnucMillMove(m, 0, v, 0, true);
+        tosnucMillMove(m, u, 0, 0, true);
+        tosnucMillMove(m, 0, -v, 0, true);
+        tosnucMillMove(m, -u, 0, 0, true);
     }
 }
 
@@ -182,8 +188,8 @@ bool tosnucRoundMill(const BlockWords& words, MillParams& m, double direction)
     const txpos start = m.current;
     const double r = m.diameter / 2.0;
     const double a = m.xExtent + direction * m.diameter, b = m.yExtent + direction * m.diameter;
-    move(m, -direction * r, -direction * r, 0, false);
-    move(m, 0, 0, m.r, false);
+    tosnucMillMove(m, -direction * r, -direction * r, 0, false);
+    tosnucMillMove(m, 0, 0, m.r, false);
     plungeAtHalfFeed(words, m, m.k);
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0)
@@ -218,20 +224,20 @@ bool pocketRings(MillParams& m)
         }
     }
     const txpos start = m.current;
-    move(m, f, f, 0, false);
-    move(m, 0, 0, m.r, false);
+    tosnucMillMove(m, f, f, 0, false);
+    tosnucMillMove(m, 0, 0, m.r, false);
     plungeAtHalfFeed(ncCurrentBlockWords(), m, m.k);
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0) {
-            move(m, 0, 0, n0302(), false);
-            move(m, f - r, f - r, 0, false);
+            tosnucMillMove(m, 0, 0, n0302(), false);
+            tosnucMillMove(m, f - r, f - r, 0, false);
             plungeAtHalfFeed(ncCurrentBlockWords(), m, -(levelStep(m, level) + n0302()));
         }
         double inset = f;
         for (double ring = 0; ring < rings; ring += 1.0) {
             if (ring > 0.0) {
                 const double step = ring + 1.0 >= rings ? lastRing : s;
-                move(m, -step, -step, 0, true);
+                tosnucMillMove(m, -step, -step, 0, true);
                 inset -= step;
             }
             sides(m, m.xExtent - 2.0 * inset, m.yExtent - 2.0 * inset);
@@ -245,11 +251,11 @@ bool pocketRings(MillParams& m)
 // across it.
 void along(MillParams& m, double length, bool cut)
 {
-    m.priority == 0 ? move(m, length, 0, 0, cut) : move(m, 0, length, 0, cut);
+    m.priority == 0 ? tosnucMillMove(m, length, 0, 0, cut) : tosnucMillMove(m, 0, length, 0, cut);
 }
 void across(MillParams& m, double length, bool cut)
 {
-    m.priority == 0 ? move(m, 0, length, 0, cut) : move(m, length, 0, 0, cut);
+    m.priority == 0 ? tosnucMillMove(m, 0, length, 0, cut) : tosnucMillMove(m, length, 0, 0, cut);
 }
 
 bool pocketStrokes(MillParams& m)
@@ -263,14 +269,14 @@ bool pocketStrokes(MillParams& m)
     if (steps <= 0.0 || steps > kMaxLoops)
         return refuse(L"(Loop Count)", kLocationPocket2);
     const txpos start = m.current;
-    move(m, r + kWallClearance, r + kWallClearance, 0, false);
-    move(m, 0, 0, m.r, false);
+    tosnucMillMove(m, r + kWallClearance, r + kWallClearance, 0, false);
+    tosnucMillMove(m, 0, 0, m.r, false);
     plungeAtHalfFeed(ncCurrentBlockWords(), m, m.k);
     const auto stepOf = [&](double k) { return k <= 0.0 ? 0.0 : k >= steps ? last : s; };
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0) {
-            move(m, 0, 0, n0302(), false);
-            move(m, -(m.xExtent - w), -(m.yExtent - w), 0, false);
+            tosnucMillMove(m, 0, 0, n0302(), false);
+            tosnucMillMove(m, -(m.xExtent - w), -(m.yExtent - w), 0, false);
             plungeAtHalfFeed(ncCurrentBlockWords(), m, -(levelStep(m, level) + n0302()));
         }
         double direction = 1.0;
@@ -285,12 +291,18 @@ bool pocketStrokes(MillParams& m)
         if (std::fmod(steps, 2.0) == 1.0)
             along(m, stroke, true);
         // the finishing contour along the walls
-        move(m, kWallClearance, kWallClearance, 0, true);
+        tosnucMillMove(m, kWallClearance, kWallClearance, 0, true);
         const double u = m.xExtent - m.diameter, v = m.yExtent - m.diameter;
         if (m.priority == 0) {
-            move(m, -u, 0, 0, true), move(m, 0, -v, 0, true), move(m, u, 0, 0, true), move(m, 0, v, 0, true);
+            tosnucMillMove(m, -u, 0, 0, true);
+            tosnucMillMove(m, 0, -v, 0, true);
+            tosnucMillMove(m, u, 0, 0, true);
+            tosnucMillMove(m, 0, v, 0, true);
         } else {
-            move(m, 0, -v, 0, true), move(m, -u, 0, 0, true), move(m, 0, v, 0, true), move(m, u, 0, 0, true);
+            tosnucMillMove(m, 0, -v, 0, true);
+            tosnucMillMove(m, -u, 0, 0, true);
+            tosnucMillMove(m, 0, v, 0, true);
+            tosnucMillMove(m, u, 0, 0, true);
         }
     }
     finish(m, start);
@@ -318,22 +330,22 @@ void tosnucMillStroke(const BlockWords& words, MillParams& m, double sign, doubl
 // the plunge by K (FACE2 at half feed).
 void faceApproach(const BlockWords& words, MillParams& m, double first, double second, bool joinedLevels)
 {
-    move(m, first, second, 0, false);
-    move(m, 0, 0, m.r, false);
+    tosnucMillMove(m, first, second, 0, false);
+    tosnucMillMove(m, 0, 0, m.r, false);
     if (joinedLevels)
         plungeAtHalfFeed(words, m, m.k);
     else
-        move(m, 0, 0, m.k, true);
+        tosnucMillMove(m, 0, 0, m.k, true);
 }
 
 // FACE1's change of level: up by N0302, back over the first stroke's start, down to the
 // next level.
 void faceLevelRestart(const BlockWords& words, MillParams& m, const txpos& firstStroke, double level)
 {
-    move(m, 0, 0, n0302(), false);
-    move(m, posAt(firstStroke, m.axes.a) - posAt(m.current, m.axes.a),
+    tosnucMillMove(m, 0, 0, n0302(), false);
+    tosnucMillMove(m, posAt(firstStroke, m.axes.a) - posAt(m.current, m.axes.a),
          posAt(firstStroke, m.axes.b) - posAt(m.current, m.axes.b), 0, false);
-    move(m, 0, 0, -(levelStep(m, level) + n0302()), true);
+    tosnucMillMove(m, 0, 0, -(levelStep(m, level) + n0302()), true);
     setFeed(words, m.feed);
 }
 
@@ -364,8 +376,12 @@ bool faceMillEven(const BlockWords& words, MillParams& m, bool joinedLevels)
     const double stroke = 0.6 * d + length + runOut;
     const bool cutAcross = !joinedLevels && m.e == 0;
     // in plane order: along the strokes is the second axis with priority 0
-    const auto strokeMove = [&](double l, bool cut) { m.priority == 0 ? move(m, 0, l, 0, cut) : move(m, l, 0, 0, cut); };
-    const auto stepMove = [&](double l, bool cut) { m.priority == 0 ? move(m, l, 0, 0, cut) : move(m, 0, l, 0, cut); };
+    const auto strokeMove = [&](double l, bool cut) {
+        m.priority == 0 ? tosnucMillMove(m, 0, l, 0, cut) : tosnucMillMove(m, l, 0, 0, cut);
+    };
+    const auto stepMove = [&](double l, bool cut) {
+        m.priority == 0 ? tosnucMillMove(m, l, 0, 0, cut) : tosnucMillMove(m, 0, l, 0, cut);
+    };
     // the strokes of one level or of the closing pass, the first in direction sign, each
     // step over by step; the direction of the last stroke is returned
     const auto zigZag = [&](double sign, double step) {
@@ -392,13 +408,13 @@ bool faceMillEven(const BlockWords& words, MillParams& m, bool joinedLevels)
         }
         sign = zigZag(sign, step);
     }
-    move(m, 0, 0, n0302(), false);
+    tosnucMillMove(m, 0, 0, n0302(), false);
     const double firstClosing = s - d / 2.0;
     const double toA = posAt(start, m.axes.a) - posAt(m.current, m.axes.a);
     const double toB = posAt(start, m.axes.b) - posAt(m.current, m.axes.b);
-    m.priority == 0 ? move(m, toA + firstClosing, toB - 0.6 * d, 0, false)
-                    : move(m, toA - 0.6 * d, toB + firstClosing, 0, false);
-    move(m, 0, 0, -n0302(), true);
+    m.priority == 0 ? tosnucMillMove(m, toA + firstClosing, toB - 0.6 * d, 0, false)
+                    : tosnucMillMove(m, toA - 0.6 * d, toB + firstClosing, 0, false);
+    tosnucMillMove(m, 0, 0, -n0302(), true);
     zigZag(1.0, closingPitch);
     finish(m, start);
     return true;

@@ -17,7 +17,7 @@ long startTapping(const BlockWords& words, AddressDefinition* address, KeywordDe
 
 } // namespace
 
-long kwTosnucSynctapOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+long tosnucSynctapOn(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     return startTapping(words, address, def, kwSpindleClw);
 }
@@ -27,12 +27,12 @@ long kwTosnucSynctapClw(const BlockWords& words, AddressDefinition* address, Key
     return startTapping(words, address, def, kwSpindleClw);
 }
 
-long kwTosnucSynctapCcw(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+long tosnucSynctapCcw(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     return startTapping(words, address, def, kwSpindleCcw);
 }
 
-long kwTosnucSynctapOff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+long tosnucSynctapOff(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;

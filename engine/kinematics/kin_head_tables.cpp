@@ -266,9 +266,24 @@ txpos* kinSpnBTblA(txpos* out, long command, double* a, double* b, double* c, tx
 {
     return handler(kBTblA, out, command, a, b, c, p);
 }
+namespace {
+
+// SPN_B_TBL_C has two forms: with a pivot length the head-over-table handler that solves tool
+// directions; without one the plain B head, turning about its own centre, that solves none.
+txpos* kinSpnBTblCPivot(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return handler(kBTblCPivot, out, command, a, b, c, p);
+}
+txpos* kinSpnBTblCPlain(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return handler(kBTblCPlain, out, command, a, b, c, p);
+}
+
+} // namespace
+
 txpos* kinSpnBTblC(txpos* out, long command, double* a, double* b, double* c, txpos* p)
 {
-    return handler(hasPivot() ? kBTblCPivot : kBTblCPlain, out, command, a, b, c, p);
+    return hasPivot() ? kinSpnBTblCPivot(out, command, a, b, c, p) : kinSpnBTblCPlain(out, command, a, b, c, p);
 }
 txpos* kinSpnB90TblC(txpos* out, long command, double* a, double* b, double* c, txpos* p)
 {

@@ -211,18 +211,18 @@ bool CRotateAxis::angleBetween(const txpos& p, const txpos& q, double* out) cons
     return true;
 }
 
-KinAngleCalculator::KinAngleCalculator(const CRotateAxis* first, const CRotateAxis* second)
+CRotateAngleCalculator::CRotateAngleCalculator(const CRotateAxis* first, const CRotateAxis* second)
     : first_(first), second_(second), general_(kinSolverSettings().generalMode)
 {
 }
 
-void KinAngleCalculator::add(double first, double second)
+void CRotateAngleCalculator::add(double first, double second)
 {
     if (count_ < kMaxSolutions)
         solutions_[count_++] = {first, true, second, true};
 }
 
-bool KinAngleCalculator::solve(const txpos& target)
+bool CRotateAngleCalculator::solve(const txpos& target)
 {
     count_ = 0;
     if (!first_)
@@ -230,7 +230,7 @@ bool KinAngleCalculator::solve(const txpos& target)
     return second_ ? solveTwo(target) : solveOne(target);
 }
 
-bool KinAngleCalculator::solveOne(const txpos& t)
+bool CRotateAngleCalculator::solveOne(const txpos& t)
 {
     const txpos d{0, 0, 1};
     double theta = 0.0;
@@ -248,7 +248,7 @@ bool KinAngleCalculator::solveOne(const txpos& t)
     return valid;
 }
 
-bool KinAngleCalculator::solveTwo(const txpos& t)
+bool CRotateAngleCalculator::solveTwo(const txpos& t)
 {
     const txpos d{0, 0, 1};
     double t1 = 0.0, t2 = 0.0, t1b = 0.0, t2b = 0.0;

@@ -54,11 +54,11 @@ struct KinAngleSolution {
 
 // Finds every solution of one or two axes for a target direction, the reference being
 // (0, 0, 1). Holds its lists on the stack: nothing is allocated per solve.
-class KinAngleCalculator {
+class CRotateAngleCalculator {
 public:
     static constexpr int kMaxSolutions = 20;
 
-    KinAngleCalculator(const CRotateAxis* first, const CRotateAxis* second);
+    CRotateAngleCalculator(const CRotateAxis* first, const CRotateAxis* second);
     bool solve(const txpos& target);
     int count() const { return count_; }
     const KinAngleSolution& solution(int i) const { return solutions_[i]; }

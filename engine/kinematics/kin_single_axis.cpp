@@ -151,7 +151,7 @@ double kinSolveSingleAxis(int32_t code, const txpos& target)
     }
     const CRotateAxis plain = kinPlainRotaryAxis(std::abs(code));
     const CRotateAxis* axis = kinRotaryAxisObject(index);
-    KinAngleCalculator calculator(axis ? axis : &plain, nullptr);
+    CRotateAngleCalculator calculator(axis ? axis : &plain, nullptr);
     if (!calculator.solve(target)) {
         reportFailedSolve(2, &target);
         return 0.0;

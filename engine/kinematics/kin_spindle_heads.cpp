@@ -30,7 +30,7 @@ struct HeadAxis {
 // A head of two axes: the inner one turns the tool first, the outer one carries it.
 struct TwoAxisHead {
     HeadAxis inner, outer;
-    const KinTwoAxisSolve* solve;
+    KinDirectionSolver solve;
     bool compositesAtInit;   // the C heads build their composites at the reset
     bool directionOffsets;   // command 46 takes the work offsets off
     int flattenAxis;         // command 53 tests this axis's angle; -1 none
@@ -71,7 +71,7 @@ void headInit(KinPathRecord& r, const TwoAxisHead& h)
 
 txpos solveDirection(const TwoAxisHead& h, double* a, double* b, double* c)
 {
-    txpos out = kinSolveTwoAxis(*h.solve, {kinValueOf(a), kinValueOf(b), kinValueOf(c)}, false, KIN_CMD_DIRECTION);
+    txpos out = h.solve({kinValueOf(a), kinValueOf(b), kinValueOf(c)}, false, KIN_CMD_DIRECTION);
     if (h.directionOffsets) {
         const auto& offsets = kinRotaryState().offsets;
         out.x -= offsets[kA][0];
@@ -102,7 +102,7 @@ txpos* headHandler(const TwoAxisHead& h, txpos* out, long command, double* a, do
         *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
         break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
-        *out = kinSolveTwoAxis(*h.solve, kinToolVector(), true, command);
+        *out = h.solve(kinToolVector(), true, command);
         break;
     case KIN_CMD_DIRECTION: *out = solveDirection(h, a, b, c); break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; break;
@@ -129,10 +129,15 @@ constexpr KinTwoAxisSolve kSolveBonA{kAxisCodeRotB, kAxisCodeRotA, 1.0, -1.0, fa
 constexpr KinTwoAxisSolve kSolveBonC{kAxisCodeRotB, kAxisCodeRotC, -1.0, -1.0, false, kinLocation(1, 448),
                                      kinLocation(2, 454)};
 
-const TwoAxisHead kAonB{{kA, 1.0}, {kB, -1.0}, &kSolveAonB, false, true, -1};
-const TwoAxisHead kBonA{{kB, -1.0}, {kA, 1.0}, &kSolveBonA, false, true, -1};
-const TwoAxisHead kAonC{{kA, -1.0}, {kC, 1.0}, &kSolveAonC, true, false, kA};
-const TwoAxisHead kBonC{{kB, -1.0}, {kC, 1.0}, &kSolveBonC, true, false, kB};
+txpos kinSolveSpnAonB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveAonB, d, flag, command); }
+txpos kinSolveSpnAonC(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveAonC, d, flag, command); }
+txpos kinSolveSpnBonA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBonA, d, flag, command); }
+txpos kinSolveSpnBonC(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBonC, d, flag, command); }
+
+const TwoAxisHead kAonB{{kA, 1.0}, {kB, -1.0}, kinSolveSpnAonB, false, true, -1};
+const TwoAxisHead kBonA{{kB, -1.0}, {kA, 1.0}, kinSolveSpnBonA, false, true, -1};
+const TwoAxisHead kAonC{{kA, -1.0}, {kC, 1.0}, kinSolveSpnAonC, true, false, kA};
+const TwoAxisHead kBonC{{kB, -1.0}, {kC, 1.0}, kinSolveSpnBonC, true, false, kB};
 
 } // namespace
 

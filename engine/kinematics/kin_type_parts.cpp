@@ -154,7 +154,7 @@ double solvedAngle(double radians, bool valid, int32_t code, double sign)
 
 // An axis inclined to the machine's axes has no closed-form second solution: both of the
 // calculator's solutions become the candidates of each axis.
-txpos slantSolution(const KinTwoAxisSolve& s, const KinAngleCalculator& calculator, bool flag, long command)
+txpos slantSolution(const KinTwoAxisSolve& s, const CRotateAngleCalculator& calculator, bool flag, long command)
 {
     const int n = calculator.count();
     const KinAngleSolution none;
@@ -185,7 +185,7 @@ txpos kinSolveTwoAxis(const KinTwoAxisSolve& s, const txpos& direction, bool fla
     CRotateAxis plainFirst, plainSecond;
     const CRotateAxis* first = axisObject(s.firstCode, plainFirst);
     const CRotateAxis* second = axisObject(s.secondCode, plainSecond);
-    KinAngleCalculator calculator(first, second);
+    CRotateAngleCalculator calculator(first, second);
     if (!calculator.solve(direction)) {
         kinReportWithBlockText(kMsgRotarySolveFailed, s.unreachableSite);
         return {0, 0, 0};

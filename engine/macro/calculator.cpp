@@ -632,7 +632,7 @@ void calcResetTokenList()
     calc().listCursor = 0;
 }
 
-void calcAppendToken(int32_t code)
+void calcNewToken(int32_t code)
 {
     tagCalcToken t;
     t.code = code;
@@ -643,7 +643,7 @@ void calcAppendParameter(int32_t number) { calcAppendNumberedToken(kTokParameter
 
 void calcAppendNumberedToken(int32_t code, int32_t number)
 {
-    calcAppendToken(code);
+    calcNewToken(code);
     calc().list.back().parameter = number;
 }
 

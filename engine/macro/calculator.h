@@ -98,7 +98,7 @@ void calcNextToken();
 void hdhReadWordToken();
 // Appends tokens to the list until a statement keyword or the end of the text.
 void calcBuildTokenList();
-void calcAppendToken(int32_t code);
+void calcNewToken(int32_t code);
 void calcAppendCurrentToken();
 void calcAppendParameter(int32_t number);
 // A dialect's own operand token carrying a number (a variable row, say).

@@ -130,11 +130,16 @@ bool withinLimits(CallKind kind)
     return true;
 }
 
-void saveCallerLocals(int32_t level)
+// A macro call keeps its caller's locals on the save stack, one slot per call level, and the
+// return takes them back.
+void ncPushLocalVars(int32_t level)
 {
     std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_savedLocals[level]);
-    for (vardats& v : ncMacroStore().locals)
-        macroResetValue(v);
+}
+
+void ncPopLocalVars(int32_t level)
+{
+    std::copy(std::begin(g_savedLocals[level]), std::end(g_savedLocals[level]), ncMacroStore().locals);
 }
 
 void recordCall(FlowLevel& caller, const CallRequest& call, int32_t repeat)
@@ -206,7 +211,9 @@ long ncCallSubprogram(const CallRequest& call)
     if (!entry->library && !g_callStep.active)
         g_callStep = {true, level, runState().runKind};
     if (kind == kCallMacro) {
-        saveCallerLocals(level);
+        ncPushLocalVars(level);
+        for (vardats& v : ncMacroStore().locals)
+            macroResetValue(v);
         if (repeat)
             std::copy(std::begin(g_argumentLocals[level]), std::end(g_argumentLocals[level]), ncMacroStore().locals);
         ++g_depths.macroDepth;
@@ -261,7 +268,7 @@ long ncReturnFromSubprogram(int32_t messageFunction)
     mdbgRecordCall(0);
     if (caller.callKind == kCallMacro) {
         g_depths.macroDepth = std::max(g_depths.macroDepth - 1, 0);
-        std::copy(std::begin(g_savedLocals[level - 1]), std::end(g_savedLocals[level - 1]), ncMacroStore().locals);
+        ncPopLocalVars(level - 1);
     } else {
         g_depths.subprogramDepth = std::max(g_depths.subprogramDepth - 1, 0);
     }

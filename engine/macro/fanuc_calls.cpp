@@ -184,8 +184,7 @@ CallCode ncCallCodeOf(void* word, void* definition, uint16_t flags)
     return code;
 }
 
-bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
-                                          const BlockWord* repeat)
+bool CNCFanucBase::fanucCallMacro(const CallCode& code, const BlockWord& program, int16_t mode, const BlockWord* repeat)
 {
     traceCall();
     ncSuppressModalMotion();
@@ -211,7 +210,7 @@ void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
 
 void CNCFanucBase::CallMacroG65(void* word, void* definition)
 {
-    CallMacroWithArguments(ncCallCodeOf(word, definition, 1), ncBlockWords().at(L'P'), 1);
+    fanucCallMacro(ncCallCodeOf(word, definition, 1), ncBlockWords().at(L'P'), 1);
 }
 
 // M98 of the MELDAS words: program P and L times, as the programs are written; without P
@@ -458,14 +457,14 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
         CallByCodeMacro(code, word, definition, programWord);
         return;
     }
-    CallMacroWithArguments(code, programWord, 0);
+    fanucCallMacro(code, programWord, 0);
 }
 
 void CNCFanucBase::CallByCodeMacro(const CallCode& code, void* word, void* definition, const BlockWord& program)
 {
     const auto* def = static_cast<const KeywordDefinition*>(definition);
     if (!def || std::wstring(def->options[0].data()) != L"-") {
-        CallMacroWithArguments(code, program, 0);
+        fanucCallMacro(code, program, 0);
         return;
     }
     // a modal call by code: for every block where the dialect has that call, else after moves

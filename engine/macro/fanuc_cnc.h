@@ -192,7 +192,7 @@ public:
 
     // Macro call with the block's words as arguments; true when the call was entered. The
     // repeat word is the block's L unless one is given.
-    bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
+    bool fanucCallMacro(const CallCode& code, const BlockWord& program, int16_t mode,
                                 const BlockWord* repeat = nullptr);
 
     // Calls by code, modal calls and program numbers.

@@ -223,7 +223,7 @@ void CNcFanucSystemVariables::Build()
     BuildToolOffsetVariables();
     BuildModalVariables();
     AddCustomRange();
-    BuildPositionVariables();
+    fanucBuildPositionRows();
     if (!WorkRowsFirst())
         BuildWorkOffsetVariables();
     BuildFilters();
@@ -307,7 +307,7 @@ void CNcFanucSystemVariables::BuildModalVariables()
                  true);
 }
 
-void CNcFanucSystemVariables::BuildPositionVariables()
+void CNcFanucSystemVariables::fanucBuildPositionRows()
 {
     // a lathe's table shows the turning offset in force where the others show the touch point
     if (!settings_.latheToolOffsetRows)

@@ -108,7 +108,7 @@ protected:
     virtual bool WorkRowsFirst() const { return false; }
     void BuildToolOffsetVariables();
     void BuildModalVariables();
-    void BuildPositionVariables();
+    void fanucBuildPositionRows();
     void BuildLatheWideVariables();
     void BuildFilters();
     // The #2500-#2800 (#2900) rows: axis position j of record k + 1 at first + 100 j + k.

@@ -185,7 +185,8 @@ bool stepsWatched() { return vmJigCheckWatching() || ncAxisFollowWatching(); }
 void engConnectMotionSinks()
 {
     // the feed optimisation takes each move's removed volume and keeps the run's accounting
-    motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
+    motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool,
+                  holeRecordFromMove};
     motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
     motSinks().setCurrentAttachment = toolSetPathAttachment;
     motSinks().turnAttachment = toolTurnPathAttachment;

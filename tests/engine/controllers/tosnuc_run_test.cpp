@@ -426,7 +426,7 @@ TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
     // the look-ahead pass changes neither spindle nor feed mode
     const int32_t kind = runState().runKind;
     runState().runKind = kRunLookAheadScan;
-    kwTosnucSynctapCcw(ncCurrentBlockWords(), nullptr, nullptr);
+    tosnucSynctapCcw(ncCurrentBlockWords(), nullptr, nullptr);
     runState().runKind = kind;
     EXPECT_EQ(ncMachineFunctions().spindleState, 0);
     EXPECT_EQ(ncModal().feedPerRevMode, 0);

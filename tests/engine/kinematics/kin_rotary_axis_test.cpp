@@ -39,7 +39,7 @@ protected:
 TEST_F(RotaryAxisSolve, TwoPlainAxesGiveBothSolutions)
 {
     const CRotateAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC), a = plainAxis(kAxisCodeRotA);
-    KinAngleCalculator bc(&b, &c);
+    CRotateAngleCalculator bc(&b, &c);
     ASSERT_TRUE(bc.solve({1, 0, 0}));
     ASSERT_EQ(bc.count(), 2);
     EXPECT_NEAR(bc.solution(0).first * kRad, 90, 1e-9);
@@ -47,7 +47,7 @@ TEST_F(RotaryAxisSolve, TwoPlainAxesGiveBothSolutions)
     EXPECT_NEAR(bc.solution(1).first * kRad, -90, 1e-9);
     EXPECT_NEAR(bc.solution(1).second * kRad, 0, 1e-9);
 
-    KinAngleCalculator ab(&a, &b);
+    CRotateAngleCalculator ab(&a, &b);
     ASSERT_TRUE(ab.solve({0.3, -0.4, std::sqrt(0.75)}));
     ASSERT_EQ(ab.count(), 2);
     EXPECT_NEAR(ab.solution(1).first, M_PI - ab.solution(0).first, 1e-12) << "A before B: pi - the first";
@@ -72,7 +72,7 @@ TEST_F(RotaryAxisSolve, OnePlainAxisTurnsOnlyWhatItsComponentAllows)
         {"a zero direction stays where it is", &b, {0, 0, 0}, true, 0},
     };
     for (const Case& k : cases) {
-        KinAngleCalculator calculator(k.axis, nullptr);
+        CRotateAngleCalculator calculator(k.axis, nullptr);
         EXPECT_EQ(calculator.solve(k.target), k.valid) << k.name;
         ASSERT_EQ(calculator.count(), 1) << k.name;
         EXPECT_NEAR(calculator.solution(0).first * kRad, k.degrees, 1e-9) << k.name;
@@ -92,7 +92,7 @@ TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
 
     const txpos target{0.5, -0.5, std::sqrt(0.5)};
     for (const CRotateAxis* first : {&b, static_cast<const CRotateAxis*>(&slantB)}) {
-        KinAngleCalculator calculator(first, &c);
+        CRotateAngleCalculator calculator(first, &c);
         ASSERT_TRUE(calculator.solve(target));
         ASSERT_GT(calculator.count(), 0);
         for (int i = 0; i < calculator.count(); ++i) {
@@ -103,16 +103,16 @@ TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
         }
     }
 
-    KinAngleCalculator parallel(&c, &c);
+    CRotateAngleCalculator parallel(&c, &c);
     EXPECT_FALSE(parallel.solve({1, 0, 0}));
     EXPECT_EQ(parallel.count(), 0) << "parallel axes";
 
-    KinAngleCalculator alongReference(&c, &b);
+    CRotateAngleCalculator alongReference(&c, &b);
     ASSERT_TRUE(alongReference.solve({1, 0, 0}));
     ASSERT_EQ(alongReference.count(), 1);
     EXPECT_EQ(alongReference.solution(0).first, 0.0);
 
-    KinAngleCalculator aboutZ(&c, nullptr);
+    CRotateAngleCalculator aboutZ(&c, nullptr);
     ASSERT_TRUE(aboutZ.solve({0, 0, 1}));
     EXPECT_EQ(aboutZ.solution(0).first, 0.0);
     EXPECT_FALSE(aboutZ.solve({1, 0, 0})) << "the component along the axis changes";
@@ -120,7 +120,7 @@ TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
 
     const double inf = std::numeric_limits<double>::infinity();
     for (const txpos& bad : {txpos{0, 0, 0}, txpos{inf, 0, 1}}) {
-        KinAngleCalculator calculator(&b, &c);
+        CRotateAngleCalculator calculator(&b, &c);
         calculator.solve(bad);
         for (int i = 0; i < calculator.count(); ++i)
             EXPECT_TRUE(std::isfinite(calculator.solution(i).first) && std::isfinite(calculator.solution(i).second));
