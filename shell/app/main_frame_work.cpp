@@ -6,6 +6,7 @@
 
 #include <cwchar>
 
+#include "app/point_dialogs.h"
 #include "app/report_select.h"
 #include "app/tx_file_dialog.h"
 #include "app/work_jobs.h"
@@ -16,6 +17,7 @@
 #include "gui_work.h"
 #include "tx_file_path.h"
 #include "foundation/shell_status.h"
+#include "workdlg/set_wrkjig_dlg.h"
 
 namespace {
 
@@ -128,9 +130,28 @@ void CMainFrame::OnWorkFromIges()
 
 void CMainFrame::OnWorkSetUp()
 {
-    // the set-up as it stands is built again (its dialog comes with the set-up pages)
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
+    TxSetupServices services;
+    services.showErrors = [this] { ShowEngineErrors(); };
+    services.editPoint = [this](txpos& point) {
+        CSetPoint dialog(this);
+        dialog.m_pt = point;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        point = dialog.m_pt;
+        return true;
+    };
+    services.chooseWorkFile = [this](long work) {
+        CTxFileDialog save(FALSE, this, kKindStock, 0, FALSE, kSlotStock);
+        save.m_nSelection = work;
+        return save.DoModal() == IDOK ? save.GetPathName() : std::wstring();
+    };
+    services.modeFlags = static_cast<uint32_t>(guiBatchGetModeFlags());
+    CSetWrkJigDlg setup(std::move(services), this);
+    if (setup.DoModal() != IDOK || !setup.m_applied)
+        return;
+    // the set-up as the dialog wrote it is built again
     guiSetMinToolDia();
     StartJob(std::make_unique<CTxThreadWrkJigBuild>(this), CTxThreadWrkJigBuildProc::RuntimeClass());
 }

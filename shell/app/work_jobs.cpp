@@ -119,8 +119,9 @@ long TxWriteStock(int format, long work, const std::wstring& path, bool batch)
     switch (format) {
     case kFormatWorkFile:
         return batch ? guiFileSaveWrkForBatch(work, 0, path.c_str()) : guiFileSaveWrk(work, -1, path.c_str());
-    case kFormatStl: return batch ? 0 : guiFileSaveWrkToStl(work, path.c_str());
-    case kFormatDxf: return batch ? 0 : guiFileSaveWrkToDxf(work, path.c_str());
+    // a batch asks for the file as much as a user does: it is written, not passed over
+    case kFormatStl: return guiFileSaveWrkToStl(work, path.c_str());
+    case kFormatDxf: return guiFileSaveWrkToDxf(work, path.c_str());
     default: return 0;
     }
 }

@@ -47,8 +47,8 @@ public:
     TxWorkBuildCounts m_counts;
 };
 
-// Writes the work's stock as format 4 (work file), 8 (STL) or 12 (DXF); in a batch only the
-// work file is written (STL and DXF give 0 and write nothing). The engine's result.
+// Writes the work's stock as format 4 (work file), 8 (STL) or 12 (DXF), in a batch as well
+// (its work file saved under the engine lock). The engine's result.
 long TxWriteStock(int format, long work, const std::wstring& path, bool batch);
 
 class CTxThreadWorkOutPutProc : public TxDynamic<CTxThreadWorkOutPutProc, CTxThreadProc, "CTxThreadWorkOutPutProc"> {

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QTabBar>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -41,6 +43,7 @@
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
 #include "app/report_select.h"
+#include "workdlg/set_wrkjig_dlg.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -1113,6 +1116,40 @@ TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
     tagGUIPackParams block{};
     block.ints[0] = 0;
     EXPECT_GT(guiGetReportListCnt(&block), 1) << "a row per tool and the total";
+}
+
+// File > Works, jigs and chucks opens the set-up as a form: the example's stock in its tab,
+// its size beside the engine's preview of it; Cancel leaves the engine's stock as it was
+// (TX_GUI_STOCK_SETUP_SCREENSHOT names the PNG of the form).
+TEST_F(GuiJob, TheSetUpShowsTheExamplesStockWithItsSizeAndItsPreview)
+{
+    tagWrkJigInterface before{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &before), 0);
+    QString tab, info;
+    long preview = -1;
+    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+        auto* tabs = formControl<QTabBar>(CSetWrkJigDlg::kTabs);
+        auto* size = formControl<QLabel>(CSetWrkJigDlg::kInfo);
+        QTest::qWait(200);
+        tab = tabs && tabs->count() ? tabs->tabText(0) : QString();
+        info = size ? size->text() : QString();
+        preview = dynamic_cast<CSetWrkJigDlg&>(dialog).Preview();
+        if (const char* screenshot = std::getenv("TX_GUI_STOCK_SETUP_SCREENSHOT")) {
+            QTest::qWait(100);
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_EQ(tab, QString("Stock"));
+    EXPECT_TRUE(info.contains("100.0000,    80.0000,    30.0000")) << info.toStdString();
+    EXPECT_GE(preview, 6);
+    tagWrkJigInterface after{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &after), 0);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_FALSE(frame_->HasCurrentJob());
 }
 
 // File > Open project lists a folder's project files: each pattern of a filter with several

@@ -19,6 +19,7 @@
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
+#include "workdlg/set_wrkjig_dlg.h"
 
 namespace {
 
@@ -73,6 +74,16 @@ protected:
                 return IDOK;
             },
             TxResponderLife::Standing);
+        // the set-up's OK with its stock changed: the works are rebuilt
+        boxes_.AddResponder(
+            CSetWrkJigDlg::IDD,
+            [](CDialogEx& dialog) {
+                auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+                setup.CurrentUnit().m_pages.at(0)->m_bModified = 1;
+                setup.OnOK();
+                return IDOK;
+            },
+            TxResponderLife::Standing);
         frame_.RestoreLastState();
         waitForJobEnd();
         answers_ = {job_.file(L"job.prjx")};
@@ -102,7 +113,7 @@ protected:
 // In order: the stocks are built before they are written, and the written ones are read.
 const JobCase kJobCases[] = {
     {"the set-up's stocks built anew", ID_WORK_BUILD, {}, kBusyStockBuild, IDS_JOB_STOCK_BUILD, false, nullptr, nullptr},
-    {"the works and jigs rebuilt", ID_WORK_SETUP, {}, kBusyWorksRebuild, IDS_JOB_STOCK_BUILD, false, nullptr, nullptr},
+    {"the works and jigs set up and rebuilt", ID_WORK_SETUP, {}, kBusyWorksRebuild, IDS_JOB_STOCK_BUILD, false, nullptr, nullptr},
     {"the stock saved as a work file", ID_FILE_SAVE_STOCK, {L"saved.wrk"}, kBusyStockOutput, IDS_JOB_STOCK_OUTPUT, false,
      L"saved.wrk", nullptr},
     {"the stock saved as STL", ID_FILE_SAVE_STOCK_STL, {L"saved.stl"}, kBusyStockOutput, IDS_JOB_STOCK_OUTPUT, false,
@@ -225,12 +236,14 @@ TEST_F(WorkJobs, OutsideTheGridTheIgesCommandIsOffAndStartsNothing)
 }
 
 // A batch writes only work files: STL and DXF output report success and write nothing.
-TEST_F(WorkJobs, InABatchOnlyTheWorkFileIsWritten)
+// A batch's stock output writes what it names as the window's does; the milling stock has
+// no DXF form (the turning stock's outline), which the engine writes only when turning.
+TEST_F(WorkJobs, InABatchTheStockIsWrittenInTheFormatsOfItsEdition)
 {
     for (const int format : {4, 8, 12}) {
         const std::wstring path = job_.file(L"batch." + std::to_wstring(format));
         EXPECT_EQ(TxWriteStock(format, 0, path, true), 0) << format;
-        EXPECT_EQ(fs::exists(platToUtf8(path)), format == 4) << format;
+        EXPECT_EQ(fs::exists(platToUtf8(path)), format != 12) << format;
     }
 }
 

@@ -1,0 +1,787 @@
+// The set-up dialog: its units, reference modes, item tabs and the engine's preview of them.
+#include "workdlg/set_wrkjig_dlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_pick_reference.h"
+#include "gui_view.h"
+#include "mfc/modal_host.h"
+#include "mfc/string_table.h"
+#include "workdlg/setup_format.h"
+#include "workdlg/work_dlg.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067, kTextRefUser = 2461,
+               kTextRefMachine = 20145, kTextRefPoint = 2462, kTextUnit = 20610, kTextLatheUnit = 20611,
+               kTextWork = 1274, kTextJig = 20326, kTextChuck = 20612, kTextSize = 20150, kTextMin = 20572,
+               kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
+               kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
+               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320;
+using D = CSetWrkJigDlg;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextCaption, L"Works, jigs and chucks"},
+    {kTextRefLabel, L"Placements measured from"},
+    {kTextRefOrigin, L"The machine origin"},
+    {kTextRefUser, L"A reference point"},
+    {kTextRefMachine, L"The machine's work table"},
+    {kTextRefPoint, L"Reference point..."},
+    {kTextUnit, L"Work unit "},
+    {kTextLatheUnit, L"Spindle "},
+    {kTextUnitLabel, L"Unit"},
+    {kTextWork, L"Stock "},
+    {kTextJig, L"Jig "},
+    {kTextChuck, L"Chuck "},
+    {kTextSize, L"Size"},
+    {kTextMin, L"Least corner"},
+    {kTextMax, L"Greatest corner"},
+    {kTextTooManyWorks, L"No further stock can be added."},
+    {kTextTooManyJigs, L"No further jig can be added: there are 32."},
+    {kTextTooManyChucks, L"No further chuck can be added: there are 8."},
+    {kTextLastWork, L"The last stock cannot be deleted."},
+    {kTextDeleteQuestion, L"Delete this item?"},
+    {kTextCutStock, L"The stock has been cut and not saved. Save it first?"},
+    {kTextEditItem, L"Define..."},
+    {kTextAddWork, L"Add a stock"},
+    {kTextDeleteItem, L"Delete"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+// The unit and the reference on top, the item tabs with their commands, the preview with
+// the selected item's size beside it.
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {D::kUnit, K::ComboDropList, kTextUnitLabel, 0, 0, 1, 2},
+    {D::kRefLabel, K::Label, kTextRefLabel, 1, 0},
+    {D::kRefOrigin, K::RadioButton, kTextRefOrigin, 1, 1},
+    {D::kRefUser, K::RadioButton, kTextRefUser, 1, 2},
+    {D::kRefMachine, K::RadioButton, kTextRefMachine, 1, 3},
+    {D::kRefPoint, K::PushButton, kTextRefPoint, 2, 2},
+    {D::kTabs, K::Tab, 0, 3, 0, 1, 4},
+    {D::kEditItem, K::PushButton, kTextEditItem, 4, 0},
+    {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
+    {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
+    {D::kPreview, K::Preview, 0, 5, 0, 4, 3},
+    {D::kInfo, K::Label, 0, 5, 3, 1, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
+
+// What the item functions give when they have no page, identifier or facet to give.
+constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;
+constexpr long kPreviewKind = 16;
+constexpr int kPreviewWidth = 480, kPreviewHeight = 360;
+constexpr int kFacetIds = 56;
+constexpr long kPlacementAxis = 0, kOriginMarker = 0;
+constexpr int kMaxWorksPerUnit = 8, kMaxJigs = 32, kMaxChucks = 8;
+constexpr int kRefOriginMode = 0, kRefUserMode = 1, kRefMachineMode = 2;
+constexpr uint32_t kThreeAxisGrid = 0x01, kDisplayOnly = 0x04;
+constexpr double kTiny = 1e-10;
+// A new stock: a 100 mm box in the item colour of a new work.
+constexpr int32_t kBoxCode = 8451;
+constexpr COLORREF kNewItemColour = 0x8080;
+
+std::wstring numbered(UINT text, int32_t id)
+{
+    wchar_t number[16];
+    std::swprintf(number, 16, L"%ld", static_cast<long>(id) + 1);
+    std::wstring name = TxSetupString(text) + number;
+    return name.substr(0, kWrkNameChars);
+}
+
+txpos plus(txpos a, txpos b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+txpos minus(txpos a, txpos b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+bool nearZero(txpos p) { return std::fabs(p.x) < kTiny && std::fabs(p.y) < kTiny && std::fabs(p.z) < kTiny; }
+
+std::wstring infoValues(txpos p)
+{
+    std::wstring line;
+    for (double v : {p.x, p.y, p.z}) {
+        wchar_t cell[32];
+        std::swprintf(cell, 32, L"%10.4lf", std::fabs(v) < kTiny ? 0.0 : v);
+        line += (line.empty() ? L"" : L", ") + std::wstring(cell);
+    }
+    return line;
+}
+
+// The preview's solid of an item: its shape code, values and file.
+tagGUIPackParams shapeBlock(const CWrkJigChuckDlg& page)
+{
+    tagGUIPackParams block{};
+    block.leadInts[0] = 1;
+    block.ints[0] = page.m_nShape;
+    block.leadInts[4] = 1;
+    TxCopyToField(page.m_strShapeFile, block.paths[0], kGuiPathChars);
+    block.leadInts[2] = kWrkShapeDims;
+    std::copy_n(page.m_dParam, kWrkShapeDims, block.dbls);
+    return block;
+}
+
+} // namespace
+
+CSetWrkJigDlg::CSetWrkJigDlg(TxSetupServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services))
+{
+}
+
+CSetWrkJigDlg::~CSetWrkJigDlg() { ClosePreview(); }
+
+void CSetWrkJigDlg::ShowErrors() const
+{
+    if (m_services.showErrors && guiGetErrorCount() > 0)
+        m_services.showErrors();
+}
+
+txpos CSetWrkJigDlg::ConvertPosition(txpos point, int source, int target) const
+{
+    const CWudData& unit = m_units[static_cast<size_t>(m_curUnit)];
+    const auto reference = [&](int mode) {
+        return mode == kRefUserMode ? unit.m_userRef : mode == kRefMachineMode ? unit.m_machineRef : txpos{};
+    };
+    return minus(plus(point, reference(source)), reference(target));
+}
+
+// ---- opening -------------------------------------------------------------------------------
+
+bool CSetWrkJigDlg::OpenPreview(PlatDrawSurface* surface)
+{
+    ClosePreview();
+    if (!surface)
+        return false;
+    int width = kPreviewWidth, height = kPreviewHeight;
+    surface->Size(&width, &height);
+    m_preview = guiInitPreview(nullptr, surface, kPreviewKind, width, height, nullptr);
+    if (m_preview < 0) {
+        m_preview = -1;
+        ShowErrors();
+        return false;
+    }
+    m_previewSurface = surface;
+    return true;
+}
+
+void CSetWrkJigDlg::ClosePreview()
+{
+    if (m_preview >= 0)
+        guiTermPreview(m_preview, kPreviewKind);
+    m_preview = -1;
+    m_previewSurface = nullptr;
+    for (CWudData& unit : m_units) {
+        unit.m_facetUsed.fill(false);
+        for (auto& page : unit.m_pages)
+            page->m_nPreviewId = page->m_nJawPreviewId = -1;
+    }
+}
+
+BOOL CSetWrkJigDlg::OnInitDialog()
+{
+    OpenPreview(PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight));
+    m_maxWorks = guiGetEnableWorkCnt();
+    guiGetParamsWJ(&m_hasMachine, &m_lathe, &m_bufMin, &m_bufMax);
+    ReadUnits();
+    m_curUnit = 0;
+    Control(kUnit).selection = 0;
+    RebuildTabs();
+    const int mode = m_units.empty() ? 0 : m_units[0].m_refMode;
+    Control(kRefOrigin).checked = mode == kRefOriginMode;
+    Control(kRefUser).checked = mode == kRefUserMode;
+    Control(kRefMachine).checked = mode == kRefMachineMode;
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    UpdateAllPreviews();
+    FitPreview();
+    SelectTab(0);
+    EnableControls();
+    ShowErrors();
+    return shown;
+}
+
+void CSetWrkJigDlg::ReadUnits()
+{
+    const long count = std::max(0L, guiGetWUDCnt());
+    m_units.clear();
+    m_units.resize(static_cast<size_t>(count));
+    std::vector<std::wstring> names;
+    for (long u = 0; u < count; ++u) {
+        m_curUnit = static_cast<int>(u);
+        tagGUIPackParams params{};
+        guiGetWUDParamsWJ(u, &params);
+        CWudData& unit = m_units[static_cast<size_t>(u)];
+        unit.m_refMode = params.ints[3];
+        if ((m_services.modeFlags & kThreeAxisGrid) || (unit.m_refMode == kRefMachineMode && !m_hasMachine) ||
+            unit.m_refMode < 0 || unit.m_refMode > kRefMachineMode)
+            unit.m_refMode = kRefOriginMode;
+        unit.m_machineRef = {params.trailDbls[0], params.trailDbls[1], params.trailDbls[2]};
+        unit.m_userRef = {params.trailDbls[3], params.trailDbls[4], params.trailDbls[5]};
+        wchar_t number[16];
+        std::swprintf(number, 16, L"%ld", u + 1);
+        std::wstring name = TxSetupString(m_lathe ? kTextLatheUnit : kTextUnit) + number;
+        if (params.leadInts[3] > 0)
+            name += L"(" + std::wstring(params.texts[0], wcsnlen(params.texts[0], kGuiTextChars)) + L")";
+        names.push_back(name);
+        const struct {
+            int kind, capacity, count;
+            long (*read)(long, long, tagWrkJigInterface*);
+            UINT text;
+        } lists[] = {{kItemWork, kMaxWorksPerUnit, params.ints[0], guiGetWorkParamsWJ, kTextWork},
+                     {kItemJig, kMaxJigs, params.ints[1], guiGetJigParamsWJ, kTextJig},
+                     {kItemChuck, kMaxChucks, params.ints[2], guiGetChuckParamsWJ, kTextChuck}};
+        for (const auto& list : lists) {
+            const int n = std::clamp(list.count, 0, list.capacity);
+            if (n == 0)
+                continue;
+            std::vector<tagWrkJigInterface> records(static_cast<size_t>(n));
+            if (list.read(u, n, records.data()) < 0)
+                continue;
+            for (tagWrkJigInterface& record : records) {
+                record.pos = ConvertPosition(record.pos, kRefOriginMode, unit.m_refMode);
+                if (record.name[0] == L'\0')
+                    TxCopyToField(numbered(list.text, record.id), record.name, kWrkNameChars);
+                if (list.kind == kItemWork && u == 0 && m_nWorks == 0) {
+                    m_stockPrecision = record.prec;
+                    m_stockBuffer = record.modelmemory;
+                    m_stockDensity = record.fineness;
+                }
+                AddItem(static_cast<int>(u), list.kind, record, false);
+            }
+        }
+    }
+    SetItems(kUnit, names);
+}
+
+// ---- items ---------------------------------------------------------------------------------
+
+int CSetWrkJigDlg::KindOf(const CWrkJigChuckDlg& page) const
+{
+    if (DynamicDownCast<CWorkDlg>(const_cast<CWrkJigChuckDlg*>(&page)))
+        return kItemWork;
+    return page.m_bChuck ? kItemChuck : kItemJig;
+}
+
+int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bool interactive)
+{
+    const struct {
+        int kind, count, limit;
+        UINT text;
+    } limits[] = {{kItemWork, m_nWorks, static_cast<int>(m_maxWorks), kTextTooManyWorks},
+                  {kItemJig, m_nJigs, kMaxJigs, kTextTooManyJigs},
+                  {kItemChuck, m_nChucks, kMaxChucks, kTextTooManyChucks}};
+    const auto limit = std::find_if(std::begin(limits), std::end(limits), [kind](const auto& l) { return l.kind == kind; });
+    if (limit == std::end(limits))
+        return kNoPage;
+    if (limit->count >= limit->limit) {
+        AfxMessageBox(limit->text, MB_ICONERROR);
+        return kNoPage;
+    }
+    CWudData& unit = m_units[static_cast<size_t>(u)];
+    std::unique_ptr<CWrkJigChuckDlg> page;
+    int index = 0;
+    if (kind == kItemWork) {
+        index = unit.m_nWorks++;
+        ++m_nWorks;
+        page = std::make_unique<CWorkDlg>(m_services.modeFlags);
+    } else {
+        page = std::make_unique<CWrkJigChuckDlg>(711);
+        if (kind == kItemJig) {
+            index = unit.m_nWorks + unit.m_nJigs++;
+            ++m_nJigs;
+        } else {
+            index = unit.m_nWorks + unit.m_nJigs + unit.m_nChucks++;
+            ++m_nChucks;
+            page->m_bChuck = 1;
+        }
+    }
+    page->m_bLathe = m_lathe != 0;
+    page->m_bMachineModel = m_hasMachine != 0;
+    page->SetItem(record, FALSE);
+    page->m_dBufferRange[0] = static_cast<double>(m_bufMin);
+    page->m_dBufferRange[1] = static_cast<double>(m_bufMax);
+    unit.m_pages.insert(unit.m_pages.begin() + index, std::move(page));
+    if (u == m_curUnit)
+        RebuildTabs();
+    if (!interactive)
+        return index;
+    CWrkJigChuckDlg& added = *unit.m_pages[static_cast<size_t>(index)];
+    Control(kTabs).selection = index;
+    if (added.EditShape() != IDOK) {
+        RemoveItem(index);
+        return kNoPage;
+    }
+    added.m_bModified = 1;
+    m_structureChanged = true;
+    UpdateItemPreview(index, true);
+    FitPreview();
+    SelectTab(index);
+    return index;
+}
+
+void CSetWrkJigDlg::RemoveItem(int index)
+{
+    CWudData& unit = CurrentUnit();
+    if (index < 0 || index >= static_cast<int>(unit.m_pages.size()))
+        return;
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
+    if (m_preview >= 0) {
+        if (page.m_nPreviewId >= 0) {
+            if (!page.m_bFromFile)
+                guiDestroyPreviewFacet(m_preview, page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, nullptr, nullptr);
+        }
+        if (page.m_nJawPreviewId >= 0)
+            guiDestroyPreviewFacet(m_preview, page.m_nJawPreviewId);
+    }
+    FreeFacetIds(index);
+    switch (KindOf(page)) {
+    case kItemWork: --unit.m_nWorks, --m_nWorks; break;
+    case kItemJig: --unit.m_nJigs, --m_nJigs; break;
+    default: --unit.m_nChucks, --m_nChucks; break;
+    }
+    unit.m_pages.erase(unit.m_pages.begin() + index);
+    RebuildTabs();
+    m_structureChanged = true;
+    SelectTab(index > 0 ? index - 1 : 0);
+}
+
+int CSetWrkJigDlg::NextFreeItemId(int kind) const
+{
+    const int last = kind == kItemJig ? kMaxJigs - 1 : kMaxWorksPerUnit - 1;
+    for (int candidate = 0;; ++candidate) {
+        bool taken = false;
+        for (const CWudData& unit : m_units)
+            for (const auto& page : unit.m_pages)
+                taken = taken || (KindOf(*page) == kind && page->m_nId == candidate);
+        if (!taken)
+            return candidate;
+        if (candidate >= last)
+            return kNoFreeId;
+    }
+}
+
+void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
+{
+    if (kind != kItemWork)
+        return; // jigs and chucks are added with their own dialog
+    tagWrkJigInterface record{};
+    record.id = NextFreeItemId(kind);
+    if (record.id < 0) {
+        AfxMessageBox(kTextTooManyWorks, MB_ICONERROR);
+        return;
+    }
+    record.has_wrkfile = fromFile ? 1 : 0;
+    record.shape = kBoxCode;
+    record.dims[0] = record.dims[1] = record.dims[4] = 100.0;
+    record.col = kNewItemColour;
+    record.prec = m_stockPrecision;
+    record.modelmemory = m_stockBuffer;
+    record.fineness = m_stockDensity;
+    record.unit = m_curUnit;
+    TxCopyToField(numbered(kTextWork, record.id), record.name, kWrkNameChars);
+    AddItem(m_curUnit, kind, record, true);
+}
+
+void CSetWrkJigDlg::OnDeleteItem(int row)
+{
+    CWudData& unit = CurrentUnit();
+    if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
+        return;
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
+    if (KindOf(page) == kItemWork && m_nWorks == 1) {
+        AfxMessageBox(kTextLastWork, MB_ICONERROR);
+        return;
+    }
+    const std::wstring question = page.m_strName + L"\n" + TxSetupString(kTextDeleteQuestion);
+    if (AfxMessageBox(question.c_str(), MB_YESNO) == IDYES)
+        RemoveItem(row);
+}
+
+void CSetWrkJigDlg::OnEditItem(int row)
+{
+    CWudData& unit = CurrentUnit();
+    if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
+        return;
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
+    if (KindOf(page) != kItemWork || page.DoModal() != IDOK)
+        return;
+    UpdateItemPreview(row, true);
+    FitPreview();
+    RebuildTabs();
+    SelectTab(row);
+}
+
+// ---- the preview ---------------------------------------------------------------------------
+
+int CSetWrkJigDlg::AllocFacetIds(int index)
+{
+    CWudData& unit = CurrentUnit();
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
+    const auto take = [&]() {
+        for (int id = 0; id < kFacetIds; ++id)
+            if (!unit.m_facetUsed[static_cast<size_t>(id)]) {
+                unit.m_facetUsed[static_cast<size_t>(id)] = true;
+                return id;
+            }
+        return kNoFacet;
+    };
+    if (page.m_bChuck)
+        page.m_nJawPreviewId = take();
+    page.m_nPreviewId = take();
+    return page.m_nPreviewId;
+}
+
+void CSetWrkJigDlg::FreeFacetIds(int index)
+{
+    CWudData& unit = CurrentUnit();
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
+    for (int32_t* id : {&page.m_nPreviewId, &page.m_nJawPreviewId}) {
+        if (*id >= 0 && *id < kFacetIds)
+            unit.m_facetUsed[static_cast<size_t>(*id)] = false;
+        *id = -1;
+    }
+}
+
+void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
+{
+    CWudData& unit = CurrentUnit();
+    if (m_preview < 0 || index < 0 || index >= static_cast<int>(unit.m_pages.size()))
+        return;
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
+    const bool work = KindOf(page) == kItemWork;
+    if (rebuild) {
+        if (page.m_nPreviewId < 0)
+            AllocFacetIds(index);
+        if (!work || !page.m_bFromFile) {
+            guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, nullptr, nullptr);
+            tagGUIPackParams block = shapeBlock(page);
+            if (guiCreatePreviewFacet(m_preview, page.m_nPreviewId, &block) != 0)
+                ShowErrors();
+            // the model box is the solid's own, before it is placed
+            guiSetPreviewFacetOffset(m_preview, page.m_nPreviewId, txpos{}, 0);
+            guiSetPreviewFacetMatrix(m_preview, page.m_nPreviewId, txpos{}, 0);
+            txpos min{}, max{};
+            guiGetPreviewFacetMinMax(m_preview, page.m_nPreviewId, &min, &max);
+            page.SetModelBox(&min, &max);
+        } else {
+            guiDestroyPreviewFacet(m_preview, page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
+        }
+    }
+    if (!work || !page.m_bFromFile) {
+        guiSetPreviewFacetOffset(m_preview, page.m_nPreviewId, page.m_ptPos, 0);
+        guiSetPreviewFacetMatrix(m_preview, page.m_nPreviewId, page.m_ptRot, 0);
+    } else if (!page.m_strWorkFile.empty()) {
+        guiSetPvMinMaxBoxOffset(m_preview, page.m_nPreviewId, page.m_ptPos);
+        guiSetPvMinMaxBoxMatrix(m_preview, page.m_nPreviewId, page.m_ptRot);
+    }
+    if (!work || (m_services.modeFlags & kDisplayOnly))
+        guiSetPreviewFacetColor(m_preview, page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
+                                GetBValue(page.m_crColor));
+}
+
+void CSetWrkJigDlg::UpdateAllPreviews()
+{
+    if (m_preview < 0)
+        return;
+    for (int i = 0; i < static_cast<int>(CurrentUnit().m_pages.size()); ++i)
+        UpdateItemPreview(i, true);
+    const txpos origin = guiGetSettingOrigin();
+    guiCreatePreviewPoint(m_preview, kOriginMarker, &origin, L"O", 0);
+}
+
+void CSetWrkJigDlg::DestroyPreviews(int u)
+{
+    const int current = m_curUnit;
+    m_curUnit = u;
+    CWudData& unit = CurrentUnit();
+    for (int i = 0; i < static_cast<int>(unit.m_pages.size()); ++i) {
+        CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
+        if (m_preview >= 0 && page.m_nPreviewId >= 0) {
+            guiDestroyPreviewFacet(m_preview, page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, nullptr, nullptr);
+        }
+        if (m_preview >= 0 && page.m_nJawPreviewId >= 0)
+            guiDestroyPreviewFacet(m_preview, page.m_nJawPreviewId);
+        FreeFacetIds(i);
+    }
+    m_curUnit = current;
+}
+
+void CSetWrkJigDlg::FitPreview()
+{
+    if (m_preview >= 0)
+        guiSetMinMaxPreview(m_preview, 0, kPreviewKind, 1);
+    InvalidatePreview();
+}
+
+void CSetWrkJigDlg::InvalidatePreview()
+{
+    if (m_preview >= 0)
+        RedrawPreview(kPreview);
+}
+
+void CSetWrkJigDlg::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
+{
+    if (id == kPreview && m_preview >= 0 && &surface == m_previewSurface)
+        guiDrawTxView(m_preview);
+}
+
+void CSetWrkJigDlg::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (id != kPreview || surface == m_previewSurface)
+        return;
+    // the window's own surface replaces the off-screen one the preview opened on
+    if (!OpenPreview(surface ? surface : PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight)))
+        return;
+    UpdateAllPreviews();
+    FitPreview();
+    UpdateSelection();
+}
+
+void CSetWrkJigDlg::UpdateSelection()
+{
+    CWudData& unit = CurrentUnit();
+    const int pages = static_cast<int>(unit.m_pages.size());
+    const int selected = m_curTab >= 0 && m_curTab < pages ? m_curTab : -1;
+    if (m_preview >= 0)
+        guiDestroyPreviewAxis(m_preview, kPlacementAxis);
+    Control(kInfo).text = L" ";
+    for (int i = 0; i < pages && m_preview >= 0; ++i) {
+        CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
+        const bool fileBox = KindOf(page) == kItemWork && page.m_bFromFile;
+        if (i != selected || pages == 1) {
+            if (fileBox)
+                guiSetPvMinMaxBoxHiLight(m_preview, page.m_nPreviewId, i == selected);
+            else
+                guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, nullptr, nullptr);
+        }
+        if (i != selected)
+            continue;
+        ShowItemInfo(i);
+        if (pages > 1) {
+            if (!fileBox)
+                guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
+            guiSetPvMinMaxBoxHiLight(m_preview, page.m_nPreviewId, TRUE);
+            if (!fileBox) {
+                guiSetPvMinMaxBoxOffset(m_preview, page.m_nPreviewId, page.m_ptPos);
+                guiSetPvMinMaxBoxMatrix(m_preview, page.m_nPreviewId, page.m_ptRot);
+            }
+        }
+        if (!nearZero(page.m_ptPos)) {
+            guiCreatePreviewAxis(m_preview, kPlacementAxis, 255, 0, 0, 255, 0, 0, 255, 0, 0);
+            guiSetPreviewAxisOrigin(m_preview, kPlacementAxis, &page.m_ptPos);
+        }
+    }
+    InvalidatePreview();
+}
+
+void CSetWrkJigDlg::ShowItemInfo(int index)
+{
+    const CWrkJigChuckDlg& page = *CurrentUnit().m_pages[static_cast<size_t>(index)];
+    txpos min = page.m_ptMin, max = page.m_ptMax;
+    std::wstring info = TxSetupString(kTextSize) + L" : " + infoValues(txpos{std::fabs(max.x - min.x), std::fabs(max.y - min.y), std::fabs(max.z - min.z)}) + L"\r\n";
+    if (!nearZero(page.m_ptRot))
+        guiRotateMinMax(&min, &max, &page.m_ptRot);
+    info += TxSetupString(kTextMin) + L" : " + infoValues(plus(min, page.m_ptPos)) + L"\r\n";
+    info += TxSetupString(kTextMax) + L" : " + infoValues(plus(max, page.m_ptPos)) + L"\r\n";
+    Control(kInfo).text = info;
+}
+
+// ---- tabs, units and references ------------------------------------------------------------
+
+void CSetWrkJigDlg::RebuildTabs()
+{
+    std::vector<std::wstring> titles;
+    for (const auto& page : CurrentUnit().m_pages)
+        titles.push_back(page->m_strName);
+    const int selection = Control(kTabs).selection;
+    SetItems(kTabs, titles);
+    Control(kTabs).selection = std::clamp(selection, 0, std::max(0, static_cast<int>(titles.size()) - 1));
+}
+
+void CSetWrkJigDlg::SelectTab(int tab)
+{
+    const int pages = static_cast<int>(CurrentUnit().m_pages.size());
+    m_curTab = pages ? std::clamp(tab, 0, pages - 1) : -1;
+    Control(kTabs).selection = m_curTab;
+    UpdateSelection();
+    EnableControls();
+}
+
+void CSetWrkJigDlg::EnableControls()
+{
+    const bool item = m_curTab >= 0 && m_curTab < static_cast<int>(CurrentUnit().m_pages.size());
+    Control(kEditItem).enabled = item && KindOf(*CurrentUnit().m_pages[static_cast<size_t>(m_curTab)]) == kItemWork;
+    Control(kDeleteItem).enabled = item;
+    Control(kRefMachine).enabled = m_hasMachine != 0;
+    Control(kRefPoint).enabled = Control(kRefUser).checked;
+    const bool references = !(m_services.modeFlags & kThreeAxisGrid);
+    for (UINT id : {kRefOrigin, kRefUser})
+        Control(id).enabled = references;
+    Control(kRefMachine).enabled = references && m_hasMachine != 0;
+}
+
+void CSetWrkJigDlg::OnUnitChange(int u)
+{
+    if (u == m_curUnit || u < 0 || u >= static_cast<int>(m_units.size()))
+        return;
+    DestroyPreviews(m_curUnit);
+    m_curUnit = u;
+    Control(kUnit).selection = u;
+    const int mode = CurrentUnit().m_refMode;
+    Control(kRefOrigin).checked = mode == kRefOriginMode;
+    Control(kRefUser).checked = mode == kRefUserMode;
+    Control(kRefMachine).checked = mode == kRefMachineMode;
+    RebuildTabs();
+    UpdateAllPreviews();
+    FitPreview();
+    SelectTab(0);
+}
+
+void CSetWrkJigDlg::OnReferenceMode()
+{
+    const int mode = Control(kRefOrigin).checked ? kRefOriginMode : Control(kRefMachine).checked ? kRefMachineMode : kRefUserMode;
+    CWudData& unit = CurrentUnit();
+    const int old = unit.m_refMode;
+    if (mode != old) {
+        for (int i = 0; i < static_cast<int>(unit.m_pages.size()); ++i) {
+            CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
+            page.m_ptPos = ConvertPosition(page.m_ptPos, old, mode);
+            page.m_bModified = 1;
+            UpdateItemPreview(i, false);
+        }
+        unit.m_refMode = mode;
+    }
+    FitPreview();
+    UpdateSelection();
+    EnableControls();
+}
+
+void CSetWrkJigDlg::OnReferencePoint()
+{
+    CWudData& unit = CurrentUnit();
+    txpos point = unit.m_userRef;
+    if (!m_services.editPoint || !m_services.editPoint(point))
+        return;
+    const txpos old = unit.m_userRef;
+    unit.m_userRef = point;
+    // the items keep their place in the machine: their positions from the new point change
+    for (int i = 0; i < static_cast<int>(unit.m_pages.size()); ++i) {
+        CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
+        if (unit.m_refMode == kRefUserMode)
+            page.m_ptPos = minus(plus(page.m_ptPos, old), point);
+        page.m_bModified = 1;
+        UpdateItemPreview(i, false);
+    }
+    FitPreview();
+    UpdateSelection();
+}
+
+// ---- what the user does ----------------------------------------------------------------------
+
+void CSetWrkJigDlg::OnButton(UINT id)
+{
+    switch (id) {
+    case kEditItem: OnEditItem(m_curTab); break;
+    case kAddWork: OnAddItem(kItemWork, false); break;
+    case kDeleteItem: OnDeleteItem(m_curTab); break;
+    case kRefPoint: OnReferencePoint(); break;
+    default: break;
+    }
+}
+
+void CSetWrkJigDlg::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kRefOrigin || id == kRefUser || id == kRefMachine)
+        OnReferenceMode();
+}
+
+void CSetWrkJigDlg::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (id == kTabs)
+        SelectTab(index);
+    else if (id == kUnit)
+        OnUnitChange(index);
+}
+
+// ---- OK and Cancel ----------------------------------------------------------------------------
+
+bool CSetWrkJigDlg::OfferCutStocks(int u)
+{
+    tagGUIPackParams params{};
+    guiGetWUDParamsWJ(u, &params);
+    const int n = std::clamp(params.ints[0], 0, kMaxWorksPerUnit);
+    std::vector<tagWrkJigInterface> works(static_cast<size_t>(n));
+    if (n == 0 || guiGetWorkParamsWJ(u, n, works.data()) < 0)
+        return true;
+    for (const tagWrkJigInterface& work : works) {
+        if (!guiIsModifiedStock(work.id))
+            continue;
+        const std::wstring question =
+            TxSetupString(kTextCutStock) + L"(" + std::wstring(work.name, wcsnlen(work.name, kWrkNameChars)) + L")";
+        const int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL);
+        if (answer == IDCANCEL)
+            return false;
+        if (answer != IDYES || !m_services.chooseWorkFile)
+            continue;
+        const std::wstring path = m_services.chooseWorkFile(work.id);
+        if (!path.empty() && guiFileSaveWrk(work.id, -1, path.c_str()) != 0)
+            ShowErrors();
+    }
+    return true;
+}
+
+void CSetWrkJigDlg::WriteUnit(int u, std::array<int, 4>& renumbered)
+{
+    CWudData& unit = m_units[static_cast<size_t>(u)];
+    guiSetWUDParamsWJ(u, unit.m_refMode, unit.m_userRef, m_structureChanged ? 1 : 0);
+    const int current = m_curUnit;
+    m_curUnit = u; // the positions convert from this unit's reference
+    for (const auto& page : unit.m_pages) {
+        if (!m_structureChanged && !page->IsModified())
+            continue;
+        tagWrkJigInterface record{};
+        page->GetItem(record);
+        record.pos = ConvertPosition(record.pos, unit.m_refMode, kRefOriginMode);
+        record.unit = u;
+        const int kind = KindOf(*page);
+        if (m_structureChanged)
+            record.id = renumbered[static_cast<size_t>(kind)]++;
+        if (kind == kItemWork)
+            guiSetWorkParamsWJ(u, &record);
+        else if (kind == kItemJig)
+            guiSetJigParamsWJ(u, &record);
+        else
+            guiSetChuckParamsWJ(u, &record);
+    }
+    m_curUnit = current;
+    m_applied = true;
+}
+
+void CSetWrkJigDlg::OnOK()
+{
+    std::array<int, 4> renumbered{};
+    for (int u = 0; u < static_cast<int>(m_units.size()); ++u) {
+        const auto& pages = m_units[static_cast<size_t>(u)].m_pages;
+        const bool dirty = m_structureChanged ||
+                           std::any_of(pages.begin(), pages.end(), [](const auto& page) { return page->IsModified(); });
+        if (!dirty)
+            continue;
+        if (!OfferCutStocks(u))
+            return; // the user stays in the dialog
+        WriteUnit(u, renumbered);
+    }
+    ClosePreview();
+    EndDialog(IDOK);
+}
+
+void CSetWrkJigDlg::OnCancel()
+{
+    ClosePreview();
+    EndDialog(IDCANCEL);
+}

@@ -1,0 +1,113 @@
+// The set-up of the works (stocks), jigs and chucks of every work unit: the unit chosen,
+// the reference its placements are measured from, a tab per item of the unit, the items
+// drawn by the engine in a preview beside the selected item's size and extents. The items
+// are read from the engine when the dialog opens; only OK writes the changed units back
+// (the caller then rebuilds the works), Cancel writes nothing.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "gui_work.h"
+#include "mfc/form_dialog.h"
+#include "workdlg/wrkjig_item_dlg.h"
+
+// What the set-up needs of the program around it.
+struct TxSetupServices {
+    std::function<void()> showErrors;           // the engine's collected errors shown
+    std::function<bool(txpos& point)> editPoint; // the point dialog; false when cancelled
+    std::function<std::wstring(long work)> chooseWorkFile; // where a cut stock is saved; empty: not saved
+    uint32_t modeFlags = 0x30;                  // the engine's mode word
+};
+
+class CSetWrkJigDlg : public TxDynamic<CSetWrkJigDlg, CTxFormDialog, "CSetWrkJigDlg"> {
+public:
+    static constexpr UINT IDD = 707;
+    static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
+                          kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
+                          kAddWork = 1442, kDeleteItem = 1549;
+    static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
+
+    explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
+    ~CSetWrkJigDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnButton(UINT id) override;
+    void FormClicked(UINT id) override;
+    void FormSelected(UINT id, int index) override;
+    void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
+
+    struct CWudData {
+        std::vector<std::unique_ptr<CWrkJigChuckDlg>> m_pages; // works, then jigs, then chucks
+        int m_nWorks = 0, m_nJigs = 0, m_nChucks = 0;
+        std::array<bool, 56> m_facetUsed{};
+        int m_refMode = 0;
+        txpos m_machineRef{};
+        txpos m_userRef{};
+    };
+
+    // The point moved from the source reference mode's frame to the target's.
+    txpos ConvertPosition(txpos point, int source, int target) const;
+    // A new item of the kind in the unit: its page index, or -1 (a limit reached, or an
+    // interactive item whose shape was not confirmed).
+    int AddItem(int unit, int kind, const tagWrkJigInterface& record, bool interactive);
+    void RemoveItem(int index);
+    // The smallest identifier of the kind no item of any unit has; -1 when all are taken.
+    int NextFreeItemId(int kind) const;
+    // The add, delete and edit commands of the current tab.
+    void OnAddItem(int kind, bool fromFile);
+    void OnDeleteItem(int row);
+    void OnEditItem(int row);
+    void OnUnitChange(int unit);
+    void OnReferenceMode();
+    void OnReferencePoint();
+
+    const std::vector<CWudData>& Units() const { return m_units; }
+    CWudData& CurrentUnit() { return m_units[static_cast<size_t>(m_curUnit)]; }
+    long Preview() const { return m_preview; }
+    int CurrentTab() const { return m_curTab; }
+    void SelectTab(int tab);
+
+    bool m_applied = false;
+    bool m_structureChanged = false;
+
+private:
+    int KindOf(const CWrkJigChuckDlg& page) const;
+    int AllocFacetIds(int page);
+    void FreeFacetIds(int page);
+    void UpdateItemPreview(int page, bool rebuild);
+    void UpdateAllPreviews();
+    void DestroyPreviews(int unit);
+    void UpdateSelection();
+    void ShowItemInfo(int page);
+    void RebuildTabs();
+    void FitPreview();
+    void InvalidatePreview();
+    void ReadUnits();
+    void EnableControls();
+    void ShowErrors() const;
+    bool OpenPreview(PlatDrawSurface* surface);
+    void ClosePreview();
+    // The unit's works that were cut and not saved are offered for saving; false when
+    // the user chose to stay in the dialog.
+    bool OfferCutStocks(int unit);
+    void WriteUnit(int unit, std::array<int, 4>& renumbered);
+
+    TxSetupServices m_services;
+    std::vector<CWudData> m_units;
+    int m_curUnit = 0;
+    int m_curTab = -1;
+    int m_nWorks = 0, m_nJigs = 0, m_nChucks = 0;
+    long m_maxWorks = 8;
+    long m_hasMachine = 0;
+    long m_lathe = 0;
+    long m_bufMin = 0, m_bufMax = 0;
+    double m_stockPrecision = 0, m_stockBuffer = 0;
+    int32_t m_stockDensity = 0;
+    long m_preview = -1;
+    PlatDrawSurface* m_previewSurface = nullptr;
+};

@@ -1,0 +1,57 @@
+// Set-up numbers in the C locale's form, whatever the user's locale.
+#include "workdlg/setup_format.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <locale.h>
+
+#include "mfc/string_table.h"
+
+
+namespace {
+
+constexpr double kShownAsZero = 0.5e-4; // below the last decimal shown
+
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    return locale;
+}
+
+} // namespace
+
+std::wstring TxSetupNumberText(double value)
+{
+    if (std::fabs(value) < kShownAsZero)
+        value = 0.0;
+    char buffer[64];
+    const locale_t previous = uselocale(cLocale());
+    std::snprintf(buffer, sizeof buffer, "%.4f", value);
+    uselocale(previous);
+    std::string text = buffer;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text += '0';
+    return std::wstring(text.begin(), text.end());
+}
+
+double TxSetupNumber(const std::wstring& text)
+{
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double value = wcstod_l(text.c_str(), &end, cLocale());
+    if (end == text.c_str() || errno == ERANGE || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+std::wstring TxSetupString(UINT id)
+{
+    std::wstring text;
+    AfxLoadString(id, text);
+    return text;
+}

@@ -1,0 +1,11 @@
+// Numbers and texts as the set-up dialogs show them: numbers with four decimals and trailing
+// zeros cut, read back in the C locale (a text that is no number reads as 0), and the
+// string table's texts by number.
+#pragma once
+#include <string>
+
+#include "win_types.h"
+
+std::wstring TxSetupNumberText(double value);
+double TxSetupNumber(const std::wstring& text);
+std::wstring TxSetupString(UINT id);

@@ -1,0 +1,98 @@
+// The item record kept by an item dialog.
+#include "workdlg/wrkjig_item_dlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+// Placements closer than this are the same placement.
+constexpr double kSamePlacement = 1e-10;
+
+bool samePoint(const txpos& a, const txpos& b)
+{
+    return std::fabs(a.x - b.x) <= kSamePlacement && std::fabs(a.y - b.y) <= kSamePlacement &&
+           std::fabs(a.z - b.z) <= kSamePlacement;
+}
+
+std::wstring fieldText(const wchar_t* field, size_t size) { return std::wstring(field, wcsnlen(field, size)); }
+
+} // namespace
+
+void TxCopyToField(const std::wstring& text, wchar_t* field, size_t size)
+{
+    const size_t n = std::min(text.size(), size - 1);
+    std::copy_n(text.begin(), n, field);
+    field[n] = L'\0';
+}
+
+int CWrkJigChuckDlg::SetItem(const tagWrkJigInterface& r, BOOL undo)
+{
+    const bool moved = !samePoint(r.pos, m_ptPos) || !samePoint(r.rot, m_ptRot);
+    m_nId = r.id;
+    m_strName = fieldText(r.name, kWrkNameChars);
+    m_ptPos = r.pos;
+    m_ptRot = r.rot;
+    m_crColor = r.col;
+    m_nShape = r.shape;
+    std::copy_n(r.dims, kWrkShapeDims, m_dParam);
+    m_strShapeFile = fieldText(r.path, kWrkPathChars);
+    m_bNoCollision = r.donot_collisioncheck;
+    m_strWorkFile = fieldText(r.wrkfile, kWrkPathChars);
+    m_bFromFile = r.has_wrkfile;
+    m_nOption = r.chucktype;
+    m_dPrecision = r.prec;
+    m_dBufferSize = r.modelmemory;
+    m_nDensity = r.fineness;
+    m_bNoCut = r.donotcut;
+    m_bVmFlag = r.vmstl;
+    m_strVmText = fieldText(r.vmstlpath, kWrkPathChars);
+    m_dVmValue[0] = r.vmdiff.x, m_dVmValue[1] = r.vmdiff.y, m_dVmValue[2] = r.vmdiff.z;
+    m_bJawPos = r.clamp;
+    m_dJawPos = r.clampval;
+    m_nJawShape = r.jawshape;
+    std::copy_n(r.jawdims, kWrkShapeDims, m_dJawParam);
+    m_strJawFile = fieldText(r.jawpath, kWrkPathChars);
+    if (undo && moved)
+        PushUndo();
+    return 0;
+}
+
+int CWrkJigChuckDlg::GetItem(tagWrkJigInterface& r)
+{
+    r.id = m_nId;
+    TxCopyToField(m_strName, r.name, kWrkNameChars);
+    r.pos = m_ptPos;
+    r.rot = m_ptRot;
+    r.col = m_crColor;
+    r.shape = m_nShape;
+    std::copy_n(m_dParam, kWrkShapeDims, r.dims);
+    TxCopyToField(m_strShapeFile, r.path, kWrkPathChars);
+    r.donot_collisioncheck = static_cast<int16_t>(m_bNoCollision);
+    TxCopyToField(m_strWorkFile, r.wrkfile, kWrkPathChars);
+    r.has_wrkfile = static_cast<int16_t>(m_bFromFile);
+    r.chucktype = m_nOption;
+    r.prec = m_dPrecision;
+    r.modelmemory = m_dBufferSize;
+    r.fineness = m_nDensity;
+    r.donotcut = static_cast<int16_t>(m_bNoCut);
+    r.vmstl = static_cast<int16_t>(m_bVmFlag);
+    TxCopyToField(m_strVmText, r.vmstlpath, kWrkPathChars);
+    r.vmdiff = txpos{m_dVmValue[0], m_dVmValue[1], m_dVmValue[2]};
+    r.clamp = static_cast<int16_t>(m_bJawPos);
+    r.clampval = m_dJawPos;
+    r.jawshape = m_nJawShape;
+    std::copy_n(m_dJawParam, kWrkShapeDims, r.jawdims);
+    TxCopyToField(m_strJawFile, r.jawpath, kWrkPathChars);
+    return 0;
+}
+
+int CWrkJigChuckDlg::SetModelBox(const txpos* min, const txpos* max)
+{
+    if (min)
+        m_ptMin = *min;
+    if (max)
+        m_ptMax = *max;
+    return 0;
+}

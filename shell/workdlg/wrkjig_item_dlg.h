@@ -1,0 +1,64 @@
+// The common base of the set-up's item dialogs (a stock, a jig or a chuck): it keeps one
+// item record as members, so an item keeps its values while the set-up shows another,
+// and fixes how the set-up hands a record in, reads it back and asks what changed.
+#pragma once
+#include <string>
+
+#include "gui_work.h"
+#include "mfc/form_dialog.h"
+
+class CWrkJigChuckDlg : public TxDynamic<CWrkJigChuckDlg, CTxFormDialog, "CWrkJigChuckDlg"> {
+public:
+    explicit CWrkJigChuckDlg(UINT templateId) : TxDynamic(templateId) {}
+
+    // Takes every field of the record; with undo, a changed placement is a new undo step.
+    virtual int SetItem(const tagWrkJigInterface& record, BOOL undo);
+    // Writes every field back; texts are cut to their fields.
+    virtual int GetItem(tagWrkJigInterface& record);
+    // Either corner may be null: that one is kept.
+    virtual int SetModelBox(const txpos* min, const txpos* max);
+    // The item's shape dialog; IDOK when the item takes a shape.
+    virtual INT_PTR EditShape() { return IDOK; }
+    virtual bool IsModified() const { return m_bModified != 0; }
+    // Stores a value typed but not yet taken; TRUE when the preview must follow.
+    virtual BOOL ApplyFocusedEdit() { return FALSE; }
+    virtual void PushUndo() {}
+
+    int32_t m_nPreviewId = -1;
+    int32_t m_nJawPreviewId = -1;
+    int32_t m_bChuck = 0;
+    int16_t m_bModified = 0;
+    int32_t m_bLathe = 0;
+    int32_t m_bMachineModel = 0;
+
+    int32_t m_nId = 0;
+    int32_t m_nShape = 0;
+    double m_dParam[kWrkShapeDims] = {};
+    std::wstring m_strShapeFile;
+    std::wstring m_strName;
+    txpos m_ptPos{};
+    txpos m_ptRot{};
+    txpos m_ptMin{};
+    txpos m_ptMax{};
+    COLORREF m_crColor = 0;
+    int32_t m_bNoCollision = 0;
+    int32_t m_nOption = 0;
+    std::wstring m_strWorkFile;
+    double m_dPrecision = 0;
+    double m_dBufferSize = 0;
+    int32_t m_nDensity = 0;
+    int32_t m_bFromFile = 0;
+    double m_dBufferRange[2] = {};
+    int32_t m_bNoCut = 0;
+    int32_t m_bVmFlag = 0;
+    std::wstring m_strVmText;
+    double m_dVmValue[3] = {};
+    int32_t m_nJawShape = 0;
+    double m_dJawParam[kWrkShapeDims] = {};
+    std::wstring m_strJawFile;
+    int32_t m_bJawPos = 0;
+    double m_dJawPos = 0;
+};
+
+// Copies the text into a fixed field, cut to leave room for the terminating zero.
+void TxCopyToField(const std::wstring& text, wchar_t* field, size_t size);

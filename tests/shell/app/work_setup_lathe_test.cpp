@@ -1,0 +1,146 @@
+// A lathe bar set up in the window's set-up dialogs cuts what the lathe example's batch
+// cuts: the project starts with a box, the user makes it a bar of 42 by 50 with its end
+// face at Z0 in the stock and shape dialogs, and the example program turns it. The turned
+// stock saved as STL is a closed surface around it (checked with admesh).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/tx_file_dialog.h"
+#include "app/work_jobs.h"
+#include "automation/engine_batch_host.h"
+#include "gui_engine.h"
+#include "integration/job_session.h"
+#include "plat_text.h"
+#include "shell/app/interactive_frame.h"
+#include "support/example_files.h"
+#include "shell/app/bar_set_up.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTileStockEdition = 5;
+constexpr int kStlFormat = 8;
+
+// What admesh says of an STL file: its disconnected facets as read, its parts and volume.
+struct MeshCheck {
+    int disconnected = -1, parts = -1;
+    double volume = -1;
+};
+
+MeshCheck admeshCheck(const fs::path& stl)
+{
+    MeshCheck check;
+    const fs::path report = stl.string() + ".admesh.txt";
+    const std::string command = "admesh '" + stl.string() + "' > '" + report.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return check;
+    std::ifstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        const auto after = [&line](const char* label) { return line.substr(line.find(':', line.find(label)) + 1); };
+        if (line.find("Total disconnected facets") != std::string::npos)
+            check.disconnected = std::stoi(after("Total disconnected facets"));
+        if (line.find("Number of parts") != std::string::npos) {
+            check.parts = std::stoi(after("Number of parts"));
+            check.volume = std::stod(after("Volume"));
+        }
+    }
+    return check;
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LatheSetUp : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        tagGUIPackParams params{};
+        params.flags[kTileStockEdition] = 1;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        StartingFrame::SetUp();
+        // the example's files beside the machines folder its batch names
+        fs::create_directories(root_ / "examples");
+        fs::create_directories(root_ / "machines");
+        for (const char* name : {"lathe.mch", "lathe.tol", "lathe.nc", "lathe.txb"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, root_ / "examples" / name);
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / "../machines/fanuc_lathe.mch", root_ / "machines/fanuc_lathe.mch");
+        // the lathe project before its stock is set up: a box as every new project has
+        std::string project = readText(fs::path(TX_EXAMPLES_DIR) / "lathe.prjx");
+        project = project.substr(0, project.find(".WUD0.work")) +
+                  ".WUD0.work 0 8451 Stock 0\n.wrkjig.param 100.0000 80.0000 0.0000 0.0000 30.0000 0.0000 0.0000 "
+                  "0.0000 0.0000 0.0000 0.0000 0.0000 0.0000\n";
+        std::ofstream(root_ / "examples/lathe_box.prjx") << project;
+        boxes_.AddResponder(
+            kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
+            TxResponderLife::Standing);
+        frame_.RestoreLastState();
+        waitForJobEnd();
+        answers_ = {platFromUtf8((root_ / "examples/lathe_box.prjx").string())};
+        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+        waitForJobEnd();
+        pump();
+    }
+    void TearDown() override
+    {
+        StartingFrame::TearDown();
+        guiInitParamFields(tagGUIPackParams{});
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    const fs::path root_ = fs::temp_directory_path() / ("txshell-lathe-setup-" + std::to_string(::getpid()));
+    std::vector<std::wstring> answers_;
+};
+
+TEST_F(LatheSetUp, ABarSetUpInTheDialogsCutsWhatTheLatheBatchCuts)
+{
+    answerBarSetUp(boxes_);
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        setup.OnOK();
+        return IDOK;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    waitForJobEnd();
+    pump();
+    const double bar = jobStockVolume();
+    EXPECT_NEAR(bar, 3.14159265 * 21 * 21 * 50, 0.01 * bar) << "the bar the dialogs defined";
+
+    tagGUIPackParams cutting{};
+    cutting.ints[0] = cutting.ints[1] = kSimCutting;
+    ASSERT_EQ(guiSetSimSetting(1, &cutting, false), 0);
+    ASSERT_EQ(jobRun(platFromUtf8((root_ / "examples/lathe.nc").string())), 0);
+    const double turned = jobStockVolume();
+    const double removedInDialogBar = bar - turned;
+
+    // the turned stock as STL, written as a command-line batch writes it: a closed surface
+    // around the stock's volume
+    const fs::path stl = root_ / "turned.stl";
+    EXPECT_EQ(TxWriteStock(kStlFormat, 0, platFromUtf8(stl.string()), true), 0);
+    const MeshCheck mesh = admeshCheck(stl);
+    EXPECT_EQ(mesh.disconnected, 0) << "no open edge";
+    EXPECT_EQ(mesh.parts, 1);
+    EXPECT_NEAR(mesh.volume, turned, 0.001 * turned);
+
+    TXBATCH::EngineBatchHost host;
+    EXPECT_EQ(TXBATCH::RunBatchFile(platFromUtf8((root_ / "examples/lathe.txb").string()), host), TXBATCH::kBatchCompleted);
+    const double removedByBatch = bar - jobStockVolume();
+    EXPECT_GT(removedByBatch, 20000.0) << "the batch turned its bar";
+    EXPECT_NEAR(removedInDialogBar, removedByBatch, 0.01 * removedByBatch);
+}
+
+} // namespace
