@@ -60,7 +60,7 @@ void BM_DrillingGridRecordsPerSecond(benchmark::State& state)
         records += runBlocksCountingRecords(blocks, kSinkFlushRecords);
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
     state.counters["holes"] = kGridSide * kGridSide;
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     guiTermDll();
 }
 BENCHMARK(BM_DrillingGridRecordsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -88,7 +88,7 @@ void BM_PatternGridRecordsPerSecond(benchmark::State& state)
     }
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
     state.counters["records"] = static_cast<double>(records) / static_cast<double>(state.iterations());
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     guiTermDll();
 }
 BENCHMARK(BM_PatternGridRecordsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -135,7 +135,7 @@ void BM_PocketRoughingCyclesPerSecond(benchmark::State& state)
         state.SkipWithError("the cycle reported a message");
     state.counters["cycles/s"] = benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
     state.counters["records"] = static_cast<double>(records);
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     guiTermDll();
 }
 BENCHMARK(BM_PocketRoughingCyclesPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -157,7 +157,7 @@ void BM_ThreadingCyclesPerSecond(benchmark::State& state)
     }
     state.counters["cycles/s"] = benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
     state.counters["records"] = static_cast<double>(records);
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     guiTermDll();
 }
 BENCHMARK(BM_ThreadingCyclesPerSecond)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -189,7 +189,7 @@ void ospRecordsPerSecond(benchmark::State& state, const std::vector<std::wstring
         state.SkipWithError("the cycle reported a message");
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
     state.counters["records"] = static_cast<double>(perRun);
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     guiTermDll();
 }
 

@@ -34,7 +34,7 @@ void BuildFromFacets(benchmark::State& state)
     const std::vector<txpos>& t = model();
     const double box[6] = {0, 0, 0, 149.9, 149.9, 150};
     for (auto _ : state) {
-        if (grdBuildGrid(mode, box, 0.1, kBudget) != 0 || grdFacetsToGrid(t) != 0)
+        if (grdBuildGrid(mode, box, 0.1, kBudget) != 0 || wrkRasterFacets(t) != 0)
             std::abort();
     }
     const GridStock& g = grdModel();

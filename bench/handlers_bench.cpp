@@ -70,7 +70,7 @@ void BM_MotionRecordsPerSecond(benchmark::State& state)
         records += runBlocksCountingRecords(blocks, kSinkFlushRecords);
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations() * kProgramBlocks);
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     guiTermDll();
 }
 BENCHMARK(BM_MotionRecordsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -151,7 +151,7 @@ void runRecordsPerSecond(benchmark::State& state, const std::vector<std::wstring
         records += runBlocksCountingRecords(blocks, kSinkFlushRecords);
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
     state.counters["records"] = static_cast<double>(records / state.iterations());
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     guiTermDll();
 }
 

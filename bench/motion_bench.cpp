@@ -19,8 +19,8 @@ namespace {
 
 void startRun()
 {
-    runState().runKind = kRunContinuous;
-    runState().cuttingRun = 1;
+    engRunState().runKind = kRunContinuous;
+    engRunState().cuttingRun = 1;
     ncModal().feedModal = 1000.0;
     engConnectMotionSinks(); // the steps reach the cut slot as in a started engine
     mofSetRecordCapacity(0); // measure the executor, not the copy of the records

@@ -43,8 +43,8 @@ BENCHMARK(BM_CalculatorGeneral);
 
 void startRun(KinHandler handler)
 {
-    runState().runKind = kRunContinuous;
-    runState().cuttingRun = 1;
+    engRunState().runKind = kRunContinuous;
+    engRunState().cuttingRun = 1;
     ncModal().feedModal = 1000.0;
     engConnectMotionSinks();
     mofSetRecordCapacity(0);

@@ -47,13 +47,13 @@ void BM_ParseBlocks(benchmark::State& state)
     defs.Install();
     ncParserSettings() = ParserSettings{};
     ncRebuildCharClasses();
-    runState().runKind = kRunContinuous;
+    engRunState().runKind = kRunContinuous;
     const std::vector<std::wstring> lines = millingProgram();
     for (auto _ : state)
         for (const std::wstring& line : lines)
             benchmark::DoNotOptimize(ncParseBlockWords(kRequestParseBlock, line.c_str()));
     state.SetItemsProcessed(state.iterations() * kProgramLines);
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     SampleDefinitions::Uninstall();
 }
 BENCHMARK(BM_ParseBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);

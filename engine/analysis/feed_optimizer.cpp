@@ -270,7 +270,7 @@ const bool g_writerInstalled = (ncSetOutputLineWriter([](const std::wstring& lin
 
 bool optFeedActive()
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     return optOutputOn(kOptF) && (tileMode() || gridMode()) && run.cuttingRun &&
            (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock);
 }

@@ -428,7 +428,7 @@ namespace {
 // A cutting run's move that the per-revolution analysis accounts.
 bool analysedByRevolutions(int16_t motionType)
 {
-    return runState().cuttingRun && loadAnalysesEveryRevolution(motionType);
+    return engRunState().cuttingRun && loadAnalysesEveryRevolution(motionType);
 }
 
 bool tileEngine() { return (engState().modeFlags & kModeTileEngine) != 0; }

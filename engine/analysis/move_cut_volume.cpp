@@ -57,7 +57,7 @@ double cutTotalCutVolume(bool wait)
 bool wrkBeginMoveCutVolume(int16_t motionType)
 {
     const bool stock = tileMode() || (engState().modeFlags & kModeMaskGridStock) != 0;
-    if (!runState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
+    if (!engRunState().cuttingRun || motionType != kMotionTypeCutting || !stock || !stkCutVolumeSwitch())
         return false;
     const tagToolList* tool = tileCurrentTool();
     if (!tool || !tool->cutVolumeFlag)

@@ -128,7 +128,7 @@ bool blockHasAxisWord()
 // The block is traced before a cycle's program is called when the trace shows every block.
 void traceBlock()
 {
-    if (runState().traceMode == 2)
+    if (engRunState().traceMode == 2)
         msgTraceBlock();
 }
 
@@ -180,7 +180,7 @@ void programHeader(void* word)
     int64_t n = 0;
     if (!hundreds(l.value, n))
         return;
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind == kRunContinuous || kind == kRunSingleBlock)
         ncSetProgramNumber(l.value);
     if (n >= 8100 && n <= 8900)
@@ -363,7 +363,7 @@ long hookFanuc7M(long request, wchar_t* text, void* value, long number, void* wo
 
 long kwDwell7mJump(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind == kRunInitialModal)
         return 0;
     BlockWordTable& words = ncBlockWords();

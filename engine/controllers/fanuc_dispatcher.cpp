@@ -34,7 +34,7 @@ CNCFanucBase* g_listed = nullptr;
 // the program was entered with at either trace level.
 void reportProgramEntry(const CNCFanucBase& cnc)
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     if (run.runKind != kRunContinuous && run.runKind != kRunSingleBlock)
         return;
     if (run.traceMode == 2)

@@ -419,14 +419,14 @@ void dispatchBlock(long request, const wchar_t* text)
         return;
     const int32_t first = iswdigit(s.items[0][0]) ? 1 : 0;
     if (hasUnlistedMFunction(first)) {
-        if (runState().runKind != kRunPreScan && !ncInPreScan())
+        if (engRunState().runKind != kRunPreScan && !ncInPreScan())
             heidReportBlock(kMsgUnknownCode, kSiteUnlistedCode);
         cncEndOfBlock();
         return;
     }
     if (const HeidKeyword* k = heidFindKeyword(first)) {
         if (!k->handler) {
-            if (runState().runKind != kRunPreScan)
+            if (engRunState().runKind != kRunPreScan)
                 heidWarnNotCarriedOut();
             return;
         }

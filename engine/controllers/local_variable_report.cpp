@@ -42,7 +42,7 @@ void hookPrintLocalVariables(int finalLineBreaks, wchar_t variableChar)
 
 void hookPrintVariableItems(const std::vector<std::wstring>& items, int finalLineBreaks)
 {
-    if (runState().runKind == kRunPreScan)
+    if (engRunState().runKind == kRunPreScan)
         return;
     const std::wstring prefix(3 + static_cast<size_t>(std::max(ncCallDepth(), 0)), L' ');
     std::wstring line;

@@ -244,7 +244,7 @@ wchar_t* CNCMeldasM2A::RunProgramNumber(const wchar_t* text)
     BlockWord& o = ncBlockWords().at(kProgramLetter);
     o.present = 1;
     o.value = number;
-    if (runState().runKind != kRunLookAheadScan)
+    if (engRunState().runKind != kRunLookAheadScan)
         SetProgramNumber(nullptr, nullptr);
     return Finish(blockEnd(p), kStmtConsumedAt);
 }
@@ -279,7 +279,7 @@ void CNCMeldasM2A::Store(const Setting& s)
     if (!s.complete())
         return;
     if (meldasM2AWriteVariable(1, s.sign * s.number, static_cast<long>(s.variable)) < 0 &&
-        runState().runKind != kRunPreScan)
+        engRunState().runKind != kRunPreScan)
         msgReport(kMsgMacroWriteRefused, 0, msgLocation(kM2AMessageFunction, 0), 0);
 }
 

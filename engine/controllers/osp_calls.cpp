@@ -28,7 +28,7 @@ constexpr ptrdiff_t kBlockPrefixChars = 255;
 // Scans ahead of the run make no call.
 bool callsSuppressed()
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     return kind == kRunInitialModal || kind == kRunLookAheadScan || kind == kRunPreScan;
 }
 
@@ -61,7 +61,7 @@ void modalCancelAfterHandlers(intptr_t, intptr_t)
 // In the trace mode that lists blocks, a block that calls is listed before the call.
 void traceCall()
 {
-    if (runState().traceMode == 2)
+    if (engRunState().traceMode == 2)
         msgTraceBlock();
 }
 
@@ -395,7 +395,7 @@ bool runningBlockIsHeader(wchar_t letter)
 void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
 {
     ncSuppressModalMotion();
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind != kRunContinuous && kind != kRunSingleBlock)
         return;
     const auto* address = static_cast<const AddressDefinition*>(word);
@@ -405,7 +405,7 @@ void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
     const BlockWord& header = ncBlockWords().at(letter);
     ncSetProgramNumber(header.present ? header.value : 0.0, header.present ? header.text : L"");
     traceCall();
-    if (runState().traceMode == 1 || runState().traceMode == 2)
+    if (engRunState().traceMode == 1 || engRunState().traceMode == 2)
         ReportLocalValues();
 }
 

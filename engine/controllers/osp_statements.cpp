@@ -539,8 +539,8 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
         // the blank after the assignment goes with it
         const size_t end = n < t.size() && (t[n] == L' ' || t[n] == L'\t') ? n + 1 : n;
         // a rewritten program keeps the assignment, not the word it became
-        const int32_t kind = runState().runKind;
-        const int16_t trace = runState().traceMode;
+        const int32_t kind = engRunState().runKind;
+        const int16_t trace = engRunState().traceMode;
         if ((trace == 3 || trace == 4) && kind != kRunLookAheadScan && kind != kRunPreScan) {
             StatementExchange& st = ncStatement();
             const size_t kept = std::min(end, kNameBufferChars);
@@ -554,7 +554,7 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     }
     const bool stored =
         collectingArguments_ ? StoreArgument(assigned) : WriteNamedVariable(assigned, left.lastVariableRead);
-    if (!stored && runState().runKind != kRunPreScan)
+    if (!stored && engRunState().runKind != kRunPreScan)
         report(kMsgMacroWriteRefused, 0);
     SetOutcome(kOspOutcomeConsumed);
     return p + n;

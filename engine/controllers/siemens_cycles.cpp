@@ -231,7 +231,7 @@ std::wstring siemensArgumentText(const std::wstring& text)
 
 void siemensReportUndefined(int32_t site, const std::wstring& call)
 {
-    if (runState().runKind != kRunPreScan)
+    if (engRunState().runKind != kRunPreScan)
         siemensReport(kMsgBadWordValue, kSiemensCycleFunction, site, L":" + call);
 }
 

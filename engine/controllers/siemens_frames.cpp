@@ -41,7 +41,7 @@ double takeWord(wchar_t letter, bool* any)
 
 void cancelFrame(const BlockWords& words)
 {
-    if (runState().runKind != kRunLookAheadScan)
+    if (engRunState().runKind != kRunLookAheadScan)
         ncXyzCancel(words);
 }
 

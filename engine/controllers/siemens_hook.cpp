@@ -137,7 +137,7 @@ void toolOffsetValue(const BlockWords& words, void* data, void* word)
 void programNumber(const void* word)
 {
     const auto* address = static_cast<const AddressDefinition*>(word);
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (address && (kind == kRunContinuous || kind == kRunSingleBlock)) {
         const BlockWord& w = ncBlockWords().at(address->letter);
         ncSetProgramNumber(w.present ? w.value : 0.0);
@@ -149,7 +149,7 @@ void programNumber(const void* word)
         s.programNames[level] = name;
         if (level == 0)
             s.mainProgramName = name;
-        if (runState().traceMode == 2)
+        if (engRunState().traceMode == 2)
             msgTraceBlock();
     }
     ncBlockState().flags |= kBlockFlagHandlerRan;
@@ -201,7 +201,7 @@ double pWordCount(bool* present)
 void endOfBlock(const BlockWords& words)
 {
     SiemensState& s = siemensState();
-    if (runState().runKind == kRunLookAheadScan) {
+    if (engRunState().runKind == kRunLookAheadScan) {
         clearBlockState(); // what the block asks for is done when it runs
         return;
     }
@@ -428,7 +428,7 @@ long siemensCallByName(const std::wstring& fullName, int32_t repeat)
     const bool known = std::any_of(s.programs.begin(), s.programs.end(),
                                    [&](const SiemensProgram& p) { return p.name == name; });
     if (!known) {
-        runState().programEnd = 1;
+        engRunState().programEnd = 1;
         siemensReport(kMsgCallProgramNotFound, kSiemensCallFunction, kSiteCallByName, L":" + name);
         return kEngFailed;
     }

@@ -121,7 +121,7 @@ const wchar_t* finish(int32_t result, const wchar_t* position)
 
 // The run reads ahead of the block that moves for the cutter compensation: what a read-ahead
 // block does to the program flow happens when the block itself runs.
-bool flowRuns() { return runState().runKind != kRunLookAheadScan; }
+bool flowRuns() { return engRunState().runKind != kRunLookAheadScan; }
 
 // The X word's programming mode as the axis handlers read it.
 constexpr uint8_t kXDiameter = 1, kXRadius = 2;
@@ -394,7 +394,7 @@ const wchar_t* unsupportedAt(const wchar_t* text)
 
 const wchar_t* refuseUnsupported(const wchar_t* name, const wchar_t* text)
 {
-    if (flowRuns() && runState().runKind != kRunPreScan)
+    if (flowRuns() && engRunState().runKind != kRunPreScan)
         siemensReport(kMsgSiemensNotSupported, kSiemensFlowFunction, 1, std::wstring(L" (") + name + L" is not supported)");
     ncClearBothBlockWordTables();
     return finish(kStmtFailed, statementEnd(text)); // a word waiting for its value is dropped too

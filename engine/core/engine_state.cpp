@@ -39,7 +39,7 @@ ProgramExtents& motRunExtents()
     return extents;
 }
 
-RunState& runState()
+RunState& engRunState()
 {
     static RunState run;
     return run;
@@ -47,7 +47,7 @@ RunState& runState()
 
 void ncEndMainProgram()
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     run.mainProgramEnded = 1;
     run.mainProgramEndBlock = prgIsEmpty() ? 0 : prgCurrentBlockText();
 }

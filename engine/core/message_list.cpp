@@ -192,7 +192,7 @@ long msgQueuePending(MessageList& list, MessageNode* node)
     const MessageSwitches& s = g_switches;
     if ((s.kindPrefixes && !s.batchPrompting) || s.noErrorQueue || s.errorsOnly)
         return 0;
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind == kRunContinuous || kind == kRunSingleBlock) {
         const int16_t mode = s.stdBreakPointMode;
         if (mode >= 2 && mode <= 4 && node->msg.category != kCategoryNcProgram)
@@ -202,7 +202,7 @@ long msgQueuePending(MessageList& list, MessageNode* node)
     }
     list.pending.push_back(node);
     node->queued = true;
-    runState().errorStop = 1;
+    engRunState().errorStop = 1;
     return 1;
 }
 
@@ -228,7 +228,7 @@ void fillRecord(MessageNode* node, long code, long location, int32_t kind, int32
     if (blockPosition >= 1) {
         m.blockPosition = blockPosition;
         m.callerPosition = callerOffset();
-        m.ibn = runState().blockIndex;
+        m.ibn = engRunState().blockIndex;
     } else {
         m.ibn = -1;
     }
@@ -677,7 +677,7 @@ std::wstring& msgTraceLine() { return g_traceLine; }
 
 void msgTraceBlock()
 {
-    if (runState().runKind == kRunPreScan || !prgHasBuffer())
+    if (engRunState().runKind == kRunPreScan || !prgHasBuffer())
         return;
     const int32_t depth = g_context.callNesting;
     g_traceLine.assign(static_cast<size_t>(std::max(depth, 0)), L' ');

@@ -327,7 +327,7 @@ void nextLoadSerial()
 void markNotPrepared()
 {
     g_text.prepared = false;
-    runState().maclibSerial = -3;
+    engRunState().maclibSerial = -3;
     prgResetCallStack();
 }
 
@@ -405,7 +405,7 @@ bool loadCompact(const wchar_t* path)
         text.bytes[static_cast<size_t>(at++)] = static_cast<uint8_t>(g_text.syntax.endOfBlock);
     text.bytes[0] = text.bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(g_text.syntax.endMark);
     g_compact = std::move(text);
-    runState().fetchedBlock = -1; // the fetched block text is gone with the old text
+    engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
     g_text.storage.clear();
     g_text.storage.shrink_to_fit();
     g_text.bufferStart = 0;
@@ -561,7 +561,7 @@ void prgHoldCompactText(const uint8_t* chars, int64_t count)
     text.active = true;
     text.bytes.assign(chars, chars + count);
     g_compact = std::move(text);
-    runState().fetchedBlock = -1; // the fetched block text is gone with the old text
+    engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
     g_text.storage.clear();
     g_text.storage.shrink_to_fit();
 }
@@ -574,7 +574,7 @@ long prgBufferResize(int64_t capacity)
     } catch (const std::bad_alloc&) {
         return kEngFailed;
     }
-    runState().fetchedBlock = -1; // the fetched block text is gone after a move
+    engRunState().fetchedBlock = -1; // the fetched block text is gone after a move
     return kPrgOk;
 }
 
@@ -819,12 +819,12 @@ void prgRewindToTop(bool force)
     if (force || t.currentBlock.start != t.bufferStart + 1)
         prgCursorToTop();
     t.readPointer = t.currentBlock;
-    runState().fetchStatus = 0;
+    engRunState().fetchStatus = 0;
 }
 
 int64_t prgCurrentBlockText()
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     const LookAheadQueue& q = lookAheadQueue();
     const bool lookAheadRuns = run.lookAheadKind == kLookAheadKindStacked1 || run.lookAheadKind == kLookAheadKindStacked2;
     if (lookAheadRuns && !q.stackedBlocks.empty() && q.blockPosition >= 0)
@@ -836,7 +836,7 @@ int64_t prgCurrentBlockText()
 
 int64_t ncRunningBlockStart()
 {
-    const int64_t fetched = runState().fetchedBlock;
+    const int64_t fetched = engRunState().fetchedBlock;
     return fetched >= 0 ? fetched : prgText().currentBlock.start;
 }
 

@@ -88,13 +88,13 @@ long guiGetOpSkipPrj() { return g_options.packedSkip; }
 void guiSetGuiStop(int16_t value)
 {
     if (value)
-        ++runState().guiStopCount;
-    runState().ncCycleStopRequest = value;
+        ++engRunState().guiStopCount;
+    engRunState().ncCycleStopRequest = value;
 }
-std::atomic<int16_t>* guiGetGuiStop() { return &runState().ncCycleStopRequest; }
-void guiSetGuiStopFlag(int16_t value) { runState().guiStopFlag = value; }
-int16_t guiGetGuiStopFlag() { return runState().guiStopFlag; }
-int16_t guiGetProgramStopped() { return runState().programStopped; }
+std::atomic<int16_t>* guiGetGuiStop() { return &engRunState().ncCycleStopRequest; }
+void guiSetGuiStopFlag(int16_t value) { engRunState().engStopFlag = value; }
+int16_t guiGetGuiStopFlag() { return engRunState().engStopFlag; }
+int16_t guiGetProgramStopped() { return engRunState().programStopped; }
 
 void guiSetMacroHideSingle() { g_options.macroHideSingle = 16; }
 

@@ -64,7 +64,7 @@ struct RunState {
     int16_t programStopped = 0;   // M00/M01 stopped this run (not the user)
     int16_t runBlocked = 0;
     SharedFlag<int16_t> ncCycleStopRequest{0};
-    SharedFlag<int16_t> guiStopFlag{0};
+    SharedFlag<int16_t> engStopFlag{0};
     // Stops the user asked for through guiSetGuiStop; the pre-scan tells them from the
     // program's own stops, which raise the same request.
     SharedFlag<int32_t> guiStopCount{0};
@@ -91,7 +91,7 @@ struct RunState {
     int32_t lastParseResult = 0;
 };
 
-RunState& runState();
+RunState& engRunState();
 // The main program's end code ran: nothing runs on, and the block that ended it is kept for
 // the program pane (the current block has moved on behind it by the time the run stops).
 void ncEndMainProgram();
@@ -102,11 +102,11 @@ constexpr size_t kInsertedBlockChars = 127;
 std::wstring& ncInsertedBlockText();
 
 // The run kind tests the interpreter and the tools share.
-inline bool ncInPreScan() { return runState().runKind == kRunLookAheadScan; }     // handlers only record
-inline bool ncInInitialModal() { return runState().runKind == kRunInitialModal; } // nothing is emitted
-inline bool ncInSearchRun() { return runState().runKind == kRunPreScan; }
+inline bool ncInPreScan() { return engRunState().runKind == kRunLookAheadScan; }     // handlers only record
+inline bool ncInInitialModal() { return engRunState().runKind == kRunInitialModal; } // nothing is emitted
+inline bool ncInSearchRun() { return engRunState().runKind == kRunPreScan; }
 inline bool ncInDisplayingRun() // continuous or single-block run
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     return kind == kRunContinuous || kind == kRunSingleBlock;
 }

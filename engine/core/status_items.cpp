@@ -207,7 +207,7 @@ void statRefreshDisplay()
             if (item.flags & kItemShown)
                 refreshItem(item);
     }
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind == kRunIdle || kind == kRunContinuous || kind == kRunSingleBlock)
         engPostToFrame(kWmEngineStatus, 0, 0);
 }

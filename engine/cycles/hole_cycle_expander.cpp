@@ -410,7 +410,7 @@ private:
 // Holes are recorded in the runs a user watches, not in the passes that scan ahead.
 bool recordsHoles()
 {
-    const int16_t kind = runState().runKind;
+    const int16_t kind = engRunState().runKind;
     return (runOptions().simSwitches & kSimHoleCheck) != 0 && (kind == kRunContinuous || kind == kRunSingleBlock);
 }
 

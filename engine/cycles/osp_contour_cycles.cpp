@@ -290,7 +290,7 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
 // A definition met in the program's normal course is passed over up to its G80.
 void passOver(const BlockWords& words, long location)
 {
-    if (ncLookAheadNextMove(words, kLookAheadCycleEnd, runState().blockIndex) != 0) {
+    if (ncLookAheadNextMove(words, kLookAheadCycleEnd, engRunState().blockIndex) != 0) {
         lcReport(kMsgNoCycleEnd, location);
         g_droppedDefinitions.insert(lcBlockAfterRunning());
         return;
@@ -325,7 +325,7 @@ long contourStart(const BlockWords& words, int kind, long location)
         // ordinary ones. A cycle block that jumps to a dropped one again (one after it, or
         // inside it, would do so for ever) goes on after itself instead.
         const bool again = g_droppedDefinitions.count(lcBlockAfterRunning()) != 0;
-        if (again || ncLookAheadNextMove(words, kLookAheadCycleEnd, runState().blockIndex) != 0) {
+        if (again || ncLookAheadNextMove(words, kLookAheadCycleEnd, engRunState().blockIndex) != 0) {
             const int64_t back = r->returnPosition;
             abandonOpenContour(location);
             if (again)

@@ -102,7 +102,7 @@ void ospApplyAxisConversion(const BlockWords& words)
 
 bool ospScanRun()
 {
-    const int16_t kind = runState().runKind;
+    const int16_t kind = engRunState().runKind;
     return kind == kRunInitialModal || kind == kRunLookAheadScan;
 }
 

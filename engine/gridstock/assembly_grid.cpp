@@ -107,7 +107,7 @@ long layOutAssembly(const AssemblyTriangles& t, int32_t shapeCode, double pitch)
         return 0;
     GridStock& g = grdModel();
     g.jigFlag = 1;
-    const long jigs = grdFacetsToGrid(t.jigs);
+    const long jigs = wrkRasterFacets(t.jigs);
     g.jigFlag = 0;
     return jigs == 0 ? 0 : kEngFailed;
 }

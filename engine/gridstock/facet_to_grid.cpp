@@ -431,7 +431,7 @@ WallFacetSet& zmapWallFacets()
     return set;
 }
 
-void zmapBucketWallFacets(int32_t k)
+void wrkBucketWalls(int32_t k)
 {
     WallFacetSet& set = zmapWallFacets();
     const GridStock& g = grdModel();
@@ -686,7 +686,7 @@ void zmapWallPass()
                 rebuildWallCell(ix, iy);
 }
 
-long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
+long wrkRasterFacets(const std::vector<txpos>& triangles, bool boxOrBar)
 {
     GridStock& g = grdModel();
     const bool fiveAxis = g.mode == kGridMode5Axis;
@@ -741,7 +741,7 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
         finisher(0, 1); // frees without the wall pass
         return kEngFailed;
     }
-    zmapBucketWallFacets(std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(walls.facets.size()))), 1, 64));
+    wrkBucketWalls(std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(walls.facets.size()))), 1, 64));
     g.finishMode = 1;
     const long result = zmapRunWithProgress(finisher);
     walls.facets.clear();

@@ -31,7 +31,7 @@ struct WallFacetSet {
 };
 WallFacetSet& zmapWallFacets();
 // Sorts the wall facets into buckets (each facet into every bucket it reaches, plus two cells).
-void zmapBucketWallFacets(int32_t k);
+void wrkBucketWalls(int32_t k);
 
 // A piece of wall of one cell, in height units.
 struct WallSegment {
@@ -73,4 +73,4 @@ void zmapWallPass();
 // triangle) into the current grid, then the finishing pass: the plain collector and finisher
 // for a box or a bar, the full pair with its wall pass for any other shape. 0, or -1 on cancel
 // or when the record pool ran out.
-long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar = false);
+long wrkRasterFacets(const std::vector<txpos>& triangles, bool boxOrBar = false);

@@ -74,7 +74,7 @@ txpos cornerAt(const double* tip, const txpos& offset)
             std::clamp(tip[2] + offset.z, -kGridLimit, kGridLimit)};
 }
 
-uint16_t faceFlags(const txpos& n)
+uint16_t grdClassifyNormal(const txpos& n)
 {
     uint16_t flags = n.z >= 0 ? kFacetUp : kFacetDown;
     if (std::fabs(n.z) < kSteepLimit)
@@ -116,7 +116,7 @@ void scanTriangle(const txpos* c, Sink&& sink)
 }
 
 // One triangle in grid units through the move's cell routine.
-void rasterTriangle(const txpos* c, const txpos& outward, int64_t& counter)
+void grdFillTriangle(const txpos* c, const txpos& outward, int64_t& counter)
 {
     const FiveAxisCutState& s = grdFiveAxisState();
     const GridStock& g = grdModel();
@@ -138,7 +138,7 @@ void rasterTriangle(const txpos* c, const txpos& outward, int64_t& counter)
     }
     const uint16_t shade = shadeOf(outward);
     const uint16_t shades[2] = {shade, shade};
-    const uint16_t flags = static_cast<uint16_t>(faceFlags(outward) | shade);
+    const uint16_t flags = static_cast<uint16_t>(grdClassifyNormal(outward) | shade);
     const GridCellCallback routine = s.cellRoutine ? s.cellRoutine : grdSweepCellPoint;
     scanTriangle(c, [&](int32_t ix, int32_t iy, double z) {
         const int32_t h = grdRound(std::clamp(z, -1.0, kGridMaxHeight3 + 1.0));
@@ -163,8 +163,8 @@ void grdFillQuad(const FiveAxisCutState& s, const double* tip, int32_t l, int32_
     faceCorners(s, tip, l, p, c);
     grdFiveAxisState().triangleLevel = l + 1;
     const txpos t1[3] = {c[0], c[1], c[2]}, t2[3] = {c[0], c[2], c[3]};
-    rasterTriangle(t1, s.faceNormal[l][p], counter);
-    rasterTriangle(t2, s.faceNormal[l][p], counter);
+    grdFillTriangle(t1, s.faceNormal[l][p], counter);
+    grdFillTriangle(t2, s.faceNormal[l][p], counter);
 }
 
 void fillDisk(const FiveAxisCutState& s, const double* tip, int32_t level, const txpos& normal, int64_t& counter)
@@ -174,7 +174,7 @@ void fillDisk(const FiveAxisCutState& s, const double* tip, int32_t level, const
     for (int32_t p = 0; p < kRingPoints; ++p) {
         const txpos t[3] = {centre, cornerAt(tip, s.ringGrid[level][p]),
                                  cornerAt(tip, s.ringGrid[level][(p + 1) % kRingPoints])};
-        rasterTriangle(t, normal, counter);
+        grdFillTriangle(t, normal, counter);
     }
 }
 
@@ -261,8 +261,8 @@ void fillBand(FiveAxisCutState& s)
         const txpos eb = cornerAt(s.endGrid, s.ringGrid[e.levelB][e.pointB]);
         const txpos t1[3] = {sa, sb, eb}, t2[3] = {sa, eb, ea};
         s.triangleLevel = std::max(e.levelA, e.levelB);
-        rasterTriangle(t1, n, s.bandTriangles);
-        rasterTriangle(t2, n, s.bandTriangles);
+        grdFillTriangle(t1, n, s.bandTriangles);
+        grdFillTriangle(t2, n, s.bandTriangles);
     }
 }
 
@@ -451,7 +451,7 @@ void grdSweepModelTriangle(const txpos* corners, const txpos& outward, int32_t h
         toGrid(g, corners[i], v);
         c[i] = {v[0], v[1], v[2]};
     }
-    rasterTriangle(c, outward, grdFiveAxisState().capTriangles);
+    grdFillTriangle(c, outward, grdFiveAxisState().capTriangles);
 }
 
 void grdMergeSweptCells()
@@ -497,8 +497,8 @@ void grdFillTopRing(const double* fromGrid, const double* toGrid)
         const txpos ea = cornerAt(toGrid, s.ringGrid[l][p]), eb = cornerAt(toGrid, s.ringGrid[l][q]);
         const txpos t1[3] = {sa, sb, eb}, t2[3] = {sa, eb, ea};
         s.triangleLevel = l;
-        rasterTriangle(t1, n, s.capTriangles);
-        rasterTriangle(t2, n, s.capTriangles);
+        grdFillTriangle(t1, n, s.capTriangles);
+        grdFillTriangle(t2, n, s.capTriangles);
     }
 }
 

@@ -511,7 +511,7 @@ bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out)
     return cutterOfPieces(pieces, radius, out);
 }
 
-GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
+GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
                                 double cutLimit)
 {
     GridSweepResult out;
@@ -578,7 +578,7 @@ void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, cons
     if (GridCutter holder; gridHolderOfProfile(toolCutProfile(), &holder)) {
         GridCutter reach;
         reach.radius = holder.radius; // a flat disc at the tip: every cell above it under the holder
-        const GridSweepResult under = grdSweepCutter3(reach, a, b, false, 0, 0.0);
+        const GridSweepResult under = grdSweepTool3Axis(reach, a, b, false, 0, 0.0);
         if (std::isfinite(under.engaged))
             tool.toolAllowance = std::max(tool.toolAllowance, under.engaged);
     }
@@ -601,15 +601,15 @@ GridCutter rapidProbeOf(const tagToolList& tool, const GridCutter& cutter)
 // A rapid that meets the stock is cut all the same, so that the damage shows, and reported.
 // A user-defined profile's rapid is always cut; it is a collision only where its tip
 // diameter met the stock. What the cut lowered counts as a contact only then.
-GridSweepResult cutRapid(int32_t work, const tagToolList& tool, const GridCutter& cutter, const txpos& a,
+GridSweepResult grdRapidProbe3Axis(int32_t work, const tagToolList& tool, const GridCutter& cutter, const txpos& a,
                          const txpos& b, uint16_t colour)
 {
-    const GridSweepResult probe = grdSweepCutter3(rapidProbeOf(tool, cutter), a, b, false, colour);
+    const GridSweepResult probe = grdSweepTool3Axis(rapidProbeOf(tool, cutter), a, b, false, colour);
     const bool met = probe.lowered > 0 || probe.protectedHits > 0;
     if (!met && tool.kind != kToolUserDef)
         return probe;
     const uint16_t shown = met ? static_cast<uint16_t>((colour & 0x1F) | kGridCollisionColour) : colour;
-    GridSweepResult swept = grdSweepCutter3(cutter, a, b, true, shown);
+    GridSweepResult swept = grdSweepTool3Axis(cutter, a, b, true, shown);
     if (probe.lowered > 0)
         wrkRaiseWorkWarning(kWarnRapidCollision, work);
     if (!met)
@@ -683,7 +683,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         for (int slot = 0; slot < kCutObserverSlots; ++slot)
             if (const CutObserver& o = stkCutObserver(static_cast<CutObserverSlot>(slot)); o.begin)
                 o.begin(a, b, cutter.radius);
-        swept = grdSweepCutter3(cutter, a, b, true, colour, limit);
+        swept = grdSweepTool3Axis(cutter, a, b, true, colour, limit);
         for (int slot = 0; slot < kCutObserverSlots; ++slot)
             if (const CutObserver& o = stkCutObserver(static_cast<CutObserverSlot>(slot)); o.end)
                 o.end();
@@ -695,14 +695,14 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
             grdImageChanged(grdCellX(g, std::min(a.x, b.x) - r), grdCellY(g, std::min(a.y, b.y) - r),
                             grdCellX(g, std::max(a.x, b.x) + r), grdCellY(g, std::max(a.y, b.y) + r));
         }
-        if ((runOptions().optOutputs & kOptT) && runState().cuttingRun)
+        if ((runOptions().optOutputs & kOptT) && engRunState().cuttingRun)
             updateToolLengthNeeds(*tool, swept, a, b);
         const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume;
         stkRemovedVolume() += removed;
-        if (stkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
+        if (stkCutVolumeSwitch() && tool->cutVolumeFlag && engRunState().cuttingRun)
             motRunTotals().runCutVolume += removed;
     } else if (collisionCheck) {
-        swept = cutRapid(work, *tool, cutter, a, b, colour);
+        swept = grdRapidProbe3Axis(work, *tool, cutter, a, b, colour);
     }
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;
@@ -716,7 +716,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         const GridTipCell to{grdCellX(g, b.x), grdCellY(g, b.y), grdHeight(g, b.z)};
         grdHolderCheckMove(&to, &from, 0, 0);
     } else if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolCutProfile(), &holder)) {
-        const GridSweepResult met = grdSweepCutter3(holder, a, b, false, colour);
+        const GridSweepResult met = grdSweepTool3Axis(holder, a, b, false, colour);
         if (met.lowered > 0)
             wrkRaiseWorkWarning(kWarnHolder, work);
         if (met.protectedHits > 0)

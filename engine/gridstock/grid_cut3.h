@@ -71,7 +71,7 @@ struct GridSweepResult {
 // write false the cells are only tested. Material more than cutLimit above the tip is met by
 // the shank. Huge or non-finite positions never index outside the grid: the swept cells are
 // clamped to it, and a move with a non-finite end cuts nothing.
-GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
+GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
                                 double cutLimit = std::numeric_limits<double>::infinity());
 
 // What the tool surface of a move from a to b reaches over cell (ix, iy): the height a cut

@@ -54,7 +54,7 @@ long GridFileReader::readRow(GridCell3* cells)
         return std::ferror(f) ? kEngErrRead : kEngErrFormat;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* b = bytes.data() + i * width;
-        cells[i] = width == 4 ? grdOldCell(b) : GridCell3{le16(b), le16(b + 2), le16(b + 4)};
+        cells[i] = width == 4 ? wrkConvertOldCell(b) : GridCell3{le16(b), le16(b + 2), le16(b + 4)};
     }
     return 0;
 }

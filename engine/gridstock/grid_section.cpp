@@ -343,12 +343,12 @@ long sectionRun(const SectionSettings& s, double step)
     kept().clear();
     txpos position{s.first.x, s.first.y, 0};
     Column previous = columnAt(g, s.first.x - sx, s.first.y - sy);
-    RunState& run = runState();
+    RunState& run = engRunState();
     for (int64_t k = 0; k <= n + 1; ++k) {
         const txpos before = position;
         if (k > 0) {
-            if (run.guiStopFlag) { // the user stopped it: the points so far are the section
-                run.guiStopFlag = 0;
+            if (run.engStopFlag) { // the user stopped it: the points so far are the section
+                run.engStopFlag = 0;
                 break;
             }
             position = {position.x + sx, position.y + sy, 0};

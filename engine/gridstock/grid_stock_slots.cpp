@@ -53,10 +53,10 @@ long gridOutlineSlot(int32_t work, tagSLpolygon4* set)
 }
 
 // The slots that change the cells tell the image display that its images are out of date.
-long buildStock(int32_t work, WorkItem* item)
+long wrkBuildGridSlot(int32_t work, WorkItem* item)
 {
     grdImageInvalidate();
-    return grdBuildWorkStock(work, item);
+    return wrkBuildGridWork(work, item);
 }
 
 long loadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation)
@@ -139,7 +139,7 @@ bool modelPitch(double* pitch)
 void installSlots(StockEngineSlots& slots)
 {
     slots.firstTouch = firstTouch;
-    slots.build = buildStock;
+    slots.build = wrkBuildGridSlot;
     slots.load = loadStock;
     slots.save = wrkSaveGridWork;
     slots.buildOutline = gridOutlineSlot;
@@ -236,7 +236,7 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     const long laid = wrkBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
                                           static_cast<int64_t>(memory));
     const bool boxOrBar = shapeCode == kShapeBox || shapeCode == kShapeCylinder;
-    if (laid != 0 || grdFacetsToGrid(triangles, boxOrBar) != 0)
+    if (laid != 0 || wrkRasterFacets(triangles, boxOrBar) != 0)
         return laid < 0 ? laid : kEngFailed;
     grdModel().ownerWork = work;
     return 0;
@@ -260,7 +260,7 @@ std::vector<txpos> grdFacetTriangles(const tagfacets* set)
     return triangles;
 }
 
-long grdBuildWorkStock(int32_t work, WorkItem* item)
+long wrkBuildGridWork(int32_t work, WorkItem* item)
 {
     const int32_t mode = gridModeOfEngine();
     if (!item || mode == 0)

@@ -17,7 +17,7 @@ void grdInstall5AxisSlots(StockEngineSlots& slots);
 
 // Builds the grid over the work's shape facets, at the shape's tolerance as the pitch (the
 // pitch grows until the grid fits the model memory). 0 or a negative status.
-long grdBuildWorkStock(int32_t work, WorkItem* item);
+long wrkBuildGridWork(int32_t work, WorkItem* item);
 // Lays the grid of the engine's mode out over the triangles' box at the pitch (growing it
 // until the grid fits the model memory) and fills it from them; the model then belongs to
 // the work. 0, -3909 without a finite corner, or the layout's or the fill's failure.

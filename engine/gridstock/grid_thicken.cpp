@@ -286,7 +286,7 @@ long readFileRow(std::FILE* f, const GridStock& header, GridCell3* row)
         return std::ferror(f) ? failAt(kEngErrRead, kThickenSiteRowRead) : failAt(kEngErrFormat, kThickenSiteRowEnd);
     for (int32_t x = 0; x < header.rowLength; ++x)
         if (header.formatVersion == 0)
-            row[x] = grdOldCell(bytes.data() + 4 * static_cast<size_t>(x));
+            row[x] = wrkConvertOldCell(bytes.data() + 4 * static_cast<size_t>(x));
         else
             std::memcpy(&row[x], bytes.data() + sizeof(GridCell3) * static_cast<size_t>(x), sizeof(GridCell3));
     return 0;

@@ -179,7 +179,7 @@ long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* ce
         if (!readAll(f, row.data(), row.size()))
             return failed();
         for (size_t i = 0; i < static_cast<size_t>(loaded.rowLength); ++i)
-            (*cells)[at + i] = grdOldCell(row.data() + 4 * i);
+            (*cells)[at + i] = wrkConvertOldCell(row.data() + 4 * i);
     }
     return 0;
 }
@@ -527,7 +527,7 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
 
 // An older file's 4-byte cell: two colour bytes, then the height with their flags in bits 14
 // and 15.
-GridCell3 grdOldCell(const uint8_t* b)
+GridCell3 wrkConvertOldCell(const uint8_t* b)
 {
     const uint16_t word = static_cast<uint16_t>(b[2] | (b[3] << 8));
     return {grdOldColourWord(b[0], word & 0x4000), grdOldColourWord(b[1], word & 0x8000),

@@ -26,7 +26,7 @@ long grdParseHeader(const GridHeaderBytes& bytes, GridStock* out);
 // The colour word of a colour byte of an older file ("ZP0001C") with its flag bit.
 uint16_t grdOldColourWord(uint8_t byte, bool flag);
 // A 4-byte cell of an older file as a cell of the model.
-GridCell3 grdOldCell(const uint8_t* bytes);
+GridCell3 wrkConvertOldCell(const uint8_t* bytes);
 
 // Writes a "SOLID3" work file of the header record, stamped with the current date, and the
 // cells through a temporary file beside the target, renamed over it only when complete.

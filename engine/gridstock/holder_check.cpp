@@ -379,7 +379,7 @@ void grdHolderCheckCollect(HolderCheckState& c, const GridTipCell& current, cons
 
 // Every lattice point (row, element) covered by the triangle, with its interpolated height.
 template <typename Visit>
-void rasterise(const Vec (&t)[3], Visit visit)
+void grdRasterTriangleCells(const Vec (&t)[3], Visit visit)
 {
     const double area = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
     if (std::fabs(area) < 1e-12)
@@ -432,7 +432,7 @@ void grdHolderCheckFinish(HolderCheckState& c)
             Vec t[3];
             for (int i = 0; i < 3; ++i)
                 t[i] = latticeOf(c, f.v[i] - c.lean.axis * c.holderNose);
-            rasterise(t, [&](int32_t i, int32_t j, double h) {
+            grdRasterTriangleCells(t, [&](int32_t i, int32_t j, double h) {
                 for (int32_t k = 0; k < steps; ++k)
                     if (!c.flags[static_cast<size_t>(k)] && i + k <= c.rowsAhead) {
                         const int32_t stock = stockAt(c, i + k, j);
@@ -445,7 +445,7 @@ void grdHolderCheckFinish(HolderCheckState& c)
         Vec t[3];
         for (int i = 0; i < 3; ++i)
             t[i] = latticeOf(c, f.v[i]);
-        rasterise(t, [&](int32_t i, int32_t j, double h) {
+        grdRasterTriangleCells(t, [&](int32_t i, int32_t j, double h) {
             const int32_t stock = stockAt(c, i, j);
             if (stock != kEmpty && stock >= h - 1) {
                 c.resultBits |= kHolderCheckBodyHit;

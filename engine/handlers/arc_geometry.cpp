@@ -181,7 +181,7 @@ bool ncArcCentreFromRadius(double radius, int32_t motionCode, ArcRecord& arc, do
     if (h > r + ncArcSettings().arcRadiusTolerance) {
         arc[kArcCentreU] = arc[kArcEndU];
         arc[kArcCentreV] = arc[kArcEndV];
-        if (runState().runKind != kRunIdle) {
+        if (engRunState().runKind != kRunIdle) {
             wchar_t detail[128];
             std::swprintf(detail, 128, L"chord=%lf, R=%lf", 2.0 * h, radius);
             ncSetErrorText(detail);

@@ -175,7 +175,7 @@ void CAxisLimitMove::Finish(int remainderFlag)
 
 void CAxisLimitMove::ReportTargetsBeyondStroke() const
 {
-    const int32_t run = runState().runKind;
+    const int32_t run = engRunState().runKind;
     if (run != kRunContinuous && run != kRunSingleBlock)
         return; // the reset's pre-scan runs the same blocks
     const int axes[3] = {xAxis_, yAxis_, zAxis_};

@@ -177,7 +177,7 @@ void ncCompArc(const BlockWords& words, const ArcRecord& programmed, int32_t mot
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
-    if (s.skippedBlock == runState().blockIndex) {
+    if (s.skippedBlock == engRunState().blockIndex) {
         // an arc too small for the radius: the moves around it were joined, the tool stays
         s.skippedBlock = -1;
         compPutPosition(words, m.moveEndPos);
@@ -188,7 +188,7 @@ void ncCompArc(const BlockWords& words, const ArcRecord& programmed, int32_t mot
         describeArc(w.curStart, w.curEnd, motionCode, programmedStart - m.moveShift, programmed);
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
-    ncLookAheadNextMove(words, kLookAheadComp, runState().blockIndex);
+    ncLookAheadNextMove(words, kLookAheadComp, engRunState().blockIndex);
     const bool automatic = compAutomaticMode();
     if (automatic) {
         compAutomaticCurrentSide();
@@ -267,7 +267,7 @@ void ncCompCornerArc(const BlockWords& words, const double* direction)
     }
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
-    ncLookAheadNextMove(words, kLookAheadComp, runState().blockIndex);
+    ncLookAheadNextMove(words, kLookAheadComp, engRunState().blockIndex);
     if (direction && w.prevEnd.present) {
         if (!w.curStart.present) {
             w.curStart = w.prevEnd;

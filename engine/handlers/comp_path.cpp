@@ -115,7 +115,7 @@ void compStartUp(const BlockWords& words, int16_t motionType, int32_t lineKind)
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
     w.prevStart.present = w.prevEnd.present = 0; // nothing before a start-up
-    ncLookAheadNextMove(words, kLookAheadComp, runState().blockIndex);
+    ncLookAheadNextMove(words, kLookAheadComp, engRunState().blockIndex);
     // No move follows before the end or a cancel: the start-up ends on its own move's
     // offset, as a corner with nothing after it does; the window is left for the next move
     // to describe itself.
@@ -168,7 +168,7 @@ void compCorner(const BlockWords& words, int16_t motionType, int32_t lineKind)
     describeOwnMove();
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
-    ncLookAheadNextMove(words, kLookAheadComp, runState().blockIndex);
+    ncLookAheadNextMove(words, kLookAheadComp, engRunState().blockIndex);
     const bool automatic = compAutomaticMode();
     if (automatic) {
         compAutomaticCurrentSide();
@@ -414,7 +414,7 @@ void motRecordLookAheadVector(const BlockWords& words, const txpos& programStart
 void compRecordLookAheadHold()
 {
     MoveWindow& w = ncCompPath().window;
-    if (runState().lookAheadKind != kLookAheadComp || !w.prevEnd.present)
+    if (engRunState().lookAheadKind != kLookAheadComp || !w.prevEnd.present)
         return;
     ncCompPath().cornerHeld = 1;
     w.curStart = w.prevEnd;

@@ -26,7 +26,7 @@ long selectMode(int32_t incremental)
 {
     ModalState& m = ncModal();
     if (ncInPreScan()) {
-        if (runState().lookAheadKind != kLookAheadKindStacked2)
+        if (engRunState().lookAheadKind != kLookAheadKindStacked2)
             m.lookAheadIncrementalMode = incremental;
         return 0;
     }

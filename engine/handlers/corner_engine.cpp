@@ -189,7 +189,7 @@ bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t mot
 
 bool ncRecordCornerNextMove(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def)
 {
-    if (runState().lookAheadKind != kLookAheadMillEngine || !ncIsMillingCornerEngine())
+    if (engRunState().lookAheadKind != kLookAheadMillEngine || !ncIsMillingCornerEngine())
         return false;
     const CornerEngineState& s = ncCornerEngines();
     MoveWindow& w = ncCompPath().window;
@@ -202,7 +202,7 @@ bool ncRecordCornerNextMove(const BlockWords& words, int32_t motionCode, const K
 
 bool ncRecordTurnEngineMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    if (runState().lookAheadKind != kLookAheadComp)
+    if (engRunState().lookAheadKind != kLookAheadComp)
         return false;
     const CornerEngine engine = ncCornerEngineFor(kMoveCutting, def);
     if (!engine || ncIsMillingCornerEngine())
@@ -218,7 +218,7 @@ bool ncRecordTurnEngineMove(const BlockWords& words, AddressDefinition* address,
 txpos ncCornerArcStart(const txpos& programPos)
 {
     const CornerEngineState& s = ncCornerEngines();
-    const int32_t block = runState().blockIndex;
+    const int32_t block = engRunState().blockIndex;
     if (block == s.cornerStartBlock)
         return s.cornerStartPos;
     if (block == s.cornerNextBlock)

@@ -246,7 +246,7 @@ int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDef
     }
     ModalState& m = ncModal();
     CornerEngineState& s = ncCornerEngines();
-    const int64_t blockText = runState().fetchedBlock;
+    const int64_t blockText = engRunState().fetchedBlock;
     *out0 = GeneratedBlock{};
     *out1 = GeneratedBlock{};
     out0->blockText = out1->blockText = blockText;
@@ -261,7 +261,7 @@ int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDef
     s.cornerStartArc[0] = s.cornerNextArc[0], s.cornerStartArc[1] = s.cornerNextArc[1];
     s.cornerNextBlock = s.cornerEndBlock = -1;
     s.cornerNextPos = end;
-    const int32_t block = runState().blockIndex;
+    const int32_t block = engRunState().blockIndex;
     const int32_t found = ncLookAheadNextMove(words, kLookAheadMillEngine, block);
     const MoveElement& next = ncCompPath().window.nextStart;
     if (!next.present)

@@ -58,7 +58,7 @@ struct NextBlock {
 NextBlock lookAhead()
 {
     NextBlock n;
-    if (ncLookAheadNextMove(ncCurrentBlockWords(), kLookAheadTurnEngine, runState().blockIndex) == 0)
+    if (ncLookAheadNextMove(ncCurrentBlockWords(), kLookAheadTurnEngine, engRunState().blockIndex) == 0)
         return n;
     BlockWordTable& words = ncLookAheadWords();
     n.found = true;
@@ -111,7 +111,7 @@ struct TurnCorner {
 int turnEngine(const BlockWords& words, const TurnCorner& request, int incremental, GeneratedBlock* out0, GeneratedBlock* out1, bool sturn)
 {
     ModalState& m = ncModal();
-    const int64_t blockText = runState().fetchedBlock;
+    const int64_t blockText = engRunState().fetchedBlock;
     *out0 = GeneratedBlock{};
     *out1 = GeneratedBlock{};
     out0->blockText = out1->blockText = blockText;

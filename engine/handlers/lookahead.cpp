@@ -90,7 +90,7 @@ private:
 class LookAheadScope {
 public:
     explicit LookAheadScope(int request)
-        : run_(runState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
+        : run_(engRunState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
           fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState()),
           chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest),
           workOffset_(ncWorkOffsets()), outerOutput_(runBuildsOutput())
@@ -188,7 +188,7 @@ public:
         if (!on_)
             return;
         const ProgramText& t = prgText();
-        const RunState& run = runState();
+        const RunState& run = engRunState();
         cursor_ = t.cursor, currentBlock_ = t.currentBlock, readPointer_ = t.readPointer;
         currentCursor_ = t.currentCursor;
         blockCounter_ = run.blockCounter, fetchStatus_ = run.fetchStatus;
@@ -199,7 +199,7 @@ public:
         if (!on_)
             return;
         ProgramText& t = prgText();
-        RunState& run = runState();
+        RunState& run = engRunState();
         t.cursor = cursor_, t.currentBlock = currentBlock_, t.readPointer = readPointer_;
         t.currentCursor = currentCursor_;
         run.blockCounter = blockCounter_, run.fetchStatus = fetchStatus_;
@@ -231,7 +231,7 @@ public:
             prgText().readPointer = prgText().currentBlock;
     }
     // The number the blocks read ahead count from.
-    int32_t base(int32_t blockNumber) const { return on() ? runState().blockCounter : blockNumber; }
+    int32_t base(int32_t blockNumber) const { return on() ? engRunState().blockCounter : blockNumber; }
 };
 
 StackedBlock* stackedAt(int32_t index)
@@ -249,7 +249,7 @@ StackedBlock* fetchStacked(int32_t index)
     if (StackedBlock* node = stackedAt(index))
         return node;
     const LookAheadQueue& q = lookAheadQueue();
-    if (runState().fetchStatus == -1 || q.stackedBlocks.size() >= static_cast<size_t>(kLookAheadBlocks))
+    if (engRunState().fetchStatus == -1 || q.stackedBlocks.size() >= static_cast<size_t>(kLookAheadBlocks))
         return nullptr;
     int32_t status = 0;
     int64_t position = -1;

@@ -65,7 +65,7 @@ long declaredNumber(const std::wstring& item)
 // Reported as in a single-block run, whatever the pass keeps quiet.
 void reportNoLibraryTool()
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     MessageSwitches& sw = msgSwitches();
     const int32_t kind = run.runKind;
     const bool silent = sw.silentEvaluation, warningsOff = sw.warningsOff;

@@ -85,7 +85,7 @@ long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefi
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(words, 0);
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind == kRunInitialModal || kind == kRunLookAheadScan)
         return 0;
     m.motionCode = kMoveSkip;

@@ -48,12 +48,12 @@ void endMainProgram()
 void markRewindStopReached()
 {
     if (ncInDisplayingRun())
-        runState().rewindStopReached = 1;
+        engRunState().rewindStopReached = 1;
 }
 
 void ncProgramStop(const KeywordDefinition* def)
 {
-    runState().ncCycleStopRequest = 1;
+    engRunState().ncCycleStopRequest = 1;
     mofPutStop(kStopProgram);
     ncStopSpindleCoolant(def);
 }
@@ -76,7 +76,7 @@ void noteProgramStop()
 {
     if (!ncInDisplayingRun())
         return;
-    runState().programStopped = 1;
+    engRunState().programStopped = 1;
     msgReport(kTextProgramStop, 0, msgLocation(kFnProgramStop, 0), kMsgNoBlockPosition | kMsgAsInformation,
               runningBlockLine(), ncCurrentBlockText().c_str());
 }
@@ -143,7 +143,7 @@ long kwOptionalStop(const BlockWords&, AddressDefinition*, KeywordDefinition* de
     if (ncInPreScan())
         return 0;
     if (runOptions().opStop) {
-        runState().ncCycleStopRequest = 1;
+        engRunState().ncCycleStopRequest = 1;
         mofPutStop(kStopOptional);
         ncStopSpindleCoolant(def);
         noteProgramStop();
@@ -162,7 +162,7 @@ long kwProgramEnd(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
     }
     ncProgramStop(def);
     // an end like M30: the run ends here also when sub-programs follow in the text
-    runState().programEnd = 1;
+    engRunState().programEnd = 1;
     endMainProgram();
     return 0;
 }
@@ -173,7 +173,7 @@ long kwRewindStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
         ncLookAheadProgramEndRead();
         return 0;
     }
-    RunState& run = runState();
+    RunState& run = engRunState();
     RunControlFlags& flags = ncRunControl();
     run.ncCycleStopRequest = 1;
     mofPutStop(kStopEndOfProgram);

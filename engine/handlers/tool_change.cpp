@@ -136,7 +136,7 @@ void finishChange(bool blankWithoutTool = false)
     statTouchItem(kStatusToolNumber);
     statTouchItem(kStatusLength);
     if (ncInDisplayingRun() && ncToolState().breakOnToolChange)
-        runState().ncCycleStopRequest = 1;
+        engRunState().ncCycleStopRequest = 1;
 }
 
 } // namespace

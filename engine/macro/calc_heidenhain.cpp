@@ -242,7 +242,7 @@ void endOfProgram(const std::wstring& name)
         return;
     if (s.depth < 1) {
         if (ncInDisplayingRun()) {
-            runState().programEnd = 1;
+            engRunState().programEnd = 1;
             ncEndMainProgram();
         }
         return;

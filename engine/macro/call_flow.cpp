@@ -209,7 +209,7 @@ long ncCallSubprogram(const CallRequest& call)
     if (!repeat)
         recordCall(caller, call, count);
     if (!entry->library && !g_callStep.active)
-        g_callStep = {true, level, runState().runKind};
+        g_callStep = {true, level, engRunState().runKind};
     if (kind == kCallMacro) {
         ncPushLocalVars(level);
         for (vardats& v : ncMacroStore().locals)
@@ -255,7 +255,7 @@ long ncReturnFromSubprogram(int32_t messageFunction)
     const int32_t level = ncCallDepth();
     if (level == 0) {
         g_depths.endOfProgram = true;
-        runState().programEnd = 1;
+        engRunState().programEnd = 1;
         const bool mainRunning =
             !g_depths.mainProgramKnown || std::fabs(g_depths.mainProgram - ncFlowLevel().programNumber) < kSameProgram;
         if (mainRunning)

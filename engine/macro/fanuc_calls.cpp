@@ -45,7 +45,7 @@ CallCode callCodeOfWord(wchar_t letter)
 
 void traceCall()
 {
-    if (runState().traceMode == 2)
+    if (engRunState().traceMode == 2)
         msgTraceBlock();
 }
 
@@ -494,7 +494,7 @@ void CNCFanucBase::CallMacroByGMCode(void*, void*)
 
 void CNCFanucBase::SetProgramNumber(void*, void*)
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind != kRunContinuous && kind != kRunSingleBlock)
         return;
     if (dialect_.programNumberWithoutG && ncBlockWords().at(L'G').present)

@@ -15,7 +15,7 @@ constexpr int16_t kModeEveryBlock = 3;
 
 void traceCall()
 {
-    if (runState().traceMode == 2)
+    if (engRunState().traceMode == 2)
         msgTraceBlock();
 }
 

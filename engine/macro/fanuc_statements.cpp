@@ -62,7 +62,7 @@ void reportWithBlock(long code, const wchar_t* blockText)
 
 bool printingRun()
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     return kind != kRunLookAheadScan && kind != kRunPreScan;
 }
 

@@ -367,7 +367,7 @@ int32_t mdbgStepLevel()
 
 int guiMdbgSetStepOver()
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     run.stepMode = 1;
     run.stepLevel = mdbgStepLevel();
     return 1;
@@ -375,7 +375,7 @@ int guiMdbgSetStepOver()
 
 int guiMdbgSetStepOut()
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     const int32_t level = mdbgStepLevel();
     if (level < 0)
         return 0;
@@ -401,7 +401,7 @@ void guiMdbgSetTrace(int16_t level)
     StackState& s = state();
     s.traceLevel = level;
     s.traceOn = level >= 1;
-    runState().traceMode = level;
+    engRunState().traceMode = level;
     // the reporter hands its texts over only while there is a trace to take them
     msgPartTraceHook() = s.traceOn ? traceMessage : nullptr;
 }

@@ -57,7 +57,7 @@ template <typename Writer> bool writeReport(const std::wstring& path, Writer wri
     return file.Close();
 }
 
-int32_t currentBlockNumber() { return runState().blockIndex; }
+int32_t currentBlockNumber() { return engRunState().blockIndex; }
 
 std::wstring currentProgramName()
 {

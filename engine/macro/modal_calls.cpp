@@ -162,7 +162,7 @@ void ncSuppressModalMotion() { ncBlockState().moveDone = 1; }
 
 long ncReturnMacroLevel()
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind == kRunInitialModal || kind == kRunLookAheadScan || kind == kRunPreScan || !ncModalCallAfterMovePending())
         return 0;
     return cncSendCallRequest(kCncCallModalAfterMove) ? 1 : 0;

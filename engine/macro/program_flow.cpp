@@ -139,7 +139,7 @@ void ncLoopDropLeft()
     const bool dropped = kept < ncFlowLevel().openLoops;
     ncFlowLevel().openLoops = kept;
     // a step out of the loops a jump has left stops after the jump
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     const int32_t level = ncCallDepth();
     if (dropped && run.stepMode == 2 && level < kStepLevels && run.stepIds[level] > 0)
         ncMarkNextBlockEnd(prgText().syntax.stopMark3);

@@ -13,7 +13,7 @@ namespace {
 // A block handed over as a text of its own, and the scans ahead of the run, make no call.
 bool callsSuppressed()
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     return kind == kRunInitialModal || kind == kRunLookAheadScan || kind == kRunPreScan;
 }
 
@@ -76,7 +76,7 @@ long kwEndSubproM99(const BlockWords&, AddressDefinition* address, KeywordDefini
 
 long kwProgramNumber(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
 {
-    if (runState().runKind == kRunPreScan)
+    if (engRunState().runKind == kRunPreScan)
         return 0;
     cncSendCallRequest(kCncProgramNumber, address, def);
     return 0;

@@ -76,7 +76,7 @@ double endAngle(const ArcRequest& a, double a0, double a1, double dot, double r1
 
 void checkPerTurn(const ArcRequest& a, double sweep, double dr, double dz)
 {
-    if (a.arcMode == 0 || runState().runKind == kRunIdle)
+    if (a.arcMode == 0 || engRunState().runKind == kRunIdle)
         return;
     const double w = std::fabs(sweep / kTwoPi);
     if (std::fabs(a.radiusPerTurn) >= 1e-10 && std::fabs(dr - w * a.radiusPerTurn) >= 1e-10)
@@ -158,7 +158,7 @@ struct RevolutionCut {
 
 int32_t firstNeededStep(int32_t stepCount)
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     if (run.runKind != kRunPreScan || run.cuttingRun)
         return 1;
     return std::max(1, stepCount - 1);
@@ -177,7 +177,7 @@ long executeArc(const ArcRequest& a)
     const double r2 = std::hypot(a.end1 - a.centre1, a.end2 - a.centre2);
     m.radius = r1;
     const double dr = r2 - r1;
-    if (std::fabs(r1 - r2) > mchDef().machine.dimension[2] && runState().runKind != kRunIdle && a.arcMode == 0)
+    if (std::fabs(r1 - r2) > mchDef().machine.dimension[2] && engRunState().runKind != kRunIdle && a.arcMode == 0)
         reportMismatch(kMsgArcRadiusMismatch, a.location, L"r1=%lf, r2=%lf in ", r1, r2);
     if (std::fabs(r1) < 1e-5)
         return 0;

@@ -48,7 +48,7 @@ struct RotaryDelta {
 
 int stepCount(double step, double largest)
 {
-    if (runState().runKind == kRunPreScan || step > largest)
+    if (engRunState().runKind == kRunPreScan || step > largest)
         return 1;
     const int cap = std::max(1, mofBuffer().capacity - kBufferReserve);
     const double n = std::floor(largest / step);

@@ -122,11 +122,11 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
     case 3: {
         // Re-cut: every record cuts the works again with its own motion type, cutting on
         // for the replay whatever the run had; a stop request ends it.
-        RunState& run = runState();
+        RunState& run = engRunState();
         const int32_t cutting = run.cuttingRun;
         run.cuttingRun = 1;
         const long executed = replayFile([&](const mof_records& r, const double* values) {
-            if (run.guiStopFlag)
+            if (run.engStopFlag)
                 return false;
             replayRecord(r, values, r.motionType, 0);
             return true;
@@ -167,7 +167,7 @@ long mofReplayAllPaths()
     // every record of the run replayed, the stock left as the run cut it.
     if (motSinks().resetToolPath)
         motSinks().resetToolPath();
-    RunState& run = runState();
+    RunState& run = engRunState();
     const int32_t cutting = run.cuttingRun;
     run.cuttingRun = 0;
     g_allPaths = true;

@@ -80,7 +80,7 @@ mof_records recordHeader(int16_t motionType, int lineKind, MotionRecordKind kind
     h.size = 56 + 8 * n;
     h.flags = headerFlags(motionType, lineKind);
     h.plane = planeBits(ncModal().planeCode);
-    h.blockNumber = runState().blockCounter;
+    h.blockNumber = engRunState().blockCounter;
     const int64_t offset = prgIsEmpty() ? 0 : prgCurrentBlockText();
     h.blockOffset = offset < 0 ? 0 : static_cast<int32_t>(offset);
     return h;
@@ -133,7 +133,7 @@ void mofResetBuffer()
         b.allocated = true;
     }
     emptyBuffer();
-    b.firstBlock = runState().blockCounter;
+    b.firstBlock = engRunState().blockCounter;
     motStepState().box = StepState{}.box;
 }
 
@@ -152,7 +152,7 @@ MotionSinks& motSinks()
 void motAddToolCircle(int motionType, double x, double y)
 {
     // the reset clears the tool path, and the circles with it, as soon as its pre-scan ends
-    if (runState().runKind == kRunPreScan)
+    if (engRunState().runKind == kRunPreScan)
         return;
     if (motionType < 16 && motionType % 2 == 1 && motSinks().toolCircle)
         motSinks().toolCircle(x, y);
@@ -174,7 +174,7 @@ MofCycleMarks& mofCycleMarks()
 
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind)
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     if (run.runKind == kRunInitialModal)
         return 0;
     MotionBuffer& b = mofBuffer();

@@ -380,7 +380,7 @@ void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
         break;
     }
     path.lastPosition = m.end;
-    if (movesTheTool(kind) && runState().runKind == kRunPreScan)
+    if (movesTheTool(kind) && engRunState().runKind == kRunPreScan)
         motRunExtents().grow(m.end, m.end);
 }
 

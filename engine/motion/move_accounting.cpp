@@ -71,7 +71,7 @@ double effectiveFeed()
 void chargeTool(double length)
 {
     const int tool = ncToolState().currentToolNumber;
-    if (tool <= 0 || runState().runKind == kRunPreScan) // the reset's pre-scan sets up no tool life
+    if (tool <= 0 || engRunState().runKind == kRunPreScan) // the reset's pre-scan sets up no tool life
         return;
     ToolCut& t = toolCuts()[tool];
     t.cutLength += length;
@@ -111,7 +111,7 @@ void motAccountMove(int motionType, int pathClass, double dx, double dy, double 
         return;
     RunTotals& t = motRunTotals();
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz + da * da + db * db + dc * dc);
-    RunState& run = runState();
+    RunState& run = engRunState();
     if (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock || run.runKind == kRunPreScan)
         run.progressCount += length; // the pre-scan's count is the run's progress total
     if (isRapid(motionType, pathClass)) {

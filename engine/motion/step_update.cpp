@@ -90,7 +90,7 @@ bool stepOnTables()
 // Cuts the step; true when it worked out where q lies on the work (as `end`).
 bool cutStep(const StepState& s, int type, const txpos& p0, const txpos& q, bool onTables, txpos& end)
 {
-    if (!runState().cuttingRun || !s.newRecord)
+    if (!engRunState().cuttingRun || !s.newRecord)
         return false;
     const txpos start = motOnWorkAtLastStep(p0);
     end = onTables ? kinWorkPoint(q) : q;
@@ -259,7 +259,7 @@ bool boxInsideStrokes(const tagMinMax3& b)
 // only for an arc of (all but) constant radius whose steps are not too fine to tell apart.
 bool innerStepsNeeded(const ArcStepping& a)
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     const MotionSinks& sinks = motSinks();
     if ((run.runKind != kRunContinuous && run.runKind != kRunSingleBlock) || run.cuttingRun)
         return true;
@@ -304,7 +304,7 @@ void recordSkippedSteps(StepState& s, const ArcStepping& a, int32_t from, int32_
 // all three after it.
 bool preScanStep()
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     return run.runKind == kRunPreScan && !run.cuttingRun;
 }
 
@@ -368,7 +368,7 @@ void motUpdateToolView(const txpos& point, int stepType)
     // A replay that draws the path again feeds the views only: its strokes were checked
     // when the run made them.
     const bool redrawing = mofReplayingAllPaths();
-    if (!redrawing && (runState().runKind == kRunIdle || runState().runKind == kRunPreScan))
+    if (!redrawing && (engRunState().runKind == kRunIdle || engRunState().runKind == kRunPreScan))
         return;
     if (!redrawing && (stepType == kCuttingStep || stepType == kRapidStep))
         axisCheckStrokeOver();
@@ -402,7 +402,7 @@ void motionRunSubSteps()
         }
         vmUpdateAxisPositions();
         motUpdateToolView(point, sub.stepType);
-        if (i % 10 == 0 && runState().guiStopFlag)
+        if (i % 10 == 0 && engRunState().engStopFlag)
             return;
     }
     sub.done = true;
@@ -426,7 +426,7 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         path.lastStepPoint = q;
         return;
     }
-    const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
+    const bool running = engRunState().runKind != kRunIdle && engRunState().runKind != kRunPreScan;
     // the jigs, the machine model and the clamped axes meet the tool only where it goes
     const bool checked = running && toolIsThere(type);
     if (!s.suppressUpdates) {

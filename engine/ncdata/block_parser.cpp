@@ -87,7 +87,7 @@ bool g_lastScanRanStatement = false;
 class BlockScanner {
 public:
     BlockScanner(long request, const wchar_t* text, bool outermost)
-        : m_request(request), m_text(text), m_runKind(runState().runKind), m_output(outermost && ncOutputTextActive())
+        : m_request(request), m_text(text), m_runKind(engRunState().runKind), m_output(outermost && ncOutputTextActive())
     {
     }
     const wchar_t* Run();

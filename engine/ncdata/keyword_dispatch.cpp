@@ -201,7 +201,7 @@ void select(const Candidates& c, int32_t entry, BlockWord& word, BlockSelection&
 
 void reportAfterBlock(long number, const wchar_t* blockText)
 {
-    if (runState().runKind == kRunPreScan)
+    if (engRunState().runKind == kRunPreScan)
         return;
     ncSetErrorBlockText(blockText);
     msgReport(number, 0, msgLocation(kFnDispatch, 1), 0);
@@ -423,7 +423,7 @@ bool blockHasWords() { return ncAnyBlockWordPresent(); }
 
 long ncHandlerFailure(long result, int64_t errorsBefore, const AddressDefinition* address, const KeywordDefinition* def)
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (result >= 0 || kind == kRunLookAheadScan || kind == kRunPreScan)
         return 0;
     if (msgErrorsReported() != errorsBefore)
@@ -447,7 +447,7 @@ void ncBeginBlock(long)
         f = 0;
     ncStatement().value.integer = 0;
     b.sequenceNumberSeen = 0;
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     if (run.traceMode == 1 && run.runKind != kRunLookAheadScan && run.runKind != kRunPreScan)
         cncEndOfWords();
     ncClearBothBlockWordTables();

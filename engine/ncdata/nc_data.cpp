@@ -217,7 +217,7 @@ long CNcData::LoadMaclib(bool quiet)
             parts.push_back(prgTextRange(span.start, span.end));
         m_text->SetMaclibParts(parts, std::vector<bool>(parts.size(), true));
         if (rc == 0)
-            runState().maclibSerial = run.prgTextVersion;
+            engRunState().maclibSerial = run.prgTextVersion;
     }
     if (rc != 0 && !quiet) {
         ncSetErrorText(L"");

@@ -269,7 +269,7 @@ int CNcDataManager::SetExecLine(long ch, long file, int line)
     if (lineExists && data->IsRunText() && lookAheadQueue().stackedBlocks.empty()) {
         ProgramText& t = prgText();
         t.cursor.cursor = data->Lines()->GetLineStart(line);
-        runState().mainProgramEndBlock = 0; // the run goes on from the line given
+        engRunState().mainProgramEndBlock = 0; // the run goes on from the line given
         prgFindBlockBounds();
         prgFindWordBounds();
         prgMakeCursorBlockCurrent();
@@ -290,7 +290,7 @@ int CNcDataManager::GetExecLine(long ch, int& file, int& line)
 int CNcDataManager::GetProgramEndLine(long ch, int& file, int& line)
 {
     CNcData* first = GetData(ch, 0);
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     if (!first || !run.mainProgramEnded || run.mainProgramEndBlock < 1)
         return 0;
     const int found = first->GetRunTextLine(run.mainProgramEndBlock);

@@ -98,7 +98,7 @@ void handOnLine(std::wstring line, bool keepCalls);
 
 bool ncOutputTextActive()
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     const int16_t mode = run.traceMode;
     return (mode == kTraceWithPoint || mode == kTraceInIncrements) && run.runKind != kRunLookAheadScan &&
            run.runKind != kRunPreScan;
@@ -155,7 +155,7 @@ void ncOutputExprValue(double value)
 {
     const double increment = ncParserSettings().leastIncrement;
     wchar_t text[64] = {};
-    if (runState().traceMode == kTraceInIncrements)
+    if (engRunState().traceMode == kTraceInIncrements)
         std::swprintf(text, 64, L"%ld", increment != 0.0 ? static_cast<long>(value / increment) : 0L);
     else
         formatWithPoint(value, increment, text, 64);
@@ -176,11 +176,11 @@ std::wstring ncOutputText() { return std::wstring(g_text, static_cast<size_t>(g_
 
 void ncFlushOutputBlock()
 {
-    const int16_t mode = runState().traceMode;
+    const int16_t mode = engRunState().traceMode;
     if (mode != kTraceWithPoint && mode != kTraceInIncrements)
         return;
     g_pending = false;
-    if (runState().blockCounter <= 1)
+    if (engRunState().blockCounter <= 1)
         ncFreeOutputLines(); // a new run writes a new program
     const bool keepCalls = ncOutputKeepsCalls();
     // every P word lands in the M98 row's P: without an M98 it is the P of an M99, and goes
@@ -214,10 +214,10 @@ void ncFlushOutputBlock()
 
 void ncOutputBlockAsWritten(const wchar_t* text)
 {
-    const int16_t mode = runState().traceMode;
+    const int16_t mode = engRunState().traceMode;
     if (!text || (mode != kTraceWithPoint && mode != kTraceInIncrements))
         return;
-    if (runState().blockCounter <= 1)
+    if (engRunState().blockCounter <= 1)
         ncFreeOutputLines();
     std::wstring line;
     for (const wchar_t* p = text; *p && !isBlockEnd(*p) && line.size() < kOutputTextChars; ++p)

@@ -59,7 +59,7 @@ void movePositions(int64_t at, int64_t delta)
     prgFindBlockBounds();
     prgFindWordBounds();
     prgMakeCursorBlockCurrent();
-    runState().fetchedBlock = -1;
+    engRunState().fetchedBlock = -1;
     g_attachedVersion = ++t.prgTextVersion;
 }
 
@@ -93,7 +93,7 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
     if (t.prgLoadGeneration > kLoadGenerationWrap)
         t.prgLoadGeneration = 0;
     t.prgTextVersion = t.prgLoadGeneration;
-    runState().maclibSerial = kIndexVersionNotBuilt;
+    engRunState().maclibSerial = kIndexVersionNotBuilt;
     prgResetCallStack();
     prgCursorToTop();
     g_attached = text;

@@ -102,7 +102,7 @@ int wordDupCheckGroups(CWordDuplication& groups, double value, const std::wstrin
 
 void wordDupCheck(wchar_t letter, const wchar_t* blockText, double value, int* blockState)
 {
-    if (!g_manager || runState().runKind == kRunPreScan || *blockState == 1 || !ncParserSettings().duplicateCheck)
+    if (!g_manager || engRunState().runKind == kRunPreScan || *blockState == 1 || !ncParserSettings().duplicateCheck)
         return;
     if (wordDupCheckGroups(g_manager->rules, value, std::wstring(1, letter)) == -1) {
         *blockState = 1;

@@ -169,7 +169,7 @@ int engineGlobalInit()
     cutColorInit(engState().modeFlags);
     wrkBuildAllCutColorShades();
     statCreateItems(engState().modeFlags);
-    runState() = RunState{};
+    engRunState() = RunState{};
     engState().definitionLoadSerial = 0;
     kinForgetAxisLineCheck();
     msgInitList();

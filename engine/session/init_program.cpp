@@ -39,9 +39,9 @@ void runProgramAt(int64_t position)
     prgFindBlockBounds();
     prgFindWordBounds();
     prgMakeCursorBlockCurrent();
-    runState().initialProgramRunning = true;
+    engRunState().initialProgramRunning = true;
     contexec();
-    runState().initialProgramRunning = false;
+    engRunState().initialProgramRunning = false;
     prgSetExecStart();
 }
 

@@ -130,7 +130,7 @@ long guiResetMessage(long kindMask)
 long guiSetShowMessMode(long kindMask)
 {
     CEngineLockGuard lock;
-    runState().lastNotifiedMessages = 0;
+    engRunState().lastNotifiedMessages = 0;
     MessageList* list = msgList();
     if (!list)
         return kEngFailed;

@@ -82,7 +82,7 @@ int defMatchName(const KeywordDefinition* def, const wchar_t* text)
 long ncHandlerNotBuilt(const wchar_t* handlerName, const AddressDefinition* address)
 {
     // the definition's initial modal block runs silently
-    if (address && runState().runKind != kRunInitialModal) {
+    if (address && engRunState().runKind != kRunInitialModal) {
         ncSetErrorText(handlerName);
         msgReport(kEngOperationFailed, 0, 0, kMsgNoBlockPosition, handlerName);
     }

@@ -100,7 +100,7 @@ private:
 void endOfRunCleanupAfterFailure()
 {
     mofout_flush();
-    RunState& run = runState();
+    RunState& run = engRunState();
     run.runKind = kRunIdle;
     run.running = 0;
     run.cuttingRun = 0;
@@ -129,7 +129,7 @@ int16_t g_savedTraceMode = 0;
 // The refusals every run call checks before it takes the lock; true when refused.
 bool refusedByGuard(int32_t function)
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     long code = 0;
     int32_t site = 0;
     if (run.runBlocked) {
@@ -149,13 +149,13 @@ bool refusedByGuard(int32_t function)
 
 void saveAndForceTraceMode()
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     g_savedTraceMode = run.traceMode;
     if (runOptions().optOutputs & kTracedOptOutputs)
         run.traceMode = optOutputOn(kOptF) && !optOutputOn(kOptPeriodout) ? kTraceInIncrements : kTraceWithPoint;
 }
 
-void restoreTraceMode() { runState().traceMode = g_savedTraceMode; }
+void restoreTraceMode() { engRunState().traceMode = g_savedTraceMode; }
 
 int32_t cuttingRunFlag()
 {
@@ -165,7 +165,7 @@ int32_t cuttingRunFlag()
 // The current block is the separator behind the main program while library texts follow.
 bool atEndOfMainProgram()
 {
-    if (runState().mainProgramEnded)
+    if (engRunState().mainProgramEnded)
         return true;
     const ProgramText& t = prgText();
     if (!t.prgMaclibLoaded)
@@ -206,7 +206,7 @@ void postProgressPercent(double percent)
 void placeTemporaryStop()
 {
     ProgramText& t = prgText();
-    RunState& run = runState();
+    RunState& run = engRunState();
     const int64_t next = nextBlockEnd() + 1;
     if (next >= t.endOfText)
         return;
@@ -248,7 +248,7 @@ void endOfRunCleanup()
     // a run that rests without a stop record still leaves every record it put in the file,
     // and a failed write is reported by the run that made it
     mofout_flush();
-    RunState& run = runState();
+    RunState& run = engRunState();
     run.cuttingRun = 0;
     run.programEnd = 0;
     run.runKind = kRunIdle;
@@ -274,7 +274,7 @@ void runOneBlock(const wchar_t* text)
         return;
     if (optFeedActive())
         optQueueBlock();
-    RunState& run = runState();
+    RunState& run = engRunState();
     std::wstring& followOnText = ncInsertedBlockText();
     followOnText.clear();
     run.insideBlock = false;
@@ -294,7 +294,7 @@ void runOneBlock(const wchar_t* text)
 
 const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, int32_t index)
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     ProgramText& t = prgText();
     LookAheadQueue& q = lookAheadQueue();
     *status = 0;
@@ -372,7 +372,7 @@ namespace {
 // where a call returns to the level below, or where a loop of the stepped call comes round.
 bool steppedToItsStop(wchar_t mark)
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     const ProgramText& t = prgText();
     const int32_t level = mdbgStepLevel();
     bool stop = run.stepMode == 1 && run.stepLevel == level;
@@ -389,7 +389,7 @@ bool steppedToItsStop(wchar_t mark)
 
 long runStopTest()
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     ProgramText& t = prgText();
     if (run.fetchStatus == -1 && run.fetchedBlock == t.currentBlock.start)
         return 1;
@@ -408,7 +408,7 @@ long runStopTest()
     if (steppedToItsStop(mark) || ncCheckCallStepStop())
         return 1;
     if (run.ncCycleStopRequest) {
-        run.guiStopFlag = 1;
+        run.engStopFlag = 1;
         run.ncCycleStopRequest = 0;
         return 1;
     }
@@ -418,7 +418,7 @@ long runStopTest()
 
 void runPostProgress(bool force)
 {
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     if (run.progressTotal <= 0.0)
         return;
     const long percent = static_cast<long>(run.progressCount / run.progressTotal * 100.0);
@@ -456,7 +456,7 @@ void runResetChannelRecords()
 
 long runPreScan()
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     ProgramText& t = prgText();
     if (engState().definitionLoadSerial == 0 || !prgHasBuffer())
         return 0;
@@ -541,7 +541,7 @@ private:
 // Fetches the next block and runs it; false when there was none.
 bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     int32_t status = 0;
     int64_t position = -1;
     const wchar_t* text = prgFetchNextBlock(fetchKind, &status, &position, -1);
@@ -570,7 +570,7 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
 // Marks the start of a single-block or continuous run; the caller holds the lock.
 void beginRun(int32_t kind)
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     saveAndForceTraceMode();
     run.runKind = kind;
     run.programEnd = 0;
@@ -616,7 +616,7 @@ namespace {
 void startContinuousRun()
 {
     RunLock lock(false);
-    RunState& run = runState();
+    RunState& run = engRunState();
     beginRun(kRunContinuous);
     if (runOptions().stdBreakPointTemporaryStop() && run.temporaryStop < 0)
         placeTemporaryStop();
@@ -627,10 +627,10 @@ void startContinuousRun()
 // the run has gone so many that it loops for ever.
 class EndlessLoopWatch {
 public:
-    void beforeBlock() { progressBefore_ = runState().progressCount; }
+    void beforeBlock() { progressBefore_ = engRunState().progressCount; }
     bool afterBlock()
     {
-        if (runState().progressCount != progressBefore_) {
+        if (engRunState().progressCount != progressBefore_) {
             stillBlocks_ = 0;
             return false;
         }
@@ -649,7 +649,7 @@ private:
 // One pass of the block loop, under the lock; false when the run stops.
 bool runNextBlock(int16_t mode, Clock::time_point* lastStatus, EndlessLoopWatch& loopWatch)
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     if (atEndOfMainProgram())
         return false;
     ncResetBlockState();
@@ -677,7 +677,7 @@ void finishContinuousRun(Clock::time_point started, bool timing)
     {
         RunLock lock(false);
         optFlushBlockQueue();
-        runState().fetchedBlock = -1;
+        engRunState().fetchedBlock = -1;
         endOfRunCleanup();
         // the last moves' subtractions may still run: their failures and changes land here;
         // a milled stock's profile follows its milling first
@@ -702,10 +702,10 @@ void finishContinuousRun(Clock::time_point started, bool timing)
 
 void contexec()
 {
-    RunState& run = runState();
+    RunState& run = engRunState();
     const auto started = Clock::now();
     run.lastNotifiedMessages = 0;
-    run.guiStopFlag = 0;
+    run.engStopFlag = 0;
     if (refusedByGuard(kFnContexec))
         return;
     runGuarded(kFnContexec, [started] {
@@ -756,7 +756,7 @@ void widenExtentsByWorkUnit()
 void prepareRun()
 {
     ncClearWordRegistry();
-    RunState& run = runState();
+    RunState& run = engRunState();
     ProgramText& t = prgText();
     if (run.maclibSerial != t.prgTextVersion) {
         if (!t.prgMaclibLoaded && !t.maclibFiles.empty())

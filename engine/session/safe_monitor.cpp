@@ -70,7 +70,7 @@ void captureEvents()
         if (++s.eventCount == 1) {
             s.capturedCode = n->msg.code;
             s.capturedMessage = n->msg.text;
-            s.capturedBlock = blockText(runState().fetchedBlock);
+            s.capturedBlock = blockText(engRunState().fetchedBlock);
         }
     }
 }
@@ -130,7 +130,7 @@ void smonCheckpointStep()
     if (!s.store.IsOpen())
         return;
     if (s.armed && s.mode == kSafeMonWindowByIbn) {
-        const int32_t ibn = runState().blockIndex;
+        const int32_t ibn = engRunState().blockIndex;
         if (s.targetIbn == -1) {
             s.interval = s.blockCount > 0 ? static_cast<int32_t>(s.blockCount) : kSafeMonDefaultBlocks;
             s.targetIbn = ibn + s.interval - 1;
@@ -350,11 +350,11 @@ void smonBeforeBlock()
 void smonAfterBlock()
 {
     SafeMonState& s = smon();
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (s.mode > 0 && !s.replaying && (kind == kRunContinuous || kind == kRunSingleBlock)) {
         captureEvents();
         if (s.eventCount == 0 && s.force) {
-            s.capturedBlock = blockText(runState().fetchedBlock);
+            s.capturedBlock = blockText(engRunState().fetchedBlock);
             s.capturedMessage.clear();
             s.capturedCode = 0;
         }

@@ -133,7 +133,7 @@ bool smonAddRecord(int32_t fileNumber)
     smonCopyField(r->error, kSafeMonTextChars, s.capturedMessage);
     r->filenames = s.ncCopyNames;
     r->fileno = fileNumber;
-    r->ibn = runState().blockIndex;
+    r->ibn = engRunState().blockIndex;
     r->errorno = s.capturedCode;
     if (!s.head) {
         s.head = r;

@@ -91,13 +91,13 @@ void replayBlocks(int32_t from, int32_t to)
             if (from == to)
                 break;
             options.simSwitches = switches;
-        } else if (ibn == to || runState().mainProgramEnded) {
+        } else if (ibn == to || engRunState().mainProgramEnded) {
             break;
         }
         blockexec();
-        if (runState().blockIndex == ibn)
+        if (engRunState().blockIndex == ibn)
             break;
-        ibn = runState().blockIndex;
+        ibn = engRunState().blockIndex;
     }
     options.simSwitches = switches;
     msgSwitches().silentEvaluation = silent;

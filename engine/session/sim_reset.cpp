@@ -42,7 +42,7 @@ const bool g_callStackResetInstalled = (prgSetCallStackReset(ncResetCallStack), 
 void simReset()
 {
     CEngineLockGuard guard;
-    RunState& run = runState();
+    RunState& run = engRunState();
     run.ncCycleStopRequest = 0;
     run.rewindStopReached = 0;
     run.mainProgramEnded = 0;
@@ -78,7 +78,7 @@ void ncResetInterpreterState()
     cycResetHoleCycleState();
     lookAheadQueue().reset();
     ncResetCallStack();
-    RunState& run = runState();
+    RunState& run = engRunState();
     if (engState().definitionLoadSerial != 0 && !initialModalBlock().empty()) {
         // the definition's initial modal block runs silently as its own run kind
         const int32_t savedKind = run.runKind;
@@ -96,5 +96,5 @@ void ncResetCallStack()
 {
     ncResetCallLevels();
     msgContext().callNesting = 0;
-    runState().stepMode = 0;
+    engRunState().stepMode = 0;
 }

@@ -75,7 +75,7 @@ HitTable& hitTable()
 void forgetHitsOfEarlierBlocks()
 {
     HitTable& t = hitTable();
-    const int32_t counter = runState().blockCounter;
+    const int32_t counter = engRunState().blockCounter;
     const int64_t position = prgIsEmpty() ? -1 : prgCurrentBlockText();
     if (counter != t.blockCounter || position != t.blockPosition) {
         t.hits.clear();

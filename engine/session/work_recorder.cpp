@@ -301,7 +301,7 @@ void wrecTakeRecord()
     if (!s.pending || s.runFlag == 2 || !s.store)
         return;
     WorkRecordStore& store = *s.store;
-    const long pos = s.position > 0 ? s.position : static_cast<long>(runState().fetchedBlock);
+    const long pos = s.position > 0 ? s.position : static_cast<long>(engRunState().fetchedBlock);
     // a called program's name is the program's own text: it must not lead out of the folder
     const std::wstring name =
         wrecUniqueName(store, plainFileNameOf(wrecRecordBaseName(s.recordCounter, s.programName, triggerText(s))));
@@ -315,7 +315,7 @@ void wrecTakeRecord()
         store.maxCount = std::min(wrecCountMax(store), kMaxRecords);
     long full = 0;
     if (static_cast<long>(store.records.size()) >= store.maxCount) {
-        ncSetErrorText(prgBlockTextAt(runState().fetchedBlock, std::wstring::npos).c_str());
+        ncSetErrorText(prgBlockTextAt(engRunState().fetchedBlock, std::wstring::npos).c_str());
         msgReport(kMsgRecorderFull, 0, msgLocation(kFnRecorder, 1), 0);
         s.enabled = 0;
         full = 1;
@@ -409,15 +409,15 @@ void wrecSetProgramPath(const std::wstring& path)
 void wrecBeforeBlock()
 {
     WorkRecorderState& s = recorder();
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (!s.enabled || !(kind == kRunContinuous || kind == kRunSingleBlock || kind == kRunPreScan))
         return;
     s.runFlag = kind == kRunPreScan ? 2 : 1;
     s.toolChangesBefore = ncToolState().toolChangeCountInt;
-    s.endedBefore = runState().mainProgramEnded;
-    s.rewindStopBefore = runState().rewindStopReached;
+    s.endedBefore = engRunState().mainProgramEnded;
+    s.rewindStopBefore = engRunState().rewindStopReached;
     s.callLevelBefore = ncCallDepth();
-    s.blockBefore = runState().fetchedBlock;
+    s.blockBefore = engRunState().fetchedBlock;
 }
 
 void wrecAfterBlock()
@@ -431,7 +431,7 @@ void wrecAfterBlock()
         s.pending |= kWrecTriggerToolChange;
         s.toolNumber = tool.currentToolNumber;
     }
-    const RunState& run = runState();
+    const RunState& run = engRunState();
     if ((s.triggerMask & kWrecTriggerStop) &&
         ((run.mainProgramEnded && !s.endedBefore) || (run.rewindStopReached && !s.rewindStopBefore)))
         s.pending |= kWrecTriggerStop;

@@ -48,7 +48,7 @@ long copyProfile(tagRvls* to, const tagRvls* from, int32_t site)
 }
 
 // The posture derived from the stock's rotation, and its placement from that.
-long applyPosture(TXLstock* s)
+long wrkTileApplyPosture(TXLstock* s)
 {
     if (!s->bass)
         return 0;
@@ -63,7 +63,7 @@ long applyPosture(TXLstock* s)
 long placed(long status, TXLstock* s, int32_t site)
 {
     const long operation = status == 0 ? 0 : failAt(kEngOperationFailed, site);
-    const long posture = applyPosture(s);
+    const long posture = wrkTileApplyPosture(s);
     return posture < 0 ? posture : operation;
 }
 
@@ -133,7 +133,7 @@ long wrkTileEditStep(int32_t kind, int32_t work, const txpos* angles, const txpo
     case kKindReverse: return placed(txlXReverseStock(s), s, 3);
     case kKindRotate:
         if (!angles)
-            return applyPosture(s);
+            return wrkTileApplyPosture(s);
         return placed(txlRotateStock(s, angles, isPoint(move) ? &move : nullptr), s, 2);
     default: return 0;
     }

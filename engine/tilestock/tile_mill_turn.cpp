@@ -23,16 +23,16 @@ bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
 } // namespace
 
-bool wrkMillTurnMachine() { return mchDef().machine.latheMode != 0; }
+bool mchMillTurn() { return mchDef().machine.latheMode != 0; }
 
 bool wrkRevolvedUpdateOn()
 {
-    return wrkMillTurnMachine() && runOptions().debug.switches[kSwitchRevolvedUpdate - 1] != 0 && tileMode();
+    return mchMillTurn() && runOptions().debug.switches[kSwitchRevolvedUpdate - 1] != 0 && tileMode();
 }
 
 long wrkTileBuildStockProfile(TXLstock* stock, WorkShapeDef& shape)
 {
-    if (!stock || !wrkMillTurnMachine() || !engStartup().flag(kFlagKeepRevolvedProfile))
+    if (!stock || !mchMillTurn() || !engStartup().flag(kFlagKeepRevolvedProfile))
         return 0;
     txlDestroyStockRvl(stock);
     stock->profile = slCreateRvl();

@@ -11,7 +11,7 @@ struct WorkShapeDef;
 constexpr long kMsgRevolvedUpdateFailed = -7909;
 
 // Whether the machine definition describes a machine that turns and mills (its lathe mode).
-bool wrkMillTurnMachine();
+bool mchMillTurn();
 // Whether milled tile stocks keep their revolved profile up to date: a mill-turn machine, the
 // revolved-update switch of the temporary environment settings and the tile edition.
 bool wrkRevolvedUpdateOn();

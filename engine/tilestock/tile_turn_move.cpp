@@ -77,7 +77,7 @@ long turningKind(const CurrentMove& m)
 }
 
 // A planar arc in the turning plane turns about the spindle: its flags, else 0.
-long rotationFlags(const CurrentMove& m)
+long wrkTurnRotationFlags(const CurrentMove& m)
 {
     if (!planarArc(m) || (m.kind != MotionRecordKind::ArcCwZX && m.kind != MotionRecordKind::ArcCcwZX))
         return 0;
@@ -86,7 +86,7 @@ long rotationFlags(const CurrentMove& m)
 
 long turningFlags(const TileCutRequest& r, const CurrentMove& m)
 {
-    if (const long rotation = rotationFlags(m))
+    if (const long rotation = wrkTurnRotationFlags(m))
         return rotation | (r.checkCollisions ? kCutFlagShankHolder : 0);
     return wrkCutFlags(r, true);
 }

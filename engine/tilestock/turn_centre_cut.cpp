@@ -96,7 +96,7 @@ void convertForMilling(TXLtcstock* s)
 {
     txlTCStockForMill(s, kForMillUnit);
     txlRefreshUpdeteRvlForm(s);
-    g_counts.mill = g_counts.turn;
+    g_counts.millCutCount = g_counts.turnCutCount;
 }
 
 // Brings the stock into turning form: the profile rebuilt from the B-rep about the axis
@@ -106,7 +106,7 @@ long convertForTurning(TXLtcstock* s, double gap)
     const txpos at = s->settingPos;
     const long r = txlTCStockForTurn(s, -gap);
     txlSetSettingPos(s, at);
-    g_counts.turn = g_counts.mill;
+    g_counts.turnCutCount = g_counts.millCutCount;
     return r;
 }
 
@@ -116,13 +116,13 @@ void prepareForTurning(TXLtcstock* s, int32_t spindle, double gap)
 {
     if (spindle == 0)
         return;
-    const bool profileOld = g_counts.turn < g_counts.mill || !(txlGetTCStockStatus(s) & kTcsHasProfile);
+    const bool profileOld = g_counts.turnCutCount < g_counts.millCutCount || !(txlGetTCStockStatus(s) & kTcsHasProfile);
     if (profileOld && s->brep) {
         convertForTurning(s, gap);
         return;
     }
     if (std::fabs(-txlGetEccentricity(s) - gap) > kSameGap && s->brep) {
-        if (g_counts.mill < g_counts.turn)
+        if (g_counts.millCutCount < g_counts.turnCutCount)
             convertForMilling(s);
         convertForTurning(s, gap);
     }
@@ -147,7 +147,7 @@ long turningFlags(int16_t motionType, bool checkCollisions)
 // Whether the run accounts the removed volume of this move for the tool (CUTVOLUME).
 bool accountsCutVolume(const tagToolList* tool, int16_t motionType)
 {
-    return runState().cuttingRun && motionType == kMotionTypeCutting && stkCutVolumeSwitch() && tool &&
+    return engRunState().cuttingRun && motionType == kMotionTypeCutting && stkCutVolumeSwitch() && tool &&
            tool->cutVolumeFlag;
 }
 
@@ -303,7 +303,7 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     }
     const bool touched = r <= kTurnTouchMarked && r >= kTurnTouchSideways;
     if (r > 0 || touched)
-        ++g_counts.turn;
+        ++g_counts.turnCutCount;
     if (touched && checkCollisions) {
         raiseOnce(motionType == kMotionTypeRapid ? kWarnRapidCollision : kWarnFeedShank, work);
         return kEngFailed;
@@ -316,7 +316,7 @@ int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     tagToolList* tool = move.tool;
     const txpos &p0 = move.start, &p1 = move.end;
     const int16_t motionType = move.motionType;
-    if (g_counts.mill < g_counts.turn || !s->brep) {
+    if (g_counts.millCutCount < g_counts.turnCutCount || !s->brep) {
         convertForMilling(s);
         wrkPlaceAndAttachWork(0, wrkFindWork(work));
     }
@@ -329,7 +329,7 @@ int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
         const txpos d = slvec::Sub(p1, p0);
         recordCutVolume(before - slVolumeBrep(s->brep), std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
     }
-    ++g_counts.mill; // also when nothing was cut: the stock is in milling form now
+    ++g_counts.millCutCount; // also when nothing was cut: the stock is in milling form now
     return static_cast<int32_t>(r);
 }
 
@@ -357,7 +357,7 @@ void cutFreeTCStock() { turnCentreStock = txlDestroyTCStock(turnCentreStock); }
 
 int32_t cutTurnAndBrepMove(int32_t work, const StockCutMove& move)
 {
-    if (runState().runKind == kRunPreScan)
+    if (engRunState().runKind == kRunPreScan)
         return 0;
     // The stock is made before its state word is read: a run without a built stock cuts
     // nothing instead of reading through a null stock.

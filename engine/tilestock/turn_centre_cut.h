@@ -20,7 +20,7 @@ void cutFreeTCStock();
 // count is not below the turn count, in turning form while the turn count is not below the
 // mill count. The simulation reset clears both.
 struct TurnMillCounts {
-    int32_t mill = 0, turn = 0;
+    int32_t millCutCount = 0, turnCutCount = 0;
 };
 TurnMillCounts& cutTurnMillCounts();
 void cutResetTurnMillCounts();

@@ -131,7 +131,7 @@ void noteStepBlock(int stepType)
     if (mofReplayingAllPaths())
         viewNoteToolPathStep(-1, -1);
     else
-        viewNoteToolPathStep(runState().blockIndex, prgCurrentBlockOffset());
+        viewNoteToolPathStep(engRunState().blockIndex, prgCurrentBlockOffset());
 }
 
 void followTool(const txpos& point, int stepType)
@@ -142,7 +142,7 @@ void followTool(const txpos& point, int stepType)
     viewAddToolPathPoint(pathStep(point, stepType, onArc ? &arc : nullptr), onArc ? &arc : nullptr,
                          onArc && firstStep, onArc ? &motLastArcStep() : nullptr);
     noteStepBlock(stepType);
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (kind != kRunContinuous && kind != kRunSingleBlock)
         return;
     // a view operation waits for one step or one redraw, not for the whole block
@@ -163,7 +163,7 @@ void followTool(const txpos& point, int stepType)
 // them: nothing is drawn on the way, so only a run no view redraws during takes them so.
 bool followToolSteps(int32_t from, int32_t count, int stepType)
 {
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (motSinks().toolView != followTool || mofReplayingAllPaths() ||
         ((kind == kRunContinuous || kind == kRunSingleBlock) && anyRedrawnViewOpen(kind)))
         return false;
@@ -171,7 +171,7 @@ bool followToolSteps(int32_t from, int32_t count, int stepType)
         return true;
     if (!viewExtendToolPathArc(from, count))
         return false;
-    viewNoteToolPathSteps(runState().blockIndex, prgCurrentBlockOffset(), static_cast<size_t>(count));
+    viewNoteToolPathSteps(engRunState().blockIndex, prgCurrentBlockOffset(), static_cast<size_t>(count));
     return true;
 }
 

@@ -81,7 +81,7 @@ void viewPlayStep(const txpos& to, int stepType)
     const Clock::time_point start = Clock::now();
     const int frames = std::max(1, static_cast<int>(shown / kFrame));
     runSettleStockForRedraw();
-    for (int k = 1; k <= frames && !runState().guiStopFlag; ++k) {
+    for (int k = 1; k <= frames && !engRunState().engStopFlag; ++k) {
         const double f = static_cast<double>(k) / frames;
         path.toolPosition = {from.x + f * (to.x - from.x), from.y + f * (to.y - from.y), from.z + f * (to.z - from.z)};
         viewRedrawReleasingLock(viewActiveNumber(), kViewDrawTileMode);

@@ -106,7 +106,7 @@ void wrkCheckLoadedToolForStock(const tagToolList* tool)
 {
     if (tool)
         noteUsedTool(toolChannelOfPath(ncCurrentPath()), tool->number);
-    const int32_t kind = runState().runKind;
+    const int32_t kind = engRunState().runKind;
     if (!(engState().modeFlags & kModeMaskTileStock) || kind == kRunPreScan)
         return;
     wrkCheckMillToolsForStock(tool, kind != kRunContinuous && kind != kRunSingleBlock);

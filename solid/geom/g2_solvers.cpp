@@ -101,7 +101,7 @@ struct CircleLineResult {
 
 // Circle with an infinite line; candidate points that `keep` rejects are dropped.
 template <typename Keep>
-CircleLineResult circleWithLine(const SLg2cir& c, const SLg2line& l, Keep keep)
+CircleLineResult slG2SolCirXLineCore(const SLg2cir& c, const SLg2line& l, Keep keep)
 {
     CircleLineResult res{};
     SLg2sol& sol = res.sol;
@@ -152,7 +152,7 @@ long circlePair(const SLg2cir& c1, const SLg2cir& c2, SLg2sol* sol, CircleLineRe
     double R = c1.cx * c1.cx - c2.cx * c2.cx + c1.cy * c1.cy - c2.cy * c2.cy - c1.r * c1.r + c2.r * c2.r;
     const double n = std::sqrt(P * P + Q * Q);
     const SLg2line radical{P / n, Q / n, R / n, 1, 1};
-    *res = circleWithLine(c1, radical, keepAll);
+    *res = slG2SolCirXLineCore(c1, radical, keepAll);
     *sol = res->sol;
     return 0;
 }
@@ -225,7 +225,7 @@ long slG2SolCirXLine(const SLg2cir* c, const SLg2line* l, SLg2sol* sol, long)
 {
     if (!c || !l || !sol)
         return kSlErrGeneral;
-    *sol = circleWithLine(*c, *l, keepAll).sol;
+    *sol = slG2SolCirXLineCore(*c, *l, keepAll).sol;
     return 0;
 }
 
@@ -234,7 +234,7 @@ long slG2SolCirXLSeg(const SLg2cir* c, const SLg2lseg* s, SLg2sol* sol, long mod
     if (!c || !s || !sol)
         return kSlErrGeneral;
     const auto keep = [&](double x, double y) { return !bounded(mode) || withinBox(*s, mode, x, y); };
-    *sol = circleWithLine(*c, s->line, keep).sol;
+    *sol = slG2SolCirXLineCore(*c, s->line, keep).sol;
     return 0;
 }
 
@@ -243,7 +243,7 @@ long slG2SolArcXLine(const SLg2arc* a, const SLg2line* l, SLg2sol* sol, long mod
     if (!a || !l || !sol)
         return kSlErrGeneral;
     const auto keep = [&](double x, double y) { return !bounded(mode) || onArcLoose(*a, x, y); };
-    *sol = circleWithLine(a->cir, *l, keep).sol;
+    *sol = slG2SolCirXLineCore(a->cir, *l, keep).sol;
     return 0;
 }
 
@@ -254,7 +254,7 @@ long slG2SolArcXLSeg(const SLg2arc* a, const SLg2lseg* s, SLg2sol* sol, long mod
     const auto keep = [&](double x, double y) {
         return !bounded(mode) || (withinBox(*s, mode, x, y) && onArcLoose(*a, x, y));
     };
-    *sol = circleWithLine(a->cir, s->line, keep).sol;
+    *sol = slG2SolCirXLineCore(a->cir, s->line, keep).sol;
     return 0;
 }
 

@@ -393,7 +393,7 @@ private:
 };
 
 // Reads the layer table and the entities; the elements in reverse file order.
-long readDxf(const wchar_t* path, tagLayerMap* callerMap, tagWireframe** out)
+long slInputWireframeDXF(const wchar_t* path, tagLayerMap* callerMap, tagWireframe** out)
 {
     tagLayerMap* table = dxf::newTable();
     if (!table)
@@ -438,7 +438,7 @@ long slBuildWireFrameDXF(tagWireframe* list, tagLayerMap* map, const wchar_t* pa
         return kSlErrGeneral;
     list->next = slDestroyWireFrame(list->next);
     tagWireframe* read = nullptr;
-    const long rc = readDxf(path, map, &read);
+    const long rc = slInputWireframeDXF(path, map, &read);
     dxf::settleCurrentMap(map);
     if (rc != kSlOk)
         return rc;

@@ -54,7 +54,7 @@ bool AxisOnGrid(const SLbass* stock)
 
 } // namespace
 
-double BassPhysicalMegabytes()
+double sysGetPhysMemorySizeMB()
 {
     const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
     return pages > 0 && size > 0 ? double(pages) * double(size) / (1024.0 * 1024.0) : 0.0;
@@ -123,7 +123,7 @@ long CGrid2DBTR::input_bass(const SLbass* stock)
     if (!BassHasStore(stock))
         return kSlErrGeneral;
     BassThreadPool& pool = BassThreadPool::Instance();
-    const int n = BassGridTaskCount(CellCount(), static_cast<int>(pool.Size()), BassPhysicalMegabytes());
+    const int n = BassGridTaskCount(CellCount(), static_cast<int>(pool.Size()), sysGetPhysMemorySizeMB());
     std::vector<GridCopy> copies;
     try {
         copies.resize(static_cast<size_t>(n));

@@ -62,4 +62,4 @@ private:
 // copies of that many tasks would not fit the machine's physical memory (in megabytes).
 int BassGridTaskCount(size_t cells, int workers, double physicalMegabytes);
 // The machine's physical memory in megabytes.
-double BassPhysicalMegabytes();
+double sysGetPhysMemorySizeMB();

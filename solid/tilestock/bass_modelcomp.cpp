@@ -25,9 +25,9 @@ struct CompWindow {
 };
 
 // The shared tile cursor of one comparison: tiles are handed out row by row under its lock.
-class TilePicker {
+class CBassTilePicker {
 public:
-    TilePicker(const CompWindow& w) : window_(w), column_(w.firstColumn), row_(w.firstRow) {}
+    CBassTilePicker(const CompWindow& w) : window_(w), column_(w.firstColumn), row_(w.firstRow) {}
     bool Take(int32_t& column, int32_t& row)
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -53,7 +53,7 @@ struct TaskInput {
     tagfacets* facets;
     const SLbass* target;
     CBassModelCompInfo* info;
-    TilePicker* picker;
+    CBassTilePicker* picker;
     CompWindow window;
 };
 
@@ -444,7 +444,7 @@ long CBassModelComp::BuildReport(SLbass* stock, CBassModelCompInfo* info)
     BassThreadPool& pool = BassThreadPool::Instance();
     const int tasks = std::max<int>(1, static_cast<int>(pool.Size()));
     info->Initialize(stock->pTiles->nTileCntX, stock->pTiles->nTileCntY, tasks);
-    TilePicker picker(window);
+    CBassTilePicker picker(window);
     const TaskInput input{stock, copy.get(), targetStock_, info, &picker, window};
     pool.WaitAll();
     std::vector<std::unique_ptr<ModelCompWorker>> workers;

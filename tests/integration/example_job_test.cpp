@@ -95,7 +95,7 @@ protected:
 
 TEST_F(ExampleJobRun, RunGivesTheFiguresOfTheJobsDimensions)
 {
-    EXPECT_EQ(runState().runKind, kRunIdle);
+    EXPECT_EQ(engRunState().runKind, kRunIdle);
     EXPECT_EQ(run_.messages, "");
 
     const RunTotals& totals = motRunTotals();

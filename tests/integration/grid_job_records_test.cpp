@@ -58,7 +58,7 @@ TEST_F(GridJobRecords, TheJobLeavesThreeRecordedStocksAndAMonitorWindowEvery50Bl
     ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
     treset_sw(0);
     contexec();
-    const int32_t blocks = runState().blockIndex;
+    const int32_t blocks = engRunState().blockIndex;
     const double finalVolume = gridVolume();
 
     std::vector<TxWorkRecord> taken;
@@ -144,9 +144,9 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
     // An in-process run stops at each collision (a batch reports them and runs on): go on
     // from each stop, as the user does, until the program ends.
     auto runToTheEnd = [] {
-        for (int stops = 0; stops < 5 && !runState().mainProgramEnded; ++stops)
+        for (int stops = 0; stops < 5 && !engRunState().mainProgramEnded; ++stops)
             contexec();
-        EXPECT_TRUE(runState().mainProgramEnded);
+        EXPECT_TRUE(engRunState().mainProgramEnded);
         return grdModel().cells;
     };
     // restored, the replay stops before the record's block, and the run goes on to the end
@@ -157,7 +157,7 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
         EXPECT_EQ(copies.size(), 1u);
         EXPECT_EQ(guiFileOpenNc(0, 0, copies.at(0).c_str()), 0);
         guiSafeMon_Replay();
-        EXPECT_EQ(runState().blockIndex, record->ibn - 1);
+        EXPECT_EQ(engRunState().blockIndex, record->ibn - 1);
         return runToTheEnd();
     };
     // the second collision replays from the batch's own stock at block 50, the first from the

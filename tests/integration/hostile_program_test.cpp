@@ -230,7 +230,7 @@ TEST_F(HostileProgram, MillionPassLoopRunsToItsEnd)
     run("#1=0\nWHILE[#1LT1000000]DO1\n#1=#1+1\nEND1\nG90 G00 X-20. Y40. Z40.\nM30\n");
     EXPECT_FALSE(reported(kTextPreScanBlockLimit)) << reportedMessages();
     EXPECT_FALSE(reported(kTextRunBlockLimit)) << reportedMessages();
-    EXPECT_EQ(runState().mainProgramEnded, 1);
+    EXPECT_EQ(engRunState().mainProgramEnded, 1);
     // the macro recorder kept the loop's first blocks only, not three million of them
     MDBGRecords records;
     ASSERT_TRUE(guiGetMDBGRecords(records));
@@ -251,7 +251,7 @@ TEST_F(HostileProgram, StopDuringThePreparationIsKeptForTheRun)
     EXPECT_FALSE(reported(kTextPreScanBlockLimit));
     contexec();
     EXPECT_EQ(guiGetGuiStopFlag(), 1);
-    EXPECT_EQ(runState().blockCounter, 1);
+    EXPECT_EQ(engRunState().blockCounter, 1);
 }
 
 // A feed of zero is reported where it is written: the move would cut in no time at all.

@@ -25,9 +25,9 @@ TEST(ReplayJob, AReCutFromTheRecordFileRemovesWhatTheRunRemoved)
     ASSERT_EQ(jobBuildStock(job, jobCoarsestFineness()), 0);
     ASSERT_GT(jobStockVolume(), cut + 1000.0) << "the stock is whole again";
     // cutting is switched on for the replay only
-    runState().cuttingRun = 0;
+    engRunState().cuttingRun = 0;
     EXPECT_GT(mofReplayPath(3, 0, nullptr), 50);
-    EXPECT_EQ(runState().cuttingRun, 0);
+    EXPECT_EQ(engRunState().cuttingRun, 0);
     EXPECT_NEAR(jobStockVolume(), cut, 1e-9 * job.stockVolume());
     guiTermDll();
 }

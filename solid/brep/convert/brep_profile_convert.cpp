@@ -23,7 +23,7 @@ txpos ToHalfPlane(txpos p)
     return {std::hypot(p.x, p.y), 0, p.z};
 }
 
-class Segments {
+class tagProfileSegs {
 public:
     void Add(txpos a, txpos b, int colour)
     {
@@ -109,7 +109,7 @@ int MeridianSection(const txpos p[3], txpos points[3], int onEdge[3])
 
 // The segments of one B-rep facet: its edges (split at the section points) and its section.
 void FacetSegments(const tagBreps* s, const tagBrepFacets& f, double offset, std::vector<char>& visited,
-                   Segments& out)
+                   tagProfileSegs& out)
 {
     const int colour = static_cast<uint8_t>(f.nrm[0].spare);
     txpos p[3];
@@ -158,7 +158,7 @@ txpos NearestToAxis(txpos a, txpos b)
 
 // The segments of one mesh triangle: its edges, split where they come nearest the axis,
 // and the triangle of those nearest points.
-void TriangleSegments(const txpos p[3], int colour, Segments& out)
+void TriangleSegments(const txpos p[3], int colour, tagProfileSegs& out)
 {
     txpos c[3];
     for (int k = 0; k < 3; ++k) {
@@ -177,7 +177,7 @@ void TriangleSegments(const txpos p[3], int colour, Segments& out)
 }
 
 // Where the Z axis pierces the triangle's interior, segments from there to each corner.
-void AxisPiercing(const txpos p[3], int colour, Segments& out)
+void AxisPiercing(const txpos p[3], int colour, tagProfileSegs& out)
 {
     double h[3];
     for (int i = 0; i < 3; ++i) {
@@ -195,7 +195,7 @@ void AxisPiercing(const txpos p[3], int colour, Segments& out)
 }
 
 // The outer loop of the segments becomes the profile; the old one goes back to the pool.
-long InstallOuterLoop(tagRvls* rvl, const Segments& segments)
+long InstallOuterLoop(tagRvls* rvl, const tagProfileSegs& segments)
 {
     if (segments.list.empty())
         return kSlErrGeneral;
@@ -216,7 +216,7 @@ SL_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* s, double offset)
     if (rvl == nullptr || s == nullptr)
         return kSlErrGeneral;
     try {
-        Segments segments;
+        tagProfileSegs segments;
         std::vector<char> visited(static_cast<size_t>(s->wcnt), 0);
         for (int32_t i = 0; i < s->fcnt; ++i)
             if (s->ftbl[i].life & kBrepAlive)
@@ -232,7 +232,7 @@ SL_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double)
     if (rvl == nullptr || mesh == nullptr)
         return kSlErrGeneral;
     try {
-        Segments segments;
+        tagProfileSegs segments;
         for (const tagfacetlist* t = mesh->polygons; t != nullptr; t = t->next) {
             if (t->count != 3)
                 return kSlErrGeneral;

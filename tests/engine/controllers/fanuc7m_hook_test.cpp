@@ -27,7 +27,7 @@ protected:
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
         treset_sw(0);
         msgResetList(0);
-        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+        for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
     }
     static double r(long index)
@@ -108,11 +108,11 @@ TEST_F(Fanuc7MRun, TheFullTraceShowsTheBlocksThatCallACycleProgram)
                                  .c_str()),
               0);
     treset_sw(0);
-    runState().traceMode = 2;
+    engRunState().traceMode = 2;
     msgResetList(0);
-    for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+    for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
         contexec();
-    runState().traceMode = 0;
+    engRunState().traceMode = 0;
     auto traced = [](const wchar_t* block) {
         int times = 0;
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)

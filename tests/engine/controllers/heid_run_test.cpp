@@ -80,7 +80,7 @@ TEST_F(HeidenhainRun, PathBlocksToolCallAndLabelRepeatsGiveTheirMoves)
     const std::vector<MofRecord> comp = recordsWithCode(kLengthCompRecord);
     ASSERT_FALSE(comp.empty());
     EXPECT_EQ(comp.back().values.back(), kLengthCompAlongToolAxis) << "G43.1 before the first move";
-    EXPECT_TRUE(runState().mainProgramEnded) << "END PGM of the main program ends the run";
+    EXPECT_TRUE(engRunState().mainProgramEnded) << "END PGM of the main program ends the run";
 }
 
 } // namespace
@@ -607,10 +607,10 @@ TEST_F(HeidenhainRun, XyzCancelPutsNoScalingRecordInTheLookAheadPass)
     } cases[] = {{kRunLookAheadScan, 0}, {kRunContinuous, 1}};
     for (const Case& c : cases) {
         mofClearRecordedMotions();
-        const int32_t kept = runState().runKind;
-        runState().runKind = c.runKind;
+        const int32_t kept = engRunState().runKind;
+        engRunState().runKind = c.runKind;
         ncXyzCancel(ncCurrentBlockWords());
-        runState().runKind = kept;
+        engRunState().runKind = kept;
         EXPECT_EQ(recordsWithCode(kScalingRecord).size(), c.scalingRecords) << c.runKind;
     }
     mofClearRecordedMotions();

@@ -22,7 +22,7 @@ protected:
     void TearDown() override
     {
         ncSetCallLevel(0);
-        runState().runKind = kRunIdle;
+        engRunState().runKind = kRunIdle;
         EngineTest::TearDown();
     }
     static std::vector<std::wstring> lines()
@@ -59,7 +59,7 @@ TEST_F(LocalVariableReport, IndentsByCallLevelAndKeepsQuietInSearch)
         EXPECT_EQ(line.compare(0, 7, L"      #"), 0) << platToUtf8(line);
     EXPECT_EQ(report[4].substr(report[4].size() - 2), L"\n\n");
     msgResetList(0);
-    runState().runKind = kRunPreScan;
+    engRunState().runKind = kRunPreScan;
     hookPrintLocalVariables();
     EXPECT_TRUE(lines().empty());
 }

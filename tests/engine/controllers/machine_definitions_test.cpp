@@ -75,7 +75,7 @@ TEST_F(MachineDefinition, SiemensReadsItsProgramsAsWritten)
         SCOPED_TRACE(c.what);
         load("siemens.mch");
         runOnce(c.program);
-        EXPECT_TRUE(runState().mainProgramEnded);
+        EXPECT_TRUE(engRunState().mainProgramEnded);
         EXPECT_EQ(reported(), std::vector<long>{});
         const auto all = moves();
         ASSERT_FALSE(all.empty());
@@ -108,7 +108,7 @@ TEST_F(MachineDefinition, SiemensRefusesWhatItDoesNotRunByName)
         const std::wstring text = reportedTexts().front();
         EXPECT_NE(text.find(L"not supported"), std::wstring::npos) << platToUtf8(text);
         EXPECT_NE(text.find(platFromUtf8(std::string(name) + " is not supported")), std::wstring::npos);
-        EXPECT_FALSE(runState().mainProgramEnded);
+        EXPECT_FALSE(engRunState().mainProgramEnded);
         EXPECT_NEAR(moves().back()[1], 10.0, 1e-9) << "the refused block and those after it make no move";
     }
 }
@@ -182,7 +182,7 @@ TEST_F(MachineDefinition, EachDefinitionRunsAProgramOfItsDialectToItsEnd)
         SCOPED_TRACE(c.file);
         load(c.file);
         runOnce(c.program);
-        EXPECT_TRUE(runState().mainProgramEnded) << "one start runs it to its end";
+        EXPECT_TRUE(engRunState().mainProgramEnded) << "one start runs it to its end";
         std::vector<long> errors;
         for (long code : reported())
             if (code < 0)
@@ -203,7 +203,7 @@ TEST_F(MachineDefinition, FanucMillSetsItsWorkOffsetAndMovesInMachineCoordinates
     load("fanuc_mill.mch");
     runOnce("%\nO1000 (OFFSET)\nG90 G21 G17 G40 G80\nG10 L2 P1 X-100. Y-50. Z-200.\nG54 G00 X10. Y20. Z50.\n"
             "G01 X30. F200.\nG53 Z0.\nM30\n%\n");
-    EXPECT_TRUE(runState().mainProgramEnded);
+    EXPECT_TRUE(engRunState().mainProgramEnded);
     EXPECT_EQ(reported(), std::vector<long>{kMsgCutterCompCancelled});
     const std::vector<std::vector<double>> expected = {{R, 10, 20, 50}, {F, 30, 20, 50}, {R, -70, -30, 0}};
     EXPECT_EQ(endPoints(moves()), expected);

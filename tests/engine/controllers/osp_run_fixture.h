@@ -56,7 +56,7 @@ protected:
         treset_sw(0);
         mofClearRecordedMotions();
         msgResetList(0);
-        for (int i = 0; i < stops && !runState().mainProgramEnded; ++i)
+        for (int i = 0; i < stops && !engRunState().mainProgramEnded; ++i)
             contexec();
     }
     // X of every cutting or rapid move record of the run.

@@ -229,9 +229,9 @@ TEST_F(OspRun, UnderTheMacroTraceAProgramHeaderListsTheNamedLocalsItWasEnteredWi
 {
     for (const int16_t mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
-        runState().traceMode = mode;
+        engRunState().traceMode = mode;
         runWhole("AA=5\nCALL OSUB BB=2 CC=EMPTY\nM30\nOSUB\nRTS\n");
-        runState().traceMode = 0;
+        engRunState().traceMode = 0;
         std::vector<std::wstring> locals, traced;
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
             if (n->msg.code == 0)
@@ -348,7 +348,7 @@ TEST_F(OspRun, ACopyRangeIsShiftedByItsStepTimesTheRepeatAndTheCancelEndsTheShif
         msgResetList(0);
         // where the tool stands after each block that moved it
         std::vector<double> reached;
-        for (size_t i = 0, moves = 0; i < 40 && !runState().mainProgramEnded; ++i) {
+        for (size_t i = 0, moves = 0; i < 40 && !engRunState().mainProgramEnded; ++i) {
             blockexec();
             if (movesX().size() > moves)
                 reached.push_back(motPathMotion().lastPosition.x);
@@ -554,9 +554,9 @@ TEST_F(OspRun, ARewrittenProgramKeepsTheAssignmentsThatBecameWords)
         SCOPED_TRACE(mode);
         g_lines.clear();
         const OutputLineWriter saved = ncSetOutputLineWriter(captureLine);
-        runState().traceMode = mode;
+        engRunState().traceMode = mode;
         runWhole("TG=5 OG=3\nM30\n");
-        runState().traceMode = 0;
+        engRunState().traceMode = 0;
         ncSetOutputLineWriter(saved);
         EXPECT_EQ(g_lines, (std::vector<std::wstring>{L"TG=5 OG=3", L"M30"}));
         EXPECT_TRUE(allMessageCodes().empty());

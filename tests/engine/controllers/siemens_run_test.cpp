@@ -169,7 +169,7 @@ TEST_F(SiemensRun, DebuggerStackListsTheOpenLevels)
         return out;
     };
     std::vector<std::vector<std::wstring>> seen;
-    for (int i = 0; i < 12 && !runState().mainProgramEnded; ++i) {
+    for (int i = 0; i < 12 && !engRunState().mainProgramEnded; ++i) {
         if (prgBlockTextAt(prgText().currentBlock.start, 20) == L"G01 X=R2 F100")
             seen.push_back(blocks());
         step();
@@ -241,9 +241,9 @@ TEST_F(SiemensRun, TheProgramNumberBlockNamesTheRunningProgram)
     open("O77\nM30\n");
     EXPECT_EQ(siemensState().mainProgramName, L"") << "the search run names nothing";
 
-    runState().traceMode = 2;
+    engRunState().traceMode = 2;
     runWhole("O1234\nR1=1\nM30\n");
-    runState().traceMode = 0;
+    engRunState().traceMode = 0;
     int traced = 0;
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
         traced += n->msg.code == 0 && std::wstring(n->msg.text).find(L"O1234") != std::wstring::npos;
@@ -613,10 +613,10 @@ TEST_F(SiemensRun, AnUndefinedCycleIsQuietInTheSearchRun)
 {
     runBody("");
     msgResetList(0);
-    const int32_t kind = runState().runKind;
-    runState().runKind = kRunPreScan;
+    const int32_t kind = engRunState().runKind;
+    engRunState().runKind = kRunPreScan;
     siemensCycleCall(L"CYCLE12(1,2)");
-    runState().runKind = kind;
+    engRunState().runKind = kind;
     EXPECT_EQ(reported(), std::vector<long>{});
     siemensCycleCall(L"CYCLE12(1,2)");
     EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue});

@@ -424,10 +424,10 @@ TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
     EXPECT_NEAR(motRunTotals().cutTime - before - tapping, tapping, 1e-12) << "15 mm at 1500 mm/min both";
 
     // the look-ahead pass changes neither spindle nor feed mode
-    const int32_t kind = runState().runKind;
-    runState().runKind = kRunLookAheadScan;
+    const int32_t kind = engRunState().runKind;
+    engRunState().runKind = kRunLookAheadScan;
     tosnucSynctapCcw(ncCurrentBlockWords(), nullptr, nullptr);
-    runState().runKind = kind;
+    engRunState().runKind = kind;
     EXPECT_EQ(ncMachineFunctions().spindleState, 0);
     EXPECT_EQ(ncModal().feedPerRevMode, 0);
 }

@@ -242,9 +242,9 @@ TEST_F(MessageReporterTest, BlockTraceShowsNestingAndTheCurrentBlock)
     EXPECT_EQ(std::wstring(m->text).substr(0, 11), L"  2> G01X1(");
     EXPECT_EQ(std::wcslen(m->text), 255u);
     EXPECT_TRUE(msgTraceLine().empty());
-    runState().runKind = kRunPreScan;
+    engRunState().runKind = kRunPreScan;
     msgTraceBlock();
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     EXPECT_EQ(guiGetMessageTotalCount(), 1);
 }
 
@@ -256,7 +256,7 @@ TEST_F(MessageReporterTest, BatchErrorsAreNotQueuedUnlessPrompting)
     msgSwitches().batchPrompting = true;
     msgReport(-2004, 0, 0, kMsgNoBlockPosition);
     EXPECT_EQ(guiGetErrorCount(), 1);
-    EXPECT_EQ(runState().errorStop, 1);
+    EXPECT_EQ(engRunState().errorStop, 1);
     msgSwitches() = MessageSwitches{};
 }
 

@@ -29,11 +29,11 @@ bool g_reportErrorOnM01 = false;
 long recordingParser(long request, const wchar_t* text)
 {
     EXPECT_EQ(request, 1211);
-    g_parsed.push_back({text, runState().runKind});
+    g_parsed.push_back({text, engRunState().runKind});
     ++g_parseCount;
     if (g_blockTime.count())
         std::this_thread::sleep_for(g_blockTime);
-    if (std::wstring(text) == L"THROW" && runState().runKind == kRunContinuous)
+    if (std::wstring(text) == L"THROW" && engRunState().runKind == kRunContinuous)
         throw std::runtime_error("handler failure");
     if (g_reportErrorOnM01 && std::wstring(text) == L"M01")
         msgReport(-2004, 0, msgLocation(12, 3), 0);
@@ -94,12 +94,12 @@ TEST_F(RunDriverTest, RefusesToRunWithoutAMachineDefinition)
 TEST_F(RunDriverTest, GuardsReportInTheirOrder)
 {
     loadProgram("G00\n");
-    runState().runBlocked = 1;
+    engRunState().runBlocked = 1;
     contexec();
     EXPECT_EQ(guiGetMessage(0)->code, -3930);
-    runState().runBlocked = 0;
+    engRunState().runBlocked = 0;
     runOptions().simSwitches |= kSimStopAtRewindStop;
-    runState().rewindStopReached = 1;
+    engRunState().rewindStopReached = 1;
     blockexec();
     EXPECT_EQ(guiGetMessage(1)->code, -3932);
     EXPECT_EQ(g_parseCount, 0);
@@ -118,8 +118,8 @@ TEST_F(RunDriverTest, ContinuousRunStopsBeforeABreakPointAndResumesThere)
     const auto posted = takePosted();
     EXPECT_GE(countOf(posted, 1524), 2);
     EXPECT_GE(countOf(posted, 1525), 2);
-    EXPECT_EQ(runState().runKind, kRunIdle);
-    EXPECT_EQ(runState().running, 0);
+    EXPECT_EQ(engRunState().runKind, kRunIdle);
+    EXPECT_EQ(engRunState().running, 0);
 }
 
 TEST_F(RunDriverTest, StandardBreakPointRunsOneBlockAndLeavesNoMark)
@@ -191,7 +191,7 @@ TEST_F(RunDriverTest, AFailureInsideABlockEndsTheRunAndReleasesTheLock)
     contexec();
     EXPECT_EQ(runTexts(kRunContinuous), (Blocks{L"G00", L"THROW"}));
     EXPECT_EQ(guiGetMessage(0)->code, -9998);
-    EXPECT_EQ(runState().runKind, kRunIdle);
+    EXPECT_EQ(engRunState().runKind, kRunIdle);
     auto other = std::async(std::launch::async, [] { return guiSetAnimSlider(1); });
     ASSERT_EQ(other.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(other.get(), 0);
@@ -212,7 +212,7 @@ TEST_F(RunDriverTest, ProgressIsPostedAtMultiplesOfFivePercent)
 {
     loadProgram("G00\nG01\nG02\n");
     treset_sw(0);
-    RunState& run = runState();
+    RunState& run = engRunState();
     takePosted();
     const struct {
         double count;

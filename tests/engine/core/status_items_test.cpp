@@ -56,10 +56,10 @@ TEST_F(StatusRefreshTest, ChangedTextsAreMarkedAndUnchangedOnesLoseTheirHistory)
     EXPECT_EQ(x.text, L"X2");
     EXPECT_EQ(x.flags & kItemChangeMarks, 0);
     EXPECT_EQ(countOf(takePosted(), 1525), 4);
-    runState().runKind = kRunPreScan;
+    engRunState().runKind = kRunPreScan;
     guiUpdateNcStat();
     EXPECT_EQ(countOf(takePosted(), 1525), 0);
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
 }
 
 TEST_F(StatusRefreshTest, MacroItemsTakeTheirVariableName)

@@ -51,7 +51,7 @@ TEST_F(LatheContourRun, TurningRoughsToTheShoulderThenCutsTheContourAndFinishing
     EXPECT_EQ(std::vector<LatheMove>(all.end() - static_cast<long>(expected.size()), all.end()), expected);
     for (const LatheMove& m : all)
         EXPECT_FALSE(m.x < 40 - 1e-9 && m.z < -20 - 1e-9 && m.type == kCut) << "a cut inside the contour";
-    EXPECT_TRUE(runState().mainProgramEnded);
+    EXPECT_TRUE(engRunState().mainProgramEnded);
 }
 
 // A type-1 contour may come back towards the axis by the tolerance, not more.

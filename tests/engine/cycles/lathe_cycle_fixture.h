@@ -93,7 +93,7 @@ protected:
         ASSERT_EQ(prgOpenProgram(platFromUtf8(exampleFilePath(program)).c_str()), 0);
         treset_sw(0);
         msgResetList(0);
-        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+        for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
             ADD_FAILURE() << n->msg.code << " " << platToUtf8(n->msg.text) << " [" << platToUtf8(n->msg.detail) << "]";

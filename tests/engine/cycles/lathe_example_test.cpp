@@ -67,7 +67,7 @@ TEST_F(LatheExampleRun, TheRunTurnsTheBarsTileStock)
     ASSERT_EQ(prgOpenProgram(platFromUtf8(exampleFilePath("lathe.nc")).c_str()), 0);
     treset_sw(0);
     msgResetList(0);
-    for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+    for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
         contexec();
     slBassThreadPoolWait();
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)

@@ -245,7 +245,7 @@ TEST_F(TosnucEvenFaceTile, OneLevelFacesTheWholeRectangle)
         open(std::string("T1M6\nG90 G00 X0 Y0 Z10.\n") + c.block + "M30\n");
         ASSERT_TRUE(toolSetOffset(OffsetTable::Radius, 1, false, 10.0));
         msgResetList(0);
-        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+        for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
         slBassThreadPoolWait();
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)

@@ -36,7 +36,7 @@ TEST_F(FacetToGrid, ClosedBoxGivesOneSpanPerCoveredCell)
 {
     build(kGridMode5Axis, 1.0);
     GridStock& g = grid();
-    ASSERT_EQ(grdFacetsToGrid(boxFacets({10, 10, 10}, {60, 60, 40})), 0);
+    ASSERT_EQ(wrkRasterFacets(boxFacets({10, 10, 10}, {60, 60, 40})), 0);
     const int up = shadeFromNormal(0, 0, 1), down = shadeFromNormal(0, 0, -1);
     for (int32_t iy = 11; iy <= 59; iy += 4)
         for (int32_t ix = 11; ix <= 59; ix += 4) {
@@ -59,7 +59,7 @@ TEST_F(FacetToGrid, FaceLookingUpAloneOpensNoSpan)
     build(kGridMode5Axis, 1.0);
     std::vector<txpos> t;
     addQuad(t, {10, 10, 30}, {40, 10, 30}, {40, 40, 30}, {10, 40, 30});
-    ASSERT_EQ(grdFacetsToGrid(t), 0);
+    ASSERT_EQ(wrkRasterFacets(t), 0);
     EXPECT_TRUE(cellStack(20, 20).empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(FacetToGrid, SphereVolumesInBothGrids)
     const double exact = 4.0 / 3.0 * std::acos(-1.0) * 8000;
     const double box[6] = {-20, -20, -20, 20, 20, 20};
     ASSERT_EQ(grdBuildGrid(kGridMode5Axis, box, 0.2, 64 << 20), 0);
-    ASSERT_EQ(grdFacetsToGrid(sphere), 0);
+    ASSERT_EQ(wrkRasterFacets(sphere), 0);
     RecordProperty("volume5", std::to_string(gridVolume()));
     RecordProperty("meshVolume", std::to_string(meshVolume(sphere)));
     EXPECT_NEAR(gridVolume(), exact, exact * 0.005);
@@ -82,7 +82,7 @@ TEST_F(FacetToGrid, SphereVolumesInBothGrids)
     EXPECT_NEAR(centre[0].top, 16382, 2);
 
     ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 0.2, 64 << 20), 0);
-    ASSERT_EQ(grdFacetsToGrid(sphere), 0);
+    ASSERT_EQ(wrkRasterFacets(sphere), 0);
     const double underTop = 5.0 / 3.0 * std::acos(-1.0) * 8000;
     RecordProperty("volume3", std::to_string(gridVolume()));
     EXPECT_NEAR(gridVolume(), underTop, underTop * 0.005);
@@ -92,7 +92,7 @@ TEST_F(FacetToGrid, CancelStopsTheBuildWithoutTheWallPass)
 {
     build(kGridMode5Axis, 1.0);
     stkCancelRequest() = 1;
-    EXPECT_EQ(grdFacetsToGrid(boxFacets({10, 10, 10}, {60, 60, 40})), -1);
+    EXPECT_EQ(wrkRasterFacets(boxFacets({10, 10, 10}, {60, 60, 40})), -1);
     EXPECT_EQ(grid().abort, 1);
     EXPECT_EQ(stkCancelRequest().load(), 0);
 }
@@ -103,7 +103,7 @@ TEST_F(FacetToGrid, NonFiniteAndFarCornersAreSkippedOrClipped)
     std::vector<txpos> t = boxFacets({10, 10, 10}, {60, 60, 40});
     t.insert(t.end(), {{NAN, 0, 0}, {1, 1, 1}, {2, 2, 2}});
     t.insert(t.end(), {{-1e30, 50, 50}, {1e30, 50, 50}, {0, 1e30, 50}});
-    ASSERT_EQ(grdFacetsToGrid(t), 0);
+    ASSERT_EQ(wrkRasterFacets(t), 0);
     EXPECT_EQ(cellStack(30, 30).size(), 1u);
 }
 
@@ -124,7 +124,7 @@ TEST_F(FacetToGrid, ThreeAxisFacetsFaceUpAndUprightOnesOnlyColour)
     };
     for (const Case& c : cases) {
         build(kGridMode3Axis, 1.0);
-        ASSERT_EQ(grdFacetsToGrid(c.quad), 0) << c.name;
+        ASSERT_EQ(wrkRasterFacets(c.quad), 0) << c.name;
         const GridCell3& cell = grid().cells[static_cast<size_t>(30 + 30 * grid().rowLength)];
         EXPECT_NEAR(cell.height & kGridHeightBits, grdHeight(grid(), c.height), 1) << c.name;
         EXPECT_NE(c.height == 0 ? cell.mark : cell.top, 0) << c.name << ": its shade";

@@ -63,7 +63,7 @@ TEST_F(GridCut3, SlotsAndGroovesRemoveTheirExactVolumes)
             // straight through the box along X, centred between two lattice rows so that the
             // rows under the tool span its width exactly
             const double y = 50 + pitch / 2;
-            const GridSweepResult s = grdSweepCutter3(cutter(c.radius, c.corner), {-10, y, 50 - c.depth},
+            const GridSweepResult s = grdSweepTool3Axis(cutter(c.radius, c.corner), {-10, y, 50 - c.depth},
                                                       {110, y, 50 - c.depth}, true, 7);
             EXPECT_GT(s.lowered, 0) << c.name;
             const double removed = before - gridVolume();
@@ -77,7 +77,7 @@ TEST_F(GridCut3, BallPlungeLeavesAHemisphere)
 {
     buildFull(0.1);
     const double before = gridVolume();
-    grdSweepCutter3(cutter(5, 5), {50, 50, 60}, {50, 50, 45}, true, 7);
+    grdSweepTool3Axis(cutter(5, 5), {50, 50, 60}, {50, 50, 45}, true, 7);
     const double exact = 2.0 / 3.0 * kPi * 125;
     EXPECT_NEAR(before - gridVolume(), exact, exact * 0.01);
     EXPECT_NEAR(heightAt(50, 50), 45, 1 / grid().hs);
@@ -90,7 +90,7 @@ void GridCut3::expectRampCut(const GridCutter& tool)
 {
     buildFull(0.5);
     const txpos a{20, 30, 49}, b{70, 60, 30};
-    grdSweepCutter3(tool, a, b, true, 7);
+    grdSweepTool3Axis(tool, a, b, true, 7);
     for (double x = 20; x <= 75; x += 3.5)
         for (double y = 25; y <= 65; y += 2.5) {
             double lowest = 50;
@@ -177,13 +177,13 @@ TEST_F(GridCut3, MovesThatMustLeaveTheGridAlone)
     for (const Case& c : cases) {
         buildFull(1);
         const double before = gridVolume();
-        const GridSweepResult s = grdSweepCutter3(cutter(3, 0), c.a, c.b, true, 7);
+        const GridSweepResult s = grdSweepTool3Axis(cutter(3, 0), c.a, c.b, true, 7);
         EXPECT_EQ(s.lowered, 0) << c.name;
         EXPECT_EQ(gridVolume(), before) << c.name;
     }
     // huge but finite: clamped to the grid, cut through it
     buildFull(1);
-    const GridSweepResult s = grdSweepCutter3(cutter(3, 0), {-1e300, 50, 10}, {1e300, 50, 10}, true, 7);
+    const GridSweepResult s = grdSweepTool3Axis(cutter(3, 0), {-1e300, 50, 10}, {1e300, 50, 10}, true, 7);
     EXPECT_GT(s.lowered, 0);
     EXPECT_NEAR(heightAt(50, 50), 10, 1 / grid().hs);
 }
@@ -193,7 +193,7 @@ TEST_F(GridCut3, ProtectedCellsAreCountedNotCut)
     buildFull(1);
     GridStock& g = grid();
     g.cells[static_cast<size_t>(50) * g.rowLength + 50].height |= kGridProtectedBit;
-    const GridSweepResult s = grdSweepCutter3(cutter(3, 0), {-10, 50, 10}, {110, 50, 10}, true, 7);
+    const GridSweepResult s = grdSweepTool3Axis(cutter(3, 0), {-10, 50, 10}, {110, 50, 10}, true, 7);
     EXPECT_EQ(s.protectedHits, 1);
     EXPECT_NEAR(heightAt(50, 50), 50, 1 / grid().hs);
     EXPECT_NEAR(heightAt(51, 50), 10, 1 / grid().hs);
@@ -203,7 +203,7 @@ TEST_F(GridCut3, TestOnlySweepsFindContactWithoutCutting)
 {
     buildFull(1);
     const double before = gridVolume();
-    const GridSweepResult s = grdSweepCutter3(cutter(3, 3), {-10, 50, 10}, {110, 50, 10}, false, 7);
+    const GridSweepResult s = grdSweepTool3Axis(cutter(3, 3), {-10, 50, 10}, {110, 50, 10}, false, 7);
     EXPECT_GT(s.lowered, 0);
     EXPECT_EQ(gridVolume(), before);
 }
@@ -232,7 +232,7 @@ TEST_F(GridCut3, MeasuresCountEveryCell)
     buildFull(0.5);
     ASSERT_TRUE(wrkGridVolume3(&m));
     const double before = m.volume;
-    grdSweepCutter3(cutter(3, 0), {-10, 50.25, 40}, {110, 50.25, 40}, true, 7);
+    grdSweepTool3Axis(cutter(3, 0), {-10, 50.25, 40}, {110, 50.25, 40}, true, 7);
     ASSERT_TRUE(wrkGridVolume3(&m));
     EXPECT_NEAR(before - m.volume, 6 * 10 * 100.5, 6030 * 0.001); // heights in whole units
     EXPECT_FALSE(wrkGridVolume5(&m));

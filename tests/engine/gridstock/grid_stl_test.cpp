@@ -104,10 +104,10 @@ TEST_F(GridStl, CutStockIsClosedAndHoldsTheGridVolume)
         c.height = kGridMaxHeight3;
     GridCutter ball;
     ball.radius = ball.corner = 3;
-    grdSweepCutter3(ball, {-5, 10, -4}, {60, 40, -1}, true, 7);
+    grdSweepTool3Axis(ball, {-5, 10, -4}, {60, 40, -1}, true, 7);
     GridCutter flat;
     flat.radius = 4;
-    grdSweepCutter3(flat, {25, -5, -6}, {25, 60, -6}, true, 7);
+    grdSweepTool3Axis(flat, {25, -5, -6}, {25, 60, -6}, true, 7);
     GridMeasures m;
     ASSERT_TRUE(wrkGridVolume3(&m));
     const Collected c = emit();

@@ -43,7 +43,7 @@ protected:
             c.height = kGridMaxHeight3;
         GridCutter ball;
         ball.radius = ball.corner = 4;
-        grdSweepCutter3(ball, {0, 30, -3}, {60, 40, -6}, true, 9);
+        grdSweepTool3Axis(ball, {0, 30, -3}, {60, 40, -6}, true, 9);
         grdModel().shapeCode = kGridShapeBox;
     }
     std::wstring path(const wchar_t* name)

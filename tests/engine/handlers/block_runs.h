@@ -14,7 +14,7 @@
 // A continuous run starts: interpreter reset (with the initial modal block), records emptied.
 inline void startContinuousRun()
 {
-    runState().runKind = kRunContinuous;
+    engRunState().runKind = kRunContinuous;
     ncResetInterpreterState();
     mofClearRecordedMotions();
 }

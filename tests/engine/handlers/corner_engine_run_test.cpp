@@ -87,7 +87,7 @@ TEST_F(CornerEngineRun, CommaChamferAndRoundingShortenTheMoveAndAddTheCorner)
             EXPECT_NEAR(moves[1].values[2], 8.0, 1e-9);
             EXPECT_NEAR(moves[1].values[3], centreY, 1e-9) << "the rounding centre lies on the side the path turns to";
         }
-        EXPECT_TRUE(runState().mainProgramEnded);
+        EXPECT_TRUE(engRunState().mainProgramEnded);
     }
 }
 

@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        runState().runKind = kRunIdle;
+        engRunState().runKind = kRunIdle;
         EngineTest::TearDown();
     }
 

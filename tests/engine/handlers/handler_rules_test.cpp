@@ -230,14 +230,14 @@ TEST_F(HandlerRules, PlaneCodeUnderCompensationWarnsAndStillSelects)
     ncSelectPlaneByCode(kPlaneCodeYZ); // already YZ: nothing, not even the warning
     EXPECT_EQ(reported(), std::vector<long>{kMsgPlaneChangeUnderComp});
     ncModal().radiusCompMode = kRadiusCompCancelled;
-    runState().runKind = kRunLookAheadScan;
+    engRunState().runKind = kRunLookAheadScan;
     ncSelectPlaneByCode(kPlaneCodeXY);
-    runState().runKind = kRunContinuous;
+    engRunState().runKind = kRunContinuous;
     EXPECT_EQ(ncModal().planeCode, kPlaneYZ); // the look-ahead scan selects nothing
     ncSelectPlaneByCode(kPlaneCodeXY);
-    runState().runKind = kRunLookAheadScan;
+    engRunState().runKind = kRunLookAheadScan;
     ncSelectPlaneByCode(kPlaneCodeYZ);
-    runState().runKind = kRunContinuous;
+    engRunState().runKind = kRunContinuous;
     EXPECT_EQ(ncModal().planeCode, kPlaneXY) << "nor YZ";
 }
 

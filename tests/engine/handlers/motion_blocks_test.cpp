@@ -167,14 +167,14 @@ TEST_F(HandlerBlocks, StopsPutStopRecords)
         double value;
     } cases[] = {{L"M00", 0.0}, {L"M02", 0.0}, {L"M30", 30.0}};
     for (const Case& c : cases) {
-        runState().ncCycleStopRequest = 0;
+        engRunState().ncCycleStopRequest = 0;
         const auto stops = withCode(run(c.block), 6301);
         ASSERT_EQ(stops.size(), 1u) << c.block;
         EXPECT_EQ(stops[0].values[0], c.value) << c.block;
         EXPECT_EQ(stops[0].header.motionType, kMotionTypeRapid);
-        EXPECT_EQ(runState().ncCycleStopRequest.load(), 1) << c.block;
+        EXPECT_EQ(engRunState().ncCycleStopRequest.load(), 1) << c.block;
     }
-    EXPECT_EQ(runState().programEnd, 1);
+    EXPECT_EQ(engRunState().programEnd, 1);
     EXPECT_TRUE(withCode(run(L"M01"), 6301).empty()); // optional stop switch off
 }
 

@@ -32,7 +32,7 @@ protected:
         open(program);
         mofClearRecordedMotions();
         msgResetList(0);
-        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+        for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
     }
     static void step(int blocks = 1)

@@ -316,7 +316,7 @@ TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
         program += "F200.\n";
     program += "X40.\nG40 G00 X0 Y0\nM30\n";
     runWhole(program);
-    EXPECT_TRUE(runState().mainProgramEnded);
+    EXPECT_TRUE(engRunState().mainProgramEnded);
     const std::vector<MofRecord> moves = toolCentreMoves();
     ASSERT_GE(moves.size(), 3u);
     EXPECT_NEAR(moves[1].values[0], 6.0, 1e-9) << "no move within reach: the move ends square at its end";
@@ -363,9 +363,9 @@ TEST_F(RadiusCompRun, BreakPointStopsAfterEachBlockAlsoWhenBlocksWereReadAhead)
         open(program);
         mofClearRecordedMotions();
         std::vector<int32_t> stops;
-        for (int runs = 0; runs < 30 && !runState().mainProgramEnded; ++runs) {
+        for (int runs = 0; runs < 30 && !engRunState().mainProgramEnded; ++runs) {
             contexec();
-            stops.push_back(runState().blockIndex);
+            stops.push_back(engRunState().blockIndex);
         }
         EXPECT_EQ(stops, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     }
@@ -429,12 +429,12 @@ TEST_F(RadiusCompRun, CycleEndScanFindsG80AndLeavesTheBlocksToTheRun)
         open("G90 G00 X0 Y0 Z5.\nG01 X1. F100.\n" + c.following + "M30\n");
         step(2);
         mofClearRecordedMotions();
-        EXPECT_EQ(ncLookAheadNextMove(ncCurrentBlockWords(), kLookAheadCycleEnd, runState().blockIndex), c.result);
+        EXPECT_EQ(ncLookAheadNextMove(ncCurrentBlockWords(), kLookAheadCycleEnd, engRunState().blockIndex), c.result);
         EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
         EXPECT_TRUE(lookAheadQueue().stackedBlocks.empty()) << "the scan gives its stacked blocks back";
-        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+        for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
             contexec();
-        EXPECT_TRUE(runState().mainProgramEnded);
+        EXPECT_TRUE(engRunState().mainProgramEnded);
         EXPECT_NEAR(ncModal().programPos.x, 5.0, 1e-12);
         int lines = 0;
         for (const MofRecord& r : mofRecordedMotions())
@@ -679,7 +679,7 @@ TEST_F(RadiusCompRun, CornerArcBlockTurnsTheToolAboutTheCorner)
     expectEnds(right, {{14, 10}, {14, 40}, {10, 44}, {-20, 44}, {-30, 0}});
     EXPECT_EQ(right[2].code, kArcCcwXYRecord);
     EXPECT_NEAR(ncModal().programPos.x, -30.0, 1e-12);
-    EXPECT_TRUE(runState().mainProgramEnded);
+    EXPECT_TRUE(engRunState().mainProgramEnded);
 
     // right after the start-up no move ends on its offset yet: the block turns nothing
     runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nG39\nY40.\nG40 G00 X0 Y50.\nM30\n");
@@ -754,7 +754,7 @@ TEST_F(RadiusCompRun, ArcCutFromTheInsideMustBeLargerThanTheRadius)
         toolSetOffset(OffsetTable::Radius, 1, false, c.offset);
         runWhole(quarterArcProgram(c.start));
         EXPECT_EQ(timesReported(kMsgCompArcRadius), c.reports);
-        EXPECT_TRUE(runState().mainProgramEnded);
+        EXPECT_TRUE(engRunState().mainProgramEnded);
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(RunReports, ExtremesHoldTheWorksOfTheFirstUnit)
 TEST_F(RunReports, ProgressFollowsTheAccountedMoves)
 {
     open("G91G01X10.F100.\nG00Y20.\nG01X-10.\nM30\n");
-    RunState& run = runState();
+    RunState& run = engRunState();
     EXPECT_DOUBLE_EQ(run.progressTotal, 40.0);
     EXPECT_DOUBLE_EQ(run.progressCount, 0.0);
     const struct {

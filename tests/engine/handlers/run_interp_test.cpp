@@ -61,7 +61,7 @@ protected:
     // Runs on over the stops an error makes until the program ends.
     static void runToEnd()
     {
-        for (int i = 0; i < 8 && !runState().mainProgramEnded; ++i)
+        for (int i = 0; i < 8 && !engRunState().mainProgramEnded; ++i)
             contexec();
     }
 

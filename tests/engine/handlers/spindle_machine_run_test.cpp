@@ -234,7 +234,7 @@ TEST_F(MachineFunctionRun, AToolChangeWithTheSpindleOnIsSaidOnce)
     loadMachine("");
     msgResetList(0);
     open("S1000 M03\nM08\nT2 M06\nM30\n");
-    for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+    for (int i = 0; i < 4 && !engRunState().mainProgramEnded; ++i)
         contexec();
     int spindle = 0, coolant = 0;
     for (MessageNode* n = msgList()->first; n; n = n->next) {

@@ -200,7 +200,7 @@ TEST_F(VmActionRun, ExtraAxisMoveIsDrawnInSubSteps)
     motSinks().toolView = [](const txpos&, int) {
         drawn.push_back(modelU());
         if (stopAtFirst)
-            runState().guiStopFlag = 1;
+            engRunState().engStopFlag = 1;
     };
     run("G00 U10.\n");
     std::vector<double> expected;
@@ -213,7 +213,7 @@ TEST_F(VmActionRun, ExtraAxisMoveIsDrawnInSubSteps)
     stopAtFirst = true;
     run("G00 U20.\n");
     stopAtFirst = false;
-    runState().guiStopFlag = 0;
+    engRunState().engStopFlag = 0;
     motSinks().toolView = keptView;
     ASSERT_FALSE(drawn.empty());
     EXPECT_DOUBLE_EQ(drawn[0], 2.0);

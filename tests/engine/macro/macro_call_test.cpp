@@ -176,23 +176,23 @@ TEST_F(MacroRunTest, SteppingStopsAtItsLevelOrAtTheSteppedLoop)
         ASSERT_EQ(ncCallDepth(), 1);
     };
     enterMacro();
-    runState().stepMode = 1;
-    runState().stepLevel = 0;
+    engRunState().stepMode = 1;
+    engRunState().stepLevel = 0;
     contexec();
     EXPECT_EQ(ncCallDepth(), 0);
     EXPECT_EQ(variable(111), 1.0);
     EXPECT_EQ(variable(100), -1.0) << "stopped back in the main program";
-    EXPECT_EQ(runState().stepMode, 0);
+    EXPECT_EQ(engRunState().stepMode, 0);
 
     enterMacro();
-    runState().stepMode = 2;
-    runState().stepLevel = 1;
-    runState().stepIds[1] = ncFlowLevel().callId + 1;
+    engRunState().stepMode = 2;
+    engRunState().stepLevel = 1;
+    engRunState().stepIds[1] = ncFlowLevel().callId + 1;
     markEndOf(L"END1", prgText().syntax.stopMark3);
     contexec();
     EXPECT_EQ(ncCallDepth(), 1);
     EXPECT_EQ(variable(110), 1.0) << "stopped at the loop mark in the first pass";
-    EXPECT_EQ(runState().stepMode, 0);
+    EXPECT_EQ(engRunState().stepMode, 0);
     contexec();
     EXPECT_EQ(variable(100), 1.0);
 }

@@ -174,7 +174,7 @@ TEST_F(MacroDebugStackTest, StepOverAndStepOutStopWhereTheCallReturns)
     loadProgram(exampleJob());
     cncFullReset();
     EXPECT_EQ(guiMdbgSetStepOut(), 0) << "the main program has nothing to step out of";
-    EXPECT_EQ(runState().stepMode, 0);
+    EXPECT_EQ(engRunState().stepMode, 0);
     for (int i = 0; i < 200 && prgBlockTextAt(prgText().currentBlock.start, 8) != L"G65 P901"; ++i)
         blockexec();
     ASSERT_EQ(prgBlockTextAt(prgText().currentBlock.start, 8), L"G65 P901");

@@ -111,7 +111,7 @@ protected:
         sinks.axisFollowCheck = countingFollowCheck;
         if (everyStep)
             sinks.stepsWatched = [] { return true; };
-        runState().blockCounter = 0; // the records number blocks from the engine's start
+        engRunState().blockCounter = 0; // the records number blocks from the engine's start
         treset_sw(0);
         msgResetList(0);
         g_steppedSteps = 0;

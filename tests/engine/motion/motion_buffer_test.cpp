@@ -14,7 +14,7 @@ std::vector<int>& captured()
 
 TEST_F(MotionTest, InitialModalRunDropsEveryRecord)
 {
-    runState().runKind = kRunInitialModal;
+    engRunState().runKind = kRunInitialModal;
     moveTo({10, 0, 0});
     EXPECT_TRUE(cuts().empty());
     EXPECT_DOUBLE_EQ(motPathMotion().lastPosition.x, 0.0);

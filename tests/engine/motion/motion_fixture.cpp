@@ -13,8 +13,8 @@ std::vector<RecordedCut>& MotionTest::cuts()
 void MotionTest::SetUp()
 {
     EngineTest::SetUp();
-    runState().runKind = kRunContinuous;
-    runState().cuttingRun = 1;
+    engRunState().runKind = kRunContinuous;
+    engRunState().cuttingRun = 1;
     motResetRunState();
     ncModal() = ModalState{};
     ncModal().feedModal = 1000.0;
@@ -31,8 +31,8 @@ void MotionTest::TearDown()
 {
     stkSlots().cut = nullptr;
     mofCaptureHook() = nullptr;
-    runState().runKind = kRunIdle;
-    runState().cuttingRun = 0;
+    engRunState().runKind = kRunIdle;
+    engRunState().cuttingRun = 0;
     EngineTest::TearDown();
 }
 

@@ -86,7 +86,7 @@ TEST_F(RunProgram, ContinuousRunStopsAtABreakpoint)
     contexec();
     expectAt(10, 20, 10);
     EXPECT_NEAR(motRunTotals().cutLength, 30, 1e-9);
-    EXPECT_EQ(runState().runKind, kRunIdle);
+    EXPECT_EQ(engRunState().runKind, kRunIdle);
 }
 
 int reportedCount(long code)
@@ -137,7 +137,7 @@ TEST_F(RunProgram, ThePreScanReportsWhatItsMovesFindAndLeavesNoMoveBehind)
     EXPECT_EQ(reportedCount(kMsgArcRadiusMismatch), 1) << "the pre-scan met the arc off its circle";
     expectSameTraces(moveTraces(), start);
     msgResetList(0);
-    for (int i = 0; i < 3 && !runState().mainProgramEnded; ++i)
+    for (int i = 0; i < 3 && !engRunState().mainProgramEnded; ++i)
         contexec(); // the arc off its circle stops the run
     expectAt(30, 20, 10);
     EXPECT_EQ(reportedCount(kMsgArcRadiusMismatch), 1) << "and so did the run";

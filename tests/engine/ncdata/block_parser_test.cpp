@@ -159,7 +159,7 @@ TEST_F(ParserFixture, StatementBlockRunsNoHandlerAndEndsWithTheController)
 
 TEST_F(ParserFixture, NothingRunsWithoutARun)
 {
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
     EXPECT_EQ(Parse(L"G01 X1"), nullptr);
     EXPECT_TRUE(Log().empty());
 }

@@ -88,7 +88,7 @@ TEST_F(ParserFixture, TwoCodesOfOneGroupAreReportedOnce)
     Parse(L"G00 G17 X1");
     Parse(L"G01 G01 X1");
     EXPECT_TRUE(Reported().empty());
-    runState().runKind = kRunPreScan;
+    engRunState().runKind = kRunPreScan;
     Parse(L"G00 G01");
     EXPECT_TRUE(Reported().empty()) << "nothing in a search run";
 }
@@ -282,13 +282,13 @@ TEST_F(ParserFixture, ANegativeResultStopsTheRestOfItsBlockAndIsReported)
     };
     for (const Case& c : cases) {
         Parse(L"G01");
-        runState().runKind = c.runKind;
+        engRunState().runKind = c.runKind;
         Log().clear();
         msgResetList(0);
         Parse(c.block);
         EXPECT_EQ(Log(), c.ran) << c.why;
         EXPECT_EQ(Reported(), c.reported) << c.why;
-        runState().runKind = kRunContinuous;
+        engRunState().runKind = kRunContinuous;
         Log().clear();
         Parse(L"Y3");
         EXPECT_EQ(Log(), (Ran{L"Y3", L"G1"})) << c.why << ": the next block runs";

@@ -50,8 +50,8 @@ protected:
         ncParserSettings() = ParserSettings{};
         ncRebuildCharClasses();
         ncModalCallView() = ModalCallView{};
-        runState().runKind = kRunContinuous;
-        runState().traceMode = 0;
+        engRunState().runKind = kRunContinuous;
+        engRunState().traceMode = 0;
         defs_.Install();
         wordDupCreate();
         wordDupBuildGroups(1);
@@ -60,7 +60,7 @@ protected:
     {
         SampleDefinitions::Uninstall();
         wordDupDestroy();
-        runState().runKind = kRunIdle;
+        engRunState().runKind = kRunIdle;
     }
 
     // As the run driver does: the block flags start clear.

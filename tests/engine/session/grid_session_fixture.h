@@ -36,11 +36,11 @@ protected:
     void stepToEnd(After after)
     {
         treset_sw(0);
-        for (int block = 0; block < 1000 && !runState().mainProgramEnded; ++block) {
+        for (int block = 0; block < 1000 && !engRunState().mainProgramEnded; ++block) {
             blockexec();
             after(block);
         }
-        ASSERT_TRUE(runState().mainProgramEnded);
+        ASSERT_TRUE(engRunState().mainProgramEnded);
     }
 };
 

@@ -96,7 +96,7 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
     loadExampleJob();
     // the uninterrupted run, block by block: a fingerprint of the stock after every block
     std::map<int32_t, size_t> stockAfter;
-    stepToEnd([&](int) { stockAfter[runState().blockIndex] = std::hash<std::string>{}(gridBytes()); });
+    stepToEnd([&](int) { stockAfter[engRunState().blockIndex] = std::hash<std::string>{}(gridBytes()); });
     const std::string uninterrupted = gridBytes();
 
     buildExampleBox();
@@ -133,7 +133,7 @@ TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
         guiSafeMon_Replay();
         // the replay stops before the picked block and leaves the checkpoint stock as it was
         if (r->ibn > 1) {
-            EXPECT_EQ(runState().blockIndex, r->ibn - 1);
+            EXPECT_EQ(engRunState().blockIndex, r->ibn - 1);
             EXPECT_EQ(std::hash<std::string>{}(gridBytes()), stockAfter[r->ibn - 1]) << r->ibn;
         }
         contexec();
@@ -206,7 +206,7 @@ TEST_F(SafeMonitor, AnErrorBlockRecordsTheStockBeforeAndAfterIt)
                              "X25. Y30.\nG00 Z-3.\nG00 Z50.\nM30\n");
     ASSERT_EQ(guiSafeMon_Record(kSafeMonEveryError, 0), 0);
     std::map<int32_t, std::string> stockAfter;
-    stepToEnd([&](int) { stockAfter[runState().blockIndex] = gridBytes(); });
+    stepToEnd([&](int) { stockAfter[engRunState().blockIndex] = gridBytes(); });
     const std::vector<const safemoninfo*> records = recordList();
     ASSERT_FALSE(records.empty());
     const safemoninfo& r = *records[0];
@@ -251,7 +251,7 @@ TEST_F(SafeMonitor, ModesDecideWhichErrorBlocksGetFiles)
         openProgram(L"O2000.nc", program);
         ASSERT_EQ(guiSafeMon_Record(c.mode, c.blocks), 0) << c.mode;
         treset_sw(0);
-        for (int block = 0; block < 100 && !runState().mainProgramEnded; ++block) {
+        for (int block = 0; block < 100 && !engRunState().mainProgramEnded; ++block) {
             blockexec();
             wrkResetCutWarnings(false); // the next rapid into the stock warns again
         }
@@ -470,9 +470,9 @@ TEST_F(FiveAxisSafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterrupte
     const std::string uncut = grid5Bytes();
     std::map<int32_t, size_t> stockAfter;
     treset_sw(0);
-    while (!runState().mainProgramEnded && runState().blockIndex < 1000) {
+    while (!engRunState().mainProgramEnded && engRunState().blockIndex < 1000) {
         blockexec();
-        stockAfter[runState().blockIndex] = std::hash<std::string>{}(grid5Bytes());
+        stockAfter[engRunState().blockIndex] = std::hash<std::string>{}(grid5Bytes());
     }
     const std::string uninterrupted = grid5Bytes();
     ASSERT_NE(uninterrupted, uncut);

@@ -124,12 +124,12 @@ TEST_F(SkipMoveRun, TheLookAheadPassMovesNothing)
 {
     run("T1 M06\nG90 G00 X-50. Y15. Z10.\nM30\n");
     mofClearRecordedMotions();
-    const int32_t kind = runState().runKind;
-    runState().runKind = kRunLookAheadScan;
+    const int32_t kind = engRunState().runKind;
+    engRunState().runKind = kRunLookAheadScan;
     ncBlockWords().at(L'X').present = 1;
     ncBlockWords().at(L'X').value = 50.0;
     kwSkipMove(ncCurrentBlockWords(), nullptr, nullptr);
-    runState().runKind = kind;
+    engRunState().runKind = kind;
     EXPECT_TRUE(mofRecordedMotions().empty());
 }
 

@@ -96,9 +96,9 @@ TEST_F(TurnCentreCut, ComparedStockIsBlockedAndSearchRunCutsNothing)
     for (MessageNode* n = msgList()->first; n; n = n->next)
         reported = reported || n->msg.code == kMsgStockBlocked;
     EXPECT_TRUE(reported);
-    runState().runKind = kRunPreScan;
+    engRunState().runKind = kRunPreScan;
     EXPECT_EQ(move(), 0);
-    runState().runKind = kRunIdle;
+    engRunState().runKind = kRunIdle;
 }
 
 TEST_F(TurnCentreCut, TwoMillingMovesConvertOnceAndTurningConvertsBackOnce)
@@ -115,12 +115,12 @@ TEST_F(TurnCentreCut, TwoMillingMovesConvertOnceAndTurningConvertsBackOnce)
     side->start.x = side->end.x = 25;
     move();
     EXPECT_DOUBLE_EQ(slVolumeBrep(stock_->brep), milled);
-    EXPECT_EQ(cutTurnMillCounts().mill, 2);
+    EXPECT_EQ(cutTurnMillCounts().millCutCount, 2);
 
     ncModal().turnMillMode = 0;
     move();
     EXPECT_FALSE(anyMarked()); // rebuilt from the B-rep
-    EXPECT_EQ(cutTurnMillCounts().turn, cutTurnMillCounts().mill);
+    EXPECT_EQ(cutTurnMillCounts().turnCutCount, cutTurnMillCounts().millCutCount);
     stock_->turnRvl->forms->aux = marked;
     move();
     EXPECT_TRUE(anyMarked()); // not rebuilt again
@@ -140,7 +140,7 @@ TEST_F(TurnCentreCut, StoppedSpindleWithTableGapNeitherConvertsNorCuts)
     EXPECT_EQ(move(), 0);
     EXPECT_TRUE(anyMarked()); // not converted
     EXPECT_DOUBLE_EQ(slVolumeRvl(stock_->turnRvl), volume);
-    EXPECT_LT(cutTurnMillCounts().turn, cutTurnMillCounts().mill);
+    EXPECT_LT(cutTurnMillCounts().turnCutCount, cutTurnMillCounts().millCutCount);
 }
 
 } // namespace

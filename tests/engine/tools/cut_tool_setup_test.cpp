@@ -121,16 +121,16 @@ TEST_F(CutToolSetup, ContinuousRunChangesToolsBetweenMoves)
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->kind, kToolDrill);
     EXPECT_EQ(count(kMsgToolChangeMill), 2);
-    EXPECT_EQ(runState().runKind, kRunIdle);
+    EXPECT_EQ(engRunState().runKind, kRunIdle);
 }
 
 TEST_F(CutToolSetup, SearchRunLeavesTheToolAlone)
 {
     run(L"T1 M06");
     motPathMotion().cutting.toolValue = 90002.0 * kToolKindFactor + 2;
-    runState().runKind = kRunPreScan;
+    engRunState().runKind = kRunPreScan;
     toolSetupCurrentCutTool(true);
-    runState().runKind = kRunContinuous;
+    engRunState().runKind = kRunContinuous;
     EXPECT_EQ(toolCutState().number, 1);
     EXPECT_EQ(toolGetCurrentToolList(0)->number, 1);
 }

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode & 64)
         s.acceptedG = {{0, 99}};
     ncRebuildCharClasses();
-    runState().runKind = (mode & 128) ? kRunPreScan : kRunContinuous;
+    engRunState().runKind = (mode & 128) ? kRunPreScan : kRunContinuous;
 
     std::wstring block;
     block.reserve(size);

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     treset_sw(0);
     msgResetList(0);
     const std::wstring text(data, data + size);
-    const int32_t kept = runState().runKind;
-    runState().runKind = kRunContinuous;
+    const int32_t kept = engRunState().runKind;
+    engRunState().runKind = kRunContinuous;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(L'\n', start);
@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         heidBlockDispatch(1211, line.c_str());
         start = end + 1;
     }
-    runState().runKind = kept;
+    engRunState().runKind = kept;
     return 0;
 }

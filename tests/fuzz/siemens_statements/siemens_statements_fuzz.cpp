@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzStartEngineOnce(std::string(TX_TEST_DATA_DIR) + "/siemens_840d.mch");
     msgResetList(0);
     const std::wstring text(data, data + size);
-    const int32_t kept = runState().runKind;
-    runState().runKind = kRunContinuous;
+    const int32_t kept = engRunState().runKind;
+    engRunState().runKind = kRunContinuous;
     siemensHook(kCncFullReset, nullptr, nullptr, 0, nullptr, nullptr, 0);
     size_t start = 0;
     while (start <= text.size()) {
@@ -53,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         start = end + 1;
     }
     siemensHook(kCncReset, nullptr, nullptr, 0, nullptr, nullptr, 0);
-    runState().runKind = kept;
+    engRunState().runKind = kept;
     return 0;
 }

@@ -220,7 +220,7 @@ TEST_F(NcPane, AtTheEndOfTheRunTheMarkIsOnTheBlockThatEndedTheProgram)
         ASSERT_GE(pane_->LoadFile(0, path.c_str(), 0), 0);
         treset_sw(0);
         if (c.stepped)
-            for (int i = 0; i < 2000 && !runState().mainProgramEnded; ++i)
+            for (int i = 0; i < 2000 && !engRunState().mainProgramEnded; ++i)
                 Step();
         else
             contexec();

@@ -75,7 +75,7 @@ TEST(BassGridTaskCount, FollowsWorkersAndMemory)
     EXPECT_EQ(BassGridTaskCount(cells, 8, 1000), 1);   // 8 copies need 3200 MB
     EXPECT_EQ(BassGridTaskCount(cells, 40, 1e6), 16);
     EXPECT_EQ(BassGridTaskCount(cells, 0, 1e6), 1);
-    EXPECT_GT(BassPhysicalMegabytes(), 0.0);
+    EXPECT_GT(sysGetPhysMemorySizeMB(), 0.0);
     CGrid2DBTR grid;
     EXPECT_EQ(grid.Init(0, 1e12, 1e12, 1e-3), -6);
     EXPECT_EQ(grid.Init(0, 10, 5, 0), -1);
