@@ -77,7 +77,7 @@ struct ArcPieceBuilder {
         grdSweepModelTriangle(t2, n, level);
     }
     // The whole tool body at a sample: 36 sectors per level and the top disk.
-    void body(int32_t sample) const
+    void grdArcToolBody(int32_t sample) const
     {
         const size_t levels = tool.radius.size();
         const txpos inside = bodyPoint(sample, 0, 0, tool.height.back() / 2);
@@ -96,7 +96,7 @@ struct ArcPieceBuilder {
     }
     // The tool's closed radial section, turned about the arc axis from sample a to b; radii
     // inside the arc centre are clipped to it.
-    void bands(int32_t first, int32_t last) const
+    void grdArcSweepBands(int32_t first, int32_t last) const
     {
         struct Corner {
             double radial, height;
@@ -227,19 +227,19 @@ long grdCutArcEnvelope(const ArcToolSection& tool, uint32_t arcClass, const txpo
         const int32_t a = w.segmentBreaks[i], b = w.segmentBreaks[i + 1];
         if (open) {
             // one closed solid: the bodies at the ends and the bands between them
-            piece.body(a);
-            piece.bands(a, b);
-            piece.body(b);
+            piece.grdArcToolBody(a);
+            piece.grdArcSweepBands(a, b);
+            piece.grdArcToolBody(b);
             grdMergeSweptCells();
             ++w.solidsTransferred;
             continue;
         }
         // the tool covers the arc centre: the bodies and the clipped bands one by one
-        piece.body(a);
+        piece.grdArcToolBody(a);
         grdMergeSweptCells();
-        piece.bands(a, b);
+        piece.grdArcSweepBands(a, b);
         grdMergeSweptCells();
-        piece.body(b);
+        piece.grdArcToolBody(b);
         grdMergeSweptCells();
         w.solidsTransferred += 3;
     }
