@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "gridstock/grid_model.h"
@@ -195,7 +194,7 @@ void sweepFreeElementLists(SweepBuilder& b)
 {
     for (tagfacetelmlists* list = b.firstList; list;) {
         tagfacetelmlists* next = list->nextBlock;
-        std::free(list);
+        slDestroyFacetElmList(list);
         list = next;
     }
     b.firstList = b.currentList = nullptr;

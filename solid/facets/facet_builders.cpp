@@ -309,6 +309,12 @@ tagfacetelmlists* slCreateFacetElmList()
     return static_cast<tagfacetelmlists*>(std::calloc(1, sizeof(tagfacetelmlists)));
 }
 
+tagfacetelmlists* slDestroyFacetElmList(tagfacetelmlists* block)
+{
+    std::free(block);
+    return nullptr;
+}
+
 long slAddFacetElmList(tagfacetelmlists* block, txpos v0, txpos v1, txpos v2, txpos n0, txpos n1, txpos n2)
 {
     if (block == nullptr || block->elementCount < 0 || block->elementCount >= kSlFacetElmCapacity)

@@ -1,6 +1,5 @@
 // Meshes read from STL files: the reader's callback adds every triangle to the mesh or
 // element buffer being built, which the builder keeps for the length of the read.
-#include <cstdlib>
 
 #include "facets/facet_internal.h"
 #include "sl_stl.h"
@@ -37,7 +36,7 @@ void FreeBlocks(tagfacetelmlists* block)
 {
     while (block != nullptr) {
         tagfacetelmlists* next = block->nextBlock;
-        std::free(block);
+        slDestroyFacetElmList(block);
         block = next;
     }
 }

@@ -182,6 +182,8 @@ SL_API long slConvertSpheretoFacet(SLfacet* destination, const SLfacet* source,
                                    const tagSLm4x4s* matrix);
 SL_API long slTessFacet(SLfacet* mesh);
 SL_API tagfacetelmlists* slCreateFacetElmList();
+// Frees one block, not the blocks chained behind it; always returns null.
+SL_API tagfacetelmlists* slDestroyFacetElmList(tagfacetelmlists* block);
 SL_API long slAddFacetElmList(tagfacetelmlists* block, txpos v0, txpos v1, txpos v2, txpos n0,
                               txpos n1, txpos n2);
 SL_API tagfacets* slBuildFacetFromElm(const tagfacetelmlists* block, long colour);

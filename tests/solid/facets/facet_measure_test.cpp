@@ -256,8 +256,10 @@ TEST(ElementBuffer, FillsAndConvertsBlocks)
     EXPECT_EQ(FirstX(set.get(), 0), -1);
     EXPECT_EQ(FirstX(set.get(), 10000), 9999);
     EXPECT_EQ(ColourOf(set.get(), 10000), 7);
-    std::free(front);
-    std::free(block);
+    // one block at a time: the block chained behind stays its owner's to free
+    EXPECT_EQ(slDestroyFacetElmList(front), nullptr);
+    EXPECT_EQ(slDestroyFacetElmList(block), nullptr);
+    EXPECT_EQ(slDestroyFacetElmList(nullptr), nullptr);
     EXPECT_EQ(slBuildFacetFromElm(nullptr, 0), nullptr);
 }
 
