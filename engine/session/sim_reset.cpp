@@ -59,6 +59,7 @@ void simReset()
     motResetRunState(); // before the definition's initial modal block runs
     wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since
     toolCheckMagazinesAtReset();
+    wrkFreeUsedToolLists();
     cutResetTurnMillCounts();
     wrkUpdateCutTolerance();
     ncSetArcSegmentCounts();

@@ -124,7 +124,10 @@ void toolCheckMagazinesAtReset()
         }
         used.checkPending = false;
     }
-    for (std::vector<int32_t>& list : used.numbers)
+}
+void wrkFreeUsedToolLists()
+{
+    for (std::vector<int32_t>& list : usedTools().numbers)
         list.clear();
 }
 void guiSetMinToolDia() { wrkRequestUsedToolCheck(); }

@@ -18,6 +18,7 @@ void wrkCheckLoadedToolForStock(const tagToolList* tool);
 // Asks the next run reset to check the tools used since the previous reset against the
 // works as they are then (after the stock's resolution changed).
 void wrkRequestUsedToolCheck();
-// At a run reset: the requested check of the used tools, as errors (tile mode); then the
-// used-tool lists start empty.
+// At a run reset: the requested check of the used tools, as errors (tile mode).
 void toolCheckMagazinesAtReset();
+// At a run reset, after the check: the used-tool lists start empty.
+void wrkFreeUsedToolLists();
