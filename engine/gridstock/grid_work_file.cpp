@@ -387,13 +387,22 @@ long parseSolid3Fields(const GridHeaderBytes& b, GridStock* g)
     return 0;
 }
 
+// The record's cell format: 0 for the older 4-byte cells, 1 for the current ones, else -1707.
+long wrkGridFormatVersion(const GridHeaderBytes& b)
+{
+    if (textIs(b, kAtTag, 9, kOldFormatTag))
+        return 0;
+    return textIs(b, kAtTag, 9, kFormatTag) ? 1 : kGridErrVersion;
+}
+
 } // namespace
 
 long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
 {
-    const bool oldCells = textIs(b, kAtTag, 9, kOldFormatTag);
-    if (!oldCells && !textIs(b, kAtTag, 9, kFormatTag))
-        return kGridErrVersion;
+    const long version = wrkGridFormatVersion(b);
+    if (version < 0)
+        return version;
+    const bool oldCells = version == 0;
     const bool fiveAxis = textIs(b, kAtKind, 16, kSolid5);
     if (!fiveAxis && !textIs(b, kAtKind, 16, kSolid3))
         return kEngErrFormat;
