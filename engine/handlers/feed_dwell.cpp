@@ -22,6 +22,7 @@ constexpr long kLocationFeed = 154;
 constexpr long kLocationDwell = 11;
 constexpr double kSecondsPerMinute = 60.0;
 constexpr long kMsgZeroFeed = -6002; // cutting with zero feed
+constexpr int kNoTableDigit = -1; // a feed not taken from the one-digit table (an index, no status)
 
 // The feed address of the definition in force, for the calls that come without theirs (a
 // feed mode change reading the block's feed again), and the definition whose address was
@@ -51,7 +52,7 @@ double spindleSpeedFor(long location)
 // The F status: the word's value, or for a one-digit feed the digit and the table's feed.
 void showFeed(wchar_t letter, double value, long tableDigit)
 {
-    if (tableDigit < 0) {
+    if (tableDigit == kNoTableDigit) {
         ncStatusInputs().feed = statFormatAddressValue(letter, value, true);
     } else {
         wchar_t feed[kFeedrateTextChars], text[kFeedrateTextChars + 16];
@@ -64,7 +65,7 @@ void showFeed(wchar_t letter, double value, long tableDigit)
 
 // Sets the modal feed from a feed word's value: per revolution or per minute as the mode in
 // force says; a whole 0 to 9 with no factor from the one-digit table where it has a feed. Returns
-// that table digit, or -1.
+// that table digit, or kNoTableDigit.
 long setModalFeed(double value, bool factored)
 {
     ModalState& m = ncModal();
@@ -73,9 +74,9 @@ long setModalFeed(double value, bool factored)
         const double speed = spindleSpeedFor(kLocationFeed);
         if (speed > 0)
             m.feedModal = value * speed;
-        return -1;
+        return kNoTableDigit;
     }
-    long tableDigit = -1;
+    long tableDigit = kNoTableDigit;
     const double integerPart = std::trunc(value);
     const FeedSettings& settings = ncFeedSettings();
     if (integerPart == value && integerPart >= 0 && integerPart <= 9 && !factored &&
