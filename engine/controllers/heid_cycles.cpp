@@ -26,6 +26,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ wchar_t planeAxis(int index)
 void clearTransformWords()
 {
     for (wchar_t c : {L'X', L'Y', L'Z', L'R', L'P'})
-        ncRewriteWord(c)->present = 0;
+        ncSpendWord(c);
 }
 
 // The number after a prefix of the joined items ("ROT+90", "SCL0.8"); false without one.
@@ -357,7 +358,7 @@ void heidRunCycleAtPatternPoints(const BlockWords& words, int16_t patternFlag)
         const PatternPoint p = patternPointAt(i);
         heidSetWordValue(planeAxis(0), p.x);
         heidSetWordValue(planeAxis(1), p.y);
-        ncRewriteWord(planeAxis(2))->present = 0;
+        ncSpendWord(planeAxis(2));
         heidIssueMove(words, 1);
         heidRunLastCycle(words, patternFlag);
     }
@@ -456,8 +457,8 @@ void runPatternCycle(const BlockWords& words)
     heidPatternCycleToPoints();
     const double clearance = calcGetVariable(203) + calcGetVariable(204);
     heidSetWordValue(planeAxis(2), clearance);
-    ncRewriteWord(planeAxis(0))->present = 0;
-    ncRewriteWord(planeAxis(1))->present = 0;
+    ncSpendWord(planeAxis(0));
+    ncSpendWord(planeAxis(1));
     heidIssueMove(words, 1);
     heidRunCycleAtPatternPoints(words, 1);
     s.lastPatternCycle = 0;
@@ -483,27 +484,31 @@ void callAtPosition(const BlockWords& words, int32_t first)
         BlockWord keptA = *words.word(a), keptB = *words.word(b), keptT = *words.word(t);
         const bool axisFirst = calcGetVariable(203) > qp[2];
         if (axisFirst) {
-            ncRewriteWord(a)->present = ncRewriteWord(b)->present = 0;
+            ncSpendWord(a);
+            ncSpendWord(b);
             heidIssueMove(words, s.rapid ? 1 : 0);
             if (planeWord) {
                 *ncRewriteWord(a) = keptA;
                 *ncRewriteWord(b) = keptB;
-                ncRewriteWord(t)->present = 0;
+                ncSpendWord(t);
                 s.machineCoords = machineCoords;
                 heidIssueMove(words, s.rapid ? 1 : 0);
             }
         } else {
             if (planeWord) {
-                ncRewriteWord(t)->present = 0;
+                ncSpendWord(t);
                 heidIssueMove(words, s.rapid ? 1 : 0);
             }
             *ncRewriteWord(t) = keptT;
-            ncRewriteWord(a)->present = ncRewriteWord(b)->present = 0;
+            ncSpendWord(a);
+            ncSpendWord(b);
             s.machineCoords = machineCoords;
             heidIssueMove(words, s.rapid ? 1 : 0);
         }
     }
-    ncRewriteWord(a)->present = ncRewriteWord(b)->present = ncRewriteWord(t)->present = 0;
+    ncSpendWord(a);
+    ncSpendWord(b);
+    ncSpendWord(t);
 }
 
 void heidCycleCall(const BlockWords& words, int32_t first)

@@ -13,6 +13,7 @@
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -31,12 +32,11 @@ void setEndPoint(const double e[3])
     double q[3];
     heidCurrentPosition(q);
     for (int i = 0; i < 3; ++i) {
-        BlockWord* w = ncRewriteWord(static_cast<wchar_t>(L'X' + i));
-        if (same(e[i], q[i])) {
-            w->present = 0;
-        } else {
-            heidSetWordValue(static_cast<wchar_t>(L'X' + i), e[i]);
-        }
+        const wchar_t letter = static_cast<wchar_t>(L'X' + i);
+        if (same(e[i], q[i]))
+            ncSpendWord(letter);
+        else
+            heidSetWordValue(letter, e[i]);
     }
 }
 
@@ -55,11 +55,11 @@ void setCentreOffsets()
     heidFromPlane(inPlane, centre);
     for (int i = 0; i < 3; ++i) {
         const double offset = centre[i] - q[i];
-        BlockWord* w = ncRewriteWord(static_cast<wchar_t>(L'I' + i));
+        const wchar_t letter = static_cast<wchar_t>(L'I' + i);
         if (same(offset, 0.0))
-            w->present = 0;
+            ncSpendWord(letter);
         else
-            heidSetWordValue(static_cast<wchar_t>(L'I' + i), offset);
+            heidSetWordValue(letter, offset);
     }
 }
 
@@ -212,11 +212,11 @@ void heidTangentArcBlock(int32_t first)
     for (int i = 0; i < 3; ++i) {
         const double offset = c[i] - q[i];
         if (same(offset, 0.0))
-            ncRewriteWord(static_cast<wchar_t>(L'I' + i))->present = 0;
+            ncSpendWord(static_cast<wchar_t>(L'I' + i));
         else
             heidSetWordValue(static_cast<wchar_t>(L'I' + i), offset);
     }
-    ncRewriteWord(L'R')->present = 0;
+    ncSpendWord(L'R');
     if (heidRunMsFunctions() < 0)
         return;
     heidIssueArcMove(ncCurrentBlockWords(), clockwise);
@@ -304,9 +304,9 @@ void heidIssueLinearMove(const BlockWords& words, bool rapid)
     }
     if (s.machineCoords) {
         heidCallKeyword(L"SELECT_WORK53", L'G', 0, L"LCOMPCANCEL");
-        BlockWord* m = ncRewriteWord(L'M');
+        const BlockWord* m = ncWord(L'M');
         if (m->present && std::fabs(m->value - 91) <= kSame)
-            m->present = 0;
+            ncSpendWord(L'M');
         s.machineCoords = false;
     }
     if (rapid) {

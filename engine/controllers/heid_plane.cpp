@@ -11,6 +11,7 @@
 #include "macro/calc_variables.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void resetPlane(const BlockWords& words, int32_t kindItem)
                 heidSetWordValue(kAngleLetters[i], 0.0);
                 any = true;
             } else {
-                ncRewriteWord(kAngleLetters[i])->present = 0;
+                ncSpendWord(kAngleLetters[i]);
             }
         }
         if (any)

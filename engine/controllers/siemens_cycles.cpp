@@ -20,6 +20,7 @@
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "core/engine_status.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -205,8 +206,8 @@ void runModalCycle(const BlockWords& words)
     SiemensState& s = siemensState();
     if (s.modalKind != kModalCycle)
         return;
-    ncRewriteWord(planeAxis(0))->present = 0;
-    ncRewriteWord(planeAxis(1))->present = 0;
+    ncSpendWord(planeAxis(0));
+    ncSpendWord(planeAxis(1));
     siemensCycleCall(s.modalText);
     if (s.cycle.cycle != 0)
         siemensDrillCycle(words);
@@ -393,7 +394,7 @@ void rapidToPatternPoint(int32_t k)
     const PatternPoint p = patternPointAt(k);
     heidSetWordValue(planeAxis(0), p.x);
     heidSetWordValue(planeAxis(1), p.y);
-    ncRewriteWord(planeAxis(2))->present = 0;
+    ncSpendWord(planeAxis(2));
     heidCallKeyword(L"RAPID_MOVE", L'G', 0);
 }
 

@@ -19,6 +19,7 @@
 #include "handlers/xyz_cancel.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ constexpr int32_t kSiteOrientation = 2;
 // Reads and removes an axis word; 0 when the block has none.
 double takeWord(wchar_t letter, bool* any)
 {
-    BlockWord* w = ncRewriteWord(letter);
+    const BlockWord* w = ncWord(letter);
     if (!w || !w->present)
         return 0.0;
     *any = true;
-    w->present = 0;
+    ncSpendWord(letter);
     return w->value;
 }
 

@@ -26,6 +26,7 @@
 #include "core/macro_value_record.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 #include "tools/offset_memory.h"
 #include "core/engine_status.h"
 
@@ -191,10 +192,10 @@ void callByCode(void* word, void* definition)
 
 double pWordCount(bool* present)
 {
-    BlockWord& p = ncBlockWords().at(L'P');
+    const BlockWord& p = ncBlockWords().at(L'P');
     *present = p.present != 0;
     const double value = p.value;
-    p.present = 0;
+    ncSpendWord(L'P');
     return value;
 }
 

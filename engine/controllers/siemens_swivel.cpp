@@ -10,6 +10,7 @@
 #include "core/work_offset_state.h"
 #include "handlers/coordinate_transforms.h"
 #include "handlers/pos_math.h"
+#include "ncdata/word_spending.h"
 #include "sl_angle.h"
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
@@ -84,7 +85,7 @@ void shiftZeroPoint(SiemensSwivel& w)
 void clearUsedWords()
 {
     for (wchar_t letter : kUsedLetters)
-        ncRewriteWord(letter)->present = 0;
+        ncSpendWord(letter);
 }
 
 // The frame's turn as rotations about machine axes (1 X, 2 Y, 3 Z), each about the axis the
@@ -179,7 +180,7 @@ void restoreLengthComp(int32_t number)
         return;
     heidSetWordValue(L'H', number);
     heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
-    ncRewriteWord(L'H')->present = 0;
+    ncSpendWord(L'H');
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ public:
     // and its value in VT; the T word then leaves the block, and the block's other words run.
     void CallMacroByTCode(void*, void* definition) override
     {
-        BlockWordTable& words = ncBlockWords();
-        BlockWord& t = words.at(L'T');
+        const BlockWord& t = ncBlockWords().at(L'T');
         if (!t.present)
             return;
         CallCode code;
@@ -114,7 +114,7 @@ public:
             ncKeepCallArguments();
             tosnucWriteVariable(kTosnucLetterVariables + (L'T' - L'A'), vardatsNumber(tValue));
         }
-        t.present = 0;
+        ncSpendWord(L'T');
     }
 
     // The call after a move. TOSNUC_M: at a point of a pattern with points left (or its way

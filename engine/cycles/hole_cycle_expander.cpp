@@ -21,6 +21,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ double cycPutStrokeLimitedRapids(txpos& target, int drill, double level, double 
     checker->GetSplitPositions(pieces);
     for (int i = 0; i < 3; ++i) // the hole's position words are spent
         if (i != drill)
-            ncRewriteWord(kAxisLetters[i])->present = 0;
+            ncSpendWord(kAxisLetters[i]);
     double reached = posAt(m.programPos, drill);
     for (const AxisPositionRecord& piece : pieces) {
         reached = piece[static_cast<size_t>(drill)];

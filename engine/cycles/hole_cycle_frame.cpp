@@ -18,6 +18,7 @@
 #include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/word_spending.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
@@ -399,7 +400,7 @@ long kwMcCycle76(const BlockWords& words, AddressDefinition* address, KeywordDef
 {
     if (cycHasOption(def, L"ijk") || mchDef().params.flags[kParamSij])
         for (wchar_t letter : {L'I', L'J', L'K'})
-            ncRewriteWord(letter)->present = 0;
+            ncSpendWord(letter);
     return plainCycle(words, address, def, 76, 47, kMotionTypeRapid, true);
 }
 
@@ -441,7 +442,7 @@ long kwMcCycle79Nomura(const BlockWords& words, AddressDefinition* address, Keyw
         if (!cycWordPresent(words, letter))
             continue;
         (letter == L'K' ? later : clearance) = std::fabs(cycWordValue(words, letter));
-        ncRewriteWord(letter)->present = 0;
+        ncSpendWord(letter);
     }
     const double depth = std::fabs(d.depth);
     double pecks = 1.0;

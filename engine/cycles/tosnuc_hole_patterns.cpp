@@ -20,6 +20,7 @@
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/modal_point.h"
 #include "core/engine_status.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -64,13 +65,14 @@ std::vector<double> takeWords(wchar_t letter, int max, bool counts)
 {
     std::vector<double> values;
     const BlockWord* written = &ncBlockWordsAsRead().at(letter);
-    BlockWord* live = ncRewriteWord(letter);
-    for (; written && live && static_cast<int>(values.size()) < max; written = written->next, live = live->next) {
+    const BlockWord* live = ncWord(letter);
+    for (int occurrence = 0; written && live && static_cast<int>(values.size()) < max;
+         written = written->next, live = live->next, ++occurrence) {
         if (!written->present && !live->present)
             continue;
         const BlockWord& w = written->present ? *written : *live;
         values.push_back(counts ? std::trunc(w.value) : ncScaledValue(w));
-        live->present = 0;
+        ncSpendWord(letter, occurrence);
     }
     pattern().taken.push_back(letter);
     return values;
@@ -82,7 +84,7 @@ bool takeCount(const BlockWords& words, wchar_t letter, double* value)
     if (!words.present(letter))
         return false;
     *value = std::trunc(cycWrittenCount(words, letter));
-    ncRewriteWord(letter)->present = 0;
+    ncSpendWord(letter);
     pattern().taken.push_back(letter);
     return true;
 }
@@ -105,8 +107,7 @@ bool tosnucPatternOmitList(const BlockWords& words, int32_t minimum)
         p.omitted.push_back(static_cast<int32_t>(number));
         site = 2;
     }
-    for (BlockWord* live = ncRewriteWord(L'E'); live; live = live->next)
-        live->present = 0;
+    ncSpendEveryWord(L'E');
     std::sort(p.omitted.begin(), p.omitted.end());
     return true;
 }
@@ -217,8 +218,7 @@ long tosnucPatternBegin(const BlockWords& words, AddressDefinition* address, Key
         v.code = kind.code;
         v.pending = 1;
         for (wchar_t letter : p.taken)
-            for (BlockWord* w = ncRewriteWord(letter); w; w = w->next)
-                w->present = 0;
+            ncSpendEveryWord(letter);
         return 0;
     }
     tosnucPatternReset();
@@ -478,7 +478,7 @@ bool tosnucTakeWord(const BlockWords& words, wchar_t letter, double* value)
     if (!words.present(letter))
         return false;
     *value = cycWordValue(words, letter);
-    ncRewriteWord(letter)->present = 0;
+    ncSpendWord(letter);
     pattern().taken.push_back(letter);
     return true;
 }

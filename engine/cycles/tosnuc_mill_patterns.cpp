@@ -7,6 +7,7 @@
 #include "core/modal_state.h"
 #include "cycles/nc_cycles.h"
 #include "cycles/tosnuc_patterns.h"
+#include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
@@ -14,6 +15,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 #include "tools/offset_memory.h"
 #include "core/engine_status.h"
 
@@ -41,14 +43,11 @@ struct MillParams {
 
 double n0302() { return mchDef().params.reals[kParamLevelRetract]; }
 
-void setFeed(const BlockWords& words, double feed)
+// The pattern's feed for the moves after; the block's own F is spent.
+void setFeed(double feed)
 {
-    BlockWord* f = ncRewriteWord(L'F');
-    f->present = 1;
-    f->hasPoint = 1;
-    f->value = feed;
-    kwFeedrate(words, nullptr, nullptr);
-    f->present = 0;
+    ncSetFeedValue(feed);
+    ncSpendWord(L'F');
 }
 
 // A relative move in plane order (first, second, depth); a cut or a rapid.
@@ -61,11 +60,11 @@ void tosnucMillMove(MillParams& m, double first, double second, double depth, bo
     ncSetPositionFromProgram(m.current.x, m.current.y, m.current.z);
 }
 
-void plungeAtHalfFeed(const BlockWords& words, MillParams& m, double depth)
+void plungeAtHalfFeed(MillParams& m, double depth)
 {
-    setFeed(words, m.feed / 2.0);
+    setFeed(m.feed / 2.0);
     tosnucMillMove(m, 0, 0, depth, true);
-    setFeed(words, m.feed);
+    setFeed(m.feed);
 }
 
 } // namespace
@@ -123,14 +122,14 @@ bool tosnucMillParams(const BlockWords& words, MillParams& m, const KeywordDefin
     if (!words.present(L'D'))
         return refuse(L"(D)", kLocationParams);
     const double d = std::trunc(cycWrittenCount(words, L'D'));
-    ncRewriteWord(L'D')->present = 0;
+    ncSpendWord(L'D');
     if (d < 1.0 || d > kMaxOffsetNumber)
         return refuse(L"(D)", kLocationParams);
     if (!toolGetOffset(OffsetTable::Radius, static_cast<int>(d), false, &m.diameter) || m.diameter <= kZeroTolerance)
         return refuse(L"(Dia)", kLocationParams);
     if (!(flags & kNoP)) {
         const double p = words.present(L'P') ? std::max(0.0, cycWrittenCount(words, L'P')) : 0.0;
-        ncRewriteWord(L'P')->present = 0;
+        ncSpendWord(L'P');
         if (std::fabs(p) <= kZeroTolerance || p > 100.0)
             return refuse(L"(P)", kLocationParams);
         m.pRatio = p / 100.0;
@@ -139,11 +138,11 @@ bool tosnucMillParams(const BlockWords& words, MillParams& m, const KeywordDefin
     if (words.present(L'F')) {
         kwFeedrate(words, nullptr, nullptr);
         m.feed = ncModal().feedModal;
-        ncRewriteWord(L'F')->present = 0;
+        ncSpendWord(L'F');
     }
     if (!(flags & kNoE) && words.present(L'E')) {
         m.e = static_cast<int32_t>(std::trunc(cycWrittenCount(words, L'E')));
-        ncRewriteWord(L'E')->present = 0;
+        ncSpendWord(L'E');
     }
     m.levels = m.q == 0.0 ? 1.0 : tosnucStepCount(&m.lastCut, m.k, m.z, m.q);
     if (m.levels > kMaxLoops)
@@ -183,17 +182,17 @@ void sides(MillParams& m, double u, double v)
     }
 }
 
-bool tosnucRoundMill(const BlockWords& words, MillParams& m, double direction)
+bool tosnucRoundMill(MillParams& m, double direction)
 {
     const txpos start = m.current;
     const double r = m.diameter / 2.0;
     const double a = m.xExtent + direction * m.diameter, b = m.yExtent + direction * m.diameter;
     tosnucMillMove(m, -direction * r, -direction * r, 0, false);
     tosnucMillMove(m, 0, 0, m.r, false);
-    plungeAtHalfFeed(words, m, m.k);
+    plungeAtHalfFeed(m, m.k);
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0)
-            plungeAtHalfFeed(words, m, -levelStep(m, level));
+            plungeAtHalfFeed(m, -levelStep(m, level));
         sides(m, a, b);
     }
     finish(m, start);
@@ -226,12 +225,12 @@ bool pocketRings(MillParams& m)
     const txpos start = m.current;
     tosnucMillMove(m, f, f, 0, false);
     tosnucMillMove(m, 0, 0, m.r, false);
-    plungeAtHalfFeed(ncCurrentBlockWords(), m, m.k);
+    plungeAtHalfFeed(m, m.k);
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0) {
             tosnucMillMove(m, 0, 0, n0302(), false);
             tosnucMillMove(m, f - r, f - r, 0, false);
-            plungeAtHalfFeed(ncCurrentBlockWords(), m, -(levelStep(m, level) + n0302()));
+            plungeAtHalfFeed(m, -(levelStep(m, level) + n0302()));
         }
         double inset = f;
         for (double ring = 0; ring < rings; ring += 1.0) {
@@ -271,13 +270,13 @@ bool pocketStrokes(MillParams& m)
     const txpos start = m.current;
     tosnucMillMove(m, r + kWallClearance, r + kWallClearance, 0, false);
     tosnucMillMove(m, 0, 0, m.r, false);
-    plungeAtHalfFeed(ncCurrentBlockWords(), m, m.k);
+    plungeAtHalfFeed(m, m.k);
     const auto stepOf = [&](double k) { return k <= 0.0 ? 0.0 : k >= steps ? last : s; };
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0) {
             tosnucMillMove(m, 0, 0, n0302(), false);
             tosnucMillMove(m, -(m.xExtent - w), -(m.yExtent - w), 0, false);
-            plungeAtHalfFeed(ncCurrentBlockWords(), m, -(levelStep(m, level) + n0302()));
+            plungeAtHalfFeed(m, -(levelStep(m, level) + n0302()));
         }
         double direction = 1.0;
         along(m, stroke, true);
@@ -310,43 +309,43 @@ bool pocketStrokes(MillParams& m)
 }
 
 // One face stroke: into the material and out of it at half feed, the middle at the feed.
-void tosnucMillStroke(const BlockWords& words, MillParams& m, double sign, double extent, double length)
+void tosnucMillStroke(MillParams& m, double sign, double extent, double length)
 {
     const bool split = !mchDef().params.flags[kParamNoStrokeSplit] && m.diameter < extent;
     if (!split) {
         along(m, sign * length, true);
         return;
     }
-    setFeed(words, m.feed / 2.0);
+    setFeed(m.feed / 2.0);
     along(m, sign * 1.1 * m.diameter, true);
-    setFeed(words, m.feed);
+    setFeed(m.feed);
     along(m, sign * (extent - m.diameter), true);
-    setFeed(words, m.feed / 2.0);
+    setFeed(m.feed / 2.0);
     along(m, sign * 1.1 * m.diameter, true);
-    setFeed(words, m.feed);
+    setFeed(m.feed);
 }
 
 // The tool down at the first stroke: a rapid to the start of the first stroke, by R, and
 // the plunge by K (FACE2 at half feed).
-void faceApproach(const BlockWords& words, MillParams& m, double first, double second, bool joinedLevels)
+void faceApproach(MillParams& m, double first, double second, bool joinedLevels)
 {
     tosnucMillMove(m, first, second, 0, false);
     tosnucMillMove(m, 0, 0, m.r, false);
     if (joinedLevels)
-        plungeAtHalfFeed(words, m, m.k);
+        plungeAtHalfFeed(m, m.k);
     else
         tosnucMillMove(m, 0, 0, m.k, true);
 }
 
 // FACE1's change of level: up by N0302, back over the first stroke's start, down to the
 // next level.
-void faceLevelRestart(const BlockWords& words, MillParams& m, const txpos& firstStroke, double level)
+void faceLevelRestart(MillParams& m, const txpos& firstStroke, double level)
 {
     tosnucMillMove(m, 0, 0, n0302(), false);
     tosnucMillMove(m, posAt(firstStroke, m.axes.a) - posAt(m.current, m.axes.a),
          posAt(firstStroke, m.axes.b) - posAt(m.current, m.axes.b), 0, false);
     tosnucMillMove(m, 0, 0, -(levelStep(m, level) + n0302()), true);
-    setFeed(words, m.feed);
+    setFeed(m.feed);
 }
 
 // Face milling with the strokes spread evenly. The count comes from the extent the strokes
@@ -360,7 +359,7 @@ void faceLevelRestart(const BlockWords& words, MillParams& m, const txpos& first
 // outside the face. After the last level a closing pass runs the strokes again at the
 // final depth, from the tool reaching the step-over into the face at the near edge to the
 // same at the far one: n strokes at the closing pitch.
-bool faceMillEven(const BlockWords& words, MillParams& m, bool joinedLevels)
+bool faceMillEven(MillParams& m, bool joinedLevels)
 {
     const double d = m.diameter, s = m.stepOver;
     const double spread = m.priority == 0 ? m.xExtent : m.yExtent;
@@ -394,16 +393,16 @@ bool faceMillEven(const BlockWords& words, MillParams& m, bool joinedLevels)
         return sign;
     };
     const txpos start = m.current;
-    m.priority == 0 ? faceApproach(words, m, pitch / 2.0, -0.6 * d, joinedLevels)
-                    : faceApproach(words, m, -0.6 * d, pitch / 2.0, joinedLevels);
+    m.priority == 0 ? faceApproach(m, pitch / 2.0, -0.6 * d, joinedLevels)
+                    : faceApproach(m, -0.6 * d, pitch / 2.0, joinedLevels);
     const txpos firstStroke = m.current;
     double sign = 1.0, step = pitch;
     for (double level = 0; level < m.levels; level += 1.0) {
         if (level > 0.0 && joinedLevels) {
-            plungeAtHalfFeed(words, m, -levelStep(m, level));
+            plungeAtHalfFeed(m, -levelStep(m, level));
             sign = -sign, step = -step;
         } else if (level > 0.0) {
-            faceLevelRestart(words, m, firstStroke, level);
+            faceLevelRestart(m, firstStroke, level);
             sign = 1.0;
         }
         sign = zigZag(sign, step);
@@ -420,10 +419,10 @@ bool faceMillEven(const BlockWords& words, MillParams& m, bool joinedLevels)
     return true;
 }
 
-bool faceMill(const BlockWords& words, MillParams& m, bool joinedLevels)
+bool faceMill(MillParams& m, bool joinedLevels)
 {
     if (mchDef().params.flags[kParamEvenStrokes])
-        return faceMillEven(words, m, joinedLevels);
+        return faceMillEven(m, joinedLevels);
     const long location = joinedLevels ? kLocationFace2 : kLocationFace1;
     const double d = m.diameter, s = m.stepOver;
     const double extent = m.priority == 0 ? m.xExtent : m.yExtent;
@@ -434,23 +433,23 @@ bool faceMill(const BlockWords& words, MillParams& m, bool joinedLevels)
     if (moves <= 0.0 || moves > kMaxLoops)
         return refuse(L"(Loop Count)", location);
     const txpos start = m.current;
-    m.priority == 0 ? faceApproach(words, m, -0.6 * d, 0.2 * d, joinedLevels) : faceApproach(words, m, 0.2 * d, -0.6 * d, joinedLevels);
+    m.priority == 0 ? faceApproach(m, -0.6 * d, 0.2 * d, joinedLevels) : faceApproach(m, 0.2 * d, -0.6 * d, joinedLevels);
     const txpos firstStroke = m.current;
     double sign = 1.0;
     for (double level = 0; level < m.levels; level += 1.0) {
         const bool reversed = joinedLevels && std::fmod(level, 2.0) == 1.0;
         if (level > 0.0 && joinedLevels) {
-            plungeAtHalfFeed(words, m, -levelStep(m, level));
+            plungeAtHalfFeed(m, -levelStep(m, level));
             sign = -sign; // back over the stroke the level before ended on
         } else if (level > 0.0) {
-            faceLevelRestart(words, m, firstStroke, level);
+            faceLevelRestart(m, firstStroke, level);
             sign = 1.0;
         }
-        tosnucMillStroke(words, m, sign, extent, stroke);
+        tosnucMillStroke(m, sign, extent, stroke);
         for (double c = 1.0; c <= moves; c += 1.0) {
             across(m, (reversed ? -1.0 : 1.0) * (c >= moves ? last : s), false);
             sign = -sign;
-            tosnucMillStroke(words, m, sign, extent, stroke);
+            tosnucMillStroke(m, sign, extent, stroke);
         }
     }
     finish(m, start);
@@ -469,7 +468,7 @@ long runMillPattern(const BlockWords& words, AddressDefinition* address, Keyword
     tosnucShowPatternText(words, address, def);
     if (!work(m))
         return kEngFailed;
-    setFeed(words, m.feed);
+    setFeed(m.feed);
     return 0;
 }
 
@@ -477,12 +476,12 @@ long runMillPattern(const BlockWords& words, AddressDefinition* address, Keyword
 
 long kwTosnucPatternRound(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return tosnucRoundMill(ncCurrentBlockWords(), m, 1.0); });
+    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return tosnucRoundMill(m, 1.0); });
 }
 
 long kwTosnucPatternRound2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return tosnucRoundMill(ncCurrentBlockWords(), m, -1.0); });
+    return runMillPattern(words, address, def, kNoE | kNoP, [](MillParams& m) { return tosnucRoundMill(m, -1.0); });
 }
 
 long kwTosnucPatternPocket(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
@@ -497,10 +496,10 @@ long kwTosnucPatternPocket2(const BlockWords& words, AddressDefinition* address,
 
 long kwTosnucPatternFace1(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(words, address, def, 0, [](MillParams& m) { return faceMill(ncCurrentBlockWords(), m, false); });
+    return runMillPattern(words, address, def, 0, [](MillParams& m) { return faceMill(m, false); });
 }
 
 long kwTosnucPatternFace2(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    return runMillPattern(words, address, def, kNoE, [](MillParams& m) { return faceMill(ncCurrentBlockWords(), m, true); });
+    return runMillPattern(words, address, def, kNoE, [](MillParams& m) { return faceMill(m, true); });
 }

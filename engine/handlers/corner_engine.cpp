@@ -12,6 +12,7 @@
 #include "handlers/motion_generator.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void applyRecord(const GeneratedBlock& b, bool ownArc, bool absoluteRecord)
     BlockWord* cv = ncRewriteWord(plane.centreV);
     radius->present = cu->present = cv->present = 0;
     for (wchar_t c : {L'A', L'C', L','})
-        ncRewriteWord(c)->present = 0;
+        ncSpendWord(c);
     if (ownArc && b.words[5].present) {
         const txpos base = ncCornerArcStart(m.programPos); // the arc handler's base of centre words
         cu->present = cv->present = 1;

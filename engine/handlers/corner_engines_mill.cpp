@@ -11,6 +11,7 @@
 #include "handlers/pos_math.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 #include "sl_g2.h"
 
 namespace {
@@ -30,23 +31,23 @@ struct CornerRequest {
 // are consumed whether or not a corner can be made.
 CornerRequest separatorRequest(wchar_t separator)
 {
-    BlockWord* sep = ncRewriteWord(separator);
+    const BlockWord* sep = ncWord(separator);
     CornerRequest r;
     if (!sep || !sep->present)
         return r;
     const int32_t order = sep->order;
-    sep->present = 0;
-    if (BlockWord* c = ncRewriteWord(L'C'); c->present && c->order > order) {
+    ncSpendWord(separator);
+    if (const BlockWord* c = ncWord(L'C'); c->present && c->order > order) {
         r = {kChamfer, c->value};
-        c->present = 0;
+        ncSpendWord(L'C');
     }
-    BlockWord* rw = ncRewriteWord(L'R');
+    const BlockWord* rw = ncWord(L'R');
     if (rw->present && rw->order > order) {
         r = {kRounding, rw->value};
-        rw->present = 0;
+        ncSpendWord(L'R');
     } else if (rw->present && rw->next && rw->next->present) {
         r = {kRounding, rw->next->value};
-        rw->next->present = 0;
+        ncSpendWord(L'R', 1);
     }
     return r;
 }
@@ -348,15 +349,15 @@ int cornerEngineOmill(const BlockWords& words, AddressDefinition*, KeywordDefini
 {
     CornerEngineState& s = ncCornerEngines();
     CornerRequest request;
-    BlockWord* l = ncRewriteWord(L'L');
+    const BlockWord* l = words.word(L'L');
     if (s.chamferRequest && l->present == 1) {
         request = {kChamfer, l->value};
-        l->present = 0;
+        ncSpendWord(L'L');
     }
     s.chamferRequest = 0;
     if (s.filletRequest && l->present == 1) {
         request = {kRounding, l->value};
-        l->present = 0;
+        ncSpendWord(L'L');
     }
     s.filletRequest = 0;
     return millCorner(words, request, def, incremental, out0, out1);

@@ -12,6 +12,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "ncdata/parser_context.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -21,16 +22,20 @@ constexpr long kLocationFeed = 154;
 constexpr long kLocationDwell = 11;
 constexpr double kSecondsPerMinute = 60.0;
 constexpr long kMsgZeroFeed = -6002; // cutting with zero feed
+constexpr int kNoTableDigit = -1; // a feed not taken from the one-digit table (an index, no status)
 
-struct FeedWordCache {
-    int32_t serial = -1;
+// The feed address of the definition in force, for the calls that come without theirs (a
+// feed mode change reading the block's feed again), and the definition whose address was
+// checked.
+struct FeedAddress {
+    int32_t checkedSerial = -1;
     wchar_t feedWordLetter = L'F';
 };
 
-FeedWordCache& feedCache()
+FeedAddress& feedAddress()
 {
-    static FeedWordCache cache;
-    return cache;
+    static FeedAddress address;
+    return address;
 }
 
 // The speed a revolution-based value uses: the modal S, or after -7003 the last real one
@@ -47,7 +52,7 @@ double spindleSpeedFor(long location)
 // The F status: the word's value, or for a one-digit feed the digit and the table's feed.
 void showFeed(wchar_t letter, double value, long tableDigit)
 {
-    if (tableDigit < 0) {
+    if (tableDigit == kNoTableDigit) {
         ncStatusInputs().feed = statFormatAddressValue(letter, value, true);
     } else {
         wchar_t feed[kFeedrateTextChars], text[kFeedrateTextChars + 16];
@@ -56,6 +61,32 @@ void showFeed(wchar_t letter, double value, long tableDigit)
         ncStatusInputs().feed = statFormatAddressText(letter, text);
     }
     statTouchItem(kStatusFeed);
+}
+
+// Sets the modal feed from a feed word's value: per revolution or per minute as the mode in
+// force says; a whole 0 to 9 with no factor from the one-digit table where it has a feed. Returns
+// that table digit, or kNoTableDigit.
+long setModalFeed(double value, bool factored)
+{
+    ModalState& m = ncModal();
+    if (m.feedPerRevMode & 1) {
+        m.feedPerRev = value;
+        const double speed = spindleSpeedFor(kLocationFeed);
+        if (speed > 0)
+            m.feedModal = value * speed;
+        return kNoTableDigit;
+    }
+    long tableDigit = kNoTableDigit;
+    const double integerPart = std::trunc(value);
+    const FeedSettings& settings = ncFeedSettings();
+    if (integerPart == value && integerPart >= 0 && integerPart <= 9 && !factored &&
+        settings.f1DigitFeeds[static_cast<int>(integerPart)] > 0) {
+        tableDigit = static_cast<long>(integerPart);
+        m.feedModal = settings.f1DigitFeeds[static_cast<size_t>(tableDigit)];
+    } else
+        m.feedModal = value;
+    m.feedPerRev = m.spindleSpeedModal > 0 ? m.feedModal / m.spindleSpeedModal : 0.0;
+    return tableDigit;
 }
 
 } // namespace
@@ -70,19 +101,14 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
 {
     if (ncInPreScan())
         return 0;
-    ModalState& m = ncModal();
-    FeedWordCache& cache = feedCache();
-    if (address) {
-        if (cache.serial != ncDefinitionSerial()) {
-            cache.serial = ncDefinitionSerial();
-            cache.feedWordLetter = address->letter;
-            if (address->letter > L'Z')
-                ncReportBlockMessage(-2004, kLocationFeed);
-        }
-    } else {
-        cache.feedWordLetter = L'F';
+    FeedAddress& feed = feedAddress();
+    if (address && feed.checkedSerial != ncDefinitionSerial()) {
+        feed.checkedSerial = ncDefinitionSerial();
+        if (address->letter > L'Z')
+            ncReportBlockMessage(-2004, kLocationFeed);
     }
-    const BlockWord* w = words.word(cache.feedWordLetter);
+    const wchar_t letter = address ? address->letter : feed.feedWordLetter;
+    const BlockWord* w = words.word(letter);
     if (!w || !w->present)
         return 0;
     double factor = 1.0;
@@ -92,33 +118,36 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
             factor = 1.0;
     }
     const double value = factor * w->value;
-    long tableDigit = -1;
-    if (m.feedPerRevMode & 1) {
-        m.feedPerRev = value;
-        const double speed = spindleSpeedFor(kLocationFeed);
-        if (speed > 0)
-            m.feedModal = value * speed;
-    } else {
-        const double integerPart = std::trunc(value);
-        const FeedSettings& settings = ncFeedSettings();
-        if (integerPart == value && integerPart >= 0 && integerPart <= 9 && factor == 1.0 &&
-            settings.f1DigitFeeds[static_cast<int>(integerPart)] > 0) {
-            tableDigit = static_cast<long>(integerPart);
-            m.feedModal = settings.f1DigitFeeds[static_cast<size_t>(tableDigit)];
-        } else
-            m.feedModal = value;
-        m.feedPerRev = m.spindleSpeedModal > 0 ? m.feedModal / m.spindleSpeedModal : 0.0;
-    }
+    const long tableDigit = setModalFeed(value, factor != 1.0);
     if (!address)
         return 0; // a feed word another handler passed on: taken
+    ModalState& m = ncModal();
     // a feed of zero would cut in no time at all: said once, where it is written
     if (m.feedModal <= 0)
         ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
     mofPutFeedChange(m.feedModal);
-    showFeed(cache.feedWordLetter, value, tableDigit);
+    showFeed(letter, value, tableDigit);
     m.feedMax = std::fmax(m.feedMax, m.feedModal);
     m.feedMin = std::fmin(m.feedMin, m.feedModal);
     return 0;
+}
+
+void ncTakeFeedAddress()
+{
+    FeedAddress& feed = feedAddress();
+    feed.feedWordLetter = L'F';
+    for (const AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
+        for (const KeywordDefinition* d = a->defs; d; d = d->next)
+            if (d->handler == kwFeedrate) {
+                feed.feedWordLetter = a->letter;
+                return;
+            }
+}
+
+void ncSetFeedValue(double value)
+{
+    if (!ncInPreScan())
+        setModalFeed(value, false);
 }
 
 void ncRecordFeedChange()

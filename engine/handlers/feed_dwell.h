@@ -19,6 +19,12 @@ FeedSettings& ncFeedSettings();
 
 constexpr long kMsgNoSpindleSpeed = -7003;
 
+// Takes the definition's feed address (the address its feed keyword binds; F without one)
+// for the feed handler's calls that come without their address.
+void ncTakeFeedAddress();
+// Sets the modal feed from a feed value a cycle or a thread works out, as a feed word of that
+// value would: no record, no status. Nothing in the search run before a run.
+void ncSetFeedValue(double value);
 void ncRecordFeedChange();
 double dwellRevolutionsToSeconds(double value);
 // "%lf" cut to 7 characters, or seven '*' beyond 1e31.

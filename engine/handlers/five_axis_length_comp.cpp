@@ -19,6 +19,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void finishFiveAxisStart(const txpos& alongTool, const txpos& machineVector)
 {
     ncApplyLengthVector(machineVector);
     ncModal().toolLengthOffset = alongTool;
-    ncRewriteWord(L'H')->present = 0;
+    ncSpendWord(L'H');
     mofPutSetPosition(ncModal().programPos);
 }
 

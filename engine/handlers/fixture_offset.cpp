@@ -15,6 +15,7 @@
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -106,9 +107,9 @@ long kwFixtureOffsetOsp(const BlockWords& words, AddressDefinition* address, Key
     const WorkOffsetRow& from = w.rows[static_cast<size_t>(source)];
     txpos base{from.coords[0], from.coords[1], from.coords[2]};
     for (int i = 0; i < 3; ++i)
-        if (BlockWord* word = ncRewriteWord(kLinearLetters[i]); word->present) {
+        if (const BlockWord* word = words.word(kLinearLetters[i]); word->present) {
             posAt(base, i) += word->value;
-            word->present = 0;
+            ncSpendWord(kLinearLetters[i]);
         }
     const wchar_t* set = axisSetOf(def);
     if (!set)
@@ -125,6 +126,6 @@ long kwFixtureOffsetOsp(const BlockWords& words, AddressDefinition* address, Key
     fixtureOffsetSelecting() = 0;
     if (!ncDefOptionIs(def, 1, L"WITH_ROT"))
         for (wchar_t letter : {L'A', L'B', L'C'})
-            ncRewriteWord(letter)->present = 0;
+            ncSpendWord(letter);
     return 1;
 }

@@ -63,6 +63,7 @@ void takeDefinitionSettings()
         feed.f1DigitFeeds[i] = def.rates.fNumberFeeds[i] > 0 ? def.rates.fNumberFeeds[i] : 0.0;
     feed.dwellUnit = def.keywords.dwellTimeFactor;
     feed.dwellTimeFixed = def.keywords.dwellTimeFixed;
+    ncTakeFeedAddress();
 }
 
 // A run starts with the spindle and coolant off and no surface speed in force.

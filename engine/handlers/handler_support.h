@@ -23,8 +23,9 @@ void ncReportBlockMessage(long number, long function, long site = 0);
 // (words.word(c)); this is for code that has no words parameter yet.
 const BlockWord* ncWord(wchar_t c);
 // The same word to change. Only the handlers that still rewrite their block's words (a word
-// spent for the rest of the block, a word converted for the handler after them, a piece
-// fed to the modal function) take it; a move goes out as move words or records instead.
+// converted for the handler after them, a piece fed to the handler they call) take it; a
+// word taken out of the block is spent (ncdata/word_spending.h), a move goes out as move
+// words or records.
 BlockWord* ncRewriteWord(wchar_t c);
 // True when the live word of c is present (words.present(c) where the words are a parameter).
 bool ncWordPresent(wchar_t c);

@@ -27,6 +27,7 @@
 #include "motion/mof_records.h"
 #include "motion/vm_link.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 #include "plat_text.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
@@ -503,7 +504,6 @@ long kwIgnoreAddress(const BlockWords&, AddressDefinition* address, KeywordDefin
         ncReportBlockMessage(kMsgBadWordValue, kLocationIgnoreAddress);
         return 0;
     }
-    if (BlockWord* w = ncRewriteWord(letter))
-        w->present = 0;
+    ncSpendWord(letter);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "ncdata/word_spending.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
@@ -109,21 +110,21 @@ long kwCutcompT(const BlockWords& words, AddressDefinition* address, KeywordDefi
         return 0;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
-    BlockWord* h = ncRewriteWord(L'H');
+    const BlockWord* h = words.word(L'H');
     if (!h->present || mchDef().rates.controlPoint != kControlPointMachineZero)
         return 0;
     if (!(h->value >= 1.0 && h->value < kLastComputedRow + 1.0))
         return 0; // no computed row: the H word stays for the ordinary offset
-    h->present = 0;
+    ncSpendWord(L'H');
     const int n = static_cast<int>(h->value);
     const TableEntry saved = readEntry(n);
     tagToolList* tool = toolGetCurrentToolList(toolChannelOfPath(ncCurrentPath()));
     const bool turning = !tool || !tool->IsMillTool();
     if (ncDefOptionIs(def, 0, L"auto") || ncDefOptionIs(def, 1, L"auto"))
         entryFromTool(words, n, tool);
-    BlockWord* b = ncRewriteWord(L'B');
+    const BlockWord* b = words.word(L'B');
     const double angle = b->present ? b->value : m.machineRotary.y;
-    b->present = 0;
+    ncSpendWord(L'B');
     int tip = static_cast<int>(ToolOffsetTable::get(n, TurningColumn::NoseDirection));
     if (turning && !turnedTip(tip, angle, &tip)) {
         // The table never keeps a half-computed entry.

@@ -18,6 +18,7 @@
 #include "kinematics/kin_axis_values.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ void motGenerateBlockMove(int16_t motionType, double motionTag, int32_t lineKind
 void motSpendRotaryWords()
 {
     for (wchar_t letter : kRotaryLetters)
-        ncRewriteWord(letter)->present = 0;
+        ncSpendWord(letter);
 }
 
 namespace {

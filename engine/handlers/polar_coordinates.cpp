@@ -14,6 +14,7 @@
 #include "handlers/work_offsets.h"
 #include "kinematics/kin_path_record.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ int ncPolarConvertWords()
         y.hasPoint = 1;
         y.value = ncModal().incrementalMode == 1 ? 0.0 : ncModal().programRotary.z;
     }
-    t.at(L'C').present = 0;
+    ncSpendWord(L'C');
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "kinematics/kin_path_record.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool anyReturnWord(const BlockWords& words)
 void clearReturnWords()
 {
     for (wchar_t c : {L'X', L'Y', L'Z', L'U', L'V', L'W', L'A', L'B', L'C'})
-        ncRewriteWord(c)->present = 0;
+        ncSpendWord(c);
 }
 
 void setTargetFromReferencePoint(int point)

@@ -9,6 +9,7 @@
 #include "handlers/motion_generator.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ bool ncTakeRotaryArcTurn(const BlockWords& words)
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = words.word(kRotaryLetters[i]); w->present) {
             posAt(m.programRotary, i) = m.incrementalMode == 1 ? posAt(m.programRotary, i) + w->value : w->value;
-            ncRewriteWord(kRotaryLetters[i])->present = 0;
+            ncSpendWord(kRotaryLetters[i]);
         }
     if (std::fabs(values[3]) < 1e-10 && std::fabs(values[4]) < 1e-10 && std::fabs(values[5]) < 1e-10)
         return false;

@@ -20,6 +20,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "ncdata/word_spending.h"
 #include "tools/cut_warnings.h"
 #include "work/tool_touch.h"
 
@@ -52,7 +53,7 @@ double touchFraction(const txpos& start, const txpos& target, const KeywordDefin
 void removeMoveWords()
 {
     for (wchar_t c : {L'A', L'B', L'C', L'X', L'Y', L'Z'})
-        ncBlockWords().at(c).present = 0;
+        ncSpendWord(c);
 }
 
 // The move-mode item shows the keyword's word: G31, or the letter with 1 for a word without

@@ -15,6 +15,7 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ long kwLSlantShiftOsp(const BlockWords& words, AddressDefinition* address, Keywo
         return 0;
     }
     for (wchar_t letter : kLinearLetters)
-        ncRewriteWord(letter)->present = 0;
+        ncSpendWord(letter);
     slM4x4pTransn(&s.slantShift, shift.x, shift.y, shift.z);
     takeSlantFrame();
     return 0;
@@ -151,7 +152,7 @@ long kwLSlantModeOnOsp(const BlockWords& words, AddressDefinition*, KeywordDefin
         s.slantRotation = hasB ? turnAboutY(-(kinParams()[kParamBDirection] * b)) : identity();
         takeSlantFrame();
     }
-    ncRewriteWord(L'B')->present = 0;
+    ncSpendWord(L'B');
     return 0;
 }
 

@@ -32,6 +32,7 @@
 #include "motion/vm_link.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "ncdata/word_spending.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
@@ -121,8 +122,8 @@ void turnToBAngle(double angle)
     values[15] = m.machineCoordMove;
     mofPutMultiAxisMove(values, kMotionTypeRapid, kLineKindRapid);
     m.programRotary.y = angle;
-    ncRewriteWord(L'A')->present = 0;
-    ncRewriteWord(L'B')->present = 0;
+    ncSpendWord(L'A');
+    ncSpendWord(L'B');
 }
 
 long applyForm(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const TurretForm& form, int32_t tool,

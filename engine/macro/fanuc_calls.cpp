@@ -19,6 +19,7 @@
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -242,10 +243,10 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
         return;
     ncKeepCallArguments();
     if (letter)
-        words.at(letter).present = 0;
-    words.at(repeatLetter).present = 0;
+        ncSpendWord(letter);
+    ncSpendWord(repeatLetter);
     if (startAtSequence(sequence, dialect_.messageFunction))
-        words.at(L'H').present = 0;
+        ncSpendWord(L'H');
 }
 
 // M98 under the option M98N: program P, else the running program, entered at sequence N
@@ -263,7 +264,7 @@ void CNCFanucBase::CallSubprogramAtSequenceN(void* word, void* definition)
     const CallCode code = ncCallCodeOf(word, definition, kCallFlagM98HForm);
     if (ncCallSubprogram(requestFor(code, program, words.at(L'L'), kCallSubprogram, 1)) != 0)
         return;
-    words.at(L'P').present = 0;
+    ncSpendWord(L'P');
     startAtSequence(sequence, dialect_.messageFunction);
 }
 
@@ -312,10 +313,11 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
     const CallCode code = ncCallCodeOf(word, definition, flags);
     if (ncCallSubprogram(requestFor(code, program, repeat, kCallSubprogram, 1)) != 0)
         return;
-    words.at(L'P').present = 0;
+    ncSpendWord(L'P');
     if (!startAtSequence(sequence, dialect_.messageFunction))
         return;
-    words.at(L'Q').present = words.at(L'H').present = 0;
+    ncSpendWord(L'Q');
+    ncSpendWord(L'H');
     if (dialect_.m98hJumpKeepsProgram)
         ncFlowLevel().programNumber = ncFlowLevelAt(ncCallDepth() - 1).programNumber;
 }
@@ -450,7 +452,7 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
                     d->state = 0;
             WriteVariable(vardatsNumber(words.at(letter).value), codeVariable);
         }
-        words.at(letter).present = 0;
+        ncSpendWord(letter);
         return;
     }
     if (gCode) {

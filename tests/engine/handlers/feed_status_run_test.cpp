@@ -1,8 +1,12 @@
 // The feed status texts a run writes: the F word with its zeros kept, a one-digit feed as the
-// digit and the table's feed, and the feed mode's code, on the turret lathe fixture.
+// digit and the table's feed, the feed mode's code and the feed address a mode change
+// keeps, on the turret lathe fixture.
 #include <string>
 
+#include "core/modal_state.h"
 #include "engine/handlers/lathe_run_fixture.h"
+#include "handlers/nc_handlers.h"
+#include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 
 namespace {
@@ -29,6 +33,23 @@ TEST_F(FeedStatus, FeedAndModeTexts)
         EXPECT_EQ(ncStatusInputs().feed, c.feed) << c.block;
         EXPECT_EQ(ncStatusInputs().feedMode, c.mode) << c.block;
     }
+}
+
+// On a machine whose feed address is E, a feed mode change (which reads the block's feed
+// again) leaves the address alone: the feeds after it are still read from E.
+TEST_F(FeedStatus, AnotherFeedAddressOutlivesAFeedModeChange)
+{
+    loadWith({{"FEEDRATE          F", "FEEDRATE          E"}});
+    runLastBlock("G98\nG00X20.Z10.\nG01X10.E100.\nG98\n", "G01X12.E200.");
+    EXPECT_DOUBLE_EQ(ncModal().feedModal, 200.0);
+    EXPECT_EQ(ncStatusInputs().feed, L"E200.0000");
+
+    // called without its address, the feed handler reads E too
+    BlockWord& e = ncBlockWords().at(L'E');
+    e.present = e.hasPoint = 1;
+    e.value = 300.0;
+    kwFeedrate(ncCurrentBlockWords(), nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(ncModal().feedModal, 300.0);
 }
 
 } // namespace

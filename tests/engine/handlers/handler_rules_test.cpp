@@ -165,6 +165,24 @@ TEST_F(HandlerRules, OneDigitFeedsComeFromTheTableOnlyWhereItHasOne)
     ncFeedSettings().f1DigitFeeds[3] = 0.0;
 }
 
+// A cycle's feed goes in as a value: the modal feed follows the mode in force, and the
+// block's own F word stays as written.
+TEST_F(HandlerRules, AFeedValueSetsTheModalFeedWithoutTheBlocksWord)
+{
+    ModalState& m = ncModal();
+    words({{L'F', 100}});
+    m.feedPerRevMode = 0;
+    ncSetFeedValue(250);
+    EXPECT_DOUBLE_EQ(m.feedModal, 250.0);
+    m.feedPerRevMode = 1;
+    m.spindleSpeedModal = 1000;
+    ncSetFeedValue(0.1);
+    EXPECT_DOUBLE_EQ(m.feedModal, 100.0);
+    EXPECT_DOUBLE_EQ(m.feedPerRev, 0.1);
+    EXPECT_DOUBLE_EQ(ncBlockWords().at(L'F').value, 100.0);
+    EXPECT_EQ(ncBlockWords().at(L'F').present, 1);
+}
+
 TEST_F(HandlerRules, DwellTimeByWordAndMode)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "engine/ncdata/parser_fixture.h"
 
 #include "ncdata/keyword_dispatch.h"
+#include "ncdata/word_spending.h"
 
 
 TEST_F(ParserFixture, HandlersRunInAddressListOrder)
@@ -158,6 +159,30 @@ TEST_F(ParserFixture, HandlersAndTheModalFunctionAreGivenTheirBlocksWords)
     Log().clear();
     Parse(L"Y5");
     EXPECT_EQ(Log(), (Ran{L"Y:Y5", L"G:Y5"})) << "the modal function reads the new block, not the one that set it";
+}
+
+// A word a handler spends is gone for the handlers after it and for the block's modal
+// function; the handlers before it saw it.
+TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
+{
+    static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
+        std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
+        for (wchar_t c : {L'X', L'Y', L'Z'})
+            if (words.present(c))
+                seen += c;
+        Log().push_back(seen);
+        if (a && a->letter == L'Y')
+            ncSpendWord(L'Z');
+        return 0;
+    };
+    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
+        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
+            d->handler = reading;
+    Parse(L"G01");
+    Log().clear();
+    Parse(L"X1 Y2 Z3");
+    EXPECT_EQ(Log(), (Ran{L"X:XYZ", L"Y:XYZ", L"Z:XY", L"G:XY"}));
+    EXPECT_EQ(ncBlockWordsAsRead().at(L'Z').present, 1) << "the block as read keeps it";
 }
 
 TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
