@@ -6,7 +6,10 @@
 
 #include <functional>
 
+#include "app/env_file.h"
+#include "app/option_record.h"
 #include "app/sim_settings_sheet.h"
+#include "gui_vm.h"
 #include "gui_work_recorder.h"
 #include "mfc/folder_dialog.h"
 #include "shell/app/interactive_frame.h"
@@ -121,6 +124,48 @@ TEST_F(SettingsCommands, TheSimulationValuesReachTheEngineAndAValueOutOfRangeIsR
     EXPECT_EQ(static_cast<DWORD>(block.ints[0]) & kClearanceBits, kClearanceBits);
     EXPECT_DOUBLE_EQ(block.dbls[0], 2.5);
     EXPECT_EQ(frame_.m_dwSimOptions & kClearanceBits, kClearanceBits);
+}
+
+// The machine-model page applies itself at OK: the collision switches to the engine, the
+// file options to the option record, both to the settings file; a replay count out of its
+// range is refused with its text.
+TEST_F(SettingsCommands, TheMachineModelPageReachesTheEngineAndTheSettingsFile)
+{
+    CVmSettingParam before;
+    const int16_t allPairs = before.GetAllColCheck();
+    const long count = before.GetReplayCount();
+    bool refused = false;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CVmSetting& page = sheet.m_vmPage;
+        sheet.SetActivePage(3);
+        page.FormClicked(CVmSetting::kAllPairs);
+        page.FormClicked(CVmSetting::kCopyStl);
+        page.FormTyped(CVmSetting::kReplayCount, L"0");
+        sheet.OnOK();
+        refused = sheet.m_nModalResult != IDOK;
+        page.FormTyped(CVmSetting::kReplayCount, L"5");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_TRUE(refused);
+    ASSERT_FALSE(boxes_.texts.empty());
+    EXPECT_EQ(boxes_.texts.back(), L"Enter a whole number from 1 to 50.");
+    EXPECT_EQ(CVmSettingParam().GetAllColCheck(), allPairs ? 0 : 1);
+    EXPECT_EQ(CVmSettingParam().GetReplayCount(), 5);
+    EXPECT_EQ(Options().vmOptionFlags & 0x1, 0x1u);
+    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_MACHINE_MODEL);
+
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<VmCopySTL>1</VmCopySTL>", "<VmReplayCount>5</VmReplayCount>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    EXPECT_NE(file.find(allPairs ? "<VmAllCollision>0</VmAllCollision>" : "<VmAllCollision>1</VmAllCollision>"),
+              std::string::npos);
+
+    Options().vmOptionFlags &= ~0x1u;
+    CVmSettingParam restore;
+    restore.SetAllColCheck(allPairs);
+    restore.SetReplayCount(count);
+    restore.Apply(CVmSettingParam::kAllColCheck | CVmSettingParam::kReplayCount);
 }
 
 TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExists)
