@@ -7,6 +7,8 @@
 #include <iterator>
 #include <utility>
 
+#include "app/option_record.h"
+#include "app/option_settings.h"
 #include "app/string_helpers.h"
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
@@ -155,7 +157,7 @@ int CEnvFile::SaveGroup(const std::function<void(CEnvGroupWriter&)>& writeKeys)
     return 1; // the document writes itself back as it goes
 }
 
-bool CEnvFile::Load(long /*language: the language-dependent groups are not read yet*/)
+bool CEnvFile::Load(long language)
 {
     CTxGuiXML xml;
     if (!OpenDocument(xml)) {
@@ -169,6 +171,7 @@ bool CEnvFile::Load(long /*language: the language-dependent groups are not read 
     ReadGeneralSwitches(xml);
     ReadEngineOptions(xml);
     ReadMachineModelDisplay(&xml);
+    TxReadOptions(xml, language, m_editionSection.c_str(), Options());
     return true;
 }
 
@@ -230,8 +233,6 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
     if (!m_textEditor.empty())
         m_envFlags |= 0x4;
     m_hideVersion = xml.GetInt(L"Common", L"HideVersion", 0) != 0;
-    m_vmSaveFlags = (xml.GetInt(L"Common", L"VmCopySTL", 0) == 1 ? 0x1 : 0) |
-                    (xml.GetInt(L"Common", L"VmSaveRelPath", 0) == 1 ? 0x2 : 0);
     static constexpr const wchar_t* kAddInKeys[kAddInKinds] = {
         L"AddInLoadNCU",  L"AddInSaveNCU",  L"AddInLoadPRJU", L"AddInSavePRJU", L"AddInLoadBATU", L"AddInSaveBATU",
         L"AddInLoadMCHU", L"AddInSaveMCHU", L"AddInLoadWRKU", L"AddInSaveWRKU", L"AddInLoadDXFU", L"AddInSaveDXFU"};

@@ -59,8 +59,8 @@ public:
     // Makes sure a file exists at the path, copying the newest older release's file from
     // the same folder when it does not. Failures are silent: a missing file reads empty.
     virtual void PrepareFile();
-    // Reads the groups this program knows. False (defaults kept) when the file cannot be
-    // parsed.
+    // Reads the groups this program knows, the option record's keys among them. False
+    // (defaults kept) when the file cannot be parsed.
     bool Load(long language);
     // Writes one group: 1 when the file was read and the group written, 0 (file untouched)
     // when it cannot be parsed.
@@ -89,8 +89,6 @@ public:
     const std::wstring& TextEditor() const { return m_textEditor; }
     // "HideVersion" of "Common": the frame's title leaves the release year out.
     bool HideVersion() const { return m_hideVersion; }
-    // The machine model's save flags of "Common": 0x1 "VmCopySTL", 0x2 "VmSaveRelPath".
-    long VmSaveFlags() const { return m_vmSaveFlags; }
     // The engine option block of the last load (zeroed before it was filled).
     const tagGUIPackParams& EngineOptions() const { return *m_engineOptions; }
 
@@ -118,7 +116,6 @@ private:
     long m_systemFlags = 0;
     DWORD m_envFlags = kDefaultEnvFlags;
     bool m_hideVersion = false;
-    long m_vmSaveFlags = 0;
     std::wstring m_addInFolder;
     std::wstring m_addInNames[kAddInKinds];
     std::unique_ptr<tagGUIPackParams> m_engineOptions = std::make_unique<tagGUIPackParams>();

@@ -416,6 +416,11 @@ public:
     void OnStlView();
     // The sheet on the page it showed last; that page is remembered when it closes.
     void OnSimSettings();
+    // The options sheet on the page of that template id (its first page when it has none):
+    // loaded from the engine, shown, and after OK handed to the engine.
+    void OpenOptionsSheet(UINT startPage);
+    // Another window asks for the options sheet on the page wParam names; 0.
+    LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
     void OnWorkRecorder();
     void OnUpdateWorkRecorder(CCmdUI* cmdUI);
     UINT m_nSimSheetPage = 331;

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 
 #include "app/app_strings.h"
+#include "app/option_record.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -148,7 +149,7 @@ long CMainFrame::SaveMachineModelAs()
     if (dialog.DoModal() != IDOK)
         return 0;
     const std::wstring path = dialog.GetPathName();
-    const long result = guiVmSave(path.c_str(), App().m_lVmSaveFlags);
+    const long result = guiVmSave(path.c_str(), static_cast<long>(Options().vmOptionFlags));
     if (result != 0) {
         App().ShowErrorList();
         return result;

@@ -27,6 +27,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
     msgmap::OnMessage<&F::OnViewPicked>(UM_VIEW_PICKED),
     msgmap::OnMessage<&F::OnCloseView>(UM_CLOSE_VIEW),
+    msgmap::OnMessage<&F::OnOpenSettingsPage>(WM_OPEN_SETTINGS_PAGE),
     msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
     msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
     msgmap::OnMessage<&F::OnOfferMachineEdit>(UM_OFFER_MACHINE_EDIT),

@@ -8,6 +8,7 @@
 
 #include "app/app_strings.h"
 #include "app/sim_settings_sheet.h"
+#include "gui_engine.h"
 #include "gui_work_recorder.h"
 #include "mfc/folder_dialog.h"
 #include "plat_text.h"
@@ -26,8 +27,31 @@ void CMainFrame::OnSimSettings()
 {
     if (DocumentCommandsBusy())
         return;
-    CSimSettingsPropSheet sheet(*this, m_nSimSheetPage);
-    sheet.DoModal();
+    OpenOptionsSheet(m_nSimSheetPage);
+}
+
+LRESULT CMainFrame::OnOpenSettingsPage(WPARAM page, LPARAM)
+{
+    OpenOptionsSheet(static_cast<UINT>(page));
+    return 0;
+}
+
+void CMainFrame::OpenOptionsSheet(UINT startPage)
+{
+    CSimSettingsPropSheet sheet(*this, startPage);
+    tagGUIPackParams block{};
+    // the engine's own word: the frame's copy does not follow every switch (the run's
+    // display is set through the run commands), and the sheet hands back every bit
+    guiGetSimSetting(1, &block);
+    sheet.m_simPage.LoadParams(block);
+    if (sheet.DoModal() == IDOK) {
+        block = tagGUIPackParams{};
+        sheet.m_simPage.SaveParams(block);
+        m_dwSimOptions = static_cast<DWORD>(block.ints[0]);
+        guiSetSimSetting(1, &block, false);
+        if (block.flags[0] == 1)
+            m_bResetRequired = TRUE; // a changed option takes effect after a reset
+    }
     m_nSimSheetPage = sheet.m_nReopenPage;
     RedrawViews();
 }

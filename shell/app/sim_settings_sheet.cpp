@@ -1,26 +1,26 @@
-// The simulation settings sheet: pages of the run's switches, the views' contents and the
-// animation speed, each writing back only what the user changed, through the frame's commands.
+// The options sheet: its tree of pages, and the display pages that write back only what the
+// user changed, through the frame's commands.
 #include "app/sim_settings_sheet.h"
 
 #include "app/app_strings.h"
 #include "app/main_frame.h"
+#include "app/txshell_app.h"
 #include "mfc/string_table.h"
 
 namespace {
 
-constexpr UINT kTextSheet = 20050, kTextRunPage = 20051, kTextShowPage = 20052, kTextAnimationPage = 20053,
-               kTextRunCategory = 20054, kTextViewCategory = 20055;
-constexpr UINT kCutting = 2311, kOptionalStop = 2312, kShowWorks = 2321, kShowJigs = 2322;
+constexpr UINT kTextSheet = 20070, kTextShowPage = 20052, kTextAnimationPage = 20053,
+               kTextSimulationCategory = 20069, kTextViewCategory = 20060;
+constexpr UINT kShowWorks = 2321, kShowJigs = 2322;
+// The machine model's category is named by this text itself.
+constexpr const wchar_t* kMachineModelCategory = L"DivevivUvazeva";
 
 constexpr TxStringEntry kSheetStrings[] = {
-    {kTextSheet, L"Simulation settings"},
-    {kTextRunPage, L"Run"},
+    {kTextSheet, L"Options"},
     {kTextShowPage, L"Elements shown"},
     {kTextAnimationPage, L"Animation"},
-    {kTextRunCategory, L"Simulation"},
+    {kTextSimulationCategory, L"Simulation"},
     {kTextViewCategory, L"Display"},
-    {kCutting, L"Cut the stock"},
-    {kOptionalStop, L"Stop at optional stops (M01)"},
     {kShowWorks, L"Works"},
     {kShowJigs, L"Jigs and chucks"},
     {CAnimationPage::kSpeed, L"Speed (slow to fast)"},
@@ -28,10 +28,6 @@ constexpr TxStringEntry kSheetStrings[] = {
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kSheetStrings), true);
 
 using K = TxFormKind;
-constexpr TxFormItem kRunItems[] = {
-    {kCutting, K::CheckBox, kCutting, 0, 0},
-    {kOptionalStop, K::CheckBox, kOptionalStop, 1, 0},
-};
 constexpr TxFormItem kShowItems[] = {
     {kShowWorks, K::CheckBox, kShowWorks, 0, 0},
     {kShowJigs, K::CheckBox, kShowJigs, 1, 0},
@@ -39,15 +35,10 @@ constexpr TxFormItem kShowItems[] = {
 constexpr TxFormItem kAnimationItems[] = {
     {CAnimationPage::kSpeed, K::Slider, CAnimationPage::kSpeed, 0, 0},
 };
-[[maybe_unused]] const bool g_layoutsAdded = (AfxAddFormLayout({IDD_SIM_PAGE_RUN, kTextRunPage, kRunItems}),
-                                              AfxAddFormLayout({IDD_SIM_PAGE_SHOW, kTextShowPage, kShowItems}),
+[[maybe_unused]] const bool g_layoutsAdded = (AfxAddFormLayout({IDD_SIM_PAGE_SHOW, kTextShowPage, kShowItems}),
                                               AfxAddFormLayout({IDD_SIM_PAGE_ANIMATION, kTextAnimationPage, kAnimationItems}),
                                               true);
 
-constexpr TxCommandSwitch kRunSwitches[] = {
-    {kCutting, ID_SIM_CUTTING},
-    {kOptionalStop, ID_OPTIONAL_STOP},
-};
 constexpr TxCommandSwitch kShowSwitches[] = {
     {kShowWorks, ID_SHOW_ELEMENT_1},
     {kShowJigs, ID_SHOW_ELEMENT_10000},
@@ -107,13 +98,15 @@ BOOL CAnimationPage::WriteValues()
 }
 
 CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
-    : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame), m_runPage(IDD_SIM_PAGE_RUN, frame, kRunSwitches),
+    : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame),
+      m_simPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_showPage(IDD_SIM_PAGE_SHOW, frame, kShowSwitches), m_animationPage(frame)
 {
-    m_dwFlags = PSH_HASHELP;
-    const int simulation = AddCategory(TxshellString(kTextRunCategory));
-    AddPage(&m_runPage, simulation);
-    AddPage(&m_animationPage, simulation);
+    m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
+    const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
+    AddPage(&m_simPage, simulation);
     const int display = AddCategory(TxshellString(kTextViewCategory));
     AddPage(&m_showPage, display);
+    AddPage(&m_animationPage, display);
+    AddPage(&m_vmPage, AddCategory(kMachineModelCategory));
 }

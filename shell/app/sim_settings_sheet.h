@@ -1,17 +1,20 @@
-// The simulation settings sheet: the run's switches, what the views show and the animation
-// speed, each a page of switches or values that the frame holds. A page writes back only
-// what the user changed there, through the frame's own commands, so the menus, toolbars and
-// engine follow as when the user used those commands.
+// The options sheet: the simulation options, what the views show, the animation speed and
+// the machine model's options, pages in a tree of categories. The frame loads the
+// simulation page before the sheet opens and hands it to the engine after OK; the display
+// pages write back only what the user changed there, through the frame's own commands, so
+// that the menus, toolbars and engine follow as when the user used those commands; the
+// machine-model page applies itself. Nothing is applied before OK.
 #pragma once
 #include <span>
 #include <vector>
 
+#include "app/options_sim_page.h"
+#include "app/options_vm_page.h"
 #include "mfc/property_sheet.h"
 
 class CMainFrame;
 
 constexpr UINT IDD_SIM_SETTINGS = 330;
-constexpr UINT IDD_SIM_PAGE_RUN = 331;
 constexpr UINT IDD_SIM_PAGE_SHOW = 334;
 constexpr UINT IDD_SIM_PAGE_ANIMATION = 335;
 
@@ -55,7 +58,8 @@ public:
     // startPage: the page id to open on (the one shown last).
     CSimSettingsPropSheet(CMainFrame& frame, UINT startPage);
 
-    CCommandSwitchPage m_runPage;
+    CSimSetting m_simPage;
     CCommandSwitchPage m_showPage;
     CAnimationPage m_animationPage;
+    CVmSetting m_vmPage;
 };

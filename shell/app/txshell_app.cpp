@@ -212,7 +212,6 @@ BOOL CTxshellApp::StartUp()
             m_dwEnvFlags = env.EnvFlags();
             m_bHideVersion = env.HideVersion();
             m_strTextEditor = env.TextEditor();
-            m_lVmSaveFlags = env.VmSaveFlags();
             TakeAddInSettings(env);
         } else {
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");

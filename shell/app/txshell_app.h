@@ -213,8 +213,6 @@ public:
 
     // The settings' environment flag word.
     DWORD m_dwEnvFlags = 0;
-    // What a machine model's save writes besides the model (the settings' flags).
-    long m_lVmSaveFlags = 0;
     long m_nNumberDecimals = 4;
     std::wstring m_strNumberFormat = L"%.4lf";
     std::wstring m_strBaseRegSection = L"Workspace";

@@ -43,6 +43,7 @@
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
 #include "app/report_select.h"
+#include "app/sim_settings_sheet.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
@@ -193,6 +194,9 @@ public:
     CMainFrame* frame = nullptr;
     TxQtFramePeer* peer = nullptr;
     bool ran = false;
+    // The codes of the last run's message dialog, and whether a responder still waits for one.
+    std::vector<long> messageCodes;
+    bool messageResponderWaiting = false;
     Image beforeRun;
     int ticks = 0;
     qint64 runMs = 0, longestLockWaitMs = 0;
@@ -300,6 +304,48 @@ protected:
         for (size_t i = 0; i < a.rgba.size(); i += 4)
             differing += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
         return differing;
+    }
+
+    // mill3.mch, mill3.msf and collide.nc opened from the File menu, then Reset.
+    void openCollisionExample()
+    {
+        for (const char* name : {"mill3.mch", "mill3.msf", "collide.nc"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(data()) / name,
+                          fs::copy_options::overwrite_existing);
+        for (const auto& [command, name] : {std::pair{"Open &machine definition...", "mill3.mch"},
+                                            std::pair{"Open machine mo&del...", "mill3.msf"}}) {
+            const std::wstring path = platFromUtf8(data() + "/" + name);
+            session_->qt->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+                static_cast<CFileDialog&>(dialog).m_paths = {path};
+                return IDOK;
+            });
+            ASSERT_TRUE(session_->trigger(command)) << command;
+        }
+        openNc(platFromUtf8(data()) + L"/collide.nc");
+    }
+    // Run > Run of the open program: whether its messages named a machine collision.
+    // A run without messages leaves its message responder waiting for the next run's.
+    bool runReportsMachineCollision()
+    {
+        GuiSession& session = *session_;
+        session.messageCodes.clear();
+        if (!session.messageResponderWaiting) {
+            session.messageResponderWaiting = true;
+            session.qt->AddResponder(IDD_TX_MESSAGE, [&session](CDialogEx& dialog) {
+                session.messageResponderWaiting = false;
+                for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+                    session.messageCodes.push_back(m->code);
+                return CTxMessageDlg::kCancel;
+            });
+        }
+        const long earlier = guiGetMessageTotalCount();
+        EXPECT_TRUE(session.trigger("&Run") && session.waitForJob());
+        // the run's messages also stand in the engine's list, after the earlier runs' (a
+        // message shown once is not offered in its dialog again)
+        for (long i = earlier; i <= guiGetMessageTotalCount(); ++i)
+            if (const tagMessage* m = guiGetMessage(i))
+                session.messageCodes.push_back(m->code);
+        return std::find(session.messageCodes.begin(), session.messageCodes.end(), -5020) != session.messageCodes.end();
     }
 
     CMainFrame* frame_ = nullptr;
@@ -1343,29 +1389,10 @@ TEST_F(GuiJob, ProgressFollowsTheBlocksOfALongRaster)
 TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
 {
     TxQtBackend& qt = *session_->qt;
-    for (const char* name : {"mill3.mch", "mill3.msf", "collide.nc"})
-        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(data()) / name, fs::copy_options::overwrite_existing);
-    const auto open = [&](const char* command, const char* name) {
-        const std::wstring path = platFromUtf8(data() + "/" + name);
-        qt.AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
-            static_cast<CFileDialog&>(dialog).m_paths = {path};
-            return IDOK;
-        });
-        ASSERT_TRUE(session_->trigger(command)) << command;
-    };
-    open("Open &machine definition...", "mill3.mch");
-    open("Open machine mo&del...", "mill3.msf");
+    openCollisionExample();
     ASSERT_TRUE(frame_->m_bVmLoaded);
-    openNc(platFromUtf8(data()) + L"/collide.nc");
     frame_->SetSliderValue(4);
-    std::vector<long> codes;
-    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
-        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
-            codes.push_back(m->code);
-        return CTxMessageDlg::kCancel;
-    });
-    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
-    EXPECT_NE(std::find(codes.begin(), codes.end(), -5020), codes.end()) << "the machine collision was reported";
+    EXPECT_TRUE(runReportsMachineCollision()) << "the machine collision was reported";
 
     const auto shown = [&] {
         viewWidget()->repaint();
@@ -1390,6 +1417,46 @@ TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
         const auto p = shownAt(at);
         EXPECT_FALSE(red(after.at(p[0], p[1]))) << "a reset clears the mark";
     }
+    frame_->SetSliderValue(2);
+}
+
+// The machine model's collision check switched off on the options sheet's simulation page:
+// the collision example runs to its end without the collision; switched on again, the same
+// run reports it.
+TEST_F(GuiJob, TheOptionsSheetSwitchesTheMachineCollisionCheckForTheNextRun)
+{
+    constexpr UINT kMachineCollision = 2205;
+    openCollisionExample();
+    ASSERT_TRUE(frame_->m_bVmLoaded);
+    frame_->SetSliderValue(4);
+    const auto setCheck = [&](bool on) {
+        session_->qt->AddResponder(IDD_SIM_SETTINGS, [on](CDialogEx&) {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* box = window ? window->findChild<QCheckBox*>(QString::number(kMachineCollision)) : nullptr;
+            EXPECT_TRUE(box && box->isEnabled()) << "offered with a machine model loaded";
+            if (!box)
+                return INT_PTR(IDCANCEL);
+            if (box->isChecked() != on)
+                box->click();
+            window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            return INT_PTR(IDOK);
+        });
+        ASSERT_TRUE(session_->trigger("Simulation se&ttings..."));
+        ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    };
+    const auto word = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(1, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    };
+    const DWORD before = word();
+    setCheck(false);
+    EXPECT_EQ(word(), before & ~kSimMachineCollision) << "only the box the user turned changed";
+    EXPECT_FALSE(runReportsMachineCollision()) << "switched off";
+    setCheck(true);
+    EXPECT_EQ(word(), before);
+    EXPECT_TRUE(runReportsMachineCollision()) << "switched on again";
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     frame_->SetSliderValue(2);
 }
 

@@ -1,7 +1,7 @@
-// The simulation settings sheet as a Qt window: its tree of categories and pages, Apply off
-// until a page changes and off again once applied, the page chosen in the tree shown, and
-// OK writing what changed since (TX_GUI_SHEET_SCREENSHOT names the PNG its window is written
-// to, with a change waiting for Apply).
+// The options sheet as a Qt window: its tree of categories and pages, no Apply, the page
+// chosen in the tree shown, and OK writing what changed on every page
+// (TX_GUI_OPTIONS_SIMULATION_SCREENSHOT names the PNG of the simulation page as it opens,
+// TX_GUI_SHEET_SCREENSHOT the one of the animation page chosen in the tree).
 #include "gui/qt_session.h"
 
 #include <QApplication>
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr UINT kCutting = 2311;
+constexpr UINT kCutting = 1122;
 
 // The frame over a started engine, its dialogs shown by the Qt back-end.
 class PropertySheetWindow : public StartingFrame {
@@ -47,7 +47,15 @@ Widget* named(QWidget* window, const QString& name)
     return window->findChild<Widget*>(name);
 }
 
-TEST_F(PropertySheetWindow, ApplyFollowsTheChangesAndOkWritesWhatChangedSince)
+// Saves the window's picture where the variable names, when it is set.
+void screenshot(QWidget* window, const char* variable)
+{
+    if (const char* path = std::getenv(variable)) {
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path))) << path;
+    }
+}
+
+TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEveryPage)
 {
     const DWORD cutting = frame_.m_dwSimOptions & 0x2;
     const int speed = frame_.m_nAnimSpeed == 4 ? 1 : 4;
@@ -58,33 +66,28 @@ TEST_F(PropertySheetWindow, ApplyFollowsTheChangesAndOkWritesWhatChangedSince)
             return INT_PTR(IDCANCEL);
         EXPECT_EQ(window->windowTitle().toStdWString(), dialog.GetWindowText());
         auto* tree = named<QTreeWidget>(window, QStringLiteral("pages"));
-        auto* apply = named<QPushButton>(window, QStringLiteral("apply"));
-        EXPECT_TRUE(tree && apply);
-        if (!tree || !apply)
+        EXPECT_TRUE(tree);
+        if (!tree)
             return INT_PTR(IDCANCEL);
-        EXPECT_EQ(tree->topLevelItemCount(), 2);
-        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2) << "run and animation under the simulation";
-        EXPECT_FALSE(apply->isEnabled()) << "nothing changed yet";
+        EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
+        EXPECT_EQ(tree->topLevelItemCount(), 3) << "simulation, display, machine model";
+        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 2) << "elements shown and animation under the display";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
-        EXPECT_TRUE(box && box->isVisible()) << "the run page is shown first";
-        box->click();
-        EXPECT_TRUE(apply->isEnabled());
-        apply->click();
-        EXPECT_FALSE(apply->isEnabled()) << "applied";
-        EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "Apply wrote the switch";
+        EXPECT_TRUE(box && box->isVisible()) << "the simulation page is shown first";
+        screenshot(window, "TX_GUI_OPTIONS_SIMULATION_SCREENSHOT");
+        if (box)
+            box->click();
+        EXPECT_EQ(frame_.m_dwSimOptions & 0x2, cutting) << "not before OK";
 
-        tree->setCurrentItem(tree->topLevelItem(0)->child(1)); // the animation page
+        tree->setCurrentItem(tree->topLevelItem(1)->child(1)); // the animation page
         auto* slider = named<QSlider>(window, QString::number(CAnimationPage::kSpeed));
         EXPECT_TRUE(slider && slider->isVisible()) << "the page chosen in the tree is shown";
         if (slider) {
             EXPECT_EQ(slider->value(), frame_.m_nAnimSpeed);
             slider->setValue(speed);
         }
-        EXPECT_TRUE(apply->isEnabled());
-        if (const char* screenshot = std::getenv("TX_GUI_SHEET_SCREENSHOT")) {
-            EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(screenshot))) << screenshot;
-        }
+        screenshot(window, "TX_GUI_SHEET_SCREENSHOT");
         named<QPushButton>(window, QStringLiteral("ok"))->click();
         EXPECT_TRUE(dialog.IsEnded());
         return INT_PTR(IDOK);
@@ -92,7 +95,7 @@ TEST_F(PropertySheetWindow, ApplyFollowsTheChangesAndOkWritesWhatChangedSince)
     frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
-    EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the applied switch is not turned back";
+    EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
     EXPECT_EQ(frame_.m_nSimSheetPage, IDD_SIM_PAGE_ANIMATION);
 }
 

@@ -1,0 +1,27 @@
+// The option record's keys in the settings file: which key holds which field, how a
+// stored value is taken back (a value outside its range is ignored, a text longer than
+// its field is cut), and the groups the option pages save.
+#pragma once
+
+class CTxGuiXML;
+class CEnvGroupWriter;
+struct TxOptionRecord;
+
+// The groups of keys, each saved as a whole.
+enum class TxOptionGroup {
+    NcEditor,     // the NC editor's font, colours and options
+    NcPrint,      // the NC print layout
+    Tools,        // the tool switches and the work and jig library
+    MachineModel, // the machine model's file options
+    ScreenShot,   // the screenshot settings
+    View,         // what a new view shows
+};
+
+// The suffix of the language-dependent keys: none, "EN" or "ZH".
+const wchar_t* TxLanguageSuffix(long language);
+
+// Fills the record from the document: every group's keys, the texts and switches of
+// "Common" and the window's keys of "System"; what the document lacks stays.
+void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection, TxOptionRecord& options);
+// Writes one group's keys from the record.
+void TxWriteOptionGroup(CEnvGroupWriter& writer, TxOptionGroup group, long language, const TxOptionRecord& options);

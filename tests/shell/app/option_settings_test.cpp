@@ -1,0 +1,246 @@
+// The option record and its keys in the settings file: the defaults without a file, what a
+// stored value must be to be taken, and every group's keys coming back from the file as
+// they were saved.
+#include "app/env_file.h"
+#include "app/option_record.h"
+#include "app/option_settings.h"
+#include "app/txshell_app.h"
+#include "foundation/tx_gui_xml.h"
+#include "gui_vm.h"
+#include "shell/app/app_env.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class OptionSettings : public AppFolders {
+protected:
+    void SetUp() override { OptionsSetDefaults(); }
+    void TearDown() override { OptionsSetDefaults(); }
+    std::wstring folder() const { return platFromUtf8(data() + "/txshell/"); }
+    // The record read from the settings holding the keys of section "Common" (and "System").
+    TxOptionRecord read(const std::string& common, const std::string& system = "", long language = 0)
+    {
+        const std::string systemSection = system.empty() ? "" : "<System>" + system + "</System>";
+        writeSettings("<config><Common>" + common + "</Common>" + systemSection + "</config>");
+        CTxGuiXML xml;
+        xml.Load(platFromUtf8(settingsFile()).c_str());
+        TxOptionRecord record;
+        OptionsSetDefaults();
+        record = Options();
+        TxReadOptions(xml, language, L"Qor", record);
+        return record;
+    }
+};
+
+TEST_F(OptionSettings, WithoutASettingsFileTheDefaultsStand)
+{
+    CEnvFile env(folder(), kEditionQor, 27);
+    Options().ncEditorFont = L"changed";
+    OptionsSetDefaults();
+    EXPECT_TRUE(env.Load(0)) << "a missing file is made empty";
+    const TxOptionRecord& o = Options();
+    EXPECT_EQ(o.ncEditorFont, L"Terminal");
+    EXPECT_EQ(o.ncEditorFontSize, 10);
+    EXPECT_EQ(o.textEditor, L"notepad.exe");
+    EXPECT_EQ(o.defaultViewShowFlags, 99u);
+    EXPECT_EQ(o.vmOptionFlags, 0x2u) << "relative paths unless the file says otherwise";
+    EXPECT_EQ(o.ncEditorBack[7], 0xA0FFFFu);
+    EXPECT_EQ(o.ncEditorFore[6], TxOptionRecord::kNoColour);
+
+    Options().gatherOsVersion = 0;
+    Options().screenShotWidth = 640;
+    Options().dpiX = 1.5;
+    OptionsSetDefaultTexts();
+    EXPECT_EQ(Options().gatherOsVersion, 0) << "the consent is kept";
+    EXPECT_EQ(Options().screenShotWidth, 100);
+    EXPECT_EQ(ScaleByDpi(100), 100) << "the factors computed anew";
+}
+
+TEST_F(OptionSettings, AStoredValueOutsideItsRangeLeavesTheField)
+{
+    const struct {
+        const char* common;
+        long fontSize, columns;
+        int16_t paperSize;
+    } cases[] = {
+        {"<NcEditorFontSize>5</NcEditorFontSize><NcPrintColumns>0</NcPrintColumns>", 10, 1, 9},
+        {"<NcEditorFontSize>25</NcEditorFontSize><NcPrintColumns>5</NcPrintColumns><NcPrintPageSize>119</NcPrintPageSize>",
+         10, 1, 9},
+        {"<NcEditorFontSize>6</NcEditorFontSize><NcPrintColumns>4</NcPrintColumns><NcPrintPageSize>118</NcPrintPageSize>",
+         6, 4, 118},
+        {"<NcEditorFontSize>24</NcEditorFontSize><NcPrintColumns>1</NcPrintColumns><NcPrintPageSize>1</NcPrintPageSize>",
+         24, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const TxOptionRecord o = read(c.common);
+        EXPECT_EQ(o.ncEditorFontSize, c.fontSize) << c.common;
+        EXPECT_EQ(o.ncPrintColumns, c.columns) << c.common;
+        EXPECT_EQ(o.ncPrintPaperSize, c.paperSize) << c.common;
+    }
+}
+
+TEST_F(OptionSettings, TheWindowRectangleNeedsFourFields)
+{
+    const struct {
+        const char* text;
+        std::array<long, 4> rect;
+    } cases[] = {
+        {"10:20:30", {0, 0, 0, 0}},
+        {"10:20:30:40:50", {10, 20, 30, 40}},
+        {"10 20 30 40", {0, 0, 0, 0}},
+        {"1:2:3:4", {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read("", std::string("<WindowRect>") + c.text + "</WindowRect>").windowRect, c.rect) << c.text;
+}
+
+TEST_F(OptionSettings, LanguageKeysCarryTheirSuffixAndTheChineseFontHasItsOwnField)
+{
+    const std::string keys = "<NcEditorFontName>Plain</NcEditorFontName><NcEditorFontNameEN>Mono</NcEditorFontNameEN>"
+                             "<NcEditorFontNameZH>Song</NcEditorFontNameZH><NcPrintFontNameZH>Hei</NcPrintFontNameZH>";
+    TxOptionRecord o = read(keys, "", 1);
+    EXPECT_EQ(o.ncEditorFont, L"Mono");
+    EXPECT_EQ(o.ncEditorFontChinese, L"Terminal");
+    o = read(keys, "", 2);
+    EXPECT_EQ(o.ncEditorFont, L"Terminal");
+    EXPECT_EQ(o.ncEditorFontChinese, L"Song");
+    EXPECT_EQ(o.ncPrintFont, L"Hei");
+    EXPECT_EQ(read(keys).ncEditorFont, L"Plain");
+}
+
+// A record with a value of its own in every stored field.
+TxOptionRecord changedRecord()
+{
+    OptionsSetDefaults();
+    TxOptionRecord o = Options();
+    o.ncEditorFont = L"Mono";
+    o.ncEditorFontSize = 12;
+    o.ncEditorFore[0] = 0x123456;
+    o.ncEditorBack[1] = 0x654321;
+    o.ncEditorShowOptions = 3;
+    o.ncEditorFindOptions = 0;
+    o.ncPrintColumns = 2;
+    o.ncPrintSpaces = L"1:2:3:4:5:6";
+    o.ncPrintFontSize = 8;
+    o.ncPrintFont = L"Serif";
+    o.ncPrintHeader = {L"left", L"centre", L"right"};
+    o.ncPrintFooter = {L"foot l", L"", L"foot r"};
+    o.ncPrinter = L"office";
+    o.ncPrintPaperSize = 8;
+    o.ncPrintOrientation = 2;
+    o.toolNotCont = 1;
+    o.toolSysValueManual = 1;
+    o.workJigLibraryMachine = 0;
+    o.workJigLibraryPath = L"/lib/works";
+    o.vmOptionFlags = 0x1;
+    o.screenShotFormat = 2;
+    o.screenShotFolder = L"/shots";
+    o.screenShotFileName = L"Cut";
+    o.screenShotWidth = 640;
+    o.screenShotHeight = 480;
+    o.screenShotSwitches = 0xE;
+    o.screenShotBackground = 0x00FF00;
+    o.defaultViewShowFlags = 3;
+    o.toolpathDxfRapid = 0;
+    o.toolpathDxfType = 1;
+    return o;
+}
+
+void expectSame(const TxOptionRecord& a, const TxOptionRecord& b)
+{
+    EXPECT_EQ(a.ncEditorFont, b.ncEditorFont);
+    EXPECT_EQ(a.ncEditorFontSize, b.ncEditorFontSize);
+    EXPECT_EQ(a.ncEditorFore, b.ncEditorFore);
+    EXPECT_EQ(a.ncEditorBack, b.ncEditorBack);
+    EXPECT_EQ(a.ncEditorShowOptions, b.ncEditorShowOptions);
+    EXPECT_EQ(a.ncEditorFindOptions, b.ncEditorFindOptions);
+    EXPECT_EQ(a.ncPrintColumns, b.ncPrintColumns);
+    EXPECT_EQ(a.ncPrintSpaces, b.ncPrintSpaces);
+    EXPECT_EQ(a.ncPrintFontSize, b.ncPrintFontSize);
+    EXPECT_EQ(a.ncPrintFont, b.ncPrintFont);
+    EXPECT_EQ(a.ncPrintHeader, b.ncPrintHeader);
+    EXPECT_EQ(a.ncPrintFooter, b.ncPrintFooter);
+    EXPECT_EQ(a.ncPrinter, b.ncPrinter);
+    EXPECT_EQ(a.ncPrintPaperSize, b.ncPrintPaperSize);
+    EXPECT_EQ(a.ncPrintOrientation, b.ncPrintOrientation);
+    EXPECT_EQ(a.toolNotCont, b.toolNotCont);
+    EXPECT_EQ(a.toolSysValueManual, b.toolSysValueManual);
+    EXPECT_EQ(a.workJigLibraryMachine, b.workJigLibraryMachine);
+    EXPECT_EQ(a.workJigLibraryPath, b.workJigLibraryPath);
+    EXPECT_EQ(a.vmOptionFlags, b.vmOptionFlags);
+    EXPECT_EQ(a.screenShotFormat, b.screenShotFormat);
+    EXPECT_EQ(a.screenShotFolder, b.screenShotFolder);
+    EXPECT_EQ(a.screenShotFileName, b.screenShotFileName);
+    EXPECT_EQ(a.screenShotWidth, b.screenShotWidth);
+    EXPECT_EQ(a.screenShotHeight, b.screenShotHeight);
+    EXPECT_EQ(a.screenShotSwitches, b.screenShotSwitches);
+    EXPECT_EQ(a.screenShotBackground, b.screenShotBackground);
+    EXPECT_EQ(a.defaultViewShowFlags, b.defaultViewShowFlags);
+    EXPECT_EQ(a.toolpathDxfRapid, b.toolpathDxfRapid);
+    EXPECT_EQ(a.toolpathDxfType, b.toolpathDxfType);
+}
+
+// The document's keys as "section:key,key;..." in file order.
+std::string keysOf(const std::wstring& path)
+{
+    CTxXML xml;
+    xml.Load(path.c_str());
+    std::wstring text;
+    for (const CTxXMLSection& section : xml.m_sections) {
+        text += section.name + L":";
+        for (const CTxXMLKey& key : section.keys)
+            text += key.name + L",";
+        text += L";";
+    }
+    return platToUtf8(text);
+}
+
+TEST_F(OptionSettings, EveryGroupComesBackAsItWasSavedAndSavingAgainChangesNothing)
+{
+    const TxOptionRecord saved = changedRecord();
+    writeSettings("<config><Common><Other>1</Other></Common></config>");
+    CEnvFile env(folder(), kEditionQor, 27);
+    const auto saveAll = [&] {
+        for (TxOptionGroup group : {TxOptionGroup::NcEditor, TxOptionGroup::NcPrint, TxOptionGroup::Tools,
+                                    TxOptionGroup::MachineModel, TxOptionGroup::ScreenShot, TxOptionGroup::View})
+            EXPECT_EQ(env.SaveGroup([&](CEnvGroupWriter& w) { TxWriteOptionGroup(w, group, 1, saved); }), 1);
+    };
+    saveAll();
+    const std::string once = keysOf(env.Path());
+    EXPECT_EQ(once.find("Common:Other,"), 0u) << "the groups' keys follow the keys already there: " << once;
+    EXPECT_EQ(once.find("NcPrintFooterCEN"), std::string::npos) << "an empty text is not written";
+    EXPECT_EQ(once.find("NcEditorColorFore06"), std::string::npos) << "no colour of its own is not written";
+    saveAll();
+    EXPECT_EQ(keysOf(env.Path()), once) << "each key once";
+
+    OptionsSetDefaults();
+    ASSERT_TRUE(env.Load(1));
+    expectSame(Options(), saved);
+}
+
+TEST_F(OptionSettings, TheMachineModelsCollisionSwitchesGoToTheEngineAndBack)
+{
+    CVmSettingParam before;
+    const int16_t allPairs = before.GetAllColCheck();
+    const long count = before.GetReplayCount();
+    read("<VmAllCollision>1</VmAllCollision><VmReplayCount>7</VmReplayCount>");
+    EXPECT_EQ(CVmSettingParam().GetAllColCheck(), 1);
+    EXPECT_EQ(CVmSettingParam().GetReplayCount(), 7);
+    read("<VmAllCollision>0</VmAllCollision>");
+    EXPECT_EQ(CVmSettingParam().GetAllColCheck(), 0);
+    EXPECT_EQ(CVmSettingParam().GetReplayCount(), 7) << "no count stored: the engine's stays";
+
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SaveGroup([](CEnvGroupWriter& w) { TxWriteOptionGroup(w, TxOptionGroup::MachineModel, 0, Options()); });
+    EXPECT_EQ(keysOf(env.Path()), "Common:VmCopySTL,VmSaveRelPath,VmAllCollision,VmReplayCount,;");
+
+    CVmSettingParam restore;
+    restore.SetAllColCheck(allPairs);
+    restore.SetReplayCount(count);
+    restore.Apply(CVmSettingParam::kAllColCheck | CVmSettingParam::kReplayCount);
+}
+
+} // namespace
