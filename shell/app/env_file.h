@@ -91,6 +91,11 @@ public:
     bool HideVersion() const { return m_hideVersion; }
     // The machine model's save flags of "Common": 0x1 "VmCopySTL", 0x2 "VmSaveRelPath".
     long VmSaveFlags() const { return m_vmSaveFlags; }
+    // Where the NC find dialog was left on the screen ("NcEditorFindLeft", "NcEditorFindTop"
+    // of "Common"); -1, -1 when the file keeps no place.
+    int FindDialogLeft() const { return m_findDialogPlace[0]; }
+    int FindDialogTop() const { return m_findDialogPlace[1]; }
+    static void PutFindDialogPlace(CEnvGroupWriter& writer, int left, int top);
     // The engine option block of the last load (zeroed before it was filled).
     const tagGUIPackParams& EngineOptions() const { return *m_engineOptions; }
 
@@ -101,6 +106,7 @@ private:
     // folder named after the maker's former name.
     void CarryOverOldestRelease();
     void ReadGeneralSwitches(class CTxGuiXML& xml);
+    void ReadFindDialogPlace(class CTxGuiXML& xml);
     // Fills the engine option block and hands it to the engine.
     void ReadEngineOptions(class CTxGuiXML& xml);
     // How the machine model is drawn: its option word and the colours of colliding and
@@ -119,6 +125,7 @@ private:
     DWORD m_envFlags = kDefaultEnvFlags;
     bool m_hideVersion = false;
     long m_vmSaveFlags = 0;
+    int m_findDialogPlace[2] = {-1, -1};
     std::wstring m_addInFolder;
     std::wstring m_addInNames[kAddInKinds];
     std::unique_ptr<tagGUIPackParams> m_engineOptions = std::make_unique<tagGUIPackParams>();

@@ -213,6 +213,8 @@ BOOL CTxshellApp::StartUp()
             m_bHideVersion = env.HideVersion();
             m_strTextEditor = env.TextEditor();
             m_lVmSaveFlags = env.VmSaveFlags();
+            m_ptFindDlg[0] = env.FindDialogLeft();
+            m_ptFindDlg[1] = env.FindDialogTop();
             TakeAddInSettings(env);
         } else {
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");

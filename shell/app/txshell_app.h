@@ -215,6 +215,8 @@ public:
     DWORD m_dwEnvFlags = 0;
     // What a machine model's save writes besides the model (the settings' flags).
     long m_lVmSaveFlags = 0;
+    // Where the NC find dialog was left, as the settings file keeps it (-1, -1: no place yet).
+    int m_ptFindDlg[2] = {-1, -1};
     long m_nNumberDecimals = 4;
     std::wstring m_strNumberFormat = L"%.4lf";
     std::wstring m_strBaseRegSection = L"Workspace";
