@@ -1407,8 +1407,11 @@ TEST_F(GuiJob, ACollisionAsksWhetherToStopOrContinue)
                 if (rows)
                     asked.push_back(txFromQt(rows->model()->index(0, 1).data().toString()));
                 const char* shot = std::getenv("TX_GUI_COLLISION_SCREENSHOT");
-                if (shot && asked.size() == 1 && std::string(c.answer) == "2144")
+                if (shot && asked.size() == 1 && std::string(c.answer) == "2144") {
+                    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+                    qt.ProcessEventsFor(200); // drawn on the X server before it is read back
                     EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(shot))) << shot;
+                }
                 auto* button = form->findChild<QPushButton*>(QString::fromLatin1(c.answer));
                 EXPECT_TRUE(button && button->isVisible()) << c.answer;
                 EXPECT_EQ(list.EndsProgram(), false);
