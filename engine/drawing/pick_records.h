@@ -43,6 +43,7 @@ struct PickDetail {
     double heightAboveCut = 0;     // then: how far above
     bool arc = false;
     double arcRadius = 0;
+    int64_t block = -1; // the block of the move (its character position), -1 unknown
     // the picked hole: its entrance and depth
     txpos holeEntrance{};
     double holeDepth = 0;

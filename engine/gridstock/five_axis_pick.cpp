@@ -81,7 +81,7 @@ long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpo
             p.contact = {true, s.start, s.end, patchAxesAlong(s.start, s.end), hit, n, {t[0], t[1], t[2]},
                          std::max(highestLevel - 1, 0),
                          tool ? tool->number : static_cast<int32_t>(path.cutting.toolNumber), path.feedRate,
-                         path.spindleSpeed};
+                         path.spindleSpeed, mofBlockInHand()};
             continue;
         }
         all = false;

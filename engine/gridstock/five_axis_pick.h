@@ -20,6 +20,7 @@ struct GridPickContact {
     // the path's state in the move
     int32_t toolNumber = 0;
     double feed = 0, spindleSpeed = 0;
+    int64_t block = -1; // the move's block (its character position)
 };
 
 struct GridPickPoint {

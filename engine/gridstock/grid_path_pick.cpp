@@ -74,6 +74,7 @@ void makeContacts(const GridCutter& cutter, const txpos& tip)
         c.feed = path.feedRate, c.spindleSpeed = path.spindleSpeed;
         c.arc = motIsArcKind(motCurrentMove().kind);
         c.arcRadius = c.arc ? motCurrentMove().radius : 0;
+        c.block = mofBlockInHand();
     }
 }
 

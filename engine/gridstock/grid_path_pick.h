@@ -34,6 +34,7 @@ struct GridPathContact {
     double feed = 0, spindleSpeed = 0;
     bool arc = false;
     double arcRadius = 0;
+    int64_t block = -1; // the move's block (its character position)
 };
 
 struct GridPathPickPoint {

@@ -50,6 +50,7 @@ bool fiveAxisDetail(int32_t work, const txpos& point, PickDetail* d)
     d->tip = d->axisPoint = slvec::Add(c.contact, origin);
     d->point = point;
     d->moveStart = slvec::Add(c.moveStart, origin), d->moveEnd = slvec::Add(c.moveEnd, origin);
+    d->block = c.block;
     return true;
 }
 
@@ -76,6 +77,7 @@ bool cutDetailAt(int32_t work, const txpos& point, PickDetail* d)
     d->aboveCuttingPart = c.flags == kPathPickAboveCut;
     d->heightAboveCut = c.aboveCut;
     d->arc = c.arc, d->arcRadius = c.arcRadius;
+    d->block = c.block;
     return true;
 }
 

@@ -83,6 +83,9 @@ struct MofHolePickReplay {
 const MofHolePickReplay& mofHolePickReplay();
 // While a replay executes a record: the block that wrote it (its character position), else -1.
 int64_t mofReplayedBlock();
+// The block whose move is in hand: the replayed record's while a replay runs, else the
+// running block's (character positions).
+int64_t mofBlockInHand();
 // Draws the run's tool path anew from the record file (the views' path cleared first, the
 // stock not cut again); 0.
 long mofReplayAllPaths();

@@ -8,6 +8,7 @@
 #include "motion/motion_buffer.h"
 #include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
 #include "motion/motion_sinks.h"
 #include "motion/run_reset.h"
@@ -158,6 +159,8 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
 const MofHolePickReplay& mofHolePickReplay() { return g_holePick; }
 
 int64_t mofReplayedBlock() { return g_replayedBlock; }
+
+int64_t mofBlockInHand() { return g_replayedBlock >= 0 ? g_replayedBlock : prgCurrentBlockText(); }
 
 long mofReplayAllPaths()
 {

@@ -93,8 +93,7 @@ std::unique_ptr<WrkFeatureHit> wrkNewFeatureHit(const txpos& first, const txpos&
     hit->moveStart = s.lastStart;
     hit->moveEnd = s.lastEnd;
     // a replay executes the records without the program: the record names its block
-    const int64_t replayed = mofReplayedBlock();
-    hit->blockPosition = replayed >= 0 ? replayed : prgCurrentBlockText();
+    hit->blockPosition = mofBlockInHand();
     hit->blockText = prgBlockTextAt(hit->blockPosition, kBlockTextChars);
     const PathMotion& path = motPathMotion();
     hit->feed = path.feedRate, hit->spindleSpeed = path.spindleSpeed;

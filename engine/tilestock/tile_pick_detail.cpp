@@ -115,5 +115,6 @@ bool wrkTileDetailOfPick(long id, const txpos& point, PickDetail* detail)
     d.axisPoint = {d.tip.x, d.tip.y, point.z};
     d.axisDistance = std::hypot(point.x - d.tip.x, point.y - d.tip.y);
     d.arc = hit->arc, d.arcRadius = hit->arcRadius;
+    d.block = hit->blockPosition;
     return true;
 }

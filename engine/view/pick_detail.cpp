@@ -76,6 +76,7 @@ bool buildHoleDetail(PickElement& e, bool hasStockDetail)
             const PickHoleHit& pass = e.holeHits.front();
             d.toolNumber = pass.toolNumber;
             d.feed = pass.feed, d.spindleSpeed = pass.spindleSpeed;
+            d.block = pass.block;
         }
     }
     return true;
@@ -146,6 +147,13 @@ long guiGetPickDetail(long index, int32_t* kind, int16_t flags[6], int32_t numbe
         std::copy(std::begin(q), std::end(q), points);
     }
     return 0;
+}
+
+int64_t guiGetPickedObjPosition(long index)
+{
+    CEngineLockGuard lock;
+    const PickElement* e = detailedElement(index);
+    return e && e->detail.block >= 0 ? e->detail.block : 0;
 }
 
 long guiGetPickHole(long index, int32_t* count)

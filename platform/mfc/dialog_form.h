@@ -23,6 +23,7 @@ class PlatDrawSurface;
 struct TxFormControl {
     bool checked = false;
     bool enabled = true;
+    bool visible = true; // a hidden control takes no room and no input
     bool readOnly = false;
     std::wstring text;
     std::vector<std::wstring> items;
@@ -134,6 +135,8 @@ public:
     // each time the preview wants painting.
     virtual void FormSurface(UINT, PlatDrawSurface*) {}
     virtual void FormPaint(UINT) {}
+    // Whether the OK (IDOK) or the Cancel (IDCANCEL) button is shown.
+    virtual bool FormButtonShown(UINT) { return true; }
     // The OK and Cancel buttons' texts; empty: the toolkit's own.
     virtual std::wstring FormOkText() { return {}; }
     virtual std::wstring FormCancelText() { return {}; }

@@ -259,6 +259,8 @@ bool CTxFormDialog::IsShown(UINT id) const
         std::find_if(m_entries.begin(), m_entries.end(), [id](const TxFormEntry& e) { return e.id == id; });
     if (entry == m_entries.end())
         return false;
+    if (const auto state = m_controls.find(id); state != m_controls.end() && !state->second.visible)
+        return false;
     const TxFormEntry* tab = TxFormTabOf(m_entries, *entry);
     if (!tab)
         return true;

@@ -108,8 +108,8 @@ public:
     void SetRange(UINT id, int lower, int upper);
     // The radio buttons of the group that starts with firstId.
     std::vector<UINT> RadioGroup(UINT firstId) const;
-    // Whether the control is shown: one on a tab control's page only while that page's tab
-    // is chosen. The user reaches no control that is not shown.
+    // Whether the control is shown: not when its state is hidden, one on a tab control's page
+    // only while that page's tab is chosen. The user reaches no control that is not shown.
     bool IsShown(UINT id) const;
     // The list and tree of a layout's List and CheckTree records; the list's notifications
     // come to this dialog. A scratch control for an id the layout does not have.

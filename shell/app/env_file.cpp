@@ -233,6 +233,7 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
     if (!m_textEditor.empty())
         m_envFlags |= 0x4;
     m_hideVersion = xml.GetInt(L"Common", L"HideVersion", 0) != 0;
+    ReadFindDialogPlace(xml);
     static constexpr const wchar_t* kAddInKeys[kAddInKinds] = {
         L"AddInLoadNCU",  L"AddInSaveNCU",  L"AddInLoadPRJU", L"AddInSavePRJU", L"AddInLoadBATU", L"AddInSaveBATU",
         L"AddInLoadMCHU", L"AddInSaveMCHU", L"AddInLoadWRKU", L"AddInSaveWRKU", L"AddInLoadDXFU", L"AddInSaveDXFU"};
@@ -272,4 +273,26 @@ void CEnvFile::ReadEngineOptions(CTxGuiXML& xml)
         block.dbls[1] = 1e-7;
     block.dbls[2] = decimal(L"RotatePlaneTolerance", -1.0);
     guiSetTempEnvSetting(&block);
+}
+
+namespace {
+
+constexpr const wchar_t* kFindLeftKey = L"NcEditorFindLeft";
+constexpr const wchar_t* kFindTopKey = L"NcEditorFindTop";
+
+} // namespace
+
+void CEnvFile::ReadFindDialogPlace(CTxGuiXML& xml)
+{
+    // a place is a whole one on the screen or none: half of it would put the dialog anywhere
+    const long left = xml.GetInt(L"Common", kFindLeftKey, -1), top = xml.GetInt(L"Common", kFindTopKey, -1);
+    const bool onScreen = left >= 0 && top >= 0 && left <= 0xFFFF && top <= 0xFFFF;
+    m_findDialogPlace[0] = onScreen ? static_cast<int>(left) : -1;
+    m_findDialogPlace[1] = onScreen ? static_cast<int>(top) : -1;
+}
+
+void CEnvFile::PutFindDialogPlace(CEnvGroupWriter& writer, int left, int top)
+{
+    writer.PutInt(L"Common", kFindLeftKey, left);
+    writer.PutInt(L"Common", kFindTopKey, top);
 }

@@ -89,6 +89,11 @@ public:
     const std::wstring& TextEditor() const { return m_textEditor; }
     // "HideVersion" of "Common": the frame's title leaves the release year out.
     bool HideVersion() const { return m_hideVersion; }
+    // Where the NC find dialog was left on the screen ("NcEditorFindLeft", "NcEditorFindTop"
+    // of "Common"); -1, -1 when the file keeps no place.
+    int FindDialogLeft() const { return m_findDialogPlace[0]; }
+    int FindDialogTop() const { return m_findDialogPlace[1]; }
+    static void PutFindDialogPlace(CEnvGroupWriter& writer, int left, int top);
     // The engine option block of the last load (zeroed before it was filled).
     const tagGUIPackParams& EngineOptions() const { return *m_engineOptions; }
 
@@ -99,6 +104,7 @@ private:
     // folder named after the maker's former name.
     void CarryOverOldestRelease();
     void ReadGeneralSwitches(class CTxGuiXML& xml);
+    void ReadFindDialogPlace(class CTxGuiXML& xml);
     // Fills the engine option block and hands it to the engine.
     void ReadEngineOptions(class CTxGuiXML& xml);
     // How the machine model is drawn: its option word and the colours of colliding and
@@ -116,6 +122,7 @@ private:
     long m_systemFlags = 0;
     DWORD m_envFlags = kDefaultEnvFlags;
     bool m_hideVersion = false;
+    int m_findDialogPlace[2] = {-1, -1};
     std::wstring m_addInFolder;
     std::wstring m_addInNames[kAddInKinds];
     std::unique_ptr<tagGUIPackParams> m_engineOptions = std::make_unique<tagGUIPackParams>();

@@ -342,6 +342,10 @@ public:
     // refused.
     bool MakeNcPane(int channel);
     LRESULT OnNcShowSourceLine(WPARAM wParam, LPARAM lParam);
+    // The program pane shows the block whose move made the picked element.
+    void ShowPickedSourceLine();
+    // The find dialog's place for this session and, in the settings file, for the next.
+    void KeepFindDialogPlace(int left, int top);
     LRESULT OnNcExecLineToCaret(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcFindDialogGone(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);

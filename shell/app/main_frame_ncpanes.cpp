@@ -2,6 +2,7 @@
 // what they ask of the frame, and the messages their dialogs send it.
 #include <climits>
 
+#include "app/env_file.h"
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
@@ -55,6 +56,8 @@ void CMainFrame::CreateNcPanes()
     m_pNcPanes = std::make_unique<CNcStatManager>(this);
     if (!m_pNcPanes->CreateChannelPane(ID_NC_PANE_FIRST))
         m_pNcPanes.reset();
+    else
+        m_pNcPanes->SetFindDialogPlace(App().m_ptFindDlg[0], App().m_ptFindDlg[1]);
     m_pPgnoPane = std::make_unique<CNcPgnoWnd>();
     std::wstring title;
     AfxLoadString(IDS_NC_PGNO_PANE_TITLE, title);
@@ -165,6 +168,12 @@ LRESULT CMainFrame::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+void CMainFrame::ShowPickedSourceLine()
+{
+    if (m_pNcPanes)
+        m_pNcPanes->ShowSourceLine(kNcSourcePicked);
+}
+
 LRESULT CMainFrame::OnNcExecLineToCaret(WPARAM, LPARAM lParam)
 {
     if (CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(static_cast<int>(lParam)) : nullptr)
@@ -174,9 +183,19 @@ LRESULT CMainFrame::OnNcExecLineToCaret(WPARAM, LPARAM lParam)
 
 LRESULT CMainFrame::OnNcFindDialogGone(WPARAM wParam, LPARAM)
 {
-    if (m_pNcPanes)
-        m_pNcPanes->OnFindDialogGone(static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF));
+    if (!m_pNcPanes)
+        return 0;
+    m_pNcPanes->OnFindDialogGone(static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF));
+    KeepFindDialogPlace(m_pNcPanes->FindDialogLeft(), m_pNcPanes->FindDialogTop());
     return 0;
+}
+
+void CMainFrame::KeepFindDialogPlace(int left, int top)
+{
+    CTxshellApp& app = App();
+    app.m_ptFindDlg[0] = left;
+    app.m_ptFindDlg[1] = top;
+    CEnvFile().SaveGroup([left, top](CEnvGroupWriter& writer) { CEnvFile::PutFindDialogPlace(writer, left, top); });
 }
 
 LRESULT CMainFrame::OnNcFind(WPARAM, LPARAM lParam)

@@ -71,6 +71,7 @@ void CMainFrame::OnTakePicks()
         return;
     if (m_wndPick.IsCreated())
         m_wndPick.ShowPickDetail();
+    ShowPickedSourceLine();
     if (m_lPickMode & kPickSeveral)
         guiTermPickTxView();
     m_lPickMode = 0;

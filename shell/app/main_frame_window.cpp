@@ -400,6 +400,7 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
         m_lPickState = count <= 1 ? kind : (m_lPickState | kind);
         m_wndPick.ShowPane(TRUE);
     }
+    ShowPickedSourceLine();
     RefreshPickCount();
     return 0;
 }

@@ -365,7 +365,7 @@ void CMessageWnd::OnShowSelected()
 void CMessageWnd::ShowMessage(int row)
 {
     CMessageWndHost& host = Host();
-    ShowMessageObject(row);
+    const bool located = ShowMessageObject(row);
     if (const tagMessage* message = guiGetMessage(row)) {
         if (message->kind == kMsgInformation) {
             if (message->hasPosition)
@@ -381,7 +381,10 @@ void CMessageWnd::ShowMessage(int row)
                 host.CloseAfterMessage();
         }
     }
-    host.SendNcPaneUpdate(0, kObjectMessage);
+    // the program pane keeps the located block's line highlighted; only without one is an
+    // older highlight cleared
+    if (!located)
+        host.SendNcPaneUpdate(0, kObjectMessage);
     guiHighlightMessageToolPath(row);
     host.RedrawViews();
 }

@@ -212,6 +212,8 @@ BOOL CTxshellApp::StartUp()
             m_dwEnvFlags = env.EnvFlags();
             m_bHideVersion = env.HideVersion();
             m_strTextEditor = env.TextEditor();
+            m_ptFindDlg[0] = env.FindDialogLeft();
+            m_ptFindDlg[1] = env.FindDialogTop();
             TakeAddInSettings(env);
         } else {
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");

@@ -213,6 +213,8 @@ public:
 
     // The settings' environment flag word.
     DWORD m_dwEnvFlags = 0;
+    // Where the NC find dialog was left, as the settings file keeps it (-1, -1: no place yet).
+    int m_ptFindDlg[2] = {-1, -1};
     long m_nNumberDecimals = 4;
     std::wstring m_strNumberFormat = L"%.4lf";
     std::wstring m_strBaseRegSection = L"Workspace";

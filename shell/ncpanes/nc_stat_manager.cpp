@@ -7,6 +7,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_messages.h"
+#include "gui_pick.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "nc_data.h"
@@ -17,8 +18,17 @@
 namespace {
 
 constexpr uint32_t kBusyRunning = 0x20101;
-constexpr int kSourceMessage = 0x2;
-constexpr int kSourceMarker = 0x4 | 0x8;
+
+// The run-buffer place of the newest picked element whose detail names a block; 0 for none.
+int64_t newestPickedPosition()
+{
+    int32_t count = 0;
+    guiGetPickInfo(nullptr, &count);
+    for (long i = count - 1; i >= 0; --i)
+        if (const int64_t position = guiGetPickedObjPosition(i); position > 0)
+            return position;
+    return 0;
+}
 
 } // namespace
 
@@ -144,10 +154,14 @@ void CNcStatManager::ShowSourceLine(int flags)
 {
     int channel = -1, program = 0, line = -1;
     CNcDataManager& store = CNcDataManager::GetInstance();
-    if (flags & kSourceMarker) {
+    if (flags & kNcSourceMarker) {
         if (!store.GetMarkerPrgName(channel, program, line))
             return;
-    } else if (flags & kSourceMessage) {
+    } else if (flags & kNcSourcePicked) {
+        // the block of the move that made the picked element is a place in the run buffer
+        if (!store.GetRunTextLine(newestPickedPosition(), channel, program, line))
+            return;
+    } else if (flags & kNcSourceMessage) {
         // the message's block is a place in the run buffer: the store knows its line
         if (!store.GetRunTextLine(guiGetMessageObjPosition(), channel, program, line))
             return;
@@ -205,8 +219,7 @@ void CNcStatManager::CloseFindDialog()
 
 void CNcStatManager::OnFindDialogGone(int left, int top)
 {
-    m_ptFindDlg[0] = left;
-    m_ptFindDlg[1] = top;
+    SetFindDialogPlace(left, top);
     // the dialog object goes with the next find dialog or the manager: this runs inside it
     m_pFindDlg = nullptr;
     ClearFindHighlight();

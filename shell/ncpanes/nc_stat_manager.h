@@ -22,6 +22,12 @@ constexpr int kNcFindWholeWord = 0x2;
 constexpr int kNcFindMatchCase = 0x4;
 constexpr size_t kNcFindTextChars = 127;
 
+// The engine objects whose NC line the panes show: the picked element, the chosen message,
+// the marker.
+constexpr int kNcSourcePicked = 0x1;
+constexpr int kNcSourceMessage = 0x2;
+constexpr int kNcSourceMarker = 0x4 | 0x8;
+
 class CNcStatManager : public TxDynamic<CNcStatManager, CCmdTarget, "CNcStatManager">, private CNcBufferHost {
 public:
     explicit CNcStatManager(CNcPaneHost* host = nullptr);
@@ -71,6 +77,12 @@ public:
     CNcFindReplace* OpenFindDialog() const { return m_pFindDlg; }
     int FindDialogLeft() const { return m_ptFindDlg[0]; }
     int FindDialogTop() const { return m_ptFindDlg[1]; }
+    // Where the next find dialog opens (-1, -1: at the active pane, as the first one does).
+    void SetFindDialogPlace(int left, int top)
+    {
+        m_ptFindDlg[0] = left;
+        m_ptFindDlg[1] = top;
+    }
 
 private:
     uint32_t GetUiBusyFlags() const override;

@@ -1,7 +1,11 @@
-// The message dialog's modal run.
+// The message list's modal run: its form, its rows and the answers it ends with.
 #include "ncpanes/tx_message_dlg.h"
 
+#include <cwchar>
+
 #include "gui_messages.h"
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/string_table.h"
 
 namespace {
 
@@ -12,9 +16,62 @@ constexpr int32_t kCategoryNoCancel = 0;
 // A simulation error: the engine is told that the user has seen one.
 constexpr int32_t kCategorySimulation = 1;
 
+constexpr UINT kTitle = 157;
+constexpr UINT kCloseText = 20209;
+constexpr UINT kStopText = 20443;
+constexpr UINT kMessageColumn = 20440;
+constexpr TxStringEntry kMessageStrings[] = {
+    {kCloseText, L"Close"},
+    {CTxMessageDlg::kGoOn, L"Continue"},
+    {kStopText, L"Stop"},
+    {kMessageColumn, L"Message"},
+    {CTxMessageDlg::kEnd, L"End the program"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kMessageStrings), true);
+
+using D = CTxMessageDlg;
+using K = TxFormKind;
+constexpr TxFormItem kMessageItems[] = {
+    {D::kList, K::List, 0, 0, 0, 1, 2},
+    {D::kCause, K::Edit, 0, 1, 0, 1, 2},
+    {D::kNumbers, K::Label, 0, 2, 0},
+    {D::kGoOn, K::PushButton, D::kGoOn, 3, 0},
+    {D::kEnd, K::PushButton, D::kEnd, 3, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_TX_MESSAGE, kTitle, kMessageItems}), true);
+
+// The share of the list's width its number column takes.
+constexpr int kNumberColumnWeight = 1;
+constexpr int kTextColumnWeight = 9;
+
+std::wstring textOf(UINT id)
+{
+    std::wstring text;
+    AfxLoadString(id, text);
+    return text;
+}
+
+// Function number and call site of a location code.
+std::wstring locationNumbers(int32_t code, int32_t location)
+{
+    const uint32_t bits = static_cast<uint32_t>(location);
+    return L"( " + std::to_wstring(code) + L", " + std::to_wstring(bits & 0xFFFFFF) + L", " + std::to_wstring(bits >> 24) +
+           L" )";
+}
+
 } // namespace
 
-CTxMessageDlg::CTxMessageDlg() : TxDynamic<CTxMessageDlg, CTxDialog, "CTxMessageDlg">(IDD_TX_MESSAGE) {}
+const TxMessageMap* CTxMessageDlg::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CTxMessageDlg::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CTxMessageDlg::OnListClick>(UM_LIST_CLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+CTxMessageDlg::CTxMessageDlg() : TxDynamic<CTxMessageDlg, CTxFormDialog, "CTxMessageDlg">(IDD_TX_MESSAGE) {}
 
 INT_PTR CTxMessageDlg::ShowMessage(BOOL allowCancel, const tagMessage* message)
 {
@@ -59,7 +116,103 @@ void CTxMessageDlg::TakeIn(const tagMessage& message)
         m_bAllowCancel = FALSE;
 }
 
-INT_PTR CTxMessageDlg::DefaultResult() const
+BOOL CTxMessageDlg::OnInitDialog()
 {
-    return m_bStop ? kEndProgram : kContinue;
+    CTxFormDialog::OnInitDialog();
+    CTxListCtrlEx& list = MessageList();
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    list.InsertColumn(0, L"No.");
+    list.InsertColumn(1, textOf(kMessageColumn).c_str());
+    list.SetColumnWidthRatio({kNumberColumnWeight, kTextColumnWeight});
+    list.SetItemCountEx(static_cast<int>(m_messages.size()));
+    Control(kCause).readOnly = true;
+    Control(kEnd).visible = m_bStop;
+    Control(kGoOn).visible = !m_bStop && m_bAllowCancel;
+    for (size_t row = 0; row < m_messages.size(); ++row)
+        if (m_messages[row] == m_pCurrent)
+            ShowDetails(static_cast<int>(row));
+    return TRUE;
+}
+
+void CTxMessageDlg::ShowDetails(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_messages.size()))
+        return;
+    m_pCurrent = m_messages[static_cast<size_t>(row)];
+    MessageList().SelectItem(row);
+    Control(kCause).text = CauseText(*m_pCurrent);
+    Control(kNumbers).text = NumbersText(*m_pCurrent);
+}
+
+void CTxMessageDlg::OnCancel()
+{
+    // closing the window is OK's answer; after a message that stops the program, its end
+    EndDialog(DefaultResult());
+}
+
+void CTxMessageDlg::OnButton(UINT id)
+{
+    if (id == kEnd)
+        EndDialog(kEndProgram);
+    else if (id == kGoOn)
+        EndDialog(kCancel);
+}
+
+INT_PTR CTxMessageDlg::DefaultResult() const { return m_bStop ? kEndProgram : kContinue; }
+
+// Continue and the end have buttons of their own; closing the window is OK's answer.
+bool CTxMessageDlg::FormButtonShown(UINT id) { return id == IDOK && !m_bStop; }
+
+// While a run waits for the answer, OK stops it and Continue lets it go on.
+std::wstring CTxMessageDlg::FormOkText() { return textOf(Control(kGoOn).visible ? kStopText : kCloseText); }
+
+std::wstring CTxMessageDlg::RowText(const tagMessage& message)
+{
+    std::wstring prefix;
+    if (message.toolNumber > 0)
+        prefix += L"T" + std::to_wstring(message.toolNumber) + L" ";
+    if (message.program[0])
+        prefix += std::wstring(message.program) + L" ";
+    if (message.sequence[0])
+        prefix += std::wstring(message.sequence) + L" ";
+    if (!prefix.empty())
+        prefix += L": ";
+    if (message.detail[0])
+        return prefix + message.text + L"    ==> " + message.detail;
+    return prefix + message.text;
+}
+
+std::wstring CTxMessageDlg::CauseText(const tagMessage& message)
+{
+    if (!message.cause)
+        return {};
+    if (message.cause->detail[0])
+        return std::wstring(message.cause->text) + L"\r\n==> " + message.cause->detail + L"\r\n";
+    return std::wstring(message.cause->text) + L"\r\n";
+}
+
+std::wstring CTxMessageDlg::NumbersText(const tagMessage& message)
+{
+    std::wstring numbers = locationNumbers(message.code, message.location);
+    if (message.cause && message.cause->detail[0])
+        numbers += L", " + locationNumbers(message.cause->code, message.cause->location);
+    return numbers;
+}
+
+LRESULT CTxMessageDlg::OnCellInfo(WPARAM wParam, LPARAM lParam)
+{
+    auto* info = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    const int row = info ? info->nItem : -1;
+    if (reinterpret_cast<CWnd*>(wParam) != &MessageList() || row < 0 || row >= static_cast<int>(m_messages.size()))
+        return 0;
+    info->strText = info->nSubItem == 0 ? std::to_wstring(row + 1) : RowText(*m_messages[static_cast<size_t>(row)]);
+    return 0;
+}
+
+LRESULT CTxMessageDlg::OnListClick(WPARAM wParam, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    if (reinterpret_cast<CWnd*>(wParam) == &MessageList() && click)
+        ShowDetails(click->nItem);
+    return 0;
 }

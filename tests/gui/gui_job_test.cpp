@@ -27,6 +27,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QListView>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -58,9 +59,11 @@
 #include "gui_pick_reference.h"
 #include "gui_view.h"
 #include "gui_batch.h"
+#include "gui_status.h"
 #include "gui_work.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/qt_text.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "mfc/win_thread.h"
 #include "mfc/windows_manager.h"
@@ -68,6 +71,10 @@
 #include "shell/app/app_env.h"
 #include "support/private_user_folders.h"
 #include "support/scratch_folder.h"
+#include "ncpanes/nc_doc.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
+#include "ncpanes/tarvex.h"
 #include "ncpanes/tx_message_dlg.h"
 
 namespace {
@@ -288,6 +295,24 @@ protected:
         ASSERT_TRUE(session_->trigger("Open &NC programs..."));
         ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     }
+    // The mill3 machine with its model and collide.nc, which drives the head into the table.
+    void openCollisionJob()
+    {
+        for (const char* name : {"mill3.mch", "mill3.msf", "collide.nc"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(data()) / name, fs::copy_options::overwrite_existing);
+        const auto open = [&](const char* command, const char* name) {
+            const std::wstring path = platFromUtf8(data() + "/" + name);
+            session_->qt->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+                static_cast<CFileDialog&>(dialog).m_paths = {path};
+                return IDOK;
+            });
+            ASSERT_TRUE(session_->trigger(command)) << command;
+        };
+        open("Open &machine definition...", "mill3.mch");
+        open("Open machine mo&del...", "mill3.msf");
+        ASSERT_TRUE(frame_->m_bVmLoaded);
+        openNc(platFromUtf8(data()) + L"/collide.nc");
+    }
     // The run of the open program from the top, in milliseconds.
     qint64 timedRun()
     {
@@ -306,23 +331,6 @@ protected:
         return differing;
     }
 
-    // mill3.mch, mill3.msf and collide.nc opened from the File menu, then Reset.
-    void openCollisionExample()
-    {
-        for (const char* name : {"mill3.mch", "mill3.msf", "collide.nc"})
-            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(data()) / name,
-                          fs::copy_options::overwrite_existing);
-        for (const auto& [command, name] : {std::pair{"Open &machine definition...", "mill3.mch"},
-                                            std::pair{"Open machine mo&del...", "mill3.msf"}}) {
-            const std::wstring path = platFromUtf8(data() + "/" + name);
-            session_->qt->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
-                static_cast<CFileDialog&>(dialog).m_paths = {path};
-                return IDOK;
-            });
-            ASSERT_TRUE(session_->trigger(command)) << command;
-        }
-        openNc(platFromUtf8(data()) + L"/collide.nc");
-    }
     // Run > Run of the open program: whether its messages named a machine collision.
     // A run without messages leaves its message responder waiting for the next run's.
     bool runReportsMachineCollision()
@@ -909,6 +917,14 @@ TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
         groups << tree->topLevelItem(i)->text(0);
     EXPECT_TRUE(groups.contains(QStringLiteral("Detail 2"))) << groups.join(QStringLiteral("|")).toStdString();
     EXPECT_TRUE(groups.contains(QStringLiteral("Two pointsDetail ")));
+    // the program pane shows the block of the newest pick: the top at Y70 was faced by the
+    // pass along Y72
+    CNcStatWnd* program = frame_->NcPanes()->GetPane(0);
+    ASSERT_NE(program, nullptr);
+    const int caret = program->GetView(0)->GetCaret().line;
+    const CNcBuffer& lines = program->GetDoc(0)->GetBuffer();
+    ASSERT_GT(caret, 0);
+    EXPECT_EQ(lines.GetLine(caret - 1) + L" " + lines.GetLine(caret), L"G01 Y72. G01 X-10.");
 
     // the one-point mode starts a new sequence with the base group alone; its second press
     // ends it
@@ -1389,8 +1405,7 @@ TEST_F(GuiJob, ProgressFollowsTheBlocksOfALongRaster)
 TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
 {
     TxQtBackend& qt = *session_->qt;
-    openCollisionExample();
-    ASSERT_TRUE(frame_->m_bVmLoaded);
+    openCollisionJob();
     frame_->SetSliderValue(4);
     EXPECT_TRUE(runReportsMachineCollision()) << "the machine collision was reported";
 
@@ -1403,7 +1418,7 @@ TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
     // the head's front face at the end (Z0) and the table's top at X320
     const txpos head{0, 100, 350}, table{200, -100, 0};
     Image after = shown();
-    if (const char* screenshot = std::getenv("TX_GUI_COLLISION_SCREENSHOT")) {
+    if (const char* screenshot = std::getenv("TX_GUI_COLLISION_COLOUR_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
     for (const txpos& at : {head, table}) {
@@ -1426,8 +1441,7 @@ TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
 TEST_F(GuiJob, TheOptionsSheetSwitchesTheMachineCollisionCheckForTheNextRun)
 {
     constexpr UINT kMachineCollision = 2205;
-    openCollisionExample();
-    ASSERT_TRUE(frame_->m_bVmLoaded);
+    openCollisionJob();
     frame_->SetSliderValue(4);
     const auto setCheck = [&](bool on) {
         session_->qt->AddResponder(IDD_SIM_SETTINGS, [on](CDialogEx&) {
@@ -1458,6 +1472,61 @@ TEST_F(GuiJob, TheOptionsSheetSwitchesTheMachineCollisionCheckForTheNextRun)
     EXPECT_TRUE(runReportsMachineCollision()) << "switched on again";
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
     frame_->SetSliderValue(2);
+}
+
+// The collision pop-up as the user sees it: the run stops at the block that drove the head
+// into the table and asks; the row names both components and the block. Stop ends the run
+// at that block, Continue runs the program on to its end. (TX_GUI_COLLISION_SCREENSHOT
+// names the PNG of the pop-up.)
+TEST_F(GuiJob, ACollisionAsksWhetherToStopOrContinue)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    const struct {
+        const char* answer; // the button's name on the form
+        const wchar_t* lastBlock;
+    } cases[] = {
+        {"ok", L"Z -210.000"},
+        {"2144", L"M30"},
+    };
+    for (const auto& c : cases) {
+        guiResetMessage(0); // a message the list already holds is not reported again
+        std::vector<std::wstring> asked;
+        qt.AddResponder(
+            IDD_TX_MESSAGE,
+            [&](CDialogEx& dialog) {
+                auto& list = static_cast<CTxMessageDlg&>(dialog);
+                QWidget* form = QApplication::activeModalWidget();
+                EXPECT_NE(form, nullptr) << "the pop-up is a window of its own";
+                if (!form)
+                    return CTxMessageDlg::kContinue;
+                auto* rows = form->findChild<QTableView*>(QString::number(CTxMessageDlg::kList));
+                EXPECT_NE(rows, nullptr);
+                if (rows)
+                    asked.push_back(txFromQt(rows->model()->index(0, 1).data().toString()));
+                const char* shot = std::getenv("TX_GUI_COLLISION_SCREENSHOT");
+                if (shot && asked.size() == 1 && std::string(c.answer) == "2144") {
+                    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+                    qt.ProcessEventsFor(200); // drawn on the X server before it is read back
+                    EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(shot))) << shot;
+                }
+                auto* button = form->findChild<QPushButton*>(QString::fromLatin1(c.answer));
+                EXPECT_TRUE(button && button->isVisible()) << c.answer;
+                EXPECT_EQ(list.EndsProgram(), false);
+                if (button)
+                    button->click();
+                return CTxMessageDlg::kContinue;
+            });
+        ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+        EXPECT_EQ(qt.UnusedScripts(), 0u);
+        ASSERT_FALSE(asked.empty()) << c.answer;
+        for (const wchar_t* named : {L"head", L"table", L"G00 Z-210."})
+            EXPECT_NE(asked.front().find(named), std::wstring::npos) << platToUtf8(asked.front());
+        wchar_t status[512] = {};
+        guiStatNC_GetStatusLine(status, 512);
+        EXPECT_NE(std::wstring(status).find(c.lastBlock), std::wstring::npos) << c.answer << ": " << platToUtf8(status);
+        ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    }
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run

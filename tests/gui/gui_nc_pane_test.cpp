@@ -23,6 +23,7 @@
 #include <iterator>
 
 #include "app/app_strings.h"
+#include "app/env_file.h"
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
@@ -326,6 +327,9 @@ TEST_F(GuiNcPane, AMessagePickedInTheMessagePaneShowsItsBlockInTheProgram)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, firstRow);
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().view().GetCaret().line, safety) << platToUtf8(s().buffer().GetLine(s().view().GetCaret().line));
+    // the line stays highlighted while the message pane keeps the focus
+    EXPECT_TRUE(s().view().IsShowingSelWithoutFocus());
+    EXPECT_EQ(s().view().GetSelFrom().line, safety);
     if (const char* screenshot = std::getenv("TX_GUI_NC_MESSAGE_SCREENSHOT")) {
         EXPECT_TRUE(s().peer->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
@@ -405,6 +409,12 @@ TEST_F(GuiNcPane, TheFindDialogStaysOpenWhileTheEditorIsUsed)
     EXPECT_EQ(s().frame->NcPanes()->OpenFindDialog(), nullptr);
     EXPECT_EQ(s().frame->NcPanes()->FindDialogLeft(), leftAt.x());
     EXPECT_EQ(s().frame->NcPanes()->FindDialogTop(), leftAt.y());
+    {
+        CEnvFile kept; // the next start opens it there too
+        ASSERT_TRUE(kept.Load(0));
+        EXPECT_EQ(kept.FindDialogLeft(), leftAt.x());
+        EXPECT_EQ(kept.FindDialogTop(), leftAt.y());
+    }
     // a second opening makes a new dialog with the text last searched for, where the first was left
     ASSERT_TRUE(s().trigger("&Find..."));
     s().qt->ProcessEventsFor(100);

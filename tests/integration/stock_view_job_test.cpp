@@ -8,6 +8,7 @@
 
 #include "glview/bass_view.h"
 #include "gui_messages.h"
+#include "core/program_text.h"
 #include "gui_pick.h"
 #include "gui_view.h"
 #include "gui_vm.h"
@@ -232,10 +233,11 @@ TEST_F(StockView, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
         txpos shown;
         bool cut;
         txpos start, end; // of the move that must be found
+        const wchar_t* block; // and its block, where the program pane shows it
     } cases[] = {
-        {{60, 40, 25}, true, {20, 40, 25}, {80, 40, 25}},
-        {{30, 68, 27}, true, {30, 60, 27}, {30, 75, 27}},
-        {{90, 10, 30}, false, {}, {}},
+        {{60, 40, 25}, true, {20, 40, 25}, {80, 40, 25}, L"X80."},
+        {{30, 68, 27}, true, {30, 60, 27}, {30, 75, 27}, L"Y75."},
+        {{90, 10, 30}, false, {}, {}, nullptr},
     };
     for (const Case& c : cases)
         ASSERT_EQ(pick(c.shown), 1) << c.shown.x << " " << c.shown.y;
@@ -259,9 +261,11 @@ TEST_F(StockView, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedPoint)
         txpos q[8] = {};
         if (!c.cut) {
             EXPECT_EQ(guiGetPickDetail(i, &kind, f, n, e, q), -1) << "no move left the uncut top";
+            EXPECT_EQ(guiGetPickedObjPosition(i), 0) << "nor a block";
             continue;
         }
         ASSERT_EQ(guiGetPickDetail(i, &kind, f, n, e, q), 0) << i;
+        EXPECT_EQ(prgBlockTextAt(guiGetPickedObjPosition(i), 64), c.block) << i;
         EXPECT_EQ(kind, static_cast<int32_t>(kPickKindStockPoint));
         EXPECT_EQ(n[0], 1) << "T1";
         EXPECT_EQ(n[2], 0) << "a straight move";

@@ -330,6 +330,8 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
 {
     const QSignalBlocker quiet(widget);
     widget->setEnabled(state.enabled);
+    if (widget->isHidden() == state.visible)
+        widget->setVisible(state.visible);
     if (showLaterKind(widget, state))
         return;
     const QString text = txToQt(state.text);

@@ -296,8 +296,13 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
         for (const auto& [id, widget] : *widgets)
             txShowFormControl(widget, form.FormState(id));
     };
+    // a button of the form may end the dialog: the window closes then
+    const std::function<void()> afterInput = [showStates, &qt] {
+        showStates();
+        qt.CloseIfEnded();
+    };
     for (const auto& [id, widget] : *widgets)
-        txConnectFormControl(widget, id, form, &qt, showStates);
+        txConnectFormControl(widget, id, form, &qt, afterInput);
     showStates();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
@@ -306,6 +311,8 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
         buttons->button(QDialogButtonBox::Ok)->setText(txToQt(text));
     if (const std::wstring text = form.FormCancelText(); !text.empty())
         buttons->button(QDialogButtonBox::Cancel)->setText(txToQt(text));
+    buttons->button(QDialogButtonBox::Ok)->setVisible(form.FormButtonShown(IDOK));
+    buttons->button(QDialogButtonBox::Cancel)->setVisible(form.FormButtonShown(IDCANCEL));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &qt, [&dialog, &qt, showStates] {
         dialog.OnOK();
         showStates();

@@ -168,4 +168,35 @@ TEST_F(SaveProtocol, ProfileUnderItsOwnRootReplacesTheCarriedCopy)
     EXPECT_FALSE(fs::exists(data() + "/txshell/txshell2025.xml"));
 }
 
+// The NC find dialog's place comes back as written; a place the file holds only half of, or
+// off the screen's coordinates, is none.
+TEST_F(SettingsFileTest, TheFindDialogsPlaceIsReadBackWholeOrNotAtAll)
+{
+    const std::wstring path = folder() + L"txshell2025.xml";
+    {
+        CEnvFile env(folder(), kEditionQor, 27);
+        ASSERT_EQ(env.SaveGroup([](CEnvGroupWriter& w) { CEnvFile::PutFindDialogPlace(w, 310, 220); }), 1);
+        ASSERT_TRUE(env.Load(0));
+        EXPECT_EQ(env.FindDialogLeft(), 310);
+        EXPECT_EQ(env.FindDialogTop(), 220);
+    }
+    const struct {
+        const char* keys;
+        int left, top;
+    } cases[] = {
+        {"", -1, -1},
+        {"<NcEditorFindLeft>0</NcEditorFindLeft><NcEditorFindTop>0</NcEditorFindTop>", 0, 0},
+        {"<NcEditorFindLeft>40</NcEditorFindLeft>", -1, -1},
+        {"<NcEditorFindLeft>-3</NcEditorFindLeft><NcEditorFindTop>8</NcEditorFindTop>", -1, -1},
+        {"<NcEditorFindLeft>70000</NcEditorFindLeft><NcEditorFindTop>8</NcEditorFindTop>", -1, -1},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, std::string("<config><Common>") + c.keys + "</Common></config>");
+        CEnvFile env(folder(), kEditionQor, 27);
+        ASSERT_TRUE(env.Load(0)) << c.keys;
+        EXPECT_EQ(env.FindDialogLeft(), c.left) << c.keys;
+        EXPECT_EQ(env.FindDialogTop(), c.top) << c.keys;
+    }
+}
+
 } // namespace

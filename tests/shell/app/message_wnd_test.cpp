@@ -309,11 +309,10 @@ TEST_F(MessagePane, OnlyMessagesThatAreNotInformationOpenTheDialog)
             EXPECT_EQ(seen.allowCancel, c.allowCancel);
             EXPECT_EQ(seen.busy, c.busy & 0xFFFF) << "the run's bits are free while the dialog runs";
         }
-        std::vector<std::string> expected = {"nc 0 2", "redraw"};
+        // a located block stays highlighted; without one an older highlight is cleared
+        std::vector<std::string> expected = {c.located ? "nc 1 2" : "nc 0 2", "redraw"};
         if (c.closes)
             expected.insert(expected.begin(), "close");
-        if (c.located)
-            expected.insert(expected.begin(), "nc 1 2");
         EXPECT_EQ(host_.calls, expected);
     }
 

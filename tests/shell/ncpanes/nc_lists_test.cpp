@@ -1,12 +1,16 @@
 // The NC code reference list read from the file beside a machine definition, and the
-// program-number tree's channel roots.
+// program-number tree's channel roots; the message list's rows and buttons.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_pgno_wnd.h"
+#include "ncpanes/tx_message_dlg.h"
+#include "mfc/modal_host.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 
@@ -84,6 +88,85 @@ TEST(NcPgnoTree, OneRootPerChannelTheEngineHasAndNoneBeyond)
     EXPECT_EQ(tree.GetItemChannel(tree.GetRoot(0)), 0);
     EXPECT_EQ(tree.SetMarker(tree.GetRoot(0), kPgnoShow), -1) << "a channel root is no program";
     EXPECT_EQ(tree.GetItemChannel(nullptr), -1);
+}
+
+// One message in the message list as the user meets it: the row's prefix of tool, program
+// and sequence, the numbers of its function and call site, and the buttons its category
+// and the waiting run offer; closing the window answers as OK does, or ends the program
+// after a message that stops it.
+TEST(MessageList, ARowNamesItsMessageAndTheButtonsFollowWhatItMeans)
+{
+    HeadlessBackend backend(TxModalPolicy::Strict);
+    AfxSetBackend(&backend);
+    tagMessage plain{};
+    std::wcscpy(plain.text, L"T");
+    std::wcscpy(plain.detail, L"D");
+    std::wcscpy(plain.program, L"O100");
+    plain.toolNumber = 12;
+    plain.code = -5020;
+    plain.location = (5 << 24) | 7;
+    plain.category = 1;
+    tagMessage bare = plain;
+    bare.toolNumber = 0;
+    bare.program[0] = bare.detail[0] = 0;
+    tagMessage stopping = bare;
+    stopping.category = 127;
+    MessageCause cause{};
+    std::wcscpy(cause.text, L"why");
+    std::wcscpy(cause.detail, L"more");
+    cause.code = -3;
+    cause.location = 9;
+    tagMessage caused = bare;
+    caused.cause = &cause;
+    const struct {
+        const char* name;
+        const tagMessage* message;
+        BOOL runWaits;
+        const wchar_t* row;
+        const wchar_t* cause;
+        const wchar_t* numbers;
+        const wchar_t* ok; // null: no OK button
+        bool goOn, end;
+        INT_PTR closed;
+    } cases[] = {
+        {"prefixed", &plain, TRUE, L"T12 O100 : T    ==> D", L"", L"( -5020, 7, 5 )", L"Stop", true, false, 1},
+        {"bare", &bare, FALSE, L"T", L"", L"( -5020, 7, 5 )", L"Close", false, false, 1},
+        {"stops the program", &stopping, TRUE, L"T", L"", L"( -5020, 7, 5 )", nullptr, false, true, 3},
+        {"with a cause", &caused, TRUE, L"T", L"why\r\n==> more\r\n", L"( -5020, 7, 5 ), ( -3, 9, 0 )", L"Stop", true,
+         false, 1},
+    };
+    for (const auto& c : cases) {
+        backend.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+            auto& list = static_cast<CTxMessageDlg&>(dialog);
+            EXPECT_EQ(list.List(CTxMessageDlg::kList).GetCellInfo(0, 0).strText, L"1") << c.name;
+            EXPECT_EQ(list.List(CTxMessageDlg::kList).GetCellInfo(0, 1).strText, c.row) << c.name;
+            EXPECT_EQ(list.Control(CTxMessageDlg::kCause).text, c.cause) << c.name;
+            EXPECT_EQ(list.Control(CTxMessageDlg::kNumbers).text, c.numbers) << c.name;
+            EXPECT_EQ(list.FormButtonShown(IDOK), c.ok != nullptr) << c.name;
+            if (c.ok)
+                EXPECT_EQ(list.FormOkText(), c.ok) << c.name;
+            EXPECT_FALSE(list.FormButtonShown(IDCANCEL)) << c.name;
+            EXPECT_EQ(list.IsShown(CTxMessageDlg::kGoOn), c.goOn) << c.name;
+            EXPECT_EQ(list.IsShown(CTxMessageDlg::kEnd), c.end) << c.name;
+            list.OnCancel();
+            return CTxMessageDlg::kCancel;
+        });
+        CTxMessageDlg dialog;
+        EXPECT_EQ(dialog.ShowMessage(c.runWaits, c.message), c.closed) << c.name;
+    }
+    // the buttons' own answers
+    for (const auto& [button, result] : {std::pair{CTxMessageDlg::kGoOn, CTxMessageDlg::kCancel},
+                                         std::pair{CTxMessageDlg::kEnd, CTxMessageDlg::kEndProgram}}) {
+        backend.AddResponder(IDD_TX_MESSAGE, [button = button](CDialogEx& dialog) {
+            static_cast<CTxMessageDlg&>(dialog).OnButton(button);
+            return CTxMessageDlg::kContinue;
+        });
+        CTxMessageDlg dialog;
+        EXPECT_EQ(dialog.ShowMessage(TRUE, button == CTxMessageDlg::kEnd ? &stopping : &plain), result) << button;
+    }
+    CTxMessageDlg none;
+    EXPECT_EQ(none.ShowMessage(TRUE, nullptr), CTxMessageDlg::kContinue) << "no message: no dialog";
+    AfxSetBackend(nullptr);
 }
 
 } // namespace
