@@ -144,4 +144,7 @@ public:
     // one, and where the user left it, told just before its Cancel runs.
     virtual bool FormPlace(int&, int&) { return false; }
     virtual void FormPlaced(int, int) {}
+    // The size a form opens at when it asks for one (never below what its controls need):
+    // a list whose rows are long sentences wants more than the controls' least size.
+    virtual bool FormSize(int&, int&) { return false; }
 };

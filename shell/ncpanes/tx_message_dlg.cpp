@@ -43,6 +43,9 @@ constexpr TxFormItem kMessageItems[] = {
 // The share of the list's width its number column takes.
 constexpr int kNumberColumnWeight = 1;
 constexpr int kTextColumnWeight = 9;
+// The size the list opens at, in pixels.
+constexpr int kOpeningWidth = 720;
+constexpr int kOpeningHeight = 360;
 
 std::wstring textOf(UINT id)
 {
@@ -165,6 +168,14 @@ bool CTxMessageDlg::FormButtonShown(UINT id) { return id == IDOK && !m_bStop; }
 
 // While a run waits for the answer, OK stops it and Continue lets it go on.
 std::wstring CTxMessageDlg::FormOkText() { return textOf(Control(kGoOn).visible ? kStopText : kCloseText); }
+
+// Wide enough for a collision's row (both components and the block) to be read whole.
+bool CTxMessageDlg::FormSize(int& width, int& height)
+{
+    width = kOpeningWidth;
+    height = kOpeningHeight;
+    return true;
+}
 
 std::wstring CTxMessageDlg::RowText(const tagMessage& message)
 {

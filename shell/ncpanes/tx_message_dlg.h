@@ -63,6 +63,7 @@ public:
 
     bool FormButtonShown(UINT id) override;
     std::wstring FormOkText() override;
+    bool FormSize(int& width, int& height) override;
 
 private:
     // Notes what a shown message means for the dialog's buttons.

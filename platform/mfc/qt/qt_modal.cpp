@@ -322,6 +322,8 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
     auto* layout = new QVBoxLayout(&qt);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    if (int width = 0, height = 0; form.FormSize(width, height))
+        qt.resize(qt.sizeHint().expandedTo(QSize(width, height)));
 }
 
 // A responder plays the user once the window's loop runs.
