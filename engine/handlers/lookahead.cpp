@@ -99,7 +99,7 @@ public:
         const ParserDefinitions& d = ncParserDefinitions();
         interpolation_ = saveGroup(groupAt(d.interpolationGroup));
         cycle_ = saveGroup(groupAt(d.cycleGroup));
-        ncCopyWordTable(savedWords(), ncBlockWords());
+        ncSaveBlockWords(savedWords());
         std::vector<int16_t>& states = savedStates();
         states.clear();
         for (AddressDefinition* a = d.addresses; a; a = a->next)
@@ -114,7 +114,7 @@ public:
         const ParserDefinitions& d = ncParserDefinitions();
         restoreGroup(groupAt(d.interpolationGroup), interpolation_);
         restoreGroup(groupAt(d.cycleGroup), cycle_);
-        ncCopyWordTable(ncBlockWords(), savedWords());
+        ncRestoreBlockWords(savedWords());
         const std::vector<int16_t>& states = savedStates();
         size_t i = 0;
         for (AddressDefinition* a = d.addresses; a; a = a->next)
@@ -155,10 +155,10 @@ public:
     }
 
 private:
-    static BlockWordTable& savedWords()
+    static SavedBlockWords& savedWords()
     {
-        static BlockWordTable table;
-        return table;
+        static SavedBlockWords words;
+        return words;
     }
     static std::vector<int16_t>& savedStates()
     {

@@ -39,8 +39,9 @@ struct Tables {
     }
     BlockWordTable live;
     BlockWordTable asRead;
-    TouchedWords liveTouched;
-    TouchedWords asReadTouched;
+    WordSet liveTouched;
+    WordSet asReadTouched;
+    WordSet liveSpent;
     BlockState state;
     StatementExchange statement;
 };
@@ -59,7 +60,7 @@ int wordIndexIn(const BlockWordTable& table, uintptr_t at)
 }
 
 // Clears the present flags of the touched words of table.
-void clearTouched(BlockWordTable& table, TouchedWords& touched)
+void clearTouched(BlockWordTable& table, WordSet& touched)
 {
     touched.ForEach([&](int i) { table.words[i].present = 0; });
     touched.Clear();
@@ -67,14 +68,61 @@ void clearTouched(BlockWordTable& table, TouchedWords& touched)
 
 } // namespace
 
-void WordPresence::NoteTouched() const
+// The live table's spent set as the presence of its words reads it.
+struct SpentWords {
+    static void Clear()
+    {
+        tables().liveSpent.Clear();
+        WordPresence::s_anySpent = false;
+    }
+    static void Note(int index)
+    {
+        tables().liveSpent.Note(index);
+        WordPresence::s_anySpent = true;
+    }
+    static void Drop(int index) { tables().liveSpent.Drop(index); }
+    static bool Has(int index) { return tables().liveSpent.Has(index); }
+    // Copies src to dst with each presence as written, a spend disregarded.
+    static void CopyAsWritten(BlockWordTable& dst, const BlockWordTable& src)
+    {
+        const bool anySpent = WordPresence::s_anySpent;
+        WordPresence::s_anySpent = false;
+        ncCopyWordTable(dst, src);
+        WordPresence::s_anySpent = anySpent;
+    }
+    static void Save(SavedBlockWords& saved)
+    {
+        CopyAsWritten(saved.table, tables().live);
+        saved.spent = tables().liveSpent;
+        saved.anySpent = WordPresence::s_anySpent;
+    }
+    static void Restore(const SavedBlockWords& saved)
+    {
+        Clear();
+        CopyAsWritten(tables().live, saved.table);
+        tables().liveSpent = saved.spent;
+        WordPresence::s_anySpent = saved.anySpent;
+    }
+};
+
+void WordPresence::NoteWritten(int16_t value) const
 {
     Tables& t = tables();
     const auto at = reinterpret_cast<uintptr_t>(this);
-    if (const int i = wordIndexIn(t.live, at); i >= 0)
-        t.liveTouched.Note(i);
-    else if (const int j = wordIndexIn(t.asRead, at); j >= 0)
+    if (const int i = wordIndexIn(t.live, at); i >= 0) {
+        if (value)
+            t.liveTouched.Note(i);
+        if (s_anySpent)
+            SpentWords::Drop(i);
+    } else if (const int j = wordIndexIn(t.asRead, at); j >= 0 && value) {
         t.asReadTouched.Note(j);
+    }
+}
+
+int16_t WordPresence::UnlessSpent() const
+{
+    const int i = wordIndexIn(tables().live, reinterpret_cast<uintptr_t>(this));
+    return i >= 0 && SpentWords::Has(i) ? 0 : m_value;
 }
 
 BlockWordTable& ncBlockWords() { return tables().live; }
@@ -93,14 +141,25 @@ void ncClearBlockWords()
 {
     Tables& t = tables();
     clearTouched(t.live, t.liveTouched);
+    SpentWords::Clear();
 }
 
 void ncClearBothBlockWordTables()
 {
+    ncClearBlockWords();
     Tables& t = tables();
-    clearTouched(t.live, t.liveTouched);
     clearTouched(t.asRead, t.asReadTouched);
 }
+
+void ncMarkWordSpent(const BlockWord& word)
+{
+    const BlockWordTable& live = tables().live;
+    if (&word >= live.words && &word < live.words + kBlockWordCount)
+        SpentWords::Note(static_cast<int>(&word - live.words));
+}
+
+void ncSaveBlockWords(SavedBlockWords& saved) { SpentWords::Save(saved); }
+void ncRestoreBlockWords(const SavedBlockWords& saved) { SpentWords::Restore(saved); }
 
 bool ncAnyBlockWordPresent()
 {

@@ -18,23 +18,33 @@ struct BlockWord;
 // word) in one of the two block word tables notes the word in that table's touched set,
 // so a new block clears only the words the last one touched and a copy of the present
 // words visits only those.
+// A word of the live table that a handler spent (ncdata/word_spending.h) reads absent for
+// the rest of its block, while the table keeps it as written: the spent set beside the
+// table answers for it. Setting the presence again takes the word back into the block.
 class WordPresence {
 public:
     WordPresence() = default;
-    WordPresence(const WordPresence& other) = default;
-    WordPresence& operator=(const WordPresence& other) { return *this = other.m_value; }
+    WordPresence(const WordPresence& other) : m_value(other) {}
+    WordPresence& operator=(const WordPresence& other) { return *this = static_cast<int16_t>(other); }
     WordPresence& operator=(int16_t value)
     {
         m_value = value;
-        if (value)
-            NoteTouched();
+        if (value || s_anySpent)
+            NoteWritten(value);
         return *this;
     }
-    operator int16_t() const { return m_value; }
+    operator int16_t() const { return m_value && s_anySpent ? UnlessSpent() : m_value; }
+    // The presence as the block wrote it, a spend disregarded.
+    int16_t written() const { return m_value; }
 
 private:
-    void NoteTouched() const;
+    friend struct SpentWords;
+    void NoteWritten(int16_t value) const;
+    int16_t UnlessSpent() const;
     int16_t m_value = 0;
+    // Whether the live table's spent set holds a word: a presence reads its own flag alone
+    // while none is spent (most blocks).
+    static inline bool s_anySpent = false;
 };
 
 // A word's data but its presence, copied as a block of bytes.
@@ -87,11 +97,14 @@ private:
     const BlockWordTable* m_table;
 };
 
-// The words of one of the two block word tables that may have been set present since its
-// last clear (a superset of its present words), in index order.
-class TouchedWords {
+// A set of records of a block word table, by index: the words of one of the two tables
+// that may have been set present since its last clear (a superset of its present words),
+// or the words of the live table a handler spent.
+class WordSet {
 public:
     void Note(int index) { m_bits[index >> 6] |= uint64_t{1} << (index & 63); }
+    void Drop(int index) { m_bits[index >> 6] &= ~(uint64_t{1} << (index & 63)); }
+    bool Has(int index) const { return m_bits[index >> 6] >> (index & 63) & 1; }
     template <typename Visit>
     void ForEach(Visit visit) const
     {
@@ -165,6 +178,14 @@ enum StatementResultCode : int32_t {
     kStmtFailed = 6100,
 };
 
+// The live table and its spent set, as the look-ahead keeps them while it reads the blocks
+// after the one being run.
+struct SavedBlockWords {
+    BlockWordTable table;
+    WordSet spent;
+    bool anySpent = false;
+};
+
 BlockWordTable& ncBlockWords();
 BlockWordTable& ncBlockWordsAsRead();
 BlockState& ncBlockState();
@@ -177,6 +198,12 @@ void ncClearBlockWords();
 void ncClearBothBlockWordTables();
 // Whether any word of the block word table is present.
 bool ncAnyBlockWordPresent();
+// Spends word, a record of the live table: its presence reads absent until it is set again
+// or the block ends; the table keeps the word as written.
+void ncMarkWordSpent(const BlockWord& word);
+// Keeps the live table and its spent set; puts them back (each keeping its own chains).
+void ncSaveBlockWords(SavedBlockWords& saved);
+void ncRestoreBlockWords(const SavedBlockWords& saved);
 // Copies every record and points the copies' chains at dst's own records.
 void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src);
 // Copies only the present words into a table whose words are all absent: what a reader

@@ -1,11 +1,12 @@
-// Spending a word of the block being run: its presence goes for the rest of the block.
+// Spending a word of the block being run: the block's spent set takes it for the rest of
+// the block; the word table keeps it as written.
 #include "ncdata/word_spending.h"
 
 #include "ncdata/block_words.h"
 
 namespace {
 
-BlockWord* liveWord(wchar_t c)
+const BlockWord* liveWord(wchar_t c)
 {
     return c >= L' ' && c < L' ' + kPrimaryWordCount ? &ncBlockWords().at(c) : nullptr;
 }
@@ -14,15 +15,15 @@ BlockWord* liveWord(wchar_t c)
 
 void ncSpendWord(wchar_t c, int occurrence)
 {
-    BlockWord* w = liveWord(c);
+    const BlockWord* w = liveWord(c);
     for (; w && occurrence > 0; --occurrence)
         w = w->next;
     if (w)
-        w->present = 0;
+        ncMarkWordSpent(*w);
 }
 
 void ncSpendEveryWord(wchar_t c)
 {
-    for (BlockWord* w = liveWord(c); w; w = w->next)
-        w->present = 0;
+    for (const BlockWord* w = liveWord(c); w; w = w->next)
+        ncMarkWordSpent(*w);
 }

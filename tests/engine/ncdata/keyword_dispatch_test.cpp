@@ -2,6 +2,10 @@
 // and H words, unknown codes, bare axes, duplicate G-codes and the modal macro call.
 #include "engine/ncdata/parser_fixture.h"
 
+#include <cwctype>
+
+#include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/word_spending.h"
 
@@ -161,18 +165,27 @@ TEST_F(ParserFixture, HandlersAndTheModalFunctionAreGivenTheirBlocksWords)
     EXPECT_EQ(Log(), (Ran{L"Y:Y5", L"G:Y5"})) << "the modal function reads the new block, not the one that set it";
 }
 
-// A word a handler spends is gone for the handlers after it and for the block's modal
-// function; the handlers before it saw it.
+// A word a handler spends is gone for the handlers after it, for the move words they put
+// and for the block's modal function; the handlers before it saw it. The word table keeps
+// the word as written, the look-ahead gives the block back with the word still spent, and a
+// handler that writes the word again takes it back into the block.
 TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
 {
     static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
         std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
-        for (wchar_t c : {L'X', L'Y', L'Z'})
+        const MoveWords moves = motBlockMoveWords();
+        for (int i = 0; i < 3; ++i) {
+            const wchar_t c = static_cast<wchar_t>(L'X' + i);
             if (words.present(c))
                 seen += c;
+            if (moves.linear[i].present)
+                seen += static_cast<wchar_t>(std::towlower(c));
+        }
         Log().push_back(seen);
         if (a && a->letter == L'Y')
             ncSpendWord(L'Z');
+        if (a && a->letter == L'Z' && words.word(L'Z')->value == 4.0)
+            ncRewriteWord(L'Z')->present = 1;
         return 0;
     };
     for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
@@ -181,8 +194,24 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
     Parse(L"G01");
     Log().clear();
     Parse(L"X1 Y2 Z3");
-    EXPECT_EQ(Log(), (Ran{L"X:XYZ", L"Y:XYZ", L"Z:XY", L"G:XY"}));
+    EXPECT_EQ(Log(), (Ran{L"X:XxYyZz", L"Y:XxYyZz", L"Z:XxYy", L"G:XxYy"}));
+    EXPECT_EQ(ncBlockWords().at(L'Z').present.written(), 1) << "the word table keeps it as written";
     EXPECT_EQ(ncBlockWordsAsRead().at(L'Z').present, 1) << "the block as read keeps it";
+
+    SavedBlockWords kept;
+    ncSaveBlockWords(kept);
+    Parse(L"Z9"); // a block the look-ahead reads
+    ncRestoreBlockWords(kept);
+    EXPECT_TRUE(ncCurrentBlockWords().present(L'X'));
+    EXPECT_FALSE(ncCurrentBlockWords().present(L'Z')) << "still spent after the look-ahead";
+    EXPECT_EQ(ncBlockWords().at(L'Z').present.written(), 1);
+
+    Log().clear();
+    Parse(L"Y2 Z4");
+    EXPECT_EQ(Log(), (Ran{L"Y:YyZz", L"Z:Yy", L"G:YyZz"})) << "written again, the word is back";
+    Log().clear();
+    Parse(L"Z5");
+    EXPECT_EQ(Log(), (Ran{L"Z:Zz", L"G:Zz"})) << "a new block spends nothing";
 }
 
 TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
