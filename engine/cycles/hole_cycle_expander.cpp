@@ -215,7 +215,7 @@ bool cycPutRotaryPositioning(const BlockWords& words, const txpos& target, int m
     values[0] = target.x, values[1] = target.y, values[2] = target.z;
     // as the motion generator's multi-axis moves: the turns the path's kinematics makes of
     // the words, so that a repeated absolute word turns once and an incremental one each hole
-    motRotaryTurns(values.data());
+    motRotaryTurns(words, values.data());
     for (int i = 0; i < 3; ++i) {
         double& rotary = posAt(m.programRotary, i);
         if (words.present(kRotaryLetters[i]))

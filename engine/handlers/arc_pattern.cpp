@@ -62,14 +62,14 @@ bool readPattern(const BlockWords& words, ArcPattern& p)
 
 // The rapid to the pattern centre: the block's words (all absent by now) with the centre's
 // two in-plane words.
-void rapidToCentre(const int (&axes)[2], const double (&centre)[2])
+void rapidToCentre(const BlockWords& block, const int (&axes)[2], const double (&centre)[2])
 {
-    MoveWords words = motBlockMoveWords();
+    MoveWords words = motBlockMoveWords(block);
     for (int n = 0; n < 2; ++n) {
         words.linear[axes[n]].present = true;
         words.linear[axes[n]].value = centre[n];
     }
-    motGenerateMove(words, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+    motGenerateMove(block, words, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
 }
 
 } // namespace
@@ -98,7 +98,7 @@ long kwArcYasnac(const BlockWords& words, AddressDefinition*, KeywordDefinition*
     }
     m.incrementalMode = 0; // the points are absolute, and the mode stays so
     if (p.mainWord[axes[0]] || p.mainWord[axes[1]])
-        rapidToCentre(axes, centre);
+        rapidToCentre(words, axes, centre);
     for (long n = 0; n < p.count; ++n) {
         const double angle = (p.startAngle + static_cast<double>(n) * p.step) * std::numbers::pi / 180.0;
         const ModalPoint point{{kMain[axes[0]], kMain[axes[1]]},

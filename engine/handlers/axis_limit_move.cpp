@@ -53,11 +53,6 @@ CAxisLimitMove::CAxisLimitMove()
 {
 }
 
-long CAxisLimitMove::CheckMove(int remainderFlag)
-{
-    return CheckMoveTo(motBlockMoveWords().linear, ncModal().incrementalMode == 1, remainderFlag);
-}
-
 long CAxisLimitMove::CheckMoveTo(const MoveWord (&linear)[3], bool incremental, int remainderFlag)
 {
     const ModalState& m = ncModal();

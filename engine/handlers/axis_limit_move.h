@@ -18,11 +18,9 @@ public:
     CAxisLimitMove();
     virtual ~CAxisLimitMove() = default;
 
-    // Evaluates the target of the block being handled.
-    long CheckMove(int remainderFlag);
     // Evaluates the move to the linear words given, read as increments when incremental.
     long CheckMoveTo(const MoveWord (&linear)[3], bool incremental, int remainderFlag);
-    // Evaluates a move already in machine form (the part of CheckMove after the block).
+    // Evaluates a move already in machine form (the part of CheckMoveTo after the words).
     long CheckMachineMove(const AxisPositionRecord& start, const AxisPositionRecord& end, int remainderFlag);
     // The program form of every split position, in order; false when there is none.
     bool GetSplitPositions(std::vector<AxisPositionRecord>& out) const;

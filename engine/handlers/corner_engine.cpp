@@ -70,7 +70,7 @@ void runRecord(const BlockWords& words, int32_t motionCode, AddressDefinition* a
         ncExecArcBlock(words, motionCode, address, def);
         return;
     }
-    motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
 }
 
 } // namespace

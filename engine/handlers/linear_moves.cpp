@@ -45,22 +45,22 @@ void finishMove(const BlockWords& words, const AddressDefinition* address, const
     ncCallAfterMove();
 }
 
-void generateRapidPiece(const MoveWords& piece)
+void generateRapidPiece(const BlockWords& block, const MoveWords& piece)
 {
     ModalState& m = ncModal();
-    motGenerateMove(piece, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+    motGenerateMove(block, piece, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     m.extraTime += m.rapidExtraTime;
 }
 
 // A rapid to words. With a stroke-limit checker it runs in pieces that end where it
 // crosses the limits, and stops at them; a target beyond a stroke is reported. The rotary
 // words turn the axes in the first piece only. False when no piece was put.
-bool generateRapid(const MoveWords& words)
+bool generateRapid(const BlockWords& block, const MoveWords& words)
 {
     ModalState& m = ncModal();
     CAxisLimitMove* checker = axisLimitChecker().get();
     if (!checker || m.machineCoordMove) {
-        generateRapidPiece(words);
+        generateRapidPiece(block, words);
         return true;
     }
     checker->CheckMoveTo(words.linear, m.incrementalMode == 1, 1);
@@ -74,7 +74,7 @@ bool generateRapid(const MoveWords& words)
             piece.linear[i].value = end[i];
             piece.linear[i].present = true;
         }
-        generateRapidPiece(piece);
+        generateRapidPiece(block, piece);
         piece.rotary[0] = piece.rotary[1] = piece.rotary[2] = MoveWord{};
     }
     m.incrementalMode = keptMode;
@@ -95,7 +95,7 @@ double travelOf(const MoveWord& w, int axis)
 
 // Rapid move in up to three pieces: each piece moves every axis that still has travel by
 // the smallest remaining travel, so the first piece runs at 45 degrees.
-void rapid45Pieces(const MoveWords& words)
+void rapid45Pieces(const BlockWords& block, const MoveWords& words)
 {
     ModalState& m = ncModal();
     double remaining[3], sign[3];
@@ -119,7 +119,7 @@ void rapid45Pieces(const MoveWords& words)
         total += step;
     }
     if (total == 0.0) {
-        motGenerateBlockMove(kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        motGenerateBlockMove(block, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
         return;
     }
     for (int i = 0; i < 3; ++i)
@@ -141,7 +141,7 @@ void rapid45Pieces(const MoveWords& words)
                 w.present = false;
             }
         }
-        if (anyAxis && generateRapid(piece)) {
+        if (anyAxis && generateRapid(block, piece)) {
             piece.rotary[0] = piece.rotary[1] = piece.rotary[2] = MoveWord{};
             moved = true;
         }
@@ -179,7 +179,7 @@ long kwRapidMove(const BlockWords& words, AddressDefinition* address, KeywordDef
     if (m.forceIncrementalRapid)
         m.incrementalMode = 1;
     ncRefreshAfterAdditionalAxisWord(words);
-    if (generateRapid(motBlockMoveWords()))
+    if (generateRapid(words, motBlockMoveWords(words)))
         motSpendRotaryWords();
     m.forceIncrementalRapid = 0;
     m.incrementalMode = savedIncremental;
@@ -193,7 +193,7 @@ long kwRapidMove45(const BlockWords& words, AddressDefinition* address, KeywordD
     ncMoveVmActAxes(words, 0, 0);
     if (!moves)
         return 0;
-    rapid45Pieces(motBlockMoveWords());
+    rapid45Pieces(words, motBlockMoveWords(words));
     finishMove(words, address, def, true);
     return 0;
 }
@@ -222,9 +222,9 @@ long kwCuttingMove(const BlockWords& words, AddressDefinition* address, KeywordD
     const bool asRapid = m.machineCoordMove ||
                          (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
     if (asRapid)
-        motGenerateBlockMove(kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        motGenerateBlockMove(words, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     else
-        motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+        motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     finishMove(words, address, def);
     return 0;
 }
@@ -238,7 +238,7 @@ long kwJustMove(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
         return 0;
     if (!words.present(L'X') && !words.present(L'Y') && !words.present(L'Z'))
         return 0;
-    motGenerateBlockMove(kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
+    motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
     return 0;

@@ -166,12 +166,12 @@ void applyPendingLengthChange()
     m.lengthCompChanged = 0;
 }
 
-void machineCoordinateRoad(const MoveWords& words, double* values, int16_t motionType, double motionTag)
+void machineCoordinateRoad(const BlockWords& block, const MoveWords& words, double* values, int16_t motionType, double motionTag)
 {
     ModalState& m = ncModal();
     if (anyPresent(words.rotary)) {
         fillMultiAxisRecord(words, values, motionTag);
-        motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::MultiAxisMove, values, motionType, kLineKindRapid);
+        motPutArcMotion(block, MotionRecordKind::MultiAxisMove, values, motionType, kLineKindRapid);
         const WorkOffsetState& wo = ncWorkOffsets();
         const CoordinateShift& cs = ncCoordinateShift();
         for (int i = 0; i < 3; ++i)
@@ -181,7 +181,7 @@ void machineCoordinateRoad(const MoveWords& words, double* values, int16_t motio
                     (posAt(cs.coordinateShiftABC, i) + posAt(wo.workOffsetABC, i) + posAt(wo.localShiftABC, i));
             }
     } else {
-        motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::Line, values, motionType, kLineKindRapid);
+        motPutArcMotion(block, MotionRecordKind::Line, values, motionType, kLineKindRapid);
     }
     ncSetPositionFromMachine();
     m.moveEndPos = m.lastOutputPos = m.programPos;
@@ -192,20 +192,20 @@ void machineCoordinateRoad(const MoveWords& words, double* values, int16_t motio
 
 bool MoveWords::Moves() const { return anyPresent(linear) || anyPresent(rotary) || additionalAxis; }
 
-MoveWords motBlockMoveWords()
+MoveWords motBlockMoveWords(const BlockWords& block)
 {
     constexpr wchar_t kToolAxisLetters[3] = {L'I', L'J', L'K'};
     MoveWords words;
     for (int i = 0; i < 3; ++i) {
-        words.linear[i] = moveWordOf(ncCurrentBlockWords(), kLinearLetters[i]);
-        words.rotary[i] = moveWordOf(ncCurrentBlockWords(), kRotaryLetters[i]);
-        words.toolAxis[i] = moveWordOf(ncCurrentBlockWords(), kToolAxisLetters[i]);
+        words.linear[i] = moveWordOf(block, kLinearLetters[i]);
+        words.rotary[i] = moveWordOf(block, kRotaryLetters[i]);
+        words.toolAxis[i] = moveWordOf(block, kToolAxisLetters[i]);
     }
     words.additionalAxis = ncBlockState().additionalAxisWordSeen != 0;
     return words;
 }
 
-void motRotaryTurns(double* values) { rotaryTurnsOf(motBlockMoveWords().rotary, values); }
+void motRotaryTurns(const BlockWords& words, double* values) { rotaryTurnsOf(motBlockMoveWords(words).rotary, values); }
 
 double motPositionCompAxis(int16_t negativeWord, double base, double move)
 {
@@ -239,7 +239,7 @@ MultiAxisRecordValues motRotaryTurnRecord(const BlockWords& words, const txpos& 
     return v;
 }
 
-void motGenerateMove(const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind)
+void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind)
 {
     ModalState& m = ncModal();
     double values[kMoveValueCount] = {};
@@ -259,27 +259,27 @@ void motGenerateMove(const MoveWords& words, int16_t motionType, double motionTa
     const txpos nominal = resolveTarget(words, values);
     applyThreeDimensionalOffset(words, values);
     if (m.machineCoordMove) {
-        machineCoordinateRoad(words, values, motionType, motionTag);
+        machineCoordinateRoad(block, words, values, motionType, motionTag);
     } else if (anyPresent(words.rotary) || m.forceMultiAxisRecord || m.HeadMovedFlag) {
         fillMultiAxisRecord(words, values, motionTag);
-        motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::MultiAxisMove, values, motionType, lineKind);
+        motPutArcMotion(block, MotionRecordKind::MultiAxisMove, values, motionType, lineKind);
         updateProgramRotary(words, incremental);
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
         m.forceMultiAxisRecord = 0;
     } else {
-        motPutArcMotion(ncCurrentBlockWords(), MotionRecordKind::Line, values, motionType, lineKind);
+        motPutArcMotion(block, MotionRecordKind::Line, values, motionType, lineKind);
         m.moveStartPos = keptShift + m.programPos;
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
         const bool linearGiven[3] = {words.linear[0].present, words.linear[1].present, words.linear[2].present};
-        compAfterLineMove(ncCurrentBlockWords(), handlerMotionType, handlerLineKind, linearGiven);
+        compAfterLineMove(block, handlerMotionType, handlerLineKind, linearGiven);
     }
 }
 
-void motGenerateBlockMove(int16_t motionType, double motionTag, int32_t lineKind)
+void motGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind)
 {
-    motGenerateMove(motBlockMoveWords(), motionType, motionTag, lineKind);
+    motGenerateMove(words, motBlockMoveWords(words), motionType, motionTag, lineKind);
     motSpendRotaryWords();
 }
 

@@ -31,17 +31,18 @@ struct MoveWords {
     bool Moves() const; // any linear or rotary word, or an additional axis word
 };
 
-// The move words of the block being run.
-MoveWords motBlockMoveWords();
+// The move words of a block.
+MoveWords motBlockMoveWords(const BlockWords& words);
 
 // Values 3 to 5 of a multi-axis line: the turns of A, B and C that the path's kinematics
 // makes of the present rotary words of the block (none without kinematics).
-void motRotaryTurns(double* values);
+void motRotaryTurns(const BlockWords& words, double* values);
 // Generates the move to words: the target in the mode in force, the records, the modal
-// positions moved on. Nothing without a word to move, unless a head moved.
-void motGenerateMove(const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind);
+// positions moved on; block is the block the move is of (its records and compensation read
+// it). Nothing without a word to move, unless a head moved.
+void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind);
 // Generates the move the block's words give; its rotary words are then spent.
-void motGenerateBlockMove(int16_t motionType, double motionTag, int32_t lineKind);
+void motGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind);
 // Marks the block's rotary words spent once a move turned the axes to them, so that a
 // later move of the same block does not turn them again.
 void motSpendRotaryWords();

@@ -74,7 +74,7 @@ bool ncTakeRotaryArcTurn(const BlockWords& words)
     if (!any)
         return false;
     double values[kMoveValueCount] = {};
-    motRotaryTurns(values);
+    motRotaryTurns(words, values);
     ModalState& m = ncModal();
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = words.word(kRotaryLetters[i]); w->present) {

@@ -104,7 +104,7 @@ long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition
     feeds.savedCycleFeed = feeds.feedBeforeBlock;
     setThreadFeed(words);
     m.threadCutting = 1;
-    motGenerateBlockMove(kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     m.threadCutting = 0;
     if (form == ThreadForm::Plain)
         m.threadStartAngle = 0.0;

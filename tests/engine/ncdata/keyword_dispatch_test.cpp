@@ -173,7 +173,7 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
 {
     static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
         std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
-        const MoveWords moves = motBlockMoveWords();
+        const MoveWords moves = motBlockMoveWords(words);
         for (int i = 0; i < 3; ++i) {
             const wchar_t c = static_cast<wchar_t>(L'X' + i);
             if (words.present(c))
