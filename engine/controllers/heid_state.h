@@ -93,6 +93,10 @@ void heidSetDiameterOffset();
 // three option names, placed at the option slots given by their order.
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0 = nullptr,
                      const wchar_t* option1 = nullptr, const wchar_t* option2 = nullptr);
+// The same call with the words the handler reads given (words built for the call).
+long heidCallKeywordWith(const BlockWords& words, const wchar_t* keyword, wchar_t letter, double code,
+                         const wchar_t* option0 = nullptr, const wchar_t* option1 = nullptr,
+                         const wchar_t* option2 = nullptr);
 void heidCurrentPosition(double out[3]);
 void heidTarget(const BlockWords& words, double out[3]);
 

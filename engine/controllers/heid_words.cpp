@@ -299,6 +299,12 @@ void heidSetDiameterOffset()
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0,
                      const wchar_t* option1, const wchar_t* option2)
 {
+    return heidCallKeywordWith(ncCurrentBlockWords(), keyword, letter, code, option0, option1, option2);
+}
+
+long heidCallKeywordWith(const BlockWords& words, const wchar_t* keyword, wchar_t letter, double code,
+                         const wchar_t* option0, const wchar_t* option1, const wchar_t* option2)
+{
     const NcKeywordRow* table = ncKeywordTable();
     const int row = mchFindKeyword(table, keyword);
     if (row < 0 || !table[row].handler)
@@ -313,7 +319,7 @@ long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const 
     for (int i = 0; i < 3; ++i)
         if (options[i])
             std::wcsncpy(def.options[static_cast<size_t>(i)].data(), options[i], kKeywordOptionChars);
-    return table[row].handler(ncCurrentBlockWords(), &address, &def);
+    return table[row].handler(words, &address, &def);
 }
 
 void heidCurrentPosition(double out[3])
