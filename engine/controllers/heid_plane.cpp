@@ -2,7 +2,6 @@
 // A, B, C words), the rotary axes positioned by the tool-orientation handler or left where
 // they are, and the rotary positions handed to the program in Q120 to Q122.
 #include <cwchar>
-#include <memory>
 
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
@@ -155,17 +154,14 @@ void heidPlaneBlock(int32_t first)
         const PlaneWords w = heidReadPlaneWords(first);
         // The rotation takes the angles summed over the blocks in words built for the call;
         // the block's own words stay as written.
-        const auto angles = std::make_unique<BlockWordTable>();
-        ncCopyWordTable(*angles, ncBlockWords());
+        const auto angles = heidWordsForCall();
         for (int i = 0; i < 3; ++i) {
-            BlockWord& word = angles->at(kAngleLetters[i]);
+            const BlockWord& word = angles->at(kAngleLetters[i]);
             if (!relative)
                 s.relativeAngles[i] = word.present ? word.value : 0.0;
             else if (word.present)
                 s.relativeAngles[i] += word.value;
-            word.present = 1;
-            word.hasPoint = 1;
-            word.value = s.relativeAngles[i];
+            heidSetCallWord(*angles, kAngleLetters[i], s.relativeAngles[i]);
         }
         applyPlane(BlockWords(*angles), w, L"spatial");
     } else if (heidItemIs(first, L"EULER")) {

@@ -242,6 +242,21 @@ void heidSetWordValue(wchar_t letter, double value)
     w->value = value;
 }
 
+std::unique_ptr<BlockWordTable> heidWordsForCall()
+{
+    auto words = std::make_unique<BlockWordTable>();
+    ncCopyWordTable(*words, ncBlockWords());
+    return words;
+}
+
+void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value)
+{
+    BlockWord& w = words.at(letter);
+    w.present = 1;
+    w.hasPoint = 1;
+    w.value = value;
+}
+
 void heidReadPathWords(int32_t first)
 {
     HeidState& s = heidState();
