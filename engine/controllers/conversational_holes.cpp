@@ -9,6 +9,7 @@
 
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "controllers/heid_state.h"
 #include "cycles/hole_cycles.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
@@ -26,14 +27,6 @@ constexpr int32_t kPlaneCodeXY = 1100, kPlaneCodeZX = 1101, kPlaneCodeYZ = 1102;
 constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
 
 double q(int32_t number) { return calcGetVariable(number); }
-
-void setWord(wchar_t letter, double value)
-{
-    BlockWord* w = ncRewriteWord(letter);
-    w->present = 1;
-    w->hasPoint = 1;
-    w->value = value;
-}
 
 // The plane a request names, kept and put back around the hole.
 class PlaneForHole {
@@ -159,18 +152,22 @@ bool infeedsOf(int32_t cycle, HoleRequest& r)
 
 void cycApplyFeedWord(const BlockWords& words) { kwFeedrate(words, nullptr, nullptr); }
 
-void cycRunHoleCycle(const BlockWords& words, const HoleRequest& request)
+void cycRunHoleCycle(const HoleRequest& request)
 {
     const PlaneForHole plane(request.planeCode);
     ModalState& m = ncModal();
     const int32_t keptMode = m.incrementalMode;
     m.incrementalMode = 0; // the levels below are absolute
-    setWord(kAxisLetters[cycPlaneAxes().drill], request.surface + request.depth);
-    setWord(L'R', request.surface + request.clearance);
-    HoleCycleSpec spec = cycSpec(words, nullptr, nullptr, request.cycle, kConversationalMarker,
+    // The cycle reads the request's levels from words built for the call; the block's own
+    // words stay as written.
+    const auto levels = heidWordsForCall();
+    heidSetCallWord(*levels, kAxisLetters[cycPlaneAxes().drill], request.surface + request.depth);
+    heidSetCallWord(*levels, L'R', request.surface + request.clearance);
+    const BlockWords cycleWords(*levels);
+    HoleCycleSpec spec = cycSpec(cycleWords, nullptr, nullptr, request.cycle, kConversationalMarker,
                                  static_cast<uint16_t>(request.retractType));
     spec.dwell = request.dwellSeconds / kSecondsPerMinute;
-    cycHoleCycleOptions(words, spec);
+    cycHoleCycleOptions(cycleWords, spec);
     m.incrementalMode = keptMode;
 }
 
@@ -234,12 +231,12 @@ void heidDrillingCycle(const BlockWords& words, int32_t cycle, int16_t patternFl
         r.clearance = 0.0;
     }
     const double plungeFeed = plungeFeedOf(cycle);
-    setWord(L'F', plungeFeed);
+    heidSetWordValue(L'F', plungeFeed); // the feed handler and the cycle read the block's F
     cycApplyFeedWord(words);
     const Retraction retraction = retractionOf(cycle, plungeFeed);
     r.retractType = retraction.type;
     c.returnRate = retraction.feed > kZeroTolerance ? retraction.feed : kFallbackRetractFeed;
-    cycRunHoleCycle(words, r);
+    cycRunHoleCycle(r);
     if (infeedsOf(cycle, r)) {
         r.topDwellSeconds = q(210);
         cycAccountPecks(r);

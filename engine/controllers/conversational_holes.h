@@ -25,7 +25,8 @@ struct HoleRequest {
 constexpr long kLocationInfeedCount = 413;
 constexpr int32_t kMaxInfeeds = 10000;
 
-void cycRunHoleCycle(const BlockWords& words, const HoleRequest& request);
+// Drills the request's hole with the block's words and the request's levels.
+void cycRunHoleCycle(const HoleRequest& request);
 // The intermediate retractions of the request's infeeds, as lengths and times only.
 void cycAccountPecks(const HoleRequest& request);
 // The block's F word becomes the modal feed.

@@ -300,9 +300,10 @@ void mirrorCycle(const std::wstring& text)
     clearTransformWords();
     if (text.empty())
         return;
+    const auto axes = heidWordsForCall();
     for (wchar_t axis : text)
-        heidSetWordValue(axis, 0.0);
-    heidCallKeyword(L"MIRROR_ON", L'G', 51.1);
+        heidSetCallWord(*axes, axis, 0.0);
+    heidCallKeywordWith(BlockWords(*axes), L"MIRROR_ON", L'G', 51.1);
     clearTransformWords();
 }
 
@@ -314,10 +315,11 @@ void rotationCycle(const std::wstring& text)
     if (ncCoordTransforms().flags & kTransformRotation)
         heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
     if (std::fabs(angle) > kZeroTolerance) {
-        heidSetWordValue(planeAxis(0), 0.0);
-        heidSetWordValue(planeAxis(1), 0.0);
-        heidSetWordValue(L'R', angle);
-        heidCallKeyword(L"ROTATE_ON", L'G', 68);
+        const auto rotation = heidWordsForCall();
+        heidSetCallWord(*rotation, planeAxis(0), 0.0);
+        heidSetCallWord(*rotation, planeAxis(1), 0.0);
+        heidSetCallWord(*rotation, L'R', angle);
+        heidCallKeywordWith(BlockWords(*rotation), L"ROTATE_ON", L'G', 68);
     }
     clearTransformWords();
 }
@@ -330,10 +332,11 @@ void scaleCycle(const std::wstring& text)
     if (ncCoordTransforms().flags & kTransformScaling)
         heidCallKeyword(L"SCALE_CANCEL", L'G', 50);
     if (std::fabs(factor - 1.0) > kZeroTolerance) {
+        const auto scale = heidWordsForCall();
         for (wchar_t c : {L'X', L'Y', L'Z'})
-            heidSetWordValue(c, 0.0);
-        heidSetWordValue(L'P', factor);
-        heidCallKeyword(L"SCALE_ON", L'G', 51);
+            heidSetCallWord(*scale, c, 0.0);
+        heidSetCallWord(*scale, L'P', factor);
+        heidCallKeywordWith(BlockWords(*scale), L"SCALE_ON", L'G', 51);
     }
     clearTransformWords();
 }

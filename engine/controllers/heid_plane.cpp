@@ -152,15 +152,18 @@ void heidPlaneBlock(int32_t first)
     if (heidItemIs(first, L"SPATIAL") || heidItemIs(first, L"RELATIV")) {
         const bool relative = heidItemIs(first, L"RELATIV");
         const PlaneWords w = heidReadPlaneWords(first);
+        // The rotation takes the angles summed over the blocks in words built for the call;
+        // the block's own words stay as written.
+        const auto angles = heidWordsForCall();
         for (int i = 0; i < 3; ++i) {
-            const BlockWord* word = ncWord(kAngleLetters[i]);
+            const BlockWord& word = angles->at(kAngleLetters[i]);
             if (!relative)
-                s.relativeAngles[i] = word->present ? word->value : 0.0;
-            else if (word->present)
-                s.relativeAngles[i] += word->value;
-            heidSetWordValue(kAngleLetters[i], s.relativeAngles[i]);
+                s.relativeAngles[i] = word.present ? word.value : 0.0;
+            else if (word.present)
+                s.relativeAngles[i] += word.value;
+            heidSetCallWord(*angles, kAngleLetters[i], s.relativeAngles[i]);
         }
-        applyPlane(ncCurrentBlockWords(), w, L"spatial");
+        applyPlane(BlockWords(*angles), w, L"spatial");
     } else if (heidItemIs(first, L"EULER")) {
         applyPlane(ncCurrentBlockWords(), heidReadPlaneWords(first), L"euler");
     }
@@ -172,20 +175,13 @@ void heidApplyPlane(const BlockWords& words, int16_t mode, int16_t flags, const 
     w.mode = mode;
     w.flags = flags;
     const wchar_t* table = (w.flags & kFlagTable) ? L"plane_table" : nullptr;
-    double kept[3];
-    for (int i = 0; i < 3; ++i) {
-        BlockWord* word = ncRewriteWord(kAngleLetters[i]);
-        kept[i] = word->value;
-        if (word->present)
-            word->value = 0.0;
-    }
+    // the cancel reads no words: the new plane replaces the old one, not adds to it
     heidCallKeyword(L"ROTATE_CANCEL", L'G', 68.2, convention, table);
-    for (int i = 0; i < 3; ++i)
-        ncRewriteWord(kAngleLetters[i])->value = kept[i];
-    heidCallKeyword(L"ROTATE_ON", L'G', 68.2, convention, table);
+    heidCallKeywordWith(words, L"ROTATE_ON", L'G', 68.2, convention, table);
     double q[3];
     if (w.mode == kModeTurn || w.mode == kModeMove) {
-        heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.mode == kModeMove ? L"plane_move" : nullptr, table);
+        heidCallKeywordWith(words, L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.mode == kModeMove ? L"plane_move" : nullptr,
+                            table);
         rotaryPositions(q);
     } else {
         stayOnPlane(words, w, q);

@@ -3,10 +3,13 @@
 // move issuers, the tool call, the plane function, FN statements, cycles and patterns.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/nc_word_defs.h"
 #include "core/engine_status.h"
+
+struct BlockWordTable; // ncdata/block_words.h
 
 constexpr int kHeidItems = 128;
 constexpr int kHeidItemChars = 260; // 259 characters and the terminator
@@ -79,6 +82,11 @@ void heidWarnNotCarriedOut();
 bool heidReadNumber(const wchar_t* text, HeidNumber* out);
 bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number);
 void heidSetWordValue(wchar_t letter, double value);
+// Words built for one handler call: a copy of the block's words in which the caller sets the
+// values it hands the handler (heidSetCallWord: present, with a point); the block's own
+// words stay as they are.
+std::unique_ptr<BlockWordTable> heidWordsForCall();
+void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value);
 void heidReadPathWords(int32_t first);
 // Runs the functions bound to the block's M and S words; a negative result when one failed
 // (the block then stops).
@@ -93,6 +101,10 @@ void heidSetDiameterOffset();
 // three option names, placed at the option slots given by their order.
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0 = nullptr,
                      const wchar_t* option1 = nullptr, const wchar_t* option2 = nullptr);
+// The same call with the words the handler reads given (words built for the call).
+long heidCallKeywordWith(const BlockWords& words, const wchar_t* keyword, wchar_t letter, double code,
+                         const wchar_t* option0 = nullptr, const wchar_t* option1 = nullptr,
+                         const wchar_t* option2 = nullptr);
 void heidCurrentPosition(double out[3]);
 void heidTarget(const BlockWords& words, double out[3]);
 

@@ -242,6 +242,21 @@ void heidSetWordValue(wchar_t letter, double value)
     w->value = value;
 }
 
+std::unique_ptr<BlockWordTable> heidWordsForCall()
+{
+    auto words = std::make_unique<BlockWordTable>();
+    ncCopyWordTable(*words, ncBlockWords());
+    return words;
+}
+
+void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value)
+{
+    BlockWord& w = words.at(letter);
+    w.present = 1;
+    w.hasPoint = 1;
+    w.value = value;
+}
+
 void heidReadPathWords(int32_t first)
 {
     HeidState& s = heidState();
@@ -299,6 +314,12 @@ void heidSetDiameterOffset()
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0,
                      const wchar_t* option1, const wchar_t* option2)
 {
+    return heidCallKeywordWith(ncCurrentBlockWords(), keyword, letter, code, option0, option1, option2);
+}
+
+long heidCallKeywordWith(const BlockWords& words, const wchar_t* keyword, wchar_t letter, double code,
+                         const wchar_t* option0, const wchar_t* option1, const wchar_t* option2)
+{
     const NcKeywordRow* table = ncKeywordTable();
     const int row = mchFindKeyword(table, keyword);
     if (row < 0 || !table[row].handler)
@@ -313,7 +334,7 @@ long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const 
     for (int i = 0; i < 3; ++i)
         if (options[i])
             std::wcsncpy(def.options[static_cast<size_t>(i)].data(), options[i], kKeywordOptionChars);
-    return table[row].handler(ncCurrentBlockWords(), &address, &def);
+    return table[row].handler(words, &address, &def);
 }
 
 void heidCurrentPosition(double out[3])

@@ -348,7 +348,7 @@ void siemensDrillCycle(const BlockWords& words)
     }
     state.returnMode = kReturnToSecondLevel;
     state.secondReturnLevel = d[0];
-    cycRunHoleCycle(words, r);
+    cycRunHoleCycle(r);
     state.returnMode = keptMode;
     state.secondReturnLevel = keptLevel;
     state.returnRate = keptRate;

@@ -33,21 +33,23 @@ constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
 constexpr int kReferenceSetFirst = 101;
 
 // The axes of this block: the turning face or side, else the active plane.
-CycleAxes blockAxes(const BlockWords& words, const HoleCycleSpec& spec)
+CycleAxes blockAxes(const HoleCycleSpec& spec)
 {
     HoleCycleState& c = cycHoleCycleState();
-    CycleAxes axes = cycPlaneAxes();
-    const bool halveR = cycHasOption(spec.def, L"dia_r_g19") && words.present(L'R');
-    if (spec.turning & kTurningDrill) {
-        const bool side = (spec.turning & kTurningSide) || c.drillingDirection == 2;
-        axes = side ? CycleAxes{0, 1, 2} : CycleAxes{2, 0, 1};
-        c.drillingAxis = side ? 56 : 58;
-        if (side && halveR)
-            ncRewriteWord(L'R')->value *= 0.5;
-    } else if (ncModal().planeCode == kPlaneYZ && halveR) {
-        ncRewriteWord(L'R')->value *= 0.5;
-    }
-    return axes;
+    if (!(spec.turning & kTurningDrill))
+        return cycPlaneAxes();
+    const bool side = (spec.turning & kTurningSide) || c.drillingDirection == 2;
+    c.drillingAxis = side ? 56 : 58;
+    return side ? CycleAxes{0, 1, 2} : CycleAxes{2, 0, 1};
+}
+
+// The factor of the R word: a definition may have R written as a diameter when the cycle
+// drills along X (side drilling, or the YZ plane); the word itself stays as written.
+double rWordFactor(const HoleCycleSpec& spec, const CycleAxes& axes)
+{
+    if (!(spec.turning & kTurningDrill))
+        return cycYZDiameterWordFactor(spec.def);
+    return axes.drill == 0 && cycHasOption(spec.def, L"dia_r_g19") ? 0.5 : 1.0;
 }
 
 } // namespace
@@ -110,12 +112,12 @@ void setBottom(double bottom)
     c.bottomLevel = c.shownBottomLevel = bottom;
 }
 
-void turningLevels(const BlockWords& words, const CycleAxes& axes)
+void turningLevels(const BlockWords& words, const CycleAxes& axes, double rFactor)
 {
     HoleCycleState& c = cycHoleCycleState();
     const double offset = posAt(cycOffsets(), axes.drill);
     if (words.present(L'R')) {
-        c.rWord = std::fabs(cycWordValue(words, L'R'));
+        c.rWord = std::fabs(cycWordValue(words, L'R') * rFactor);
         c.rLevel = c.drillingDirection == 1 ? c.initialLevel + c.rWord : c.initialLevel - c.rWord;
         c.rLevelAtSetup = c.rLevel;
     }
@@ -129,7 +131,7 @@ void turningLevels(const BlockWords& words, const CycleAxes& axes)
     }
 }
 
-void millingLevels(const BlockWords& words, const CycleAxes& axes)
+void millingLevels(const BlockWords& words, const CycleAxes& axes, double rFactor)
 {
     HoleCycleState& c = cycHoleCycleState();
     const double offset = posAt(cycOffsets(), axes.drill);
@@ -138,7 +140,7 @@ void millingLevels(const BlockWords& words, const CycleAxes& axes)
     if (ncModal().incrementalMode == 1) {
         if (r) {
             c.levelFlags |= kLevelRIncremental;
-            c.rWord = cycWordValue(words, L'R');
+            c.rWord = cycWordValue(words, L'R') * rFactor;
             c.rLevel = c.rLevelAtSetup = c.initialLevel + c.rWord;
         }
         if (depth) {
@@ -152,7 +154,7 @@ void millingLevels(const BlockWords& words, const CycleAxes& axes)
     }
     if (r) {
         c.levelFlags &= static_cast<uint16_t>(~kLevelRIncremental);
-        c.rWord = cycWordValue(words, L'R');
+        c.rWord = cycWordValue(words, L'R') * rFactor;
         c.rLevel = c.rLevelAtSetup = offset + c.rWord;
     }
     if (depth) {
@@ -478,15 +480,15 @@ void cycShowCycleText() { statTouchItem(kStatusCycleText); }
 void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const CycleAxes axes = blockAxes(words, spec);
+    const CycleAxes axes = blockAxes(spec);
     const CycleRepeats repeats = cycRepeats(words, axes, true);
     if (repeats.refused)
         return;
     cycCaptureInitialLevel(spec, axes);
     if (spec.turning & kTurningDrill)
-        turningLevels(words, axes);
+        turningLevels(words, axes, rWordFactor(spec, axes));
     else
-        millingLevels(words, axes);
+        millingLevels(words, axes, rWordFactor(spec, axes));
     if (words.present(L'Q'))
         c.lastQ = words.word(L'Q')->value;
     const bool turning = (spec.turning & kTurningDrill) != 0;

@@ -284,6 +284,11 @@ bool cycHasOption(const KeywordDefinition* def, const wchar_t* option)
     return def && defMatchName(def, option) != 0;
 }
 
+double cycYZDiameterWordFactor(const KeywordDefinition* def)
+{
+    return ncModal().planeCode == kPlaneYZ && cycHasOption(def, L"dia_r_g19") ? 0.5 : 1.0;
+}
+
 long cycPeckCount(double travel, double peck)
 {
     if (peck <= kZeroTolerance)

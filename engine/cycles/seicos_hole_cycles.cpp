@@ -123,7 +123,7 @@ void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
     const bool incremental = ncModal().incrementalMode == 1;
     const bool r = wordGiven(words, L'R');
     if (r) {
-        c.rWord = cycWordValue(words, L'R');
+        c.rWord = cycWordValue(words, L'R') * cycYZDiameterWordFactor(spec.def);
         c.rLevel = incremental ? c.initialLevel + c.rWord : c.rWord;
         if (incremental)
             c.levelFlags |= kLevelRIncremental;
@@ -263,8 +263,6 @@ void cycExpandSeicosHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
 {
     HoleCycleState& c = cycHoleCycleState();
     const CycleAxes axes = cycPlaneAxes();
-    if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19") && wordGiven(words, L'R'))
-        ncRewriteWord(L'R')->value *= 0.5;
     long count = 1;
     bool memorizeOnly = false;
     if (wordGiven(words, L'L')) {

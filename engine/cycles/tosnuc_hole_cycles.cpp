@@ -96,14 +96,14 @@ void multiBoringLevels(const BlockWords& words, int drill, double offset)
     c.shownBottomLevel = c.bottomLevel;
 }
 
-void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
+void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill, double levelFactor)
 {
     HoleCycleState& c = cycHoleCycleState();
     const double offset = posAt(cycOffsets(), drill);
     const bool incremental = ncModal().incrementalMode == 1;
     const bool r = given(words, L'R');
     if (r) {
-        c.rWord = cycWordValue(words, L'R');
+        c.rWord = cycWordValue(words, L'R') * levelFactor;
         c.rLevel = levelOf(c.initialLevel, offset, c.rWord);
         setFlag(c.levelFlags, kLevelRIncremental, incremental);
     }
@@ -113,7 +113,7 @@ void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
     }
     if (spec.specialCycle == kSpecialTwoStage) {
         if (given(words, L'K')) {
-            c.tosnucWords[1] = cycWordValue(words, L'K');
+            c.tosnucWords[1] = cycWordValue(words, L'K') * levelFactor;
             c.kLevel = levelOf(c.rLevel, offset, c.tosnucWords[1]);
             setFlag(c.levelFlags, kLevelKGiven, incremental);
         } else if (incremental ? r : (c.levelFlags & kLevelKGiven) != 0) {
@@ -279,10 +279,6 @@ void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
 {
     HoleCycleState& c = cycHoleCycleState();
     const CycleAxes axes = cycPlaneAxes();
-    if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19"))
-        for (wchar_t letter : {L'R', L'K'})
-            if (given(words, letter) && (letter == L'R' || spec.specialCycle == kSpecialTwoStage))
-                ncRewriteWord(letter)->value *= 0.5;
     const CycleRepeats repeats = cycRepeats(words, axes, false);
     if (repeats.refused)
         return;
@@ -291,7 +287,7 @@ void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
     cycCaptureInitialLevel(spec, axes);
     if (!levelsBefore && spec.specialCycle == kSpecialTwoStage)
         c.kLevel = c.initialLevel;
-    tosnucLevels(words, spec, axes.drill);
+    tosnucLevels(words, spec, axes.drill, cycYZDiameterWordFactor(spec.def));
     if (spec.specialCycle == kSpecialMultiBoring && c.tosnucLevelFlags == 0)
         return;
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {

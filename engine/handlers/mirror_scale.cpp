@@ -74,7 +74,7 @@ bool isOne(const BlockWord& w)
 
 // The factor a P or E word gives: with a decimal point the value itself, else the value
 // times the first option's number (0.001 when it is negative) or the DIMENSION factor.
-double scaleFactorOf(BlockWord& w, const KeywordDefinition* def)
+double scaleFactorOf(const BlockWord& w, const KeywordDefinition* def)
 {
     if (w.hasPoint)
         return w.value;
@@ -165,9 +165,9 @@ long kwScaleOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* d
     ncBlockState().moveDone = 1;
     ModalState& m = ncModal();
     double factor = 1.0;
-    BlockWord* p = ncRewriteWord(L'P');
-    BlockWord* e = ncRewriteWord(L'E');
-    if (BlockWord* w = p->present ? p : e->present ? e : nullptr) {
+    const BlockWord* p = words.word(L'P');
+    const BlockWord* e = words.word(L'E');
+    if (const BlockWord* w = p->present ? p : e->present ? e : nullptr) {
         factor = scaleFactorOf(*w, def);
         // A factor of zero would collapse the program onto the centre and divide the
         // compensation radius by zero: the block is refused.
@@ -175,7 +175,6 @@ long kwScaleOn(const BlockWords& words, AddressDefinition*, KeywordDefinition* d
             ncReportBlockMessage(kMsgBadWordValue, kLocationScale);
             return 0;
         }
-        w->value = factor;
     }
     ncCoordTransforms().flags |= kTransformScaling;
     txpos centre = m.programPos;

@@ -301,3 +301,41 @@ TEST_F(DrillToolCycleRun, PecksDeeperThanTheDrillTakesAreRefusedAndABackBoreNeed
 }
 
 } // namespace
+
+namespace {
+
+// G81 takes R as a diameter when it drills along X in the YZ plane.
+class DiameterRCycleRun : public HoleCycleRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine("", {{"MC_CYCLE81          G81", "MC_CYCLE81          G81  dia_r_g19"}});
+    }
+};
+
+TEST_F(DiameterRCycleRun, TheRWordCountsHalfAlongXOnlyAndOnceForEveryHole)
+{
+    struct Case {
+        const char* plane;
+        const char* cycle;
+        double rLevel; // along the drilling axis
+    };
+    for (const Case& c : {Case{"G17", "G99 G81 X10. Y5. R20. Z-10. F100.\n", 20.0},
+                          Case{"G19", "G99 G81 Y10. Z5. R20. X-10. F100.\n", 10.0}}) {
+        run(std::string("G90 G00 X50. Y0 Z50.\n") + c.plane + "\n", std::string(c.cycle) + "Y20. Z5.\n", 2);
+        const std::vector<CycleMove> moves = cycleMoves();
+        ASSERT_FALSE(moves.empty()) << c.plane;
+        const bool alongX = c.plane[2] == '9';
+        // down to R and back to it at each hole, and (G99) over to the second hole at R: the
+        // second hole's level is the first one's
+        int atR = 0;
+        for (const CycleMove& m : moves)
+            if (m.type == kRapid && m.lineKind == kCycle && (alongX ? m.x : m.z) == c.rLevel)
+                ++atR;
+        EXPECT_EQ(atR, 5) << c.plane;
+        EXPECT_TRUE(reported().empty()) << c.plane;
+    }
+}
+
+} // namespace
