@@ -566,18 +566,14 @@ double lcOption(const KeywordDefinition* def, int n) { return std::wcstod(ncDefO
 
 bool lcOptionIsOne(const KeywordDefinition* def, int n) { return ncDefOption(def, n)[0] == L'1'; }
 
-void lcSetCycleFeed(const BlockWords& words, bool given, double value)
+void lcSetCycleFeed(bool given, double value)
 {
     ModalState& m = ncModal();
     ncFeedSettings().savedCycleFeed = m.feedModal;
     ncFeedSettings().feedPerRevBeforeBlock = m.feedPerRev;
     if (!given || m.spindleSpeedModal == 0)
         return;
-    BlockWord* f = ncRewriteWord(L'F');
-    f->value = (m.feedPerRevMode & 1) ? value : value * m.spindleSpeedModal;
-    f->hasPoint = 1;
-    f->present = 1;
-    kwFeedrate(words, nullptr, nullptr);
+    ncSetFeedValue((m.feedPerRevMode & 1) ? value : value * m.spindleSpeedModal);
     mofPutFeedChange(m.feedModal);
 }
 

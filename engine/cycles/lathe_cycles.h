@@ -117,10 +117,10 @@ bool lcDiameterX(const BlockWords& words);
 // The option text n (from 0) of a keyword's definition read as a number; 0 when empty.
 double lcOption(const KeywordDefinition* def, int n);
 bool lcOptionIsOne(const KeywordDefinition* def, int n);
-// The cycle's feed: when given and the spindle turns, the block's F becomes value (per
+// The cycle's feed: when given and the spindle turns, the block's feed is value (per
 // revolution, or times the speed); without it the feed in force cuts. The feed before is
 // saved and given back by lcRestoreFeed.
-void lcSetCycleFeed(const BlockWords& words, bool given, double value);
+void lcSetCycleFeed(bool given, double value);
 void lcRestoreFeed();
 
 // Contour walks of the executors.

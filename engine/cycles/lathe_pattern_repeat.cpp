@@ -48,7 +48,7 @@ long lcExecutePatternRepeat(tagLatheCycle* r)
     const double di = steps > 0 ? std::fabs(lcValue(r, kSlotI)) / steps : 0.0;
     const double dk = steps > 0 ? std::fabs(lcValue(r, kSlotK)) / steps : 0.0;
     const double feed = lcValue(r, kSlotFeed);
-    lcSetCycleFeed(ncCurrentBlockWords(), lcGiven(r, kSlotFeed), feed);
+    lcSetCycleFeed(lcGiven(r, kSlotFeed), feed);
     lcPatternRepeatPasses(r, r->allowance1, r->allowance2, n, approachAtFeed, start, feed, dk, di);
     lcRestoreFeed();
     return 0;

@@ -125,7 +125,7 @@ void runPecks(const BlockWords& words, LatheCycleCell slot, const PeckCycle& c, 
 {
     tagLatheCycle* r = slot.record();
     lcSet(r, kSlotStartY, here.y);
-    lcSetCycleFeed(words, lcGiven(r, kSlotFeed), lcValue(r, kSlotFeed));
+    lcSetCycleFeed(lcGiven(r, kSlotFeed), lcValue(r, kSlotFeed));
     const double xe = r->slots[kSlotEndX], ze = r->slots[kSlotEndZ];
     const double xAmount = lcValue(r, xSlot), zAmount = lcValue(r, zSlot);
     const double relief = r->slots[kSlotDepth], back = r->slots[kSlotReturn];

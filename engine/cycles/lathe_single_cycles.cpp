@@ -103,7 +103,7 @@ void put(const txpos& p, int16_t type)
 
 // The thread's feed: the lead of the block (or the feed per revolution in force) locked
 // to the spindle; with the spindle stopped no thread feed and the feed stays.
-void setThreadFeed(const BlockWords& words)
+void setThreadFeed()
 {
     ModalState& m = ncModal();
     if (lcWord(L'F'))
@@ -112,11 +112,7 @@ void setThreadFeed(const BlockWords& words)
         m.threadLead = m.feedPerRev;
     if (m.spindleSpeedModal == 0)
         return;
-    BlockWord* f = ncRewriteWord(L'F');
-    f->value = (m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal;
-    f->hasPoint = 1;
-    f->present = 1;
-    kwFeedrate(words, nullptr, nullptr);
+    ncSetFeedValue((m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal);
     mofPutFeedChange(m.feedModal);
 }
 
@@ -133,7 +129,7 @@ void cyclePass(const BlockWords& words, const SingleCycle& c, const txpos& s, co
     case SinglePass::Threading: {
         const double angle = startAngle();
         put({t.x + e, t.y, s.z}, kMotionTypeRapid);
-        setThreadFeed(words);
+        setThreadFeed();
         m.threadStartAngle = angle;
         m.threadCutting = 1;
         put(t, kMotionTypeCutting);

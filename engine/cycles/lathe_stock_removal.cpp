@@ -46,7 +46,7 @@ long cycleExecuteAreaPass(tagLatheCycle* r)
     v.clearance = lcValue(r, kSlotOptionValue);
     if (v.depth <= 0)
         return 1;
-    lcSetCycleFeed(ncCurrentBlockWords(), lcGiven(r, kSlotFeed), v.feed);
+    lcSetCycleFeed(lcGiven(r, kSlotFeed), v.feed);
     const bool secondAllowance = lcGiven(r, kSlotI) || lcGiven(r, kSlotK);
     long result = 0;
     if (static_cast<int>(r->slots[kSlotContourType]) == 1) {

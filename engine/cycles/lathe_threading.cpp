@@ -255,10 +255,10 @@ bool commonRangesHold(const ThreadCycle& g)
 }
 
 // The thread's feed: the lead per revolution, or times the speed per minute.
-void setThreadFeed(const BlockWords& words, const ThreadCycle& g)
+void setThreadFeed(const ThreadCycle& g)
 {
     ncModal().threadLead = g.lead;
-    lcSetCycleFeed(words, true, g.lead);
+    lcSetCycleFeed(true, g.lead);
 }
 
 void endCycle(LatheCycleCell slot)
@@ -331,7 +331,7 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
     g.t = std::tan(deg(toolAngle / 2));
     g.c = ncModal().chamferingMode ? g.lead * runOut : 0.0;
     if (!zeroLength(g)) {
-        setThreadFeed(words, g);
+        setThreadFeed(g);
         PassState s;
         runPasses([&](int n) { return lcThreadPass16T(r, g, s, n); }, true, m);
     }
@@ -382,7 +382,7 @@ long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
     if (!zeroLength(g)) {
         ModalState& m = ncModal();
         m.threadStartAngle = g.angle;
-        setThreadFeed(words, g);
+        setThreadFeed(g);
         PassState s;
         s.roughingCount = countRoughing(g);
         runPasses([&](int n) { return lcThreadPass(slot.record(), g, s, n); }, true, 1);
@@ -411,7 +411,7 @@ long seicosThreading(const BlockWords& words, const KeywordDefinition* def)
     }
     g.t = std::tan(deg(toolAngle / 2));
     if (!zeroLength(g)) {
-        lcSetCycleFeed(words, true, g.lead);
+        lcSetCycleFeed(true, g.lead);
         PassState s;
         // the finishing pass cuts the full height, as the thread is meant to be
         runPasses([&](int n) { return lcThreadPassSeicos(slot.record(), g, s, n); }, false, 1);

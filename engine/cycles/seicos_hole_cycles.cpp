@@ -9,6 +9,7 @@
 #include "cycles/hole_cycles.h"
 #include "cycles/nc_cycles.h"
 #include "handlers/after_move_call.h"
+#include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/planes.h"
@@ -72,15 +73,6 @@ long runSeicos(const BlockWords& words, const HoleCycleSpec& spec)
 {
     cycSeicosCycleOptions(words, spec);
     return 0;
-}
-
-void setFeedWord(const BlockWords& words, double value)
-{
-    BlockWord* f = ncRewriteWord(L'F');
-    f->present = 1;
-    f->hasPoint = 1;
-    f->value = value;
-    kwFeedrate(words, nullptr, nullptr);
 }
 
 void cycAccountSeicosPecks(const HoleCycleSpec& spec)
@@ -175,13 +167,13 @@ void shiftOf(const BlockWords&, double* da, double* db)
     }
 }
 
-void feedToSecondRLevel(const BlockWords& words, txpos target, int drill)
+void feedToSecondRLevel(txpos target, int drill)
 {
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
     const double keptFeed = m.feedModal, keptPerRev = m.feedPerRev;
     if (c.eFeed != 0.0)
-        setFeedWord(words, c.eFeed);
+        ncSetFeedValue(c.eFeed);
     posAt(target, drill) = c.r2Level;
     cycPutMove(target, kMotionTypeCutting, kLineKindCycle1);
     m.feedModal = keptFeed;
@@ -224,7 +216,7 @@ void seicosHole(const BlockWords& words, const HoleCycleSpec& spec, const CycleA
     posAt(t, axes.drill) = c.rLevel;
     cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
     if (c.r2Set)
-        feedToSecondRLevel(words, t, axes.drill);
+        feedToSecondRLevel(t, axes.drill);
     posAt(t, axes.drill) = c.bottomLevel;
     c.seicosTravelledDepth = std::fabs(c.bottomLevel - c.rLevel);
     cycPutHoleFeed(t);
@@ -398,7 +390,7 @@ long kwMcCycle842Seicos(const BlockWords& words, AddressDefinition* address, Key
         given = true;
     }
     if (given && m.spindleSpeedModal != 0.0)
-        setFeedWord(words, perRevolution ? feed : feed * m.spindleSpeedModal);
+        ncSetFeedValue(perRevolution ? feed : feed * m.spindleSpeedModal);
     cycSeicosCycleOptions(words, seicosSpec(words, address, def, 842, 69, kMotionTypeCutting, !peckDwell(def)));
     m.feedModal = keptFeed;
     m.feedPerRev = keptPerRev;

@@ -89,6 +89,15 @@ long setModalFeed(double value, bool factored)
     return tableDigit;
 }
 
+// The factor of the definition's first option for a feed word written without a point; 1 else.
+double feedWordFactor(const BlockWord& word, const KeywordDefinition* def)
+{
+    if (!def || !def->options[0][0] || word.hasPoint)
+        return 1.0;
+    const double factor = std::wcstod(def->options[0].data(), nullptr);
+    return factor > 0 ? factor : 1.0;
+}
+
 } // namespace
 
 FeedSettings& ncFeedSettings()
@@ -111,13 +120,9 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
     const BlockWord* w = words.word(letter);
     if (!w || !w->present)
         return 0;
-    double factor = 1.0;
-    if (def && def->options[0][0] && !w->hasPoint) {
-        factor = std::wcstod(def->options[0].data(), nullptr);
-        if (factor <= 0)
-            factor = 1.0;
-    }
-    const double value = factor * w->value;
+    const std::optional<double> fed = ncFeedSettings().blockFeed;
+    const double factor = fed ? 1.0 : feedWordFactor(*w, def);
+    const double value = fed ? *fed : factor * w->value;
     const long tableDigit = setModalFeed(value, factor != 1.0);
     if (!address)
         return 0; // a feed word another handler passed on: taken
@@ -146,8 +151,10 @@ void ncTakeFeedAddress()
 
 void ncSetFeedValue(double value)
 {
-    if (!ncInPreScan())
-        setModalFeed(value, false);
+    if (ncInPreScan())
+        return;
+    setModalFeed(value, false);
+    ncFeedSettings().blockFeed = value;
 }
 
 void ncRecordFeedChange()

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct FeedSettings {
     std::array<double, 10> f1DigitFeeds{}; // F0 to F9 feeds; 0 where the definition gives none
@@ -14,6 +15,9 @@ struct FeedSettings {
     // F word is the lead and no feed.
     double feedBeforeBlock = 0.0;
     double feedPerRevBeforeBlock = 0.0;
+    // A feed a handler of the block worked out (ncSetFeedValue): the feed handler takes it in
+    // place of the value the block's feed word wrote. Each block starts without one.
+    std::optional<double> blockFeed;
 };
 FeedSettings& ncFeedSettings();
 
@@ -23,7 +27,8 @@ constexpr long kMsgNoSpindleSpeed = -7003;
 // for the feed handler's calls that come without their address.
 void ncTakeFeedAddress();
 // Sets the modal feed from a feed value a cycle or a thread works out, as a feed word of that
-// value would: no record, no status. Nothing in the search run before a run.
+// value would: no record, no status. The block's feed word, if its handler runs after, gives
+// the same feed: the word itself stays as written. Nothing in the search run before a run.
 void ncSetFeedValue(double value);
 void ncRecordFeedChange();
 double dwellRevolutionsToSeconds(double value);

@@ -51,9 +51,9 @@ AddressDefinition* addressOf(wchar_t letter)
     return nullptr;
 }
 
-// Runs the H word's length-offset selection now, whether or not it is still pending, and
-// keeps it from running again later in the block.
-void runHWordNow(const BlockWords& words)
+// Runs the length-offset selection of H number now, whether or not the block's H word is
+// still pending, and keeps that word from running again later in the block.
+void runHNumberNow(const BlockWords& words, double number)
 {
     AddressDefinition* h = addressOf(L'H');
     KeywordDefinition* selection = nullptr;
@@ -62,8 +62,10 @@ void runHWordNow(const BlockWords& words)
             selection = selection ? selection : d;
             d->state = 0;
         }
-    kwSetCutterLengthOffset(words, h, selection);
+    ncSelectLengthOffset(words, h, selection, number);
 }
+
+void runHWordNow(const BlockWords& words) { runHNumberNow(words, words.word(L'H')->value); }
 
 // The H number a five-axis start uses: the block's H word, else the machine's default
 // number, else (option "auto") the tool number.
@@ -71,20 +73,15 @@ void lengthCompTakeH(const BlockWords& words, int defaultNumberIndex, const Keyw
 {
     if (defMatchName(def, L"offsetvalue"))
         return;
-    BlockWord* h = ncRewriteWord(L'H');
-    if (!h->present) {
-        const int32_t number = params().integers[defaultNumberIndex];
-        if (number >= 1) {
-            h->value = number;
-        } else if (defMatchName(def, L"auto")) {
-            h->value = ncToolState().currentToolNumber;
-        } else {
-            return;
-        }
-        h->present = 1;
-        h->hasPoint = 0;
+    if (words.present(L'H')) {
+        runHWordNow(words);
+        return;
     }
-    runHWordNow(words);
+    const int32_t number = params().integers[defaultNumberIndex];
+    if (number >= 1)
+        runHNumberNow(words, number);
+    else if (defMatchName(def, L"auto"))
+        runHNumberNow(words, ncToolState().currentToolNumber);
 }
 
 // The rotary offsets of the work: per rotary axis the work offset, the G92 shift and the

@@ -145,5 +145,6 @@ void ncHandlerBlockReset()
     ncToolState().toolLoadedInBlock = 0;
     ncFeedSettings().feedBeforeBlock = m.feedModal;
     ncFeedSettings().feedPerRevBeforeBlock = m.feedPerRev;
+    ncFeedSettings().blockFeed.reset();
     ncCornerEngines().chamferRequest = ncCornerEngines().filletRequest = 0;
 }

@@ -154,16 +154,20 @@ LengthCompState& ncLengthComp()
 
 long kwSetCutterLengthOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    if (ncInPreScan() || (g_lengthWordCheck && g_lengthWordCheck()))
+    const BlockWord* w = words.word(address ? address->letter : L'H');
+    if (!w || !w->present)
         return 0;
-    const wchar_t letter = address ? address->letter : L'H';
-    const BlockWord* w = words.word(letter);
-    if (!w || !w->present || w->value < 0)
+    return ncSelectLengthOffset(words, address, def, w->value);
+}
+
+long ncSelectLengthOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord)
+{
+    if (ncInPreScan() || (g_lengthWordCheck && g_lengthWordCheck()) || offsetWord < 0)
         return 0;
     LengthCompState& l = ncLengthComp();
     const int tool = ncToolState().currentToolNumber;
     const int32_t setl = mchDef().params.integers[kIntSetlOffset];
-    const int number = setl == kSetlToolNumber && tool >= 1 ? tool : static_cast<int>(w->value);
+    const int number = setl == kSetlToolNumber && tool >= 1 ? tool : static_cast<int>(offsetWord);
     const bool inRange = number >= 0 && number < toolOffsetMemory().count();
     if (!inRange)
         ncReportBlockMessage(kMsgLengthNumberRange, kLocationLength, 5);

@@ -5,6 +5,7 @@
 
 #include "sl_types.h"
 #include "core/engine_status.h"
+#include "core/nc_word_defs.h"
 
 struct LengthCompState {
     int32_t lengthOffsetNumber = 0;
@@ -27,6 +28,10 @@ LengthCompState& ncLengthComp();
 using LengthWordCheck = bool (*)();
 void ncSetLengthWordCheck(LengthWordCheck check);
 LengthWordCheck ncLengthWordCheck();
+
+// Selects the length offset of number offsetWord, the value of the block's H word or a number
+// fed for it, as the H word's handler does (address and def are the H word's, or null).
+long ncSelectLengthOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord);
 
 // Length compensation acts outside the look-ahead pass, with the compensation option on.
 bool ncLengthCompAllowed();

@@ -30,6 +30,10 @@
 
 namespace {
 
+// Selects the offset of number offsetWord, the value of the block's offset word or one fed for
+// it, as the offset word's handler does.
+long selectDiameterOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord);
+
 constexpr int32_t kStatusRadiusComp = 14;
 constexpr int32_t kControllerHeidenhain = 25;
 constexpr long kLocationRadiusComp = 156;
@@ -166,21 +170,17 @@ bool switchMode(const BlockWords& words, Side side)
     }
 }
 
-// "set_tno": the D word takes the tool number and selects its offset.
+// "set_tno": the tool number is the offset number, as if the block wrote it in a D word.
 void selectToolNumberOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (!defMatchName(def, L"set_tno"))
         return;
-    const wchar_t letter = address ? address->letter : L'D';
-    if (BlockWord* d = ncRewriteWord(L'D')) {
-        d->present = 1;
-        d->value = ncToolState().currentToolNumber;
-    }
+    const wchar_t letter = address && address->letter == L'H' ? L'H' : L'D';
     AddressDefinition dAddress{};
-    dAddress.letter = letter == L'H' ? L'H' : L'D';
+    dAddress.letter = letter;
     KeywordDefinition dDef{};
     std::wcsncpy(dDef.options[0].data(), L"set_tno", kKeywordOptionChars);
-    kwSetCutterDiameterOffset(words, &dAddress, &dDef);
+    selectDiameterOffset(words, &dAddress, &dDef, ncToolState().currentToolNumber);
 }
 
 long startRadiusComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
@@ -448,23 +448,30 @@ long kwRadiusCompArc(const BlockWords& words, AddressDefinition* address, Keywor
 
 long kwSetCutterDiameterOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
-    const wchar_t letter = address ? address->letter : L'D';
-    BlockWord* w = ncRewriteWord(letter);
+    const BlockWord* w = words.word(address ? address->letter : L'D');
     if (!w || !w->present)
         return 0;
+    return selectDiameterOffset(words, address, def, w->value);
+}
+
+namespace {
+
+long selectDiameterOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord)
+{
+    const wchar_t letter = address ? address->letter : L'D';
     RadiusCompState& r = ncRadiusComp();
     ModalState& m = ncModal();
     const int tool = ncToolState().currentToolNumber;
     const int count = toolOffsetMemory().count();
     if (mchDef().params.integers[kIntSetdOffset] == kSetdTno && tool > 0)
-        w->value = tool;
+        offsetWord = tool;
     // the range is tested on the value, before it becomes an integer
-    if (!(w->value > -1.0 && w->value < count)) {
+    if (!(offsetWord > -1.0 && offsetWord < count)) {
         if (!ncInPreScan())
             ncReportBlockMessage(kMsgRadiusNumberRange, kLocationRadiusComp, 5);
         return 0;
     }
-    const int number = static_cast<int>(w->value);
+    const int number = static_cast<int>(offsetWord);
     if (ncInPreScan()) {
         if (number == 0 && m.lookAheadRadiusCompMode != kRadiusCompCancelled)
             kwRadiusCompCancel(words, address, def);
@@ -490,6 +497,8 @@ long kwSetCutterDiameterOffset(const BlockWords& words, AddressDefinition* addre
     showRadiusStatus();
     return 0;
 }
+
+} // namespace
 
 long kwCalculateTool(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {

@@ -222,15 +222,18 @@ long kwReturnToHomePosition(const BlockWords& words, AddressDefinition* address,
     if (!home)
         return 0;
     r.referenceTarget = {home->position.x, home->position.y, home->position.z, 0, 0, 0};
+    // the return reads the block with zero X, Y and Z words: no travel to an intermediate point
+    static BlockWordTable fed; // 30 kB: kept off the stack
+    ncCopyWordTable(fed, ncBlockWords());
     for (wchar_t c : kXYZ) {
-        BlockWord* w = ncRewriteWord(c);
-        w->present = 1;
-        w->value = 0.0;
+        BlockWord& w = fed.at(c);
+        w.present = 1;
+        w.value = 0.0;
     }
     ModalState& m = ncModal();
     const int32_t savedIncremental = m.incrementalMode;
     m.incrementalMode = 1;
-    ncReturnToReference(words, address, def);
+    ncReturnToReference(BlockWords(fed), address, def);
     m.incrementalMode = savedIncremental;
     return 1;
 }

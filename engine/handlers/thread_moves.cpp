@@ -69,19 +69,15 @@ void takeLeadWords(const BlockWords& words, ThreadForm form, const KeywordDefini
         m.threadStartAngle = startAngleOf(q->value);
 }
 
-// The thread's feed goes through the feed handler as if the block wrote it; with the
-// spindle stopped the feed in force stays and so does the lead, for the blocks after.
-void setThreadFeed(const BlockWords& words)
+// The thread's feed is the block's feed, as if the block wrote it; with the spindle stopped
+// the feed in force stays and so does the lead, for the blocks after.
+void setThreadFeed()
 {
     const ModalState& m = ncModal();
     if (m.spindleSpeedModal == 0)
         return;
-    BlockWord* f = ncRewriteWord(L'F');
-    f->value = (m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal;
-    f->hasPoint = 1;
-    f->present = 1;
-    kwFeedrate(words, nullptr, nullptr);
-    mofPutFeedChange(m.feedModal); // the feed handler puts none when called without its word
+    ncSetFeedValue((m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal);
+    mofPutFeedChange(m.feedModal);
 }
 
 long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition* def)
@@ -102,7 +98,7 @@ long cutThread(const BlockWords& words, ThreadForm form, const KeywordDefinition
     }
     FeedSettings& feeds = ncFeedSettings();
     feeds.savedCycleFeed = feeds.feedBeforeBlock;
-    setThreadFeed(words);
+    setThreadFeed();
     m.threadCutting = 1;
     motGenerateBlockMove(words, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     m.threadCutting = 0;

@@ -4,6 +4,7 @@
 #include "core/modal_state.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "motion/motion_buffer.h"
+#include "ncdata/block_words.h"
 #include "support/record_codes.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST_F(LatheSingleRun, ThreadPassAtTheLeadWithItsStartAngle)
         EXPECT_DOUBLE_EQ(g_threadCuts[0].angle, c.angle);
         EXPECT_DOUBLE_EQ(ncModal().threadStartAngle, 0.0);
         EXPECT_DOUBLE_EQ(ncModal().feedModal, 750.0) << "the lead times the speed stays";
+        EXPECT_DOUBLE_EQ(ncBlockWords().at(L'F').value, 1.5) << "the block's F word stays the lead";
     }
 }
 } // namespace

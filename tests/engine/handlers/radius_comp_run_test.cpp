@@ -2,6 +2,7 @@
 // contour written on the part, its corners and the look-ahead that finds the next move,
 // and the D word that selects the radius.
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,6 +20,7 @@
 #include "handlers/seicos_compensation_modes.h"
 #include "handlers/turret_formats.h"
 #include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 #include "session/run_driver.h"
 #include "plat_text.h"
 #include "tools/channel_tools.h"
@@ -281,6 +283,23 @@ TEST_F(RadiusCompRun, DWordSelectsChecksAndCancels)
 
     runWhole("G90 G00 X0 Y0 Z5.\nG41 X10. Y10.\nM30\n");
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "no D number: no compensation";
+}
+
+// A start whose definition says "set_tno" selects the offset of the tool's number, written or
+// not; the block's D word stays as the block wrote it.
+TEST_F(RadiusCompRun, SetTnoStartSelectsTheToolNumbersOffset)
+{
+    loadMachine("", {{"RADIUS_COMP_LEFT    G41", "RADIUS_COMP_LEFT    G41  set_tno"}});
+    for (const char* start : {"G41 X10. Y10.", "G41 D1 X10. Y10."}) {
+        SCOPED_TRACE(start);
+        open(std::string("T2 M06\nG90 G00 X0 Y0 Z5.\n") + start + "\nY40.\nG40 X0 Y0\nM30\n");
+        step(3);
+        EXPECT_EQ(ncRadiusComp().radiusOffsetNumber, 2);
+        const BlockWord& d = ncBlockWords().at(L'D');
+        EXPECT_EQ(d.present != 0, std::strchr(start, 'D') != nullptr);
+        if (d.present)
+            EXPECT_DOUBLE_EQ(d.value, 1.0);
+    }
 }
 
 TEST_F(RadiusCompRun, DWordTakesTheMountedToolsRadiusWhenTheDefinitionSaysSo)

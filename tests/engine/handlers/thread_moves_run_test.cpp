@@ -5,6 +5,7 @@
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 #include "support/record_codes.h"
 
 namespace {
@@ -100,6 +101,37 @@ TEST_F(ThreadRun, AStoppedSpindleKeepsTheLeadForTheNextThread)
     const std::vector<MofRecord> feeds = recordsOf(kFeedChangeRecord);
     ASSERT_FALSE(feeds.empty());
     EXPECT_DOUBLE_EQ(feeds[0].values[0], 1000.0);
+}
+
+// The thread's feed is the block's feed, not a rewrite of its F word: the word stays as the
+// block wrote it, and the next block's feed word gives its own feed.
+TEST_F(ThreadRun, TheFeedWordStaysAsWrittenAndTheNextBlockFeedsItsOwn)
+{
+    struct Case {
+        const char* block;
+        bool fPresent;
+        double fValue;
+    };
+    const Case cases[] = {{"G32Z-20.F2.", true, 2.0}, {"G32Z-20.", false, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        runLastBlock("G90G01X0Y0Z0F0.3\nG94\nS500\nG32Z-5.F2.\n", c.block);
+        const BlockWord& f = ncBlockWords().at(L'F');
+        EXPECT_EQ(f.present != 0, c.fPresent);
+        if (c.fPresent)
+            EXPECT_DOUBLE_EQ(f.value, c.fValue);
+        const std::vector<MofRecord> feeds = recordsOf(kFeedChangeRecord);
+        EXPECT_TRUE(std::any_of(feeds.begin(), feeds.end(), [](const MofRecord& r) { return r.values[0] == 1000.0; }))
+            << "the thread's feed";
+        open(std::string("G90G01X0Y0Z0F0.3\nG94\nS500\n") + c.block + "\nG01X5.F200.\nM30\n");
+        step(4);
+        mofClearRecordedMotions();
+        step();
+        EXPECT_DOUBLE_EQ(ncModal().feedModal, 200.0);
+        const std::vector<MofRecord> next = recordsOf(kFeedChangeRecord);
+        ASSERT_FALSE(next.empty());
+        EXPECT_DOUBLE_EQ(next[0].values[0], 200.0);
+    }
 }
 
 } // namespace
