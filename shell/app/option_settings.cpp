@@ -11,6 +11,7 @@
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "foundation/tx_gui_xml.h"
+#include "gui_engine.h"
 #include "gui_vm.h"
 
 namespace {
@@ -242,6 +243,28 @@ void writeMachineModelSwitches(CEnvGroupWriter& writer)
     writer.PutInt(kCommon, L"VmReplayCount", settings.GetReplayCount());
 }
 
+// The view sizes live in the engine as well; a size the file lacks, or one of 0 or less,
+// leaves the engine's.
+constexpr long kViewSizeKind = 21;
+constexpr const wchar_t* kViewSizeKeys[] = {L"MarkSize", L"PointSize"};
+
+void applyViewSizes(CTxGuiXML& xml)
+{
+    tagGUIPackParams block{};
+    for (size_t i = 0; i < std::size(kViewSizeKeys); ++i)
+        block.ints[i] = static_cast<int32_t>(xml.GetInt(kCommon, kViewSizeKeys[i], 0));
+    if (block.ints[0] > 0 || block.ints[1] > 0)
+        guiSetSimSetting(kViewSizeKind, &block, false);
+}
+
+void writeViewSizes(CEnvGroupWriter& writer)
+{
+    tagGUIPackParams block{};
+    guiGetSimSetting(kViewSizeKind, &block);
+    for (size_t i = 0; i < std::size(kViewSizeKeys); ++i)
+        writer.PutInt(kCommon, kViewSizeKeys[i], block.ints[i]);
+}
+
 } // namespace
 
 const wchar_t* TxLanguageSuffix(long language) { return language == 1 ? L"EN" : language == 2 ? L"ZH" : L""; }
@@ -270,6 +293,7 @@ void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection,
     }
     readWindowRect(xml, o);
     applyMachineModelSwitches(xml);
+    applyViewSizes(xml);
 }
 
 void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O& o)
@@ -287,4 +311,6 @@ void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O
         }
     if (group == G::MachineModel)
         writeMachineModelSwitches(writer);
+    if (group == G::ViewSize)
+        writeViewSizes(writer);
 }

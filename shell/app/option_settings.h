@@ -15,6 +15,7 @@ enum class TxOptionGroup {
     MachineModel, // the machine model's file options
     ScreenShot,   // the screenshot settings
     View,         // what a new view shows
+    ViewSize,     // the 3D view's mark and point sizes, held by the engine
 };
 
 // The suffix of the language-dependent keys: none, "EN" or "ZH".

@@ -71,7 +71,8 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
             return INT_PTR(IDCANCEL);
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
         EXPECT_EQ(tree->topLevelItemCount(), 3) << "simulation, display, machine model";
-        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 2) << "elements shown and animation under the display";
+        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2) << "simulation and run report";
+        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3) << "display, animation, marks and points";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
         EXPECT_TRUE(box && box->isVisible()) << "the simulation page is shown first";
@@ -80,8 +81,12 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
             box->click();
         EXPECT_EQ(frame_.m_dwSimOptions & 0x2, cutting) << "not before OK";
 
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0)); // the display page
+        auto* works = named<QCheckBox>(window, QString::number(CShowSetting::kWorks));
+        EXPECT_TRUE(works && works->isVisible());
+        screenshot(window, "TX_GUI_OPTIONS_DISPLAY_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(1)->child(1)); // the animation page
-        auto* slider = named<QSlider>(window, QString::number(CAnimationPage::kSpeed));
+        auto* slider = named<QSlider>(window, QString::number(CAnimSetting::kSpeed));
         EXPECT_TRUE(slider && slider->isVisible()) << "the page chosen in the tree is shown";
         if (slider) {
             EXPECT_EQ(slider->value(), frame_.m_nAnimSpeed);
@@ -96,7 +101,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
-    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_SIM_PAGE_ANIMATION);
+    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "app/option_settings.h"
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
+#include "gui_engine.h"
 #include "gui_vm.h"
 #include "shell/app/app_env.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -241,6 +243,33 @@ TEST_F(OptionSettings, TheMachineModelsCollisionSwitchesGoToTheEngineAndBack)
     restore.SetAllColCheck(allPairs);
     restore.SetReplayCount(count);
     restore.Apply(CVmSettingParam::kAllColCheck | CVmSettingParam::kReplayCount);
+}
+
+// The view sizes live in the engine: the file's go there at load (a missing or non-positive
+// one leaves the engine's) and are written back as the engine holds them.
+TEST_F(OptionSettings, TheViewSizesGoToTheEngineAndBack)
+{
+    const auto sizes = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(21, &block);
+        return std::pair{block.ints[0], block.ints[1]};
+    };
+    const auto before = sizes();
+    read("<MarkSize>20</MarkSize><PointSize>5</PointSize>");
+    EXPECT_EQ(sizes(), (std::pair{20, 5}));
+    read("<MarkSize>0</MarkSize>");
+    EXPECT_EQ(sizes(), (std::pair{20, 5})) << "nothing usable: the engine's stay";
+
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SaveGroup([](CEnvGroupWriter& w) { TxWriteOptionGroup(w, TxOptionGroup::ViewSize, 0, Options()); });
+    EXPECT_EQ(keysOf(env.Path()), "Common:MarkSize,PointSize,;");
+    const std::string file = readBytes(env.Path());
+    EXPECT_NE(file.find("<MarkSize>20</MarkSize>"), std::string::npos) << file;
+
+    tagGUIPackParams restore{};
+    restore.ints[0] = before.first > 0 ? before.first : 12;
+    restore.ints[1] = before.second > 0 ? before.second : 2;
+    guiSetSimSetting(21, &restore, false);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/env_file.h"
 #include "app/option_record.h"
@@ -17,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kCutting = 1122, kShowWorks = 2321;
+constexpr UINT kCutting = 1122, kShowWorks = CShowSetting::kWorks;
 constexpr DWORD kCuttingBit = 0x2, kWorksBit = 0x1;
 
 class SettingsCommands : public StartingFrame {
@@ -38,6 +41,18 @@ protected:
         });
         frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
     }
+    static void activate(CSimSettingsPropSheet& sheet, const CTxPropertyPage& page)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i) == &page)
+                sheet.SetActivePage(i);
+    }
+    static DWORD showWord()
+    {
+        tagGUIPackParams block{};
+        guiGetSimSetting(5, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    }
     UINT startedOn_ = 0;
 };
 
@@ -47,8 +62,8 @@ TEST_F(SettingsCommands, TheSheetWritesTheChangedPagesAndOpensAgainWhereItWasLef
     showSheet([&](CSimSettingsPropSheet& sheet) {
         EXPECT_EQ(sheet.m_simPage.Control(kCutting).checked, (options & kCuttingBit) != 0) << "the page shows the switch";
         sheet.m_simPage.FormClicked(kCutting);
-        sheet.m_animationPage.FormMoved(CAnimationPage::kSpeed, 3);
-        sheet.SetActivePage(1); // the display page
+        sheet.m_animPage.FormMoved(CAnimSetting::kSpeed, 3);
+        activate(sheet, sheet.m_showPage);
         sheet.OnOK();
         return sheet.m_nModalResult;
     });
@@ -57,7 +72,7 @@ TEST_F(SettingsCommands, TheSheetWritesTheChangedPagesAndOpensAgainWhereItWasLef
     EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_SIM_CUTTING).checked) << "the menu's switch follows";
     EXPECT_EQ(frame_.m_nAnimSpeed, 3);
     EXPECT_EQ(frame_.m_dwShowElements, shown) << "the unchanged page wrote nothing";
-    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_SIM_PAGE_SHOW);
+    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_DISPLAY);
 
     // opened again on the display page; a change then Cancel writes nothing
     showSheet([](CSimSettingsPropSheet& sheet) {
@@ -66,18 +81,20 @@ TEST_F(SettingsCommands, TheSheetWritesTheChangedPagesAndOpensAgainWhereItWasLef
         sheet.OnCancel();
         return sheet.m_nModalResult;
     });
-    EXPECT_EQ(startedOn_, IDD_SIM_PAGE_SHOW);
+    EXPECT_EQ(startedOn_, IDD_OPTIONS_DISPLAY);
     EXPECT_EQ(frame_.m_dwShowElements, shown);
     EXPECT_EQ(frame_.m_dwSimOptions & kCuttingBit, (options & kCuttingBit) ^ kCuttingBit);
 
-    // nothing is applied before OK: the sheet has no Apply
+    // nothing is applied before OK: the sheet has no Apply; the page shows the engine's word
+    const DWORD engineShown = showWord();
     showSheet([](CSimSettingsPropSheet& sheet) {
         EXPECT_FALSE(sheet.ApplyShown());
         sheet.m_showPage.FormClicked(kShowWorks);
         sheet.OnOK();
         return sheet.m_nModalResult;
     });
-    EXPECT_EQ(frame_.m_dwShowElements & kWorksBit, (shown & kWorksBit) ^ kWorksBit);
+    EXPECT_EQ(frame_.m_dwShowElements & kWorksBit, (engineShown & kWorksBit) ^ kWorksBit);
+    EXPECT_EQ(showWord(), frame_.m_dwShowElements) << "the engine and the frame's copy agree";
 }
 
 TEST_F(SettingsCommands, AnotherWindowOpensTheSheetOnItsPageAndAnUnknownPageOpensTheFirst)
@@ -137,7 +154,7 @@ TEST_F(SettingsCommands, TheMachineModelPageReachesTheEngineAndTheSettingsFile)
     bool refused = false;
     showSheet([&](CSimSettingsPropSheet& sheet) {
         CVmSetting& page = sheet.m_vmPage;
-        sheet.SetActivePage(3);
+        activate(sheet, page);
         page.FormClicked(CVmSetting::kAllPairs);
         page.FormClicked(CVmSetting::kCopyStl);
         page.FormTyped(CVmSetting::kReplayCount, L"0");
@@ -166,6 +183,142 @@ TEST_F(SettingsCommands, TheMachineModelPageReachesTheEngineAndTheSettingsFile)
     restore.SetAllColCheck(allPairs);
     restore.SetReplayCount(count);
     restore.Apply(CVmSettingParam::kAllColCheck | CVmSettingParam::kReplayCount);
+}
+
+// The display page: the show word reaches the engine and the frame at OK, the hidden bit is
+// carried through, the finest arc steps go only with the fine ones; what new views start
+// with goes to the settings file, the bits of other editions' boxes kept.
+TEST_F(SettingsCommands, TheDisplayPageSetsTheShowWordAndWhatNewViewsStartWith)
+{
+    constexpr DWORD kHidden = CShowSetting::kHiddenBits, kFine = 0x400, kFinest = 0x800;
+    tagGUIPackParams block{};
+    block.ints[0] = static_cast<int32_t>(showWord() | kHidden | kFine | kFinest);
+    block.ints[1] = static_cast<int32_t>(kHidden | kFine | kFinest);
+    guiSetSimSetting(5, &block, false);
+    const DWORD before = showWord();
+    const DWORD newViews = Options().defaultViewShowFlags;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CShowSetting& page = sheet.m_showPage;
+        activate(sheet, page);
+        EXPECT_TRUE(page.Control(CShowSetting::kFineArcs).checked);
+        EXPECT_FALSE(page.Control(CShowSetting::kFinestArcs).enabled) << "only in its edition";
+        EXPECT_FALSE(page.Control(CShowSetting::kNewViewRevolved).checked) << "not offered in this edition";
+        EXPECT_EQ(page.RadioGroup(CShowSetting::kFirstToolForm).size(), 3u) << "the tool's forms are one group";
+        page.FormClicked(CShowSetting::kFineArcs);
+        page.FormClicked(CShowSetting::kWorks);
+        page.FormClicked(CShowSetting::kFirstToolForm + 1); // the second form
+        page.FormClicked(CShowSetting::kNewViewShaded);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    const DWORD after = showWord();
+    EXPECT_EQ(after & (kFine | kFinest), 0u) << "neither arc step without the fine one";
+    EXPECT_EQ(after & kHidden, kHidden) << "carried through";
+    EXPECT_EQ(after & 0x1, (before & 0x1) ^ 0x1);
+    EXPECT_EQ(after & 0x70, 0x20u) << "the tool's form chosen";
+    EXPECT_EQ(frame_.m_dwShowElements, after);
+    EXPECT_EQ(Options().defaultViewShowFlags, newViews & ~0x1u) << "the revolved bit of another edition kept";
+    const std::string file = readBytes(CEnvFile().Path());
+    const std::string key = "<DefaultViewShowElm>" + std::to_string(newViews & ~0x1u) + "</DefaultViewShowElm>";
+    EXPECT_NE(file.find(key), std::string::npos) << file;
+    Options().defaultViewShowFlags = newViews;
+}
+
+// The animation page: the level moves the frame's slider and reaches the engine with the
+// frame times and the fixed feed; a typed time out of the levels' order, or not above zero,
+// is refused with its text and the page stays open.
+TEST_F(SettingsCommands, TheAnimationPageSetsTheLevelsAndRefusesTimesOutOfOrder)
+{
+    tagGUIPackParams block{};
+    for (int i = 0; i < CAnimSetting::kLevels; ++i)
+        block.dbls[i] = 10.0 * (i + 1);
+    guiSetSimSetting(6, &block, false);
+    struct Typed {
+        UINT edit;
+        const wchar_t* text;
+        const wchar_t* refusal;
+    };
+    const Typed refused[] = {
+        {CAnimSetting::kFirstStep + 2, L"15", L"A level's frame time cannot be smaller than the slower level's."},
+        {CAnimSetting::kFirstStep + 2, L"45", L"A level's frame time cannot be greater than the faster level's."},
+        {CAnimSetting::kFirstStep, L"0", L"Enter a number greater than 0."},
+        {CAnimSetting::kFixedFeed, L"abc", L"Enter a number greater than 0."},
+    };
+    std::vector<std::wstring> texts;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CAnimSetting& page = sheet.m_animPage;
+        activate(sheet, page);
+        EXPECT_FALSE(page.Control(CAnimSetting::kFixedFeed).enabled) << "until the fixed feed is switched on";
+        page.FormClicked(CAnimSetting::kFixedFeedOn);
+        page.FormMoved(CAnimSetting::kSpeed, 1);
+        for (const Typed& typed : refused) {
+            const std::wstring kept = page.Control(typed.edit).text;
+            page.FormTyped(typed.edit, typed.text);
+            sheet.OnOK();
+            EXPECT_NE(sheet.m_nModalResult, IDOK) << typed.text;
+            EXPECT_EQ(sheet.GetActivePage(), &page) << "the page stays open";
+            texts.push_back(boxes_.texts.empty() ? L"" : boxes_.texts.back());
+            page.FormTyped(typed.edit, kept);
+        }
+        page.FormTyped(CAnimSetting::kFirstStep + 2, L"25");
+        page.FormTyped(CAnimSetting::kFixedFeed, L"500");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    for (size_t i = 0; i < std::size(refused); ++i)
+        EXPECT_EQ(texts[i], refused[i].refusal) << refused[i].text;
+    EXPECT_EQ(frame_.m_nAnimSpeed, 1);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(6, &block);
+    EXPECT_EQ(block.ints[0], 1);
+    EXPECT_DOUBLE_EQ(block.dbls[2], 25.0);
+    EXPECT_DOUBLE_EQ(block.dbls[5], 500.0);
+    EXPECT_EQ(block.flags[0], 1);
+    frame_.SetSliderValue(2);
+}
+
+// The run-report page's switch reaches the engine at OK, the bits it has no box for as they
+// were; the view-size page applies itself: defaults only in the edits until OK, a size that
+// is not a whole number above zero refused with its text, the engine's sizes to the file.
+TEST_F(SettingsCommands, TheReportAndViewSizePagesReachTheEngineAndTheSettingsFile)
+{
+    tagGUIPackParams block{};
+    block.ints[0] = 0x4;
+    guiSetSimSetting(22, &block, false);
+    std::vector<std::wstring> refusals;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        activate(sheet, sheet.m_logPage);
+        sheet.m_logPage.FormClicked(CLogSetting::kToMessages);
+        CViewSizeSetting& page = sheet.m_viewSizePage;
+        activate(sheet, page);
+        page.FormTyped(CViewSizeSetting::kMarkSize, L"30");
+        page.OnButton(CViewSizeSetting::kDefaults);
+        EXPECT_EQ(page.Control(CViewSizeSetting::kMarkSize).text, L"12");
+        for (const wchar_t* wrong : {L"0", L"-3", L"2.5", L"abc"}) {
+            page.FormTyped(CViewSizeSetting::kPointSize, wrong);
+            sheet.OnOK();
+            EXPECT_NE(sheet.m_nModalResult, IDOK) << wrong;
+            EXPECT_EQ(sheet.GetActivePage(), &page) << "the page stays open";
+            refusals.push_back(boxes_.texts.empty() ? L"" : boxes_.texts.back());
+        }
+        page.FormTyped(CViewSizeSetting::kPointSize, L"4");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    for (const std::wstring& text : refusals)
+        EXPECT_EQ(text, L"Enter a whole number greater than 0.");
+    block = tagGUIPackParams{};
+    guiGetSimSetting(22, &block);
+    EXPECT_EQ(block.ints[0], 0x5);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(21, &block);
+    EXPECT_EQ(block.ints[0], 12);
+    EXPECT_EQ(block.ints[1], 4);
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<MarkSize>12</MarkSize>", "<PointSize>4</PointSize>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    block = tagGUIPackParams{};
+    guiSetSimSetting(22, &block, false);
 }
 
 TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExists)
