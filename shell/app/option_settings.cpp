@@ -265,6 +265,23 @@ void writeViewSizes(CEnvGroupWriter& writer)
         writer.PutInt(kCommon, kViewSizeKeys[i], block.ints[i]);
 }
 
+// The unit of the engine's times: minutes unless the file says otherwise.
+constexpr const wchar_t* kTimeDisplayKey = L"TimeDisplay";
+constexpr int32_t kDefaultTimeUnit = 1;
+
+void applyTimeDisplay(CTxGuiXML& xml)
+{
+    const int32_t unit = xml.GetInt(kCommon, kTimeDisplayKey, kDefaultTimeUnit);
+    guiSetTimeSetting(&unit);
+}
+
+void writeTimeDisplay(CEnvGroupWriter& writer)
+{
+    int32_t unit = kDefaultTimeUnit;
+    guiGetTimeSetting(&unit);
+    writer.PutInt(kCommon, kTimeDisplayKey, unit);
+}
+
 } // namespace
 
 const wchar_t* TxLanguageSuffix(long language) { return language == 1 ? L"EN" : language == 2 ? L"ZH" : L""; }
@@ -294,6 +311,7 @@ void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection,
     readWindowRect(xml, o);
     applyMachineModelSwitches(xml);
     applyViewSizes(xml);
+    applyTimeDisplay(xml);
 }
 
 void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O& o)
@@ -313,4 +331,6 @@ void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O
         writeMachineModelSwitches(writer);
     if (group == G::ViewSize)
         writeViewSizes(writer);
+    if (group == G::TimeDisplay)
+        writeTimeDisplay(writer);
 }

@@ -16,6 +16,7 @@ enum class TxOptionGroup {
     ScreenShot,   // the screenshot settings
     View,         // what a new view shows
     ViewSize,     // the 3D view's mark and point sizes, held by the engine
+    TimeDisplay,  // the unit of the engine's times, held by the engine
 };
 
 // The suffix of the language-dependent keys: none, "EN" or "ZH".

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCategory = 20060;
+constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCategory = 20060,
+               kTextEnvironmentCategory = 20063;
 // The machine model's category is named by this text itself.
 constexpr const wchar_t* kMachineModelCategory = L"DivevivUvazeva";
 
@@ -16,6 +17,7 @@ constexpr TxStringEntry kSheetStrings[] = {
     {kTextSheet, L"Options"},
     {kTextSimulationCategory, L"Simulation"},
     {kTextViewCategory, L"Display"},
+    {kTextEnvironmentCategory, L"Environment"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kSheetStrings), true);
 
@@ -35,4 +37,5 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_animPage, display);
     AddPage(&m_viewSizePage, display);
     AddPage(&m_vmPage, AddCategory(kMachineModelCategory));
+    AddPage(&m_timePage, AddCategory(TxshellString(kTextEnvironmentCategory)));
 }

@@ -1,14 +1,15 @@
 // The options sheet: the simulation options and the run report, what the views show, the
-// animation, the view sizes and the machine model's options, pages in a tree of categories. The frame loads the pages that
+// animation, the view sizes, the machine model's options and the unit of times, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
-// the machine-model and view-size pages and the new views' settings of the display page
-// apply themselves.
+// the machine-model, view-size and time pages and the new views' settings of the display
+// page apply themselves.
 // Nothing is applied before OK.
 #pragma once
 #include "app/options_anim_page.h"
 #include "app/options_log_page.h"
 #include "app/options_show_page.h"
 #include "app/options_sim_page.h"
+#include "app/options_time_page.h"
 #include "app/options_view_size_page.h"
 #include "app/options_vm_page.h"
 #include "mfc/property_sheet.h"
@@ -28,4 +29,5 @@ public:
     CAnimSetting m_animPage;
     CViewSizeSetting m_viewSizePage;
     CVmSetting m_vmPage;
+    CTimeDisplaySetting m_timePage;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -70,7 +71,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         if (!tree)
             return INT_PTR(IDCANCEL);
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
-        EXPECT_EQ(tree->topLevelItemCount(), 3) << "simulation, display, machine model";
+        EXPECT_EQ(tree->topLevelItemCount(), 4) << "simulation, display, machine model, environment";
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2) << "simulation and run report";
         EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3) << "display, animation, marks and points";
 
@@ -85,6 +86,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* works = named<QCheckBox>(window, QString::number(CShowSetting::kWorks));
         EXPECT_TRUE(works && works->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_DISPLAY_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(3)->child(0)); // the time page
+        auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
+        EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
+        screenshot(window, "TX_GUI_OPTIONS_ENVIRONMENT_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(1)->child(1)); // the animation page
         auto* slider = named<QSlider>(window, QString::number(CAnimSetting::kSpeed));
         EXPECT_TRUE(slider && slider->isVisible()) << "the page chosen in the tree is shown";

@@ -272,4 +272,23 @@ TEST_F(OptionSettings, TheViewSizesGoToTheEngineAndBack)
     guiSetSimSetting(21, &restore, false);
 }
 
+// The unit of times lives in the engine: the file's goes there at load, minutes when the
+// file has none, and is written back as the engine holds it.
+TEST_F(OptionSettings, TheTimeUnitGoesToTheEngineAndBack)
+{
+    const auto unit = [] {
+        int32_t value = -1;
+        guiGetTimeSetting(&value);
+        return value;
+    };
+    read("<TimeDisplay>3</TimeDisplay>");
+    EXPECT_EQ(unit(), 3);
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SaveGroup([](CEnvGroupWriter& w) { TxWriteOptionGroup(w, TxOptionGroup::TimeDisplay, 0, Options()); });
+    EXPECT_EQ(keysOf(env.Path()), "Common:TimeDisplay,;");
+    EXPECT_NE(readBytes(env.Path()).find("<TimeDisplay>3</TimeDisplay>"), std::string::npos);
+    read("<Other>1</Other>");
+    EXPECT_EQ(unit(), 1) << "minutes without the key";
+}
+
 } // namespace

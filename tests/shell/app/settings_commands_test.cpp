@@ -321,6 +321,35 @@ TEST_F(SettingsCommands, TheReportAndViewSizePagesReachTheEngineAndTheSettingsFi
     guiSetSimSetting(22, &block, false);
 }
 
+// The time page applies itself at OK: the unit to the engine and to the settings file; a
+// unit the list lacks selects nothing and OK leaves it.
+TEST_F(SettingsCommands, TheTimePageSetsTheUnitOfTimes)
+{
+    const auto unit = [] {
+        int32_t value = -1;
+        guiGetTimeSetting(&value);
+        return value;
+    };
+    const int32_t outside = 7;
+    guiSetTimeSetting(&outside);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        activate(sheet, sheet.m_timePage);
+        EXPECT_EQ(sheet.m_timePage.Control(CTimeDisplaySetting::kUnit).selection, -1);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(unit(), outside);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        sheet.m_timePage.FormSelected(CTimeDisplaySetting::kUnit, 3);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(unit(), 3);
+    EXPECT_NE(readBytes(CEnvFile().Path()).find("<TimeDisplay>3</TimeDisplay>"), std::string::npos);
+    const int32_t minutes = 1;
+    guiSetTimeSetting(&minutes);
+}
+
 TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExists)
 {
     const TempFolder records{"work-recorder-"};
