@@ -282,6 +282,21 @@ void writeTimeDisplay(CEnvGroupWriter& writer)
     writer.PutInt(kCommon, kTimeDisplayKey, unit);
 }
 
+// The machine model's drawing as the engine holds it; the colours as "red:green:blue".
+void writeMachineModelDrawing(CEnvGroupWriter& writer)
+{
+    tagGUIPackParams block{};
+    guiGetVmShowSetting(&block);
+    writer.PutInt(kCommon, L"VmOptionRender", block.ints[0]);
+    writer.PutInt(kCommon, L"VmErrEffect", block.ints[1]);
+    for (const auto& [key, rgb] : {std::pair{L"VmColColor", &block.flags[0]}, std::pair{L"VmStrokeColor", &block.flags[3]}}) {
+        wchar_t text[40];
+        std::swprintf(text, std::size(text), L"%ld:%ld:%ld", static_cast<long>(rgb[0]), static_cast<long>(rgb[1]),
+                      static_cast<long>(rgb[2]));
+        writer.PutString(kCommon, key, text);
+    }
+}
+
 } // namespace
 
 const wchar_t* TxLanguageSuffix(long language) { return language == 1 ? L"EN" : language == 2 ? L"ZH" : L""; }
@@ -333,4 +348,6 @@ void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O
         writeViewSizes(writer);
     if (group == G::TimeDisplay)
         writeTimeDisplay(writer);
+    if (group == G::MachineModelDrawing)
+        writeMachineModelDrawing(writer);
 }

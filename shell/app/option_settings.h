@@ -17,6 +17,7 @@ enum class TxOptionGroup {
     View,         // what a new view shows
     ViewSize,     // the 3D view's mark and point sizes, held by the engine
     TimeDisplay,  // the unit of the engine's times, held by the engine
+    MachineModelDrawing, // how the machine model is drawn, held by the engine (read by CEnvFile)
 };
 
 // The suffix of the language-dependent keys: none, "EN" or "ZH".

@@ -36,6 +36,8 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_showPage, display);
     AddPage(&m_animPage, display);
     AddPage(&m_viewSizePage, display);
-    AddPage(&m_vmPage, AddCategory(kMachineModelCategory));
+    const int machineModel = AddCategory(kMachineModelCategory);
+    AddPage(&m_vmPage, machineModel);
+    AddPage(&m_vmShowPage, machineModel);
     AddPage(&m_timePage, AddCategory(TxshellString(kTextEnvironmentCategory)));
 }

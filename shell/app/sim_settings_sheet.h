@@ -1,7 +1,7 @@
 // The options sheet: the simulation options and the run report, what the views show, the
 // animation, the view sizes, the machine model's options and the unit of times, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
-// the machine-model, view-size and time pages and the new views' settings of the display
+// the machine-model pages, the view-size and time pages and the new views' settings of the display
 // page apply themselves.
 // Nothing is applied before OK.
 #pragma once
@@ -12,6 +12,7 @@
 #include "app/options_time_page.h"
 #include "app/options_view_size_page.h"
 #include "app/options_vm_page.h"
+#include "app/options_vm_show_page.h"
 #include "mfc/property_sheet.h"
 
 class CMainFrame;
@@ -29,5 +30,6 @@ public:
     CAnimSetting m_animPage;
     CViewSizeSetting m_viewSizePage;
     CVmSetting m_vmPage;
+    CVmShowSetting m_vmShowPage;
     CTimeDisplaySetting m_timePage;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -86,6 +87,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* works = named<QCheckBox>(window, QString::number(CShowSetting::kWorks));
         EXPECT_TRUE(works && works->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_DISPLAY_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(2)->child(1)); // the machine model's drawing
+        auto* colour = named<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
+        EXPECT_TRUE(colour && colour->isVisible());
+        screenshot(window, "TX_GUI_OPTIONS_MACHINE_MODEL_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(3)->child(0)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);

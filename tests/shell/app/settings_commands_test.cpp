@@ -350,6 +350,42 @@ TEST_F(SettingsCommands, TheTimePageSetsTheUnitOfTimes)
     guiSetTimeSetting(&minutes);
 }
 
+// The machine model's drawing page applies itself at OK: the boxes' bits and the error mark
+// to the engine (the bit no box carries cleared, the hidden one kept), red shown as the
+// automatic entry and stored as red, the engine's settings to the settings file.
+TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSettingsFile)
+{
+    tagGUIPackParams before{};
+    guiGetVmShowSetting(&before);
+    tagGUIPackParams block{};
+    block.ints[0] = 0x4 | 0x10;
+    block.flags[0] = 255; // red
+    block.flags[3] = 0, block.flags[4] = 255, block.flags[5] = 0;
+    guiSetVmShowSetting(&block);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CVmShowSetting& page = sheet.m_vmShowPage;
+        activate(sheet, page);
+        EXPECT_TRUE(page.Control(CVmShowSetting::kWorldAxes).checked);
+        EXPECT_EQ(page.Control(CVmShowSetting::kCollisionColour).color, TxOptionRecord::kNoColour) << "red is automatic";
+        EXPECT_EQ(page.Control(CVmShowSetting::kStrokeColour).color, RGB(0, 255, 0));
+        page.FormClicked(CVmShowSetting::kMachineAxes);
+        page.FormClicked(CVmShowSetting::kErrorEffect);
+        page.FormColored(CVmShowSetting::kStrokeColour, TxOptionRecord::kNoColour);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    block = tagGUIPackParams{};
+    guiGetVmShowSetting(&block);
+    EXPECT_EQ(block.ints[0] & ~0x1, 0x10 | 0x8) << "the bit no box carries is cleared";
+    EXPECT_EQ(block.ints[1], 1);
+    EXPECT_EQ(std::vector<int16_t>(block.flags + 3, block.flags + 6), (std::vector<int16_t>{255, 0, 0}));
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const std::string key : {"<VmOptionRender>" + std::to_string(block.ints[0]) + "</VmOptionRender>",
+                                  std::string("<VmErrEffect>1</VmErrEffect>"), std::string("<VmStrokeColor>255:0:0</VmStrokeColor>")})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    guiSetVmShowSetting(&before);
+}
+
 TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExists)
 {
     const TempFolder records{"work-recorder-"};
