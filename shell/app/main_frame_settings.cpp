@@ -57,6 +57,9 @@ void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed)
     guiGetSimSetting(6, &block);
     block.ints[0] = animSpeed; // the level the frame's slider shows
     sheet.m_animPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(17, &block);
+    sheet.m_projectPage.LoadParams(block);
 }
 
 } // namespace
@@ -96,6 +99,9 @@ void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
         SetSliderValue(block.ints[0]);
         guiSetSimSetting(6, &block, false);
     }
+    block = tagGUIPackParams{};
+    sheet.m_projectPage.SaveParams(block);
+    guiSetSimSetting(17, &block, false);
 }
 
 void CMainFrame::OnWorkRecorder()

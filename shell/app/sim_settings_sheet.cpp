@@ -9,7 +9,7 @@
 namespace {
 
 constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCategory = 20060,
-               kTextEnvironmentCategory = 20063;
+               kTextEnvironmentCategory = 20063, kTextProjectCategory = 20064;
 // The machine model's category is named by this text itself.
 constexpr const wchar_t* kMachineModelCategory = L"DivevivUvazeva";
 
@@ -18,6 +18,7 @@ constexpr TxStringEntry kSheetStrings[] = {
     {kTextSimulationCategory, L"Simulation"},
     {kTextViewCategory, L"Display"},
     {kTextEnvironmentCategory, L"Environment"},
+    {kTextProjectCategory, L"Project"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kSheetStrings), true);
 
@@ -26,7 +27,8 @@ constexpr TxStringEntry kSheetStrings[] = {
 CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame),
       m_simPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
-      m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE)
+      m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
+      m_projectPage(frame.App().m_dwEdition & kEditionMask)
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
@@ -39,5 +41,6 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     const int machineModel = AddCategory(kMachineModelCategory);
     AddPage(&m_vmPage, machineModel);
     AddPage(&m_vmShowPage, machineModel);
+    AddPage(&m_projectPage, AddCategory(TxshellString(kTextProjectCategory)));
     AddPage(&m_timePage, AddCategory(TxshellString(kTextEnvironmentCategory)));
 }

@@ -1,5 +1,6 @@
 // The options sheet: the simulation options and the run report, what the views show, the
-// animation, the view sizes, the machine model's options and the unit of times, pages in a tree of categories. The frame loads the pages that
+// animation, the view sizes, the machine model's options, the project's settings and the
+// unit of times, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
 // the machine-model pages, the view-size and time pages and the new views' settings of the display
 // page apply themselves.
@@ -7,6 +8,7 @@
 #pragma once
 #include "app/options_anim_page.h"
 #include "app/options_log_page.h"
+#include "app/options_project_page.h"
 #include "app/options_show_page.h"
 #include "app/options_sim_page.h"
 #include "app/options_time_page.h"
@@ -31,5 +33,6 @@ public:
     CViewSizeSetting m_viewSizePage;
     CVmSetting m_vmPage;
     CVmShowSetting m_vmShowPage;
+    CPrjSetting m_projectPage;
     CTimeDisplaySetting m_timePage;
 };

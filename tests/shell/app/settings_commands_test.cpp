@@ -386,6 +386,37 @@ TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSetting
     guiSetVmShowSetting(&before);
 }
 
+// The project page goes to the engine after OK: exactly one source of the works' stocks,
+// the switches, and the machine model opened with the project, whose edit follows its box.
+TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
+{
+    tagGUIPackParams before{};
+    guiGetSimSetting(17, &before);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CPrjSetting& page = sheet.m_projectPage;
+        activate(sheet, page);
+        if (page.Control(CPrjSetting::kOpenMachineModel).checked)
+            page.FormClicked(CPrjSetting::kOpenMachineModel);
+        EXPECT_FALSE(page.Control(CPrjSetting::kMachineModelPath).enabled) << "only with its box";
+        page.FormClicked(CPrjSetting::kOpenMachineModel);
+        EXPECT_TRUE(page.Control(CPrjSetting::kMachineModelPath).enabled);
+        page.FormTyped(CPrjSetting::kMachineModelPath, L"/data/mill3.msf");
+        page.FormClicked(CPrjSetting::kRegisteredWorkFiles);
+        if (!page.Control(CPrjSetting::kProtectNc).checked)
+            page.FormClicked(CPrjSetting::kProtectNc);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    tagGUIPackParams block{};
+    guiGetSimSetting(17, &block);
+    const DWORD word = static_cast<DWORD>(block.ints[0]);
+    EXPECT_EQ(word & 0x6, 0x2u) << "the registered work files alone";
+    EXPECT_EQ(word & 0x30, 0x30u);
+    EXPECT_EQ(std::wstring(block.paths[8]), L"/data/mill3.msf");
+    before.ints[1] = -1;
+    guiSetSimSetting(17, &before, false);
+}
+
 TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExists)
 {
     const TempFolder records{"work-recorder-"};
