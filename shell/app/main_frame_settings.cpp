@@ -51,6 +51,9 @@ void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed)
     guiGetSimSetting(22, &block);
     sheet.m_logPage.LoadParams(block);
     block = tagGUIPackParams{};
+    guiGetSimSetting(24, &block);
+    sheet.m_messagePage.LoadParams(block);
+    block = tagGUIPackParams{};
     guiGetSimSetting(5, &block);
     sheet.m_showPage.LoadParams(block);
     block = tagGUIPackParams{};
@@ -85,6 +88,9 @@ void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
     block = tagGUIPackParams{};
     sheet.m_logPage.SaveParams(block);
     guiSetSimSetting(22, &block, false);
+    block = tagGUIPackParams{};
+    sheet.m_messagePage.SaveParams(block);
+    guiSetSimSetting(24, &block, false);
     // the display pages go to the engine when the user changed them, so that an unchanged
     // page leaves the menus' switches as they are
     if (sheet.m_showPage.Written()) {

@@ -297,7 +297,33 @@ void writeMachineModelDrawing(CEnvGroupWriter& writer)
     }
 }
 
+// The message line's extras, each on unless the file says 0 or less; the engine keeps them.
+struct MessageOptionKey {
+    const wchar_t* key;
+    unsigned long bit;
+};
+constexpr MessageOptionKey kMessageOptionKeys[] = {
+    {L"MessageOptionToolNumber", 0x4}, {L"MessageOptionProgramName", 0x8}, {L"MessageOptionSequenceName", 0x10}};
+constexpr long kMessageSwitchesKind = 24;
+
+void applyMessageOptions(CTxGuiXML& xml)
+{
+    tagGUIPackParams block{};
+    for (const MessageOptionKey& row : kMessageOptionKeys) {
+        if (xml.GetInt(kCommon, row.key, 1) > 0)
+            block.ints[0] |= static_cast<int32_t>(row.bit);
+        block.ints[1] |= static_cast<int32_t>(row.bit);
+    }
+    guiSetSimSetting(kMessageSwitchesKind, &block, false);
+}
+
 } // namespace
+
+void TxWriteMessageOptions(CEnvGroupWriter& writer, unsigned long options)
+{
+    for (const MessageOptionKey& row : kMessageOptionKeys)
+        writer.PutInt(kCommon, row.key, (options & row.bit) ? 1 : 0);
+}
 
 const wchar_t* TxLanguageSuffix(long language) { return language == 1 ? L"EN" : language == 2 ? L"ZH" : L""; }
 
@@ -327,6 +353,7 @@ void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection,
     applyMachineModelSwitches(xml);
     applyViewSizes(xml);
     applyTimeDisplay(xml);
+    applyMessageOptions(xml);
 }
 
 void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O& o)

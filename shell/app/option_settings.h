@@ -28,3 +28,6 @@ const wchar_t* TxLanguageSuffix(long language);
 void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection, TxOptionRecord& options);
 // Writes one group's keys from the record.
 void TxWriteOptionGroup(CEnvGroupWriter& writer, TxOptionGroup group, long language, const TxOptionRecord& options);
+// The message line's extras of the message switches (0x4 tool number, 0x8 program name,
+// 0x10 sequence name), each as 0 or 1.
+void TxWriteMessageOptions(CEnvGroupWriter& writer, unsigned long options);

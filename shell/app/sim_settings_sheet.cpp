@@ -34,6 +34,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
     AddPage(&m_simPage, simulation);
     AddPage(&m_logPage, simulation);
+    AddPage(&m_messagePage, simulation);
     const int display = AddCategory(TxshellString(kTextViewCategory));
     AddPage(&m_showPage, display);
     AddPage(&m_animPage, display);

@@ -1,4 +1,4 @@
-// The options sheet: the simulation options and the run report, what the views show, the
+// The options sheet: the simulation options, the run report and the messages, what the views show, the
 // animation, the view sizes, the machine model's options, the project's settings and the
 // unit of times, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
@@ -8,6 +8,7 @@
 #pragma once
 #include "app/options_anim_page.h"
 #include "app/options_log_page.h"
+#include "app/options_message_page.h"
 #include "app/options_project_page.h"
 #include "app/options_show_page.h"
 #include "app/options_sim_page.h"
@@ -28,6 +29,7 @@ public:
 
     CSimSetting m_simPage;
     CLogSetting m_logPage;
+    CMessSetting m_messagePage;
     CShowSetting m_showPage;
     CAnimSetting m_animPage;
     CViewSizeSetting m_viewSizePage;

@@ -291,4 +291,23 @@ TEST_F(OptionSettings, TheTimeUnitGoesToTheEngineAndBack)
     EXPECT_EQ(unit(), 1) << "minutes without the key";
 }
 
+// The message line's extras go to the engine at load, each on unless the file says 0; the
+// switches the file does not hold stay as the engine has them.
+TEST_F(OptionSettings, TheMessageLineExtrasGoToTheEngine)
+{
+    const auto switches = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(24, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    };
+    tagGUIPackParams block{};
+    block.ints[0] = 0x2;
+    block.ints[1] = 0x1F;
+    guiSetSimSetting(24, &block, false);
+    read("<MessageOptionProgramName>0</MessageOptionProgramName>");
+    EXPECT_EQ(switches(), 0x2u | 0x4 | 0x10);
+    block.ints[0] = 0;
+    guiSetSimSetting(24, &block, false);
+}
+
 } // namespace

@@ -417,6 +417,38 @@ TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
     guiSetSimSetting(17, &before, false);
 }
 
+// The message page: its switches reach the engine after OK, the message line's extras the
+// settings file as 0 or 1.
+TEST_F(SettingsCommands, TheMessagePageSetsTheMessageSwitches)
+{
+    const auto switches = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(24, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    };
+    tagGUIPackParams block{};
+    block.ints[0] = 0x4 | 0x8 | 0x10;
+    block.ints[1] = 0x1F;
+    guiSetSimSetting(24, &block, false);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CMessSetting& page = sheet.m_messagePage;
+        activate(sheet, page);
+        EXPECT_TRUE(page.Control(CMessSetting::kProgramName).checked);
+        page.FormClicked(CMessSetting::kNoWarnings);
+        page.FormClicked(CMessSetting::kProgramName);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(switches(), 0x2u | 0x4 | 0x10);
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<MessageOptionToolNumber>1</MessageOptionToolNumber>",
+                            "<MessageOptionProgramName>0</MessageOptionProgramName>",
+                            "<MessageOptionSequenceName>1</MessageOptionSequenceName>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    block.ints[0] = 0;
+    guiSetSimSetting(24, &block, false);
+}
+
 TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExists)
 {
     const TempFolder records{"work-recorder-"};
