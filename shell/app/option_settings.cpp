@@ -138,6 +138,7 @@ constexpr TextKey kTextKeys[] = {
     {L"WrkJigLIBPath", G::Tools, false, 259, &O::workJigLibraryPath},
     {L"ScreenShotSaveFolder", G::ScreenShot, true, 259, &O::screenShotFolder},
     {L"ScreenShotFileName", G::ScreenShot, true, 259, &O::screenShotFileName},
+    {L"NcExt", G::General, false, 255, &O::ncExtensions},
 };
 
 // The header and footer rows name their field by their place in the table.
@@ -318,6 +319,19 @@ void applyMessageOptions(CTxGuiXML& xml)
 }
 
 } // namespace
+
+void TxWriteGeneralSettings(CEnvGroupWriter& writer, unsigned long flags, const std::wstring& textEditor,
+                            const std::wstring& ncExtensions)
+{
+    static constexpr std::pair<const wchar_t*, unsigned long> kSwitches[] = {
+        {L"PrjNoUpdate", 0x1},   {L"SaveEachWatch", 0x2},  {L"PrjLoadDefault", 0x8},
+        {L"PrjSaveOldType", 0x20}, {L"PrjSaveAbsPath", 0x40}, {L"DisableAnimation", 0x80},
+    };
+    for (const auto& [key, bit] : kSwitches)
+        writer.PutInt(kCommon, key, (flags & bit) ? 1 : 0);
+    writer.PutString(kCommon, L"TextEditor", (flags & 0x4) ? textEditor.c_str() : L"");
+    writer.PutString(kCommon, L"NcExt", ncExtensions.c_str());
+}
 
 void TxWriteMessageOptions(CEnvGroupWriter& writer, unsigned long options)
 {

@@ -2,6 +2,7 @@
 // stored value is taken back (a value outside its range is ignored, a text longer than
 // its field is cut), and the groups the option pages save.
 #pragma once
+#include <string>
 
 class CTxGuiXML;
 class CEnvGroupWriter;
@@ -18,6 +19,7 @@ enum class TxOptionGroup {
     ViewSize,     // the 3D view's mark and point sizes, held by the engine
     TimeDisplay,  // the unit of the engine's times, held by the engine
     MachineModelDrawing, // how the machine model is drawn, held by the engine (read by CEnvFile)
+    General,      // read only: TxWriteGeneralSettings writes the general settings
 };
 
 // The suffix of the language-dependent keys: none, "EN" or "ZH".
@@ -31,3 +33,7 @@ void TxWriteOptionGroup(CEnvGroupWriter& writer, TxOptionGroup group, long langu
 // The message line's extras of the message switches (0x4 tool number, 0x8 program name,
 // 0x10 sequence name), each as 0 or 1.
 void TxWriteMessageOptions(CEnvGroupWriter& writer, unsigned long options);
+// The general switches (as the option word of the application holds them), the text editor
+// (empty: the program's own viewer) and the NC program extensions.
+void TxWriteGeneralSettings(CEnvGroupWriter& writer, unsigned long flags, const std::wstring& textEditor,
+                            const std::wstring& ncExtensions);

@@ -28,7 +28,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame),
       m_simPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
-      m_projectPage(frame.App().m_dwEdition & kEditionMask)
+      m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App())
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
@@ -43,5 +43,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_vmPage, machineModel);
     AddPage(&m_vmShowPage, machineModel);
     AddPage(&m_projectPage, AddCategory(TxshellString(kTextProjectCategory)));
-    AddPage(&m_timePage, AddCategory(TxshellString(kTextEnvironmentCategory)));
+    const int environment = AddCategory(TxshellString(kTextEnvironmentCategory));
+    AddPage(&m_envPage, environment);
+    AddPage(&m_timePage, environment);
 }

@@ -73,7 +73,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
             return INT_PTR(IDCANCEL);
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
         EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
-        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2) << "simulation and run report";
+        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3) << "simulation, run report, messages";
         EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3) << "display, animation, marks and points";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
@@ -91,7 +91,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* colour = named<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
         EXPECT_TRUE(colour && colour->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_MACHINE_MODEL_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the time page
+        tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
         screenshot(window, "TX_GUI_OPTIONS_ENVIRONMENT_SCREENSHOT");

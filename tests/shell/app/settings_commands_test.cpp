@@ -12,6 +12,7 @@
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "app/sim_settings_sheet.h"
+#include "app/txshell_app.h"
 #include "gui_vm.h"
 #include "gui_work_recorder.h"
 #include "mfc/folder_dialog.h"
@@ -447,6 +448,55 @@ TEST_F(SettingsCommands, TheMessagePageSetsTheMessageSwitches)
         EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
     block.ints[0] = 0;
     guiSetSimSetting(24, &block, false);
+}
+
+TEST(NcExtensions, PartsAreTrimmedAndAStarMeansEveryExtension)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L" nc : tap ", L"nc:tap"}, {L"nc:*:tap", L""}, {L"*", L""}, {L"", L""}, {L"nc::tap", L"nc::tap"}};
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(TxNormalisedExtensions(typed), stored) << typed;
+}
+
+// The environment page applies itself at OK: the switches to the application's word (the
+// paths box shows the inverse of its bit), the own editor, the extensions trimmed, all to the
+// settings file; an own editor without a path is refused with its text.
+TEST_F(SettingsCommands, TheEnvironmentPageSetsTheGeneralSettings)
+{
+    CTxshellApp& app = frame_.App();
+    const DWORD flags = app.m_dwEnvFlags;
+    const std::wstring editor = app.m_strTextEditor;
+    app.m_dwEnvFlags = 0;
+    bool refused = false;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CEnvSetting& page = sheet.m_envPage;
+        activate(sheet, page);
+        EXPECT_TRUE(page.Control(CEnvSetting::kRelativePaths).checked) << "relative while the bit is clear";
+        EXPECT_FALSE(page.Control(CEnvSetting::kEditorPath).enabled);
+        page.FormClicked(CEnvSetting::kNoProjectUpdate);
+        EXPECT_FALSE(page.Control(CEnvSetting::kOldProjectForm).enabled) << "no old form without saving";
+        page.FormClicked(CEnvSetting::kRelativePaths);
+        page.FormClicked(CEnvSetting::kOwnEditor);
+        page.FormTyped(CEnvSetting::kEditorPath, L"  ");
+        sheet.OnOK();
+        refused = sheet.m_nModalResult != IDOK && sheet.GetActivePage() == &page;
+        page.FormTyped(CEnvSetting::kEditorPath, L"/usr/bin/vi");
+        page.FormTyped(CEnvSetting::kNcExtensions, L" nc : tap ");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(boxes_.texts.empty() ? L"" : boxes_.texts.front(), L"Choose the program that opens text files.");
+    EXPECT_EQ(app.m_dwEnvFlags, 0x1u | 0x4 | 0x40);
+    EXPECT_EQ(app.m_strTextEditor, L"/usr/bin/vi");
+    EXPECT_EQ(Options().ncExtensions, L"nc:tap");
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<PrjNoUpdate>1</PrjNoUpdate>", "<PrjSaveAbsPath>1</PrjSaveAbsPath>",
+                            "<TextEditor>/usr/bin/vi</TextEditor>", "<NcExt>nc:tap</NcExt>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    app.m_dwEnvFlags = flags;
+    app.m_strTextEditor = editor;
+    Options().ncExtensions.clear();
 }
 
 TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExists)
