@@ -2,6 +2,7 @@
 #include "app/options_env_page.h"
 
 #include "app/env_file.h"
+#include "app/option_bit_boxes.h"
 #include "app/option_record.h"
 #include "app/option_settings.h"
 #include "app/string_helpers.h"
@@ -17,11 +18,7 @@ constexpr UINT kTextPage = 348, kTextAtStart = 1265, kTextAtClosing = 1266, kTex
 constexpr DWORD kOwnEditorBit = 0x4, kAbsolutePathsBit = 0x40, kNoUpdateBit = 0x1, kEditionFoldersBit = 0x2;
 constexpr int kTextFileKind = 24;
 
-struct FlagBox {
-    UINT id;
-    DWORD bit;
-};
-constexpr FlagBox kBoxes[] = {
+constexpr TxBitBox kBoxes[] = {
     {CEnvSetting::kDefaultProject, 0x8},   {CEnvSetting::kNoAnimation, 0x80},
     {CEnvSetting::kNoProjectUpdate, 0x1},  {CEnvSetting::kOldProjectForm, 0x20},
     {CEnvSetting::kEditionFolders, kEditionFoldersBit},
@@ -110,11 +107,7 @@ void CEnvSetting::ExitRule() { Control(kOldProjectForm).enabled = !Control(kNoPr
 
 void CEnvSetting::DoDataExchange(TxFormExchange& exchange)
 {
-    for (const FlagBox& box : kBoxes) {
-        bool ticked = (m_dwFlags & box.bit) != 0;
-        exchange.Check(box.id, ticked);
-        m_dwFlags = ticked ? (m_dwFlags | box.bit) : (m_dwFlags & ~box.bit);
-    }
+    TxExchangeBitBoxes(exchange, kBoxes, m_dwFlags);
     bool relative = !(m_dwFlags & kAbsolutePathsBit);
     exchange.Check(kRelativePaths, relative);
     m_dwFlags = relative ? (m_dwFlags & ~kAbsolutePathsBit) : (m_dwFlags | kAbsolutePathsBit);

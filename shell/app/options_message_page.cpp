@@ -2,6 +2,7 @@
 #include "app/options_message_page.h"
 
 #include "app/env_file.h"
+#include "app/option_bit_boxes.h"
 #include "app/option_record.h"
 #include "app/option_settings.h"
 #include "mfc/string_table.h"
@@ -10,11 +11,7 @@ namespace {
 
 constexpr UINT kTextPage = 157, kTextLeftOut = 1972, kTextLineTells = 2557;
 
-struct SwitchBox {
-    UINT id;
-    DWORD bit;
-};
-constexpr SwitchBox kBoxes[] = {
+constexpr TxBitBox kBoxes[] = {
     {CMessSetting::kNoFreeTexts, 0x1}, {CMessSetting::kNoWarnings, 0x2},   {CMessSetting::kToolNumber, 0x4},
     {CMessSetting::kProgramName, 0x8}, {CMessSetting::kSequenceName, 0x10},
 };
@@ -55,11 +52,7 @@ void CMessSetting::SaveParams(tagGUIPackParams& block) const
 
 void CMessSetting::DoDataExchange(TxFormExchange& exchange)
 {
-    for (const SwitchBox& box : kBoxes) {
-        bool ticked = (m_dwOptions & box.bit) != 0;
-        exchange.Check(box.id, ticked);
-        m_dwOptions = ticked ? (m_dwOptions | box.bit) : (m_dwOptions & ~box.bit);
-    }
+    TxExchangeBitBoxes(exchange, kBoxes, m_dwOptions);
 }
 
 BOOL CMessSetting::WriteValues()

@@ -5,6 +5,7 @@
 
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
+#include "app/option_bit_boxes.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -16,11 +17,7 @@ constexpr DWORD kSourceBits[] = {0x1, 0x2, 0x4};
 constexpr DWORD kSourceMask = 0x7;
 constexpr DWORD kOpenMachineModelBit = 0x20;
 
-struct SwitchBox {
-    UINT id;
-    DWORD bit;
-};
-constexpr SwitchBox kBoxes[] = {
+constexpr TxBitBox kBoxes[] = {
     {CPrjSetting::kOpenLastNc, 0x8},
     {CPrjSetting::kProtectNc, 0x10},
     {CPrjSetting::kOpenMachineModel, kOpenMachineModelBit},
@@ -97,11 +94,7 @@ void CPrjSetting::DoDataExchange(TxFormExchange& exchange)
 {
     int source = (m_dwSwitches & 0x2) ? 1 : (m_dwSwitches & 0x4) ? 2 : 0;
     exchange.Radio(kNoWorkFiles, source);
-    for (const SwitchBox& box : kBoxes) {
-        bool ticked = (m_dwSwitches & box.bit) != 0;
-        exchange.Check(box.id, ticked);
-        m_dwSwitches = ticked ? (m_dwSwitches | box.bit) : (m_dwSwitches & ~box.bit);
-    }
+    TxExchangeBitBoxes(exchange, kBoxes, m_dwSwitches);
     exchange.Text(kMachineModelPath, m_strMachineModel);
     if (!exchange.Saving())
         return;

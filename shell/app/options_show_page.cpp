@@ -2,6 +2,7 @@
 #include "app/options_show_page.h"
 
 #include "app/env_file.h"
+#include "app/option_bit_boxes.h"
 #include "app/option_record.h"
 #include "app/option_settings.h"
 #include "app/txshell_app.h"
@@ -15,11 +16,7 @@ constexpr DWORD kFineArcsBit = 0x400, kFinestArcsBit = 0x800, kJigsBit = 0x10000
 constexpr DWORD kToolFormBits[] = {0x10, 0x20, 0x40};
 
 // The boxes of the show word besides the arc steps and the tool forms.
-struct ShowBox {
-    UINT id;
-    DWORD bit;
-};
-constexpr ShowBox kShowBoxes[] = {
+constexpr TxBitBox kShowBoxes[] = {
     {CShowSetting::kWorks, 0x1}, {1276, 0x80}, {1153, 0x100}, {1154, 0x200}, {1155, 0x2000},
     {2202, kQorOnlyBit},         {CShowSetting::kJigs, kJigsBit}, {2410, 0x2}, {1900, 0x4},  {2411, 0x8},
 };
@@ -144,7 +141,7 @@ void CShowSetting::DoDataExchange(TxFormExchange& exchange)
     const bool fine = (m_dwShow & kFineArcsBit) != 0;
     Control(kFineArcs).checked = fine;
     Control(kFinestArcs).checked = fine && (m_dwShow & kFinestArcsBit);
-    for (const ShowBox& box : kShowBoxes)
+    for (const TxBitBox& box : kShowBoxes)
         Control(box.id).checked = (m_dwShow & box.bit) != 0;
     int form = (m_dwShow & kToolFormBits[0]) ? 0 : (m_dwShow & kToolFormBits[1]) ? 1 : 2;
     exchange.Radio(kFirstToolForm, form);
@@ -160,7 +157,7 @@ DWORD CShowSetting::TickedWord()
     DWORD word = 0;
     if (Control(kFineArcs).checked)
         word |= kFineArcsBit | (Control(kFinestArcs).checked ? kFinestArcsBit : 0);
-    for (const ShowBox& box : kShowBoxes)
+    for (const TxBitBox& box : kShowBoxes)
         if (Control(box.id).checked)
             word |= box.bit;
     int form = -1;

@@ -2,6 +2,7 @@
 #include "app/options_vm_show_page.h"
 
 #include "app/env_file.h"
+#include "app/option_bit_boxes.h"
 #include "app/option_record.h"
 #include "app/option_settings.h"
 #include "gui_vm.h"
@@ -14,11 +15,7 @@ constexpr UINT kTextPage = 20060, kTextHeading = 20622, kTextCollisionColour = 2
                kTextAutomatic = 20463;
 // The bit no box carries that OK keeps as loaded; the bits of the boxes.
 constexpr DWORD kKeptBit = 0x1;
-struct RenderBox {
-    UINT id;
-    DWORD bit;
-};
-constexpr RenderBox kRenderBoxes[] = {
+constexpr TxBitBox kRenderBoxes[] = {
     {CVmShowSetting::kWorldAxes, 0x10},
     {CVmShowSetting::kMachineAxes, 0x8},
     {CVmShowSetting::kComponentAxes, 0x2},
@@ -84,12 +81,7 @@ BOOL CVmShowSetting::OnInitDialog()
 
 void CVmShowSetting::DoDataExchange(TxFormExchange& exchange)
 {
-    for (const RenderBox& box : kRenderBoxes) {
-        bool ticked = (m_dwRender & box.bit) != 0;
-        exchange.Check(box.id, ticked);
-        if (exchange.Saving())
-            m_dwRender = ticked ? (m_dwRender | box.bit) : (m_dwRender & ~box.bit);
-    }
+    TxExchangeBitBoxes(exchange, kRenderBoxes, m_dwRender);
     exchange.Check(kErrorEffect, m_bErrorEffect);
     exchange.Color(kCollisionColour, m_collision);
     exchange.Color(kStrokeColour, m_stroke);
@@ -98,7 +90,7 @@ void CVmShowSetting::DoDataExchange(TxFormExchange& exchange)
 BOOL CVmShowSetting::WriteValues()
 {
     DWORD render = m_dwRender & kKeptBit;
-    for (const RenderBox& box : kRenderBoxes)
+    for (const TxBitBox& box : kRenderBoxes)
         render |= m_dwRender & box.bit;
     tagGUIPackParams block{};
     block.ints[0] = static_cast<int32_t>(render);

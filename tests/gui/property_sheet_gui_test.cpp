@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QPushButton>
 #include <QSlider>
@@ -94,6 +95,9 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
+        tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the environment page
+        auto* editor = named<QRadioButton>(window, QString::number(CEnvSetting::kOwnEditor));
+        EXPECT_TRUE(editor && editor->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_ENVIRONMENT_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(1)->child(1)); // the animation page
         auto* slider = named<QSlider>(window, QString::number(CAnimSetting::kSpeed));
