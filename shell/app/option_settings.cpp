@@ -298,7 +298,8 @@ void writeMachineModelDrawing(CEnvGroupWriter& writer)
     }
 }
 
-// The message line's extras, each on unless the file says 0 or less; the engine keeps them.
+// The message line's extras the file holds, each on when above 0; the engine keeps them. A key
+// the file lacks leaves the engine's switch (the logs' lines stay as they were).
 struct MessageOptionKey {
     const wchar_t* key;
     unsigned long bit;
@@ -311,11 +312,14 @@ void applyMessageOptions(CTxGuiXML& xml)
 {
     tagGUIPackParams block{};
     for (const MessageOptionKey& row : kMessageOptionKeys) {
-        if (xml.GetInt(kCommon, row.key, 1) > 0)
+        if (xml.GetString(kCommon, row.key, L"").empty())
+            continue;
+        if (xml.GetInt(kCommon, row.key, 0) > 0)
             block.ints[0] |= static_cast<int32_t>(row.bit);
         block.ints[1] |= static_cast<int32_t>(row.bit);
     }
-    guiSetSimSetting(kMessageSwitchesKind, &block, false);
+    if (block.ints[1])
+        guiSetSimSetting(kMessageSwitchesKind, &block, false);
 }
 
 } // namespace

@@ -291,8 +291,8 @@ TEST_F(OptionSettings, TheTimeUnitGoesToTheEngineAndBack)
     EXPECT_EQ(unit(), 1) << "minutes without the key";
 }
 
-// The message line's extras go to the engine at load, each on unless the file says 0; the
-// switches the file does not hold stay as the engine has them.
+// The message line's extras the file holds go to the engine at load; the switches the file
+// does not hold stay as the engine has them, so a file without them changes no log line.
 TEST_F(OptionSettings, TheMessageLineExtrasGoToTheEngine)
 {
     const auto switches = [] {
@@ -304,8 +304,10 @@ TEST_F(OptionSettings, TheMessageLineExtrasGoToTheEngine)
     block.ints[0] = 0x2;
     block.ints[1] = 0x1F;
     guiSetSimSetting(24, &block, false);
-    read("<MessageOptionProgramName>0</MessageOptionProgramName>");
-    EXPECT_EQ(switches(), 0x2u | 0x4 | 0x10);
+    read("<MessageOptionProgramName>0</MessageOptionProgramName><MessageOptionToolNumber>1</MessageOptionToolNumber>");
+    EXPECT_EQ(switches(), 0x2u | 0x4);
+    read("<Other>1</Other>");
+    EXPECT_EQ(switches(), 0x2u | 0x4) << "nothing stored: the engine's stay";
     block.ints[0] = 0;
     guiSetSimSetting(24, &block, false);
 }
