@@ -111,7 +111,8 @@ void exchangeDrawOptions(tagGUIPackParams* p, bool set)
     const uint32_t mask = bits(p, 1);
     const uint32_t plain = mask & ~(kArcSegmentationBits | kToolShowBits);
     d.bits = (d.bits & ~plain) | (value & plain);
-    if ((mask & kArcSegmentationBits) == kArcSegmentationBits) {
+    // the pair is one setting: either bit in the mask takes both from the value
+    if (mask & kArcSegmentationBits) {
         const uint32_t arc = value & kArcSegmentationBits;
         const int32_t before = d.arcSegmentation;
         d.arcSegmentation = arc == kArcSegmentationBits ? 2 : arc == kArcSegmentationMedium ? 1 : 0;

@@ -152,6 +152,7 @@ constexpr UINT ID_ROTATE_STEP_FIRST = 33260;
 constexpr UINT ID_ROTATE_STEP_LAST = 33267;
 
 class CTxshellView;
+class CSimSettingsPropSheet;
 
 class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost, public CNcPaneHost {
 public:
@@ -423,6 +424,8 @@ public:
     // The options sheet on the page of that template id (its first page when it has none):
     // loaded from the engine, shown, and after OK handed to the engine.
     void OpenOptionsSheet(UINT startPage);
+    // The pages' values after OK, to the engine and the frame's copies.
+    void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
     void OnWorkRecorder();

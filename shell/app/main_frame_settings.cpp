@@ -36,24 +36,78 @@ LRESULT CMainFrame::OnOpenSettingsPage(WPARAM page, LPARAM)
     return 0;
 }
 
+namespace {
+
+// The pages that exchange engine settings, loaded before the sheet opens.
+void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed)
+{
+    tagGUIPackParams block{};
+    // the engine's own words: the frame's copies do not follow every switch (the run's
+    // display is set through the run commands, a project brings its own show word), and
+    // the pages hand back every bit
+    guiGetSimSetting(1, &block);
+    sheet.m_simPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(22, &block);
+    sheet.m_logPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(24, &block);
+    sheet.m_messagePage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(5, &block);
+    sheet.m_showPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(6, &block);
+    block.ints[0] = animSpeed; // the level the frame's slider shows
+    sheet.m_animPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(17, &block);
+    sheet.m_projectPage.LoadParams(block);
+}
+
+} // namespace
+
 void CMainFrame::OpenOptionsSheet(UINT startPage)
 {
     CSimSettingsPropSheet sheet(*this, startPage);
-    tagGUIPackParams block{};
-    // the engine's own word: the frame's copy does not follow every switch (the run's
-    // display is set through the run commands), and the sheet hands back every bit
-    guiGetSimSetting(1, &block);
-    sheet.m_simPage.LoadParams(block);
-    if (sheet.DoModal() == IDOK) {
-        block = tagGUIPackParams{};
-        sheet.m_simPage.SaveParams(block);
-        m_dwSimOptions = static_cast<DWORD>(block.ints[0]);
-        guiSetSimSetting(1, &block, false);
-        if (block.flags[0] == 1)
-            m_bResetRequired = TRUE; // a changed option takes effect after a reset
-    }
+    loadOptionPages(sheet, m_nAnimSpeed);
+    if (sheet.DoModal() == IDOK)
+        ApplyOptionPages(sheet);
     m_nSimSheetPage = sheet.m_nReopenPage;
     RedrawViews();
+}
+
+void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
+{
+    tagGUIPackParams block{};
+    sheet.m_simPage.SaveParams(block);
+    m_dwSimOptions = static_cast<DWORD>(block.ints[0]);
+    guiSetSimSetting(1, &block, false);
+    if (block.flags[0] == 1)
+        m_bResetRequired = TRUE; // a changed option takes effect after a reset
+    block = tagGUIPackParams{};
+    sheet.m_logPage.SaveParams(block);
+    guiSetSimSetting(22, &block, false);
+    block = tagGUIPackParams{};
+    sheet.m_messagePage.SaveParams(block);
+    guiSetSimSetting(24, &block, false);
+    // the display pages go to the engine when the user changed them, so that an unchanged
+    // page leaves the menus' switches as they are
+    if (sheet.m_showPage.Written()) {
+        block = tagGUIPackParams{};
+        sheet.m_showPage.SaveParams(block);
+        m_dwShowElements = static_cast<DWORD>(block.ints[0]);
+        guiSetSimSetting(5, &block, false);
+    }
+    if (sheet.m_animPage.Written()) {
+        block = tagGUIPackParams{};
+        sheet.m_animPage.SaveParams(block);
+        SetSliderValue(block.ints[0]);
+        guiSetSimSetting(6, &block, false);
+    }
+    block = tagGUIPackParams{};
+    sheet.m_projectPage.SaveParams(block);
+    guiSetSimSetting(17, &block, false);
 }
 
 void CMainFrame::OnWorkRecorder()

@@ -11,6 +11,7 @@
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "foundation/tx_gui_xml.h"
+#include "gui_engine.h"
 #include "gui_vm.h"
 
 namespace {
@@ -137,6 +138,7 @@ constexpr TextKey kTextKeys[] = {
     {L"WrkJigLIBPath", G::Tools, false, 259, &O::workJigLibraryPath},
     {L"ScreenShotSaveFolder", G::ScreenShot, true, 259, &O::screenShotFolder},
     {L"ScreenShotFileName", G::ScreenShot, true, 259, &O::screenShotFileName},
+    {L"NcExt", G::General, false, 255, &O::ncExtensions},
 };
 
 // The header and footer rows name their field by their place in the table.
@@ -242,7 +244,104 @@ void writeMachineModelSwitches(CEnvGroupWriter& writer)
     writer.PutInt(kCommon, L"VmReplayCount", settings.GetReplayCount());
 }
 
+// The view sizes live in the engine as well; a size the file lacks, or one of 0 or less,
+// leaves the engine's.
+constexpr long kViewSizeKind = 21;
+constexpr const wchar_t* kViewSizeKeys[] = {L"MarkSize", L"PointSize"};
+
+void applyViewSizes(CTxGuiXML& xml)
+{
+    tagGUIPackParams block{};
+    for (size_t i = 0; i < std::size(kViewSizeKeys); ++i)
+        block.ints[i] = static_cast<int32_t>(xml.GetInt(kCommon, kViewSizeKeys[i], 0));
+    if (block.ints[0] > 0 || block.ints[1] > 0)
+        guiSetSimSetting(kViewSizeKind, &block, false);
+}
+
+void writeViewSizes(CEnvGroupWriter& writer)
+{
+    tagGUIPackParams block{};
+    guiGetSimSetting(kViewSizeKind, &block);
+    for (size_t i = 0; i < std::size(kViewSizeKeys); ++i)
+        writer.PutInt(kCommon, kViewSizeKeys[i], block.ints[i]);
+}
+
+// The unit of the engine's times: minutes unless the file says otherwise.
+constexpr const wchar_t* kTimeDisplayKey = L"TimeDisplay";
+constexpr int32_t kDefaultTimeUnit = 1;
+
+void applyTimeDisplay(CTxGuiXML& xml)
+{
+    const int32_t unit = xml.GetInt(kCommon, kTimeDisplayKey, kDefaultTimeUnit);
+    guiSetTimeSetting(&unit);
+}
+
+void writeTimeDisplay(CEnvGroupWriter& writer)
+{
+    int32_t unit = kDefaultTimeUnit;
+    guiGetTimeSetting(&unit);
+    writer.PutInt(kCommon, kTimeDisplayKey, unit);
+}
+
+// The machine model's drawing as the engine holds it; the colours as "red:green:blue".
+void writeMachineModelDrawing(CEnvGroupWriter& writer)
+{
+    tagGUIPackParams block{};
+    guiGetVmShowSetting(&block);
+    writer.PutInt(kCommon, L"VmOptionRender", block.ints[0]);
+    writer.PutInt(kCommon, L"VmErrEffect", block.ints[1]);
+    for (const auto& [key, rgb] : {std::pair{L"VmColColor", &block.flags[0]}, std::pair{L"VmStrokeColor", &block.flags[3]}}) {
+        wchar_t text[40];
+        std::swprintf(text, std::size(text), L"%ld:%ld:%ld", static_cast<long>(rgb[0]), static_cast<long>(rgb[1]),
+                      static_cast<long>(rgb[2]));
+        writer.PutString(kCommon, key, text);
+    }
+}
+
+// The message line's extras the file holds, each on when above 0; the engine keeps them. A key
+// the file lacks leaves the engine's switch (the logs' lines stay as they were).
+struct MessageOptionKey {
+    const wchar_t* key;
+    unsigned long bit;
+};
+constexpr MessageOptionKey kMessageOptionKeys[] = {
+    {L"MessageOptionToolNumber", 0x4}, {L"MessageOptionProgramName", 0x8}, {L"MessageOptionSequenceName", 0x10}};
+constexpr long kMessageSwitchesKind = 24;
+
+void applyMessageOptions(CTxGuiXML& xml)
+{
+    tagGUIPackParams block{};
+    for (const MessageOptionKey& row : kMessageOptionKeys) {
+        if (xml.GetString(kCommon, row.key, L"").empty())
+            continue;
+        if (xml.GetInt(kCommon, row.key, 0) > 0)
+            block.ints[0] |= static_cast<int32_t>(row.bit);
+        block.ints[1] |= static_cast<int32_t>(row.bit);
+    }
+    if (block.ints[1])
+        guiSetSimSetting(kMessageSwitchesKind, &block, false);
+}
+
 } // namespace
+
+void TxWriteGeneralSettings(CEnvGroupWriter& writer, unsigned long flags, const std::wstring& textEditor,
+                            const std::wstring& ncExtensions)
+{
+    static constexpr std::pair<const wchar_t*, unsigned long> kSwitches[] = {
+        {L"PrjNoUpdate", 0x1},   {L"SaveEachWatch", 0x2},  {L"PrjLoadDefault", 0x8},
+        {L"PrjSaveOldType", 0x20}, {L"PrjSaveAbsPath", 0x40}, {L"DisableAnimation", 0x80},
+    };
+    for (const auto& [key, bit] : kSwitches)
+        writer.PutInt(kCommon, key, (flags & bit) ? 1 : 0);
+    writer.PutString(kCommon, L"TextEditor", (flags & 0x4) ? textEditor.c_str() : L"");
+    writer.PutString(kCommon, L"NcExt", ncExtensions.c_str());
+}
+
+void TxWriteMessageOptions(CEnvGroupWriter& writer, unsigned long options)
+{
+    for (const MessageOptionKey& row : kMessageOptionKeys)
+        writer.PutInt(kCommon, row.key, (options & row.bit) ? 1 : 0);
+}
 
 const wchar_t* TxLanguageSuffix(long language) { return language == 1 ? L"EN" : language == 2 ? L"ZH" : L""; }
 
@@ -270,6 +369,9 @@ void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection,
     }
     readWindowRect(xml, o);
     applyMachineModelSwitches(xml);
+    applyViewSizes(xml);
+    applyTimeDisplay(xml);
+    applyMessageOptions(xml);
 }
 
 void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O& o)
@@ -287,4 +389,10 @@ void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O
         }
     if (group == G::MachineModel)
         writeMachineModelSwitches(writer);
+    if (group == G::ViewSize)
+        writeViewSizes(writer);
+    if (group == G::TimeDisplay)
+        writeTimeDisplay(writer);
+    if (group == G::MachineModelDrawing)
+        writeMachineModelDrawing(writer);
 }

@@ -2,6 +2,7 @@
 // stored value is taken back (a value outside its range is ignored, a text longer than
 // its field is cut), and the groups the option pages save.
 #pragma once
+#include <string>
 
 class CTxGuiXML;
 class CEnvGroupWriter;
@@ -15,6 +16,10 @@ enum class TxOptionGroup {
     MachineModel, // the machine model's file options
     ScreenShot,   // the screenshot settings
     View,         // what a new view shows
+    ViewSize,     // the 3D view's mark and point sizes, held by the engine
+    TimeDisplay,  // the unit of the engine's times, held by the engine
+    MachineModelDrawing, // how the machine model is drawn, held by the engine (read by CEnvFile)
+    General,      // read only: TxWriteGeneralSettings writes the general settings
 };
 
 // The suffix of the language-dependent keys: none, "EN" or "ZH".
@@ -25,3 +30,10 @@ const wchar_t* TxLanguageSuffix(long language);
 void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection, TxOptionRecord& options);
 // Writes one group's keys from the record.
 void TxWriteOptionGroup(CEnvGroupWriter& writer, TxOptionGroup group, long language, const TxOptionRecord& options);
+// The message line's extras of the message switches (0x4 tool number, 0x8 program name,
+// 0x10 sequence name), each as 0 or 1.
+void TxWriteMessageOptions(CEnvGroupWriter& writer, unsigned long options);
+// The general switches (as the option word of the application holds them), the text editor
+// (empty: the program's own viewer) and the NC program extensions.
+void TxWriteGeneralSettings(CEnvGroupWriter& writer, unsigned long flags, const std::wstring& textEditor,
+                            const std::wstring& ncExtensions);

@@ -2,13 +2,13 @@
 #include "app/options_vm_page.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <iterator>
 
 #include "app/app_strings.h"
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "app/option_settings.h"
+#include "app/string_helpers.h"
 #include "gui_vm.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
@@ -43,22 +43,6 @@ constexpr TxFormItem kItems[] = {
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_MACHINE_MODEL, kTextPage, kItems}), true);
 
-// A whole number in the text (blanks around it allowed); false when it is not one.
-bool parseCount(const std::wstring& text, long& count)
-{
-    const wchar_t* start = text.c_str();
-    wchar_t* end = nullptr;
-    const long value = std::wcstol(start, &end, 10);
-    if (end == start)
-        return false;
-    while (std::iswspace(*end))
-        ++end;
-    if (*end)
-        return false;
-    count = value;
-    return true;
-}
-
 } // namespace
 
 CVmSetting::CVmSetting() : TxDynamic(IDD_OPTIONS_MACHINE_MODEL) {}
@@ -87,7 +71,7 @@ void CVmSetting::DoDataExchange(TxFormExchange& exchange)
 BOOL CVmSetting::WriteValues()
 {
     long count = 0;
-    if (!parseCount(m_strReplayCount, count) || count < 1 || count > m_lMaxReplayCount) {
+    if (!TxParseWholeNumber(m_strReplayCount, count) || count < 1 || count > m_lMaxReplayCount) {
         wchar_t text[120];
         std::swprintf(text, std::size(text), TxshellString(kTextRefused).c_str(), static_cast<int>(m_lMaxReplayCount));
         AfxMessageBox(text, MB_ICONEXCLAMATION);

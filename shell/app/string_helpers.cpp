@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <locale>
 #include <sstream>
 
@@ -81,4 +82,38 @@ int TxBlankOutChar(std::wstring& text, wchar_t c)
             ++count;
         }
     return count;
+}
+
+namespace {
+
+// Whether only blanks follow the number that parse ended at.
+bool onlyBlanksFrom(const wchar_t* start, const wchar_t* end)
+{
+    if (end == start)
+        return false;
+    while (std::iswspace(*end))
+        ++end;
+    return *end == 0;
+}
+
+} // namespace
+
+bool TxParseWholeNumber(const std::wstring& text, long& value)
+{
+    wchar_t* end = nullptr;
+    const long parsed = std::wcstol(text.c_str(), &end, 10);
+    if (!onlyBlanksFrom(text.c_str(), end))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool TxParseNumber(const std::wstring& text, double& value)
+{
+    wchar_t* end = nullptr;
+    const double parsed = std::wcstod(text.c_str(), &end);
+    if (!onlyBlanksFrom(text.c_str(), end))
+        return false;
+    value = parsed;
+    return true;
 }

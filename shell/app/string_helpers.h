@@ -9,6 +9,10 @@ void FormatDoubleValue(std::wstring& out, double value);
 // The number the text begins with (leading blanks skipped, the rest ignored); 0.0 when it
 // begins with none or the number is out of range.
 double TxParseDouble(const std::wstring& text);
+// A whole number, or any number, that is the whole text (blanks around it allowed); false,
+// the value untouched, when the text is not one.
+bool TxParseWholeNumber(const std::wstring& text, long& value);
+bool TxParseNumber(const std::wstring& text, double& value);
 // Spaces and TABs at the start or the end removed.
 void TxTrimLeftBlanks(std::wstring& text);
 void TxTrimRightBlanks(std::wstring& text);

@@ -7,6 +7,7 @@
 #include "app/busy_flags.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
+#include "app/option_record.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "gui_view.h"
@@ -244,7 +245,7 @@ BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar
         return FALSE;
     }
     guiSetActiveTxView(m_lViewNo);
-    SetDisplayFlags(kInitialDisplayFlags);
+    SetDisplayFlags(static_cast<long>(Options().defaultViewShowFlags)); // as the options set it
     UpdateShadeState();
     SetPlane(std::max(0L, guiGetDefaultPlaneTxView(m_lViewNo)));
     return TRUE;

@@ -37,8 +37,6 @@ constexpr long kDispMachine = 0x04;
 constexpr long kDispFine = 0x08;
 constexpr long kDispToolPath20 = 0x20;
 constexpr long kDispToolPath40 = 0x40;
-// What a new view starts with: shaded, revolved where available, both tool-path bits.
-constexpr long kInitialDisplayFlags = 99;
 
 class CTxshellView : public TxDynamic<CTxshellView, CWnd, "CTxshellView"> {
 public:

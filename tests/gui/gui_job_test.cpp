@@ -685,6 +685,44 @@ TEST_F(GuiJob, TheSlowestSpeedLetsTheUserWatchAndTheFastestRunsFlatOut)
     openNc(platFromUtf8(data()) + L"/job.nc");
 }
 
+// The speed level chosen on the options sheet's animation page is the run's: the slowest
+// level lets one move take seconds, the fastest runs it flat out.
+TEST_F(GuiJob, TheSlowerAnimationLevelOfTheOptionsSheetLengthensTheRun)
+{
+    const std::wstring program = platFromUtf8(data()) + L"/one_move.nc";
+    writeBytes(program, "T1 M06\nG90 G00 X-20. Y-20. Z50.\nG01 X80. F1000.\nM30\n");
+    openNc(program);
+    const auto setLevel = [&](int level) {
+        session_->qt->AddResponder(IDD_SIM_SETTINGS, [level](CDialogEx&) {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* tree = window ? window->findChild<QTreeWidget*>(QStringLiteral("pages")) : nullptr;
+            EXPECT_TRUE(tree);
+            if (!tree)
+                return INT_PTR(IDCANCEL);
+            tree->setCurrentItem(tree->topLevelItem(1)->child(1)); // display, animation
+            auto* slider = window->findChild<QSlider*>(QString::number(CAnimSetting::kSpeed));
+            EXPECT_TRUE(slider && slider->isVisible());
+            if (slider)
+                slider->setValue(level);
+            window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            return INT_PTR(IDOK);
+        });
+        ASSERT_TRUE(session_->trigger("Simulation se&ttings..."));
+        EXPECT_EQ(frame_->m_nAnimSpeed, level);
+    };
+    setLevel(0);
+    const qint64 slowest = timedRun();
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    setLevel(4);
+    const qint64 fastest = timedRun();
+    std::printf("[speed] the options sheet's levels: %lld ms at the slowest, %lld ms at the fastest\n",
+                static_cast<long long>(slowest), static_cast<long long>(fastest));
+    EXPECT_GE(slowest, 3000);
+    EXPECT_GT(slowest, fastest + 1000);
+    frame_->SetSliderValue(2);
+    openNc(platFromUtf8(data()) + L"/job.nc");
+}
+
 // The frame's toolbars are the window's toolbars: those with buttons are shown with their
 // commands (the speed slider in its place), hiding one from the window's menu hides it in
 // the frame's layout too; a click on a clickable status pane reaches the frame as 3034.

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -70,8 +73,9 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         if (!tree)
             return INT_PTR(IDCANCEL);
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
-        EXPECT_EQ(tree->topLevelItemCount(), 3) << "simulation, display, machine model";
-        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 2) << "elements shown and animation under the display";
+        EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
+        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3) << "simulation, run report, messages";
+        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3) << "display, animation, marks and points";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
         EXPECT_TRUE(box && box->isVisible()) << "the simulation page is shown first";
@@ -80,8 +84,23 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
             box->click();
         EXPECT_EQ(frame_.m_dwSimOptions & 0x2, cutting) << "not before OK";
 
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0)); // the display page
+        auto* works = named<QCheckBox>(window, QString::number(CShowSetting::kWorks));
+        EXPECT_TRUE(works && works->isVisible());
+        screenshot(window, "TX_GUI_OPTIONS_DISPLAY_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(2)->child(1)); // the machine model's drawing
+        auto* colour = named<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
+        EXPECT_TRUE(colour && colour->isVisible());
+        screenshot(window, "TX_GUI_OPTIONS_MACHINE_MODEL_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the time page
+        auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
+        EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
+        tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the environment page
+        auto* editor = named<QRadioButton>(window, QString::number(CEnvSetting::kOwnEditor));
+        EXPECT_TRUE(editor && editor->isVisible());
+        screenshot(window, "TX_GUI_OPTIONS_ENVIRONMENT_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(1)->child(1)); // the animation page
-        auto* slider = named<QSlider>(window, QString::number(CAnimationPage::kSpeed));
+        auto* slider = named<QSlider>(window, QString::number(CAnimSetting::kSpeed));
         EXPECT_TRUE(slider && slider->isVisible()) << "the page chosen in the tree is shown";
         if (slider) {
             EXPECT_EQ(slider->value(), frame_.m_nAnimSpeed);
@@ -96,7 +115,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
-    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_SIM_PAGE_ANIMATION);
+    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "app/option_settings.h"
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
+#include "gui_engine.h"
 #include "gui_vm.h"
 #include "shell/app/app_env.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -241,6 +243,73 @@ TEST_F(OptionSettings, TheMachineModelsCollisionSwitchesGoToTheEngineAndBack)
     restore.SetAllColCheck(allPairs);
     restore.SetReplayCount(count);
     restore.Apply(CVmSettingParam::kAllColCheck | CVmSettingParam::kReplayCount);
+}
+
+// The view sizes live in the engine: the file's go there at load (a missing or non-positive
+// one leaves the engine's) and are written back as the engine holds them.
+TEST_F(OptionSettings, TheViewSizesGoToTheEngineAndBack)
+{
+    const auto sizes = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(21, &block);
+        return std::pair{block.ints[0], block.ints[1]};
+    };
+    const auto before = sizes();
+    read("<MarkSize>20</MarkSize><PointSize>5</PointSize>");
+    EXPECT_EQ(sizes(), (std::pair{20, 5}));
+    read("<MarkSize>0</MarkSize>");
+    EXPECT_EQ(sizes(), (std::pair{20, 5})) << "nothing usable: the engine's stay";
+
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SaveGroup([](CEnvGroupWriter& w) { TxWriteOptionGroup(w, TxOptionGroup::ViewSize, 0, Options()); });
+    EXPECT_EQ(keysOf(env.Path()), "Common:MarkSize,PointSize,;");
+    const std::string file = readBytes(env.Path());
+    EXPECT_NE(file.find("<MarkSize>20</MarkSize>"), std::string::npos) << file;
+
+    tagGUIPackParams restore{};
+    restore.ints[0] = before.first > 0 ? before.first : 12;
+    restore.ints[1] = before.second > 0 ? before.second : 2;
+    guiSetSimSetting(21, &restore, false);
+}
+
+// The unit of times lives in the engine: the file's goes there at load, minutes when the
+// file has none, and is written back as the engine holds it.
+TEST_F(OptionSettings, TheTimeUnitGoesToTheEngineAndBack)
+{
+    const auto unit = [] {
+        int32_t value = -1;
+        guiGetTimeSetting(&value);
+        return value;
+    };
+    read("<TimeDisplay>3</TimeDisplay>");
+    EXPECT_EQ(unit(), 3);
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SaveGroup([](CEnvGroupWriter& w) { TxWriteOptionGroup(w, TxOptionGroup::TimeDisplay, 0, Options()); });
+    EXPECT_EQ(keysOf(env.Path()), "Common:TimeDisplay,;");
+    EXPECT_NE(readBytes(env.Path()).find("<TimeDisplay>3</TimeDisplay>"), std::string::npos);
+    read("<Other>1</Other>");
+    EXPECT_EQ(unit(), 1) << "minutes without the key";
+}
+
+// The message line's extras the file holds go to the engine at load; the switches the file
+// does not hold stay as the engine has them, so a file without them changes no log line.
+TEST_F(OptionSettings, TheMessageLineExtrasGoToTheEngine)
+{
+    const auto switches = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(24, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    };
+    tagGUIPackParams block{};
+    block.ints[0] = 0x2;
+    block.ints[1] = 0x1F;
+    guiSetSimSetting(24, &block, false);
+    read("<MessageOptionProgramName>0</MessageOptionProgramName><MessageOptionToolNumber>1</MessageOptionToolNumber>");
+    EXPECT_EQ(switches(), 0x2u | 0x4);
+    read("<Other>1</Other>");
+    EXPECT_EQ(switches(), 0x2u | 0x4) << "nothing stored: the engine's stay";
+    block.ints[0] = 0;
+    guiSetSimSetting(24, &block, false);
 }
 
 } // namespace

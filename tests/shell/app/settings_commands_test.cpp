@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "app/sim_settings_sheet.h"
+#include "app/txshell_app.h"
 #include "gui_vm.h"
 #include "gui_work_recorder.h"
 #include "mfc/folder_dialog.h"
@@ -17,7 +21,7 @@
 
 namespace {
 
-constexpr UINT kCutting = 1122, kShowWorks = 2321;
+constexpr UINT kCutting = 1122, kShowWorks = CShowSetting::kWorks;
 constexpr DWORD kCuttingBit = 0x2, kWorksBit = 0x1;
 
 class SettingsCommands : public StartingFrame {
@@ -38,6 +42,18 @@ protected:
         });
         frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
     }
+    static void activate(CSimSettingsPropSheet& sheet, const CTxPropertyPage& page)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i) == &page)
+                sheet.SetActivePage(i);
+    }
+    static DWORD showWord()
+    {
+        tagGUIPackParams block{};
+        guiGetSimSetting(5, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    }
     UINT startedOn_ = 0;
 };
 
@@ -47,8 +63,8 @@ TEST_F(SettingsCommands, TheSheetWritesTheChangedPagesAndOpensAgainWhereItWasLef
     showSheet([&](CSimSettingsPropSheet& sheet) {
         EXPECT_EQ(sheet.m_simPage.Control(kCutting).checked, (options & kCuttingBit) != 0) << "the page shows the switch";
         sheet.m_simPage.FormClicked(kCutting);
-        sheet.m_animationPage.FormMoved(CAnimationPage::kSpeed, 3);
-        sheet.SetActivePage(1); // the display page
+        sheet.m_animPage.FormMoved(CAnimSetting::kSpeed, 3);
+        activate(sheet, sheet.m_showPage);
         sheet.OnOK();
         return sheet.m_nModalResult;
     });
@@ -57,7 +73,7 @@ TEST_F(SettingsCommands, TheSheetWritesTheChangedPagesAndOpensAgainWhereItWasLef
     EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_SIM_CUTTING).checked) << "the menu's switch follows";
     EXPECT_EQ(frame_.m_nAnimSpeed, 3);
     EXPECT_EQ(frame_.m_dwShowElements, shown) << "the unchanged page wrote nothing";
-    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_SIM_PAGE_SHOW);
+    EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_DISPLAY);
 
     // opened again on the display page; a change then Cancel writes nothing
     showSheet([](CSimSettingsPropSheet& sheet) {
@@ -66,18 +82,20 @@ TEST_F(SettingsCommands, TheSheetWritesTheChangedPagesAndOpensAgainWhereItWasLef
         sheet.OnCancel();
         return sheet.m_nModalResult;
     });
-    EXPECT_EQ(startedOn_, IDD_SIM_PAGE_SHOW);
+    EXPECT_EQ(startedOn_, IDD_OPTIONS_DISPLAY);
     EXPECT_EQ(frame_.m_dwShowElements, shown);
     EXPECT_EQ(frame_.m_dwSimOptions & kCuttingBit, (options & kCuttingBit) ^ kCuttingBit);
 
-    // nothing is applied before OK: the sheet has no Apply
+    // nothing is applied before OK: the sheet has no Apply; the page shows the engine's word
+    const DWORD engineShown = showWord();
     showSheet([](CSimSettingsPropSheet& sheet) {
         EXPECT_FALSE(sheet.ApplyShown());
         sheet.m_showPage.FormClicked(kShowWorks);
         sheet.OnOK();
         return sheet.m_nModalResult;
     });
-    EXPECT_EQ(frame_.m_dwShowElements & kWorksBit, (shown & kWorksBit) ^ kWorksBit);
+    EXPECT_EQ(frame_.m_dwShowElements & kWorksBit, (engineShown & kWorksBit) ^ kWorksBit);
+    EXPECT_EQ(showWord(), frame_.m_dwShowElements) << "the engine and the frame's copy agree";
 }
 
 TEST_F(SettingsCommands, AnotherWindowOpensTheSheetOnItsPageAndAnUnknownPageOpensTheFirst)
@@ -137,7 +155,7 @@ TEST_F(SettingsCommands, TheMachineModelPageReachesTheEngineAndTheSettingsFile)
     bool refused = false;
     showSheet([&](CSimSettingsPropSheet& sheet) {
         CVmSetting& page = sheet.m_vmPage;
-        sheet.SetActivePage(3);
+        activate(sheet, page);
         page.FormClicked(CVmSetting::kAllPairs);
         page.FormClicked(CVmSetting::kCopyStl);
         page.FormTyped(CVmSetting::kReplayCount, L"0");
@@ -166,6 +184,319 @@ TEST_F(SettingsCommands, TheMachineModelPageReachesTheEngineAndTheSettingsFile)
     restore.SetAllColCheck(allPairs);
     restore.SetReplayCount(count);
     restore.Apply(CVmSettingParam::kAllColCheck | CVmSettingParam::kReplayCount);
+}
+
+// The display page: the show word reaches the engine and the frame at OK, the hidden bit is
+// carried through, the finest arc steps go only with the fine ones; what new views start
+// with goes to the settings file, the bits of other editions' boxes kept.
+TEST_F(SettingsCommands, TheDisplayPageSetsTheShowWordAndWhatNewViewsStartWith)
+{
+    constexpr DWORD kHidden = CShowSetting::kHiddenBits, kFine = 0x400, kFinest = 0x800;
+    tagGUIPackParams block{};
+    block.ints[0] = static_cast<int32_t>(showWord() | kHidden | kFine | kFinest);
+    block.ints[1] = static_cast<int32_t>(kHidden | kFine | kFinest);
+    guiSetSimSetting(5, &block, false);
+    const DWORD before = showWord();
+    const DWORD newViews = Options().defaultViewShowFlags;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CShowSetting& page = sheet.m_showPage;
+        activate(sheet, page);
+        EXPECT_TRUE(page.Control(CShowSetting::kFineArcs).checked);
+        EXPECT_FALSE(page.Control(CShowSetting::kFinestArcs).enabled) << "only in its edition";
+        EXPECT_FALSE(page.Control(CShowSetting::kNewViewRevolved).checked) << "not offered in this edition";
+        EXPECT_EQ(page.RadioGroup(CShowSetting::kFirstToolForm).size(), 3u) << "the tool's forms are one group";
+        page.FormClicked(CShowSetting::kFineArcs);
+        page.FormClicked(CShowSetting::kWorks);
+        page.FormClicked(CShowSetting::kFirstToolForm + 1); // the second form
+        page.FormClicked(CShowSetting::kNewViewShaded);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    const DWORD after = showWord();
+    EXPECT_EQ(after & (kFine | kFinest), 0u) << "neither arc step without the fine one";
+    EXPECT_EQ(after & kHidden, kHidden) << "carried through";
+    EXPECT_EQ(after & 0x1, (before & 0x1) ^ 0x1);
+    EXPECT_EQ(after & 0x70, 0x20u) << "the tool's form chosen";
+    EXPECT_EQ(frame_.m_dwShowElements, after);
+    EXPECT_EQ(Options().defaultViewShowFlags, newViews & ~0x1u) << "the revolved bit of another edition kept";
+    const std::string file = readBytes(CEnvFile().Path());
+    const std::string key = "<DefaultViewShowElm>" + std::to_string(newViews & ~0x1u) + "</DefaultViewShowElm>";
+    EXPECT_NE(file.find(key), std::string::npos) << file;
+    Options().defaultViewShowFlags = newViews;
+}
+
+// The animation page: the level moves the frame's slider and reaches the engine with the
+// frame times and the fixed feed; a typed time out of the levels' order, or not above zero,
+// is refused with its text and the page stays open.
+TEST_F(SettingsCommands, TheAnimationPageSetsTheLevelsAndRefusesTimesOutOfOrder)
+{
+    tagGUIPackParams block{};
+    for (int i = 0; i < CAnimSetting::kLevels; ++i)
+        block.dbls[i] = 10.0 * (i + 1);
+    guiSetSimSetting(6, &block, false);
+    struct Typed {
+        UINT edit;
+        const wchar_t* text;
+        const wchar_t* refusal;
+    };
+    const Typed refused[] = {
+        {CAnimSetting::kFirstStep + 2, L"15", L"A level's frame time cannot be smaller than the slower level's."},
+        {CAnimSetting::kFirstStep + 2, L"45", L"A level's frame time cannot be greater than the faster level's."},
+        {CAnimSetting::kFirstStep, L"0", L"Enter a number greater than 0."},
+        {CAnimSetting::kFixedFeed, L"abc", L"Enter a number greater than 0."},
+    };
+    std::vector<std::wstring> texts;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CAnimSetting& page = sheet.m_animPage;
+        activate(sheet, page);
+        EXPECT_FALSE(page.Control(CAnimSetting::kFixedFeed).enabled) << "until the fixed feed is switched on";
+        page.FormClicked(CAnimSetting::kFixedFeedOn);
+        page.FormMoved(CAnimSetting::kSpeed, 1);
+        for (const Typed& typed : refused) {
+            const std::wstring kept = page.Control(typed.edit).text;
+            page.FormTyped(typed.edit, typed.text);
+            sheet.OnOK();
+            EXPECT_NE(sheet.m_nModalResult, IDOK) << typed.text;
+            EXPECT_EQ(sheet.GetActivePage(), &page) << "the page stays open";
+            texts.push_back(boxes_.texts.empty() ? L"" : boxes_.texts.back());
+            page.FormTyped(typed.edit, kept);
+        }
+        page.FormTyped(CAnimSetting::kFirstStep + 2, L"25");
+        page.FormTyped(CAnimSetting::kFixedFeed, L"500");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    for (size_t i = 0; i < std::size(refused); ++i)
+        EXPECT_EQ(texts[i], refused[i].refusal) << refused[i].text;
+    EXPECT_EQ(frame_.m_nAnimSpeed, 1);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(6, &block);
+    EXPECT_EQ(block.ints[0], 1);
+    EXPECT_DOUBLE_EQ(block.dbls[2], 25.0);
+    EXPECT_DOUBLE_EQ(block.dbls[5], 500.0);
+    EXPECT_EQ(block.flags[0], 1);
+    frame_.SetSliderValue(2);
+}
+
+// The run-report page's switch reaches the engine at OK, the bits it has no box for as they
+// were; the view-size page applies itself: defaults only in the edits until OK, a size that
+// is not a whole number above zero refused with its text, the engine's sizes to the file.
+TEST_F(SettingsCommands, TheReportAndViewSizePagesReachTheEngineAndTheSettingsFile)
+{
+    tagGUIPackParams block{};
+    block.ints[0] = 0x4;
+    guiSetSimSetting(22, &block, false);
+    std::vector<std::wstring> refusals;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        activate(sheet, sheet.m_logPage);
+        sheet.m_logPage.FormClicked(CLogSetting::kToMessages);
+        CViewSizeSetting& page = sheet.m_viewSizePage;
+        activate(sheet, page);
+        page.FormTyped(CViewSizeSetting::kMarkSize, L"30");
+        page.OnButton(CViewSizeSetting::kDefaults);
+        EXPECT_EQ(page.Control(CViewSizeSetting::kMarkSize).text, L"12");
+        for (const wchar_t* wrong : {L"0", L"-3", L"2.5", L"abc"}) {
+            page.FormTyped(CViewSizeSetting::kPointSize, wrong);
+            sheet.OnOK();
+            EXPECT_NE(sheet.m_nModalResult, IDOK) << wrong;
+            EXPECT_EQ(sheet.GetActivePage(), &page) << "the page stays open";
+            refusals.push_back(boxes_.texts.empty() ? L"" : boxes_.texts.back());
+        }
+        page.FormTyped(CViewSizeSetting::kPointSize, L"4");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    for (const std::wstring& text : refusals)
+        EXPECT_EQ(text, L"Enter a whole number greater than 0.");
+    block = tagGUIPackParams{};
+    guiGetSimSetting(22, &block);
+    EXPECT_EQ(block.ints[0], 0x5);
+    block = tagGUIPackParams{};
+    guiGetSimSetting(21, &block);
+    EXPECT_EQ(block.ints[0], 12);
+    EXPECT_EQ(block.ints[1], 4);
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<MarkSize>12</MarkSize>", "<PointSize>4</PointSize>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    block = tagGUIPackParams{};
+    guiSetSimSetting(22, &block, false);
+}
+
+// The time page applies itself at OK: the unit to the engine and to the settings file; a
+// unit the list lacks selects nothing and OK leaves it.
+TEST_F(SettingsCommands, TheTimePageSetsTheUnitOfTimes)
+{
+    const auto unit = [] {
+        int32_t value = -1;
+        guiGetTimeSetting(&value);
+        return value;
+    };
+    const int32_t outside = 7;
+    guiSetTimeSetting(&outside);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        activate(sheet, sheet.m_timePage);
+        EXPECT_EQ(sheet.m_timePage.Control(CTimeDisplaySetting::kUnit).selection, -1);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(unit(), outside);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        sheet.m_timePage.FormSelected(CTimeDisplaySetting::kUnit, 3);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(unit(), 3);
+    EXPECT_NE(readBytes(CEnvFile().Path()).find("<TimeDisplay>3</TimeDisplay>"), std::string::npos);
+    const int32_t minutes = 1;
+    guiSetTimeSetting(&minutes);
+}
+
+// The machine model's drawing page applies itself at OK: the boxes' bits and the error mark
+// to the engine (the bit no box carries cleared, the hidden one kept), red shown as the
+// automatic entry and stored as red, the engine's settings to the settings file.
+TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSettingsFile)
+{
+    tagGUIPackParams before{};
+    guiGetVmShowSetting(&before);
+    tagGUIPackParams block{};
+    block.ints[0] = 0x4 | 0x10;
+    block.flags[0] = 255; // red
+    block.flags[3] = 0, block.flags[4] = 255, block.flags[5] = 0;
+    guiSetVmShowSetting(&block);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CVmShowSetting& page = sheet.m_vmShowPage;
+        activate(sheet, page);
+        EXPECT_TRUE(page.Control(CVmShowSetting::kWorldAxes).checked);
+        EXPECT_EQ(page.Control(CVmShowSetting::kCollisionColour).color, TxOptionRecord::kNoColour) << "red is automatic";
+        EXPECT_EQ(page.Control(CVmShowSetting::kStrokeColour).color, RGB(0, 255, 0));
+        page.FormClicked(CVmShowSetting::kMachineAxes);
+        page.FormClicked(CVmShowSetting::kErrorEffect);
+        page.FormColored(CVmShowSetting::kStrokeColour, TxOptionRecord::kNoColour);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    block = tagGUIPackParams{};
+    guiGetVmShowSetting(&block);
+    EXPECT_EQ(block.ints[0] & ~0x1, 0x10 | 0x8) << "the bit no box carries is cleared";
+    EXPECT_EQ(block.ints[1], 1);
+    EXPECT_EQ(std::vector<int16_t>(block.flags + 3, block.flags + 6), (std::vector<int16_t>{255, 0, 0}));
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const std::string key : {"<VmOptionRender>" + std::to_string(block.ints[0]) + "</VmOptionRender>",
+                                  std::string("<VmErrEffect>1</VmErrEffect>"), std::string("<VmStrokeColor>255:0:0</VmStrokeColor>")})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    guiSetVmShowSetting(&before);
+}
+
+// The project page goes to the engine after OK: exactly one source of the works' stocks,
+// the switches, and the machine model opened with the project, whose edit follows its box.
+TEST_F(SettingsCommands, TheProjectPageSetsTheProjectsSwitchesInTheEngine)
+{
+    tagGUIPackParams before{};
+    guiGetSimSetting(17, &before);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CPrjSetting& page = sheet.m_projectPage;
+        activate(sheet, page);
+        if (page.Control(CPrjSetting::kOpenMachineModel).checked)
+            page.FormClicked(CPrjSetting::kOpenMachineModel);
+        EXPECT_FALSE(page.Control(CPrjSetting::kMachineModelPath).enabled) << "only with its box";
+        page.FormClicked(CPrjSetting::kOpenMachineModel);
+        EXPECT_TRUE(page.Control(CPrjSetting::kMachineModelPath).enabled);
+        page.FormTyped(CPrjSetting::kMachineModelPath, L"/data/mill3.msf");
+        page.FormClicked(CPrjSetting::kRegisteredWorkFiles);
+        if (!page.Control(CPrjSetting::kProtectNc).checked)
+            page.FormClicked(CPrjSetting::kProtectNc);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    tagGUIPackParams block{};
+    guiGetSimSetting(17, &block);
+    const DWORD word = static_cast<DWORD>(block.ints[0]);
+    EXPECT_EQ(word & 0x6, 0x2u) << "the registered work files alone";
+    EXPECT_EQ(word & 0x30, 0x30u);
+    EXPECT_EQ(std::wstring(block.paths[8]), L"/data/mill3.msf");
+    before.ints[1] = -1;
+    guiSetSimSetting(17, &before, false);
+}
+
+// The message page: its switches reach the engine after OK, the message line's extras the
+// settings file as 0 or 1.
+TEST_F(SettingsCommands, TheMessagePageSetsTheMessageSwitches)
+{
+    const auto switches = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(24, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    };
+    tagGUIPackParams block{};
+    block.ints[0] = 0x4 | 0x8 | 0x10;
+    block.ints[1] = 0x1F;
+    guiSetSimSetting(24, &block, false);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CMessSetting& page = sheet.m_messagePage;
+        activate(sheet, page);
+        EXPECT_TRUE(page.Control(CMessSetting::kProgramName).checked);
+        page.FormClicked(CMessSetting::kNoWarnings);
+        page.FormClicked(CMessSetting::kProgramName);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(switches(), 0x2u | 0x4 | 0x10);
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<MessageOptionToolNumber>1</MessageOptionToolNumber>",
+                            "<MessageOptionProgramName>0</MessageOptionProgramName>",
+                            "<MessageOptionSequenceName>1</MessageOptionSequenceName>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    block.ints[0] = 0;
+    guiSetSimSetting(24, &block, false);
+}
+
+TEST(NcExtensions, PartsAreTrimmedAndAStarMeansEveryExtension)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L" nc : tap ", L"nc:tap"}, {L"nc:*:tap", L""}, {L"*", L""}, {L"", L""}, {L"nc::tap", L"nc::tap"}};
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(TxNormalisedExtensions(typed), stored) << typed;
+}
+
+// The environment page applies itself at OK: the switches to the application's word (the
+// paths box shows the inverse of its bit), the own editor, the extensions trimmed, all to the
+// settings file; an own editor without a path is refused with its text.
+TEST_F(SettingsCommands, TheEnvironmentPageSetsTheGeneralSettings)
+{
+    CTxshellApp& app = frame_.App();
+    const DWORD flags = app.m_dwEnvFlags;
+    const std::wstring editor = app.m_strTextEditor;
+    app.m_dwEnvFlags = 0;
+    bool refused = false;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CEnvSetting& page = sheet.m_envPage;
+        activate(sheet, page);
+        EXPECT_TRUE(page.Control(CEnvSetting::kRelativePaths).checked) << "relative while the bit is clear";
+        EXPECT_FALSE(page.Control(CEnvSetting::kEditorPath).enabled);
+        page.FormClicked(CEnvSetting::kNoProjectUpdate);
+        EXPECT_FALSE(page.Control(CEnvSetting::kOldProjectForm).enabled) << "no old form without saving";
+        page.FormClicked(CEnvSetting::kRelativePaths);
+        page.FormClicked(CEnvSetting::kOwnEditor);
+        page.FormTyped(CEnvSetting::kEditorPath, L"  ");
+        sheet.OnOK();
+        refused = sheet.m_nModalResult != IDOK && sheet.GetActivePage() == &page;
+        page.FormTyped(CEnvSetting::kEditorPath, L"/usr/bin/vi");
+        page.FormTyped(CEnvSetting::kNcExtensions, L" nc : tap ");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(boxes_.texts.empty() ? L"" : boxes_.texts.front(), L"Choose the program that opens text files.");
+    EXPECT_EQ(app.m_dwEnvFlags, 0x1u | 0x4 | 0x40);
+    EXPECT_EQ(app.m_strTextEditor, L"/usr/bin/vi");
+    EXPECT_EQ(Options().ncExtensions, L"nc:tap");
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<PrjNoUpdate>1</PrjNoUpdate>", "<PrjSaveAbsPath>1</PrjSaveAbsPath>",
+                            "<TextEditor>/usr/bin/vi</TextEditor>", "<NcExt>nc:tap</NcExt>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    app.m_dwEnvFlags = flags;
+    app.m_strTextEditor = editor;
+    Options().ncExtensions.clear();
 }
 
 TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExists)

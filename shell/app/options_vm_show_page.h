@@ -1,0 +1,26 @@
+// The options sheet's machine-model drawing page: which helpers are drawn with the machine
+// model, whether a colliding component is marked, and the colours of collisions and of
+// stroke-limit errors. The page applies itself at OK: to the engine, then as the engine
+// took it to the settings file.
+#pragma once
+#include "mfc/property_sheet.h"
+
+constexpr UINT IDD_OPTIONS_MACHINE_MODEL_SHOW = 731;
+
+class CVmShowSetting : public TxDynamic<CVmShowSetting, CTxPropertyPage, "CVmShowSetting"> {
+public:
+    static constexpr UINT kWorldAxes = 2363, kMachineAxes = 2364, kComponentAxes = 2365, kSetUpLabels = 2366,
+                          kErrorEffect = 1150, kCollisionColour = 1174, kStrokeColour = 1175;
+    // The colour the automatic entry of both buttons stands for.
+    static constexpr COLORREF kRed = 0x0000FF;
+
+    CVmShowSetting();
+    BOOL OnInitDialog() override;
+    void DoDataExchange(TxFormExchange& exchange) override;
+    BOOL WriteValues() override;
+
+private:
+    DWORD m_dwRender = 0;
+    bool m_bErrorEffect = false;
+    COLORREF m_collision = kRed, m_stroke = kRed;
+};
