@@ -137,6 +137,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnWorkFromIges>(ID_WORK_FROM_IGES),
     msgmap::OnUpdate<&F::OnUpdateWorkFromIges>(ID_WORK_FROM_IGES),
     msgmap::OnCommand<&F::OnWorkSetUp>(ID_WORK_SETUP),
+    msgmap::OnCommand<&F::OnToolSetting>(ID_TOOL_SETTING),
+    msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_TOOL_SETTING),
     msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_SETUP),
     msgmap::OnCommand<&F::OnDxfDisplay>(ID_DXF_DISPLAY),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_DXF_DISPLAY),

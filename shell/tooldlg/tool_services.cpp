@@ -1,0 +1,33 @@
+// The tool dialogs' shared helpers.
+#include "tooldlg/tool_services.h"
+
+#include <cwchar>
+
+#include "mfc/modal_host.h"
+#include "mfc/string_table.h"
+#include "workdlg/setup_format.h"
+
+const TxToolServices& TxNoToolServices()
+{
+    static const TxToolServices none{
+        [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return -1L; }, [](long) { return -1L; }};
+    return none;
+}
+
+int TxToolBox(UINT textId, UINT type, const std::wstring& before, const std::wstring& after)
+{
+    std::wstring text;
+    AfxLoadString(textId, text);
+    return AfxMessageBox((before + text + after).c_str(), type, textId);
+}
+
+std::wstring TxToolNumberText(double value) { return TxSetupNumberText(value); }
+
+double TxToolNumber(const std::wstring& text) { return TxSetupNumber(text); }
+
+long TxToolInteger(const std::wstring& text)
+{
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(text.c_str(), &end, 10);
+    return end == text.c_str() ? 0 : value;
+}
