@@ -21,6 +21,7 @@
 #include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 #include "ncpanes/nc_pane_host.h"
+#include "tooldlg/tools_wnd.h"
 
 class CNcStatManager;
 
@@ -511,6 +512,13 @@ public:
     CPickWnd m_wndPick;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
+    // The tool pane and what it and the tool dialogs ask of the frame.
+    std::unique_ptr<CToolsWnd> m_pToolsPane;
+    TxToolServices m_toolServices;
+    void CreateToolPane();
+    void AddToolPaneDock(TxFrameLayout& layout);
+    // The tool pane's channel built anew (-1: every channel).
+    void RebuildToolPane(long channel);
     std::unique_ptr<CNcCodeList> m_pCodeList;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
     // window all the others.

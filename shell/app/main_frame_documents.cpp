@@ -314,6 +314,7 @@ void CMainFrame::AfterToolFileLoad(long unit)
     if (unit == 0)
         UpdateWatchedFile(kWatchedToolFile);
     guiInitStationVm(unit, 1);
+    RebuildToolPane(unit);
 }
 
 void CMainFrame::OnFileSaveTools()

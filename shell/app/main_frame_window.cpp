@@ -209,6 +209,7 @@ void CMainFrame::CreateWindowPeer()
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
     AddNcPaneDocks(layout);
+    AddToolPaneDock(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

@@ -24,10 +24,10 @@ constexpr UINT kKindLabel = 1006;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Milling tool"}, {kTextNumber, L"Tool number"}, {kTextNumberIsText, L"Name the tool instead of numbering it"},
-    {kTextKind, L"Kind"}, {kTextHolder, L"Holder"}, {kTextOptionB, L"Option B"},
+    {kTextKind, L"Kind:"}, {kTextHolder, L"Holder"}, {kTextOptionB, L"Option B"},
     {kTextWithIndex, L"Mounted on an index head"}, {kTextHolderLength, L"Holder length"},
     {kTextTotalLength, L"Length with holder"}, {kTextOptionC, L"Option C"}, {kTextCutColour, L"Cut colour"},
-    {kTextFit, L"Fit the preview"}, {kTextContinuous, L"Stay open for the next tool"},
+    {kTextFit, L"Fit the preview"},
     {kTextNumberRange, L"Give a tool number from 1 to 99999999."},
     {kTextAskParams, L"Some dimensions look unusual. Save the tool anyway?"},
     {kTextNoHolder, L"The channel has no holder of that number; the tool gets holder 0."},

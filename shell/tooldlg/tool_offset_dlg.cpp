@@ -24,10 +24,8 @@ constexpr UINT kTextFirstP = 1811; // the labels of the eight P values
 
 constexpr TxStringEntry kStrings[] = {
     {534, L"D offset"}, {535, L"H offset"}, {536, L"P offset"},
-    {kTextNumber, L"Number"}, {kTextValue, L"Value"}, {kTextPosition, L"Nose direction"},
-    {kTextSave, L"Save"}, {kTextClose, L"Close"}, {kTextContinuous, L"Stay open for the next entry"},
+    {kTextValue, L"Value"}, {kTextPosition, L"Nose direction"},
     {kTextOutOfRange, L"The number is out of range. Give a number within "},
-    {kTextInUse, L" is in use already. Overwrite it?"}, {kTextStored, L" saved"},
     {kTextFirstP, L"X"}, {kTextFirstP + 1, L"Y"}, {kTextFirstP + 2, L"Nose radius"}, {kTextFirstP + 3, L"Z"},
     {kTextFirstP + 4, L"X wear"}, {kTextFirstP + 5, L"Z wear"}, {kTextFirstP + 6, L"Nose radius wear"},
     {kTextFirstP + 7, L"Y wear"},

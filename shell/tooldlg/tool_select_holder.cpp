@@ -15,7 +15,6 @@ constexpr UINT kTextHolders = 542, kTextAttachments = 20634, kTextNumber = 20148
                kTextName = 20149, kTextSize = 20150, kTextNoneChosen = 40045;
 constexpr TxStringEntry kStrings[] = {
     {kTextHolders, L"Choose a holder"}, {kTextAttachments, L"Choose an attachment"},
-    {kTextKind, L"Kind"}, {kTextName, L"Name"}, {kTextSize, L"Size"},
     {kTextNoneChosen, L"Choose a row of the list first."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);

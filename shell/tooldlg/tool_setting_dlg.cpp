@@ -82,7 +82,7 @@ struct Column {
     int width;
 };
 constexpr Column kColumns[] = {{kTextNumber, 55}, {kTextKind, 120}, {kTextName, 140}, {kTextSize, 220},
-                               {kTextProjection, 110}, {kTextHolder, 55}};
+                               {kTextProjection, 130}, {kTextHolder, 55}};
 
 constexpr UINT kFilterButtons[] = {S::kShowTools, S::kShowHolders, S::kShowAttachments, S::kShowD, S::kShowH, S::kShowP};
 constexpr uint32_t kFilterBits[] = {kViewTools, kViewHolder, kViewAttachments, kViewD, kViewH, kViewP};

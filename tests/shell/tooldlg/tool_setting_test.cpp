@@ -18,6 +18,7 @@
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tools_wnd.h"
 
 namespace {
 
@@ -238,6 +239,40 @@ TEST_F(ToolSetting, ANumberInUseAsksBeforeOverwriting)
     EXPECT_EQ(guiExistToollist(0, 4, 6, nullptr), -1);
     EXPECT_DOUBLE_EQ(diameterOf(1, 90001), 10.0);
     EXPECT_EQ(frame_.m_nToolDataModified, 1) << "the new D offsets changed the tool data";
+}
+
+// After the example job's run the tool pane marks the tools the run used: T1 and T3, not
+// T2, which job.nc never calls.
+TEST_F(ToolSetting, TheToolPaneMarksTheToolsTheRunUsed)
+{
+    ASSERT_NE(frame_.m_pToolsPane, nullptr);
+    CToolsWnd& pane = *frame_.m_pToolsPane;
+    const auto usedTools = [&] {
+        std::vector<std::wstring> used;
+        CTxTreeCtrlEx& tree = pane.Tree();
+        for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item; item = tree.GetNextSiblingItem(item))
+            if (pane.IsUsed(item))
+                used.push_back(tree.GetItemText(item).substr(0, 1));
+        return used;
+    };
+    EXPECT_TRUE(usedTools().empty()) << "before the run";
+    EXPECT_NE(pane.Text().find(L"2 Ball end mill (ball end mill D6"), std::wstring::npos) << platToUtf8(pane.Text());
+    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+    waitForJobEnd();
+    pump();
+    EXPECT_EQ(usedTools(), (std::vector<std::wstring>{L"1", L"3"})) << platToUtf8(pane.Text());
+
+    // a line of the pane opens its editor with the number fixed
+    std::wstring title;
+    bool numberFixed = false;
+    playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+        title = editor.GetWindowText();
+        numberFixed = editor.Control(CToolMill::kNumber).readOnly;
+    });
+    pane.EditLine(3);
+    EXPECT_EQ(title, L"T3");
+    EXPECT_TRUE(numberFixed);
+    EXPECT_EQ(pane.EditLine(0), IDCANCEL) << "a channel's line has no editor";
 }
 
 } // namespace
