@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -1571,6 +1572,34 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
     EXPECT_EQ(sizes, listed);
     EXPECT_GE(preview, 6) << "the editor's preview is open";
     EXPECT_DOUBLE_EQ(diameter, 10.0);
+}
+
+// After the example run the tool pane, docked in the window, lists the job's tools, holders
+// and their channel and marks T1 and T3 as used in the run, T2 not (TX_GUI_TOOL_PANE_SCREENSHOT
+// names the PNG of the window).
+TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
+{
+    QPlainTextEdit* text = nullptr;
+    for (QDockWidget* dock : session_->peer->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle().trimmed() == QStringLiteral("Tools"))
+            text = qobject_cast<QPlainTextEdit*>(dock->widget());
+    ASSERT_NE(text, nullptr);
+    session_->qt->ProcessEventsFor(100);
+    const QStringList lines = text->toPlainText().split('\n');
+    const auto line = [&](const QString& start) {
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(start))
+                return l;
+        return QString();
+    };
+    EXPECT_EQ(lines.value(0), QStringLiteral("TUD 1"));
+    EXPECT_TRUE(line("1 Flat end mill").contains("used in the last run")) << text->toPlainText().toStdString();
+    EXPECT_FALSE(line("2 Ball end mill").isEmpty());
+    EXPECT_FALSE(line("2 Ball end mill").contains("used in the last run"));
+    EXPECT_TRUE(line("3 Drill").contains("used in the last run"));
+    if (const char* screenshot = std::getenv("TX_GUI_TOOL_PANE_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run
