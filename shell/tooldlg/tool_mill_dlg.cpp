@@ -237,21 +237,35 @@ long CToolMill::CheckedHolder()
     return 0;
 }
 
-void CToolMill::UpdatePreview()
+tagGUIPackParams CToolMill::FieldsBlock(long holder) const
 {
-    UpdateData(true);
-    guiInitPreviewToolData();
-    tagGUIPackParams block{};
-    block.ints[2] = m_nKind;
-    block.ints[7] = static_cast<int32_t>(CheckedHolder());
-    block.ints[3] = m_nCutColor;
-    block.ints[8] = m_bWithIndexNo && !m_strIndex.empty() ? static_cast<int32_t>(m_nIndexNo + 1) : 0;
-    block.dbls[16] = m_dOptionC;
-    guiSetPreviewToolParam(kPreviewFields, &block, nullptr, nullptr, nullptr);
+    tagGUIPackParams fields{};
+    fields.ints[2] = m_nKind;
+    copyText(fields.texts[1], m_strName);
+    fields.ints[7] = static_cast<int32_t>(holder);
+    fields.ints[3] = m_nCutColor;
+    fields.flags[0] = m_bOptionB ? 1 : 0;
+    fields.ints[8] = m_bWithIndexNo && !m_strIndex.empty() ? static_cast<int32_t>(m_nIndexNo + 1) : 0;
+    fields.dbls[16] = m_dOptionC;
+    return fields;
+}
+
+tagGUIPackParams CToolMill::DimensionsBlock() const
+{
     tagGUIPackParams dims{};
     dims.ints[4] = m_nKind;
     for (int i = 0; i < kValues; ++i)
         dims.dbls[i] = m_dParam[static_cast<size_t>(i)];
+    return dims;
+}
+
+void CToolMill::UpdatePreview()
+{
+    UpdateData(true);
+    guiInitPreviewToolData();
+    tagGUIPackParams fields = FieldsBlock(CheckedHolder());
+    guiSetPreviewToolParam(kPreviewFields, &fields, nullptr, nullptr, nullptr);
+    tagGUIPackParams dims = DimensionsBlock();
     guiSetPreviewToolParam(kDimensions, &dims, nullptr, nullptr, nullptr);
     if (guiSetPreviewTool() == -1)
         m_services.showErrors();
@@ -313,19 +327,9 @@ int CToolMill::Save()
         return -1;
     }
     m_nToolNo = number;
-    tagGUIPackParams fields{};
-    fields.ints[2] = m_nKind;
-    copyText(fields.texts[1], m_strName);
-    fields.ints[7] = static_cast<int32_t>(holder);
-    fields.ints[3] = m_nCutColor;
-    fields.flags[0] = m_bOptionB ? 1 : 0;
-    fields.ints[8] = m_bWithIndexNo && !m_strIndex.empty() ? static_cast<int32_t>(m_nIndexNo + 1) : 0;
-    fields.dbls[16] = m_dOptionC;
+    tagGUIPackParams fields = FieldsBlock(holder);
     guiSetCurToollistData(kMainFields, &fields, nullptr, nullptr, nullptr);
-    tagGUIPackParams dims{};
-    dims.ints[4] = m_nKind;
-    for (int i = 0; i < kValues; ++i)
-        dims.dbls[i] = m_dParam[static_cast<size_t>(i)];
+    tagGUIPackParams dims = DimensionsBlock();
     guiSetCurToollistData(kDimensions, &dims, nullptr, nullptr, nullptr);
     tagGUIPackParams commit{};
     commit.ints[0] = static_cast<int32_t>(m_nChannel);
@@ -360,6 +364,12 @@ void CToolMill::OnButton(UINT id)
 void CToolMill::OnCancel()
 {
     EndDialog(IDCANCEL);
+}
+
+void CToolMill::OnOK()
+{
+    if (Save() == 0 && !m_services.continuousInput())
+        EndDialog(IDOK);
 }
 
 void CToolMill::OnBrowse(UINT id)

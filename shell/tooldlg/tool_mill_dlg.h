@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 
+#include "gui_types.h"
 #include "mfc/form_dialog.h"
 #include "tooldlg/tool_services.h"
 
@@ -44,6 +45,8 @@ public:
     void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
     void OnCancel() override;
+    // The Enter key: saves, and closes after a save only while continuous input is off.
+    void OnOK() override;
 
     CWnd* m_pNotifyWnd;
     long m_nToolNo = 0;
@@ -67,6 +70,10 @@ private:
     // The holder number of the field when the channel has that holder; else the user is
     // told, the field shows 0 and the result is 0.
     long CheckedHolder();
+    // The exchange blocks of the editor's own fields (with that holder) and of the kind's
+    // dimensions.
+    tagGUIPackParams FieldsBlock(long holder) const;
+    tagGUIPackParams DimensionsBlock() const;
     bool OpenPreview(PlatDrawSurface* surface);
     void ClosePreview();
     void RestoreTitle(const std::wstring& suffix = {});

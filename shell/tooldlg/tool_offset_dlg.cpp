@@ -63,20 +63,6 @@ constexpr long kHighestP = 512;
 
 std::wstring numberText(long n) { return std::to_wstring(n); }
 
-float floatOf(int32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-int32_t bitsOf(float value)
-{
-    int32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 } // namespace
 
 CToolOffset::CToolOffset(const TxOffsetKind& kind, long channel, bool numberEditable, CWnd* parent,
@@ -102,7 +88,7 @@ bool CToolOffset::LoadEntry(long number)
     m_dValue = m_kind.listType == 4 ? block.dbls[37] : block.dbls[38];
     m_nPosition = block.ints[19];
     for (int i = 0; i < kPValues; ++i)
-        m_dValues[static_cast<size_t>(i)] = floatOf(block.ints[41 + i]);
+        m_dValues[static_cast<size_t>(i)] = TxToolFloat(block.ints[41 + i]);
     return true;
 }
 
@@ -173,7 +159,7 @@ int CToolOffset::Save()
     values.dbls[37] = values.dbls[38] = m_dValue;
     values.ints[19] = m_nPosition;
     for (int i = 0; i < kPValues; ++i)
-        values.ints[41 + i] = bitsOf(static_cast<float>(m_dValues[static_cast<size_t>(i)]));
+        values.ints[41 + i] = TxToolFloatBits(static_cast<float>(m_dValues[static_cast<size_t>(i)]));
     guiSetCurToollistData(m_kind.storeMask, &values, nullptr, nullptr, nullptr);
     tagGUIPackParams commit{};
     commit.ints[0] = static_cast<int32_t>(m_nChannel);
@@ -197,6 +183,12 @@ void CToolOffset::OnButton(UINT id)
     } else if (id == kSave && Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable)) {
         EndDialog(IDOK);
     }
+}
+
+void CToolOffset::OnOK()
+{
+    if (Save() == 0 && !m_services.continuousInput())
+        EndDialog(IDOK);
 }
 
 void CToolOffset::FormClicked(UINT id)

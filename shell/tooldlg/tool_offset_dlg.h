@@ -36,6 +36,8 @@ public:
 
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
+    // The Enter key: saves, and closes after a save only while continuous input is off.
+    void OnOK() override;
     void FormClicked(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     bool FormButtonShown(UINT) override { return false; }

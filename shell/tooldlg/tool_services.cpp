@@ -1,6 +1,7 @@
 // The tool dialogs' shared helpers.
 #include "tooldlg/tool_services.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "mfc/modal_host.h"
@@ -36,6 +37,20 @@ int TxToolBox(UINT textId, UINT type, const std::wstring& before, const std::wst
 std::wstring TxToolNumberText(double value) { return TxSetupNumberText(value); }
 
 double TxToolNumber(const std::wstring& text) { return TxSetupNumber(text); }
+
+float TxToolFloat(int32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int32_t TxToolFloatBits(float value)
+{
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 long TxToolInteger(const std::wstring& text)
 {

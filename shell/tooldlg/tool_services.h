@@ -2,6 +2,7 @@
 // main frame's note that the tool data changed, the continuous-input setting and the
 // tool file commands.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,9 @@ std::wstring TxToolNumberText(double value);
 double TxToolNumber(const std::wstring& text);
 // An integer field's value; 0 for a text that is none.
 long TxToolInteger(const std::wstring& text);
+// The exchange block keeps some values as the bits of 32-bit floats in its integers.
+float TxToolFloat(int32_t bits);
+int32_t TxToolFloatBits(float value);
 
 // An editor stored an item: wParam its number (-2 for a text number), lParam its kind's
 // row flag (kViewMill, kViewD, ...).

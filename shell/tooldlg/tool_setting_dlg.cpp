@@ -112,13 +112,6 @@ std::wstring wide(const char16_t* from)
     return to;
 }
 
-float floatOf(int32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // The holder's length for a milling tool's projection; 0 for a holder the channel lacks.
 double holderLength(long channel, long holder)
 {
@@ -266,8 +259,8 @@ std::wstring CToolSetting::CellText(int row, int column)
             return TxToolNumberText(item->offsetValue);
         if (f & kViewP) {
             wchar_t buffer[160];
-            std::swprintf(buffer, 160, L"X:%.4f  Z:%.4f  R:%.4f  [ %d ]", floatOf(item->pValues[1]),
-                          floatOf(item->pValues[2]), floatOf(item->pValues[3]), item->pValues[0]);
+            std::swprintf(buffer, 160, L"X:%.4f  Z:%.4f  R:%.4f  [ %d ]", TxToolFloat(item->pValues[1]),
+                          TxToolFloat(item->pValues[2]), TxToolFloat(item->pValues[3]), item->pValues[0]);
             return buffer;
         }
         return L"--";

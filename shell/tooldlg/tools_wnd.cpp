@@ -29,13 +29,6 @@ std::wstring label(long number, const std::wstring& kind, const std::wstring& de
     return std::to_wstring(number) + L" " + kind + (detail.empty() ? L"" : L" (" + detail + L")");
 }
 
-float floatOf(int32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // The current entry's record letter.
 wchar_t letterOfCurrent()
 {
@@ -128,7 +121,7 @@ void CToolsWnd::FillTools(long channel, HTREEITEM node)
             continue;
         std::wstring kind;
         GetToolKindName(tool.ints[2], kind);
-        const bool used = floatOf(tool.ints[32]) > 0.0f || floatOf(tool.ints[34]) > 0.0f;
+        const bool used = TxToolFloat(tool.ints[32]) > 0.0f || TxToolFloat(tool.ints[34]) > 0.0f;
         Append(node, label(tool.ints[1], kind, tool.texts[1]), {tool.flags[4] ? kViewMill : kViewInsert, tool.ints[1], used});
     }
 }
@@ -158,8 +151,8 @@ void CToolsWnd::FillOffsets(long channel, HTREEITEM node, wchar_t letter)
         else if (letter == L'H')
             detail = TxToolNumberText(entry.dbls[38]);
         else
-            detail = L"X:" + TxToolNumberText(floatOf(entry.ints[41])) + L", Z:" + TxToolNumberText(floatOf(entry.ints[42])) +
-                     L", R:" + TxToolNumberText(floatOf(entry.ints[43])) + L", [" + std::to_wstring(entry.ints[19]) + L"]";
+            detail = L"X:" + TxToolNumberText(TxToolFloat(entry.ints[41])) + L", Z:" + TxToolNumberText(TxToolFloat(entry.ints[42])) +
+                     L", R:" + TxToolNumberText(TxToolFloat(entry.ints[43])) + L", [" + std::to_wstring(entry.ints[19]) + L"]";
         const uint32_t kind = letter == L'D' ? kViewD : letter == L'H' ? kViewH : kViewP;
         Append(node, label(entry.ints[1], text(letter == L'D' ? kTextD : letter == L'H' ? kTextH : kTextP), detail),
                {kind, entry.ints[1], false});

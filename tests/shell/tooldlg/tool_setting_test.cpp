@@ -275,4 +275,24 @@ TEST_F(ToolSetting, TheToolPaneMarksTheToolsTheRunUsed)
     EXPECT_EQ(pane.EditLine(0), IDCANCEL) << "a channel's line has no editor";
 }
 
+// D offsets derived from the tools' radii, then every row deleted: the channel's default
+// holder 0 stays.
+TEST_F(ToolSetting, OffsetsFromTheToolsAndDeleteAllKeepTheDefaultHolder)
+{
+    std::vector<std::wstring> offsets, left;
+    boxes_.answers[40063] = IDYES;
+    openToolSetting([&](CToolSetting& dialog) {
+        dialog.OnMenu(CToolSetting::kDerive, CToolSetting::kDeriveDAll);
+        for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
+            if (dialog.CellText(row, 1) == L"D offset")
+                offsets.push_back(dialog.CellText(row, 0) + L":" + dialog.CellText(row, 3));
+        dialog.FormClicked(CToolSetting::kDeleteAll);
+        for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
+            left.push_back(dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1));
+    });
+    EXPECT_EQ(offsets, (std::vector<std::wstring>{L"1:5.0", L"2:3.0", L"3:4.0"}));
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"0 Straight holder"}));
+    EXPECT_EQ(frame_.m_nToolDataModified, 1);
+}
+
 } // namespace
