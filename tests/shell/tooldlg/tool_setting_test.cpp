@@ -295,4 +295,24 @@ TEST_F(ToolSetting, OffsetsFromTheToolsAndDeleteAllKeepTheDefaultHolder)
     EXPECT_EQ(frame_.m_nToolDataModified, 1);
 }
 
+// A tool named instead of numbered is stored under "T$" and its name: the list shows the
+// name from its "$", and the tool gets no station.
+TEST_F(ToolSetting, ANamedToolIsStoredWithItsPrefix)
+{
+    std::wstring shown;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
+            editor.FormClicked(CToolMill::kNumberIsText);
+            type(editor, CToolMill::kNumber, L"ROUGH");
+            editor.FormClicked(CToolMill::kSave);
+        });
+        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
+            if (dialog.CellText(row, 0).starts_with(L"$"))
+                shown = dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1);
+    });
+    EXPECT_EQ(shown, L"$ROUGH Flat end mill");
+    EXPECT_EQ(guiExistToollist(0, 3, -2, L"T$ROUGH"), -1);
+}
+
 } // namespace
