@@ -329,7 +329,7 @@ long CMainFrame::SaveToolFileThroughDialog(long unit)
     CTxFileDialog dialog(FALSE, this, kKindTools, static_cast<int>(unit), FALSE, kSlotTools);
     dialog.LoadInitialFolder();
     if (dialog.DoModal() != IDOK)
-        return -1;
+        return kShellNoIndex;
     const std::wstring path = dialog.GetPathName();
     if (guiSaveTolFile(dialog.m_nSelection, path.c_str()) != 0)
         App().ShowErrorList();

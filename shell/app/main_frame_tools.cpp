@@ -2,14 +2,14 @@
 // the tool file commands through the frame's own file dialogs.
 #include "app/main_frame.h"
 
+#include "app/app_strings.h"
 #include "app/env_file.h"
-#include "mfc/string_table.h"
 #include "app/option_record.h"
 #include "app/option_settings.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
-#include "gui_tools.h"
-#include "app/app_strings.h"
+#include "foundation/shell_status.h"
+#include "mfc/string_table.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tools_wnd.h"
 
@@ -36,11 +36,11 @@ void CMainFrame::CreateToolPane()
     m_toolServices.setContinuousInput = writeContinuousInput;
     m_toolServices.openToolFile = [this](long channel, bool add) {
         if (!add && QuerySaveTolFile(channel) == IDCANCEL)
-            return -1L;
+            return static_cast<long>(kShellNoIndex);
         CTxFileDialog dialog(TRUE, this, kKindTools, static_cast<int>(channel), FALSE, kSlotTools);
         dialog.LoadInitialFolder();
         if (dialog.DoModal() != IDOK)
-            return -1L;
+            return static_cast<long>(kShellNoIndex);
         OpenToolFile(dialog.m_nSelection, dialog.GetPathName(), add);
         return static_cast<long>(dialog.m_nSelection);
     };

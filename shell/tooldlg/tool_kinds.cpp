@@ -1,6 +1,7 @@
 // The kind tables with their names.
 #include "tooldlg/tool_kinds.h"
 
+#include "foundation/shell_status.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -81,7 +82,7 @@ template <size_t N> const KeyName* find(const KeyName (&table)[N], int32_t key)
 template <size_t N> int indexOf(const KeyName (&table)[N], int32_t key)
 {
     const KeyName* row = find(table, key);
-    return row ? static_cast<int>(row - table) : -1;
+    return row ? static_cast<int>(row - table) : kShellNoIndex;
 }
 
 } // namespace
@@ -111,14 +112,14 @@ int GetToolKindName(int32_t key, std::wstring& name)
     }
     const KeyName* insert = find(kInsertKinds, key);
     name = insert ? text(insert->nameId) : std::wstring();
-    return insert ? 0 : -1;
+    return insert ? 0 : static_cast<int>(kShellFailed);
 }
 
 int GetHolderKindName(int32_t key, std::wstring& name)
 {
     const KeyName* holder = find(kHolderKinds, key);
     name = holder ? text(holder->nameId) : std::wstring();
-    return holder ? 0 : -1;
+    return holder ? 0 : static_cast<int>(kShellFailed);
 }
 
 void GetToolKindNames(std::vector<std::wstring>& names)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "foundation/shell_status.h"
 #include "gui_tools.h"
 #include "gui_view.h"
 #include "gui_work.h"
@@ -306,25 +307,25 @@ int CToolMill::Save()
         number = TxToolInteger(m_strNumber);
         if (number < 1 || number > kHighestToolNumber) {
             TxToolBox(kTextNumberRange, MB_ICONERROR);
-            return -1;
+            return static_cast<int>(kShellFailed);
         }
     }
     const wchar_t* named = m_bToolNoText ? textNumber.c_str() : nullptr;
     if (number != m_nToolNo && guiExistToollist(m_nChannel, 3, number, named) == -1 &&
         TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, m_bToolNoText ? textNumber : std::to_wstring(number)) != IDYES)
-        return -1;
+        return static_cast<int>(kShellFailed);
     const long holder = CheckedHolder();
     const long check = guiCheckMillParams();
     if (check == kAskParams) {
         if (TxToolBox(kTextAskParams, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return -1;
+            return static_cast<int>(kShellFailed);
     } else if (check < 0) {
         m_services.showErrors();
-        return -1;
+        return static_cast<int>(kShellFailed);
     }
     if (guiAddToollist(m_nChannel, 3, number, named) != 0) {
         m_services.showErrors();
-        return -1;
+        return static_cast<int>(kShellFailed);
     }
     m_nToolNo = number;
     tagGUIPackParams fields = FieldsBlock(holder);

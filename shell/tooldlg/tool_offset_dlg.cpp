@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "foundation/shell_status.h"
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "gui_work.h"
@@ -145,14 +146,14 @@ int CToolOffset::Save()
     const long n = TxToolInteger(m_strNumber);
     if (n <= 0 || n > MaxNumber()) {
         TxToolBox(kTextOutOfRange, MB_ICONERROR, {}, L"[1 - " + std::to_wstring(MaxNumber()) + L"]");
-        return -1;
+        return static_cast<int>(kShellFailed);
     }
     if (n != m_nNumber && guiExistToollist(m_nChannel, m_kind.listType, n, nullptr) == -1 &&
         TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, numberText(n)) != IDYES)
-        return -1;
+        return static_cast<int>(kShellFailed);
     if (guiAddToollist(m_nChannel, m_kind.listType, n, nullptr) != 0) {
         m_services.showErrors();
-        return -1;
+        return static_cast<int>(kShellFailed);
     }
     m_nNumber = n;
     tagGUIPackParams values{};

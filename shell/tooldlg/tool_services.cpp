@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "foundation/shell_status.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "workdlg/setup_format.h"
@@ -23,7 +24,7 @@ constexpr TxStringEntry kStrings[] = {
 const TxToolServices& TxNoToolServices()
 {
     static const TxToolServices none{
-        [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return -1L; }, [](long) { return -1L; }};
+        [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return static_cast<long>(kShellNoIndex); }, [](long) { return static_cast<long>(kShellNoIndex); }};
     return none;
 }
 

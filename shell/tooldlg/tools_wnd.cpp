@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/shell_status.h"
 #include "gui_tools.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
@@ -67,7 +68,7 @@ long CToolsWnd::ChannelOf(HTREEITEM node) const
     for (long channel = 0; channel < kMaxChannels; ++channel)
         if (node && m_hChannelItem[static_cast<size_t>(channel)] == node)
             return channel;
-    return -1;
+    return kShellNoIndex;
 }
 
 void CToolsWnd::RebuildTree(long channel)
