@@ -104,6 +104,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     } else {
         LoadBarStates();
         CreateNcPanes();
+        CreateToolPane();
         CreateWindowPeer();
     }
     return 0;
@@ -250,6 +251,7 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
         return 0; // the user chose to go on: the run continues where it stopped
     m_pCurrentJob->End();
     m_pCurrentJob.reset();
+    RebuildToolPane(-1);
     if (m_bClosePending) {
         PostMessage(WM_CLOSE);
         return 0;

@@ -21,6 +21,7 @@
 #include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 #include "ncpanes/nc_pane_host.h"
+#include "tooldlg/tools_wnd.h"
 
 class CNcStatManager;
 
@@ -83,6 +84,7 @@ constexpr UINT ID_FILE_SAVE_STOCK_DXF = 32823;
 constexpr UINT ID_WORK_BUILD = 32805;
 constexpr UINT ID_WORK_FROM_IGES = 32817;
 constexpr UINT ID_WORK_SETUP = 32826;
+constexpr UINT ID_TOOL_SETTING = 32827;
 constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_STL_VIEW = 32988;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
@@ -410,6 +412,7 @@ public:
     // As the other stock commands, in an edition whose stock reads IGES models.
     void OnUpdateWorkFromIges(CCmdUI* cmdUI);
     void OnWorkSetUp();
+    void OnToolSetting();
     // The comparison's stock: a shape file built into a work file (the comparison's
     // dialog comes with its own pages).
     void OnModelComparison();
@@ -512,6 +515,13 @@ public:
     CPickWnd m_wndPick;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
+    // The tool pane and what it and the tool dialogs ask of the frame.
+    std::unique_ptr<CToolsWnd> m_pToolsPane;
+    TxToolServices m_toolServices;
+    void CreateToolPane();
+    void AddToolPaneDock(TxFrameLayout& layout);
+    // The tool pane's channel built anew (-1: every channel).
+    void RebuildToolPane(long channel);
     std::unique_ptr<CNcCodeList> m_pCodeList;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
     // window all the others.
@@ -584,7 +594,8 @@ private:
     void ShowMachineInActiveView();
     // The save dialog of the unit's tool file or index-head file and the save; false when
     // cancelled.
-    bool SaveToolFileThroughDialog(long unit);
+    // The channel the user saved (the file dialog chooses it), -1 when cancelled.
+    long SaveToolFileThroughDialog(long unit);
     bool SaveIndexHeadsThroughDialog(long unit);
     // Follow-up of a finished job by the busy word as it was, batch mode and interactive.
     // After a run or reset with engine messages: the error list, when wanted; true when

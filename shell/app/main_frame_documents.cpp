@@ -314,6 +314,7 @@ void CMainFrame::AfterToolFileLoad(long unit)
     if (unit == 0)
         UpdateWatchedFile(kWatchedToolFile);
     guiInitStationVm(unit, 1);
+    RebuildToolPane(unit);
 }
 
 void CMainFrame::OnFileSaveTools()
@@ -323,18 +324,18 @@ void CMainFrame::OnFileSaveTools()
     SaveToolFileThroughDialog(0);
 }
 
-bool CMainFrame::SaveToolFileThroughDialog(long unit)
+long CMainFrame::SaveToolFileThroughDialog(long unit)
 {
     CTxFileDialog dialog(FALSE, this, kKindTools, static_cast<int>(unit), FALSE, kSlotTools);
     dialog.LoadInitialFolder();
     if (dialog.DoModal() != IDOK)
-        return false;
+        return kShellNoIndex;
     const std::wstring path = dialog.GetPathName();
     if (guiSaveTolFile(dialog.m_nSelection, path.c_str()) != 0)
         App().ShowErrorList();
     else
         LoadTolFile(dialog.m_nSelection, path, true, 0, false);
-    return true;
+    return dialog.m_nSelection;
 }
 
 // ---- index heads ----------------------------------------------------------------------

@@ -138,6 +138,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateWorkFromIges>(ID_WORK_FROM_IGES),
     msgmap::OnCommand<&F::OnWorkSetUp>(ID_WORK_SETUP),
     msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_SETUP),
+    msgmap::OnCommand<&F::OnToolSetting>(ID_TOOL_SETTING),
+    msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_TOOL_SETTING),
     msgmap::OnCommand<&F::OnDxfDisplay>(ID_DXF_DISPLAY),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_DXF_DISPLAY),
     msgmap::OnCommand<&F::OnModelComparison>(ID_MODEL_COMPARISON),

@@ -35,6 +35,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_FILE_SAVE_MACHINE_MODEL, L"Sa&ve machine model as...", nullptr},
     {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr},
     {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr},
+    {L"&File", ID_TOOL_SETTING, L"Too&l setting...", nullptr},
     {L"&File", ID_FILE_OPEN_STOCK, L"Open &stock file...", nullptr},
     {L"&File", ID_FILE_SAVE_STOCK, L"Save stock file...", nullptr},
     {L"&File", ID_FILE_SAVE_STOCK_STL, L"Save stock as ST&L...", nullptr},
@@ -208,6 +209,7 @@ void CMainFrame::CreateWindowPeer()
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
     AddNcPaneDocks(layout);
+    AddToolPaneDock(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

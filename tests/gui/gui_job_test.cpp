@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -44,6 +45,8 @@
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
 #include "app/report_select.h"
+#include "tooldlg/tool_mill_dlg.h"
+#include "tooldlg/tool_setting_dlg.h"
 #include "app/sim_settings_sheet.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/tx_file_dialog.h"
@@ -1564,6 +1567,77 @@ TEST_F(GuiJob, ACollisionAsksWhetherToStopOrContinue)
         guiStatNC_GetStatusLine(status, 512);
         EXPECT_NE(std::wstring(status).find(c.lastBlock), std::wstring::npos) << c.answer << ": " << platToUtf8(status);
         ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    }
+}
+
+// File > Tool setting on the example job lists its tools by number, kind, name and size; a
+// double click on T1 opens its milling tool editor beside the engine's preview of the tool
+// in its holder (TX_GUI_TOOL_SETTING_SCREENSHOT and TX_GUI_MILL_TOOL_SCREENSHOT name the PNGs).
+TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
+{
+    const auto screenshot = [](const char* variable) {
+        if (const char* path = std::getenv(variable)) {
+            QTest::qWait(100);
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;
+        }
+    };
+    std::vector<QString> sizes;
+    long preview = -1;
+    double diameter = 0;
+    session_->qt->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(200);
+        if (auto* table = formControl<QTableView>(CToolSetting::kList))
+            for (int row = 0; row < 3; ++row)
+                sizes.push_back(table->model()->index(row, 3).data().toString());
+        screenshot("TX_GUI_TOOL_SETTING_SCREENSHOT");
+        session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
+            QTest::qWait(300);
+            preview = dynamic_cast<CToolMill&>(editor).Preview();
+            diameter = dynamic_cast<CToolMill&>(editor).m_dParam[0];
+            screenshot("TX_GUI_MILL_TOOL_SCREENSHOT");
+            if (auto* close = formControl<QPushButton>(CToolMill::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+        closeForm("ok");
+        return IDOK;
+    });
+    // the editor's preview and diameter say that both forms were shown (scripts another test
+    // left unused do not count here)
+    ASSERT_TRUE(session_->trigger("Too&l setting..."));
+    const std::vector<QString> listed = {"D:10.0000  L:60.0000  E:25.0000", "D:6.0000  L:50.0000  E:15.0000",
+                                         "D:8.0000  L:70.0000  E:2.4000"};
+    EXPECT_EQ(sizes, listed);
+    EXPECT_GE(preview, 6) << "the editor's preview is open";
+    EXPECT_DOUBLE_EQ(diameter, 10.0);
+}
+
+// After the example run the tool pane, docked in the window, lists the job's tools, holders
+// and their channel and marks T1 and T3 as used in the run, T2 not (TX_GUI_TOOL_PANE_SCREENSHOT
+// names the PNG of the window).
+TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
+{
+    QPlainTextEdit* text = nullptr;
+    for (QDockWidget* dock : session_->peer->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle().trimmed() == QStringLiteral("Tools"))
+            text = qobject_cast<QPlainTextEdit*>(dock->widget());
+    ASSERT_NE(text, nullptr);
+    session_->qt->ProcessEventsFor(100);
+    const QStringList lines = text->toPlainText().split('\n');
+    const auto line = [&](const QString& start) {
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(start))
+                return l;
+        return QString();
+    };
+    EXPECT_EQ(lines.value(0), QStringLiteral("TUD 1"));
+    EXPECT_TRUE(line("1 Flat end mill").contains("used in the last run")) << text->toPlainText().toStdString();
+    EXPECT_FALSE(line("2 Ball end mill").isEmpty());
+    EXPECT_FALSE(line("2 Ball end mill").contains("used in the last run"));
+    EXPECT_TRUE(line("3 Drill").contains("used in the last run"));
+    if (const char* screenshot = std::getenv("TX_GUI_TOOL_PANE_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
 }
 

@@ -1,0 +1,76 @@
+// The main frame's tool setting command: the dialog with the frame's services behind it,
+// the tool file commands through the frame's own file dialogs.
+#include "app/main_frame.h"
+
+#include "app/app_strings.h"
+#include "app/env_file.h"
+#include "app/option_record.h"
+#include "app/option_settings.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "foundation/shell_status.h"
+#include "mfc/string_table.h"
+#include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tools_wnd.h"
+
+namespace {
+
+constexpr int kKindTools = 3, kSlotTools = 3;
+constexpr UINT kToolPaneId = 33130, kTextToolPane = 33130;
+constexpr TxStringEntry kStrings[] = {{kTextToolPane, L"Tools"}};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+void writeContinuousInput(bool on)
+{
+    Options().toolNotCont = on ? 0 : 1;
+    CEnvFile().SaveGroup([](CEnvGroupWriter& writer) { TxWriteOptionGroup(writer, TxOptionGroup::Tools, 0, Options()); });
+}
+
+} // namespace
+
+void CMainFrame::CreateToolPane()
+{
+    m_toolServices.showErrors = [this] { ShowEngineErrors(); };
+    m_toolServices.toolsChanged = [this] { m_nToolDataModified = 1; };
+    m_toolServices.continuousInput = [] { return Options().toolNotCont == 0; };
+    m_toolServices.setContinuousInput = writeContinuousInput;
+    m_toolServices.openToolFile = [this](long channel, bool add) {
+        if (!add && QuerySaveTolFile(channel) == IDCANCEL)
+            return static_cast<long>(kShellNoIndex);
+        CTxFileDialog dialog(TRUE, this, kKindTools, static_cast<int>(channel), FALSE, kSlotTools);
+        dialog.LoadInitialFolder();
+        if (dialog.DoModal() != IDOK)
+            return static_cast<long>(kShellNoIndex);
+        OpenToolFile(dialog.m_nSelection, dialog.GetPathName(), add);
+        return static_cast<long>(dialog.m_nSelection);
+    };
+    m_toolServices.saveToolFile = [this](long channel) { return SaveToolFileThroughDialog(channel); };
+    m_pToolsPane = std::make_unique<CToolsWnd>();
+    if (!m_pToolsPane->Create(TxshellString(kTextToolPane).c_str(), this, kToolPaneId, m_toolServices))
+        m_pToolsPane.reset();
+}
+
+void CMainFrame::AddToolPaneDock(TxFrameLayout& layout)
+{
+    if (m_pToolsPane)
+        layout.dockPanes.push_back({m_pToolsPane->GetWindowText(), [this] { return m_pToolsPane->Text(); },
+                                    [this](int line) {
+                                        if (!DocumentCommandsBusy())
+                                            m_pToolsPane->EditLine(line);
+                                    }});
+}
+
+void CMainFrame::RebuildToolPane(long channel)
+{
+    if (m_pToolsPane && m_pToolsPane->IsCreated())
+        m_pToolsPane->RebuildTree(channel);
+}
+
+void CMainFrame::OnToolSetting()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CToolSetting dialog(this, m_toolServices);
+    dialog.DoModal();
+    RebuildToolPane(-1);
+}

@@ -1,0 +1,73 @@
+// The editor launchers.
+#include "tooldlg/tool_launchers.h"
+
+#include "gui_tools.h"
+#include "tooldlg/tool_mill_dlg.h"
+#include "tooldlg/tool_offset_dlg.h"
+
+namespace {
+
+const TxToolServices& servicesOf(const TxEditorTarget& target)
+{
+    return target.services ? *target.services : TxNoToolServices();
+}
+
+CWnd* notifyOf(const TxEditorTarget& target) { return target.notify ? target.notify : target.parent; }
+
+const TxOffsetKind* offsetKind(wchar_t letter)
+{
+    switch (letter) {
+    case L'D': return &kOffsetD;
+    case L'H': return &kOffsetH;
+    case L'P': return &kOffsetP;
+    default: return nullptr;
+    }
+}
+
+INT_PTR runMill(const TxEditorTarget& target, int mode, long key, const wchar_t* textNumber)
+{
+    CToolMill editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
+    editor.m_pNotifyWnd = notifyOf(target);
+    return editor.DoModalEdit(mode, key, textNumber);
+}
+
+INT_PTR runOffset(const TxEditorTarget& target, wchar_t letter, long number, bool existing)
+{
+    const TxOffsetKind* kind = offsetKind(letter);
+    if (!kind)
+        return IDCANCEL;
+    CToolOffset editor(*kind, target.channel, target.numberEditable, target.parent, servicesOf(target));
+    editor.m_pNotifyWnd = notifyOf(target);
+    if (existing && !editor.LoadEntry(number))
+        return IDCANCEL;
+    return editor.DoModal();
+}
+
+} // namespace
+
+INT_PTR NewMillTool(const TxEditorTarget& target, int32_t kind) { return runMill(target, CToolMill::kNewTool, kind, nullptr); }
+
+INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t* textNumber)
+{
+    return runMill(target, CToolMill::kListTool, number, textNumber);
+}
+
+INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter) { return runOffset(target, letter, 0, false); }
+
+INT_PTR EditCurOffset(const TxEditorTarget& target, wchar_t letter, long number)
+{
+    return runOffset(target, letter, number, true);
+}
+
+INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long number, const wchar_t* textNumber)
+{
+    if (rowFlags & kViewMill)
+        return EditCurMillTool(target, number, textNumber);
+    if (rowFlags & kViewD)
+        return EditCurOffset(target, L'D', number);
+    if (rowFlags & kViewH)
+        return EditCurOffset(target, L'H', number);
+    if (rowFlags & kViewP)
+        return EditCurOffset(target, L'P', number);
+    return IDCANCEL;
+}

@@ -1,0 +1,23 @@
+// How every tool list opens an item's editor: the engine is positioned on the entry, the
+// editor is loaded from it and run modally; IDCANCEL without a dialog when the entry is not
+// there. The notify window hears of each stored item (UM_ITEM_STORED).
+#pragma once
+#include "tooldlg/tool_services.h"
+
+class CWnd;
+
+struct TxEditorTarget {
+    long channel = 0;
+    CWnd* parent = nullptr;
+    CWnd* notify = nullptr;      // the parent when null
+    bool numberEditable = true;  // false: the number stays as it is (the tool pane)
+    const TxToolServices* services = nullptr; // no services when null
+};
+
+INT_PTR NewMillTool(const TxEditorTarget& target, int32_t kind);
+INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t* textNumber = nullptr);
+INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter);
+INT_PTR EditCurOffset(const TxEditorTarget& target, wchar_t letter, long number);
+// The editor of a list row by its row flag (kViewMill, kViewD, kViewH, kViewP); IDCANCEL
+// for a row whose editor is not there.
+INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long number, const wchar_t* textNumber);

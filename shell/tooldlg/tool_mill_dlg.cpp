@@ -1,0 +1,449 @@
+// The milling tool editor as a form; the kind table decides which dimension fields show.
+#include "tooldlg/tool_mill_dlg.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "foundation/shell_status.h"
+#include "gui_tools.h"
+#include "gui_view.h"
+#include "gui_work.h"
+#include "mfc/string_table.h"
+#include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_select_holder.h"
+
+namespace {
+
+using M = CToolMill;
+constexpr UINT kTextTitle = 531, kTextNumber = 20199, kTextNumberIsText = 2238, kTextName = 20149,
+               kTextKind = 20213, kTextHolder = 20200, kTextOptionB = 20217, kTextWithIndex = 20218,
+               kTextHolderLength = 20219, kTextTotalLength = 20089, kTextOptionC = 1752, kTextCutColour = 20202,
+               kTextFit = 20204, kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310,
+               kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
+               kTextNoHolder = 40041, kNoText = 0;
+constexpr UINT kKindLabel = 1006;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextTitle, L"Milling tool"}, {kTextNumber, L"Tool number"}, {kTextNumberIsText, L"Name the tool instead of numbering it"},
+    {kTextKind, L"Kind:"}, {kTextHolder, L"Holder"}, {kTextOptionB, L"Option B"},
+    {kTextWithIndex, L"Mounted on an index head"}, {kTextHolderLength, L"Holder length"},
+    {kTextTotalLength, L"Length with holder"}, {kTextOptionC, L"Option C"}, {kTextCutColour, L"Cut colour"},
+    {kTextFit, L"Fit the preview"},
+    {kTextNumberRange, L"Give a tool number from 1 to 99999999."},
+    {kTextAskParams, L"Some dimensions look unusual. Save the tool anyway?"},
+    {kTextNoHolder, L"The channel has no holder of that number; the tool gets holder 0."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {M::kNumber, K::Edit, kTextNumber, 0, 0},
+    {M::kNumberIsText, K::CheckBox, kTextNumberIsText, 0, 2, 1, 2},
+    {M::kName, K::Edit, kTextName, 1, 0, 1, 3},
+    {kKindLabel, K::Label, kTextKind, 2, 0},
+    {M::kKindName, K::Label, 0, 2, 1, 1, 3},
+    {M::kHolder, K::BrowseEdit, kTextHolder, 3, 0},
+    {M::kOptionB, K::CheckBox, kTextOptionB, 3, 2, 1, 2},
+    {M::kWithIndex, K::CheckBox, kTextWithIndex, 4, 0, 1, 2},
+    {M::kIndex, K::BrowseEdit, kNoText, 4, 2},
+    {M::kFirstLabel, K::Label, 0, 5, 0},
+    {M::kFirstValue, K::Edit, 0, 5, 1},
+    {M::kFirstLabel + 1, K::Label, 0, 6, 0},
+    {M::kFirstValue + 1, K::Edit, 0, 6, 1},
+    {M::kFirstLabel + 2, K::Label, 0, 7, 0},
+    {M::kFirstValue + 2, K::Edit, 0, 7, 1},
+    {M::kFirstLabel + 3, K::Label, 0, 8, 0},
+    {M::kFirstValue + 3, K::Edit, 0, 8, 1},
+    {M::kFirstLabel + 4, K::Label, 0, 5, 2},
+    {M::kFirstValue + 4, K::Edit, 0, 5, 3},
+    {M::kFirstLabel + 5, K::Label, 0, 6, 2},
+    {M::kFirstValue + 5, K::Edit, 0, 6, 3},
+    {M::kFirstLabel + 6, K::Label, 0, 7, 2},
+    {M::kFirstValue + 6, K::Edit, 0, 7, 3},
+    {M::kOptionC, K::Edit, kTextOptionC, 9, 0},
+    {M::kCutColour, K::Spin, kTextCutColour, 9, 2},
+    {M::kHolderLength, K::Edit, kTextHolderLength, 10, 0},
+    {M::kTotalLength, K::Edit, kTextTotalLength, 10, 2},
+    {M::kPreview, K::Preview, 0, 0, 4, 10, 3},
+    {M::kFit, K::PushButton, kTextFit, 10, 4},
+    {M::kContinuous, K::CheckBox, kTextContinuous, 11, 0, 1, 2},
+    {M::kSave, K::PushButton, kTextSave, 11, 4},
+    {M::kClose, K::PushButton, kTextClose, 11, 5},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
+
+constexpr int kPreviewWidth = 320, kPreviewHeight = 360;
+constexpr long kHighestToolNumber = 99999999;
+constexpr int kCutColours = 120;
+constexpr long kAskParams = -1100;
+constexpr uint32_t kMainFields = 0x78E, kNumberField = 0x1, kDimensions = 0x10, kPreviewFields = 0x58A;
+constexpr size_t kTextNumberChars = 127;
+const std::wstring kTextPrefix = L"T$";
+
+std::wstring text(UINT id)
+{
+    std::wstring value;
+    AfxLoadString(id, value);
+    return value;
+}
+
+void copyText(wchar_t* into, const std::wstring& from, size_t chars = kGuiTextChars)
+{
+    std::wcsncpy(into, from.c_str(), chars - 1);
+    into[chars - 1] = 0;
+}
+
+} // namespace
+
+CToolMill::CToolMill(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
+    : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
+      m_bNumberEditable(numberEditable)
+{
+}
+
+CToolMill::~CToolMill() { ClosePreview(); }
+
+INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
+{
+    if (mode == kNewTool) {
+        InitDefaults(key);
+    } else if (mode == kListTool) {
+        if (!LoadListTool(key, textNumber))
+            return IDCANCEL;
+    } else {
+        return IDCANCEL;
+    }
+    return DoModal();
+}
+
+void CToolMill::InitDefaults(int32_t kind)
+{
+    m_nToolNo = 0;
+    m_nKind = kind;
+    m_strName.clear();
+    const TxMillKind* row = TxFindMillKind(kind);
+    m_nCutColor = row ? row->cutColour : 0;
+    for (int i = 0; i < kValues; ++i) {
+        double value = row ? row->defaults[i] : 0.0;
+        if (row && row->parameter[i] && guiGetToolDefaultParams(kind, row->parameter[i], &value) == -1)
+            value = row->defaults[i];
+        m_dParam[static_cast<size_t>(i)] = value;
+    }
+    if (kind == kMillDrill)
+        m_dParam[4] = guiUpdateDrillParam(58, m_dParam[0], m_dParam[2], 0, m_dParam[1]);
+}
+
+bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
+{
+    if (guiSetNextToolItem(m_nChannel, 3, number, textNumber) != 0)
+        return false;
+    tagGUIPackParams block{};
+    guiGetCurToollistData(kMainFields | kNumberField, &block, nullptr, nullptr, nullptr);
+    if (block.ints[1] == -2) {
+        const std::wstring stored = block.texts[0];
+        m_strToolNoText = stored.size() > 2 ? stored.substr(2, kTextNumberChars) : std::wstring();
+        m_bToolNoText = true;
+    } else {
+        m_nToolNo = block.ints[1];
+    }
+    m_nKind = block.ints[2];
+    m_strName = block.texts[1];
+    m_nHolderNo = block.ints[7];
+    m_nCutColor = block.ints[3];
+    m_bOptionB = block.flags[0] != 0;
+    m_bWithIndexNo = block.ints[8] > 0;
+    m_nIndexNo = m_bWithIndexNo ? block.ints[8] - 1 : 0;
+    m_dOptionC = block.dbls[16];
+    tagGUIPackParams dims{};
+    dims.ints[4] = m_nKind;
+    guiGetCurToollistData(kDimensions, &dims, nullptr, nullptr, nullptr);
+    for (int i = 0; i < kValues; ++i)
+        m_dParam[static_cast<size_t>(i)] = dims.dbls[i];
+    return true;
+}
+
+BOOL CToolMill::OnInitDialog()
+{
+    m_strNumber = m_bToolNoText ? m_strToolNoText : std::to_wstring(m_nToolNo);
+    m_strHolder = std::to_wstring(m_nHolderNo);
+    m_strIndex = std::to_wstring(m_nIndexNo);
+    SetRange(kCutColour, 0, kCutColours - 1);
+    Control(kContinuous).checked = m_services.continuousInput();
+    Control(kHolderLength).readOnly = Control(kTotalLength).readOnly = true;
+    ShowKind();
+    OpenPreview(PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight));
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    Control(kIndex).enabled = m_bWithIndexNo;
+    UpdatePreview();
+    UpdateLengths();
+    if (!m_bNumberEditable) {
+        Control(kNumber).readOnly = true;
+        Control(kNumberIsText).visible = Control(kContinuous).visible = false;
+        SetWindowText((L"T" + m_strNumber).c_str());
+        return FALSE;
+    }
+    return shown;
+}
+
+void CToolMill::ShowKind()
+{
+    std::wstring name;
+    GetToolKindName(m_nKind, name);
+    Control(kKindName).text = name;
+    const TxMillKind* row = TxFindMillKind(m_nKind);
+    for (int i = 0; i < kValues; ++i) {
+        const bool shown = row && row->parameter[i] != 0;
+        const UINT offset = static_cast<UINT>(i);
+        Control(kFirstLabel + offset).visible = Control(kFirstValue + offset).visible = shown;
+        Control(kFirstLabel + offset).text = shown ? TxToolParameterName(row->parameter[i]) : std::wstring();
+    }
+    // these kinds take no option B
+    const bool noOptionB = m_nKind == 90009 || m_nKind == 90010 || m_nKind == 90015 || m_nKind == 90016 || m_nKind == 90017;
+    Control(kOptionB).enabled = !noOptionB;
+}
+
+void CToolMill::DoDataExchange(TxFormExchange& dx)
+{
+    dx.Text(kNumber, m_strNumber);
+    dx.Check(kNumberIsText, m_bToolNoText);
+    dx.Text(kName, m_strName);
+    dx.Text(kHolder, m_strHolder);
+    dx.Check(kOptionB, m_bOptionB);
+    dx.Check(kWithIndex, m_bWithIndexNo);
+    dx.Text(kIndex, m_strIndex);
+    dx.Position(kCutColour, m_nCutColor);
+    for (int i = 0; i < kValues; ++i) {
+        std::wstring value = TxToolNumberText(m_dParam[static_cast<size_t>(i)]);
+        dx.Text(kFirstValue + static_cast<UINT>(i), value);
+        if (dx.Saving())
+            m_dParam[static_cast<size_t>(i)] = TxToolNumber(value);
+    }
+    std::wstring optionC = TxToolNumberText(m_dOptionC);
+    dx.Text(kOptionC, optionC);
+    if (dx.Saving()) {
+        m_dOptionC = TxToolNumber(optionC);
+        m_nHolderNo = TxToolInteger(m_strHolder);
+        m_nIndexNo = TxToolInteger(m_strIndex);
+    }
+}
+
+long CToolMill::CheckedHolder()
+{
+    const long number = TxToolInteger(m_strHolder);
+    if (guiExistHolderlist(m_nChannel, number) != 0)
+        return number;
+    TxToolBox(kTextNoHolder, MB_ICONINFORMATION);
+    m_strHolder = L"0";
+    Control(kHolder).text = m_strHolder;
+    return 0;
+}
+
+tagGUIPackParams CToolMill::FieldsBlock(long holder) const
+{
+    tagGUIPackParams fields{};
+    fields.ints[2] = m_nKind;
+    copyText(fields.texts[1], m_strName);
+    fields.ints[7] = static_cast<int32_t>(holder);
+    fields.ints[3] = m_nCutColor;
+    fields.flags[0] = m_bOptionB ? 1 : 0;
+    fields.ints[8] = m_bWithIndexNo && !m_strIndex.empty() ? static_cast<int32_t>(m_nIndexNo + 1) : 0;
+    fields.dbls[16] = m_dOptionC;
+    return fields;
+}
+
+tagGUIPackParams CToolMill::DimensionsBlock() const
+{
+    tagGUIPackParams dims{};
+    dims.ints[4] = m_nKind;
+    for (int i = 0; i < kValues; ++i)
+        dims.dbls[i] = m_dParam[static_cast<size_t>(i)];
+    return dims;
+}
+
+void CToolMill::UpdatePreview()
+{
+    UpdateData(true);
+    guiInitPreviewToolData();
+    tagGUIPackParams fields = FieldsBlock(CheckedHolder());
+    guiSetPreviewToolParam(kPreviewFields, &fields, nullptr, nullptr, nullptr);
+    tagGUIPackParams dims = DimensionsBlock();
+    guiSetPreviewToolParam(kDimensions, &dims, nullptr, nullptr, nullptr);
+    if (guiSetPreviewTool() == -1)
+        m_services.showErrors();
+    if (m_preview >= 0) {
+        guiSetMinMaxPreview(m_preview, 0, kPreviewKind, 1);
+        RedrawPreview(kPreview);
+    }
+}
+
+void CToolMill::UpdateLengths()
+{
+    double holderLength = 0.0;
+    if (guiSetNextHolderItem(m_nChannel, 3, TxToolInteger(m_strHolder)) == 0) {
+        tagGUIPackParams block{};
+        guiGetCurHolderlistData(0x20, &block, nullptr);
+        holderLength = block.dbls[6];
+        Control(kHolderLength).text = TxToolNumberText(holderLength);
+    }
+    Control(kTotalLength).text = TxToolNumberText(m_dParam[1] + holderLength);
+}
+
+void CToolMill::RestoreTitle(const std::wstring& suffix)
+{
+    SetWindowText((text(kTextTitle) + suffix).c_str());
+}
+
+int CToolMill::Save()
+{
+    RestoreTitle();
+    UpdatePreview();
+    UpdateLengths();
+    long number = 0;
+    std::wstring textNumber;
+    if (m_bToolNoText) {
+        number = -2;
+        textNumber = (kTextPrefix + m_strNumber).substr(0, kTextNumberChars);
+    } else {
+        number = TxToolInteger(m_strNumber);
+        if (number < 1 || number > kHighestToolNumber) {
+            TxToolBox(kTextNumberRange, MB_ICONERROR);
+            return static_cast<int>(kShellFailed);
+        }
+    }
+    const wchar_t* named = m_bToolNoText ? textNumber.c_str() : nullptr;
+    if (number != m_nToolNo && guiExistToollist(m_nChannel, 3, number, named) == -1 &&
+        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, m_bToolNoText ? textNumber : std::to_wstring(number)) != IDYES)
+        return static_cast<int>(kShellFailed);
+    const long holder = CheckedHolder();
+    const long check = guiCheckMillParams();
+    if (check == kAskParams) {
+        if (TxToolBox(kTextAskParams, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return static_cast<int>(kShellFailed);
+    } else if (check < 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    if (guiAddToollist(m_nChannel, 3, number, named) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    m_nToolNo = number;
+    tagGUIPackParams fields = FieldsBlock(holder);
+    guiSetCurToollistData(kMainFields, &fields, nullptr, nullptr, nullptr);
+    tagGUIPackParams dims = DimensionsBlock();
+    guiSetCurToollistData(kDimensions, &dims, nullptr, nullptr, nullptr);
+    tagGUIPackParams commit{};
+    commit.ints[0] = static_cast<int32_t>(m_nChannel);
+    guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
+
+    RestoreTitle(L" / " + (m_bToolNoText ? textNumber : std::to_wstring(number)) + text(kTextStored));
+    if (m_pNotifyWnd)
+        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), kViewMill);
+    m_services.toolsChanged();
+    guiSetMinToolDia();
+    if (number != -2) {
+        tagGUIPackParams station{};
+        station.ints[0] = station.ints[1] = static_cast<int32_t>(number);
+        guiAddStation(m_nChannel, &station);
+    }
+    return 0;
+}
+
+void CToolMill::OnButton(UINT id)
+{
+    switch (id) {
+    case kFit: UpdatePreview(); UpdateLengths(); break;
+    case kClose: EndDialog(IDOK); break;
+    case kSave:
+        if (Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
+            EndDialog(IDOK);
+        break;
+    default: break;
+    }
+}
+
+void CToolMill::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CToolMill::OnOK()
+{
+    if (Save() == 0 && !m_services.continuousInput())
+        EndDialog(IDOK);
+}
+
+void CToolMill::OnBrowse(UINT id)
+{
+    CToolSelectHolder chooser(this);
+    chooser.m_nChannel = m_nChannel;
+    chooser.m_nSelectFlags = id == kHolder ? CToolSelectHolder::kHolders : CToolSelectHolder::kMillAttachments | 0x2;
+    chooser.m_nSelected = TxToolInteger(Control(id).text);
+    if (chooser.DoModal() != IDOK)
+        return;
+    Control(id).text = std::to_wstring(chooser.m_nSelected);
+    UpdatePreview();
+    UpdateLengths();
+}
+
+void CToolMill::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kContinuous) {
+        m_services.setContinuousInput(Control(kContinuous).checked);
+    } else if (id == kWithIndex) {
+        Control(kIndex).enabled = Control(kWithIndex).checked;
+        UpdatePreview();
+    }
+}
+
+void CToolMill::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    // the preview follows the dimensions as they are typed
+    if (id >= kFirstValue && id < kFirstValue + kValues) {
+        UpdatePreview();
+        UpdateLengths();
+    }
+}
+
+bool CToolMill::OpenPreview(PlatDrawSurface* surface)
+{
+    ClosePreview();
+    if (!surface)
+        return false;
+    int width = kPreviewWidth, height = kPreviewHeight;
+    surface->Size(&width, &height);
+    m_preview = guiInitPreview(nullptr, surface, kPreviewKind, width, height, nullptr);
+    if (m_preview < 0) {
+        m_preview = -1;
+        m_services.showErrors();
+        return false;
+    }
+    m_previewSurface = surface;
+    return true;
+}
+
+void CToolMill::ClosePreview()
+{
+    if (m_preview >= 0)
+        guiTermPreview(m_preview, kPreviewKind);
+    m_preview = -1;
+    m_previewSurface = nullptr;
+}
+
+void CToolMill::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
+{
+    if (id == kPreview && m_preview >= 0 && &surface == m_previewSurface)
+        guiDrawTxView(m_preview);
+}
+
+void CToolMill::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (id != kPreview || surface == m_previewSurface)
+        return;
+    // the window's own surface replaces the off-screen one the preview opened on
+    if (OpenPreview(surface ? surface : PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight)))
+        UpdatePreview();
+}

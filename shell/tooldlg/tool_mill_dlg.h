@@ -1,0 +1,87 @@
+// The milling tool editor: number (or a text in its place), name, holder, index head, cut
+// colour, the options B and C and the kind's dimensions, beside the engine's preview of the
+// tool in its holder. Save stores the tool in the channel's list (asking when the number
+// belongs to another tool), tells the owner (UM_ITEM_STORED) and stays open for the next
+// tool unless continuous input is off or the number is fixed; Close stores nothing.
+#pragma once
+#include <array>
+
+#include "gui_types.h"
+#include "mfc/form_dialog.h"
+#include "tooldlg/tool_services.h"
+
+class CToolMill : public TxDynamic<CToolMill, CTxFormDialog, "CToolMill"> {
+public:
+    static constexpr UINT IDD = 531;
+    static constexpr UINT kNumber = 1022, kNumberIsText = 2238, kName = 1023, kKindName = 1011, kHolder = 1024,
+                          kOptionB = 1743, kWithIndex = 1744, kIndex = 1025, kFirstLabel = 1012,
+                          kFirstValue = 1761, kHolderLength = 1026, kTotalLength = 1027, kOptionC = 1760,
+                          kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
+                          kContinuous = 2310;
+    static constexpr int kValues = 7;
+    static constexpr long kPreviewKind = 64;
+    // DoModalEdit's modes.
+    static constexpr int kNewTool = 0, kListTool = 1;
+
+    CToolMill(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices());
+    ~CToolMill() override;
+
+    // Mode 0 a new tool of the kind key, 1 the channel's tool of that number (or text): the
+    // dialog's result, 2 without a dialog when the tool is not there or the mode is unknown.
+    INT_PTR DoModalEdit(int mode, long key, const wchar_t* text = nullptr);
+    // 0 after storing the tool, -1 when it was refused or not stored.
+    int Save();
+    // The preview tool built from the fields; the preview fitted and drawn again.
+    void UpdatePreview();
+    long Preview() const { return m_preview; }
+
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+    void OnBrowse(UINT id) override;
+    void FormClicked(UINT id) override;
+    void FormTyped(UINT id, const std::wstring& text) override;
+    void DoDataExchange(TxFormExchange& dx) override;
+    bool FormButtonShown(UINT) override { return false; }
+    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
+    void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    void OnCancel() override;
+    // The Enter key: saves, and closes after a save only while continuous input is off.
+    void OnOK() override;
+
+    CWnd* m_pNotifyWnd;
+    long m_nToolNo = 0;
+    bool m_bToolNoText = false;
+    std::wstring m_strToolNoText; // without its "T$"
+    std::wstring m_strName;
+    int32_t m_nKind = 90001;
+    long m_nHolderNo = 0;
+    int m_nCutColor = 1;
+    bool m_bOptionB = false;
+    bool m_bWithIndexNo = false;
+    long m_nIndexNo = 0;
+    double m_dOptionC = 0.0;
+    std::array<double, kValues> m_dParam{};
+
+private:
+    bool LoadListTool(long number, const wchar_t* text);
+    void InitDefaults(int32_t kind);
+    void ShowKind();
+    void UpdateLengths();
+    // The holder number of the field when the channel has that holder; else the user is
+    // told, the field shows 0 and the result is 0.
+    long CheckedHolder();
+    // The exchange blocks of the editor's own fields (with that holder) and of the kind's
+    // dimensions.
+    tagGUIPackParams FieldsBlock(long holder) const;
+    tagGUIPackParams DimensionsBlock() const;
+    bool OpenPreview(PlatDrawSurface* surface);
+    void ClosePreview();
+    void RestoreTitle(const std::wstring& suffix = {});
+
+    const TxToolServices& m_services;
+    long m_nChannel;
+    bool m_bNumberEditable;
+    std::wstring m_strNumber, m_strHolder, m_strIndex;
+    long m_preview = -1;
+    PlatDrawSurface* m_previewSurface = nullptr;
+};

@@ -1,0 +1,200 @@
+// The offset dialogs as forms over one class; the kind table tells D, H and P apart.
+#include "tooldlg/tool_offset_dlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "foundation/shell_status.h"
+#include "gui_engine.h"
+#include "gui_tools.h"
+#include "gui_work.h"
+#include "mfc/string_table.h"
+
+const TxOffsetKind kOffsetD{534, 4, 0x100001, 0x100000, L"D", 0x8000000};
+const TxOffsetKind kOffsetH{535, 5, 0x200001, 0x200000, L"H", 0x10000000};
+const TxOffsetKind kOffsetP{536, 6, 0x400001, 0x400000, L"P", 0x20000000};
+
+namespace {
+
+using O = CToolOffset;
+constexpr UINT kTextNumber = 20148, kTextValue = 20120, kTextPosition = 20221, kTextSave = 20208,
+               kTextClose = 20209, kTextContinuous = 2310, kTextOutOfRange = 40033, kTextInUse = 40002,
+               kTextStored = 40003;
+constexpr UINT kTextFirstP = 1811; // the labels of the eight P values
+
+constexpr TxStringEntry kStrings[] = {
+    {534, L"D offset"}, {535, L"H offset"}, {536, L"P offset"},
+    {kTextValue, L"Value"}, {kTextPosition, L"Nose direction"},
+    {kTextOutOfRange, L"The number is out of range. Give a number within "},
+    {kTextFirstP, L"X"}, {kTextFirstP + 1, L"Y"}, {kTextFirstP + 2, L"Nose radius"}, {kTextFirstP + 3, L"Z"},
+    {kTextFirstP + 4, L"X wear"}, {kTextFirstP + 5, L"Z wear"}, {kTextFirstP + 6, L"Nose radius wear"},
+    {kTextFirstP + 7, L"Y wear"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kOneValueItems[] = {
+    {O::kNumber, K::Edit, kTextNumber, 0, 0},
+    {O::kValue, K::Edit, kTextValue, 1, 0},
+    {O::kContinuous, K::CheckBox, kTextContinuous, 2, 0, 1, 2},
+    {O::kSave, K::PushButton, kTextSave, 3, 0},
+    {O::kClose, K::PushButton, kTextClose, 3, 1},
+};
+constexpr TxFormItem kPItems[] = {
+    {O::kNumber, K::Edit, kTextNumber, 0, 0},
+    {O::kPosition, K::ComboDropList, kTextPosition, 1, 0},
+    {O::kFirstP, K::Edit, kTextFirstP, 2, 0},
+    {O::kFirstP + 1, K::Edit, kTextFirstP + 1, 3, 0},
+    {O::kFirstP + 2, K::Edit, kTextFirstP + 2, 4, 0},
+    {O::kFirstP + 3, K::Edit, kTextFirstP + 3, 5, 0},
+    {O::kFirstP + 4, K::Edit, kTextFirstP + 4, 2, 2},
+    {O::kFirstP + 5, K::Edit, kTextFirstP + 5, 3, 2},
+    {O::kFirstP + 6, K::Edit, kTextFirstP + 6, 4, 2},
+    {O::kFirstP + 7, K::Edit, kTextFirstP + 7, 5, 2},
+    {O::kContinuous, K::CheckBox, kTextContinuous, 6, 0, 1, 2},
+    {O::kSave, K::PushButton, kTextSave, 7, 0},
+    {O::kClose, K::PushButton, kTextClose, 7, 1},
+};
+[[maybe_unused]] const bool g_layoutsAdded = (AfxAddFormLayout({534, 534, kOneValueItems}),
+                                              AfxAddFormLayout({535, 535, kOneValueItems}),
+                                              AfxAddFormLayout({536, 536, kPItems}), true);
+
+constexpr long kHighestP = 512;
+
+std::wstring numberText(long n) { return std::to_wstring(n); }
+
+} // namespace
+
+CToolOffset::CToolOffset(const TxOffsetKind& kind, long channel, bool numberEditable, CWnd* parent,
+                         const TxToolServices& services)
+    : TxDynamic(kind.templateId, parent), m_pNotifyWnd(parent), m_kind(kind), m_services(services),
+      m_nChannel(channel), m_bNumberEditable(numberEditable)
+{
+}
+
+long CToolOffset::MaxNumber() const
+{
+    return IsP() ? kHighestP : static_cast<long>(guiGetMaxOffset()) - 1;
+}
+
+bool CToolOffset::LoadEntry(long number)
+{
+    if (guiSetNextToolItem(m_nChannel, m_kind.listType, number, nullptr) != 0)
+        return false;
+    tagGUIPackParams block{};
+    if (guiGetCurToollistData(m_kind.readMask, &block, nullptr, nullptr, nullptr) != 0)
+        return false;
+    m_nNumber = block.ints[1];
+    m_dValue = m_kind.listType == 4 ? block.dbls[37] : block.dbls[38];
+    m_nPosition = block.ints[19];
+    for (int i = 0; i < kPValues; ++i)
+        m_dValues[static_cast<size_t>(i)] = TxToolFloat(block.ints[41 + i]);
+    return true;
+}
+
+BOOL CToolOffset::OnInitDialog()
+{
+    std::vector<std::wstring> positions;
+    for (int i = 0; i <= 9; ++i)
+        positions.push_back(std::to_wstring(i));
+    SetItems(kPosition, positions);
+    m_strNumber = numberText(m_nNumber);
+    Control(kContinuous).checked = m_services.continuousInput();
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    if (!m_bNumberEditable) {
+        Control(kNumber).readOnly = true;
+        Control(kContinuous).visible = false;
+        SetWindowText((std::wstring(m_kind.titlePrefix) + m_strNumber).c_str());
+        return FALSE;
+    }
+    return shown;
+}
+
+void CToolOffset::DoDataExchange(TxFormExchange& dx)
+{
+    dx.Text(kNumber, m_strNumber);
+    if (IsP()) {
+        dx.Index(kPosition, m_nPosition);
+        for (int i = 0; i < kPValues; ++i) {
+            std::wstring text = TxToolNumberText(m_dValues[static_cast<size_t>(i)]);
+            dx.Text(kFirstP + static_cast<UINT>(i), text);
+            if (dx.Saving())
+                m_dValues[static_cast<size_t>(i)] = TxToolNumber(text);
+        }
+        if (dx.Saving() && m_nPosition < 0)
+            m_nPosition = 0;
+    } else {
+        std::wstring text = TxToolNumberText(m_dValue);
+        dx.Text(kValue, text);
+        if (dx.Saving())
+            m_dValue = TxToolNumber(text);
+    }
+}
+
+void CToolOffset::RestoreTitle()
+{
+    std::wstring title;
+    AfxLoadString(m_kind.templateId, title);
+    SetWindowText(title.c_str());
+}
+
+int CToolOffset::Save()
+{
+    RestoreTitle();
+    UpdateData(true);
+    const long n = TxToolInteger(m_strNumber);
+    if (n <= 0 || n > MaxNumber()) {
+        TxToolBox(kTextOutOfRange, MB_ICONERROR, {}, L"[1 - " + std::to_wstring(MaxNumber()) + L"]");
+        return static_cast<int>(kShellFailed);
+    }
+    if (n != m_nNumber && guiExistToollist(m_nChannel, m_kind.listType, n, nullptr) == -1 &&
+        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, numberText(n)) != IDYES)
+        return static_cast<int>(kShellFailed);
+    if (guiAddToollist(m_nChannel, m_kind.listType, n, nullptr) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    m_nNumber = n;
+    tagGUIPackParams values{};
+    values.dbls[37] = values.dbls[38] = m_dValue;
+    values.ints[19] = m_nPosition;
+    for (int i = 0; i < kPValues; ++i)
+        values.ints[41 + i] = TxToolFloatBits(static_cast<float>(m_dValues[static_cast<size_t>(i)]));
+    guiSetCurToollistData(m_kind.storeMask, &values, nullptr, nullptr, nullptr);
+    tagGUIPackParams commit{};
+    commit.ints[0] = static_cast<int32_t>(m_nChannel);
+    guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
+
+    std::wstring title, stored;
+    AfxLoadString(m_kind.templateId, title);
+    AfxLoadString(kTextStored, stored);
+    SetWindowText((title + L" / " + numberText(n) + stored).c_str());
+    if (m_pNotifyWnd)
+        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(n), m_kind.storedKind);
+    m_services.toolsChanged();
+    guiSetMinToolDia();
+    return 0;
+}
+
+void CToolOffset::OnButton(UINT id)
+{
+    if (id == kClose) {
+        EndDialog(IDOK);
+    } else if (id == kSave && Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable)) {
+        EndDialog(IDOK);
+    }
+}
+
+void CToolOffset::OnOK()
+{
+    if (Save() == 0 && !m_services.continuousInput())
+        EndDialog(IDOK);
+}
+
+void CToolOffset::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kContinuous)
+        m_services.setContinuousInput(Control(kContinuous).checked);
+}

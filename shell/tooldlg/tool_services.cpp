@@ -1,0 +1,61 @@
+// The tool dialogs' shared helpers.
+#include "tooldlg/tool_services.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "foundation/shell_status.h"
+#include "mfc/modal_host.h"
+#include "mfc/string_table.h"
+#include "workdlg/setup_format.h"
+
+namespace {
+
+// The texts every tool dialog shares.
+constexpr TxStringEntry kStrings[] = {
+    {20148, L"Number"}, {20149, L"Name"}, {20081, L"Kind"}, {20150, L"Size"}, {20208, L"Save"},
+    {20209, L"Close"}, {2310, L"Stay open for the next one"}, {40002, L" is in use already. Overwrite it?"},
+    {40003, L" saved"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+} // namespace
+
+const TxToolServices& TxNoToolServices()
+{
+    static const TxToolServices none{
+        [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return static_cast<long>(kShellNoIndex); }, [](long) { return static_cast<long>(kShellNoIndex); }};
+    return none;
+}
+
+int TxToolBox(UINT textId, UINT type, const std::wstring& before, const std::wstring& after)
+{
+    std::wstring text;
+    AfxLoadString(textId, text);
+    return AfxMessageBox((before + text + after).c_str(), type, textId);
+}
+
+std::wstring TxToolNumberText(double value) { return TxSetupNumberText(value); }
+
+double TxToolNumber(const std::wstring& text) { return TxSetupNumber(text); }
+
+float TxToolFloat(int32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int32_t TxToolFloatBits(float value)
+{
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+long TxToolInteger(const std::wstring& text)
+{
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(text.c_str(), &end, 10);
+    return end == text.c_str() ? 0 : value;
+}

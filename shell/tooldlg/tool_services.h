@@ -1,0 +1,42 @@
+// What the tool dialogs ask of the program around them: the engine's error list, the
+// main frame's note that the tool data changed, the continuous-input setting and the
+// tool file commands.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "win_types.h"
+
+struct TxToolServices {
+    std::function<void()> showErrors;
+    std::function<void()> toolsChanged;
+    // Whether an editor stays open for the next item after a save ("ToolNotCont" off), and
+    // its change by the user.
+    std::function<bool()> continuousInput;
+    std::function<void(bool on)> setContinuousInput;
+    // The tool file commands of the tool setting dialog: the channel the user chose in the
+    // file dialog, -1 when cancelled.
+    std::function<long(long channel, bool add)> openToolFile;
+    std::function<long(long channel)> saveToolFile;
+};
+
+// Services that do nothing: the tool dialogs' defaults.
+const TxToolServices& TxNoToolServices();
+
+// Message boxes of the tool dialogs, recorded by their text's id: the text alone, or
+// with words before or after it.
+int TxToolBox(UINT textId, UINT type, const std::wstring& before = {}, const std::wstring& after = {});
+// A number as the dialogs show it (four decimals, trailing zeros dropped) and read back
+// (a text that is no number reads 0).
+std::wstring TxToolNumberText(double value);
+double TxToolNumber(const std::wstring& text);
+// An integer field's value; 0 for a text that is none.
+long TxToolInteger(const std::wstring& text);
+// The exchange block keeps some values as the bits of 32-bit floats in its integers.
+float TxToolFloat(int32_t bits);
+int32_t TxToolFloatBits(float value);
+
+// An editor stored an item: wParam its number (-2 for a text number), lParam its kind's
+// row flag (kViewMill, kViewD, ...).
+constexpr UINT UM_ITEM_STORED = 11040;

@@ -1,0 +1,212 @@
+// The tool pane over the engine's sorted walks of a channel's entries.
+#include "tooldlg/tools_wnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/shell_status.h"
+#include "gui_tools.h"
+#include "mfc/string_table.h"
+#include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_launchers.h"
+
+namespace {
+
+constexpr UINT kTextD = 20090, kTextH = 20091, kTextP = 20198, kTextUsed = 20930;
+constexpr TxStringEntry kStrings[] = {{kTextUsed, L"used in the last run"}};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+constexpr uint32_t kReadLetter = 0x800000, kReadTool = 0x200000F, kReadUsage = 0x20;
+
+std::wstring text(UINT id)
+{
+    std::wstring value;
+    AfxLoadString(id, value);
+    return value;
+}
+
+std::wstring label(long number, const std::wstring& kind, const std::wstring& detail)
+{
+    return std::to_wstring(number) + L" " + kind + (detail.empty() ? L"" : L" (" + detail + L")");
+}
+
+// The current entry's record letter.
+wchar_t letterOfCurrent()
+{
+    tagGUIPackParams block{};
+    guiGetCurToollistData(kReadLetter, &block, nullptr, nullptr, nullptr);
+    return static_cast<wchar_t>(block.flags[3]);
+}
+
+} // namespace
+
+const TxMessageMap* CToolsWnd::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnWmCreate<&CToolsWnd::OnCreate>(),
+        msgmap::OnMessage<&CToolsWnd::OnItemStored>(UM_ITEM_STORED),
+    };
+    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
+    return &map;
+}
+
+BOOL CToolsWnd::Create(const wchar_t* title, CWnd* parent, UINT id, const TxToolServices& services)
+{
+    m_pServices = &services;
+    return CTxDockablePane::Create(title, parent, id);
+}
+
+int CToolsWnd::OnCreate(LPCREATESTRUCT)
+{
+    m_wndTree.SetParent(this);
+    RebuildTree(-1);
+    return 0;
+}
+
+long CToolsWnd::ChannelOf(HTREEITEM node) const
+{
+    for (long channel = 0; channel < kMaxChannels; ++channel)
+        if (node && m_hChannelItem[static_cast<size_t>(channel)] == node)
+            return channel;
+    return kShellNoIndex;
+}
+
+void CToolsWnd::RebuildTree(long channel)
+{
+    // the nodes stay in channel order: the channel's node and those after it are built again
+    const long first = std::max(channel, 0L), channels = std::min<long>(guiGetTUDCnt(), kMaxChannels);
+    std::array<bool, kMaxChannels> expanded{};
+    for (long ch = first; ch < kMaxChannels; ++ch) {
+        HTREEITEM& node = m_hChannelItem[static_cast<size_t>(ch)];
+        expanded[static_cast<size_t>(ch)] = !node || m_wndTree.IsExpanded(node);
+        if (!node)
+            continue;
+        for (HTREEITEM child = m_wndTree.GetChildItem(node); child; child = m_wndTree.GetNextSiblingItem(child))
+            m_items.erase(child);
+        m_wndTree.DeleteItem(node);
+        node = nullptr;
+    }
+    for (long ch = first; ch < channels; ++ch) {
+        HTREEITEM& node = m_hChannelItem[static_cast<size_t>(ch)];
+        node = m_wndTree.InsertItem((L"TUD " + std::to_wstring(ch + 1)).c_str());
+        FillChannel(ch);
+        m_wndTree.Expand(node, expanded[static_cast<size_t>(ch)] ? TVE_EXPAND : TVE_COLLAPSE);
+    }
+}
+
+HTREEITEM CToolsWnd::Append(HTREEITEM node, const std::wstring& line, const Item& item)
+{
+    HTREEITEM added = m_wndTree.InsertItem(line.c_str(), 0, 0, node);
+    m_items[added] = item;
+    return added;
+}
+
+void CToolsWnd::FillChannel(long channel)
+{
+    HTREEITEM node = m_hChannelItem[static_cast<size_t>(channel)];
+    FillTools(channel, node);
+    FillHolders(channel, node);
+    for (wchar_t letter : {L'D', L'H', L'P'})
+        FillOffsets(channel, node, letter);
+}
+
+void CToolsWnd::FillTools(long channel, HTREEITEM node)
+{
+    for (int more = guiSetSortToolList(channel, 0, L'T'); more == 1; more = guiSetSortToolList(channel, 1, L'T')) {
+        if (letterOfCurrent() != L'T')
+            continue;
+        tagGUIPackParams tool{};
+        guiGetCurToollistData(kReadTool | kReadUsage, &tool, nullptr, nullptr, nullptr);
+        // a named tool has no number to show here
+        if (tool.ints[1] == -2)
+            continue;
+        std::wstring kind;
+        GetToolKindName(tool.ints[2], kind);
+        const bool used = TxToolFloat(tool.ints[32]) > 0.0f || TxToolFloat(tool.ints[34]) > 0.0f;
+        Append(node, label(tool.ints[1], kind, tool.texts[1]), {tool.flags[4] ? kViewMill : kViewInsert, tool.ints[1], used});
+    }
+}
+
+void CToolsWnd::FillHolders(long channel, HTREEITEM node)
+{
+    for (int more = guiSetSortHolderList(channel, 0); more == 1; more = guiSetSortHolderList(channel, 1)) {
+        tagGUIPackParams holder{};
+        guiGetCurHolderlistData(0xB, &holder, nullptr);
+        std::wstring kind;
+        GetHolderKindName(holder.ints[2], kind);
+        Append(node, label(holder.ints[1], kind, holder.texts[0]), {kViewHolder, holder.ints[1], false});
+    }
+}
+
+void CToolsWnd::FillOffsets(long channel, HTREEITEM node, wchar_t letter)
+{
+    const uint32_t mask = letter == L'D' ? 0x900001u : letter == L'H' ? 0xA00001u : 0xC00001u;
+    for (int more = guiSetSortToolList(channel, 0, letter); more == 1; more = guiSetSortToolList(channel, 1, letter)) {
+        tagGUIPackParams entry{};
+        guiGetCurToollistData(mask, &entry, nullptr, nullptr, nullptr);
+        if (static_cast<wchar_t>(entry.flags[3]) != letter)
+            continue;
+        std::wstring detail;
+        if (letter == L'D')
+            detail = TxToolNumberText(entry.dbls[37]);
+        else if (letter == L'H')
+            detail = TxToolNumberText(entry.dbls[38]);
+        else
+            detail = L"X:" + TxToolNumberText(TxToolFloat(entry.ints[41])) + L", Z:" + TxToolNumberText(TxToolFloat(entry.ints[42])) +
+                     L", R:" + TxToolNumberText(TxToolFloat(entry.ints[43])) + L", [" + std::to_wstring(entry.ints[19]) + L"]";
+        const uint32_t kind = letter == L'D' ? kViewD : letter == L'H' ? kViewH : kViewP;
+        Append(node, label(entry.ints[1], text(letter == L'D' ? kTextD : letter == L'H' ? kTextH : kTextP), detail),
+               {kind, entry.ints[1], false});
+    }
+}
+
+bool CToolsWnd::IsUsed(HTREEITEM item) const
+{
+    const auto found = m_items.find(item);
+    return found != m_items.end() && found->second.used;
+}
+
+std::wstring CToolsWnd::Text() const
+{
+    std::wstring lines;
+    for (HTREEITEM node = m_wndTree.GetRootItem(); node; node = m_wndTree.GetNextSiblingItem(node)) {
+        lines += m_wndTree.GetItemText(node) + L"\n";
+        for (HTREEITEM item = m_wndTree.GetChildItem(node); item; item = m_wndTree.GetNextSiblingItem(item))
+            lines += L"    " + m_wndTree.GetItemText(item) + (IsUsed(item) ? L"   \u2714 " + text(kTextUsed) : L"") + L"\n";
+    }
+    return lines;
+}
+
+INT_PTR CToolsWnd::EditLine(int line)
+{
+    int at = 0;
+    for (HTREEITEM node = m_wndTree.GetRootItem(); node; node = m_wndTree.GetNextSiblingItem(node)) {
+        if (at++ == line)
+            return IDCANCEL;
+        for (HTREEITEM item = m_wndTree.GetChildItem(node); item; item = m_wndTree.GetNextSiblingItem(item))
+            if (at++ == line)
+                return EditItem(item);
+    }
+    return IDCANCEL;
+}
+
+INT_PTR CToolsWnd::EditItem(HTREEITEM item)
+{
+    const auto found = m_items.find(item);
+    const long channel = ChannelOf(m_wndTree.GetParentItem(item));
+    if (found == m_items.end() || channel < 0)
+        return IDCANCEL;
+    TxEditorTarget target;
+    target.channel = channel;
+    target.parent = this;
+    target.numberEditable = false;
+    target.services = m_pServices;
+    return EditListItem(target, found->second.kind, found->second.number, nullptr);
+}
+
+LRESULT CToolsWnd::OnItemStored(WPARAM, LPARAM)
+{
+    // the item's line shows what the editor stored
+    RebuildTree(-1);
+    return 0;
+}

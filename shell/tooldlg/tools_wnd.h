@@ -1,0 +1,55 @@
+// The tool pane: per channel's tool data a node with the channel's tools, holders and D, H
+// and P offsets, each a line with its number, kind and name or value; the tools the last
+// run used are marked. A double click opens the item's editor with its number fixed.
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+
+#include "mfc/dockable_pane.h"
+#include "mfc/tree_ctrl_ex.h"
+#include "tooldlg/tool_services.h"
+
+constexpr UINT IDC_TOOLS_TREE = 33129;
+
+class CToolsWnd : public TxDynamic<CToolsWnd, CTxDockablePane, "CToolsWnd"> {
+public:
+    static constexpr int kMaxChannels = 12;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    BOOL Create(const wchar_t* title, CWnd* parent, UINT id, const TxToolServices& services);
+    // The channel's node built anew from the engine (-1: every channel).
+    void RebuildTree(long channel);
+    // The pane as lines of text: each channel's node, then its items indented, a used tool
+    // with its mark.
+    std::wstring Text() const;
+    // The editor of the item on that line of Text(); IDCANCEL for a line without one.
+    INT_PTR EditLine(int line);
+    // The item's editor, as a double click opens it.
+    INT_PTR EditItem(HTREEITEM item);
+    CTxTreeCtrlEx& Tree() { return m_wndTree; }
+    // Whether the item is a tool the last run used.
+    bool IsUsed(HTREEITEM item) const;
+
+private:
+    struct Item {
+        uint32_t kind; // the row flag of the tool lists (kViewMill, kViewHolder, ...)
+        long number;
+        bool used;
+    };
+    int OnCreate(LPCREATESTRUCT create);
+    LRESULT OnItemStored(WPARAM number, LPARAM kind);
+    void FillChannel(long channel);
+    void FillTools(long channel, HTREEITEM node);
+    void FillHolders(long channel, HTREEITEM node);
+    void FillOffsets(long channel, HTREEITEM node, wchar_t letter);
+    HTREEITEM Append(HTREEITEM node, const std::wstring& text, const Item& item);
+    long ChannelOf(HTREEITEM node) const;
+
+    CTxTreeCtrlEx m_wndTree;
+    const TxToolServices* m_pServices = &TxNoToolServices();
+    std::array<HTREEITEM, kMaxChannels> m_hChannelItem{};
+    std::map<HTREEITEM, Item> m_items;
+};

@@ -1,0 +1,318 @@
+// The tool setting dialog reached from its command on the example job: its list of the
+// job's tools, the milling tool editor that changes a tool (and the next run cutting with
+// the change), Close that keeps the tool, and the refusals of the editors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "app/tx_file_dialog.h"
+#include "gui_tools.h"
+#include "ncpanes/tx_message_dlg.h"
+#include "plat_text.h"
+#include "shell/app/interactive_frame.h"
+#include "support/csv_lines.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "tooldlg/tool_mill_dlg.h"
+#include "tooldlg/tool_offset_dlg.h"
+#include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tools_wnd.h"
+
+namespace {
+
+constexpr UINT kTextOutOfRange = 40033, kTextToolNumber = 40031, kTextInUse = 40002;
+
+class ToolSetting : public StartingFrame {
+protected:
+    void SetUp() override
+    {
+        StartingFrame::SetUp();
+        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
+        boxes_.AddResponder(
+            kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
+            TxResponderLife::Standing);
+        boxes_.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
+        frame_.RestoreLastState();
+        waitForJobEnd();
+        answers_ = {job_.file(L"job.prjx")};
+        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+        waitForJobEnd();
+        pump();
+    }
+    // The dialog opened from its command and played by `play`.
+    void openToolSetting(std::function<void(CToolSetting&)> play)
+    {
+        boxes_.AddResponder(CToolSetting::IDD, [play](CDialogEx& dialog) {
+            play(dynamic_cast<CToolSetting&>(dialog));
+            return IDOK;
+        });
+        frame_.SendMessage(WM_COMMAND, ID_TOOL_SETTING);
+        EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    }
+    // The next editor of the template is played by `play`.
+    template <class Editor> void playEditor(UINT templateId, std::function<void(Editor&)> play)
+    {
+        boxes_.AddResponder(templateId, [play](CDialogEx& dialog) {
+            play(dynamic_cast<Editor&>(dialog));
+            return IDOK;
+        });
+    }
+    static void type(CTxFormDialog& dialog, UINT id, const wchar_t* text) { dialog.FormTyped(id, text); }
+    // The diameter of the channel's tool as the engine holds it; -1 without the tool.
+    static double diameterOf(long number, int32_t kind)
+    {
+        if (guiSetNextToolItem(0, 3, number, nullptr) != 0)
+            return -1;
+        tagGUIPackParams block{};
+        block.ints[4] = kind;
+        guiGetCurToollistData(0x10, &block, nullptr, nullptr, nullptr);
+        return block.dbls[0];
+    }
+    std::vector<std::wstring> messageTexts(UINT id) const
+    {
+        std::vector<std::wstring> found;
+        for (size_t i = 0; i < boxes_.shown.size(); ++i)
+            if (boxes_.shown[i] == id)
+                found.push_back(boxes_.texts[i]);
+        return found;
+    }
+    const TempFolder job_{"txshell-tool-setting-"};
+    std::vector<std::wstring> answers_;
+};
+
+TEST_F(ToolSetting, ListsTheExampleToolsWithTheirSizes)
+{
+    std::vector<std::vector<std::wstring>> rows;
+    double drillAngle = 0;
+    openToolSetting([&](CToolSetting& dialog) {
+        for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row) {
+            rows.emplace_back();
+            for (int column = 0; column < 6; ++column)
+                rows.back().push_back(dialog.CellText(row, column));
+        }
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) { drillAngle = editor.m_dParam[2]; });
+        dialog.List(CToolSetting::kList).DoubleClick(2);
+    });
+    ASSERT_GE(rows.size(), 4u); // three tools and holders 0 and 1
+    const std::vector<std::vector<std::wstring>> tools = {
+        {L"1", L"Flat end mill", L"flat end mill D10: facing and the pocket", L"D:10.0000  L:60.0000  E:25.0000", L"120.0", L"1"},
+        {L"2", L"Ball end mill", L"ball end mill D6 (not used by job.nc)", L"D:6.0000  L:50.0000  E:15.0000", L"110.0", L"1"},
+        {L"3", L"Drill", L"drill D8, 118 degree point: its cutting part is the 2.4 mm poin", L"D:8.0000  L:70.0000  E:2.4000", L"130.0", L"1"},
+    };
+    for (size_t i = 0; i < tools.size(); ++i)
+        EXPECT_EQ(rows[i], tools[i]) << i;
+    EXPECT_EQ(rows[3][1], L"Straight holder");
+    EXPECT_NEAR(drillAngle, 118.0, 0.5) << "the drill's point angle from its point length";
+}
+
+// T2 changed from D6 to D8 in its editor and the tool file saved from the dialog: the file
+// holds D8, and a run of a slot with T2 removes what a D8 ball removes.
+TEST_F(ToolSetting, AChangedToolIsSavedAndTheNextRunCutsWithIt)
+{
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
+            type(editor, CToolMill::kFirstValue, L"8");
+            editor.FormClicked(CToolMill::kSave);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(1);
+        EXPECT_EQ(dialog.CellText(1, 3), L"D:8.0000  L:50.0000  E:15.0000");
+        answers_ = {job_.file(L"changed.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_DOUBLE_EQ(diameterOf(2, 90002), 8.0);
+    const std::string saved = readBytes(job_.file(L"changed.tol"));
+    ASSERT_NE(saved.find("T2  BALL  8.0000 50.0000 15.0000"), std::string::npos) << saved;
+    ASSERT_EQ(guiLoadTolFile(0, job_.file(L"changed.tol").c_str(), 0, 0), 0);
+    EXPECT_DOUBLE_EQ(diameterOf(2, 90002), 8.0) << "read back";
+
+    // a 40 mm slot along X, 3 mm deep: the ball's cap of that height at the plunge, then
+    // the circular segment of that height along the slot
+    const auto slotVolume = [this](const char* tools) {
+        const TempFolder runtime("tool-setting-runtime-"), data("tool-setting-data-");
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.path().string());
+        const ScopedEnv dataEnv("XDG_DATA_HOME", data.path().string());
+        writeBytes(job_.file(L"slot.nc"), "O1\nG90 G17 G40 G80 G54\nT2 M06\nG00 X30. Y40.\nG00 Z40.\n"
+                                          "G01 Z27. F500.\nG01 X70.\nG00 Z40.\nM30\n");
+        writeBytes(job_.file(L"slot.txb"), std::string("LOADMACHINE job.mch\nLOADTOOLSET ") + tools +
+                                               "\nLOADBOXMATERIAL 100 80 30\nCUTVOLUME on\nCUT slot.nc ic_asw_a_ slot.wrk\nEXIT\n");
+        const ProgramOutcome outcome =
+            runProgram(TXSHELL_PROGRAM, platToUtf8(job_.path().wstring()), {"-qor_%_", "-batchmode", "-batch", "slot.txb"});
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        const std::vector<std::string> lines = csvLines(readBytes(job_.file(L"slot.csv")));
+        double sum = 0;
+        for (size_t i = 1; i + 1 < lines.size(); ++i)
+            sum += csvNumberAt(lines[i], 2);
+        return sum;
+    };
+    const auto byHand = [](double r) {
+        constexpr double depth = 3.0, length = 40.0;
+        const double cap = std::numbers::pi * depth * depth * (3 * r - depth) / 3;
+        const double segment = r * r * std::acos((r - depth) / r) - (r - depth) * std::sqrt(2 * r * depth - depth * depth);
+        return cap + length * segment;
+    };
+    const double before = slotVolume("job.tol"), after = slotVolume("changed.tol");
+    EXPECT_NEAR(before, byHand(3.0), byHand(3.0) * 0.03); // 622 mm3
+    EXPECT_NEAR(after, byHand(4.0), byHand(4.0) * 0.03);  // 773 mm3
+}
+
+TEST_F(ToolSetting, CloseWithoutSavingKeepsTheTool)
+{
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
+            type(editor, CToolMill::kFirstValue, L"12");
+            editor.FormClicked(CToolMill::kClose);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(1);
+    });
+    EXPECT_DOUBLE_EQ(diameterOf(2, 90002), 6.0);
+    EXPECT_EQ(frame_.m_nToolDataModified, 0) << "nothing changed";
+}
+
+// Numbers out of range are refused with their range and store nothing.
+TEST_F(ToolSetting, NumbersOutOfRangeAreRefused)
+{
+    struct Case {
+        UINT button, editor;
+        const wchar_t* number;
+        UINT message;
+        const wchar_t* range;
+    };
+    const Case cases[] = {
+        {CToolSetting::kNewD, 534, L"0", kTextOutOfRange, L"[1 - 9999]"},
+        {CToolSetting::kNewD, 534, L"10000", kTextOutOfRange, L"[1 - 9999]"},
+        {CToolSetting::kNewH, 535, L"10000", kTextOutOfRange, L"[1 - 9999]"},
+        {CToolSetting::kNewP, 536, L"513", kTextOutOfRange, L"[1 - 512]"},
+        {CToolSetting::kFirstMillKind, CToolMill::IDD, L"0", kTextToolNumber, L""},
+        {CToolSetting::kFirstMillKind, CToolMill::IDD, L"100000000", kTextToolNumber, L""},
+    };
+    for (const Case& c : cases) {
+        boxes_.shown.clear();
+        boxes_.texts.clear();
+        openToolSetting([&](CToolSetting& dialog) {
+            boxes_.AddResponder(c.editor, [&](CDialogEx& editor) {
+                auto& form = dynamic_cast<CTxFormDialog&>(editor);
+                type(form, CToolOffset::kNumber, c.number);
+                form.FormClicked(CToolOffset::kSave);
+                return IDOK;
+            });
+            dialog.FormClicked(c.button);
+        });
+        const std::vector<std::wstring> refused = messageTexts(c.message);
+        ASSERT_EQ(refused.size(), 1u) << platToUtf8(c.number);
+        EXPECT_NE(refused[0].find(c.range), std::wstring::npos) << platToUtf8(refused[0]);
+    }
+    EXPECT_EQ(guiExistToollist(0, 4, 10000, nullptr), 0);
+    EXPECT_EQ(guiExistToollist(0, 6, 513, nullptr), 0);
+    EXPECT_EQ(frame_.m_nToolDataModified, 0) << "nothing stored";
+}
+
+// A number another entry has asks before it is overwritten; No keeps that entry.
+TEST_F(ToolSetting, ANumberInUseAsksBeforeOverwriting)
+{
+    boxes_.answers[kTextInUse] = IDNO;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolOffset>(534, [](CToolOffset& editor) {
+            type(editor, CToolOffset::kNumber, L"5");
+            type(editor, CToolOffset::kValue, L"2.5");
+            editor.FormClicked(CToolOffset::kSave);
+            type(editor, CToolOffset::kNumber, L"6");
+            editor.FormClicked(CToolOffset::kSave);
+            type(editor, CToolOffset::kNumber, L"5");
+            type(editor, CToolOffset::kValue, L"9");
+            editor.FormClicked(CToolOffset::kSave);
+        });
+        dialog.FormClicked(CToolSetting::kNewD);
+        playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
+            type(editor, CToolMill::kNumber, L"1");
+            type(editor, CToolMill::kFirstValue, L"20");
+            editor.FormClicked(CToolMill::kSave);
+        });
+        dialog.FormClicked(CToolSetting::kFirstMillKind);
+    });
+    EXPECT_EQ(messageTexts(kTextInUse).size(), 2u) << "D5 and T1";
+    ASSERT_EQ(guiSetNextToolItem(0, 4, 5, nullptr), 0);
+    tagGUIPackParams block{};
+    guiGetCurToollistData(0x100001, &block, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(block.dbls[37], 2.5);
+    EXPECT_EQ(guiExistToollist(0, 4, 6, nullptr), -1);
+    EXPECT_DOUBLE_EQ(diameterOf(1, 90001), 10.0);
+    EXPECT_EQ(frame_.m_nToolDataModified, 1) << "the new D offsets changed the tool data";
+}
+
+// After the example job's run the tool pane marks the tools the run used: T1 and T3, not
+// T2, which job.nc never calls.
+TEST_F(ToolSetting, TheToolPaneMarksTheToolsTheRunUsed)
+{
+    ASSERT_NE(frame_.m_pToolsPane, nullptr);
+    CToolsWnd& pane = *frame_.m_pToolsPane;
+    const auto usedTools = [&] {
+        std::vector<std::wstring> used;
+        CTxTreeCtrlEx& tree = pane.Tree();
+        for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item; item = tree.GetNextSiblingItem(item))
+            if (pane.IsUsed(item))
+                used.push_back(tree.GetItemText(item).substr(0, 1));
+        return used;
+    };
+    EXPECT_TRUE(usedTools().empty()) << "before the run";
+    EXPECT_NE(pane.Text().find(L"2 Ball end mill (ball end mill D6"), std::wstring::npos) << platToUtf8(pane.Text());
+    frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+    waitForJobEnd();
+    pump();
+    EXPECT_EQ(usedTools(), (std::vector<std::wstring>{L"1", L"3"})) << platToUtf8(pane.Text());
+
+    // a line of the pane opens its editor with the number fixed
+    std::wstring title;
+    bool numberFixed = false;
+    playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+        title = editor.GetWindowText();
+        numberFixed = editor.Control(CToolMill::kNumber).readOnly;
+    });
+    pane.EditLine(3);
+    EXPECT_EQ(title, L"T3");
+    EXPECT_TRUE(numberFixed);
+    EXPECT_EQ(pane.EditLine(0), IDCANCEL) << "a channel's line has no editor";
+}
+
+// D offsets derived from the tools' radii, then every row deleted: the channel's default
+// holder 0 stays.
+TEST_F(ToolSetting, OffsetsFromTheToolsAndDeleteAllKeepTheDefaultHolder)
+{
+    std::vector<std::wstring> offsets, left;
+    boxes_.answers[40063] = IDYES;
+    openToolSetting([&](CToolSetting& dialog) {
+        dialog.OnMenu(CToolSetting::kDerive, CToolSetting::kDeriveDAll);
+        for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
+            if (dialog.CellText(row, 1) == L"D offset")
+                offsets.push_back(dialog.CellText(row, 0) + L":" + dialog.CellText(row, 3));
+        dialog.FormClicked(CToolSetting::kDeleteAll);
+        for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
+            left.push_back(dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1));
+    });
+    EXPECT_EQ(offsets, (std::vector<std::wstring>{L"1:5.0", L"2:3.0", L"3:4.0"}));
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"0 Straight holder"}));
+    EXPECT_EQ(frame_.m_nToolDataModified, 1);
+}
+
+// A tool named instead of numbered is stored under "T$" and its name: the list shows the
+// name from its "$", and the tool gets no station.
+TEST_F(ToolSetting, ANamedToolIsStoredWithItsPrefix)
+{
+    std::wstring shown;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
+            editor.FormClicked(CToolMill::kNumberIsText);
+            type(editor, CToolMill::kNumber, L"ROUGH");
+            editor.FormClicked(CToolMill::kSave);
+        });
+        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
+            if (dialog.CellText(row, 0).starts_with(L"$"))
+                shown = dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1);
+    });
+    EXPECT_EQ(shown, L"$ROUGH Flat end mill");
+    EXPECT_EQ(guiExistToollist(0, 3, -2, L"T$ROUGH"), -1);
+}
+
+} // namespace
