@@ -28,6 +28,8 @@ class CNcStatManager;
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
 class CNcCodeList;
+class CVmPropertiesWnd;
+class CVmPaneHost;
 
 class CTxshellApp;
 
@@ -137,6 +139,9 @@ constexpr UINT ID_PICK_POINT = 32964;
 // The pick-list modes (one point, two points for a distance, several points) and taking
 // the picks.
 constexpr UINT ID_PICK_ONE = 32857;
+constexpr UINT ID_VIEW_MACHINE_MODEL_PANE = 32824;
+constexpr UINT ID_VM_ADD_COMPONENT = 32912;
+constexpr UINT ID_VM_DELETE_COMPONENT = 32913;
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
 constexpr UINT ID_PICK_TAKE = 33018;
@@ -481,6 +486,16 @@ public:
     // The save dialog and the save: the engine's result, 0 when cancelled.
     long SaveMachineModelAs();
     void ShowMachineModelCheck();
+    // View > Machine model pane: the pane made on first use and shown; its component
+    // commands. The pane follows every load and unload of a model.
+    void OnViewMachineModelPane();
+    void OnVmComponentCommand(UINT id);
+    void OnUpdateVmComponentCommand(CCmdUI* cmdUI);
+    CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane.get(); }
+    void UpdateMachineModelPane();
+    void AddMachineModelDock(TxFrameLayout& layout);
+    // The pane's object, made (not yet created as a window) on first use.
+    CVmPropertiesWnd& MachineModelPaneObject();
     // The engine's unload result, 0 when no model was loaded.
     long UnloadMachineModel();
     // Yes/No/Cancel when a loaded model was changed (Yes saves it); IDYES when nothing
@@ -507,6 +522,8 @@ public:
     bool m_bStatusViewOpen = false; // the engine's NC status view feeds the status line
     CMessageWnd m_wndMessage;
     CPickWnd m_wndPick;
+    std::unique_ptr<CVmPaneHost> m_pVmHost;
+    std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     std::unique_ptr<CNcCodeList> m_pCodeList;

@@ -8,6 +8,9 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "app/vm_err_check.h"
+#include "vmpane/vm_pane_host.h"
+#include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_strings.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_tools.h"
@@ -45,7 +48,88 @@ std::wstring rememberedMachineModelPath()
     return query.paths[0];
 }
 
+// The pane's view of the frame.
+class FrameVmHost : public CVmPaneHost {
+public:
+    explicit FrameVmHost(CMainFrame& frame) : m_frame(frame) {}
+    bool Busy() const override { return (m_frame.App().UiBusyFlags & kBusyGuiLocked) != 0; }
+    bool ModelLoaded() const override { return m_frame.m_bVmLoaded != FALSE; }
+    void ShowErrorList() override
+    {
+        if (guiGetErrorCount() > 0)
+            m_frame.App().ShowErrorList();
+    }
+    void RedrawViews() override { m_frame.RedrawViews(); }
+    void UpdateMessages() override
+    {
+        if (m_frame.m_wndMessage.IsCreated())
+            m_frame.m_wndMessage.UpdateMessages();
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+constexpr int kVmPaneWidth = 320, kVmPaneHeight = 600;
+
 } // namespace
+
+CVmPropertiesWnd& CMainFrame::MachineModelPaneObject()
+{
+    if (!m_pVmPane) {
+        m_pVmHost = std::make_unique<FrameVmHost>(*this);
+        m_pVmPane = std::make_unique<CVmPropertiesWnd>(*m_pVmHost);
+    }
+    return *m_pVmPane;
+}
+
+void CMainFrame::AddMachineModelDock(TxFrameLayout& layout)
+{
+    CVmPropertiesWnd* pane = &MachineModelPaneObject();
+    TxDockGrid dock;
+    dock.title = VmText(IDS_VM_PANE_TITLE);
+    dock.grid = &pane->Property();
+    dock.shown = [pane] { return pane->IsCreated() && pane->IsVisible(); };
+    dock.tree = &pane->Tree();
+    dock.treeSelected = [pane](HTREEITEM item) { pane->OnTreeSelected(item); };
+    dock.edited = [pane](size_t row, const std::wstring& text) { pane->Property().EditRow(row, text); };
+    layout.gridPanes.push_back(std::move(dock));
+}
+
+void CMainFrame::OnViewMachineModelPane()
+{
+    MachineModelPaneObject();
+    if (!m_pVmPane->IsCreated()) {
+        if (!m_pVmPane->Create(VmText(IDS_VM_PANE_TITLE).c_str(), this, kVmPaneId, CTxDockablePane::kSplitTwo))
+            return;
+        m_pVmPane->SetClientSize(kVmPaneWidth, kVmPaneHeight);
+    }
+    UpdateMachineModelPane();
+    m_pVmPane->ShowPane(TRUE);
+}
+
+void CMainFrame::UpdateMachineModelPane()
+{
+    if (!m_pVmPane || !m_pVmPane->IsCreated())
+        return;
+    m_pVmPane->m_bVmLoaded = m_bVmLoaded;
+    m_pVmPane->UpdateTree();
+}
+
+void CMainFrame::OnVmComponentCommand(UINT id)
+{
+    if (!m_pVmPane || !m_pVmPane->IsCreated())
+        return;
+    if (id == ID_VM_ADD_COMPONENT)
+        m_pVmPane->OnAddComponent();
+    else
+        m_pVmPane->OnDeleteComponent();
+}
+
+void CMainFrame::OnUpdateVmComponentCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_bVmLoaded && m_pVmPane && m_pVmPane->IsCreated() && m_pVmPane->IsVisible());
+}
 
 void CMainFrame::OnFileOpenMachineModel()
 {
@@ -115,6 +199,7 @@ long CMainFrame::LoadMachineModelFile(const std::wstring& path)
         guiVmAttachWJ(unit);
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
+    UpdateMachineModelPane();
     return 0;
 }
 
@@ -180,6 +265,7 @@ long CMainFrame::UnloadMachineModel()
             guiSetVmShowMode(view->m_lViewNo, view->m_lDispFlags);
     }
     m_bVmLoaded = FALSE;
+    UpdateMachineModelPane();
     return result;
 }
 

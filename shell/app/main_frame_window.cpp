@@ -123,6 +123,9 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
     {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
     {L"&View", ID_STL_VIEW, L"STL vie&w...", nullptr},
+    {L"&View", ID_VIEW_MACHINE_MODEL_PANE, L"&Machine model pane", nullptr},
+    {L"&View", ID_VM_ADD_COMPONENT, L"Add a machine component", nullptr},
+    {L"&View", ID_VM_DELETE_COMPONENT, L"Delete the machine component", nullptr},
     {L"&View", ID_MODEL_COMPARISON, L"Comparison stock from a shape &file...", nullptr},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr},
@@ -207,6 +210,7 @@ void CMainFrame::CreateWindowPeer()
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
+    AddMachineModelDock(layout);
     AddNcPaneDocks(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
