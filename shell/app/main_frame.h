@@ -142,6 +142,10 @@ constexpr UINT ID_PICK_ONE = 32857;
 constexpr UINT ID_VIEW_MACHINE_MODEL_PANE = 32824;
 constexpr UINT ID_VM_ADD_COMPONENT = 32912;
 constexpr UINT ID_VM_DELETE_COMPONENT = 32913;
+constexpr UINT ID_VM_JOG_ZERO = 32914;
+constexpr UINT ID_VM_JOG_PLUS = 32915;
+constexpr UINT ID_VM_JOG_MINUS = 32916;
+constexpr UINT ID_VM_JOG_AXIS = 33203;
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
 constexpr UINT ID_PICK_TAKE = 33018;
@@ -491,6 +495,13 @@ public:
     void OnViewMachineModelPane();
     void OnVmComponentCommand(UINT id);
     void OnUpdateVmComponentCommand(CCmdUI* cmdUI);
+    // The pane's jog commands on its chosen axis, and the choice of the next moving axis.
+    void OnVmJog(UINT id);
+    void OnUpdateVmJog(CCmdUI* cmdUI);
+    void OnVmNextJogAxis();
+    // A model loaded, the pane made and no run or job holding the window.
+    bool MachineModelPaneIdle() const;
+    void OnUpdateVmNextJogAxis(CCmdUI* cmdUI);
     CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane.get(); }
     void UpdateMachineModelPane();
     void AddMachineModelDock(TxFrameLayout& layout);

@@ -2,6 +2,8 @@
 // the views' machine display in step, and asking before a changed model is dropped.
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include "app/app_strings.h"
 #include "app/option_record.h"
 #include "app/tx_file_dialog.h"
@@ -113,7 +115,41 @@ void CMainFrame::UpdateMachineModelPane()
     if (!m_pVmPane || !m_pVmPane->IsCreated())
         return;
     m_pVmPane->m_bVmLoaded = m_bVmLoaded;
+    if (m_bVmLoaded)
+        m_pVmPane->FillAxisCombo();
     m_pVmPane->UpdateTree();
+}
+
+bool CMainFrame::MachineModelPaneIdle() const
+{
+    const CTxshellApp& app = App();
+    return m_bVmLoaded && m_pVmPane && m_pVmPane->IsCreated() && ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 &&
+           (app.UiBusyFlags & kBusyOneBlock) == 0;
+}
+
+void CMainFrame::OnVmJog(UINT id)
+{
+    if (!MachineModelPaneIdle())
+        return;
+    m_pVmPane->Jog(id == ID_VM_JOG_PLUS ? 1 : id == ID_VM_JOG_MINUS ? -1 : 0);
+}
+
+void CMainFrame::OnUpdateVmJog(CCmdUI* cmdUI) { cmdUI->Enable(MachineModelPaneIdle() && m_pVmPane->JogAxis() >= 0); }
+
+void CMainFrame::OnVmNextJogAxis()
+{
+    if (!MachineModelPaneIdle())
+        return;
+    const auto& choices = m_pVmPane->AxisChoices();
+    const auto at = std::find_if(choices.begin(), choices.end(),
+                                 [this](const auto& choice) { return choice.second == m_pVmPane->JogAxis(); });
+    if (!choices.empty())
+        m_pVmPane->SetJogAxis(at == choices.end() || at + 1 == choices.end() ? choices.front().second : (at + 1)->second);
+}
+
+void CMainFrame::OnUpdateVmNextJogAxis(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(MachineModelPaneIdle() && !m_pVmPane->AxisChoices().empty());
 }
 
 void CMainFrame::OnVmComponentCommand(UINT id)

@@ -2,6 +2,10 @@
 // selected item. It holds no model data: every list, name and value comes from the engine,
 // every change goes back there, and the tree is rebuilt after each structural change.
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "mfc/dockable_pane.h"
 #include "vmpane/vm_property.h"
 #include "vmpane/vm_tree_ctrl.h"
@@ -32,12 +36,23 @@ public:
     // pane's dialogs).
     void SelectComponent(long id);
 
+    // The moving axes to jog (those that move), each as "n:name" with the axis index; the
+    // chosen one kept when it is still listed, else the first.
+    void FillAxisCombo();
+    const std::vector<std::pair<std::wstring, long>>& AxisChoices() const { return m_axisChoices; }
+    void SetJogAxis(long axis) { m_nJogAxis = axis; }
+    long JogAxis() const { return m_nJogAxis; }
+    // The jog axis moved one step (direction 1 or -1) or to 0; the engine reports what the
+    // move met (a collision, a stroke limit) in its messages.
+    void Jog(long direction);
+
     CVmTreeCtrl& Tree() { return m_wndTree; }
     const CVmTreeCtrl& Tree() const { return m_wndTree; }
     CVmProperty& Property() { return m_wndProperty; }
     const CVmProperty& Property() const { return m_wndProperty; }
 
     int m_bVmLoaded = 0;
+    long m_nJogAxis = -1;
 
 private:
     void MakeCurrent(long id);
@@ -45,4 +60,5 @@ private:
     CVmPaneHost& m_host;
     CVmTreeCtrl m_wndTree;
     CVmProperty m_wndProperty;
+    std::vector<std::pair<std::wstring, long>> m_axisChoices;
 };

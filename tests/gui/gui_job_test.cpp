@@ -1489,6 +1489,15 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
     ASSERT_EQ(guiSetVmCompProperty(3, L"-25", 8), 0);
+
+    // Z chosen from X and jogged down by 100 twice: the second jog meets the table
+    ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
+    ASSERT_TRUE(session_->trigger("Jog the next machine axis") && session_->trigger("Jog the next machine axis"));
+    EXPECT_EQ(frame_->MachineModelPane()->JogAxis(), 2);
+    ASSERT_TRUE(session_->trigger("Jog the machine axis down") && session_->trigger("Jog the machine axis down"));
+    qt.ProcessEventsFor(100);
+    EXPECT_NE(frame_->MessagePaneText().find(L"head meets table"), std::wstring::npos);
+    ASSERT_TRUE(session_->trigger("Machine axis to zero"));
     dock->hide();
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);

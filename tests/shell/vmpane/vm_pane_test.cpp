@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "gui_engine.h"
+#include "gui_messages.h"
 #include "gui_vm.h"
 #include "integration/job_session.h"
 #include "mfc/modal_host.h"
 #include "plat_text.h"
+#include "support/machine_collision_switch.h"
 #include "support/scratch_folder.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
@@ -286,6 +288,42 @@ TEST_F(VmPane, AddedComponentsGoUnderTheSelectionAndADeletedOneLeavesItsChildren
     pane_.OnDeleteComponent();
     EXPECT_EQ(treeText(pane_.Tree()), tree);
     EXPECT_EQ(pane_.Tree().SelectedComponent(), 0);
+}
+
+TEST_F(VmPane, JoggingZDownReportsTheHeadOnTheTableAndThenTheOverStroke)
+{
+    ASSERT_EQ(setMachineCollisionSwitch(true), 0); // as loading the machine definition does
+    loadModel();
+    create();
+    pane_.FillAxisCombo();
+    using Choices = std::vector<std::pair<std::wstring, long>>;
+    EXPECT_EQ(pane_.AxisChoices(), (Choices{{L"1:X", 0}, {L"2:Y", 1}, {L"3:Z", 2}}));
+    EXPECT_EQ(pane_.JogAxis(), 0) << "the first fill takes axis 0";
+    pane_.SetJogAxis(2);
+    pane_.FillAxisCombo();
+    EXPECT_EQ(pane_.JogAxis(), 2) << "a refill keeps the chosen axis";
+    ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
+    // the messages the jogs added, as the message pane words them
+    const auto newMessages = [](long& seen) {
+        std::wstring text;
+        const long count = guiGetMessageTotalCount();
+        for (long row = seen; row < count; ++row)
+            if (const tagMessage* message = guiGetMessage(row))
+                text += std::wstring(message->text) + L" " + message->detail + L"\n";
+        seen = count;
+        return platToUtf8(text);
+    };
+    long seen = guiGetMessageTotalCount();
+    pane_.Jog(-1);
+    EXPECT_EQ(newMessages(seen), "") << "100 down the head is still clear";
+    pane_.Jog(-1);
+    const std::string contact = newMessages(seen);
+    EXPECT_NE(contact.find("head meets table"), std::string::npos) << contact;
+    pane_.Jog(-1);
+    const std::string stroke = newMessages(seen);
+    EXPECT_NE(stroke.find("Z at -300.000, limits -220.000 to 0.000"), std::string::npos) << stroke;
+    EXPECT_GT(host_.errorLists, 0);
+    pane_.Jog(0);
 }
 
 } // namespace
