@@ -146,6 +146,10 @@ constexpr UINT ID_VM_JOG_ZERO = 32914;
 constexpr UINT ID_VM_JOG_PLUS = 32915;
 constexpr UINT ID_VM_JOG_MINUS = 32916;
 constexpr UINT ID_VM_JOG_AXIS = 33203;
+constexpr UINT ID_VM_RENDER_FIRST = 33226; // four drawing switches of the machine model
+constexpr UINT ID_VM_RENDER_LAST = 33229;
+constexpr UINT ID_VM_REPLAY_RECORD = 33298;
+constexpr UINT ID_VM_UNLOAD = 32984;
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
 constexpr UINT ID_PICK_TAKE = 33018;
@@ -499,6 +503,15 @@ public:
     void OnVmJog(UINT id);
     void OnUpdateVmJog(CCmdUI* cmdUI);
     void OnVmNextJogAxis();
+    // The machine model's drawing switches, the recording of collisions for the replay, and
+    // unloading the model (after the save question).
+    void OnVmRenderSwitch(UINT id);
+    void OnUpdateVmRenderSwitch(CCmdUI* cmdUI);
+    void OnVmReplayRecord();
+    void OnUpdateVmReplayRecord(CCmdUI* cmdUI);
+    void OnVmUnload();
+    void OnUpdateVmUnload(CCmdUI* cmdUI);
+    BOOL m_bVmReplay = FALSE;
     // A model loaded, the pane made and no run or job holding the window.
     bool MachineModelPaneIdle() const;
     void OnUpdateVmNextJogAxis(CCmdUI* cmdUI);

@@ -315,3 +315,56 @@ int CMainFrame::QuerySaveMachineModel()
         App().ShowErrorList();
     return answer;
 }
+
+namespace {
+
+// The drawing bit each switch command turns on and off.
+constexpr DWORD kRenderBits[] = {0x8, 0x2, 0x10, 0x20};
+constexpr DWORD kViewBit31 = 0x80000000;
+
+} // namespace
+
+void CMainFrame::OnVmRenderSwitch(UINT id)
+{
+    DWORD& mode = Options().vmRenderFlags;
+    mode ^= kRenderBits[id - ID_VM_RENDER_FIRST];
+    guiSetVmOptionRender(static_cast<long>(mode));
+    RedrawViews();
+}
+
+void CMainFrame::OnUpdateVmRenderSwitch(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck((Options().vmRenderFlags & kRenderBits[cmdUI->m_nID - ID_VM_RENDER_FIRST]) != 0);
+    cmdUI->Enable((App().UiViewFlags & kViewBit31) == 0 && m_bVmLoaded);
+}
+
+void CMainFrame::OnVmReplayRecord()
+{
+    m_bVmReplay = !m_bVmReplay;
+    CVmSettingParam setting;
+    setting.SetReplay(m_bVmReplay ? 1 : 0);
+    setting.Apply(CVmSettingParam::kReplay);
+}
+
+void CMainFrame::OnUpdateVmReplayRecord(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->SetCheck(m_bVmReplay ? 1 : 0);
+    cmdUI->Enable(app.m_dwEdition >= 2 && app.UiBusyFlags < kBusyStartupLoad && app.UiViewFlags < kBusyStartupLoad &&
+                  !app.m_dwBatchMode && m_bVmLoaded);
+}
+
+void CMainFrame::OnVmUnload()
+{
+    if (DocumentCommandsBusy() || QuerySaveMachineModel() == IDCANCEL)
+        return;
+    UnloadMachineModel();
+    RedrawViews();
+}
+
+void CMainFrame::OnUpdateVmUnload(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(app.m_dwEdition >= 2 && app.UiBusyFlags < kBusyStartupLoad && app.UiViewFlags < kBusyStartupLoad &&
+                  !app.m_dwBatchMode && m_bVmLoaded);
+}

@@ -54,6 +54,7 @@
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "vmpane/vm_properties_wnd.h"
+#include "app/option_record.h"
 #include "gui_files.h"
 #include "gui_report.h"
 #include "gui_messages.h"
@@ -1498,6 +1499,18 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     qt.ProcessEventsFor(100);
     EXPECT_NE(frame_->MessagePaneText().find(L"head meets table"), std::wstring::npos);
     ASSERT_TRUE(session_->trigger("Machine axis to zero"));
+
+    // the machine axes drawn and hidden again; collisions recorded for the replay and not
+    const DWORD render = Options().vmRenderFlags;
+    ASSERT_TRUE(session_->trigger("Machine model: show the machine axes"));
+    EXPECT_EQ(Options().vmRenderFlags, render ^ 0x8);
+    ASSERT_TRUE(session_->trigger("Machine model: show the machine axes"));
+    EXPECT_EQ(Options().vmRenderFlags, render);
+    const BOOL replay = frame_->m_bVmReplay;
+    ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
+    EXPECT_NE(frame_->m_bVmReplay, replay);
+    EXPECT_EQ(CVmSettingParam().GetReplay() != 0, frame_->m_bVmReplay != FALSE);
+    ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
     dock->hide();
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
