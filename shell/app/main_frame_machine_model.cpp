@@ -322,6 +322,13 @@ namespace {
 constexpr DWORD kRenderBits[] = {0x8, 0x2, 0x10, 0x20};
 constexpr DWORD kViewBit31 = 0x80000000;
 
+// An edition with machine models, no run or job, not a batch, and a model loaded.
+bool machineModelCommandsOpen(const CTxshellApp& app, BOOL loaded)
+{
+    return app.m_dwEdition >= 2 && app.UiBusyFlags < kBusyStartupLoad && app.UiViewFlags < kBusyStartupLoad &&
+           !app.m_dwBatchMode && loaded;
+}
+
 } // namespace
 
 void CMainFrame::OnVmRenderSwitch(UINT id)
@@ -348,10 +355,8 @@ void CMainFrame::OnVmReplayRecord()
 
 void CMainFrame::OnUpdateVmReplayRecord(CCmdUI* cmdUI)
 {
-    const CTxshellApp& app = App();
     cmdUI->SetCheck(m_bVmReplay ? 1 : 0);
-    cmdUI->Enable(app.m_dwEdition >= 2 && app.UiBusyFlags < kBusyStartupLoad && app.UiViewFlags < kBusyStartupLoad &&
-                  !app.m_dwBatchMode && m_bVmLoaded);
+    cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
 }
 
 void CMainFrame::OnVmUnload()
@@ -364,7 +369,5 @@ void CMainFrame::OnVmUnload()
 
 void CMainFrame::OnUpdateVmUnload(CCmdUI* cmdUI)
 {
-    const CTxshellApp& app = App();
-    cmdUI->Enable(app.m_dwEdition >= 2 && app.UiBusyFlags < kBusyStartupLoad && app.UiViewFlags < kBusyStartupLoad &&
-                  !app.m_dwBatchMode && m_bVmLoaded);
+    cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
 }

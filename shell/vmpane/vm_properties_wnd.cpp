@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "foundation/shell_status.h"
 #include "gui_vm.h"
 #include "tx_format.h"
 #include "vmpane/vm_pane_host.h"
@@ -22,7 +23,7 @@ int CVmPropertiesWnd::OnCreate(LPCREATESTRUCT)
 {
     m_wndTree.FillTree(0);
     if (!m_wndProperty.Create(this, kVmPropertyGridId))
-        return -1;
+        return kShellFailed;
     m_wndProperty.Attach(&m_host, [this] { UpdateTree(); }, [this] { m_wndProperty.UpdateMachinePosition(); });
     m_wndProperty.BuildGroups();
     m_pWnd1 = &m_wndTree;
