@@ -1,7 +1,9 @@
 // Property grid state.
 #include "mfc/property_grid.h"
+
 #include "plat_status.h"
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -142,6 +144,19 @@ CMFCPropertyGridProperty* CMFCPropertyGridCtrl::ShownProperty(size_t row) const
             found = &p;
     });
     return found;
+}
+
+bool CMFCPropertyGridCtrl::EditRow(size_t row, const std::wstring& text)
+{
+    CMFCPropertyGridProperty* p = ShownProperty(row);
+    if (!p || p->IsGroup() || !p->IsAllowEdit() || !p->IsEnabled())
+        return false;
+    const auto& options = p->Options();
+    if (!options.empty() && std::find(options.begin(), options.end(), text) == options.end())
+        return false;
+    p->SetValueText(text);
+    OnPropertyChanged(p);
+    return true;
 }
 
 bool CMFCPropertyGridCtrl::ClickButtonOfRow(size_t row)

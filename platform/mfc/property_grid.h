@@ -43,6 +43,12 @@ public:
     BOOL IsVisible() const { return m_bVisible; }
     void AllowEdit(BOOL allow = TRUE) { m_bAllowEdit = allow != FALSE; }
     BOOL IsAllowEdit() const { return m_bAllowEdit; }
+    // A disabled property is greyed and takes no input.
+    void Enable(BOOL enable = TRUE) { m_bEnabled = enable != FALSE; }
+    BOOL IsEnabled() const { return m_bEnabled; }
+    // The choices a drop-down property offers (none: the value is typed).
+    void AddOption(std::wstring option) { m_options.push_back(std::move(option)); }
+    const std::vector<std::wstring>& Options() const { return m_options; }
     void Expand(BOOL expand = TRUE);
     BOOL IsExpanded() const { return m_bExpanded; }
     // Items with a button act when it is pressed.
@@ -63,6 +69,8 @@ private:
     bool m_bVisible = true;
     bool m_bAllowEdit = true;
     bool m_bExpanded = true;
+    bool m_bEnabled = true;
+    std::vector<std::wstring> m_options;
     CMFCPropertyGridProperty* m_pParent = nullptr;
     std::vector<std::unique_ptr<CMFCPropertyGridProperty>> m_subItems;
 };
@@ -125,6 +133,10 @@ public:
     std::vector<TxPropertyRow> Rows() const;
     // The property of the shown row (in the order of Rows); null past the last.
     CMFCPropertyGridProperty* ShownProperty(size_t row) const;
+    // The user typed or chose a value in the shown row: the property takes it and the grid
+    // hears of the change. False (nothing changed) for a group, a read-only or disabled
+    // property, or a text that is not one of a drop-down's choices.
+    bool EditRow(size_t row, const std::wstring& text);
     // A press of the button of the shown row's property; false when it has none.
     bool ClickButtonOfRow(size_t row);
     // A property's value changed: the grid's owner hears of it (here: counted).

@@ -12,6 +12,7 @@ struct TxTreeItem {
     int selectedImage = 0;
     bool expanded = false;
     bool checked = false;
+    uintptr_t data = 0;
     TxTreeItem* parent = nullptr;
     std::vector<std::unique_ptr<TxTreeItem>> children;
 };
@@ -120,6 +121,26 @@ BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
 BOOL CTreeCtrl::GetCheck(HTREEITEM item) const { return Holds(item) && item->checked; }
 
 std::wstring CTreeCtrl::GetItemText(HTREEITEM item) const { return Holds(item) ? item->text : std::wstring(); }
+
+BOOL CTreeCtrl::SetItemData(HTREEITEM item, uintptr_t data)
+{
+    if (!Holds(item))
+        return FALSE;
+    item->data = data;
+    return TRUE;
+}
+
+uintptr_t CTreeCtrl::GetItemData(HTREEITEM item) const { return Holds(item) ? item->data : 0; }
+
+BOOL CTreeCtrl::SortChildren(HTREEITEM item)
+{
+    if (item != TVI_ROOT && item && !Holds(item))
+        return FALSE;
+    Items& children = ChildrenOf(item);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto& a, const auto& b) { return a->text < b->text; });
+    return TRUE;
+}
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const
 {

@@ -51,6 +51,12 @@ public:
     HTREEITEM GetParentItem(HTREEITEM item) const;
     BOOL ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != nullptr; }
     std::wstring GetItemText(HTREEITEM item) const;
+    // A word the owner keeps with the item (0 for an item not in the tree).
+    BOOL SetItemData(HTREEITEM item, uintptr_t data);
+    uintptr_t GetItemData(HTREEITEM item) const;
+    // The item's children (TVI_ROOT: the top level) in the order of their texts; equal texts
+    // keep their order.
+    BOOL SortChildren(HTREEITEM item);
     // An item's check box (shown with m_bCheckBoxes); FALSE for an item not in the tree.
     BOOL SetCheck(HTREEITEM item, BOOL check = TRUE);
     BOOL GetCheck(HTREEITEM item) const;

@@ -11,6 +11,7 @@
 
 #include "mfc/frame_wnd.h"
 #include "mfc/property_grid.h"
+#include "mfc/tree_ctrl_ex.h"
 
 class CMFCStatusBar;
 class CTxToolBarEx;
@@ -39,6 +40,12 @@ struct TxDockGrid {
     std::function<bool()> shown;
     // A row the user activated (double-click or Enter), by its index in the grid's rows.
     std::function<void(size_t row)> activated;
+    // A tree shown above the grid, when set, read again when the GUI goes idle; the item
+    // the user selected.
+    const CTreeCtrl* tree = nullptr;
+    std::function<void(TxTreeItem*)> treeSelected;
+    // When set, the user may type or choose a value of an editable row: the row and the text.
+    std::function<void(size_t row, const std::wstring& text)> edited;
 };
 
 class CToolBarSliderButton;

@@ -4,6 +4,8 @@
 #include "ncpanes/nc_stat_manager.h"
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
+#include "vmpane/vm_pane_host.h"
+#include "vmpane/vm_properties_wnd.h"
 
 #include <cstdio>
 #include <cwchar>

@@ -29,6 +29,8 @@ class CNcStatManager;
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
 class CNcCodeList;
+class CVmPropertiesWnd;
+class CVmPaneHost;
 
 class CTxshellApp;
 
@@ -139,6 +141,17 @@ constexpr UINT ID_PICK_POINT = 32964;
 // The pick-list modes (one point, two points for a distance, several points) and taking
 // the picks.
 constexpr UINT ID_PICK_ONE = 32857;
+constexpr UINT ID_VIEW_MACHINE_MODEL_PANE = 32824;
+constexpr UINT ID_VM_ADD_COMPONENT = 32912;
+constexpr UINT ID_VM_DELETE_COMPONENT = 32913;
+constexpr UINT ID_VM_JOG_ZERO = 32914;
+constexpr UINT ID_VM_JOG_PLUS = 32915;
+constexpr UINT ID_VM_JOG_MINUS = 32916;
+constexpr UINT ID_VM_JOG_AXIS = 33203;
+constexpr UINT ID_VM_RENDER_FIRST = 33226; // four drawing switches of the machine model
+constexpr UINT ID_VM_RENDER_LAST = 33229;
+constexpr UINT ID_VM_REPLAY_RECORD = 33298;
+constexpr UINT ID_VM_UNLOAD = 32984;
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
 constexpr UINT ID_PICK_TAKE = 33018;
@@ -487,6 +500,32 @@ public:
     // The save dialog and the save: the engine's result, 0 when cancelled.
     long SaveMachineModelAs();
     void ShowMachineModelCheck();
+    // View > Machine model pane: the pane made on first use and shown; its component
+    // commands. The pane follows every load and unload of a model.
+    void OnViewMachineModelPane();
+    void OnVmComponentCommand(UINT id);
+    void OnUpdateVmComponentCommand(CCmdUI* cmdUI);
+    // The pane's jog commands on its chosen axis, and the choice of the next moving axis.
+    void OnVmJog(UINT id);
+    void OnUpdateVmJog(CCmdUI* cmdUI);
+    void OnVmNextJogAxis();
+    // The machine model's drawing switches, the recording of collisions for the replay, and
+    // unloading the model (after the save question).
+    void OnVmRenderSwitch(UINT id);
+    void OnUpdateVmRenderSwitch(CCmdUI* cmdUI);
+    void OnVmReplayRecord();
+    void OnUpdateVmReplayRecord(CCmdUI* cmdUI);
+    void OnVmUnload();
+    void OnUpdateVmUnload(CCmdUI* cmdUI);
+    BOOL m_bVmReplay = FALSE;
+    // A model loaded, the pane made and no run or job holding the window.
+    bool MachineModelPaneIdle() const;
+    void OnUpdateVmNextJogAxis(CCmdUI* cmdUI);
+    CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane.get(); }
+    void UpdateMachineModelPane();
+    void AddMachineModelDock(TxFrameLayout& layout);
+    // The pane's object, made (not yet created as a window) on first use.
+    CVmPropertiesWnd& MachineModelPaneObject();
     // The engine's unload result, 0 when no model was loaded.
     long UnloadMachineModel();
     // Yes/No/Cancel when a loaded model was changed (Yes saves it); IDYES when nothing
@@ -513,6 +552,8 @@ public:
     bool m_bStatusViewOpen = false; // the engine's NC status view feeds the status line
     CMessageWnd m_wndMessage;
     CPickWnd m_wndPick;
+    std::unique_ptr<CVmPaneHost> m_pVmHost;
+    std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.

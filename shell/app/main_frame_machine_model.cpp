@@ -2,12 +2,17 @@
 // the views' machine display in step, and asking before a changed model is dropped.
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include "app/app_strings.h"
 #include "app/option_record.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "app/vm_err_check.h"
+#include "vmpane/vm_pane_host.h"
+#include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_strings.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_tools.h"
@@ -45,7 +50,122 @@ std::wstring rememberedMachineModelPath()
     return query.paths[0];
 }
 
+// The pane's view of the frame.
+class FrameVmHost : public CVmPaneHost {
+public:
+    explicit FrameVmHost(CMainFrame& frame) : m_frame(frame) {}
+    bool Busy() const override { return (m_frame.App().UiBusyFlags & kBusyGuiLocked) != 0; }
+    bool ModelLoaded() const override { return m_frame.m_bVmLoaded != FALSE; }
+    void ShowErrorList() override
+    {
+        if (guiGetErrorCount() > 0)
+            m_frame.App().ShowErrorList();
+    }
+    void RedrawViews() override { m_frame.RedrawViews(); }
+    void UpdateMessages() override
+    {
+        if (m_frame.m_wndMessage.IsCreated())
+            m_frame.m_wndMessage.UpdateMessages();
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+constexpr int kVmPaneWidth = 320, kVmPaneHeight = 600;
+
 } // namespace
+
+CVmPropertiesWnd& CMainFrame::MachineModelPaneObject()
+{
+    if (!m_pVmPane) {
+        m_pVmHost = std::make_unique<FrameVmHost>(*this);
+        m_pVmPane = std::make_unique<CVmPropertiesWnd>(*m_pVmHost);
+    }
+    return *m_pVmPane;
+}
+
+void CMainFrame::AddMachineModelDock(TxFrameLayout& layout)
+{
+    CVmPropertiesWnd* pane = &MachineModelPaneObject();
+    TxDockGrid dock;
+    dock.title = VmText(IDS_VM_PANE_TITLE);
+    dock.grid = &pane->Property();
+    dock.shown = [pane] { return pane->IsCreated() && pane->IsVisible(); };
+    dock.tree = &pane->Tree();
+    dock.treeSelected = [pane](HTREEITEM item) { pane->OnTreeSelected(item); };
+    dock.edited = [pane](size_t row, const std::wstring& text) { pane->Property().EditRow(row, text); };
+    layout.gridPanes.push_back(std::move(dock));
+}
+
+void CMainFrame::OnViewMachineModelPane()
+{
+    MachineModelPaneObject();
+    if (!m_pVmPane->IsCreated()) {
+        if (!m_pVmPane->Create(VmText(IDS_VM_PANE_TITLE).c_str(), this, kVmPaneId, CTxDockablePane::kSplitTwo))
+            return;
+        m_pVmPane->SetClientSize(kVmPaneWidth, kVmPaneHeight);
+    }
+    UpdateMachineModelPane();
+    m_pVmPane->ShowPane(TRUE);
+}
+
+void CMainFrame::UpdateMachineModelPane()
+{
+    if (!m_pVmPane || !m_pVmPane->IsCreated())
+        return;
+    m_pVmPane->m_bVmLoaded = m_bVmLoaded;
+    if (m_bVmLoaded)
+        m_pVmPane->FillAxisCombo();
+    m_pVmPane->UpdateTree();
+}
+
+bool CMainFrame::MachineModelPaneIdle() const
+{
+    const CTxshellApp& app = App();
+    return m_bVmLoaded && m_pVmPane && m_pVmPane->IsCreated() && ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 &&
+           (app.UiBusyFlags & kBusyOneBlock) == 0;
+}
+
+void CMainFrame::OnVmJog(UINT id)
+{
+    if (!MachineModelPaneIdle())
+        return;
+    m_pVmPane->Jog(id == ID_VM_JOG_PLUS ? 1 : id == ID_VM_JOG_MINUS ? -1 : 0);
+}
+
+void CMainFrame::OnUpdateVmJog(CCmdUI* cmdUI) { cmdUI->Enable(MachineModelPaneIdle() && m_pVmPane->JogAxis() >= 0); }
+
+void CMainFrame::OnVmNextJogAxis()
+{
+    if (!MachineModelPaneIdle())
+        return;
+    const auto& choices = m_pVmPane->AxisChoices();
+    const auto at = std::find_if(choices.begin(), choices.end(),
+                                 [this](const auto& choice) { return choice.second == m_pVmPane->JogAxis(); });
+    if (!choices.empty())
+        m_pVmPane->SetJogAxis(at == choices.end() || at + 1 == choices.end() ? choices.front().second : (at + 1)->second);
+}
+
+void CMainFrame::OnUpdateVmNextJogAxis(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(MachineModelPaneIdle() && !m_pVmPane->AxisChoices().empty());
+}
+
+void CMainFrame::OnVmComponentCommand(UINT id)
+{
+    if (!m_pVmPane || !m_pVmPane->IsCreated())
+        return;
+    if (id == ID_VM_ADD_COMPONENT)
+        m_pVmPane->OnAddComponent();
+    else
+        m_pVmPane->OnDeleteComponent();
+}
+
+void CMainFrame::OnUpdateVmComponentCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_bVmLoaded && m_pVmPane && m_pVmPane->IsCreated() && m_pVmPane->IsVisible());
+}
 
 void CMainFrame::OnFileOpenMachineModel()
 {
@@ -115,6 +235,7 @@ long CMainFrame::LoadMachineModelFile(const std::wstring& path)
         guiVmAttachWJ(unit);
     if (m_wndMessage.IsCreated())
         m_wndMessage.UpdateMessages();
+    UpdateMachineModelPane();
     return 0;
 }
 
@@ -180,6 +301,7 @@ long CMainFrame::UnloadMachineModel()
             guiSetVmShowMode(view->m_lViewNo, view->m_lDispFlags);
     }
     m_bVmLoaded = FALSE;
+    UpdateMachineModelPane();
     return result;
 }
 
@@ -192,4 +314,60 @@ int CMainFrame::QuerySaveMachineModel()
     if (answer == IDYES && SaveMachineModelAs() < 0)
         App().ShowErrorList();
     return answer;
+}
+
+namespace {
+
+// The drawing bit each switch command turns on and off.
+constexpr DWORD kRenderBits[] = {0x8, 0x2, 0x10, 0x20};
+constexpr DWORD kViewBit31 = 0x80000000;
+
+// An edition with machine models, no run or job, not a batch, and a model loaded.
+bool machineModelCommandsOpen(const CTxshellApp& app, BOOL loaded)
+{
+    return app.m_dwEdition >= 2 && app.UiBusyFlags < kBusyStartupLoad && app.UiViewFlags < kBusyStartupLoad &&
+           !app.m_dwBatchMode && loaded;
+}
+
+} // namespace
+
+void CMainFrame::OnVmRenderSwitch(UINT id)
+{
+    DWORD& mode = Options().vmRenderFlags;
+    mode ^= kRenderBits[id - ID_VM_RENDER_FIRST];
+    guiSetVmOptionRender(static_cast<long>(mode));
+    RedrawViews();
+}
+
+void CMainFrame::OnUpdateVmRenderSwitch(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck((Options().vmRenderFlags & kRenderBits[cmdUI->m_nID - ID_VM_RENDER_FIRST]) != 0);
+    cmdUI->Enable((App().UiViewFlags & kViewBit31) == 0 && m_bVmLoaded);
+}
+
+void CMainFrame::OnVmReplayRecord()
+{
+    m_bVmReplay = !m_bVmReplay;
+    CVmSettingParam setting;
+    setting.SetReplay(m_bVmReplay ? 1 : 0);
+    setting.Apply(CVmSettingParam::kReplay);
+}
+
+void CMainFrame::OnUpdateVmReplayRecord(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(m_bVmReplay ? 1 : 0);
+    cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
+}
+
+void CMainFrame::OnVmUnload()
+{
+    if (DocumentCommandsBusy() || QuerySaveMachineModel() == IDCANCEL)
+        return;
+    UnloadMachineModel();
+    RedrawViews();
+}
+
+void CMainFrame::OnUpdateVmUnload(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
 }

@@ -33,6 +33,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_FILE_CLOSE_NC, L"&Close NC program", nullptr},
     {L"&File", ID_FILE_OPEN_MACHINE_MODEL, L"Open machine mo&del...", nullptr},
     {L"&File", ID_FILE_SAVE_MACHINE_MODEL, L"Sa&ve machine model as...", nullptr},
+    {L"&File", ID_VM_UNLOAD, L"Close the machine model", nullptr},
     {L"&File", ID_FILE_OPEN_TOOLS, L"Open &tool file...", nullptr},
     {L"&File", ID_FILE_SAVE_TOOLS, L"Save tool file...", nullptr},
     {L"&File", ID_TOOL_SETTING, L"Too&l setting...", nullptr},
@@ -124,6 +125,18 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
     {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
     {L"&View", ID_STL_VIEW, L"STL vie&w...", nullptr},
+    {L"&View", ID_VIEW_MACHINE_MODEL_PANE, L"&Machine model pane", nullptr},
+    {L"&View", ID_VM_ADD_COMPONENT, L"Add a machine component", nullptr},
+    {L"&View", ID_VM_DELETE_COMPONENT, L"Delete the machine component", nullptr},
+    {L"&View", ID_VM_JOG_AXIS, L"Jog the next machine axis", nullptr},
+    {L"&View", ID_VM_JOG_PLUS, L"Jog the machine axis up", nullptr},
+    {L"&View", ID_VM_JOG_MINUS, L"Jog the machine axis down", nullptr},
+    {L"&View", ID_VM_JOG_ZERO, L"Machine axis to zero", nullptr},
+    {L"&View", ID_VM_RENDER_FIRST, L"Machine model: show the machine axes", nullptr},
+    {L"&View", ID_VM_RENDER_FIRST + 1, L"Machine model: show each component's axes", nullptr},
+    {L"&View", ID_VM_RENDER_FIRST + 2, L"Machine model: show the world axes", nullptr},
+    {L"&View", ID_VM_RENDER_LAST, L"Machine model: name the set-up points", nullptr},
+    {L"&View", ID_VM_REPLAY_RECORD, L"Machine model: record collisions for replay", nullptr},
     {L"&View", ID_MODEL_COMPARISON, L"Comparison stock from a shape &file...", nullptr},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr},
@@ -208,6 +221,7 @@ void CMainFrame::CreateWindowPeer()
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
+    AddMachineModelDock(layout);
     AddNcPaneDocks(layout);
     AddToolPaneDock(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);

@@ -49,6 +49,21 @@ double TxSetupNumber(const std::wstring& text)
     return value;
 }
 
+bool TxReadWholeNumber(const std::wstring& text, double& value)
+{
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double read = wcstod_l(text.c_str(), &end, cLocale());
+    if (end == text.c_str() || errno == ERANGE || !std::isfinite(read))
+        return false;
+    while (*end == L' ' || *end == L'\t')
+        ++end;
+    if (*end != 0)
+        return false;
+    value = read;
+    return true;
+}
+
 std::wstring TxSetupString(UINT id)
 {
     std::wstring text;

@@ -8,4 +8,6 @@
 
 std::wstring TxSetupNumberText(double value);
 double TxSetupNumber(const std::wstring& text);
+// A number that is the whole text (blanks may follow); false, and value kept, otherwise.
+bool TxReadWholeNumber(const std::wstring& text, double& value);
 std::wstring TxSetupString(UINT id);

@@ -55,6 +55,9 @@
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
+#include "gui_vm.h"
+#include "vmpane/vm_properties_wnd.h"
+#include "app/option_record.h"
 #include "gui_files.h"
 #include "gui_report.h"
 #include "gui_messages.h"
@@ -1474,6 +1477,84 @@ TEST_F(GuiJob, CollidingComponentsAreDrawnInTheCollisionColour)
         EXPECT_FALSE(red(after.at(p[0], p[1]))) << "a reset clears the mark";
     }
     frame_->SetSliderValue(2);
+}
+
+// The machine-model pane from the View menu: the mill model's components in their groups in
+// the dock's tree, a component clicked there shows its properties, and a value typed into the
+// grid reaches the model. (TX_GUI_MACHINE_MODEL_SCREENSHOT names the window's picture.)
+TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    ASSERT_TRUE(session_->trigger("&Machine model pane"));
+    qt.ProcessEventsFor(100);
+    QDockWidget* dock = nullptr;
+    for (QDockWidget* d : session_->peer->Window()->findChildren<QDockWidget*>())
+        if (d->windowTitle().trimmed() == QStringLiteral("Machine model"))
+            dock = d;
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    const QList<QTreeWidget*> trees = dock->findChildren<QTreeWidget*>();
+    ASSERT_EQ(trees.size(), 2);
+    QTreeWidget* components = trees[0]->columnCount() == 1 ? trees[0] : trees[1];
+    QTreeWidget* grid = components == trees[0] ? trees[1] : trees[0];
+    ASSERT_EQ(components->topLevelItemCount(), 1);
+    EXPECT_EQ(components->topLevelItem(0)->text(0), QStringLiteral("MILL3 vertical mill"));
+    const QList<QTreeWidgetItem*> tables = components->findItems(QStringLiteral("table"), Qt::MatchRecursive);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_NE(tables[0]->parent(), nullptr) << "the table stands in a group below the machine";
+    components->setCurrentItem(tables[0]);
+    emit components->itemClicked(tables[0], 0);
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(guiGetCurVmCompID(), 3);
+    const QList<QTreeWidgetItem*> names = grid->findItems(QStringLiteral("Name"), Qt::MatchRecursive);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0]->text(1), QStringLiteral("table"));
+
+    // the offset's Z typed in the grid
+    QTreeWidgetItem* z = nullptr;
+    for (QTreeWidgetItem* item : grid->findItems(QStringLiteral("Z"), Qt::MatchRecursive))
+        if (item->parent() && item->parent()->text(0) == QStringLiteral("Offset"))
+            z = item;
+    ASSERT_NE(z, nullptr);
+    EXPECT_TRUE(z->flags() & Qt::ItemIsEditable);
+    z->setText(1, QStringLiteral("-30"));
+    qt.ProcessEventsFor(100);
+    tagGUIVmCompProperty record{};
+    ASSERT_EQ(guiGetVmCompProperty(&record), 0);
+    EXPECT_DOUBLE_EQ(record.offset[2], -30.0);
+    const QList<QTreeWidgetItem*> zs = grid->findItems(QStringLiteral("Z"), Qt::MatchRecursive);
+    EXPECT_TRUE(std::any_of(zs.begin(), zs.end(), [](QTreeWidgetItem* item) {
+        return item->parent()->text(0) == QStringLiteral("Offset") && item->text(1) == QStringLiteral("-30.0");
+    })) << "the grid shows what the model took";
+    if (const char* screenshot = std::getenv("TX_GUI_MACHINE_MODEL_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    ASSERT_EQ(guiSetVmCompProperty(3, L"-25", 8), 0);
+
+    // Z chosen from X and jogged down by 100 twice: the second jog meets the table
+    ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
+    ASSERT_TRUE(session_->trigger("Jog the next machine axis") && session_->trigger("Jog the next machine axis"));
+    EXPECT_EQ(frame_->MachineModelPane()->JogAxis(), 2);
+    ASSERT_TRUE(session_->trigger("Jog the machine axis down") && session_->trigger("Jog the machine axis down"));
+    qt.ProcessEventsFor(100);
+    EXPECT_NE(frame_->MessagePaneText().find(L"head meets table"), std::wstring::npos);
+    ASSERT_TRUE(session_->trigger("Machine axis to zero"));
+
+    // the machine axes drawn and hidden again; collisions recorded for the replay and not
+    const DWORD render = Options().vmRenderFlags;
+    ASSERT_TRUE(session_->trigger("Machine model: show the machine axes"));
+    EXPECT_EQ(Options().vmRenderFlags, render ^ 0x8);
+    ASSERT_TRUE(session_->trigger("Machine model: show the machine axes"));
+    EXPECT_EQ(Options().vmRenderFlags, render);
+    const BOOL replay = frame_->m_bVmReplay;
+    ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
+    EXPECT_NE(frame_->m_bVmReplay, replay);
+    EXPECT_EQ(CVmSettingParam().GetReplay() != 0, frame_->m_bVmReplay != FALSE);
+    ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
+    dock->hide();
+    frame_->MachineModelPane()->ShowPane(FALSE);
+    qt.ProcessEventsFor(50);
 }
 
 // The machine model's collision check switched off on the options sheet's simulation page:

@@ -9,13 +9,16 @@
 #include <QHeaderView>
 #include <QSplitter>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QCursor>
 #include <QStatusBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/qt_view_peer.h"
@@ -197,19 +200,90 @@ void TxQtFramePeer::AddStatusPanes(CMFCStatusBar& bar)
 void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
 {
     auto* dock = new QDockWidget(txToQt(pane.title), m_window);
+    dock->setObjectName(QStringLiteral("TxGridDock-%1").arg(m_gridDocks.size()));
     auto* tree = new QTreeWidget(dock);
     tree->setColumnCount(2);
     tree->setHeaderHidden(!pane.grid->IsHeaderCtrl());
     tree->setHeaderLabels({txToQt(pane.grid->HeaderTitle(0)), txToQt(pane.grid->HeaderTitle(1))});
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dock->setWidget(tree);
     if (pane.activated)
         QObject::connect(tree, &QTreeWidget::itemActivated, tree, [activated = pane.activated](QTreeWidgetItem* item) {
             activated(item->data(0, Qt::UserRole).toULongLong());
         });
+    if (pane.edited)
+        ConnectGridEdits(tree, pane);
+    QTreeWidget* items = nullptr;
+    if (pane.tree) {
+        auto* split = new QSplitter(Qt::Vertical, dock);
+        items = new QTreeWidget(split);
+        items->setHeaderHidden(true);
+        items->setColumnCount(1);
+        if (pane.treeSelected)
+            QObject::connect(items, &QTreeWidget::itemClicked, items, [selected = pane.treeSelected](QTreeWidgetItem* item) {
+                selected(reinterpret_cast<TxTreeItem*>(item->data(0, Qt::UserRole).toULongLong()));
+            });
+        split->addWidget(items);
+        split->addWidget(tree);
+        dock->setWidget(split);
+    } else {
+        dock->setWidget(tree);
+    }
     m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();
-    m_gridDocks.push_back({pane, dock, tree, {}});
+    m_gridDocks.push_back({pane, dock, tree, {}, ~0UL, items, {}});
+}
+
+// A double click on an editable row edits its value in place, or offers a drop-down's
+// choices; what the user ends with goes to the grid.
+void TxQtFramePeer::ConnectGridEdits(QTreeWidget* tree, const TxDockGrid& pane)
+{
+    tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    const CMFCPropertyGridCtrl* grid = pane.grid;
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [tree, grid, edited = pane.edited](QTreeWidgetItem* item, int) {
+        const size_t row = item->data(0, Qt::UserRole).toULongLong();
+        const CMFCPropertyGridProperty* property = grid->ShownProperty(row);
+        if (!property || property->Options().empty())
+            return;
+        QMenu menu(tree);
+        for (const std::wstring& option : property->Options())
+            menu.addAction(txToQt(option));
+        if (QAction* chosen = menu.exec(QCursor::pos()))
+            edited(row, txFromQt(chosen->text()));
+    });
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [edited = pane.edited](QTreeWidgetItem* item, int column) {
+        if (column == 1)
+            edited(item->data(0, Qt::UserRole).toULongLong(), txFromQt(item->text(1)));
+    });
+}
+
+// The tree's items as shown: expanded items' children below them.
+void TxQtFramePeer::RefreshDockTree(GridDock& dock)
+{
+    const CTreeCtrl& tree = *dock.source.tree;
+    std::vector<TreeRow> rows;
+    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
+        for (; item; item = tree.GetNextSiblingItem(item)) {
+            rows.push_back({depth, tree.GetItemText(item), item, item == tree.GetSelectedItem()});
+            walk(tree.GetChildItem(item), depth + 1);
+        }
+    };
+    walk(tree.GetRootItem(), 0);
+    if (rows == dock.itemsShown)
+        return;
+    dock.itemsShown = std::move(rows);
+    const QSignalBlocker blocker(dock.items);
+    dock.items->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    for (const TreeRow& row : dock.itemsShown) {
+        parents.resize(static_cast<size_t>(std::min<int>(row.depth, static_cast<int>(parents.size()))));
+        auto* item = parents.empty() ? new QTreeWidgetItem(dock.items, {txToQt(row.text)})
+                                     : new QTreeWidgetItem(parents.back(), {txToQt(row.text)});
+        item->setData(0, Qt::UserRole, static_cast<qulonglong>(reinterpret_cast<uintptr_t>(row.item)));
+        if (row.selected)
+            dock.items->setCurrentItem(item);
+        parents.push_back(item);
+    }
+    dock.items->expandAll();
 }
 
 // The grid's shown rows as a tree: a row goes under the last row one level up.
@@ -219,6 +293,8 @@ void TxQtFramePeer::RefreshGridDock(GridDock& dock)
     const bool shown = !dock.source.shown || dock.source.shown();
     if (dock.dock->isVisible() != shown)
         dock.dock->setVisible(shown);
+    if (shown && dock.items)
+        RefreshDockTree(dock);
     if (!shown || !grid.IsRedrawOn() || grid.Revision() == dock.revision)
         return;
     dock.revision = grid.Revision();
@@ -226,6 +302,7 @@ void TxQtFramePeer::RefreshGridDock(GridDock& dock)
     if (rows == dock.shown)
         return;
     dock.shown = std::move(rows);
+    const QSignalBlocker blocker(dock.tree);
     dock.tree->setHeaderHidden(!grid.IsHeaderCtrl());
     dock.tree->setHeaderLabels({txToQt(grid.HeaderTitle(0)), txToQt(grid.HeaderTitle(1))});
     dock.tree->clear();
@@ -237,10 +314,19 @@ void TxQtFramePeer::RefreshGridDock(GridDock& dock)
                                      : new QTreeWidgetItem(parents.back(), columns);
         if (row.group)
             item->setFirstColumnSpanned(true);
-        item->setData(0, Qt::UserRole, static_cast<qulonglong>(&row - dock.shown.data()));
+        const size_t index = static_cast<size_t>(&row - dock.shown.data());
+        item->setData(0, Qt::UserRole, static_cast<qulonglong>(index));
+        const CMFCPropertyGridProperty* property = grid.ShownProperty(index);
+        if (dock.source.edited && property && !row.group && property->IsAllowEdit() && property->IsEnabled() &&
+            property->Options().empty())
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+        if (property && !property->IsEnabled())
+            item->setDisabled(true);
         parents.push_back(item);
     }
     dock.tree->expandAll();
+    if (dock.items) // a grid under a tree shows its names whole
+        dock.tree->resizeColumnToContents(0);
 }
 
 void TxQtFramePeer::AddSlider(QToolBar& toolBar, CToolBarSliderButton& button)

@@ -57,12 +57,22 @@ private:
         QPlainTextEdit* text;
         std::wstring shown;
     };
+    // One shown item of a dock's tree: its depth, text, item and whether it is selected.
+    struct TreeRow {
+        int depth;
+        std::wstring text;
+        TxTreeItem* item;
+        bool selected;
+        bool operator==(const TreeRow&) const = default;
+    };
     struct GridDock {
         TxDockGrid source;
         QDockWidget* dock;
         QTreeWidget* tree;
         std::vector<TxPropertyRow> shown;
         unsigned long revision = ~0UL;
+        QTreeWidget* items = nullptr; // the dock's tree above the grid, when it has one
+        std::vector<TreeRow> itemsShown;
     };
     struct TabsDock {
         TxDockTabs source;
@@ -85,6 +95,8 @@ private:
     void AddStatusPanes(CMFCStatusBar& bar);
     void AddGridDock(const TxDockGrid& pane);
     static void RefreshGridDock(GridDock& dock);
+    static void RefreshDockTree(GridDock& dock);
+    static void ConnectGridEdits(QTreeWidget* tree, const TxDockGrid& pane);
     void AddTabsDock(const TxDockTabs& pane);
     static void RefreshTabsDock(TabsDock& dock);
     void AddSlider(QToolBar& toolBar, CToolBarSliderButton& button);

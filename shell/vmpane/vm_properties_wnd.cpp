@@ -1,0 +1,140 @@
+// The machine-model pane over the engine's model.
+#include "vmpane/vm_properties_wnd.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "foundation/shell_status.h"
+#include "gui_vm.h"
+#include "tx_format.h"
+#include "vmpane/vm_pane_host.h"
+
+const TxMessageMap* CVmPropertiesWnd::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnWmCreate<&CVmPropertiesWnd::OnCreate>(),
+    };
+    static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
+    return &map;
+}
+
+int CVmPropertiesWnd::OnCreate(LPCREATESTRUCT)
+{
+    m_wndTree.FillTree(0);
+    if (!m_wndProperty.Create(this, kVmPropertyGridId))
+        return kShellFailed;
+    m_wndProperty.Attach(&m_host, [this] { UpdateTree(); }, [this] { m_wndProperty.UpdateMachinePosition(); });
+    m_wndProperty.BuildGroups();
+    m_pWnd1 = &m_wndTree;
+    m_pWnd2 = &m_wndProperty;
+    return 0;
+}
+
+void CVmPropertiesWnd::UpdateTree()
+{
+    long keep = m_wndTree.SelectedComponent();
+    if (guiIsSpecComp(keep) == 1)
+        keep = 0;
+    m_wndTree.DeleteAllItems();
+    m_wndTree.FillTree(0);
+    m_wndTree.SelectComponent(keep);
+    m_wndProperty.UpdateProperty();
+}
+
+void CVmPropertiesWnd::MakeCurrent(long id)
+{
+    if (m_host.Busy())
+        return;
+    guiSetCurVmCompID(id);
+    m_wndProperty.UpdateProperty();
+    guiSetHiLightVmComp();
+    m_host.RedrawViews();
+}
+
+void CVmPropertiesWnd::OnTreeSelected(HTREEITEM item)
+{
+    if (!item || !m_wndTree.SelectItem(item))
+        return;
+    MakeCurrent(static_cast<long>(m_wndTree.GetItemData(item)));
+}
+
+void CVmPropertiesWnd::SelectComponent(long id)
+{
+    m_wndTree.SelectComponent(id);
+    MakeCurrent(id);
+}
+
+void CVmPropertiesWnd::OnAddComponent()
+{
+    const long result = m_wndTree.AddComponent();
+    if (result < 0)
+        m_host.ShowErrorList();
+    else
+        SelectComponent(result);
+    m_host.RedrawViews();
+}
+
+void CVmPropertiesWnd::OnDeleteComponent()
+{
+    HTREEITEM selected = m_wndTree.GetSelectedItem();
+    if (selected && guiDeleteVmComp(static_cast<long>(m_wndTree.GetItemData(selected))) == 0) {
+        HTREEITEM parent = m_wndTree.GetParentItem(selected);
+        for (HTREEITEM child = m_wndTree.GetChildItem(selected); child; child = m_wndTree.GetNextSiblingItem(child))
+            m_wndTree.CopySubtree(child, parent ? parent : TVI_ROOT);
+        m_wndTree.DeleteItem(selected);
+    }
+    UpdateTree();
+    m_host.RedrawViews();
+    SelectComponent(0);
+}
+
+namespace {
+
+constexpr long kMovingAxes = 15;
+
+// The direction keyword of a direction code, empty for an unknown one.
+std::wstring directionName(long code)
+{
+    static const std::vector<std::wstring> names = [] {
+        std::vector<std::wstring> read;
+        auto block = std::make_unique<tagGUIPackParams>();
+        if (guiGetMoveDirType(block.get()) == 0)
+            for (int k = 0; k < block->leadInts[5] && k < 32; ++k) {
+                block->texts[k][kGuiTextChars - 1] = 0;
+                read.emplace_back(block->texts[k]);
+            }
+        return read;
+    }();
+    return code >= 0 && code < static_cast<long>(names.size()) ? names[static_cast<size_t>(code)] : std::wstring();
+}
+
+} // namespace
+
+void CVmPropertiesWnd::FillAxisCombo()
+{
+    const long previous = m_nJogAxis < 0 ? 0 : m_nJogAxis;
+    m_axisChoices.clear();
+    for (long axis = 0; axis < kMovingAxes; ++axis) {
+        tagGUIVmMoveAxisProperty property{};
+        if (guiGetMoveAxisProperty(axis, &property) != 0 || property.direction <= 0)
+            continue;
+        property.name[std::size(property.name) - 1] = 0;
+        const std::wstring name = property.name[0] ? property.name : directionName(property.direction);
+        m_axisChoices.emplace_back(TxFormatString(L"%ld:%ls", axis + 1, name.c_str()), axis);
+    }
+    const bool listed = std::any_of(m_axisChoices.begin(), m_axisChoices.end(),
+                                    [previous](const auto& choice) { return choice.second == previous; });
+    m_nJogAxis = listed || m_axisChoices.empty() ? previous : m_axisChoices.front().second;
+}
+
+void CVmPropertiesWnd::Jog(long direction)
+{
+    if (m_nJogAxis < 0)
+        return;
+    guiVmJogMove(m_nJogAxis, direction);
+    m_host.RedrawViews();
+    m_host.ShowErrorList();
+    m_wndProperty.UpdateMachinePosition();
+    m_host.UpdateMessages();
+}
