@@ -14,6 +14,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 #include "core/engine_status.h"
 
@@ -257,6 +258,24 @@ void spreadWorkOffsetColumns(WorkOffsetTable& rows, int number)
         return;
     for (WorkOffsetRow& row : rows)
         row.axisValues[static_cast<size_t>(number - 1)] = row.coords[static_cast<size_t>(column)];
+}
+
+
+// The status items X to W show the programmed positions: a base axis's from the modal
+// state, an additional axis's its own programmed value; a letter in diameter mode doubles.
+void connectStatusPositions()
+{
+    static constexpr wchar_t kLetters[kStatusAxisCount + 1] = L"XYZABCUVW";
+    NcStatusInputs& in = ncStatusInputs();
+    ModalState& m = ncModal();
+    const double* base[6] = {&m.programPos.x, &m.programPos.y, &m.programPos.z,
+                             &m.programRotary.x, &m.programRotary.y, &m.programRotary.z};
+    for (int i = 0; i < kStatusAxisCount; ++i) {
+        in.axes[i] = {i < 6 ? base[i] : nullptr, nullptr, &ncBlockWords().at(kLetters[i]).diameterMode};
+        for (int n = 1; i >= 6 && n <= kMchAxisCount && !in.axes[i].current; ++n)
+            if (axisRecord(n).letter == kLetters[i] && keepsProgramValue(axisRecord(n)))
+                in.axes[i].current = &ncAxisValues().program[static_cast<size_t>(n - 1)];
+    }
 }
 
 } // namespace
@@ -510,6 +529,7 @@ void ncRefreshAfterAdditionalAxisWord(const BlockWords& words)
 
 void ncInitAllPathPositions(const BlockWords&)
 {
+    connectStatusPositions();
     if (ncAxisCount() == 0)
         return;
     forEveryPath(

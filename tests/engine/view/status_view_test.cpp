@@ -111,6 +111,23 @@ TEST_F(StatusViewJob, TheToolSpindleMotionAndMacroItemsShowWhatTheProgramSet)
 }
 
 // The move-mode item shows the word of the last motion keyword.
+// The position items read the programmed position, not a constant: after the arc the
+// tool stands at X20 Y20 Z35 of the program, and the block before at X10 Y10 Z35.
+TEST_F(StatusViewJob, ThePositionItemsShowWhereTheProgramPutTheTool)
+{
+    constexpr int32_t kX = 0, kY = 1, kZ = 2, kA = 3;
+    ASSERT_EQ(guiStatNC_CreateView(0), 0);
+    showItems({{kX, nullptr}, {kY, nullptr}, {kZ, nullptr}, {kA, nullptr}});
+    const std::wstring program = scratch_.folder() + L"/positions.nc";
+    std::ofstream(platToUtf8(program)) << "T1 M06\n"
+                                          "G90 G00 X10. Y10. Z40.\n"
+                                          "G01 Z35. F500.\n"
+                                          "G02 X20. Y20. I10. J0.\n";
+    ASSERT_EQ(jobRun(program), 0);
+    EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{L"20.0000", L"20.0000", L"35.0000", L"0.0000"}));
+    guiStatNC_DestroyView(0);
+}
+
 TEST_F(StatusViewJob, TheMoveModeItemFollowsTheMotionKeyword)
 {
     ASSERT_EQ(guiStatNC_CreateView(0), 0);
