@@ -2,6 +2,7 @@
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "panes/tool_path_wnd.h"
 
 #include <algorithm>
 
@@ -114,6 +115,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr},
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr},
     {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_VIEW_TOOL_PATH_PANE, L"&Tool path pane", nullptr},
+    {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
     {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr},
     {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr},
@@ -208,6 +211,7 @@ void CMainFrame::CreateWindowPeer()
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
     AddNcPaneDocks(layout);
+    AddToolPathDock(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();
@@ -283,6 +287,7 @@ void CMainFrame::MDIActivate(CWnd* child)
         if (view->Peer())
             view->Peer()->Activate();
     }
+    FollowActiveViewInToolPathPane();
 }
 
 void CMainFrame::OnWindowManager()
