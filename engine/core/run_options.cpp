@@ -170,18 +170,21 @@ void guiGetPlotOutSetting(tagGUIPackParams* params)
 
 void guiClearRunNCData()
 {
+    CEngineLockGuard lock; // the run adds to the sets while the window reads them
     g_options.runLines[0].clear();
     g_options.runLines[1].clear();
 }
 
 void guiSetRunNCData(long channel, long line)
 {
+    CEngineLockGuard lock;
     if (channel == 1 || channel == 2)
         g_options.runLines[channel - 1].insert(static_cast<int32_t>(line));
 }
 
 void guiGetRunNCData(long channel, std::set<int32_t>* lines)
 {
+    CEngineLockGuard lock;
     if (lines && (channel == 1 || channel == 2))
         *lines = g_options.runLines[channel - 1];
 }

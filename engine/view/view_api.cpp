@@ -1,6 +1,7 @@
 // The exported view functions: the view records' life, size, plane and drawing. GL is used
 // only under the engine lock: the view is made current after locking and released before
 // unlocking, so the run thread and the GUI thread never share a current context.
+#include "gui_engine.h"
 #include "gui_view.h"
 
 #include "core/engine_lock.h"
@@ -139,8 +140,12 @@ void followTool(const txpos& point, int stepType)
     ToolPathArc arc;
     const bool firstStep = motCurrentMove().stepIndex == 0;
     const bool onArc = currentArc(&arc, firstStep);
-    viewAddToolPathPoint(pathStep(point, stepType, onArc ? &arc : nullptr), onArc ? &arc : nullptr,
-                         onArc && firstStep, onArc ? &motLastArcStep() : nullptr);
+    const ToolPathPoint step = pathStep(point, stepType, onArc ? &arc : nullptr);
+    viewAddToolPathPoint(step, onArc ? &arc : nullptr, onArc && firstStep, onArc ? &motLastArcStep() : nullptr);
+    // what the run used, for the tool-path pane to list alone
+    guiSetRunNCData(1, step.tool);
+    if (step.workCoord >= 0)
+        guiSetRunNCData(2, step.workCoord);
     noteStepBlock(stepType);
     const int32_t kind = engRunState().runKind;
     if (kind != kRunContinuous && kind != kRunSingleBlock)

@@ -12,7 +12,7 @@ struct TxTreeItem {
     int selectedImage = 0;
     bool expanded = false;
     bool checked = false;
-    uintptr_t data = 0;
+    DWORD_PTR data = 0;
     TxTreeItem* parent = nullptr;
     std::vector<std::unique_ptr<TxTreeItem>> children;
 };
@@ -63,7 +63,8 @@ HTREEITEM CTreeCtrl::InsertItem(const wchar_t* text, int image, int selectedImag
     item->parent = parent == TVI_ROOT ? nullptr : parent;
     HTREEITEM made = item.get();
     auto at = std::find_if(siblings.begin(), siblings.end(), [after](const auto& s) { return s.get() == after; });
-    siblings.insert(at == siblings.end() ? siblings.end() : at + 1, std::move(item));
+    siblings.insert(after == TVI_FIRST ? siblings.begin() : at == siblings.end() ? siblings.end() : at + 1,
+                    std::move(item));
     return made;
 }
 
@@ -120,9 +121,7 @@ BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
 
 BOOL CTreeCtrl::GetCheck(HTREEITEM item) const { return Holds(item) && item->checked; }
 
-std::wstring CTreeCtrl::GetItemText(HTREEITEM item) const { return Holds(item) ? item->text : std::wstring(); }
-
-BOOL CTreeCtrl::SetItemData(HTREEITEM item, uintptr_t data)
+BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data)
 {
     if (!Holds(item))
         return FALSE;
@@ -130,7 +129,9 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM item, uintptr_t data)
     return TRUE;
 }
 
-uintptr_t CTreeCtrl::GetItemData(HTREEITEM item) const { return Holds(item) ? item->data : 0; }
+DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const { return Holds(item) ? item->data : 0; }
+
+std::wstring CTreeCtrl::GetItemText(HTREEITEM item) const { return Holds(item) ? item->text : std::wstring(); }
 
 BOOL CTreeCtrl::SortChildren(HTREEITEM item)
 {
@@ -275,8 +276,9 @@ TVHITTESTINFO CTxTreeCtrlEx::HitTestAt(POINT point) const
 
 void CTxTreeCtrlEx::Report(UINT message, TVHITTESTINFO& info)
 {
+    // straight to the parent's handling, as a send would: a pane has no handle of its own
     if (info.hItem && GetParent())
-        GetParent()->SendMessage(message, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&info));
+        GetParent()->WindowProc(message, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&info));
 }
 
 // The point is hit-tested before the tree acts on the click, so the record names the item
@@ -285,6 +287,16 @@ void CTxTreeCtrlEx::OnLButtonDown(POINT point)
 {
     TVHITTESTINFO info = HitTestAt(point);
     CTreeCtrl::OnLButtonDown(point);
+    Report(UM_TREE_CLICK, info);
+}
+
+void CTxTreeCtrlEx::ClickCheckBox(HTREEITEM item)
+{
+    if (!m_bCheckBoxes || !IsWindowEnabled() || !Holds(item))
+        return;
+    SetCheck(item, !GetCheck(item));
+    SelectItem(item);
+    TVHITTESTINFO info{{0, 0}, TVHT_ONITEMSTATEICON, item};
     Report(UM_TREE_CLICK, info);
 }
 

@@ -9,10 +9,13 @@
 
 #include "mfc/frame_wnd.h"
 
+using DWORD_PTR = uintptr_t; // a data word that may hold a pointer
+
 struct TxTreeItem;
 using HTREEITEM = TxTreeItem*;
-// Inserting under the root, and after the last child.
+// Inserting under the root, before the first child and after the last.
 inline const HTREEITEM TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000));
+inline const HTREEITEM TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFF));
 inline const HTREEITEM TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE));
 
 // Where a point lies in a row.
@@ -21,6 +24,7 @@ constexpr UINT TVHT_ONITEMICON = 0x0002;
 constexpr UINT TVHT_ONITEMLABEL = 0x0004;
 constexpr UINT TVHT_ONITEMINDENT = 0x0008;
 constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
 constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL;
 
 constexpr UINT TVE_COLLAPSE = 0x0001;
@@ -51,9 +55,6 @@ public:
     HTREEITEM GetParentItem(HTREEITEM item) const;
     BOOL ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != nullptr; }
     std::wstring GetItemText(HTREEITEM item) const;
-    // A word the owner keeps with the item (0 for an item not in the tree).
-    BOOL SetItemData(HTREEITEM item, uintptr_t data);
-    uintptr_t GetItemData(HTREEITEM item) const;
     // The item's children (TVI_ROOT: the top level) in the order of their texts; equal texts
     // keep their order.
     BOOL SortChildren(HTREEITEM item);
@@ -61,6 +62,12 @@ public:
     BOOL SetCheck(HTREEITEM item, BOOL check = TRUE);
     BOOL GetCheck(HTREEITEM item) const;
     BOOL m_bCheckBoxes = FALSE;
+    // A value the program keeps with an item (0 at first, and for an item not in the tree).
+    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
+    DWORD_PTR GetItemData(HTREEITEM item) const;
+    // A disabled tree takes no clicks.
+    void EnableWindow(BOOL enable) { m_bEnabled = enable != FALSE; }
+    BOOL IsWindowEnabled() const { return m_bEnabled; }
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
 
     BOOL Expand(HTREEITEM item, UINT code);
@@ -96,14 +103,17 @@ public:
     virtual void OnLButtonDblClk(POINT point);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+protected:
+    bool Holds(HTREEITEM item) const;
+
 private:
     std::vector<std::unique_ptr<TxTreeItem>>& ChildrenOf(HTREEITEM parent);
     const std::vector<std::unique_ptr<TxTreeItem>>* ChildrenOf(HTREEITEM parent) const;
     int Depth(HTREEITEM item) const;
-    bool Holds(HTREEITEM item) const;
 
     std::vector<std::unique_ptr<TxTreeItem>> m_roots;
     HTREEITEM m_selected = nullptr;
+    bool m_bEnabled = true;
     int m_cx = 0, m_cy = 0;
     int m_imageWidth = 0;
 };
@@ -119,6 +129,9 @@ public:
 
     void OnLButtonDown(POINT point) override;
     void OnLButtonDblClk(POINT point) override;
+    // The user clicked the item's check box (as a GUI back-end's own tree reports it): the
+    // box toggles, the item is selected and the parent hears of a click on the state icon.
+    void ClickCheckBox(HTREEITEM item);
 
     int m_bPlainImages = 0;
 

@@ -73,6 +73,21 @@ struct TxDockTabs {
     std::function<void()> closed;
 };
 
+class CTxTreeCtrlEx;
+
+// A dockable pane showing a tree with check boxes, with one switch button above it; read
+// again when the GUI goes idle, shown only while shown() says so.
+struct TxDockTree {
+    std::function<std::wstring()> title;
+    CTxTreeCtrlEx* tree = nullptr;
+    std::function<bool()> shown;
+    std::function<void()> closed;
+    // The switch above the tree: its text, whether it is down, and the user pressing it.
+    std::wstring switchText;
+    std::function<bool()> switchDown;
+    std::function<void()> switchPressed;
+};
+
 struct TxFrameLayout {
     std::span<const TxMenuCommand> commands;
     // Each shown while it has buttons and is visible; a button of a menu command triggers
@@ -85,6 +100,7 @@ struct TxFrameLayout {
     std::vector<TxDockText> dockPanes;
     std::vector<TxDockGrid> gridPanes;
     std::vector<TxDockTabs> tabPanes;
+    std::vector<TxDockTree> treePanes;
 };
 
 // A 3D view's native window. The surface draws into it from any thread (one at a time,

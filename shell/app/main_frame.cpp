@@ -2,6 +2,7 @@
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
@@ -20,6 +21,7 @@
 #include "automation/tx_batch.h"
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_view.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "mfc/modal_host.h"
@@ -57,8 +59,8 @@ CMainFrame::~CMainFrame()
         AfxJoinAllThreads();
     m_pCurrentJob.reset();
     m_pBatch.reset();
-    if (m_pCodeList)
-        AfxGetBackend().CloseModeless(*m_pCodeList);
+    if (m_pNcCodeList)
+        AfxGetBackend().CloseModeless(*m_pNcCodeList);
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
@@ -107,6 +109,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         LoadBarStates();
         CreateNcPanes();
         CreateToolPane();
+        CreateToolPathPane();
+        LoadPaneStates();
         CreateWindowPeer();
     }
     return 0;
@@ -379,9 +383,21 @@ void CMainFrame::ShowAfterStartup()
 
 void CMainFrame::ApplyRunDisplay(DWORD) {}
 
-void CMainFrame::ClearForReset() { *m_pGuiStopFlag = 0; }
+void CMainFrame::ClearForReset()
+{
+    *m_pGuiStopFlag = 0;
+    // the next run starts with nothing used and every view drawing its whole path (a batch
+    // keeps the filters its commands set)
+    guiClearRunNCData();
+    if (!App().m_dwBatchMode)
+        guiClearPostureValue(-1);
+}
 
-void CMainFrame::RefreshAfterReset() { m_bResetRequired = FALSE; }
+void CMainFrame::RefreshAfterReset()
+{
+    m_bResetRequired = FALSE;
+    RefreshToolPathPane();
+}
 
 void CMainFrame::RefreshAfterRun() { SendMessage(WM_ENGINE_RUN_END); }
 

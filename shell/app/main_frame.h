@@ -24,6 +24,7 @@
 #include "tooldlg/tools_wnd.h"
 
 class CNcStatManager;
+class CToolPathWnd;
 
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
@@ -268,7 +269,7 @@ public:
     // Engine messages.
     LRESULT OnEngineRunEnd(WPARAM, LPARAM);
     LRESULT OnEngineStatus(WPARAM, LPARAM);
-    LRESULT OnSimStepDone(WPARAM, LPARAM) { return 0; }
+    LRESULT OnSimStepDone(WPARAM, LPARAM);
     LRESULT OnMacroHideSingle(WPARAM, LPARAM);
     LRESULT OnRedrawForRun(WPARAM, LPARAM);
     // The end of a pick in a view (lParam: 0 nothing picked, above 0 picked, below 0 the
@@ -343,20 +344,20 @@ public:
     // The NC panes of the channels; null in a batch run.
     CNcStatManager* NcPanes() const { return m_pNcPanes.get(); }
     // The NC code list while it is open, else null.
-    CNcCodeList* CodeList() const;
+    CNcCodeList* NcCodeList() const;
     void CreateNcPanes();
     // The NC pane of channel 1 and the program numbers as docks of the window.
     void AddNcPaneDocks(TxFrameLayout& layout);
     // What the window shows of the channel's pane.
     TxDockTabs NcPaneDock(int channel);
-    void PaneCreated(int channel) override;
+    void DockPane(int channel) override;
     std::wstring ProgramNumberText();
     // The channel's program as the engine now runs it, shown in its NC pane.
     void ShowNcProgram(long channel, const std::wstring& path);
     void OnShowNcPane(UINT id);
     // The channel's pane made, the program the store runs kept; false when cancelled or
     // refused.
-    bool MakeNcPane(int channel);
+    bool CreateChannelPane(int channel);
     LRESULT OnNcShowSourceLine(WPARAM wParam, LPARAM lParam);
     // The program pane shows the block whose move made the picked element.
     void ShowPickedSourceLine();
@@ -367,6 +368,19 @@ public:
     LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
     void OnShowProgramNumbers();
+
+    // The tool-path pane (main_frame_panes.cpp): made with the window, shown by command 209,
+    // read again after every run step, reset and load and when another view becomes active.
+    void CreateToolPathPane();
+    void AddToolPathDock(TxFrameLayout& layout);
+    void OnShowToolPathPane();
+    void OnUpdateShowToolPathPane(CCmdUI* cmdUI);
+    void RefreshToolPathPane();
+    void FollowActiveViewInToolPathPane();
+    CToolPathWnd* ToolPathPane() const { return m_pToolPathPane.get(); }
+    // Which panes are shown (and their splits), from and into the settings file.
+    void LoadPaneStates();
+    void SavePaneStates();
 
     // The window on a GUI back-end (none headless): menus, toolbar, status panes, the
     // message pane as a dock and the 3D view.
@@ -563,7 +577,8 @@ public:
     void AddToolPaneDock(TxFrameLayout& layout);
     // The tool pane's channel built anew (-1: every channel).
     void RebuildToolPane(long channel);
-    std::unique_ptr<CNcCodeList> m_pCodeList;
+    std::unique_ptr<CToolPathWnd> m_pToolPathPane;
+    std::unique_ptr<CNcCodeList> m_pNcCodeList;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
     // window all the others.
     static constexpr int kToolBarCount = 13;

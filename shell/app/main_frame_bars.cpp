@@ -122,4 +122,5 @@ void CMainFrame::SaveBarStates()
     const std::wstring profile = BarStateProfile();
     SaveAllToolBarStates(profile.c_str());
     m_wndStatusBar.SaveState(profile.c_str());
+    SavePaneStates();
 }

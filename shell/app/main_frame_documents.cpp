@@ -221,7 +221,7 @@ void CMainFrame::OnFileOpenNcTab()
     if (QuerySaveNc(channel) == IDCANCEL)
         return;
     GetFileNameOf(channel, first);
-    if (!m_pNcPanes->GetPane(channel) && !MakeNcPane(channel))
+    if (!m_pNcPanes->GetPane(channel) && !CreateChannelPane(channel))
         return;
     m_pNcPanes->ShowPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel));
     CNcStatWnd* pane = m_pNcPanes->GetPane(channel);

@@ -98,7 +98,7 @@ void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
         layout.dockPanes.push_back({m_pPgnoPane->GetWindowText(), [this] { return ProgramNumberText(); }});
 }
 
-void CMainFrame::PaneCreated(int channel)
+void CMainFrame::DockPane(int channel)
 {
     // panes made before the window exists come with its layout
     if (m_pPeer && m_pNcPanes)
@@ -131,11 +131,11 @@ void CMainFrame::ShowNcProgram(long channel, const std::wstring& path)
 void CMainFrame::OnShowNcPane(UINT id)
 {
     const int channel = CNcStatManager::ChannelOf(id);
-    if (m_pNcPanes && (m_pNcPanes->GetPane(channel) || MakeNcPane(channel)))
+    if (m_pNcPanes && (m_pNcPanes->GetPane(channel) || CreateChannelPane(channel)))
         m_pNcPanes->ShowPane(id);
 }
 
-bool CMainFrame::MakeNcPane(int channel)
+bool CMainFrame::CreateChannelPane(int channel)
 {
     CNcDataManager& store = CNcDataManager::GetInstance();
     int runChannel = -1, runFile = -1;
@@ -150,8 +150,10 @@ bool CMainFrame::MakeNcPane(int channel)
     std::wstring path;
     if (runChannel >= 0)
         store.GetFileName(runChannel, runFile, path);
-    if (!m_pNcPanes->CreateChannelPane(ID_NC_PANE_FIRST + static_cast<UINT>(channel)))
+    const UINT showCommand = ID_NC_PANE_FIRST + static_cast<UINT>(channel);
+    if (!m_pNcPanes->CreateChannelPane(showCommand))
         return false;
+    m_pNcPanes->DockPane(showCommand);
     if (CNcStatWnd* pane = runChannel >= 0 && !path.empty() ? m_pNcPanes->GetPane(runChannel) : nullptr)
         pane->LoadFile(runFile, path.c_str(), 0);
     return true;
@@ -217,19 +219,19 @@ void CMainFrame::OpenCodeList()
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
     // one list at a time, open beside the program until closed
-    if (m_pCodeList && !m_pCodeList->IsEnded()) {
-        AfxGetBackend().RaiseModeless(*m_pCodeList);
+    if (m_pNcCodeList && !m_pNcCodeList->IsEnded()) {
+        AfxGetBackend().RaiseModeless(*m_pNcCodeList);
         return;
     }
-    if (m_pCodeList)
-        AfxGetBackend().CloseModeless(*m_pCodeList);
+    if (m_pNcCodeList)
+        AfxGetBackend().CloseModeless(*m_pNcCodeList);
     wchar_t machine[kGuiPathChars] = {};
     guiGetMchPathName(machine);
-    m_pCodeList = std::make_unique<CNcCodeList>(machine);
-    AfxGetBackend().ShowModeless(*m_pCodeList);
+    m_pNcCodeList = std::make_unique<CNcCodeList>(machine);
+    AfxGetBackend().ShowModeless(*m_pNcCodeList);
 }
 
-CNcCodeList* CMainFrame::CodeList() const { return m_pCodeList && !m_pCodeList->IsEnded() ? m_pCodeList.get() : nullptr; }
+CNcCodeList* CMainFrame::NcCodeList() const { return m_pNcCodeList && !m_pNcCodeList->IsEnded() ? m_pNcCodeList.get() : nullptr; }
 
 
 void CMainFrame::OnShowProgramNumbers()

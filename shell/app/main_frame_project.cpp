@@ -95,6 +95,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     // the views fit what the project brought
     for (const auto& view : m_views)
         view->SetPlane(view->m_lPlane);
+    RefreshToolPathPane();
 }
 
 void CMainFrame::LoadProjectToolFiles()

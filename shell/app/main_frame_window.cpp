@@ -2,6 +2,7 @@
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "panes/tool_path_wnd.h"
 
 #include <algorithm>
 
@@ -116,6 +117,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr},
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr},
     {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_VIEW_TOOL_PATH_PANE, L"&Tool path pane", nullptr},
+    {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
     {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr},
     {L"&View", ID_PICK_TWO, L"Pick list: t&wo points", nullptr},
@@ -224,6 +227,7 @@ void CMainFrame::CreateWindowPeer()
     AddMachineModelDock(layout);
     AddNcPaneDocks(layout);
     AddToolPaneDock(layout);
+    AddToolPathDock(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();
@@ -299,6 +303,7 @@ void CMainFrame::MDIActivate(CWnd* child)
         if (view->Peer())
             view->Peer()->Activate();
     }
+    FollowActiveViewInToolPathPane();
 }
 
 void CMainFrame::OnWindowManager()

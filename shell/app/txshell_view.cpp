@@ -186,6 +186,7 @@ void CTxshellView::OnToggleToolPath(UINT id)
         return;
     m_lDispFlags ^= id == ID_VIEW_TOGGLE_TOOL_PATH_20 ? kDispToolPath20 : kDispToolPath40;
     guiSetShowToolPath(m_lViewNo, m_lDispFlags);
+    m_pMainFrame->RefreshToolPathPane(); // its boxes are offered while the path is drawn
     OnPaint();
 }
 

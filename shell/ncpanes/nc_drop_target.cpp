@@ -55,7 +55,7 @@ BOOL CNcOleDropTarget::OnDrop(CView*, const std::wstring& text, DROPEFFECT, CPoi
     CNcBuffer* buffer = m_view.GetBuffer();
     if (Blocked() || !buffer)
         return FALSE;
-    const CTarvex::Pos at = m_view.HitTest(point, true);
+    const CTarvex::Pos at = m_view.PointToPosition(point, true);
     if (buffer->GetLineFlags(at.line) & kNcLineMaclib)
         return FALSE;
     if (m_view.IsDragSource()) {

@@ -30,5 +30,5 @@ public:
     // A save dialog for an NC program of the channel: the chosen path, empty on cancel.
     virtual std::wstring AskSavePath(int channel) = 0;
     // The pane of the channel was made (its first showing): the window docks it.
-    virtual void PaneCreated(int) {}
+    virtual void DockPane(int) {}
 };

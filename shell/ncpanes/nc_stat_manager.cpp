@@ -72,9 +72,14 @@ bool CNcStatManager::CreateChannelPane(UINT commandId)
     if (!pane->Create(title.c_str(), nullptr, commandId, channel, this))
         return false;
     m_panes[static_cast<size_t>(channel)] = std::move(pane);
-    if (m_pHost)
-        m_pHost->PaneCreated(channel);
     return true;
+}
+
+void CNcStatManager::DockPane(UINT commandId)
+{
+    const int channel = ChannelOf(commandId);
+    if (m_pHost && GetPane(channel) && GetPane(channel)->IsCreated())
+        m_pHost->DockPane(channel);
 }
 
 unsigned long CNcStatManager::ShowCount(int channel) const
@@ -85,8 +90,11 @@ unsigned long CNcStatManager::ShowCount(int channel) const
 void CNcStatManager::ShowPane(UINT commandId)
 {
     const int channel = ChannelOf(commandId);
-    if (!GetPane(channel) && !CreateChannelPane(commandId))
-        return;
+    if (!GetPane(channel)) {
+        if (!CreateChannelPane(commandId))
+            return;
+        DockPane(commandId);
+    }
     GetPane(channel)->ShowPane(TRUE);
     ++m_shows[static_cast<size_t>(channel)];
 }

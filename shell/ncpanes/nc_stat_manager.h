@@ -40,6 +40,9 @@ public:
     // Channel of a show-pane command; the command must be one of them.
     static int ChannelOf(UINT commandId);
     bool CreateChannelPane(UINT commandId);
+    // The window docks the made pane (the pane of channel 1, made at start, comes with the
+    // window's layout instead).
+    void DockPane(UINT commandId);
     void ShowPane(UINT commandId);
     CNcStatWnd* GetPane(int channel) const;
     // How often the pane of the channel was asked to show: each time brings it to the front.

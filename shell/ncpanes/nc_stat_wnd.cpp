@@ -350,7 +350,7 @@ long CNcStatWnd::SaveAs(int index)
     return m_pDataManager->Save(m_nChannel, index < 0 ? m_wndTabs.GetCurrent() : index, path.c_str());
 }
 
-void CNcStatWnd::RemoveTab(int index)
+void CNcStatWnd::RemoveProgramTab(int index)
 {
     m_wndTabs.RemovePage(index);
     if (index < 0 || index >= GetTabCount())
@@ -380,7 +380,7 @@ void CNcStatWnd::RenumberTabs()
 void CNcStatWnd::ResetToSingleProgram(bool all)
 {
     while (GetTabCount() > 1 && (all || m_wndTabs.GetCountedPages() != 1))
-        RemoveTab(1);
+        RemoveProgramTab(1);
     if (!m_bRebuilding)
         LoadFile(0, nullptr, 0);
 }
@@ -392,7 +392,7 @@ void CNcStatWnd::RebuildTabs(int selectIndex)
     if (selectIndex < 0)
         selectIndex = m_wndTabs.GetCurrent();
     while (GetTabCount() > 1)
-        RemoveTab(1);
+        RemoveProgramTab(1);
     const long count = m_pDataManager->GetFileCount(m_nChannel, 1);
     for (int i = 1; i < count; ++i)
         AddTabFor(i, m_pDataManager->IsMaclib(m_nChannel, i));

@@ -61,7 +61,7 @@ public:
     long LoadFile(int index, const wchar_t* path, int isMaclib);
     long OpenFiles(int mode, const std::vector<std::wstring>& files);
     long SaveAs(int index);
-    void RemoveTab(int index);
+    void RemoveProgramTab(int index);
     void RenumberTabs();
     void ResetToSingleProgram(bool all);
     void RebuildTabs(int selectIndex);

@@ -194,7 +194,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Mouse.
-    Pos HitTest(CPoint point, bool rounded);
+    Pos PointToPosition(CPoint point, bool rounded);
     // The selection drag's state, for the drop target and tests.
     bool IsSelecting() const { return m_bSelecting != 0; }
     bool IsDragSource() const { return m_bDragSource != 0; }

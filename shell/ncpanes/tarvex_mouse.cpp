@@ -32,7 +32,7 @@ static Zone ZoneAt(int x, int markSize, int markWidth, int gutterWidth)
     return Zone::Text;
 }
 
-CTarvex::Pos CTarvex::HitTest(CPoint point, bool rounded)
+CTarvex::Pos CTarvex::PointToPosition(CPoint point, bool rounded)
 {
     EnsureMetrics();
     const int x = point.x + (rounded ? m_nCharWidth / 2 : 0);
@@ -50,7 +50,7 @@ TxCursor CTarvex::CursorAt(CPoint point)
     case Zone::Lines: return TxCursor::LineZone;
     case Zone::Text: break;
     }
-    const Pos hit = HitTest(point, false);
+    const Pos hit = PointToPosition(point, false);
     return HasSelection() && IsInSelection(ColToIndex(hit.line, hit.col), hit.line) ? TxCursor::Arrow
                                                                                    : TxCursor::IBeam;
 }
@@ -114,12 +114,12 @@ LRESULT CTarvex::OnLButtonDown(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (zone == Zone::Text) {
-        const Pos raw = HitTest(point, false);
+        const Pos raw = PointToPosition(point, false);
         if (HasSelection() && IsInSelection(ColToIndex(raw.line, raw.col), raw.line)) {
             m_bMaybeDrag = 1;
             return 0;
         }
-        m_caret = HitTest(point, true);
+        m_caret = PointToPosition(point, true);
         m_nDesiredCol = -1; // vertical moves keep the clicked column
         if (!shift)
             m_anchor = m_caret;
@@ -131,7 +131,7 @@ LRESULT CTarvex::OnLButtonDown(WPARAM wParam, LPARAM lParam)
             OnSelectAll();
             return 0;
         }
-        m_caret = {0, HitTest(point, true).line};
+        m_caret = {0, PointToPosition(point, true).line};
         m_nDesiredCol = -1;
         if (!shift)
             m_anchor = m_caret;
@@ -153,7 +153,7 @@ LRESULT CTarvex::OnMouseMove(WPARAM, LPARAM lParam)
     const CPoint point = PointOf(lParam);
     m_lastMouse = point;
     if (m_bSelecting) {
-        const Pos hit = HitTest(point, true);
+        const Pos hit = PointToPosition(point, true);
         if (m_bLineSelect && point.x >= GetMarkWidth() + m_nGutterWidth)
             m_bLineSelect = m_bWordSelect = 0; // into the text: on by characters
         SelectByMode(m_anchor, hit, false);
@@ -179,7 +179,7 @@ LRESULT CTarvex::OnLButtonUp(WPARAM, LPARAM lParam)
         }
     }
     if (m_bSelecting) {
-        SelectByMode(m_anchor, HitTest(point, true), true);
+        SelectByMode(m_anchor, PointToPosition(point, true), true);
         EnsureVisible(m_caret);
         PlaceCaret();
         ReleaseCapture();
@@ -189,7 +189,7 @@ LRESULT CTarvex::OnLButtonUp(WPARAM, LPARAM lParam)
     if (m_bMaybeDrag) {
         // A click inside the selection without moving: the selection collapses there.
         m_bMaybeDrag = 0;
-        m_caret = HitTest(point, true);
+        m_caret = PointToPosition(point, true);
         EnsureVisible(m_caret);
         PlaceCaret();
         SetSelection(m_caret, m_caret);
@@ -203,7 +203,7 @@ LRESULT CTarvex::OnLButtonDblClk(WPARAM, LPARAM lParam)
     if (IsBusyRun() || IsBusy() || m_bSelecting || !m_pBuffer ||
         ZoneAt(point.x, m_nMarkSize, GetMarkWidth(), m_nGutterWidth) != Zone::Text)
         return 0;
-    m_caret = m_anchor = HitTest(point, true);
+    m_caret = m_anchor = PointToPosition(point, true);
     m_bLineSelect = 0;
     m_bWordSelect = 1;
     SelectWords(m_anchor, m_anchor);
@@ -238,7 +238,7 @@ void CTarvex::OnTimer(UINT_PTR id)
         return;
     ScrollToLine(top, false);
     ScrollToColumn(left);
-    SelectByMode(m_anchor, HitTest(point, true), false);
+    SelectByMode(m_anchor, PointToPosition(point, true), false);
     PlaceCaret();
 }
 
@@ -266,7 +266,7 @@ std::vector<std::pair<UINT, std::wstring>> CTarvex::ContextMenuItems()
 LRESULT CTarvex::OnRButtonDown(WPARAM, LPARAM lParam)
 {
     const CPoint point = PointOf(lParam);
-    const Pos hit = HitTest(point, true);
+    const Pos hit = PointToPosition(point, true);
     if (!(HasSelection() && IsInSelection(ColToIndex(hit.line, hit.col), hit.line)))
         CollapseAt(hit);
     if (ZoneAt(point.x, m_nMarkSize, GetMarkWidth(), m_nGutterWidth) != Zone::Text || !GetPeer())
@@ -354,7 +354,7 @@ bool CTarvex::ShowDropCaret(CPoint point)
         m_bDropCaret = 1;
         CreateSolidCaret(2, m_nLineHeight, RGB(128, 128, 128));
     }
-    m_dropPos = HitTest(point, false);
+    m_dropPos = PointToPosition(point, false);
     const bool readOnly = (LineFlags(m_dropPos.line) & kNcLineMaclib) != 0;
     if (m_dropPos.col < m_nLeftCol || readOnly) {
         HideCaret();

@@ -52,6 +52,7 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "panes/tool_path_wnd.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
@@ -1441,6 +1442,71 @@ TEST_F(GuiJob, ProgressFollowsTheBlocksOfALongRaster)
     EXPECT_GE(samples.back().percent, 90);
     frame_->SetSliderValue(2);
     openNc(platFromUtf8(data()) + L"/job.nc");
+}
+
+// The tool-path pane from the View menu: after a run its switch lists the tools the run
+// took, T1 and T3; ticking a tool's box off leaves that tool's path out of the view.
+TEST_F(GuiJob, TheToolPathPaneListsTheRunsToolsAndItsBoxesChooseWhatTheViewDraws)
+{
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    // the boxes are offered while the view draws the path
+    const bool pathHidden = frame_->View()->m_lDispFlags & 0x20;
+    if (pathHidden)
+        ASSERT_TRUE(session_->trigger("Hide tool &path"));
+    ASSERT_TRUE(session_->trigger("&Tool path pane"));
+    session_->qt->ProcessEventsFor(100);
+    QDockWidget* dock = nullptr;
+    for (QDockWidget* d : session_->peer->Window()->findChildren<QDockWidget*>())
+        if (d->windowTitle().startsWith(QStringLiteral("Tool path")))
+            dock = d;
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Tool path  View: 1"));
+    auto* tree = dock->findChild<QTreeWidget*>();
+    auto* toolBar = dock->findChild<QToolBar*>();
+    ASSERT_TRUE(tree && toolBar && !toolBar->actions().isEmpty());
+    toolBar->actions().front()->trigger(); // only what the run used
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(frame_->ToolPathPane()->ListsRunOnly());
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    // the dock's items are made anew whenever the boxes change: looked up each time
+    const auto tools = [&] { return tree->topLevelItem(0)->child(0); };
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("TUD 1"));
+    ASSERT_TRUE(tools() && tools()->childCount() == 3) << "the moves without a tool, T1 and T3";
+    EXPECT_TRUE(tools()->child(1)->text(0).startsWith(QStringLiteral("1 (")));
+    EXPECT_TRUE(tools()->child(2)->text(0).startsWith(QStringLiteral("3 (")));
+    tree->topLevelItem(0)->setExpanded(true);
+    tools()->setExpanded(true);
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(tools()->isExpanded()) << "opened by the user, kept by the pane";
+
+    EXPECT_TRUE(tree->isEnabled()) << "the view draws the tool path";
+    const Image all = viewFromAbove();
+    tools()->child(1)->setCheckState(0, Qt::Unchecked); // the user ticks T1 off
+    session_->qt->ProcessEventsFor(200);
+    std::vector<int32_t> lists[6];
+    long flags = 0, state = 0;
+    ASSERT_EQ(guiGetPostureValue(lists, &flags, &state), 0);
+    EXPECT_EQ(lists[0], (std::vector<int32_t>{1}));
+    const Image withoutFirstTool = viewFromAbove();
+    EXPECT_GT(differingPixels(all, withoutFirstTool), kFewPixels) << "T1's facing and pocket paths are gone";
+    if (const char* screenshot = std::getenv("TX_GUI_TOOL_PATH_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    tools()->child(1)->setCheckState(0, Qt::Checked);
+    session_->qt->ProcessEventsFor(200);
+    ASSERT_EQ(guiGetPostureValue(lists, &flags, &state), 0);
+    EXPECT_TRUE(lists[0].empty());
+    if (pathHidden) {
+        ASSERT_TRUE(session_->trigger("Hide tool &path"));
+        session_->qt->ProcessEventsFor(50);
+        EXPECT_FALSE(tree->isEnabled()) << "nothing to choose while the path is hidden";
+    }
+    dock->close();
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_FALSE(frame_->ToolPathPane()->IsVisible()) << "its close box hides the pane";
 }
 
 // The mill3.msf collision example: the head driven into the table is drawn, with the table,

@@ -237,7 +237,7 @@ TEST_F(GuiNcPane, TwoProgramsOfTheChannelShowAsTwoTabs)
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->count(), 2);
     EXPECT_EQ(s().pane().GetDoc(1)->GetBuffer().GetLine(0), L"O2000");
-    s().pane().RemoveTab(1);
+    s().pane().RemoveProgramTab(1);
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(tabs->count(), 1);
     EXPECT_EQ(store.GetFileCount(0, 1), 1);
@@ -447,7 +447,7 @@ TEST_F(GuiNcPane, TheNcCodeListShowsTheMachinesTableBesideTheProgram)
            "<M30><NcCode>M30</NcCode><Function>End of program</Function><Note>rewind</Note></M30></NcCodeList>";
     ASSERT_TRUE(s().trigger("NC &codes..."));
     s().qt->ProcessEventsFor(100);
-    CNcCodeList* list = s().frame->CodeList();
+    CNcCodeList* list = s().frame->NcCodeList();
     ASSERT_NE(list, nullptr) << "open after the command returned";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     TxQtListView* table = nullptr;
@@ -465,7 +465,7 @@ TEST_F(GuiNcPane, TheNcCodeListShowsTheMachinesTableBesideTheProgram)
     EXPECT_EQ(table->model()->index(4, 2).data().toString(), QString());
     ASSERT_TRUE(s().trigger("NC &codes..."));
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->CodeList(), list) << "the open list, not a second one";
+    EXPECT_EQ(s().frame->NcCodeList(), list) << "the open list, not a second one";
     if (const char* screenshot = std::getenv("TX_GUI_NC_CODE_LIST_SCREENSHOT")) {
         window->resize(620, 260);
         s().qt->ProcessEventsFor(100);
@@ -473,7 +473,7 @@ TEST_F(GuiNcPane, TheNcCodeListShowsTheMachinesTableBesideTheProgram)
     }
     window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     s().qt->ProcessEventsFor(100);
-    EXPECT_EQ(s().frame->CodeList(), nullptr);
+    EXPECT_EQ(s().frame->NcCodeList(), nullptr);
 }
 
 TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)

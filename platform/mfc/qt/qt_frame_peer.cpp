@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolBar>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "mfc/status_bar.h"
 #include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
+#include "mfc/tree_ctrl_ex.h"
 #include "plat_window_gui.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -81,6 +84,24 @@ private:
     std::function<void(int)> m_picked;
 };
 
+// A dock's close box names the closing to the pane's owner, so that the pane's shown state
+// (which the dock follows) says hidden.
+class DockCloseFilter : public QObject {
+public:
+    DockCloseFilter(QDockWidget* dock, std::function<void()> closed) : QObject(dock), m_closed(std::move(closed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_closed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_closed;
+};
+
 } // namespace
 
 TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std::vector<TxQtFramePeer*>& frames)
@@ -107,6 +128,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         AddGridDock(pane);
     for (const TxDockTabs& pane : layout.tabPanes)
         AddTabsDock(pane);
+    for (const TxDockTree& pane : layout.treePanes)
+        AddTreeDock(pane);
     m_window->resize(1024, 768);
     m_frames.push_back(this);
     Refresh();
@@ -379,6 +402,8 @@ void TxQtFramePeer::Refresh()
         RefreshGridDock(dock);
     for (TabsDock& dock : m_tabsDocks)
         RefreshTabsDock(dock);
+    for (const std::unique_ptr<TreeDock>& dock : m_treeDocks)
+        RefreshTreeDock(*dock);
 }
 
 void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
@@ -488,6 +513,115 @@ void TxQtFramePeer::RefreshTabsDock(TabsDock& dock)
             }
         }
     }
+}
+
+void TxQtFramePeer::AddTreeDock(const TxDockTree& pane)
+{
+    auto* dock = new QDockWidget(txToQt(pane.title ? pane.title() : std::wstring()), m_window);
+    auto* inside = new QWidget(dock);
+    auto* column = new QVBoxLayout(inside);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(inside);
+    auto* tree = new QTreeWidget(inside);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    column->addWidget(bar);
+    column->addWidget(tree);
+    dock->setWidget(inside);
+    dock->setObjectName(QStringLiteral("TxTreeDock-%1").arg(m_treeDocks.size()));
+    QAction* switchAction = bar->addAction(txToQt(pane.switchText));
+    switchAction->setCheckable(true);
+    auto owned = std::make_unique<TreeDock>(TreeDock{pane, dock, tree, switchAction, {}});
+    TreeDock* shown = owned.get();
+    if (pane.switchPressed)
+        QObject::connect(switchAction, &QAction::triggered, bar, [pressed = pane.switchPressed] { pressed(); });
+    // a box the user ticks is a click on the item's check box; the tree sets it the same way
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [shown](QTreeWidgetItem* item, int) {
+        auto* source = static_cast<HTREEITEM>(item->data(0, Qt::UserRole).value<void*>());
+        if (source && shown->source.tree->GetCheck(source) != (item->checkState(0) == Qt::Checked))
+            shown->source.tree->ClickCheckBox(source);
+    });
+    // the tree follows what the user opened or closed; the dock already shows it
+    const auto expand = [shown](QTreeWidgetItem* item, UINT code) {
+        auto* source = static_cast<HTREEITEM>(item->data(0, Qt::UserRole).value<void*>());
+        if (!source)
+            return;
+        shown->source.tree->Expand(source, code);
+        for (TreeRow& row : shown->rows)
+            if (row.item == source)
+                row.expanded = code == TVE_EXPAND;
+    };
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [expand](QTreeWidgetItem* item) { expand(item, TVE_EXPAND); });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [expand](QTreeWidgetItem* item) { expand(item, TVE_COLLAPSE); });
+    if (pane.closed)
+        dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
+    m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    m_treeDocks.push_back(std::move(owned));
+}
+
+namespace {
+
+void collectTreeRows(const CTreeCtrl& tree, HTREEITEM first, std::vector<HTREEITEM>& items)
+{
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item)) {
+        items.push_back(item);
+        collectTreeRows(tree, tree.GetChildItem(item), items);
+    }
+}
+
+int treeDepth(const CTreeCtrl& tree, HTREEITEM item)
+{
+    int depth = 0;
+    for (HTREEITEM parent = tree.GetParentItem(item); parent; parent = tree.GetParentItem(parent))
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+// The tree built again only when its items, texts, boxes or open branches changed.
+void TxQtFramePeer::RefreshTreeDock(TreeDock& dock)
+{
+    const TxDockTree& source = dock.source;
+    const bool shown = !source.shown || source.shown();
+    if (dock.dock->isHidden() == shown)
+        dock.dock->setVisible(shown);
+    const QString title = txToQt(source.title ? source.title() : std::wstring());
+    if (dock.dock->windowTitle() != title)
+        dock.dock->setWindowTitle(title);
+    const bool down = source.switchDown && source.switchDown();
+    if (dock.switchAction->isChecked() != down)
+        dock.switchAction->setChecked(down);
+    const CTxTreeCtrlEx& tree = *source.tree;
+    if (dock.tree->isEnabled() != (tree.IsWindowEnabled() != FALSE))
+        dock.tree->setEnabled(tree.IsWindowEnabled() != FALSE);
+    std::vector<HTREEITEM> items;
+    collectTreeRows(tree, tree.GetRootItem(), items);
+    std::vector<TreeRow> rows;
+    for (HTREEITEM item : items)
+        rows.push_back({item, treeDepth(tree, item), tree.GetItemText(item), tree.GetCheck(item) != FALSE,
+                        tree.IsExpanded(item)});
+    if (rows == dock.rows)
+        return;
+    dock.rows = std::move(rows);
+    const QSignalBlocker quiet(dock.tree);
+    dock.tree->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    for (const TreeRow& row : dock.rows) {
+        parents.resize(static_cast<size_t>(std::min<int>(row.depth, static_cast<int>(parents.size()))));
+        auto* item = parents.empty() ? new QTreeWidgetItem(dock.tree, {txToQt(row.text)})
+                                     : new QTreeWidgetItem(parents.back(), {txToQt(row.text)});
+        item->setData(0, Qt::UserRole, QVariant::fromValue(row.item));
+        if (tree.m_bCheckBoxes) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
+        }
+        parents.push_back(item);
+    }
+    QTreeWidgetItemIterator it(dock.tree);
+    for (size_t i = 0; *it && i < dock.rows.size(); ++it, ++i)
+        (*it)->setExpanded(dock.rows[i].expanded);
 }
 
 void TxQtFramePeer::RefreshCommands()

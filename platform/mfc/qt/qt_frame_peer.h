@@ -84,6 +84,21 @@ private:
         unsigned long rowsRevision = ~0UL;
         unsigned long raised = 0;
     };
+    // What the tree showed when last read: a row per item, its parent's row before it.
+    struct TreeRow {
+        void* item;
+        int depth;
+        std::wstring text;
+        bool checked, expanded;
+        bool operator==(const TreeRow&) const = default;
+    };
+    struct TreeDock {
+        TxDockTree source;
+        QDockWidget* dock;
+        QTreeWidget* tree;
+        QAction* switchAction;
+        std::vector<TreeRow> rows;
+    };
     struct ToolBar {
         CTxToolBarEx* source;
         QToolBar* toolBar;
@@ -99,6 +114,8 @@ private:
     static void ConnectGridEdits(QTreeWidget* tree, const TxDockGrid& pane);
     void AddTabsDock(const TxDockTabs& pane);
     static void RefreshTabsDock(TabsDock& dock);
+    void AddTreeDock(const TxDockTree& pane);
+    static void RefreshTreeDock(TreeDock& dock);
     void AddSlider(QToolBar& toolBar, CToolBarSliderButton& button);
     void RefreshCommands();
     void RefreshStatus();
@@ -114,6 +131,7 @@ private:
     std::vector<Dock> m_docks;
     std::vector<GridDock> m_gridDocks;
     std::vector<TabsDock> m_tabsDocks;
+    std::vector<std::unique_ptr<TreeDock>> m_treeDocks;
     std::vector<ToolBar> m_toolBars;
     std::vector<CToolBarSliderButton*> m_sliders;
 };

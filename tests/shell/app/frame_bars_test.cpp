@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "mfc/windows_manager.h"
+#include "panes/tool_path_wnd.h"
 #include "plat_window_gui.h"
 
 namespace {
@@ -62,6 +63,34 @@ TEST_F(InteractiveFrame, TheNextWindowStartsWithTheToolBarsTheLastOneClosedWith)
     EXPECT_EQ(buttonIds(next.m_wndToolBar[0]), (std::vector<UINT>{ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS}));
     app_.m_pMainWnd = &frame_;
     next.DestroyWindow();
+}
+
+// A pane shown or hidden from the menus is shown or hidden again in the next window.
+TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
+{
+    app_.m_strRegSection = L"QOR\\27.0\\Workspace";
+    ASSERT_NE(frame_.ToolPathPane(), nullptr);
+    EXPECT_FALSE(frame_.ToolPathPane()->IsVisible()) << "hidden until asked for";
+    frame_.SendMessage(WM_COMMAND, ID_VIEW_TOOL_PATH_PANE);
+    ASSERT_TRUE(frame_.ToolPathPane()->IsVisible());
+    frame_.SendMessage(WM_CLOSE);
+    ASSERT_EQ(frame_.GetSafeHwnd(), nullptr);
+
+    CMainFrame next;
+    app_.m_pMainWnd = &next;
+    ASSERT_TRUE(next.CreateHandle());
+    EXPECT_TRUE(next.ToolPathPane()->IsVisible());
+    next.ToolPathPane()->ShowPane(FALSE); // its close box
+    next.SendMessage(WM_CLOSE);
+    pump(); // what the closing posted goes before the next window takes a handle
+
+    CMainFrame third;
+    app_.m_pMainWnd = &third;
+    ASSERT_TRUE(third.CreateHandle());
+    EXPECT_FALSE(third.ToolPathPane()->IsVisible());
+    app_.m_pMainWnd = &frame_;
+    third.DestroyWindow();
+    pump();
 }
 
 TEST_F(InteractiveFrame, TheAddInAndViewOptionPanesReportClicksAndTheJobTextFitsItsPane)

@@ -295,7 +295,7 @@ TEST_F(NcPane, TwoProgramsInTheChannelGiveTwoTabsEachOverItsOwnProgram)
     EXPECT_EQ(Buffer(1).GetProgram(), 1);
     EXPECT_EQ(Buffer(1).GetLine(0), L"O3000");
     EXPECT_EQ(Buffer(0).GetLine(0), L"O1000");
-    pane_->RemoveTab(1);
+    pane_->RemoveProgramTab(1);
     EXPECT_EQ(pane_->GetTabCount(), 1);
     EXPECT_EQ(store().GetFileCount(0, 1), 1);
 }
