@@ -46,7 +46,7 @@ protected:
         EXPECT_GE(vmLoadModel(example("mill3.msf").c_str()), 0);
         EXPECT_EQ(setMachineCollisionSwitch(true), 0);
         EXPECT_EQ(jobRun(example("collide.nc")), 0);
-        for (long i = 1; i <= guiGetMessageTotalCount(); ++i)
+        for (long i = 0; i < guiGetMessageTotalCount(); ++i)
             if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollision)
                 return m;
         return nullptr;
