@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "foundation/shell_status_codes.h"
 #include "gui_view.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
@@ -61,7 +62,7 @@ CTxColDetail::~CTxColDetail() { m_preview.Term(); }
 INT_PTR CTxColDetail::Show(long key)
 {
     if (guiGetColDetail(key, nullptr) != 0)
-        return -1;
+        return kShellFailed;
     m_nKey = key;
     return DoModal();
 }

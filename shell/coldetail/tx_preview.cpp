@@ -1,6 +1,7 @@
 // The preview's life on the dialog's surface and its caption bar's view operations.
 #include "coldetail/tx_preview.h"
 
+#include "foundation/shell_status_codes.h"
 #include "gui_view.h"
 
 namespace {
@@ -28,7 +29,7 @@ CTxPreview::~CTxPreview() { Term(); }
 long CTxPreview::Init(long kind)
 {
     m_nKind = kind;
-    return Open(m_dialog.PreviewSurface(m_id, kOffscreenWidth, kOffscreenHeight)) ? 0 : -1;
+    return Open(m_dialog.PreviewSurface(m_id, kOffscreenWidth, kOffscreenHeight)) ? 0 : kShellFailed;
 }
 
 bool CTxPreview::Open(PlatDrawSurface* surface)
@@ -60,7 +61,7 @@ void CTxPreview::Term()
 long CTxPreview::ApplyFit(bool redraw)
 {
     if (m_nPreviewId < 0)
-        return -1;
+        return kShellFailed;
     const long result = guiSetMinMaxPreview(m_nPreviewId, 0, m_nKind, 1);
     if (redraw)
         m_dialog.RedrawPreview(m_id);
