@@ -34,8 +34,8 @@ constexpr TxStringEntry kMessageStrings[] = {
 using D = CTxMessageDlg;
 using K = TxFormKind;
 constexpr TxFormItem kMessageItems[] = {
-    {D::kList, K::List, 0, 0, 0, 1, 2},
-    {D::kCause, K::Edit, 0, 1, 0, 1, 2},
+    {D::kList, K::List, 0, 0, 0, 1, 3},
+    {D::kCause, K::Edit, 0, 1, 0, 1, 3},
     {D::kNumbers, K::Label, 0, 2, 0},
     {D::kGoOn, K::PushButton, D::kGoOn, 3, 0},
     {D::kEnd, K::PushButton, D::kEnd, 3, 1},
