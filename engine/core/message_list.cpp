@@ -546,6 +546,7 @@ long msgSetLinkedRecord(long serial, long number)
     if (!n)
         return kEngFailed;
     n->msg.linkedRecord = static_cast<int32_t>(number);
+    n->msg.attrFlags |= kMsgLinksColDetail;
     return 0;
 }
 

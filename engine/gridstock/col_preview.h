@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "stockengine/col_detail.h"
+#include "motion/col_detail.h"
 
 constexpr int kColPreviewMarker = 73;
 constexpr uint32_t kColPreviewMarkerColour = 0xFFFFFF;

@@ -28,7 +28,7 @@
 #include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
-#include "stockengine/col_detail.h"
+#include "motion/col_detail.h"
 #include "stockengine/cut_observers.h"
 #include "stockengine/stock_readings.h"
 #include "sl_vec.h"

@@ -57,15 +57,18 @@ struct tagMessage {
     int32_t blockPosition;
     int32_t callerPosition;
     int32_t hasPosition;
-    int32_t attrFlags;
+    int32_t attrFlags;    // kMsgLinksColDetail, ...
     int32_t toolNumber;
-    int32_t linkedRecord;
+    int32_t linkedRecord; // the collision detail's key (guiGetColDetail), -1 for none
     wchar_t sequence[64];
     wchar_t program[64];
     int32_t ibn;
     txpos position;
     int32_t positionKind;
 };
+
+// attrFlags: the message links a collision detail record.
+constexpr int32_t kMsgLinksColDetail = 0x1;
 
 // Message kinds; kind k has the mask bit 1 << k.
 enum MessageKind : int32_t {

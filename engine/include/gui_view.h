@@ -174,7 +174,8 @@ GUI_API long guiGetLastPstInfo(tagGUIPackParams* record, long number);
 
 // Collision details by the serial a collision message links to. Get fills ints[0] the tool
 // number and dbls[0-3] the nearest distance from the tool axis, the depth, the feed and the
-// spindle speed; 0 (also for a null block), or -1 for an unknown serial.
+// spindle speed; for a machine collision ints[1-2] the two components (-1 for a stock
+// collision) and texts[0-1] their names. 0 (also for a null block), or -1 for an unknown serial.
 GUI_API long guiGetColDetail(long serial, tagGUIPackParams* params);
 // Saves the current channel's tool number and tool position and puts the collision's in
 // their place until guiClearColDetailTool; 0, or -1 for an unknown serial (nothing changed).

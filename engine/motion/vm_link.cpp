@@ -13,6 +13,8 @@
 #include "core/run_options.h"
 #include "core/tool_state.h"
 #include "motion/axis_values.h"
+#include "motion/col_detail.h"
+#include "motion/motion_state.h"
 #include "motion/vm_history.h"
 #include "gui_engine.h"
 #include "gui_optimize.h"
@@ -44,6 +46,19 @@ constexpr long kToolAssemblyMask = 0x0E000000;
 std::wstring CurrentBlockText()
 {
     return prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockText(), 512);
+}
+
+// The pair and the tool at the collision, for the user's look at it later.
+void keepCollisionDetail(long serial, const tagVmColInterfaces& pair)
+{
+    const PathMotion& path = motPathMotion();
+    ColDetailRecord* r =
+        grdNewColDetail(path.spindleSpeed, ncToolState().currentToolNumber, 0, 0, path.feedRate, path.toolPosition);
+    if (!r)
+        return;
+    r->components[0] = pair.id1;
+    r->components[1] = pair.id2;
+    msgSetLinkedRecord(serial, r->serial);
 }
 
 } // namespace
@@ -159,7 +174,9 @@ void vmReportCollisions(long flags, long location)
         const std::wstring block = CurrentBlockText();
         const std::wstring detail = block + L" (" + names + L" )";
         ncSetErrorBlockText(detail.c_str());
-        msgReport(kMsgMachineCollision, 0, location, flags, pair.name1, pair.name2, block);
+        const long serial = msgReport(kMsgMachineCollision, 0, location, flags, pair.name1, pair.name2, block);
+        if (serial > 0)
+            keepCollisionDetail(serial, pair);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "gui_messages.h"
-#include "stockengine/col_detail.h"
+#include "motion/col_detail.h"
 #include "view/col_detail_tool.h"
 #include "drawing/tool_path_records.h"
 #include "core/engine_status.h"

@@ -24,7 +24,7 @@
 #include "motion/motion_executor.h"
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
-#include "stockengine/col_detail.h"
+#include "motion/col_detail.h"
 #include "stockengine/stock_engine.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"

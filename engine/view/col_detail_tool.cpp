@@ -4,9 +4,12 @@
 #include "core/tool_state.h"
 #include "gui_view.h"
 #include "motion/motion_state.h"
-#include "stockengine/col_detail.h"
+#include "motion/vm_link.h"
+#include "vml_machine.h"
+#include "motion/col_detail.h"
 #include "view/col_detail_tool.h"
 
+#include <cwchar>
 #include <optional>
 #include <utility>
 #include "core/engine_status.h"
@@ -39,6 +42,13 @@ long guiGetColDetail(long serial, tagGUIPackParams* params)
     params->dbls[1] = r->depth;
     params->dbls[2] = r->feed;
     params->dbls[3] = r->spindle;
+    for (int k = 0; k < 2; ++k) {
+        params->ints[1 + k] = r->components[k];
+        params->texts[k][0] = 0;
+        wchar_t name[64] = {};
+        if (r->components[k] >= 0 && vmModelNumber() >= 0 && vmlGetCompName(vmModelNumber(), r->components[k], name) == 0)
+            std::wcsncpy(params->texts[k], name, kGuiTextChars - 1);
+    }
     return 0;
 }
 

@@ -12,7 +12,7 @@
 #include "gui_work.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
-#include "stockengine/col_detail.h"
+#include "motion/col_detail.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_gui_state.h"

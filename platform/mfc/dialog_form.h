@@ -108,6 +108,24 @@ inline bool TxFormHasLabel(const TxFormEntry& entry)
     }
 }
 
+// The view buttons of a preview's caption bar, by the number each reports; a form offers a
+// set of them as bits (TxCaptionBit).
+enum TxCaptionButton : int {
+    kCaptionSwitchView = 1,
+    kCaptionRotateCcwX,
+    kCaptionRotateClwX,
+    kCaptionRotateCcwZ,
+    kCaptionRotateClwZ,
+    kCaptionZoomOut,
+    kCaptionZoomIn,
+    kCaptionLeft,
+    kCaptionRight,
+    kCaptionUp,
+    kCaptionDown,
+    kCaptionFit,
+};
+constexpr unsigned TxCaptionBit(int button) { return 1u << button; }
+
 class TxDialogForm {
 public:
     virtual ~TxDialogForm() = default;
@@ -135,6 +153,10 @@ public:
     // each time the preview wants painting.
     virtual void FormSurface(UINT, PlatDrawSurface*) {}
     virtual void FormPaint(UINT) {}
+    // The view buttons a preview's caption bar offers when the mouse reaches its top edge
+    // (0: no caption bar), and the press of one of them.
+    virtual unsigned FormCaptionButtons(UINT) { return 0; }
+    virtual void FormCaptionClicked(UINT, int) {}
     // Whether the OK (IDOK) or the Cancel (IDCANCEL) button is shown.
     virtual bool FormButtonShown(UINT) { return true; }
     // The OK and Cancel buttons' texts; empty: the toolkit's own.

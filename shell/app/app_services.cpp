@@ -278,7 +278,7 @@ INT_PTR CTxshellApp::ShowErrorList()
     UiBusyFlags &= ~kBusyHighBits;
     INT_PTR result = 0;
     {
-        CTxMessageDlg dialog;
+        CTxMessageDlg dialog(frame ? frame->ColDetailServices() : TxColDetailServices{});
         result = dialog.ShowErrors((busy & kBusyErrorListAfterRun) != 0);
     }
     UiBusyFlags = busy;

@@ -328,6 +328,7 @@ public:
     DWORD GetUiViewFlags() const override;
     void SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) override;
     void RedrawViews() override;
+    TxColDetailServices ColDetailServices() override;
 
     // What the NC panes ask of the frame (main_frame_ncpanes.cpp).
     uint32_t BusyFlags() const override;

@@ -32,6 +32,19 @@ uint32_t CMainFrame::ModeFlags() const { return 0; }
 
 void CMainFrame::ShowErrorList() { App().ShowErrorList(); }
 
+TxColDetailServices CMainFrame::ColDetailServices()
+{
+    TxColDetailServices services;
+    services.showErrors = [this] { App().ShowErrorList(); };
+    services.redrawViews = [this] { RedrawViews(); };
+    services.formatNumber = [this](double value) {
+        std::wstring text;
+        App().FormatNumber(value, &text, FALSE);
+        return text;
+    };
+    return services;
+}
+
 void CMainFrame::ProgramsChanged(int channel)
 {
     if (m_pPgnoPane && m_pPgnoPane->IsCreated())

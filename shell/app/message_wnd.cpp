@@ -374,7 +374,7 @@ void CMessageWnd::ShowMessage(int row)
             // The dialog is modal: nothing of the run or job may look busy to it meanwhile.
             const DWORD busy = host.GetUiBusyFlags();
             host.SetUiBusyFlags(busy & ~kBusyHighBits);
-            CTxMessageDlg dialog;
+            CTxMessageDlg dialog(host.ColDetailServices());
             const INT_PTR result = dialog.ShowMessage((busy & kBusyAfterRun) != 0, message);
             host.SetUiBusyFlags(busy);
             if (result == CTxMessageDlg::kEndProgram)

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "coldetail/col_detail_dlg.h"
 #include "gui_types.h"
 #include "mfc/dockable_pane.h"
 #include "mfc/dockable_toolbar.h"
@@ -53,6 +54,8 @@ public:
     // The user ended the program from the message dialog: the frame marks its close as
     // pending and WM_CLOSE is posted to the main window.
     virtual void CloseAfterMessage() = 0;
+    // What a collision detail opened from the message dialog may ask of the program.
+    virtual TxColDetailServices ColDetailServices() { return {}; }
 };
 
 // The text of a message's row: "T<tool> <address> <program> : " (each part only when

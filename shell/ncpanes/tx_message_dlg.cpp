@@ -20,23 +20,26 @@ constexpr UINT kTitle = 157;
 constexpr UINT kCloseText = 20209;
 constexpr UINT kStopText = 20443;
 constexpr UINT kMessageColumn = 20440;
+constexpr UINT kDetailText = 20446;
 constexpr TxStringEntry kMessageStrings[] = {
     {kCloseText, L"Close"},
     {CTxMessageDlg::kGoOn, L"Continue"},
     {kStopText, L"Stop"},
     {kMessageColumn, L"Message"},
     {CTxMessageDlg::kEnd, L"End the program"},
+    {kDetailText, L"Collision detail"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kMessageStrings), true);
 
 using D = CTxMessageDlg;
 using K = TxFormKind;
 constexpr TxFormItem kMessageItems[] = {
-    {D::kList, K::List, 0, 0, 0, 1, 2},
-    {D::kCause, K::Edit, 0, 1, 0, 1, 2},
+    {D::kList, K::List, 0, 0, 0, 1, 3},
+    {D::kCause, K::Edit, 0, 1, 0, 1, 3},
     {D::kNumbers, K::Label, 0, 2, 0},
     {D::kGoOn, K::PushButton, D::kGoOn, 3, 0},
     {D::kEnd, K::PushButton, D::kEnd, 3, 1},
+    {D::kDetail, K::PushButton, kDetailText, 3, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_TX_MESSAGE, kTitle, kMessageItems}), true);
 
@@ -74,7 +77,11 @@ const TxMessageMap* CTxMessageDlg::GetThisMessageMap()
     return &map;
 }
 
-CTxMessageDlg::CTxMessageDlg() : TxDynamic<CTxMessageDlg, CTxFormDialog, "CTxMessageDlg">(IDD_TX_MESSAGE) {}
+CTxMessageDlg::CTxMessageDlg(TxColDetailServices detailServices)
+    : TxDynamic<CTxMessageDlg, CTxFormDialog, "CTxMessageDlg">(IDD_TX_MESSAGE),
+      m_detailServices(std::move(detailServices))
+{
+}
 
 INT_PTR CTxMessageDlg::ShowMessage(BOOL allowCancel, const tagMessage* message)
 {
@@ -117,6 +124,8 @@ void CTxMessageDlg::TakeIn(const tagMessage& message)
         m_bStop = true;
     if (message.category == kCategoryNoCancel)
         m_bAllowCancel = FALSE;
+    if (message.attrFlags & kMsgLinksColDetail)
+        m_bDetail = true;
 }
 
 BOOL CTxMessageDlg::OnInitDialog()
@@ -131,6 +140,7 @@ BOOL CTxMessageDlg::OnInitDialog()
     Control(kCause).readOnly = true;
     Control(kEnd).visible = m_bStop;
     Control(kGoOn).visible = !m_bStop && m_bAllowCancel;
+    Control(kDetail).visible = m_bDetail;
     for (size_t row = 0; row < m_messages.size(); ++row)
         if (m_messages[row] == m_pCurrent)
             ShowDetails(static_cast<int>(row));
@@ -159,6 +169,16 @@ void CTxMessageDlg::OnButton(UINT id)
         EndDialog(kEndProgram);
     else if (id == kGoOn)
         EndDialog(kCancel);
+    else if (id == kDetail)
+        ShowCollisionDetail();
+}
+
+void CTxMessageDlg::ShowCollisionDetail()
+{
+    if (!m_pCurrent || !(m_pCurrent->attrFlags & kMsgLinksColDetail))
+        return;
+    CTxColDetail detail(m_detailServices);
+    detail.Show(m_pCurrent->linkedRecord);
 }
 
 INT_PTR CTxMessageDlg::DefaultResult() const { return m_bStop ? kEndProgram : kContinue; }

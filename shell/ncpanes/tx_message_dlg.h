@@ -2,12 +2,13 @@
 // an engine call that reported errors, and for one message opened from the message pane.
 // Each row is a message with its tool, program and sequence; the chosen row's cause and
 // numbers show below the list. Its answers: go on (OK, or Stop when a run waits for the
-// answer), Continue (the run goes on where it stopped) or end the program. Headless, a
-// responder (tests) or the batch policy plays the user.
+// answer), Continue (the run goes on where it stopped) or end the program. A collision's
+// message offers its detail. Headless, a responder (tests) or the batch policy plays the user.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "coldetail/col_detail_dlg.h"
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
 
@@ -29,8 +30,10 @@ public:
     static constexpr UINT kNumbers = 59393;
     static constexpr UINT kGoOn = 2144;
     static constexpr UINT kEnd = 2115;
+    static constexpr UINT kDetail = 2143;
 
-    CTxMessageDlg();
+    // The services are handed to the collision detail it opens.
+    explicit CTxMessageDlg(TxColDetailServices detailServices = {});
 
     // Shows one message; cancel is offered when allowCancel is set (after a run). Without
     // a message, kContinue at once and no dialog.
@@ -48,6 +51,11 @@ public:
     const std::vector<const tagMessage*>& GetMessages() const { return m_messages; }
     BOOL AllowsCancel() const { return m_bAllowCancel; }
     bool EndsProgram() const { return m_bStop; }
+    // Whether a message taken in links a collision detail (the detail button is shown).
+    bool OffersDetail() const { return m_bDetail; }
+    // The collision detail of the message shown below the list; nothing for a message
+    // without one.
+    void ShowCollisionDetail();
     // Closing without a choice ends the program for a message that stops it, else goes on.
     INT_PTR DefaultResult() const override;
 
@@ -76,4 +84,6 @@ private:
     std::vector<const tagMessage*> m_messages;
     BOOL m_bAllowCancel = FALSE;
     bool m_bStop = false;
+    bool m_bDetail = false;
+    TxColDetailServices m_detailServices;
 };

@@ -29,6 +29,8 @@
 #include <QFileDialog>
 #include <QListView>
 #include <QTableView>
+#include <QToolButton>
+#include <QCursor>
 #include <QTreeWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -83,6 +85,8 @@
 #include "ncpanes/nc_stat_wnd.h"
 #include "ncpanes/tarvex.h"
 #include "ncpanes/tx_message_dlg.h"
+#include "coldetail/col_detail_dlg.h"
+#include "mfc/qt/qt_form_views.h"
 
 namespace {
 
@@ -327,6 +331,22 @@ protected:
         run.start();
         EXPECT_TRUE(session_->trigger("&Run") && session_->waitForJob());
         return run.elapsed();
+    }
+    // The form as the X server holds it with the caption bar, a window of its own, laid over.
+    static bool grabWithBar(QWidget& form, QWidget& bar, const std::wstring& path)
+    {
+        Image shown, over;
+        if (!txX11ReadWindow(form.winId(), &shown.width, &shown.height, &shown.rgba) ||
+            !txX11ReadWindow(bar.winId(), &over.width, &over.height, &over.rgba))
+            return false;
+        const QPoint at = bar.mapToGlobal(QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0));
+        for (int y = 0; y < over.height; ++y)
+            for (int x = 0; x < over.width; ++x)
+                if (at.x() + x >= 0 && at.x() + x < shown.width && at.y() + y >= 0 && at.y() + y < shown.height)
+                    std::copy_n(&over.rgba[(static_cast<size_t>(y) * over.width + x) * 4], 4,
+                                &shown.rgba[(static_cast<size_t>(at.y() + y) * shown.width + at.x() + x) * 4]);
+        std::unique_ptr<PlatImageSink> sink = platCreatePngFileSink(path);
+        return sink && sink->Write(shown.width, shown.height, shown.rgba.data());
     }
     static size_t differingPixels(const Image& a, const Image& b)
     {
@@ -1786,6 +1806,93 @@ TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
     if (const char* screenshot = std::getenv("TX_GUI_TOOL_PANE_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
+// The collision's detail from the pop-up: both components drawn in the detail's preview,
+// each in its colour (the preview window's pixels as the X server holds them); its caption
+// bar, opened by the mouse at the preview's top edge, offers zoom and pan but no turn, and a
+// zoom changes the picture. (TX_GUI_COLLISION_DETAIL_SCREENSHOT names the PNG of the detail.)
+TEST_F(GuiJob, TheCollisionDetailDrawsBothComponentsInItsPreview)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    guiResetMessage(0); // a message the list already holds is not reported again
+    const auto near = [](const std::array<int, 3>& c, COLORREF colour) {
+        // lit: the colour's shade, brighter or darker, but of its hue
+        const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+        const double scale = std::max({c[0], c[1], c[2]}) / static_cast<double>(std::max({r, g, b}));
+        return scale > 0.2 && std::abs(c[0] - r * scale) < 40 && std::abs(c[1] - g * scale) < 40 &&
+               std::abs(c[2] - b * scale) < 40;
+    };
+    const auto count = [&](const Image& image, COLORREF colour) {
+        size_t n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                n += near(image.at(x, y), colour);
+        return n;
+    };
+    bool opened = false;
+    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx&) {
+        QWidget* list = QApplication::activeModalWidget();
+        auto* button = list ? list->findChild<QPushButton*>(QString::number(CTxMessageDlg::kDetail)) : nullptr;
+        EXPECT_TRUE(button && button->isVisible()) << "the collision offers its detail";
+        if (!button)
+            return CTxMessageDlg::kContinue;
+        qt.AddResponder(IDD_TX_COL_DETAIL, [&](CDialogEx&) {
+            opened = true;
+            QWidget* form = QApplication::activeModalWidget();
+            auto* host = form ? static_cast<TxQtPreviewHost*>(form->findChild<QWidget*>(
+                                    QString::number(CTxColDetail::kPreview)))
+                              : nullptr;
+            EXPECT_NE(host, nullptr);
+            if (!host)
+                return INT_PTR(IDCANCEL);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+            qt.ProcessEventsFor(300); // drawn on the X server before it is read back
+            const auto pixels = [&] {
+                Image image;
+                EXPECT_TRUE(txX11ReadWindow(host->winId(), &image.width, &image.height, &image.rgba));
+                return image;
+            };
+            const Image drawn = pixels();
+            EXPECT_GT(count(drawn, CTxColDetail::kFirstColour), 100u) << "the head";
+            EXPECT_GT(count(drawn, CTxColDetail::kSecondColour), 100u) << "the table";
+            // the caption bar at the top edge stays open while the cursor is on it
+            const QPoint top(host->width() / 2, 4);
+            QCursor::setPos(host->mapToGlobal(top));
+            QMouseEvent move(QEvent::MouseMove, QPointF(top), QPointF(host->mapToGlobal(top)), Qt::NoButton, {}, {});
+            QCoreApplication::sendEvent(host, &move);
+            qt.ProcessEventsFor(300);
+            QWidget* bar = host->CaptionBar();
+            EXPECT_NE(bar, nullptr) << "the top edge opens the caption bar";
+            if (const char* shot = std::getenv("TX_GUI_COLLISION_DETAIL_SCREENSHOT"); shot && bar)
+                EXPECT_TRUE(grabWithBar(*form, *bar, platFromUtf8(shot))) << shot;
+            if (bar) {
+                for (const char* offered : {"Fit", "Zoom In", "Zoom Out", "Left", "Up"})
+                    EXPECT_NE(bar->findChild<QToolButton*>(QString::fromLatin1(offered)), nullptr) << offered;
+                for (const char* locked : {"Rotate Clw Z", "Rotate Ccw X", "Switch View"})
+                    EXPECT_EQ(bar->findChild<QToolButton*>(QString::fromLatin1(locked)), nullptr) << locked;
+                if (auto* zoom = bar->findChild<QToolButton*>(QStringLiteral("Zoom In")))
+                    zoom->click();
+                qt.ProcessEventsFor(200);
+                EXPECT_GT(differingPixels(pixels(), drawn), 100u) << "zoomed in";
+                QCursor::setPos(form->mapToGlobal(QPoint(form->width() / 2, form->height() - 5)));
+                qt.ProcessEventsFor(400, [&] { return host->CaptionBar() == nullptr; });
+                EXPECT_EQ(host->CaptionBar(), nullptr) << "the bar closes once the cursor has left it";
+            }
+            auto* ok = form->findChild<QPushButton*>(QStringLiteral("ok"));
+            EXPECT_NE(ok, nullptr);
+            if (ok)
+                ok->click();
+            return INT_PTR(IDOK);
+        });
+        button->click();
+        if (auto* stop = list->findChild<QPushButton*>(QStringLiteral("ok")))
+            stop->click();
+        return CTxMessageDlg::kContinue;
+    });
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
 }
 
 // Last of the suite, since it ends the session's window: closing the window while a run

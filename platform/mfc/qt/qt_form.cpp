@@ -168,7 +168,7 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
     }
     case TxFormKind::ColorButton: return colourButton(entry, parent);
     case TxFormKind::MenuButton: return menuButton(entry, parent);
-    case TxFormKind::Preview: return new TxQtPreviewHost(entry.id, form, parent);
+    case TxFormKind::Preview: return new TxQtPreviewHost(entry.id, txToQt(entry.text), form, parent);
     }
     return new QWidget(parent);
 }

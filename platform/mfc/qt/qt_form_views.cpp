@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "mfc/qt/qt_caption_wnd.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "mfc/string_table.h"
@@ -571,9 +572,10 @@ void txShowTree(QTreeWidget* widget, CTreeCtrl& tree)
 
 // ---- the preview ----------------------------------------------------------------------
 
-TxQtPreviewHost::TxQtPreviewHost(UINT id, TxDialogForm& form, QWidget* parent)
-    : QWidget(parent), m_id(id), m_form(form)
+TxQtPreviewHost::TxQtPreviewHost(UINT id, const QString& title, TxDialogForm& form, QWidget* parent)
+    : QWidget(parent), m_id(id), m_title(title), m_form(form)
 {
+    setMouseTracking(true);
     // Qt never paints this window: the dialog's GL does
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_PaintOnScreen);
@@ -584,6 +586,7 @@ TxQtPreviewHost::TxQtPreviewHost(UINT id, TxDialogForm& form, QWidget* parent)
 
 TxQtPreviewHost::~TxQtPreviewHost()
 {
+    delete m_caption;
     if (m_surface)
         m_form.FormSurface(m_id, nullptr);
 }
@@ -603,4 +606,31 @@ void TxQtPreviewHost::paintEvent(QPaintEvent*)
 {
     if (m_surface)
         m_form.FormPaint(m_id);
+}
+
+QWidget* TxQtPreviewHost::CaptionBar() const { return m_caption; }
+
+void TxQtPreviewHost::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (at != m_lastMouse) {
+        m_lastMouse = at;
+        if (!m_caption && at.y() >= 0 && at.y() < TxQtCaptionWnd::BandHeight(*this))
+            OpenCaptionBar();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TxQtPreviewHost::OpenCaptionBar()
+{
+    const unsigned buttons = m_form.FormCaptionButtons(m_id);
+    if (buttons == 0)
+        return;
+    m_caption = new TxQtCaptionWnd(
+        *this, m_title, buttons, [this](int button) { m_form.FormCaptionClicked(m_id, button); },
+        [this] {
+            // the bar is inside its own timer's call: deleted once that has returned
+            m_caption->deleteLater();
+            m_caption = nullptr;
+        });
 }

@@ -118,19 +118,31 @@ QTreeWidget* txTreeWidget(CTreeCtrl& tree, QWidget* parent);
 void txShowTree(QTreeWidget* widget, CTreeCtrl& tree);
 TxTreeItem* txTreeItemOf(const QTreeWidgetItem* item);
 
+class TxQtCaptionWnd;
+
+// The preview opens its caption bar (the form's view buttons under its title) when the mouse
+// reaches its top band, and deletes it when the bar has closed itself.
 class TxQtPreviewHost : public QWidget {
 public:
-    TxQtPreviewHost(UINT id, TxDialogForm& form, QWidget* parent);
+    TxQtPreviewHost(UINT id, const QString& title, TxDialogForm& form, QWidget* parent);
     ~TxQtPreviewHost() override;
     QPaintEngine* paintEngine() const override { return nullptr; }
     bool HasSurface() const { return m_surface != nullptr; }
+    // The open caption bar, null while there is none.
+    QWidget* CaptionBar() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void OpenCaptionBar();
+
     UINT m_id;
+    QString m_title;
     TxDialogForm& m_form;
     std::unique_ptr<PlatDrawSurface> m_surface;
+    TxQtCaptionWnd* m_caption = nullptr;
+    QPoint m_lastMouse{-1, -1};
 };

@@ -283,7 +283,7 @@ void TxQtFramePeer::ConnectGridEdits(QTreeWidget* tree, const TxDockGrid& pane)
 void TxQtFramePeer::RefreshDockTree(GridDock& dock)
 {
     const CTreeCtrl& tree = *dock.source.tree;
-    std::vector<TreeRow> rows;
+    std::vector<GridTreeRow> rows;
     std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
         for (; item; item = tree.GetNextSiblingItem(item)) {
             rows.push_back({depth, tree.GetItemText(item), item, item == tree.GetSelectedItem()});
@@ -297,7 +297,7 @@ void TxQtFramePeer::RefreshDockTree(GridDock& dock)
     const QSignalBlocker blocker(dock.items);
     dock.items->clear();
     std::vector<QTreeWidgetItem*> parents;
-    for (const TreeRow& row : dock.itemsShown) {
+    for (const GridTreeRow& row : dock.itemsShown) {
         parents.resize(static_cast<size_t>(std::min<int>(row.depth, static_cast<int>(parents.size()))));
         auto* item = parents.empty() ? new QTreeWidgetItem(dock.items, {txToQt(row.text)})
                                      : new QTreeWidgetItem(parents.back(), {txToQt(row.text)});

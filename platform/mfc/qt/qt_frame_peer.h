@@ -58,12 +58,12 @@ private:
         std::wstring shown;
     };
     // One shown item of a dock's tree: its depth, text, item and whether it is selected.
-    struct TreeRow {
+    struct GridTreeRow {
         int depth;
         std::wstring text;
         TxTreeItem* item;
         bool selected;
-        bool operator==(const TreeRow&) const = default;
+        bool operator==(const GridTreeRow&) const = default;
     };
     struct GridDock {
         TxDockGrid source;
@@ -72,7 +72,7 @@ private:
         std::vector<TxPropertyRow> shown;
         unsigned long revision = ~0UL;
         QTreeWidget* items = nullptr; // the dock's tree above the grid, when it has one
-        std::vector<TreeRow> itemsShown;
+        std::vector<GridTreeRow> itemsShown;
     };
     struct TabsDock {
         TxDockTabs source;

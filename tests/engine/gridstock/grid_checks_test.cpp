@@ -19,7 +19,7 @@
 #include "gui_view.h"
 #include "motion/motion_state.h"
 #include "session/sim_reset.h"
-#include "stockengine/col_detail.h"
+#include "motion/col_detail.h"
 #include "stockengine/cut_observers.h"
 #include "tools/cut_warnings.h"
 

@@ -1,6 +1,7 @@
 // The machine model during a run: the example mill's definition, its machine model and
 // collide.nc through the run driver; the head driven into the table is reported once with
-// both components and the block, a rapid past the X limit as axis 1 in its block. The
+// both components and the block (its detail record names them for the user to look at), a
+// rapid past the X limit as axis 1 in its block. The
 // model checks only while the simulation switch asks it to.
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
 #include "gui_optimize.h"
+#include "gui_view.h"
 #include "motion/axis_values.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
@@ -71,8 +73,17 @@ TEST_F(VmLink, CollideProgramReportsTheHeadInTheTableOnceAndTheXLimit)
     const std::wstring detail = collisions[0]->detail;
     EXPECT_NE(detail.find(L"G00 Z-210."), std::wstring::npos) << std::string(detail.begin(), detail.end());
     EXPECT_NE(detail.find(L"head / table"), std::wstring::npos);
+    ASSERT_TRUE(collisions[0]->attrFlags & kMsgLinksColDetail) << "the collision links its detail";
+    tagGUIPackParams pair{};
+    ASSERT_EQ(guiGetColDetail(collisions[0]->linkedRecord, &pair), 0);
+    EXPECT_EQ(std::wstring(pair.texts[0]) + L" / " + pair.texts[1], L"head / table");
+    for (const long component : {pair.ints[1], pair.ints[2]}) {
+        wchar_t name[64] = {};
+        EXPECT_EQ(vmlGetCompName(vmModelNumber(), component, name), 0) << "a component of the model: " << component;
+    }
     const auto strokes = reported(kMsgAxisBeyondStroke);
     ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_FALSE(strokes[0]->attrFlags & kMsgLinksColDetail) << "a stroke has no collision detail";
     const std::wstring strokeDetail = strokes[0]->detail;
     EXPECT_NE(strokeDetail.find(L"X320."), std::wstring::npos);
     EXPECT_NE(strokeDetail.find(L"[AxisNo : 1]"), std::wstring::npos);

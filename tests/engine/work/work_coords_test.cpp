@@ -15,7 +15,7 @@
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "kinematics/kin_path_record.h"
-#include "stockengine/col_detail.h"
+#include "motion/col_detail.h"
 #include "tools/tool_gui_state.h"
 #include "txl_tool.h"
 #include "core/path_registry.h"

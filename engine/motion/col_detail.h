@@ -1,6 +1,7 @@
-// The collision detail records of the stock cuts (the 3-axis grid posts them): one per
-// reported collision, linked to its message by serial number, newest first, kept until the
-// next run reset. The list lives with the interface so the run, the views and the works read it.
+// The collision detail records: one per reported collision (the 3-axis grid's cuts into a
+// protected part, the machine model's colliding components), linked to its message by serial
+// number, newest first, kept until the next run reset. The list lives with the motion so the
+// run, the stock engines, the views and the works read it.
 #pragma once
 #include <cstdint>
 
@@ -15,6 +16,7 @@ struct ColDetailRecord {
     double spindle;
     txpos toolVector; // the tool axis at the collision
     txpos toolPosition; // the path's tool position when it was reported
+    int32_t components[2]; // the machine model's colliding pair, -1 for a stock collision
     ColDetailRecord* next;
 };
 

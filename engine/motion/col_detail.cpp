@@ -1,6 +1,6 @@
 // The collision-detail list, newest first, so that a message's linked record can be found by
 // its serial number until the next run reset.
-#include "stockengine/col_detail.h"
+#include "motion/col_detail.h"
 
 #include <memory>
 #include <new>
@@ -36,6 +36,7 @@ ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, d
     r->spindle = spindle;
     r->toolVector = {0, 0, 1}; // the 3-axis grid's tool always points along Z
     r->toolPosition = toolPosition;
+    r->components[0] = r->components[1] = -1;
     r->next = l.head;
     l.head = r;
     return r;

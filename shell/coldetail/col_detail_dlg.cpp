@@ -1,0 +1,159 @@
+// The collision detail's form, its values and its preview of the colliding components.
+#include "coldetail/col_detail_dlg.h"
+
+#include <cwchar>
+
+#include "foundation/shell_status_codes.h"
+#include "gui_view.h"
+#include "gui_work.h"
+#include "mfc/string_table.h"
+
+namespace {
+
+constexpr UINT kTitle = 20446;
+constexpr UINT kNearestText = 2206, kDepthText = 2207, kComponentText = 20447, kMeetsText = 20448;
+constexpr UINT kPreviewText = 20449;
+constexpr UINT kToolText = 20390, kFeedText = 20234, kSpindleText = 20190;
+constexpr TxStringEntry kDetailStrings[] = {
+    {kTitle, L"Collision detail"},
+    {kNearestText, L"Nearest distance from the tool axis"},
+    {kDepthText, L"Depth below the stock surface"},
+    {kComponentText, L"Component"},
+    {kMeetsText, L"Meets"},
+    {kPreviewText, L"Where they met"},
+    {kToolText, L"Tool"},
+    {kFeedText, L"Feed"},
+    {kSpindleText, L"Spindle speed"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kDetailStrings), true);
+
+using D = CTxColDetail;
+using K = TxFormKind;
+constexpr TxFormItem kDetailItems[] = {
+    {D::kSummary, K::Label, 0, 0, 0, 1, 2},
+    {D::kFirstLabel, K::Label, kNearestText, 1, 0},
+    {D::kFirstValue, K::Label, 0, 1, 1},
+    {D::kSecondLabel, K::Label, kDepthText, 2, 0},
+    {D::kSecondValue, K::Label, 0, 2, 1},
+    {D::kPreview, K::Preview, kPreviewText, 3, 0, 1, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_TX_COL_DETAIL, kTitle, kDetailItems}), true);
+
+// The preview may be turned neither about its axes nor to another plane.
+constexpr uint32_t kDetailLocks = CTxPreview::kNoRotation | CTxPreview::kNoViewSwitch;
+
+std::wstring textOf(UINT id)
+{
+    std::wstring text;
+    AfxLoadString(id, text);
+    return text;
+}
+
+} // namespace
+
+CTxColDetail::CTxColDetail(TxColDetailServices services, CWnd* parent)
+    : TxDynamic<CTxColDetail, CTxFormDialog, "CTxColDetail">(IDD_TX_COL_DETAIL, parent), m_services(std::move(services)),
+      m_preview(*this, kPreview, [this](long id) { FillPreview(id); })
+{
+}
+
+CTxColDetail::~CTxColDetail() { m_preview.Term(); }
+
+INT_PTR CTxColDetail::Show(long key)
+{
+    if (guiGetColDetail(key, nullptr) != 0)
+        return kShellFailed;
+    m_nKey = key;
+    return DoModal();
+}
+
+BOOL CTxColDetail::OnInitDialog()
+{
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    ShowValues();
+    guiSetColPreviewData(m_nKey);
+    m_preview.SetLockFlags(kDetailLocks);
+    if (m_preview.Init(kPreviewKind) != 0) {
+        if (m_services.showErrors)
+            m_services.showErrors();
+    } else {
+        m_preview.ApplyFit(true);
+    }
+    guiClearColDetailTool();
+    guiSetColDetailTool(m_nKey);
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    return shown;
+}
+
+void CTxColDetail::ShowValues()
+{
+    tagGUIPackParams block{};
+    guiGetColDetail(m_nKey, &block);
+    m_anComponents[0] = block.ints[1];
+    m_anComponents[1] = block.ints[2];
+    wchar_t summary[512];
+    std::swprintf(summary, 512, L" %ls  :  %d\n %ls  :  %.4lf\n %ls  :  %.4lf\n", textOf(kToolText).c_str(), block.ints[0],
+                  textOf(kFeedText).c_str(), block.dbls[2], textOf(kSpindleText).c_str(), block.dbls[3]);
+    Control(kSummary).text = summary;
+    const bool machine = m_anComponents[0] >= 0;
+    Control(kFirstLabel).text = textOf(machine ? kComponentText : kNearestText);
+    Control(kSecondLabel).text = textOf(machine ? kMeetsText : kDepthText);
+    Control(kFirstValue).text = machine ? std::wstring(block.texts[0]) : Number(block.dbls[0]);
+    Control(kSecondValue).text = machine ? std::wstring(block.texts[1]) : Number(block.dbls[1]);
+}
+
+std::wstring CTxColDetail::Number(double value) const
+{
+    if (m_services.formatNumber)
+        return m_services.formatNumber(value);
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.4lf", value);
+    return text;
+}
+
+void CTxColDetail::FillPreview(long previewId)
+{
+    const COLORREF colours[2] = {kFirstColour, kSecondColour};
+    for (int k = 0; k < 2; ++k) {
+        if (m_anComponents[k] < 0)
+            continue;
+        guiCreatePvVmCompFacet(previewId, k, m_anComponents[k]);
+        guiSetPreviewFacetColor(previewId, k, GetRValue(colours[k]), GetGValue(colours[k]), GetBValue(colours[k]));
+    }
+}
+
+void CTxColDetail::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (id == kPreview)
+        m_preview.OnSurface(surface);
+}
+
+void CTxColDetail::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
+{
+    if (id == kPreview)
+        m_preview.OnPaint(surface);
+}
+
+unsigned CTxColDetail::FormCaptionButtons(UINT id) { return id == kPreview ? m_preview.CaptionButtons() : 0; }
+
+void CTxColDetail::FormCaptionClicked(UINT id, int button)
+{
+    if (id == kPreview)
+        m_preview.OnCaptionButton(button);
+}
+
+void CTxColDetail::OnOK() { Close(IDOK); }
+void CTxColDetail::OnCancel() { Close(IDCANCEL); }
+
+// The preview ends before the window, and the views get their own tool back: a run that
+// waits for the message list's answer goes on from where it stood.
+void CTxColDetail::Close(INT_PTR result)
+{
+    m_preview.Term();
+    guiClearColDetailTool();
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    EndDialog(result);
+}

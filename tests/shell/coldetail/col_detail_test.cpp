@@ -1,0 +1,144 @@
+// The collision detail opened from the message list: a machine collision of the example mill
+// (collide.nc drives the head into the table) names both components and draws them in its
+// preview, a cut into a protected part shows its distance and depth; only a message that
+// links a detail offers the button, and the preview's caption bar keeps to its locks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "coldetail/col_detail_dlg.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_view.h"
+#include "integration/job_session.h"
+#include "mfc/modal_host.h"
+#include "motion/col_detail.h"
+#include "motion/vm_link.h"
+#include "ncpanes/tx_message_dlg.h"
+#include "plat_text.h"
+#include "support/machine_collision_switch.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+std::wstring example(const char* name) { return platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name); }
+
+class ColDetail : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), true), 0);
+        backend_.SetStrictFailure([this](const std::wstring& line) { unanswered_ += line + L"\n"; });
+        AfxSetBackend(&backend_);
+    }
+    void TearDown() override
+    {
+        AfxSetBackend(nullptr);
+        vmUnloadModel();
+        guiTermDll();
+        EXPECT_EQ(unanswered_, L"");
+    }
+    // The machine collision of collide.nc on the mill3 model.
+    const tagMessage* runCollision()
+    {
+        EXPECT_EQ(guiFileOpenMch(example("mill3.mch").c_str()), 0);
+        EXPECT_GE(vmLoadModel(example("mill3.msf").c_str()), 0);
+        EXPECT_EQ(setMachineCollisionSwitch(true), 0);
+        EXPECT_EQ(jobRun(example("collide.nc")), 0);
+        for (long i = 0; i < guiGetMessageTotalCount(); ++i)
+            if (const tagMessage* m = guiGetMessage(i); m && m->code == kMsgMachineCollision)
+                return m;
+        return nullptr;
+    }
+    // What the message list offered and the detail it opened showed.
+    struct Seen {
+        bool offered = false;
+        bool opened = false;
+        std::wstring labels[2], values[2], summary;
+        long components[2] = {-1, -1};
+        bool previewOpened = false;
+        unsigned caption = 0;
+    };
+    Seen openDetail(const tagMessage& message)
+    {
+        Seen seen;
+        backend_.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+            auto& list = static_cast<CTxMessageDlg&>(dialog);
+            seen.offered = list.IsShown(CTxMessageDlg::kDetail);
+            if (seen.offered) {
+                backend_.AddResponder(IDD_TX_COL_DETAIL, [&](CDialogEx& shown) {
+                    auto& detail = static_cast<CTxColDetail&>(shown);
+                    seen.opened = true;
+                    seen.summary = detail.Control(CTxColDetail::kSummary).text;
+                    for (int k = 0; k < 2; ++k) {
+                        seen.labels[k] = detail.Control(k ? CTxColDetail::kSecondLabel : CTxColDetail::kFirstLabel).text;
+                        seen.values[k] = detail.Control(k ? CTxColDetail::kSecondValue : CTxColDetail::kFirstValue).text;
+                        seen.components[k] = detail.Component(k);
+                    }
+                    seen.previewOpened = detail.Preview().PreviewId() >= 0;
+                    seen.caption = detail.FormCaptionButtons(CTxColDetail::kPreview);
+                    detail.OnOK();
+                    return IDOK;
+                });
+                list.OnButton(CTxMessageDlg::kDetail);
+            }
+            return CTxMessageDlg::kContinue;
+        });
+        CTxMessageDlg dialog;
+        dialog.ShowMessage(FALSE, &message);
+        return seen;
+    }
+
+    const TempFolder scratch_{"col-detail-"};
+    HeadlessBackend backend_{TxModalPolicy::Strict};
+    std::wstring unanswered_;
+};
+
+TEST_F(ColDetail, AMachineCollisionNamesAndDrawsBothComponents)
+{
+    const tagMessage* collision = runCollision();
+    ASSERT_NE(collision, nullptr);
+    const Seen seen = openDetail(*collision);
+    ASSERT_TRUE(seen.offered) << "the collision offers its detail";
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.labels[0], L"Component");
+    EXPECT_EQ(seen.values[0] + L" / " + seen.values[1], L"head / table");
+    EXPECT_GE(seen.components[0], 0);
+    EXPECT_GE(seen.components[1], 0);
+    EXPECT_NE(seen.summary.find(L"Tool"), std::wstring::npos) << platToUtf8(seen.summary);
+    EXPECT_TRUE(seen.previewOpened) << "drawn off-screen without a window";
+    // the detail's preview may be neither turned nor switched to another plane
+    EXPECT_TRUE(seen.caption & TxCaptionBit(kCaptionFit));
+    EXPECT_TRUE(seen.caption & TxCaptionBit(kCaptionZoomIn));
+    EXPECT_FALSE(seen.caption & TxCaptionBit(kCaptionRotateClwZ));
+    EXPECT_FALSE(seen.caption & TxCaptionBit(kCaptionSwitchView));
+    // closing the detail ends its preview: the engine's three preview views are never used up
+    for (int again = 0; again < 4; ++again)
+        EXPECT_TRUE(openDetail(*collision).previewOpened) << again;
+}
+
+TEST_F(ColDetail, ACutIntoAProtectedPartShowsItsDistanceAndDepthAndAPlainMessageNoButton)
+{
+    const ColDetailRecord* record = grdNewColDetail(3000, 4, 1.25, 0.5, 800, {10, 20, 30});
+    ASSERT_NE(record, nullptr);
+    tagMessage cut{};
+    std::wcscpy(cut.text, L"protected part cut");
+    cut.category = 1;
+    cut.linkedRecord = record->serial;
+    cut.attrFlags = kMsgLinksColDetail;
+    const Seen seen = openDetail(cut);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.labels[0], L"Nearest distance from the tool axis");
+    EXPECT_EQ(seen.values[0], L"1.2500");
+    EXPECT_EQ(seen.values[1], L"0.5000");
+    EXPECT_EQ(seen.components[0], -1);
+    EXPECT_EQ(seen.summary, L" Tool  :  4\n Feed  :  800.0000\n Spindle speed  :  3000.0000\n");
+
+    tagMessage plain = cut;
+    plain.attrFlags = 0;
+    plain.linkedRecord = -1;
+    EXPECT_FALSE(openDetail(plain).offered) << "a message without a detail offers none";
+}
+
+} // namespace
