@@ -1806,6 +1806,8 @@ TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
     if (const char* screenshot = std::getenv("TX_GUI_TOOL_PANE_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
+}
+
 // The collision's detail from the pop-up: both components drawn in the detail's preview,
 // each in its colour (the preview window's pixels as the X server holds them); its caption
 // bar, opened by the mouse at the preview's top edge, offers zoom and pan but no turn, and a
