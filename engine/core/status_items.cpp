@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/engine_texts.h"
 #include "core/message_format.h"
@@ -128,6 +129,7 @@ void statClearChangeMarks()
 
 void statClearItemTexts()
 {
+    CEngineLockGuard lock; // the window reads the texts under the engine lock
     if (!g_status)
         return;
     for (std::wstring& text : g_status->texts)
@@ -200,6 +202,9 @@ StatusItem* statTouchItem(int32_t key)
 
 void statRefreshDisplay()
 {
+    // Both the run's thread and the window refresh the items, and the window reads their
+    // texts: a text rewritten by one while the other copies it is memory already freed.
+    CEngineLockGuard lock;
     if (g_status) {
         for (StatusItem& item : g_status->items)
             item.flags = static_cast<uint16_t>((item.flags & kItemKeptBits) | ((item.flags & 0xE) >> 1));

@@ -76,6 +76,9 @@ constexpr int16_t kTraceWithPoint = 3, kTraceInIncrements = 4;
 // Optimisation outputs T, Z and F, whose writers need the full block trace.
 constexpr uint32_t kTracedOptOutputs = 0x2 | 0x4 | 0x8;
 
+// Blocks the pre-scan runs between two looks for a thread waiting for the engine lock.
+constexpr int64_t kPreScanBlocksPerHandOver = 64;
+
 // The engine lock for one stretch of a run; released on every way out, with hand-over
 // when the stretch is one block of a continuous run.
 class RunLock {
@@ -456,6 +459,10 @@ void runResetChannelRecords()
 
 long runPreScan()
 {
+    // The window reads the run's state, the program's cursor and the status items while the
+    // pre-scan writes them: it holds the lock as the run does and lets the window in between
+    // blocks.
+    RunLock lock(false);
     RunState& run = engRunState();
     ProgramText& t = prgText();
     if (engState().definitionLoadSerial == 0 || !prgHasBuffer())
@@ -476,6 +483,8 @@ long runPreScan()
     std::wstring text;
     ncAtcPassBegin();
     for (;;) {
+        if (blocksRun % kPreScanBlocksPerHandOver == 0)
+            CEngineLock::HandOverWithin();
         const int64_t previous = t.currentBlock.start;
         const bool moved = prgCursorToNextBlock() == 0;
         if (moved)

@@ -1,6 +1,10 @@
 #include "core/status_items.h"
 
+#include "core/engine_lock.h"
+
+#include <atomic>
 #include <cwchar>
+#include <thread>
 
 #include "engine/core/engine_fixture.h"
 
@@ -60,6 +64,29 @@ TEST_F(StatusRefreshTest, ChangedTextsAreMarkedAndUnchangedOnesLoseTheirHistory)
     guiUpdateNcStat();
     EXPECT_EQ(countOf(takePosted(), 1525), 0);
     engRunState().runKind = kRunIdle;
+}
+
+// The window asks for a refresh while a run may be writing the same texts on its own thread.
+TEST_F(StatusRefreshTest, ARefreshWaitsWhileAnotherThreadHoldsTheEngine)
+{
+    statItems()->source = textSource;
+    g_sourceText = L"X1";
+    guiUpdateNcStat();
+    g_sourceText = L"X7";
+    std::atomic<bool> done{false};
+    CEngineLock::Lock();
+    std::thread window([&] {
+        guiUpdateNcStat();
+        done = true;
+    });
+    while (CEngineLock::WaitingThreads() == 0 && !done)
+        std::this_thread::yield();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(statItems()->items[0].text, L"X1");
+    CEngineLock::Unlock(false);
+    window.join();
+    EXPECT_EQ(statItems()->items[0].text, L"X7");
+    takePosted();
 }
 
 TEST_F(StatusRefreshTest, MacroItemsTakeTheirVariableName)
