@@ -23,8 +23,11 @@ namespace {
 // The marks are read through a byte pointer: its bit 0 must be the change mark.
 static_assert(std::endian::native == std::endian::little);
 
+// The window reads the view's texts after the lock is released while a run may rewrite
+// the items' own: the view points into copies that only the next look at it replaces.
 struct StatusView {
     bool open = false;
+    std::vector<std::wstring> names, values;
     std::vector<tagStatTarvexItem> items;
     tagStatTarvex view{};
 };
@@ -80,10 +83,16 @@ const tagStatTarvex* guiStatNC_GetView(long channel)
         if ((item.flags & kItemShown) && item.order >= 0)
             shown.push_back(&item);
     std::stable_sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    v.names.clear();
+    v.values.clear();
+    for (const StatusItem* item : shown) {
+        v.names.push_back(item->label);
+        v.values.push_back(item->text);
+    }
     v.items.clear();
-    for (const StatusItem* item : shown)
-        v.items.push_back({item->def->key, item->label.c_str(), item->text.c_str(),
-                           reinterpret_cast<const uint8_t*>(&item->flags)});
+    for (size_t i = 0; i < shown.size(); ++i)
+        v.items.push_back({shown[i]->def->key, v.names[i].c_str(), v.values[i].c_str(),
+                           reinterpret_cast<const uint8_t*>(&shown[i]->flags)});
     v.view = {static_cast<int32_t>(v.items.size()), v.items.data()};
     return &v.view;
 }

@@ -2,6 +2,7 @@
 // shows, in its order, and the texts the run's refreshes write.
 #include <gtest/gtest.h>
 
+#include "core/status_items.h"
 #include "gui_engine.h"
 #include "gui_status.h"
 #include "integration/job_session.h"
@@ -61,6 +62,14 @@ TEST_F(StatusViewJob, ARunWritesTheShownItemsTextsInTheirOrder)
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->count, 4);
     EXPECT_EQ(std::wstring(view->items[2].value), L"<null>");
+    // the window reads the texts after the engine is free again, while a run may rewrite them
+    const wchar_t* const tool = view->items[1].value;
+    const std::wstring shown = tool;
+    ASSERT_FALSE(shown.empty());
+    for (StatusItem& item : statItems()->items)
+        if (item.def->key == kToolItem)
+            item.text = L"T2 after the next tool change"; // what the run's next refresh writes
+    EXPECT_EQ(std::wstring(tool), shown) << "what the view showed stays until it is looked at again";
 
     guiStatNC_DestroyView(0);
     EXPECT_EQ(guiStatNC_GetView(0), nullptr);
