@@ -284,11 +284,11 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
         if (!w->present) {
             posAt(endOut, i) = s + p;
         } else if (m.incrementalMode == 1) {
-            posAt(endOut, i) = motPositionCompAxis(w->negative, s + p, w->value);
+            posAt(endOut, i) = motPositionCompAxis(w->negative, s + p, w->value, true);
             posAt(programmedEnd, i) = p + w->value;
             s = posAt(endOut, i) - posAt(programmedEnd, i);
         } else {
-            posAt(endOut, i) = motPositionCompAxis(w->negative, s + p, w->value - p);
+            posAt(endOut, i) = motPositionCompAxis(w->negative, s + p, w->value - p, false);
             posAt(programmedEnd, i) = w->value;
             s = posAt(endOut, i) - w->value;
         }
@@ -323,8 +323,8 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
             return kMsgArcRadiusTooSmall;
     } else {
         const double baseU = posAt(entryShift, plane.u) + startU, baseV = posAt(entryShift, plane.v) + startV;
-        arc[kArcCentreU] = cu->present ? motPositionCompAxis(cu->negative, baseU, cu->value) : baseU;
-        arc[kArcCentreV] = cv->present ? motPositionCompAxis(cv->negative, baseV, cv->value) : baseV;
+        arc[kArcCentreU] = cu->present ? motPositionCompAxis(cu->negative, baseU, cu->value, m.incrementalMode == 1) : baseU;
+        arc[kArcCentreV] = cv->present ? motPositionCompAxis(cv->negative, baseV, cv->value, m.incrementalMode == 1) : baseV;
     }
     resolveTurns(words, arc, plane, options, motionCode, startU, startV, posAt(start, plane.w),
                  !radiusGiven && centreWords, endOut, programmedEnd);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/modal_state.h"
 #include "handlers/handler_support.h"
@@ -186,7 +187,7 @@ void addParallelShift(int number)
         v.parallelAxisShift.z += value;
 }
 
-void takeAxisWord(int number, const std::array<double, kWorkOffsetColumns>& commonRow)
+void takeAxisWord(int number, const std::array<double, kWorkOffsetColumns>& commonRow, bool incremental)
 {
     const AxisRecord& a = axisRecord(number);
     BlockWord* w = ncRewriteWord(a.letter);
@@ -198,21 +199,22 @@ void takeAxisWord(int number, const std::array<double, kWorkOffsetColumns>& comm
     const ModalState& m = ncModal();
     if (run.mirrorOn)
         w->value = run.mirrorCenter - w->value;
-    v.program[k] = m.incrementalMode == 1 && !m.machineCoordMove ? v.program[k] + w->value : w->value;
+    v.program[k] = incremental && !m.machineCoordMove ? v.program[k] + w->value : w->value;
     const OffsetTerms t = chooseTerms(a, run, commonRow, true);
     v.current[k] = m.machineCoordMove ? v.program[k] : offsetsOf(run, t) + v.program[k];
 }
 
-// Queues the current position of every path after f(path) has run for it.
+// Queues the current position of every path after f(path) has run for it; its record is
+// put in the mode given, or without one in the mode in force.
 template <class F>
-void forEveryPath(F f, int withOffsets)
+void forEveryPath(F f, int withOffsets, std::optional<bool> incremental = std::nullopt)
 {
     int32_t& current = ncCurrentPath();
     const int32_t remembered = current;
     for (int32_t i = 0; i <= ncLastPath(); ++i) {
         current = i;
         f(i);
-        mofPutCurrentPos(withOffsets);
+        mofPutCurrentPos(withOffsets, incremental.value_or(ncModal().incrementalMode == 1));
     }
     if (remembered >= 0 && remembered <= ncLastPath())
         current = remembered;
@@ -437,7 +439,7 @@ int ncAdditionalAxisWordPresent(const BlockWords& words)
     return 0;
 }
 
-txpos ncComputePathAdditionalAxes(const BlockWords& words, int path)
+txpos ncComputePathAdditionalAxes(const BlockWords& words, int path, bool incremental)
 {
     const std::array<double, kWorkOffsetColumns> commonRow = commonColumns(words);
     const txpos shift = offsetShift();
@@ -452,7 +454,7 @@ txpos ncComputePathAdditionalAxes(const BlockWords& words, int path)
         const size_t k = static_cast<size_t>(n - 1);
         const double old = v.current[k];
         if (keepsProgramValue(a)) {
-            takeAxisWord(n, commonRow);
+            takeAxisWord(n, commonRow, incremental);
             checkClampedMove(n);
             bookkeeping(n);
         }
@@ -515,16 +517,27 @@ void ncInitPathAdditionalAxes(int path)
     });
 }
 
-int32_t ncRefreshAllPathPositions(const BlockWords&)
+int32_t ncRefreshAllPathPositions(const BlockWords& words)
 {
-    forEveryPath([](int path) { ncComputePathAdditionalAxes(ncCurrentBlockWords(), path); }, ncModal().machineCoordMove ? 1 : 0);
+    return ncRefreshAllPathPositions(words, ncModal().incrementalMode == 1);
+}
+
+int32_t ncRefreshAllPathPositions(const BlockWords&, bool incremental)
+{
+    forEveryPath([incremental](int path) { ncComputePathAdditionalAxes(ncCurrentBlockWords(), path, incremental); },
+                 ncModal().machineCoordMove ? 1 : 0, incremental);
     return ncLastPath();
 }
 
 void ncRefreshAfterAdditionalAxisWord(const BlockWords& words)
 {
+    ncRefreshAfterAdditionalAxisWord(words, ncModal().incrementalMode == 1);
+}
+
+void ncRefreshAfterAdditionalAxisWord(const BlockWords& words, bool incremental)
+{
     if (ncBlockState().additionalAxisWordSeen)
-        ncRefreshAllPathPositions(words);
+        ncRefreshAllPathPositions(words, incremental);
 }
 
 void ncInitAllPathPositions(const BlockWords&)

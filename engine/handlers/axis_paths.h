@@ -58,20 +58,25 @@ int ncFindAxisByLetter(wchar_t letter);
 int ncFindRotaryAxis(const BlockWords& words, int* index, int16_t onlyIfWord);
 int ncAdditionalAxisWordPresent(const BlockWords& words);
 
-// The X, Y, Z shift the path's offsets and additional axes add, reading the block's words.
-txpos ncComputePathAdditionalAxes(const BlockWords& words, int path);
+// The X, Y, Z shift the path's offsets and additional axes add, reading the block's words
+// (as travels when incremental).
+txpos ncComputePathAdditionalAxes(const BlockWords& words, int path, bool incremental);
 // The same from the programmed values, without the block's words.
 txpos ncSyncPathAdditionalAxes(const BlockWords& words, int path);
 void ncInitPathAdditionalAxes(int path);
-// Refreshes every path and queues its current position; returns the last path.
+// Refreshes every path and queues its current position; returns the last path. The block's
+// additional-axis words are read in the mode in force, or as travels when incremental.
 int32_t ncRefreshAllPathPositions(const BlockWords& words);
+int32_t ncRefreshAllPathPositions(const BlockWords& words, bool incremental);
 void ncInitAllPathPositions(const BlockWords& words);
 // The run's start: every path's first move starts from its start point (the X, Y, Z of its
 // axes' initial values, X halved on a lathe); under the start-point switch the point is a
 // machine position from the set-up origin, less the work shift in force.
 void ncResetAllPathsPosition();
-// The refresh a move runs when its block read an additional-axis word.
+// The refresh a move runs when its block read an additional-axis word (in the mode given,
+// or the mode in force).
 void ncRefreshAfterAdditionalAxisWord(const BlockWords& words);
+void ncRefreshAfterAdditionalAxisWord(const BlockWords& words, bool incremental);
 // Start and reference values of a path's axes (codes 100-104 read, 200-206 write, 201
 // spreads the work-offset columns to the axes); returns the X, Y, Z sum read.
 txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code);

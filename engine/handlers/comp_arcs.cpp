@@ -164,7 +164,7 @@ void ncCompArcRotary(const BlockWords& words, int32_t lineKind, const txpos& sta
     if (std::fabs(turn.x) < 1e-10 && std::fabs(turn.y) < 1e-10 && std::fabs(turn.z) < 1e-10) {
         arc[kArcTurns] = 1.0;
         ncArcEndToCentreVector(arc);
-        motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, lineKind);
+        motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, lineKind, ncModal().incrementalMode == 1);
         return;
     }
     // the rotary axes turn with the offset arc, one piece a step

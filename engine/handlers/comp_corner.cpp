@@ -299,11 +299,11 @@ void compEmitElements(const BlockWords& words, MoveElement* first, int16_t motio
             const int32_t code = compElementArcRecord(arc, target, *e, motionType);
             arc[kArcTurns] = 1.0;
             ncArcEndToCentreVector(arc);
-            motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), motionType, lineKind);
+            motPutArcMotion(words, motRecordKindOfCode(code), arc.data(), motionType, lineKind, ncModal().incrementalMode == 1);
         } else {
             const txpos target = compElementEndPoint(*e, motionType);
             const double values[3] = {target.x, target.y, target.z};
-            motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind);
+            motPutArcMotion(words, MotionRecordKind::Line, values, motionType, lineKind, ncModal().incrementalMode == 1);
         }
         s.compLastElement = *e;
         s.compLastElement.next = nullptr;

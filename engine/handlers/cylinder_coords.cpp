@@ -78,8 +78,8 @@ double angleAbout(double axial, double arc, double centreAxial, double centreArc
 
 // The arc pieces from the last point; clockwise sweeps are never positive, the others never
 // negative, and at most a full turn, so the count of pieces stays within 2 pi / step + 1.
-void putArc(const BlockWords& words, bool clockwise, int16_t motionType, int32_t lineKind, double ex, double ey, double er, double cx,
-            double cy, double step, const CylinderExtraB&)
+void putArc(const BlockWords& words, bool clockwise, int16_t motionType, int32_t lineKind, bool incremental, double ex, double ey,
+            double er, double cx, double cy, double step, const CylinderExtraB&)
 {
     CylinderState& c = ncCylinderState();
     const double startRadial = c.lastRadial, startAxial = c.lastAxial, startArc = c.lastArc;
@@ -100,8 +100,8 @@ void putArc(const BlockWords& words, bool clockwise, int16_t motionType, int32_t
     const int n = static_cast<int>(std::fabs(d / step) + 1e-10) + 1;
     for (int i = 1; i <= n; ++i) {
         const double a = a0 + i * d / n;
-        cylPutPoint(words, motionType, lineKind, cx + r * std::cos(a), cy + r * std::sin(a), startRadial + (a - a0) * k,
-                    CylinderExtraA{}, CylinderExtraB{});
+        cylPutPoint(words, motionType, lineKind, incremental, cx + r * std::cos(a), cy + r * std::sin(a),
+                    startRadial + (a - a0) * k, CylinderExtraA{}, CylinderExtraB{});
     }
 }
 
@@ -164,8 +164,8 @@ int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, co
     return ncCylinderState().outerSide;
 }
 
-void cylPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, double axial, double arc, double radial,
-                 const CylinderExtraA& extraA, const CylinderExtraB& extraB)
+void cylPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, bool incremental, double axial, double arc,
+                 double radial, const CylinderExtraA& extraA, const CylinderExtraB& extraB)
 {
     CylinderState& c = ncCylinderState();
     ModalState& m = ncModal();
@@ -182,19 +182,21 @@ void cylPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, 
     std::copy(extraB.begin(), extraB.end(), v.begin() + 10);
     v[16] = offsets.x, v[17] = offsets.y, v[18] = offsets.z;
     v[20] = ncFindRotaryAxis(words, &axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
-    mofPutMultiAxisMove(v, motionType, lineKind);
+    mofPutMultiAxisMove(v, motionType, lineKind, incremental);
     c.lastAxial = axial, c.lastArc = arc, c.lastRadial = radial;
     m.workRotary.z = m.programRotary.z = angle;
 }
 
-void cylPutArcCw(const BlockWords& words, int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
-                 double centreAxial, double centreArc, double step, const CylinderExtraB& extraB)
+void cylPutArcCw(const BlockWords& words, int16_t motionType, int32_t lineKind, bool incremental, double endAxial,
+                 double endArc, double endRadial, double centreAxial, double centreArc, double step,
+                 const CylinderExtraB& extraB)
 {
-    putArc(words, true, motionType, lineKind, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
+    putArc(words, true, motionType, lineKind, incremental, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
 }
 
-void cylPutArcCcw(const BlockWords& words, int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
-                  double centreAxial, double centreArc, double step, const CylinderExtraB& extraB)
+void cylPutArcCcw(const BlockWords& words, int16_t motionType, int32_t lineKind, bool incremental, double endAxial,
+                  double endArc, double endRadial, double centreAxial, double centreArc, double step,
+                  const CylinderExtraB& extraB)
 {
-    putArc(words, false, motionType, lineKind, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
+    putArc(words, false, motionType, lineKind, incremental, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
 }

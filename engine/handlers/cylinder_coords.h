@@ -32,13 +32,16 @@ int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, co
 using CylinderExtraA = std::array<double, 3>;
 using CylinderExtraB = std::array<double, 6>;
 // One developed point out as a multi-axis record with its C angle.
-void cylPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, double axial, double arc, double radial,
-                 const CylinderExtraA& extraA, const CylinderExtraB& extraB);
+// incremental: the move was put in incremental mode (the records' header flag).
+void cylPutPoint(const BlockWords& words, int16_t motionType, int32_t lineKind, bool incremental, double axial, double arc,
+                 double radial, const CylinderExtraA& extraA, const CylinderExtraB& extraB);
 // A developed arc from the last point, divided into pieces of at most step radians.
-void cylPutArcCw(const BlockWords& words, int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
-                 double centreAxial, double centreArc, double step, const CylinderExtraB& extraB);
-void cylPutArcCcw(const BlockWords& words, int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
-                  double centreAxial, double centreArc, double step, const CylinderExtraB& extraB);
+void cylPutArcCw(const BlockWords& words, int16_t motionType, int32_t lineKind, bool incremental, double endAxial,
+                 double endArc, double endRadial, double centreAxial, double centreArc, double step,
+                 const CylinderExtraB& extraB);
+void cylPutArcCcw(const BlockWords& words, int16_t motionType, int32_t lineKind, bool incremental, double endAxial,
+                  double endArc, double endRadial, double centreAxial, double centreArc, double step,
+                  const CylinderExtraB& extraB);
 
 // A word record takes another's contents; its own occurrence link and diameter mode stay.
 void wordCopyContent(BlockWord& destination, const BlockWord& source);

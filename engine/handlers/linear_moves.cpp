@@ -63,12 +63,11 @@ bool generateRapid(const BlockWords& block, const MoveWords& words)
         generateRapidPiece(block, words);
         return true;
     }
-    checker->CheckMoveTo(words.linear, m.incrementalMode == 1, 1);
+    checker->CheckMoveTo(words.linear, words.incremental, 1);
     std::vector<AxisPositionRecord> pieces;
     checker->GetSplitPositions(pieces);
-    const int32_t keptMode = m.incrementalMode;
-    m.incrementalMode = 0; // the pieces are absolute program positions
     MoveWords piece = words;
+    piece.incremental = false; // the pieces are absolute program positions
     for (const AxisPositionRecord& end : pieces) {
         for (int i = 0; i < 3; ++i) {
             piece.linear[i].value = end[i];
@@ -77,7 +76,6 @@ bool generateRapid(const BlockWords& block, const MoveWords& words)
         generateRapidPiece(block, piece);
         piece.rotary[0] = piece.rotary[1] = piece.rotary[2] = MoveWord{};
     }
-    m.incrementalMode = keptMode;
     checker->ReportTargetsBeyondStroke();
     return !pieces.empty();
 }
@@ -175,14 +173,12 @@ long kwRapidMove(const BlockWords& words, AddressDefinition* address, KeywordDef
     if (!moves)
         return 0;
     ModalState& m = ncModal();
-    const int32_t savedIncremental = m.incrementalMode;
-    if (m.forceIncrementalRapid)
-        m.incrementalMode = 1;
-    ncRefreshAfterAdditionalAxisWord(words);
-    if (generateRapid(words, motBlockMoveWords(words)))
+    MoveWords target = motBlockMoveWords(words);
+    target.incremental = target.incremental || m.forceIncrementalRapid;
+    ncRefreshAfterAdditionalAxisWord(words, target.incremental);
+    if (generateRapid(words, target))
         motSpendRotaryWords();
     m.forceIncrementalRapid = 0;
-    m.incrementalMode = savedIncremental;
     finishMove(words, address, def);
     return 0;
 }

@@ -56,7 +56,7 @@ MoveWord moveWordOf(const BlockWords& words, wchar_t letter)
 txpos resolveTarget(const MoveWords& words, double* values)
 {
     ModalState& m = ncModal();
-    const bool incremental = m.incrementalMode == 1 && m.machineCoordMove == 0;
+    const bool incremental = words.incremental && m.machineCoordMove == 0;
     txpos nominal = m.programPos;
     for (int i = 0; i < 3; ++i) {
         const MoveWord* w = &words.linear[i];
@@ -72,11 +72,11 @@ txpos resolveTarget(const MoveWords& words, double* values)
         } else if (!w->present) {
             target = p + s;
         } else if (incremental) {
-            target = motPositionCompAxis(w->negative, p + s, w->value);
+            target = motPositionCompAxis(w->negative, p + s, w->value, words.incremental);
             posAt(nominal, i) = p + w->value;
             s = target - posAt(nominal, i);
         } else {
-            target = motPositionCompAxis(w->negative, p + s, w->value - p);
+            target = motPositionCompAxis(w->negative, p + s, w->value - p, words.incremental);
             posAt(nominal, i) = w->value;
             s = target - w->value;
         }
@@ -109,8 +109,9 @@ void applyThreeDimensionalOffset(const MoveWords& words, double* values)
         values[i] += amount * posAt(v, i);
 }
 
-// Values 3 to 5: the turns the path's kinematics makes of the present rotary words.
-void rotaryTurnsOf(const MoveWord (&rotary)[3], double* values)
+// Values 3 to 5: the turns the path's kinematics makes of the present rotary words, read in
+// the mode given.
+void rotaryTurnsOf(const MoveWord (&rotary)[3], bool incremental, double* values)
 {
     double words[3];
     double* present[3];
@@ -118,7 +119,7 @@ void rotaryTurnsOf(const MoveWord (&rotary)[3], double* values)
         words[i] = rotary[i].value;
         present[i] = rotary[i].present ? &words[i] : nullptr;
     }
-    kinRotaryState().incremental = ncModal().incrementalMode;
+    kinRotaryState().incremental = incremental ? 1 : 0;
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, present[0], present[1], present[2], nullptr);
     values[3] = turns.x, values[4] = turns.y, values[5] = turns.z;
@@ -128,7 +129,7 @@ void rotaryTurnsOf(const MoveWord (&rotary)[3], double* values)
 void fillMultiAxisRecord(const MoveWords& words, double* values, double motionTag)
 {
     const ModalState& m = ncModal();
-    rotaryTurnsOf(words.rotary, values);
+    rotaryTurnsOf(words.rotary, words.incremental, values);
     values[6] = motionTag;
     values[7] = values[8] = values[9] = 0.0;
     values[10] = m.lengthCompMode;
@@ -171,7 +172,7 @@ void machineCoordinateRoad(const BlockWords& block, const MoveWords& words, doub
     ModalState& m = ncModal();
     if (anyPresent(words.rotary)) {
         fillMultiAxisRecord(words, values, motionTag);
-        motPutArcMotion(block, MotionRecordKind::MultiAxisMove, values, motionType, kLineKindRapid);
+        motPutArcMotion(block, MotionRecordKind::MultiAxisMove, values, motionType, kLineKindRapid, words.incremental);
         const WorkOffsetState& wo = ncWorkOffsets();
         const CoordinateShift& cs = ncCoordinateShift();
         for (int i = 0; i < 3; ++i)
@@ -181,7 +182,7 @@ void machineCoordinateRoad(const BlockWords& block, const MoveWords& words, doub
                     (posAt(cs.coordinateShiftABC, i) + posAt(wo.workOffsetABC, i) + posAt(wo.localShiftABC, i));
             }
     } else {
-        motPutArcMotion(block, MotionRecordKind::Line, values, motionType, kLineKindRapid);
+        motPutArcMotion(block, MotionRecordKind::Line, values, motionType, kLineKindRapid, words.incremental);
     }
     ncSetPositionFromMachine();
     m.moveEndPos = m.lastOutputPos = m.programPos;
@@ -202,22 +203,27 @@ MoveWords motBlockMoveWords(const BlockWords& block)
         words.toolAxis[i] = moveWordOf(block, kToolAxisLetters[i]);
     }
     words.additionalAxis = ncBlockState().additionalAxisWordSeen != 0;
+    words.incremental = ncModal().incrementalMode == 1;
     return words;
 }
 
-void motRotaryTurns(const BlockWords& words, double* values) { rotaryTurnsOf(motBlockMoveWords(words).rotary, values); }
+void motRotaryTurns(const BlockWords& words, double* values)
+{
+    const MoveWords moveWords = motBlockMoveWords(words);
+    rotaryTurnsOf(moveWords.rotary, moveWords.incremental, values);
+}
 
-double motPositionCompAxis(int16_t negativeWord, double base, double move)
+double motPositionCompAxis(int16_t negativeWord, double base, double move, bool incremental)
 {
     const ModalState& m = ncModal();
     double offset = positionCompOffset(m);
     const bool noTravel = ncIsZero(move);
-    if (negativeWord == 1 && noTravel && m.incrementalMode == 1)
+    if (negativeWord == 1 && noTravel && incremental)
         offset = -offset;
     if (m.posCompMode == kPosCompNone)
         return base + move;
     if (noTravel)
-        return m.incrementalMode == 1 || m.posCompOnZeroMove ? base + offset : base;
+        return incremental || m.posCompOnZeroMove ? base + offset : base;
     return move > 0 ? base + move + offset : base + move - offset;
 }
 
@@ -244,7 +250,7 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
     ModalState& m = ncModal();
     double values[kMoveValueCount] = {};
     const txpos keptShift = m.moveShift;
-    const bool incremental = m.incrementalMode == 1 && m.machineCoordMove == 0;
+    const bool incremental = words.incremental && m.machineCoordMove == 0;
     const int16_t handlerMotionType = motionType;
     const int32_t handlerLineKind = lineKind;
     if (m.radiusCompMode != kRadiusCompCancelled && m.radiusCompMode != kRadiusComp3DLeft &&
@@ -262,13 +268,13 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
         machineCoordinateRoad(block, words, values, motionType, motionTag);
     } else if (anyPresent(words.rotary) || m.forceMultiAxisRecord || m.HeadMovedFlag) {
         fillMultiAxisRecord(words, values, motionTag);
-        motPutArcMotion(block, MotionRecordKind::MultiAxisMove, values, motionType, lineKind);
+        motPutArcMotion(block, MotionRecordKind::MultiAxisMove, values, motionType, lineKind, words.incremental);
         updateProgramRotary(words, incremental);
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
         m.forceMultiAxisRecord = 0;
     } else {
-        motPutArcMotion(block, MotionRecordKind::Line, values, motionType, lineKind);
+        motPutArcMotion(block, MotionRecordKind::Line, values, motionType, lineKind, words.incremental);
         m.moveStartPos = keptShift + m.programPos;
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
@@ -293,38 +299,40 @@ namespace {
 
 // Developed points and arcs of the cylindrical modes go out as C angles; other records as
 // they are.
-void putCylinderMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
+void putCylinderMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind,
+                       bool incremental)
 {
     constexpr double kStep = std::numbers::pi / 12;
     switch (kind) {
     case MotionRecordKind::Line:
-        cylPutPoint(words, motionType, lineKind, values[0], values[1], values[2], {}, {});
+        cylPutPoint(words, motionType, lineKind, incremental, values[0], values[1], values[2], {}, {});
         break;
     case MotionRecordKind::ArcCwXY:
-        cylPutArcCw(words, motionType, lineKind, values[kArcEndU], values[kArcEndV], values[kArcEndW], values[kArcCentreU],
-                    values[kArcCentreV], kStep, {});
+        cylPutArcCw(words, motionType, lineKind, incremental, values[kArcEndU], values[kArcEndV], values[kArcEndW],
+                    values[kArcCentreU], values[kArcCentreV], kStep, {});
         break;
     case MotionRecordKind::ArcCcwXY:
-        cylPutArcCcw(words, motionType, lineKind, values[kArcEndU], values[kArcEndV], values[kArcEndW], values[kArcCentreU],
-                     values[kArcCentreV], kStep, {});
+        cylPutArcCcw(words, motionType, lineKind, incremental, values[kArcEndU], values[kArcEndV], values[kArcEndW],
+                     values[kArcCentreU], values[kArcCentreV], kStep, {});
         break;
-    default: mofPutRecord(kind, values, motionType, lineKind); break;
+    default: mofPutRecord(kind, values, motionType, lineKind, incremental); break;
     }
 }
 
 } // namespace
 
-void motPutArcMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
+void motPutArcMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType,
+                     int32_t lineKind, bool incremental)
 {
     if (ncInInitialModal())
         return;
     const int32_t mode = ncModal().axisConvMode;
     if (mode == kAxisConvNone || (mode >= kAxisConvG18PxPzMy && mode <= kAxisConvG19MyPzMx)) {
-        mofPutRecord(kind, values, motionType, lineKind);
+        mofPutRecord(kind, values, motionType, lineKind, incremental);
         return;
     }
     if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
-        putCylinderMotion(words, kind, values, motionType, lineKind);
+        putCylinderMotion(words, kind, values, motionType, lineKind, incremental);
         return;
     }
     // The polar output is not built: the move is dropped rather than put unconverted, and

@@ -8,8 +8,9 @@
 #include "sl_types.h"
 #include "ncdata/block_words.h"
 
-// Target of one axis under the one-shot position compensation.
-double motPositionCompAxis(int16_t negativeWord, double base, double move);
+// Target of one axis under the one-shot position compensation; incremental: the move is put
+// in incremental mode (a written zero travel then still takes the offset).
+double motPositionCompAxis(int16_t negativeWord, double base, double move, bool incremental);
 
 // One word a move reads: whether it is given, its value and whether it was written
 // negative (the one-shot position compensation turns on the sign of a zero travel).
@@ -20,24 +21,26 @@ struct MoveWord {
 };
 
 // What a move goes to: the linear axis words X, Y, Z, the rotary ones A, B, C, the tool
-// axis I, J, K of 3D compensation, and whether an additional axis word moved. A block's
-// move takes them from its words; a piece of a move (a rapid split at the strokes, a 45
-// degree piece) is a value of its own.
+// axis I, J, K of 3D compensation, whether an additional axis word moved, and the mode the
+// words are read in (incremental: travels from the current position). A block's move takes
+// them from its words and the mode in force; a piece of a move (a rapid split at the
+// strokes, a 45 degree piece) is a value of its own, with a mode of its own.
 struct MoveWords {
     MoveWord linear[3];
     MoveWord rotary[3];
     MoveWord toolAxis[3];
     bool additionalAxis = false;
+    bool incremental = false;
     bool Moves() const; // any linear or rotary word, or an additional axis word
 };
 
-// The move words of a block.
+// The move words of a block, in the mode in force.
 MoveWords motBlockMoveWords(const BlockWords& words);
 
 // Values 3 to 5 of a multi-axis line: the turns of A, B and C that the path's kinematics
 // makes of the present rotary words of the block (none without kinematics).
 void motRotaryTurns(const BlockWords& words, double* values);
-// Generates the move to words: the target in the mode in force, the records, the modal
+// Generates the move to words: the target in the words' mode, the records, the modal
 // positions moved on; block is the block the move is of (its records and compensation read
 // it). Nothing without a word to move, unless a head moved.
 void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind);
@@ -51,8 +54,10 @@ void motSpendRotaryWords();
 MultiAxisRecordValues motRotaryTurnRecord(const BlockWords& words, const txpos& point, const txpos& turns);
 
 // Puts a move record (a line, arc or multi-axis move, with the kind's number of values)
-// through the axis conversion in force; nothing in run kind 1203.
-void motPutArcMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind);
+// through the axis conversion in force; nothing in run kind 1203. incremental: the move was
+// put in incremental mode (the records' header flag).
+void motPutArcMotion(const BlockWords& words, MotionRecordKind kind, const double* values, int16_t motionType,
+                     int32_t lineKind, bool incremental);
 
 // Move of a canned cycle: bit 0 a cutting line, bits 1/2 an arc (first/other direction)
 // with centre (a, b, c), bit 3 a feed change of x, otherwise a rapid line.

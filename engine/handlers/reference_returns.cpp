@@ -27,10 +27,10 @@ namespace {
 
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 
-void putRapid(const BlockWords& words, const txpos& p)
+void putRapid(const BlockWords& words, const txpos& p, bool incremental)
 {
     const double values[3] = {p.x, p.y, p.z};
-    motPutArcMotion(words, MotionRecordKind::Line, values, kMotionTypeRapid, kLineKindRapid);
+    motPutArcMotion(words, MotionRecordKind::Line, values, kMotionTypeRapid, kLineKindRapid, incremental);
 }
 
 bool anyReturnWord(const BlockWords& words)
@@ -65,14 +65,12 @@ void mapTargetThroughKinematics()
         t[0] = mapped.x, t[1] = mapped.y, t[2] = mapped.z;
 }
 
-// The U, V, W axes with a word go to their reference point with the second move.
+// The U, V, W axes with a word go to their reference point with the second move: their
+// words become zero travels, and the axes' program values the reference point.
 void additionalAxesToReference(const BlockWords& words)
 {
     if (!ncBlockState().additionalAxisWordSeen)
         return;
-    ModalState& m = ncModal();
-    const int32_t savedIncremental = m.incrementalMode;
-    m.incrementalMode = 1;
     const ReferenceState& r = ncReferenceState();
     constexpr wchar_t kLetters[3] = {L'W', L'U', L'V'}; // the order of the target's last values
     for (int i = 0; i < 3; ++i) {
@@ -86,12 +84,12 @@ void additionalAxesToReference(const BlockWords& words)
         const AxisRunRecord& run = ncAxisValues().records[static_cast<size_t>(k)];
         ncAxisValues().program[static_cast<size_t>(k)] = r.referenceTarget[static_cast<size_t>(3 + i)] - (run.workOffsetRef ? *run.workOffsetRef : 0.0);
     }
-    ncRefreshAllPathPositions(words);
-    m.incrementalMode = savedIncremental;
+    ncRefreshAllPathPositions(words, true);
 }
 
-// The two moves of a return; the length offset of the moved axes is dropped for them.
-void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool lengthCancel)
+// The two moves of a return, the block's words read in the mode given; the length offset of
+// the moved axes is dropped for them.
+void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool lengthCancel, bool incremental)
 {
     ModalState& m = ncModal();
     ReferenceState& r = ncReferenceState();
@@ -99,10 +97,10 @@ void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool len
     txpos mid = m.programPos;
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = words.word(kXYZ[i]); w->present)
-            posAt(mid, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
+            posAt(mid, i) = incremental ? posAt(m.programPos, i) + w->value : w->value;
     std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
-    ncRefreshAfterAdditionalAxisWord(words);
-    putRapid(words, mid);
+    ncRefreshAfterAdditionalAxisWord(words, incremental);
+    putRapid(words, mid, incremental);
     m.lastOutputPos = m.moveEndPos = mid;
     ncSetPositionFromProgram(mid.x, mid.y, mid.z);
     r.referenceIntermediatePos = mid;
@@ -138,9 +136,9 @@ void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool len
         path.toolOffset = m.toolLengthOffset;
         m.toolLengthCompValue = path.toolOffset;
     }
-    mofPutCurrentPos(0);
+    mofPutCurrentPos(0, incremental);
     additionalAxesToReference(words);
-    putRapid(words, target);
+    putRapid(words, target, incremental);
     m.lastOutputPos = target;
     ncSetPositionFromProgram(target.x, target.y, target.z);
     if (r.restoreOffsetsAfterReturn) {
@@ -148,21 +146,14 @@ void returnMoves(const BlockWords& words, const KeywordDefinition* def, bool len
         path.toolOffset = keptToolOffset;
         offsetVector = keptOffsetVector;
         m.toolLengthCompValue = keptToolOffset;
-        mofPutCurrentPos(0);
+        mofPutCurrentPos(0, incremental);
         ncSetPositionFromMachine();
     }
     (void)def;
 }
 
-} // namespace
-
-ReferenceState& ncReferenceState()
-{
-    static ReferenceState state;
-    return state;
-}
-
-long ncReturnToReference(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
+// The return's two moves with the block's words read in the mode given.
+long returnToReference(const BlockWords& words, const KeywordDefinition* def, bool incremental)
 {
     if (ncInPreScan())
         return 0;
@@ -183,12 +174,25 @@ long ncReturnToReference(const BlockWords& words, AddressDefinition*, KeywordDef
         m.moveShift = {0, 0, 0};
     }
     if (anyReturnWord(words))
-        returnMoves(words, def, lengthCancel);
+        returnMoves(words, def, lengthCancel, incremental);
     ncBlockState().moveDone = 1;
     clearReturnWords();
     r.referenceReturnActive = 0;
     mofReferenceMoveCode() = 0;
     return 0;
+}
+
+} // namespace
+
+ReferenceState& ncReferenceState()
+{
+    static ReferenceState state;
+    return state;
+}
+
+long ncReturnToReference(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
+{
+    return returnToReference(words, def, ncModal().incrementalMode == 1);
 }
 
 long kwReturnToReference(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
@@ -209,7 +213,7 @@ long kwReturnToReference2(const BlockWords& words, AddressDefinition* address, K
     return ncReturnToReference(words, address, def);
 }
 
-long kwReturnToHomePosition(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+long kwReturnToHomePosition(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
@@ -230,11 +234,7 @@ long kwReturnToHomePosition(const BlockWords& words, AddressDefinition* address,
         w.present = 1;
         w.value = 0.0;
     }
-    ModalState& m = ncModal();
-    const int32_t savedIncremental = m.incrementalMode;
-    m.incrementalMode = 1;
-    ncReturnToReference(BlockWords(fed), address, def);
-    m.incrementalMode = savedIncremental;
+    returnToReference(BlockWords(fed), def, true);
     return 1;
 }
 
@@ -247,18 +247,19 @@ long kwReturnFromReference(const BlockWords& words, AddressDefinition*, KeywordD
     mofReferenceMoveCode() = kReferenceMoveFrom;
     if (ncInInitialModal())
         return 0;
+    const bool incremental = m.incrementalMode == 1;
     txpos first = m.programPos;
     for (int i = 0; i < 3; ++i)
         if (words.present(kXYZ[i]))
             posAt(first, i) = posAt(ncReferenceState().referenceIntermediatePos, i);
-    putRapid(words, first);
+    putRapid(words, first, incremental);
     ncSetPositionFromProgram(first.x, first.y, first.z);
     txpos end = m.programPos;
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = words.word(kXYZ[i]); w->present)
-            posAt(end, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
+            posAt(end, i) = incremental ? posAt(m.programPos, i) + w->value : w->value;
     std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
-    putRapid(words, end);
+    putRapid(words, end, incremental);
     m.lastOutputPos = end;
     ncSetPositionFromProgram(end.x, end.y, end.z);
     mofReferenceMoveCode() = 0;

@@ -95,7 +95,7 @@ void ncPutRotaryArc(const BlockWords& words, const txpos& start, const ArcRecord
         for (const ArcPiece& piece : pieces) {
             MultiAxisRecordValues v = motRotaryTurnRecord(words, piece.point, turn * (sign * piece.share));
             v[6] = stepAngle;
-            motPutArcMotion(words, MotionRecordKind::MultiAxisMove, v.data(), type, lineKind);
+            motPutArcMotion(words, MotionRecordKind::MultiAxisMove, v.data(), type, lineKind, ncModal().incrementalMode == 1);
         }
     };
     put(ncSplitArcDegreesFrom(start, arc, code), 1.0, motionType);

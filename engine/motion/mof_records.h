@@ -58,9 +58,13 @@ struct MofRecord {
 
 // Puts one record (code = kind x 100 + number of values) and executes it. Nothing in run
 // kind 1203; a record the buffer cannot take is reported (-7099) and dropped. Producers use
-// the typed functions below; this is the raw entry they share.
+// the typed functions below; this is the raw entry they share. incremental: the move the
+// record belongs to was put in incremental mode (the header's incremental flag); without
+// it the flag takes the mode in force.
+long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind, bool incremental);
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind);
 // Puts a record of the kind with the kind's number of values.
+long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind, bool incremental);
 long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind);
 
 using ArcRecordValues = std::array<double, motRecordValueCount(MotionRecordKind::ArcCwXY)>;
@@ -71,6 +75,7 @@ using ToolDefinitionValues = std::array<double, motRecordValueCount(MotionRecord
 long mofPutLine(const txpos& end, int16_t motionType, int lineKind);
 // arcKind is one of the six arc kinds (clockwise or not, by plane).
 long mofPutArc(MotionRecordKind arcKind, const ArcRecordValues& arc, int16_t motionType, int lineKind);
+long mofPutMultiAxisMove(const MultiAxisRecordValues& values, int16_t motionType, int lineKind, bool incremental);
 long mofPutMultiAxisMove(const MultiAxisRecordValues& values, int16_t motionType, int lineKind);
 long mofPutFeedChange(double feed, int16_t motionType = kMotionTypePosition, int lineKind = kLineKindNone);
 long mofPutSpindleSpeed(double speed);
@@ -87,7 +92,9 @@ long mofPutToolDefinition(const ToolDefinitionValues& values);
 long mofPutToolStation(double station, double second);
 // Puts the current-position record: the work position, the tool-offset vector and the tool
 // position (the machine position of the records' origin), which takes the active offsets
-// unless withoutOffsets is non-zero (a block in machine coordinates).
+// unless withoutOffsets is non-zero (a block in machine coordinates). incremental as for
+// mofPutMotion.
+void mofPutCurrentPos(int withoutOffsets, bool incremental);
 void mofPutCurrentPos(int withoutOffsets);
 
 // What a hole cycle tells the moves it puts meanwhile. holeRecord: the move drills a hole

@@ -46,7 +46,7 @@ int32_t planeBits(int32_t planeCode)
     }
 }
 
-uint32_t headerFlags(int16_t motionType, int lineKind)
+uint32_t headerFlags(int16_t motionType, int lineKind, bool incremental)
 {
     const ModalState& m = ncModal();
     uint32_t flags = 0;
@@ -67,18 +67,18 @@ uint32_t headerFlags(int16_t motionType, int lineKind)
         flags |= kMofFlagClass4;
     if (motionType == kMotionTypeRapid)
         flags |= kMofFlagRapid;
-    if (m.incrementalMode == 1)
+    if (incremental)
         flags |= kMofFlagIncremental;
     return flags;
 }
 
-mof_records recordHeader(int16_t motionType, int lineKind, MotionRecordKind kind, int n)
+mof_records recordHeader(int16_t motionType, int lineKind, bool incremental, MotionRecordKind kind, int n)
 {
     mof_records h;
     h.kind = static_cast<int16_t>(kind);
     h.motionType = motionType;
     h.size = 56 + 8 * n;
-    h.flags = headerFlags(motionType, lineKind);
+    h.flags = headerFlags(motionType, lineKind, incremental);
     h.plane = planeBits(ncModal().planeCode);
     h.blockNumber = engRunState().blockCounter;
     const int64_t offset = prgIsEmpty() ? 0 : prgCurrentBlockText();
@@ -174,6 +174,11 @@ MofCycleMarks& mofCycleMarks()
 
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind)
 {
+    return mofPutMotion(code, values, motionType, lineKind, ncModal().incrementalMode == 1);
+}
+
+long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind, bool incremental)
+{
     const RunState& run = engRunState();
     if (run.runKind == kRunInitialModal)
         return 0;
@@ -197,7 +202,7 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     // the reset deletes the pre-scan's record file as soon as the pre-scan ends
     if (run.runKind == kRunPreScan && recordLogFull())
         return 0;
-    mof_records header = recordHeader(motionType, lineKind, motRecordKindOfCode(code), count);
+    mof_records header = recordHeader(motionType, lineKind, incremental, motRecordKindOfCode(code), count);
     header.flags |= b.stepFlags;
     logRecord(code, lineKind, header);
     if (run.runKind != kRunPreScan) {

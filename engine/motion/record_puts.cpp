@@ -5,6 +5,11 @@
 #include "core/modal_state.h"
 #include "motion/motion_executor.h"
 
+long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind, bool incremental)
+{
+    return mofPutMotion(motRecordCode(kind), values, motionType, lineKind, incremental);
+}
+
 long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind)
 {
     return mofPutMotion(motRecordCode(kind), values, motionType, lineKind);
@@ -19,6 +24,11 @@ long mofPutLine(const txpos& end, int16_t motionType, int lineKind)
 long mofPutArc(MotionRecordKind arcKind, const ArcRecordValues& arc, int16_t motionType, int lineKind)
 {
     return mofPutRecord(arcKind, arc.data(), motionType, lineKind);
+}
+
+long mofPutMultiAxisMove(const MultiAxisRecordValues& values, int16_t motionType, int lineKind, bool incremental)
+{
+    return mofPutRecord(MotionRecordKind::MultiAxisMove, values.data(), motionType, lineKind, incremental);
 }
 
 long mofPutMultiAxisMove(const MultiAxisRecordValues& values, int16_t motionType, int lineKind)
@@ -74,7 +84,9 @@ long mofPutToolStation(double station, double second)
     return mofPutRecord(MotionRecordKind::ToolStation, values, kMotionTypeToolData, kLineKindNone);
 }
 
-void mofPutCurrentPos(int withoutOffsets)
+void mofPutCurrentPos(int withoutOffsets) { mofPutCurrentPos(withoutOffsets, ncModal().incrementalMode == 1); }
+
+void mofPutCurrentPos(int withoutOffsets, bool incremental)
 {
     const ModalState& m = ncModal();
     const txpos toolPosition = motOriginToolPosition(withoutOffsets);
@@ -84,5 +96,5 @@ void mofPutCurrentPos(int withoutOffsets)
                                m.toolLengthCompValue.x, m.toolLengthCompValue.y, m.toolLengthCompValue.z,
                                toolPosition.x, toolPosition.y, toolPosition.z,
                                static_cast<double>(m.lengthCompMode)};
-    mofPutRecord(MotionRecordKind::CurrentPosition, values, kMotionTypePosition, kLineKindNone);
+    mofPutRecord(MotionRecordKind::CurrentPosition, values, kMotionTypePosition, kLineKindNone, incremental);
 }

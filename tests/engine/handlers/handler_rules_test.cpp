@@ -65,8 +65,8 @@ TEST_F(HandlerRules, PositionCompensationStretchesOrShortensTheTravel)
     m.posCompValue = 2.0;
     for (const Case& c : cases) {
         m.posCompMode = c.mode;
-        m.incrementalMode = c.incremental;
-        EXPECT_DOUBLE_EQ(motPositionCompAxis(0, c.base, c.move), c.expected) << c.mode << " " << c.move;
+        m.incrementalMode = 1 - c.incremental; // the move's own mode rules, not the modal one
+        EXPECT_DOUBLE_EQ(motPositionCompAxis(0, c.base, c.move, c.incremental == 1), c.expected) << c.mode << " " << c.move;
     }
     m.posCompMode = kPosCompNone;
     m.incrementalMode = 0;

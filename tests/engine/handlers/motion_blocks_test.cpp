@@ -7,7 +7,9 @@
 #include "core/status_items.h"
 #include "engine/handlers/handler_fixture.h"
 #include "handlers/arc_geometry.h"
+#include "handlers/axis_limit_move.h"
 #include "handlers/tool_change.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 #include "support/record_codes.h"
@@ -36,6 +38,40 @@ TEST_F(HandlerBlocks, LinearMovesFollowAbsoluteAndIncrementalMode)
     EXPECT_TRUE(incremental[0].header.flags & kMofFlagIncremental);
     expectPoint(incremental[0].values, 15, 5, -1);
     EXPECT_TRUE(reported().empty());
+}
+
+// A rapid split at the X stroke: its pieces are absolute positions, while the block's mode
+// stays the program's, for the pieces' successors as for the modal state.
+TEST_F(HandlerBlocks, RapidSplitAtTheStrokeKeepsTheProgramsMode)
+{
+    AxisRecord& x = mchDef().axes.records[1];
+    const AxisRecord kept = x;
+    struct Case {
+        const wchar_t* block;
+        int32_t mode; // the modal mode after the block
+    } cases[] = {{L"G91 G00 X5. Y2.", 1}, {L"G90 G00 X6. Y2.", 0}};
+    for (int kind : {1, 2, 3}) {
+        startRun();
+        for (const Case& c : cases) {
+            run(L"G90 G00 X1. Y0 Z0");
+            x.limitSet = true;
+            x.limitMin = ncModal().machinePos.x - 100.0;
+            x.limitMax = ncModal().machinePos.x + 3.0; // at X4.: the rapid crosses it
+            axisLimitCreateChecker(kind);
+            const auto pieces = withCode(run(c.block), kLineRecord);
+            ASSERT_FALSE(pieces.empty()) << kind << " " << c.block;
+            EXPECT_NEAR(pieces[0].values[0], 4.0, 1e-6) << kind << " " << c.block;
+            for (const MofRecord& r : pieces)
+                EXPECT_FALSE(r.header.flags & kMofFlagIncremental) << kind << " " << c.block;
+            EXPECT_EQ(ncModal().incrementalMode, c.mode) << kind << " " << c.block;
+            axisLimitChecker().reset();
+        }
+        const auto after = withCode(run(L"G91 G00 Y1."), kLineRecord);
+        ASSERT_EQ(after.size(), 1u) << kind;
+        EXPECT_TRUE(after[0].header.flags & kMofFlagIncremental) << kind;
+        run(L"G90");
+    }
+    x = kept;
 }
 
 TEST_F(HandlerBlocks, ValuesWithoutPointCountInLeastIncrements)

@@ -126,21 +126,26 @@ TEST_F(OffsetBlocks, ReferenceReturnGoesThroughTheIntermediatePoint)
         const wchar_t* mode;
         const wchar_t* block;
         txpos intermediate;
-    } cases[] = {{L"G90", L"G28 X0. Y0.", {0, 0, 30}}, {L"G91", L"G28 X0. Y0.", {10, 20, 30}}};
+        int32_t incremental; // the block's mode: the records' flag and the mode after
+    } cases[] = {{L"G90", L"G28 X0. Y0.", {0, 0, 30}, 0}, {L"G91", L"G28 X0. Y0.", {10, 20, 30}, 1}};
     for (const Case& c : cases) {
         startRun();
         run(L"G90 G54 G00 X10. Y20. Z30.");
         run(c.mode);
-        const auto moves = withCode(run(c.block), kLineRecord);
+        const auto records = run(c.block);
+        const auto moves = withCode(records, kLineRecord);
         ASSERT_EQ(moves.size(), 2u) << c.mode;
         expectPoint(moves[0].values, c.intermediate.x, c.intermediate.y, c.intermediate.z);
         expectPoint(moves[1].values, 395, 300, 30); // 500 - (100 + common 5)
+        for (const MofRecord& m : records)
+            EXPECT_EQ((m.header.flags & kMofFlagIncremental) != 0, c.incremental == 1) << c.mode << " " << m.code;
         for (const MofRecord& m : moves) {
             EXPECT_TRUE(m.header.flags & kMofFlagReferenceReturn);
             EXPECT_EQ(m.header.motionType, kMotionTypeRapid);
         }
         EXPECT_DOUBLE_EQ(ncModal().machinePos.x, 500.0);
         EXPECT_EQ(mofReferenceMoveCode(), 0);
+        EXPECT_EQ(ncModal().incrementalMode, c.incremental) << c.mode;
     }
 }
 

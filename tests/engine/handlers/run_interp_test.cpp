@@ -369,6 +369,7 @@ TEST_F(RunInterp, ReferenceReturnsTakeTheDefinitionsPointsAndMoveTheAdditionalAx
     EXPECT_DOUBLE_EQ(ncAxisValues().current[3], 100.0) << "W at its reference point";
     EXPECT_DOUBLE_EQ(ncAxisValues().program[3], 95.0);
     contexec();
+    EXPECT_EQ(ncModal().incrementalMode, 0) << "the home return reads its words as travels, the program stays absolute";
     EXPECT_NEAR(ncModal().machinePos.x, 10.0, 1e-9) << "home position 0 of the definition";
     EXPECT_NEAR(ncModal().machinePos.y, 20.0, 1e-9);
     EXPECT_NEAR(ncModal().machinePos.z, 30.0, 1e-9);
