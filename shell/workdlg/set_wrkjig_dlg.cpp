@@ -23,7 +23,7 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextWork = 1274, kTextJig = 20326, kTextChuck = 20612, kTextSize = 20150, kTextMin = 20572,
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
-               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320;
+               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -51,6 +51,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextEditItem, L"Define..."},
     {kTextAddWork, L"Add a stock"},
     {kTextDeleteItem, L"Delete"},
+    {kTextWorkCoords, L"Work coordinates..."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -68,6 +69,7 @@ constexpr TxFormItem kItems[] = {
     {D::kEditItem, K::PushButton, kTextEditItem, 4, 0},
     {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
+    {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
     {D::kPreview, K::Preview, 0, 5, 0, 4, 3},
     {D::kInfo, K::Label, 0, 5, 3, 1, 1},
 };
@@ -689,6 +691,7 @@ void CSetWrkJigDlg::OnButton(UINT id)
     case kAddWork: OnAddItem(kItemWork, false); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
+    case kWorkCoords: OnWorkCoordinates(); break;
     default: break;
     }
 }
@@ -776,9 +779,13 @@ void CSetWrkJigDlg::OnOK()
             return; // the user stays in the dialog
         WriteUnit(u, renumbered);
     }
+    if (m_workCoords.IsModified())
+        m_workCoords.SaveToEngine();
     ClosePreview();
     EndDialog(IDOK);
 }
+
+void CSetWrkJigDlg::OnWorkCoordinates() { m_workCoords.DoModal(); }
 
 void CSetWrkJigDlg::OnCancel()
 {

@@ -11,6 +11,7 @@
 
 #include "gui_work.h"
 #include "mfc/form_dialog.h"
+#include "workdlg/process_coord.h"
 #include "workdlg/wrkjig_item_dlg.h"
 
 // What the set-up needs of the program around it.
@@ -26,7 +27,7 @@ public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
-                          kAddWork = 1442, kDeleteItem = 1549;
+                          kAddWork = 1442, kDeleteItem = 1549, kWorkCoords = 2332;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -65,6 +66,9 @@ public:
     void OnUnitChange(int unit);
     void OnReferenceMode();
     void OnReferencePoint();
+    // The work coordinates of the first channel; their edits reach the engine on OK.
+    void OnWorkCoordinates();
+    CProcessCoord& WorkCoordinates() { return m_workCoords; }
 
     const std::vector<CWudData>& Units() const { return m_units; }
     CWudData& CurrentUnit() { return m_units[static_cast<size_t>(m_curUnit)]; }
@@ -110,4 +114,5 @@ private:
     int32_t m_stockDensity = 0;
     long m_preview = -1;
     PlatDrawSurface* m_previewSurface = nullptr;
+    CProcessCoord m_workCoords{0, false, this};
 };
