@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "coldetail/tx_preview.h"
 #include "gui_work.h"
 #include "mfc/form_dialog.h"
 #include "workdlg/process_coord.h"
@@ -72,7 +73,7 @@ public:
 
     const std::vector<CWudData>& Units() const { return m_units; }
     CWudData& CurrentUnit() { return m_units[static_cast<size_t>(m_curUnit)]; }
-    long Preview() const { return m_preview; }
+    long Preview() const { return m_view.PreviewId(); }
     int CurrentTab() const { return m_curTab; }
     void SelectTab(int tab);
 
@@ -94,7 +95,8 @@ private:
     void ReadUnits();
     void EnableControls();
     void ShowErrors() const;
-    bool OpenPreview(PlatDrawSurface* surface);
+    // The items drawn anew in a preview just opened.
+    void RefillPreview();
     void ClosePreview();
     // The unit's works that were cut and not saved are offered for saving; false when
     // the user chose to stay in the dialog.
@@ -112,7 +114,6 @@ private:
     long m_bufMin = 0, m_bufMax = 0;
     double m_stockPrecision = 0, m_stockBuffer = 0;
     int32_t m_stockDensity = 0;
-    long m_preview = -1;
-    PlatDrawSurface* m_previewSurface = nullptr;
+    CTxPreview m_view{*this, kPreview, [this](long) { RefillPreview(); }};
     CProcessCoord m_workCoords{0, false, this};
 };
