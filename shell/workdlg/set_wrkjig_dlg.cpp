@@ -23,7 +23,7 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextWork = 1274, kTextJig = 20326, kTextChuck = 20612, kTextSize = 20150, kTextMin = 20572,
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
-               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320;
+               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -51,6 +51,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextEditItem, L"Define..."},
     {kTextAddWork, L"Add a stock"},
     {kTextDeleteItem, L"Delete"},
+    {kTextWorkCoords, L"Work coordinates..."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -68,6 +69,7 @@ constexpr TxFormItem kItems[] = {
     {D::kEditItem, K::PushButton, kTextEditItem, 4, 0},
     {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
+    {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
     {D::kPreview, K::Preview, 0, 5, 0, 4, 3},
     {D::kInfo, K::Label, 0, 5, 3, 1, 1},
 };
@@ -76,7 +78,6 @@ constexpr TxFormItem kItems[] = {
 // What the item functions give when they have no page, identifier or facet to give.
 constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;
 constexpr long kPreviewKind = 16;
-constexpr int kPreviewWidth = 480, kPreviewHeight = 360;
 constexpr int kFacetIds = 56;
 constexpr long kPlacementAxis = 0, kOriginMarker = 0;
 constexpr int kMaxWorksPerUnit = 8, kMaxJigs = 32, kMaxChucks = 8;
@@ -148,29 +149,22 @@ txpos CSetWrkJigDlg::ConvertPosition(txpos point, int source, int target) const
 
 // ---- opening -------------------------------------------------------------------------------
 
-bool CSetWrkJigDlg::OpenPreview(PlatDrawSurface* surface)
+void CSetWrkJigDlg::RefillPreview()
 {
-    ClosePreview();
-    if (!surface)
-        return false;
-    int width = kPreviewWidth, height = kPreviewHeight;
-    surface->Size(&width, &height);
-    m_preview = guiInitPreview(nullptr, surface, kPreviewKind, width, height, nullptr);
-    if (m_preview < 0) {
-        m_preview = -1;
-        ShowErrors();
-        return false;
+    for (CWudData& unit : m_units) {
+        unit.m_facetUsed.fill(false);
+        for (auto& page : unit.m_pages)
+            page->m_nPreviewId = page->m_nJawPreviewId = -1;
     }
-    m_previewSurface = surface;
-    return true;
+    if (m_units.empty())
+        return;
+    UpdateAllPreviews();
+    UpdateSelection();
 }
 
 void CSetWrkJigDlg::ClosePreview()
 {
-    if (m_preview >= 0)
-        guiTermPreview(m_preview, kPreviewKind);
-    m_preview = -1;
-    m_previewSurface = nullptr;
+    m_view.Term();
     for (CWudData& unit : m_units) {
         unit.m_facetUsed.fill(false);
         for (auto& page : unit.m_pages)
@@ -180,7 +174,8 @@ void CSetWrkJigDlg::ClosePreview()
 
 BOOL CSetWrkJigDlg::OnInitDialog()
 {
-    OpenPreview(PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight));
+    if (m_view.Init(kPreviewKind) != 0)
+        ShowErrors();
     m_maxWorks = guiGetEnableWorkCnt();
     guiGetParamsWJ(&m_hasMachine, &m_lathe, &m_bufMin, &m_bufMax);
     ReadUnits();
@@ -325,14 +320,14 @@ void CSetWrkJigDlg::RemoveItem(int index)
     if (index < 0 || index >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
-    if (m_preview >= 0) {
+    if (m_view.PreviewId() >= 0) {
         if (page.m_nPreviewId >= 0) {
             if (!page.m_bFromFile)
-                guiDestroyPreviewFacet(m_preview, page.m_nPreviewId);
-            guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, nullptr, nullptr);
+                guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
         }
         if (page.m_nJawPreviewId >= 0)
-            guiDestroyPreviewFacet(m_preview, page.m_nJawPreviewId);
+            guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nJawPreviewId);
     }
     FreeFacetIds(index);
     switch (KindOf(page)) {
@@ -446,7 +441,7 @@ void CSetWrkJigDlg::FreeFacetIds(int index)
 void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
 {
     CWudData& unit = CurrentUnit();
-    if (m_preview < 0 || index < 0 || index >= static_cast<int>(unit.m_pages.size()))
+    if (m_view.PreviewId() < 0 || index < 0 || index >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(index)];
     const bool work = KindOf(page) == kItemWork;
@@ -454,41 +449,41 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
         if (page.m_nPreviewId < 0)
             AllocFacetIds(index);
         if (!work || !page.m_bFromFile) {
-            guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, nullptr, nullptr);
+            guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
             tagGUIPackParams block = shapeBlock(page);
-            if (guiCreatePreviewFacet(m_preview, page.m_nPreviewId, &block) != 0)
+            if (guiCreatePreviewFacet(m_view.PreviewId(), page.m_nPreviewId, &block) != 0)
                 ShowErrors();
             // the model box is the solid's own, before it is placed
-            guiSetPreviewFacetOffset(m_preview, page.m_nPreviewId, txpos{}, 0);
-            guiSetPreviewFacetMatrix(m_preview, page.m_nPreviewId, txpos{}, 0);
+            guiSetPreviewFacetOffset(m_view.PreviewId(), page.m_nPreviewId, txpos{}, 0);
+            guiSetPreviewFacetMatrix(m_view.PreviewId(), page.m_nPreviewId, txpos{}, 0);
             txpos min{}, max{};
-            guiGetPreviewFacetMinMax(m_preview, page.m_nPreviewId, &min, &max);
+            guiGetPreviewFacetMinMax(m_view.PreviewId(), page.m_nPreviewId, &min, &max);
             page.SetModelBox(&min, &max);
         } else {
-            guiDestroyPreviewFacet(m_preview, page.m_nPreviewId);
-            guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
+            guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
         }
     }
     if (!work || !page.m_bFromFile) {
-        guiSetPreviewFacetOffset(m_preview, page.m_nPreviewId, page.m_ptPos, 0);
-        guiSetPreviewFacetMatrix(m_preview, page.m_nPreviewId, page.m_ptRot, 0);
+        guiSetPreviewFacetOffset(m_view.PreviewId(), page.m_nPreviewId, page.m_ptPos, 0);
+        guiSetPreviewFacetMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot, 0);
     } else if (!page.m_strWorkFile.empty()) {
-        guiSetPvMinMaxBoxOffset(m_preview, page.m_nPreviewId, page.m_ptPos);
-        guiSetPvMinMaxBoxMatrix(m_preview, page.m_nPreviewId, page.m_ptRot);
+        guiSetPvMinMaxBoxOffset(m_view.PreviewId(), page.m_nPreviewId, page.m_ptPos);
+        guiSetPvMinMaxBoxMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot);
     }
     if (!work || (m_services.modeFlags & kDisplayOnly))
-        guiSetPreviewFacetColor(m_preview, page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
+        guiSetPreviewFacetColor(m_view.PreviewId(), page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
                                 GetBValue(page.m_crColor));
 }
 
 void CSetWrkJigDlg::UpdateAllPreviews()
 {
-    if (m_preview < 0)
+    if (m_view.PreviewId() < 0)
         return;
     for (int i = 0; i < static_cast<int>(CurrentUnit().m_pages.size()); ++i)
         UpdateItemPreview(i, true);
     const txpos origin = guiGetSettingOrigin();
-    guiCreatePreviewPoint(m_preview, kOriginMarker, &origin, L"O", 0);
+    guiCreatePreviewPoint(m_view.PreviewId(), kOriginMarker, &origin, L"O", 0);
 }
 
 void CSetWrkJigDlg::DestroyPreviews(int u)
@@ -498,47 +493,36 @@ void CSetWrkJigDlg::DestroyPreviews(int u)
     CWudData& unit = CurrentUnit();
     for (int i = 0; i < static_cast<int>(unit.m_pages.size()); ++i) {
         CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
-        if (m_preview >= 0 && page.m_nPreviewId >= 0) {
-            guiDestroyPreviewFacet(m_preview, page.m_nPreviewId);
-            guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, nullptr, nullptr);
+        if (m_view.PreviewId() >= 0 && page.m_nPreviewId >= 0) {
+            guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nPreviewId);
+            guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
         }
-        if (m_preview >= 0 && page.m_nJawPreviewId >= 0)
-            guiDestroyPreviewFacet(m_preview, page.m_nJawPreviewId);
+        if (m_view.PreviewId() >= 0 && page.m_nJawPreviewId >= 0)
+            guiDestroyPreviewFacet(m_view.PreviewId(), page.m_nJawPreviewId);
         FreeFacetIds(i);
     }
     m_curUnit = current;
 }
 
-void CSetWrkJigDlg::FitPreview()
-{
-    if (m_preview >= 0)
-        guiSetMinMaxPreview(m_preview, 0, kPreviewKind, 1);
-    InvalidatePreview();
-}
+void CSetWrkJigDlg::FitPreview() { m_view.ApplyFit(true); }
 
 void CSetWrkJigDlg::InvalidatePreview()
 {
-    if (m_preview >= 0)
+    if (m_view.PreviewId() >= 0)
         RedrawPreview(kPreview);
 }
 
 void CSetWrkJigDlg::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
 {
-    if (id == kPreview && m_preview >= 0 && &surface == m_previewSurface)
-        guiDrawTxView(m_preview);
+    if (id == kPreview)
+        m_view.OnPaint(surface);
 }
 
 void CSetWrkJigDlg::FormSurface(UINT id, PlatDrawSurface* surface)
 {
     CTxFormDialog::FormSurface(id, surface);
-    if (id != kPreview || surface == m_previewSurface)
-        return;
-    // the window's own surface replaces the off-screen one the preview opened on
-    if (!OpenPreview(surface ? surface : PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight)))
-        return;
-    UpdateAllPreviews();
-    FitPreview();
-    UpdateSelection();
+    if (id == kPreview)
+        m_view.OnSurface(surface);
 }
 
 void CSetWrkJigDlg::UpdateSelection()
@@ -546,33 +530,33 @@ void CSetWrkJigDlg::UpdateSelection()
     CWudData& unit = CurrentUnit();
     const int pages = static_cast<int>(unit.m_pages.size());
     const int selected = m_curTab >= 0 && m_curTab < pages ? m_curTab : -1;
-    if (m_preview >= 0)
-        guiDestroyPreviewAxis(m_preview, kPlacementAxis);
+    if (m_view.PreviewId() >= 0)
+        guiDestroyPreviewAxis(m_view.PreviewId(), kPlacementAxis);
     Control(kInfo).text = L" ";
-    for (int i = 0; i < pages && m_preview >= 0; ++i) {
+    for (int i = 0; i < pages && m_view.PreviewId() >= 0; ++i) {
         CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(i)];
         const bool fileBox = KindOf(page) == kItemWork && page.m_bFromFile;
         if (i != selected || pages == 1) {
             if (fileBox)
-                guiSetPvMinMaxBoxHiLight(m_preview, page.m_nPreviewId, i == selected);
+                guiSetPvMinMaxBoxHiLight(m_view.PreviewId(), page.m_nPreviewId, i == selected);
             else
-                guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, nullptr, nullptr);
+                guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, nullptr, nullptr);
         }
         if (i != selected)
             continue;
         ShowItemInfo(i);
         if (pages > 1) {
             if (!fileBox)
-                guiSetPvMinMaxBox(m_preview, page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
-            guiSetPvMinMaxBoxHiLight(m_preview, page.m_nPreviewId, TRUE);
+                guiSetPvMinMaxBox(m_view.PreviewId(), page.m_nPreviewId, &page.m_ptMin, &page.m_ptMax);
+            guiSetPvMinMaxBoxHiLight(m_view.PreviewId(), page.m_nPreviewId, TRUE);
             if (!fileBox) {
-                guiSetPvMinMaxBoxOffset(m_preview, page.m_nPreviewId, page.m_ptPos);
-                guiSetPvMinMaxBoxMatrix(m_preview, page.m_nPreviewId, page.m_ptRot);
+                guiSetPvMinMaxBoxOffset(m_view.PreviewId(), page.m_nPreviewId, page.m_ptPos);
+                guiSetPvMinMaxBoxMatrix(m_view.PreviewId(), page.m_nPreviewId, page.m_ptRot);
             }
         }
         if (!nearZero(page.m_ptPos)) {
-            guiCreatePreviewAxis(m_preview, kPlacementAxis, 255, 0, 0, 255, 0, 0, 255, 0, 0);
-            guiSetPreviewAxisOrigin(m_preview, kPlacementAxis, &page.m_ptPos);
+            guiCreatePreviewAxis(m_view.PreviewId(), kPlacementAxis, 255, 0, 0, 255, 0, 0, 255, 0, 0);
+            guiSetPreviewAxisOrigin(m_view.PreviewId(), kPlacementAxis, &page.m_ptPos);
         }
     }
     InvalidatePreview();
@@ -689,6 +673,7 @@ void CSetWrkJigDlg::OnButton(UINT id)
     case kAddWork: OnAddItem(kItemWork, false); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
+    case kWorkCoords: OnWorkCoordinates(); break;
     default: break;
     }
 }
@@ -776,9 +761,13 @@ void CSetWrkJigDlg::OnOK()
             return; // the user stays in the dialog
         WriteUnit(u, renumbered);
     }
+    if (m_workCoords.IsModified())
+        m_workCoords.SaveToEngine();
     ClosePreview();
     EndDialog(IDOK);
 }
+
+void CSetWrkJigDlg::OnWorkCoordinates() { m_workCoords.DoModal(); }
 
 void CSetWrkJigDlg::OnCancel()
 {

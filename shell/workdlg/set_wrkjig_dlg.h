@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "coldetail/tx_preview.h"
 #include "gui_work.h"
 #include "mfc/form_dialog.h"
+#include "workdlg/process_coord.h"
 #include "workdlg/wrkjig_item_dlg.h"
 
 // What the set-up needs of the program around it.
@@ -26,7 +28,7 @@ public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
-                          kAddWork = 1442, kDeleteItem = 1549;
+                          kAddWork = 1442, kDeleteItem = 1549, kWorkCoords = 2332;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -65,10 +67,13 @@ public:
     void OnUnitChange(int unit);
     void OnReferenceMode();
     void OnReferencePoint();
+    // The work coordinates of the first channel; their edits reach the engine on OK.
+    void OnWorkCoordinates();
+    CProcessCoord& WorkCoordinates() { return m_workCoords; }
 
     const std::vector<CWudData>& Units() const { return m_units; }
     CWudData& CurrentUnit() { return m_units[static_cast<size_t>(m_curUnit)]; }
-    long Preview() const { return m_preview; }
+    long Preview() const { return m_view.PreviewId(); }
     int CurrentTab() const { return m_curTab; }
     void SelectTab(int tab);
 
@@ -90,7 +95,8 @@ private:
     void ReadUnits();
     void EnableControls();
     void ShowErrors() const;
-    bool OpenPreview(PlatDrawSurface* surface);
+    // The items drawn anew in a preview just opened.
+    void RefillPreview();
     void ClosePreview();
     // The unit's works that were cut and not saved are offered for saving; false when
     // the user chose to stay in the dialog.
@@ -108,6 +114,6 @@ private:
     long m_bufMin = 0, m_bufMax = 0;
     double m_stockPrecision = 0, m_stockBuffer = 0;
     int32_t m_stockDensity = 0;
-    long m_preview = -1;
-    PlatDrawSurface* m_previewSurface = nullptr;
+    CTxPreview m_view{*this, kPreview, [this](long) { RefillPreview(); }};
+    CProcessCoord m_workCoords{0, false, this};
 };

@@ -50,6 +50,7 @@
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "app/sim_settings_sheet.h"
+#include "workdlg/process_coord.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
@@ -1277,6 +1278,41 @@ TEST_F(GuiJob, TheSetUpShowsTheExamplesStockWithItsSizeAndItsPreview)
     ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &after), 0);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
     EXPECT_FALSE(frame_->HasCurrentJob());
+}
+
+// The set-up's work coordinates: the list shows the machine's named systems with a column
+// per axis; Cancel in both leaves the engine's offsets as they were.
+TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
+{
+    const long g54 = guiGetWorkCoordIndex(L"G54");
+    ASSERT_GE(g54, 0);
+    QStringList names, headings;
+    session_->qt->AddResponder(CProcessCoord::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        auto* table = formControl<TxQtListView>(CProcessCoord::kList);
+        if (table) {
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                names << table->model()->index(row, 0).data().toString();
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                headings << table->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_WORK_COORDS_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
+    ASSERT_GE(headings.size(), 4);
+    EXPECT_EQ(headings.mid(0, 4), (QStringList{"Name", "X", "Y", "Z"}));
 }
 
 // File > Open project lists a folder's project files: each pattern of a filter with several

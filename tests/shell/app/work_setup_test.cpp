@@ -17,10 +17,10 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "shell/app/bar_set_up.h"
+#include "shell/app/work_setup_fixture.h"
 
 namespace {
 
-constexpr int kTileStockEdition = 5;
 constexpr int32_t kBar = 8706;
 
 tagWrkJigInterface engineWork()
@@ -29,55 +29,6 @@ tagWrkJigInterface engineWork()
     EXPECT_EQ(guiGetWorkParamsWJ(0, 1, &record), 0);
     return record;
 }
-
-class WorkSetUp : public StartingFrame {
-protected:
-    void SetUp() override
-    {
-        tagGUIPackParams params{};
-        params.flags[kTileStockEdition] = 1;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        StartingFrame::SetUp();
-        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
-        boxes_.AddResponder(
-            kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
-            TxResponderLife::Standing);
-        boxes_.AddResponder(
-            IDD_TX_MESSAGE,
-            [this](CDialogEx& dialog) {
-                ++errorLists_;
-                for (const tagMessage* message : dynamic_cast<CTxMessageDlg&>(dialog).GetMessages())
-                    errorTexts_ += std::wstring(message->text) + L" " + message->detail + L"\n";
-                return IDOK;
-            },
-            TxResponderLife::Standing);
-        frame_.RestoreLastState();
-        waitForJobEnd();
-        answers_ = {job_.file(L"job.prjx")};
-        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
-        waitForJobEnd();
-        pump();
-        ASSERT_EQ(app_.m_strProjectFile, job_.file(L"job.prjx"));
-    }
-    void TearDown() override
-    {
-        StartingFrame::TearDown();
-        guiInitParamFields(tagGUIPackParams{});
-    }
-    // The set-up opened from its command; the hub is answered by `answer`.
-    void openSetUp(std::function<void(CSetWrkJigDlg&)> answer)
-    {
-        boxes_.AddResponder(CSetWrkJigDlg::IDD, [answer](CDialogEx& dialog) {
-            answer(dynamic_cast<CSetWrkJigDlg&>(dialog));
-            return IDCANCEL;
-        });
-        frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
-    }
-    const TempFolder job_{"txshell-work-setup-"};
-    std::vector<std::wstring> answers_;
-    int errorLists_ = 0;
-    std::wstring errorTexts_;
-};
 
 TEST_F(WorkSetUp, TheHubListsTheProjectsStockWithItsSizeAndCancelAfterEditsWritesNothing)
 {

@@ -1,0 +1,254 @@
+// The work-coordinate list: rows and axes from the engine, offsets kept as the cells show them.
+#include "workdlg/process_coord.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+
+#include "gui_axis_settings.h"
+#include "gui_work.h"
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/string_table.h"
+#include "mfc/tx_expression.h"
+#include "workdlg/setup_format.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 663, kTextName = 20246, kTextValues = 33203, kTextClear = 33020,
+               kTextCopy = 33201, kTextPaste = 33202;
+constexpr int kMaxAxes = 9;
+constexpr int kNameWidth = 80, kAxisWidth = 80;
+using P = CProcessCoord;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextCaption, L"Work coordinates"},
+    {kTextName, L"Name"},
+    {kTextValues, L"Offsets"},
+    {kTextClear, L"Clear the offsets"},
+    {kTextCopy, L"Copy the offsets"},
+    {kTextPaste, L"Paste the offsets"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {P::kList, K::List, 0, 0, 0, 6, 4},
+    {P::kValues, K::MenuButton, kTextValues, 6, 0},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({P::IDD, kTextCaption, kItems}), true);
+
+std::unique_ptr<tagGUIPackParams> zeroedBlock() { return std::make_unique<tagGUIPackParams>(); }
+
+// What the user typed: an expression, else its leading number.
+double typedValue(const std::wstring& text)
+{
+    CTxExpression expression;
+    double value = 0;
+    if (expression.Parse(text) && expression.Calculate(&value))
+        return value;
+    return TxSetupNumber(text);
+}
+
+} // namespace
+
+const TxMessageMap* CProcessCoord::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CProcessCoord::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CProcessCoord::OnBeginEdit>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CProcessCoord::OnEndEdit>(UM_LIST_ENDEDIT),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+CProcessCoord::CProcessCoord(long channel, bool readOnly, CWnd* parent)
+    : TxDynamic(IDD, parent), m_channel(channel), m_readOnly(readOnly)
+{
+}
+
+BOOL CProcessCoord::OnInitDialog()
+{
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    // An owner that opens the list again keeps the edits of the earlier openings.
+    if (!m_loaded) {
+        LoadFromEngine();
+        SetUpList();
+    }
+    m_before = m_values;
+    m_modifiedBefore = m_modified;
+    SetItems(kValues, {TxSetupString(kTextClear), TxSetupString(kTextCopy), TxSetupString(kTextPaste)});
+    Control(kValues).visible = !m_readOnly;
+    if (RowCount() > 0)
+        List().SelectItem(0);
+    return shown;
+}
+
+void CProcessCoord::ReadAxes()
+{
+    m_axes.clear();
+    const long count = std::min<long>(guiGetAxisCnt(m_channel), kMaxAxes);
+    for (int i = 0; i < count; ++i) {
+        Axis axis;
+        int code = 0, second = 0;
+        guiGetAddrname(static_cast<int>(m_channel), i, &code, &axis.letter, &second, &axis.secondFlag);
+        axis.code = code;
+        axis.secondCode = second;
+        m_axes.push_back(axis);
+    }
+}
+
+void CProcessCoord::DescribeAxes(tagGUIPackParams& block) const
+{
+    for (size_t i = 0; i < m_axes.size(); ++i) {
+        block.ints[i] = m_axes[i].code;
+        block.ints[10 + i] = m_axes[i].secondCode;
+        block.flags[i] = static_cast<int16_t>(m_axes[i].secondFlag);
+        block.texts[i][0] = m_axes[i].letter;
+    }
+}
+
+void CProcessCoord::LoadFromEngine()
+{
+    ReadAxes();
+    m_numbers.clear();
+    m_names.clear();
+    m_values.clear();
+    for (long number = guiGetNextCoord(m_channel, -1); number >= 0; number = guiGetNextCoord(m_channel, number)) {
+        auto block = zeroedBlock();
+        DescribeAxes(*block);
+        std::vector<std::wstring> values(m_axes.size(), TxSetupNumberText(0));
+        std::wstring name;
+        if (guiGetWorkCoordData(m_channel, number, block.get()) == 0) {
+            name.assign(block->texts[0], wcsnlen(block->texts[0], kGuiTextChars));
+            for (size_t i = 0; i < m_axes.size(); ++i)
+                values[i] = TxSetupNumberText(block->dbls[i]);
+        }
+        m_numbers.push_back(number);
+        m_names.push_back(name);
+        m_values.push_back(std::move(values));
+    }
+    m_loaded = true;
+    m_modified = false;
+}
+
+void CProcessCoord::SetUpList()
+{
+    CTxListCtrlEx& list = List();
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    if (list.GetColumnCount() == 0) {
+        list.InsertColumn(0, TxSetupString(kTextName).c_str(), kNameWidth);
+        for (size_t i = 0; i < m_axes.size(); ++i) {
+            const wchar_t title[2] = {m_axes[i].letter, 0};
+            list.InsertColumn(static_cast<int>(i) + 1, title, kAxisWidth);
+        }
+    }
+    list.SetItemCountEx(RowCount());
+    list.m_bReadOnly = m_readOnly ? TRUE : FALSE;
+    list.m_bCellFocus = m_readOnly ? FALSE : TRUE;
+}
+
+void CProcessCoord::SaveToEngine() const
+{
+    for (size_t row = 0; row < m_numbers.size(); ++row) {
+        auto block = zeroedBlock();
+        DescribeAxes(*block);
+        for (size_t i = 0; i < m_axes.size(); ++i)
+            block->dbls[i] = TxSetupNumber(m_values[row][i]);
+        guiSetWorkCoordData(m_channel, m_numbers[row], block.get());
+    }
+}
+
+bool CProcessCoord::ValidCell(int row, int axis) const
+{
+    return row >= 0 && row < RowCount() && axis >= 0 && axis < AxisCount();
+}
+
+const std::wstring& CProcessCoord::Cell(int row, int axis) const
+{
+    static const std::wstring none;
+    return ValidCell(row, axis) ? m_values[static_cast<size_t>(row)][static_cast<size_t>(axis)] : none;
+}
+
+void CProcessCoord::EditCell(int row, int axis, const std::wstring& text)
+{
+    if (m_readOnly || !ValidCell(row, axis))
+        return;
+    m_values[static_cast<size_t>(row)][static_cast<size_t>(axis)] = TxSetupNumberText(typedValue(text));
+    m_modified = true;
+}
+
+void CProcessCoord::ClearRow(int row)
+{
+    if (m_readOnly || row < 0 || row >= RowCount())
+        return;
+    std::fill(m_values[static_cast<size_t>(row)].begin(), m_values[static_cast<size_t>(row)].end(), TxSetupNumberText(0));
+    m_modified = true;
+}
+
+void CProcessCoord::CopyRow(int row)
+{
+    if (row >= 0 && row < RowCount())
+        m_clipboard = m_values[static_cast<size_t>(row)];
+}
+
+void CProcessCoord::PasteRow(int row)
+{
+    if (m_readOnly || m_clipboard.empty() || row < 0 || row >= RowCount())
+        return;
+    auto& values = m_values[static_cast<size_t>(row)];
+    std::copy_n(m_clipboard.begin(), std::min(m_clipboard.size(), values.size()), values.begin());
+    m_modified = true;
+}
+
+void CProcessCoord::OnMenu(UINT id, int item)
+{
+    if (id != kValues)
+        return;
+    const int row = List().GetSelectedItem();
+    switch (item) {
+    case kMenuClear: ClearRow(row); break;
+    case kMenuCopy: CopyRow(row); break;
+    case kMenuPaste: PasteRow(row); break;
+    default: break;
+    }
+}
+
+LRESULT CProcessCoord::OnCellInfo(WPARAM wParam, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    if (reinterpret_cast<CWnd*>(wParam) != &List() || !cell || cell->nItem < 0 || cell->nItem >= RowCount())
+        return 0;
+    if (cell->nSubItem == 0) {
+        cell->strText = m_names[static_cast<size_t>(cell->nItem)];
+        return 0;
+    }
+    cell->strText = Cell(cell->nItem, cell->nSubItem - 1);
+    cell->nFormat = 2;
+    cell->nEditKind = m_readOnly ? kListEditNone : kListEditText;
+    return 0;
+}
+
+LRESULT CProcessCoord::OnBeginEdit(WPARAM wParam, LPARAM) { return reinterpret_cast<CWnd*>(wParam) == &List() && !m_readOnly ? 1 : 0; }
+
+LRESULT CProcessCoord::OnEndEdit(WPARAM wParam, LPARAM lParam)
+{
+    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+    if (reinterpret_cast<CWnd*>(wParam) == &List() && info && info->item.pszText)
+        EditCell(info->item.iItem, info->item.iSubItem - 1, info->item.pszText);
+    return 0;
+}
+
+void CProcessCoord::OnOK()
+{
+    List().EndAllEdits();
+    EndDialog(IDOK);
+}
+
+void CProcessCoord::OnCancel()
+{
+    m_values = m_before;
+    m_modified = m_modifiedBefore;
+    EndDialog(IDCANCEL);
+}

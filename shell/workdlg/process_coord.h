@@ -1,0 +1,75 @@
+// The work-coordinate systems of one channel as a list: a row per system the engine holds,
+// its name and its offset on each axis of the channel. The offsets are edited as texts
+// and reach the engine only through SaveToEngine, so an owner that is cancelled writes
+// nothing.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "gui_types.h"
+#include "mfc/form_dialog.h"
+
+class CProcessCoord : public TxDynamic<CProcessCoord, CTxFormDialog, "CProcessCoord"> {
+public:
+    static constexpr UINT IDD = 663;
+    static constexpr UINT kList = 2077, kValues = 2078;
+    // The items of the values menu.
+    static constexpr int kMenuClear = 0, kMenuCopy = 1, kMenuPaste = 2;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    CProcessCoord(long channel, bool readOnly, CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnMenu(UINT id, int item) override;
+
+    // The rows and axes of the channel and every offset, as the engine holds them now.
+    void LoadFromEngine();
+    // Every row's offsets as the cells show them; the names are not written.
+    void SaveToEngine() const;
+    // True once the user changed an offset since the last load.
+    bool IsModified() const { return m_modified; }
+
+    int RowCount() const { return static_cast<int>(m_numbers.size()); }
+    int AxisCount() const { return static_cast<int>(m_axes.size()); }
+    const std::wstring& Cell(int row, int axis) const;
+    // The text typed into the row's axis cell, read as an expression (or its leading
+    // number) and shown in the offsets' number format.
+    void EditCell(int row, int axis, const std::wstring& text);
+    void ClearRow(int row);
+    void CopyRow(int row);
+    void PasteRow(int row);
+
+    CTxListCtrlEx& List() { return CTxFormDialog::List(kList); }
+
+private:
+    struct Axis {
+        int code = 0;
+        wchar_t letter = 0;
+        int secondCode = 0;
+        wchar_t secondFlag = 0;
+    };
+    LRESULT OnCellInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBeginEdit(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEndEdit(WPARAM wParam, LPARAM lParam);
+    void ReadAxes();
+    void SetUpList();
+    // A block naming the channel's axes as the engine's work-coordinate calls read them.
+    void DescribeAxes(tagGUIPackParams& block) const;
+    bool ValidCell(int row, int axis) const;
+
+    long m_channel;
+    bool m_readOnly;
+    bool m_loaded = false;
+    bool m_modified = false;
+    bool m_modifiedBefore = false;
+    std::vector<Axis> m_axes;
+    std::vector<long> m_numbers;
+    std::vector<std::wstring> m_names;
+    std::vector<std::vector<std::wstring>> m_values; // per row, per axis
+    std::vector<std::vector<std::wstring>> m_before; // the values when the dialog opened
+    std::vector<std::wstring> m_clipboard;
+};

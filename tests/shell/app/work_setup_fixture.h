@@ -1,0 +1,67 @@
+// The example job opened in the window with the tile stock, ready for its set-up: the
+// file dialogs answered from a list of paths, the engine's error lists collected.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tx_file_dialog.h"
+#include "gui_engine.h"
+#include "gui_messages.h"
+#include "ncpanes/tx_message_dlg.h"
+#include "shell/app/interactive_frame.h"
+#include "support/example_files.h"
+#include "workdlg/set_wrkjig_dlg.h"
+
+class WorkSetUp : public StartingFrame {
+protected:
+    static constexpr int kTileStockEdition = 5;
+
+    void SetUp() override
+    {
+        tagGUIPackParams params{};
+        params.flags[kTileStockEdition] = 1;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        StartingFrame::SetUp();
+        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
+        boxes_.AddResponder(
+            kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
+            TxResponderLife::Standing);
+        boxes_.AddResponder(
+            IDD_TX_MESSAGE,
+            [this](CDialogEx& dialog) {
+                ++errorLists_;
+                for (const tagMessage* message : dynamic_cast<CTxMessageDlg&>(dialog).GetMessages())
+                    errorTexts_ += std::wstring(message->text) + L" " + message->detail + L"\n";
+                return IDOK;
+            },
+            TxResponderLife::Standing);
+        frame_.RestoreLastState();
+        waitForJobEnd();
+        answers_ = {job_.file(L"job.prjx")};
+        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
+        waitForJobEnd();
+        pump();
+        ASSERT_EQ(app_.m_strProjectFile, job_.file(L"job.prjx"));
+    }
+    void TearDown() override
+    {
+        StartingFrame::TearDown();
+        guiInitParamFields(tagGUIPackParams{});
+    }
+    // The set-up opened from its command; the hub is answered by `answer`.
+    void openSetUp(std::function<void(CSetWrkJigDlg&)> answer)
+    {
+        boxes_.AddResponder(CSetWrkJigDlg::IDD, [answer](CDialogEx& dialog) {
+            answer(dynamic_cast<CSetWrkJigDlg&>(dialog));
+            return IDCANCEL;
+        });
+        frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
+    }
+    const TempFolder job_{"txshell-work-setup-"};
+    std::vector<std::wstring> answers_;
+    int errorLists_ = 0;
+    std::wstring errorTexts_;
+};
