@@ -1,5 +1,5 @@
-// The arithmetic a user may type into a numeric field (+ - * /, parentheses, numbers and named
-// variables): parsed once into a tree, evaluated as often as needed.
+// The arithmetic a user may type into a numeric field (+ - * /, signed operands, parentheses,
+// numbers and named variables): parsed once into a tree, evaluated as often as needed.
 #include "mfc/tx_expression.h"
 
 #include <cmath>
@@ -14,6 +14,15 @@ int precedence(wchar_t c)
     if (c == L'+' || c == L'-')
         return 1;
     return 0;
+}
+
+// A + or - where an operand begins (at the start, after an operator or an opening
+// parenthesis) is the operand's sign: "2*-3" is -6, not 2*0-3.
+bool isSign(const std::wstring& text, size_t i)
+{
+    if (precedence(text[i]) != 1)
+        return false;
+    return i == 0 || text[i - 1] == L'(' || precedence(text[i - 1]) != 0;
 }
 
 } // namespace
@@ -70,10 +79,12 @@ bool CTxExpression::BuildNode(Node& node) const
             ++depth;
         else if (c == L')')
             --depth;
-        else if (depth == 0 && precedence(c) &&
+        else if (depth == 0 && precedence(c) && !isSign(text, i) &&
                  (split == std::wstring::npos || precedence(c) <= precedence(text[split])))
             split = i;
     }
+    if (split == std::wstring::npos && !text.empty() && isSign(text, 0))
+        split = 0; // a signed operand: 0 - operand, or 0 + operand
     if (split != std::wstring::npos) {
         node.left = std::make_unique<Node>();
         node.left->text = text.substr(0, split);
