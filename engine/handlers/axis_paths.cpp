@@ -515,9 +515,9 @@ void ncInitPathAdditionalAxes(int path)
     });
 }
 
-int32_t ncRefreshAllPathPositions(const BlockWords&)
+int32_t ncRefreshAllPathPositions(const BlockWords& words)
 {
-    forEveryPath([](int path) { ncComputePathAdditionalAxes(ncCurrentBlockWords(), path); }, ncModal().machineCoordMove ? 1 : 0);
+    forEveryPath([&words](int path) { ncComputePathAdditionalAxes(words, path); }, ncModal().machineCoordMove ? 1 : 0);
     return ncLastPath();
 }
 
@@ -527,15 +527,15 @@ void ncRefreshAfterAdditionalAxisWord(const BlockWords& words)
         ncRefreshAllPathPositions(words);
 }
 
-void ncInitAllPathPositions(const BlockWords&)
+void ncInitAllPathPositions(const BlockWords& words)
 {
     connectStatusPositions();
     if (ncAxisCount() == 0)
         return;
     forEveryPath(
-        [](int path) {
+        [&words](int path) {
             ncInitPathAdditionalAxes(path);
-            ncSyncPathAdditionalAxes(ncCurrentBlockWords(), path);
+            ncSyncPathAdditionalAxes(words, path);
         },
         0);
 }
