@@ -145,7 +145,7 @@ bool drillOnly(int code, wchar_t xAmount, wchar_t zAmount)
 }
 
 // The block that cuts: its words checked and read, the pecks, the record retired.
-long pecksOfBlock(LatheCycleCell slot, const PeckCycle& c, const KeywordDefinition* def, bool required,
+long pecksOfBlock(const BlockWords& block, LatheCycleCell slot, const PeckCycle& c, const KeywordDefinition* def, bool required,
                   const PeckWords& words)
 {
     if (!required) {
@@ -154,16 +154,16 @@ long pecksOfBlock(LatheCycleCell slot, const PeckCycle& c, const KeywordDefiniti
     }
     tagLatheCycle* r = slot.record();
     const txpos here = ncModal().programPos;
-    takeEndPoint(ncCurrentBlockWords(), r, here);
+    takeEndPoint(block, r, here);
     if (!takeAmounts(r, c, words))
         return 0;
     if (!lcGiven(r, kSlotReturn))
         lcSet(r, kSlotReturn, lcOption(def, 0));
-    runPecks(ncCurrentBlockWords(), slot, c, here, words.xSlot, words.zSlot, drillOnly(c.code, words.xLetter, words.zLetter));
+    runPecks(block, slot, c, here, words.xSlot, words.zSlot, drillOnly(c.code, words.xLetter, words.zLetter));
     return 0;
 }
 
-long oneBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
+long oneBlockPecks(const BlockWords& block, const PeckCycle& c, const KeywordDefinition* def)
 {
     const LatheCycleCell slot = lcTakeSlot(c.location);
     tagLatheCycle* r = slot ? lcNewRecord(slot, c.code, c.location) : nullptr;
@@ -171,10 +171,10 @@ long oneBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
         return 0;
     const bool required = c.code == 74 ? (lcWord(L'Z') || lcWord(L'W')) && lcWord(L'K')
                                        : (lcWord(L'X') || lcWord(L'U')) && lcWord(L'I');
-    return pecksOfBlock(slot, c, def, required, {kSlotI, L'I', kSlotK, L'K', L'D'});
+    return pecksOfBlock(block, slot, c, def, required, {kSlotI, L'I', kSlotK, L'K', L'D'});
 }
 
-long twoBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
+long twoBlockPecks(const BlockWords& block, const PeckCycle& c, const KeywordDefinition* def)
 {
     const LatheCycleCell slot = lcTakeSlot(c.location);
     if (!slot)
@@ -191,14 +191,14 @@ long twoBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
     }
     const bool xWord = lcWord(L'X') || lcWord(L'U'), zWord = lcWord(L'Z') || lcWord(L'W');
     const bool required = c.code == 74 ? (zWord || !xWord) && lcWord(L'Q') : xWord && lcWord(L'P');
-    return pecksOfBlock(slot, c, def, required, {kSlotTwoBlockX, L'P', kSlotTwoBlockZ, L'Q', L'R'});
+    return pecksOfBlock(block, slot, c, def, required, {kSlotTwoBlockX, L'P', kSlotTwoBlockZ, L'Q', L'R'});
 }
 
 } // namespace
 
-long kwLCycle74(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kFace, def); }
-long kwLCycle74Seicos(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kFaceSeicos, def); }
-long kwLCycle74_16T(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(kFaceTwoBlock, def); }
-long kwLCycle75(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kGroove, def); }
-long kwLCycle75Seicos(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kGrooveSeicos, def); }
-long kwLCycle75_16T(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(kGrooveTwoBlock, def); }
+long kwLCycle74(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(words, kFace, def); }
+long kwLCycle74Seicos(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(words, kFaceSeicos, def); }
+long kwLCycle74_16T(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(words, kFaceTwoBlock, def); }
+long kwLCycle75(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(words, kGroove, def); }
+long kwLCycle75Seicos(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(words, kGrooveSeicos, def); }
+long kwLCycle75_16T(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(words, kGrooveTwoBlock, def); }

@@ -213,7 +213,7 @@ double halvedOnLathe(const BlockWords& words, wchar_t letter)
 
 // The end point's distances from U and W, or X and Z less the start; false after
 // reporting a second word for one axis.
-bool takeEndPoint(tagLatheCycle* r, ThreadCycle& g, long location)
+bool takeEndPoint(const BlockWords& block, tagLatheCycle* r, ThreadCycle& g, long location)
 {
     const txpos here = ncModal().programPos;
     g.x0 = here.x;
@@ -225,9 +225,9 @@ bool takeEndPoint(tagLatheCycle* r, ThreadCycle& g, long location)
         int slot;
         double value;
     };
-    const Word words[] = {{L'U', kSlotU, halvedOnLathe(ncCurrentBlockWords(), L'U')}, {L'W', kSlotW, ncScaledWordValue(L'W')},
-                          {L'X', kSlotU, halvedOnLathe(ncCurrentBlockWords(), L'X') - here.x}, {L'Z', kSlotW, ncScaledWordValue(L'Z') - here.z}};
-    for (const Word& w : words) {
+    const Word ends[] = {{L'U', kSlotU, halvedOnLathe(block, L'U')}, {L'W', kSlotW, ncScaledWordValue(L'W')},
+                         {L'X', kSlotU, halvedOnLathe(block, L'X') - here.x}, {L'Z', kSlotW, ncScaledWordValue(L'Z') - here.z}};
+    for (const Word& w : ends) {
         if (!lcWord(w.letter))
             continue;
         if (lcGiven(r, w.slot)) {
@@ -308,7 +308,7 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
             lcSet(r, s, ncScaledWordValue(letter));
     lcSet(r, kSlotFeed, lcWord(L'F') ? ncScaledWordValue(L'F') : ncModal().threadLead);
     ThreadCycle g;
-    if (!takeEndPoint(r, g, location))
+    if (!takeEndPoint(words, r, g, location))
         return 0;
     int m = static_cast<int>(lcOption(def, 3));
     double runOut = lcOption(def, 0), toolAngle = lcOption(def, 1);
@@ -340,9 +340,9 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
 }
 
 // The words of the one-block forms; false after reporting.
-bool oneBlockWords(tagLatheCycle* r, ThreadCycle& g, long location)
+bool oneBlockWords(const BlockWords& block, tagLatheCycle* r, ThreadCycle& g, long location)
 {
-    if (!takeEndPoint(r, g, location))
+    if (!takeEndPoint(block, r, g, location))
         return false;
     g.mode = lcWord(L'P') ? static_cast<int>(lcStoredWord(L'P')) : 1;
     g.angle = ncScaledWordValue(L'Q');
@@ -354,10 +354,10 @@ bool oneBlockWords(tagLatheCycle* r, ThreadCycle& g, long location)
 }
 
 // A fresh record for a one-block form with its words read; null after reporting.
-tagLatheCycle* oneBlockRecord(LatheCycleCell slot, ThreadCycle& g, long location)
+tagLatheCycle* oneBlockRecord(const BlockWords& words, LatheCycleCell slot, ThreadCycle& g, long location)
 {
     tagLatheCycle* r = slot ? lcNewRecord(slot, 76, location) : nullptr;
-    return r && oneBlockWords(r, g, location) ? r : nullptr;
+    return r && oneBlockWords(words, r, g, location) ? r : nullptr;
 }
 
 long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
@@ -365,7 +365,7 @@ long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
     const long location = kLocationOneBlock;
     const LatheCycleCell slot = lcTakeSlot(location);
     ThreadCycle g;
-    if (!oneBlockRecord(slot, g, location))
+    if (!oneBlockRecord(words, slot, g, location))
         return 0;
     const double toolAngle = lcWord(L'A') ? ncScaledWordValue(L'A') : lcOption(def, 1);
     g.c = lcOption(def, 0);
@@ -397,7 +397,7 @@ long seicosThreading(const BlockWords& words, const KeywordDefinition* def)
     const long location = kLocationSeicos;
     const LatheCycleCell slot = lcTakeSlot(location);
     ThreadCycle g;
-    if (!oneBlockRecord(slot, g, location))
+    if (!oneBlockRecord(words, slot, g, location))
         return 0;
     const double toolAngle = ncScaledWordValue(L'A');
     const double leads = lcOption(def, 0);

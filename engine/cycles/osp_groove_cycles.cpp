@@ -137,7 +137,7 @@ bool withinBounds(const OspGrooveValues& v, double pAxisTravel, double sAxisTrav
     return grooves * (pAxisTravel / step + 1) <= kMaxPecks;
 }
 
-long grooveCycle(const GrooveCycle& c, const KeywordDefinition* def)
+long grooveCycle(const BlockWords& block, const GrooveCycle& c, const KeywordDefinition* def)
 {
     ncBlockState().moveDone = 1; // consumed whatever follows
     if (!lcWord(L'X') || !lcWord(L'Z'))
@@ -154,7 +154,7 @@ long grooveCycle(const GrooveCycle& c, const KeywordDefinition* def)
         return lcReport(kMsgCycleWordMissing, c.location), 0;
     const double i = words[0], k = words[1], d = words[2], l = words[3];
     if (lcWord(L'F'))
-        kwFeedrate(ncCurrentBlockWords(), nullptr, nullptr);
+        kwFeedrate(block, nullptr, nullptr);
     addDwell();
     double back = 0;
     if (!returnAmount(def, back))
@@ -182,5 +182,5 @@ long grooveCycle(const GrooveCycle& c, const KeywordDefinition* def)
 void lcOspGrooveXPasses(const OspGrooveValues& v) { groovePasses({false}, {v.z0, v.x0, v.ze, v.xe}, v); }
 void lcOspGrooveZPasses(const OspGrooveValues& v) { groovePasses({true}, {v.x0, v.z0, v.xe, v.ze}, v); }
 
-long kwLCycle73Osp(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return grooveCycle({false, 191}, def); }
-long kwLCycle74Osp(const BlockWords&, AddressDefinition*, KeywordDefinition* def) { return grooveCycle({true, 195}, def); }
+long kwLCycle73Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return grooveCycle(words, {false, 191}, def); }
+long kwLCycle74Osp(const BlockWords& words, AddressDefinition*, KeywordDefinition* def) { return grooveCycle(words, {true, 195}, def); }

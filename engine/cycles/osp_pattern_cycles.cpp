@@ -17,6 +17,7 @@
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/modal_point.h"
+#include "ncdata/word_spending.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -317,12 +318,6 @@ void walkPattern(int32_t code, const PatternParams& p, const PointSink& sink)
     }
 }
 
-void clearBlockWords()
-{
-    for (BlockWord& w : ncBlockWords().words)
-        w.present = 0;
-}
-
 bool isOmitted(int32_t number)
 {
     const std::vector<int32_t>& list = ospSpecialCycleWords().omitted;
@@ -342,7 +337,7 @@ void runPattern(int32_t code)
         return;
     const PatternParams& p = params();
     OspSpecialCycleState& s = ospSpecialCycleWords();
-    clearBlockWords();
+    ncSpendBlock(); // the pattern's words are its own: the moves read only the points
     if ((s.passIndex < 0 || s.passIndex == 1) && p.moves)
         cycPutMove(p.startPoint, kMotionTypeRapid, kLineKindRapid);
     ncModal().incrementalMode = 0;

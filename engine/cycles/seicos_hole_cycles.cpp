@@ -149,7 +149,7 @@ void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
 }
 
 // The shift of the boring bar away from the wall at the bottom, in plane order (a, b).
-void shiftOf(const BlockWords&, double* da, double* db)
+void shiftOf(const BlockWords& words, double* da, double* db)
 {
     const HoleCycleState& c = cycHoleCycleState();
     *da = *db = 0.0;
@@ -159,7 +159,7 @@ void shiftOf(const BlockWords&, double* da, double* db)
     }
     if (!c.ijkShift)
         return;
-    const auto value = [](wchar_t letter) { return wordGiven(ncCurrentBlockWords(), letter) ? cycWordValue(ncCurrentBlockWords(), letter) : 0.0; };
+    const auto value = [&words](wchar_t letter) { return wordGiven(words, letter) ? cycWordValue(words, letter) : 0.0; };
     switch (ncModal().planeCode) {
     case kPlaneZX: *da = value(L'K'), *db = value(L'I'); break;
     case kPlaneYZ: *da = value(L'J'), *db = value(L'K'); break;

@@ -198,7 +198,7 @@ void tosnucPatternFinish()
     tosnucPatternReset();
 }
 
-using Layout = bool (*)(const KeywordDefinition* def, long location);
+using Layout = bool (*)(const BlockWords& words, const KeywordDefinition* def, long location);
 
 // How a pattern treats its base point and the E list.
 struct PatternKind {
@@ -225,7 +225,7 @@ long tosnucPatternBegin(const BlockWords& words, AddressDefinition* address, Key
     p.baseIsHole = kind.baseIsHole;
     const bool omitOk = !kind.omitList || tosnucPatternOmitList(words, kind.baseIsHole ? -1 : 0);
     tosnucPatternBasePoint(words);
-    if (!omitOk || !layout(def, kind.location)) {
+    if (!omitOk || !layout(words, def, kind.location)) {
         tosnucPatternReset();
         return kEngFailed;
     }
@@ -271,14 +271,14 @@ int priorityOrReport(const KeywordDefinition* def, long location)
     return priority;
 }
 
-bool tosnucZigzagPoints(const KeywordDefinition* def, long location)
+bool tosnucZigzagPoints(const BlockWords& words, const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
-    if (priority < 0 || !required(ncCurrentBlockWords(), L'I', &i, L"(I)", location) || !required(ncCurrentBlockWords(), L'J', &j, L"(J)", location))
+    if (priority < 0 || !required(words, L'I', &i, L"(I)", location) || !required(words, L'J', &j, L"(J)", location))
         return false;
-    const double k = std::fabs(countOf(ncCurrentBlockWords(), L'K')), pw = std::fabs(countOf(ncCurrentBlockWords(), L'P'));
-    const double q = optional(ncCurrentBlockWords(), L'Q'), r = optional(ncCurrentBlockWords(), L'R');
+    const double k = std::fabs(countOf(words, L'K')), pw = std::fabs(countOf(words, L'P'));
+    const double q = optional(words, L'Q'), r = optional(words, L'R');
     if (priority == 1 ? k < 1.0 : pw < 1.0) {
         tosnucReportWord(priority == 1 ? L"(K)" : L"(P)", location, 2);
         return false;
@@ -291,14 +291,14 @@ bool tosnucZigzagPoints(const KeywordDefinition* def, long location)
     return true;
 }
 
-bool layOutLaa(const KeywordDefinition*, long location)
+bool layOutLaa(const BlockWords& words, const KeywordDefinition*, long location)
 {
-    const double spacing = std::max(0.0, optional(ncCurrentBlockWords(), L'I'));
+    const double spacing = std::max(0.0, optional(words, L'I'));
     if (spacing <= kZeroTolerance) {
         tosnucReportWord(L"(I)", location);
         return false;
     }
-    const double angle = degrees(optional(ncCurrentBlockWords(), L'J')), k = countOf(ncCurrentBlockWords(), L'K');
+    const double angle = degrees(optional(words, L'J')), k = countOf(words, L'K');
     if (k <= 0.0) {
         tosnucReportWord(L"(K)", location);
         return false;
@@ -307,11 +307,11 @@ bool layOutLaa(const KeywordDefinition*, long location)
     return true;
 }
 
-bool layOutLaa2(const KeywordDefinition*, long location)
+bool layOutLaa2(const BlockWords& words, const KeywordDefinition*, long location)
 {
     const std::vector<double> spacings = takeWords(L'I', kMaxListWords, false);
     const std::vector<double> counts = takeWords(L'K', kMaxListWords, true);
-    const double angle = degrees(optional(ncCurrentBlockWords(), L'J'));
+    const double angle = degrees(optional(words, L'J'));
     if (spacings.size() != counts.size() || spacings.empty()) {
         tosnucReportWord(L"(IK)", location);
         return false;
@@ -330,13 +330,13 @@ bool layOutLaa2(const KeywordDefinition*, long location)
     return true;
 }
 
-bool tosnucGridPoints(const KeywordDefinition* def, long location)
+bool tosnucGridPoints(const BlockWords& words, const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
-    if (priority < 0 || !required(ncCurrentBlockWords(), L'I', &i, L"(I)", location) || !required(ncCurrentBlockWords(), L'J', &j, L"(J)", location))
+    if (priority < 0 || !required(words, L'I', &i, L"(I)", location) || !required(words, L'J', &j, L"(J)", location))
         return false;
-    const double pw = std::fabs(countOf(ncCurrentBlockWords(), L'P')), k = std::fabs(countOf(ncCurrentBlockWords(), L'K'));
+    const double pw = std::fabs(countOf(words, L'P')), k = std::fabs(countOf(words, L'K'));
     if (pw <= 0.0 || k <= 0.0) {
         tosnucReportWord(pw <= 0.0 ? L"(P)" : L"(K)", location);
         return false;
@@ -364,12 +364,12 @@ bool radiusOf(const BlockWords& words, double* radius, long location)
     return false;
 }
 
-bool layOutArc(const KeywordDefinition*, long location)
+bool layOutArc(const BlockWords& words, const KeywordDefinition*, long location)
 {
     double radius = 0.0;
-    if (!radiusOf(ncCurrentBlockWords(), &radius, location))
+    if (!radiusOf(words, &radius, location))
         return false;
-    const double start = optional(ncCurrentBlockWords(), L'J'), step = optional(ncCurrentBlockWords(), L'Q'), k = countOf(ncCurrentBlockWords(), L'K');
+    const double start = optional(words, L'J'), step = optional(words, L'Q'), k = countOf(words, L'K');
     if (k <= 0.0) {
         tosnucReportWord(L"(K)", location);
         return false;
@@ -378,12 +378,12 @@ bool layOutArc(const KeywordDefinition*, long location)
     return true;
 }
 
-bool layOutArc2(const KeywordDefinition*, long location)
+bool layOutArc2(const BlockWords& words, const KeywordDefinition*, long location)
 {
     double radius = 0.0;
-    if (!radiusOf(ncCurrentBlockWords(), &radius, location))
+    if (!radiusOf(words, &radius, location))
         return false;
-    const double start = optional(ncCurrentBlockWords(), L'J');
+    const double start = optional(words, L'J');
     const std::vector<double> steps = takeWords(L'Q', kMaxListWords, false);
     const std::vector<double> counts = takeWords(L'K', kMaxListWords, true);
     if (steps.size() != counts.size() || steps.empty()) {
@@ -403,12 +403,12 @@ bool layOutArc2(const KeywordDefinition*, long location)
     return true;
 }
 
-bool layOutBhc(const KeywordDefinition*, long location)
+bool layOutBhc(const BlockWords& words, const KeywordDefinition*, long location)
 {
     double radius = 0.0;
-    if (!radiusOf(ncCurrentBlockWords(), &radius, location))
+    if (!radiusOf(words, &radius, location))
         return false;
-    const double start = optional(ncCurrentBlockWords(), L'J'), k = countOf(ncCurrentBlockWords(), L'K');
+    const double start = optional(words, L'J'), k = countOf(words, L'K');
     if (std::fabs(k) < 1.0) {
         tosnucReportWord(L"(K)", location);
         return false;
@@ -417,13 +417,13 @@ bool layOutBhc(const KeywordDefinition*, long location)
     return true;
 }
 
-bool tosnucSquarePoints(const KeywordDefinition* def, long location)
+bool tosnucSquarePoints(const BlockWords& words, const KeywordDefinition* def, long location)
 {
     const int priority = priorityOrReport(def, location);
     double i = 0.0, j = 0.0;
-    if (priority < 0 || !required(ncCurrentBlockWords(), L'I', &i, L"(I)", location) || !required(ncCurrentBlockWords(), L'J', &j, L"(J)", location))
+    if (priority < 0 || !required(words, L'I', &i, L"(I)", location) || !required(words, L'J', &j, L"(J)", location))
         return false;
-    const double k = std::fabs(countOf(ncCurrentBlockWords(), L'K')), pw = std::fabs(countOf(ncCurrentBlockWords(), L'P'));
+    const double k = std::fabs(countOf(words, L'K')), pw = std::fabs(countOf(words, L'P'));
     if (k < 1.0 || pw <= 0.0) {
         tosnucReportWord(k < 1.0 ? L"(K)" : L"(P)", location);
         return false;

@@ -12,6 +12,7 @@
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/modal_point.h"
+#include "ncdata/word_spending.h"
 #include "core/engine_status.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool readPattern(const BlockWords& words, ArcPattern& p)
     return true;
 }
 
-// The rapid to the pattern centre: the block's words (all absent by now) with the centre's
+// The rapid to the pattern centre: the block's words (all spent by now) with the centre's
 // two in-plane words.
 void rapidToCentre(const BlockWords& block, const int (&axes)[2], const double (&centre)[2])
 {
@@ -84,7 +85,7 @@ long kwArcYasnac(const BlockWords& words, AddressDefinition*, KeywordDefinition*
     }
     if (ncInPreScan())
         return 0;
-    ncClearBlockWords();
+    ncSpendBlock(); // the pattern's words are its own: the moves read only the points
     ModalState& m = ncModal();
     const ArcPlane plane = ncArcPlane(m.planeCode);
     const int axes[2] = {plane.u, plane.v};

@@ -522,9 +522,9 @@ int32_t ncRefreshAllPathPositions(const BlockWords& words)
     return ncRefreshAllPathPositions(words, ncModal().incrementalMode == 1);
 }
 
-int32_t ncRefreshAllPathPositions(const BlockWords&, bool incremental)
+int32_t ncRefreshAllPathPositions(const BlockWords& words, bool incremental)
 {
-    forEveryPath([incremental](int path) { ncComputePathAdditionalAxes(ncCurrentBlockWords(), path, incremental); },
+    forEveryPath([&words, incremental](int path) { ncComputePathAdditionalAxes(words, path, incremental); },
                  ncModal().machineCoordMove ? 1 : 0, incremental);
     return ncLastPath();
 }
@@ -540,15 +540,15 @@ void ncRefreshAfterAdditionalAxisWord(const BlockWords& words, bool incremental)
         ncRefreshAllPathPositions(words, incremental);
 }
 
-void ncInitAllPathPositions(const BlockWords&)
+void ncInitAllPathPositions(const BlockWords& words)
 {
     connectStatusPositions();
     if (ncAxisCount() == 0)
         return;
     forEveryPath(
-        [](int path) {
+        [&words](int path) {
             ncInitPathAdditionalAxes(path);
-            ncSyncPathAdditionalAxes(ncCurrentBlockWords(), path);
+            ncSyncPathAdditionalAxes(words, path);
         },
         0);
 }

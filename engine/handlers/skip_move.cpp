@@ -95,11 +95,11 @@ long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefi
     bool any = false;
     double* axes[3] = {&target.x, &target.y, &target.z};
     for (int k = 0; k < 3; ++k) {
-        const BlockWord& w = ncBlockWords().at(static_cast<wchar_t>(L'X' + k));
-        if (!w.present)
+        const BlockWord* w = words.word(static_cast<wchar_t>(L'X' + k));
+        if (!w->present)
             continue;
         any = true;
-        *axes[k] = w.value + (m.incrementalMode ? *axes[k] : 0.0);
+        *axes[k] = w->value + (m.incrementalMode ? *axes[k] : 0.0);
     }
     if (!any) {
         ncReportBlockMessage(kMsgSkipNoAxis, kSkipFunction, 0);

@@ -158,6 +158,21 @@ void ncMarkWordSpent(const BlockWord& word)
         SpentWords::Note(static_cast<int>(&word - live.words));
 }
 
+bool ncWordSpent(const BlockWord& word)
+{
+    const BlockWordTable& live = tables().live;
+    return &word >= live.words && &word < live.words + kBlockWordCount && SpentWords::Has(static_cast<int>(&word - live.words));
+}
+
+const BlockWord* BlockWords::overlaid(wchar_t c, const BlockWord* own) const
+{
+    static const BlockWord absent;
+    for (int n = 0; n < m_overlay->count; ++n)
+        if (m_overlay->letters[n] == c)
+            return m_overlay->spentBefore[n] || !ncWordSpent(*own) ? &m_overlay->words[n] : &absent;
+    return m_overlay->othersHidden ? &absent : own;
+}
+
 void ncSaveBlockWords(SavedBlockWords& saved) { SpentWords::Save(saved); }
 void ncRestoreBlockWords(const SavedBlockWords& saved) { SpentWords::Restore(saved); }
 

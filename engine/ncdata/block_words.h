@@ -76,15 +76,35 @@ struct BlockWordTable {
     constexpr BlockWord& at(wchar_t c) { return words[c - 32]; }
 };
 
+// A few words that stand in for a table's own for one call, the table's other words
+// hidden or not: a pattern's point handed to the modal function over the block's words.
+struct WordOverlay {
+    static constexpr int kMaxWords = 2;
+    BlockWord words[kMaxWords];
+    wchar_t letters[kMaxWords] = {};
+    // Whether the table's word of the letter was spent when the overlay was made: a spend
+    // during the call hides the overlay's word too, as it would the table's.
+    bool spentBefore[kMaxWords] = {};
+    int count = 0;
+    bool othersHidden = false;
+};
+
 // The block's words as a keyword handler reads them: read-only, by address character. A
-// view of a word table, cheap to pass on to the helpers a handler calls.
+// view of a word table, cheap to pass on to the helpers a handler calls; with an overlay,
+// the overlay's words read in place of the table's.
 class BlockWords {
 public:
-    explicit BlockWords(const BlockWordTable& table) : m_table(&table) {}
+    explicit BlockWords(const BlockWordTable& table, const WordOverlay* overlay = nullptr)
+        : m_table(&table), m_overlay(overlay)
+    {
+    }
     // The word of address c, or null for a character outside " " to "Z".
     const BlockWord* word(wchar_t c) const
     {
-        return c >= L' ' && c < L' ' + kPrimaryWordCount ? &m_table->words[c - L' '] : nullptr;
+        if (c < L' ' || c >= L' ' + kPrimaryWordCount)
+            return nullptr;
+        const BlockWord* own = &m_table->words[c - L' '];
+        return m_overlay ? overlaid(c, own) : own;
     }
     // True when the word of address c is present.
     bool present(wchar_t c) const
@@ -94,7 +114,9 @@ public:
     }
 
 private:
+    const BlockWord* overlaid(wchar_t c, const BlockWord* own) const;
     const BlockWordTable* m_table;
+    const WordOverlay* m_overlay;
 };
 
 // A set of records of a block word table, by index: the words of one of the two tables
@@ -201,6 +223,8 @@ bool ncAnyBlockWordPresent();
 // Spends word, a record of the live table: its presence reads absent until it is set again
 // or the block ends; the table keeps the word as written.
 void ncMarkWordSpent(const BlockWord& word);
+// Whether word, a record of the live table, is spent.
+bool ncWordSpent(const BlockWord& word);
 // Keeps the live table and its spent set; puts them back (each keeping its own chains).
 void ncSaveBlockWords(SavedBlockWords& saved);
 void ncRestoreBlockWords(const SavedBlockWords& saved);

@@ -4,20 +4,34 @@
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
 
+namespace {
+
+// The block's word of the letter with the point's value, written with a decimal point.
+void overlayWord(WordOverlay& overlay, const BlockWord& own, wchar_t letter, double value, bool alone)
+{
+    const int n = overlay.count++;
+    BlockWord& w = overlay.words[n];
+    w = own;
+    w.present = 1;
+    w.hasPoint = 1;
+    w.value = value;
+    if (alone)
+        w.next = nullptr; // the address's repeats are the block's other words
+    overlay.letters[n] = letter;
+    overlay.spentBefore[n] = ncWordSpent(own);
+}
+
+} // namespace
+
 long ncRunModalFunctionAt(const ModalPoint& point)
 {
-    BlockWordTable& words = ncBlockWords();
-    if (point.alone)
-        for (BlockWord& w : words.words)
-            w.present = 0;
-    for (int n = 0; n < 2; ++n) {
-        BlockWord& w = words.at(point.letters[n]);
-        w.present = 1;
-        w.hasPoint = 1;
-        w.value = point.values[n];
-    }
-    const long result = ncRunModalFunction(ncCurrentBlockWords());
+    BlockWordTable& table = ncBlockWords(); // read only: the point lays its words over it
+    WordOverlay overlay;
+    overlay.othersHidden = point.alone;
+    for (int n = 0; n < 2; ++n)
+        overlayWord(overlay, table.at(point.letters[n]), point.letters[n], point.values[n], point.alone);
+    const long result = ncRunModalFunction(BlockWords(table, &overlay));
     for (wchar_t letter : point.absentAfter)
-        words.at(letter).present = 0;
+        ncMarkWordSpent(table.at(letter));
     return result;
 }

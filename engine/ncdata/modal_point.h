@@ -1,6 +1,7 @@
 // A point of a hole or arc pattern as the pattern hands it to the modal function: the
-// pattern lays out its points as values, and this run puts each point's words where the
-// modal function (the cycle in force, else the motion group's function) reads them.
+// pattern lays out its points as values, and the modal function (the cycle in force, else
+// the motion group's function) reads each point's words over the block's own, which stay
+// as the block wrote them.
 #pragma once
 #include <string_view>
 
@@ -8,9 +9,9 @@ struct ModalPoint {
     wchar_t letters[2] = {}; // the two in-plane axis words of the point
     double values[2] = {};
     bool alone = false;           // every other word of the block is absent for the run
-    std::wstring_view absentAfter; // the words the point leaves absent for the next one
+    std::wstring_view absentAfter; // the block's words the point spends: absent for the next one
 };
 
 // Runs the modal function at the point: its two words are present, written with a decimal
-// point, for the run. The modal function's result.
+// point, for the run; the block's word table is not written. The modal function's result.
 long ncRunModalFunctionAt(const ModalPoint& point);

@@ -27,3 +27,10 @@ void ncSpendEveryWord(wchar_t c)
     for (const BlockWord* w = liveWord(c); w; w = w->next)
         ncMarkWordSpent(*w);
 }
+
+void ncSpendBlock()
+{
+    for (const BlockWord& w : ncBlockWords().words)
+        if (w.present)
+            ncMarkWordSpent(w);
+}

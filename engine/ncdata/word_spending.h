@@ -8,3 +8,5 @@
 void ncSpendWord(wchar_t c, int occurrence = 0);
 // Spends every occurrence of the word of address c.
 void ncSpendEveryWord(wchar_t c);
+// Spends every word of the block: a handler that takes the whole block for itself.
+void ncSpendBlock();

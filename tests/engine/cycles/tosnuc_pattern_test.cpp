@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "cycles/tosnuc_patterns.h"
+#include "ncdata/block_words.h"
 #include "engine/cycles/hole_cycle_fixture.h"
 
 namespace {
@@ -72,6 +73,7 @@ TEST_F(TosnucPatternRun, TheEListLeavesPointsOutAndAGivenBaseNeedsNoReturn)
     drill("G503 X10. Y10. I5. J0 K3 E0\n");
     EXPECT_EQ(holes(), (Points{{15, 10}, {20, 10}, {25, 10}}));
     EXPECT_NEAR(ncModal().programPos.x, 25.0, 1e-9) << "no return to the base point";
+    EXPECT_EQ(ncBlockWords().at(L'X').value, 10.0) << "the holes leave the pattern block's own words as written";
 }
 
 TEST_F(TosnucPatternRun, APatternFromWhereTheToolStandsReturnsThereUnlessTold)

@@ -1,7 +1,9 @@
 // The arc pattern (ARC_YASNAC) and the tool orientation keyword in programs run by the run
-// driver: the points the modal move visits, refused pattern words, the head rotation time,
+// driver: the points the modal move or cycle visits, refused pattern words, the head rotation time,
 // the orientation record and the machine's tool-direction orientation it turns.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
@@ -37,16 +39,23 @@ protected:
     }
 };
 
-TEST_F(ArcPatternRun, VisitsTheArcPointsWithTheModalMove)
+// The modal function in force runs at each point: the modal move, or a hole cycle, whose
+// moves at a hole all end over it.
+TEST_F(ArcPatternRun, VisitsTheArcPointsWithTheModalFunction)
 {
-    open("G90G01X0Y0Z0F100\nG131I10.J0K90.L4\nG00X0\nM30\n");
-    step();
-    mofClearRecordedMotions();
-    step();
-    const std::vector<std::pair<double, double>> expected = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
-    EXPECT_EQ(lineEnds(), expected);
-    EXPECT_EQ(ncModal().incrementalMode, 0);
-    EXPECT_EQ(timesReported(kMsgPatternValues), 0);
+    for (const char* modal : {"G90G01X0Y0Z0F100\n", "G90G00X0Y0Z50.\nG99G81R2.Z-10.F100\n"}) {
+        const int setupBlocks = static_cast<int>(std::count(modal, modal + std::strlen(modal), '\n'));
+        open(std::string(modal) + "G131I10.J0K90.L4\nG00X0\nM30\n");
+        step(setupBlocks);
+        mofClearRecordedMotions();
+        step();
+        std::vector<std::pair<double, double>> holes = lineEnds();
+        holes.erase(std::unique(holes.begin(), holes.end()), holes.end());
+        const std::vector<std::pair<double, double>> expected = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
+        EXPECT_EQ(holes, expected) << modal;
+        EXPECT_EQ(ncModal().incrementalMode, 0);
+        EXPECT_EQ(timesReported(kMsgPatternValues), 0);
+    }
 }
 
 TEST_F(ArcPatternRun, AGivenCentreIsReachedByARapidFirstAndLeavesTheModeAbsolute)

@@ -7,6 +7,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "ncdata/keyword_dispatch.h"
+#include "ncdata/modal_point.h"
 #include "ncdata/word_spending.h"
 
 
@@ -212,6 +213,55 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
     Log().clear();
     Parse(L"Z5");
     EXPECT_EQ(Log(), (Ran{L"Z:Zz", L"G:Zz"})) << "a new block spends nothing";
+}
+
+// A pattern's point reaches the modal function as a value over the block's words: the
+// modal function reads the point's two words (and the block's others unless the point runs
+// alone), a word it spends is gone for the rest of its run; the handlers after the pattern
+// read the block as written, less the words the point spends, and the table keeps it.
+TEST_F(ParserFixture, APatternsPointReachesTheModalFunctionOverTheBlocksWords)
+{
+    static ModalPoint point;
+    static constexpr auto seenBy = [](const BlockWords& words, AddressDefinition* a) {
+        std::wstring seen = a ? std::wstring(1, a->letter) + L":" : L"modal:";
+        for (wchar_t c : {L'X', L'Y', L'Z'})
+            if (words.present(c))
+                seen += c + std::to_wstring(static_cast<int>(words.word(c)->value));
+        return seen;
+    };
+    static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
+        Log().push_back(seenBy(words, a));
+        const bool atPoint = words.present(L'X') && words.word(L'X')->value == 7.0;
+        if (a && a->letter == L'X')
+            ncRunModalFunctionAt(point);
+        else if (a && a->letter == L'G' && atPoint && !point.absentAfter.empty()) {
+            ncSpendWord(L'Y');
+            Log().push_back(L"spent:" + seenBy(words, nullptr).substr(6));
+        }
+        return 0;
+    };
+    for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
+        for (KeywordDefinition* d = defs_.Find(letter)->defs; d; d = d->next)
+            d->handler = reading;
+    struct Case {
+        bool alone;
+        std::wstring_view absentAfter;
+        Ran expected;
+    };
+    const Case cases[] = {
+        {false, L"", {L"X:X1Y2Z3", L"G:X7Y8Z3", L"Y:X1Y2Z3", L"Z:X1Y2Z3", L"G:X1Y2Z3"}},
+        {true, L"", {L"X:X1Y2Z3", L"G:X7Y8", L"Y:X1Y2Z3", L"Z:X1Y2Z3", L"G:X1Y2Z3"}},
+        {false, L"XZ", {L"X:X1Y2Z3", L"G:X7Y8Z3", L"spent:X7Z3", L"Y:", L"Z:"}}, // nothing left to move
+    };
+    for (const Case& c : cases) {
+        point = {{L'X', L'Y'}, {7.0, 8.0}, c.alone, c.absentAfter};
+        Parse(L"G01");
+        Log().clear();
+        Parse(L"X1 Y2 Z3");
+        EXPECT_EQ(Log(), c.expected) << "alone " << c.alone << ", spent after: " << std::wstring(c.absentAfter);
+        EXPECT_EQ(ncBlockWords().at(L'X').value, 1.0) << "the table keeps the block's words as written";
+        EXPECT_EQ(ncBlockWords().at(L'Y').present.written(), 1);
+    }
 }
 
 TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
