@@ -143,6 +143,7 @@ constexpr UINT ID_PICK_POINT = 32964;
 // the picks.
 constexpr UINT ID_PICK_ONE = 32857;
 constexpr UINT ID_VIEW_MACHINE_MODEL_PANE = 32824;
+constexpr UINT ID_VM_MOVE_AXIS = 32910;
 constexpr UINT ID_VM_ADD_COMPONENT = 32912;
 constexpr UINT ID_VM_DELETE_COMPONENT = 32913;
 constexpr UINT ID_VM_JOG_ZERO = 32914;
@@ -518,6 +519,8 @@ public:
     // View > Machine model pane: the pane made on first use and shown; its component
     // commands. The pane follows every load and unload of a model.
     void OnViewMachineModelPane();
+    void OnVmMoveAxis();
+    void OnUpdateVmMoveAxis(CCmdUI* cmdUI);
     void OnVmComponentCommand(UINT id);
     void OnUpdateVmComponentCommand(CCmdUI* cmdUI);
     // The pane's jog commands on its chosen axis, and the choice of the next moving axis.

@@ -50,6 +50,11 @@ std::wstring rememberedMachineModelPath()
     return query.paths[0];
 }
 
+// While the moving-axis dialog is open: the views draw the current axis's marker, and the
+// window's runs and file commands wait.
+constexpr DWORD kRenderAxisMarkers = 0x4;
+constexpr DWORD kViewMoveAxisDialog = 0x400000;
+
 // The pane's view of the frame.
 class FrameVmHost : public CVmPaneHost {
 public:
@@ -66,6 +71,13 @@ public:
     {
         if (m_frame.m_wndMessage.IsCreated())
             m_frame.m_wndMessage.UpdateMessages();
+    }
+    void SetMoveAxisDialogShown(bool shown) override
+    {
+        DWORD& mode = Options().vmRenderFlags;
+        mode = shown ? mode | kRenderAxisMarkers : mode & ~kRenderAxisMarkers;
+        guiSetVmOptionRender(static_cast<long>(mode));
+        m_frame.ChangeViewFlags(shown ? 0 : kViewMoveAxisDialog, shown ? kViewMoveAxisDialog : 0);
     }
 
 private:
@@ -150,6 +162,18 @@ void CMainFrame::OnVmNextJogAxis()
 void CMainFrame::OnUpdateVmNextJogAxis(CCmdUI* cmdUI)
 {
     cmdUI->Enable(MachineModelPaneIdle() && !m_pVmPane->AxisChoices().empty());
+}
+
+void CMainFrame::OnVmMoveAxis()
+{
+    if (m_bVmLoaded && m_pVmPane && m_pVmPane->IsCreated())
+        m_pVmPane->OpenMoveAxisDialog();
+}
+
+void CMainFrame::OnUpdateVmMoveAxis(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_bVmLoaded && m_pVmPane && m_pVmPane->IsCreated() && m_pVmPane->IsVisible() &&
+                  (m_pVmPane->MoveAxisDialog() || MachineModelPaneIdle()));
 }
 
 void CMainFrame::OnVmComponentCommand(UINT id)

@@ -151,6 +151,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORTS),
     msgmap::OnCommand<&F::OnStlView>(ID_STL_VIEW),
     msgmap::OnCommand<&F::OnViewMachineModelPane>(ID_VIEW_MACHINE_MODEL_PANE),
+    msgmap::OnCommand<&F::OnVmMoveAxis>(ID_VM_MOVE_AXIS),
+    msgmap::OnUpdate<&F::OnUpdateVmMoveAxis>(ID_VM_MOVE_AXIS),
     msgmap::OnCommandRange<&F::OnVmComponentCommand>(ID_VM_ADD_COMPONENT, ID_VM_DELETE_COMPONENT),
     msgmap::OnUpdateRange<&F::OnUpdateVmComponentCommand>(ID_VM_ADD_COMPONENT, ID_VM_DELETE_COMPONENT),
     msgmap::OnCommandRange<&F::OnVmJog>(ID_VM_JOG_ZERO, ID_VM_JOG_MINUS),

@@ -131,6 +131,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_MACHINE_MODEL_PANE, L"&Machine model pane", nullptr},
     {L"&View", ID_VM_ADD_COMPONENT, L"Add a machine component", nullptr},
     {L"&View", ID_VM_DELETE_COMPONENT, L"Delete the machine component", nullptr},
+    {L"&View", ID_VM_MOVE_AXIS, L"Moving axes of the machine...", nullptr},
     {L"&View", ID_VM_JOG_AXIS, L"Jog the next machine axis", nullptr},
     {L"&View", ID_VM_JOG_PLUS, L"Jog the machine axis up", nullptr},
     {L"&View", ID_VM_JOG_MINUS, L"Jog the machine axis down", nullptr},
