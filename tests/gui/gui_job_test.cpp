@@ -59,6 +59,7 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
+#include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_properties_wnd.h"
 #include "app/option_record.h"
 #include "gui_files.h"
@@ -1639,6 +1640,54 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     EXPECT_EQ(CVmSettingParam().GetReplay() != 0, frame_->m_bVmReplay != FALSE);
     ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
     dock->hide();
+    frame_->MachineModelPane()->ShowPane(FALSE);
+    qt.ProcessEventsFor(50);
+}
+
+// The moving-axis dialog from the View menu, beside the window: Z chosen in its axis list and
+// stepped down by 100 meets the table, a further step runs past Z's stroke limit, both in the
+// message pane's words; while it is open the views draw the axis markers. Close takes them
+// away. (TX_GUI_MOVE_AXIS_SCREENSHOT names the dialog's picture.)
+TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    ASSERT_TRUE(session_->trigger("&Machine model pane"));
+    ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
+    const DWORD render = Options().vmRenderFlags;
+    ASSERT_TRUE(session_->trigger("Moving axes of the machine..."));
+    qt.ProcessEventsFor(100);
+    CVmMoveAxis* dialog = frame_->MachineModelPane()->MoveAxisDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog leaves the window usable";
+    EXPECT_EQ(Options().vmRenderFlags, render | 0x4);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown->isVisible() && shown->findChild<TxQtListView*>())
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChildren<TxQtListView*>().size(), 3);
+    dialog->FormList(CVmMoveAxis::kAxisList)->Click(2, 0);
+    qt.ProcessEventsFor(50);
+    auto* down = window->findChild<QPushButton*>(QString::number(CVmMoveAxis::kStepDown));
+    ASSERT_NE(down, nullptr);
+    down->click();
+    down->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_NE(frame_->MessagePaneText().find(L"head meets table"), std::wstring::npos);
+    if (const char* screenshot = std::getenv("TX_GUI_MOVE_AXIS_SCREENSHOT")) {
+        window->resize(460, 760);
+        qt.ProcessEventsFor(200);
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    down->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_NE(frame_->MessagePaneText().find(L"limits -220.000 to 0.000"), std::wstring::npos);
+    window->findChild<QPushButton*>(QString::number(CVmMoveAxis::kAllZero))->click();
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->MachineModelPane()->MoveAxisDialog(), nullptr);
+    EXPECT_EQ(Options().vmRenderFlags, render) << "the markers go with the dialog";
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }
