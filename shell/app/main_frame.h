@@ -32,6 +32,7 @@ class CNcPgnoWnd;
 class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
+class CVmReplay;
 
 class CTxshellApp;
 
@@ -153,6 +154,7 @@ constexpr UINT ID_VM_JOG_AXIS = 33203;
 constexpr UINT ID_VM_RENDER_FIRST = 33226; // four drawing switches of the machine model
 constexpr UINT ID_VM_RENDER_LAST = 33229;
 constexpr UINT ID_VM_REPLAY_RECORD = 33298;
+constexpr UINT ID_VM_REPLAY = 33297;
 constexpr UINT ID_VM_UNLOAD = 32984;
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
@@ -531,6 +533,10 @@ public:
     // unloading the model (after the save question).
     void OnVmRenderSwitch(UINT id);
     void OnUpdateVmRenderSwitch(CCmdUI* cmdUI);
+    // The collision replay beside the window, one at a time.
+    void OnVmReplay();
+    void OnUpdateVmReplay(CCmdUI* cmdUI);
+    CVmReplay* VmReplay() const;
     void OnVmReplayRecord();
     void OnUpdateVmReplayRecord(CCmdUI* cmdUI);
     void OnVmUnload();
@@ -572,6 +578,7 @@ public:
     CPickWnd m_wndPick;
     std::unique_ptr<CVmPaneHost> m_pVmHost;
     std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
+    std::unique_ptr<CVmReplay> m_pVmReplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.

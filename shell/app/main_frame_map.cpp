@@ -160,6 +160,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnVmNextJogAxis>(ID_VM_JOG_AXIS),
     msgmap::OnCommandRange<&F::OnVmRenderSwitch>(ID_VM_RENDER_FIRST, ID_VM_RENDER_LAST),
     msgmap::OnUpdateRange<&F::OnUpdateVmRenderSwitch>(ID_VM_RENDER_FIRST, ID_VM_RENDER_LAST),
+    msgmap::OnCommand<&F::OnVmReplay>(ID_VM_REPLAY),
+    msgmap::OnUpdate<&F::OnUpdateVmReplay>(ID_VM_REPLAY),
     msgmap::OnCommand<&F::OnVmReplayRecord>(ID_VM_REPLAY_RECORD),
     msgmap::OnUpdate<&F::OnUpdateVmReplayRecord>(ID_VM_REPLAY_RECORD),
     msgmap::OnCommand<&F::OnVmUnload>(ID_VM_UNLOAD),

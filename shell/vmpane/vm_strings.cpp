@@ -24,6 +24,10 @@ const std::map<UINT, const wchar_t*>& paneTexts()
         {IDS_VM_OFF, L"OFF"},
         {IDS_VM_PROPERTY, L"Property"},
         {IDS_VM_VALUE, L"Value"},
+        {IDS_VM_REPLAY_TITLE, L"Collision replay"},
+        {IDS_VM_NO_REPLAY, L"There are no recorded machine positions to replay. Switch on recording the moves "
+                           L"before a collision and give the blocks kept for the replay on the machine-model page "
+                           L"of the simulation settings, then run the program."},
         {20209, L"Close"},
         {20323, L"Stroke limit"},
         {20334, L"Axis"},

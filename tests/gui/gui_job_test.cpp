@@ -61,6 +61,7 @@
 #include "gui_vm.h"
 #include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_replay.h"
 #include "app/option_record.h"
 #include "gui_files.h"
 #include "gui_report.h"
@@ -1690,6 +1691,71 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
     EXPECT_EQ(Options().vmRenderFlags, render) << "the markers go with the dialog";
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
+}
+
+// The collision replay of collide.nc, recorded from the View menu's switch with ten blocks
+// kept: the replay opens beside the window at the last recorded position, Previous block
+// steps back through the block ends to the one where the head stood on the table, and the
+// view draws the machine there; Close puts it back where the run left it.
+// (TX_GUI_REPLAY_SCREENSHOT and TX_GUI_REPLAY_DIALOG_SCREENSHOT name the pictures.)
+TEST_F(GuiJob, TheCollisionReplayStepsBackToWhereTheHeadMetTheTable)
+{
+    TxQtBackend& qt = *session_->qt;
+    const auto keepBlocks = [](long count) {
+        CVmSettingParam setting;
+        setting.SetReplayCount(count);
+        setting.Apply(CVmSettingParam::kReplayCount);
+    };
+    const auto z = [] {
+        tagGUIVmMoveAxisList list{};
+        EXPECT_EQ(guiGetMoveAxisList(&list), 0);
+        return list.values[2];
+    };
+    openCollisionJob();
+    frame_->SetSliderValue(4);
+    keepBlocks(10);
+    if (!frame_->m_bVmReplay)
+        ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
+    EXPECT_TRUE(runReportsMachineCollision());
+    const double runEnd = z();
+    ASSERT_TRUE(session_->trigger("Machine model: replay the recorded collisions..."));
+    qt.ProcessEventsFor(100);
+    CVmReplay* replay = frame_->VmReplay();
+    ASSERT_NE(replay, nullptr);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown->isVisible() && shown->findChild<QSlider*>())
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    auto* slider = window->findChild<QSlider*>();
+    EXPECT_EQ(slider->value(), replay->LastIndex()) << "it opens at the last recorded position";
+    EXPECT_EQ(slider->maximum(), replay->LastIndex());
+    auto* previous = window->findChild<QPushButton*>(QString::number(CVmReplay::kPreviousMark));
+    ASSERT_NE(previous, nullptr);
+    // the block G00 Z-210. ends with the head down on the table (Z at the block's last recorded step)
+    for (size_t k = 0; k < replay->Marks().size() && z() > -200.0; ++k) {
+        previous->click();
+        qt.ProcessEventsFor(50);
+    }
+    EXPECT_NEAR(z(), -210.0, 0.5) << "a block end with the head on the table";
+    const auto marks = replay->Marks();
+    EXPECT_NE(std::find(marks.begin(), marks.end(), slider->value()), marks.end()) << "the slider stands on the mark";
+    EXPECT_NE(frame_->MessagePaneText().find(L"head meets table"), std::wstring::npos);
+    viewWidget()->repaint();
+    qt.ProcessEventsFor(200);
+    if (const char* screenshot = std::getenv("TX_GUI_REPLAY_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_REPLAY_DIALOG_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->VmReplay(), nullptr);
+    EXPECT_NEAR(z(), runEnd, 1e-9) << "back where the run left it";
+    ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
+    keepBlocks(0);
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
 }
 
 // The machine model's collision check switched off on the options sheet's simulation page:
