@@ -25,6 +25,11 @@ const std::map<UINT, const wchar_t*>& paneTexts()
         {IDS_VM_PROPERTY, L"Property"},
         {IDS_VM_VALUE, L"Value"},
         {IDS_VM_REPLAY_TITLE, L"Collision replay"},
+        {IDS_VM_MESSAGE_HEADING, L"Message"},
+        {332, L"Axes"},
+        {20326, L"Checked components"},
+        {20464, L"Item"},
+        {20533, L"Value"},
         {IDS_VM_NO_REPLAY, L"There are no recorded machine positions to replay. Switch on recording the moves "
                            L"before a collision and give the blocks kept for the replay on the machine-model page "
                            L"of the simulation settings, then run the program."},
