@@ -400,6 +400,7 @@ void CMainFrame::RefreshAfterReset()
 {
     m_bResetRequired = FALSE;
     RefreshToolPathPane();
+    RefreshMachineModelPane();
 }
 
 void CMainFrame::RefreshAfterRun() { SendMessage(WM_ENGINE_RUN_END); }

@@ -547,6 +547,11 @@ public:
     void OnUpdateVmNextJogAxis(CCmdUI* cmdUI);
     CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane.get(); }
     void UpdateMachineModelPane();
+    // The pane's grid read again and its tree on the engine's current component (after a
+    // reset moved the machine).
+    void RefreshMachineModelPane();
+    // A machine component the last pick in a view hit becomes the pane's selection.
+    void ShowPickedComponent();
     void AddMachineModelDock(TxFrameLayout& layout);
     // The pane's object, made (not yet created as a window) on first use.
     CVmPropertiesWnd& MachineModelPaneObject();

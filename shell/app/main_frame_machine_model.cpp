@@ -145,6 +145,21 @@ void CMainFrame::UpdateMachineModelPane()
     m_pVmPane->UpdateTree();
 }
 
+void CMainFrame::RefreshMachineModelPane()
+{
+    if (!m_bVmLoaded || !m_pVmPane || !m_pVmPane->IsCreated())
+        return;
+    m_pVmPane->Property().UpdateProperty();
+    m_pVmPane->Tree().SelectComponent(guiGetCurVmCompID());
+}
+
+void CMainFrame::ShowPickedComponent()
+{
+    const long picked = guiGetVmPickedCompID();
+    if (picked > 0 && m_bVmLoaded && m_pVmPane && m_pVmPane->IsCreated())
+        m_pVmPane->SelectComponent(picked);
+}
+
 bool CMainFrame::MachineModelPaneIdle() const
 {
     const CTxshellApp& app = App();

@@ -425,6 +425,7 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     ShowPickedSourceLine();
     RefreshPickCount();
+    ShowPickedComponent();
     return 0;
 }
 
