@@ -44,6 +44,9 @@ constexpr TxFormItem kMoveAxisItems[] = {
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_VM_MOVE_AXIS, kTitle, kMoveAxisItems}), true);
 
 constexpr int kDirectionEntries = 32;
+// What the engine reads as no direction, and a property the list does not have.
+constexpr int kNoDirection = -1;
+constexpr int kNoRow = -1;
 // The lists open at these sizes (every axis slot and property row in sight); the form may
 // give them more.
 constexpr int kListWidth = 380, kAxisListHeight = 16 * CTxListCtrlEx::kRowHeight,
@@ -107,7 +110,7 @@ std::wstring CVmMoveDirCtrl::GetName(long code) const
 long CVmMoveDirCtrl::GetCode(const std::wstring& name) const
 {
     const auto at = std::find(m_names.begin(), m_names.end(), name);
-    return at == m_names.end() ? -1 : m_codes[static_cast<size_t>(at - m_names.begin())];
+    return at == m_names.end() ? kNoDirection : m_codes[static_cast<size_t>(at - m_names.begin())];
 }
 
 bool CVmMoveDirCtrl::IsRotary(long code) const
@@ -222,7 +225,7 @@ int CVmMoveAxis::PropertyRow(long id) const
     for (size_t row = 0; row < std::size(kPropertyRows); ++row)
         if (kPropertyRows[row].id == id)
             return static_cast<int>(row);
-    return -1;
+    return kNoRow;
 }
 
 void CVmMoveAxis::LoadAxisProperties()

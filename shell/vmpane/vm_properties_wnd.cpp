@@ -161,5 +161,6 @@ CVmMoveAxis* CVmPropertiesWnd::MoveAxisDialog() const
 long CVmPropertiesWnd::ChooseComponent() const
 {
     const long selected = m_wndTree.SelectedComponent();
-    return selected > 0 ? selected : -1;
+    constexpr int kNone = -1;
+    return selected > 0 ? selected : kNone;
 }
