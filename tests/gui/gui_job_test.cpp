@@ -36,6 +36,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,7 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
+#include "app/vm_err_check.h"
 #include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
@@ -1756,6 +1758,64 @@ TEST_F(GuiJob, TheCollisionReplayStepsBackToWhereTheHeadMetTheTable)
     ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
     keepBlocks(0);
     ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+}
+
+// A machine model whose X axis moves nothing, opened from the File menu: the load check opens
+// with the model's summary and the check's messages, a message clicked shows its detail.
+// (TX_GUI_LOAD_CHECK_SCREENSHOT names the dialog's picture.)
+TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    {
+        std::ifstream in(fs::path(TX_EXAMPLES_DIR) / "mill3.msf");
+        std::ofstream out(fs::path(data()) / "mill3_x_moves_nothing.msf");
+        std::string line;
+        bool inX = false;
+        while (std::getline(in, line)) {
+            inX = inX || line.find("AXIS_NAME\t\t\t\"X\"") != std::string::npos;
+            if (inX && line.find("AXIS_COMP") != std::string::npos) {
+                inX = false;
+                continue; // X keeps no component
+            }
+            out << line << "\n";
+        }
+    }
+    bool shown = false;
+    qt.AddResponder(IDD_VM_ERR_CHECK, [&](CDialogEx& dialog) {
+        shown = true;
+        auto& check = static_cast<CVmErrCheck&>(dialog);
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDOK);
+        const QList<TxQtListView*> lists = window->findChildren<TxQtListView*>();
+        EXPECT_EQ(lists.size(), 2);
+        check.FormList(CVmErrCheck::kMessages)->Click(0, 0);
+        qt.ProcessEventsFor(100);
+        EXPECT_FALSE(check.Control(CVmErrCheck::kDetail).text.empty()) << "the clicked message's detail";
+        if (const char* screenshot = std::getenv("TX_GUI_LOAD_CHECK_SCREENSHOT")) {
+            window->resize(480, 520);
+            qt.ProcessEventsFor(200);
+            EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+        }
+        return INT_PTR(IDOK);
+    });
+    const std::wstring path = platFromUtf8(data() + "/mill3_x_moves_nothing.msf");
+    qt.AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {path};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
+    qt.ProcessEventsFor(100);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0) << "emptied once shown";
+    const std::wstring original = platFromUtf8(data() + "/mill3.msf");
+    qt.AddResponder(kTxFileDialogTemplate, [original](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {original};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
 }
 
 // The machine model's collision check switched off on the options sheet's simulation page:
