@@ -227,6 +227,16 @@ GUI_API long guiGetMoveDirType(tagGUIPackParams* params);
 GUI_API long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item, long k);
 // The axis's properties from the model. 0, -1 for a null record, else the model's failure.
 GUI_API long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property);
+// The 15 axis slots as the moving-axis list shows them, copied out of the model: each
+// slot's direction code (0 for a slot that does not move), current value and name.
+constexpr int kGuiVmMoveAxes = 15;
+struct tagGUIVmMoveAxisList {
+    int32_t directions[kGuiVmMoveAxes];
+    double values[kGuiVmMoveAxes];
+    wchar_t names[kGuiVmMoveAxes][64];
+};
+// 0, -1 for a null record or without a model, else the model's failure.
+GUI_API long guiGetMoveAxisList(tagGUIVmMoveAxisList* list);
 
 // The collision replay: the recorded history in small steps. The number of steps, 0
 // without a model or a history.

@@ -1,7 +1,9 @@
 // The machine-model manager's calls that keep engine state or combine several library
 // calls: saving and checking machine files, the current component and the pick, jog and
 // manual moves with their restore, names and the tree, display switches.
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 
 #include "core/message_list.h"
 #include "gui_vm.h"
@@ -128,6 +130,23 @@ long guiVmManualMove(const double* values, const double* further)
     vmBeginManualMove();
     applyManualTargets(values, further);
     return vmApplyAxisValues(true, kManualReportFlags);
+}
+
+long guiGetMoveAxisList(tagGUIVmMoveAxisList* list)
+{
+    if (noModel() || !list)
+        return kEngFailed;
+    *list = {};
+    for (int i = 0; i < kGuiVmMoveAxes && i < kMachineAxes; ++i) {
+        tagGUIVmMoveAxisProperty property{};
+        if (const long r = guiGetMoveAxisProperty(i, &property); r != 0)
+            return r;
+        list->directions[i] = property.direction;
+        list->values[i] = axisValues().current[static_cast<size_t>(i)];
+        std::copy(std::begin(property.name), std::end(property.name), list->names[i]);
+        list->names[i][std::size(list->names[i]) - 1] = 0;
+    }
+    return 0;
 }
 
 long guiSetVmAxisVal(const double* values, const double* further, long check)

@@ -7,6 +7,7 @@
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_replay.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -61,6 +62,8 @@ CMainFrame::~CMainFrame()
     m_pBatch.reset();
     if (m_pNcCodeList)
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
+    if (m_pVmReplay)
+        AfxGetBackend().CloseModeless(*m_pVmReplay);
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
@@ -397,6 +400,7 @@ void CMainFrame::RefreshAfterReset()
 {
     m_bResetRequired = FALSE;
     RefreshToolPathPane();
+    RefreshMachineModelPane();
 }
 
 void CMainFrame::RefreshAfterRun() { SendMessage(WM_ENGINE_RUN_END); }

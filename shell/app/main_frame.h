@@ -32,6 +32,7 @@ class CNcPgnoWnd;
 class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
+class CVmReplay;
 
 class CTxshellApp;
 
@@ -143,6 +144,7 @@ constexpr UINT ID_PICK_POINT = 32964;
 // the picks.
 constexpr UINT ID_PICK_ONE = 32857;
 constexpr UINT ID_VIEW_MACHINE_MODEL_PANE = 32824;
+constexpr UINT ID_VM_MOVE_AXIS = 32910;
 constexpr UINT ID_VM_ADD_COMPONENT = 32912;
 constexpr UINT ID_VM_DELETE_COMPONENT = 32913;
 constexpr UINT ID_VM_JOG_ZERO = 32914;
@@ -152,6 +154,7 @@ constexpr UINT ID_VM_JOG_AXIS = 33203;
 constexpr UINT ID_VM_RENDER_FIRST = 33226; // four drawing switches of the machine model
 constexpr UINT ID_VM_RENDER_LAST = 33229;
 constexpr UINT ID_VM_REPLAY_RECORD = 33298;
+constexpr UINT ID_VM_REPLAY = 33297;
 constexpr UINT ID_VM_UNLOAD = 32984;
 constexpr UINT ID_PICK_TWO = 32858;
 constexpr UINT ID_PICK_SEVERAL = 33067;
@@ -518,6 +521,8 @@ public:
     // View > Machine model pane: the pane made on first use and shown; its component
     // commands. The pane follows every load and unload of a model.
     void OnViewMachineModelPane();
+    void OnVmMoveAxis();
+    void OnUpdateVmMoveAxis(CCmdUI* cmdUI);
     void OnVmComponentCommand(UINT id);
     void OnUpdateVmComponentCommand(CCmdUI* cmdUI);
     // The pane's jog commands on its chosen axis, and the choice of the next moving axis.
@@ -528,6 +533,10 @@ public:
     // unloading the model (after the save question).
     void OnVmRenderSwitch(UINT id);
     void OnUpdateVmRenderSwitch(CCmdUI* cmdUI);
+    // The collision replay beside the window, one at a time.
+    void OnVmReplay();
+    void OnUpdateVmReplay(CCmdUI* cmdUI);
+    CVmReplay* VmReplay() const;
     void OnVmReplayRecord();
     void OnUpdateVmReplayRecord(CCmdUI* cmdUI);
     void OnVmUnload();
@@ -538,6 +547,11 @@ public:
     void OnUpdateVmNextJogAxis(CCmdUI* cmdUI);
     CVmPropertiesWnd* MachineModelPane() const { return m_pVmPane.get(); }
     void UpdateMachineModelPane();
+    // The pane's grid read again and its tree on the engine's current component (after a
+    // reset moved the machine).
+    void RefreshMachineModelPane();
+    // A machine component the last pick in a view hit becomes the pane's selection.
+    void ShowPickedComponent();
     void AddMachineModelDock(TxFrameLayout& layout);
     // The pane's object, made (not yet created as a window) on first use.
     CVmPropertiesWnd& MachineModelPaneObject();
@@ -569,6 +583,7 @@ public:
     CPickWnd m_wndPick;
     std::unique_ptr<CVmPaneHost> m_pVmHost;
     std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
+    std::unique_ptr<CVmReplay> m_pVmReplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.

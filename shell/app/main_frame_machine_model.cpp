@@ -12,6 +12,7 @@
 #include "app/vm_err_check.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_replay.h"
 #include "vmpane/vm_strings.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -23,6 +24,9 @@
 namespace {
 
 constexpr int kKindMachineModel = 7;
+// While the moving-axis dialog or the collision replay moves the machine by hand, the
+// window's runs and file commands wait.
+constexpr DWORD kViewMachineDialog = 0x400000;
 constexpr int kNoDefaultSlot = -1;
 constexpr DWORD kSimOptionMachineModel = 0x800000;
 constexpr size_t kMessageChars = 256;
@@ -50,6 +54,9 @@ std::wstring rememberedMachineModelPath()
     return query.paths[0];
 }
 
+// While the moving-axis dialog is open the views draw the current axis's marker.
+constexpr DWORD kRenderAxisMarkers = 0x4;
+
 // The pane's view of the frame.
 class FrameVmHost : public CVmPaneHost {
 public:
@@ -67,12 +74,30 @@ public:
         if (m_frame.m_wndMessage.IsCreated())
             m_frame.m_wndMessage.UpdateMessages();
     }
+    void SetMoveAxisDialogShown(bool shown) override
+    {
+        DWORD& mode = Options().vmRenderFlags;
+        mode = shown ? mode | kRenderAxisMarkers : mode & ~kRenderAxisMarkers;
+        guiSetVmOptionRender(static_cast<long>(mode));
+        m_frame.ChangeViewFlags(shown ? 0 : kViewMachineDialog, shown ? kViewMachineDialog : 0);
+    }
 
 private:
     CMainFrame& m_frame;
 };
 
 constexpr int kVmPaneWidth = 320, kVmPaneHeight = 600;
+
+// The drawing bit each switch command turns on and off.
+constexpr DWORD kRenderBits[] = {0x8, 0x2, 0x10, 0x20};
+constexpr DWORD kViewBit31 = 0x80000000;
+
+// An edition with machine models, no run or job, not a batch, and a model loaded.
+bool machineModelCommandsOpen(const CTxshellApp& app, BOOL loaded)
+{
+    return app.m_dwEdition >= 2 && app.UiBusyFlags < kBusyStartupLoad && app.UiViewFlags < kBusyStartupLoad &&
+           !app.m_dwBatchMode && loaded;
+}
 
 } // namespace
 
@@ -120,6 +145,21 @@ void CMainFrame::UpdateMachineModelPane()
     m_pVmPane->UpdateTree();
 }
 
+void CMainFrame::RefreshMachineModelPane()
+{
+    if (!m_bVmLoaded || !m_pVmPane || !m_pVmPane->IsCreated())
+        return;
+    m_pVmPane->Property().UpdateProperty();
+    m_pVmPane->Tree().SelectComponent(guiGetCurVmCompID());
+}
+
+void CMainFrame::ShowPickedComponent()
+{
+    const long picked = guiGetVmPickedCompID();
+    if (picked > 0 && m_bVmLoaded && m_pVmPane && m_pVmPane->IsCreated())
+        m_pVmPane->SelectComponent(picked);
+}
+
 bool CMainFrame::MachineModelPaneIdle() const
 {
     const CTxshellApp& app = App();
@@ -150,6 +190,17 @@ void CMainFrame::OnVmNextJogAxis()
 void CMainFrame::OnUpdateVmNextJogAxis(CCmdUI* cmdUI)
 {
     cmdUI->Enable(MachineModelPaneIdle() && !m_pVmPane->AxisChoices().empty());
+}
+
+void CMainFrame::OnVmMoveAxis()
+{
+    if (machineModelCommandsOpen(App(), m_bVmLoaded) && m_pVmPane && m_pVmPane->IsCreated())
+        m_pVmPane->OpenMoveAxisDialog();
+}
+
+void CMainFrame::OnUpdateVmMoveAxis(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
 }
 
 void CMainFrame::OnVmComponentCommand(UINT id)
@@ -316,20 +367,6 @@ int CMainFrame::QuerySaveMachineModel()
     return answer;
 }
 
-namespace {
-
-// The drawing bit each switch command turns on and off.
-constexpr DWORD kRenderBits[] = {0x8, 0x2, 0x10, 0x20};
-constexpr DWORD kViewBit31 = 0x80000000;
-
-// An edition with machine models, no run or job, not a batch, and a model loaded.
-bool machineModelCommandsOpen(const CTxshellApp& app, BOOL loaded)
-{
-    return app.m_dwEdition >= 2 && app.UiBusyFlags < kBusyStartupLoad && app.UiViewFlags < kBusyStartupLoad &&
-           !app.m_dwBatchMode && loaded;
-}
-
-} // namespace
 
 void CMainFrame::OnVmRenderSwitch(UINT id)
 {
@@ -357,6 +394,32 @@ void CMainFrame::OnUpdateVmReplayRecord(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(m_bVmReplay ? 1 : 0);
     cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
+}
+
+CVmReplay* CMainFrame::VmReplay() const { return m_pVmReplay && !m_pVmReplay->IsEnded() ? m_pVmReplay.get() : nullptr; }
+
+void CMainFrame::OnVmReplay()
+{
+    if (VmReplay()) {
+        AfxGetBackend().RaiseModeless(*m_pVmReplay);
+        return;
+    }
+    if (m_pVmReplay)
+        AfxGetBackend().CloseModeless(*m_pVmReplay);
+    m_pVmReplay = std::make_unique<CVmReplay>([this] { RedrawViews(); },
+                                              [this] { ChangeViewFlags(kViewMachineDialog, 0); });
+    if (!m_pVmReplay->Prepare()) {
+        m_pVmReplay.reset();
+        AfxMessageBox(VmText(IDS_VM_NO_REPLAY).c_str(), MB_OK | MB_ICONINFORMATION, IDS_VM_NO_REPLAY);
+        return;
+    }
+    ChangeViewFlags(0, kViewMachineDialog);
+    AfxGetBackend().ShowModeless(*m_pVmReplay);
+}
+
+void CMainFrame::OnUpdateVmReplay(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded) && m_bVmReplay);
 }
 
 void CMainFrame::OnVmUnload()

@@ -131,6 +131,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_MACHINE_MODEL_PANE, L"&Machine model pane", nullptr},
     {L"&View", ID_VM_ADD_COMPONENT, L"Add a machine component", nullptr},
     {L"&View", ID_VM_DELETE_COMPONENT, L"Delete the machine component", nullptr},
+    {L"&View", ID_VM_MOVE_AXIS, L"Moving axes of the machine...", nullptr},
     {L"&View", ID_VM_JOG_AXIS, L"Jog the next machine axis", nullptr},
     {L"&View", ID_VM_JOG_PLUS, L"Jog the machine axis up", nullptr},
     {L"&View", ID_VM_JOG_MINUS, L"Jog the machine axis down", nullptr},
@@ -140,6 +141,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VM_RENDER_FIRST + 2, L"Machine model: show the world axes", nullptr},
     {L"&View", ID_VM_RENDER_LAST, L"Machine model: name the set-up points", nullptr},
     {L"&View", ID_VM_REPLAY_RECORD, L"Machine model: record collisions for replay", nullptr},
+    {L"&View", ID_VM_REPLAY, L"Machine model: replay the recorded collisions...", nullptr},
     {L"&View", ID_MODEL_COMPARISON, L"Comparison stock from a shape &file...", nullptr},
     {L"&View", ID_VIEW_TOGGLE_SHADE, L"S&haded", nullptr},
     {L"&View", ID_VIEWS_SHADE_ON, L"Shading on in all views", nullptr},
@@ -423,6 +425,7 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     ShowPickedSourceLine();
     RefreshPickCount();
+    ShowPickedComponent();
     return 0;
 }
 

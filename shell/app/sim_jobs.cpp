@@ -90,8 +90,12 @@ BOOL CTxThreadSimReset::Start()
 
 BOOL CTxThreadSimReset::End()
 {
-    if (CMainFrame* frame = mainFrame())
+    if (CMainFrame* frame = mainFrame()) {
         frame->RefreshAfterReset();
+        // the reset checks the machine model again; what it found is shown as after a load
+        if (const CTxshellApp* app = theApp(); app && !app->m_dwBatchMode)
+            frame->ShowMachineModelCheck();
+    }
     return CTxThreadAction::End();
 }
 

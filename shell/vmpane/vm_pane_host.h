@@ -13,4 +13,7 @@ public:
     virtual void RedrawViews() = 0;
     // The message pane's counts read again.
     virtual void UpdateMessages() = 0;
+    // While the moving-axis dialog is open the views draw the current axis's marker and the
+    // window holds its runs and files.
+    virtual void SetMoveAxisDialogShown(bool) {}
 };

@@ -8,6 +8,7 @@
 #include "foundation/shell_status.h"
 #include "gui_vm.h"
 #include "tx_format.h"
+#include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_pane_host.h"
 
 const TxMessageMap* CVmPropertiesWnd::GetThisMessageMap()
@@ -17,6 +18,14 @@ const TxMessageMap* CVmPropertiesWnd::GetThisMessageMap()
     };
     static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
     return &map;
+}
+
+CVmPropertiesWnd::CVmPropertiesWnd(CVmPaneHost& host) : m_host(host) {}
+
+CVmPropertiesWnd::~CVmPropertiesWnd()
+{
+    if (m_pMoveAxis && m_bMoveAxisOpen)
+        AfxGetBackend().CloseModeless(*m_pMoveAxis);
 }
 
 int CVmPropertiesWnd::OnCreate(LPCREATESTRUCT)
@@ -89,38 +98,18 @@ void CVmPropertiesWnd::OnDeleteComponent()
     SelectComponent(0);
 }
 
-namespace {
-
-constexpr long kMovingAxes = 15;
-
-// The direction keyword of a direction code, empty for an unknown one.
-std::wstring directionName(long code)
-{
-    static const std::vector<std::wstring> names = [] {
-        std::vector<std::wstring> read;
-        auto block = std::make_unique<tagGUIPackParams>();
-        if (guiGetMoveDirType(block.get()) == 0)
-            for (int k = 0; k < block->leadInts[5] && k < 32; ++k) {
-                block->texts[k][kGuiTextChars - 1] = 0;
-                read.emplace_back(block->texts[k]);
-            }
-        return read;
-    }();
-    return code >= 0 && code < static_cast<long>(names.size()) ? names[static_cast<size_t>(code)] : std::wstring();
-}
-
-} // namespace
 
 void CVmPropertiesWnd::FillAxisCombo()
 {
     const long previous = m_nJogAxis < 0 ? 0 : m_nJogAxis;
     m_axisChoices.clear();
-    for (long axis = 0; axis < kMovingAxes; ++axis) {
+    const CVmMoveDirCtrl directions;
+    for (long axis = 0; axis < kGuiVmMoveAxes; ++axis) {
         tagGUIVmMoveAxisProperty property{};
         if (guiGetMoveAxisProperty(axis, &property) != 0 || property.direction <= 0)
             continue;
         property.name[std::size(property.name) - 1] = 0;
-        const std::wstring name = property.name[0] ? property.name : directionName(property.direction);
+        const std::wstring name = property.name[0] ? property.name : directions.GetName(property.direction);
         m_axisChoices.emplace_back(TxFormatString(L"%ld:%ls", axis + 1, name.c_str()), axis);
     }
     const bool listed = std::any_of(m_axisChoices.begin(), m_axisChoices.end(),
@@ -137,4 +126,41 @@ void CVmPropertiesWnd::Jog(long direction)
     m_host.ShowErrorList();
     m_wndProperty.UpdateMachinePosition();
     m_host.UpdateMessages();
+}
+
+void CVmPropertiesWnd::OpenMoveAxisDialog()
+{
+    if (MoveAxisDialog()) {
+        AfxGetBackend().RaiseModeless(*m_pMoveAxis);
+        return;
+    }
+    CloseMoveAxisDialog(); // one that ended without closing
+    if (m_pMoveAxis)
+        AfxGetBackend().CloseModeless(*m_pMoveAxis);
+    m_pMoveAxis = std::make_unique<CVmMoveAxis>(this);
+    m_bMoveAxisOpen = true;
+    m_host.SetMoveAxisDialogShown(true);
+    m_pMoveAxis->Create(this);
+}
+
+void CVmPropertiesWnd::CloseMoveAxisDialog()
+{
+    if (!m_bMoveAxisOpen)
+        return;
+    m_bMoveAxisOpen = false;
+    m_host.SetMoveAxisDialogShown(false);
+    FillAxisCombo();
+    m_host.RedrawViews();
+}
+
+CVmMoveAxis* CVmPropertiesWnd::MoveAxisDialog() const
+{
+    return m_bMoveAxisOpen && !m_pMoveAxis->IsEnded() ? m_pMoveAxis.get() : nullptr;
+}
+
+long CVmPropertiesWnd::ChooseComponent() const
+{
+    const long selected = m_wndTree.SelectedComponent();
+    constexpr int kNone = -1;
+    return selected > 0 ? selected : kNone;
 }

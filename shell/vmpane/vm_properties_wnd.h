@@ -2,6 +2,7 @@
 // selected item. It holds no model data: every list, name and value comes from the engine,
 // every change goes back there, and the tree is rebuilt after each structural change.
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,13 +12,15 @@
 #include "vmpane/vm_tree_ctrl.h"
 
 class CVmPaneHost;
+class CVmMoveAxis;
 
 constexpr UINT kVmPaneId = 32824;
 constexpr UINT kVmTreeId = 32903;
 
 class CVmPropertiesWnd : public TxDynamic<CVmPropertiesWnd, CTxDockablePane, "CVmPropertiesWnd"> {
 public:
-    explicit CVmPropertiesWnd(CVmPaneHost& host) : m_host(host) {}
+    explicit CVmPropertiesWnd(CVmPaneHost& host);
+    ~CVmPropertiesWnd() override;
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
 
@@ -46,6 +49,16 @@ public:
     // move met (a collision, a stroke limit) in its messages.
     void Jog(long direction);
 
+    // The moving-axis dialog: opened once (a second call brings it to the front) and, when
+    // it closes, the markers and the window's hold go and the jog axes are read again.
+    void OpenMoveAxisDialog();
+    void CloseMoveAxisDialog();
+    // The open moving-axis dialog, null when none is open.
+    CVmMoveAxis* MoveAxisDialog() const;
+    // The component a dialog adds: the one selected in the tree, -1 for none or the machine.
+    long ChooseComponent() const;
+
+    CVmPaneHost& Host() { return m_host; }
     CVmTreeCtrl& Tree() { return m_wndTree; }
     const CVmTreeCtrl& Tree() const { return m_wndTree; }
     CVmProperty& Property() { return m_wndProperty; }
@@ -61,4 +74,6 @@ private:
     CVmTreeCtrl m_wndTree;
     CVmProperty m_wndProperty;
     std::vector<std::pair<std::wstring, long>> m_axisChoices;
+    std::unique_ptr<CVmMoveAxis> m_pMoveAxis;
+    bool m_bMoveAxisOpen = false;
 };

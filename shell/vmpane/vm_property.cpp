@@ -297,10 +297,7 @@ void CVmProperty::UpdateMachinePosition()
     Invalidate();
 }
 
-void CVmProperty::Refuse(UINT message, const std::wstring& typed)
-{
-    AfxMessageBox(TxFormatString(VmText(message).c_str(), typed.c_str()).c_str(), MB_OK | MB_ICONWARNING, message);
-}
+void CVmProperty::Refuse(UINT message, const std::wstring& typed) { VmRefuse(message, typed); }
 
 bool CVmProperty::EngineText(CMFCPropertyGridProperty& property, std::wstring& text)
 {

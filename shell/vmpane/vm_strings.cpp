@@ -3,7 +3,9 @@
 
 #include <map>
 
+#include "mfc/modal_host.h"
 #include "mfc/string_table.h"
+#include "tx_format.h"
 
 namespace {
 
@@ -15,6 +17,43 @@ const std::map<UINT, const wchar_t*>& paneTexts()
         {IDS_VM_NUMBER_REFUSED, L"\"%ls\" is not a number. Enter a number such as 12.5."},
         {IDS_VM_WHOLE_REFUSED, L"\"%ls\" is not allowed here. Enter a whole number from 0 to 100."},
         {IDS_VM_NAME_REFUSED, L"A name cannot be empty."},
+        {IDS_VM_ANGLE_A, L"Frame angle A"},
+        {IDS_VM_ANGLE_B, L"Frame angle B"},
+        {IDS_VM_ANGLE_C, L"Frame angle C"},
+        {IDS_VM_ON, L"ON"},
+        {IDS_VM_OFF, L"OFF"},
+        {IDS_VM_PROPERTY, L"Property"},
+        {IDS_VM_VALUE, L"Value"},
+        {IDS_VM_REPLAY_TITLE, L"Collision replay"},
+        {IDS_VM_MESSAGE_HEADING, L"Message"},
+        {332, L"Axes"},
+        {20326, L"Checked components"},
+        {20464, L"Item"},
+        {20533, L"Value"},
+        {IDS_VM_NO_REPLAY, L"There are no recorded machine positions to replay. Switch on recording the moves "
+                           L"before a collision and give the blocks kept for the replay on the machine-model page "
+                           L"of the simulation settings, then run the program."},
+        {20209, L"Close"},
+        {20323, L"Stroke limit"},
+        {20334, L"Axis"},
+        {20335, L"No."},
+        {20337, L"Value"},
+        {20364, L"The greatest value the axis may take."},
+        {20365, L"The least value the axis may take."},
+        {20422, L"Jog steps"},
+        {20423, L"Linear step"},
+        {20424, L"Rotary step"},
+        {20425, L"How far a step moves a linear axis, in mm."},
+        {20426, L"How far a step turns a rotary axis, in degrees."},
+        {20434, L"Direction"},
+        {20454, L"Whether a move past the limits is reported."},
+        {20479, L"The name of the axis."},
+        {20503, L"Direction"},
+        {20504, L"Which way the axis moves or turns."},
+        {20506, L"How the axis's frame is turned, in degrees."},
+        {20571, L"Upper limit"},
+        {20572, L"Lower limit"},
+        {40099, L"The lower limit of an axis is not below its upper limit. Correct it before closing?"},
         {337, L"Colour"},
         {1451, L"Shape"},
         {1896, L"Show all"},
@@ -64,4 +103,9 @@ std::wstring VmText(UINT id)
     std::wstring text;
     AfxLoadString(id, text);
     return text;
+}
+
+void VmRefuse(UINT message, const std::wstring& typed)
+{
+    AfxMessageBox(TxFormatString(VmText(message).c_str(), typed.c_str()).c_str(), MB_OK | MB_ICONWARNING, message);
 }

@@ -36,6 +36,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +61,10 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
+#include "app/vm_err_check.h"
+#include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_replay.h"
 #include "app/option_record.h"
 #include "gui_files.h"
 #include "gui_report.h"
@@ -1677,6 +1681,177 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     dock->hide();
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
+}
+
+// The moving-axis dialog from the View menu, beside the window: Z chosen in its axis list and
+// stepped down by 100 meets the table, a further step runs past Z's stroke limit, both in the
+// message pane's words; while it is open the views draw the axis markers. Close takes them
+// away. (TX_GUI_MOVE_AXIS_SCREENSHOT names the dialog's picture.)
+TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    ASSERT_TRUE(session_->trigger("&Machine model pane"));
+    ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
+    const DWORD render = Options().vmRenderFlags;
+    ASSERT_TRUE(session_->trigger("Moving axes of the machine..."));
+    qt.ProcessEventsFor(100);
+    CVmMoveAxis* dialog = frame_->MachineModelPane()->MoveAxisDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog leaves the window usable";
+    EXPECT_EQ(Options().vmRenderFlags, render | 0x4);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown->isVisible() && shown->findChild<TxQtListView*>())
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChildren<TxQtListView*>().size(), 3);
+    dialog->FormList(CVmMoveAxis::kAxisList)->Click(2, 0);
+    qt.ProcessEventsFor(50);
+    auto* down = window->findChild<QPushButton*>(QString::number(CVmMoveAxis::kStepDown));
+    ASSERT_NE(down, nullptr);
+    down->click();
+    down->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_NE(frame_->MessagePaneText().find(L"head meets table"), std::wstring::npos);
+    if (const char* screenshot = std::getenv("TX_GUI_MOVE_AXIS_SCREENSHOT")) {
+        window->resize(460, 760);
+        qt.ProcessEventsFor(200);
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    down->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_NE(frame_->MessagePaneText().find(L"limits -220.000 to 0.000"), std::wstring::npos);
+    window->findChild<QPushButton*>(QString::number(CVmMoveAxis::kAllZero))->click();
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->MachineModelPane()->MoveAxisDialog(), nullptr);
+    EXPECT_EQ(Options().vmRenderFlags, render) << "the markers go with the dialog";
+    frame_->MachineModelPane()->ShowPane(FALSE);
+    qt.ProcessEventsFor(50);
+}
+
+// The collision replay of collide.nc, recorded from the View menu's switch with ten blocks
+// kept: the replay opens beside the window at the last recorded position, Previous block
+// steps back through the block ends to the one where the head stood on the table, and the
+// view draws the machine there; Close puts it back where the run left it.
+// (TX_GUI_REPLAY_SCREENSHOT and TX_GUI_REPLAY_DIALOG_SCREENSHOT name the pictures.)
+TEST_F(GuiJob, TheCollisionReplayStepsBackToWhereTheHeadMetTheTable)
+{
+    TxQtBackend& qt = *session_->qt;
+    const auto keepBlocks = [](long count) {
+        CVmSettingParam setting;
+        setting.SetReplayCount(count);
+        setting.Apply(CVmSettingParam::kReplayCount);
+    };
+    const auto z = [] {
+        tagGUIVmMoveAxisList list{};
+        EXPECT_EQ(guiGetMoveAxisList(&list), 0);
+        return list.values[2];
+    };
+    openCollisionJob();
+    frame_->SetSliderValue(4);
+    keepBlocks(10);
+    if (!frame_->m_bVmReplay)
+        ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
+    EXPECT_TRUE(runReportsMachineCollision());
+    const double runEnd = z();
+    ASSERT_TRUE(session_->trigger("Machine model: replay the recorded collisions..."));
+    qt.ProcessEventsFor(100);
+    CVmReplay* replay = frame_->VmReplay();
+    ASSERT_NE(replay, nullptr);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown->isVisible() && shown->findChild<QSlider*>())
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    auto* slider = window->findChild<QSlider*>();
+    EXPECT_EQ(slider->value(), replay->LastIndex()) << "it opens at the last recorded position";
+    EXPECT_EQ(slider->maximum(), replay->LastIndex());
+    auto* previous = window->findChild<QPushButton*>(QString::number(CVmReplay::kPreviousMark));
+    ASSERT_NE(previous, nullptr);
+    // the block G00 Z-210. ends with the head down on the table (Z at the block's last recorded step)
+    for (size_t k = 0; k < replay->Marks().size() && z() > -200.0; ++k) {
+        previous->click();
+        qt.ProcessEventsFor(50);
+    }
+    EXPECT_NEAR(z(), -210.0, 0.5) << "a block end with the head on the table";
+    const auto marks = replay->Marks();
+    EXPECT_NE(std::find(marks.begin(), marks.end(), slider->value()), marks.end()) << "the slider stands on the mark";
+    EXPECT_NE(frame_->MessagePaneText().find(L"head meets table"), std::wstring::npos);
+    viewWidget()->repaint();
+    qt.ProcessEventsFor(200);
+    if (const char* screenshot = std::getenv("TX_GUI_REPLAY_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_REPLAY_DIALOG_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->VmReplay(), nullptr);
+    EXPECT_NEAR(z(), runEnd, 1e-9) << "back where the run left it";
+    ASSERT_TRUE(session_->trigger("Machine model: record collisions for replay"));
+    keepBlocks(0);
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+}
+
+// A machine model whose X axis moves nothing, opened from the File menu: the load check opens
+// with the model's summary and the check's messages, a message clicked shows its detail.
+// (TX_GUI_LOAD_CHECK_SCREENSHOT names the dialog's picture.)
+TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    {
+        std::ifstream in(fs::path(TX_EXAMPLES_DIR) / "mill3.msf");
+        std::ofstream out(fs::path(data()) / "mill3_x_moves_nothing.msf");
+        std::string line;
+        bool inX = false;
+        while (std::getline(in, line)) {
+            inX = inX || line.find("AXIS_NAME\t\t\t\"X\"") != std::string::npos;
+            if (inX && line.find("AXIS_COMP") != std::string::npos) {
+                inX = false;
+                continue; // X keeps no component
+            }
+            out << line << "\n";
+        }
+    }
+    bool shown = false;
+    qt.AddResponder(IDD_VM_ERR_CHECK, [&](CDialogEx& dialog) {
+        shown = true;
+        auto& check = static_cast<CVmErrCheck&>(dialog);
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDOK);
+        const QList<TxQtListView*> lists = window->findChildren<TxQtListView*>();
+        EXPECT_EQ(lists.size(), 2);
+        check.FormList(CVmErrCheck::kMessages)->Click(0, 0);
+        qt.ProcessEventsFor(100);
+        EXPECT_FALSE(check.Control(CVmErrCheck::kDetail).text.empty()) << "the clicked message's detail";
+        if (const char* screenshot = std::getenv("TX_GUI_LOAD_CHECK_SCREENSHOT")) {
+            window->resize(480, 520);
+            qt.ProcessEventsFor(200);
+            EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+        }
+        return INT_PTR(IDOK);
+    });
+    const std::wstring path = platFromUtf8(data() + "/mill3_x_moves_nothing.msf");
+    qt.AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {path};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
+    qt.ProcessEventsFor(100);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0) << "emptied once shown";
+    const std::wstring original = platFromUtf8(data() + "/mill3.msf");
+    qt.AddResponder(kTxFileDialogTemplate, [original](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {original};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
 }
 
 // The machine model's collision check switched off on the options sheet's simulation page:
