@@ -13,7 +13,7 @@ namespace {
 
 using B = CToolBite;
 constexpr UINT kTextTitle = 532, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
-               kTextHand = 20128, kTextNose = 1752, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
+               kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
                kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003;
 constexpr UINT kKindLabel = 1010;
 

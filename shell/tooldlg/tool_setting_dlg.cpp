@@ -24,7 +24,8 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextSize = 20150, kTextProjection = 20089, kTextHolder = 20118, kTextNewLabel = 20117,
                kTextTurningPage = 20083,
                kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
-               kTextAskSwap = 40105, kTextExportNamed = 20324, kTextExported = 20526, kTextNothingExported = 20666;
+               kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666;
+// (the export button takes its own id as its text: 20324 and 20325 name other things)
 constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
 constexpr long kToolLibrary = 1, kAttachmentLibrary = 3, kNothingExported = 2;
 constexpr UINT kListLabel = 1966, kNewLabel = 1703;
@@ -134,7 +135,7 @@ struct Column {
     UINT text;
     int width;
 };
-constexpr Column kColumns[] = {{kTextNumber, 55}, {kTextKind, 120}, {kTextName, 140}, {kTextSize, 220},
+constexpr Column kColumns[] = {{kTextNumber, 90}, {kTextKind, 120}, {kTextName, 140}, {kTextSize, 220},
                                {kTextProjection, 130}, {kTextHolder, 55}};
 
 constexpr UINT kFilterButtons[] = {S::kShowTools, S::kShowHolders, S::kShowAttachments, S::kShowD, S::kShowH, S::kShowP};
