@@ -1,6 +1,7 @@
 // The layer chooser as a form over the engine's layer map.
 #include "tooldlg/tool_select_layer.h"
 
+#include "foundation/shell_status.h"
 #include "gui_dxf.h"
 #include "mfc/string_table.h"
 
@@ -19,7 +20,7 @@ constexpr TxFormItem kItems[] = {
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({L::IDD, kTextTitle, kItems}), true);
 
 constexpr long kLayerNameChars = 256;
-constexpr long kNoLayer = 0, kFailed = -1;
+constexpr long kNoLayer = 0; // guiGetLayerName's slot without a layer
 
 } // namespace
 
@@ -36,9 +37,9 @@ BOOL CToolSelLayer::OnInitDialog()
     for (long i = 0; i < slots; ++i) {
         wchar_t name[kLayerNameChars] = {};
         const long found = guiGetLayerName(i, name);
-        if (found == kFailed)
+        if (found == kShellFailed)
             m_services.showErrors();
-        if (found == kNoLayer || found == kFailed)
+        if (found == kNoLayer || found == kShellFailed)
             break;
         name[kLayerNameChars - 1] = 0;
         names.push_back(name);
