@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kKindTools = 3, kSlotTools = 3;
+constexpr long kFirstLibraryKind = 18; // the file kinds of the tool, holder and attachment libraries follow it
 constexpr UINT kToolPaneId = 33130, kTextToolPane = 33130;
 constexpr TxStringEntry kStrings[] = {{kTextToolPane, L"Tools"}};
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
@@ -45,6 +46,15 @@ void CMainFrame::CreateToolPane()
         return static_cast<long>(dialog.m_nSelection);
     };
     m_toolServices.saveToolFile = [this](long channel) { return SaveToolFileThroughDialog(channel); };
+    m_toolServices.libraryFile = [this](long kind) {
+        return txProjectLoadFile(kFirstLibraryKind + kind, 0, App().m_strProjectFolder);
+    };
+    m_toolServices.saveLibraryPath = [this](long kind) {
+        CTxFileDialog dialog(FALSE, this, static_cast<int>(kFirstLibraryKind + kind), 0, FALSE, 0);
+        dialog.LoadInitialFolder();
+        return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+    };
+    m_toolServices.edition = [this] { return App().m_dwEdition; };
     m_pToolsPane = std::make_unique<CToolsWnd>();
     if (!m_pToolsPane->Create(TxshellString(kTextToolPane).c_str(), this, kToolPaneId, m_toolServices))
         m_pToolsPane.reset();

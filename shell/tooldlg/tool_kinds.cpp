@@ -2,6 +2,7 @@
 #include "tooldlg/tool_kinds.h"
 
 #include "foundation/shell_status.h"
+#include "gui_tools.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -31,9 +32,45 @@ struct KeyName {
     unsigned nameId; // 0: no name
 };
 
-constexpr KeyName kInsertKinds[kInsertKindCount] = {
-    {80000, 20023}, {80001, 20024}, {80002, 20025}, {80003, 20026}, {80004, 20027}, {80005, 20028}, {80006, 20029},
-    {80007, 20030}, {80008, 20031}, {80009, 20032}, {80010, 0},     {80011, 20033}, {80111, 20034},
+// Hands: 0 left, 1 right, 2 centre, 3 none; -1 ends the list. Slots by index, empty ones 0.
+constexpr int32_t kEnd = -1;
+const TxInsertKind kInsertKinds[kInsertKindCount] = {
+    {80000, 20023, {1, 0, 2, kEnd}, {'T', 'Q', 'S'},
+     {{23, 3, 90}, {27, 3, 40}, {33, 7, 20}, {}, {24, 7, 80}, {}, {}, {}, {26, 7, 30}, {25, 7, 42}}, 1},
+    {80001, 20024, {1, 0, 2, kEnd}, {'R'},
+     {{}, {27, 3, 30}, {33, 7, 10}, {}, {24, 7, 80}, {}, {}, {}, {26, 7, 20}, {25, 7, 40}}, 2},
+    {80002, 20025, {1, 0, 2, kEnd}, {'L'}, {{}, {}, {33, 7, 10}, {}, {24, 7, 80}, {}, {}, {}, {26, 3, 20}, {25, 3, 30}}, 3},
+    {80003, 20026, {1, 0, 2, kEnd}, {'T'}, {{}, {}, {33, 7, 10}, {}, {24, 7, 80}, {}, {}, {}, {27, 3, 20}, {25, 3, 30}}, 4},
+    {80004, 20027, {1, 0, kEnd}, {'T', 'Q', 'S'},
+     {{23, 3, 100}, {32, 3, 2}, {28, 3, 40}, {29, 3, 150}, {39, 3, 16}, {31, 3, 9}, {30, 3, 27}, {40, 3, 19}, {33, 3, 20}, {}},
+     5},
+    {80005, 20028, {1, 0, kEnd}, {'Q'},
+     {{30, 3, 17}, {32, 3, 1}, {24, 3, 18}, {28, 3, 40}, {29, 3, 150}, {39, 3, 16}, {31, 3, 9}, {40, 3, 19}, {33, 3, 20}, {23, 3, 105}},
+     6},
+    {80006, 20029, {1, 0, kEnd}, {'L'},
+     {{30, 3, 13}, {32, 3, 1}, {28, 3, 40}, {29, 3, 80}, {39, 3, 20}, {31, 3, 9}, {40, 3, 19}, {33, 3, 10}, {}, {}}, 7},
+    {80007, 20030, {1, 0, kEnd}, {'T'},
+     {{30, 3, 35}, {32, 3, 1}, {28, 3, 21}, {29, 3, 100}, {39, 3, 25}, {31, 3, 15}, {40, 3, 24}, {33, 3, 5}, {}, {}}, 8},
+    {80008, 20031, {kHandNone, kEnd}, {}, {{37, 15, 130}, {}, {}, {}, {35, 15, 15}, {}, {}, {34, 15, 128}, {}, {36, 15, 52}}, 9},
+    {80009, 20032, {kHandNone, kEnd}, {}, {{}, {}, {}, {}, {35, 15, 15}, {}, {}, {34, 15, 128}, {}, {36, 15, 52}}, 10},
+    {80010, 0, {kEnd}, {}, {}, 0},
+    {80011, 20033, {kHandNone, kEnd}, {}, {{59, 15, 0}, {}, {}, {}, {}, {}, {}, {60, 15, 0}, {61, 15, 0}, {}}, 1},
+    {80111, 20034, {kHandNone, kEnd}, {}, {{}, {}, {}, {}, {}, {}, {}, {}, {62, 15, 100}, {}}, 2},
+};
+
+const TxInsertShape kInsertShapes[kInsertShapeCount] = {
+    {'S', 20038, {22, 0, 19}}, {'T', 20039, {22, 0, 19}}, {'Q', 20040, {22, 18, 19}}, {'L', 20041, {22, 21, 20}},
+    {'R', 20042, {19, 0, 0}},  {'U', 0, {0, 0, 0}},       {0, 0, {0, 0, 0}},
+};
+// The shapes' dimensions of a new insert where they are not zero: shape, kind, values.
+struct ShapeDefault {
+    int32_t shape, kind;
+    double values[kShapeSlots];
+};
+constexpr ShapeDefault kShapeDefaults[] = {
+    {'S', 80000, {0.4, 0, 6}},  {'S', 80004, {0.4, 0, 6}},   {'T', 80000, {0.4, 0, 6}},  {'T', 80003, {0.4, 0, 6}},
+    {'T', 80004, {0.4, 0, 6}},  {'T', 80007, {0.4, 0, 6}},   {'Q', 80000, {0.4, 60, 6}}, {'Q', 80004, {0.4, 60, 6}},
+    {'Q', 80005, {0.4, 35, 4}}, {'L', 80002, {0.4, 4, 3}},   {'L', 80006, {0.4, 3.5, 11}}, {'R', 80001, {6, 0, 0}},
 };
 constexpr KeyName kHolderKinds[kHolderKindCount] = {
     {100001, 20035}, {100002, 20013}, {100003, 20036}, {100004, 20037}, {100005, 20022}, {100006, 20178},
@@ -43,7 +80,8 @@ constexpr KeyName kAttachmentKinds[kAttachmentKindCount] = {
     {0x20000010, 20098}, {0x10000001, 20072}, {0x10000002, 20072}, {0x10000004, 20072},
     {0x20000020, 20657},
 };
-constexpr unsigned kTextD = 20090, kTextH = 20091, kTextP = 20198;
+constexpr unsigned kTextD = 20090, kTextH = 20091, kTextP = 20198, kTextHandLeft = 20056, kTextHandRight = 20055,
+                   kTextHandCentre = 20057;
 
 constexpr TxStringEntry kStrings[] = {
     {20010, L"Flat end mill"}, {20011, L"Ball end mill"}, {20012, L"Bull-nose end mill"},
@@ -59,7 +97,9 @@ constexpr TxStringEntry kStrings[] = {
     {20178, L"Combined holder"}, {kTextD, L"D offset"}, {kTextH, L"H offset"}, {kTextP, L"P offset"},
     {20094, L"Index head, type 1"}, {20095, L"Index head, type 2"}, {20096, L"Index head from STL"},
     {20097, L"Universal head"}, {20098, L"Universal head, offset"}, {20072, L"Turning attachment "},
-    {20657, L"Universal head, extended"},
+    {20657, L"Universal head, extended"}, {kTextHandLeft, L"Left"}, {kTextHandRight, L"Right"},
+    {kTextHandCentre, L"Centre"}, {20038, L"Square (S)"}, {20039, L"Triangle (T)"}, {20040, L"Rhombus (Q)"},
+    {20041, L"Grooving (L)"}, {20042, L"Round (R)"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -85,6 +125,15 @@ template <size_t N> int indexOf(const KeyName (&table)[N], int32_t key)
     return row ? static_cast<int>(row - table) : kShellNoIndex;
 }
 
+// The user's stored default of the kind's parameter, else the built-in one.
+double defaultOf(int32_t kind, int16_t parameter, double builtIn)
+{
+    double value = builtIn;
+    if (guiGetToolDefaultParams(kind, parameter, &value) == -1)
+        value = builtIn;
+    return value;
+}
+
 } // namespace
 
 const TxMillKind* TxFindMillKind(int32_t key)
@@ -97,11 +146,28 @@ const TxMillKind* TxFindMillKind(int32_t key)
 
 const TxMillKind& TxMillKindAt(int index) { return kMillKinds[index]; }
 
+const TxInsertKind* TxFindInsertKind(int32_t key)
+{
+    for (const TxInsertKind& kind : kInsertKinds)
+        if (kind.key == key)
+            return &kind;
+    return nullptr;
+}
+
+const TxInsertShape* TxFindInsertShape(int32_t key)
+{
+    for (const TxInsertShape& shape : kInsertShapes)
+        if (shape.key == key)
+            return &shape;
+    return nullptr;
+}
+
 int GetToolKindIndex(int32_t key)
 {
     if (const TxMillKind* kind = TxFindMillKind(key))
         return static_cast<int>(kind - kMillKinds);
-    return indexOf(kInsertKinds, key);
+    const TxInsertKind* insert = TxFindInsertKind(key);
+    return insert ? static_cast<int>(insert - kInsertKinds) : kShellNoIndex;
 }
 
 int GetToolKindName(int32_t key, std::wstring& name)
@@ -110,7 +176,7 @@ int GetToolKindName(int32_t key, std::wstring& name)
         name = text(kind->nameId);
         return 0;
     }
-    const KeyName* insert = find(kInsertKinds, key);
+    const TxInsertKind* insert = TxFindInsertKind(key);
     name = insert ? text(insert->nameId) : std::wstring();
     return insert ? 0 : static_cast<int>(kShellFailed);
 }
@@ -126,7 +192,7 @@ void GetToolKindNames(std::vector<std::wstring>& names)
 {
     for (const TxMillKind& kind : kMillKinds)
         names.push_back(text(kind.nameId));
-    for (const KeyName& row : kInsertKinds)
+    for (const TxInsertKind& row : kInsertKinds)
         names.push_back(text(row.nameId));
     for (const KeyName& row : kHolderKinds)
         names.push_back(text(row.nameId));
@@ -138,6 +204,45 @@ void GetToolKindNames(std::vector<std::wstring>& names)
         if (row.key & 0x10000000)
             name += (row.key & 1) ? L"FILE" : (row.key & 2) ? L"BOX" : (row.key & 4) ? L"CYL" : L"";
         names.push_back(name);
+    }
+}
+
+void GetBiteCodeNames(std::vector<std::wstring>& names)
+{
+    for (const TxInsertShape& shape : kInsertShapes)
+        names.push_back(text(shape.nameId));
+}
+
+void GetToolHandNames(std::vector<std::wstring>& names)
+{
+    for (unsigned id : {kTextHandLeft, kTextHandRight, kTextHandCentre, 0u})
+        names.push_back(text(id));
+}
+
+void GetBiteDefaultParams(int32_t kind, tagGUIPackParams& block)
+{
+    const TxInsertKind* row = TxFindInsertKind(kind);
+    if (!row)
+        return;
+    for (int i = 0; i < kInsertSlots; ++i) {
+        const TxInsertSlot& slot = row->slots[i];
+        block.dbls[i] = slot.parameter ? defaultOf(kind, slot.parameter, slot.defaultValue) : slot.defaultValue;
+    }
+    block.ints[3] = row->cutColour;
+}
+
+void GetBiteShapeDefaults(int32_t shape, int32_t kind, tagGUIPackParams& block)
+{
+    const TxInsertShape* row = TxFindInsertShape(shape);
+    if (!row)
+        return;
+    const ShapeDefault* builtIn = nullptr;
+    for (const ShapeDefault& d : kShapeDefaults)
+        if (d.shape == shape && d.kind == kind)
+            builtIn = &d;
+    for (int j = 0; j < kShapeSlots; ++j) {
+        const double value = builtIn ? builtIn->values[j] : 0.0;
+        block.dbls[26 + j] = row->parameter[j] ? defaultOf(kind, row->parameter[j], value) : value;
     }
 }
 
@@ -155,6 +260,30 @@ std::wstring TxToolParameterName(int parameter)
     case 56: return L"Neck length";
     case 57: return L"Corner radius R";
     case 58: return L"Point angle";
+    // the inserts' dimensions and their holders' sizes
+    case 18: return L"Insert angle";
+    case 19: return L"Insert size";
+    case 20: return L"Groove depth";
+    case 21: return L"Groove width";
+    case 22: return L"Nose radius";
+    case 23: return L"Edge angle";
+    case 24: return L"Holder length";
+    case 25: case 28: return L"Holder length 1";
+    case 26: case 31: return L"Holder height";
+    case 27: case 30: return L"Holder width";
+    case 29: case 38: return L"Holder length 2";
+    case 32: return L"Chamfer";
+    case 33: return L"Offset";
+    case 34: return L"Drill length";
+    case 35: return L"Drill diameter";
+    case 36: return L"Drill cutting length";
+    case 37: return L"Drill point angle";
+    case 39: return L"Bar diameter";
+    case 40: return L"Offset 2";
+    case 59: return L"A";
+    case 60: return L"D";
+    case 61: return L"H";
+    case 62: return L"L";
     default: return {};
     }
 }

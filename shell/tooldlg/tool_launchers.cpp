@@ -2,6 +2,8 @@
 #include "tooldlg/tool_launchers.h"
 
 #include "gui_tools.h"
+#include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
 
@@ -31,6 +33,17 @@ INT_PTR runMill(const TxEditorTarget& target, int mode, long key, const wchar_t*
     return editor.DoModalEdit(mode, key, textNumber);
 }
 
+INT_PTR runBite(const TxEditorTarget& target, const tagGUIPackParams* block, long number)
+{
+    CToolBite editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
+    editor.m_pNotifyWnd = notifyOf(target);
+    if (block)
+        editor.SetParams(*block);
+    else if (!editor.LoadListTool(number))
+        return IDCANCEL;
+    return editor.DoModal();
+}
+
 INT_PTR runOffset(const TxEditorTarget& target, wchar_t letter, long number, bool existing)
 {
     const TxOffsetKind* kind = offsetKind(letter);
@@ -52,6 +65,22 @@ INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t
     return runMill(target, CToolMill::kListTool, number, textNumber);
 }
 
+INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
+{
+    tagGUIPackParams block{};
+    block.ints[2] = kind;
+    const TxInsertKind* row = TxFindInsertKind(kind);
+    block.ints[13] = row ? row->shapes[0] : -1;
+    block.ints[14] = row ? row->hands[0] : -1;
+    GetBiteShapeDefaults(block.ints[13], kind, block);
+    GetBiteDefaultParams(kind, block);
+    // the engine's nose code of the first nose position
+    block.ints[12] = static_cast<int32_t>(guiGetToolSettingCoordNoseInv(target.channel, 0));
+    return runBite(target, &block, 0);
+}
+
+INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number) { return runBite(target, nullptr, number); }
+
 INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter) { return runOffset(target, letter, 0, false); }
 
 INT_PTR EditCurOffset(const TxEditorTarget& target, wchar_t letter, long number)
@@ -63,6 +92,8 @@ INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long numbe
 {
     if (rowFlags & kViewMill)
         return EditCurMillTool(target, number, textNumber);
+    if (rowFlags & kViewInsert)
+        return EditCurBiteTool(target, number);
     if (rowFlags & kViewD)
         return EditCurOffset(target, L'D', number);
     if (rowFlags & kViewH)

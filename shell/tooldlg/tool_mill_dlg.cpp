@@ -212,12 +212,7 @@ void CToolMill::DoDataExchange(TxFormExchange& dx)
     dx.Check(kWithIndex, m_bWithIndexNo);
     dx.Text(kIndex, m_strIndex);
     dx.Position(kCutColour, m_nCutColor);
-    for (int i = 0; i < kValues; ++i) {
-        std::wstring value = TxToolNumberText(m_dParam[static_cast<size_t>(i)]);
-        dx.Text(kFirstValue + static_cast<UINT>(i), value);
-        if (dx.Saving())
-            m_dParam[static_cast<size_t>(i)] = TxToolNumber(value);
-    }
+    TxExchangeNumbers(dx, kFirstValue, m_dParam.data(), kValues);
     std::wstring optionC = TxToolNumberText(m_dOptionC);
     dx.Text(kOptionC, optionC);
     if (dx.Saving()) {

@@ -116,12 +116,7 @@ void CToolOffset::DoDataExchange(TxFormExchange& dx)
     dx.Text(kNumber, m_strNumber);
     if (IsP()) {
         dx.Index(kPosition, m_nPosition);
-        for (int i = 0; i < kPValues; ++i) {
-            std::wstring text = TxToolNumberText(m_dValues[static_cast<size_t>(i)]);
-            dx.Text(kFirstP + static_cast<UINT>(i), text);
-            if (dx.Saving())
-                m_dValues[static_cast<size_t>(i)] = TxToolNumber(text);
-        }
+        TxExchangeNumbers(dx, kFirstP, m_dValues.data(), kPValues);
         if (dx.Saving() && m_nPosition < 0)
             m_nPosition = 0;
     } else {

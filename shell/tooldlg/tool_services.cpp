@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "foundation/shell_status.h"
+#include "mfc/form_dialog.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "workdlg/setup_format.h"
@@ -21,10 +22,21 @@ constexpr TxStringEntry kStrings[] = {
 
 } // namespace
 
+void TxExchangeNumbers(TxFormExchange& dx, UINT firstId, double* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        std::wstring text = TxToolNumberText(values[i]);
+        dx.Text(firstId + static_cast<UINT>(i), text);
+        if (dx.Saving())
+            values[i] = TxToolNumber(text);
+    }
+}
+
 const TxToolServices& TxNoToolServices()
 {
     static const TxToolServices none{
-        [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return static_cast<long>(kShellNoIndex); }, [](long) { return static_cast<long>(kShellNoIndex); }};
+        [] {}, [] {}, [] { return true; }, [](bool) {}, [](long, bool) { return static_cast<long>(kShellNoIndex); }, [](long) { return static_cast<long>(kShellNoIndex); },
+        [](long) { return std::wstring(); }, [](long) { return std::wstring(); }, [] { return DWORD{0}; }};
     return none;
 }
 

@@ -19,7 +19,17 @@ struct TxToolServices {
     // file dialog, -1 when cancelled.
     std::function<long(long channel, bool add)> openToolFile;
     std::function<long(long channel)> saveToolFile;
+    // The project's file of a tool library (kind 1 tools, 2 holders, 3 attachments), empty
+    // for none; where the user saves one, empty when cancelled.
+    std::function<std::wstring(long kind)> libraryFile;
+    std::function<std::wstring(long kind)> saveLibraryPath;
+    // The application's edition bits.
+    std::function<DWORD()> edition;
 };
+
+// Edition bits the tool dialogs follow: a turning edition (its inserts first) and the
+// milling-only edition (no inserts, no P offsets).
+constexpr DWORD kEditionTurningFirst = 0x8, kEditionMillingOnly = 0x20;
 
 // Services that do nothing: the tool dialogs' defaults.
 const TxToolServices& TxNoToolServices();
@@ -31,6 +41,9 @@ int TxToolBox(UINT textId, UINT type, const std::wstring& before = {}, const std
 // (a text that is no number reads 0).
 std::wstring TxToolNumberText(double value);
 double TxToolNumber(const std::wstring& text);
+// The number fields firstId, firstId + 1, ... and their values, both ways of an exchange.
+class TxFormExchange;
+void TxExchangeNumbers(TxFormExchange& dx, UINT firstId, double* values, int count);
 // An integer field's value; 0 for a text that is none.
 long TxToolInteger(const std::wstring& text);
 // The exchange block keeps some values as the bits of 32-bit floats in its integers.

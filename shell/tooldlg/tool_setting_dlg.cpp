@@ -1,6 +1,7 @@
 // The tool setting dialog as a form over the engine's tool views.
 #include "tooldlg/tool_setting_dlg.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -10,6 +11,7 @@
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
+#include "tooldlg/tool_pictures.h"
 
 namespace {
 
@@ -20,7 +22,12 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextShowH = 2236, kTextShowP = 2237, kTextMillPage = 20114, kTextNewD = 20090, kTextNewH = 20091,
                kTextNewP = 20198, kTextDerive = 20207, kTextNumber = 20148, kTextKind = 20081, kTextName = 20149,
                kTextSize = 20150, kTextProjection = 20089, kTextHolder = 20118, kTextNewLabel = 20117,
-               kTextAskDelete = 40012, kTextAskDeleteAll = 40063;
+               kTextTurningPage = 20083,
+               kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
+               kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666;
+// (the export button takes its own id as its text: 20324 and 20325 name other things)
+constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
+constexpr long kToolLibrary = 1, kAttachmentLibrary = 3, kNothingExported = 2;
 constexpr UINT kListLabel = 1966, kNewLabel = 1703;
 
 constexpr TxStringEntry kStrings[] = {
@@ -29,20 +36,67 @@ constexpr TxStringEntry kStrings[] = {
     {kTextDeleteAll, L"Delete all"}, {kTextListLabel, L"Tools, holders and offsets of the tool data"},
     {kTextShowTools, L"Tools"}, {kTextShowHolders, L"Holders"}, {kTextShowAttachments, L"Attachments"},
     {kTextShowD, L"D offsets"}, {kTextShowH, L"H offsets"}, {kTextShowP, L"P offsets"},
-    {kTextMillPage, L"Milling"}, {kTextDerive, L"Offsets from the tools"},
+    {kTextMillPage, L"Milling"}, {kTextTurningPage, L"Turning"}, {kTextDerive, L"Offsets from the tools"},
     {kTextProjection, L"Length with holder"}, {kTextHolder, L"Holder"}, {kTextNewLabel, L"New tool:"},
-    {kTextAskDelete, L"Delete the selected row?"}, {kTextAskDeleteAll, L"Delete every tool, holder and offset of the tool data?"},
+    {kTextAskDelete, L"Delete the chosen rows?"}, {kTextSwap, L"Swap two tool numbers"},
+    {kTextSwapNeedsTwo, L"Tick exactly two tools to swap their numbers."},
+    {kTextAskSwap, L"Swap the numbers of the two tools?"},
+    {kTextExportNamed, L"Copy the named tools to the tool library"},
+    {kTextExported, L"The named tools were copied to the tool library."},
+    {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
+    {40102, L"The tool library has changed. Save it?"}, {40103, L"The holder library has changed. Save it?"},
+    {40104, L"The attachment library has changed. Save it?"}, {kTextAskDeleteAll, L"Delete every tool, holder and offset of the tool data?"},
     {33285, L"D offsets from the tool radii"}, {33286, L"D offsets from the tool radii, existing ones only"},
     {33287, L"H offsets from the tool lengths"}, {33288, L"H offsets from the tool lengths, existing ones only"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-// The kinds of the kind page, each with a button that starts a new tool of it.
-const std::vector<int32_t> kMillButtonKinds = {90001, 90002, 90003, 90004, 90005, 90013, 90014,
-                                               90006, 90007, 90008, 90009, 90010, 90016, 90017};
+// The kinds of the kind pages, each with a button that starts a new tool or insert of it.
+struct KindButton {
+    UINT id;
+    int32_t kind;
+};
+const std::vector<KindButton> kMillButtons = {
+    {1706, 90001}, {1707, 90002}, {1708, 90003}, {1709, 90004}, {1710, 90005}, {1711, 90013}, {1712, 90014},
+    {1713, 90006}, {1714, 90007}, {1715, 90008}, {1716, 90009}, {1717, 90010}, {2616, 90016}, {2745, 90017},
+};
+const std::vector<KindButton> kInsertButtons = {
+    {1727, 80000}, {1728, 80001}, {1729, 80002}, {1730, 80003}, {1731, 80004},
+    {1732, 80005}, {1733, 80006}, {1734, 80007}, {1735, 80008}, {1736, 80009},
+};
+const std::vector<int32_t> kMillButtonKinds = [] {
+    std::vector<int32_t> kinds;
+    for (const KindButton& button : kMillButtons)
+        kinds.push_back(button.kind);
+    return kinds;
+}();
+
+const KindButton* buttonOf(const std::vector<KindButton>& buttons, UINT id)
+{
+    for (const KindButton& button : buttons)
+        if (button.id == id)
+            return &button;
+    return nullptr;
+}
 
 using K = TxFormKind;
-constexpr int kPageRow = 12;
+constexpr int kPageRow = 12, kMillPage = 0, kTurningPage = 1;
+constexpr UINT kInsertLabel = 1704, kPictureOfButton = 30000;
+
+void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton>& buttons, int page)
+{
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const int32_t kind = buttons[i].kind;
+        const TxMillKind* mill = TxFindMillKind(kind);
+        const TxInsertKind* insert = TxFindInsertKind(kind);
+        const UINT name = mill ? mill->nameId : insert ? insert->nameId : 0;
+        // the kind's picture above its button
+        const int row = kPageRow + 2 + 2 * static_cast<int>(i / 5), column = static_cast<int>(i % 5);
+        items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
+        items.push_back({buttons[i].id, K::PushButton, name, row + 1, column, 1, 1, page});
+    }
+}
+
 std::vector<TxFormItem> buildItems()
 {
     std::vector<TxFormItem> items = {
@@ -57,21 +111,21 @@ std::vector<TxFormItem> buildItems()
         {S::kShowH, K::CheckBox, kTextShowH, 2, 4},
         {S::kShowP, K::CheckBox, kTextShowP, 2, 5},
         {kListLabel, K::Label, kTextListLabel, 3, 0, 1, 6},
-        {S::kList, K::List, 0, 4, 0, 7, 6},
+        {S::kList, K::List, 0, 4, 0, 6, 6},
+        {S::kSwap, K::PushButton, kTextSwap, 10, 0},
+        {S::kExportNamed, K::PushButton, kTextExportNamed, 10, 1, 1, 2},
         {S::kDelete, K::PushButton, kTextDelete, 11, 0},
         {S::kDeleteAll, K::PushButton, kTextDeleteAll, 11, 1},
         {S::kNewD, K::PushButton, kTextNewD, 11, 2},
         {S::kNewH, K::PushButton, kTextNewH, 11, 3},
         {S::kNewP, K::PushButton, kTextNewP, 11, 4},
         {S::kDerive, K::MenuButton, kTextDerive, 11, 5},
-        {S::kPages, K::Tab, 0, kPageRow, 0, 5, 6},
-        {kNewLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, 0},
+        {S::kPages, K::Tab, 0, kPageRow, 0, 8, 6},
+        {kNewLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kMillPage},
+        {kInsertLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kTurningPage},
     };
-    for (size_t i = 0; i < kMillButtonKinds.size(); ++i) {
-        const TxMillKind* kind = TxFindMillKind(kMillButtonKinds[i]);
-        items.push_back({S::kFirstMillKind + static_cast<UINT>(i), K::PushButton, kind->nameId,
-                         kPageRow + 2 + static_cast<int>(i / 5), static_cast<int>(i % 5), 1, 1, 0});
-    }
+    addKindButtons(items, kMillButtons, kMillPage);
+    addKindButtons(items, kInsertButtons, kTurningPage);
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
@@ -81,7 +135,7 @@ struct Column {
     UINT text;
     int width;
 };
-constexpr Column kColumns[] = {{kTextNumber, 55}, {kTextKind, 120}, {kTextName, 140}, {kTextSize, 220},
+constexpr Column kColumns[] = {{kTextNumber, 90}, {kTextKind, 120}, {kTextName, 140}, {kTextSize, 220},
                                {kTextProjection, 130}, {kTextHolder, 55}};
 
 constexpr UINT kFilterButtons[] = {S::kShowTools, S::kShowHolders, S::kShowAttachments, S::kShowD, S::kShowH, S::kShowP};
@@ -136,6 +190,7 @@ const TxMessageMap* CToolSetting::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CToolSetting::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolSetting::OnDoubleClick>(UM_LIST_DBLCLK),
+        msgmap::OnMessage<&CToolSetting::OnClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CToolSetting::OnItemStored>(UM_ITEM_STORED),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
@@ -147,7 +202,7 @@ std::wstring CToolSetting::FormOkText() { return text(kTextClose); }
 bool CToolSetting::FormSize(int& width, int& height)
 {
     width = 860;
-    height = 640;
+    height = 760;
     return true;
 }
 
@@ -164,11 +219,20 @@ BOOL CToolSetting::OnInitDialog()
     }
     SetItems(kChannel, channels);
     Control(kChannel).selection = static_cast<int>(m_nChannel);
-    SetItems(kPages, {text(kTextMillPage)});
+    ShowPages();
+    BindKindButtons();
     SetItems(kDerive, {text(33285), text(33286), text(33287), text(33288)});
     Control(kPath).readOnly = true;
     m_arKindNames.clear();
     GetToolKindNames(m_arKindNames);
+    m_arDirectionNames = std::fabs(guiGetToolSettingCoordRotY(m_nChannel) - 90.0) <= 1e-10
+                             ? std::vector<std::wstring>{L"+X", L"+Z", L"-X", L"-Z"}
+                             : std::vector<std::wstring>{L"+Z", L"-X", L"-Z", L"+X"};
+    m_arHandNames.clear();
+    GetToolHandNames(m_arHandNames);
+    m_arCodeNames.clear();
+    GetBiteCodeNames(m_arCodeNames);
+    m_kindPictures.CreateFromBitmapGrid(TxToolPictures().KindStrip(), kPictureRows, kPictureColumns);
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.m_bDblClkNotify = TRUE; // a double click opens the row's editor
@@ -176,7 +240,35 @@ BOOL CToolSetting::OnInitDialog()
         list.InsertColumn(static_cast<int>(c), text(kColumns[c].text).c_str(), kColumns[c].width);
     Refresh();
     guiCheckDefaultHolder(m_nChannel);
+    LoadLibraries();
     return CTxFormDialog::OnInitDialog();
+}
+
+void CToolSetting::ShowPages()
+{
+    const DWORD edition = m_services.edition();
+    // the milling-only edition has no turning page; the turning edition opens on it
+    if (edition & kEditionMillingOnly) {
+        SetItems(kPages, {text(kTextMillPage)});
+        Control(kNewP).visible = false;
+        return;
+    }
+    SetItems(kPages, {text(kTextMillPage), text(kTextTurningPage)});
+    Control(kPages).selection = (edition & kEditionTurningFirst) ? kTurningPage : kMillPage;
+}
+
+void CToolSetting::BindKindButtons()
+{
+    m_millButtons.assign(kMillButtons.size(), {});
+    for (size_t i = 0; i < kMillButtons.size(); ++i) {
+        m_millButtons[i].Bind(*this, kMillButtons[i].id, kMillButtons[i].id + kPictureOfButton);
+        m_millButtons[i].SetToolKind(kMillButtons[i].kind);
+    }
+    m_insertButtons.assign(kInsertButtons.size(), {});
+    for (size_t i = 0; i < kInsertButtons.size(); ++i) {
+        m_insertButtons[i].Bind(*this, kInsertButtons[i].id, kInsertButtons[i].id + kPictureOfButton);
+        m_insertButtons[i].SetToolKind(kInsertButtons[i].kind);
+    }
 }
 
 void CToolSetting::ResetCursor()
@@ -193,6 +285,7 @@ void CToolSetting::Refresh()
     guiGetPathName(&block);
     Control(kPath).text = block.paths[0];
     ResetCursor();
+    m_checked.clear();
     const tagToolView* view = guiTool_GetView(m_nChannel);
     List(kList).SetItemCountEx(view ? view->shownCount : 0);
 }
@@ -253,6 +346,8 @@ std::wstring CToolSetting::CellText(int row, int column)
     case 3:
         if (f & kViewMill)
             return format(L"D:%.4f  L:%.4f  E:%.4f", item->size1, item->size2, item->size3);
+        if (f & kViewInsert)
+            return InsertText(*item);
         if (f & kViewHolder)
             return format(L"D:%.4f  L:%.4f", item->size1, item->size2, 0);
         if (f & (kViewD | kViewH))
@@ -271,6 +366,38 @@ std::wstring CToolSetting::CellText(int row, int column)
     }
 }
 
+void CToolSetting::PictureOf(const tagToolViewItem& item, int& row, int& column)
+{
+    // tools in their cut colour; holders, offsets and attachments in their own rows
+    const int kind = item.kindCode;
+    row = column = -1;
+    if (item.flags & kViewTools) {
+        row = item.colour >= 0 && item.colour < kPictureCutColours ? item.colour : 0;
+        column = kind;
+    } else if (item.flags & kViewHolder) {
+        row = kPictureRowHolders;
+        column = kind - 30;
+    } else if (item.flags & (kViewD | kViewH | kViewP)) {
+        row = kPictureRowOffsets;
+        column = kind - 36;
+    } else if (item.flags & kViewAttachments) {
+        row = kPictureRowAttachments;
+        column = kind - 39;
+    }
+    if (column < 0 || column >= kPictureColumns)
+        row = column = -1;
+}
+
+std::wstring CToolSetting::InsertText(const tagToolViewItem& item) const
+{
+    const auto nameAt = [](const std::vector<std::wstring>& names, int32_t index) {
+        return index >= 0 && index < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(index)]
+                                                                        : std::wstring();
+    };
+    return L"V:" + nameAt(m_arDirectionNames, item.angleClass) + L"  LR:" + nameAt(m_arHandNames, item.hand) +
+           L"  C:" + nameAt(m_arCodeNames, item.letterClass);
+}
+
 LRESULT CToolSetting::OnCellInfo(WPARAM, LPARAM lParam)
 {
     auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
@@ -278,6 +405,13 @@ LRESULT CToolSetting::OnCellInfo(WPARAM, LPARAM lParam)
     if (!item)
         return 0;
     cell->strText = CellText(cell->nItem, cell->nSubItem);
+    if (cell->nSubItem == 0) {
+        PictureOf(*item, cell->nImageRow, cell->nImage);
+        cell->pImageList = &m_kindPictures;
+        // the row's box: the rows ticked are the ones delete and swap act on
+        cell->bButton = TRUE;
+        cell->nButtonState = m_checked.count(item) ? DFCS_CHECKED : 0;
+    }
     if (cell->nSubItem >= 1 && cell->nSubItem <= 3)
         cell->strTip = cell->strText;
     if (item->unsupported) {
@@ -296,6 +430,55 @@ TxEditorTarget CToolSetting::Target()
     target.numberEditable = true;
     target.services = &m_services;
     return target;
+}
+
+LRESULT CToolSetting::OnClick(WPARAM, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    const tagToolViewItem* item = click && click->bOnButton ? RowItem(click->nItem) : nullptr;
+    if (item && !m_checked.erase(item))
+        m_checked.insert(item);
+    return 0;
+}
+
+std::vector<const tagToolViewItem*> CToolSetting::ChosenItems()
+{
+    std::vector<const tagToolViewItem*> chosen;
+    const tagToolView* view = guiTool_GetView(m_nChannel);
+    for (const tagToolViewItem* item = view ? view->first : nullptr; item; item = item->next)
+        if (m_checked.count(item))
+            chosen.push_back(item);
+    if (chosen.empty())
+        if (const tagToolViewItem* item = RowItem(List(kList).GetSelectedItem()))
+            chosen.push_back(item);
+    return chosen;
+}
+
+void CToolSetting::SwapTools()
+{
+    if (!guiTool_GetView(m_nChannel))
+        return;
+    const std::vector<const tagToolViewItem*> chosen = ChosenItems();
+    if (chosen.size() != 2) {
+        TxToolBox(kTextSwapNeedsTwo, MB_ICONINFORMATION);
+        return;
+    }
+    if (TxToolBox(kTextAskSwap, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (!(chosen[0]->flags & kViewTools) || !(chosen[1]->flags & kViewTools))
+        return;
+    guiTool_Switch(m_nChannel, chosen[0]->number, chosen[1]->number);
+    RebuildView();
+    ToolsChanged();
+}
+
+void CToolSetting::RebuildView()
+{
+    ResetCursor();
+    if (guiTool_CreateView(m_nChannel))
+        guiTool_SetViewShowMode(m_nChannel, m_dwShowMode);
+    Refresh();
+    List(kList).ClearSelection();
 }
 
 LRESULT CToolSetting::OnDoubleClick(WPARAM, LPARAM row)
@@ -336,8 +519,8 @@ void CToolSetting::ToolsChanged()
 void CToolSetting::DeleteRows(bool all)
 {
     const tagToolView* view = guiTool_GetView(m_nChannel);
-    const int selected = List(kList).GetSelectedItem();
-    if (!view || (!all && selected < 0))
+    const std::vector<const tagToolViewItem*> chosen = all ? std::vector<const tagToolViewItem*>() : ChosenItems();
+    if (!view || (!all && chosen.empty()))
         return;
     if (TxToolBox(all ? kTextAskDeleteAll : kTextAskDelete, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
@@ -353,17 +536,14 @@ void CToolSetting::DeleteRows(bool all)
     if (all) {
         for (const tagToolViewItem* item = view->first; item; item = item->next)
             mark(item);
-    } else if (const tagToolViewItem* item = RowItem(selected)) {
-        mark(item);
+    } else {
+        for (const tagToolViewItem* item : chosen)
+            mark(item);
     }
     if (!marked)
         return;
     guiTool_Delete(m_nChannel);
-    ResetCursor();
-    if (guiTool_CreateView(m_nChannel))
-        guiTool_SetViewShowMode(m_nChannel, m_dwShowMode);
-    Refresh();
-    List(kList).ClearSelection();
+    RebuildView();
     if (tools)
         ToolsChanged();
 }
@@ -427,12 +607,16 @@ void CToolSetting::OnButton(UINT id)
     case kSaveFile: AfterToolFile(m_services.saveToolFile(m_nChannel)); break;
     case kDelete: DeleteRows(false); break;
     case kDeleteAll: DeleteRows(true); break;
+    case kSwap: SwapTools(); break;
+    case kExportNamed: ExportNamedTools(); break;
     case kNewD: NewOffset(target, L'D'); break;
     case kNewH: NewOffset(target, L'H'); break;
     case kNewP: NewOffset(target, L'P'); break;
     default:
-        if (id >= kFirstMillKind && id < kFirstMillKind + kMillButtonKinds.size())
-            NewMillTool(target, kMillButtonKinds[id - kFirstMillKind]);
+        if (const KindButton* mill = buttonOf(kMillButtons, id))
+            NewMillTool(target, mill->kind);
+        else if (const KindButton* insert = buttonOf(kInsertButtons, id))
+            NewBiteTool(target, insert->kind);
         break;
     }
 }
@@ -462,22 +646,76 @@ void CToolSetting::FormSelected(UINT id, int index)
     }
 }
 
-void CToolSetting::Close()
+void CToolSetting::LoadLibraries()
 {
+    guiInitToolLib();
+    for (long kind = kToolLibrary; kind <= kAttachmentLibrary; ++kind) {
+        const std::wstring path = m_services.libraryFile(kind);
+        if (!path.empty() && guiLoadToolLib(kind, path.c_str(), 0) < 0)
+            m_services.showErrors();
+    }
+}
+
+void CToolSetting::ExportNamedTools()
+{
+    const long result = guiLibExportMasterTool(m_nChannel, 0);
+    if (result == 0) {
+        TxToolBox(kTextExported, MB_ICONINFORMATION);
+        m_wLibModified[kToolLibrary - 1] = true;
+    } else if (result == kNothingExported) {
+        TxToolBox(kTextNothingExported, MB_ICONINFORMATION);
+    } else {
+        m_services.showErrors();
+    }
+}
+
+int CToolSetting::QuerySaveLibrary(long kind, long viewFlag)
+{
+    if (kind < kToolLibrary || kind > kAttachmentLibrary || !m_wLibModified[static_cast<size_t>(kind - 1)])
+        return 1;
+    const int answer = TxToolBox(kTextAskSaveLibrary[kind - 1], MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return kKeepOpen;
+    if (answer == IDYES)
+        SaveLibraryAs(kind, viewFlag);
+    return 1;
+}
+
+void CToolSetting::SaveLibraryAs(long kind, long viewFlag)
+{
+    const std::wstring path = m_services.saveLibraryPath(kind);
+    if (path.empty())
+        return;
+    if (guiSaveToolLib(kind, path.c_str()) != 0) {
+        m_services.showErrors();
+        return;
+    }
+    if (guiLoadToolLib(kind, path.c_str(), viewFlag) < 0)
+        m_services.showErrors();
+    m_wLibModified[static_cast<size_t>(kind - 1)] = false;
+}
+
+bool CToolSetting::Close()
+{
+    for (long kind = kToolLibrary; kind <= kAttachmentLibrary; ++kind)
+        if (QuerySaveLibrary(kind, 0) == kKeepOpen)
+            return false;
     for (long i = 0; i < guiGetTUDCnt() && i < kMaxChannels; ++i)
         if (guiTool_CheckAllExistHolder(i) != 0)
             m_services.showErrors();
     guiTool_FreeView();
+    guiTermToolLib();
+    return true;
 }
 
 void CToolSetting::OnOK()
 {
-    Close();
-    EndDialog(IDOK);
+    if (Close())
+        EndDialog(IDOK);
 }
 
 void CToolSetting::OnCancel()
 {
-    Close();
-    EndDialog(IDCANCEL);
+    if (Close())
+        EndDialog(IDCANCEL);
 }

@@ -4,6 +4,8 @@
 #include "gui/qt_session.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QMainWindow>
 
 #include <cstdlib>
@@ -17,6 +19,9 @@
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
+#include "mfc/qt/qt_view_peer.h"
+#include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_setting_dlg.h"
 #include "shell/app/app_env.h"
 #include "support/private_user_folders.h"
 #include "support/scratch_folder.h"
@@ -111,6 +116,55 @@ TEST_F(TurningWindow, TheLatheExampleShowsTheBarAndThePathAfterItsRun)
     }
     EXPECT_GT(after.drawn, 2000u) << "the turned bar";
     EXPECT_GT(after.path, 50u) << "the tool path";
+}
+
+// File > Tool setting in the turning edition opens on the turning page, whose buttons start a
+// new insert of each kind, above the insert T1; a double click on it opens the insert editor
+// with its shape, hand and values (TX_GUI_TURNING_PAGE_SCREENSHOT and
+// TX_GUI_INSERT_EDITOR_SCREENSHOT name the PNGs).
+TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "lathe.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    TxQtBackend* qt = qt_;
+    const auto screenshot = [qt](const char* variable) {
+        if (const char* path = std::getenv(variable)) {
+            qt->ProcessEventsFor(150);
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;
+        }
+    };
+    const auto press = [](const QString& name) {
+        QWidget* form = QApplication::activeModalWidget();
+        auto* button = form ? form->findChild<QPushButton*>(name) : nullptr;
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+    };
+    int tab = -1;
+    double noseRadius = 0;
+
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        qt_->ProcessEventsFor(200);
+        tab = dynamic_cast<CToolSetting&>(dialog).Control(CToolSetting::kPages).selection;
+        screenshot("TX_GUI_TURNING_PAGE_SCREENSHOT");
+        qt_->AddResponder(CToolBite::IDD, [&](CDialogEx& editor) {
+            qt_->ProcessEventsFor(200);
+            noseRadius = dynamic_cast<CToolBite&>(editor).m_dValues[0];
+            screenshot("TX_GUI_INSERT_EDITOR_SCREENSHOT");
+            press(QString::number(CToolBite::kClose));
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+        press(QStringLiteral("ok"));
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_EQ(tab, 1) << "the turning page";
+    EXPECT_DOUBLE_EQ(noseRadius, 0.8);
 }
 
 } // namespace

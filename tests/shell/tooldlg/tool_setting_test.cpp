@@ -19,67 +19,17 @@
 #include "tooldlg/tool_offset_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tools_wnd.h"
+#include "tool_dialogs_fixture.h"
 
 namespace {
 
-constexpr UINT kTextOutOfRange = 40033, kTextToolNumber = 40031, kTextInUse = 40002;
-
-class ToolSetting : public StartingFrame {
+class ToolSetting : public ToolDialogs {
 protected:
     void SetUp() override
     {
-        StartingFrame::SetUp();
-        copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
-        boxes_.AddResponder(
-            kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
-            TxResponderLife::Standing);
-        boxes_.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
-        frame_.RestoreLastState();
-        waitForJobEnd();
-        answers_ = {job_.file(L"job.prjx")};
-        frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
-        waitForJobEnd();
-        pump();
+        ToolDialogs::SetUp();
+        openJob({"job.mch", "job.tol", "job.nc", "job.prjx"}, L"job.prjx");
     }
-    // The dialog opened from its command and played by `play`.
-    void openToolSetting(std::function<void(CToolSetting&)> play)
-    {
-        boxes_.AddResponder(CToolSetting::IDD, [play](CDialogEx& dialog) {
-            play(dynamic_cast<CToolSetting&>(dialog));
-            return IDOK;
-        });
-        frame_.SendMessage(WM_COMMAND, ID_TOOL_SETTING);
-        EXPECT_EQ(boxes_.UnusedScripts(), 0u);
-    }
-    // The next editor of the template is played by `play`.
-    template <class Editor> void playEditor(UINT templateId, std::function<void(Editor&)> play)
-    {
-        boxes_.AddResponder(templateId, [play](CDialogEx& dialog) {
-            play(dynamic_cast<Editor&>(dialog));
-            return IDOK;
-        });
-    }
-    static void type(CTxFormDialog& dialog, UINT id, const wchar_t* text) { dialog.FormTyped(id, text); }
-    // The diameter of the channel's tool as the engine holds it; -1 without the tool.
-    static double diameterOf(long number, int32_t kind)
-    {
-        if (guiSetNextToolItem(0, 3, number, nullptr) != 0)
-            return -1;
-        tagGUIPackParams block{};
-        block.ints[4] = kind;
-        guiGetCurToollistData(0x10, &block, nullptr, nullptr, nullptr);
-        return block.dbls[0];
-    }
-    std::vector<std::wstring> messageTexts(UINT id) const
-    {
-        std::vector<std::wstring> found;
-        for (size_t i = 0; i < boxes_.shown.size(); ++i)
-            if (boxes_.shown[i] == id)
-                found.push_back(boxes_.texts[i]);
-        return found;
-    }
-    const TempFolder job_{"txshell-tool-setting-"};
-    std::vector<std::wstring> answers_;
 };
 
 TEST_F(ToolSetting, ListsTheExampleToolsWithTheirSizes)
@@ -313,6 +263,76 @@ TEST_F(ToolSetting, ANamedToolIsStoredWithItsPrefix)
     });
     EXPECT_EQ(shown, L"$ROUGH Flat end mill");
     EXPECT_EQ(guiExistToollist(0, 3, -2, L"T$ROUGH"), -1);
+}
+
+// Ticked rows are what swap and delete act on: two tools swap their numbers, one row or
+// a tool with a holder do not; two ticked tools are deleted together.
+TEST_F(ToolSetting, TickedRowsAreSwappedOrDeleted)
+{
+    struct Case {
+        std::vector<int> ticked;
+        UINT button;
+        int needsTwo; // times the "exactly two" note is shown
+        std::vector<std::wstring> rows; // number and kind of the first rows afterwards
+    };
+    const Case cases[] = {
+        {{0, 1}, CToolSetting::kSwap, 0, {L"1 Ball end mill", L"2 Flat end mill", L"3 Drill"}},
+        {{1}, CToolSetting::kSwap, 1, {L"1 Flat end mill", L"2 Ball end mill", L"3 Drill"}},
+        {{0, 1, 2}, CToolSetting::kSwap, 1, {L"1 Flat end mill", L"2 Ball end mill", L"3 Drill"}},
+        {{0, 3}, CToolSetting::kSwap, 0, {L"1 Flat end mill", L"2 Ball end mill", L"3 Drill"}},
+        {{0, 2}, CToolSetting::kDelete, 0, {L"2 Ball end mill", L"0 Straight holder", L"1 Straight holder"}},
+    };
+    boxes_.answers[40105] = IDYES;
+    boxes_.answers[40012] = IDYES;
+    for (const Case& c : cases) {
+        boxes_.shown.clear();
+        boxes_.texts.clear();
+        std::vector<std::wstring> rows;
+        openToolSetting([&](CToolSetting& dialog) {
+            CTxListCtrlEx& list = dialog.List(CToolSetting::kList);
+            for (int row : c.ticked)
+                list.Click(row, 0, true);
+            list.Click(c.ticked.back(), 0, true); // a second click clears the tick again
+            list.Click(c.ticked.back(), 0, true);
+            dialog.FormClicked(c.button);
+            for (int row = 0; row < 3; ++row)
+                rows.push_back(dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1));
+        });
+        EXPECT_EQ(rows, c.rows) << c.ticked.size();
+        EXPECT_EQ(messageTexts(20636).size(), static_cast<size_t>(c.needsTwo)) << c.ticked.size();
+        ASSERT_EQ(guiLoadTolFile(0, job_.file(L"job.tol").c_str(), 0, 0), 0) << "the example's tools again";
+    }
+}
+
+// Named tools copied to the tool library make closing ask to save the library: Cancel keeps
+// the dialog open, Yes writes the library file the user names.
+TEST_F(ToolSetting, CopiedNamedToolsAskToSaveTheLibraryOnClose)
+{
+    bool openAfterCancel = false, endedAfterYes = false;
+    openToolSetting([&](CToolSetting& dialog) {
+        dialog.FormClicked(CToolSetting::kExportNamed);
+        playEditor<CToolMill>(CToolMill::IDD, [](CToolMill& editor) {
+            editor.FormClicked(CToolMill::kNumberIsText);
+            type(editor, CToolMill::kNumber, L"ROUGH");
+            editor.FormClicked(CToolMill::kSave);
+        });
+        dialog.FormClicked(CToolSetting::kFirstMillKind);
+        dialog.FormClicked(CToolSetting::kExportNamed);
+        boxes_.answers[40102] = IDCANCEL;
+        dialog.OnOK();
+        openAfterCancel = !dialog.IsEnded();
+        boxes_.answers[40102] = IDYES;
+        answers_ = {job_.file(L"named.tlb")};
+        dialog.OnOK();
+        endedAfterYes = dialog.IsEnded();
+    });
+    EXPECT_EQ(messageTexts(20666).size(), 1u) << "nothing named to copy at first";
+    EXPECT_EQ(messageTexts(20526).size(), 1u);
+    EXPECT_EQ(messageTexts(40102).size(), 2u);
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_TRUE(endedAfterYes);
+    EXPECT_NE(readBytes(job_.file(L"named.tlb")).find("FLAT  10.0000 100.0000 50.0000"), std::string::npos)
+        << "the named flat end mill in the library";
 }
 
 } // namespace

@@ -1,0 +1,295 @@
+// The turning insert editor as a form; the kind and shape tables decide which fields show.
+#include "tooldlg/tool_bite_dlg.h"
+
+#include <cwchar>
+
+#include "foundation/shell_status.h"
+#include "gui_tools.h"
+#include "gui_work.h"
+#include "mfc/string_table.h"
+#include "tooldlg/tool_kinds.h"
+
+namespace {
+
+using B = CToolBite;
+constexpr UINT kTextTitle = 532, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
+               kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
+               kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003;
+constexpr UINT kKindLabel = 1010;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextTitle, L"Turning insert"}, {kTextShape, L"Insert shape"}, {kTextHand, L"Hand"},
+    {kTextNose, L"Nose position"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr int kFirstSlotRow = 5;
+std::vector<TxFormItem> buildItems()
+{
+    std::vector<TxFormItem> items = {
+        {B::kNumber, K::Edit, kTextNumber, 0, 0},
+        {B::kName, K::Edit, kTextName, 1, 0, 1, 3},
+        {kKindLabel, K::Label, kTextKind, 2, 0},
+        {B::kKindName, K::Label, 0, 2, 1, 1, 3},
+        {B::kShape, K::ComboDropList, kTextShape, 3, 0},
+        {B::kHand, K::ComboDropList, kTextHand, 3, 2},
+        {B::kNose, K::ComboDropList, kTextNose, 4, 0},
+        {B::kCutColour, K::Spin, kTextCutColour, 4, 2},
+    };
+    // the shape's three values and the kind's first three in the first column, the
+    // kind's other seven beside them
+    for (int slot = 0; slot < B::kValues; ++slot) {
+        const bool second = slot >= 2 * B::kShapeValues;
+        const int row = kFirstSlotRow + (second ? slot - 2 * B::kShapeValues : slot);
+        const UINT offset = static_cast<UINT>(slot);
+        items.push_back({B::kFirstLabel + offset, K::Label, 0, row, second ? 2 : 0});
+        items.push_back({B::kFirstValue + offset, K::Edit, 0, row, second ? 3 : 1});
+    }
+    const int last = kFirstSlotRow + 7;
+    items.push_back({B::kContinuous, K::CheckBox, kTextContinuous, last, 0, 1, 2});
+    items.push_back({B::kSave, K::PushButton, kTextSave, last + 1, 2});
+    items.push_back({B::kClose, K::PushButton, kTextClose, last + 1, 3});
+    return items;
+}
+const std::vector<TxFormItem> kItems = buildItems();
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({B::IDD, kTextTitle, kItems}), true);
+
+constexpr long kHighestToolNumber = 99999999, kToolList = 3;
+constexpr int kCutColours = 120, kNosePositions = 10;
+
+std::wstring text(UINT id)
+{
+    std::wstring value;
+    AfxLoadString(id, value);
+    return value;
+}
+
+// The hand's bit in a slot's hand mask.
+int handBit(int32_t hand) { return hand >= 0 && hand <= kHandNone ? 1 << hand : 0; }
+
+} // namespace
+
+CToolBite::CToolBite(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
+    : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
+      m_bNumberEditable(numberEditable)
+{
+}
+
+void CToolBite::SetParams(const tagGUIPackParams& block)
+{
+    m_kept = block;
+    m_nToolNo = block.ints[1];
+    m_nKind = block.ints[2];
+    m_strName = block.texts[1];
+    m_nCutColor = block.ints[3];
+    m_nNosePos = static_cast<int>(guiGetToolSettingCoordNose(m_nChannel, block.ints[12]));
+    m_nShape = block.ints[13];
+    m_nHand = block.ints[14];
+    for (int j = 0; j < kShapeValues; ++j)
+        m_dValues[static_cast<size_t>(j)] = block.dbls[26 + j];
+    for (int i = 0; i < kParams; ++i)
+        m_dValues[static_cast<size_t>(kShapeValues + i)] = block.dbls[i];
+}
+
+bool CToolBite::LoadListTool(long number)
+{
+    if (guiSetNextToolItem(m_nChannel, kToolList, number, nullptr) != 0)
+        return false;
+    tagGUIPackParams block{};
+    if (guiGetCurToollistData(kEntryFields, &block, nullptr, nullptr, nullptr) != 0)
+        return false;
+    // the dimensions are read by the kind and the shape just read
+    block.ints[4] = block.ints[2];
+    block.ints[15] = block.ints[13];
+    guiGetCurToollistData(kDimensions | kShapeDimensions, &block, nullptr, nullptr, nullptr);
+    SetParams(block);
+    return true;
+}
+
+bool CToolBite::SlotShown(int slot) const
+{
+    if (slot < kShapeValues) {
+        const TxInsertShape* shape = TxFindInsertShape(m_nShape);
+        return shape && shape->parameter[slot] != 0;
+    }
+    const TxInsertKind* kind = TxFindInsertKind(m_nKind);
+    const TxInsertSlot* s = kind ? &kind->slots[slot - kShapeValues] : nullptr;
+    return s && s->parameter != 0 && (s->handMask & handBit(m_nHand)) != 0;
+}
+
+void CToolBite::LayOutSlots()
+{
+    const TxInsertKind* kind = TxFindInsertKind(m_nKind);
+    const TxInsertShape* shape = TxFindInsertShape(m_nShape);
+    for (int slot = 0; slot < kValues; ++slot) {
+        const int parameter = slot < kShapeValues ? (shape ? shape->parameter[slot] : 0)
+                                                  : (kind ? kind->slots[slot - kShapeValues].parameter : 0);
+        const bool shown = SlotShown(slot);
+        const UINT offset = static_cast<UINT>(slot);
+        Control(kFirstLabel + offset).visible = Control(kFirstValue + offset).visible = shown;
+        Control(kFirstLabel + offset).text = shown ? TxToolParameterName(parameter) : std::wstring();
+    }
+}
+
+BOOL CToolBite::OnInitDialog()
+{
+    m_strNumber = std::to_wstring(m_nToolNo);
+    std::wstring kindName;
+    GetToolKindName(m_nKind, kindName);
+    Control(kKindName).text = kindName;
+    const TxInsertKind* kind = TxFindInsertKind(m_nKind);
+    std::vector<std::wstring> handNames, shapeItems, handItems;
+    GetToolHandNames(handNames);
+    m_shapes.clear();
+    m_hands.clear();
+    for (int i = 0; kind && i < 7 && kind->shapes[i]; ++i) {
+        const TxInsertShape* shape = TxFindInsertShape(kind->shapes[i]);
+        m_shapes.push_back(kind->shapes[i]);
+        shapeItems.push_back(shape && shape->nameId ? text(shape->nameId) : std::wstring());
+    }
+    for (int i = 0; kind && i < 4 && kind->hands[i] >= 0 && kind->hands[i] < kHandNone; ++i) {
+        m_hands.push_back(kind->hands[i]);
+        handItems.push_back(handNames[static_cast<size_t>(kind->hands[i])]);
+    }
+    SetItems(kShape, shapeItems);
+    SetItems(kHand, handItems);
+    Control(kShape).enabled = !m_shapes.empty();
+    Control(kHand).enabled = !m_hands.empty();
+    m_nShapeIndex = m_nHandIndex = -1;
+    for (size_t i = 0; i < m_shapes.size(); ++i)
+        if (m_shapes[i] == m_nShape)
+            m_nShapeIndex = static_cast<int>(i);
+    for (size_t i = 0; i < m_hands.size(); ++i)
+        if (m_hands[i] == m_nHand)
+            m_nHandIndex = static_cast<int>(i);
+    std::vector<std::wstring> noses;
+    for (int i = 0; i < kNosePositions; ++i)
+        noses.push_back(std::to_wstring(i));
+    SetItems(kNose, noses);
+    SetRange(kCutColour, 0, kCutColours - 1);
+    Control(kContinuous).checked = m_services.continuousInput();
+    LayOutSlots();
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    if (!m_bNumberEditable) {
+        Control(kNumber).readOnly = true;
+        Control(kContinuous).visible = false;
+        SetWindowText((L"T" + m_strNumber).c_str());
+        return FALSE;
+    }
+    return shown;
+}
+
+void CToolBite::DoDataExchange(TxFormExchange& dx)
+{
+    dx.Text(kNumber, m_strNumber);
+    dx.Text(kName, m_strName);
+    dx.Index(kShape, m_nShapeIndex);
+    dx.Index(kHand, m_nHandIndex);
+    dx.Index(kNose, m_nNosePos);
+    dx.Position(kCutColour, m_nCutColor);
+    TxExchangeNumbers(dx, kFirstValue, m_dValues.data(), kValues);
+    if (dx.Saving() && m_nNosePos < 0)
+        m_nNosePos = 0;
+}
+
+void CToolBite::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (id == kShape && index >= 0 && index < static_cast<int>(m_shapes.size())) {
+        UpdateData(true);
+        m_nShape = m_shapes[static_cast<size_t>(index)];
+        // the new shape's dimensions start from its defaults where the old ones give none
+        tagGUIPackParams defaults{};
+        GetBiteShapeDefaults(m_nShape, m_nKind, defaults);
+        const TxInsertShape* shape = TxFindInsertShape(m_nShape);
+        for (int j = 0; shape && j < kShapeValues; ++j)
+            if (shape->parameter[j] == 18 && m_dValues[static_cast<size_t>(j)] < 1e-10)
+                m_dValues[static_cast<size_t>(j)] = defaults.dbls[26 + j];
+        UpdateData(false);
+        LayOutSlots();
+    } else if (id == kHand && index >= 0 && index < static_cast<int>(m_hands.size())) {
+        m_nHand = m_hands[static_cast<size_t>(index)];
+        LayOutSlots();
+    }
+}
+
+tagGUIPackParams CToolBite::EntryBlock(long number) const
+{
+    tagGUIPackParams block = m_kept;
+    block.ints[1] = static_cast<int32_t>(number);
+    block.ints[2] = block.ints[4] = m_nKind;
+    std::wcsncpy(block.texts[1], m_strName.c_str(), kGuiTextChars - 1);
+    block.texts[1][kGuiTextChars - 1] = 0;
+    block.ints[3] = m_nCutColor;
+    block.ints[12] = static_cast<int32_t>(guiGetToolSettingCoordNoseInv(m_nChannel, m_nNosePos));
+    block.ints[13] = block.ints[15] = m_nShape;
+    block.ints[14] = m_nHand;
+    for (int j = 0; j < kShapeValues; ++j)
+        block.dbls[26 + j] = m_dValues[static_cast<size_t>(j)];
+    for (int i = 0; i < kParams; ++i)
+        block.dbls[i] = m_dValues[static_cast<size_t>(kShapeValues + i)];
+    return block;
+}
+
+void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((text(kTextTitle) + suffix).c_str()); }
+
+int CToolBite::Save()
+{
+    RestoreTitle();
+    UpdateData(true);
+    const long number = TxToolInteger(m_strNumber);
+    if (number < 1 || number > kHighestToolNumber) {
+        TxToolBox(kTextNumberRange, MB_ICONERROR);
+        return static_cast<int>(kShellFailed);
+    }
+    if (number != m_nToolNo && guiExistToollist(m_nChannel, kToolList, number, nullptr) == -1 &&
+        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
+        return static_cast<int>(kShellFailed);
+    constexpr uint32_t kAll = kEntryFields | kDimensions | kShapeDimensions;
+    tagGUIPackParams block = EntryBlock(number);
+    // the engine checks the insert as the preview holds it
+    guiInitPreviewToolData();
+    guiSetPreviewToolParam(kAll, &block, nullptr, nullptr, nullptr);
+    if (guiCheckBiteParams() < 0 || guiAddToollist(m_nChannel, kToolList, number, nullptr) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    guiSetCurToollistData(kAll, &block, nullptr, nullptr, nullptr);
+    tagGUIPackParams commit{};
+    commit.ints[0] = static_cast<int32_t>(m_nChannel);
+    guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
+    m_nToolNo = number;
+    m_kept = block;
+
+    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    if (m_pNotifyWnd)
+        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), kViewInsert);
+    m_services.toolsChanged();
+    guiSetMinToolDia();
+    tagGUIPackParams station{};
+    station.ints[0] = station.ints[1] = static_cast<int32_t>(number);
+    guiAddStation(m_nChannel, &station);
+    return 0;
+}
+
+void CToolBite::OnButton(UINT id)
+{
+    if (id == kClose)
+        EndDialog(IDOK);
+    else if (id == kSave && Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
+        EndDialog(IDOK);
+}
+
+void CToolBite::OnOK()
+{
+    if (Save() == 0 && !m_services.continuousInput())
+        EndDialog(IDOK);
+}
+
+void CToolBite::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kContinuous)
+        m_services.setContinuousInput(Control(kContinuous).checked);
+}

@@ -1,0 +1,71 @@
+// The turning insert editor: number, name, the kind's shapes and hands, the nose position,
+// the cut colour and the values the kind and its shape take. Save stores the insert in the
+// channel's list (asking when the number belongs to another tool) with everything it had
+// that the editor does not show, tells the owner (UM_ITEM_STORED) and stays open for the
+// next insert unless continuous input is off or the number is fixed; Close stores nothing.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "gui_types.h"
+#include "mfc/form_dialog.h"
+#include "tooldlg/tool_services.h"
+
+class CToolBite : public TxDynamic<CToolBite, CTxFormDialog, "CToolBite"> {
+public:
+    static constexpr UINT IDD = 532;
+    static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kShape = 1659, kHand = 1782,
+                          kNose = 1760, kCutColour = 2257, kFirstLabel = 1797, kFirstValue = 1784, kSave = 1771,
+                          kClose = 1772, kContinuous = 2310;
+    // The value fields: the shape's three, then the kind's ten.
+    static constexpr int kShapeValues = 3, kParams = 10, kValues = kShapeValues + kParams;
+    // What the editor reads of a list entry and stores back: besides its own fields the
+    // insert's attachment, orientation, cutting values and position travel unchanged.
+    static constexpr uint32_t kEntryFields = 0x840DE54F, kDimensions = 0x10, kShapeDimensions = 0x20000;
+
+    CToolBite(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices());
+
+    // The editor's values from an exchange block: number ints[1], kind ints[2], name
+    // texts[1], cut colour ints[3], the engine's nose code ints[12], shape ints[13], hand
+    // ints[14], parameters dbls[0..9], shape dimensions dbls[26..28]; the block is kept
+    // for what the editor does not show.
+    void SetParams(const tagGUIPackParams& block);
+    // Reads the channel's insert of that number; false when there is none.
+    bool LoadListTool(long number);
+    // 0 after storing the insert, -1 when it was refused or not stored.
+    int Save();
+    // Whether the field of a value slot is shown for the kind, shape and hand chosen.
+    bool SlotShown(int slot) const;
+
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+    void FormClicked(UINT id) override;
+    void FormSelected(UINT id, int index) override;
+    void DoDataExchange(TxFormExchange& dx) override;
+    bool FormButtonShown(UINT) override { return false; }
+    void OnOK() override;
+
+    CWnd* m_pNotifyWnd;
+    long m_nToolNo = 0;
+    std::wstring m_strName;
+    int32_t m_nKind = 80000;
+    int32_t m_nShape = 'T';
+    int32_t m_nHand = 1;
+    int m_nCutColor = 1;
+    int m_nNosePos = 0; // as the channel's tool-setting coordinates show it
+    std::array<double, kValues> m_dValues{};
+
+private:
+    // The block the engine gets: the kept one with the editor's fields.
+    tagGUIPackParams EntryBlock(long number) const;
+    void LayOutSlots();
+    void RestoreTitle(const std::wstring& suffix = {});
+
+    const TxToolServices& m_services;
+    long m_nChannel;
+    bool m_bNumberEditable;
+    tagGUIPackParams m_kept{};
+    std::wstring m_strNumber;
+    std::vector<int32_t> m_shapes, m_hands; // what the lists offer, in their order
+    int m_nShapeIndex = -1, m_nHandIndex = -1;
+};

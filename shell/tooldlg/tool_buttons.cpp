@@ -1,0 +1,57 @@
+// The kind buttons: captions from the kind catalogue, pictures from the buttons' bitmaps.
+#include "tooldlg/tool_buttons.h"
+
+#include "mfc/image_list.h"
+#include "mfc/string_table.h"
+#include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_pictures.h"
+
+namespace {
+
+constexpr int32_t kMillWithoutButton = 90011, kInsertWithoutButton = 80010, kInsertPointsOnly = 80111;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+std::wstring text(unsigned id)
+{
+    std::wstring value;
+    if (id)
+        AfxLoadString(id, value);
+    return value;
+}
+
+} // namespace
+
+void CTxToolButton::Bind(CTxFormDialog& dialog, UINT buttonId, UINT imageId)
+{
+    m_pDialog = &dialog;
+    m_nButton = buttonId;
+    m_nImage = imageId;
+}
+
+void CTxToolButton::Show(unsigned bitmap, int count, const std::wstring& caption, int image)
+{
+    if (!m_pDialog)
+        return;
+    TxToolPictures(); // enters the buttons' bitmaps
+    CTxImageList images;
+    images.CreateFromResource(bitmap, count, kWhite);
+    m_pDialog->SetImage(m_nImage, images, image);
+    m_pDialog->Control(m_nButton).text = image < 0 ? std::wstring() : caption;
+}
+
+void CTxToolButtonMill::SetToolKind(int32_t kind)
+{
+    // the strip holds every milling kind in catalogue order; MILL has no button
+    const TxMillKind* row = kind == kMillWithoutButton ? nullptr : TxFindMillKind(kind);
+    Show(kMillButtonBitmap, kMillButtonImages, row ? text(row->nameId) : std::wstring(),
+         row ? GetToolKindIndex(kind) : -1);
+}
+
+void CTxToolButtonBite::SetToolKind(int32_t kind)
+{
+    // the strip leaves out the unnamed kind: the kinds after it are one image earlier
+    const TxInsertKind* row = kind == kInsertWithoutButton ? nullptr : TxFindInsertKind(kind);
+    const int index = row ? GetToolKindIndex(kind) : -1;
+    const int image = index < 0 ? -1 : kind == kInsertPointsOnly || kind == 80011 ? index - 1 : index;
+    Show(kInsertButtonBitmap, kInsertButtonImages, row ? text(row->nameId) : std::wstring(), image);
+}

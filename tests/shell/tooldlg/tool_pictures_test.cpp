@@ -1,0 +1,121 @@
+// The kind pictures: tinting keeps the background and turns strokes into the cut colour,
+// every kind the lists show has a picture, and a kind button shows its kind's caption and
+// picture, or nothing for a kind it has no button for. The layer chooser of a profile.
+#include <gtest/gtest.h>
+
+#include "gui_dxf.h"
+#include "plat_text.h"
+#include "tooldlg/tool_buttons.h"
+#include "tooldlg/tool_pictures.h"
+#include "tooldlg/tool_select_layer.h"
+#include "tooldlg/tool_setting_dlg.h"
+
+namespace {
+
+TEST(ToolPictures, TintingTurnsStrokesIntoTheColourAndKeepsTheBackground)
+{
+    struct Case {
+        COLORREF stroke;
+        COLORREF colour;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {0x000000, 0x3366CC, 0x3366CC}, // a black stroke becomes the colour
+        {0x000080, 0x008000, 0x008080}, // a coloured one its OR with the colour
+        {0xFFFFFF, 0x3366CC, 0xFFFFFF}, // a stroke like the background stays
+    };
+    for (const Case& c : cases) {
+        TxPixels picture(4, 4, 0xFFFFFF);
+        picture.Set(2, 2, c.stroke);
+        TxPixels strip(8, 8, 0x123456);
+        ASSERT_TRUE(TxAddTintedImage(strip, picture, 1, 1, c.colour));
+        EXPECT_EQ(strip.At(6, 6), c.expected) << std::hex << c.stroke;
+        EXPECT_EQ(strip.At(4, 4), 0xFFFFFFu) << "the picture's background";
+        EXPECT_EQ(strip.At(0, 0), 0x123456u) << "outside the cell";
+    }
+    TxPixels picture(4, 4), strip(8, 8);
+    EXPECT_FALSE(TxAddTintedImage(strip, picture, 2, 0, 0)) << "a row past the strip";
+    EXPECT_FALSE(TxAddTintedImage(strip, picture, 0, 2, 0)) << "a column past the strip";
+}
+
+// Each tool and insert kind, holder kind, offset kind and attachment kind draws something.
+TEST(ToolPictures, EveryKindOfTheListsHasAPicture)
+{
+    struct Row {
+        int row, columns;
+    };
+    const Row rows[] = {{0, 30}, {kPictureRowHolders, 6}, {kPictureRowOffsets, 3}, {kPictureRowAttachments, 9}};
+    for (const Row& r : rows)
+        for (int column = 0; column < r.columns; ++column) {
+            TxPixels cell(20, 20, 0);
+            TxDrawToolPicture(cell, 0, 0, 20, r.row, column);
+            int ink = 0;
+            for (COLORREF c : cell.px)
+                ink += c == 0x000000 ? 1 : 0;
+            EXPECT_GT(ink, 10) << r.row << "/" << column;
+        }
+}
+
+TEST(ToolButtons, AButtonShowsItsKindOrNothing)
+{
+    struct Case {
+        bool insert;
+        int32_t kind;
+        const wchar_t* caption;
+        bool picture;
+    };
+    const Case cases[] = {
+        {false, 90002, L"Ball end mill", true}, {false, 90011, L"", false}, {false, 80000, L"", false},
+        {true, 80000, L"Outer turning", true},  {true, 80111, L"User-defined insert (points)", true},
+        {true, 80010, L"", false},
+    };
+    CToolSetting dialog;
+    constexpr UINT kButton = 1706, kPicture = 31706;
+    CTxToolButtonMill mill;
+    CTxToolButtonBite bite;
+    mill.Bind(dialog, kButton, kPicture);
+    bite.Bind(dialog, kButton, kPicture);
+    for (const Case& c : cases) {
+        // the button keeps only the last kind given
+        mill.SetToolKind(90001);
+        (c.insert ? static_cast<CTxToolButton&>(bite) : mill).SetToolKind(c.kind);
+        EXPECT_EQ(dialog.Control(kButton).text, c.caption) << c.kind;
+        EXPECT_EQ(dialog.Control(kPicture).image != nullptr, c.picture) << c.kind;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The layer chooser lists the layers of the drawing the engine read, and gives the one
+// chosen; without a drawing the engine's error leaves the list empty.
+TEST(ToolSelLayer, ListsTheDrawingsLayersAndGivesTheOneChosen)
+{
+    int errorsShown = 0;
+    TxToolServices services = TxNoToolServices();
+    services.showErrors = [&] { ++errorsShown; };
+    guiBeginGetPosDXF(100);
+    guiEndGetPosDXF();
+    {
+        CToolSelLayer chooser(nullptr, services);
+        chooser.OnInitDialog();
+        EXPECT_TRUE(chooser.Control(CToolSelLayer::kLayers).items.empty());
+        EXPECT_EQ(errorsShown, 1);
+    }
+    guiBeginGetPosDXF(100);
+    ASSERT_EQ(guiReadDxfFile(platFromUtf8(TX_EXAMPLES_DIR "/../tests/fuzz/dxf/corpus/ours_layers.dxf").c_str()), 0);
+    CToolSelLayer chooser(nullptr, services);
+    chooser.m_nLayer = 1;
+    chooser.OnInitDialog();
+    const std::vector<std::wstring>& names = chooser.Control(CToolSelLayer::kLayers).items;
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[1], L"Outline");
+    EXPECT_EQ(chooser.Control(CToolSelLayer::kLayers).selection, 1) << "the layer preset";
+    chooser.FormSelected(CToolSelLayer::kLayers, 2);
+    chooser.OnOK();
+    EXPECT_EQ(chooser.m_nLayer, 2);
+    guiEndGetPosDXF();
+}
+
+} // namespace

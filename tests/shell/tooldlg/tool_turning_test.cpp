@@ -1,0 +1,111 @@
+// The turning page of the tool setting dialog on the lathe example: the pages each edition
+// shows, the insert's row, its editor that changes the insert (and the tool file that keeps
+// the change), and a new insert started from its kind's button.
+#include <gtest/gtest.h>
+
+#include "gui_tools.h"
+#include "plat_text.h"
+#include "tool_dialogs_fixture.h"
+#include "tooldlg/tool_bite_dlg.h"
+
+namespace {
+
+class ToolTurning : public ToolDialogs {
+protected:
+    void SetUp() override
+    {
+        ToolDialogs::SetUp();
+        openJob({"lathe.mch", "lathe.nc", "lathe.tol", "lathe.prjx"}, L"lathe.prjx");
+        app_.m_dwEdition = kEditionTurningFirst;
+    }
+    // The insert's values as the engine holds them: its shape's three, then its kind's ten.
+    static std::vector<double> insertValues(long number)
+    {
+        CToolBite reader(0, true, nullptr);
+        if (!reader.LoadListTool(number))
+            return {};
+        return {reader.m_dValues.begin(), reader.m_dValues.end()};
+    }
+    static constexpr UINT kLDrillButton = 1735;
+};
+
+TEST_F(ToolTurning, EachEditionShowsItsPages)
+{
+    struct Case {
+        DWORD edition;
+        size_t tabs;
+        int shownTab;
+        bool newP;
+    };
+    const Case cases[] = {{0, 2, 0, true}, {kEditionTurningFirst, 2, 1, true}, {kEditionMillingOnly, 1, 0, false}};
+    for (const Case& c : cases) {
+        app_.m_dwEdition = c.edition;
+        openToolSetting([&](CToolSetting& dialog) {
+            EXPECT_EQ(dialog.Control(CToolSetting::kPages).items.size(), c.tabs) << c.edition;
+            EXPECT_EQ(dialog.Control(CToolSetting::kPages).selection, c.shownTab) << c.edition;
+            EXPECT_EQ(dialog.IsShown(kLDrillButton), c.shownTab == 1) << c.edition;
+            EXPECT_EQ(dialog.IsShown(CToolSetting::kNewP), c.newP) << c.edition;
+        });
+    }
+}
+
+// T1, the CNMG insert, listed with its orientation, hand and shape; its nose radius changed
+// from 0.8 to 0.4 in its editor and the tool file saved: the file holds 0.4, read back the
+// insert has it, and everything else of the insert stays.
+TEST_F(ToolTurning, AChangedInsertIsSavedWithEverythingElseKept)
+{
+    const std::vector<double> before = insertValues(1);
+    ASSERT_EQ(before.size(), 13u);
+    std::vector<std::wstring> row;
+    std::vector<std::wstring> labels;
+    openToolSetting([&](CToolSetting& dialog) {
+        for (int column = 0; column < 4; ++column)
+            row.push_back(dialog.CellText(0, column));
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            for (int slot = 0; slot < CToolBite::kValues; ++slot)
+                if (editor.IsShown(CToolBite::kFirstLabel + static_cast<UINT>(slot)))
+                    labels.push_back(editor.Control(CToolBite::kFirstLabel + static_cast<UINT>(slot)).text);
+            type(editor, CToolBite::kFirstValue, L"0.4");
+            editor.FormClicked(CToolBite::kSave);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        answers_ = {job_.file(L"changed.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_EQ(row, (std::vector<std::wstring>{L"1", L"Outer turning", L"CNMG 120408 on a 95-degree holder", L"V:+Z  LR:Right  C:Rhombus (Q)"}));
+    EXPECT_EQ(labels.front(), L"Nose radius");
+    EXPECT_EQ(labels.size(), 9u) << "three shape values and the six a right-hand outer insert takes";
+    ASSERT_EQ(guiLoadTolFile(0, job_.file(L"changed.tol").c_str(), 0, 0), 0);
+    std::vector<double> expected = before;
+    expected[0] = 0.4;
+    EXPECT_EQ(insertValues(1), expected);
+    EXPECT_EQ(frame_.m_nToolDataModified, 0) << "saved to the file";
+}
+
+// The drill-on-the-axis button starts an insert with neither shape nor hand and the kind's
+// own values; stored as T5 it is listed after T1.
+TEST_F(ToolTurning, ANewInsertStartsFromItsKindsDefaults)
+{
+    std::vector<double> shown;
+    bool listsEmpty = false;
+    std::wstring kindOfRow;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            listsEmpty = editor.Control(CToolBite::kShape).items.empty() && editor.Control(CToolBite::kHand).items.empty();
+            for (int slot = 0; slot < CToolBite::kValues; ++slot)
+                if (editor.SlotShown(slot))
+                    shown.push_back(editor.m_dValues[static_cast<size_t>(slot)]);
+            type(editor, CToolBite::kNumber, L"5");
+            editor.FormClicked(CToolBite::kSave);
+        });
+        dialog.FormClicked(kLDrillButton);
+        kindOfRow = dialog.CellText(1, 0) + L" " + dialog.CellText(1, 1);
+    });
+    EXPECT_TRUE(listsEmpty);
+    EXPECT_EQ(shown, (std::vector<double>{130, 15, 128, 52}));
+    EXPECT_EQ(kindOfRow, L"5 Drill on the axis");
+    EXPECT_EQ(insertValues(5), (std::vector<double>{0, 0, 0, 130, 0, 0, 0, 15, 0, 0, 128, 0, 52}));
+    EXPECT_EQ(frame_.m_nToolDataModified, 1);
+}
+
+} // namespace
