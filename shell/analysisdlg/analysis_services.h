@@ -20,6 +20,12 @@ struct TxAnalysisServices {
     std::function<std::wstring()> numberFormat;
     // The edition word (0x10 and 0x20: the tile-stock editions).
     DWORD edition = 0;
+    // The 3D views drawn again.
+    std::function<void()> redrawViews;
+    // A number as the program shows numbers (its number format, not trimmed).
+    std::function<std::wstring(double)> formatNumber;
+    // The hole report's coordinate choice kept in the settings file.
+    std::function<void(long choice)> storeHoleCoord;
     // The file pane's text-output entry shown again after a report was written.
     std::function<void()> refreshTextOutput;
 };

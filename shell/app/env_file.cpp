@@ -13,6 +13,7 @@
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
+#include "gui_hole.h"
 #include "gui_report.h"
 #include "gui_vm.h"
 #include "plat_files.h"
@@ -171,7 +172,7 @@ bool CEnvFile::Load(long language)
         m_systemFlags |= kSystemRunTwo;
     ReadGeneralSwitches(xml);
     ReadEngineOptions(xml);
-    ReadReportOrders(xml);
+    ReadReportSettings(xml);
     ReadMachineModelDisplay(&xml);
     TxReadOptions(xml, language, m_editionSection.c_str(), Options());
     return true;
@@ -309,6 +310,7 @@ struct ReportOrderKeys {
 constexpr ReportOrderKeys kReportOrderKeys[] = {{true, L"OrderProcess", L"DecimalProcess"},
                                                 {false, L"OrderCutHist", L"DecimalCutHist"}};
 constexpr int32_t kDefaultReportDecimals = 4;
+constexpr const wchar_t* kHoleReportCoordKey = L"HoleReportCoord";
 
 } // namespace
 
@@ -322,8 +324,14 @@ void CEnvFile::PutReportOrder(CEnvGroupWriter& writer, bool process)
     writer.PutEditionString(keys.decimals, std::to_wstring(block.ints[0]).c_str());
 }
 
-void CEnvFile::ReadReportOrders(CTxGuiXML& xml)
+void CEnvFile::PutHoleReportCoord(CEnvGroupWriter& writer, long choice)
 {
+    writer.PutInt(L"Common", kHoleReportCoordKey, choice);
+}
+
+void CEnvFile::ReadReportSettings(CTxGuiXML& xml)
+{
+    guiSetCoord(xml.GetInt(L"Common", kHoleReportCoordKey, static_cast<int32_t>(guiGetCoord())));
     if (m_editionSection.empty())
         return;
     for (const ReportOrderKeys& keys : kReportOrderKeys) {

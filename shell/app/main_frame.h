@@ -94,6 +94,7 @@ constexpr UINT ID_STL_VIEW = 32988;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
 constexpr UINT ID_REPORT_RESET = 32872;
+constexpr UINT ID_HOLE_REPORT = 32875;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_WORK_RECORDER = 33301;
@@ -453,6 +454,8 @@ public:
     void OnReports();
     // The times summed since the last reset, their reset and the cutting history.
     void OnReportReset();
+    // The holes the last run drilled, with their processes and their report table.
+    void OnHoleReport();
     // What the analysis dialogs ask of the program.
     TxAnalysisServices AnalysisServices();
     // The report items of the kind chosen and the report built: true on OK, when the

@@ -2,6 +2,7 @@
 // summed times with their reset and the cutting history.
 #include "app/main_frame.h"
 
+#include "analysisdlg/hole_report_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
 #include "app/env_file.h"
@@ -27,6 +28,15 @@ TxAnalysisServices CMainFrame::AnalysisServices()
     services.openFile = [](const std::wstring& path) { return ShellOpenFile(path.c_str()) != FALSE; };
     services.numberFormat = [this] { return App().m_strNumberFormat; };
     services.edition = App().m_dwEdition;
+    services.redrawViews = [this] { RedrawViews(); };
+    services.formatNumber = [this](double value) {
+        std::wstring text;
+        App().FormatNumber(value, &text, FALSE);
+        return text;
+    };
+    services.storeHoleCoord = [](long choice) {
+        CEnvFile().SaveGroup([choice](CEnvGroupWriter& writer) { CEnvFile::PutHoleReportCoord(writer, choice); });
+    };
     return services;
 }
 
@@ -53,4 +63,11 @@ void CMainFrame::OnReportReset()
     CReportReset(AnalysisServices(), [this](CWnd* parent) { return ChooseReportItems(CReport::kCuttingHistory, parent); },
                  this)
         .DoModal();
+}
+
+void CMainFrame::OnHoleReport()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CHoleReport(AnalysisServices(), this).DoModal();
 }

@@ -151,6 +151,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORTS),
     msgmap::OnCommand<&F::OnReportReset>(ID_REPORT_RESET),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORT_RESET),
+    msgmap::OnCommand<&F::OnHoleReport>(ID_HOLE_REPORT),
+    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_HOLE_REPORT),
     msgmap::OnCommand<&F::OnStlView>(ID_STL_VIEW),
     msgmap::OnCommand<&F::OnViewMachineModelPane>(ID_VIEW_MACHINE_MODEL_PANE),
     msgmap::OnCommandRange<&F::OnVmComponentCommand>(ID_VM_ADD_COMPONENT, ID_VM_DELETE_COMPONENT),
