@@ -13,20 +13,21 @@
 
 namespace {
 
-constexpr UINT kTitle = 577, kTextClose = 20209, kTextReport = 1872, kTextNoReport = 40039;
-constexpr UINT kFilterTexts[] = {20243, 20244, 20245, 301};
-constexpr UINT kTextCoordPrefix = 20700, kTextProgram = 20397, kTextMachineZero = 20699, kTextWork = 20351;
-constexpr UINT kTextFilter = 20060, kTextCoord = 20171, kTextWorkColumn = 20246;
-constexpr UINT kTextProcessNo = 20247, kTextProcessValue = 20390, kTextTool = 20248, kTextCycle = 20249;
+constexpr UINT kTitle = 577, kTextClose = 20209, kTextReport = 21031, kTextNoReport = 40039;
+// Texts whose usual ids hold other texts of the program have ids of their own (21021 on).
+constexpr UINT kFilterTexts[] = {21021, 21022, 21023, 21024};
+constexpr UINT kTextCoordPrefix = 20700, kTextProgram = 21026, kTextMachineZero = 20699, kTextWork = 21025;
+constexpr UINT kTextFilter = 21027, kTextCoord = 21028, kTextWorkColumn = 20246;
+constexpr UINT kTextProcessNo = 21029, kTextProcessValue = 21030, kTextTool = 20248, kTextCycle = 20249;
 using H = CHoleReport;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Hole report"},
     {kTextReport, L"Report..."},
     {kTextNoReport, L"The last run recorded no holes. Switch the hole check on and run the program."},
-    {20243, L"Every hole"},
-    {20244, L"Holes made in one process"},
-    {20245, L"Holes made in several processes"},
-    {301, L"Holes the check flagged"},
+    {kFilterTexts[0], L"Every hole"},
+    {kFilterTexts[1], L"Holes made in one process"},
+    {kFilterTexts[2], L"Holes made in several processes"},
+    {kFilterTexts[3], L"Holes the check flagged"},
     {kTextCoordPrefix, L"Coordinates:"},
     {kTextProgram, L"of the program"},
     {kTextMachineZero, L"from the machine zero"},

@@ -14,11 +14,13 @@ namespace {
 
 constexpr UINT kTitle = 563, kTextClose = 20209, kTextTotal = 20229, kTextRapid = 20230;
 constexpr UINT kUnitSeconds = 20674, kUnitMinutes = 20673, kUnitHours = 20675;
+// The program has other texts under the reset button's id: its own text id.
+constexpr UINT kTextReset = 21020;
 using R = CReportReset;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Report times"},
     {R::kHistoryReport, L"Cutting &history..."},
-    {R::kReset, L"&Reset the times"},
+    {kTextReset, L"&Reset the times"},
     {kTextTotal, L"Total time"},
     {R::kCuttingLabel, L"Cutting time"},
     {kTextRapid, L"Rapid time"},
@@ -36,7 +38,7 @@ constexpr TxFormItem kItems[] = {
     {R::kRapidLabel, K::Label, 0, 2, 0},   {R::kRapid, K::Edit, 0, 2, 1},
     {R::kOtherLabel, K::Label, 0, 3, 0},   {R::kOther, K::Edit, 0, 3, 1},
     {R::kHistoryReport, K::PushButton, R::kHistoryReport, 4, 0},
-    {R::kReset, K::PushButton, R::kReset, 4, 1},
+    {R::kReset, K::PushButton, kTextReset, 4, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({R::IDD, kTitle, kItems}), true);
 

@@ -1292,8 +1292,9 @@ TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
             for (int r = 0; r < table->model()->rowCount(); ++r)
                 rows.push_back({table->model()->index(r, tool).data().toString(),
                                 table->model()->index(r, cutting).data().toString()});
-            if (const char* screenshot = std::getenv("TX_GUI_REPORT_SCREENSHOT"))
+            if (const char* screenshot = std::getenv("TX_GUI_REPORT_SCREENSHOT")) {
                 EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+            }
             session_->qt->AddResponder(kTxFileDialogTemplate, [csv](CDialogEx& chooser) {
                 static_cast<CFileDialog&>(chooser).m_paths = {csv};
                 return IDOK;
