@@ -13,6 +13,8 @@
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
+#include "gui_hole.h"
+#include "gui_report.h"
 #include "gui_vm.h"
 #include "plat_files.h"
 
@@ -170,6 +172,7 @@ bool CEnvFile::Load(long language)
         m_systemFlags |= kSystemRunTwo;
     ReadGeneralSwitches(xml);
     ReadEngineOptions(xml);
+    ReadReportSettings(xml);
     ReadMachineModelDisplay(&xml);
     TxReadOptions(xml, language, m_editionSection.c_str(), Options());
     return true;
@@ -295,4 +298,50 @@ void CEnvFile::PutFindDialogPlace(CEnvGroupWriter& writer, int left, int top)
 {
     writer.PutInt(L"Common", kFindLeftKey, left);
     writer.PutInt(L"Common", kFindTopKey, top);
+}
+
+namespace {
+
+struct ReportOrderKeys {
+    bool process;
+    const wchar_t* order;
+    const wchar_t* decimals;
+};
+constexpr ReportOrderKeys kReportOrderKeys[] = {{true, L"OrderProcess", L"DecimalProcess"},
+                                                {false, L"OrderCutHist", L"DecimalCutHist"}};
+constexpr int32_t kDefaultReportDecimals = 4;
+constexpr const wchar_t* kHoleReportCoordKey = L"HoleReportCoord";
+
+} // namespace
+
+void CEnvFile::PutReportOrder(CEnvGroupWriter& writer, bool process)
+{
+    const ReportOrderKeys& keys = kReportOrderKeys[process ? 0 : 1];
+    tagGUIPackParams block{};
+    block.flags[0] = process ? 1 : 0;
+    guiGetReportEnv(&block);
+    writer.PutEditionString(keys.order, block.texts[0]);
+    writer.PutEditionString(keys.decimals, std::to_wstring(block.ints[0]).c_str());
+}
+
+void CEnvFile::PutHoleReportCoord(CEnvGroupWriter& writer, long choice)
+{
+    writer.PutInt(L"Common", kHoleReportCoordKey, choice);
+}
+
+void CEnvFile::ReadReportSettings(CTxGuiXML& xml)
+{
+    guiSetCoord(xml.GetInt(L"Common", kHoleReportCoordKey, static_cast<int32_t>(guiGetCoord())));
+    if (m_editionSection.empty())
+        return;
+    for (const ReportOrderKeys& keys : kReportOrderKeys) {
+        tagGUIPackParams block{};
+        block.flags[0] = keys.process ? 1 : 0;
+        const std::wstring order = xml.GetString(m_editionSection.c_str(), keys.order, L"");
+        std::wcsncpy(block.texts[0], order.c_str(), kGuiTextChars - 1);
+        block.leadInts[3] = order.empty() ? 0 : 1;
+        block.ints[0] = xml.GetInt(m_editionSection.c_str(), keys.decimals, kDefaultReportDecimals);
+        block.leadInts[0] = 1;
+        guiSetReportEnv(&block);
+    }
 }

@@ -94,6 +94,11 @@ public:
     int FindDialogLeft() const { return m_findDialogPlace[0]; }
     int FindDialogTop() const { return m_findDialogPlace[1]; }
     static void PutFindDialogPlace(CEnvGroupWriter& writer, int left, int top);
+    // The engine's column order and decimals of the process report (process true) or of the
+    // cutting history, into the edition's section; the load hands them back to the engine.
+    static void PutReportOrder(CEnvGroupWriter& writer, bool process);
+    // The hole report's coordinate choice ("HoleReportCoord" of "Common").
+    static void PutHoleReportCoord(CEnvGroupWriter& writer, long choice);
     // The engine option block of the last load (zeroed before it was filled).
     const tagGUIPackParams& EngineOptions() const { return *m_engineOptions; }
 
@@ -105,6 +110,8 @@ private:
     void CarryOverOldestRelease();
     void ReadGeneralSwitches(class CTxGuiXML& xml);
     void ReadFindDialogPlace(class CTxGuiXML& xml);
+    // The report orders and the hole report's coordinate choice, handed to the engine.
+    void ReadReportSettings(class CTxGuiXML& xml);
     // Fills the engine option block and hands it to the engine.
     void ReadEngineOptions(class CTxGuiXML& xml);
     // How the machine model is drawn: its option word and the colours of colliding and

@@ -16,6 +16,7 @@
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "app/work_jobs.h"
+#include "analysisdlg/analysis_services.h"
 #include "mfc/status_bar.h"
 #include "mfc/toolbar_ex.h"
 #include "mfc/toolbar_slider.h"
@@ -93,6 +94,8 @@ constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_STL_VIEW = 32988;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
+constexpr UINT ID_REPORT_RESET = 32872;
+constexpr UINT ID_HOLE_REPORT = 32875;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_WORK_RECORDER = 33301;
@@ -450,8 +453,17 @@ public:
     // Free of runs and jobs, in the grid edition (the only one that builds that stock).
     void OnUpdateModelComparison(CCmdUI* cmdUI);
     void OnDxfDisplay();
-    // The process report's items chosen and the report built from the recorded run.
+    // The process report's items chosen, the report built from the recorded run and shown.
     void OnReports();
+    // The times summed since the last reset, their reset and the cutting history.
+    void OnReportReset();
+    // The holes the last run drilled, with their processes and their report table.
+    void OnHoleReport();
+    // What the analysis dialogs ask of the program.
+    TxAnalysisServices AnalysisServices();
+    // The report items of the kind chosen and the report built: true on OK, when the
+    // choice is also kept in the settings file.
+    bool ChooseReportItems(long kind, CWnd* parent);
     void OnStlView();
     // The sheet on the page it showed last; that page is remembered when it closes.
     void OnSimSettings();

@@ -7,7 +7,6 @@
 #include <cwchar>
 
 #include "app/point_dialogs.h"
-#include "app/report_select.h"
 #include "app/tx_file_dialog.h"
 #include "app/work_jobs.h"
 #include "app/txshell_app.h"
@@ -177,14 +176,6 @@ void CMainFrame::OnModelComparison()
     if (work.DoModal() != IDOK)
         return;
     StartJob(std::make_unique<CTxThreadWorkComp>(this, shape, work.GetPathName()), CTxThreadWorkCompProc::RuntimeClass());
-}
-
-void CMainFrame::OnReports()
-{
-    if (DocumentCommandsBusy() || m_pCurrentJob)
-        return;
-    CReportSelect select(0, this);
-    select.DoModal();
 }
 
 void CMainFrame::OnDxfDisplay()

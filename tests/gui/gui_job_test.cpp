@@ -47,6 +47,8 @@
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
+#include "analysisdlg/report_dlg.h"
+#include "analysisdlg/report_reset_dlg.h"
 #include "app/report_select.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
@@ -1211,9 +1213,9 @@ TEST_F(GuiJob, TheRelativeCoordinatesAreSetThroughTheirDialogsForm)
     guiSetRelativePick(before.get());
 }
 
-// Run > Report items opens the item chooser as a form: its two lists show the report's
-// items, a click selects one and Add moves it across, OK builds the report from the run
-// (TX_GUI_REPORT_ITEMS_SCREENSHOT names the PNG of the form).
+// Run > Report opens the item chooser as a form: its two lists show the report's items, a
+// click selects one and Add moves it across, OK builds the report from the run and shows
+// it (TX_GUI_REPORT_ITEMS_SCREENSHOT names the PNG of the chooser).
 TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
 {
     using S = CSelectItem;
@@ -1239,15 +1241,90 @@ TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
         }
         closeForm("ok");
         EXPECT_TRUE(dialog.IsEnded()) << "the report was built";
+        session_->qt->AddResponder(CReport::IDD, [](CDialogEx&) {
+            closeForm("ok");
+            return IDOK;
+        });
         return IDOK;
     });
-    ASSERT_TRUE(session_->trigger("Re&port items..."));
+    ASSERT_TRUE(session_->trigger("Re&port..."));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_GT(chosenBefore, 1);
     EXPECT_EQ(chosenAfter, chosenBefore + 1) << "the item moved across";
     tagGUIPackParams block{};
     block.ints[0] = 0;
     EXPECT_GT(guiGetReportListCnt(&block), 1) << "a row per tool and the total";
+}
+
+// The example job run anew after Run > Report times > Reset: the cutting history that
+// Report times leads to lists T1 and T3 oldest first and the total last, and its CSV is the
+// file the batch's REPORT time writes (TX_GUI_REPORT_SCREENSHOT names the PNG of the table).
+TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
+{
+    const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
+    session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+    session_->qt->AddResponder(CReportReset::IDD, [](CDialogEx& dialog) {
+        dynamic_cast<CReportReset&>(dialog).FormClicked(CReportReset::kReset);
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Report t&imes..."));
+    timedRun();
+
+    const std::wstring csv = platFromUtf8(data()) + L"/history.csv";
+    QString total;
+    std::vector<std::array<QString, 2>> rows;
+    session_->qt->AddResponder(CReportReset::IDD, [&](CDialogEx&) {
+        total = formControl<QLineEdit>(CReportReset::kTotal) ? formControl<QLineEdit>(CReportReset::kTotal)->text() : "";
+        session_->qt->AddResponder(CReportSelect::IDD, [](CDialogEx&) {
+            closeForm("ok");
+            return IDOK;
+        });
+        session_->qt->AddResponder(CReport::IDD, [&](CDialogEx& dialog) {
+            auto& report = dynamic_cast<CReport&>(dialog);
+            auto* table = formControl<TxQtListView>(CReport::kList);
+            if (!table)
+                return IDCANCEL;
+            QTest::qWait(100);
+            const auto& headings = report.Headings();
+            const int tool = static_cast<int>(std::find(headings.begin(), headings.end(), L"Tool") - headings.begin());
+            const int cutting =
+                static_cast<int>(std::find(headings.begin(), headings.end(), L"Cutting time(min)") - headings.begin());
+            for (int r = 0; r < table->model()->rowCount(); ++r)
+                rows.push_back({table->model()->index(r, tool).data().toString(),
+                                table->model()->index(r, cutting).data().toString()});
+            if (const char* screenshot = std::getenv("TX_GUI_REPORT_SCREENSHOT")) {
+                EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+            }
+            session_->qt->AddResponder(kTxFileDialogTemplate, [csv](CDialogEx& chooser) {
+                static_cast<CFileDialog&>(chooser).m_paths = {csv};
+                return IDOK;
+            });
+            session_->qt->ScriptBox(40017, IDNO);
+            if (auto* save = formControl<QPushButton>(CReport::kSaveCsv))
+                save->click();
+            closeForm("ok");
+            return IDOK;
+        });
+        if (auto* history = formControl<QPushButton>(CReportReset::kHistoryReport))
+            history->click();
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Report t&imes..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_EQ(total, QStringLiteral("123.2160")) << "the run's total time in seconds, the example's time unit";
+    const std::vector<std::array<QString, 2>> expected = {
+        {"T1", "1.3897"}, {"T3", "0.4800"}, {"", "1.8697"}};
+    EXPECT_EQ(rows, expected);
+    const std::wstring batch = runExampleBatch();
+    const std::wstring batchCsv = batch.substr(0, batch.rfind(L'/')) + L"/out/report.csv";
+    EXPECT_FALSE(readBytes(csv).empty());
+    EXPECT_EQ(readBytes(csv), readBytes(batchCsv));
 }
 
 // File > Works, jigs and chucks opens the set-up as a form: the example's stock in its tab,

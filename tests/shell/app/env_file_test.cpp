@@ -1,6 +1,8 @@
 // The settings file as an object: where it lies, how an older release's file is carried
 // over, and the protocol every settings group is written with.
 #include "app/env_file.h"
+#include "gui_hole.h"
+#include "gui_report.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"
 #include "tx_xml.h"
@@ -197,6 +199,50 @@ TEST_F(SettingsFileTest, TheFindDialogsPlaceIsReadBackWholeOrNotAtAll)
         EXPECT_EQ(env.FindDialogLeft(), c.left) << c.keys;
         EXPECT_EQ(env.FindDialogTop(), c.top) << c.keys;
     }
+}
+
+} // namespace
+
+namespace {
+
+long engineDecimals(bool process)
+{
+    tagGUIPackParams block{};
+    block.flags[0] = process ? 1 : 0;
+    guiGetReportEnv(&block);
+    return block.ints[0];
+}
+
+void setEngineDecimals(bool process, long decimals)
+{
+    tagGUIPackParams block{};
+    block.flags[0] = process ? 1 : 0;
+    block.leadInts[0] = 1;
+    block.ints[0] = static_cast<int32_t>(decimals);
+    guiSetReportEnv(&block);
+}
+
+// What the report dialogs keep in the settings file (the report orders with their decimals
+// in the edition's section, the hole report's coordinate choice in Common) reaches the
+// engine again when the file is read.
+TEST_F(SettingsFileTest, TheReportSettingsComeBackToTheEngine)
+{
+    CEnvFile env(folder(), kEditionQor, 27);
+    for (const bool process : {true, false}) {
+        setEngineDecimals(process, process ? 2 : 3);
+        ASSERT_EQ(env.SaveGroup([process](CEnvGroupWriter& w) { CEnvFile::PutReportOrder(w, process); }), 1);
+    }
+    ASSERT_EQ(env.SaveGroup([](CEnvGroupWriter& w) { CEnvFile::PutHoleReportCoord(w, 1); }), 1);
+    const std::string written = describe(env.Path());
+    for (const char* key : {"OrderProcess=", "DecimalProcess=2", "OrderCutHist=", "DecimalCutHist=3", "HoleReportCoord=1"})
+        EXPECT_NE(written.find(key), std::string::npos) << key << " in " << written;
+    setEngineDecimals(true, 4);
+    setEngineDecimals(false, 4);
+    guiSetCoord(0);
+    ASSERT_TRUE(env.Load(0));
+    EXPECT_EQ(engineDecimals(true), 2);
+    EXPECT_EQ(engineDecimals(false), 3);
+    EXPECT_EQ(guiGetCoord(), 1);
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+// What the analysis dialogs ask of the program around them; any may be empty.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "win_types.h"
+
+class CWnd;
+
+struct TxAnalysisServices {
+    // The engine's pending messages to the user.
+    std::function<void()> showErrors;
+    // A path to save a file of the engine's file kind to, starting at the proposal (empty:
+    // the kind's last folder); empty when the user cancelled.
+    std::function<std::wstring(CWnd* parent, int fileKind, const std::wstring& proposal)> chooseSavePath;
+    // Opens the file with the program the desktop associates with it; false when none did.
+    std::function<bool(const std::wstring& path)> openFile;
+    // The numeric format numbers and times are shown with ("%.4lf").
+    std::function<std::wstring()> numberFormat;
+    // The edition word (0x10 and 0x20: the tile-stock editions).
+    DWORD edition = 0;
+    // The 3D views drawn again.
+    std::function<void()> redrawViews;
+    // A number as the program shows numbers (its number format, not trimmed).
+    std::function<std::wstring(double)> formatNumber;
+    // The hole report's coordinate choice kept in the settings file.
+    std::function<void(long choice)> storeHoleCoord;
+    // The file pane's text-output entry shown again after a report was written.
+    std::function<void()> refreshTextOutput;
+};
+
+// A message box of the analysis dialogs by the ids of its texts, joined by line breaks.
+int TxAnalysisBox(std::initializer_list<UINT> textIds, UINT type);

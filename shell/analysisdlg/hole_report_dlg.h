@@ -1,0 +1,54 @@
+// CHoleReport: the holes the last run drilled, filtered, each with the processes that made
+// it and the stops of the chosen process; the report table of the holes opens from it.
+// While it is open the views show the recorded holes, those of the filter marked.
+#pragma once
+#include <string>
+
+#include "analysisdlg/analysis_services.h"
+#include "mfc/form_dialog.h"
+
+class CHoleReport : public TxDynamic<CHoleReport, CTxFormDialog, "CHoleReport"> {
+public:
+    static constexpr UINT IDD = 577;
+    static constexpr UINT kFilter = 1965, kCoord = 2600, kHoles = 1967, kProcesses = 1968, kMarks = 1970,
+                          kProcessNames = 1004, kReport = 1897;
+    // A hole with a process the check flagged, and a hole with processes otherwise.
+    static constexpr COLORREF kFlaggedBack = RGB(255, 0, 0), kFlaggedText = RGB(220, 220, 220),
+                              kDrilledBack = RGB(255, 150, 0), kDrilledText = RGB(20, 20, 20);
+
+    explicit CHoleReport(TxAnalysisServices services = {}, CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnButton(UINT id) override;
+    void FormSelected(UINT id, int index) override;
+    bool FormButtonShown(UINT id) override { return id == IDOK; }
+    std::wstring FormOkText() override;
+    bool FormSize(int& width, int& height) override;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    long Filter() const { return m_nFilter; }
+    // Whether the coordinate choice is fixed at 2 (no hole has a work coordinate).
+    bool CoordFixed() const { return m_bCoordFixed; }
+
+private:
+    void FillCoordChoice();
+    void ShowFilter(long filter);
+    void TakeHole(int row);
+    void TakeProcess(int row);
+    void CountMarks();
+    std::wstring HoleCell(int row, int column) const;
+    std::wstring ProcessCell(int row, int column) const;
+    std::wstring MarkCell(int row, int column) const;
+    std::wstring Number(double value) const;
+    LRESULT OnCellInfo(WPARAM list, LPARAM cell);
+    LRESULT OnListClick(WPARAM list, LPARAM click);
+    void Close(INT_PTR result);
+
+    TxAnalysisServices m_services;
+    long m_nFilter = 0;
+    bool m_bCoordFixed = false;
+};

@@ -1,0 +1,258 @@
+// The report table as a form: the sheet chooser above the owner-data list, the save
+// buttons below it; the list asks the dialog for every cell.
+#include "analysisdlg/report_dlg.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "gui_batch.h"
+#include "gui_files.h"
+#include "gui_report.h"
+#include "gui_tools.h"
+#include "mfc/string_table.h"
+#include "tx_file_path.h"
+#include "tx_format.h"
+
+namespace {
+
+constexpr UINT kTitleProcess = 20465, kTitleHistory = 20468, kTitleHoles = 577, kTitleHolders = 564;
+constexpr UINT kTextClose = 20209, kTextToolFile = 21011;
+constexpr UINT kTextWritten = 40017, kTextOpenIt = 40016, kTextNotOpened = 40074;
+constexpr TxStringEntry kStrings[] = {
+    {kTitleProcess, L"Process report"},
+    {kTitleHistory, L"Cutting history"},
+    {kTitleHoles, L"Hole report"},
+    {kTitleHolders, L"Holder optimisation report"},
+    {kTextToolFile, L"Tool file"},
+    {CReport::kSaveCsv, L"Save as &CSV..."},
+    {CReport::kSaveTools, L"Save the optimised &tool file..."},
+    {kTextWritten, L"The report was written."},
+    {kTextOpenIt, L"Open it now?"},
+    {kTextNotOpened, L"No program opened the file."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+// The sheet chooser above the table, the buttons in a row below it.
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {CReport::kSheet, K::ComboDropList, kTextToolFile, 0, 0, 1, 1},
+    {CReport::kList, K::List, 0, 1, 0, 1, 4},
+    {CReport::kSaveCsv, K::PushButton, CReport::kSaveCsv, 2, 0},
+    {CReport::kSaveTools, K::PushButton, CReport::kSaveTools, 2, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({CReport::IDD, kTitleProcess, kItems}), true);
+
+constexpr int kFileKindCsv = 13, kFileKindTools = 3, kPathKindTools = 3;
+constexpr DWORD kTileStockEditions = 0x30;
+
+UINT titleOf(long kind)
+{
+    switch (kind) {
+    case CReport::kCuttingHistory: return kTitleHistory;
+    case CReport::kHoles: return kTitleHoles;
+    case CReport::kHolders: return kTitleHolders;
+    default: return kTitleProcess;
+    }
+}
+
+std::unique_ptr<tagGUIPackParams> block(long kind, long extra)
+{
+    auto params = std::make_unique<tagGUIPackParams>();
+    params->ints[0] = static_cast<int32_t>(kind);
+    params->ints[1] = static_cast<int32_t>(extra);
+    return params;
+}
+
+} // namespace
+
+CReport::CReport(long kind, TxAnalysisServices services, CWnd* parent)
+    : TxDynamic(IDD, parent), m_nKind(kind), m_services(std::move(services))
+{
+}
+
+CReport::~CReport() { guiTermReport(m_nKind); }
+
+const TxMessageMap* CReport::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CReport::OnCellInfo>(UM_LIST_CELLINFO),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+std::wstring CReport::FormOkText()
+{
+    std::wstring text;
+    AfxLoadString(kTextClose, text);
+    return text;
+}
+
+bool CReport::FormSize(int& width, int& height)
+{
+    width = 900;
+    height = 420;
+    return true;
+}
+
+BOOL CReport::OnInitDialog()
+{
+    const BOOL result = CTxFormDialog::OnInitDialog();
+    std::wstring title;
+    AfxLoadString(titleOf(m_nKind), title);
+    SetWindowText(title.c_str());
+    guiInitReport(m_nKind);
+    int sheets = 1, rowLists = 1;
+    if (SplitsByToolFile()) {
+        sheets = std::clamp(static_cast<int>(guiGetTUDCnt()), 1, kMostSheets);
+        std::vector<std::wstring> names;
+        for (int s = 1; s <= sheets; ++s)
+            names.push_back(TxFormatString(L"TUD%ld", static_cast<long>(s)));
+        SetItems(kSheet, std::move(names));
+        Control(kSheet).selection = 0;
+        rowLists = static_cast<int>(guiGetMultipleSheetSize());
+        if (rowLists < 0 && m_services.showErrors)
+            m_services.showErrors();
+    } else {
+        Control(kSheet).visible = false;
+    }
+    m_sheets.assign(static_cast<size_t>(sheets), Sheet{});
+    ReadHeader();
+    ReadSheets(rowLists);
+    ShowSheet(0);
+    return result;
+}
+
+void CReport::ReadHeader()
+{
+    auto header = block(m_nKind, m_nExtra);
+    guiGetReportHeader(header.get());
+    const bool tileStock = (m_services.edition & kTileStockEditions) != 0;
+    m_nToolFileButtonState = m_nKind == kCuttingHistory && tileStock ? (header->flags[0] != 0 ? 1 : 0) : -1;
+    CTxListCtrlEx& list = List(kList);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    const int columns = std::clamp(static_cast<int>(header->leadInts[0]), 0, 32);
+    for (int c = 0; c < columns; ++c) {
+        m_headings.emplace_back(header->texts[c]);
+        list.InsertColumn(c, header->texts[c], header->ints[c]);
+    }
+}
+
+void CReport::ReadSheets(int rowLists)
+{
+    for (int list = 0; list < rowLists; ++list)
+        for (int sheet = 0; sheet < SheetCount(); ++sheet)
+            ReadRowList(sheet, list);
+}
+
+void CReport::ReadRowList(int sheet, int list)
+{
+    auto params = block(m_nKind, m_nExtra);
+    params->ints[3] = list;
+    const long expected = guiGetReportListCnt(params.get());
+    Sheet& into = m_sheets[static_cast<size_t>(sheet)];
+    std::vector<std::vector<std::wstring>> rows;
+    std::vector<int16_t> flags;
+    params->ints[2] = sheet;
+    while (static_cast<long>(rows.size()) < expected && guiGetReport(params.get()) != 0) {
+        const int cells = std::clamp(static_cast<int>(params->leadInts[3]), 0, 32);
+        rows.emplace_back(params->texts, params->texts + cells);
+        flags.push_back(params->flags[0]);
+        params->ints[2] = -1;
+    }
+    // The process report and the cutting history come newest first with the total last;
+    // the sheet shows them oldest first, the total still last.
+    if (SplitsByToolFile() && rows.size() > 1) {
+        std::reverse(rows.begin(), rows.end() - 1);
+        std::reverse(flags.begin(), flags.end() - 1);
+    }
+    into.rows.insert(into.rows.end(), rows.begin(), rows.end());
+    into.flags.insert(into.flags.end(), flags.begin(), flags.end());
+}
+
+void CReport::ShowSheet(int sheet)
+{
+    m_nCurrentSheet = std::clamp(sheet, 0, SheetCount() - 1);
+    List(kList).SetItemCountEx(RowCount());
+    const bool rows = RowCount() > 0;
+    Control(kSaveCsv).enabled = rows;
+    Control(kSaveTools).visible = m_nToolFileButtonState >= 0;
+    Control(kSaveTools).enabled = rows && m_nToolFileButtonState == 1;
+}
+
+int CReport::RowCount() const
+{
+    return m_sheets.empty() ? 0 : static_cast<int>(m_sheets[static_cast<size_t>(m_nCurrentSheet)].rows.size());
+}
+
+std::wstring CReport::Cell(int row, int column) const
+{
+    if (row < 0 || row >= RowCount() || column < 0)
+        return {};
+    const auto& cells = m_sheets[static_cast<size_t>(m_nCurrentSheet)].rows[static_cast<size_t>(row)];
+    return column < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column)] : std::wstring();
+}
+
+LRESULT CReport::OnCellInfo(WPARAM list, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    if (list != reinterpret_cast<WPARAM>(&List(kList)) || cell->nItem < 0 || cell->nItem >= RowCount())
+        return 0;
+    cell->strText = Cell(cell->nItem, cell->nSubItem);
+    cell->nFormat = 2;
+    const Sheet& sheet = m_sheets[static_cast<size_t>(m_nCurrentSheet)];
+    if (SplitsByToolFile() && cell->nItem == RowCount() - 1) {
+        cell->clrBack = kTotalBack;
+        cell->clrText = kMarkedText;
+    } else if (sheet.flags[static_cast<size_t>(cell->nItem)] != 0) {
+        cell->clrBack = kFlaggedBack;
+        cell->clrText = kMarkedText;
+    }
+    return 0;
+}
+
+void CReport::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (id == kSheet && index >= 0)
+        ShowSheet(index);
+}
+
+void CReport::OnButton(UINT id)
+{
+    if (id == kSaveCsv)
+        SaveCsv();
+    else if (id == kSaveTools)
+        SaveToolFile();
+}
+
+void CReport::SaveCsv()
+{
+    const std::wstring path = m_services.chooseSavePath ? m_services.chooseSavePath(this, kFileKindCsv, {}) : L"";
+    if (path.empty())
+        return;
+    if (guiFileSaveCsvReport(m_nKind, m_nExtra, path.c_str()) < 0) {
+        if (m_services.showErrors)
+            m_services.showErrors();
+        return;
+    }
+    if (TxAnalysisBox({kTextWritten, kTextOpenIt}, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (!m_services.openFile || !m_services.openFile(path))
+        TxAnalysisBox({kTextNotOpened}, MB_OK | MB_ICONWARNING);
+}
+
+void CReport::SaveToolFile()
+{
+    auto query = block(kPathKindTools, m_nCurrentSheet);
+    std::wstring proposal;
+    if (guiGetPathName(query.get()) == 0 && query->paths[0][0]) {
+        CTxFilePath tools;
+        tools.SetPath(query->paths[0]);
+        proposal = tools.AddFileNameSuffix(L"_opt");
+    }
+    const std::wstring path =
+        m_services.chooseSavePath ? m_services.chooseSavePath(this, kFileKindTools, proposal) : L"";
+    if (!path.empty() && guiSaveOptimTolFile(m_nCurrentSheet, path.c_str()) < 0 && m_services.showErrors)
+        m_services.showErrors();
+}

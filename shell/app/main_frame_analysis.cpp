@@ -1,0 +1,73 @@
+// The main frame's report commands: the report items chosen and the report shown, the
+// summed times with their reset and the cutting history.
+#include "app/main_frame.h"
+
+#include "analysisdlg/hole_report_dlg.h"
+#include "analysisdlg/report_dlg.h"
+#include "analysisdlg/report_reset_dlg.h"
+#include "app/env_file.h"
+#include "app/report_select.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+
+TxAnalysisServices CMainFrame::AnalysisServices()
+{
+    TxAnalysisServices services;
+    services.showErrors = [this] { App().ShowErrorList(); };
+    services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
+        CTxFileDialog dialog(FALSE, parent, kind, 0, FALSE, -1);
+        if (proposal.empty())
+            dialog.LoadInitialFolder();
+        else
+            dialog.SetInitialPath(proposal.c_str());
+        if (dialog.DoModal() != IDOK)
+            return std::wstring();
+        dialog.StorePathToEngine();
+        return dialog.GetPathName();
+    };
+    services.openFile = [](const std::wstring& path) { return ShellOpenFile(path.c_str()) != FALSE; };
+    services.numberFormat = [this] { return App().m_strNumberFormat; };
+    services.edition = App().m_dwEdition;
+    services.redrawViews = [this] { RedrawViews(); };
+    services.formatNumber = [this](double value) {
+        std::wstring text;
+        App().FormatNumber(value, &text, FALSE);
+        return text;
+    };
+    services.storeHoleCoord = [](long choice) {
+        CEnvFile().SaveGroup([choice](CEnvGroupWriter& writer) { CEnvFile::PutHoleReportCoord(writer, choice); });
+    };
+    return services;
+}
+
+bool CMainFrame::ChooseReportItems(long kind, CWnd* parent)
+{
+    CReportSelect select(kind, parent);
+    if (select.DoModal() != IDOK)
+        return false;
+    CEnvFile().SaveGroup([kind](CEnvGroupWriter& writer) { CEnvFile::PutReportOrder(writer, kind == 0); });
+    return true;
+}
+
+void CMainFrame::OnReports()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob || !ChooseReportItems(CReport::kProcess, this))
+        return;
+    CReport(CReport::kProcess, AnalysisServices(), this).DoModal();
+}
+
+void CMainFrame::OnReportReset()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CReportReset(AnalysisServices(), [this](CWnd* parent) { return ChooseReportItems(CReport::kCuttingHistory, parent); },
+                 this)
+        .DoModal();
+}
+
+void CMainFrame::OnHoleReport()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CHoleReport(AnalysisServices(), this).DoModal();
+}

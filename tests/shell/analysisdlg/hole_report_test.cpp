@@ -1,0 +1,157 @@
+// The hole report after holes.nc ran with the hole check on: the five holes with their
+// processes and stops, the filters, the coordinate choice offered for holes drilled in a
+// work coordinate, and the report table with the rows the batch's hole check writes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "analysisdlg/hole_report_dlg.h"
+#include "analysisdlg/report_dlg.h"
+#include "gui_hole.h"
+#include "gui_engine.h"
+#include "gui_report.h"
+#include "integration/example_job.h"
+#include "integration/job_session.h"
+#include "mfc/modal_host.h"
+#include "plat_text.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+std::wstring example(const char* name) { return platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name); }
+
+// The CSV file's lines after its heading, CRLF taken off.
+std::vector<std::string> csvRows(const std::wstring& path)
+{
+    std::ifstream in(platToUtf8(path), std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);)
+        rows.push_back(line.substr(0, line.find('\r')));
+    if (!rows.empty())
+        rows.erase(rows.begin());
+    return rows;
+}
+
+class HoleReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        backend_.SetStrictFailure([this](const std::wstring& line) { unanswered_ += line + L"\n"; });
+        AfxSetBackend(&backend_);
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
+        guiSetHoleCheck(1);
+        ASSERT_EQ(jobRun(example("holes.nc")), 0);
+        services_.storeHoleCoord = [this](long choice) { stored_.push_back(choice); };
+    }
+    void TearDown() override
+    {
+        guiTermDll();
+        AfxSetBackend(nullptr);
+        EXPECT_EQ(unanswered_, L"");
+    }
+    HeadlessBackend backend_{TxModalPolicy::Strict};
+    std::wstring unanswered_;
+    const TempFolder scratch_{"hole-report-"};
+    const ExampleJob job_{};
+    TxAnalysisServices services_;
+    std::vector<long> stored_;
+};
+
+// Every hole listed in drilling order, the spotted ones with two processes, the stops of
+// the drill's pecks; the filters choose the holes, and closing keeps the coordinate choice.
+TEST_F(HoleReport, TheHolesOfTheRunAreListedWithTheirProcessesAndStops)
+{
+    struct Seen {
+        int holes = -1, processes = -1, marks = -1;
+        std::wstring firstHole[3], process[4], names;
+    } all, several;
+    std::vector<int> perFilter;
+    bool fixed = false, coordShown = false;
+    backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
+        auto& report = dynamic_cast<CHoleReport&>(dialog);
+        fixed = report.CoordFixed();
+        coordShown = report.Control(CHoleReport::kCoord).items.size() == 3;
+        CTxListCtrlEx& holes = report.List(CHoleReport::kHoles);
+        CTxListCtrlEx& processes = report.List(CHoleReport::kProcesses);
+        const auto look = [&](Seen& seen) {
+            seen.holes = holes.GetItemCount();
+            for (int c = 0; c < 3; ++c)
+                seen.firstHole[c] = holes.GetCellInfo(0, c + 2).strText;
+            seen.processes = processes.GetItemCount();
+            processes.Click(processes.GetItemCount() - 1, 0);
+            for (int c = 0; c < 4; ++c)
+                seen.process[c] = processes.GetCellInfo(processes.GetItemCount() - 1, c + 2).strText;
+            seen.marks = report.List(CHoleReport::kMarks).GetItemCount();
+            seen.names = report.Control(CHoleReport::kProcessNames).text;
+        };
+        look(all);
+        EXPECT_EQ(holes.GetCellInfo(0, 0).clrBack, CHoleReport::kDrilledBack) << "a hole with processes";
+        for (int filter = 0; filter < 4; ++filter) {
+            report.FormSelected(CHoleReport::kFilter, filter);
+            perFilter.push_back(holes.GetItemCount());
+        }
+        report.FormSelected(CHoleReport::kFilter, 2);
+        holes.Click(0, 0);
+        look(several);
+        report.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    EXPECT_EQ(all.holes, 5);
+    EXPECT_EQ(all.firstHole[0], L"20.0000");
+    EXPECT_EQ(all.firstHole[1], L"20.0000");
+    EXPECT_EQ(all.firstHole[2], L"32.0000");
+    EXPECT_EQ(all.processes, 2) << "spotted with T2, then drilled with T3";
+    EXPECT_EQ(all.process[0], L"T3");
+    EXPECT_EQ(all.process[1], L"G83 /Z15.0000 /R32.0000");
+    EXPECT_EQ(all.process[2], L"150.0000");
+    EXPECT_EQ(all.process[3], L"900.0000");
+    EXPECT_EQ(all.names, L"G81\r\nG83\r\n");
+    EXPECT_GT(all.marks, 1) << "the drill's pecks and the bottom";
+    EXPECT_EQ(perFilter, (std::vector<int>{5, 1, 4, 0}));
+    EXPECT_EQ(several.holes, 4);
+    EXPECT_EQ(several.processes, 2);
+    EXPECT_FALSE(fixed) << "the holes were drilled in G54";
+    EXPECT_TRUE(coordShown) << "program, machine zero and work coordinates";
+    EXPECT_EQ(stored_, std::vector<long>{2}) << "the choice is kept when the report closes";
+    EXPECT_EQ(guiGetShowHole(), 0) << "the views no longer show the holes";
+    EXPECT_EQ(backend_.UnusedScripts(), 0u);
+}
+
+// Report opens the hole table: the nine rows (one per hole and process) the batch's hole
+// check writes.
+TEST_F(HoleReport, TheReportTableHoldsTheRowsTheBatchWrites)
+{
+    const std::wstring batchCsv = scratch_.folder() + L"/holes.csv";
+    ASSERT_EQ(guiBatchHoleCheckReport(batchCsv.c_str()), 0);
+    std::vector<std::string> shown;
+    bool sheetShown = true;
+    backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
+        backend_.AddResponder(CReport::IDD, [&](CDialogEx& table) {
+            auto& report = dynamic_cast<CReport&>(table);
+            sheetShown = report.IsShown(CReport::kSheet);
+            for (int r = 0; r < report.RowCount(); ++r) {
+                std::string line;
+                for (size_t c = 0; c < report.Headings().size(); ++c)
+                    line += (c ? "," : "") + platToUtf8(report.Cell(r, static_cast<int>(c)));
+                shown.push_back(line);
+            }
+            EXPECT_EQ(report.List(CReport::kList).GetCellInfo(report.RowCount() - 1, 0).clrBack, kTxListColorUnset)
+                << "the hole table's last row is a hole's, not a total";
+            return INT_PTR(IDOK);
+        });
+        dynamic_cast<CHoleReport&>(dialog).FormClicked(CHoleReport::kReport);
+        dialog.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    EXPECT_EQ(shown.size(), 9u);
+    EXPECT_EQ(shown, csvRows(batchCsv));
+    EXPECT_FALSE(sheetShown);
+    EXPECT_EQ(backend_.UnusedScripts(), 0u);
+}
+
+} // namespace
