@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/busy_flags.h"
-#include "app/coord_watch.h"
+#include "app/main_frame.h"
 #include "app/message_wnd.h"
 #include "app/point_dialogs.h"
 #include "app/txshell_app.h"
@@ -134,8 +134,14 @@ void watchPickedPoint(CTxPropertyGridProperty& item)
         return;
     const std::wstring& label = item.GetName();
     const wchar_t* name = label == text(kTextStartPoint) ? L"StartPos" : label == text(kTextEndPoint) ? L"EndPos" : L"Pos";
+    auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (frame)
+        frame->SendMessage(WM_COMMAND, ID_VIEW_COORD_WATCH_PANE);
     CCoordWatch scratch;
-    CoordWatchEditPoint(name, item.m_dX, item.m_dY, item.m_dZ, scratch);
+    if (frame)
+        scratch.m_services = frame->WatchServices();
+    if (CoordWatchEditPoint(name, item.m_dX, item.m_dY, item.m_dZ, scratch) == 0 && frame && frame->CoordWatchPane())
+        frame->CoordWatchPane()->CoordWatchFillList(true);
 }
 
 // Point k of a pack an element was read into.
