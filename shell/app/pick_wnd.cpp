@@ -14,6 +14,7 @@
 #include "gui_pick.h"
 #include "gui_pick_debug.h"
 #include "gui_pick_reference.h"
+#include "gui_vm.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
 #include "sl_vec.h"
@@ -395,6 +396,15 @@ void CPickWnd::AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPack
         if (workCount() > 1)
             AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
         AddTextItem(group, text(kTextType), text(kTextStockSurface));
+    } else if (kind & kKindVm) {
+        // the machine component picked, by its number and name
+        const long ref = element.ints[1];
+        wchar_t name[256] = {};
+        if (ref > 0)
+            guiGetVmCompName(ref, name);
+        AddTextItem(group, text(kTextName), TxFormatString(L"%ld : %ls", ref, name));
+    } else if (kind & kKindOther) {
+        AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
     }
     const txpos plain = Plain(packPoint(element, 0), origin);
     AddPointItemById(kTextPoint, group, plain);
