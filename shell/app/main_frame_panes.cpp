@@ -6,13 +6,13 @@
 // bit 0x20 of the view's display word means "hide the tool path" in this window.
 #include <memory>
 
+#include "app/editor_job.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
-#include "app/editor_job.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 
@@ -21,6 +21,27 @@ namespace {
 constexpr int kToolPathPaneWidth = 240, kToolPathPaneHeight = 400;
 constexpr int kCoordWatchPaneWidth = 300, kCoordWatchPaneHeight = 240;
 constexpr int kFilePaneWidth = 300, kFilePaneHeight = 240;
+
+// A pane of a list below its own commands, as the window docks it; the toolbar's commands
+// are the pane's, not the frame's.
+TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons)
+{
+    TxDockList dock;
+    dock.title = [&pane] { return pane.GetWindowText(); };
+    dock.list = &list;
+    dock.shown = [&pane] { return pane.IsVisible() != FALSE; };
+    dock.closed = [&pane] { pane.ShowPane(FALSE); };
+    dock.buttons = std::move(buttons);
+    dock.target = &pane;
+    return dock;
+}
+
+// A menu command's pane: ticked while shown.
+void updatePaneCommand(CCmdUI* cmdUI, const CTxDockablePane* pane)
+{
+    cmdUI->Enable(pane != nullptr);
+    cmdUI->SetCheck(pane && pane->IsVisible() ? 1 : 0);
+}
 
 } // namespace
 
@@ -65,11 +86,7 @@ void CMainFrame::OnShowToolPathPane()
         m_pToolPathPane->UpdatePosture(-1);
 }
 
-void CMainFrame::OnUpdateShowToolPathPane(CCmdUI* cmdUI)
-{
-    cmdUI->Enable(m_pToolPathPane != nullptr);
-    cmdUI->SetCheck(m_pToolPathPane && m_pToolPathPane->IsVisible() ? 1 : 0);
-}
+void CMainFrame::OnUpdateShowToolPathPane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pToolPathPane.get()); }
 
 void CMainFrame::RefreshToolPathPane()
 {
@@ -120,31 +137,17 @@ void CMainFrame::CreateCoordWatchPane()
 
 void CMainFrame::AddCoordWatchDock(TxFrameLayout& layout)
 {
-    CCoordWatch* pane = m_pCoordWatch.get();
-    if (!pane)
-        return;
-    TxDockList dock;
-    dock.title = [pane] { return pane->GetWindowText(); };
-    dock.list = &pane->List();
-    dock.shown = [pane] { return pane->IsVisible() != FALSE; };
-    dock.closed = [pane] { pane->ShowPane(FALSE); };
-    dock.buttons = CCoordWatch::ToolBarCommands();
-    dock.target = pane; // the pane's toolbar commands are the pane's, not the frame's
-    layout.listPanes.push_back(std::move(dock));
+    if (CCoordWatch* pane = m_pCoordWatch.get())
+        layout.listPanes.push_back(listDockOf(*pane, pane->List(), pane->ToolBarCommands()));
 }
 
 void CMainFrame::OnShowCoordWatchPane()
 {
-    if ((App().UiBusyFlags & kBusyOneBlock) || !m_pCoordWatch)
-        return;
-    m_pCoordWatch->ShowPane(TRUE);
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pCoordWatch)
+        m_pCoordWatch->ShowPane(TRUE);
 }
 
-void CMainFrame::OnUpdateShowCoordWatchPane(CCmdUI* cmdUI)
-{
-    cmdUI->Enable(m_pCoordWatch != nullptr);
-    cmdUI->SetCheck(m_pCoordWatch && m_pCoordWatch->IsVisible() ? 1 : 0);
-}
+void CMainFrame::OnUpdateShowCoordWatchPane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pCoordWatch.get()); }
 
 void CMainFrame::RefreshCoordWatchPane()
 {
@@ -176,31 +179,17 @@ void CMainFrame::CreateFilePane()
 
 void CMainFrame::AddFilePaneDock(TxFrameLayout& layout)
 {
-    CFileView* pane = m_pFileView.get();
-    if (!pane)
-        return;
-    TxDockList dock;
-    dock.title = [pane] { return pane->GetWindowText(); };
-    dock.list = &pane->List();
-    dock.shown = [pane] { return pane->IsVisible() != FALSE; };
-    dock.closed = [pane] { pane->ShowPane(FALSE); };
-    dock.buttons = CFileView::ToolBarCommands();
-    dock.target = pane;
-    layout.listPanes.push_back(std::move(dock));
+    if (CFileView* pane = m_pFileView.get())
+        layout.listPanes.push_back(listDockOf(*pane, pane->List(), CFileView::ToolBarCommands()));
 }
 
 void CMainFrame::OnShowFilePane()
 {
-    if ((App().UiBusyFlags & kBusyOneBlock) || !m_pFileView)
-        return;
-    m_pFileView->ShowPane(TRUE);
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pFileView)
+        m_pFileView->ShowPane(TRUE);
 }
 
-void CMainFrame::OnUpdateShowFilePane(CCmdUI* cmdUI)
-{
-    cmdUI->Enable(m_pFileView != nullptr);
-    cmdUI->SetCheck(m_pFileView && m_pFileView->IsVisible() ? 1 : 0);
-}
+void CMainFrame::OnUpdateShowFilePane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pFileView.get()); }
 
 void CMainFrame::RefreshFilePane()
 {

@@ -93,12 +93,13 @@ void CCoordWatch::AdjustLayout()
         m_wndList.SetColumnWidth(axis, kAxisLaidOutWidth);
 }
 
-std::vector<std::pair<UINT, std::wstring>> CCoordWatch::ToolBarCommands()
+std::vector<std::pair<UINT, std::wstring>> CCoordWatch::ToolBarCommands() const
 {
     std::vector<std::pair<UINT, std::wstring>> commands;
     for (UINT id : {ID_WATCH_ADD_POINT, ID_WATCH_DELETE_POINT, ID_WATCH_CLEAR_POINTS, ID_WATCH_FROM_WORK_COORD,
                     ID_WATCH_SHOW_POINTS})
-        commands.emplace_back(id, text(id));
+        if (id != ID_WATCH_FROM_WORK_COORD || m_services.chooseWorkCoord)
+            commands.emplace_back(id, text(id));
     return commands;
 }
 

@@ -66,8 +66,9 @@ public:
     void OnUpdateShowPoints(CCmdUI* cmdUI);
 
     CTxListCtrlEx& List() { return m_wndList; }
-    // The pane's commands in the order of its toolbar, with their button texts.
-    static std::vector<std::pair<UINT, std::wstring>> ToolBarCommands();
+    // The pane's commands in the order of its toolbar, with their button texts; taking a
+    // work coordinate only with a chooser to take it from.
+    std::vector<std::pair<UINT, std::wstring>> ToolBarCommands() const;
 
     int showPoints = 1;
     std::vector<int16_t> shown;

@@ -103,7 +103,7 @@ int CFileView::OnCreate(LPCREATESTRUCT)
     m_wndList.m_bReadOnly = FALSE;
     m_wndList.InsertColumn(kColumnCheck, L"", 20);
     m_wndList.InsertColumn(kColumnName, text(kTextName).c_str(), 100);
-    m_wndList.InsertColumn(kColumnTag, text(kTextTag).c_str(), 50);
+    m_wndList.InsertColumn(kColumnTag, text(kTextTag).c_str(), 60); // "WRK10" whole
     m_wndList.InsertColumn(kColumnFolder, text(kTextFolder).c_str(), 100);
     m_pWnd1 = &m_wndList;
     return 0;

@@ -240,6 +240,13 @@ TEST_F(CoordWatchPane, AChosenWorkCoordinateGivesTheSelectedPointItsOriginAndNam
         *name = L"G54";
         return answer;
     };
+    const auto offered = [&] {
+        for (const auto& [id, label] : pane_.ToolBarCommands())
+            if (id == ID_WATCH_FROM_WORK_COORD)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(offered());
     list().SelectItem(1);
     command(ID_WATCH_FROM_WORK_COORD);
     EXPECT_DOUBLE_EQ(engineSet()->trailDbls[3], -4) << "cancelled";
@@ -250,6 +257,8 @@ TEST_F(CoordWatchPane, AChosenWorkCoordinateGivesTheSelectedPointItsOriginAndNam
     EXPECT_DOUBLE_EQ(set->trailDbls[3], 100);
     EXPECT_DOUBLE_EQ(set->trailDbls[5], -20);
     EXPECT_EQ(std::wstring(set->texts[0]), L"Corner") << "only the selected row";
+    pane_.m_services.chooseWorkCoord = nullptr;
+    EXPECT_FALSE(offered()) << "no button without a chooser";
 }
 
 } // namespace
