@@ -88,6 +88,20 @@ struct TxDockTree {
     std::function<void()> switchPressed;
 };
 
+class CTxListCtrlEx;
+
+// A dockable pane showing an owner-data list with a row of command buttons above it; read
+// again when the GUI goes idle, shown only while shown() says so. The buttons' states
+// come from the target's update handlers and a pressed button is the target's command.
+struct TxDockList {
+    std::function<std::wstring()> title;
+    CTxListCtrlEx* list = nullptr;
+    std::function<bool()> shown;
+    std::function<void()> closed;
+    std::vector<std::pair<UINT, std::wstring>> buttons;
+    CCmdTarget* target = nullptr;
+};
+
 struct TxFrameLayout {
     std::span<const TxMenuCommand> commands;
     // Each shown while it has buttons and is visible; a button of a menu command triggers
@@ -101,6 +115,7 @@ struct TxFrameLayout {
     std::vector<TxDockGrid> gridPanes;
     std::vector<TxDockTabs> tabPanes;
     std::vector<TxDockTree> treePanes;
+    std::vector<TxDockList> listPanes;
 };
 
 // A 3D view's native window. The surface draws into it from any thread (one at a time,

@@ -2,6 +2,7 @@
 #include "ncpanes/nc_code_list.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
 #include "app/txshell_view.h"
@@ -113,6 +114,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateNcPanes();
         CreateToolPane();
         CreateToolPathPane();
+        CreateCoordWatchPane();
+        CreateFilePane();
         LoadPaneStates();
         CreateWindowPeer();
     }

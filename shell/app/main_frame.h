@@ -22,10 +22,12 @@
 #include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 #include "ncpanes/nc_pane_host.h"
+#include "panes/coord_watch.h"
 #include "tooldlg/tools_wnd.h"
 
 class CNcStatManager;
 class CToolPathWnd;
+class CFileView;
 
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
@@ -385,6 +387,26 @@ public:
     void RefreshToolPathPane();
     void FollowActiveViewInToolPathPane();
     CToolPathWnd* ToolPathPane() const { return m_pToolPathPane.get(); }
+    // The coordinate watch pane (main_frame_panes.cpp): made with the window, hidden at
+    // first, shown by command 32974; read again from the engine after a project load.
+    void CreateCoordWatchPane();
+    void AddCoordWatchDock(TxFrameLayout& layout);
+    void OnShowCoordWatchPane();
+    void OnUpdateShowCoordWatchPane(CCmdUI* cmdUI);
+    void RefreshCoordWatchPane();
+    CCoordWatch* CoordWatchPane() const { return m_pCoordWatch.get(); }
+    // The project file list pane (main_frame_panes.cpp): made with the window, shown by
+    // command 133, its rows built anew after a project load.
+    void CreateFilePane();
+    void AddFilePaneDock(TxFrameLayout& layout);
+    void OnShowFilePane();
+    void OnUpdateShowFilePane(CCmdUI* cmdUI);
+    void RefreshFilePane();
+    CFileView* FilePane() const { return m_pFileView.get(); }
+    // What a coordinate watch (the pane or a scratch one) asks of the frame.
+    CoordWatchServices WatchServices();
+    // No run or job holds the GUI and no batch runs: the rule of the idle commands.
+    bool GuiIdle() const;
     // Which panes are shown (and their splits), from and into the settings file.
     void LoadPaneStates();
     void SavePaneStates();
@@ -606,6 +628,8 @@ public:
     // The tool pane's channel built anew (-1: every channel).
     void RebuildToolPane(long channel);
     std::unique_ptr<CToolPathWnd> m_pToolPathPane;
+    std::unique_ptr<CCoordWatch> m_pCoordWatch;
+    std::unique_ptr<CFileView> m_pFileView;
     std::unique_ptr<CNcCodeList> m_pNcCodeList;
     // The toolbars by index; a batch has only the batch toolbar (index 6), the interactive
     // window all the others.

@@ -247,11 +247,13 @@ void CMainFrame::OnFileSaveNc()
         SaveNcProgram(m_nNcSaveChannel, m_nNcSaveArg != 0);
 }
 
-void CMainFrame::OnUpdateEnableWhenIdle(CCmdUI* cmdUI)
+bool CMainFrame::GuiIdle() const
 {
     const CTxshellApp& app = App();
-    cmdUI->Enable(((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode);
+    return ((app.UiBusyFlags | app.UiViewFlags) & kBusyHighBits) == 0 && !app.m_dwBatchMode;
 }
+
+void CMainFrame::OnUpdateEnableWhenIdle(CCmdUI* cmdUI) { cmdUI->Enable(GuiIdle()); }
 
 void CMainFrame::CloseNcProgram(long channel, bool showErrors)
 {

@@ -4,6 +4,7 @@
 #include "app/key_mouse_bind.h"
 #include "foundation/user_messages.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 
 namespace {
@@ -27,6 +28,10 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
     msgmap::OnCommand<&F::OnShowToolPathPane>(ID_VIEW_TOOL_PATH_PANE),
     msgmap::OnUpdate<&F::OnUpdateShowToolPathPane>(ID_VIEW_TOOL_PATH_PANE),
+    msgmap::OnCommand<&F::OnShowCoordWatchPane>(ID_VIEW_COORD_WATCH_PANE),
+    msgmap::OnUpdate<&F::OnUpdateShowCoordWatchPane>(ID_VIEW_COORD_WATCH_PANE),
+    msgmap::OnCommand<&F::OnShowFilePane>(ID_VIEW_FILE_PANE),
+    msgmap::OnUpdate<&F::OnUpdateShowFilePane>(ID_VIEW_FILE_PANE),
     msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
     msgmap::OnMessage<&F::OnViewPicked>(UM_VIEW_PICKED),
     msgmap::OnMessage<&F::OnCloseView>(UM_CLOSE_VIEW),

@@ -1,21 +1,47 @@
 // The frame's docking panes beside the NC panes: the tool-path pane made with the window,
-// shown from the View menu and read again after every run step, reset and load; and which
+// shown from the View menu and read again after every run step, reset and load; the
+// coordinate watch pane, hidden until the View menu shows it; the project file list; and which
 // panes are shown, kept in the settings file for the next start. The pane's note that rapid
 // moves were switched needs no answer here: the view's own filter draws them or not, and
 // bit 0x20 of the view's display word means "hide the tool path" in this window.
 #include <memory>
 
+#include "app/editor_job.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "ncpanes/nc_stat_wnd.h"
+#include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 
 namespace {
 
 constexpr int kToolPathPaneWidth = 240, kToolPathPaneHeight = 400;
+constexpr int kCoordWatchPaneWidth = 300, kCoordWatchPaneHeight = 240;
+constexpr int kFilePaneWidth = 300, kFilePaneHeight = 240;
+
+// A pane of a list below its own commands, as the window docks it; the toolbar's commands
+// are the pane's, not the frame's.
+TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons)
+{
+    TxDockList dock;
+    dock.title = [&pane] { return pane.GetWindowText(); };
+    dock.list = &list;
+    dock.shown = [&pane] { return pane.IsVisible() != FALSE; };
+    dock.closed = [&pane] { pane.ShowPane(FALSE); };
+    dock.buttons = std::move(buttons);
+    dock.target = &pane;
+    return dock;
+}
+
+// A menu command's pane: ticked while shown.
+void updatePaneCommand(CCmdUI* cmdUI, const CTxDockablePane* pane)
+{
+    cmdUI->Enable(pane != nullptr);
+    cmdUI->SetCheck(pane && pane->IsVisible() ? 1 : 0);
+}
 
 } // namespace
 
@@ -60,11 +86,7 @@ void CMainFrame::OnShowToolPathPane()
         m_pToolPathPane->UpdatePosture(-1);
 }
 
-void CMainFrame::OnUpdateShowToolPathPane(CCmdUI* cmdUI)
-{
-    cmdUI->Enable(m_pToolPathPane != nullptr);
-    cmdUI->SetCheck(m_pToolPathPane && m_pToolPathPane->IsVisible() ? 1 : 0);
-}
+void CMainFrame::OnUpdateShowToolPathPane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pToolPathPane.get()); }
 
 void CMainFrame::RefreshToolPathPane()
 {
@@ -86,6 +108,95 @@ LRESULT CMainFrame::OnSimStepDone(WPARAM, LPARAM)
     return 0;
 }
 
+CoordWatchServices CMainFrame::WatchServices()
+{
+    CoordWatchServices services;
+    services.redrawViews = [this] { RedrawViews(); };
+    services.idle = [this] { return GuiIdle(); };
+    services.running = [this] { return (App().UiBusyFlags & kBusyOneBlock) != 0; };
+    services.formatNumber = [this](double value) {
+        std::wstring shown;
+        App().FormatNumber(value, &shown, FALSE);
+        return shown;
+    };
+    return services;
+}
+
+void CMainFrame::CreateCoordWatchPane()
+{
+    m_pCoordWatch = std::make_unique<CCoordWatch>();
+    m_pCoordWatch->m_services = WatchServices();
+    if (!m_pCoordWatch->Create(L"", this, ID_VIEW_COORD_WATCH_PANE)) {
+        m_pCoordWatch.reset();
+        return;
+    }
+    m_pCoordWatch->SetClientSize(kCoordWatchPaneWidth, kCoordWatchPaneHeight);
+    m_pCoordWatch->ShowPane(FALSE);
+    m_pCoordWatch->LoadState(BarStateProfile().c_str());
+}
+
+void CMainFrame::AddCoordWatchDock(TxFrameLayout& layout)
+{
+    if (CCoordWatch* pane = m_pCoordWatch.get())
+        layout.listPanes.push_back(listDockOf(*pane, pane->List(), pane->ToolBarCommands()));
+}
+
+void CMainFrame::OnShowCoordWatchPane()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pCoordWatch)
+        m_pCoordWatch->ShowPane(TRUE);
+}
+
+void CMainFrame::OnUpdateShowCoordWatchPane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pCoordWatch.get()); }
+
+void CMainFrame::RefreshCoordWatchPane()
+{
+    if (m_pCoordWatch)
+        m_pCoordWatch->CoordWatchFillList(false);
+}
+
+void CMainFrame::CreateFilePane()
+{
+    m_pFileView = std::make_unique<CFileView>();
+    FileViewServices& services = m_pFileView->m_services;
+    services.idle = [this] { return GuiIdle(); };
+    services.running = [this] { return (App().UiBusyFlags & kBusyOneBlock) != 0; };
+    services.projectPath = [this] { return App().m_strProjectFile; };
+    services.runNumber = [this] { return static_cast<long>(App().m_nRunNo); };
+    services.openInEditor = [this](int kind, int index, bool) {
+        StartJob(std::make_unique<CTxThreadInvoke>(this, true, kind, index, 0, L""), CTxThreadInvokeProc::RuntimeClass());
+    };
+    services.openFolder = [](const std::wstring& folder) { ShellOpenFile(folder.c_str()); };
+    if (!m_pFileView->Create(L"", this, ID_VIEW_FILE_PANE)) {
+        m_pFileView.reset();
+        return;
+    }
+    m_pFileView->SetClientSize(kFilePaneWidth, kFilePaneHeight);
+    m_pFileView->ShowPane(FALSE);
+    m_pFileView->LoadState(BarStateProfile().c_str());
+    m_pFileView->RebuildList();
+}
+
+void CMainFrame::AddFilePaneDock(TxFrameLayout& layout)
+{
+    if (CFileView* pane = m_pFileView.get())
+        layout.listPanes.push_back(listDockOf(*pane, pane->List(), CFileView::ToolBarCommands()));
+}
+
+void CMainFrame::OnShowFilePane()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pFileView)
+        m_pFileView->ShowPane(TRUE);
+}
+
+void CMainFrame::OnUpdateShowFilePane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pFileView.get()); }
+
+void CMainFrame::RefreshFilePane()
+{
+    if (m_pFileView)
+        m_pFileView->RebuildList();
+}
+
 void CMainFrame::LoadPaneStates()
 {
     const std::wstring profile = BarStateProfile();
@@ -98,6 +209,10 @@ void CMainFrame::SavePaneStates()
     const std::wstring profile = BarStateProfile();
     if (m_pToolPathPane)
         m_pToolPathPane->SaveState(profile.c_str());
+    if (m_pCoordWatch)
+        m_pCoordWatch->SaveState(profile.c_str());
+    if (m_pFileView)
+        m_pFileView->SaveState(profile.c_str());
     if (CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(0) : nullptr)
         pane->SaveState(profile.c_str());
 }

@@ -96,6 +96,8 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     for (const auto& view : m_views)
         view->SetPlane(view->m_lPlane);
     RefreshToolPathPane();
+    RefreshCoordWatchPane();
+    RefreshFilePane();
 }
 
 void CMainFrame::LoadProjectToolFiles()

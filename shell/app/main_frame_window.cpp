@@ -2,6 +2,7 @@
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 
 #include <algorithm>
@@ -120,6 +121,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_VIEW_TOOL_PATH_PANE, L"&Tool path pane", nullptr},
+    {L"&View", ID_VIEW_COORD_WATCH_PANE, L"&Coordinate watch pane", nullptr},
+    {L"&View", ID_VIEW_FILE_PANE, L"Project &files pane", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
     {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr},
@@ -232,6 +235,8 @@ void CMainFrame::CreateWindowPeer()
     AddNcPaneDocks(layout);
     AddToolPaneDock(layout);
     AddToolPathDock(layout);
+    AddCoordWatchDock(layout);
+    AddFilePaneDock(layout);
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/busy_flags.h"
-#include "app/coord_watch.h"
+#include "app/main_frame.h"
 #include "app/message_wnd.h"
 #include "app/point_dialogs.h"
 #include "app/txshell_app.h"
@@ -14,6 +14,7 @@
 #include "gui_pick.h"
 #include "gui_pick_debug.h"
 #include "gui_pick_reference.h"
+#include "gui_vm.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
 #include "sl_vec.h"
@@ -134,8 +135,14 @@ void watchPickedPoint(CTxPropertyGridProperty& item)
         return;
     const std::wstring& label = item.GetName();
     const wchar_t* name = label == text(kTextStartPoint) ? L"StartPos" : label == text(kTextEndPoint) ? L"EndPos" : L"Pos";
+    auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (frame)
+        frame->SendMessage(WM_COMMAND, ID_VIEW_COORD_WATCH_PANE);
     CCoordWatch scratch;
-    CoordWatchEditPoint(name, item.m_dX, item.m_dY, item.m_dZ, scratch);
+    if (frame)
+        scratch.m_services = frame->WatchServices();
+    if (CoordWatchEditPoint(name, item.m_dX, item.m_dY, item.m_dZ, scratch) == 0 && frame && frame->CoordWatchPane())
+        frame->CoordWatchPane()->CoordWatchFillList(true);
 }
 
 // Point k of a pack an element was read into.
@@ -389,6 +396,15 @@ void CPickWnd::AddElementItems(CMFCPropertyGridProperty* group, const tagGUIPack
         if (workCount() > 1)
             AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
         AddTextItem(group, text(kTextType), text(kTextStockSurface));
+    } else if (kind & kKindVm) {
+        // the machine component picked, by its number and name
+        const long ref = element.ints[1];
+        wchar_t name[256] = {};
+        if (ref > 0)
+            guiGetVmCompName(ref, name);
+        AddTextItem(group, text(kTextName), TxFormatString(L"%ld : %ls", ref, name));
+    } else if (kind & kKindOther) {
+        AddTextItem(group, text(kTextName), TxFormatString(L"%ls", element.texts[0]));
     }
     const txpos plain = Plain(packPoint(element, 0), origin);
     AddPointItemById(kTextPoint, group, plain);

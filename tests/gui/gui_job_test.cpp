@@ -58,6 +58,7 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
+#include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_view_peer.h"
@@ -1644,6 +1645,70 @@ TEST_F(GuiJob, TheToolPathPaneListsTheRunsToolsAndItsBoxesChooseWhatTheViewDraws
     dock->close();
     session_->qt->ProcessEventsFor(50);
     EXPECT_FALSE(frame_->ToolPathPane()->IsVisible()) << "its close box hides the pane";
+}
+
+// View > Coordinate watch pane and View > Project files pane: the watch list docked with its
+// commands, a point added from its toolbar and named in its cell reaching the engine, and the
+// example job's files listed with their roles.
+TEST_F(GuiJob, TheWatchAndFilePanesShowThePointsAndTheJobsFiles)
+{
+    const auto dockTitled = [&](const QString& title) -> QDockWidget* {
+        for (QDockWidget* d : session_->peer->Window()->findChildren<QDockWidget*>())
+            if (d->windowTitle() == title)
+                return d;
+        return nullptr;
+    };
+    const auto watched = [] {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetSimSetting(9, pack.get());
+        return pack;
+    };
+    ASSERT_TRUE(session_->trigger("&Coordinate watch pane"));
+    session_->qt->ProcessEventsFor(100);
+    QDockWidget* watch = dockTitled(QStringLiteral("Coordinate watch"));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(watch->isVisible());
+    auto* points = watch->findChild<QTableView*>();
+    auto* commands = watch->findChild<QToolBar*>();
+    ASSERT_TRUE(points && commands);
+    const int before = watched()->leadInts[0];
+    QAction* add = nullptr;
+    for (QAction* action : commands->actions())
+        if (action->text() == QStringLiteral("Add point"))
+            add = action;
+    ASSERT_TRUE(add && add->isEnabled());
+    add->trigger();
+    session_->qt->ProcessEventsFor(100);
+    ASSERT_EQ(points->model()->rowCount(), before + 1);
+    EXPECT_EQ(watched()->leadInts[0], before + 1);
+    CCoordWatch& pane = *frame_->CoordWatchPane();
+    ASSERT_TRUE(pane.List().BeginEditCell(before, 0)); // the user double-clicks the name
+    pane.List().OpenEditor(TxListEditor::Text)->text = L"Fixture corner";
+    pane.List().EndEdit(TxListEditor::Text, false, 13);
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(points->model()->index(before, 0).data().toString(), QStringLiteral("Fixture corner"));
+    EXPECT_EQ(std::wstring(watched()->texts[before]), L"Fixture corner");
+
+    ASSERT_TRUE(session_->trigger("Project &files pane"));
+    session_->qt->ProcessEventsFor(100);
+    QDockWidget* files = dockTitled(QStringLiteral("Project files"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->isVisible());
+    auto* rows = files->findChild<QTableView*>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->model()->rowCount(), static_cast<int>(frame_->FilePane()->Rows().size()));
+    QStringList tags;
+    for (int row = 0; row < rows->model()->rowCount(); ++row)
+        tags << rows->model()->index(row, 2).data().toString();
+    EXPECT_TRUE(tags.contains(QStringLiteral("CH1")) && tags.contains(QStringLiteral("MCH"))) << tags.join(' ').toStdString();
+    if (const char* screenshot = std::getenv("TX_GUI_WATCH_FILES_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    watch->close();
+    files->close();
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_FALSE(pane.IsVisible());
+    EXPECT_FALSE(frame_->FilePane()->IsVisible());
 }
 
 // The mill3.msf collision example: the head driven into the table is drawn, with the table,

@@ -84,24 +84,6 @@ private:
     std::function<void(int)> m_picked;
 };
 
-// A dock's close box names the closing to the pane's owner, so that the pane's shown state
-// (which the dock follows) says hidden.
-class DockCloseFilter : public QObject {
-public:
-    DockCloseFilter(QDockWidget* dock, std::function<void()> closed) : QObject(dock), m_closed(std::move(closed)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            m_closed();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_closed;
-};
-
 } // namespace
 
 TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std::vector<TxQtFramePeer*>& frames)
@@ -130,6 +112,8 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         AddTabsDock(pane);
     for (const TxDockTree& pane : layout.treePanes)
         AddTreeDock(pane);
+    for (const TxDockList& pane : layout.listPanes)
+        AddListDock(pane);
     m_window->resize(1024, 768);
     m_frames.push_back(this);
     Refresh();
@@ -404,6 +388,8 @@ void TxQtFramePeer::Refresh()
         RefreshTabsDock(dock);
     for (const std::unique_ptr<TreeDock>& dock : m_treeDocks)
         RefreshTreeDock(*dock);
+    for (ListDock& dock : m_listDocks)
+        RefreshListDock(dock);
 }
 
 void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)

@@ -15,9 +15,30 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <functional>
 #include <vector>
 
 #include "mfc/window_peer.h"
+
+class TxQtListView;
+
+// A dock's close box names the closing to the pane's owner, so that the pane's shown state
+// (which the dock follows) says hidden.
+class DockCloseFilter : public QObject {
+public:
+    DockCloseFilter(QDockWidget* dock, std::function<void()> closed) : QObject(dock), m_closed(std::move(closed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_closed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_closed;
+};
 
 class TxQtMainWindow : public QMainWindow {
 public:
@@ -99,6 +120,12 @@ private:
         QAction* switchAction;
         std::vector<TreeRow> rows;
     };
+    struct ListDock {
+        TxDockList source;
+        QDockWidget* dock;
+        TxQtListView* view;
+        std::vector<std::pair<UINT, QAction*>> buttons;
+    };
     struct ToolBar {
         CTxToolBarEx* source;
         QToolBar* toolBar;
@@ -116,6 +143,9 @@ private:
     static void RefreshTabsDock(TabsDock& dock);
     void AddTreeDock(const TxDockTree& pane);
     static void RefreshTreeDock(TreeDock& dock);
+    // qt_list_dock.cpp
+    void AddListDock(const TxDockList& pane);
+    static void RefreshListDock(ListDock& dock);
     void AddSlider(QToolBar& toolBar, CToolBarSliderButton& button);
     void RefreshCommands();
     void RefreshStatus();
@@ -132,6 +162,7 @@ private:
     std::vector<GridDock> m_gridDocks;
     std::vector<TabsDock> m_tabsDocks;
     std::vector<std::unique_ptr<TreeDock>> m_treeDocks;
+    std::vector<ListDock> m_listDocks;
     std::vector<ToolBar> m_toolBars;
     std::vector<CToolBarSliderButton*> m_sliders;
 };

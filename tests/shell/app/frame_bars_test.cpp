@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "mfc/windows_manager.h"
+#include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "plat_window_gui.h"
 
@@ -68,26 +69,43 @@ TEST_F(InteractiveFrame, TheNextWindowStartsWithTheToolBarsTheLastOneClosedWith)
 // A pane shown or hidden from the menus is shown or hidden again in the next window.
 TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
 {
+    const struct {
+        const char* name;
+        UINT command;
+        CTxDockablePane* (*pane)(const CMainFrame&);
+    } panes[] = {
+        {"tool path", ID_VIEW_TOOL_PATH_PANE, [](const CMainFrame& f) -> CTxDockablePane* { return f.ToolPathPane(); }},
+        {"coordinate watch", ID_VIEW_COORD_WATCH_PANE,
+         [](const CMainFrame& f) -> CTxDockablePane* { return f.CoordWatchPane(); }},
+        {"project files", ID_VIEW_FILE_PANE, [](const CMainFrame& f) -> CTxDockablePane* { return f.FilePane(); }},
+    };
     app_.m_strRegSection = L"QOR\\27.0\\Workspace";
-    ASSERT_NE(frame_.ToolPathPane(), nullptr);
-    EXPECT_FALSE(frame_.ToolPathPane()->IsVisible()) << "hidden until asked for";
-    frame_.SendMessage(WM_COMMAND, ID_VIEW_TOOL_PATH_PANE);
-    ASSERT_TRUE(frame_.ToolPathPane()->IsVisible());
+    for (const auto& p : panes) {
+        ASSERT_NE(p.pane(frame_), nullptr) << p.name;
+        EXPECT_FALSE(p.pane(frame_)->IsVisible()) << p.name << ": hidden until asked for";
+        EXPECT_EQ(CCmdUIProbe::Query(frame_, p.command).checked, 0) << p.name;
+        frame_.SendMessage(WM_COMMAND, p.command);
+        ASSERT_TRUE(p.pane(frame_)->IsVisible()) << p.name;
+        EXPECT_EQ(CCmdUIProbe::Query(frame_, p.command).checked, 1) << p.name << ": the menu entry is ticked";
+    }
     frame_.SendMessage(WM_CLOSE);
     ASSERT_EQ(frame_.GetSafeHwnd(), nullptr);
 
     CMainFrame next;
     app_.m_pMainWnd = &next;
     ASSERT_TRUE(next.CreateHandle());
-    EXPECT_TRUE(next.ToolPathPane()->IsVisible());
-    next.ToolPathPane()->ShowPane(FALSE); // its close box
+    for (const auto& p : panes) {
+        EXPECT_TRUE(p.pane(next)->IsVisible()) << p.name;
+        p.pane(next)->ShowPane(FALSE); // its close box
+    }
     next.SendMessage(WM_CLOSE);
     pump(); // what the closing posted goes before the next window takes a handle
 
     CMainFrame third;
     app_.m_pMainWnd = &third;
     ASSERT_TRUE(third.CreateHandle());
-    EXPECT_FALSE(third.ToolPathPane()->IsVisible());
+    for (const auto& p : panes)
+        EXPECT_FALSE(p.pane(third)->IsVisible()) << p.name;
     app_.m_pMainWnd = &frame_;
     third.DestroyWindow();
     pump();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/busy_flags.h"
-#include "app/coord_watch.h"
+#include "panes/coord_watch.h"
 #include "app/point_dialogs.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
@@ -326,6 +326,11 @@ TEST_F(PickReferenceCommands, APointItemsButtonAddsThePointToTheWatchedPoints)
     EXPECT_EQ(set->ints[0], 1) << "the views mark the points";
     EXPECT_DOUBLE_EQ(set->trailDbls[3 * k], 11) << "as shown: less the standard point";
     EXPECT_DOUBLE_EQ(set->trailDbls[3 * k + 2], -8);
+    CCoordWatch* pane = frame_.CoordWatchPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->IsVisible()) << "the watch pane comes up with the new point";
+    EXPECT_EQ(pane->List().GetItemCount(), before + 1);
+    EXPECT_EQ(pane->names.back(), L"EndPos");
 
     for (int n = before + 1; n < kMostWatchPoints; ++n)
         ASSERT_TRUE(frame_.m_wndPick.ClickButtonOfRow(rowOf(L"Start point")));

@@ -4,6 +4,7 @@
 // picks fill it, so every case is exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,37 @@ TEST_F(PickPane, APickWithoutAMoveSaysSoAndThePaneNeverNarrows)
     EXPECT_EQ(groupRows(L"Detail 1"), (Rows{group(L"Detail 1"), item(1, L"Detail", L"No move found")}));
     pane_.ResetPicks();
     EXPECT_EQ(pane_.GetClientWidth(), wide) << "shorter values never narrow it";
+}
+
+// A picked machine component is named by its number and the model's name for it (none
+// without a model); a picked element of another kind by the name the pick carries.
+TEST_F(PickPane, APickedComponentOrOtherElementIsNamed)
+{
+    create();
+    ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
+    const struct {
+        uint32_t kind;
+        int32_t ref;
+        const wchar_t* name;
+        const wchar_t* shown;
+    } cases[] = {
+        {0x40, 0, L"", L"0 : "},
+        {0x40, 7, L"", L"7 : "},
+        {0x400, 0, L"Clamp", L"Clamp"},
+    };
+    for (const auto& c : cases) {
+        PickElement e;
+        e.kind = c.kind;
+        e.ref = c.ref;
+        e.name = c.name;
+        pane_.ResetPicks();
+        pickListState().elements.clear();
+        pick(e);
+        const Rows element = groupRows(L"Pick 1");
+        const auto name = std::find_if(element.begin(), element.end(), [](const auto& r) { return r.name == L"Name"; });
+        ASSERT_NE(name, element.end()) << shown(element);
+        EXPECT_EQ(name->value, c.shown) << shown(element);
+    }
 }
 
 // A line or an arc of a revolved profile picked as a form: its ends, centre and point as the

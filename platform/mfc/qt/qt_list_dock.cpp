@@ -1,0 +1,63 @@
+// A frame's dock of an owner-data list: the list's own view (its cells asked of the list's
+// owner, its in-place editors the list's) below a toolbar of the owner's commands, whose
+// states follow the owner's update handlers whenever the GUI goes idle.
+#include "mfc/cmd_target.h"
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/qt/qt_form_views.h"
+#include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/qt_text.h"
+
+#include <QVBoxLayout>
+
+void TxQtFramePeer::AddListDock(const TxDockList& pane)
+{
+    auto* dock = new QDockWidget(txToQt(pane.title ? pane.title() : std::wstring()), m_window);
+    auto* inside = new QWidget(dock);
+    auto* column = new QVBoxLayout(inside);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(inside);
+    auto* view = new TxQtListView(*pane.list, inside);
+    column->addWidget(bar);
+    column->addWidget(view);
+    dock->setWidget(inside);
+    dock->setObjectName(QStringLiteral("TxListDock-%1").arg(m_listDocks.size()));
+    ListDock shown{pane, dock, view, {}};
+    for (const auto& [id, text] : pane.buttons) {
+        QAction* action = bar->addAction(txToQt(text));
+        QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id, view] {
+            view->Delegate()->CommitOpen(); // a typed value goes in before the command acts
+            if (target)
+                target->OnCmdMsg(id, CN_COMMAND, nullptr);
+            view->Refresh();
+        });
+        shown.buttons.emplace_back(id, action);
+    }
+    if (pane.closed)
+        dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
+    m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->hide();
+    m_listDocks.push_back(std::move(shown));
+}
+
+void TxQtFramePeer::RefreshListDock(ListDock& dock)
+{
+    const TxDockList& source = dock.source;
+    const bool shown = !source.shown || source.shown();
+    if (dock.dock->isHidden() == shown)
+        dock.dock->setVisible(shown);
+    const QString title = txToQt(source.title ? source.title() : std::wstring());
+    if (dock.dock->windowTitle() != title)
+        dock.dock->setWindowTitle(title);
+    if (source.target)
+        for (const auto& [id, action] : dock.buttons) {
+            const CCmdUIProbe state = CCmdUIProbe::Query(*source.target, id);
+            if (action->isEnabled() != state.enabled)
+                action->setEnabled(state.enabled);
+            if (action->isCheckable() != state.checkChanged)
+                action->setCheckable(state.checkChanged);
+            if (state.checkChanged && action->isChecked() != (state.checked != 0))
+                action->setChecked(state.checked != 0);
+        }
+    if (shown && !dock.view->Delegate()->EditorShown())
+        dock.view->Refresh();
+}
