@@ -8,6 +8,7 @@
 
 #include "app/app_strings.h"
 #include "app/sim_settings_sheet.h"
+#include "ncpanes/nc_stat_manager.h"
 #include "gui_engine.h"
 #include "gui_work_recorder.h"
 #include "mfc/folder_dialog.h"
@@ -61,6 +62,9 @@ void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed)
     block.ints[0] = animSpeed; // the level the frame's slider shows
     sheet.m_animPage.LoadParams(block);
     block = tagGUIPackParams{};
+    block.ints[0] = 1; // macro-variable status items: the engine shows them for every run
+    sheet.m_statPage.LoadParams(block);
+    block = tagGUIPackParams{};
     guiGetSimSetting(17, &block);
     sheet.m_projectPage.LoadParams(block);
 }
@@ -105,6 +109,8 @@ void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
         SetSliderValue(block.ints[0]);
         guiSetSimSetting(6, &block, false);
     }
+    if (sheet.m_statPage.ApplyToEngine() && m_pNcPanes)
+        m_pNcPanes->RefreshStatLists(false);
     block = tagGUIPackParams{};
     sheet.m_projectPage.SaveParams(block);
     guiSetSimSetting(17, &block, false);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCategory = 20060,
+constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCategory = IDS_OPTIONS_DISPLAY,
                kTextEnvironmentCategory = 20063, kTextProjectCategory = 20064;
 // The machine model's category is named by this text itself.
 constexpr const wchar_t* kMachineModelCategory = L"DivevivUvazeva";
@@ -38,6 +38,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     const int display = AddCategory(TxshellString(kTextViewCategory));
     AddPage(&m_showPage, display);
     AddPage(&m_animPage, display);
+    AddPage(&m_statPage, display);
     AddPage(&m_viewSizePage, display);
     const int machineModel = AddCategory(kMachineModelCategory);
     AddPage(&m_vmPage, machineModel);

@@ -13,6 +13,7 @@
 #include "app/options_project_page.h"
 #include "app/options_show_page.h"
 #include "app/options_sim_page.h"
+#include "app/options_stat_page.h"
 #include "app/options_time_page.h"
 #include "app/options_view_size_page.h"
 #include "app/options_vm_page.h"
@@ -33,6 +34,7 @@ public:
     CMessSetting m_messagePage;
     CShowSetting m_showPage;
     CAnimSetting m_animPage;
+    CStatSetting m_statPage;
     CViewSizeSetting m_viewSizePage;
     CVmSetting m_vmPage;
     CVmShowSetting m_vmShowPage;

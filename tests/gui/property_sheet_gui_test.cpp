@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -75,7 +76,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
         EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3) << "simulation, run report, messages";
-        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3) << "display, animation, marks and points";
+        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 4) << "display, animation, status views, marks and points";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
         EXPECT_TRUE(box && box->isVisible()) << "the simulation page is shown first";
@@ -88,6 +89,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* works = named<QCheckBox>(window, QString::number(CShowSetting::kWorks));
         EXPECT_TRUE(works && works->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_DISPLAY_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(2)); // the status views
+        auto* channels = named<QTabBar>(window, QString::number(CStatSetting::kChannels));
+        EXPECT_TRUE(channels && channels->isVisible() && channels->count() == 1);
+        screenshot(window, "TX_GUI_OPTIONS_STATUS_VIEWS_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(2)->child(1)); // the machine model's drawing
         auto* colour = named<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
         EXPECT_TRUE(colour && colour->isVisible());

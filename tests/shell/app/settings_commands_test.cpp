@@ -536,3 +536,58 @@ TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExist
 }
 
 } // namespace
+
+// The status-views page hands the channel's items to the engine at OK; a macro variable
+// number is asked for, and a text that is no number above 0 is refused with the dialog
+// left open.
+TEST_F(SettingsCommands, TheStatusViewsPageSetsTheItemsTheStatusListShows)
+{
+    using S = CStatSetting;
+    tagStatSettingItems before{};
+    ASSERT_EQ(guiGetStatSetting(0, &before), 0);
+    std::vector<std::wstring> answers = {L"abc", L"12abc"};
+    boxes_.AddResponder(CMacroValue::IDD, [&](CDialogEx& dialog) {
+        auto& ask = dynamic_cast<CMacroValue&>(dialog);
+        for (const std::wstring& answer : answers) {
+            ask.FormTyped(CMacroValue::kNumber, answer);
+            ask.OnOK();
+        }
+        return ask.m_nModalResult;
+    });
+    int added = -1, macro = -1;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        S& page = sheet.m_statPage;
+        activate(sheet, page);
+        EXPECT_EQ(page.Control(S::kChannels).items, std::vector<std::wstring>{L"CH1"});
+        EXPECT_FALSE(page.IsModified()) << "choosing a channel changes nothing";
+        page.FormSelected(S::kChannels, 0);
+        EXPECT_FALSE(page.IsModified());
+        if (page.Rows(S::kAddable).empty() || page.Rows(S::kMacros).empty()) {
+            ADD_FAILURE() << "the engine offers items to add";
+            sheet.OnCancel();
+            return sheet.m_nModalResult;
+        }
+        page.Select(S::kAddable, 0);
+        added = page.Rows(S::kAddable).front();
+        page.FormClicked(S::kAdd);
+        EXPECT_EQ(page.Rows(S::kShown).back(), added);
+        page.Select(S::kMacros, 0);
+        macro = page.Rows(S::kMacros).front();
+        page.FormClicked(S::kAddMacro);
+        EXPECT_EQ(page.Rows(S::kShown).back(), macro);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    ASSERT_GE(added, 0);
+    ASSERT_FALSE(boxes_.texts.empty());
+    EXPECT_EQ(boxes_.texts.back(), L"Enter a whole number greater than 0 of at most 14 digits.");
+    tagStatSettingItems after{};
+    ASSERT_EQ(guiGetStatSetting(0, &after), 0);
+    int shown = 0;
+    for (const tagStatSettingItem& entry : before.items)
+        shown += entry.order != -1 && entry.available ? 1 : 0;
+    EXPECT_EQ(after.items[added].order, shown);
+    EXPECT_EQ(after.items[macro].order, shown + 1);
+    EXPECT_NE(std::u16string(after.items[macro].label).find(u"12"), std::u16string::npos);
+    guiSetStatSetting(0, &before);
+}
