@@ -12,6 +12,7 @@
 #include "app/option_record.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
+#include "gui_view.h"
 #include "gui_vm.h"
 
 namespace {
@@ -267,6 +268,38 @@ void writeViewSizes(CEnvGroupWriter& writer)
 }
 
 // The unit of the engine's times: minutes unless the file says otherwise.
+// The views' background: the mode, then the one colour and the gradient's two, in the
+// order of the engine's kinds and of the colour block's slots.
+constexpr long kColourKind = 7;
+constexpr const wchar_t* kBackgroundKeys[] = {L"BackColorMode", L"BackSimpleColor", L"BackGradColor1",
+                                               L"BackGradColor2"};
+constexpr size_t kLongestBackgroundText = 255;
+
+void applyBackground(CTxGuiXML& xml, const wchar_t* editionSection)
+{
+    if (!editionSection || !*editionSection)
+        return;
+    for (size_t kind = 0; kind < std::size(kBackgroundKeys); ++kind) {
+        const std::wstring text = xml.GetString(editionSection, kBackgroundKeys[kind], L"");
+        if (!text.empty())
+            guiSetViewBackColor(static_cast<long>(kind), text.substr(0, kLongestBackgroundText).c_str());
+    }
+}
+
+void writeBackground(CEnvGroupWriter& writer)
+{
+    tagGUIPackParams block{};
+    guiGetSimSetting(kColourKind, &block);
+    writer.PutEditionString(kBackgroundKeys[0], std::to_wstring(block.flags[0]).c_str());
+    for (size_t colour = 1; colour < std::size(kBackgroundKeys); ++colour) {
+        const int16_t* rgb = &block.flags[1 + (colour - 1) * 3];
+        wchar_t text[40];
+        std::swprintf(text, std::size(text), L"%ld:%ld:%ld", static_cast<long>(rgb[0]), static_cast<long>(rgb[1]),
+                      static_cast<long>(rgb[2]));
+        writer.PutEditionString(kBackgroundKeys[colour], text);
+    }
+}
+
 constexpr const wchar_t* kTimeDisplayKey = L"TimeDisplay";
 constexpr int32_t kDefaultTimeUnit = 1;
 
@@ -372,6 +405,7 @@ void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection,
     applyViewSizes(xml);
     applyTimeDisplay(xml);
     applyMessageOptions(xml);
+    applyBackground(xml, editionSection);
 }
 
 void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O& o)
@@ -395,4 +429,6 @@ void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O
         writeTimeDisplay(writer);
     if (group == G::MachineModelDrawing)
         writeMachineModelDrawing(writer);
+    if (group == G::Background)
+        writeBackground(writer);
 }

@@ -28,6 +28,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame),
       m_simPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
+      m_colourPage(frame.App().m_dwEdition & kEditionMask),
       m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App())
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
@@ -38,6 +39,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     const int display = AddCategory(TxshellString(kTextViewCategory));
     AddPage(&m_showPage, display);
     AddPage(&m_animPage, display);
+    AddPage(&m_colourPage, display);
     AddPage(&m_statPage, display);
     AddPage(&m_viewSizePage, display);
     const int machineModel = AddCategory(kMachineModelCategory);

@@ -7,6 +7,7 @@
 // Nothing is applied before OK.
 #pragma once
 #include "app/options_anim_page.h"
+#include "app/options_colour_page.h"
 #include "app/options_env_page.h"
 #include "app/options_log_page.h"
 #include "app/options_message_page.h"
@@ -34,6 +35,7 @@ public:
     CMessSetting m_messagePage;
     CShowSetting m_showPage;
     CAnimSetting m_animPage;
+    CColorSetting m_colourPage;
     CStatSetting m_statPage;
     CViewSizeSetting m_viewSizePage;
     CVmSetting m_vmPage;

@@ -313,3 +313,35 @@ TEST_F(OptionSettings, TheMessageLineExtrasGoToTheEngine)
 }
 
 } // namespace
+
+namespace {
+
+// The views' background lives in the engine: the edition's keys go there at load (a text
+// that does not read leaves that part) and are written back as the engine holds them.
+TEST_F(OptionSettings, TheBackgroundGoesToTheEngineAndBack)
+{
+    tagGUIPackParams before{};
+    guiGetSimSetting(7, &before);
+    writeSettings("<config><Common><BackColorMode>1</BackColorMode></Common><Qor><BackColorMode>2</BackColorMode>"
+                  "<BackSimpleColor>1:2:3</BackSimpleColor><BackGradColor1>4:5:6</BackGradColor1>"
+                  "<BackGradColor2>red</BackGradColor2></Qor></config>");
+    CTxGuiXML xml;
+    xml.Load(platFromUtf8(settingsFile()).c_str());
+    TxOptionRecord record = Options();
+    TxReadOptions(xml, 0, L"Qor", record);
+    tagGUIPackParams block{};
+    guiGetSimSetting(7, &block);
+    const int16_t expected[] = {2, 1, 2, 3, 4, 5, 6};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(block.flags[i], expected[i]) << i;
+    for (size_t i = 7; i < 10; ++i)
+        EXPECT_EQ(block.flags[i], before.flags[i]) << "a colour that does not read leaves the engine's";
+
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SaveGroup([](CEnvGroupWriter& w) { TxWriteOptionGroup(w, TxOptionGroup::Background, 0, Options()); });
+    EXPECT_EQ(keysOf(env.Path()), "Common:BackColorMode,;Qor:BackColorMode,BackSimpleColor,BackGradColor1,BackGradColor2,;");
+    EXPECT_NE(readBytes(env.Path()).find("<BackGradColor1>4:5:6</BackGradColor1>"), std::string::npos);
+    guiSetSimSetting(7, &before, false);
+}
+
+} // namespace

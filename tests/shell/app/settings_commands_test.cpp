@@ -591,3 +591,71 @@ TEST_F(SettingsCommands, TheStatusViewsPageSetsTheItemsTheStatusListShows)
     EXPECT_NE(std::u16string(after.items[macro].label).find(u"12"), std::u16string::npos);
     guiSetStatSetting(0, &before);
 }
+
+// The colour page: the tool colours only from the palette, the background one colour or a
+// gradient; OK hands them to the engine and stores the background in the settings file.
+TEST_F(SettingsCommands, TheColourPageSetsTheBackgroundAndTheToolColours)
+{
+    using C = CColorSetting;
+    tagGUIPackParams before{};
+    guiGetSimSetting(7, &before);
+    const DWORD edition = frame_.App().m_dwEdition;
+    frame_.App().m_dwEdition = kEditionQor; // the background is kept in the edition's section
+    COLORREF palette5 = 0;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        C& page = sheet.m_colourPage;
+        activate(sheet, page);
+        const UINT first = C::kFirstToolColour, second = C::kFirstToolColour + 1;
+        EXPECT_FALSE(page.Control(first).enabled) << "the tools' own colours at first";
+        EXPECT_EQ(page.Control(first).palette.size(), size_t{C::kPaletteColours});
+        page.FormClicked(C::kChosenToolColours);
+        EXPECT_TRUE(page.Control(first).enabled);
+        palette5 = page.Control(first).palette[5];
+        page.FormColored(first, palette5);
+        const COLORREF secondBefore = page.Control(second).color;
+        page.FormColored(second, RGB(1, 2, 3)); // not in the palette
+        EXPECT_EQ(page.Control(second).color, secondBefore);
+        page.FormClicked(C::kOwnToolColours);
+        EXPECT_NE(page.Control(first).color, palette5) << "the default colour shown";
+        page.FormClicked(C::kChosenToolColours);
+        EXPECT_EQ(page.Control(first).color, palette5) << "the chosen colour again";
+
+        EXPECT_FALSE(page.Control(C::kSecondColour).enabled) << "one colour at first";
+        page.FormClicked(C::kGradientAcross);
+        EXPECT_TRUE(page.Control(C::kSecondColour).enabled);
+        page.FormColored(C::kFirstColour, RGB(10, 20, 30));
+        page.FormColored(C::kSecondColour, RGB(200, 0, 0));
+        EXPECT_EQ(page.Control(C::kFirstColourText).text, L"10, 20, 30");
+        EXPECT_EQ(page.Control(C::kSecondColourText).text, L"200, 0, 0");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    tagGUIPackParams after{};
+    guiGetSimSetting(7, &after);
+    const int16_t expected[] = {1, 0, 0, 0, 10, 20, 30, 200, 0, 0, 5, 0, 2};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(after.flags[i], expected[i]) << i;
+    EXPECT_EQ(after.ints[0], 1);
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<BackColorMode>1</BackColorMode>", "<BackSimpleColor>0:0:0</BackSimpleColor>",
+                            "<BackGradColor1>10:20:30</BackGradColor1>", "<BackGradColor2>200:0:0</BackGradColor2>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    guiSetSimSetting(7, &before, false);
+    frame_.App().m_dwEdition = edition;
+}
+
+TEST(ColourPage, EditionsWithoutGradientsKeepOneColour)
+{
+    for (const auto& [edition, gradients] : {std::pair{kEditionDravik, false}, std::pair{kEditionBrenmo, false},
+                                             std::pair{kEditionQor, true}, std::pair{kEditionRx5, true}}) {
+        CColorSetting page(edition);
+        tagGUIPackParams block{};
+        block.flags[0] = 2;
+        page.LoadParams(block);
+        page.OnInitDialog();
+        EXPECT_EQ(page.IsShown(CColorSetting::kGradientUp), gradients) << edition;
+        block = {};
+        page.SaveParams(block);
+        EXPECT_EQ(block.flags[0], gradients ? 2 : 0) << edition;
+    }
+}
