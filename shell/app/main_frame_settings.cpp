@@ -11,7 +11,10 @@
 #include "app/option_record.h"
 #include "app/option_settings.h"
 #include "app/sim_settings_sheet.h"
+#include "app/txshell_app.h"
+#include "app/busy_flags.h"
 #include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
 #include "gui_engine.h"
 #include "gui_work_recorder.h"
 #include "mfc/folder_dialog.h"
@@ -103,6 +106,19 @@ void applyDisplayPages(CMainFrame& frame, const CSimSettingsPropSheet& sheet)
         frame.NcPanes()->RefreshStatLists(false);
 }
 
+// Every editor view of the NC panes takes the editor settings: its font, then its margin.
+void refreshEditorViews(CNcStatManager* panes)
+{
+    if (!panes)
+        return;
+    for (bool font : {true, false})
+        for (int channel = 0; channel < kNcChannels; ++channel)
+            if (CNcStatWnd* pane = panes->GetPane(channel))
+                for (int tab = 0; tab < pane->GetTabCount(); ++tab)
+                    if (CTarvex* view = pane->GetView(tab))
+                        font ? view->OnFontChanged() : view->ApplyEditorSettings();
+}
+
 } // namespace
 
 void CMainFrame::OpenOptionsSheet(UINT startPage)
@@ -133,6 +149,14 @@ void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
     block = tagGUIPackParams{};
     sheet.m_projectPage.SaveParams(block);
     guiSetSimSetting(17, &block, false);
+    if (sheet.m_editorPage.Written())
+        refreshEditorViews(NcPanes());
+}
+
+void CMainFrame::OpenEditorSettings()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock))
+        PostMessage(WM_OPEN_SETTINGS_PAGE, IDD_OPTIONS_NC_EDITOR, 0);
 }
 
 void CMainFrame::OnWorkRecorder()

@@ -29,7 +29,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
       m_simPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_colourPage(frame.App().m_dwEdition & kEditionMask),
-      m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App())
+      m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App()), m_editorPage(frame.App().m_nLanguage)
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
@@ -48,5 +48,6 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_projectPage, AddCategory(TxshellString(kTextProjectCategory)));
     const int environment = AddCategory(TxshellString(kTextEnvironmentCategory));
     AddPage(&m_envPage, environment);
+    AddPage(&m_editorPage, environment);
     AddPage(&m_timePage, environment);
 }

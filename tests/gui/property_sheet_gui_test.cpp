@@ -114,7 +114,11 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* colour = shown<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
         EXPECT_TRUE(colour && colour->isEnabled());
         screenshot(window, "TX_GUI_OPTIONS_MACHINE_MODEL_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the time page
+        tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the NC editor page
+        auto* sizes = shown<QComboBox>(window, QString::number(CNcEditorSetting::kSize));
+        EXPECT_TRUE(sizes && sizes->count() == 19) << "6 to 24 points";
+        screenshot(window, "TX_GUI_OPTIONS_NC_EDITOR_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(2)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
         tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the environment page

@@ -659,3 +659,46 @@ TEST(ColourPage, EditionsWithoutGradientsKeepOneColour)
         EXPECT_EQ(block.flags[0], gradients ? 2 : 0) << edition;
     }
 }
+
+// The NC editor page, opened by the editor's own command: what it sets is what the editor
+// views draw with and what the settings file keeps; a missing font name is refused.
+TEST_F(SettingsCommands, TheEditorPageSetsWhatTheEditorViewsDrawWith)
+{
+    using E = CNcEditorSetting;
+    const TxNcEditorSettings before = Options().ncEditor;
+    bool refused = false;
+    boxes_.AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
+        auto& sheet = dynamic_cast<CSimSettingsPropSheet&>(dialog);
+        E& page = sheet.m_editorPage;
+        EXPECT_EQ(sheet.GetActivePage(), &page) << "opened on the editor page";
+        page.Select(6); // the mark column: a background only
+        EXPECT_FALSE(page.Control(E::kTextColour).enabled);
+        EXPECT_EQ(page.Control(E::kTextColour).color, before.fore[0]) << "the text's colour shown";
+        page.Select(3);
+        page.FormColored(E::kTextColour, RGB(1, 2, 3));
+        page.FormSelected(E::kSize, 14 - E::kSmallest);
+        if (page.Control(E::kLineNumbers).checked == ((before.showOption & 0x2) != 0))
+            page.FormClicked(E::kLineNumbers);
+        page.FormTyped(E::kFont, L"");
+        sheet.OnOK();
+        refused = sheet.m_nModalResult != IDOK && sheet.GetActivePage() == &page;
+        page.FormTyped(E::kFont, L"Mono");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    frame_.OpenEditorSettings();
+    pump();
+    EXPECT_TRUE(refused);
+    ASSERT_FALSE(boxes_.texts.empty());
+    EXPECT_EQ(boxes_.texts.front(), L"Enter the name of a font.");
+    const TxNcEditorSettings& shown = TxNcEditorSettings::Shared();
+    EXPECT_EQ(shown.fontName, L"Mono");
+    EXPECT_EQ(shown.fontSize, 14);
+    EXPECT_EQ(shown.fore[3], RGB(1, 2, 3));
+    EXPECT_EQ((shown.showOption & 0x2) != 0, (before.showOption & 0x2) == 0);
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<NcEditorFontName>Mono</NcEditorFontName>", "<NcEditorFontSize>14</NcEditorFontSize>",
+                            "<NcEditorColorFore03>197121</NcEditorColorFore03>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    Options().ncEditor = before;
+}
