@@ -2,7 +2,6 @@
 // drawing surface, its size and plane, drawing, screenshots, projection and picking.
 // View numbers: 0-5 main views, 6-8 previews; numbers outside give -1.
 #pragma once
-#include <cstring>
 #include "gui_types.h"
 #include "plat_window.h"
 #include "sl_types.h"
@@ -84,18 +83,6 @@ GUI_API long guiGetDefaultCutColor(tagGUIPackParams* params);
 // The first leadInts[7] colours of the colour map (cut to 128, the count written back) into
 // the block's colour table; nothing for a count below 1.
 GUI_API void guiGetColor(tagGUIPackParams* params);
-// Colour i of the block's colour table (RGB, red in the low byte): 32-bit values from
-// trailDbls[48] on.
-inline uint32_t guiColorOfBlock(const tagGUIPackParams& params, int i)
-{
-    uint32_t colour = 0;
-    std::memcpy(&colour, reinterpret_cast<const char*>(&params.trailDbls[48]) + i * sizeof colour, sizeof colour);
-    return colour;
-}
-// A part of the views' background from the settings file: kind 0 the mode ("0" one colour,
-// "1" and "2" the two gradients), 1 the one colour, 2 and 3 the gradient's colours, each
-// "red:green:blue". -1, nothing changed, for another kind or a text that does not read.
-GUI_API long guiSetViewBackColor(long kind, const wchar_t* text);
 // The cut-colour-by-feed table: rows 0-19 in ints (colour number 0-119), dbls (feed) and
 // flags (in force), the rest in ints[20] and flags[20]. Get gives -1 before a table was set;
 // set sorts the rows by feed, largest first (equal feeds: smaller colour first), and refuses

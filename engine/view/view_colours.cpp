@@ -8,6 +8,8 @@
 #include "core/engine_lock.h"
 #include "drawing/view_postures.h"
 #include "gui_view.h"
+#include "gui_view_colours.h"
+#include "sl_back_image.h"
 #include "sl_color.h"
 #include "sl_view.h"
 #include "view/view_draw.h"

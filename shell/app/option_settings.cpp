@@ -12,7 +12,7 @@
 #include "app/option_record.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
-#include "gui_view.h"
+#include "gui_view_colours.h"
 #include "gui_vm.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "app/txshell_app.h"
 #include "gui_view.h"
+#include "gui_view_colours.h"
 #include "mfc/string_table.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Background colour and the gradient back image drawn behind every cleared frame.
 #include "glview/view_state.h"
+#include "sl_back_image.h"
 #include "sl_geom_status.h"
 
 #include <GL/gl.h>

@@ -207,9 +207,6 @@ SL_API void slTerm2DGL();
 SL_API void slSetBackgroundColor(SLview* view, int r, int g, int b);
 SL_API void slSetBackgroundGradColor(SLview* view, int r1, int g1, int b1, int r2, int g2, int b2);
 SL_API long slInitViewBackImage(SLview* view);
-// on: 0 no back image, kSlBackGradientUp a gradient from the bottom row to the top one,
-// kSlBackGradientAcross one from the left column to the right one.
-constexpr int kSlBackGradientUp = 1, kSlBackGradientAcross = 2;
 SL_API long slSetUseBackImage(SLview* view, int on);
 SL_API long slCreateViewBackImage(SLview* view);
 SL_API long slDestroyViewBackImage(SLview* view);

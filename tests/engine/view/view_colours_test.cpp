@@ -3,6 +3,7 @@
 // as set; the settings file's texts read as the colours they name.
 #include "engine/view/view_fixture.h"
 
+#include "gui_view_colours.h"
 #include "view/view_colours.h"
 
 namespace {
