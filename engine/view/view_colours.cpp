@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "core/engine_lock.h"
+#include "core/engine_status.h"
 #include "drawing/view_postures.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
@@ -110,10 +111,10 @@ int viewToolColourIndex(int part, int own)
 long guiSetViewBackColor(long kind, const wchar_t* text)
 {
     if (!text || kind < 0 || kind > 3)
-        return -1;
+        return kEngFailed;
     long numbers[3] = {0, 0, 0};
     if (!readNumbers(text, numbers, kind == 0 ? 1 : 3))
-        return -1;
+        return kEngFailed;
     CEngineLockGuard lock;
     ViewColourSettings& s = viewColourSettings();
     if (kind == 0) {

@@ -702,3 +702,29 @@ TEST_F(SettingsCommands, TheEditorPageSetsWhatTheEditorViewsDrawWith)
         EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
     Options().ncEditor = before;
 }
+
+// The texts are one table for the whole program: the sheet's labels must not be replaced by
+// another window's text of the same number.
+TEST_F(SettingsCommands, TheSheetShowsItsOwnTexts)
+{
+    showSheet([](CSimSettingsPropSheet& sheet) {
+        const std::vector<TxSheetTreeItem> tree = sheet.Tree();
+        EXPECT_EQ(tree.size() > 1 ? tree[1].text : L"", L"Display");
+        const struct {
+            CTxPropertyPage* page;
+            UINT id;
+            const wchar_t* text;
+        } cases[] = {
+            {&sheet.m_animPage, CAnimSetting::kFirstStep, L"Slowest"},
+            {&sheet.m_animPage, CAnimSetting::kFirstStep + 1, L"Slow"},
+            {&sheet.m_animPage, CAnimSetting::kFirstStep + 4, L"Fastest"},
+        };
+        for (const auto& c : cases)
+            for (const TxFormEntry& entry : c.page->FormEntries())
+                if (entry.id == c.id)
+                    EXPECT_EQ(entry.text, c.text) << c.id;
+        EXPECT_EQ(sheet.m_vmShowPage.GetWindowText(), L"Display");
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
+}
