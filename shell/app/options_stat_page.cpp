@@ -64,6 +64,7 @@ constexpr TxFormItem kMacroItems[] = {
 [[maybe_unused]] const bool g_macroLayoutAdded = (AfxAddFormLayout({CMacroValue::IDD, CMacroValue::IDD, kMacroItems}), true);
 
 constexpr UINT kLists[] = {S::kAddable, S::kShown, S::kMacros};
+constexpr int kNoItem = -1;
 
 size_t slotOf(UINT list)
 {
@@ -147,7 +148,7 @@ void CStatSetting::Select(UINT list, int row)
 int CStatSetting::SelectedItem(UINT list) const
 {
     const int row = Selected(list);
-    return row >= 0 ? Rows(list)[static_cast<size_t>(row)] : -1;
+    return row >= 0 ? Rows(list)[static_cast<size_t>(row)] : kNoItem;
 }
 
 void CStatSetting::ShowRows()
