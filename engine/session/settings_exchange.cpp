@@ -13,6 +13,7 @@
 #include "gui_engine.h"
 #include "work/work_attach.h"
 #include "drawing/tool_path_records.h"
+#include "view/view_colours.h"
 
 namespace {
 
@@ -265,7 +266,8 @@ int exchange(long type, tagGUIPackParams* p, bool set, bool applyWithoutMachineM
         exchangeAnimation(p, set);
         return kHandled;
     case kToolColours:
-        return kEngOperationFailed;
+        viewExchangeColours(p, set);
+        return kHandled;
     case kWatchPoints:
         return exchangeWatchPoints(p, set);
     case kOptimisationOutput:

@@ -20,6 +20,7 @@
 #include "view/tool_path_filter.h"
 #include "drawing/tool_path_records.h"
 #include "view/user_views.h"
+#include "view/view_colours.h"
 #include "view/view_draw.h"
 #include "view/view_playback.h"
 #include "drawing/view_postures.h"
@@ -211,6 +212,7 @@ long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, cons
     slot->view = view;
     slot->surface = surface;
     viewApplySize(*slot, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    viewApplyBackground(view); // after the size: a gradient's picture has the view's size
     viewSetStdPlane(*slot, slot->plane);
     return static_cast<long>(slot - viewSlotTable().data());
 }

@@ -8,6 +8,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 #include "sl_color.h"
+#include "view/view_colours.h"
 #include "sl_facet_ops.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
@@ -45,9 +46,9 @@ void drawStation(long channel, const StationState& station, const txpos& tip, in
     glTranslated(tip.x, tip.y, tip.z);
     if (const tagToolShape* solid = toolMillSolid(channel, tool)) {
         if (show & kShowTool)
-            drawFacets(solid->toolfacet, tool->cutColor);
+            drawFacets(solid->toolfacet, viewToolColourIndex(0, tool->cutColor));
         if ((show & kShowHolder) && station.holder)
-            drawFacets(solid->holderfacet, kHolderColourIndex);
+            drawFacets(solid->holderfacet, viewToolColourIndex(2, kHolderColourIndex));
     } else if (const tagBiteShape* bite = toolTurnSolid(tool)) {
         tagSLm4x4s turned;
         const txpos p = toolTurnPlacement(channel, *tool, bite, &turned);
@@ -57,9 +58,9 @@ void drawStation(long channel, const StationState& station, const txpos& tip, in
         const tagSLm4x4s placed = slM4x4Concate(turned, back);
         glMultMatrixd(placed.m);
         if (show & kShowTool)
-            drawFacets(bite->insertFacets, tool->cutColor);
+            drawFacets(bite->insertFacets, viewToolColourIndex(1, tool->cutColor));
         if (show & kShowHolder)
-            drawFacets(bite->holderFacets, kHolderColourIndex);
+            drawFacets(bite->holderFacets, viewToolColourIndex(2, kHolderColourIndex));
     }
     glPopMatrix();
 }

@@ -19,7 +19,8 @@ class PlatDrawSurface;
 // one at selection (-1: none; a drop-down's typed text is text); a spin's or a slider's
 // value is position within lower..upper. A tab control's tabs and a menu button's menu
 // are items too (selection: the tab shown, the item last chosen); a colour button's colour
-// is color (-1: automatic); an image shows image.
+// is color (-1: automatic), and its popup offers palette alone when that is not empty; an
+// image shows image.
 struct TxFormControl {
     bool checked = false;
     bool enabled = true;
@@ -32,6 +33,7 @@ struct TxFormControl {
     int lower = 0;
     int upper = 100;
     COLORREF color = static_cast<COLORREF>(-1);
+    std::vector<COLORREF> palette;
     std::shared_ptr<const TxIcon> image;
 };
 

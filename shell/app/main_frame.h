@@ -346,7 +346,7 @@ public:
     void ShowErrorList() override;
     void ProgramsChanged(int channel) override;
     void SetCurrentProgram(int channel, int program) override;
-    void OpenEditorSettings() override {}
+    void OpenEditorSettings() override;
     void OpenCodeList() override;
     bool TranslateMainKey(WPARAM, bool, bool) override { return false; }
     std::wstring AskSavePath(int channel) override;

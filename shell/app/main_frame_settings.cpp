@@ -7,7 +7,14 @@
 #include <system_error>
 
 #include "app/app_strings.h"
+#include "app/env_file.h"
+#include "app/option_record.h"
+#include "app/option_settings.h"
 #include "app/sim_settings_sheet.h"
+#include "app/txshell_app.h"
+#include "app/busy_flags.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
 #include "gui_engine.h"
 #include "gui_work_recorder.h"
 #include "mfc/folder_dialog.h"
@@ -61,8 +68,55 @@ void loadOptionPages(CSimSettingsPropSheet& sheet, int animSpeed)
     block.ints[0] = animSpeed; // the level the frame's slider shows
     sheet.m_animPage.LoadParams(block);
     block = tagGUIPackParams{};
+    guiGetSimSetting(7, &block);
+    sheet.m_colourPage.LoadParams(block);
+    block = tagGUIPackParams{};
+    block.ints[0] = 1; // macro-variable status items: the engine shows them for every run
+    sheet.m_statPage.LoadParams(block);
+    block = tagGUIPackParams{};
     guiGetSimSetting(17, &block);
     sheet.m_projectPage.LoadParams(block);
+}
+
+// The display pages go to the engine when the user changed them, so that an unchanged
+// page leaves the menus' switches as they are.
+void applyDisplayPages(CMainFrame& frame, const CSimSettingsPropSheet& sheet)
+{
+    tagGUIPackParams block{};
+    if (sheet.m_showPage.Written()) {
+        sheet.m_showPage.SaveParams(block);
+        frame.m_dwShowElements = static_cast<DWORD>(block.ints[0]);
+        guiSetSimSetting(5, &block, false);
+    }
+    if (sheet.m_animPage.Written()) {
+        block = tagGUIPackParams{};
+        sheet.m_animPage.SaveParams(block);
+        frame.SetSliderValue(block.ints[0]);
+        guiSetSimSetting(6, &block, false);
+    }
+    if (sheet.m_colourPage.Written()) {
+        block = tagGUIPackParams{};
+        sheet.m_colourPage.SaveParams(block);
+        guiSetSimSetting(7, &block, false);
+        CEnvFile().SaveGroup([](CEnvGroupWriter& writer) {
+            TxWriteOptionGroup(writer, TxOptionGroup::Background, 0, Options());
+        });
+    }
+    if (sheet.m_statPage.ApplyToEngine() && frame.NcPanes())
+        frame.NcPanes()->RefreshStatLists(false);
+}
+
+// Every editor view of the NC panes takes the editor settings: its font, then its margin.
+void refreshEditorViews(CNcStatManager* panes)
+{
+    if (!panes)
+        return;
+    for (bool font : {true, false})
+        for (int channel = 0; channel < kNcChannels; ++channel)
+            if (CNcStatWnd* pane = panes->GetPane(channel))
+                for (int tab = 0; tab < pane->GetTabCount(); ++tab)
+                    if (CTarvex* view = pane->GetView(tab))
+                        font ? view->OnFontChanged() : view->ApplyEditorSettings();
 }
 
 } // namespace
@@ -91,23 +145,18 @@ void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
     block = tagGUIPackParams{};
     sheet.m_messagePage.SaveParams(block);
     guiSetSimSetting(24, &block, false);
-    // the display pages go to the engine when the user changed them, so that an unchanged
-    // page leaves the menus' switches as they are
-    if (sheet.m_showPage.Written()) {
-        block = tagGUIPackParams{};
-        sheet.m_showPage.SaveParams(block);
-        m_dwShowElements = static_cast<DWORD>(block.ints[0]);
-        guiSetSimSetting(5, &block, false);
-    }
-    if (sheet.m_animPage.Written()) {
-        block = tagGUIPackParams{};
-        sheet.m_animPage.SaveParams(block);
-        SetSliderValue(block.ints[0]);
-        guiSetSimSetting(6, &block, false);
-    }
+    applyDisplayPages(*this, sheet);
     block = tagGUIPackParams{};
     sheet.m_projectPage.SaveParams(block);
     guiSetSimSetting(17, &block, false);
+    if (sheet.m_editorPage.Written())
+        refreshEditorViews(NcPanes());
+}
+
+void CMainFrame::OpenEditorSettings()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock))
+        PostMessage(WM_OPEN_SETTINGS_PAGE, IDD_OPTIONS_NC_EDITOR, 0);
 }
 
 void CMainFrame::OnWorkRecorder()

@@ -12,26 +12,10 @@ constexpr double kStandardPixelsPerInch = 96.0;
 
 TxOptionRecord g_options;
 
-void setEditorColourDefaults(TxOptionRecord& o)
-{
-    using S = TxSysColor;
-    constexpr COLORREF none = TxOptionRecord::kNoColour;
-    o.ncEditorFore = {GetSysColor(S::WindowText), 0xFF0000, 0x0000FF, 0xC0C000, GetSysColor(S::GrayText),
-                      GetSysColor(S::HighlightText), none, none, 0xAF912B};
-    o.ncEditorBack = {GetSysColor(S::Window),    none, GetSysColor(S::Window),    GetSysColor(S::Window), none,
-                      GetSysColor(S::Highlight), GetSysColor(S::ScrollBar), 0xA0FFFF, GetSysColor(S::Window)};
-}
-
 // The record as it stands before any settings file is read.
 TxOptionRecord defaultRecord()
 {
     TxOptionRecord o;
-    o.ncEditorFont = L"Terminal";
-    o.ncEditorFontChinese = L"Terminal";
-    o.ncEditorFontSize = 10;
-    setEditorColourDefaults(o);
-    o.ncEditorShowOptions = 1;
-    o.ncEditorFindOptions = 2;
     o.ncPrintColumns = 1;
     o.ncPrintSpaces = L"20:20:20:20:8:1";
     o.ncPrintFontSize = 10;
@@ -74,5 +58,6 @@ long ScaleByDpi(long value)
 }
 
 namespace {
-[[maybe_unused]] const bool g_defaultsSet = (OptionsSetDefaults(), true);
+// the editor views read the program's own record
+[[maybe_unused]] const bool g_defaultsSet = (OptionsSetDefaults(), TxNcEditorSettings::Share(&g_options.ncEditor), true);
 }

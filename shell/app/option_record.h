@@ -9,21 +9,17 @@
 #include <cstdint>
 #include <string>
 
+#include "ncpanes/tarvex.h"
 #include "win_types.h"
 
 struct TxOptionRecord {
-    static constexpr int kEditorColours = 9;
+    static constexpr int kEditorColours = TxNcEditorSettings::kPairs;
     static constexpr COLORREF kNoColour = static_cast<COLORREF>(-1);
 
     // The NC editor: its font (the second for the Chinese interface), colours (kNoColour:
-    // the control's own), show and find options.
-    std::wstring ncEditorFont;
-    std::wstring ncEditorFontChinese;
-    long ncEditorFontSize = 0;
-    std::array<COLORREF, kEditorColours> ncEditorFore{};
-    std::array<COLORREF, kEditorColours> ncEditorBack{};
-    long ncEditorShowOptions = 0;
-    long ncEditorFindOptions = 0;
+    // the control's own), show and find options. The program's record shares them with
+    // the editor views.
+    TxNcEditorSettings ncEditor;
 
     // NC printing.
     long ncPrintColumns = 0;

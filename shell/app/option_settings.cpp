@@ -12,6 +12,7 @@
 #include "app/option_record.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
+#include "gui_view_colours.h"
 #include "gui_vm.h"
 
 namespace {
@@ -83,9 +84,15 @@ constexpr NumberKey stored(const wchar_t* key, Place place = Place::Common)
 
 // In the order each group writes them.
 constexpr NumberKey kNumberKeys[] = {
-    number<&O::ncEditorFontSize>(L"NcEditorFontSize", G::NcEditor, true, 6, 24),
-    number<&O::ncEditorShowOptions>(L"NcEditorShowOption", G::NcEditor, false, 0),
-    number<&O::ncEditorFindOptions>(L"NcEditorFindOption", G::NcEditor, false, 0),
+    {L"NcEditorFontSize", true, G::NcEditor, Place::Common, true, 6, 24, kKeep,
+     [](const O& o) { return static_cast<long>(o.ncEditor.fontSize); },
+     [](O& o, long value) { o.ncEditor.fontSize = static_cast<int>(value); }},
+    {L"NcEditorShowOption", true, G::NcEditor, Place::Common, false, 0, INT_MAX, kKeep,
+     [](const O& o) { return static_cast<long>(o.ncEditor.showOption); },
+     [](O& o, long value) { o.ncEditor.showOption = static_cast<int>(value); }},
+    {L"NcEditorFindOption", true, G::NcEditor, Place::Common, false, 0, INT_MAX, kKeep,
+     [](const O& o) { return static_cast<long>(o.ncEditor.findOption); },
+     [](O& o, long value) { o.ncEditor.findOption = static_cast<int>(value); }},
     number<&O::ncPrintFontSize>(L"NcPrintFontSize", G::NcPrint, true, 1),
     number<&O::ncPrintColumns>(L"NcPrintColumns", G::NcPrint, true, 1, 4),
     number<&O::ncPrintPaperSize>(L"NcPrintPageSize", G::NcPrint, true, 1, 118),
@@ -157,7 +164,10 @@ std::wstring keyName(const wchar_t* key, bool language, long lang)
 }
 
 // The editor's font name of the language: the Chinese interface has its own.
-std::wstring& editorFont(O& o, long language) { return language == 2 ? o.ncEditorFontChinese : o.ncEditorFont; }
+std::wstring& editorFont(O& o, long language)
+{
+    return language == 2 ? o.ncEditor.fontNameChinese : o.ncEditor.fontName;
+}
 
 std::wstring colourKey(const wchar_t* stem, int index)
 {
@@ -174,10 +184,10 @@ void readEditorTexts(CTxGuiXML& xml, long language, O& o)
     for (int i = 0; i < O::kEditorColours; ++i) {
         const std::wstring fore = xml.GetString(kCommon, colourKey(L"NcEditorColorFore", i).c_str(), L"");
         if (!fore.empty())
-            o.ncEditorFore[i] = static_cast<COLORREF>(TxGuiXmlNumber(fore));
+            o.ncEditor.fore[static_cast<size_t>(i)] = static_cast<COLORREF>(TxGuiXmlNumber(fore));
         const std::wstring back = xml.GetString(kCommon, colourKey(L"NcEditorColorBack", i).c_str(), L"");
         if (!back.empty())
-            o.ncEditorBack[i] = static_cast<COLORREF>(TxGuiXmlNumber(back));
+            o.ncEditor.back[static_cast<size_t>(i)] = static_cast<COLORREF>(TxGuiXmlNumber(back));
     }
 }
 
@@ -186,8 +196,8 @@ void writeEditorTexts(CEnvGroupWriter& writer, long language, const O& o)
     writer.PutString(kCommon, keyName(L"NcEditorFontName", true, language).c_str(),
                      editorFont(const_cast<O&>(o), language).c_str());
     for (int i = 0; i < O::kEditorColours; ++i)
-        for (const auto& [stem, colour] : {std::pair{L"NcEditorColorFore", o.ncEditorFore[i]},
-                                           std::pair{L"NcEditorColorBack", o.ncEditorBack[i]}}) {
+        for (const auto& [stem, colour] : {std::pair{L"NcEditorColorFore", o.ncEditor.fore[static_cast<size_t>(i)]},
+                                           std::pair{L"NcEditorColorBack", o.ncEditor.back[static_cast<size_t>(i)]}}) {
             const std::wstring key = colourKey(stem, i);
             if (colour == O::kNoColour)
                 writer.PutString(kCommon, key.c_str(), nullptr);
@@ -267,6 +277,38 @@ void writeViewSizes(CEnvGroupWriter& writer)
 }
 
 // The unit of the engine's times: minutes unless the file says otherwise.
+// The views' background: the mode, then the one colour and the gradient's two, in the
+// order of the engine's kinds and of the colour block's slots.
+constexpr long kColourKind = 7;
+constexpr const wchar_t* kBackgroundKeys[] = {L"BackColorMode", L"BackSimpleColor", L"BackGradColor1",
+                                               L"BackGradColor2"};
+constexpr size_t kLongestBackgroundText = 255;
+
+void applyBackground(CTxGuiXML& xml, const wchar_t* editionSection)
+{
+    if (!editionSection || !*editionSection)
+        return;
+    for (size_t kind = 0; kind < std::size(kBackgroundKeys); ++kind) {
+        const std::wstring text = xml.GetString(editionSection, kBackgroundKeys[kind], L"");
+        if (!text.empty())
+            guiSetViewBackColor(static_cast<long>(kind), text.substr(0, kLongestBackgroundText).c_str());
+    }
+}
+
+void writeBackground(CEnvGroupWriter& writer)
+{
+    tagGUIPackParams block{};
+    guiGetSimSetting(kColourKind, &block);
+    writer.PutEditionString(kBackgroundKeys[0], std::to_wstring(block.flags[0]).c_str());
+    for (size_t colour = 1; colour < std::size(kBackgroundKeys); ++colour) {
+        const int16_t* rgb = &block.flags[1 + (colour - 1) * 3];
+        wchar_t text[40];
+        std::swprintf(text, std::size(text), L"%ld:%ld:%ld", static_cast<long>(rgb[0]), static_cast<long>(rgb[1]),
+                      static_cast<long>(rgb[2]));
+        writer.PutEditionString(kBackgroundKeys[colour], text);
+    }
+}
+
 constexpr const wchar_t* kTimeDisplayKey = L"TimeDisplay";
 constexpr int32_t kDefaultTimeUnit = 1;
 
@@ -372,6 +414,7 @@ void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection,
     applyViewSizes(xml);
     applyTimeDisplay(xml);
     applyMessageOptions(xml);
+    applyBackground(xml, editionSection);
 }
 
 void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O& o)
@@ -395,4 +438,6 @@ void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O
         writeTimeDisplay(writer);
     if (group == G::MachineModelDrawing)
         writeMachineModelDrawing(writer);
+    if (group == G::Background)
+        writeBackground(writer);
 }

@@ -19,6 +19,7 @@ enum class TxOptionGroup {
     ViewSize,     // the 3D view's mark and point sizes, held by the engine
     TimeDisplay,  // the unit of the engine's times, held by the engine
     MachineModelDrawing, // how the machine model is drawn, held by the engine (read by CEnvFile)
+    Background,   // the 3D views' background, held by the engine, in the edition's section
     General,      // read only: TxWriteGeneralSettings writes the general settings
 };
 

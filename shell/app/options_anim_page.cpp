@@ -11,7 +11,7 @@ namespace {
 constexpr UINT kTextPage = 20632, kTextSteps = 1160, kTextNotAboveZero = 40069, kTextBelowLower = 40070,
                kTextAboveUpper = 40071;
 // The edits' labels: the five levels, then the fixed feed.
-constexpr UINT kFirstEditText = 20633;
+constexpr UINT kFirstEditText = 21960; // the program's own numbers: 20634 is the tool holder chooser's
 constexpr UINT kFixedFeedIndex = CAnimSetting::kLevels;
 constexpr double kLeast = 1e-10;
 constexpr int kSlowest = 0, kFastest = 4;

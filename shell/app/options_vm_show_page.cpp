@@ -11,7 +11,7 @@
 namespace {
 
 // The page's caption is the display category's text.
-constexpr UINT kTextPage = 20060, kTextHeading = 20622, kTextCollisionColour = 20461, kTextStrokeColour = 20462,
+constexpr UINT kTextPage = IDS_OPTIONS_DISPLAY, kTextHeading = 20622, kTextCollisionColour = 20461, kTextStrokeColour = 20462,
                kTextAutomatic = 20463;
 // The bit no box carries that OK keeps as loaded; the bits of the boxes.
 constexpr DWORD kKeptBit = 0x1;

@@ -5,6 +5,9 @@
 #pragma once
 #include "mfc/property_sheet.h"
 
+// "Display": the second category's label and this page's caption. The number is the sheet's own:
+// the tool setting dialog and the machine-model pane give 20060 texts of their own.
+constexpr UINT IDS_OPTIONS_DISPLAY = 20059;
 constexpr UINT IDD_OPTIONS_MACHINE_MODEL_SHOW = 731;
 
 class CVmShowSetting : public TxDynamic<CVmShowSetting, CTxPropertyPage, "CVmShowSetting"> {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCategory = 20060,
+constexpr UINT kTextSheet = 20070, kTextSimulationCategory = 20069, kTextViewCategory = IDS_OPTIONS_DISPLAY,
                kTextEnvironmentCategory = 20063, kTextProjectCategory = 20064;
 // The machine model's category is named by this text itself.
 constexpr const wchar_t* kMachineModelCategory = L"DivevivUvazeva";
@@ -28,7 +28,8 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame),
       m_simPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
-      m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App())
+      m_colourPage(frame.App().m_dwEdition & kEditionMask),
+      m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App()), m_editorPage(frame.App().m_nLanguage)
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
@@ -38,6 +39,8 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     const int display = AddCategory(TxshellString(kTextViewCategory));
     AddPage(&m_showPage, display);
     AddPage(&m_animPage, display);
+    AddPage(&m_colourPage, display);
+    AddPage(&m_statPage, display);
     AddPage(&m_viewSizePage, display);
     const int machineModel = AddCategory(kMachineModelCategory);
     AddPage(&m_vmPage, machineModel);
@@ -45,5 +48,6 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_projectPage, AddCategory(TxshellString(kTextProjectCategory)));
     const int environment = AddCategory(TxshellString(kTextEnvironmentCategory));
     AddPage(&m_envPage, environment);
+    AddPage(&m_editorPage, environment);
     AddPage(&m_timePage, environment);
 }

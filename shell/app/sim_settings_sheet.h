@@ -2,17 +2,20 @@
 // animation, the view sizes, the machine model's options, the project's settings, the
 // program's environment and the unit of times, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
-// the machine-model pages, the view-size, environment and time pages and the new views' settings of the display
+// the machine-model pages, the view-size, environment, NC editor and time pages and the new views' settings of the display
 // page apply themselves.
 // Nothing is applied before OK.
 #pragma once
 #include "app/options_anim_page.h"
+#include "app/options_colour_page.h"
+#include "app/options_editor_page.h"
 #include "app/options_env_page.h"
 #include "app/options_log_page.h"
 #include "app/options_message_page.h"
 #include "app/options_project_page.h"
 #include "app/options_show_page.h"
 #include "app/options_sim_page.h"
+#include "app/options_stat_page.h"
 #include "app/options_time_page.h"
 #include "app/options_view_size_page.h"
 #include "app/options_vm_page.h"
@@ -33,10 +36,13 @@ public:
     CMessSetting m_messagePage;
     CShowSetting m_showPage;
     CAnimSetting m_animPage;
+    CColorSetting m_colourPage;
+    CStatSetting m_statPage;
     CViewSizeSetting m_viewSizePage;
     CVmSetting m_vmPage;
     CVmShowSetting m_vmShowPage;
     CPrjSetting m_projectPage;
     CEnvSetting m_envPage;
+    CNcEditorSetting m_editorPage;
     CTimeDisplaySetting m_timePage;
 };

@@ -7,6 +7,7 @@
 //
 // Positions are (column, line), both from 0; the column is a display column.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -57,23 +58,25 @@ public:
     virtual uint32_t ModeFlags() const = 0;
 };
 
-// Editor settings shared by every editor view ("Common" section of the settings).
+// Editor settings shared by every editor view. The program keeps them in its option record,
+// which shares its copy with the views (Share); without one the views use their own.
 struct TxNcEditorSettings {
     static constexpr int kPairs = 9;
     static constexpr COLORREF kNone = 0xFFFFFFFF;
     std::wstring fontName = L"Terminal";
-    int fontSize = 10;
-    // -1 in the stored file: none; the system's colours where the defaults name them.
-    COLORREF fore[kPairs];
-    COLORREF back[kPairs];
+    std::wstring fontNameChinese = L"Terminal"; // the Chinese interface's
+    int fontSize = 10;                          // 6 to 24 points
+    // Text and background colours; kNone: none (the editor's own); the system's colours
+    // where the defaults name them.
+    std::array<COLORREF, kPairs> fore;
+    std::array<COLORREF, kPairs> back;
     int showOption = 1; // bit 1: line numbers (bit 0 kept as stored)
     int findOption = 2;
 
     TxNcEditorSettings();
     static TxNcEditorSettings& Shared();
-    // From and to the settings store's "Common" section; sizes outside 6..24 are ignored.
-    void Load(const CTxSettingsStore& store);
-    bool Save(CTxSettingsStore& store) const;
+    // The settings every view reads from now on; null: the views' own again.
+    static void Share(TxNcEditorSettings* settings);
 };
 
 // Command numbers the view handles.

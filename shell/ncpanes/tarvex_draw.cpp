@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const wchar_t* kSection = L"Common";
 constexpr int kRunLimit = 1024; // characters one text call draws at most
 
 // The colour pairs' defaults: text and background; kNone where a pair has none.
@@ -40,13 +39,6 @@ std::array<PairDefault, TxNcEditorSettings::kPairs> Defaults()
     }};
 }
 
-std::wstring PairKey(const wchar_t* prefix, int pair)
-{
-    wchar_t key[40];
-    swprintf(key, 40, L"%ls%02d", prefix, pair);
-    return key;
-}
-
 } // namespace
 
 TxNcEditorSettings::TxNcEditorSettings()
@@ -58,42 +50,27 @@ TxNcEditorSettings::TxNcEditorSettings()
     }
 }
 
-TxNcEditorSettings& TxNcEditorSettings::Shared()
+namespace {
+
+TxNcEditorSettings& ownSettings()
 {
-    static TxNcEditorSettings settings;
-    return settings;
+    static TxNcEditorSettings own;
+    return own;
 }
 
-void TxNcEditorSettings::Load(const CTxSettingsStore& store)
+TxNcEditorSettings*& sharedSettings()
 {
-    std::wstring name;
-    if (store.GetString(kSection, L"NcEditorFontName", &name) && !name.empty())
-        fontName = name;
-    int value = 0;
-    if (store.GetInt(kSection, L"NcEditorFontSize", &value) && value >= 6 && value <= 24)
-        fontSize = value;
-    for (int i = 0; i < kPairs; ++i) {
-        if (store.GetInt(kSection, PairKey(L"NcEditorColorFore", i), &value))
-            fore[i] = static_cast<COLORREF>(value);
-        if (store.GetInt(kSection, PairKey(L"NcEditorColorBack", i), &value))
-            back[i] = static_cast<COLORREF>(value);
-    }
-    if (store.GetInt(kSection, L"NcEditorShowOption", &value))
-        showOption = value;
-    if (store.GetInt(kSection, L"NcEditorFindOption", &value))
-        findOption = value;
+    static TxNcEditorSettings* shared = &ownSettings();
+    return shared;
 }
 
-bool TxNcEditorSettings::Save(CTxSettingsStore& store) const
+} // namespace
+
+TxNcEditorSettings& TxNcEditorSettings::Shared() { return *sharedSettings(); }
+
+void TxNcEditorSettings::Share(TxNcEditorSettings* settings)
 {
-    bool saved = store.PutString(kSection, L"NcEditorFontName", fontName) &&
-                 store.PutInt(kSection, L"NcEditorFontSize", fontSize);
-    for (int i = 0; i < kPairs; ++i) {
-        saved = saved && store.PutInt(kSection, PairKey(L"NcEditorColorFore", i), static_cast<int>(fore[i]));
-        saved = saved && store.PutInt(kSection, PairKey(L"NcEditorColorBack", i), static_cast<int>(back[i]));
-    }
-    return saved && store.PutInt(kSection, L"NcEditorShowOption", showOption) &&
-           store.PutInt(kSection, L"NcEditorFindOption", findOption);
+    sharedSettings() = settings ? settings : &ownSettings();
 }
 
 COLORREF CTarvex::Fore(int pair) const

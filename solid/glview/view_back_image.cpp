@@ -1,5 +1,6 @@
 // Background colour and the gradient back image drawn behind every cleared frame.
 #include "glview/view_state.h"
+#include "sl_back_image.h"
 #include "sl_geom_status.h"
 
 #include <GL/gl.h>
@@ -20,20 +21,22 @@ size_t backImageBytes(const SLview* view)
     return bytes;
 }
 
+// The colour at step i of steps from the gradient's first colour to its second.
+unsigned char gradientAt(const SLview* view, int c, int i, int steps)
+{
+    const int from = view->gradFrom[c], to = view->gradTo[c];
+    return static_cast<unsigned char>(from + static_cast<int>(static_cast<long long>(i) * (to - from) / steps));
+}
+
 void fillGradient(SLview* view)
 {
     const size_t rowBytes = static_cast<size_t>(view->width) * 3;
+    const bool across = view->useBackImage == kSlBackGradientAcross;
     for (int i = 0; i < view->height; ++i) {
-        unsigned char colour[3];
-        for (int c = 0; c < 3; ++c) {
-            const int from = view->gradFrom[c], to = view->gradTo[c];
-            colour[c] = static_cast<unsigned char>(from + static_cast<int>(static_cast<long long>(i) * (to - from) /
-                                                                           view->height));
-        }
         unsigned char* row = view->backImage + i * rowBytes;
         for (int x = 0; x < view->width; ++x)
             for (int c = 0; c < 3; ++c)
-                row[x * 3 + c] = colour[c];
+                row[x * 3 + c] = across ? gradientAt(view, c, x, view->width) : gradientAt(view, c, i, view->height);
     }
 }
 
@@ -79,7 +82,7 @@ long slSetUseBackImage(SLview* view, int on)
 {
     if (!view)
         return kSlErrGeneral;
-    view->useBackImage = on ? 1 : 0;
+    view->useBackImage = on == kSlBackGradientAcross ? kSlBackGradientAcross : on ? kSlBackGradientUp : 0;
     return 0;
 }
 
@@ -95,7 +98,7 @@ long slCreateViewBackImage(SLview* view)
     view->backImage = new (std::nothrow) unsigned char[bytes]();
     if (!view->backImage)
         return kSlErrGeneral;
-    if (view->useBackImage == 1)
+    if (view->useBackImage)
         fillGradient(view);
     if (slMakeViewCurrent(view)) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include <cstdlib>
 
+#include "app/env_file.h"
 #include "app/sim_settings_sheet.h"
 #include "shell/app/interactive_frame.h"
 
@@ -32,6 +34,7 @@ protected:
             GTEST_SKIP() << "no X display";
         StartingFrame::SetUp();
         AfxSetBackend(qt_.get());
+        CEnvFile().Load(0); // the settings as the program reads them at start
         frame_.RestoreLastState();
         waitForJobEnd();
     }
@@ -48,6 +51,16 @@ template <class Widget>
 Widget* named(QWidget* window, const QString& name)
 {
     return window->findChild<Widget*>(name);
+}
+
+// The widget of that name on the page shown: pages may give their controls the same ids.
+template <class Widget>
+Widget* shown(QWidget* window, const QString& name)
+{
+    for (Widget* widget : window->findChildren<Widget*>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
 }
 
 // Saves the window's picture where the variable names, when it is set.
@@ -75,7 +88,8 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
         EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3) << "simulation, run report, messages";
-        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3) << "display, animation, marks and points";
+        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 5)
+            << "display, animation, colours, status views, marks and points";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
         EXPECT_TRUE(box && box->isVisible()) << "the simulation page is shown first";
@@ -88,11 +102,23 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* works = named<QCheckBox>(window, QString::number(CShowSetting::kWorks));
         EXPECT_TRUE(works && works->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_DISPLAY_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(2)); // the colours
+        auto* toolColour = shown<QToolButton>(window, QString::number(CColorSetting::kFirstToolColour));
+        EXPECT_TRUE(toolColour && !toolColour->isEnabled()) << "the tools' own colours";
+        screenshot(window, "TX_GUI_OPTIONS_COLOURS_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(3)); // the status views
+        auto* channels = named<QTabBar>(window, QString::number(CStatSetting::kChannels));
+        EXPECT_TRUE(channels && channels->isVisible() && channels->count() == 1);
+        screenshot(window, "TX_GUI_OPTIONS_STATUS_VIEWS_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(2)->child(1)); // the machine model's drawing
-        auto* colour = named<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
-        EXPECT_TRUE(colour && colour->isVisible());
+        auto* colour = shown<QToolButton>(window, QString::number(CVmShowSetting::kCollisionColour));
+        EXPECT_TRUE(colour && colour->isEnabled());
         screenshot(window, "TX_GUI_OPTIONS_MACHINE_MODEL_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the time page
+        tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the NC editor page
+        auto* sizes = shown<QComboBox>(window, QString::number(CNcEditorSetting::kSize));
+        EXPECT_TRUE(sizes && sizes->count() == 19) << "6 to 24 points";
+        screenshot(window, "TX_GUI_OPTIONS_NC_EDITOR_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(2)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
         tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the environment page

@@ -64,25 +64,42 @@ QIcon swatch(COLORREF colour)
 constexpr COLORREF kButtonColours[] = {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000080, 0x0000FF, 0x008080, 0x00FFFF,
                                        0x008000, 0x00FF00, 0x808000, 0xFFFF00, 0x800000, 0xFF0000, 0x800080, 0xFF00FF};
 
-// A colour button: its popup has the automatic entry (the control's text, when it has
-// one), the colours and the entry that opens the colour dialog.
+// A colour button's popup: the automatic entry (the control's text, when it has one), the
+// colours and the entry that opens the colour dialog; or the palette's colours alone.
+void fillColourMenu(QMenu* menu, const std::wstring& automatic, const std::vector<COLORREF>& palette)
+{
+    menu->clear();
+    const auto addColour = [menu](COLORREF c) {
+        menu->addAction(swatch(c), QString::asprintf("#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c)))
+            ->setData(static_cast<qlonglong>(c));
+    };
+    if (!palette.empty()) {
+        for (COLORREF c : palette)
+            addColour(c);
+        return;
+    }
+    if (!automatic.empty())
+        menu->addAction(swatch(kAutomatic), txToQt(automatic))->setData(static_cast<qlonglong>(kAutomatic));
+    for (COLORREF c : kButtonColours)
+        addColour(c);
+    std::wstring other;
+    AfxLoadString(IDS_LIST_OTHER_COLORS, other);
+    menu->addAction(txToQt(other) + QStringLiteral("..."))->setData(kOtherColours);
+}
+
 QToolButton* colourButton(const TxFormEntry& entry, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* menu = new QMenu(button);
-    if (!entry.text.empty())
-        menu->addAction(swatch(kAutomatic), txToQt(entry.text))->setData(static_cast<qlonglong>(kAutomatic));
-    for (COLORREF c : kButtonColours)
-        menu->addAction(swatch(c), QString::asprintf("#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c)))
-            ->setData(static_cast<qlonglong>(c));
-    std::wstring other;
-    AfxLoadString(IDS_LIST_OTHER_COLORS, other);
-    menu->addAction(txToQt(other) + QStringLiteral("..."))->setData(kOtherColours);
+    fillColourMenu(menu, entry.text, {});
     button->setMenu(menu);
     return button;
 }
+
+// The palette a colour button's popup offers, as a property of the button.
+constexpr const char* kPaletteProperty = "txPalette";
 
 QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
 {
@@ -302,6 +319,13 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
     }
     case TxFormKind::ColorButton: {
         auto* button = static_cast<QToolButton*>(widget);
+        QVariantList palette;
+        for (COLORREF c : state.palette)
+            palette << static_cast<qlonglong>(c);
+        if (button->property(kPaletteProperty).toList() != palette) {
+            button->setProperty(kPaletteProperty, palette);
+            fillColourMenu(button->menu(), state.text, state.palette);
+        }
         button->setIcon(swatch(state.color));
         button->setText(state.color == kAutomatic ? txToQt(state.text) : QString());
         return true;

@@ -126,8 +126,6 @@ TEST_F(RunOptionsTest, DrawOptionsTravelUnderTheirMask)
     }
     EXPECT_EQ(runOptions().draw.toolShow, 1); // tool-show bit 0x2 is value 1
     tagGUIPackParams p{};
-    EXPECT_EQ(guiGetSimSetting(7, &p), -9998);
-    EXPECT_EQ(guiSetSimSetting(7, &p, false), -9998);
     for (long type : {11L, 12L, 13L, 14L, 15L, 16L}) // the optimisation groups
         EXPECT_EQ(guiGetSimSetting(type, &p), 0) << type;
     for (long type : {2L, 8L, 19L, 25L})

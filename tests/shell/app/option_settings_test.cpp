@@ -40,17 +40,17 @@ protected:
 TEST_F(OptionSettings, WithoutASettingsFileTheDefaultsStand)
 {
     CEnvFile env(folder(), kEditionQor, 27);
-    Options().ncEditorFont = L"changed";
+    Options().ncEditor.fontName = L"changed";
     OptionsSetDefaults();
     EXPECT_TRUE(env.Load(0)) << "a missing file is made empty";
     const TxOptionRecord& o = Options();
-    EXPECT_EQ(o.ncEditorFont, L"Terminal");
-    EXPECT_EQ(o.ncEditorFontSize, 10);
+    EXPECT_EQ(o.ncEditor.fontName, L"Terminal");
+    EXPECT_EQ(o.ncEditor.fontSize, 10);
     EXPECT_EQ(o.textEditor, L"notepad.exe");
     EXPECT_EQ(o.defaultViewShowFlags, 99u);
     EXPECT_EQ(o.vmOptionFlags, 0x2u) << "relative paths unless the file says otherwise";
-    EXPECT_EQ(o.ncEditorBack[7], 0xA0FFFFu);
-    EXPECT_EQ(o.ncEditorFore[6], TxOptionRecord::kNoColour);
+    EXPECT_EQ(o.ncEditor.back[7], 0xA0FFFFu);
+    EXPECT_EQ(o.ncEditor.fore[6], TxOptionRecord::kNoColour);
 
     Options().gatherOsVersion = 0;
     Options().screenShotWidth = 640;
@@ -78,7 +78,7 @@ TEST_F(OptionSettings, AStoredValueOutsideItsRangeLeavesTheField)
     };
     for (const auto& c : cases) {
         const TxOptionRecord o = read(c.common);
-        EXPECT_EQ(o.ncEditorFontSize, c.fontSize) << c.common;
+        EXPECT_EQ(o.ncEditor.fontSize, c.fontSize) << c.common;
         EXPECT_EQ(o.ncPrintColumns, c.columns) << c.common;
         EXPECT_EQ(o.ncPrintPaperSize, c.paperSize) << c.common;
     }
@@ -104,13 +104,13 @@ TEST_F(OptionSettings, LanguageKeysCarryTheirSuffixAndTheChineseFontHasItsOwnFie
     const std::string keys = "<NcEditorFontName>Plain</NcEditorFontName><NcEditorFontNameEN>Mono</NcEditorFontNameEN>"
                              "<NcEditorFontNameZH>Song</NcEditorFontNameZH><NcPrintFontNameZH>Hei</NcPrintFontNameZH>";
     TxOptionRecord o = read(keys, "", 1);
-    EXPECT_EQ(o.ncEditorFont, L"Mono");
-    EXPECT_EQ(o.ncEditorFontChinese, L"Terminal");
+    EXPECT_EQ(o.ncEditor.fontName, L"Mono");
+    EXPECT_EQ(o.ncEditor.fontNameChinese, L"Terminal");
     o = read(keys, "", 2);
-    EXPECT_EQ(o.ncEditorFont, L"Terminal");
-    EXPECT_EQ(o.ncEditorFontChinese, L"Song");
+    EXPECT_EQ(o.ncEditor.fontName, L"Terminal");
+    EXPECT_EQ(o.ncEditor.fontNameChinese, L"Song");
     EXPECT_EQ(o.ncPrintFont, L"Hei");
-    EXPECT_EQ(read(keys).ncEditorFont, L"Plain");
+    EXPECT_EQ(read(keys).ncEditor.fontName, L"Plain");
 }
 
 // A record with a value of its own in every stored field.
@@ -118,12 +118,12 @@ TxOptionRecord changedRecord()
 {
     OptionsSetDefaults();
     TxOptionRecord o = Options();
-    o.ncEditorFont = L"Mono";
-    o.ncEditorFontSize = 12;
-    o.ncEditorFore[0] = 0x123456;
-    o.ncEditorBack[1] = 0x654321;
-    o.ncEditorShowOptions = 3;
-    o.ncEditorFindOptions = 0;
+    o.ncEditor.fontName = L"Mono";
+    o.ncEditor.fontSize = 12;
+    o.ncEditor.fore[0] = 0x123456;
+    o.ncEditor.back[1] = 0x654321;
+    o.ncEditor.showOption = 3;
+    o.ncEditor.findOption = 0;
     o.ncPrintColumns = 2;
     o.ncPrintSpaces = L"1:2:3:4:5:6";
     o.ncPrintFontSize = 8;
@@ -153,12 +153,12 @@ TxOptionRecord changedRecord()
 
 void expectSame(const TxOptionRecord& a, const TxOptionRecord& b)
 {
-    EXPECT_EQ(a.ncEditorFont, b.ncEditorFont);
-    EXPECT_EQ(a.ncEditorFontSize, b.ncEditorFontSize);
-    EXPECT_EQ(a.ncEditorFore, b.ncEditorFore);
-    EXPECT_EQ(a.ncEditorBack, b.ncEditorBack);
-    EXPECT_EQ(a.ncEditorShowOptions, b.ncEditorShowOptions);
-    EXPECT_EQ(a.ncEditorFindOptions, b.ncEditorFindOptions);
+    EXPECT_EQ(a.ncEditor.fontName, b.ncEditor.fontName);
+    EXPECT_EQ(a.ncEditor.fontSize, b.ncEditor.fontSize);
+    EXPECT_EQ(a.ncEditor.fore, b.ncEditor.fore);
+    EXPECT_EQ(a.ncEditor.back, b.ncEditor.back);
+    EXPECT_EQ(a.ncEditor.showOption, b.ncEditor.showOption);
+    EXPECT_EQ(a.ncEditor.findOption, b.ncEditor.findOption);
     EXPECT_EQ(a.ncPrintColumns, b.ncPrintColumns);
     EXPECT_EQ(a.ncPrintSpaces, b.ncPrintSpaces);
     EXPECT_EQ(a.ncPrintFontSize, b.ncPrintFontSize);
@@ -310,6 +310,62 @@ TEST_F(OptionSettings, TheMessageLineExtrasGoToTheEngine)
     EXPECT_EQ(switches(), 0x2u | 0x4) << "nothing stored: the engine's stay";
     block.ints[0] = 0;
     guiSetSimSetting(24, &block, false);
+}
+
+} // namespace
+
+namespace {
+
+// The views' background lives in the engine: the edition's keys go there at load (a text
+// that does not read leaves that part) and are written back as the engine holds them.
+TEST_F(OptionSettings, TheBackgroundGoesToTheEngineAndBack)
+{
+    tagGUIPackParams before{};
+    guiGetSimSetting(7, &before);
+    writeSettings("<config><Common><BackColorMode>1</BackColorMode></Common><Qor><BackColorMode>2</BackColorMode>"
+                  "<BackSimpleColor>1:2:3</BackSimpleColor><BackGradColor1>4:5:6</BackGradColor1>"
+                  "<BackGradColor2>red</BackGradColor2></Qor></config>");
+    CTxGuiXML xml;
+    xml.Load(platFromUtf8(settingsFile()).c_str());
+    TxOptionRecord record = Options();
+    TxReadOptions(xml, 0, L"Qor", record);
+    tagGUIPackParams block{};
+    guiGetSimSetting(7, &block);
+    const int16_t expected[] = {2, 1, 2, 3, 4, 5, 6};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(block.flags[i], expected[i]) << i;
+    for (size_t i = 7; i < 10; ++i)
+        EXPECT_EQ(block.flags[i], before.flags[i]) << "a colour that does not read leaves the engine's";
+
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SaveGroup([](CEnvGroupWriter& w) { TxWriteOptionGroup(w, TxOptionGroup::Background, 0, Options()); });
+    EXPECT_EQ(keysOf(env.Path()), "Common:BackColorMode,;Qor:BackColorMode,BackSimpleColor,BackGradColor1,BackGradColor2,;");
+    EXPECT_NE(readBytes(env.Path()).find("<BackGradColor1>4:5:6</BackGradColor1>"), std::string::npos);
+    guiSetSimSetting(7, &before, false);
+}
+
+} // namespace
+
+namespace {
+
+// The editor views read the program's record itself: what the settings file gives it is what
+// they draw with, with no copy between.
+TEST_F(OptionSettings, TheEditorViewsDrawWithTheRecordsEditorSettings)
+{
+    writeSettings("<config><Common><NcEditorFontName>Mono</NcEditorFontName><NcEditorFontSize>14</NcEditorFontSize>"
+                  "<NcEditorColorFore03>255</NcEditorColorFore03><NcEditorShowOption>3</NcEditorShowOption>"
+                  "</Common></config>");
+    CTxGuiXML xml;
+    xml.Load(platFromUtf8(settingsFile()).c_str());
+    TxReadOptions(xml, 0, L"Qor", Options());
+    const TxNcEditorSettings& shown = TxNcEditorSettings::Shared();
+    EXPECT_EQ(&shown, &Options().ncEditor);
+    EXPECT_EQ(shown.fontName, L"Mono");
+    EXPECT_EQ(shown.fontSize, 14);
+    EXPECT_EQ(shown.fore[3], 255u);
+    EXPECT_EQ(shown.showOption, 3);
+    OptionsSetDefaults();
+    EXPECT_EQ(shown.fontSize, 10) << "the defaults again";
 }
 
 } // namespace

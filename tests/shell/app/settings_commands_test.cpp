@@ -536,3 +536,195 @@ TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExist
 }
 
 } // namespace
+
+// The status-views page hands the channel's items to the engine at OK; a macro variable
+// number is asked for, and a text that is no number above 0 is refused with the dialog
+// left open.
+TEST_F(SettingsCommands, TheStatusViewsPageSetsTheItemsTheStatusListShows)
+{
+    using S = CStatSetting;
+    tagStatSettingItems before{};
+    ASSERT_EQ(guiGetStatSetting(0, &before), 0);
+    std::vector<std::wstring> answers = {L"abc", L"12abc"};
+    boxes_.AddResponder(CMacroValue::IDD, [&](CDialogEx& dialog) {
+        auto& ask = dynamic_cast<CMacroValue&>(dialog);
+        for (const std::wstring& answer : answers) {
+            ask.FormTyped(CMacroValue::kNumber, answer);
+            ask.OnOK();
+        }
+        return ask.m_nModalResult;
+    });
+    int added = -1, macro = -1;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        S& page = sheet.m_statPage;
+        activate(sheet, page);
+        EXPECT_EQ(page.Control(S::kChannels).items, std::vector<std::wstring>{L"CH1"});
+        EXPECT_FALSE(page.IsModified()) << "choosing a channel changes nothing";
+        page.FormSelected(S::kChannels, 0);
+        EXPECT_FALSE(page.IsModified());
+        if (page.Rows(S::kAddable).empty() || page.Rows(S::kMacros).empty()) {
+            ADD_FAILURE() << "the engine offers items to add";
+            sheet.OnCancel();
+            return sheet.m_nModalResult;
+        }
+        page.Select(S::kAddable, 0);
+        added = page.Rows(S::kAddable).front();
+        page.FormClicked(S::kAdd);
+        EXPECT_EQ(page.Rows(S::kShown).back(), added);
+        page.Select(S::kMacros, 0);
+        macro = page.Rows(S::kMacros).front();
+        page.FormClicked(S::kAddMacro);
+        EXPECT_EQ(page.Rows(S::kShown).back(), macro);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    ASSERT_GE(added, 0);
+    ASSERT_FALSE(boxes_.texts.empty());
+    EXPECT_EQ(boxes_.texts.back(), L"Enter a whole number greater than 0 of at most 14 digits.");
+    tagStatSettingItems after{};
+    ASSERT_EQ(guiGetStatSetting(0, &after), 0);
+    int shown = 0;
+    for (const tagStatSettingItem& entry : before.items)
+        shown += entry.order != -1 && entry.available ? 1 : 0;
+    EXPECT_EQ(after.items[added].order, shown);
+    EXPECT_EQ(after.items[macro].order, shown + 1);
+    EXPECT_NE(std::u16string(after.items[macro].label).find(u"12"), std::u16string::npos);
+    guiSetStatSetting(0, &before);
+}
+
+// The colour page: the tool colours only from the palette, the background one colour or a
+// gradient; OK hands them to the engine and stores the background in the settings file.
+TEST_F(SettingsCommands, TheColourPageSetsTheBackgroundAndTheToolColours)
+{
+    using C = CColorSetting;
+    tagGUIPackParams before{};
+    guiGetSimSetting(7, &before);
+    const DWORD edition = frame_.App().m_dwEdition;
+    frame_.App().m_dwEdition = kEditionQor; // the background is kept in the edition's section
+    COLORREF palette5 = 0;
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        C& page = sheet.m_colourPage;
+        activate(sheet, page);
+        const UINT first = C::kFirstToolColour, second = C::kFirstToolColour + 1;
+        EXPECT_FALSE(page.Control(first).enabled) << "the tools' own colours at first";
+        EXPECT_EQ(page.Control(first).palette.size(), size_t{C::kPaletteColours});
+        page.FormClicked(C::kChosenToolColours);
+        EXPECT_TRUE(page.Control(first).enabled);
+        palette5 = page.Control(first).palette[5];
+        page.FormColored(first, palette5);
+        const COLORREF secondBefore = page.Control(second).color;
+        page.FormColored(second, RGB(1, 2, 3)); // not in the palette
+        EXPECT_EQ(page.Control(second).color, secondBefore);
+        page.FormClicked(C::kOwnToolColours);
+        EXPECT_NE(page.Control(first).color, palette5) << "the default colour shown";
+        page.FormClicked(C::kChosenToolColours);
+        EXPECT_EQ(page.Control(first).color, palette5) << "the chosen colour again";
+
+        EXPECT_FALSE(page.Control(C::kSecondColour).enabled) << "one colour at first";
+        page.FormClicked(C::kGradientAcross);
+        EXPECT_TRUE(page.Control(C::kSecondColour).enabled);
+        page.FormColored(C::kFirstColour, RGB(10, 20, 30));
+        page.FormColored(C::kSecondColour, RGB(200, 0, 0));
+        EXPECT_EQ(page.Control(C::kFirstColourText).text, L"10, 20, 30");
+        EXPECT_EQ(page.Control(C::kSecondColourText).text, L"200, 0, 0");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    tagGUIPackParams after{};
+    guiGetSimSetting(7, &after);
+    const int16_t expected[] = {1, 0, 0, 0, 10, 20, 30, 200, 0, 0, 5, 0, 2};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(after.flags[i], expected[i]) << i;
+    EXPECT_EQ(after.ints[0], 1);
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<BackColorMode>1</BackColorMode>", "<BackSimpleColor>0:0:0</BackSimpleColor>",
+                            "<BackGradColor1>10:20:30</BackGradColor1>", "<BackGradColor2>200:0:0</BackGradColor2>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    guiSetSimSetting(7, &before, false);
+    frame_.App().m_dwEdition = edition;
+}
+
+TEST(ColourPage, EditionsWithoutGradientsKeepOneColour)
+{
+    for (const auto& [edition, gradients] : {std::pair{kEditionDravik, false}, std::pair{kEditionBrenmo, false},
+                                             std::pair{kEditionQor, true}, std::pair{kEditionRx5, true}}) {
+        CColorSetting page(edition);
+        tagGUIPackParams block{};
+        block.flags[0] = 2;
+        page.LoadParams(block);
+        page.OnInitDialog();
+        EXPECT_EQ(page.IsShown(CColorSetting::kGradientUp), gradients) << edition;
+        block = {};
+        page.SaveParams(block);
+        EXPECT_EQ(block.flags[0], gradients ? 2 : 0) << edition;
+    }
+}
+
+// The NC editor page, opened by the editor's own command: what it sets is what the editor
+// views draw with and what the settings file keeps; a missing font name is refused.
+TEST_F(SettingsCommands, TheEditorPageSetsWhatTheEditorViewsDrawWith)
+{
+    using E = CNcEditorSetting;
+    const TxNcEditorSettings before = Options().ncEditor;
+    bool refused = false;
+    boxes_.AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
+        auto& sheet = dynamic_cast<CSimSettingsPropSheet&>(dialog);
+        E& page = sheet.m_editorPage;
+        EXPECT_EQ(sheet.GetActivePage(), &page) << "opened on the editor page";
+        page.Select(6); // the mark column: a background only
+        EXPECT_FALSE(page.Control(E::kTextColour).enabled);
+        EXPECT_EQ(page.Control(E::kTextColour).color, before.fore[0]) << "the text's colour shown";
+        page.Select(3);
+        page.FormColored(E::kTextColour, RGB(1, 2, 3));
+        page.FormSelected(E::kSize, 14 - E::kSmallest);
+        if (page.Control(E::kLineNumbers).checked == ((before.showOption & 0x2) != 0))
+            page.FormClicked(E::kLineNumbers);
+        page.FormTyped(E::kFont, L"");
+        sheet.OnOK();
+        refused = sheet.m_nModalResult != IDOK && sheet.GetActivePage() == &page;
+        page.FormTyped(E::kFont, L"Mono");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    frame_.OpenEditorSettings();
+    pump();
+    EXPECT_TRUE(refused);
+    ASSERT_FALSE(boxes_.texts.empty());
+    EXPECT_EQ(boxes_.texts.front(), L"Enter the name of a font.");
+    const TxNcEditorSettings& shown = TxNcEditorSettings::Shared();
+    EXPECT_EQ(shown.fontName, L"Mono");
+    EXPECT_EQ(shown.fontSize, 14);
+    EXPECT_EQ(shown.fore[3], RGB(1, 2, 3));
+    EXPECT_EQ((shown.showOption & 0x2) != 0, (before.showOption & 0x2) == 0);
+    const std::string file = readBytes(CEnvFile().Path());
+    for (const char* key : {"<NcEditorFontName>Mono</NcEditorFontName>", "<NcEditorFontSize>14</NcEditorFontSize>",
+                            "<NcEditorColorFore03>197121</NcEditorColorFore03>"})
+        EXPECT_NE(file.find(key), std::string::npos) << key << " in " << file;
+    Options().ncEditor = before;
+}
+
+// The texts are one table for the whole program: the sheet's labels must not be replaced by
+// another window's text of the same number.
+TEST_F(SettingsCommands, TheSheetShowsItsOwnTexts)
+{
+    showSheet([](CSimSettingsPropSheet& sheet) {
+        const std::vector<TxSheetTreeItem> tree = sheet.Tree();
+        EXPECT_EQ(tree.size() > 1 ? tree[1].text : L"", L"Display");
+        const struct {
+            CTxPropertyPage* page;
+            UINT id;
+            const wchar_t* text;
+        } cases[] = {
+            {&sheet.m_animPage, CAnimSetting::kFirstStep, L"Slowest"},
+            {&sheet.m_animPage, CAnimSetting::kFirstStep + 1, L"Slow"},
+            {&sheet.m_animPage, CAnimSetting::kFirstStep + 4, L"Fastest"},
+        };
+        for (const auto& c : cases)
+            for (const TxFormEntry& entry : c.page->FormEntries())
+                if (entry.id == c.id)
+                    EXPECT_EQ(entry.text, c.text) << c.id;
+        EXPECT_EQ(sheet.m_vmShowPage.GetWindowText(), L"Display");
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
+}

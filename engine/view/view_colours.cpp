@@ -1,0 +1,129 @@
+// The views' background and tool colours.
+#include "view/view_colours.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+#include "core/engine_lock.h"
+#include "core/engine_status.h"
+#include "drawing/view_postures.h"
+#include "gui_view.h"
+#include "gui_view_colours.h"
+#include "sl_back_image.h"
+#include "sl_color.h"
+#include "sl_view.h"
+#include "view/view_draw.h"
+
+namespace {
+
+constexpr int kModeHorizontal = 1, kModeVertical = 2;
+constexpr int kPaletteColours = 13;
+
+int16_t component(long value) { return static_cast<int16_t>(std::clamp(value, 0L, 255L)); }
+
+// Numbers of the text separated by ':'; false when one is missing or not a number.
+bool readNumbers(const wchar_t* text, long* numbers, int count)
+{
+    const wchar_t* at = text;
+    for (int i = 0; i < count; ++i) {
+        wchar_t* end = nullptr;
+        numbers[i] = std::wcstol(at, &end, 10);
+        if (end == at)
+            return false;
+        at = end;
+        while (std::iswspace(*at))
+            ++at;
+        if (i + 1 < count) {
+            if (*at != L':')
+                return false;
+            ++at;
+        }
+    }
+    return true;
+}
+
+void repaintViews()
+{
+    auto& slots = viewSlotTable();
+    for (size_t i = 0; i < static_cast<size_t>(kViewMainSlots); ++i)
+        if (slots[i].used && slots[i].view) {
+            viewApplyBackground(slots[i].view);
+            viewRedraw(static_cast<long>(i), 0);
+        }
+}
+
+} // namespace
+
+ViewColourSettings& viewColourSettings()
+{
+    static ViewColourSettings settings;
+    return settings;
+}
+
+void viewApplyBackground(SLview* view)
+{
+    if (!view)
+        return;
+    const ViewColourSettings& s = viewColourSettings();
+    if (s.backMode != kModeHorizontal && s.backMode != kModeVertical) {
+        slSetBackgroundColor(view, s.simple[0], s.simple[1], s.simple[2]);
+        slSetUseBackImage(view, 0);
+        return;
+    }
+    // the clear colour shows where the picture does not reach
+    slSetBackgroundColor(view, s.gradient1[0], s.gradient1[1], s.gradient1[2]);
+    slSetBackgroundGradColor(view, s.gradient1[0], s.gradient1[1], s.gradient1[2], s.gradient2[0], s.gradient2[1],
+                             s.gradient2[2]);
+    slSetUseBackImage(view, s.backMode == kModeHorizontal ? kSlBackGradientAcross : kSlBackGradientUp);
+    if (slCreateViewBackImage(view) != 0)
+        slSetUseBackImage(view, 0);
+}
+
+void viewExchangeColours(tagGUIPackParams* p, bool set)
+{
+    CEngineLockGuard lock;
+    ViewColourSettings& s = viewColourSettings();
+    int16_t* const slots[] = {&s.backMode, s.simple, s.simple + 1, s.simple + 2, s.gradient1, s.gradient1 + 1,
+                              s.gradient1 + 2, s.gradient2, s.gradient2 + 1, s.gradient2 + 2, s.toolIndex,
+                              s.toolIndex + 1, s.toolIndex + 2};
+    if (!set) {
+        for (size_t i = 0; i < std::size(slots); ++i)
+            p->flags[i] = *slots[i];
+        p->ints[0] = s.toolMode;
+        return;
+    }
+    s.backMode = static_cast<int16_t>(p->flags[0] >= 0 && p->flags[0] <= kModeVertical ? p->flags[0] : 0);
+    for (size_t i = 1; i <= 9; ++i)
+        *slots[i] = component(p->flags[i]);
+    for (size_t i = 10; i < std::size(slots); ++i)
+        *slots[i] = static_cast<int16_t>(std::clamp<int>(p->flags[i], 0, kPaletteColours - 1));
+    s.toolMode = p->ints[0] == 1 ? 1 : 0;
+    repaintViews();
+}
+
+int viewToolColourIndex(int part, int own)
+{
+    const ViewColourSettings& s = viewColourSettings();
+    return s.toolMode == 1 && part >= 0 && part < 3 ? s.toolIndex[part] : own;
+}
+
+long guiSetViewBackColor(long kind, const wchar_t* text)
+{
+    if (!text || kind < 0 || kind > 3)
+        return kEngFailed;
+    long numbers[3] = {0, 0, 0};
+    if (!readNumbers(text, numbers, kind == 0 ? 1 : 3))
+        return kEngFailed;
+    CEngineLockGuard lock;
+    ViewColourSettings& s = viewColourSettings();
+    if (kind == 0) {
+        s.backMode = static_cast<int16_t>(numbers[0] >= 0 && numbers[0] <= kModeVertical ? numbers[0] : 0);
+    } else {
+        int16_t* colour = kind == 1 ? s.simple : kind == 2 ? s.gradient1 : s.gradient2;
+        for (int c = 0; c < 3; ++c)
+            colour[c] = component(numbers[c]);
+    }
+    repaintViews();
+    return 0;
+}
