@@ -34,7 +34,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextWork, L"Work coordinates"},
     {kTextFilter, L"Holes"},
     {kTextCoord, L"Shown in"},
-    {kTextWorkColumn, L"Work"},
+    {kTextWorkColumn, L"Work coordinate"}, // the coordinate list titles its name column with it too
     {kTextProcessNo, L"No."},
     {kTextProcessValue, L"Process"},
     {kTextTool, L"Tool"},

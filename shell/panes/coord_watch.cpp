@@ -24,7 +24,7 @@ constexpr TxStringEntry kCoordWatchStrings[] = {
     {ID_WATCH_ADD_POINT, L"Add point"},
     {ID_WATCH_DELETE_POINT, L"Delete point"},
     {ID_WATCH_SHOW_POINTS, L"Show points"},
-    {ID_WATCH_CLEAR_POINTS, L"Clear point"},
+    {ID_WATCH_CLEAR_POINTS, L"Clear"}, // one text with the coordinate list's command of the same number
     {ID_WATCH_FROM_WORK_COORD, L"Take a work coordinate"},
 };
 

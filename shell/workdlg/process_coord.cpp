@@ -23,9 +23,9 @@ using P = CProcessCoord;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Work coordinates"},
-    {kTextName, L"Name"},
+    {kTextName, L"Work coordinate"}, // the hole list titles its work-coordinate column with it too
     {kTextValues, L"Offsets"},
-    {kTextClear, L"Clear the offsets"},
+    {kTextClear, L"Clear"}, // one text with the watch pane's command of the same number
     {kTextCopy, L"Copy the offsets"},
     {kTextPaste, L"Paste the offsets"},
 };

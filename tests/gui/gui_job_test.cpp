@@ -1394,7 +1394,7 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
     ASSERT_GE(headings.size(), 4);
-    EXPECT_EQ(headings.mid(0, 4), (QStringList{"Name", "X", "Y", "Z"}));
+    EXPECT_EQ(headings.mid(0, 4), (QStringList{"Work coordinate", "X", "Y", "Z"}));
 }
 
 // File > Open project lists a folder's project files: each pattern of a filter with several
