@@ -9,6 +9,7 @@ namespace {
 struct StringTable {
     std::mutex mutex;
     std::unordered_map<UINT, std::wstring> texts;
+    std::vector<TxStringClash> clashes;
 };
 
 StringTable& stringTable()
@@ -23,8 +24,21 @@ void AfxAddStrings(std::span<const TxStringEntry> entries)
 {
     StringTable& table = stringTable();
     std::lock_guard<std::mutex> lock(table.mutex);
-    for (const TxStringEntry& entry : entries)
-        table.texts[entry.id] = entry.text ? entry.text : L"";
+    for (const TxStringEntry& entry : entries) {
+        std::wstring text = entry.text ? entry.text : L"";
+        const auto [slot, added] = table.texts.try_emplace(entry.id, text);
+        if (!added && slot->second != text) {
+            table.clashes.push_back({entry.id, slot->second, text});
+            slot->second = std::move(text);
+        }
+    }
+}
+
+std::vector<TxStringClash> TxStringClashes()
+{
+    StringTable& table = stringTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.clashes;
 }
 
 BOOL AfxLoadString(UINT id, std::wstring& text)

@@ -4,6 +4,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 #include "win_types.h"
 
@@ -13,5 +14,14 @@ struct TxStringEntry {
 };
 
 void AfxAddStrings(std::span<const TxStringEntry> entries);
+// An id entered twice with different texts: every window that uses it shows the later
+// text, so one of them shows the wrong words.
+struct TxStringClash {
+    UINT id;
+    std::wstring earlier;
+    std::wstring later;
+};
+// The clashes seen so far, in the order they were entered.
+std::vector<TxStringClash> TxStringClashes();
 // TRUE with the text when the id is in the table; FALSE with an empty text otherwise.
 BOOL AfxLoadString(UINT id, std::wstring& text);

@@ -19,7 +19,7 @@ constexpr UINT kTextReset = 21020;
 using R = CReportReset;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Report times"},
-    {R::kHistoryReport, L"Cutting &history..."},
+    {R::kHistoryReport, L"Write report..."},
     {kTextReset, L"&Reset the times"},
     {kTextTotal, L"Total time"},
     {R::kCuttingLabel, L"Cutting time"},

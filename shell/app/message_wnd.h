@@ -27,7 +27,7 @@ constexpr UINT IDC_MESSAGE_LIST = 32772;
 constexpr UINT IDR_MESSAGE_TOOLBAR = 574;
 
 // Category names on the toolbar (string ids).
-constexpr UINT IDS_MESSAGE_KIND_MESSAGES = 124;
+constexpr UINT IDS_MESSAGE_KIND_MESSAGES = 21094;
 constexpr UINT IDS_MESSAGE_KIND_ERRORS = 301;
 constexpr UINT IDS_MESSAGE_KIND_WARNINGS = 302;
 

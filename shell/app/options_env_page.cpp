@@ -38,7 +38,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextExtensions, L"NC program extensions (separated by \":\", * for all)"},
     {kTextDataFolder, L"Your data folder"},
     {CEnvSetting::kEditionFolders, L"A data folder of its own for each edition*"},
-    {CEnvSetting::kRelativePaths, L"Save paths in the project relative to it"},
+    {CEnvSetting::kRelativePaths, L"Save paths relative to the saved file"},
     {kTextNextStart, L"* takes effect at the next start"},
     {kTextNoEditor, L"Choose the program that opens text files."},
 };

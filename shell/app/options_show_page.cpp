@@ -47,7 +47,7 @@ constexpr TxStringEntry kStrings[] = {
     {1155, L"Work coordinate systems"},
     {2202, L"Stock sections"},
     {CShowSetting::kJigs, L"Jigs and chucks"},
-    {kTextToolForm, L"The tool"},
+    {kTextToolForm, L"Tools"},
     {2410, L"Tool"},
     {1900, L"Tool holder"},
     {2411, L"Tool numbers"},

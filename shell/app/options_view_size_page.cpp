@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr UINT kTextPage = 2170, kTextHeading = 20410, kTextMarkSize = 20411, kTextPointSize = 20412,
+constexpr UINT kTextPage = 2170, kTextHeading = 21090, kTextMarkSize = 21091, kTextPointSize = 21092,
                kTextRefused = 20409;
 constexpr long kViewSizeKind = 21;
 

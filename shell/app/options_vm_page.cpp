@@ -22,7 +22,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextPage, L"Machine model"},
     {kTextFiles, L"Files"},
     {CVmSetting::kCopyStl, L"Copy the STL files with the machine model"},
-    {CVmSetting::kRelativePaths, L"Save the machine model with relative paths"},
+    {CVmSetting::kRelativePaths, L"Save paths relative to the saved file"},
     {kTextCollisions, L"Collisions"},
     {CVmSetting::kAllPairs, L"Check every pair of components, not only the first collision"},
     {CVmSetting::kReplay, L"Record the moves before a collision for replay"},

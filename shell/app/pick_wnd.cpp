@@ -49,7 +49,7 @@ constexpr UINT kTextBase = 20370, kTextElement = 20268, kTextDistanceGroup = 203
                kTextAxisToEntrance = 20412, kTextEntranceToEntrance = 20411, kTextAxisToPoint = 20415,
                kTextEntranceToPoint = 20414, kTextCentre = 20345, kTextRadius = 20293, kTextCentreOffset = 20346,
                kTextLength = 20347, kTextWorkStart = 20494, kTextWorkEnd = 20495, kTextWorkCentre = 20498;
-constexpr UINT kSubTextLine = 20377, kSubTextArc = 20378, kSubTextCircle = 20042, kSubTextPoint = 20379,
+constexpr UINT kSubTextLine = 20377, kSubTextArc = 20378, kSubTextCircle = 21093, kSubTextPoint = 20379,
                kSubTextCentre = 20408;
 constexpr UINT kKindTextToolPath = 2011, kKindTextStock = 20374, kKindTextWork = 20375, kKindTextOther = 20325;
 
@@ -59,7 +59,7 @@ constexpr TxStringEntry kPickStrings[] = {
     {kTextDistanceGroup, L"Two points"},
     {kTextDetail, L"Detail "},
     {kTextRelation, L"Relation "},
-    {kTextKey, L"Index"},
+    {kTextKey, L"Number"},
     {kTextStandardPoint, L"Standard point"},
     {kTextRelativeOrigin, L"Relative origin"},
     {kTextKind, L"Kind"},

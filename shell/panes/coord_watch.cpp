@@ -28,10 +28,10 @@ constexpr TxStringEntry kCoordWatchStrings[] = {
     {ID_WATCH_FROM_WORK_COORD, L"Take a work coordinate"},
 };
 
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kCoordWatchStrings), true);
+
 std::wstring text(UINT id)
 {
-    static const bool added = (AfxAddStrings(kCoordWatchStrings), true);
-    (void)added;
     std::wstring loaded;
     AfxLoadString(id, loaded);
     return loaded;

@@ -52,10 +52,10 @@ constexpr TxStringEntry kFileViewStrings[] = {
     {ID_FILE_VIEW_REFRESH, L"Refresh"},
 };
 
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kFileViewStrings), true);
+
 std::wstring text(UINT id)
 {
-    static const bool added = (AfxAddStrings(kFileViewStrings), true);
-    (void)added;
     std::wstring loaded;
     AfxLoadString(id, loaded);
     return loaded;

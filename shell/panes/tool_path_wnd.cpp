@@ -40,13 +40,10 @@ constexpr TxStringEntry kToolPathStrings[] = {
     {kRunOnlyText, L"Only what the last run used"},
 };
 
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kToolPathStrings), true);
+
 std::wstring text(UINT id)
 {
-    static const bool added = [] {
-        AfxAddStrings(kToolPathStrings);
-        return true;
-    }();
-    (void)added;
     std::wstring loaded;
     AfxLoadString(id, loaded);
     return loaded;

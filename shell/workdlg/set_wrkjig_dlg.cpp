@@ -46,7 +46,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextTooManyJigs, L"No further jig can be added: there are 32."},
     {kTextTooManyChucks, L"No further chuck can be added: there are 8."},
     {kTextLastWork, L"The last stock cannot be deleted."},
-    {kTextDeleteQuestion, L"Delete this item?"},
+    {kTextDeleteQuestion, L"Delete the chosen items?"},
     {kTextCutStock, L"The stock has been cut and not saved. Save it first?"},
     {kTextEditItem, L"Define..."},
     {kTextAddWork, L"Add a stock"},

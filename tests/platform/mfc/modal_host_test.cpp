@@ -117,6 +117,24 @@ TEST(MessageBoxDefaults, DefaultButtonPicksFromTheButtonSet)
         EXPECT_EQ(TxDefaultBoxAnswer(c.type), c.answer) << std::hex << c.type;
 }
 
+TEST(StringTable, AnIdEnteredWithASecondTextIsRecordedAndTheLaterTextKept)
+{
+    const size_t before = TxStringClashes().size();
+    const TxStringEntry first[] = {{4000000001u, L"Open"}, {4000000002u, L"Same"}};
+    const TxStringEntry second[] = {{4000000001u, L"Close"}, {4000000002u, L"Same"}};
+    AfxAddStrings(first);
+    AfxAddStrings(second);
+
+    const std::vector<TxStringClash> clashes = TxStringClashes();
+    ASSERT_EQ(clashes.size(), before + 1); // the same text twice is no clash
+    EXPECT_EQ(clashes.back().id, 4000000001u);
+    EXPECT_EQ(clashes.back().earlier, L"Open");
+    EXPECT_EQ(clashes.back().later, L"Close");
+    std::wstring text;
+    ASSERT_TRUE(AfxLoadString(4000000001u, text));
+    EXPECT_EQ(text, L"Close");
+}
+
 TEST_F(ModalHost, BoxesAreScriptedByStringIdThroughTheApplication)
 {
     const TxStringEntry strings[] = {{kBoxNoEdition, L"No edition was given."},
