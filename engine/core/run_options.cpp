@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "gui_engine.h"
 #include "core/engine_status.h"
+#include "time_convert.h"
 
 namespace {
 
@@ -140,16 +141,18 @@ long guiSetAnimSlider(long value)
     return 0;
 }
 
+// The setting is the unit of every time text (status, reports, dialogs), so it is the
+// module-wide converter's unit itself, not a copy beside it.
 void guiSetTimeSetting(const int32_t* unit)
 {
     if (unit)
-        g_options.timeUnit = *unit;
+        timeSetDisplayUnit(*unit);
 }
 
 void guiGetTimeSetting(int32_t* unit)
 {
     if (unit)
-        *unit = g_options.timeUnit;
+        *unit = timeGetDisplayUnit();
 }
 
 void guiSetPlotOutSetting(const tagGUIPackParams* params)

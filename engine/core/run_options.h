@@ -77,7 +77,6 @@ struct RunOptions {
     int32_t animSlider = 4; // flat out until the window's slider says otherwise
     std::array<double, 5> animSpeeds{};
     double animWait = 0.0;
-    int32_t timeUnit = 0;
     int32_t plotOutMode = 0;
     int16_t plotOutSwitch = 0;
     std::set<int32_t> runLines[2];

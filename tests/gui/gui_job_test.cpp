@@ -1318,7 +1318,7 @@ TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
     });
     ASSERT_TRUE(session_->trigger("Report t&imes..."));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
-    EXPECT_EQ(total, QStringLiteral("123.2160")) << "the run's total time in seconds, the example's time unit";
+    EXPECT_EQ(total, QStringLiteral("2.0536")) << "the run's total time in minutes, the settings' time unit";
     const std::vector<std::array<QString, 2>> expected = {
         {"T1", "1.3897"}, {"T3", "0.4800"}, {"", "1.8697"}};
     EXPECT_EQ(rows, expected);

@@ -1,6 +1,7 @@
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
+#include "time_convert.h"
 
 namespace {
 
@@ -19,6 +20,28 @@ TEST_F(RunOptionsTest, SkipLevelsPackIntoDecimalDigits)
     guiSetOpSkipPrj(0);
     for (int level = 0; level < 9; ++level)
         EXPECT_EQ(guiGetOpSkip(level), 0);
+}
+
+// The window's time setting is the unit every time text of the engine is written in: the
+// status items, the tool report and the report dialogs.
+TEST_F(RunOptionsTest, TheTimeSettingIsTheUnitOfTheTimeTexts)
+{
+    int32_t saved = 0;
+    guiGetTimeSetting(&saved);
+    const struct {
+        int32_t unit;
+        const wchar_t* text; // 2.5 minutes
+    } cases[] = {{0, L"150.0000"}, {1, L"2.5000"}, {2, L"0.0417"}};
+    for (const auto& c : cases) {
+        guiSetTimeSetting(&c.unit);
+        int32_t read = -1;
+        guiGetTimeSetting(&read);
+        EXPECT_EQ(read, c.unit);
+        std::wstring text;
+        TimeConvertValueStr(2.5, &text);
+        EXPECT_EQ(text, c.text) << c.unit;
+    }
+    guiSetTimeSetting(&saved);
 }
 
 TEST_F(RunOptionsTest, StandardBreakPointTakesTheFirstSelectionBit)
