@@ -40,10 +40,11 @@ void CTxThreadProc::Done(int flag)
 UINT TxThreadEntry(void* param)
 {
     auto* proc = static_cast<CTxThreadProc*>(param);
-    proc->Init();
     // memory running out inside a job (a stock build, a cut, the tool path) ends that job
-    // with its message; the frame goes on as after any failed job
+    // with its message; the frame goes on as after any failed job. The handler may not
+    // allocate: an exception leaving the thread ends the program.
     try {
+        proc->Init();
         proc->Run();
     } catch (const std::bad_alloc&) {
         proc->m_nResult = -1;

@@ -338,10 +338,10 @@ int CTxshellApp::ExitInstance()
     return m_dwBatchMode ? txBatchExitStatus(m_bBatchUnreadable, m_nRunResult) : 0;
 }
 
-void txReportOutOfMemory(const std::wstring& what)
+void txReportOutOfMemory(const wchar_t* what)
 {
     try {
-        guiBatchSetDetailString(what.c_str());
+        guiBatchSetDetailString(what);
         guiSetMessage(kEngNoMemory, 0, kMemoryMessageFunction, 0, 1, nullptr);
     } catch (const std::bad_alloc&) {
         std::fputs("txshell: error -100: not enough memory\n", stderr);

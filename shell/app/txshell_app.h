@@ -31,7 +31,7 @@ constexpr int kExitReportUndelivered = 7;
 
 // Memory ran out: message -100 with what it ended as its detail, into the engine's message
 // list (so into the log, onto stderr and into the batch's error count).
-void txReportOutOfMemory(const std::wstring& what);
+void txReportOutOfMemory(const wchar_t* what);
 
 // Run results: the third number of the batch report line.
 constexpr int kRunResultRunning = 2;
