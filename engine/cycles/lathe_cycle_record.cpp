@@ -544,20 +544,22 @@ void lcMoveTo(const tagLatheCycle* r, tagfposuv p, bool atFeed)
 void lcRapidTo(const tagLatheCycle* r, tagfposuv p) { lcMoveTo(r, p, false); }
 void lcFeedTo(const tagLatheCycle* r, tagfposuv p) { lcMoveTo(r, p, true); }
 
-double ncScaledWordValue(wchar_t letter)
+BlockWords lcWrittenWords() { return BlockWords(ncBlockWordsAsRead()); }
+
+double ncScaledWordValue(const BlockWords& written, wchar_t letter)
 {
-    const BlockWord& w = ncBlockWordsAsRead().at(letter);
-    if (!w.present)
+    const BlockWord* w = written.word(letter);
+    if (!w->present)
         return 0.0;
-    return w.hasPoint ? w.value : w.value * ncParserSettings().leastIncrement;
+    return w->hasPoint ? w->value : w->value * ncParserSettings().leastIncrement;
 }
 
-bool lcWord(wchar_t letter) { return ncBlockWordsAsRead().at(letter).present != 0; }
+bool lcWord(const BlockWords& written, wchar_t letter) { return written.present(letter); }
 
-double lcStoredWord(wchar_t letter)
+double lcStoredWord(const BlockWords& written, wchar_t letter)
 {
-    const BlockWord& w = ncBlockWordsAsRead().at(letter);
-    return w.present ? w.value : 0.0;
+    const BlockWord* w = written.word(letter);
+    return w->present ? w->value : 0.0;
 }
 
 bool lcDiameterX(const BlockWords& words) { return mchDef().machine.latheMode == 1 && words.word(L'X')->diameterMode != 2; }
@@ -583,27 +585,27 @@ void lcRestoreFeed()
     ncModal().feedPerRev = ncFeedSettings().feedPerRevBeforeBlock;
 }
 
-void lcStoreScaled(tagLatheCycle* r, int slot, wchar_t letter)
+void lcStoreScaled(const BlockWords& written, tagLatheCycle* r, int slot, wchar_t letter)
 {
-    if (lcWord(letter))
-        lcSet(r, slot, ncScaledWordValue(letter));
+    if (lcWord(written, letter))
+        lcSet(r, slot, ncScaledWordValue(written, letter));
 }
 
-void lcStoreFeedWords(tagLatheCycle* r)
+void lcStoreFeedWords(const BlockWords& written, tagLatheCycle* r)
 {
-    lcStoreScaled(r, kSlotFeed, L'F');
-    lcStoreScaled(r, kSlotSpeed, L'S');
-    if (lcWord(L'T'))
-        lcSet(r, kSlotTool, lcStoredWord(L'T'));
+    lcStoreScaled(written, r, kSlotFeed, L'F');
+    lcStoreScaled(written, r, kSlotSpeed, L'S');
+    if (lcWord(written, L'T'))
+        lcSet(r, kSlotTool, lcStoredWord(written, L'T'));
 }
 
-bool lcTakeSequenceRange(tagLatheCycle* r, long location)
+bool lcTakeSequenceRange(const BlockWords& written, tagLatheCycle* r, long location)
 {
-    if (!lcWord(L'P') || !lcWord(L'Q')) {
+    if (!lcWord(written, L'P') || !lcWord(written, L'Q')) {
         lcReport(kMsgCycleWordMissing, location);
         return false;
     }
-    const double p = lcStoredWord(L'P'), q = lcStoredWord(L'Q');
+    const double p = lcStoredWord(written, L'P'), q = lcStoredWord(written, L'Q');
     if (q <= p) {
         lcReport(kMsgCycleValue, location);
         return false;

@@ -102,16 +102,21 @@ void lcOutputMirroredSegment(const tagLatheCycle* r, int16_t kind, double x, dou
 void lcRapidTo(const tagLatheCycle* r, tagfposuv p);
 void lcFeedTo(const tagLatheCycle* r, tagfposuv p);
 void lcMoveTo(const tagLatheCycle* r, tagfposuv p, bool atFeed);
-// A block word in program units (written without a point: least increments); 0 when absent.
-double ncScaledWordValue(wchar_t letter);
-bool lcWord(wchar_t letter);
+// The block's words as the program wrote them, before the axis handlers of the block scaled
+// them, halved diameters or moved one address's word to another: what a cycle reads its
+// words from. The cycle's entry takes them once and hands them to the helpers below.
+BlockWords lcWrittenWords();
+// A word of the written block in program units (written without a point: least
+// increments); 0 when absent.
+double ncScaledWordValue(const BlockWords& written, wchar_t letter);
+bool lcWord(const BlockWords& written, wchar_t letter);
 // The word as stored (sequence numbers and counts).
-double lcStoredWord(wchar_t letter);
+double lcStoredWord(const BlockWords& written, wchar_t letter);
 // A word in program units into a slot when the block has it; F, S and T into theirs.
-void lcStoreScaled(tagLatheCycle* r, int slot, wchar_t letter);
-void lcStoreFeedWords(tagLatheCycle* r);
+void lcStoreScaled(const BlockWords& written, tagLatheCycle* r, int slot, wchar_t letter);
+void lcStoreFeedWords(const BlockWords& written, tagLatheCycle* r);
 // P and Q present, Q after P, into their slots; false after reporting.
-bool lcTakeSequenceRange(tagLatheCycle* r, long location);
+bool lcTakeSequenceRange(const BlockWords& written, tagLatheCycle* r, long location);
 // X words are diameters on this machine.
 bool lcDiameterX(const BlockWords& words);
 // The option text n (from 0) of a keyword's definition read as a number; 0 when empty.

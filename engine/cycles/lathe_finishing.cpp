@@ -31,7 +31,7 @@ long finishingCycle(long location)
     tagLatheCycle* r = lcNewRecord(slot, 70, location);
     if (!r)
         return 0;
-    if (!lcTakeSequenceRange(r, location) || !lcStartCapture(r, lcExecuteFinishingPass, location))
+    if (!lcTakeSequenceRange(lcWrittenWords(), r, location) || !lcStartCapture(r, lcExecuteFinishingPass, location))
         return 0;
     if (!lcGotoSequence(r->slots[kSlotP])) {
         // the contour is not there: nothing will end the capture, so it ends here

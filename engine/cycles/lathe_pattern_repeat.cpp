@@ -55,22 +55,23 @@ long lcExecutePatternRepeat(tagLatheCycle* r)
 }
 
 // The count of repetitions as written: D3 is three, whatever the increment of a length.
-bool takeCount(tagLatheCycle* r, wchar_t letter, long location)
+bool takeCount(const BlockWords& written, tagLatheCycle* r, wchar_t letter, long location)
 {
-    if (!lcWord(letter)) {
+    if (!lcWord(written, letter)) {
         lcReport(kMsgCycleWordMissing, location);
         return false;
     }
-    if (lcStoredWord(letter) <= 0) {
+    if (lcStoredWord(written, letter) <= 0) {
         lcReport(kMsgCycleValue, location);
         return false;
     }
-    lcSet(r, kSlotDepth, lcStoredWord(letter));
+    lcSet(r, kSlotDepth, lcStoredWord(written, letter));
     return true;
 }
 
 long oneBlockRepeat(long location, bool seicos)
 {
+    const BlockWords written = lcWrittenWords();
     const LatheCycleCell slot = lcTakeSlot(location);
     if (!slot || !lcExistingRecordRule(slot, 73, location))
         return 0;
@@ -78,24 +79,25 @@ long oneBlockRepeat(long location, bool seicos)
     if (!r)
         return 0;
     r->directionMode = seicos ? 0 : 1;
-    if (!lcTakeSequenceRange(r, location))
+    if (!lcTakeSequenceRange(written, r, location))
         return 0;
     for (auto [slotNumber, letter] : {std::pair{kSlotI, L'I'}, std::pair{kSlotK, L'K'}, std::pair{kSlotU, L'U'},
                                       std::pair{kSlotW, L'W'}})
-        lcStoreScaled(r, slotNumber, letter);
-    if (seicos && (lcStoredWord(L'U') < 0 || lcStoredWord(L'W') < 0)) {
+        lcStoreScaled(written, r, slotNumber, letter);
+    if (seicos && (lcStoredWord(written, L'U') < 0 || lcStoredWord(written, L'W') < 0)) {
         lcReport(kMsgCycleValue, location);
         return 0;
     }
-    if (!takeCount(r, L'D', location))
+    if (!takeCount(written, r, L'D', location))
         return 0;
-    lcStoreFeedWords(r);
+    lcStoreFeedWords(written, r);
     lcStartCapture(r, lcExecutePatternRepeat, location);
     return 0;
 }
 
 long twoBlockRepeat(const KeywordDefinition* def)
 {
+    const BlockWords written = lcWrittenWords();
     const long location = kLocationTwoBlock;
     const LatheCycleCell slot = lcTakeSlot(location);
     if (!slot)
@@ -107,19 +109,19 @@ long twoBlockRepeat(const KeywordDefinition* def)
         if (!lcExistingRecordRule(slot, 73, location) || !(r = lcNewRecord(slot, 73, location)))
             return 0;
     }
-    if (lcWord(L'P') || lcWord(L'Q')) {
+    if (lcWord(written, L'P') || lcWord(written, L'Q')) {
         r->code = -73;
-        if (!lcTakeSequenceRange(r, location))
+        if (!lcTakeSequenceRange(written, r, location))
             return 0;
-        lcStoreScaled(r, kSlotU, L'U');
-        lcStoreScaled(r, kSlotW, L'W');
-        lcStoreFeedWords(r);
+        lcStoreScaled(written, r, kSlotU, L'U');
+        lcStoreScaled(written, r, kSlotW, L'W');
+        lcStoreFeedWords(written, r);
         lcStartCapture(r, lcExecutePatternRepeat, location);
         return 0;
     }
-    lcSet(r, kSlotI, lcWord(L'U') ? ncScaledWordValue(L'U') : lcOption(def, 0));
-    lcSet(r, kSlotK, lcWord(L'W') ? ncScaledWordValue(L'W') : lcOption(def, 1));
-    if (takeCount(r, L'R', location))
+    lcSet(r, kSlotI, lcWord(written, L'U') ? ncScaledWordValue(written, L'U') : lcOption(def, 0));
+    lcSet(r, kSlotK, lcWord(written, L'W') ? ncScaledWordValue(written, L'W') : lcOption(def, 1));
+    if (takeCount(written, r, L'R', location))
         ncBlockState().moveDone = 1;
     return 0;
 }

@@ -75,16 +75,16 @@ void peckPasses(const PeckFrame& f, PeckValues v)
 }
 
 // The end point from X or U (a diameter) and Z or W; absent words keep the start.
-void takeEndPoint(const BlockWords& words, tagLatheCycle* r, const txpos& here)
+void takeEndPoint(const BlockWords& words, const BlockWords& written, tagLatheCycle* r, const txpos& here)
 {
     const double half = lcDiameterX(words) ? 0.5 : 1.0;
-    lcSet(r, kSlotEndX, lcWord(L'X')   ? ncScaledWordValue(L'X') * half
-                        : lcWord(L'U') ? here.x + ncScaledWordValue(L'U') * half
+    lcSet(r, kSlotEndX, lcWord(written, L'X')   ? ncScaledWordValue(written, L'X') * half
+                        : lcWord(written, L'U') ? here.x + ncScaledWordValue(written, L'U') * half
                                        : here.x);
-    lcSet(r, kSlotEndZ, lcWord(L'Z') ? ncScaledWordValue(L'Z') : lcWord(L'W') ? here.z + ncScaledWordValue(L'W') : here.z);
+    lcSet(r, kSlotEndZ, lcWord(written, L'Z') ? ncScaledWordValue(written, L'Z') : lcWord(written, L'W') ? here.z + ncScaledWordValue(written, L'W') : here.z);
 }
 
-bool negative(wchar_t letter) { return lcWord(letter) && lcStoredWord(letter) < 0; }
+bool negative(const BlockWords& written, wchar_t letter) { return lcWord(written, letter) && lcStoredWord(written, letter) < 0; }
 
 // Where a form keeps its amounts and which letters give them.
 struct PeckWords {
@@ -97,27 +97,27 @@ struct PeckWords {
 
 // The amounts of the block: X amount (halved), Z amount and relief from their letters;
 // false after reporting a negative one.
-bool takeAmounts(tagLatheCycle* r, const PeckCycle& c, const PeckWords& words)
+bool takeAmounts(const BlockWords& written, tagLatheCycle* r, const PeckCycle& c, const PeckWords& words)
 {
     const wchar_t xLetter = words.xLetter, zLetter = words.zLetter, reliefLetter = words.relief;
     const int xSlot = words.xSlot, zSlot = words.zSlot;
-    if (negative(xLetter) || negative(zLetter)) {
+    if (negative(written, xLetter) || negative(written, zLetter)) {
         lcReport(kMsgCycleValue, c.location);
         return false;
     }
-    const bool movesBetween = c.code == 74 ? (lcWord(L'X') || lcWord(L'U')) && lcWord(xLetter)
-                                           : (lcWord(L'Z') || lcWord(L'W')) && lcWord(zLetter);
-    if (movesBetween && negative(reliefLetter)) {
+    const bool movesBetween = c.code == 74 ? (lcWord(written, L'X') || lcWord(written, L'U')) && lcWord(written, xLetter)
+                                           : (lcWord(written, L'Z') || lcWord(written, L'W')) && lcWord(written, zLetter);
+    if (movesBetween && negative(written, reliefLetter)) {
         lcReport(kMsgCycleValue, c.location);
         return false;
     }
-    if (lcWord(xLetter))
-        lcSet(r, xSlot, ncScaledWordValue(xLetter) / 2);
-    if (lcWord(zLetter))
-        lcSet(r, zSlot, ncScaledWordValue(zLetter));
-    lcSet(r, kSlotDepth, ncScaledWordValue(reliefLetter));
-    if (lcWord(L'F'))
-        lcSet(r, kSlotFeed, ncScaledWordValue(L'F'));
+    if (lcWord(written, xLetter))
+        lcSet(r, xSlot, ncScaledWordValue(written, xLetter) / 2);
+    if (lcWord(written, zLetter))
+        lcSet(r, zSlot, ncScaledWordValue(written, zLetter));
+    lcSet(r, kSlotDepth, ncScaledWordValue(written, reliefLetter));
+    if (lcWord(written, L'F'))
+        lcSet(r, kSlotFeed, ncScaledWordValue(written, L'F'));
     return true;
 }
 
@@ -138,14 +138,14 @@ void runPecks(const BlockWords& words, LatheCycleCell slot, const PeckCycle& c, 
     ncBlockState().moveDone = 1;
 }
 
-bool drillOnly(int code, wchar_t xAmount, wchar_t zAmount)
+bool drillOnly(const BlockWords& written, int code, wchar_t xAmount, wchar_t zAmount)
 {
-    return code == 74 ? !(lcWord(L'X') || lcWord(L'U') || lcWord(xAmount))
-                      : !(lcWord(L'Z') || lcWord(L'W') || lcWord(zAmount));
+    return code == 74 ? !(lcWord(written, L'X') || lcWord(written, L'U') || lcWord(written, xAmount))
+                      : !(lcWord(written, L'Z') || lcWord(written, L'W') || lcWord(written, zAmount));
 }
 
 // The block that cuts: its words checked and read, the pecks, the record retired.
-long pecksOfBlock(const BlockWords& block, LatheCycleCell slot, const PeckCycle& c, const KeywordDefinition* def, bool required,
+long pecksOfBlock(const BlockWords& block, const BlockWords& written, LatheCycleCell slot, const PeckCycle& c, const KeywordDefinition* def, bool required,
                   const PeckWords& words)
 {
     if (!required) {
@@ -154,28 +154,30 @@ long pecksOfBlock(const BlockWords& block, LatheCycleCell slot, const PeckCycle&
     }
     tagLatheCycle* r = slot.record();
     const txpos here = ncModal().programPos;
-    takeEndPoint(block, r, here);
-    if (!takeAmounts(r, c, words))
+    takeEndPoint(block, written, r, here);
+    if (!takeAmounts(written, r, c, words))
         return 0;
     if (!lcGiven(r, kSlotReturn))
         lcSet(r, kSlotReturn, lcOption(def, 0));
-    runPecks(block, slot, c, here, words.xSlot, words.zSlot, drillOnly(c.code, words.xLetter, words.zLetter));
+    runPecks(block, slot, c, here, words.xSlot, words.zSlot, drillOnly(written, c.code, words.xLetter, words.zLetter));
     return 0;
 }
 
 long oneBlockPecks(const BlockWords& block, const PeckCycle& c, const KeywordDefinition* def)
 {
+    const BlockWords written = lcWrittenWords();
     const LatheCycleCell slot = lcTakeSlot(c.location);
     tagLatheCycle* r = slot ? lcNewRecord(slot, c.code, c.location) : nullptr;
     if (!r)
         return 0;
-    const bool required = c.code == 74 ? (lcWord(L'Z') || lcWord(L'W')) && lcWord(L'K')
-                                       : (lcWord(L'X') || lcWord(L'U')) && lcWord(L'I');
-    return pecksOfBlock(block, slot, c, def, required, {kSlotI, L'I', kSlotK, L'K', L'D'});
+    const bool required = c.code == 74 ? (lcWord(written, L'Z') || lcWord(written, L'W')) && lcWord(written, L'K')
+                                       : (lcWord(written, L'X') || lcWord(written, L'U')) && lcWord(written, L'I');
+    return pecksOfBlock(block, written, slot, c, def, required, {kSlotI, L'I', kSlotK, L'K', L'D'});
 }
 
 long twoBlockPecks(const BlockWords& block, const PeckCycle& c, const KeywordDefinition* def)
 {
+    const BlockWords written = lcWrittenWords();
     const LatheCycleCell slot = lcTakeSlot(c.location);
     if (!slot)
         return 0;
@@ -184,14 +186,14 @@ long twoBlockPecks(const BlockWords& block, const PeckCycle& c, const KeywordDef
         return 0;
     bool anyOther = false;
     for (wchar_t letter : {L'X', L'U', L'Z', L'W', L'P', L'I', L'Q', L'K', L'F'})
-        anyOther = anyOther || lcWord(letter);
-    if (!anyOther && lcWord(L'R')) {
-        lcSet(r, kSlotReturn, ncScaledWordValue(L'R'));
+        anyOther = anyOther || lcWord(written, letter);
+    if (!anyOther && lcWord(written, L'R')) {
+        lcSet(r, kSlotReturn, ncScaledWordValue(written, L'R'));
         return 0;
     }
-    const bool xWord = lcWord(L'X') || lcWord(L'U'), zWord = lcWord(L'Z') || lcWord(L'W');
-    const bool required = c.code == 74 ? (zWord || !xWord) && lcWord(L'Q') : xWord && lcWord(L'P');
-    return pecksOfBlock(block, slot, c, def, required, {kSlotTwoBlockX, L'P', kSlotTwoBlockZ, L'Q', L'R'});
+    const bool xWord = lcWord(written, L'X') || lcWord(written, L'U'), zWord = lcWord(written, L'Z') || lcWord(written, L'W');
+    const bool required = c.code == 74 ? (zWord || !xWord) && lcWord(written, L'Q') : xWord && lcWord(written, L'P');
+    return pecksOfBlock(block, written, slot, c, def, required, {kSlotTwoBlockX, L'P', kSlotTwoBlockZ, L'Q', L'R'});
 }
 
 } // namespace

@@ -52,42 +52,42 @@ SingleCycleMemory& memory()
     return m;
 }
 
-double axisTarget(wchar_t absolute, wchar_t incremental, double here, double last, double scale)
+double axisTarget(const BlockWords& written, wchar_t absolute, wchar_t incremental, double here, double last, double scale)
 {
     const ModalState& m = ncModal();
-    if (lcWord(absolute))
-        return ncScaledWordValue(absolute) * scale + (m.incrementalMode == 1 ? here : 0.0);
-    if (incremental && lcWord(incremental))
-        return here + ncScaledWordValue(incremental) * scale;
+    if (lcWord(written, absolute))
+        return ncScaledWordValue(written, absolute) * scale + (m.incrementalMode == 1 ? here : 0.0);
+    if (incremental && lcWord(written, incremental))
+        return here + ncScaledWordValue(written, incremental) * scale;
     return last;
 }
 
-txpos cycleTarget(const BlockWords& words, const txpos& start)
+txpos cycleTarget(const BlockWords& words, const BlockWords& written, const txpos& start)
 {
     const SingleCycleMemory& mem = memory();
     const bool repeat = mem.set && std::fabs(mem.start.x - start.x) < 1e-9 && std::fabs(mem.start.y - start.y) < 1e-9 &&
                         std::fabs(mem.start.z - start.z) < 1e-9;
     const txpos last = repeat ? mem.target : start;
     const double xScale = lcDiameterX(words) ? 0.5 : 1.0;
-    return {axisTarget(L'X', L'U', start.x, last.x, xScale), axisTarget(L'Y', 0, start.y, last.y, 1.0),
-            axisTarget(L'Z', L'W', start.z, last.z, 1.0)};
+    return {axisTarget(written, L'X', L'U', start.x, last.x, xScale), axisTarget(written, L'Y', 0, start.y, last.y, 1.0),
+            axisTarget(written, L'Z', L'W', start.z, last.z, 1.0)};
 }
 
 // The taper of the block, or the one remembered for the variant.
-double cycleTaper(const SingleCycle& c)
+double cycleTaper(const BlockWords& written, const SingleCycle& c)
 {
     HoleCycleState& h = cycHoleCycleState();
     double& remembered = c.taper == L'R' ? h.rLevel : c.taper == L'I' ? h.iLevel : h.kLevel;
-    if (lcWord(c.taper))
-        remembered = ncScaledWordValue(c.taper);
+    if (lcWord(written, c.taper))
+        remembered = ncScaledWordValue(written, c.taper);
     else if (c.taper != L'R' && std::fabs(remembered - kTosnucLevelUnset) < 1e-10)
         return 0.0;
     return remembered;
 }
 
-double startAngle()
+double startAngle(const BlockWords& written)
 {
-    const BlockWord& q = ncBlockWordsAsRead().at(L'Q');
+    const BlockWord& q = *written.word(L'Q');
     if (!q.present || q.value < 0)
         return ncModal().threadStartAngle;
     double angle = std::trunc(q.value * 0.001);
@@ -103,11 +103,11 @@ void put(const txpos& p, int16_t type)
 
 // The thread's feed: the lead of the block (or the feed per revolution in force) locked
 // to the spindle; with the spindle stopped no thread feed and the feed stays.
-void setThreadFeed()
+void setThreadFeed(const BlockWords& written)
 {
     ModalState& m = ncModal();
-    if (lcWord(L'F'))
-        m.threadLead = ncScaledWordValue(L'F');
+    if (lcWord(written, L'F'))
+        m.threadLead = ncScaledWordValue(written, L'F');
     else if (m.feedPerRev > 0)
         m.threadLead = m.feedPerRev;
     if (m.spindleSpeedModal == 0)
@@ -116,7 +116,7 @@ void setThreadFeed()
     mofPutFeedChange(m.feedModal);
 }
 
-void cyclePass(const BlockWords& words, const SingleCycle& c, const txpos& s, const txpos& t, double e)
+void cyclePass(const BlockWords& written, const SingleCycle& c, const txpos& s, const txpos& t, double e)
 {
     ModalState& m = ncModal();
     put(s, c.marker);
@@ -127,9 +127,9 @@ void cyclePass(const BlockWords& words, const SingleCycle& c, const txpos& s, co
         put({s.x, t.y, t.z}, kMotionTypeCutting);
         break;
     case SinglePass::Threading: {
-        const double angle = startAngle();
+        const double angle = startAngle(written);
         put({t.x + e, t.y, s.z}, kMotionTypeRapid);
-        setThreadFeed();
+        setThreadFeed(written);
         m.threadStartAngle = angle;
         m.threadCutting = 1;
         put(t, kMotionTypeCutting);
@@ -150,13 +150,14 @@ void cyclePass(const BlockWords& words, const SingleCycle& c, const txpos& s, co
 
 long singleCycle(const BlockWords& words, const SingleCycle& c, AddressDefinition* address, KeywordDefinition* def)
 {
-    if (ncInPreScan() || !(lcWord(L'X') || lcWord(L'Y') || lcWord(L'Z') || lcWord(L'U') || lcWord(L'W')))
+    const BlockWords written = lcWrittenWords();
+    if (ncInPreScan() || !(lcWord(written, L'X') || lcWord(written, L'Y') || lcWord(written, L'Z') || lcWord(written, L'U') || lcWord(written, L'W')))
         return 0;
     const txpos start = ncModal().programPos;
-    const txpos target = cycleTarget(words, start);
-    const double taper = cycleTaper(c);
+    const txpos target = cycleTarget(words, written, start);
+    const double taper = cycleTaper(written, c);
     if (!ncInInitialModal())
-        cyclePass(words, c, start, target, taper);
+        cyclePass(written, c, start, target, taper);
     memory() = {target, ncModal().programPos, true};
     ncBlockState().moveDone = 1;
     cycSetCycleText(c.number, address, def);

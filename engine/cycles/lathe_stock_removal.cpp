@@ -69,6 +69,7 @@ long cycleExecuteAreaPass(tagLatheCycle* r)
 
 long oneBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
 {
+    const BlockWords written = lcWrittenWords();
     const LatheCycleCell slot = lcTakeSlot(form.location);
     if (!slot || !lcExistingRecordRule(slot, form.code, form.location))
         return 0;
@@ -81,18 +82,18 @@ long oneBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
     const bool increase = lcOptionIsOne(def, 3);
     lcSet(r, kSlotIncreaseOn, increase ? 1.0 : 0.0);
     lcSet(r, kSlotIncrease, increase ? lcOption(def, 4) : 0.0);
-    if (!lcTakeSequenceRange(r, form.location))
+    if (!lcTakeSequenceRange(written, r, form.location))
         return 0;
-    lcStoreScaled(r, kSlotU, L'U');
-    lcStoreScaled(r, kSlotW, L'W');
-    lcStoreScaled(r, kSlotI, L'I');
-    lcStoreScaled(r, kSlotK, L'K');
-    if (lcWord(L'D')) {
-        if (lcStoredWord(L'D') <= 0) {
+    lcStoreScaled(written, r, kSlotU, L'U');
+    lcStoreScaled(written, r, kSlotW, L'W');
+    lcStoreScaled(written, r, kSlotI, L'I');
+    lcStoreScaled(written, r, kSlotK, L'K');
+    if (lcWord(written, L'D')) {
+        if (lcStoredWord(written, L'D') <= 0) {
             lcReport(kMsgCycleValue, form.location);
             return 0;
         }
-        lcSet(r, kSlotDepth, ncScaledWordValue(L'D'));
+        lcSet(r, kSlotDepth, ncScaledWordValue(written, L'D'));
     } else if (form.code == 71) {
         lcSet(r, kSlotDepth, lcOption(def, 1));
     }
@@ -100,7 +101,7 @@ long oneBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
         lcReport(kMsgCycleWordMissing, form.location);
         return 0;
     }
-    lcStoreFeedWords(r);
+    lcStoreFeedWords(written, r);
     lcSet(r, kSlotContourKind, form.code);
     lcStartCapture(r, cycleExecuteAreaPass, form.location);
     return 0;
@@ -120,6 +121,7 @@ tagLatheCycle* twoBlockRecord(LatheCycleCell slot, const StockRemovalForm& form)
 
 long twoBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
 {
+    const BlockWords written = lcWrittenWords();
     const LatheCycleCell slot = lcTakeSlot(form.location);
     if (!slot)
         return 0;
@@ -127,10 +129,10 @@ long twoBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
     if (!r)
         return 0;
     const bool turning = form.code == 71;
-    if (!lcWord(L'P') && !lcWord(L'Q')) {
+    if (!lcWord(written, L'P') && !lcWord(written, L'Q')) {
         r->code = form.code;
-        lcStoreScaled(r, kSlotDepth, turning ? L'U' : L'W');
-        lcStoreScaled(r, kSlotRetract, L'R');
+        lcStoreScaled(written, r, kSlotDepth, turning ? L'U' : L'W');
+        lcStoreScaled(written, r, kSlotRetract, L'R');
         ncBlockState().moveDone = 1;
         return 0;
     }
@@ -145,11 +147,11 @@ long twoBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
     }
     for (int s : {kSlotSwitch, kSlotIncreaseOn, kSlotIncrease})
         lcSet(r, s, 0.0);
-    if (!lcTakeSequenceRange(r, form.location))
+    if (!lcTakeSequenceRange(written, r, form.location))
         return 0;
-    lcStoreScaled(r, kSlotU, L'U');
-    lcStoreScaled(r, kSlotW, L'W');
-    lcStoreFeedWords(r);
+    lcStoreScaled(written, r, kSlotU, L'U');
+    lcStoreScaled(written, r, kSlotW, L'W');
+    lcStoreFeedWords(written, r);
     lcSet(r, kSlotContourKind, form.code);
     lcStartCapture(r, cycleExecuteAreaPass, form.location);
     return 0;

@@ -206,14 +206,14 @@ bool lcThreadPassSeicos(const tagLatheCycle* r, const ThreadCycle& g, PassState&
     return true;
 }
 
-double halvedOnLathe(const BlockWords& words, wchar_t letter)
+double halvedOnLathe(const BlockWords& words, const BlockWords& written, wchar_t letter)
 {
-    return ncScaledWordValue(letter) * (lcDiameterX(words) ? 0.5 : 1.0);
+    return ncScaledWordValue(written, letter) * (lcDiameterX(words) ? 0.5 : 1.0);
 }
 
 // The end point's distances from U and W, or X and Z less the start; false after
 // reporting a second word for one axis.
-bool takeEndPoint(const BlockWords& block, tagLatheCycle* r, ThreadCycle& g, long location)
+bool takeEndPoint(const BlockWords& block, const BlockWords& written, tagLatheCycle* r, ThreadCycle& g, long location)
 {
     const txpos here = ncModal().programPos;
     g.x0 = here.x;
@@ -225,10 +225,10 @@ bool takeEndPoint(const BlockWords& block, tagLatheCycle* r, ThreadCycle& g, lon
         int slot;
         double value;
     };
-    const Word ends[] = {{L'U', kSlotU, halvedOnLathe(block, L'U')}, {L'W', kSlotW, ncScaledWordValue(L'W')},
-                         {L'X', kSlotU, halvedOnLathe(block, L'X') - here.x}, {L'Z', kSlotW, ncScaledWordValue(L'Z') - here.z}};
+    const Word ends[] = {{L'U', kSlotU, halvedOnLathe(block, written, L'U')}, {L'W', kSlotW, ncScaledWordValue(written, L'W')},
+                         {L'X', kSlotU, halvedOnLathe(block, written, L'X') - here.x}, {L'Z', kSlotW, ncScaledWordValue(written, L'Z') - here.z}};
     for (const Word& w : ends) {
-        if (!lcWord(w.letter))
+        if (!lcWord(written, w.letter))
             continue;
         if (lcGiven(r, w.slot)) {
             lcReport(kMsgCycleValue, location);
@@ -282,20 +282,21 @@ void runPasses(Pass pass, bool closing, int finishing)
 
 long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
 {
+    const BlockWords written = lcWrittenWords();
     const long location = kLocationTwoBlock;
     const LatheCycleCell slot = lcTakeSlot(location);
     if (!slot)
         return 0;
-    if (!(lcWord(L'U') || lcWord(L'W') || lcWord(L'X') || lcWord(L'Z'))) {
+    if (!(lcWord(written, L'U') || lcWord(written, L'W') || lcWord(written, L'X') || lcWord(written, L'Z'))) {
         tagLatheCycle* r = lcNewRecord(slot, 76, location);
         if (!r)
             return 0;
-        if (lcWord(L'P'))
-            lcSet(r, kSlotFirstP, lcStoredWord(L'P'));
-        if (lcWord(L'Q'))
-            lcSet(r, kSlotMinDepth, ncScaledWordValue(L'Q'));
-        if (lcWord(L'R'))
-            lcSet(r, kSlotAllowance, ncScaledWordValue(L'R'));
+        if (lcWord(written, L'P'))
+            lcSet(r, kSlotFirstP, lcStoredWord(written, L'P'));
+        if (lcWord(written, L'Q'))
+            lcSet(r, kSlotMinDepth, ncScaledWordValue(written, L'Q'));
+        if (lcWord(written, L'R'))
+            lcSet(r, kSlotAllowance, ncScaledWordValue(written, L'R'));
         ncBlockState().moveDone = 1;
         return 0;
     }
@@ -304,11 +305,11 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
     if ((!r || r->code != 76) && !(r = lcNewRecord(slot, 76, location)))
         return 0;
     for (auto [letter, s] : {std::pair{L'P', kSlotHeight}, std::pair{L'Q', kSlotFirstDepth}, std::pair{L'R', kSlotTaper}})
-        if (lcWord(letter))
-            lcSet(r, s, ncScaledWordValue(letter));
-    lcSet(r, kSlotFeed, lcWord(L'F') ? ncScaledWordValue(L'F') : ncModal().threadLead);
+        if (lcWord(written, letter))
+            lcSet(r, s, ncScaledWordValue(written, letter));
+    lcSet(r, kSlotFeed, lcWord(written, L'F') ? ncScaledWordValue(written, L'F') : ncModal().threadLead);
     ThreadCycle g;
-    if (!takeEndPoint(words, r, g, location))
+    if (!takeEndPoint(words, written, r, g, location))
         return 0;
     int m = static_cast<int>(lcOption(def, 3));
     double runOut = lcOption(def, 0), toolAngle = lcOption(def, 1);
@@ -340,34 +341,35 @@ long twoBlockThreading(const BlockWords& words, const KeywordDefinition* def)
 }
 
 // The words of the one-block forms; false after reporting.
-bool oneBlockWords(const BlockWords& block, tagLatheCycle* r, ThreadCycle& g, long location)
+bool oneBlockWords(const BlockWords& block, const BlockWords& written, tagLatheCycle* r, ThreadCycle& g, long location)
 {
-    if (!takeEndPoint(block, r, g, location))
+    if (!takeEndPoint(block, written, r, g, location))
         return false;
-    g.mode = lcWord(L'P') ? static_cast<int>(lcStoredWord(L'P')) : 1;
-    g.angle = ncScaledWordValue(L'Q');
-    g.i = ncScaledWordValue(L'I');
-    g.k = ncScaledWordValue(L'K');
-    g.dd = ncScaledWordValue(L'D');
-    g.lead = ncScaledWordValue(L'F');
+    g.mode = lcWord(written, L'P') ? static_cast<int>(lcStoredWord(written, L'P')) : 1;
+    g.angle = ncScaledWordValue(written, L'Q');
+    g.i = ncScaledWordValue(written, L'I');
+    g.k = ncScaledWordValue(written, L'K');
+    g.dd = ncScaledWordValue(written, L'D');
+    g.lead = ncScaledWordValue(written, L'F');
     return true;
 }
 
 // A fresh record for a one-block form with its words read; null after reporting.
-tagLatheCycle* oneBlockRecord(const BlockWords& words, LatheCycleCell slot, ThreadCycle& g, long location)
+tagLatheCycle* oneBlockRecord(const BlockWords& words, const BlockWords& written, LatheCycleCell slot, ThreadCycle& g, long location)
 {
     tagLatheCycle* r = slot ? lcNewRecord(slot, 76, location) : nullptr;
-    return r && oneBlockWords(words, r, g, location) ? r : nullptr;
+    return r && oneBlockWords(words, written, r, g, location) ? r : nullptr;
 }
 
 long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
 {
+    const BlockWords written = lcWrittenWords();
     const long location = kLocationOneBlock;
     const LatheCycleCell slot = lcTakeSlot(location);
     ThreadCycle g;
-    if (!oneBlockRecord(words, slot, g, location))
+    if (!oneBlockRecord(words, written, slot, g, location))
         return 0;
-    const double toolAngle = lcWord(L'A') ? ncScaledWordValue(L'A') : lcOption(def, 1);
+    const double toolAngle = lcWord(written, L'A') ? ncScaledWordValue(written, L'A') : lcOption(def, 1);
     g.c = lcOption(def, 0);
     g.d = lcOption(def, 2);
     g.dmin = lcOption(def, 3);
@@ -394,12 +396,13 @@ long oneBlockThreading(const BlockWords& words, const KeywordDefinition* def)
 
 long seicosThreading(const BlockWords& words, const KeywordDefinition* def)
 {
+    const BlockWords written = lcWrittenWords();
     const long location = kLocationSeicos;
     const LatheCycleCell slot = lcTakeSlot(location);
     ThreadCycle g;
-    if (!oneBlockRecord(words, slot, g, location))
+    if (!oneBlockRecord(words, written, slot, g, location))
         return 0;
-    const double toolAngle = ncScaledWordValue(L'A');
+    const double toolAngle = ncScaledWordValue(written, L'A');
     const double leads = lcOption(def, 0);
     g.c = leads * g.lead;
     g.d = lcOption(def, 1);

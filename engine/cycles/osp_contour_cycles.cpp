@@ -117,15 +117,14 @@ struct ContourCycle {
 };
 
 // The contour's label: the first N word after the cycle's G word.
-bool contourLabel(const ContourCycle& c, std::wstring& label)
+bool contourLabel(const BlockWords& written, const ContourCycle& c, std::wstring& label)
 {
-    BlockWordTable& words = ncBlockWordsAsRead();
     int32_t gOrder = -1;
-    for (const BlockWord* g = &words.at(L'G'); g && g->present; g = g->next)
+    for (const BlockWord* g = written.word(L'G'); g && g->present; g = g->next)
         if (std::fabs(g->value - c.code) <= kMCodeMatch)
             gOrder = g->order;
     int seen = 0;
-    for (const BlockWord* n = &words.at(L'N'); n && n->present; n = n->next) {
+    for (const BlockWord* n = written.word(L'N'); n && n->present; n = n->next) {
         ++seen;
         if (n->order > gOrder || seen == 2) {
             label = n->text;
@@ -149,68 +148,68 @@ long refused(long number, long location)
     return kEngFailed;
 }
 
-bool nonNegative(tagLatheCycle* r, wchar_t letter, int slot, long location)
+bool nonNegative(const BlockWords& written, tagLatheCycle* r, wchar_t letter, int slot, long location)
 {
-    if (!lcWord(letter))
+    if (!lcWord(written, letter))
         return true;
-    lcSet(r, slot, lcStoredWord(letter));
-    return lcStoredWord(letter) >= 0 || fail(kMsgCycleValue, location);
+    lcSet(r, slot, lcStoredWord(written, letter));
+    return lcStoredWord(written, letter) >= 0 || fail(kMsgCycleValue, location);
 }
 
 // D required and positive, F positive (else the feed in force), U and W not negative.
-bool readRoughingWords(tagLatheCycle* r, long location)
+bool readRoughingWords(const BlockWords& written, tagLatheCycle* r, long location)
 {
-    if (!lcWord(L'D'))
+    if (!lcWord(written, L'D'))
         return fail(kMsgCycleWordMissing, location);
-    if (!(lcStoredWord(L'D') > 0))
+    if (!(lcStoredWord(written, L'D') > 0))
         return fail(kMsgCycleValue, location);
-    lcSet(r, kOspSlotDepth, lcStoredWord(L'D'));
-    if (lcWord(L'F') && !(lcStoredWord(L'F') > 0))
+    lcSet(r, kOspSlotDepth, lcStoredWord(written, L'D'));
+    if (lcWord(written, L'F') && !(lcStoredWord(written, L'F') > 0))
         return fail(kMsgCycleValue, location);
     const ModalState& m = ncModal();
-    lcSet(r, kOspSlotFeed, lcWord(L'F') ? lcStoredWord(L'F') : m.feedPerRevMode ? m.feedPerRev : m.feedModal);
+    lcSet(r, kOspSlotFeed, lcWord(written, L'F') ? lcStoredWord(written, L'F') : m.feedPerRevMode ? m.feedPerRev : m.feedModal);
     return true;
 }
 
-bool hasMWord(double code)
+bool hasMWord(const BlockWords& written, double code)
 {
-    for (const BlockWord* m = &ncBlockWordsAsRead().at(L'M'); m && m->present; m = m->next)
+    for (const BlockWord* m = written.word(L'M'); m && m->present; m = m->next)
         if (std::fabs(m->value - code) <= kMCodeMatch)
             return true;
     return false;
 }
 
-bool readThreadWords(tagLatheCycle* r, long location)
+bool readThreadWords(const BlockWords& written, tagLatheCycle* r, long location)
 {
-    if (!lcWord(L'H') || !lcWord(L'B'))
+    if (!lcWord(written, L'H') || !lcWord(written, L'B'))
         return fail(kMsgCycleWordMissing, location);
-    const double h = lcStoredWord(L'H'), b = lcStoredWord(L'B');
+    const double h = lcStoredWord(written, L'H'), b = lcStoredWord(written, L'B');
     if (h < 0 || !(h > lcValue(r, kOspSlotU)) || b < 0 || !(b < 180))
         return fail(kMsgCycleValue, location);
     lcSet(r, kOspSlotHeight, h);
     lcSet(r, kOspSlotAngle, b);
     for (int code : {32, 33, 34})
-        if (hasMWord(code))
+        if (hasMWord(written, code))
             lcSet(r, kOspSlotInfeed, code);
     for (int code : {73, 74, 75})
-        if (hasMWord(code))
+        if (hasMWord(written, code))
             lcSet(r, kOspSlotPattern, code);
     return true;
 }
 
-bool readWords(tagLatheCycle* r, const ContourCycle& c, const KeywordDefinition* def)
+bool readWords(const BlockWords& written, tagLatheCycle* r, const ContourCycle& c, const KeywordDefinition* def)
 {
     if (c.code == 85) {
         lcSet(r, kOspSlotClearance, lcOption(def, 0));
         lcSet(r, kOspSlotOption2, lcOption(def, 1));
     }
-    if ((c.code == 85 || c.code == 86 || c.code == 88) && !readRoughingWords(r, c.location))
+    if ((c.code == 85 || c.code == 86 || c.code == 88) && !readRoughingWords(written, r, c.location))
         return false;
-    if (!nonNegative(r, L'U', kOspSlotU, c.location) || !nonNegative(r, L'W', kOspSlotW, c.location))
+    if (!nonNegative(written, r, L'U', kOspSlotU, c.location) || !nonNegative(written, r, L'W', kOspSlotW, c.location))
         return false;
-    if ((c.code == 85 || c.code == 86) && hasMWord(85))
+    if ((c.code == 85 || c.code == 86) && hasMWord(written, 85))
         r->given[kOspSlotM85] = 1;
-    return c.code != 88 || readThreadWords(r, c.location);
+    return c.code != 88 || readThreadWords(written, r, c.location);
 }
 
 LatheCycleExecutor executorOf(int code)
@@ -260,9 +259,10 @@ long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
         return 0;
     r->code = c.code;
     std::wstring label;
-    if (!contourLabel(c, label))
+    const BlockWords written = lcWrittenWords();
+    if (!contourLabel(written, c, label))
         return refused(kMsgNoContourNumber, c.location);
-    if (!readWords(r, c, def))
+    if (!readWords(written, r, c, def))
         return kEngFailed; // refused with its message
     const txpos start = ncModal().programPos;
     lcSet(r, kSlotStartX, start.x);

@@ -91,9 +91,9 @@ struct GrooveCycle {
 };
 
 // A word read in program units, written back so that later handlers see the scaled value.
-double scaledInPlace(wchar_t letter)
+double scaledInPlace(const BlockWords& written, wchar_t letter)
 {
-    const double v = ncScaledWordValue(letter);
+    const double v = ncScaledWordValue(written, letter);
     BlockWord& w = ncBlockWordsAsRead().at(letter);
     if (w.present) {
         w.value = v;
@@ -118,9 +118,9 @@ bool returnAmount(const KeywordDefinition* def, double& out)
     return true;
 }
 
-void addDwell()
+void addDwell(const BlockWords& written)
 {
-    const BlockWord& e = ncBlockWordsAsRead().at(L'E');
+    const BlockWord& e = *written.word(L'E');
     if (!e.present)
         return;
     const double seconds = e.hasPoint ? e.value : e.value * ncFeedSettings().dwellUnit;
@@ -140,22 +140,23 @@ bool withinBounds(const OspGrooveValues& v, double pAxisTravel, double sAxisTrav
 long grooveCycle(const BlockWords& block, const GrooveCycle& c, const KeywordDefinition* def)
 {
     ncBlockState().moveDone = 1; // consumed whatever follows
-    if (!lcWord(L'X') || !lcWord(L'Z'))
+    const BlockWords written = lcWrittenWords();
+    if (!lcWord(written, L'X') || !lcWord(written, L'Z'))
         return lcReport(kMsgCycleWordMissing, c.location), 0;
-    const double x = scaledInPlace(L'X'), z = scaledInPlace(L'Z');
+    const double x = scaledInPlace(written, L'X'), z = scaledInPlace(written, L'Z');
     double words[4] = {};
     const wchar_t letters[] = {L'I', L'K', L'D', L'L'};
     for (int i = 0; i < 4; ++i) {
-        words[i] = scaledInPlace(letters[i]);
+        words[i] = scaledInPlace(written, letters[i]);
         if (words[i] < 0)
             return lcReport(kMsgCycleValue, c.location), 0;
     }
-    if (!lcWord(L'D'))
+    if (!lcWord(written, L'D'))
         return lcReport(kMsgCycleWordMissing, c.location), 0;
     const double i = words[0], k = words[1], d = words[2], l = words[3];
-    if (lcWord(L'F'))
+    if (lcWord(written, L'F'))
         kwFeedrate(block, nullptr, nullptr);
-    addDwell();
+    addDwell(written);
     double back = 0;
     if (!returnAmount(def, back))
         return lcReport(kMsgCycleWordMissing, c.location), 0;

@@ -217,25 +217,25 @@ bool fail(const ThreadBlock& t, long number)
 }
 
 // A word that must be present and not negative, halved for G71's radial amounts.
-bool readAmount(ThreadBlock& t, wchar_t letter, double& out)
+bool readAmount(const BlockWords& written, ThreadBlock& t, wchar_t letter, double& out)
 {
-    if (!lcWord(letter))
+    if (!lcWord(written, letter))
         return fail(t, kMsgCycleWordMissing);
-    if (lcStoredWord(letter) < 0)
+    if (lcStoredWord(written, letter) < 0)
         return fail(t, kMsgCycleValue);
-    out = t.face ? lcStoredWord(letter) : lcStoredWord(letter) / 2;
+    out = t.face ? lcStoredWord(written, letter) : lcStoredWord(written, letter) / 2;
     return true;
 }
 
 // Taper from A (an angle, normalised into 0..360 and written back) or from I (G72: K).
-bool readTaper(ThreadBlock& t)
+bool readTaper(const BlockWords& written, ThreadBlock& t)
 {
     const wchar_t taperLetter = t.face ? L'K' : L'I';
-    if (!lcWord(L'A')) {
-        t.taper = lcStoredWord(taperLetter);
+    if (!lcWord(written, L'A')) {
+        t.taper = lcStoredWord(written, taperLetter);
         return true;
     }
-    if (lcWord(taperLetter))
+    if (lcWord(written, taperLetter))
         return fail(t, kMsgCycleValue);
     BlockWord& aWord = ncBlockWordsAsRead().at(L'A');
     double a = std::isfinite(aWord.value) ? std::fmod(aWord.value, 360.0) : 0.0;
@@ -253,9 +253,9 @@ bool readTaper(ThreadBlock& t)
 
 bool matchesCode(double value, int code) { return std::fabs(value - code) <= kMCodeMatch; }
 
-void readMCodes(ThreadBlock& t)
+void readMCodes(const BlockWords& written, ThreadBlock& t)
 {
-    for (const BlockWord* m = &ncBlockWordsAsRead().at(L'M'); m && m->present; m = m->next) {
+    for (const BlockWord* m = written.word(L'M'); m && m->present; m = m->next) {
         for (int code : {32, 33, 34})
             if (matchesCode(m->value, code))
                 t.infeed = code;
@@ -307,32 +307,33 @@ bool orient(ThreadBlock& t)
 
 bool readBlock(ThreadBlock& t, const KeywordDefinition* def)
 {
-    if (!lcWord(L'X') || !lcWord(L'Z'))
+    const BlockWords written = lcWrittenWords();
+    if (!lcWord(written, L'X') || !lcWord(written, L'Z'))
         return fail(t, kMsgCycleWordMissing);
     const txpos here = ncModal().programPos;
     t.x0 = here.x, t.z0 = here.z;
-    t.xe = lcStoredWord(L'X') / 2, t.ze = lcStoredWord(L'Z');
-    if (!readTaper(t))
+    t.xe = lcStoredWord(written, L'X') / 2, t.ze = lcStoredWord(written, L'Z');
+    if (!readTaper(written, t))
         return false;
-    t.angle = lcStoredWord(L'B');
-    if (lcWord(L'B') && !(t.angle >= 0 && t.angle < 180))
+    t.angle = lcStoredWord(written, L'B');
+    if (lcWord(written, L'B') && !(t.angle >= 0 && t.angle < 180))
         return fail(t, kMsgCycleValue);
-    if (!readAmount(t, L'D', t.b))
+    if (!readAmount(written, t, L'D', t.b))
         return false;
     const wchar_t allowance = t.face ? L'W' : L'U';
-    if (lcWord(allowance)) {
-        if (lcStoredWord(allowance) < 0)
+    if (lcWord(written, allowance)) {
+        if (lcStoredWord(written, allowance) < 0)
             return fail(t, kMsgCycleValue);
-        t.c = t.face ? lcStoredWord(allowance) : lcStoredWord(allowance) / 2;
+        t.c = t.face ? lcStoredWord(written, allowance) : lcStoredWord(written, allowance) / 2;
         t.allowanceGiven = true;
     }
-    if (!readAmount(t, L'H', t.d))
+    if (!readAmount(written, t, L'H', t.d))
         return false;
     if (t.d - t.c < 0)
         return fail(t, kMsgCycleValue);
     if (ncModal().chamferingMode)
-        t.ch = lcWord(L'L') ? lcStoredWord(L'L') : t.d * std::tan(degrees(t.angle / 2));
-    readMCodes(t);
+        t.ch = lcWord(written, L'L') ? lcStoredWord(written, L'L') : t.d * std::tan(degrees(t.angle / 2));
+    readMCodes(written, t);
     return resolvePattern(t, def) && orient(t);
 }
 
