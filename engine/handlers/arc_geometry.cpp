@@ -302,7 +302,7 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
     arc[kArcEndW] = posAt(endOut, plane.w);
     const BlockWord* cu = words.word(plane.centreU);
     const BlockWord* cv = words.word(plane.centreV);
-    BlockWord* radiusWord = ncRewriteWord(ncArcSettings().radiusWordLetter);
+    const BlockWord* radiusWord = words.word(ncArcSettings().radiusWordLetter);
     const bool centreWords = cu->present == 1 || cv->present == 1;
     const bool radiusGiven = radiusWord && radiusWord->present == 1;
     if (!centreWords && !radiusGiven && motionCode != kMoveRadiusCompArc) {
@@ -314,12 +314,11 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
     centreFound = 1;
     const double startU = posAt(start, plane.u), startV = posAt(start, plane.v);
     if (radiusGiven && motionCode != kMoveRadiusCompArc) {
-        if (ncArcSettings().radiusSignFlip)
-            radiusWord->value = -radiusWord->value;
+        const double radius = ncArcSettings().radiusSignFlip ? -radiusWord->value : radiusWord->value;
         const double su = startU + posAt(moveShift, plane.u), sv = startV + posAt(moveShift, plane.v);
         if (arc[kArcEndU] == su && arc[kArcEndV] == sv)
             return 0; // a full circle needs centre words
-        if (!ncArcCentreFromRadius(radiusWord->value, motionCode, arc, su, sv))
+        if (!ncArcCentreFromRadius(radius, motionCode, arc, su, sv))
             return kMsgArcRadiusTooSmall;
     } else {
         const double baseU = posAt(entryShift, plane.u) + startU, baseV = posAt(entryShift, plane.v) + startV;

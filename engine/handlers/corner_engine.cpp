@@ -32,36 +32,40 @@ int32_t& handlerSerial(int32_t motionCode)
 
 bool isArc(int32_t motionCode) { return motionCode == kMoveClw || motionCode == kMoveCcw; }
 
-// The record's words go into the block's word table as if the program had written them.
-void applyRecord(const GeneratedBlock& b, bool ownArc, bool absoluteRecord)
+// The record's words as the move handler reads them, as if the program had written them,
+// laid over the block's own: the block's table keeps its words as written for the handlers
+// after the move.
+WordOverlay recordOverlay(const GeneratedBlock& b, bool ownArc, bool absoluteRecord)
 {
     const ModalState& m = ncModal();
     const ArcPlane plane = ncArcPlane(m.planeCode);
     const bool incremental = m.incrementalMode == 1;
+    BlockWordTable& table = ncBlockWords(); // read only: the record lays its words over it
+    WordOverlay overlay;
     for (int i = 0; i < 3; ++i) {
-        BlockWord* w = ncRewriteWord(kXYZ[i]);
-        w->present = b.words[1 + i].present;
-        w->value = b.words[1 + i].value;
-        if (w->present && incremental && absoluteRecord)
-            w->value -= posAt(m.programPos, i);
-        w->negative = 0;
+        BlockWord& w = overlay.lay(kXYZ[i], table.at(kXYZ[i]));
+        w.present = b.words[1 + i].present;
+        w.value = b.words[1 + i].value;
+        if (w.present && incremental && absoluteRecord)
+            w.value -= posAt(m.programPos, i);
+        w.negative = 0;
     }
-    BlockWord* radius = ncRewriteWord(ncArcSettings().radiusWordLetter);
-    BlockWord* cu = ncRewriteWord(plane.centreU);
-    BlockWord* cv = ncRewriteWord(plane.centreV);
-    radius->present = cu->present = cv->present = 0;
-    for (wchar_t c : {L'A', L'C', L','})
-        ncSpendWord(c);
+    const wchar_t radiusLetter = ncArcSettings().radiusWordLetter;
+    BlockWord& radius = overlay.lay(radiusLetter, table.at(radiusLetter));
+    BlockWord& cu = overlay.lay(plane.centreU, table.at(plane.centreU));
+    BlockWord& cv = overlay.lay(plane.centreV, table.at(plane.centreV));
+    radius.present = cu.present = cv.present = 0;
     if (ownArc && b.words[5].present) {
         const txpos base = ncCornerArcStart(m.programPos); // the arc handler's base of centre words
-        cu->present = cv->present = 1;
-        cu->value = b.words[5].value - posAt(base, plane.u);
-        cv->value = b.words[6].value - posAt(base, plane.v);
-        cu->negative = cv->negative = 0;
+        cu.present = cv.present = 1;
+        cu.value = b.words[5].value - posAt(base, plane.u);
+        cv.value = b.words[6].value - posAt(base, plane.v);
+        cu.negative = cv.negative = 0;
     } else if (isArc(b.motionCode) && b.words[4].present) {
-        radius->present = 1;
-        radius->value = b.words[4].value;
+        radius.present = 1;
+        radius.value = b.words[4].value;
     }
+    return overlay;
 }
 
 void runRecord(const BlockWords& words, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
@@ -174,15 +178,18 @@ bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t mot
     for (int i = 0; q.count > 0; ++i) {
         const GeneratedBlock b = q.blocks[0];
         ncGenQueueDropFirst(&q.count, q.blocks.data());
-        applyRecord(b, i == 0 && isArc(motionCode), !milling);
+        for (wchar_t c : {L'A', L'C', L','})
+            ncSpendWord(c);
+        const WordOverlay overlay = recordOverlay(b, i == 0 && isArc(motionCode), !milling);
+        const BlockWords pieceWords(ncBlockWords(), &overlay);
         if (i == 0) {
             // the window holds the block as the look-ahead read it: the compensation takes
             // the shortened move from the move itself
             MoveWindow& w = ncCompPath().window;
             w.curStart.present = w.curEnd.present = 0;
-            runRecord(words, motionCode, address, def);
+            runRecord(pieceWords, motionCode, address, def);
         } else {
-            runRecord(words, b.motionCode, nullptr, nullptr);
+            runRecord(pieceWords, b.motionCode, nullptr, nullptr);
         }
     }
     return true;

@@ -12,6 +12,7 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "handlers/arc_geometry.h"
 #include "handlers/comp_path.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
@@ -86,14 +87,15 @@ private:
 
 // Everything a look-ahead pass may touch that the block being run still needs: the run
 // kind, the fetched block, the modal state (but for the side the pass sees), the
-// interpolation and cycle groups, the block's words and the keyword bindings' states.
+// interpolation and cycle groups, the block's words, its corner requests and arc radius sign
+// and the keyword bindings' states.
 class LookAheadScope {
 public:
     explicit LookAheadScope(int request)
         : run_(engRunState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
           fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState()),
           chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest),
-          workOffset_(ncWorkOffsets()), outerOutput_(runBuildsOutput())
+          radiusSignFlip_(ncArcSettings().radiusSignFlip), workOffset_(ncWorkOffsets()), outerOutput_(runBuildsOutput())
     {
         runBuildsOutput() = ncOutputTextActive();
         const ParserDefinitions& d = ncParserDefinitions();
@@ -131,6 +133,7 @@ public:
         ncBlockState() = block_;
         ncCornerEngines().chamferRequest = chamferRequest_;
         ncCornerEngines().filletRequest = filletRequest_;
+        ncArcSettings().radiusSignFlip = radiusSignFlip_;
         run_.runKind = kind_;
         run_.fetchedBlock = fetchedBlock_;
         run_.fetchedIndex = fetchedIndex_;
@@ -174,6 +177,7 @@ private:
     ModalState modal_;
     BlockState block_;
     int16_t chamferRequest_, filletRequest_;
+    int16_t radiusSignFlip_; // the block's own: a following block's parse sets or clears it
     SavedGroup interpolation_, cycle_;
     SavedWorkOffset workOffset_;
     bool outerOutput_;

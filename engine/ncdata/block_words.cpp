@@ -173,6 +173,18 @@ const BlockWord* BlockWords::overlaid(wchar_t c, const BlockWord* own) const
     return m_overlay->othersHidden ? &absent : own;
 }
 
+BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
+{
+    for (int n = 0; n < count; ++n)
+        if (letters[n] == letter)
+            return words[n];
+    const int n = count++;
+    words[n] = own;
+    letters[n] = letter;
+    spentBefore[n] = ncWordSpent(own);
+    return words[n];
+}
+
 void ncSaveBlockWords(SavedBlockWords& saved) { SpentWords::Save(saved); }
 void ncRestoreBlockWords(const SavedBlockWords& saved) { SpentWords::Restore(saved); }
 

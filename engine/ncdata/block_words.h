@@ -77,9 +77,13 @@ struct BlockWordTable {
 };
 
 // A few words that stand in for a table's own for one call, the table's other words
-// hidden or not: a pattern's point handed to the modal function over the block's words.
+// hidden or not: a pattern's point handed to the modal function over the block's words, a
+// corner engine's piece handed to the move handler.
 struct WordOverlay {
-    static constexpr int kMaxWords = 2;
+    static constexpr int kMaxWords = 6; // a piece's X, Y, Z, radius and two centre words
+    // Lays a copy of own, the live table's word of letter, over it (the copy laid before,
+    // if any) and returns the copy to change.
+    BlockWord& lay(wchar_t letter, const BlockWord& own);
     BlockWord words[kMaxWords];
     wchar_t letters[kMaxWords] = {};
     // Whether the table's word of the letter was spent when the overlay was made: a spend

@@ -9,16 +9,12 @@ namespace {
 // The block's word of the letter with the point's value, written with a decimal point.
 void overlayWord(WordOverlay& overlay, const BlockWord& own, wchar_t letter, double value, bool alone)
 {
-    const int n = overlay.count++;
-    BlockWord& w = overlay.words[n];
-    w = own;
+    BlockWord& w = overlay.lay(letter, own);
     w.present = 1;
     w.hasPoint = 1;
     w.value = value;
     if (alone)
         w.next = nullptr; // the address's repeats are the block's other words
-    overlay.letters[n] = letter;
-    overlay.spentBefore[n] = ncWordSpent(own);
 }
 
 } // namespace

@@ -468,6 +468,16 @@ TEST_F(OspRun, CalrgTurnsTheRadiusSignOfItsOwnBlocksArc)
     EXPECT_TRUE(allMessageCodes().empty());
 }
 
+// A corner engine resolves the arc before the arc handler does: the block's radius is turned
+// once for each, not turned back by the second.
+TEST_F(OspRun, CalrgTurnsTheRadiusOnceUnderACornerEngine)
+{
+    loadController("OSP_M", "osp_m.mch", {{"GM/N5", "GM/,N5"}, {"CUTTING_MOVE        G01", "CUTTING_MOVE        G01  fmill"}});
+    runWhole("G01 X0 Y0 F500.\nCALRG G02 X10. Y10. R10. ,R2.\nM30\n");
+    const std::vector<PathPoint> expected = {{kLineRecord, 0, 0, 0, 0}, {kArcCwXYRecord, 10, 10, 0, 10}};
+    EXPECT_EQ(pathPoints(), expected);
+}
+
 TEST_F(OspRun, NcylMemorisesTheHoleCycleWithoutDrilling)
 {
     struct Case {

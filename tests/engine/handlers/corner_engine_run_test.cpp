@@ -13,6 +13,7 @@
 #include "tools/offset_memory.h"
 #include "tools/tool_files.h"
 #include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 #include "support/record_codes.h"
 
 namespace {
@@ -135,6 +136,39 @@ TEST_F(CornerEngineRun, RoundingAfterAnArcKeepsTheArcAndStartsTheNextMoveAtItsEn
     EXPECT_NEAR(std::hypot(moves[1].values[0] - moves[1].values[2], moves[1].values[1] - moves[1].values[3]), 2.0, 1e-9);
     EXPECT_NEAR(moves[1].values[0], 10.0, 1e-9) << "the rounding ends on the following line";
     expectEnd(moves[2], {10, -10});
+}
+
+// The pieces reach the move handler as values: the corner block's own words stay as the
+// program wrote them for whatever reads the block after its move.
+TEST_F(CornerEngineRun, CornerBlockKeepsItsWordsAsWritten)
+{
+    struct Case {
+        const char* block;
+        wchar_t letter;
+        bool present;
+        double value;
+    };
+    const Case cases[] = {
+        {"G01 X10. Y0 ,R2.", L'X', true, 10.0},
+        {"G01 X10. Y0 ,R2.", L'Y', true, 0.0},
+        {"G01 X10. Y0 ,C2.", L'Y', true, 0.0},
+        {"G91 G01 X10. Y0 ,C2.", L'X', true, 10.0},
+        {"G02 X10. Y0 R10. ,R2.", L'R', true, 10.0},
+        {"G02 X10. Y0 R10. ,R2.", L'I', false, 0.0},
+        {"G02 X10. Y0 R10. ,R2.", L'Y', true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.block) + " " + static_cast<char>(c.letter));
+        loadMill("fmill");
+        open(std::string("G90 G01 X0 Y0 Z0 F100.\n") + c.block + "\nG90 G01 Y-10.\nM30\n");
+        mofClearRecordedMotions();
+        step(2);
+        ASSERT_EQ(cuts().size(), 3u) << "the corner block ran its move and its corner";
+        const BlockWord& w = ncBlockWords().at(c.letter);
+        EXPECT_EQ(w.present != 0, c.present);
+        if (c.present)
+            EXPECT_NEAR(w.value, c.value, 1e-9);
+    }
 }
 
 class LatheCornerRun : public CornerEngineRun {
