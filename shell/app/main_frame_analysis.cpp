@@ -1,9 +1,10 @@
 // The main frame's report commands: the report items chosen and the report shown, the
-// summed times with their reset and the cutting history, the hole report and the cutting
-// graph.
+// summed times with their reset and the cutting history, the hole report and comparison
+// and the cutting graph.
 #include "app/main_frame.h"
 
 #include "analysisdlg/graph_dlg.h"
+#include "analysisdlg/hole_comp_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
@@ -36,6 +37,15 @@ TxAnalysisServices CMainFrame::AnalysisServices()
         std::wstring text;
         App().FormatNumber(value, &text, FALSE);
         return text;
+    };
+    services.formatTrimmed = [this](double value) {
+        std::wstring text;
+        App().FormatNumber(value, &text, TRUE);
+        return text;
+    };
+    services.storeHoleCompTolerance = [](const std::wstring& tolerance) {
+        CEnvFile().SaveGroup(
+            [&tolerance](CEnvGroupWriter& writer) { CEnvFile::PutHoleCompTolerance(writer, tolerance); });
     };
     services.storeHoleCoord = [](long choice) {
         CEnvFile().SaveGroup([choice](CEnvGroupWriter& writer) { CEnvFile::PutHoleReportCoord(writer, choice); });
@@ -73,6 +83,13 @@ void CMainFrame::OnHoleReport()
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
     CHoleReport(AnalysisServices(), this).DoModal();
+}
+
+void CMainFrame::OnHoleComparison()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CHoleComp(AnalysisServices(), this).DoModal();
 }
 
 void CMainFrame::OnCuttingGraph()

@@ -158,6 +158,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_REPORT_RESET),
     msgmap::OnCommand<&F::OnHoleReport>(ID_HOLE_REPORT),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_HOLE_REPORT),
+    msgmap::OnCommand<&F::OnHoleComparison>(ID_HOLE_COMPARISON),
+    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_HOLE_COMPARISON),
     msgmap::OnCommand<&F::OnCuttingGraph>(ID_CUTTING_GRAPH),
     msgmap::OnUpdate<&F::OnUpdateCuttingGraph>(ID_CUTTING_GRAPH),
     msgmap::OnCommand<&F::OnStlView>(ID_STL_VIEW),
