@@ -1,7 +1,6 @@
 // The 3-axis grid edition's window: load.nc cut from a project as a user runs it, with the
 // cut volume recorded, then Run > Cutting graph shows its records.
-#include "gui/gui_window.h"
-#include "gui/qt_session.h"
+#include "gui/edition_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,9 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kJobTimeoutMs = 300000;
-
-class GridLoadWindow : public QtTest, public PrivateUserFolders {
+class GridLoadWindow : public EditionWindowTest {
 protected:
     void SetUp() override
     {
@@ -44,41 +41,8 @@ protected:
         for (std::string line; std::getline(example, line);)
             project << (line.rfind(".ncdfile1 ", 0) == 0 ? ".ncdfile1 load.nc\r" : line) << "\n";
         project.close();
-        app_.m_arguments = {L"-brenmo_%_"};
-        ASSERT_TRUE(app_.InitInstance());
-        frame_ = DynamicDownCast<CMainFrame>(app_.m_pMainWnd);
-        ASSERT_NE(frame_, nullptr);
-        peer_ = dynamic_cast<TxQtFramePeer*>(frame_->Peer());
-        ASSERT_NE(peer_, nullptr);
-        ASSERT_TRUE(waitForJob());
+        Start(L"-brenmo_%_");
     }
-    void TearDown() override
-    {
-        if (frame_)
-            app_.ExitInstance();
-    }
-    bool waitForJob()
-    {
-        qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !frame_->HasCurrentJob() && frame_->m_nStartupStep == 0; });
-        return !frame_->HasCurrentJob();
-    }
-    bool enabled(const char* text)
-    {
-        QAction* action = findAction(*peer_->Window(), QString::fromUtf8(text));
-        qt_->ProcessEventsFor(50);
-        return action && action->isEnabled();
-    }
-    bool trigger(const char* text)
-    {
-        if (!enabled(text))
-            return false;
-        findAction(*peer_->Window(), QString::fromUtf8(text))->trigger();
-        return true;
-    }
-
-    CTxshellApp app_{L"/"};
-    CMainFrame* frame_ = nullptr;
-    TxQtFramePeer* peer_ = nullptr;
 };
 
 // TX_GUI_LOAD_GRAPH_SCREENSHOT names the PNG of the graph.
