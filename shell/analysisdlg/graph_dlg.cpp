@@ -78,11 +78,13 @@ std::wstring verticalText(long code)
     }
 }
 
-// The combo item whose code is the engine's, -1 for none.
+constexpr int kNoItem = -1; // a combo box's selection without a chosen item
+
+// The combo item whose code is the engine's, kNoItem for none.
 int indexOf(const std::vector<long>& codes, long code)
 {
     const auto at = std::find(codes.begin(), codes.end(), code);
-    return at == codes.end() ? -1 : static_cast<int>(at - codes.begin());
+    return at == codes.end() ? kNoItem : static_cast<int>(at - codes.begin());
 }
 
 } // namespace
@@ -149,7 +151,7 @@ void CGraph::FillTools()
 void CGraph::FillHorizontal(long code)
 {
     SetItems(kHorizontal, {L"(sec)", L"(min)", L"(mm)"});
-    Control(kHorizontal).selection = code >= 0 && code <= 2 ? static_cast<int>(code) : -1;
+    Control(kHorizontal).selection = code >= 0 && code <= 2 ? static_cast<int>(code) : kNoItem;
 }
 
 void CGraph::FillVertical(long code)
@@ -165,7 +167,7 @@ void CGraph::FillVertical(long code)
         items.push_back(verticalText(c));
     SetItems(kVertical, std::move(items));
     int selection = indexOf(m_verticalCodes, code);
-    if (selection < 0) {
+    if (selection == kNoItem) {
         // the engine's quantity is not offered here: the removed volume is
         const long volume = kVolume;
         guiSetUnitGraph(nullptr, &volume);
