@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "analysis/cut_graph.h"
 #include "core/engine_lock.h"
 #include "gui_graph.h"
@@ -16,6 +18,10 @@ constexpr size_t kMostRecordsForCsv = 65000;
 constexpr long kHorizontalFirst = 0, kHorizontalLast = 2, kVerticalFirst = 3, kVerticalLast = 8;
 constexpr int kPointPick = 0, kIntervalPick = 1, kNoPick = -1; // pick modes, not statuses
 constexpr size_t kNothing = static_cast<size_t>(-1);
+constexpr long kHorizontalMinutes = 1, kHorizontalLength = 2;
+constexpr long kVerticalRate = 4, kVerticalFeed = 5, kVerticalFeedPerTurn = 6, kVerticalSpeed = 7,
+               kVerticalSummedVolume = 8;
+constexpr double kMargin = 0.05; // of the drawing on each side, so the extremes stay visible
 
 struct GraphWindow {
     long horizontal = kHorizontalFirst, vertical = kVerticalFirst;
@@ -210,4 +216,124 @@ void guiShowUserRectGraph(const tagGUIPackParams* block)
         w.bandFrom = block->dbls[0];
         w.bandTo = block->dbls[1];
     }
+}
+
+namespace {
+
+double quantity(const CutGraphRecord& r, long vertical, double summedVolume)
+{
+    switch (vertical) {
+    case kVerticalRate: return r.seconds > 0 ? r.volume / r.seconds : 0;
+    case kVerticalFeed: return r.feed;
+    case kVerticalFeedPerTurn: return r.spindleSpeed != 0 ? r.feed / r.spindleSpeed : 0;
+    case kVerticalSpeed: return r.spindleSpeed;
+    case kVerticalSummedVolume: return summedVolume;
+    default: return r.volume;
+    }
+}
+
+struct Extent {
+    double low = 0, high = 0;
+    void take(double v)
+    {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    // With a margin, and a unit span where everything is one value.
+    void widen()
+    {
+        const double span = high > low ? high - low : 1.0;
+        low -= span * kMargin;
+        high += span * kMargin;
+    }
+};
+
+void drawBand(double from, double to, const Extent& x)
+{
+    glColor3f(1.0f, 0.9f, 0.6f);
+    glBegin(GL_QUADS);
+    glVertex2d(x.low, from);
+    glVertex2d(x.high, from);
+    glVertex2d(x.high, to);
+    glVertex2d(x.low, to);
+    glEnd();
+}
+
+void drawAxes(const Extent& x, const Extent& y)
+{
+    glColor3f(0.3f, 0.3f, 0.3f);
+    glBegin(GL_LINES);
+    glVertex2d(x.low, 0);
+    glVertex2d(x.high, 0);
+    glVertex2d(0, y.low);
+    glVertex2d(0, y.high);
+    glEnd();
+}
+
+void drawPoints(const std::vector<GraphPoint>& points)
+{
+    glColor3f(0.0f, 0.3f, 0.8f);
+    glBegin(GL_LINE_STRIP);
+    for (const GraphPoint& p : points)
+        glVertex2d(p.x, p.y);
+    glEnd();
+    glPointSize(3.0f);
+    glBegin(GL_POINTS);
+    for (const GraphPoint& p : points)
+        glVertex2d(p.x, p.y);
+    glEnd();
+}
+
+} // namespace
+
+std::vector<GraphPoint> graphShownPoints()
+{
+    CEngineLockGuard lock;
+    const GraphWindow& w = window();
+    std::vector<GraphPoint> points;
+    double along = 0, volume = 0;
+    for (const CutGraphRecord* r : shownRecords()) {
+        along += w.horizontal == kHorizontalLength    ? r->length
+                 : w.horizontal == kHorizontalMinutes ? r->seconds / 60.0
+                                                      : r->seconds;
+        volume += r->volume;
+        points.push_back({along, quantity(*r, w.vertical, volume)});
+    }
+    return points;
+}
+
+long guiDrawGraph(long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    const std::vector<GraphPoint> points = graphShownPoints();
+    double bandFrom = 0, bandTo = 0;
+    const bool band = graphUserBand(&bandFrom, &bandTo);
+    Extent x, y;
+    for (const GraphPoint& p : points) {
+        x.take(p.x);
+        y.take(p.y);
+    }
+    if (band) {
+        y.take(bandFrom);
+        y.take(bandTo);
+    }
+    x.widen();
+    y.widen();
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(x.low, x.high, y.low, y.high, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (band)
+        drawBand(bandFrom, bandTo, x);
+    drawAxes(x, y);
+    drawPoints(points);
+    glFlush();
+    return static_cast<long>(points.size());
 }

@@ -29,3 +29,8 @@ GUI_API long guiSetPickModeGraph(long mode);
 GUI_API long guiGetPickResultGraph(tagGUIPackParams* block);
 // flags[0] = 1 shows the user band from dbls[0] to dbls[1]; anything else hides it.
 GUI_API void guiShowUserRectGraph(const tagGUIPackParams* block);
+// Draws the shown records into the current GL surface of width x height pixels: the
+// quantity of the vertical code against the time or length of the horizontal code, summed
+// over the records from the first shown one, with the user band when it is shown. The
+// number of records drawn (0 for none).
+GUI_API long guiDrawGraph(long width, long height);

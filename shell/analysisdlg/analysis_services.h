@@ -24,6 +24,10 @@ struct TxAnalysisServices {
     std::function<void()> redrawViews;
     // A number as the program shows numbers (its number format, not trimmed).
     std::function<std::wstring(double)> formatNumber;
+    // A number as the program shows it with its trailing zeros taken off.
+    std::function<std::wstring(double)> formatTrimmed;
+    // The hole comparison's tolerance kept in the settings file as it is shown.
+    std::function<void(const std::wstring& tolerance)> storeHoleCompTolerance;
     // The hole report's coordinate choice kept in the settings file.
     std::function<void(long choice)> storeHoleCoord;
     // The file pane's text-output entry shown again after a report was written.

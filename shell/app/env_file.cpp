@@ -311,6 +311,7 @@ constexpr ReportOrderKeys kReportOrderKeys[] = {{true, L"OrderProcess", L"Decima
                                                 {false, L"OrderCutHist", L"DecimalCutHist"}};
 constexpr int32_t kDefaultReportDecimals = 4;
 constexpr const wchar_t* kHoleReportCoordKey = L"HoleReportCoord";
+constexpr const wchar_t* kHoleCompToleranceKey = L"HoleCompTolerance";
 
 } // namespace
 
@@ -329,9 +330,17 @@ void CEnvFile::PutHoleReportCoord(CEnvGroupWriter& writer, long choice)
     writer.PutInt(L"Common", kHoleReportCoordKey, choice);
 }
 
+void CEnvFile::PutHoleCompTolerance(CEnvGroupWriter& writer, const std::wstring& tolerance)
+{
+    writer.PutString(L"Common", kHoleCompToleranceKey, tolerance.c_str());
+}
+
 void CEnvFile::ReadReportSettings(CTxGuiXML& xml)
 {
     guiSetCoord(xml.GetInt(L"Common", kHoleReportCoordKey, static_cast<int32_t>(guiGetCoord())));
+    // a tolerance the comparison refuses (none stored reads 0) leaves its own
+    guiGetHoleCompareInstance()->SetTolerance(
+        std::wcstod(xml.GetString(L"Common", kHoleCompToleranceKey, L"").c_str(), nullptr));
     if (m_editionSection.empty())
         return;
     for (const ReportOrderKeys& keys : kReportOrderKeys) {

@@ -99,6 +99,8 @@ public:
     static void PutReportOrder(CEnvGroupWriter& writer, bool process);
     // The hole report's coordinate choice ("HoleReportCoord" of "Common").
     static void PutHoleReportCoord(CEnvGroupWriter& writer, long choice);
+    // The hole comparison's tolerance as shown ("HoleCompTolerance" of "Common").
+    static void PutHoleCompTolerance(CEnvGroupWriter& writer, const std::wstring& tolerance);
     // The engine option block of the last load (zeroed before it was filled).
     const tagGUIPackParams& EngineOptions() const { return *m_engineOptions; }
 

@@ -98,6 +98,8 @@ constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
 constexpr UINT ID_REPORT_RESET = 32872;
 constexpr UINT ID_HOLE_REPORT = 32875;
+constexpr UINT ID_CUTTING_GRAPH = 33153;
+constexpr UINT ID_HOLE_COMPARISON = 33296;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_WORK_RECORDER = 33301;
@@ -481,6 +483,12 @@ public:
     void OnReportReset();
     // The holes the last run drilled, with their processes and their report table.
     void OnHoleReport();
+    // The holes of the last run against a DXF layer's circle centres.
+    void OnHoleComparison();
+    // The cutting graph of the last run; offered while the cutting-load analysis is on, in
+    // the editions that have one.
+    void OnCuttingGraph();
+    void OnUpdateCuttingGraph(CCmdUI* cmdUI);
     // What the analysis dialogs ask of the program.
     TxAnalysisServices AnalysisServices();
     // The report items of the kind chosen and the report built: true on OK, when the

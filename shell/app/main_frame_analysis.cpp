@@ -1,7 +1,10 @@
 // The main frame's report commands: the report items chosen and the report shown, the
-// summed times with their reset and the cutting history.
+// summed times with their reset and the cutting history, the hole report and comparison
+// and the cutting graph.
 #include "app/main_frame.h"
 
+#include "analysisdlg/graph_dlg.h"
+#include "analysisdlg/hole_comp_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
@@ -9,6 +12,7 @@
 #include "app/report_select.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
+#include "gui_load.h"
 
 TxAnalysisServices CMainFrame::AnalysisServices()
 {
@@ -33,6 +37,15 @@ TxAnalysisServices CMainFrame::AnalysisServices()
         std::wstring text;
         App().FormatNumber(value, &text, FALSE);
         return text;
+    };
+    services.formatTrimmed = [this](double value) {
+        std::wstring text;
+        App().FormatNumber(value, &text, TRUE);
+        return text;
+    };
+    services.storeHoleCompTolerance = [](const std::wstring& tolerance) {
+        CEnvFile().SaveGroup(
+            [&tolerance](CEnvGroupWriter& writer) { CEnvFile::PutHoleCompTolerance(writer, tolerance); });
     };
     services.storeHoleCoord = [](long choice) {
         CEnvFile().SaveGroup([choice](CEnvGroupWriter& writer) { CEnvFile::PutHoleReportCoord(writer, choice); });
@@ -70,4 +83,26 @@ void CMainFrame::OnHoleReport()
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
     CHoleReport(AnalysisServices(), this).DoModal();
+}
+
+void CMainFrame::OnHoleComparison()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CHoleComp(AnalysisServices(), this).DoModal();
+}
+
+void CMainFrame::OnCuttingGraph()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CGraph(AnalysisServices(), this).DoModal();
+}
+
+void CMainFrame::OnUpdateCuttingGraph(CCmdUI* cmdUI)
+{
+    constexpr DWORD kLoadEditions = 0x39;
+    tagGUIPackParams load{};
+    const bool analysed = guiGetLoadSetting(&load) == 0 && (load.ints[0] & kLoadAnalysisOn) != 0;
+    cmdUI->Enable(GuiIdle() && analysed && (App().m_dwEdition & kLoadEditions) != 0);
 }

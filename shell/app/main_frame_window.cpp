@@ -57,6 +57,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_REPORTS, L"Re&port...", nullptr},
     {L"&Run", ID_REPORT_RESET, L"Report t&imes...", nullptr},
     {L"&Run", ID_HOLE_REPORT, L"&Hole report...", nullptr},
+    {L"&Run", ID_HOLE_COMPARISON, L"Hole &comparison...", nullptr},
+    {L"&Run", ID_CUTTING_GRAPH, L"Cutting &graph...", nullptr},
     {L"&Run", 0, nullptr, nullptr},
     {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr},
     {L"&Run", 0, nullptr, nullptr},

@@ -1,7 +1,6 @@
 // The turning edition's window: the lathe example's project opened from File > Open
 // project and run; the view shows the revolved bar and the tool path.
-#include "gui/gui_window.h"
-#include "gui/qt_session.h"
+#include "gui/edition_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,9 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kJobTimeoutMs = 300000;
-
-class TurningWindow : public QtTest, public PrivateUserFolders {
+class TurningWindow : public EditionWindowTest {
 protected:
     void SetUp() override
     {
@@ -41,37 +38,8 @@ protected:
             return;
         for (const char* name : {"lathe.mch", "lathe.nc", "lathe.tol", "lathe.prjx"})
             fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
-        app_.m_arguments = {L"-dravik_%_"};
-        ASSERT_TRUE(app_.InitInstance());
-        frame_ = DynamicDownCast<CMainFrame>(app_.m_pMainWnd);
-        ASSERT_NE(frame_, nullptr);
-        peer_ = dynamic_cast<TxQtFramePeer*>(frame_->Peer());
-        ASSERT_NE(peer_, nullptr);
-        ASSERT_TRUE(waitForJob());
+        Start(L"-dravik_%_");
     }
-    void TearDown() override
-    {
-        if (frame_)
-            app_.ExitInstance();
-    }
-    bool waitForJob()
-    {
-        qt_->ProcessEventsFor(kJobTimeoutMs, [&] { return !frame_->HasCurrentJob() && frame_->m_nStartupStep == 0; });
-        return !frame_->HasCurrentJob();
-    }
-    bool trigger(const char* text)
-    {
-        QAction* action = findAction(*peer_->Window(), QString::fromUtf8(text));
-        qt_->ProcessEventsFor(50);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
-    }
-
-    CTxshellApp app_{L"/"};
-    CMainFrame* frame_ = nullptr;
-    TxQtFramePeer* peer_ = nullptr;
 };
 
 // Pixels of the view that are not its background, and those in the tool path's colours

@@ -1,6 +1,10 @@
 // Setting up and running the example job through the engine's own entry points.
 #include "integration/job_session.h"
 
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
 #include "core/engine_state.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
@@ -8,6 +12,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "plat_text.h"
+#include "support/scratch_folder.h"
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"
@@ -107,4 +112,22 @@ double jobStockVolume()
     slBassThreadPoolWait();
     TXLstock* stock = *wrkStockEntry(0);
     return stock && stock->bass ? slVolumeBass(stock->bass) : -1.0;
+}
+
+std::string jobBoltCircleByG81()
+{
+    std::string text = readBytes(jobExampleFiles().nc);
+    const std::string call = "G65 P9010 X50. Y40. R30. H6. A15. Z19. Q31. F150.";
+    const size_t at = text.find(call);
+    std::ostringstream cycle;
+    cycle.setf(std::ios::fixed);
+    cycle.precision(3); // the machine's decimals
+    for (int k = 0; k < 6; ++k) {
+        const double a = (15.0 + 60.0 * k) * std::numbers::pi / 180.0;
+        cycle << (k == 0 ? "S900 M03\nG98 G81 " : "") << "X" << 50 + 30 * std::cos(a) << " Y" << 40 + 30 * std::sin(a)
+              << (k == 0 ? " Z19. R31. F150." : "") << "\n";
+    }
+    cycle << "G80\nM05";
+    text.replace(at, call.size(), cycle.str());
+    return text;
 }

@@ -40,3 +40,7 @@ long jobRun(const std::wstring& program);
 
 // Volume of work 0's tile stock once every queued subtraction has landed; -1 without one.
 double jobStockVolume();
+
+// The example job's program with its bolt circle of six holes drilled by G81 (T3) instead of
+// the macro's feed moves.
+std::string jobBoltCircleByG81();

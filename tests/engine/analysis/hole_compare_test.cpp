@@ -36,25 +36,6 @@ Counts counted(const std::vector<txHoleCompResult>& results)
     return c;
 }
 
-// The example job with its bolt circle drilled by G81 instead of the macro's feed moves.
-std::string boltCircleByG81()
-{
-    std::string text = readBytes(jobExampleFiles().nc);
-    const std::string call = "G65 P9010 X50. Y40. R30. H6. A15. Z19. Q31. F150.";
-    const size_t at = text.find(call);
-    std::ostringstream cycle;
-    cycle.setf(std::ios::fixed);
-    cycle.precision(3); // the machine's decimals
-    for (int k = 0; k < 6; ++k) {
-        const double a = (15.0 + 60.0 * k) * std::numbers::pi / 180.0;
-        cycle << (k == 0 ? "S900 M03\nG98 G81 " : "") << "X" << 50 + 30 * std::cos(a) << " Y" << 40 + 30 * std::sin(a)
-              << (k == 0 ? " Z19. R31. F150." : "") << "\n";
-    }
-    cycle << "G80\nM05";
-    text.replace(at, call.size(), cycle.str());
-    return text;
-}
-
 class HoleCompare : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,7 +63,7 @@ protected:
 
 TEST_F(HoleCompare, BoltCircleAgainstTheDrawingsCentres)
 {
-    ASSERT_EQ(run(boltCircleByG81()), 0);
+    ASSERT_EQ(run(jobBoltCircleByG81()), 0);
     ASSERT_EQ(guiLoadDxfDisplay(platFromUtf8(TX_DXF_DATA_DIR "/bolt_circle.dxf").c_str(), 1), 0);
     const long layer = entryNamed(L"HOLES");
     ASSERT_GE(layer, 0);

@@ -245,4 +245,22 @@ TEST_F(SettingsFileTest, TheReportSettingsComeBackToTheEngine)
     EXPECT_EQ(guiGetCoord(), 1);
 }
 
+// The hole comparison's tolerance as it was shown comes back to the comparison; a stored
+// value it refuses leaves its own.
+TEST_F(SettingsFileTest, TheHoleComparisonsToleranceComesBack)
+{
+    CEnvFile env(folder(), kEditionQor, 27);
+    CTxHoleCompare& compare = *guiGetHoleCompareInstance();
+    const struct {
+        const wchar_t* stored;
+        double before, after;
+    } cases[] = {{L"0.05", 0.01, 0.05}, {L"0", 0.02, 0.02}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(env.SaveGroup([&c](CEnvGroupWriter& w) { CEnvFile::PutHoleCompTolerance(w, c.stored); }), 1);
+        compare.SetTolerance(c.before);
+        ASSERT_TRUE(env.Load(0));
+        EXPECT_DOUBLE_EQ(compare.SetTolerance(0), c.after) << c.stored;
+    }
+}
+
 } // namespace

@@ -1,0 +1,277 @@
+// The cutting graph as a form: the choices above the engine's drawing, the totals and the
+// band under it. The engine keeps the axes, the tool and the band; the dialog mirrors them,
+// so a graph opened again shows the engine's current choice.
+#include "analysisdlg/graph_dlg.h"
+
+#include <algorithm>
+
+#include "gui_files.h"
+#include "gui_graph.h"
+#include "gui_load.h"
+#include "mfc/string_table.h"
+#include "tx_format.h"
+
+namespace {
+
+constexpr UINT kTitle = 584, kTextClose = 20209, kTextVolume = 20450, kTextFeed = 20234, kTextFeedPerTurn = 1992,
+               kTextSpindleSpeed = 20189, kTextExtra = 20274, kTextTotalVolume = 20278, kTextTotalTime = 20277,
+               kTextLargeCsv = 20373, kTextBandTo = 2047;
+// The program has other texts under the Parts' id of "all tools": its own ids, with the
+// combo boxes' labels.
+constexpr UINT kTextAllTools = 21140, kTextChannel = 21141, kTextTool = 21142, kTextHorizontal = 21143,
+               kTextVertical = 21144;
+using G = CGraph;
+constexpr TxStringEntry kStrings[] = {
+    {kTitle, L"Cutting graph"},
+    {kTextAllTools, L"All tools"},
+    {kTextChannel, L"Channel"},
+    {kTextTool, L"Tool"},
+    {kTextHorizontal, L"Across"},
+    {kTextVertical, L"Up"},
+    {kTextVolume, L"Removed volume"},
+    {kTextFeedPerTurn, L"Feed per revolution (mm/rev)"},
+    {kTextSpindleSpeed, L"Spindle speed (1/min)"},
+    {kTextExtra, L"Cutting load"},
+    {kTextTotalVolume, L"Removed volume (mm3): "},
+    {kTextTotalTime, L"Cutting time (min): "},
+    {kTextLargeCsv, L"The graph holds more than 65000 moves, so its CSV file will be large."},
+    {G::kBand, L"Show a band from"},
+    {kTextBandTo, L"to"},
+    {G::kSaveCsv, L"Save as &CSV..."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {G::kChannel, K::ComboDropList, kTextChannel, 0, 0},
+    {G::kTool, K::ComboDropList, kTextTool, 0, 2},
+    {G::kHorizontal, K::ComboDropList, kTextHorizontal, 1, 0},
+    {G::kVertical, K::ComboDropList, kTextVertical, 1, 2},
+    {G::kPreview, K::Preview, 0, 2, 0, 8, 4},
+    {G::kTotals, K::Label, 0, 10, 0, 1, 4},
+    {G::kBand, K::CheckBox, G::kBand, 11, 0},
+    {G::kBandFrom, K::Edit, 0, 11, 1},
+    {G::kBandTo, K::Edit, kTextBandTo, 11, 2},
+    {G::kSaveCsv, K::PushButton, G::kSaveCsv, 12, 3},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({G::IDD, kTitle, kItems}), true);
+
+constexpr int kFileKindCsv = 13;
+constexpr int kPreviewWidth = 640, kPreviewHeight = 360;
+
+std::wstring text(UINT id)
+{
+    std::wstring out;
+    AfxLoadString(id, out);
+    return out;
+}
+
+std::wstring verticalText(long code)
+{
+    switch (code) {
+    case G::kRemovalRate: return text(kTextVolume) + L"(mm3/sec)";
+    case G::kFeed: return text(kTextFeed) + L"(mm/min)";
+    case G::kFeedPerTurn: return text(kTextFeedPerTurn);
+    case G::kSpindleSpeed: return text(kTextSpindleSpeed);
+    case G::kExtraQuantity: return text(kTextExtra);
+    default: return text(kTextVolume) + L"(mm3)";
+    }
+}
+
+constexpr int kNoItem = -1; // a combo box's selection without a chosen item
+
+// The combo item whose code is the engine's, kNoItem for none.
+int indexOf(const std::vector<long>& codes, long code)
+{
+    const auto at = std::find(codes.begin(), codes.end(), code);
+    return at == codes.end() ? kNoItem : static_cast<int>(at - codes.begin());
+}
+
+} // namespace
+
+CGraph::CGraph(TxAnalysisServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services)) {}
+
+std::wstring CGraph::FormOkText() { return text(kTextClose); }
+
+bool CGraph::FormSize(int& width, int& height)
+{
+    width = 760;
+    height = 620;
+    return true;
+}
+
+BOOL CGraph::OnInitDialog()
+{
+    const BOOL result = CTxFormDialog::OnInitDialog();
+    Control(kTotals).text.clear();
+    Control(kBandFrom).text = L"0";
+    Control(kBandTo).text = L"0";
+    UpdateAxisLabels();
+    return result;
+}
+
+void CGraph::UpdateAxisLabels()
+{
+    tagGUIPackParams settings{};
+    if (guiGetLoadSetting(&settings) == 0) {
+        m_bPerTurn = (settings.ints[0] & kLoadPerSpindleTurn) != 0;
+        m_bOnlyMaximum = (settings.ints[0] & kLoadOnlyMaximum) != 0;
+        m_bExtraQuantity = settings.flags[0] == 1;
+        std::vector<std::wstring> channels;
+        for (int32_t c = 1; c <= settings.ints[1]; ++c)
+            channels.push_back(TxFormatString(L"TUD%ld", static_cast<long>(c)));
+        SetItems(kChannel, std::move(channels));
+        Control(kChannel).selection = 0;
+        m_nChannel = 0;
+    }
+    FillTools();
+    guiSetToolNumGraph(0);
+    long horizontal = 0, vertical = 0;
+    guiGetUnitGraph(&horizontal, &vertical);
+    FillHorizontal(horizontal);
+    FillVertical(vertical);
+    UpdateTotalValue();
+    Repaint();
+}
+
+void CGraph::FillTools()
+{
+    std::vector<std::wstring> names{text(kTextAllTools)};
+    m_toolNumbers = {0};
+    tagGUIPackParams tool{};
+    for (int16_t step = 1; guiGetToolInfoLoad(m_nChannel, step, 0, &tool) == 1; step = 2, tool = {})
+        if (tool.flags[0] == 1) {
+            names.emplace_back(tool.texts[0]);
+            m_toolNumbers.push_back(tool.ints[0]);
+        }
+    SetItems(kTool, std::move(names));
+    Control(kTool).selection = 0;
+}
+
+void CGraph::FillHorizontal(long code)
+{
+    SetItems(kHorizontal, {L"(sec)", L"(min)", L"(mm)"});
+    Control(kHorizontal).selection = code >= 0 && code <= 2 ? static_cast<int>(code) : kNoItem;
+}
+
+void CGraph::FillVertical(long code)
+{
+    m_verticalCodes = {kVolume};
+    if (!m_bOnlyMaximum)
+        m_verticalCodes.push_back(kRemovalRate);
+    m_verticalCodes.insert(m_verticalCodes.end(), {kFeed, kFeedPerTurn, kSpindleSpeed});
+    if (m_bExtraQuantity)
+        m_verticalCodes.push_back(kExtraQuantity);
+    std::vector<std::wstring> items;
+    for (long c : m_verticalCodes)
+        items.push_back(verticalText(c));
+    SetItems(kVertical, std::move(items));
+    int selection = indexOf(m_verticalCodes, code);
+    if (selection == kNoItem) {
+        // the engine's quantity is not offered here: the removed volume is
+        const long volume = kVolume;
+        guiSetUnitGraph(nullptr, &volume);
+        selection = 0;
+    }
+    Control(kVertical).selection = selection;
+}
+
+void CGraph::UpdateTotalValue()
+{
+    double volume = 0, minutes = 0;
+    if (guiGetTotalValueGraph(&volume, &minutes) != 0)
+        return;
+    const auto number = [this](double value) {
+        return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.4lf", value);
+    };
+    std::wstring totals = text(kTextTotalTime) + number(minutes);
+    if (!(m_bPerTurn && m_bOnlyMaximum))
+        totals = text(kTextTotalVolume) + number(volume) + L" , " + totals;
+    Control(kTotals).text = totals;
+}
+
+void CGraph::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (index < 0)
+        return;
+    if (id == kChannel) {
+        m_nChannel = index;
+        FillTools();
+        guiSetToolNumGraph(0);
+        UpdateTotalValue();
+    } else if (id == kTool && index < static_cast<int>(m_toolNumbers.size())) {
+        guiSetToolNumGraph(m_toolNumbers[index]);
+        UpdateTotalValue();
+    } else if (id == kHorizontal) {
+        const long code = index;
+        guiSetUnitGraph(&code, nullptr);
+    } else if (id == kVertical && index < static_cast<int>(m_verticalCodes.size())) {
+        guiSetUnitGraph(nullptr, &m_verticalCodes[index]);
+    } else {
+        return;
+    }
+    Repaint();
+}
+
+void CGraph::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kBand)
+        ShowBand();
+}
+
+void CGraph::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    if ((id == kBandFrom || id == kBandTo) && Control(kBand).checked)
+        ShowBand();
+}
+
+void CGraph::ShowBand()
+{
+    tagGUIPackParams band{};
+    band.flags[0] = Control(kBand).checked ? 1 : 0;
+    band.leadInts[5] = 1;
+    band.leadInts[2] = 2;
+    // a text that is not a number reads 0, as every typed number does
+    band.dbls[0] = std::wcstod(Control(kBandFrom).text.c_str(), nullptr);
+    band.dbls[1] = std::wcstod(Control(kBandTo).text.c_str(), nullptr);
+    guiShowUserRectGraph(&band);
+    Repaint();
+}
+
+void CGraph::OnButton(UINT id)
+{
+    if (id == kSaveCsv)
+        SaveCsv();
+}
+
+void CGraph::SaveCsv()
+{
+    if (guiCheckListCntGraph() != 0)
+        TxAnalysisBox({kTextLargeCsv}, MB_OK | MB_ICONINFORMATION);
+    const std::wstring path = m_services.chooseSavePath ? m_services.chooseSavePath(this, kFileKindCsv, {}) : L"";
+    if (path.empty())
+        return;
+    if (guiFileSaveCsvGraph(path.c_str()) < 0 && m_services.showErrors)
+        m_services.showErrors();
+}
+
+void CGraph::Repaint()
+{
+    if (PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight))
+        RedrawPreview(kPreview);
+}
+
+void CGraph::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
+{
+    if (id != kPreview)
+        return;
+    int width = 0, height = 0;
+    surface.Size(&width, &height);
+    m_nDrawn = guiDrawGraph(width, height);
+    surface.Swap();
+}
+
+void CGraph::Close(INT_PTR result) { EndDialog(result); }

@@ -1,0 +1,349 @@
+// The hole comparison as a form: the hole directions and the drawing's layers side by side,
+// the tolerance and the compare button under them, then the filter, the results and the
+// processes of the chosen result.
+#include "analysisdlg/hole_comp_dlg.h"
+
+#include <cwchar>
+
+#include "gui_dxf.h"
+#include "mfc/string_table.h"
+#include "tx_format.h"
+
+namespace {
+
+constexpr UINT kTitle = 782, kTextClose = 20209, kTextCompared = 40073;
+// The program has other texts under several of the Parts' ids: the dialog's own (21150 on).
+constexpr UINT kTextHoleOnly = 21150, kTextHoles = 21151, kTextMismatches = 21152, kTextMatched = 21153,
+               kTextAll = 21154, kTextCompare = 21155, kTextErrors = 21156, kTextCircles = 21157,
+               kTextLayer = 21158, kTextTolerance = 21159, kTextProcess = 21160, kTextTool = 21161,
+               kTextVerdict = 21162;
+using H = CHoleComp;
+constexpr TxStringEntry kStrings[] = {
+    {kTitle, L"Hole comparison"},
+    {kTextCompared, L"The holes were compared with the drawing."},
+    {kTextHoleOnly, L"No drawn position"},
+    {kTextHoles, L"Holes"},
+    {kTextMismatches, L"Every difference"},
+    {kTextMatched, L"Matched"},
+    {kTextAll, L"Everything"},
+    {kTextCompare, L"&Compare"},
+    {kTextErrors, L"Differences"},
+    {kTextCircles, L"Circles"},
+    {kTextLayer, L"Layer"},
+    {kTextTolerance, L"Position tolerance (mm)"},
+    {kTextProcess, L"Process"},
+    {kTextTool, L"Tool"},
+    {kTextVerdict, L"Verdict"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {H::kDirections, K::List, 0, 0, 0, 1, 2},
+    {H::kLayers, K::List, 0, 0, 2, 1, 2},
+    {H::kTolerance, K::Edit, kTextTolerance, 1, 0},
+    {H::kCompare, K::PushButton, kTextCompare, 1, 2},
+    {H::kErrorCount, K::Label, 0, 1, 3},
+    {H::kFilter, K::ComboDropList, 0, 2, 0, 1, 2},
+    {H::kResults, K::List, 0, 3, 0, 1, 3},
+    {H::kProcesses, K::List, 0, 3, 3, 1, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTitle, kItems}), true);
+
+constexpr double kLeastTolerance = 1e-10;
+
+std::wstring text(UINT id)
+{
+    std::wstring out;
+    AfxLoadString(id, out);
+    return out;
+}
+
+void addColumns(CTxListCtrlEx& list, std::initializer_list<std::pair<std::wstring, int>> columns)
+{
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    int c = 0;
+    for (const auto& [heading, width] : columns)
+        list.InsertColumn(c++, heading.c_str(), width);
+}
+
+bool isList(WPARAM list, CTxListCtrlEx& control) { return list == reinterpret_cast<WPARAM>(&control); }
+
+} // namespace
+
+CHoleComp::CHoleComp(TxAnalysisServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services))
+{
+}
+
+const TxMessageMap* CHoleComp::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CHoleComp::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CHoleComp::OnListClick>(UM_LIST_CLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+std::wstring CHoleComp::FormOkText() { return text(kTextClose); }
+
+bool CHoleComp::FormSize(int& width, int& height)
+{
+    width = 720;
+    height = 600;
+    return true;
+}
+
+BOOL CHoleComp::OnInitDialog()
+{
+    const BOOL result = CTxFormDialog::OnInitDialog();
+    m_pCompare = guiGetHoleCompareInstance();
+    m_pCompare->Init(1);
+    guiSetShowHole(1);
+    tagGUIPackParams shown{};
+    shown.flags[0] = 1;
+    guiSetDxfDisplaySetting(1, &shown);
+    Control(kTolerance).text = Number(m_pCompare->SetTolerance(0), true);
+    addColumns(List(kDirections), {{L"No.", 40}, {text(kTextHoles), 55}, {L"I", 60}, {L"J", 60}, {L"K", 60}});
+    addColumns(List(kLayers), {{L"No.", 40}, {text(kTextCircles), 55}, {text(kTextLayer), 180}});
+    addColumns(List(kResults), {{L"No.", 45}, {text(kTextVerdict), 130}, {L"X", 80}, {L"Y", 80}, {L"Z", 80}});
+    addColumns(List(kProcesses), {{text(kTextProcess), 60}, {text(kTextTool), 60}});
+    FillDirections();
+    FillLayers();
+    RebuildLists();
+    return result;
+}
+
+void CHoleComp::FillDirections()
+{
+    tagGUIPackParams block{};
+    const long count = m_pCompare->GetHoleDirParam(&block);
+    m_directions.clear();
+    m_directionHoles.clear();
+    for (long i = 0; i < count; ++i) {
+        m_directions.push_back({block.trailDbls[3 * i], block.trailDbls[3 * i + 1], block.trailDbls[3 * i + 2]});
+        m_directionHoles.push_back(block.ints[i]);
+    }
+    List(kDirections).SetItemCountEx(static_cast<int>(count));
+    m_nDirection = count > 0 ? 0 : -1;
+    if (count > 0) {
+        List(kDirections).SelectItem(0);
+        m_pCompare->SetCurrentHoleDir(0, -1);
+    }
+}
+
+// The layers drawn, in table order.
+void CHoleComp::FillLayers()
+{
+    const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
+    m_layers.clear();
+    m_layerCircles.clear();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].visible == 1) {
+            m_layers.push_back(static_cast<long>(i));
+            m_layerCircles.push_back(guiGetDxfCircleCenterCount(static_cast<long>(i)));
+        }
+    List(kLayers).SetItemCountEx(static_cast<int>(m_layers.size()));
+    m_nLayer = m_layers.empty() ? -1 : 0;
+    if (!m_layers.empty())
+        List(kLayers).SelectItem(0);
+}
+
+void CHoleComp::OnButton(UINT id)
+{
+    if (id == kCompare)
+        Compare();
+}
+
+void CHoleComp::Compare()
+{
+    m_pCompare->Init(0);
+    RebuildLists();
+    if (m_nDirection < 0 || m_nLayer < 0)
+        return;
+    m_pCompare->Exec({m_layers[m_nLayer]});
+    RebuildLists();
+    const long errors = m_pCompare->m_nErrorCount;
+    if (errors < 0) {
+        Control(kErrorCount).text.clear();
+    } else {
+        Control(kErrorCount).text = TxFormatString(L"%s : %d", text(kTextErrors).c_str(), static_cast<int>(errors));
+        AfxMessageBox((text(kTextCompared) + L"\n" + Control(kErrorCount).text).c_str(), MB_OK | MB_ICONINFORMATION,
+                      kTextCompared);
+    }
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+}
+
+void CHoleComp::RebuildLists()
+{
+    for (auto& list : m_lists)
+        list.clear();
+    if (!m_pCompare->GetResult(m_results))
+        m_results.clear();
+    for (size_t i = 0; i < m_results.size(); ++i) {
+        const txHoleCompResult& r = m_results[i];
+        m_lists[kAll].push_back(i);
+        if (r.matched) {
+            m_lists[kMatched].push_back(i);
+            continue;
+        }
+        m_lists[kMismatches].push_back(i);
+        if (r.hole >= 0)
+            m_lists[kHolesOnly].push_back(i);
+        else if (r.position >= 0)
+            m_lists[kDrawingOnly].push_back(i);
+    }
+    FillFilter();
+}
+
+void CHoleComp::FillFilter()
+{
+    const std::wstring labels[kFilters] = {text(kTextMismatches), text(kTextHoleOnly), L"DXF", text(kTextMatched),
+                                           text(kTextAll)};
+    std::vector<std::wstring> items;
+    for (int f = 0; f < kFilters; ++f)
+        items.push_back(m_lists[f].empty() ? labels[f] : TxFormatString(L"%s : %d", labels[f].c_str(),
+                                                                         static_cast<int>(m_lists[f].size())));
+    SetItems(kFilter, std::move(items));
+    Control(kFilter).selection = m_nFilter;
+    List(kResults).SetItemCountEx(static_cast<int>(Shown().size()));
+    TakeResult(Shown().empty() ? -1 : 0);
+}
+
+void CHoleComp::TakeResult(int row)
+{
+    m_nResult = row;
+    m_processes.clear();
+    if (row < 0) {
+        m_pCompare->SetCurrentResult(-1);
+    } else {
+        List(kResults).SelectItem(row);
+        m_pCompare->SetCurrentResult(static_cast<long>(Shown()[row]));
+        if (!m_pCompare->GetCurrentProcessParam(m_processes))
+            m_processes.clear();
+    }
+    List(kProcesses).SetItemCountEx(static_cast<int>(m_processes.size()));
+    if (!m_processes.empty())
+        List(kProcesses).SelectItem(0);
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+}
+
+void CHoleComp::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (id == kFilter && index >= 0 && index < kFilters) {
+        m_nFilter = index;
+        List(kResults).SetItemCountEx(static_cast<int>(Shown().size()));
+        TakeResult(Shown().empty() ? -1 : 0);
+    }
+}
+
+void CHoleComp::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    if (id == kTolerance)
+        TakeTolerance();
+}
+
+// The typed value as it is shown becomes the tolerance; one the comparison refuses leaves
+// the tolerance in force in the edit.
+void CHoleComp::TakeTolerance()
+{
+    const std::wstring shown = Number(std::wcstod(Control(kTolerance).text.c_str(), nullptr), true);
+    const double wanted = std::wcstod(shown.c_str(), nullptr);
+    const double kept = m_pCompare->SetTolerance(wanted > kLeastTolerance ? wanted : 0);
+    if (kept != wanted) {
+        Control(kTolerance).text = Number(kept, false);
+        return;
+    }
+    Control(kTolerance).text = shown;
+    if (m_services.storeHoleCompTolerance)
+        m_services.storeHoleCompTolerance(shown);
+}
+
+std::wstring CHoleComp::Number(double value, bool trimmed) const
+{
+    const auto& format = trimmed ? m_services.formatTrimmed : m_services.formatNumber;
+    return format ? format(value) : TxFormatString(trimmed ? L"%g" : L"%.4lf", value);
+}
+
+std::wstring CHoleComp::ResultCell(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(Shown().size()))
+        return {};
+    const txHoleCompResult& r = m_results[Shown()[row]];
+    switch (column) {
+    case 0: return TxFormatString(L"%d", row + 1);
+    case 1: return r.matched ? L"-" : r.hole >= 0 ? text(kTextHoleOnly) : L"DXF";
+    case 2: return Number(r.x, false);
+    case 3: return Number(r.y, false);
+    default: return Number(r.z, false);
+    }
+}
+
+LRESULT CHoleComp::OnCellInfo(WPARAM list, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    const int row = cell->nItem, column = cell->nSubItem;
+    if (isList(list, List(kDirections)) && row < static_cast<int>(m_directions.size())) {
+        const txpos& d = m_directions[row];
+        const double values[] = {d.x, d.y, d.z};
+        cell->strText = column == 0   ? TxFormatString(L"%d", row + 1)
+                        : column == 1 ? TxFormatString(L"%ld", m_directionHoles[row])
+                                      : Number(values[column - 2], false);
+    } else if (isList(list, List(kLayers)) && row < static_cast<int>(m_layers.size())) {
+        cell->strText = column == 0   ? TxFormatString(L"%d", row + 1)
+                        : column == 1 ? TxFormatString(L"%ld", m_layerCircles[row])
+                                      : (*guiGetDxfLayerDraw())[m_layers[row]].name;
+    } else if (isList(list, List(kResults))) {
+        cell->strText = ResultCell(row, column);
+        if (row < static_cast<int>(Shown().size())) {
+            const txHoleCompResult& r = m_results[Shown()[row]];
+            const bool selected = row == m_nResult;
+            if (selected) {
+                cell->clrBack = r.matched ? kSelectedBack : kMismatchSelectedBack;
+                cell->clrText = kSelectedText;
+            } else if (!r.matched) {
+                cell->clrBack = r.hole >= 0 ? kHoleOnlyBack : kDrawingOnlyBack;
+            }
+        }
+    } else if (isList(list, List(kProcesses)) && row < static_cast<int>(m_processes.size())) {
+        cell->strText = column == 0 ? TxFormatString(L"%d", row + 1) : TxFormatString(L"%ld", m_processes[row]);
+    }
+    return 0;
+}
+
+LRESULT CHoleComp::OnListClick(WPARAM list, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    if (click->nItem < 0)
+        return 0;
+    if (isList(list, List(kDirections)) && click->nItem < static_cast<int>(m_directions.size())) {
+        m_nDirection = click->nItem;
+        m_pCompare->SetCurrentHoleDir(m_nDirection, -1);
+        if (m_services.redrawViews)
+            m_services.redrawViews();
+    } else if (isList(list, List(kLayers)) && click->nItem < static_cast<int>(m_layers.size())) {
+        m_nLayer = click->nItem;
+        guiSetDxfCurrentLayer(m_layers[m_nLayer]);
+        if (m_services.redrawViews)
+            m_services.redrawViews();
+    } else if (isList(list, List(kResults))) {
+        TakeResult(click->nItem);
+    }
+    return 0;
+}
+
+void CHoleComp::Close(INT_PTR result)
+{
+    guiTermHoleReport();
+    guiSetShowHole(0);
+    guiInitHoleState(0);
+    guiSetDxfCurrentLayer(-1);
+    m_pCompare->SetCurrentResult(-1);
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    EndDialog(static_cast<int>(result));
+}

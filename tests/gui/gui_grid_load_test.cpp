@@ -1,0 +1,92 @@
+// The 3-axis grid edition's window: load.nc cut from a project as a user runs it, with the
+// cut volume recorded, then Run > Cutting graph shows its records.
+#include "gui/edition_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "analysisdlg/graph_dlg.h"
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "gui_engine.h"
+#include "gui_load.h"
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/qt_view_peer.h"
+#include "plat_text.h"
+#include "support/private_user_folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GridLoadWindow : public EditionWindowTest {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* name : {"job.mch", "load.nc", "job.tol"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
+        // the example's project with the program that has spindle speeds
+        std::ifstream example(fs::path(TX_EXAMPLES_DIR) / "job.prjx", std::ios::binary);
+        std::ofstream project(data_.path() / "load.prjx", std::ios::binary);
+        for (std::string line; std::getline(example, line);)
+            project << (line.rfind(".ncdfile1 ", 0) == 0 ? ".ncdfile1 load.nc\r" : line) << "\n";
+        project.close();
+        Start(L"-brenmo_%_");
+    }
+};
+
+// TX_GUI_LOAD_GRAPH_SCREENSHOT names the PNG of the graph.
+TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_FALSE(enabled("Cutting &graph...")) << "offered only while the cutting load is analysed";
+    // the window has no command of its own yet that switches the recording on: the batch's
+    // CUTVOLUME on does it this way
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    tagGUIPackParams load{};
+    guiGetLoadSetting(&load);
+    load.ints[0] |= kLoadAnalysisOn;
+    guiSetLoadSetting(&load);
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+
+    long drawn = -1;
+    QString totals;
+    qt_->AddResponder(CGraph::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& graph = dynamic_cast<CGraph&>(dialog);
+        qt_->ProcessEventsFor(300);
+        drawn = graph.DrawnPoints();
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        if (auto* label = form->findChild<QLabel*>(QString::number(CGraph::kTotals)))
+            totals = label->text();
+        if (const char* screenshot = std::getenv("TX_GUI_LOAD_GRAPH_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+            close->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Cutting &graph..."));
+    EXPECT_EQ(drawn, 39) << "a point per cutting move of load.nc";
+    EXPECT_TRUE(totals.startsWith("Removed volume (mm3): ")) << totals.toStdString();
+}
+
+} // namespace
