@@ -19,9 +19,10 @@ using C = CToolHolderCombParam;
 constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKind = 20213, kTextFit = 20204,
                kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035,
                kTextInUse = 40002, kTextStored = 40003, kTextCandidates = 20223, kTextPieces = 20215,
-               kTextAdd = 20225, kTextRemove = 1101, kTextUp = 1056, kTextDown = 1057, kTextTotalLength = 20219,
+               kTextAdd = 20225, kTextRemove = 1101, kTextUp = 20233, kTextDown = 20235, kTextTotalLength = 20219,
                kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081;
-constexpr UINT kKindLabel = 1010, kCandidatesLabel = 1177, kPiecesLabel = 1004;
+constexpr UINT kKindLabel = 1010, kCandidatesLabel = 1177, kPiecesLabel = 1178, kTotalLengthLabel = 1004,
+               kLargestDiameterLabel = 1005;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Holder"}, {kTextNumber, L"Holder number"},
@@ -59,8 +60,10 @@ constexpr TxFormItem kItems[] = {
     {C::kRemove, K::PushButton, kTextRemove, 8, 2},
     {C::kUp, K::PushButton, kTextUp, 9, 2},
     {C::kDown, K::PushButton, kTextDown, 9, 3},
-    {C::kTotalLength, K::Edit, kTextTotalLength, 10, 0},
-    {C::kLargestDiameter, K::Edit, kTextLargestDiameter, 10, 2},
+    {kTotalLengthLabel, K::Label, kTextTotalLength, 10, 0},
+    {C::kTotalLength, K::Edit, 0, 10, 1},
+    {kLargestDiameterLabel, K::Label, kTextLargestDiameter, 10, 2},
+    {C::kLargestDiameter, K::Edit, 0, 10, 3},
     {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
     {H::kFit, K::PushButton, kTextFit, 10, 4},
     {H::kSave, K::PushButton, kTextSave, 11, 4},
@@ -71,8 +74,9 @@ constexpr TxFormItem kItems[] = {
 constexpr UINT kSingleControls[] = {P::kFirstLabel, P::kFirstLabel + 1, P::kFirstLabel + 2, P::kFirstLabel + 3,
                                     P::kFirstLabel + 4, P::kFirstValue, P::kFirstValue + 1, P::kFirstValue + 2,
                                     P::kFirstValue + 3, P::kFirstValue + 4};
-constexpr UINT kCombinedControls[] = {kCandidatesLabel, C::kCandidates, C::kAdd, kPiecesLabel, C::kPieces,
-                                      C::kRemove, C::kUp, C::kDown, C::kTotalLength, C::kLargestDiameter};
+constexpr UINT kCombinedControls[] = {kCandidatesLabel, C::kCandidates, C::kAdd, kPiecesLabel, C::kPieces, C::kRemove,
+                                      C::kUp, C::kDown, kTotalLengthLabel, C::kTotalLength, kLargestDiameterLabel,
+                                      C::kLargestDiameter};
 
 constexpr long kHighestHolderNumber = 99999999;
 constexpr int32_t kCombinedHolder = 100006;
