@@ -180,6 +180,10 @@ constexpr UINT ID_ROTATE_STEP_LAST = 33267;
 class CTxshellView;
 class CSimSettingsPropSheet;
 
+// A pane of a list below its own commands, as the window docks it; the toolbar's commands
+// are the pane's, not the frame's.
+TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons);
+
 class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost, public CNcPaneHost {
 public:
     CMainFrame();

@@ -22,8 +22,15 @@ constexpr int kToolPathPaneWidth = 240, kToolPathPaneHeight = 400;
 constexpr int kCoordWatchPaneWidth = 300, kCoordWatchPaneHeight = 240;
 constexpr int kFilePaneWidth = 300, kFilePaneHeight = 240;
 
-// A pane of a list below its own commands, as the window docks it; the toolbar's commands
-// are the pane's, not the frame's.
+// A menu command's pane: ticked while shown.
+void updatePaneCommand(CCmdUI* cmdUI, const CTxDockablePane* pane)
+{
+    cmdUI->Enable(pane != nullptr);
+    cmdUI->SetCheck(pane && pane->IsVisible() ? 1 : 0);
+}
+
+} // namespace
+
 TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons)
 {
     TxDockList dock;
@@ -35,15 +42,6 @@ TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<st
     dock.target = &pane;
     return dock;
 }
-
-// A menu command's pane: ticked while shown.
-void updatePaneCommand(CCmdUI* cmdUI, const CTxDockablePane* pane)
-{
-    cmdUI->Enable(pane != nullptr);
-    cmdUI->SetCheck(pane && pane->IsVisible() ? 1 : 0);
-}
-
-} // namespace
 
 void CMainFrame::CreateToolPathPane()
 {

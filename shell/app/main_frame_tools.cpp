@@ -55,6 +55,7 @@ void CMainFrame::CreateToolPane()
         return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
     };
     m_toolServices.edition = [this] { return App().m_dwEdition; };
+    m_toolServices.busy = [this] { return DocumentCommandsBusy(); };
     m_pToolsPane = std::make_unique<CToolsWnd>();
     if (!m_pToolsPane->Create(TxshellString(kTextToolPane).c_str(), this, kToolPaneId, m_toolServices))
         m_pToolsPane.reset();
@@ -63,11 +64,7 @@ void CMainFrame::CreateToolPane()
 void CMainFrame::AddToolPaneDock(TxFrameLayout& layout)
 {
     if (m_pToolsPane)
-        layout.dockPanes.push_back({m_pToolsPane->GetWindowText(), [this] { return m_pToolsPane->Text(); },
-                                    [this](int line) {
-                                        if (!DocumentCommandsBusy())
-                                            m_pToolsPane->EditLine(line);
-                                    }});
+        layout.listPanes.push_back(listDockOf(*m_pToolsPane, m_pToolsPane->List(), CToolsWnd::ToolBarCommands()));
 }
 
 void CMainFrame::RebuildToolPane(long channel)

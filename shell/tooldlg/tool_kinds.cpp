@@ -188,6 +188,12 @@ int GetHolderKindName(int32_t key, std::wstring& name)
     return holder ? 0 : static_cast<int>(kShellFailed);
 }
 
+unsigned TxHolderKindNameId(int32_t key)
+{
+    const KeyName* holder = find(kHolderKinds, key);
+    return holder ? holder->nameId : 0;
+}
+
 void GetToolKindNames(std::vector<std::wstring>& names)
 {
     for (const TxMillKind& kind : kMillKinds)
@@ -280,6 +286,12 @@ std::wstring TxToolParameterName(int parameter)
     case 37: return L"Drill point angle";
     case 39: return L"Bar diameter";
     case 40: return L"Offset 2";
+    // the holders' dimensions
+    case 63: return L"Diameter 1";
+    case 64: return L"Length 1";
+    case 65: return L"Diameter 2";
+    case 66: return L"Length 2";
+    case 67: return L"Diameter 3";
     case 59: return L"A";
     case 60: return L"D";
     case 61: return L"H";

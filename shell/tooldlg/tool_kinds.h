@@ -57,6 +57,8 @@ int GetToolKindIndex(int32_t key);
 // The name of a milling or insert kind: 0, or -1 (empty name) for a key of neither.
 int GetToolKindName(int32_t key, std::wstring& name);
 int GetHolderKindName(int32_t key, std::wstring& name);
+// The string id of a holder kind's name; 0 for a key that is none.
+unsigned TxHolderKindNameId(int32_t key);
 // The names of every kind a tool list row can have, by its kind index: 17 milling kinds, 13
 // insert kinds (empty for an unnamed one), 6 holder kinds, D, H and P, 9 attachment kinds.
 void GetToolKindNames(std::vector<std::wstring>& names);

@@ -3,6 +3,7 @@
 
 #include "gui_tools.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
@@ -44,6 +45,13 @@ INT_PTR runBite(const TxEditorTarget& target, const tagGUIPackParams* block, lon
     return editor.DoModal();
 }
 
+INT_PTR runHolder(const TxEditorTarget& target, int mode, long key)
+{
+    CToolHolder editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
+    editor.m_pNotifyWnd = notifyOf(target);
+    return editor.DoModalEdit(mode, key);
+}
+
 INT_PTR runOffset(const TxEditorTarget& target, wchar_t letter, long number, bool existing)
 {
     const TxOffsetKind* kind = offsetKind(letter);
@@ -81,6 +89,13 @@ INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
 
 INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number) { return runBite(target, nullptr, number); }
 
+INT_PTR NewHolder(const TxEditorTarget& target, int32_t kind) { return runHolder(target, CToolHolder::kNewHolder, kind); }
+
+INT_PTR EditCurHolder(const TxEditorTarget& target, long number)
+{
+    return runHolder(target, CToolHolder::kListHolder, number);
+}
+
 INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter) { return runOffset(target, letter, 0, false); }
 
 INT_PTR EditCurOffset(const TxEditorTarget& target, wchar_t letter, long number)
@@ -94,6 +109,8 @@ INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long numbe
         return EditCurMillTool(target, number, textNumber);
     if (rowFlags & kViewInsert)
         return EditCurBiteTool(target, number);
+    if (rowFlags & kViewHolder)
+        return EditCurHolder(target, number);
     if (rowFlags & kViewD)
         return EditCurOffset(target, L'D', number);
     if (rowFlags & kViewH)

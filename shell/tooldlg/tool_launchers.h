@@ -20,8 +20,12 @@ INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t
 // that number.
 INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind);
 INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number);
+// A new holder of the kind key; the channel's holder of that number.
+INT_PTR NewHolder(const TxEditorTarget& target, int32_t kind);
+INT_PTR EditCurHolder(const TxEditorTarget& target, long number);
 INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter);
 INT_PTR EditCurOffset(const TxEditorTarget& target, wchar_t letter, long number);
-// The editor of a list row by its row flag (kViewMill, kViewInsert, kViewD, kViewH, kViewP); IDCANCEL
+// The editor of a list row by its row flag (kViewMill, kViewInsert, kViewHolder, kViewD, kViewH,
+// kViewP); IDCANCEL
 // for a row whose editor is not there.
 INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long number, const wchar_t* textNumber);

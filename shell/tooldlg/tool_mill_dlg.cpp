@@ -72,7 +72,6 @@ constexpr TxFormItem kItems[] = {
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
 
-constexpr int kPreviewWidth = 320, kPreviewHeight = 360;
 constexpr long kHighestToolNumber = 99999999;
 constexpr int kCutColours = 120;
 constexpr long kAskParams = -1100;
@@ -97,11 +96,11 @@ void copyText(wchar_t* into, const std::wstring& from, size_t chars = kGuiTextCh
 
 CToolMill::CToolMill(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
     : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
-      m_bNumberEditable(numberEditable)
+      m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services)
 {
 }
 
-CToolMill::~CToolMill() { ClosePreview(); }
+CToolMill::~CToolMill() = default;
 
 INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
 {
@@ -171,7 +170,7 @@ BOOL CToolMill::OnInitDialog()
     Control(kContinuous).checked = m_services.continuousInput();
     Control(kHolderLength).readOnly = Control(kTotalLength).readOnly = true;
     ShowKind();
-    OpenPreview(PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight));
+    m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
     Control(kIndex).enabled = m_bWithIndexNo;
     UpdatePreview();
@@ -265,10 +264,7 @@ void CToolMill::UpdatePreview()
     guiSetPreviewToolParam(kDimensions, &dims, nullptr, nullptr, nullptr);
     if (guiSetPreviewTool() == -1)
         m_services.showErrors();
-    if (m_preview >= 0) {
-        guiSetMinMaxPreview(m_preview, 0, kPreviewKind, 1);
-        RedrawPreview(kPreview);
-    }
+    m_preview.Fit();
 }
 
 void CToolMill::UpdateLengths()
@@ -402,43 +398,11 @@ void CToolMill::FormTyped(UINT id, const std::wstring& typed)
     }
 }
 
-bool CToolMill::OpenPreview(PlatDrawSurface* surface)
-{
-    ClosePreview();
-    if (!surface)
-        return false;
-    int width = kPreviewWidth, height = kPreviewHeight;
-    surface->Size(&width, &height);
-    m_preview = guiInitPreview(nullptr, surface, kPreviewKind, width, height, nullptr);
-    if (m_preview < 0) {
-        m_preview = -1;
-        m_services.showErrors();
-        return false;
-    }
-    m_previewSurface = surface;
-    return true;
-}
-
-void CToolMill::ClosePreview()
-{
-    if (m_preview >= 0)
-        guiTermPreview(m_preview, kPreviewKind);
-    m_preview = -1;
-    m_previewSurface = nullptr;
-}
-
-void CToolMill::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview && m_preview >= 0 && &surface == m_previewSurface)
-        guiDrawTxView(m_preview);
-}
+void CToolMill::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_preview.Paint(id, surface); }
 
 void CToolMill::FormSurface(UINT id, PlatDrawSurface* surface)
 {
     CTxFormDialog::FormSurface(id, surface);
-    if (id != kPreview || surface == m_previewSurface)
-        return;
-    // the window's own surface replaces the off-screen one the preview opened on
-    if (OpenPreview(surface ? surface : PreviewSurface(kPreview, kPreviewWidth, kPreviewHeight)))
+    if (m_preview.SurfaceChanged(id, surface))
         UpdatePreview();
 }

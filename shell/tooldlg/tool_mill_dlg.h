@@ -8,6 +8,7 @@
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
+#include "tooldlg/tool_preview.h"
 #include "tooldlg/tool_services.h"
 
 class CToolMill : public TxDynamic<CToolMill, CTxFormDialog, "CToolMill"> {
@@ -33,7 +34,7 @@ public:
     int Save();
     // The preview tool built from the fields; the preview fitted and drawn again.
     void UpdatePreview();
-    long Preview() const { return m_preview; }
+    long Preview() const { return m_preview.Number(); }
 
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
@@ -74,14 +75,11 @@ private:
     // dimensions.
     tagGUIPackParams FieldsBlock(long holder) const;
     tagGUIPackParams DimensionsBlock() const;
-    bool OpenPreview(PlatDrawSurface* surface);
-    void ClosePreview();
     void RestoreTitle(const std::wstring& suffix = {});
 
     const TxToolServices& m_services;
     long m_nChannel;
     bool m_bNumberEditable;
     std::wstring m_strNumber, m_strHolder, m_strIndex;
-    long m_preview = -1;
-    PlatDrawSurface* m_previewSurface = nullptr;
+    TxToolPreview m_preview;
 };

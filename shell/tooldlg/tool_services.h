@@ -25,6 +25,8 @@ struct TxToolServices {
     std::function<std::wstring(long kind)> saveLibraryPath;
     // The application's edition bits.
     std::function<DWORD()> edition;
+    // Whether the program is busy (a run going on): the panes' commands wait.
+    std::function<bool()> busy;
 };
 
 // Edition bits the tool dialogs follow: a turning edition (its inserts first) and the

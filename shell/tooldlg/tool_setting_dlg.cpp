@@ -64,6 +64,10 @@ const std::vector<KindButton> kInsertButtons = {
     {1727, 80000}, {1728, 80001}, {1729, 80002}, {1730, 80003}, {1731, 80004},
     {1732, 80005}, {1733, 80006}, {1734, 80007}, {1735, 80008}, {1736, 80009},
 };
+// the user holder's outline table is not built: it has no button yet
+const std::vector<KindButton> kHolderButtons = {
+    {1722, 100001}, {1723, 100002}, {1724, 100003}, {1725, 100004}, {2593, 100006},
+};
 const std::vector<int32_t> kMillButtonKinds = [] {
     std::vector<int32_t> kinds;
     for (const KindButton& button : kMillButtons)
@@ -83,16 +87,19 @@ using K = TxFormKind;
 constexpr int kPageRow = 12, kMillPage = 0, kTurningPage = 1;
 constexpr UINT kInsertLabel = 1704, kPictureOfButton = 30000;
 
-void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton>& buttons, int page)
+// The buttons in rows of five from the grid's place `first` on; a kind's picture above its
+// button (holders have none yet).
+void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton>& buttons, int page, size_t first = 0)
 {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const int32_t kind = buttons[i].kind;
         const TxMillKind* mill = TxFindMillKind(kind);
         const TxInsertKind* insert = TxFindInsertKind(kind);
-        const UINT name = mill ? mill->nameId : insert ? insert->nameId : 0;
-        // the kind's picture above its button
-        const int row = kPageRow + 2 + 2 * static_cast<int>(i / 5), column = static_cast<int>(i % 5);
-        items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
+        const UINT name = mill ? mill->nameId : insert ? insert->nameId : TxHolderKindNameId(kind);
+        const size_t place = first + i;
+        const int row = kPageRow + 2 + 2 * static_cast<int>(place / 5), column = static_cast<int>(place % 5);
+        if (mill || insert)
+            items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
         items.push_back({buttons[i].id, K::PushButton, name, row + 1, column, 1, 1, page});
     }
 }
@@ -120,11 +127,13 @@ std::vector<TxFormItem> buildItems()
         {S::kNewH, K::PushButton, kTextNewH, 11, 3},
         {S::kNewP, K::PushButton, kTextNewP, 11, 4},
         {S::kDerive, K::MenuButton, kTextDerive, 11, 5},
-        {S::kPages, K::Tab, 0, kPageRow, 0, 8, 6},
+        {S::kPages, K::Tab, 0, kPageRow, 0, 10, 6},
         {kNewLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kMillPage},
         {kInsertLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kTurningPage},
     };
     addKindButtons(items, kMillButtons, kMillPage);
+    // the holders start a row of their own
+    addKindButtons(items, kHolderButtons, kMillPage, (kMillButtons.size() + 4) / 5 * 5);
     addKindButtons(items, kInsertButtons, kTurningPage);
     return items;
 }
@@ -202,7 +211,7 @@ std::wstring CToolSetting::FormOkText() { return text(kTextClose); }
 bool CToolSetting::FormSize(int& width, int& height)
 {
     width = 860;
-    height = 760;
+    height = 860;
     return true;
 }
 
@@ -617,6 +626,8 @@ void CToolSetting::OnButton(UINT id)
             NewMillTool(target, mill->kind);
         else if (const KindButton* insert = buttonOf(kInsertButtons, id))
             NewBiteTool(target, insert->kind);
+        else if (const KindButton* holder = buttonOf(kHolderButtons, id))
+            NewHolder(target, holder->kind);
         break;
     }
 }

@@ -12,8 +12,11 @@
 
 namespace {
 
-constexpr UINT kTextD = 20090, kTextH = 20091, kTextP = 20198, kTextUsed = 20930;
-constexpr TxStringEntry kStrings[] = {{kTextUsed, L"used in the last run"}};
+constexpr UINT kTextD = 20090, kTextH = 20091, kTextP = 20198, kTextUsed = 20930, kTextEdit = 20931,
+               kTextToolSetting = 20932;
+constexpr TxStringEntry kStrings[] = {{kTextUsed, L"used in the last run"},
+                                      {kTextEdit, L"Edit"},
+                                      {kTextToolSetting, L"Tool setting..."}};
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr uint32_t kReadLetter = 0x800000, kReadTool = 0x200000F, kReadUsage = 0x20;
@@ -45,6 +48,12 @@ const TxMessageMap* CToolsWnd::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnWmCreate<&CToolsWnd::OnCreate>(),
         msgmap::OnMessage<&CToolsWnd::OnItemStored>(UM_ITEM_STORED),
+        msgmap::OnMessage<&CToolsWnd::OnLineText>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CToolsWnd::OnLineActivated>(UM_LIST_DBLCLK),
+        msgmap::OnCommand<&CToolsWnd::OnEditItem>(ID_TOOLS_EDIT_ITEM),
+        msgmap::OnUpdate<&CToolsWnd::OnUpdateIdle>(ID_TOOLS_EDIT_ITEM),
+        msgmap::OnCommand<&CToolsWnd::OnToolSetting>(ID_TOOLS_TOOL_SETTING),
+        msgmap::OnUpdate<&CToolsWnd::OnUpdateIdle>(ID_TOOLS_TOOL_SETTING),
     };
     static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
     return &map;
@@ -59,7 +68,50 @@ BOOL CToolsWnd::Create(const wchar_t* title, CWnd* parent, UINT id, const TxTool
 int CToolsWnd::OnCreate(LPCREATESTRUCT)
 {
     m_wndTree.SetParent(this);
+    m_wndLines.Create(this, IDC_TOOLS_LINES);
+    m_wndLines.SetExtendedStyle(m_wndLines.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    m_wndLines.m_bDblClkNotify = TRUE;
+    m_wndLines.InsertColumn(0, GetWindowText().c_str(), 360);
     RebuildTree(-1);
+    return 0;
+}
+
+std::vector<std::pair<UINT, std::wstring>> CToolsWnd::ToolBarCommands()
+{
+    return {{ID_TOOLS_EDIT_ITEM, text(kTextEdit)}, {ID_TOOLS_TOOL_SETTING, text(kTextToolSetting)}};
+}
+
+bool CToolsWnd::Busy() const { return m_pServices->busy && m_pServices->busy(); }
+
+void CToolsWnd::OnUpdateIdle(CCmdUI* cmdUI) { cmdUI->Enable(!Busy()); }
+
+void CToolsWnd::OnEditItem()
+{
+    if (!Busy())
+        EditLine(m_wndLines.GetSelectedItem());
+}
+
+void CToolsWnd::OnToolSetting()
+{
+    if (!Busy() && GetParent())
+        GetParent()->PostMessage(WM_COMMAND, ID_TOOLS_TOOL_SETTING, 0);
+}
+
+LRESULT CToolsWnd::OnLineText(WPARAM list, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    if (reinterpret_cast<CTxListCtrlEx*>(list) != &m_wndLines || !cell || cell->nSubItem != 0)
+        return 0;
+    if (cell->nItem >= 0 && static_cast<size_t>(cell->nItem) < m_lines.size())
+        cell->strText = m_lines[static_cast<size_t>(cell->nItem)];
+    return 0;
+}
+
+LRESULT CToolsWnd::OnLineActivated(WPARAM list, LPARAM row)
+{
+    // a double click opens the editor even while a one-block run waits
+    if (reinterpret_cast<CTxListCtrlEx*>(list) == &m_wndLines)
+        EditLine(static_cast<int>(row));
     return 0;
 }
 
@@ -92,6 +144,8 @@ void CToolsWnd::RebuildTree(long channel)
         FillChannel(ch);
         m_wndTree.Expand(node, expanded[static_cast<size_t>(ch)] ? TVE_EXPAND : TVE_COLLAPSE);
     }
+    m_lines = Lines();
+    m_wndLines.SetItemCountEx(static_cast<int>(m_lines.size()));
 }
 
 HTREEITEM CToolsWnd::Append(HTREEITEM node, const std::wstring& line, const Item& item)
@@ -166,15 +220,23 @@ bool CToolsWnd::IsUsed(HTREEITEM item) const
     return found != m_items.end() && found->second.used;
 }
 
-std::wstring CToolsWnd::Text() const
+std::vector<std::wstring> CToolsWnd::Lines() const
 {
-    std::wstring lines;
+    std::vector<std::wstring> lines;
     for (HTREEITEM node = m_wndTree.GetRootItem(); node; node = m_wndTree.GetNextSiblingItem(node)) {
-        lines += m_wndTree.GetItemText(node) + L"\n";
+        lines.push_back(m_wndTree.GetItemText(node));
         for (HTREEITEM item = m_wndTree.GetChildItem(node); item; item = m_wndTree.GetNextSiblingItem(item))
-            lines += L"    " + m_wndTree.GetItemText(item) + (IsUsed(item) ? L"   \u2714 " + text(kTextUsed) : L"") + L"\n";
+            lines.push_back(L"    " + m_wndTree.GetItemText(item) + (IsUsed(item) ? L"   \u2714 " + text(kTextUsed) : L""));
     }
     return lines;
+}
+
+std::wstring CToolsWnd::Text() const
+{
+    std::wstring text;
+    for (const std::wstring& line : Lines())
+        text += line + L"\n";
+    return text;
 }
 
 INT_PTR CToolsWnd::EditLine(int line)

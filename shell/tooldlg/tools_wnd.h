@@ -1,16 +1,23 @@
 // The tool pane: per channel's tool data a node with the channel's tools, holders and D, H
 // and P offsets, each a line with its number, kind and name or value; the tools the last
-// run used are marked. A double click opens the item's editor with its number fixed.
+// run used are marked. A double click opens the item's editor with its number fixed. The
+// window shows the tree as a list of its lines below the pane's commands: edit the chosen
+// item, open the tool setting dialog.
 #pragma once
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mfc/dockable_pane.h"
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/tree_ctrl_ex.h"
 #include "tooldlg/tool_services.h"
 
-constexpr UINT IDC_TOOLS_TREE = 33129;
+constexpr UINT IDC_TOOLS_TREE = 33129, IDC_TOOLS_LINES = 33128;
+// The pane's commands: edit the chosen item; the frame's tool setting dialog.
+constexpr UINT ID_TOOLS_EDIT_ITEM = 33222, ID_TOOLS_TOOL_SETTING = 32827;
 
 class CToolsWnd : public TxDynamic<CToolsWnd, CTxDockablePane, "CToolsWnd"> {
 public:
@@ -25,6 +32,11 @@ public:
     // The pane as lines of text: each channel's node, then its items indented, a used tool
     // with its mark.
     std::wstring Text() const;
+    std::vector<std::wstring> Lines() const;
+    // The lines as the window lists them, and the pane's commands in the order of its
+    // toolbar with their button texts.
+    CTxListCtrlEx& List() { return m_wndLines; }
+    static std::vector<std::pair<UINT, std::wstring>> ToolBarCommands();
     // The editor of the item on that line of Text(); IDCANCEL for a line without one.
     INT_PTR EditLine(int line);
     // The item's editor, as a double click opens it.
@@ -41,6 +53,12 @@ private:
     };
     int OnCreate(LPCREATESTRUCT create);
     LRESULT OnItemStored(WPARAM number, LPARAM kind);
+    LRESULT OnLineText(WPARAM list, LPARAM cell);
+    LRESULT OnLineActivated(WPARAM list, LPARAM row);
+    void OnEditItem();
+    void OnToolSetting();
+    void OnUpdateIdle(CCmdUI* cmdUI);
+    bool Busy() const;
     void FillChannel(long channel);
     void FillTools(long channel, HTREEITEM node);
     void FillHolders(long channel, HTREEITEM node);
@@ -49,6 +67,8 @@ private:
     long ChannelOf(HTREEITEM node) const;
 
     CTxTreeCtrlEx m_wndTree;
+    CTxListCtrlEx m_wndLines;
+    std::vector<std::wstring> m_lines; // the list's rows: Lines() after the last rebuild
     const TxToolServices* m_pServices = &TxNoToolServices();
     std::array<HTREEITEM, kMaxChannels> m_hChannelItem{};
     std::map<HTREEITEM, Item> m_items;

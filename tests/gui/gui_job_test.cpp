@@ -50,6 +50,7 @@
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
 #include "app/report_select.h"
+#include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "app/sim_settings_sheet.h"
@@ -2092,7 +2093,10 @@ TEST_F(GuiJob, ACollisionAsksWhetherToStopOrContinue)
 
 // File > Tool setting on the example job lists its tools by number, kind, name and size; a
 // double click on T1 opens its milling tool editor beside the engine's preview of the tool
-// in its holder (TX_GUI_TOOL_SETTING_SCREENSHOT and TX_GUI_MILL_TOOL_SCREENSHOT name the PNGs).
+// in its holder, one on holder 1 its holder editor, and the combined holder's button a new
+// combined holder to which holder 1 is added (TX_GUI_TOOL_SETTING_SCREENSHOT,
+// TX_GUI_MILL_TOOL_SCREENSHOT, TX_GUI_HOLDER_SCREENSHOT and TX_GUI_COMBINED_HOLDER_SCREENSHOT
+// name the PNGs).
 TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
 {
     const auto screenshot = [](const char* variable) {
@@ -2102,8 +2106,11 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
         }
     };
     std::vector<QString> sizes;
-    long preview = -1;
+    long preview = -1, holderPreview = -1;
+    int pieces = 0;
     double diameter = 0;
+    constexpr int kHolderOneRow = 4; // after the three tools and holder 0
+    constexpr UINT kCombinedHolderButton = 2593;
     session_->qt->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
         QTest::qWait(200);
         if (auto* table = formControl<QTableView>(CToolSetting::kList))
@@ -2120,6 +2127,29 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
             return IDOK;
         });
         dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+        session_->qt->AddResponder(CToolHolder::IDD, [&](CDialogEx& editor) {
+            QTest::qWait(300);
+            holderPreview = dynamic_cast<CToolHolder&>(editor).Preview();
+            screenshot("TX_GUI_HOLDER_SCREENSHOT");
+            if (auto* close = formControl<QPushButton>(CToolHolder::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(kHolderOneRow);
+        session_->qt->AddResponder(CToolHolder::IDD, [&](CDialogEx& editor) {
+            QTest::qWait(200);
+            auto& holder = dynamic_cast<CToolHolder&>(editor);
+            holder.List(CToolHolderCombParam::kCandidates).SelectItem(1);
+            if (auto* add = formControl<QPushButton>(CToolHolderCombParam::kAdd))
+                add->click();
+            QTest::qWait(300);
+            pieces = holder.List(CToolHolderCombParam::kPieces).GetItemCount();
+            screenshot("TX_GUI_COMBINED_HOLDER_SCREENSHOT");
+            if (auto* close = formControl<QPushButton>(CToolHolder::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).FormClicked(kCombinedHolderButton);
         closeForm("ok");
         return IDOK;
     });
@@ -2131,6 +2161,8 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
     EXPECT_EQ(sizes, listed);
     EXPECT_GE(preview, 6) << "the editor's preview is open";
     EXPECT_DOUBLE_EQ(diameter, 10.0);
+    EXPECT_GE(holderPreview, 6) << "the holder editor's preview is open";
+    EXPECT_EQ(pieces, 1) << "holder 1 added to the combined holder";
 }
 
 // After the example run the tool pane, docked in the window, lists the job's tools, holders
@@ -2138,13 +2170,20 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
 // names the PNG of the window).
 TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
 {
-    QPlainTextEdit* text = nullptr;
+    QTableView* table = nullptr;
+    QStringList buttons;
     for (QDockWidget* dock : session_->peer->Window()->findChildren<QDockWidget*>())
-        if (dock->windowTitle().trimmed() == QStringLiteral("Tools"))
-            text = qobject_cast<QPlainTextEdit*>(dock->widget());
-    ASSERT_NE(text, nullptr);
+        if (dock->windowTitle().trimmed() == QStringLiteral("Tools")) {
+            table = dock->findChild<QTableView*>();
+            for (QToolBar* bar : dock->findChildren<QToolBar*>())
+                for (QAction* action : bar->actions())
+                    buttons << action->text();
+        }
+    ASSERT_NE(table, nullptr);
     session_->qt->ProcessEventsFor(100);
-    const QStringList lines = text->toPlainText().split('\n');
+    QStringList lines;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        lines << table->model()->index(row, 0).data().toString();
     const auto line = [&](const QString& start) {
         for (const QString& l : lines)
             if (l.trimmed().startsWith(start))
@@ -2152,10 +2191,11 @@ TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
         return QString();
     };
     EXPECT_EQ(lines.value(0), QStringLiteral("TUD 1"));
-    EXPECT_TRUE(line("1 Flat end mill").contains("used in the last run")) << text->toPlainText().toStdString();
+    EXPECT_TRUE(line("1 Flat end mill").contains("used in the last run")) << lines.join('\n').toStdString();
     EXPECT_FALSE(line("2 Ball end mill").isEmpty());
     EXPECT_FALSE(line("2 Ball end mill").contains("used in the last run"));
     EXPECT_TRUE(line("3 Drill").contains("used in the last run"));
+    EXPECT_EQ(buttons, (QStringList{"Edit", "Tool setting..."}));
     if (const char* screenshot = std::getenv("TX_GUI_TOOL_PANE_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }

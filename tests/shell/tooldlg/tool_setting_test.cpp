@@ -10,11 +10,14 @@
 #include "app/tx_file_dialog.h"
 #include "gui_tools.h"
 #include "ncpanes/tx_message_dlg.h"
+#include "app/busy_flags.h"
+#include "mfc/cmd_target.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
+#include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
@@ -223,6 +226,56 @@ TEST_F(ToolSetting, TheToolPaneMarksTheToolsTheRunUsed)
     EXPECT_EQ(title, L"T3");
     EXPECT_TRUE(numberFixed);
     EXPECT_EQ(pane.EditLine(0), IDCANCEL) << "a channel's line has no editor";
+}
+
+// The window lists the pane's lines; Edit opens the chosen line's editor with its number
+// fixed (holder 1, made longer there), Tool setting opens the frame's dialog; while a
+// one-block run waits both commands are off.
+TEST_F(ToolSetting, TheToolPanesCommandsEditTheChosenLineOrOpenTheToolSetting)
+{
+    ASSERT_NE(frame_.m_pToolsPane, nullptr);
+    CToolsWnd& pane = *frame_.m_pToolsPane;
+    const std::vector<std::wstring> lines = pane.Lines();
+    ASSERT_EQ(pane.List().GetItemCount(), static_cast<int>(lines.size()));
+    for (int row = 0; row < pane.List().GetItemCount(); ++row)
+        EXPECT_EQ(pane.List().GetCellInfo(row, 0).strText, lines[static_cast<size_t>(row)]);
+    constexpr int kHolderOneLine = 5; // the channel, three tools, holder 0
+    ASSERT_EQ(lines[kHolderOneLine].find(L"    1 Straight holder"), 0u) << platToUtf8(lines[kHolderOneLine]);
+
+    std::wstring title;
+    bool numberFixed = false;
+    playEditor<CToolHolder>(CToolHolder::IDD, [&](CToolHolder& editor) {
+        title = editor.GetWindowText();
+        numberFixed = editor.Control(CToolHolder::kNumber).readOnly;
+        type(editor, CToolHolderParam::kFirstValue + 1, L"70");
+        editor.FormClicked(CToolHolder::kSave);
+    });
+    pane.List().SelectItem(kHolderOneLine);
+    pane.OnCmdMsg(ID_TOOLS_EDIT_ITEM, CN_COMMAND, nullptr);
+    EXPECT_EQ(title, L"/1");
+    EXPECT_TRUE(numberFixed);
+    ASSERT_EQ(guiSetNextHolderItem(0, 3, 1), 0);
+    tagGUIPackParams holder{};
+    holder.ints[3] = 100001;
+    guiGetCurHolderlistData(0x4, &holder, nullptr);
+    EXPECT_DOUBLE_EQ(holder.dbls[1], 70.0);
+
+    bool opened = false;
+    boxes_.AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
+        opened = true;
+        return IDOK;
+    });
+    pane.OnCmdMsg(ID_TOOLS_TOOL_SETTING, CN_COMMAND, nullptr);
+    pump();
+    EXPECT_TRUE(opened);
+
+    app_.UiBusyFlags |= kBusyOneBlock;
+    for (UINT command : {ID_TOOLS_EDIT_ITEM, ID_TOOLS_TOOL_SETTING})
+        EXPECT_FALSE(CCmdUIProbe::Query(pane, command).enabled) << command;
+    playEditor<CToolHolder>(CToolHolder::IDD, [](CToolHolder&) {});
+    pane.OnCmdMsg(ID_TOOLS_EDIT_ITEM, CN_COMMAND, nullptr);
+    app_.UiBusyFlags &= ~kBusyOneBlock;
+    EXPECT_EQ(boxes_.UnusedScripts(), 1u) << "no editor opened while busy";
 }
 
 // D offsets derived from the tools' radii, then every row deleted: the channel's default

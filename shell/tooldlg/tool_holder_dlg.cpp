@@ -1,0 +1,300 @@
+// The holder editor as a form: the common fields, then the fields of both shape parts, of
+// which the kind's part shows its own.
+#include "tooldlg/tool_holder_dlg.h"
+
+#include <cstring>
+
+#include "foundation/shell_status.h"
+#include "gui_tools.h"
+#include "gui_work.h"
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/string_table.h"
+#include "tooldlg/tool_kinds.h"
+
+namespace {
+
+using H = CToolHolder;
+using P = CToolHolderParam;
+using C = CToolHolderCombParam;
+constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKind = 20213, kTextFit = 20204,
+               kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035,
+               kTextInUse = 40002, kTextStored = 40003, kTextCandidates = 20223, kTextPieces = 20215,
+               kTextAdd = 20225, kTextRemove = 1101, kTextUp = 20233, kTextDown = 20235, kTextTotalLength = 20219,
+               kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081;
+constexpr UINT kKindLabel = 1010, kCandidatesLabel = 1177, kPiecesLabel = 1178, kTotalLengthLabel = 1004,
+               kLargestDiameterLabel = 1005;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextTitle, L"Holder"}, {kTextNumber, L"Holder number"},
+    {kTextNumberRange, L"Give a holder number from 0 to 99999999."},
+    {kTextCandidates, L"Holders of the tool data"}, {kTextPieces, L"Pieces, from the spindle down"},
+    {kTextAdd, L"Add the chosen holder"}, {kTextUp, L"Move up"}, {kTextDown, L"Move down"},
+    {kTextLargestDiameter, L"Largest diameter"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {H::kNumber, K::Edit, kTextNumber, 0, 0},
+    {H::kContinuous, K::CheckBox, kTextContinuous, 0, 2, 1, 2},
+    {H::kName, K::Edit, kTextName, 1, 0, 1, 3},
+    {kKindLabel, K::Label, kTextKind, 2, 0},
+    {H::kKindName, K::Label, 0, 2, 1, 1, 3},
+    // a single holder's dimensions
+    {P::kFirstLabel, K::Label, 0, 3, 0},
+    {P::kFirstValue, K::Edit, 0, 3, 1},
+    {P::kFirstLabel + 1, K::Label, 0, 4, 0},
+    {P::kFirstValue + 1, K::Edit, 0, 4, 1},
+    {P::kFirstLabel + 2, K::Label, 0, 5, 0},
+    {P::kFirstValue + 2, K::Edit, 0, 5, 1},
+    {P::kFirstLabel + 3, K::Label, 0, 6, 0},
+    {P::kFirstValue + 3, K::Edit, 0, 6, 1},
+    {P::kFirstLabel + 4, K::Label, 0, 7, 0},
+    {P::kFirstValue + 4, K::Edit, 0, 7, 1},
+    // a combined holder's pieces
+    {kCandidatesLabel, K::Label, kTextCandidates, 3, 0, 1, 2},
+    {C::kCandidates, K::List, 0, 4, 0, 4, 2},
+    {C::kAdd, K::PushButton, kTextAdd, 8, 0, 1, 2},
+    {kPiecesLabel, K::Label, kTextPieces, 3, 2, 1, 2},
+    {C::kPieces, K::List, 0, 4, 2, 4, 2},
+    {C::kRemove, K::PushButton, kTextRemove, 8, 2},
+    {C::kUp, K::PushButton, kTextUp, 9, 2},
+    {C::kDown, K::PushButton, kTextDown, 9, 3},
+    {kTotalLengthLabel, K::Label, kTextTotalLength, 10, 0},
+    {C::kTotalLength, K::Edit, 0, 10, 1},
+    {kLargestDiameterLabel, K::Label, kTextLargestDiameter, 10, 2},
+    {C::kLargestDiameter, K::Edit, 0, 10, 3},
+    {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
+    {H::kFit, K::PushButton, kTextFit, 10, 4},
+    {H::kSave, K::PushButton, kTextSave, 11, 4},
+    {H::kClose, K::PushButton, kTextClose, 11, 5},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTextTitle, kItems}), true);
+
+constexpr UINT kSingleControls[] = {P::kFirstLabel, P::kFirstLabel + 1, P::kFirstLabel + 2, P::kFirstLabel + 3,
+                                    P::kFirstLabel + 4, P::kFirstValue, P::kFirstValue + 1, P::kFirstValue + 2,
+                                    P::kFirstValue + 3, P::kFirstValue + 4};
+constexpr UINT kCombinedControls[] = {kCandidatesLabel, C::kCandidates, C::kAdd, kPiecesLabel, C::kPieces, C::kRemove,
+                                      C::kUp, C::kDown, kTotalLengthLabel, C::kTotalLength, kLargestDiameterLabel,
+                                      C::kLargestDiameter};
+
+constexpr long kHighestHolderNumber = 99999999;
+constexpr int32_t kCombinedHolder = 100006;
+constexpr uint32_t kReadHolder = 0xB, kWriteKindAndName = 0xA;
+
+std::wstring text(UINT id)
+{
+    std::wstring value;
+    AfxLoadString(id, value);
+    return value;
+}
+
+} // namespace
+
+const TxMessageMap* CToolHolder::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CToolHolder::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CToolHolder::OnClick>(UM_LIST_CLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+CToolHolder::CToolHolder(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
+    : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
+      m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services)
+{
+}
+
+CToolHolder::~CToolHolder() = default;
+
+INT_PTR CToolHolder::DoModalEdit(int mode, long key)
+{
+    if (mode == kNewHolder) {
+        m_nKind = static_cast<int32_t>(key);
+        m_nHolderNo = -1;
+        m_strNumber = L"0";
+        m_strName.clear();
+    } else if (mode == kListHolder) {
+        if (guiSetNextHolderItem(m_nChannel, 3, key) != 0)
+            return IDCANCEL;
+        tagGUIPackParams block{};
+        guiGetCurHolderlistData(kReadHolder, &block, nullptr);
+        m_nHolderNo = key;
+        m_strNumber = std::to_wstring(key);
+        m_nKind = block.ints[2];
+        m_strName = block.texts[0];
+    } else {
+        return IDCANCEL;
+    }
+    m_nMode = mode;
+    return DoModal();
+}
+
+BOOL CToolHolder::OnInitDialog()
+{
+    std::wstring kindName;
+    GetHolderKindName(m_nKind, kindName);
+    Control(kKindName).text = kindName;
+    Control(kContinuous).checked = m_services.continuousInput();
+    const bool combined = m_nKind == kCombinedHolder;
+    for (UINT id : kSingleControls)
+        Control(id).visible = !combined;
+    for (UINT id : kCombinedControls)
+        Control(id).visible = combined;
+    for (UINT id : {CToolHolderCombParam::kCandidates, CToolHolderCombParam::kPieces}) {
+        CTxListCtrlEx& list = List(id);
+        list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        list.InsertColumn(0, text(kTextColumnNumber).c_str(), 60);
+        list.InsertColumn(1, text(kTextColumnKind).c_str(), 140);
+    }
+    List(CToolHolderCombParam::kCandidates).InsertColumn(2, text(kTextName).c_str(), 140);
+    m_pParamPage = TxMakeHolderParam(m_nKind);
+    if (m_pParamPage->CreateParam(m_nChannel, m_nKind, *this)) {
+        if (m_nMode == kListHolder && guiSetNextHolderItem(m_nChannel, 3, m_nHolderNo) == 0)
+            m_pParamPage->LoadCurrent(m_nHolderNo);
+        else
+            m_pParamPage->InitDefault();
+    }
+    m_preview.Open();
+    const BOOL shown = CTxFormDialog::OnInitDialog();
+    UpdatePreview();
+    if (!m_bNumberEditable) {
+        Control(kNumber).readOnly = true;
+        Control(kContinuous).visible = false;
+        SetWindowText((L"/" + m_strNumber).c_str());
+        return FALSE;
+    }
+    return shown;
+}
+
+void CToolHolder::DoDataExchange(TxFormExchange& dx)
+{
+    dx.Text(kNumber, m_strNumber);
+    dx.Text(kName, m_strName);
+}
+
+void CToolHolder::UpdatePreview()
+{
+    if (!m_pParamPage)
+        return;
+    m_pParamPage->UpdatePreview();
+    m_preview.Fit();
+}
+
+void CToolHolder::RestoreTitle(const std::wstring& suffix)
+{
+    SetWindowText((text(kTextTitle) + suffix).c_str());
+}
+
+bool CToolHolder::NumberAccepted(long number)
+{
+    if (number < 0 || number > kHighestHolderNumber) {
+        TxToolBox(kTextNumberRange, MB_ICONERROR);
+        return false;
+    }
+    return number == m_nHolderNo || guiExistHolderlist(m_nChannel, number) != -1 ||
+           TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) == IDYES;
+}
+
+int CToolHolder::Save()
+{
+    RestoreTitle();
+    UpdateData(true);
+    UpdatePreview();
+    const std::wstring typed = m_strNumber;
+    const long number = typed.empty() ? -1 : TxToolInteger(typed);
+    if (!NumberAccepted(number))
+        return static_cast<int>(kShellFailed);
+    if (!m_pParamPage->CheckParam(number) || guiAddHolderlist(m_nChannel, number) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    m_nHolderNo = number;
+    guiInitHolderShape(m_nChannel, number);
+    tagGUIPackParams fields{};
+    fields.ints[2] = m_nKind;
+    std::wcsncpy(fields.texts[0], m_strName.c_str(), kGuiTextChars - 1);
+    guiSetCurHolderlistData(m_nChannel, kWriteKindAndName, &fields, nullptr);
+    if (m_pParamPage->SaveCurrent() != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    tagGUIPackParams commit{};
+    commit.ints[0] = static_cast<int32_t>(m_nChannel);
+    guiSetCurHolderlistData(m_nChannel, 0, &commit, nullptr);
+    RestoreTitle(L" / " + std::to_wstring(number) + text(kTextStored));
+    if (m_pNotifyWnd)
+        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), kViewHolder);
+    m_services.toolsChanged();
+    guiSetMinToolDia();
+    return 0;
+}
+
+void CToolHolder::OnButton(UINT id)
+{
+    switch (id) {
+    case kFit: UpdatePreview(); break;
+    case kClose: EndDialog(IDOK); break;
+    case kSave:
+        if (Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
+            EndDialog(IDOK);
+        break;
+    default:
+        if (m_pParamPage && m_pParamPage->OnButton(id))
+            UpdatePreview();
+        break;
+    }
+}
+
+void CToolHolder::OnCancel() { EndDialog(IDCANCEL); }
+
+void CToolHolder::OnOK()
+{
+    if (Save() == 0 && !m_services.continuousInput())
+        EndDialog(IDOK);
+}
+
+void CToolHolder::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kContinuous)
+        m_services.setContinuousInput(Control(kContinuous).checked);
+}
+
+void CToolHolder::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    // the preview follows the dimensions as they are typed
+    if (m_pParamPage && m_pParamPage->IsValueField(id))
+        UpdatePreview();
+}
+
+LRESULT CToolHolder::OnCellInfo(WPARAM list, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    for (UINT id : {CToolHolderCombParam::kCandidates, CToolHolderCombParam::kPieces})
+        if (reinterpret_cast<CTxListCtrlEx*>(list) == &List(id) && m_pParamPage && cell)
+            m_pParamPage->OnCellInfo(id, *cell);
+    return 0;
+}
+
+LRESULT CToolHolder::OnClick(WPARAM list, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    for (UINT id : {CToolHolderCombParam::kCandidates, CToolHolderCombParam::kPieces})
+        if (reinterpret_cast<CTxListCtrlEx*>(list) == &List(id) && m_pParamPage && click &&
+            m_pParamPage->OnRowClicked(id, click->nItem))
+            UpdatePreview();
+    return 0;
+}
+
+void CToolHolder::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_preview.Paint(id, surface); }
+
+void CToolHolder::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (m_preview.SurfaceChanged(id, surface))
+        UpdatePreview();
+}

@@ -1,0 +1,68 @@
+// The holder editor: number, name and kind of one holder of the channel, its shape (the
+// single holder's dimensions or the combined holder's pieces) and the engine's preview of
+// it. Save stores the holder in the channel's list (asking when the number belongs to
+// another holder), tells the owner (UM_ITEM_STORED) and stays open for the next holder
+// unless continuous input is off or the number is fixed; Close stores nothing more.
+#pragma once
+#include <memory>
+
+#include "mfc/form_dialog.h"
+#include "tooldlg/tool_holder_param.h"
+#include "tooldlg/tool_preview.h"
+#include "tooldlg/tool_services.h"
+
+class CToolHolder : public TxDynamic<CToolHolder, CTxFormDialog, "CToolHolder"> {
+public:
+    static constexpr UINT IDD = 533;
+    static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kPreview = 1441, kFit = 1495, kSave = 1771,
+                          kClose = 1772, kContinuous = 2310;
+    static constexpr long kPreviewKind = 256;
+    // DoModalEdit's modes.
+    static constexpr int kNewHolder = 0, kListHolder = 1;
+
+    CToolHolder(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices());
+    ~CToolHolder() override;
+
+    // Mode 0 a new holder of the kind key, 1 the channel's holder of that number: the
+    // dialog's result, 2 without a dialog when the holder is not there or the mode unknown.
+    INT_PTR DoModalEdit(int mode, long key);
+    // 0 after storing the holder, -1 when it was refused or not stored.
+    int Save();
+    long Preview() const { return m_preview.Number(); }
+    CToolHolderParamBase* ParamPage() const { return m_pParamPage.get(); }
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+    void FormClicked(UINT id) override;
+    void FormTyped(UINT id, const std::wstring& text) override;
+    void DoDataExchange(TxFormExchange& dx) override;
+    bool FormButtonShown(UINT) override { return false; }
+    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
+    void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    void OnCancel() override;
+    // The Enter key: saves, and closes after a save only while continuous input is off.
+    void OnOK() override;
+
+    CWnd* m_pNotifyWnd;
+    int32_t m_nKind = 100001;
+    long m_nHolderNo = -1; // -1: not stored yet
+    std::wstring m_strName;
+
+private:
+    LRESULT OnCellInfo(WPARAM list, LPARAM cell);
+    LRESULT OnClick(WPARAM list, LPARAM click);
+    void UpdatePreview();
+    void RestoreTitle(const std::wstring& suffix = {});
+    // The number field's value, when it may be stored under.
+    bool NumberAccepted(long number);
+
+    const TxToolServices& m_services;
+    long m_nChannel;
+    bool m_bNumberEditable;
+    int m_nMode = kNewHolder;
+    std::wstring m_strNumber;
+    std::unique_ptr<CToolHolderParamBase> m_pParamPage;
+    TxToolPreview m_preview;
+};

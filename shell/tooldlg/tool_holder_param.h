@@ -1,0 +1,89 @@
+// The shape of a holder as the holder editor edits it. A single holder is up to five
+// dimensions whose fields the kind decides; a combined holder is an ordered stack of the
+// channel's other holders, kept by the engine's combined-holder editor. Both parts live in
+// the holder editor's form and are driven by it through the same operations.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mfc/form_dialog.h"
+
+struct TXLISTCELLINFO;
+
+class CToolHolderParamBase {
+public:
+    virtual ~CToolHolderParamBase() = default;
+    // Takes the editor's form and shows the part's fields.
+    virtual bool CreateParam(long channel, int32_t kind, CTxFormDialog& form);
+    virtual void InitDefault() = 0;
+    // The values of the engine's current holder.
+    virtual void LoadCurrent(long number) = 0;
+    // Stores the values into the engine's current holder: 0, else the engine's result.
+    virtual int SaveCurrent() = 0;
+    // The engine's preview holder made from the fields.
+    virtual void UpdatePreview() = 0;
+    // Whether the engine accepts the values (its error list says why not).
+    virtual bool CheckParam(long number) = 0;
+    // The form's events that belong to the part: whether it took them.
+    virtual bool OnButton(UINT) { return false; }
+    virtual bool OnCellInfo(UINT, TXLISTCELLINFO&) { return false; }
+    virtual bool OnRowClicked(UINT, int) { return false; }
+    // Whether a changed field belongs to the part (the preview follows it).
+    virtual bool IsValueField(UINT) const { return false; }
+
+protected:
+    long m_nChannel = 0;
+    int32_t m_nKind = 0;
+    CTxFormDialog* m_pForm = nullptr;
+};
+
+// The holder kinds whose shape is a few dimensions.
+class CToolHolderParam : public CToolHolderParamBase {
+public:
+    static constexpr UINT kFirstLabel = 1012, kFirstValue = 1761;
+    static constexpr int kValues = 5;
+
+    bool CreateParam(long channel, int32_t kind, CTxFormDialog& form) override;
+    void InitDefault() override;
+    void LoadCurrent(long number) override;
+    int SaveCurrent() override;
+    void UpdatePreview() override;
+    bool CheckParam(long number) override;
+    bool IsValueField(UINT id) const override;
+
+    std::array<double, kValues> m_dParam{};
+
+private:
+    void ExchangeValues(bool fromFields);
+};
+
+// A holder made of other holders of the channel: the candidates, the pieces in their order,
+// the stack's length and largest diameter.
+class CToolHolderCombParam : public CToolHolderParamBase {
+public:
+    static constexpr UINT kCandidates = 1776, kPieces = 1838, kAdd = 1524, kRemove = 1549, kUp = 1062, kDown = 1063,
+                          kTotalLength = 1026, kLargestDiameter = 1027;
+    static constexpr long kMostPieces = 8;
+
+    ~CToolHolderCombParam() override;
+    bool CreateParam(long channel, int32_t kind, CTxFormDialog& form) override;
+    void InitDefault() override {}
+    void LoadCurrent(long number) override;
+    int SaveCurrent() override;
+    void UpdatePreview() override {}
+    bool CheckParam(long number) override;
+    bool OnButton(UINT id) override;
+    bool OnCellInfo(UINT list, TXLISTCELLINFO& cell) override;
+    bool OnRowClicked(UINT list, int row) override;
+
+private:
+    void PiecesChanged();
+    void Move(int by);
+    std::vector<std::wstring> m_kindNames;
+};
+
+// The part for the kind: the combined one for a combined holder, else the single one.
+std::unique_ptr<CToolHolderParamBase> TxMakeHolderParam(int32_t kind);
