@@ -61,6 +61,17 @@ protected:
         guiGetSimSetting(5, &block);
         return static_cast<DWORD>(block.ints[0]);
     }
+    // Every file dialog chooses the answer as it stands when the dialog opens.
+    void answerFileDialogs(const std::wstring& answer)
+    {
+        boxes_.AddResponder(
+            kTxFileDialogTemplate,
+            [&answer](CDialogEx& dialog) {
+                static_cast<CFileDialog&>(dialog).m_paths = {answer};
+                return IDOK;
+            },
+            TxResponderLife::Standing);
+    }
     UINT startedOn_ = 0;
 };
 
@@ -655,13 +666,7 @@ TEST_F(SettingsCommands, TheProjectPageListsAWorkFilePerWork)
     tagGUIPackParams before{};
     guiGetSimSetting(17, &before);
     std::wstring answer;
-    boxes_.AddResponder(
-        kTxFileDialogTemplate,
-        [&](CDialogEx& dialog) {
-            static_cast<CFileDialog&>(dialog).m_paths = {answer};
-            return IDOK;
-        },
-        TxResponderLife::Standing);
+    answerFileDialogs(answer);
     showSheet([&](CSimSettingsPropSheet& sheet) {
         CPrjSetting& page = sheet.m_projectPage;
         activate(sheet, page);
@@ -747,13 +752,7 @@ TEST_F(SettingsCommands, TheCutColourPageKeepsTheColoursOffTheDefaults)
     const COLORREF red = RGB(255, 0, 0);
     const std::wstring exported = CEnvFile().Path() + L".colours.xml";
     std::wstring answer = exported;
-    boxes_.AddResponder(
-        kTxFileDialogTemplate,
-        [&](CDialogEx& dialog) {
-            static_cast<CFileDialog&>(dialog).m_paths = {answer};
-            return IDOK;
-        },
-        TxResponderLife::Standing);
+    answerFileDialogs(answer);
     showSheet([&](CSimSettingsPropSheet& sheet) {
         C& page = sheet.m_cutColourPage;
         activate(sheet, page);
