@@ -208,17 +208,6 @@ void guiGetColor(tagGUIPackParams* params)
         setCutColourOfBlock(*params, i, colourRef(engState().colorMap->entry[i]));
 }
 
-uint32_t guiGetBlockCutColor(const tagGUIPackParams* params, long i)
-{
-    return params && i >= 0 && i < kCutColourCount ? cutColourOfBlock(*params, static_cast<int>(i)) : 0;
-}
-
-void guiSetBlockCutColor(tagGUIPackParams* params, long i, uint32_t colour)
-{
-    if (params && i >= 0 && i < kCutColourCount)
-        setCutColourOfBlock(*params, static_cast<int>(i), colour);
-}
-
 long guiGetDefaultCutColor(tagGUIPackParams* params)
 {
     if (!params)

@@ -80,9 +80,6 @@ GUI_API void guiClearPostureValue(long number);
 GUI_API long guiGetCutColor(tagGUIPackParams* params);
 GUI_API long guiSetCutColor(const tagGUIPackParams* params);
 GUI_API long guiGetDefaultCutColor(tagGUIPackParams* params);
-// Colour i (0x00BBGGRR) of the block's colour table, read and written; i from 0 to 119.
-GUI_API uint32_t guiGetBlockCutColor(const tagGUIPackParams* params, long i);
-GUI_API void guiSetBlockCutColor(tagGUIPackParams* params, long i, uint32_t colour);
 // The first leadInts[7] colours of the colour map (cut to 128, the count written back) into
 // the block's colour table; nothing for a count below 1.
 GUI_API void guiGetColor(tagGUIPackParams* params);

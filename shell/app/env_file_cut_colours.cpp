@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/cut_colour_block.h"
 #include "app/env_file.h"
 #include "app/message_attr_list.h"
 #include "foundation/tx_gui_xml.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr const wchar_t* kCommon = L"Common";
 constexpr int kCutColorKeys = 120;
-constexpr int kCountSlot = 7;
 
 std::wstring cutColorKey(int number)
 {
@@ -51,9 +51,7 @@ bool engineDefaults(std::vector<COLORREF>& colors)
     tagGUIPackParams block{};
     if (guiGetDefaultCutColor(&block) != 0)
         return false;
-    colors.clear();
-    for (int i = 0; i < block.leadInts[kCountSlot]; ++i)
-        colors.push_back(guiGetBlockCutColor(&block, i));
+    colors = TxBlockCutColours(block);
     return true;
 }
 
@@ -89,10 +87,7 @@ int CEnvFile::ApplyCutColors() const
     if (m_cutColors.empty())
         return 0;
     tagGUIPackParams block{};
-    const long count = static_cast<long>(std::min<size_t>(m_cutColors.size(), kCutColorKeys));
-    block.leadInts[kCountSlot] = static_cast<int32_t>(count);
-    for (long i = 0; i < count; ++i)
-        guiSetBlockCutColor(&block, i, m_cutColors[static_cast<size_t>(i)]);
+    TxSetBlockCutColours(block, m_cutColors);
     return guiSetCutColor(&block) == 0 ? 1 : 0;
 }
 

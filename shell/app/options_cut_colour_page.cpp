@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "app/app_strings.h"
+#include "app/cut_colour_block.h"
 #include "app/env_file.h"
 #include "app/tx_file_dialog.h"
 #include "foundation/tx_gui_xml.h"
@@ -18,7 +19,6 @@ constexpr UINT kTextPage = 20203, kTextNumber = 2293, kTextColour = 2294, kTextE
                kTextEqual = 20651, kTextExported = 40081, kTextNotExported = 40082, kTextImported = 40083,
                kTextNotImported = 40084, kTextDefaults = 1527;
 constexpr int kCutColourFileKind = 29;
-constexpr int kCountSlot = 7;
 constexpr int kNumberColumn = 0, kColourColumn = 1;
 constexpr const wchar_t* kFileRoot = L"CutColorSetting";
 
@@ -45,14 +45,6 @@ constexpr TxFormItem kItems[] = {
     {C::kEqualColours, K::Edit, 0, 9, 0, 1, 3},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_CUT_COLOURS, kTextPage, kItems}), true);
-
-std::vector<COLORREF> blockColours(const tagGUIPackParams& block)
-{
-    std::vector<COLORREF> colours;
-    for (int i = 0; i < block.leadInts[kCountSlot]; ++i)
-        colours.push_back(guiGetBlockCutColor(&block, i));
-    return colours;
-}
 
 } // namespace
 
@@ -91,7 +83,7 @@ BOOL CCutColorSetting::OnInitDialog()
 {
     tagGUIPackParams block{};
     if (guiGetCutColor(&block) == 0)
-        m_colours = blockColours(block);
+        m_colours = TxBlockCutColours(block);
     CTxListCtrlEx& list = List(kColours);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.InsertColumn(kNumberColumn, TxshellString(kTextNumber).c_str(), 60);
@@ -154,7 +146,7 @@ void CCutColorSetting::OnButton(UINT id)
     case kDefaults: {
         tagGUIPackParams block{};
         if (guiGetDefaultCutColor(&block) == 0) {
-            m_colours = blockColours(block);
+            m_colours = TxBlockCutColours(block);
             SetModified();
             ShowColours();
         }

@@ -55,7 +55,7 @@ constexpr TxStringEntry kStrings[] = {
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
-    {CMessSetting::kCategory, K::ComboDropList, kTextCategory, 0, 1},
+    {CMessSetting::kCategory, K::ComboDropList, kTextCategory, 0, 0},
     {CMessSetting::kMessages, K::List, 0, 1, 0, 6, 2},
     {CMessSetting::kInfo, K::Label, 0, 7, 0, 1, 2},
     {CMessSetting::kDefaults, K::PushButton, CMessSetting::kDefaults, 8, 1},

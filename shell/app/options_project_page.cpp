@@ -54,7 +54,7 @@ constexpr TxFormItem kItems[] = {
     {CPrjSetting::kNoWorkFiles, K::RadioButton, CPrjSetting::kNoWorkFiles, 1, 0, 1, 2},
     {CPrjSetting::kRegisteredWorkFiles, K::RadioButton, CPrjSetting::kRegisteredWorkFiles, 2, 0, 1, 2},
     {CPrjSetting::kListedWorkFiles, K::RadioButton, CPrjSetting::kListedWorkFiles, 3, 0, 1, 2},
-    {CPrjSetting::kWork, K::ComboDropList, kTextWork, 5, 1},
+    {CPrjSetting::kWork, K::ComboDropList, kTextWork, 5, 0},
     {CPrjSetting::kBrowseWorkFile, K::PushButton, kTextBrowseWorkFile, 5, 2},
     {CPrjSetting::kWorkFiles, K::List, 0, 6, 0, 4, 3},
     {CPrjSetting::kRemoveWorkFile, K::PushButton, kTextRemoveWorkFile, 10, 2},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cut_colour_block.h"
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "app/sim_settings_sheet.h"
@@ -735,10 +736,7 @@ std::vector<COLORREF> engineCutColours(long (*get)(tagGUIPackParams*))
 {
     tagGUIPackParams block{};
     get(&block);
-    std::vector<COLORREF> colours;
-    for (int i = 0; i < block.leadInts[7]; ++i)
-        colours.push_back(guiGetBlockCutColor(&block, i));
-    return colours;
+    return TxBlockCutColours(block);
 }
 
 // The cut colour page: a colour chosen in the list reaches the engine after OK and the
