@@ -57,13 +57,13 @@ void TxMessageAttrList::SetCurrent(size_t index, int setting)
 int TxMessageAttrList::IndexOfRow(int category, int row) const
 {
     if (row < 0)
-        return -1;
+        return kNoMessage;
     if (category == 0)
-        return row < static_cast<int>(m_attrs.size()) ? row : -1;
+        return row < static_cast<int>(m_attrs.size()) ? row : kNoMessage;
     if (category != 1 && category != 2)
-        return -1;
+        return kNoMessage;
     const std::vector<int>& list = m_categories[category - 1];
-    return row < static_cast<int>(list.size()) ? list[static_cast<size_t>(row)] : -1;
+    return row < static_cast<int>(list.size()) ? list[static_cast<size_t>(row)] : kNoMessage;
 }
 
 int TxMessageAttrList::Apply(CEnvGroupWriter& writer) const

@@ -15,6 +15,8 @@ class TxMessageAttrList {
 public:
     static constexpr int kError = 0, kWarning = 1, kLeftOut = 2;
     static constexpr int kSettings = 3;
+    // No message stands for the row.
+    static constexpr int kNoMessage = -1;
 
     // The setting an engine flag word stands for, and the engine's value of a setting.
     static int SettingOf(int32_t flags);
@@ -31,7 +33,7 @@ public:
     void SetCurrent(size_t index, int setting);
     void RestoreDefaults() { m_current = m_default; }
 
-    // Category 0 shows every message, 1 and 2 theirs: the row's message, or -1.
+    // Category 0 shows every message, 1 and 2 theirs: the row's message, or kNoMessage.
     int IndexOfRow(int category, int row) const;
 
     // The settings the user changed to the engine and the settings file: a message at its

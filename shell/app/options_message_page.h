@@ -37,7 +37,7 @@ public:
     BOOL WriteValues() override;
 
     const TxMessageAttrList& Attrs() const { return m_attrs; }
-    // The message a row of the list stands for in the chosen category, or -1.
+    // The message a row of the list stands for in the chosen category, or kNoMessage.
     int IndexOfRow(int row) const { return m_attrs.IndexOfRow(m_nCategory, row); }
 
 private:
