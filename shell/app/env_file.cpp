@@ -121,7 +121,8 @@ bool CEnvFile::FileExists(const std::wstring& path)
 
 void CEnvFile::PrepareFile()
 {
-    if (m_path.empty() || FileExists(m_path))
+    // a profile or an export of its own is no settings file to carry over
+    if (m_path.empty() || FileExists(m_path) || m_path != m_folder + FileName(m_majorVersion))
         return;
     for (long n = m_majorVersion - 1; n >= kFirstCarriedVersion; --n)
         if (carryOver(m_folder + FileName(n), m_path))

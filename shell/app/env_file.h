@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gui_types.h"
 #include "win_types.h"
@@ -56,8 +57,9 @@ public:
     // True when the path names an existing file (not a folder).
     static bool FileExists(const std::wstring& path);
 
-    // Makes sure a file exists at the path, copying the newest older release's file from
-    // the same folder when it does not. Failures are silent: a missing file reads empty.
+    // Makes sure the settings file exists, copying the newest older release's file from
+    // the same folder when it does not; another path (SetPath) gets no copy. Failures are
+    // silent: a missing file reads empty.
     virtual void PrepareFile();
     // Reads the groups this program knows, the option record's keys among them. False
     // (defaults kept) when the file cannot be parsed.
@@ -65,6 +67,22 @@ public:
     // Writes one group: 1 when the file was read and the group written, 0 (file untouched)
     // when it cannot be parsed.
     int SaveGroup(const std::function<void(CEnvGroupWriter&)>& writeKeys);
+    // What the engine takes only once it runs: the messages' settings ("MessAttr" keys) and
+    // the cut colours. Nothing when the file cannot be read.
+    void ApplyToStartedEngine();
+
+    // The cut colours: the engine's defaults, each replaced by a "CutColor001" to
+    // "CutColor120" key of three ':'-separated numbers red, green, blue. Empty when the
+    // engine gives no defaults.
+    void ReadCutColors(class CTxGuiXML& xml);
+    const std::vector<COLORREF>& CutColors() const { return m_cutColors; }
+    void SetCutColors(std::vector<COLORREF> colors) { m_cutColors = std::move(colors); }
+    // The colours read to the engine: 1, or 0 with none read.
+    int ApplyCutColors() const;
+    // The colours to the file as "r:g:b": every one with writeAll, else only those that
+    // differ from the engine's defaults. The old keys go first; 0 when the file cannot be
+    // read, or without defaults to compare with (the old keys are gone then too).
+    int SaveCutColors(const std::vector<COLORREF>& colors, bool writeAll);
 
     // Another file (a key and mouse profile) and its root element; an empty root keeps
     // "config".
@@ -135,4 +153,5 @@ private:
     std::wstring m_addInFolder;
     std::wstring m_addInNames[kAddInKinds];
     std::unique_ptr<tagGUIPackParams> m_engineOptions = std::make_unique<tagGUIPackParams>();
+    std::vector<COLORREF> m_cutColors;
 };

@@ -17,6 +17,7 @@
 #include "app/options_sim_page.h"
 #include "app/options_stat_page.h"
 #include "app/options_time_page.h"
+#include "app/options_cut_colour_page.h"
 #include "app/options_view_size_page.h"
 #include "app/options_vm_page.h"
 #include "app/options_vm_show_page.h"
@@ -37,6 +38,7 @@ public:
     CShowSetting m_showPage;
     CAnimSetting m_animPage;
     CColorSetting m_colourPage;
+    CCutColorSetting m_cutColourPage;
     CStatSetting m_statPage;
     CViewSizeSetting m_viewSizePage;
     CVmSetting m_vmPage;

@@ -229,6 +229,8 @@ BOOL CTxshellApp::StartUp()
     if (guiInitDll(1) != 0)
         return FailWithBox(IDS_ENGINE_START_FAILED);
     guiSetRunNo(m_nRunNo);
+    if (!m_szUserDataDir.empty())
+        CEnvFile(m_szUserDataDir, m_dwEdition, guiGetMajorVersion()).ApplyToStartedEngine();
 
     // A batch is isolated from interactive use: it starts from its own project or a reset.
     m_bRestoreLastState = m_dwBatchMode == 0;

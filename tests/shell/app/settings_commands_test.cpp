@@ -4,18 +4,26 @@
 // for a data folder when it has none that exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/cut_colour_block.h"
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "app/sim_settings_sheet.h"
 #include "app/txshell_app.h"
+#include "gui_messages.h"
+#include "gui_view.h"
 #include "gui_vm.h"
+#include "gui_work.h"
 #include "gui_work_recorder.h"
+#include "mfc/file_dialog.h"
 #include "mfc/folder_dialog.h"
+#include "mfc/list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
 #include "support/scratch_folder.h"
 
@@ -53,6 +61,17 @@ protected:
         tagGUIPackParams block{};
         guiGetSimSetting(5, &block);
         return static_cast<DWORD>(block.ints[0]);
+    }
+    // Every file dialog chooses the answer as it stands when the dialog opens.
+    void answerFileDialogs(const std::wstring& answer)
+    {
+        boxes_.AddResponder(
+            kTxFileDialogTemplate,
+            [&answer](CDialogEx& dialog) {
+                static_cast<CFileDialog&>(dialog).m_paths = {answer};
+                return IDOK;
+            },
+            TxResponderLife::Standing);
     }
     UINT startedOn_ = 0;
 };
@@ -540,6 +559,249 @@ TEST_F(SettingsCommands, TheWorkRecorderAsksForAFolderOnlyWhenItHasNoneThatExist
 // The status-views page hands the channel's items to the engine at OK; a macro variable
 // number is asked for, and a text that is no number above 0 is refused with the dialog
 // left open.
+std::vector<tagGUIMessAttr> messageAttrs()
+{
+    std::vector<tagGUIMessAttr> attrs(static_cast<size_t>(guiGetVariableMessAttrCount()));
+    guiGetVariableMessAttr(attrs.data(), static_cast<long>(attrs.size()));
+    return attrs;
+}
+
+// The message list: a category shows its messages alone, a setting chosen in the list reaches
+// the engine after OK and is kept in the settings file while it differs from the default;
+// back at the default the key goes. Nothing is edited while a run holds the program.
+TEST_F(SettingsCommands, TheMessagePageSetsHowEachMessageIsTreated)
+{
+    using M = CMessSetting;
+    guiSetDefaultMessSetting();
+    const std::vector<tagGUIMessAttr> attrs = messageAttrs();
+    ASSERT_GT(attrs.size(), 1u);
+    // the first message is a warning by default: made an error it is kept in the file
+    ASSERT_EQ(attrs[0].defaultSetting, 1);
+    const std::string key = "<MessAttr" + std::to_string(attrs[0].code) + ">";
+    const auto choose = [](CMessSetting& page, int row, int setting) {
+        CTxListCtrlEx& list = page.List(M::kMessages);
+        list.Click(row, 1);
+        TxListEditorState* editor = list.OpenEditor(TxListEditor::Combo);
+        ASSERT_NE(editor, nullptr) << "the setting column is chosen from a list";
+        editor->selection = setting;
+        editor->text = editor->items[static_cast<size_t>(setting)];
+        list.EndAllEdits();
+    };
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CMessSetting& page = sheet.m_messagePage;
+        activate(sheet, page);
+        CTxListCtrlEx& list = page.List(M::kMessages);
+        EXPECT_EQ(list.GetItemCount(), static_cast<int>(attrs.size()));
+        for (int category : {2, 1}) {
+            page.FormSelected(M::kCategory, category);
+            int inCategory = 0;
+            for (const tagGUIMessAttr& attr : attrs)
+                inCategory += attr.category == category ? 1 : 0;
+            EXPECT_EQ(list.GetItemCount(), inCategory);
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                EXPECT_EQ(attrs[static_cast<size_t>(page.IndexOfRow(row))].category, category);
+        }
+        EXPECT_FALSE(page.IsModified()) << "choosing what to see changes nothing";
+        page.FormSelected(M::kCategory, 0);
+
+        app_.UiBusyFlags |= 0x20000;
+        list.Click(0, 1);
+        EXPECT_EQ(list.OpenEditor(TxListEditor::Combo), nullptr) << "no change while a run holds the program";
+        app_.UiBusyFlags = 0;
+
+        choose(page, 0, TxMessageAttrList::kError);
+        EXPECT_TRUE(list.GetCellInfo(0, 0).bBold) << "a message off its default stands out";
+        EXPECT_EQ(list.GetCellInfo(0, 1).strText, L"An error");
+        EXPECT_EQ(list.GetCellInfo(0, 2).strText, L"A warning");
+        EXPECT_TRUE(page.IsModified());
+        const auto explained = std::find_if(attrs.begin(), attrs.end(), [](const tagGUIMessAttr& a) { return a.code == -5000; });
+        EXPECT_NE(explained, attrs.end());
+        list.Click(explained != attrs.end() ? static_cast<int>(explained - attrs.begin()) : 0, 0);
+        EXPECT_EQ(page.Control(M::kInfo).text, L"Interference of the tool with the machine.") << "the chosen message's explanation";
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(messageAttrs()[0].current, 2);
+    EXPECT_NE(readBytes(CEnvFile().Path()).find(key + "2<"), std::string::npos);
+
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CMessSetting& page = sheet.m_messagePage;
+        activate(sheet, page);
+        EXPECT_EQ(page.Attrs().Current(0), TxMessageAttrList::kError) << "the list shows the engine's settings";
+        page.FormClicked(M::kDefaults);
+        EXPECT_EQ(page.List(M::kMessages).GetCellInfo(0, 2).strText, L"");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(messageAttrs()[0].current, 1);
+    EXPECT_EQ(readBytes(CEnvFile().Path()).find(key), std::string::npos) << "at its default the key goes";
+}
+
+// The "MessAttr" keys of the settings file reach the started engine: the settings start from
+// the defaults, then each key the file holds.
+TEST_F(SettingsCommands, TheMessageSettingsOfTheFileReachTheStartedEngine)
+{
+    const std::vector<tagGUIMessAttr> attrs = messageAttrs();
+    ASSERT_GT(attrs.size(), 1u);
+    guiSetMessCurSetting(attrs[1].code, attrs[1].defaultSetting == 0 ? 2 : 0);
+    writeBytes(CEnvFile().Path(), "<config><Common><MessAttr" + std::to_string(attrs[0].code) + ">0</MessAttr" +
+                         std::to_string(attrs[0].code) + "></Common></config>");
+    CEnvFile().ApplyToStartedEngine();
+    EXPECT_EQ(messageAttrs()[0].current, 0);
+    EXPECT_EQ(messageAttrs()[1].current, attrs[1].defaultSetting) << "a message the file does not name";
+    guiSetDefaultMessSetting();
+}
+
+// The project page's work files: one per work, chosen again it is replaced, removed with the
+// button; with another source the engine gets none of them.
+TEST_F(SettingsCommands, TheProjectPageListsAWorkFilePerWork)
+{
+    using P = CPrjSetting;
+    tagWrkJigInterface record{};
+    guiGetDefaultParamWJ(kGuiWorkKind, &record);
+    record.id = 0;
+    std::wcsncpy(record.name, L"Bracket", kWrkNameChars - 1);
+    guiSetWorkParamsWJ(0, &record);
+    tagGUIPackParams work{};
+    ASSERT_EQ(guiGetWorkName(&work), 1) << "a work in slot 0";
+    tagGUIPackParams before{};
+    guiGetSimSetting(17, &before);
+    std::wstring answer;
+    answerFileDialogs(answer);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CPrjSetting& page = sheet.m_projectPage;
+        activate(sheet, page);
+        page.FormClicked(P::kRegisteredWorkFiles);
+        EXPECT_FALSE(page.Control(P::kBrowseWorkFile).enabled) << "only while the page lists the files";
+        page.FormClicked(P::kListedWorkFiles);
+        EXPECT_TRUE(page.Control(P::kBrowseWorkFile).enabled);
+        EXPECT_EQ(page.List(P::kWorkFiles).GetItemCount(), P::kWorkSlots);
+        EXPECT_EQ(page.List(P::kWorkFiles).GetCellInfo(0, 1).strText, L"") << "no file yet";
+        page.List(P::kWorkFiles).DoubleClick(0, 1);
+        EXPECT_TRUE(page.WorkFiles().empty()) << "a row without a file opens nothing";
+        for (const wchar_t* path : {L"/data/first.wrk", L"/data/second.wrk"}) {
+            answer = path;
+            page.FormClicked(P::kBrowseWorkFile);
+        }
+        EXPECT_EQ(page.WorkFiles().size(), 1u) << "the work's file is replaced";
+        EXPECT_EQ(page.List(P::kWorkFiles).GetCellInfo(0, 1).strText, L"/data/second.wrk");
+        EXPECT_EQ(page.List(P::kWorkFiles).GetCellInfo(0, 0).strText, std::wstring(work.texts[0]));
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    tagGUIPackParams block{};
+    guiGetSimSetting(17, &block);
+    EXPECT_EQ(block.ints[0] & 0x7, 0x4);
+    EXPECT_EQ(std::wstring(block.paths[0]), L"/data/second.wrk");
+
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        CPrjSetting& page = sheet.m_projectPage;
+        activate(sheet, page);
+        EXPECT_EQ(page.WorkFiles().size(), 1u) << "the engine's file is listed again";
+        page.List(P::kWorkFiles).SelectItem(0);
+        page.FormClicked(P::kRemoveWorkFile);
+        EXPECT_TRUE(page.WorkFiles().empty());
+        answer = L"/data/third.wrk";
+        page.FormClicked(P::kBrowseWorkFile);
+        EXPECT_EQ(page.WorkFiles().size(), 1u);
+        page.FormClicked(P::kRegisteredWorkFiles);
+        sheet.OnOK();
+        tagGUIPackParams given{};
+        page.SaveParams(given);
+        EXPECT_EQ(std::wstring(given.paths[0]), L"") << "the registered files: the page gives none";
+        return sheet.m_nModalResult;
+    });
+    guiGetSimSetting(17, &block);
+    EXPECT_EQ(block.ints[0] & 0x7, 0x2);
+    before.ints[1] = -1;
+    guiSetSimSetting(17, &before, false);
+}
+
+TEST(CutColourPage, EqualColoursAreGroupedByTheirNumbers)
+{
+    const struct {
+        std::vector<COLORREF> colours;
+        std::wstring groups;
+    } cases[] = {
+        {{1, 2, 3}, L""},
+        {{7, 8, 7, 9, 8}, L"(1,3), (2,5)"},
+        {{4, 4, 5, 4}, L"(1,2,4)"},
+        {{}, L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCutColorSetting::EqualColourGroups(c.colours), c.groups);
+}
+
+std::vector<COLORREF> engineCutColours(long (*get)(tagGUIPackParams*))
+{
+    tagGUIPackParams block{};
+    get(&block);
+    return TxBlockCutColours(block);
+}
+
+// The cut colour page: a colour chosen in the list reaches the engine after OK and the
+// settings file keeps only the colours off the defaults; an export holds every colour and an
+// import starts from the defaults with the colours the file names.
+TEST_F(SettingsCommands, TheCutColourPageKeepsTheColoursOffTheDefaults)
+{
+    using C = CCutColorSetting;
+    const std::vector<COLORREF> defaults = engineCutColours(guiGetDefaultCutColor);
+    ASSERT_EQ(defaults.size(), 120u);
+    const COLORREF red = RGB(255, 0, 0);
+    const std::wstring exported = CEnvFile().Path() + L".colours.xml";
+    std::wstring answer = exported;
+    answerFileDialogs(answer);
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        C& page = sheet.m_cutColourPage;
+        activate(sheet, page);
+        CTxListCtrlEx& list = page.List(C::kColours);
+        EXPECT_EQ(list.GetItemCount(), 120);
+        list.Click(4, 1);
+        TxListEditorState* editor = list.OpenEditor(TxListEditor::Color);
+        EXPECT_NE(editor, nullptr) << "a colour is chosen in its cell";
+        if (editor) {
+            editor->color = red;
+            list.EndAllEdits();
+        }
+        EXPECT_EQ(page.Colours()[4], red);
+        EXPECT_EQ(list.GetCellInfo(4, 1).strText, L"255, 0, 0");
+        page.FormClicked(C::kExport);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(engineCutColours(guiGetCutColor)[4], red);
+    const std::string file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<CutColor005>255:0:0</CutColor005>"), std::string::npos);
+    EXPECT_EQ(file.find("<CutColor001>"), std::string::npos) << "a colour at its default is not kept";
+    const std::string all = readBytes(exported);
+    EXPECT_NE(all.find("<CutColorSetting>"), std::string::npos);
+    EXPECT_NE(all.find("<CutColor120>"), std::string::npos) << "an export holds every colour";
+
+    answer = CEnvFile().Path() + L".few.xml";
+    writeBytes(answer, "<CutColorSetting><Common><CutColor005>255:0</CutColor005>"
+                       "<CutColor007>0:255:0</CutColor007></Common></CutColorSetting>");
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        C& page = sheet.m_cutColourPage;
+        activate(sheet, page);
+        EXPECT_EQ(page.Colours()[4], red) << "the engine's colours are shown";
+        page.FormClicked(C::kImport);
+        std::vector<COLORREF> expected = defaults;
+        expected[6] = RGB(0, 255, 0);
+        EXPECT_EQ(page.Colours(), expected) << "a colour of two numbers keeps its default";
+        page.FormClicked(C::kDefaults);
+        EXPECT_EQ(page.Colours(), defaults);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(readBytes(CEnvFile().Path()).find("<CutColor"), std::string::npos);
+    EXPECT_EQ(engineCutColours(guiGetCutColor), defaults);
+
+    writeBytes(CEnvFile().Path(), "<config><Common><CutColor005>255:0:0</CutColor005></Common></config>");
+    CEnvFile().ApplyToStartedEngine();
+    EXPECT_EQ(engineCutColours(guiGetCutColor)[4], red) << "the file's colours reach the started engine";
+    EXPECT_EQ(engineCutColours(guiGetCutColor)[3], defaults[3]);
+}
+
 TEST_F(SettingsCommands, TheStatusViewsPageSetsTheItemsTheStatusListShows)
 {
     using S = CStatSetting;

@@ -1,0 +1,115 @@
+// The settings file's cut colours and the settings the started engine takes.
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <string>
+
+#include "app/cut_colour_block.h"
+#include "app/env_file.h"
+#include "app/message_attr_list.h"
+#include "foundation/tx_gui_xml.h"
+#include "gui_view.h"
+
+namespace {
+
+constexpr const wchar_t* kCommon = L"Common";
+constexpr int kCutColorKeys = 120;
+
+std::wstring cutColorKey(int number)
+{
+    wchar_t key[24];
+    std::swprintf(key, std::size(key), L"CutColor%03d", number);
+    return key;
+}
+
+// "r:g:b" with empty fields skipped; false unless exactly three numbers.
+bool readRgb(const std::wstring& text, COLORREF& color)
+{
+    long parts[3] = {};
+    int count = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t colon = text.find(L':', at);
+        const std::wstring field = text.substr(at, colon == std::wstring::npos ? std::wstring::npos : colon - at);
+        if (!field.empty()) {
+            if (count == 3)
+                return false;
+            parts[count++] = std::wcstol(field.c_str(), nullptr, 10);
+        }
+        if (colon == std::wstring::npos)
+            break;
+        at = colon + 1;
+    }
+    if (count != 3)
+        return false;
+    color = RGB(parts[0] & 0xFF, parts[1] & 0xFF, parts[2] & 0xFF);
+    return true;
+}
+
+bool engineDefaults(std::vector<COLORREF>& colors)
+{
+    tagGUIPackParams block{};
+    if (guiGetDefaultCutColor(&block) != 0)
+        return false;
+    colors = TxBlockCutColours(block);
+    return true;
+}
+
+} // namespace
+
+void CEnvFile::ApplyToStartedEngine()
+{
+    CTxGuiXML xml;
+    if (!OpenDocument(xml))
+        return;
+    TxApplyMessageAttrKeys(xml);
+    ReadCutColors(xml);
+    ApplyCutColors();
+}
+
+void CEnvFile::ReadCutColors(CTxGuiXML& xml)
+{
+    m_cutColors.clear();
+    if (!engineDefaults(m_cutColors))
+        return;
+    for (int number = 1; number <= kCutColorKeys; ++number) {
+        COLORREF color = 0;
+        if (!readRgb(xml.GetString(kCommon, cutColorKey(number).c_str(), L""), color))
+            continue;
+        if (m_cutColors.size() < static_cast<size_t>(number))
+            m_cutColors.resize(static_cast<size_t>(number));
+        m_cutColors[static_cast<size_t>(number - 1)] = color;
+    }
+}
+
+int CEnvFile::ApplyCutColors() const
+{
+    if (m_cutColors.empty())
+        return 0;
+    tagGUIPackParams block{};
+    TxSetBlockCutColours(block, m_cutColors);
+    return guiSetCutColor(&block) == 0 ? 1 : 0;
+}
+
+int CEnvFile::SaveCutColors(const std::vector<COLORREF>& colors, bool writeAll)
+{
+    int result = 1;
+    const int saved = SaveGroup([&](CEnvGroupWriter& writer) {
+        for (int number = 1; number <= kCutColorKeys; ++number)
+            writer.PutString(kCommon, cutColorKey(number).c_str(), nullptr);
+        std::vector<COLORREF> defaults;
+        if (!writeAll && !engineDefaults(defaults)) {
+            result = 0;
+            return;
+        }
+        for (size_t i = 0; i < colors.size() && i < static_cast<size_t>(kCutColorKeys); ++i) {
+            if (!writeAll && i < defaults.size() && colors[i] == defaults[i])
+                continue;
+            wchar_t text[40];
+            std::swprintf(text, std::size(text), L"%ld:%ld:%ld", static_cast<long>(GetRValue(colors[i])),
+                          static_cast<long>(GetGValue(colors[i])), static_cast<long>(GetBValue(colors[i])));
+            writer.PutString(kCommon, cutColorKey(static_cast<int>(i) + 1).c_str(), text);
+        }
+    });
+    return saved ? result : 0;
+}
