@@ -12,7 +12,7 @@
 namespace {
 
 constexpr UINT kTextCaption = CWCoordSelect::IDD, kTextAddOffsets = CWCoordSelect::kAddOffsets, kTextName = 20246;
-constexpr int kNameWidth = 120, kAxisWidth = 80;
+constexpr int kNameWidth = 110, kAxisWidth = 70;
 constexpr int kFirstAdditionalCode = 56, kLastAdditionalCode = 58;
 using S = CWCoordSelect;
 
@@ -106,7 +106,6 @@ void CWCoordSelect::SetUpChannelList(int channel)
         }
     }
     list.SetItemCountEx(page.RowCount());
-    list.m_bReadOnly = TRUE;
     if (page.RowCount() > 0 && list.GetSelectedItem() < 0)
         list.SelectItem(0);
 }

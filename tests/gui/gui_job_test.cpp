@@ -1732,7 +1732,7 @@ TEST_F(GuiJob, TheWatchAndFilePanesShowThePointsAndTheJobsFiles)
     EXPECT_FALSE(frame_->FilePane()->IsVisible());
 }
 
-// The watch pane's "From work coordinate": the chooser lists the channel's systems, the one
+// The watch pane's "Take a work coordinate": the chooser lists the channel's systems, the one
 // picked gives the selected point its origin and name, and the view marks the shown point.
 TEST_F(GuiJob, AWatchPointTakenFromAWorkCoordinateIsMarkedInTheView)
 {
@@ -1752,7 +1752,7 @@ TEST_F(GuiJob, AWatchPointTakenFromAWorkCoordinateIsMarkedInTheView)
                 return a;
         return nullptr;
     };
-    ASSERT_TRUE(action("Add point") && action("From work coordinate"));
+    ASSERT_TRUE(action("Add point") && action("Take a work coordinate"));
     action("Add point")->trigger();
     session_->qt->ProcessEventsFor(100);
     const int row = pane.List().GetItemCount() - 1;
@@ -1779,7 +1779,7 @@ TEST_F(GuiJob, AWatchPointTakenFromAWorkCoordinateIsMarkedInTheView)
         closeForm("ok");
         return IDOK;
     });
-    action("From work coordinate")->trigger();
+    action("Take a work coordinate")->trigger();
     session_->qt->ProcessEventsFor(100);
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     ASSERT_FALSE(tabs.isEmpty());
@@ -1787,6 +1787,9 @@ TEST_F(GuiJob, AWatchPointTakenFromAWorkCoordinateIsMarkedInTheView)
     EXPECT_TRUE(names.contains(QStringLiteral("G54"))) << names.join(",").toStdString();
     ASSERT_EQ(pane.names[static_cast<size_t>(row)], L"G54");
 
+    if (!pane.showPoints)
+        action("Show points")->trigger(); // the set's marks switched on
+    session_->qt->ProcessEventsFor(100);
     const txpos at = pane.points[static_cast<size_t>(row)];
     const Image shown = viewFromAbove();
     const auto [x, y] = shownAt(at);
