@@ -13,6 +13,7 @@ namespace {
 
 constexpr UINT kTextCaption = CWCoordSelect::IDD, kTextAddOffsets = CWCoordSelect::kAddOffsets, kTextName = 20246;
 constexpr int kNameWidth = 110, kAxisWidth = 70;
+constexpr int kNoChannel = -1;
 constexpr int kFirstAdditionalCode = 56, kLastAdditionalCode = 58;
 using S = CWCoordSelect;
 
@@ -90,7 +91,7 @@ int CWCoordSelect::ChannelOfList(WPARAM list)
     for (int channel = 0; channel < m_nChannels; ++channel)
         if (reinterpret_cast<WPARAM>(ChannelList(channel)) == list)
             return channel;
-    return -1;
+    return kNoChannel;
 }
 
 void CWCoordSelect::SetUpChannelList(int channel)

@@ -179,7 +179,9 @@ const std::wstring& CProcessCoord::RowName(int row) const
 
 namespace {
 
-// Where an axis's offset goes among the tail doubles of a selected coordinate, -1 nowhere.
+constexpr int kNoCoordSlot = -1;
+
+// Where an axis's offset goes among the tail doubles of a selected coordinate, if anywhere.
 int coordSlotOfAxis(int code, int secondCode, wchar_t secondFlag)
 {
     switch (code) {
@@ -189,7 +191,7 @@ int coordSlotOfAxis(int code, int secondCode, wchar_t secondFlag)
     case 116: case 117: case 118: return 3 + (code - 116);
     default: break;
     }
-    return secondFlag == 1 && secondCode >= 56 && secondCode <= 58 ? 6 + (secondCode - 56) : -1;
+    return secondFlag == 1 && secondCode >= 56 && secondCode <= 58 ? 6 + (secondCode - 56) : kNoCoordSlot;
 }
 
 } // namespace
