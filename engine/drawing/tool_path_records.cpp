@@ -8,6 +8,7 @@ struct Records {
     PagedList<ToolPathRecord> runs; // one a block: grows in chunks, beyond a few megabytes in a file
     size_t steps = 0;
     std::vector<size_t> highlighted; // record indices, ascending
+    std::vector<std::pair<size_t, size_t>> highlightedSteps; // step ranges, when no record is
 };
 
 Records& records()
@@ -41,6 +42,7 @@ void viewResetToolPathRecords()
     r.runs.clear();
     r.steps = 0;
     r.highlighted.clear();
+    r.highlightedSteps.clear();
 }
 
 const PagedList<ToolPathRecord>& viewToolPathRecords() { return records().runs; }
@@ -58,6 +60,7 @@ long HighlightToolPathByIBN(long ibn)
     if (found.empty())
         return 0;
     r.highlighted = std::move(found);
+    r.highlightedSteps.clear();
     return 1;
 }
 
@@ -68,6 +71,7 @@ bool viewSearchToolPath(const std::function<bool(const ToolPathRecord&)>& predic
     for (const ToolPathRecord& run : r.runs) {
         if (predicate(run)) {
             r.highlighted.assign(1, i);
+            r.highlightedSteps.clear();
             return true;
         }
         ++i;
@@ -80,8 +84,17 @@ bool viewHighlightToolPathAt(int64_t textPosition)
     return viewSearchToolPath([textPosition](const ToolPathRecord& r) { return r.textPosition == textPosition; });
 }
 
+void viewHighlightToolPathSteps(std::vector<std::pair<size_t, size_t>> ranges)
+{
+    Records& r = records();
+    r.highlighted.clear();
+    r.highlightedSteps = std::move(ranges);
+}
+
 std::vector<std::pair<size_t, size_t>> viewHighlightedToolPathSteps()
 {
+    if (!records().highlightedSteps.empty())
+        return records().highlightedSteps;
     std::vector<std::pair<size_t, size_t>> ranges;
     for (size_t i : records().highlighted) {
         const ToolPathRecord run = records().runs[i];

@@ -35,5 +35,7 @@ long HighlightToolPathByIBN(long ibn);
 bool viewSearchToolPath(const std::function<bool(const ToolPathRecord&)>& predicate);
 // Highlights the records of the block at the 0-based text position, as viewSearchToolPath.
 bool viewHighlightToolPathAt(int64_t textPosition);
+// Highlights the steps of the ascending [first, end) ranges instead of what was highlighted.
+void viewHighlightToolPathSteps(std::vector<std::pair<size_t, size_t>> ranges);
 // The highlighted steps as ascending [first, end) ranges; empty when nothing is highlighted.
 std::vector<std::pair<size_t, size_t>> viewHighlightedToolPathSteps();

@@ -71,6 +71,10 @@ GUI_API long guiGetPostureValue(std::vector<int32_t> lists[6], long* flags, long
 // show 1 shows everything; show 0 hides the category's values (the list replaced) and puts
 // the filter in force. 0, or -1 without a current view.
 GUI_API long guiSetPostureValue(long show, const std::vector<int32_t>* values, long category);
+// Highlights, in place of what was highlighted, the path's steps that carry the value of the
+// category (1 a tool number, 2 a work-coordinate number, 4 a plane, 8 to 32 a motion bit
+// number): 1 when any step does, else 0 with nothing highlighted.
+GUI_API long guiHighlightToolPathOf(long category, long value);
 // Resets the filter of a view, or of all views for -1.
 GUI_API void guiClearPostureValue(long number);
 

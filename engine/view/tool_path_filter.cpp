@@ -4,6 +4,7 @@
 #include "core/engine_lock.h"
 #include "gui_view.h"
 #include "view/tool_path.h"
+#include "drawing/tool_path_records.h"
 #include "drawing/view_postures.h"
 
 #include <algorithm>
@@ -75,6 +76,39 @@ bool toolPathFilterShows(const ToolPathDisplayFilter& filter, const ToolPathPoin
         return false;
     return !holdsAnyBit(h[3], step.motionBits) && !holdsAnyBit(h[4], step.motionBits) &&
            !holdsAnyBit(h[5], step.motionBits);
+}
+
+bool toolPathStepHasValue(const ToolPathPoint& step, long category, int32_t value)
+{
+    switch (category) {
+    case 1: return step.tool == value;
+    case 2: return step.workCoord == value;
+    case 4: return step.plane == value;
+    default: break;
+    }
+    return toolPathFilterList(category) > 2 && value >= 0 && value < 16 && (step.motionBits & (1u << value)) != 0;
+}
+
+long guiHighlightToolPathOf(long category, long value)
+{
+    CEngineLockGuard lock;
+    std::vector<std::pair<size_t, size_t>> ranges;
+    size_t firstStep = 0; // as the tool-path layer counts: a block repeats the last point before it
+    viewForEachToolPathBlock([&](const ToolPathBlock& block) {
+        for (size_t i = 1; i < block.points.size(); ++i) {
+            if (!toolPathStepHasValue(block.points[i], category, static_cast<int32_t>(value)))
+                continue;
+            const size_t step = firstStep + i;
+            if (!ranges.empty() && ranges.back().second == step)
+                ++ranges.back().second;
+            else
+                ranges.emplace_back(step, step + 1);
+        }
+        firstStep += block.points.empty() ? 0 : block.points.size() - 1;
+    });
+    const long found = ranges.empty() ? 0 : 1;
+    viewHighlightToolPathSteps(std::move(ranges));
+    return found;
 }
 
 const ToolPathDisplayFilter* viewCurrentToolPathFilter()

@@ -23,5 +23,7 @@ int toolPathFilterList(long category);
 void toolPathFilterSet(ToolPathDisplayFilter& filter, bool show, const std::vector<int32_t>& values, long category);
 // Whether the filter lets the step through.
 bool toolPathFilterShows(const ToolPathDisplayFilter& filter, const ToolPathPoint& step);
+// Whether the step carries the category's value (a bit number for the categories 8 to 32).
+bool toolPathStepHasValue(const ToolPathPoint& step, long category, int32_t value);
 // The filter of the current view, null without one.
 const ToolPathDisplayFilter* viewCurrentToolPathFilter();

@@ -101,7 +101,8 @@ void viewCreateLayerTable()
                 ViewLayer{"tool", viewDrawToolLayer, neverHidden},
                 ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden},
                 ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden},
-                ViewLayer{"holes", holeDrawLayer, holeLayerHidden}};
+                ViewLayer{"holes", holeDrawLayer, holeLayerHidden},
+                ViewLayer{"watch points", viewDrawWatchPointsLayer, viewWatchPointsHidden}};
 }
 
 void viewCreateMachineLayerTable() { layers() = {ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden}}; }

@@ -12,6 +12,9 @@ void viewDrawWorksLayer(postures& view, uint32_t flags);
 void viewDrawToolPathLayer(postures& view, uint32_t flags);
 // The current tool and holder of each path at its tip position.
 void viewDrawToolLayer(postures& view, uint32_t flags);
+// The shown points of the coordinate watch set, while the set is switched on.
+void viewDrawWatchPointsLayer(postures& view, uint32_t flags);
+bool viewWatchPointsHidden(const postures& view);
 
 // One layer of the view: drawn in table order, picked in reverse.
 struct ViewLayer {
@@ -20,8 +23,8 @@ struct ViewLayer {
     bool (*hidden)(const postures& view);
 };
 // The layer table of the started engine (works, machine model, tool, tool path, DXF
-// overlay, holes); built by guiInitDll.
-constexpr size_t kViewLayerCount = 6;
+// overlay, holes, watch points); built by guiInitDll.
+constexpr size_t kViewLayerCount = 7;
 void viewCreateLayerTable();
 // The machine-model manager's table: the model alone, in every view.
 void viewCreateMachineLayerTable();

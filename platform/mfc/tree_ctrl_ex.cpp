@@ -300,6 +300,15 @@ void CTxTreeCtrlEx::ClickCheckBox(HTREEITEM item)
     Report(UM_TREE_CLICK, info);
 }
 
+void CTxTreeCtrlEx::ClickLabel(HTREEITEM item)
+{
+    if (!IsWindowEnabled() || !Holds(item))
+        return;
+    SelectItem(item);
+    TVHITTESTINFO info{{0, 0}, TVHT_ONITEMLABEL, item};
+    Report(UM_TREE_CLICK, info);
+}
+
 void CTxTreeCtrlEx::OnLButtonDblClk(POINT point)
 {
     TVHITTESTINFO info = HitTestAt(point);

@@ -132,6 +132,9 @@ public:
     // The user clicked the item's check box (as a GUI back-end's own tree reports it): the
     // box toggles, the item is selected and the parent hears of a click on the state icon.
     void ClickCheckBox(HTREEITEM item);
+    // The user clicked the item's text: the item is selected and the parent hears of a
+    // click on the label.
+    void ClickLabel(HTREEITEM item);
 
     int m_bPlainImages = 0;
 

@@ -153,6 +153,8 @@ void TxSetMenuResources(TxMenuResources resources) { menuResources() = std::move
 
 void TxSetMenuTracker(TxMenuTracker tracker) { menuTracker() = std::move(tracker); }
 
+UINT TxTrackPopupMenu(const TxPopupMenu& menu, int x, int y) { return menuTracker() ? menuTracker()(menu, x, y) : 0; }
+
 const TxMessageMap* CTxPopupEdit::GetThisMessageMap()
 {
     static constexpr TxMsgMapEntry entries[] = {msgmap::OnMessage<&CTxPopupEdit::OnContextMenu>(WM_CONTEXTMENU)};
@@ -170,7 +172,7 @@ LRESULT CTxPopupEdit::OnContextMenu(WPARAM, LPARAM point)
     // the menu is the parent's: it hears of it first and gets the chosen command
     CWnd* target = GetParent();
     TxSendTo(target, UM_EDIT_CONTEXTMENU, GetDlgCtrlID(), 0);
-    const UINT chosen = menuTracker() ? menuTracker()(submenus.front(), GET_X_LPARAM(point), GET_Y_LPARAM(point)) : 0;
+    const UINT chosen = TxTrackPopupMenu(submenus.front(), GET_X_LPARAM(point), GET_Y_LPARAM(point));
     if (chosen)
         TxSendTo(target, WM_COMMAND, chosen, 0);
     return 0;

@@ -81,6 +81,8 @@ void TxSetMenuResources(TxMenuResources resources);
 // Headless nobody chooses, unless a test set a chooser.
 using TxMenuTracker = std::function<UINT(const TxPopupMenu& menu, int x, int y)>;
 void TxSetMenuTracker(TxMenuTracker tracker);
+// Pops the menu up at the screen point through the tracker: the chosen command, 0 for none.
+UINT TxTrackPopupMenu(const TxPopupMenu& menu, int x, int y);
 
 class CTxPopupEdit : public TxDynamic<CTxPopupEdit, CEdit, "CTxPopupEdit"> {
 public:

@@ -15,6 +15,7 @@
 #include "ncpanes/nc_stat_wnd.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
+#include "panes/wcoord_select.h"
 
 namespace {
 
@@ -116,6 +117,14 @@ CoordWatchServices CMainFrame::WatchServices()
         std::wstring shown;
         App().FormatNumber(value, &shown, FALSE);
         return shown;
+    };
+    services.chooseWorkCoord = [this](txpos* origin, std::wstring* name) {
+        CWCoordSelect chooser(this);
+        if (chooser.DoModal() != IDOK)
+            return false;
+        *origin = chooser.m_vPos;
+        *name = chooser.m_strName;
+        return true;
     };
     return services;
 }

@@ -10,6 +10,7 @@
 #include "gui_engine.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
+#include "mfc/tx_edit.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ const TxMessageMap* CCoordWatch::GetThisMessageMap()
         msgmap::OnMessage<&CCoordWatch::OnCanEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CCoordWatch::OnEndEdit>(UM_LIST_ENDEDIT),
         msgmap::OnMessage<&CCoordWatch::OnDeleteKey>(UM_LIST_DELETEKEY),
+        msgmap::OnMessage<&CCoordWatch::OnListContextMenu>(UM_LIST_RCLICK),
         msgmap::OnCommand<&CCoordWatch::OnAddPoint>(ID_WATCH_ADD_POINT),
         msgmap::OnUpdate<&CCoordWatch::OnUpdateEnableWhenIdle>(ID_WATCH_ADD_POINT),
         msgmap::OnCommand<&CCoordWatch::OnDeletePoint>(ID_WATCH_DELETE_POINT),
@@ -101,6 +103,22 @@ std::vector<std::pair<UINT, std::wstring>> CCoordWatch::ToolBarCommands() const
         if (id != ID_WATCH_FROM_WORK_COORD || m_services.chooseWorkCoord)
             commands.emplace_back(id, text(id));
     return commands;
+}
+
+LRESULT CCoordWatch::OnListContextMenu(WPARAM list, LPARAM click)
+{
+    const auto* at = reinterpret_cast<const TXLISTCLICK*>(click);
+    if (!IsOwnList(list) || !at || at->nItem < 0)
+        return 0;
+    // the pane's commands, as far as they can be given now
+    TxPopupMenu menu{text(kCoordWatchPaneTitle), {}};
+    for (auto& command : ToolBarCommands())
+        if (CCmdUIProbe::Query(*this, command.first, FALSE).enabled)
+            menu.commands.push_back(std::move(command));
+    const UINT chosen = TxTrackPopupMenu(menu, -1, -1);
+    if (chosen)
+        OnCmdMsg(chosen, CN_COMMAND, nullptr);
+    return 0;
 }
 
 // ---- the set and the engine -------------------------------------------------------------

@@ -56,6 +56,8 @@ public:
     LRESULT OnCanEdit(WPARAM list, LPARAM);
     LRESULT OnEndEdit(WPARAM list, LPARAM info);
     LRESULT OnDeleteKey(WPARAM list, LPARAM);
+    // A right click on a row pops up the pane's commands at the cursor.
+    LRESULT OnListContextMenu(WPARAM list, LPARAM click);
     void OnAddPoint();
     void OnDeletePoint();
     void OnShowPoints();

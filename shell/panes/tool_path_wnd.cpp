@@ -415,12 +415,32 @@ void CToolPathWnd::ClickLeaf(HTREEITEM leaf)
     guiSetPostureValue(shown, &values, kind->category);
 }
 
+void CToolPathWnd::HighlightLeafPath(HTREEITEM leaf)
+{
+    HTREEITEM group = m_wndTree.GetParentItem(leaf);
+    if (!group || !m_wndTree.GetParentItem(group) || m_wndTree.ItemHasChildren(leaf))
+        return;
+    const GroupKind* kind = KindOf(m_wndTree.GetItemText(group));
+    if (!kind)
+        return;
+    int position = 0;
+    for (HTREEITEM item = m_wndTree.GetChildItem(group); item && item != leaf; item = m_wndTree.GetNextSiblingItem(item))
+        ++position;
+    guiHighlightToolPathOf(kind->category, LeafValue(*kind, leaf, position));
+    if (m_redrawViews)
+        m_redrawViews();
+}
+
 LRESULT CToolPathWnd::OnTreeClick(WPARAM tree, LPARAM hit)
 {
     const auto* info = reinterpret_cast<const TVHITTESTINFO*>(hit);
-    if (tree != reinterpret_cast<WPARAM>(m_wndTree.GetSafeHwnd()) || !info || !info->hItem ||
-        !(info->flags & TVHT_ONITEMSTATEICON))
+    if (tree != reinterpret_cast<WPARAM>(m_wndTree.GetSafeHwnd()) || !info || !info->hItem)
         return 0;
+    if (!(info->flags & TVHT_ONITEMSTATEICON)) {
+        if (info->flags & TVHT_ONITEMLABEL)
+            HighlightLeafPath(info->hItem);
+        return 0;
+    }
     for (auto& list : m_aPending)
         list.clear();
     HTREEITEM item = info->hItem;

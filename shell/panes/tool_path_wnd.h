@@ -74,6 +74,8 @@ private:
     void ClickRoot(HTREEITEM root, BOOL check);
     void ClickGroup(HTREEITEM group, BOOL check);
     void ClickLeaf(HTREEITEM leaf);
+    // A click on a leaf's text: the view highlights the path's steps of the leaf's value.
+    void HighlightLeafPath(HTREEITEM leaf);
     void SendRapidDisplay(BOOL shown);
 
     CTxTreeCtrlEx m_wndTree;

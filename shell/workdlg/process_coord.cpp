@@ -171,6 +171,49 @@ const std::wstring& CProcessCoord::Cell(int row, int axis) const
     return ValidCell(row, axis) ? m_values[static_cast<size_t>(row)][static_cast<size_t>(axis)] : none;
 }
 
+const std::wstring& CProcessCoord::RowName(int row) const
+{
+    static const std::wstring none;
+    return row >= 0 && row < RowCount() ? m_names[static_cast<size_t>(row)] : none;
+}
+
+namespace {
+
+constexpr int kNoCoordSlot = -1;
+
+// Where an axis's offset goes among the tail doubles of a selected coordinate, if anywhere.
+int coordSlotOfAxis(int code, int secondCode, wchar_t secondFlag)
+{
+    switch (code) {
+    case 110: case 137: return 0;
+    case 111: case 146: return 1;
+    case 112: case 148: return 2;
+    case 116: case 117: case 118: return 3 + (code - 116);
+    default: break;
+    }
+    return secondFlag == 1 && secondCode >= 56 && secondCode <= 58 ? 6 + (secondCode - 56) : kNoCoordSlot;
+}
+
+} // namespace
+
+void CProcessCoord::GetRowCoord(int row, tagGUIPackParams* block) const
+{
+    if (!block)
+        return;
+    block->ints[0] = static_cast<int32_t>(m_channel);
+    if (row < 0 || row >= RowCount())
+        return;
+    const size_t r = static_cast<size_t>(row);
+    block->ints[1] = static_cast<int32_t>(m_numbers[r]);
+    std::wcsncpy(block->texts[0], m_names[r].c_str(), kGuiTextChars - 1);
+    block->texts[0][kGuiTextChars - 1] = 0;
+    for (size_t i = 0; i < m_axes.size(); ++i) {
+        const int slot = coordSlotOfAxis(m_axes[i].code, m_axes[i].secondCode, m_axes[i].secondFlag);
+        if (slot >= 0)
+            block->trailDbls[slot] = TxSetupNumber(m_values[r][i]);
+    }
+}
+
 void CProcessCoord::EditCell(int row, int axis, const std::wstring& text)
 {
     if (m_readOnly || !ValidCell(row, axis))

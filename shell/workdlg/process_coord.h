@@ -35,6 +35,14 @@ public:
 
     int RowCount() const { return static_cast<int>(m_numbers.size()); }
     int AxisCount() const { return static_cast<int>(m_axes.size()); }
+    const std::wstring& RowName(int row) const;
+    wchar_t AxisLetter(int axis) const { return axis >= 0 && axis < AxisCount() ? m_axes[static_cast<size_t>(axis)].letter : 0; }
+    // The row's coordinate as its users take it: integer 0 the channel, integer 1 the
+    // coordinate number, text 0 the name, tail doubles 0-2 the X/Y/Z offsets, 3-5 the A/B/C
+    // offsets, 6-8 the offsets of the axes flagged with the second codes 56-58. For a row
+    // not in the list only the channel is written.
+    void GetRowCoord(int row, tagGUIPackParams* block) const;
+    void GetSelectedCoord(tagGUIPackParams* block) { GetRowCoord(List().GetSelectedItem(), block); }
     const std::wstring& Cell(int row, int axis) const;
     // The text typed into the row's axis cell, read as an expression (or its leading
     // number) and shown in the offsets' number format.

@@ -61,6 +61,8 @@
 #include "app/txshell_view.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
+#include "panes/coord_watch.h"
+#include "panes/wcoord_select.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
@@ -1638,6 +1640,25 @@ TEST_F(GuiJob, TheToolPathPaneListsTheRunsToolsAndItsBoxesChooseWhatTheViewDraws
     session_->qt->ProcessEventsFor(200);
     ASSERT_EQ(guiGetPostureValue(lists, &flags, &state), 0);
     EXPECT_TRUE(lists[0].empty());
+
+    // a click on T3's text draws the drill's path highlighted; its box stays ticked
+    const auto magenta = [](const Image& image) {
+        size_t count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                count += image.at(x, y) == std::array<int, 3>{255, 0, 255};
+        return count;
+    };
+    const size_t highlightedBefore = magenta(viewFromAbove());
+    const QRect drill = tree->visualItemRect(tools()->child(2));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, drill.center());
+    session_->qt->ProcessEventsFor(200);
+    EXPECT_EQ(tools()->child(2)->checkState(0), Qt::Checked);
+    const Image highlighted = viewFromAbove();
+    EXPECT_GT(magenta(highlighted), highlightedBefore + kFewPixels) << "the drill's path highlighted";
+    if (const char* screenshot = std::getenv("TX_GUI_TOOL_PATH_HIGHLIGHT_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
     if (pathHidden) {
         ASSERT_TRUE(session_->trigger("Hide tool &path"));
         session_->qt->ProcessEventsFor(50);
@@ -1710,6 +1731,81 @@ TEST_F(GuiJob, TheWatchAndFilePanesShowThePointsAndTheJobsFiles)
     session_->qt->ProcessEventsFor(50);
     EXPECT_FALSE(pane.IsVisible());
     EXPECT_FALSE(frame_->FilePane()->IsVisible());
+}
+
+// The watch pane's "Take a work coordinate": the chooser lists the channel's systems, the one
+// picked gives the selected point its origin and name, and the view marks the shown point.
+TEST_F(GuiJob, AWatchPointTakenFromAWorkCoordinateIsMarkedInTheView)
+{
+    ASSERT_TRUE(session_->trigger("&Coordinate watch pane"));
+    session_->qt->ProcessEventsFor(100);
+    CCoordWatch& pane = *frame_->CoordWatchPane();
+    QDockWidget* watch = nullptr;
+    for (QDockWidget* d : session_->peer->Window()->findChildren<QDockWidget*>())
+        if (d->windowTitle() == QStringLiteral("Coordinate watch"))
+            watch = d;
+    ASSERT_NE(watch, nullptr);
+    auto* commands = watch->findChild<QToolBar*>();
+    ASSERT_NE(commands, nullptr);
+    const auto action = [&](const char* text) -> QAction* {
+        for (QAction* a : commands->actions())
+            if (a->text() == QString::fromUtf8(text))
+                return a;
+        return nullptr;
+    };
+    ASSERT_TRUE(action("Add point") && action("Take a work coordinate"));
+    action("Add point")->trigger();
+    session_->qt->ProcessEventsFor(100);
+    const int row = pane.List().GetItemCount() - 1;
+    ASSERT_GE(row, 0);
+    pane.List().SelectItem(row);
+    QStringList tabs, names;
+    session_->qt->AddResponder(CWCoordSelect::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>())
+            for (int i = 0; i < bar->count(); ++i)
+                tabs << bar->tabText(i);
+        auto* table = formControl<TxQtListView>(CWCoordSelect::kFirstList);
+        int g54 = -1;
+        for (int r = 0; table && r < table->model()->rowCount(); ++r) {
+            names << table->model()->index(r, 0).data().toString();
+            if (names.back() == QStringLiteral("G54"))
+                g54 = r;
+        }
+        if (table && g54 >= 0)
+            table->selectRow(g54);
+        QTest::qWait(50);
+        if (const char* screenshot = std::getenv("TX_GUI_WCOORD_SELECT_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("ok");
+        return IDOK;
+    });
+    action("Take a work coordinate")->trigger();
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_FALSE(tabs.isEmpty());
+    EXPECT_EQ(tabs.front(), QStringLiteral("CH1"));
+    EXPECT_TRUE(names.contains(QStringLiteral("G54"))) << names.join(",").toStdString();
+    ASSERT_EQ(pane.names[static_cast<size_t>(row)], L"G54");
+
+    if (!pane.showPoints)
+        action("Show points")->trigger(); // the set's marks switched on
+    session_->qt->ProcessEventsFor(100);
+    const txpos at = pane.points[static_cast<size_t>(row)];
+    const Image shown = viewFromAbove();
+    const auto [x, y] = shownAt(at);
+    bool marked = false;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            marked = marked || (x + dx >= 0 && y + dy >= 0 && x + dx < shown.width && y + dy < shown.height &&
+                                shown.at(x + dx, y + dy) == std::array<int, 3>{255, 128, 0});
+    EXPECT_TRUE(marked) << "the point's mark at " << x << "," << y;
+    if (const char* screenshot = std::getenv("TX_GUI_WATCH_POINT_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    pane.OnCmdMsg(ID_WATCH_DELETE_POINT, CN_COMMAND, nullptr);
+    watch->close();
+    session_->qt->ProcessEventsFor(50);
 }
 
 // The mill3.msf collision example: the head driven into the table is drawn, with the table,

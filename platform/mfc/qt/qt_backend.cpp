@@ -3,6 +3,8 @@
 #include "mfc/qt/qt_backend.h"
 
 #include <QDialog>
+#include <QCursor>
+#include <QMenu>
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -15,7 +17,9 @@
 
 #include "mfc/qt/qt_backend_impl.h"
 #include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/qt_text.h"
 #include "plat_window_gui.h"
+#include "mfc/tx_edit.h"
 
 namespace {
 
@@ -137,6 +141,20 @@ void TxQtBackend::Impl::BeforeBlocking()
 
 TxQtBackend::TxQtBackend() : HeadlessBackend(TxModalPolicy::Unattended), m(std::make_unique<Impl>()) {}
 
+namespace {
+
+// A context menu at the cursor, where the user's click asked for it; the chosen command or 0.
+UINT showPopupMenu(const TxPopupMenu& menu, int, int)
+{
+    QMenu popup;
+    for (const auto& [id, text] : menu.commands)
+        popup.addAction(txToQt(text))->setData(static_cast<uint>(id));
+    const QAction* chosen = popup.exec(QCursor::pos());
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+} // namespace
+
 std::unique_ptr<TxQtBackend> TxQtBackend::Create(int argc, const char* const* argv, std::string* error)
 {
     if (!std::getenv("DISPLAY")) {
@@ -166,6 +184,7 @@ std::unique_ptr<TxQtBackend> TxQtBackend::Create(int argc, const char* const* ar
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, m.pump.get(),
                      [impl] { impl->BeforeBlocking(); });
     m.Wake(); // what was queued before the hooks
+    TxSetMenuTracker(showPopupMenu);
     return backend;
 }
 
@@ -176,6 +195,7 @@ TxQtBackend::~TxQtBackend()
         delete window;
     }
     m_modeless.clear();
+    TxSetMenuTracker(nullptr);
     platSetQueueHooks(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m->pump.reset();

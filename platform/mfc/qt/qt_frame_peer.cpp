@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/qt_view_peer.h"
@@ -521,11 +522,22 @@ void TxQtFramePeer::AddTreeDock(const TxDockTree& pane)
     TreeDock* shown = owned.get();
     if (pane.switchPressed)
         QObject::connect(switchAction, &QAction::triggered, bar, [pressed = pane.switchPressed] { pressed(); });
-    // a box the user ticks is a click on the item's check box; the tree sets it the same way
-    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [shown](QTreeWidgetItem* item, int) {
+    // a box the user ticks is a click on the item's check box; the tree sets it the same way.
+    // Qt reports the box's change before the click that made it: a click that changed no box
+    // was on the item's text.
+    auto boxChanged = std::make_shared<bool>(false);
+    QObject::connect(tree, &QTreeWidget::itemPressed, tree, [boxChanged](QTreeWidgetItem*, int) { *boxChanged = false; });
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [shown, boxChanged](QTreeWidgetItem* item, int) {
         auto* source = static_cast<HTREEITEM>(item->data(0, Qt::UserRole).value<void*>());
-        if (source && shown->source.tree->GetCheck(source) != (item->checkState(0) == Qt::Checked))
+        if (source && shown->source.tree->GetCheck(source) != (item->checkState(0) == Qt::Checked)) {
+            *boxChanged = true;
             shown->source.tree->ClickCheckBox(source);
+        }
+    });
+    QObject::connect(tree, &QTreeWidget::itemClicked, tree, [shown, boxChanged](QTreeWidgetItem* item, int) {
+        auto* source = static_cast<HTREEITEM>(item->data(0, Qt::UserRole).value<void*>());
+        if (source && !*boxChanged)
+            shown->source.tree->ClickLabel(source);
     });
     // the tree follows what the user opened or closed; the dock already shows it
     const auto expand = [shown](QTreeWidgetItem* item, UINT code) {

@@ -10,6 +10,7 @@
 #include "gui_engine.h"
 #include "integration/job_session.h"
 #include "mfc/modal_host.h"
+#include "mfc/tx_edit.h"
 #include "panes/coord_watch.h"
 #include "support/scratch_folder.h"
 
@@ -259,6 +260,37 @@ TEST_F(CoordWatchPane, AChosenWorkCoordinateGivesTheSelectedPointItsOriginAndNam
     EXPECT_EQ(std::wstring(set->texts[0]), L"Corner") << "only the selected row";
     pane_.m_services.chooseWorkCoord = nullptr;
     EXPECT_FALSE(offered()) << "no button without a chooser";
+}
+
+// A right click on a row offers the pane's commands that can be given now; the one chosen
+// is the pane's. A click beside the rows offers nothing.
+TEST_F(CoordWatchPane, ARightClickedRowPopsUpThePanesCommands)
+{
+    std::vector<std::vector<UINT>> offered;
+    UINT choice = ID_WATCH_ADD_POINT;
+    TxSetMenuTracker([&](const TxPopupMenu& menu, int, int) {
+        offered.emplace_back();
+        for (const auto& [id, label] : menu.commands)
+            offered.back().push_back(id);
+        return choice;
+    });
+    list().RightClick(0, 1);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], (std::vector<UINT>{ID_WATCH_ADD_POINT, ID_WATCH_DELETE_POINT, ID_WATCH_CLEAR_POINTS,
+                                             ID_WATCH_SHOW_POINTS}));
+    EXPECT_EQ(engineSet()->leadInts[0], 3) << "the chosen command added a point";
+
+    list().RightClick(-1, -1);
+    EXPECT_EQ(offered.size(), 1u) << "no menu beside the rows";
+
+    idle_ = false;
+    running_ = true;
+    choice = 0;
+    list().RightClick(0, 0);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[1], (std::vector<UINT>{ID_WATCH_CLEAR_POINTS})) << "what waits for the run is left out";
+    EXPECT_EQ(engineSet()->leadInts[0], 3);
+    TxSetMenuTracker(nullptr);
 }
 
 } // namespace

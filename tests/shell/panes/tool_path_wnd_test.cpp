@@ -10,9 +10,11 @@
 #include "gui_engine.h"
 #include "gui_view.h"
 #include "integration/job_session.h"
+#include "drawing/tool_path_records.h"
 #include "panes/tool_path_wnd.h"
 #include "plat_draw_surface.h"
 #include "support/scratch_folder.h"
+#include "view/tool_path.h"
 
 namespace {
 
@@ -173,6 +175,50 @@ TEST_F(ToolPathPane, TheSwitchListsOnlyTheToolsAndCoordinatesTheRunUsedAndKeepsO
     EXPECT_FALSE(tree().IsExpanded(pane_.Group(0, kMoves)));
     pane_.OnSwitchListMode();
     EXPECT_EQ(leaves(kTools).size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+// The tool or motion bits of every highlighted step, counted as the tool-path layer does.
+std::vector<ToolPathPoint> highlightedSteps()
+{
+    std::vector<ToolPathPoint> steps;
+    const std::vector<std::pair<size_t, size_t>> ranges = viewHighlightedToolPathSteps();
+    size_t firstStep = 0;
+    viewForEachToolPathBlock([&](const ToolPathBlock& block) {
+        for (size_t i = 1; i < block.points.size(); ++i)
+            for (const auto& [first, end] : ranges)
+                if (firstStep + i >= first && firstStep + i < end)
+                    steps.push_back(block.points[i]);
+        firstStep += block.points.empty() ? 0 : block.points.size() - 1;
+    });
+    return steps;
+}
+
+TEST_F(ToolPathPane, ALeafsTextClickedHighlightsThePathStepsOfItsValue)
+{
+    tree().ClickLabel(leaf(kTools, 3));
+    std::vector<ToolPathPoint> steps = highlightedSteps();
+    ASSERT_FALSE(steps.empty()) << "T3 drilled in the run";
+    for (const ToolPathPoint& step : steps)
+        EXPECT_EQ(step.tool, 3);
+    EXPECT_EQ(redraws_, 1);
+    EXPECT_TRUE(tree().GetCheck(leaf(kTools, 3))) << "the box stays as it was";
+    EXPECT_TRUE(readFilter().lists[0].empty());
+
+    tree().ClickLabel(leaf(kMoves, 0));
+    steps = highlightedSteps();
+    ASSERT_FALSE(steps.empty());
+    for (const ToolPathPoint& step : steps)
+        EXPECT_NE(step.motionBits & 1, 0) << "rapid moves";
+
+    tree().ClickLabel(pane_.Group(0, kTools));
+    EXPECT_EQ(highlightedSteps().size(), steps.size()) << "a group's text highlights nothing new";
+
+    tree().ClickLabel(leaf(kTools, 2));
+    EXPECT_TRUE(viewHighlightedToolPathSteps().empty()) << "T2 made no step: nothing stays highlighted";
 }
 
 } // namespace
