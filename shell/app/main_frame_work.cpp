@@ -147,6 +147,7 @@ void CMainFrame::OnWorkSetUp()
         return save.DoModal() == IDOK ? save.GetPathName() : std::wstring();
     };
     services.modeFlags = static_cast<uint32_t>(guiBatchGetModeFlags());
+    services.stockLibrary = App().WrkJigLibraryPath();
     CSetWrkJigDlg setup(std::move(services), this);
     if (setup.DoModal() != IDOK || !setup.m_applied)
         return;
