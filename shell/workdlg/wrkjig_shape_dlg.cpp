@@ -109,6 +109,7 @@ void CSetWrkJigShape::OpenLibrary()
     }
     CTxListCtrlEx& list = List(kLibrary);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    list.m_bDblClkNotify = TRUE; // a double click takes the entry, it edits no cell
     if (list.GetColumnCount() == 0) {
         list.InsertColumn(0, TxSetupString(kTextNumber).c_str(), kNumberWidth);
         list.InsertColumn(1, TxSetupString(kTextName).c_str(), kNameWidth);
