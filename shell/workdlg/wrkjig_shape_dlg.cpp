@@ -15,7 +15,7 @@
 namespace {
 
 constexpr UINT kTextCaption = 1855, kTextKind = 20324, kTextFile = 1470, kTextNoFile = 1471, kTextLibrary = 20139,
-               kTextNumber = 20148, kTextName = 20149, kTextAdd = 20138, kTextDelete = 1101, kTextNotComplete = 40011,
+               kTextNumber = 20137, kTextName = 20149, kTextAdd = 20138, kTextDelete = 1101, kTextNotComplete = 40011,
                kTextDeleteQuestion = 40012, kTextDamaged = 40014;
 constexpr int kNumberWidth = 60, kNameWidth = 160;
 using D = CSetWrkJigShape;
@@ -26,7 +26,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFile, L"Shape file"},
     {kTextNoFile, L"Choose the shape file: the file named does not exist."},
     {kTextLibrary, L"Library"},
-    {kTextNumber, L"Number"}, // one text with the tool lists' column
+    {kTextNumber, L"Number"},
     {kTextName, L"Name"},     // one text with the tool lists' column
     {kTextAdd, L"Add to the library"},
     {kTextDelete, L"Delete"}, // one text with the tool list's button
@@ -52,12 +52,12 @@ constexpr auto kItems = [] {
         items[n++] = {static_cast<UINT>(D::kValue + v), K::Edit, 0, 1 + static_cast<int>(v), 3};
     }
     items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 1 + kButtonRows, 0, 1, 4};
-    items[n++] = {D::kLibraryLabel, K::Label, kTextLibrary, 0, 4, 1, 2};
-    items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 2, 2};
-    items[n++] = {D::kEntryNumber, K::Edit, kTextNumber, kButtonRows - 1, 5};
-    items[n++] = {D::kEntryName, K::Edit, kTextName, kButtonRows, 5};
-    items[n++] = {D::kAddToLibrary, K::PushButton, kTextAdd, 1 + kButtonRows, 4};
-    items[n++] = {D::kDeleteFromLibrary, K::PushButton, kTextDelete, 1 + kButtonRows, 5};
+    items[n++] = {D::kLibraryLabel, K::Label, kTextLibrary, 0, 4, 1, 3};
+    items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 3, 3};
+    items[n++] = {D::kEntryNumber, K::Edit, kTextNumber, kButtonRows - 2, 4, 1, 2};
+    items[n++] = {D::kEntryName, K::Edit, kTextName, kButtonRows - 1, 4, 1, 2};
+    items[n++] = {D::kAddToLibrary, K::PushButton, kTextAdd, kButtonRows, 4, 1, 2};
+    items[n++] = {D::kDeleteFromLibrary, K::PushButton, kTextDelete, kButtonRows, 6};
     return items;
 }();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
