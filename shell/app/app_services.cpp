@@ -20,16 +20,12 @@
 #include <thread>
 
 #include "app/busy_flags.h"
-#include "app/env_file.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
-#include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
-#include "gui_files.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
-#include "workdlg/wrkjig_lib.h"
 
 extern char** environ;
 
@@ -326,19 +322,6 @@ void CTxshellApp::SetProjectPath(const std::wstring& path)
     m_strProjectFile = path;
     CTxFilePath file;
     m_strProjectFolder = file.SetPath(path.c_str()) ? file.GetDirectory() : std::wstring();
-}
-
-std::wstring CTxshellApp::WrkJigLibraryPath() const
-{
-    tagGUIPackParams block{};
-    block.ints[0] = 2; // the machine definition
-    guiGetPathName(&block);
-    CEnvFile env;
-    CTxGuiXML settings;
-    settings.Load(env.Path().c_str());
-    const bool byMachine = settings.GetInt(L"Common", L"WrkJigLIBMch", 1) != 0;
-    return TxWrkJigLibPath(std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars)), byMachine,
-                           settings.GetString(L"Common", L"WrkJigLIBPath", L""), m_szUserDataDir);
 }
 
 std::wstring CTxshellApp::GivenAppName() const

@@ -190,9 +190,6 @@ public:
     void FormatNumber(double value, std::wstring* out, BOOL trim) const;
     void SetNumberDecimals(long decimals);
     void SetProjectPath(const std::wstring& path);
-    // The library file of stocks, jigs and chucks for the current machine definition, as
-    // the settings place it ("WrkJigLIBMch", "WrkJigLIBPath" of "Common").
-    std::wstring WrkJigLibraryPath() const;
     // ---- project service (app_project.cpp) ----
     // Opens the project; when it cannot be read, shows why and opens the default project
     // (a batch: a reset, never the default project). The current project path is the one

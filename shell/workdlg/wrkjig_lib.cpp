@@ -257,9 +257,8 @@ std::wstring TxWrkJigLibPath(const std::wstring& machineFile, bool byMachine, co
 {
     if (!byMachine)
         return folder;
-    std::wstring stem = machineFile.substr(machineFile.find_last_of(L"/\\") == std::wstring::npos
-                                               ? 0
-                                               : machineFile.find_last_of(L"/\\") + 1);
+    const size_t slash = machineFile.find_last_of(L"/\\");
+    std::wstring stem = machineFile.substr(slash == std::wstring::npos ? 0 : slash + 1);
     if (const size_t dot = stem.find_last_of(L'.'); dot != std::wstring::npos)
         stem.erase(dot);
     std::wstring place = folder.empty() ? userFolder : folder;

@@ -55,6 +55,7 @@
 #include "app/sim_settings_sheet.h"
 #include "workdlg/process_coord.h"
 #include "workdlg/set_wrkjig_dlg.h"
+#include "app/stock_library_path.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 #include "app/tx_file_dialog.h"
@@ -1403,7 +1404,7 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
 // library file is the one the settings place beside the user's data.
 TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
 {
-    const std::wstring library = app().WrkJigLibraryPath();
+    const std::wstring library = TxStockLibraryPath(app());
     std::ofstream(platToUtf8(library), std::ios::binary)
         << "<WRKJIG><WORK><ID>3</ID></WORK>"
            "<WORK0><ID>12</ID><COMMENT>Plate 100 x 80 x 30</COMMENT><FORM>8451</FORM>"

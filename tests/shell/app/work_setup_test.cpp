@@ -19,6 +19,7 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "shell/app/bar_set_up.h"
+#include "app/stock_library_path.h"
 #include "shell/app/work_setup_fixture.h"
 #include "mfc/list_ctrl_ex.h"
 #include "workdlg/wrkjig_shape_dlg.h"
@@ -115,7 +116,7 @@ void editStockShape(HeadlessBackend& boxes, CSetWrkJigDlg& setup, std::function<
 
 TEST_F(WorkSetUp, AShapeAddedToTheLibraryIsKeptAfterCancelAndTakenBackByADoubleClick)
 {
-    const std::wstring library = app_.WrkJigLibraryPath();
+    const std::wstring library = TxStockLibraryPath(app_);
     ASSERT_EQ(library.substr(library.size() - 9), L"/job.wlib") << platToUtf8(library);
     constexpr UINT kCylinderButton = 1453;
     openSetUp([&](CSetWrkJigDlg& setup) {
@@ -145,7 +146,7 @@ TEST_F(WorkSetUp, AShapeAddedToTheLibraryIsKeptAfterCancelAndTakenBackByADoubleC
 
 TEST_F(WorkSetUp, ADamagedLibraryIsReportedAndLeftAsItIs)
 {
-    const std::wstring library = app_.WrkJigLibraryPath();
+    const std::wstring library = TxStockLibraryPath(app_);
     const std::string damaged = "<WRKJIG><WORK><ID>-1</ID></WORK></WRKJIG>";
     std::ofstream(platToUtf8(library), std::ios::binary) << damaged;
     openSetUp([&](CSetWrkJigDlg& setup) {
