@@ -192,17 +192,17 @@ void CWrkJigLIB::WriteEntry(const std::wstring& section, const WRKJIGLIBDATA& en
     writeParams(L"JAWPARAM", entry.dJawParam);
 }
 
-int CWrkJigLIB::GetItem(int index, WRKJIGLIBDATA& entry) const
+bool CWrkJigLIB::GetItem(int index, WRKJIGLIBDATA& entry) const
 {
     int ofForm = 0;
     for (const WRKJIGLIBDATA& candidate : m_arrData) {
         const bool match = index < 0 ? candidate.nId == entry.nId : candidate.nForm == entry.nForm && ofForm++ == index;
         if (match) {
             entry = candidate;
-            return 0;
+            return true;
         }
     }
-    return -1;
+    return false;
 }
 
 int CWrkJigLIB::AddItem(const WRKJIGLIBDATA& entry)

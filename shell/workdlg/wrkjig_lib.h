@@ -43,8 +43,8 @@ public:
     // The entries into the document (saved by the destructor); 0.
     int Write();
     // index -1: the first entry numbered entry.nId; k >= 0: the (k+1)-th entry whose shape
-    // code is entry.nForm. 0 with the entry copied, -1 when none matches.
-    int GetItem(int index, WRKJIGLIBDATA& entry) const;
+    // code is entry.nForm. True with the entry copied, false when none matches.
+    bool GetItem(int index, WRKJIGLIBDATA& entry) const;
     // Appends the entry; one with the same number is replaced only when the user agrees. 0.
     int AddItem(const WRKJIGLIBDATA& entry);
     // Removes the first entry of the number; the library counts as changed either way.

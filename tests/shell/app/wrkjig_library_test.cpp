@@ -193,12 +193,12 @@ TEST_F(WrkJigLibrary, EntriesAreFoundByNumberOrByTheirPlaceAmongOneKindAndFreeNu
     EXPECT_EQ(library.NextFreeId(), 3);
     Entry found;
     found.nForm = kBox;
-    ASSERT_EQ(library.GetItem(1, found), 0);
+    ASSERT_TRUE(library.GetItem(1, found));
     EXPECT_EQ(found.strComment, L"c");
     found.nId = 2;
-    ASSERT_EQ(library.GetItem(-1, found), 0);
+    ASSERT_TRUE(library.GetItem(-1, found));
     EXPECT_EQ(found.nForm, kBar);
-    EXPECT_EQ(library.GetItem(2, found), -1) << "there is no third box";
+    EXPECT_FALSE(library.GetItem(2, found)) << "there is no third box";
     library.AddItem(entry(3, kBox, L"d"));
     EXPECT_EQ(library.NextFreeId(), 5);
 }
