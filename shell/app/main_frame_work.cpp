@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "app/point_dialogs.h"
+#include "app/stock_library_path.h"
 #include "app/tx_file_dialog.h"
 #include "app/work_jobs.h"
 #include "app/txshell_app.h"
@@ -147,6 +148,7 @@ void CMainFrame::OnWorkSetUp()
         return save.DoModal() == IDOK ? save.GetPathName() : std::wstring();
     };
     services.modeFlags = static_cast<uint32_t>(guiBatchGetModeFlags());
+    services.stockLibrary = TxStockLibraryPath(App());
     CSetWrkJigDlg setup(std::move(services), this);
     if (setup.DoModal() != IDOK || !setup.m_applied)
         return;

@@ -278,7 +278,9 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
     if (kind == kItemWork) {
         index = unit.m_nWorks++;
         ++m_nWorks;
-        page = std::make_unique<CWorkDlg>(m_services.modeFlags);
+        auto work = std::make_unique<CWorkDlg>(m_services.modeFlags);
+        work->m_strLibraryPath = m_services.stockLibrary;
+        page = std::move(work);
     } else {
         page = std::make_unique<CWrkJigChuckDlg>(711);
         if (kind == kItemJig) {

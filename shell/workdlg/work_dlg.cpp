@@ -155,7 +155,7 @@ INT_PTR CWorkDlg::EditShape()
     TxCopyToField(m_strShapeFile, block.paths[0], kGuiPathChars);
     std::copy_n(m_dParam, kWrkShapeDims, block.dbls);
     CSetWrkJigShape shape;
-    const INT_PTR result = shape.RunModal(0, m_bLathe != 0, &block);
+    const INT_PTR result = shape.RunModal(0, m_bLathe != 0, &block, m_strLibraryPath);
     if (result != IDOK)
         return result;
     m_nShape = block.ints[0];

@@ -26,6 +26,8 @@ public:
 
     // The bar kinds' axis combo is in use (tile-stock mills and the 5-axis grid).
     bool m_bBarKinds = false;
+    // The stock library the shape dialog offers; none when empty.
+    std::wstring m_strLibraryPath;
 
 private:
     void ShowShape();

@@ -1,17 +1,23 @@
 // The shape dialog as a form over the shape chooser.
 #include "workdlg/wrkjig_shape_dlg.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <vector>
 
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "workdlg/setup_format.h"
+#include "workdlg/wrkjig_item_dlg.h"
 
 namespace {
 
-constexpr UINT kTextCaption = 1855, kTextKind = 20324, kTextFile = 1470, kTextNoFile = 1471;
+constexpr UINT kTextCaption = 1855, kTextKind = 20324, kTextFile = 1470, kTextNoFile = 1471, kTextLibrary = 20139,
+               kTextNumber = 20137, kTextName = 20149, kTextAdd = 20138, kTextDelete = 1101, kTextNotComplete = 40011,
+               kTextDeleteQuestion = 40012, kTextDamaged = 40014;
+constexpr int kNumberWidth = 60, kNameWidth = 160;
 using D = CSetWrkJigShape;
 
 constexpr TxStringEntry kStrings[] = {
@@ -19,6 +25,14 @@ constexpr TxStringEntry kStrings[] = {
     {kTextKind, L"Kind of shape"},
     {kTextFile, L"Shape file"},
     {kTextNoFile, L"Choose the shape file: the file named does not exist."},
+    {kTextLibrary, L"Library"},
+    {kTextNumber, L"Number"},
+    {kTextName, L"Name"},     // one text with the tool lists' column
+    {kTextAdd, L"Add to the library"},
+    {kTextDelete, L"Delete"}, // one text with the tool list's button
+    {kTextNotComplete, L"This shape is not complete, so it cannot be added to the library."},
+    {kTextDeleteQuestion, L"Delete this item?"}, // one text with the set-up's and the tool list's question
+    {kTextDamaged, L"The library file cannot be read, so it is left as it is and nothing added now is kept:\n"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -27,7 +41,7 @@ constexpr size_t kButtons = 15;
 constexpr int kButtonRows = 8;
 using K = TxFormKind;
 constexpr auto kItems = [] {
-    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1> items{};
+    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 6> items{};
     size_t n = 0;
     items[n++] = {D::kKindLabel, K::Label, kTextKind, 0, 0, 1, 2};
     for (size_t b = 0; b < kButtons; ++b)
@@ -38,6 +52,12 @@ constexpr auto kItems = [] {
         items[n++] = {static_cast<UINT>(D::kValue + v), K::Edit, 0, 1 + static_cast<int>(v), 3};
     }
     items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 1 + kButtonRows, 0, 1, 4};
+    items[n++] = {D::kLibraryLabel, K::Label, kTextLibrary, 0, 4, 1, 3};
+    items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 3, 3};
+    items[n++] = {D::kEntryNumber, K::Edit, kTextNumber, kButtonRows - 2, 4, 1, 2};
+    items[n++] = {D::kEntryName, K::Edit, kTextName, kButtonRows - 1, 4, 1, 2};
+    items[n++] = {D::kAddToLibrary, K::PushButton, kTextAdd, kButtonRows, 4, 1, 2};
+    items[n++] = {D::kDeleteFromLibrary, K::PushButton, kTextDelete, kButtonRows, 6};
     return items;
 }();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
@@ -53,12 +73,161 @@ constexpr auto kItems = [] {
 
 } // namespace
 
-INT_PTR CSetWrkJigShape::RunModal(int kind, bool lathe, tagGUIPackParams* block)
+const TxMessageMap* CSetWrkJigShape::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CSetWrkJigShape::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CSetWrkJigShape::OnDoubleClick>(UM_LIST_DBLCLK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+CSetWrkJigShape::~CSetWrkJigShape() = default;
+
+INT_PTR CSetWrkJigShape::RunModal(int kind, bool lathe, tagGUIPackParams* block, std::wstring libraryPath)
 {
     m_nKind = kind;
     m_bLathe = lathe;
     m_pBlock = block;
+    m_strLibraryPath = std::move(libraryPath);
     return DoModal();
+}
+
+void CSetWrkJigShape::OpenLibrary()
+{
+    const bool usable = !m_strLibraryPath.empty();
+    for (UINT id : {kLibrary, kEntryNumber, kEntryName, kAddToLibrary, kDeleteFromLibrary})
+        Control(id).enabled = usable;
+    if (!usable)
+        return;
+    m_pLibrary = std::make_unique<CWrkJigLIB>(m_strLibraryPath, m_nKind == 1 ? CWrkJigLIB::kJig : CWrkJigLIB::kWork);
+    if (m_pLibrary->Read() == 0) {
+        if (m_pLibrary->Damaged())
+            AfxMessageBox((TxSetupString(kTextDamaged) + m_strLibraryPath).c_str(), MB_ICONWARNING);
+        m_pLibrary->FillFromSamples();
+    }
+    CTxListCtrlEx& list = List(kLibrary);
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    list.m_bDblClkNotify = TRUE; // a double click takes the entry, it edits no cell
+    if (list.GetColumnCount() == 0) {
+        list.InsertColumn(0, TxSetupString(kTextNumber).c_str(), kNumberWidth);
+        list.InsertColumn(1, TxSetupString(kTextName).c_str(), kNameWidth);
+    }
+}
+
+void CSetWrkJigShape::CloseLibrary() { m_pLibrary.reset(); }
+
+void CSetWrkJigShape::FillLibraryList()
+{
+    m_libraryRows.clear();
+    if (m_pLibrary && m_chooser.Selection() >= 0) {
+        const auto& entries = m_pLibrary->Entries();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].nForm == m_chooser.Kind().code)
+                m_libraryRows.push_back(i);
+        std::stable_sort(m_libraryRows.begin(), m_libraryRows.end(),
+                         [&](size_t a, size_t b) { return entries[a].nId < entries[b].nId; });
+        Control(kEntryNumber).text = std::to_wstring(m_pLibrary->NextFreeId());
+    }
+    if (m_pLibrary)
+        List(kLibrary).SetItemCountEx(static_cast<int>(m_libraryRows.size()));
+}
+
+LRESULT CSetWrkJigShape::OnCellInfo(WPARAM wParam, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    if (!m_pLibrary || reinterpret_cast<CWnd*>(wParam) != &List(kLibrary) || !cell || cell->nItem < 0 ||
+        cell->nItem >= static_cast<int>(m_libraryRows.size()))
+        return 0;
+    const auto& entry = m_pLibrary->Entries()[m_libraryRows[static_cast<size_t>(cell->nItem)]];
+    cell->strText = cell->nSubItem == 0 ? std::to_wstring(entry.nId) : entry.strComment;
+    return 0;
+}
+
+LRESULT CSetWrkJigShape::OnDoubleClick(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pLibrary && reinterpret_cast<CWnd*>(wParam) == &List(kLibrary))
+        TakeLibraryRow(static_cast<int>(lParam));
+    return 0;
+}
+
+void CSetWrkJigShape::TakeLibraryRow(int row)
+{
+    if (!m_pLibrary || row < 0 || row >= static_cast<int>(m_libraryRows.size()))
+        return;
+    const auto& entry = m_pLibrary->Entries()[m_libraryRows[static_cast<size_t>(row)]];
+    tagGUIPackParams block{};
+    block.leadInts[0] = 1;
+    block.ints[0] = entry.nForm;
+    block.leadInts[4] = 1;
+    TxCopyToField(entry.strFile, block.paths[0], kGuiPathChars);
+    block.leadInts[2] = CWrkJigLIB::kParams;
+    std::copy(entry.dParam.begin(), entry.dParam.end(), block.dbls);
+    if (m_chooser.LoadShapeParams(block) == 0)
+        ShowKind();
+}
+
+bool CSetWrkJigShape::ShapeComplete()
+{
+    if (m_chooser.Selection() < 0)
+        return false;
+    std::error_code error;
+    return !TxIsFileShape(m_chooser.Kind()) ||
+           std::filesystem::is_regular_file(std::filesystem::path(m_chooser.File()), error);
+}
+
+void CSetWrkJigShape::AddToLibrary()
+{
+    if (!m_pLibrary)
+        return;
+    if (!ShapeComplete()) {
+        AfxMessageBox(kTextNotComplete, MB_ICONERROR);
+        return;
+    }
+    tagGUIPackParams block{};
+    m_chooser.StoreShapeParams(block);
+    CWrkJigLIB::WRKJIGLIBDATA entry;
+    double number = 0;
+    entry.nId = TxReadWholeNumber(Control(kEntryNumber).text, number) && number >= 0
+                    ? static_cast<int32_t>(number)
+                    : m_pLibrary->NextFreeId();
+    entry.strComment = Control(kEntryName).text.substr(0, kGuiTextChars - 1);
+    entry.nForm = block.ints[0];
+    entry.strFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
+    std::copy_n(block.dbls, CWrkJigLIB::kParams, entry.dParam.begin());
+    m_pLibrary->AddItem(entry);
+    Control(kEntryName).text.clear();
+    FillLibraryList();
+}
+
+void CSetWrkJigShape::DeleteLibraryRow(int row)
+{
+    if (!m_pLibrary || row < 0 || row >= static_cast<int>(m_libraryRows.size()))
+        return;
+    const auto& entry = m_pLibrary->Entries()[m_libraryRows[static_cast<size_t>(row)]];
+    const std::wstring question =
+        std::to_wstring(entry.nId) + L", " + entry.strComment + L"\n" + TxSetupString(kTextDeleteQuestion);
+    if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_pLibrary->DeleteItem(entry.nId);
+    FillLibraryList();
+}
+
+void CSetWrkJigShape::OnButton(UINT id)
+{
+    if (id == kAddToLibrary)
+        AddToLibrary();
+    else if (id == kDeleteFromLibrary && m_pLibrary)
+        DeleteLibraryRow(List(kLibrary).GetSelectedItem());
+    else
+        CTxFormDialog::OnButton(id);
+}
+
+void CSetWrkJigShape::OnCancel()
+{
+    CloseLibrary();
+    CTxFormDialog::OnCancel();
 }
 
 BOOL CSetWrkJigShape::OnInitDialog()
@@ -71,6 +240,7 @@ BOOL CSetWrkJigShape::OnInitDialog()
     if (m_pBlock)
         m_chooser.LoadShapeParams(*m_pBlock);
     const BOOL shown = CTxFormDialog::OnInitDialog();
+    OpenLibrary();
     for (size_t b = 0; b < kButtons; ++b)
         Control(static_cast<UINT>(1452 + b)).enabled = m_chooser.Enabled(static_cast<int>(b));
     ShowKind();
@@ -95,6 +265,7 @@ void CSetWrkJigShape::ShowKind()
     TxFormControl& file = Control(kFile);
     file.enabled = TxIsFileShape(kind);
     file.text = TxIsFileShape(kind) ? m_chooser.File() : L"";
+    FillLibraryList();
 }
 
 void CSetWrkJigShape::FormClicked(UINT id)
@@ -135,5 +306,6 @@ void CSetWrkJigShape::OnOK()
     }
     if (m_pBlock)
         m_chooser.StoreShapeParams(*m_pBlock);
+    CloseLibrary();
     EndDialog(IDOK);
 }

@@ -1,32 +1,70 @@
 // The shape dialog of a stock or jig: the kinds as a row of buttons, the chosen kind's
-// values (or its shape file) beside them. OK hands the chosen shape back in the block.
+// values (or its shape file) beside them, and the library's entries of the chosen kind,
+// taken by a double click. OK hands the chosen shape back in the block; what was added
+// to or deleted from the library is kept whether the dialog ends with OK or Cancel.
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
 #include "workdlg/select_shape.h"
+#include "workdlg/wrkjig_lib.h"
 
 class CSetWrkJigShape : public TxDynamic<CSetWrkJigShape, CTxFormDialog, "CSetWrkJigShape"> {
 public:
     static constexpr UINT IDD = 411;
-    static constexpr UINT kKindLabel = 1451, kFile = 1470, kValueLabel = 1480, kValue = 1490;
+    static constexpr UINT kKindLabel = 1451, kFile = 1470, kValueLabel = 1480, kValue = 1490, kLibraryLabel = 1953,
+                          kLibrary = 1954, kEntryNumber = 1955, kEntryName = 1956, kAddToLibrary = 1530,
+                          kDeleteFromLibrary = 1549;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
 
     CSetWrkJigShape() : TxDynamic(IDD) {}
-    // Kind 0 a stock, 1 a jig; the block holds the shape on entry and after IDOK.
-    INT_PTR RunModal(int kind, bool lathe, tagGUIPackParams* block);
+    ~CSetWrkJigShape() override;
+    // Kind 0 a stock, 1 a jig; the block holds the shape on entry and after IDOK. The
+    // library is the file at libraryPath (none when empty).
+    INT_PTR RunModal(int kind, bool lathe, tagGUIPackParams* block, std::wstring libraryPath = {});
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
+    void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
 
     CSelectShape& Chooser() { return m_chooser; }
+    CWrkJigLIB* Library() { return m_pLibrary.get(); }
+    // The library entries the list shows, sorted by number: their indexes in the library.
+    const std::vector<size_t>& LibraryRows() const { return m_libraryRows; }
+    // The chooser takes the shape of the list's row (a double click on it).
+    void TakeLibraryRow(int row);
+    // The chosen shape into the library under the number and name typed; refused with a
+    // message when the shape is not complete.
+    void AddToLibrary();
+    // The row's entry out of the library, when the user agrees.
+    void DeleteLibraryRow(int row);
+
     int m_nKind = 0;
     bool m_bLathe = false;
     tagGUIPackParams* m_pBlock = nullptr;
+    std::wstring m_strLibraryPath;
 
 private:
-    // The chosen kind's button checked, its values and file shown, the others' edits off.
+    // The chosen kind's button checked, its values and file shown, the others' edits off,
+    // and the library's entries of that kind listed.
     void ShowKind();
+    void OpenLibrary();
+    void FillLibraryList();
+    // The library written and closed; its file then holds what the user added or deleted.
+    void CloseLibrary();
+    bool ShapeComplete();
+    LRESULT OnCellInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDoubleClick(WPARAM wParam, LPARAM lParam);
 
     CSelectShape m_chooser;
+    std::unique_ptr<CWrkJigLIB> m_pLibrary;
+    std::vector<size_t> m_libraryRows;
 };

@@ -56,6 +56,9 @@
 #include "app/sim_settings_sheet.h"
 #include "workdlg/process_coord.h"
 #include "workdlg/set_wrkjig_dlg.h"
+#include "app/stock_library_path.h"
+#include "workdlg/work_dlg.h"
+#include "workdlg/wrkjig_shape_dlg.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -1398,6 +1401,48 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
     EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
     ASSERT_GE(headings.size(), 4);
     EXPECT_EQ(headings.mid(0, 4), (QStringList{"Work coordinate", "X", "Y", "Z"}));
+}
+
+// The stock's shape dialog lists the machine's library entries of the chosen kind; the
+// library file is the one the settings place beside the user's data.
+TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
+{
+    const std::wstring library = TxStockLibraryPath(app());
+    std::ofstream(platToUtf8(library), std::ios::binary)
+        << "<WRKJIG><WORK><ID>3</ID></WORK>"
+           "<WORK0><ID>12</ID><COMMENT>Plate 100 x 80 x 30</COMMENT><FORM>8451</FORM>"
+           "<PARAM0>100.0</PARAM0><PARAM1>80.0</PARAM1><PARAM4>30.0</PARAM4></WORK0>"
+           "<WORK1><ID>9</ID><COMMENT>Block 60 x 60 x 30</COMMENT><FORM>8451</FORM>"
+           "<PARAM0>60.0</PARAM0><PARAM1>60.0</PARAM1><PARAM4>30.0</PARAM4></WORK1>"
+           "<WORK2><ID>4</ID><COMMENT>Bar 42</COMMENT><FORM>8706</FORM><PARAM1>42.0</PARAM1></WORK2></WRKJIG>";
+    QStringList numbers;
+    session_->qt->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* table = formControl<TxQtListView>(CSetWrkJigShape::kLibrary))
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                numbers << table->model()->index(row, 0).data().toString();
+        if (const char* screenshot = std::getenv("TX_GUI_SHAPE_LIBRARY_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CWorkDlg::kShapeButton))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
 }
 
 // File > Open project lists a folder's project files: each pattern of a filter with several

@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
@@ -17,7 +19,10 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "shell/app/bar_set_up.h"
+#include "app/stock_library_path.h"
 #include "shell/app/work_setup_fixture.h"
+#include "mfc/list_ctrl_ex.h"
+#include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
 
@@ -87,6 +92,76 @@ TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)
     });
     EXPECT_FALSE(applied);
     EXPECT_FALSE(frame_.HasCurrentJob());
+}
+
+} // namespace
+
+namespace {
+
+// The stock's shape dialog opened from the hub's first tab; `answer` plays the user in it.
+void editStockShape(HeadlessBackend& boxes, CSetWrkJigDlg& setup, std::function<void(CSetWrkJigShape&)> answer)
+{
+    boxes.AddResponder(CSetWrkJigShape::IDD, [answer](CDialogEx& dialog) {
+        answer(dynamic_cast<CSetWrkJigShape&>(dialog));
+        dialog.OnCancel();
+        return IDCANCEL;
+    });
+    boxes.AddResponder(CWorkDlg::IDD, [](CDialogEx& dialog) {
+        dynamic_cast<CWorkDlg&>(dialog).FormClicked(CWorkDlg::kShapeButton);
+        dialog.OnCancel();
+        return IDCANCEL;
+    });
+    setup.FormClicked(CSetWrkJigDlg::kEditItem);
+}
+
+TEST_F(WorkSetUp, AShapeAddedToTheLibraryIsKeptAfterCancelAndTakenBackByADoubleClick)
+{
+    const std::wstring library = TxStockLibraryPath(app_);
+    ASSERT_EQ(library.substr(library.size() - 9), L"/job.wlib") << platToUtf8(library);
+    constexpr UINT kCylinderButton = 1453;
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        editStockShape(boxes_, setup, [](CSetWrkJigShape& shape) {
+            shape.FormClicked(kCylinderButton);
+            shape.FormTyped(CSetWrkJigShape::kValue, L"42");
+            EXPECT_EQ(shape.Control(CSetWrkJigShape::kEntryNumber).text, L"1");
+            shape.Control(CSetWrkJigShape::kEntryName).text = L"Bar 42";
+            shape.OnButton(CSetWrkJigShape::kAddToLibrary);
+            EXPECT_EQ(shape.LibraryRows().size(), 1u);
+        });
+        editStockShape(boxes_, setup, [](CSetWrkJigShape& shape) {
+            EXPECT_TRUE(shape.LibraryRows().empty()) << "the box kind has no entries";
+            shape.FormClicked(kCylinderButton);
+            ASSERT_EQ(shape.LibraryRows().size(), 1u);
+            shape.FormTyped(CSetWrkJigShape::kValue, L"10");
+            shape.List(CSetWrkJigShape::kLibrary).DoubleClick(0);
+            EXPECT_EQ(shape.Control(CSetWrkJigShape::kValue).text, L"42.0");
+        });
+        setup.OnCancel();
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    std::ifstream in(platToUtf8(library), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("<COMMENT>Bar 42</COMMENT>\r\n    <FORM>8706</FORM>"), std::string::npos) << text;
+}
+
+TEST_F(WorkSetUp, ADamagedLibraryIsReportedAndLeftAsItIs)
+{
+    const std::wstring library = TxStockLibraryPath(app_);
+    const std::string damaged = "<WRKJIG><WORK><ID>-1</ID></WORK></WRKJIG>";
+    std::ofstream(platToUtf8(library), std::ios::binary) << damaged;
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        editStockShape(boxes_, setup, [](CSetWrkJigShape& shape) {
+            ASSERT_NE(shape.Library(), nullptr);
+            EXPECT_TRUE(shape.Library()->Damaged());
+
+            shape.OnButton(CSetWrkJigShape::kAddToLibrary);
+        });
+        setup.OnCancel();
+    });
+    ASSERT_FALSE(boxes_.texts.empty());
+    EXPECT_NE(boxes_.texts.front().find(library), std::wstring::npos) << "the damage was reported with the file";
+    std::ifstream in(platToUtf8(library), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), damaged);
 }
 
 } // namespace
