@@ -420,6 +420,11 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
                              form.FormTreeChecked(id, txTreeItemOf(item), item->checkState(0) == Qt::Checked);
                              shown();
                          });
+        QObject::connect(tree, &QTreeWidget::currentItemChanged, context,
+                         [&form, shown, id](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                             form.FormTreeSelected(id, txTreeItemOf(item));
+                             shown();
+                         });
         return;
     }
     case TxFormKind::Tab: QObject::connect(static_cast<QTabBar*>(widget), &QTabBar::tabBarClicked, context, chosen); return;

@@ -536,6 +536,8 @@ void addItems(CTreeCtrl& tree, HTREEITEM first, QTreeWidget* widget, QTreeWidget
             row->setCheckState(0, tree.GetCheck(item) ? Qt::Checked : Qt::Unchecked);
         addItems(tree, tree.GetChildItem(item), widget, row);
         row->setExpanded(tree.IsExpanded(item));
+        if (item == tree.GetSelectedItem())
+            widget->setCurrentItem(row);
     }
 }
 
