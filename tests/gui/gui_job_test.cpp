@@ -65,6 +65,7 @@
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "app/vm_err_check.h"
+#include "vmpane/vm_comp_batch_add.h"
 #include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_mch_coord.h"
 #include "vmpane/vm_move_axis.h"
@@ -82,6 +83,7 @@
 #include "gui_status.h"
 #include "gui_work.h"
 #include "mfc/file_dialog.h"
+#include "mfc/folder_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/x11_window_surface.h"
@@ -1879,9 +1881,10 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
 // View > Collision checks inside a unit on the example model: it opens on the work list of
 // work unit 1, Choose components shows the unit's own group (the table carrying the fixture)
 // with check boxes, the fixture ticked there becomes the list, and OK stores it in the model.
-// View > Machine coordinate system: an angle typed and OK reaches the model.
-// (TX_GUI_COL_DETAIL_SCREENSHOT, TX_GUI_COMP_SELECT_SCREENSHOT and
-// TX_GUI_MCH_COORD_SCREENSHOT name the pictures.)
+// View > Machine coordinate system: an angle typed and OK reaches the model. View > Add
+// machine components from shape files: the files of a folder ticked become components.
+// (TX_GUI_COL_DETAIL_SCREENSHOT, TX_GUI_COMP_SELECT_SCREENSHOT, TX_GUI_MCH_COORD_SCREENSHOT
+// and TX_GUI_BATCH_ADD_SCREENSHOT name the pictures.)
 TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
 {
     TxQtBackend& qt = *session_->qt;
@@ -1952,6 +1955,52 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
     EXPECT_DOUBLE_EQ(angles.z, 15.0);
     angles = {};
     guiSetVmMchAxisAngle(&angles);
+
+    // two shape files of a folder ticked: two components under the table, named after them
+    const fs::path shapes = fs::path(data()) / "shapes";
+    fs::create_directories(shapes);
+    for (const char* name : {"clamp.stl", "Vise.stl", "readme.txt"})
+        std::ofstream(shapes / name) << "not a shape\n";
+    frame_->MachineModelPane()->SelectComponent(3);
+    int listed = -1;
+    qt.AddResponder(IDD_VM_COMP_BATCH_ADD, [&](CDialogEx&) {
+        qt.AddResponder(kTxFolderDialogTemplate, [&shapes](CDialogEx& dialog) {
+            static_cast<CTxFolderDialog&>(dialog).m_strFolder = platFromUtf8(shapes.string());
+            return IDOK;
+        });
+        auto* folder = formControl<QPushButton>(CVmCompBatchAdd::kChooseFolder);
+        EXPECT_NE(folder, nullptr);
+        if (!folder)
+            return IDCANCEL;
+        folder->click();
+        qt.ProcessEventsFor(50);
+        auto* files = formControl<QTreeWidget>(CVmCompBatchAdd::kList);
+        EXPECT_NE(files, nullptr);
+        if (!files)
+            return IDCANCEL;
+        listed = files->topLevelItemCount();
+        formControl<QPushButton>(CVmCompBatchAdd::kTickAll)->click();
+        qt.ProcessEventsFor(50);
+        grab("TX_GUI_BATCH_ADD_SCREENSHOT");
+        closeForm("ok");
+        return IDOK;
+    });
+    // the files are no shapes: the model's messages are listed, the components get boxes
+    qt.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; });
+    ASSERT_TRUE(session_->trigger("Add machine components from shape files..."));
+    EXPECT_EQ(listed, 2) << "the STL files, not the text";
+    std::vector<std::wstring> added;
+    for (long i = 0;; ++i) {
+        const long id = guiGetVmChildCompID(3, i);
+        if (id < 1)
+            break;
+        wchar_t name[64] = {};
+        guiGetVmCompName(id, name);
+        added.push_back(name);
+    }
+    EXPECT_NE(std::find(added.begin(), added.end(), L"clamp"), added.end());
+    EXPECT_NE(std::find(added.begin(), added.end(), L"Vise"), added.end());
+    qt.ScriptBox(IDS_SAVE_CHANGED_VM, IDNO, TxResponderLife::Standing);
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }

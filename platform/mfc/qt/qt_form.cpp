@@ -292,6 +292,12 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         if (auto* view = dynamic_cast<TxQtListView*>(widget))
             view->Refresh();
         return true;
+    case TxFormKind::CheckTree: {
+        auto* tree = static_cast<QTreeWidget*>(widget);
+        if (CTreeCtrl* shown = txTreeOf(tree))
+            txShowTree(tree, *shown);
+        return true;
+    }
     case TxFormKind::Tab: {
         auto* tabs = static_cast<QTabBar*>(widget);
         const QStringList items = qtItems(state.items);
