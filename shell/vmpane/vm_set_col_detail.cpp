@@ -100,9 +100,9 @@ BOOL CVmSetColDetail::OnInitDialog()
 
 CTxListCtrlEx* CVmSetColDetail::FormList(UINT id) { return id == kList ? &List(kList) : nullptr; }
 
-long CVmSetColDetail::KindCode() const
+long CVmSetColDetail::KindCode()
 {
-    const int at = const_cast<CVmSetColDetail*>(this)->Control(kKind).selection;
+    const int at = Control(kKind).selection;
     return at >= 0 && at < static_cast<int>(std::size(kItemKinds)) ? kItemKinds[at].code : kItemKinds[0].code;
 }
 
@@ -112,9 +112,9 @@ long CVmSetColDetail::UnitKindOf(long kindCode)
     return kind && kind->units == kToolUnits ? kToolUnit : kWorkUnit;
 }
 
-long CVmSetColDetail::UnitIndex() const
+long CVmSetColDetail::UnitIndex()
 {
-    const int at = const_cast<CVmSetColDetail*>(this)->Control(kUnit).selection;
+    const int at = Control(kUnit).selection;
     return at >= 0 && at < static_cast<int>(m_units.size()) ? m_units[static_cast<size_t>(at)] : -1;
 }
 

@@ -28,9 +28,9 @@ public:
 
     // The kind code of the chosen item kind, the unit kind it belongs to, the unit index of
     // the chosen unit entry (-1 for none).
-    long KindCode() const;
+    long KindCode();
     static long UnitKindOf(long kindCode);
-    long UnitIndex() const;
+    long UnitIndex();
     // The units offered for the kind's unit kind, by index.
     const std::vector<long>& Units() const { return m_units; }
     // The shown list's component names.
