@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kListIds = 32;
+constexpr int kNoEntry = -1; // no unit chosen, no list of the kind and unit
 constexpr int kWorkUnits = 4, kToolUnits = 12;
 
 // The item kinds in the order of the kind box: its text, the model's kind code, the first
@@ -115,14 +116,14 @@ long CVmSetColDetail::UnitKindOf(long kindCode)
 long CVmSetColDetail::UnitIndex()
 {
     const int at = Control(kUnit).selection;
-    return at >= 0 && at < static_cast<int>(m_units.size()) ? m_units[static_cast<size_t>(at)] : -1;
+    return at >= 0 && at < static_cast<int>(m_units.size()) ? m_units[static_cast<size_t>(at)] : kNoEntry;
 }
 
 int CVmSetColDetail::EntryOf(long kindCode, long unit) const
 {
     const ItemKind* kind = itemKindOf(kindCode);
     if (!kind || unit < 0 || unit >= kind->units)
-        return -1;
+        return kNoEntry;
     return kind->firstEntry + static_cast<int>(unit);
 }
 
