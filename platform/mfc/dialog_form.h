@@ -147,6 +147,8 @@ public:
     virtual void FormColored(UINT, COLORREF) {}
     // The user checked or cleared a tree item's check box.
     virtual void FormTreeChecked(UINT, TxTreeItem*, bool) {}
+    // The user selected a tree item.
+    virtual void FormTreeSelected(UINT, TxTreeItem*) {}
     // The list and tree controls themselves: a back-end shows their cells and items as they
     // ask, and hands clicks, keys and edits to them. Null for other ids.
     virtual CTxListCtrlEx* FormList(UINT) { return nullptr; }

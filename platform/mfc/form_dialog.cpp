@@ -325,7 +325,15 @@ void CTxFormDialog::FormColored(UINT id, COLORREF color)
 void CTxFormDialog::FormTreeChecked(UINT id, TxTreeItem* item, bool checked)
 {
     if (Takes(id) && KindOf(id) == TxFormKind::CheckTree)
-        Tree(id).SetCheck(item, checked);
+        if (CTreeCtrl* tree = FormTree(id))
+            tree->SetCheck(item, checked);
+}
+
+void CTxFormDialog::FormTreeSelected(UINT id, TxTreeItem* item)
+{
+    if (Takes(id) && KindOf(id) == TxFormKind::CheckTree)
+        if (CTreeCtrl* tree = FormTree(id))
+            tree->SelectItem(item);
 }
 
 CTxListCtrlEx& CTxFormDialog::List(UINT id)

@@ -132,6 +132,8 @@ public:
     void FormMoved(UINT id, int position) override;
     void FormColored(UINT id, COLORREF color) override;
     void FormTreeChecked(UINT id, TxTreeItem* item, bool checked) override;
+    // The item becomes the tree's selection.
+    void FormTreeSelected(UINT id, TxTreeItem* item) override;
     CTxListCtrlEx* FormList(UINT id) override;
     CTreeCtrl* FormTree(UINT id) override;
     void FormSurface(UINT id, PlatDrawSurface* surface) override;

@@ -152,6 +152,12 @@ constexpr UINT ID_PICK_POINT = 32964;
 constexpr UINT ID_PICK_ONE = 32857;
 constexpr UINT ID_VIEW_MACHINE_MODEL_PANE = 32824;
 constexpr UINT ID_VM_MOVE_AXIS = 32910;
+// The machine-model pane's dialogs the frame forwards (besides the moving axes): the
+// machine coordinate system, the collision checks inside a unit and the batch add of
+// components from shape files.
+constexpr UINT ID_VM_MCH_COORD = 32902;
+constexpr UINT ID_VM_COL_DETAIL = 33206;
+constexpr UINT ID_VM_BATCH_ADD = 33237;
 constexpr UINT ID_VM_ADD_COMPONENT = 32912;
 constexpr UINT ID_VM_DELETE_COMPONENT = 32913;
 constexpr UINT ID_VM_JOG_ZERO = 32914;
@@ -567,8 +573,10 @@ public:
     // View > Machine model pane: the pane made on first use and shown; its component
     // commands. The pane follows every load and unload of a model.
     void OnViewMachineModelPane();
-    void OnVmMoveAxis();
-    void OnUpdateVmMoveAxis(CCmdUI* cmdUI);
+    // The pane's dialogs (moving axes, machine coordinates, collision checks inside a unit),
+    // handled by the pane.
+    void OnVmPaneDialog(UINT id);
+    void OnUpdateVmPaneDialog(CCmdUI* cmdUI);
     void OnVmComponentCommand(UINT id);
     void OnUpdateVmComponentCommand(CCmdUI* cmdUI);
     // The pane's jog commands on its chosen axis, and the choice of the next moving axis.

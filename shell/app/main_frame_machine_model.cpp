@@ -120,6 +120,8 @@ void CMainFrame::AddMachineModelDock(TxFrameLayout& layout)
     dock.tree = &pane->Tree();
     dock.treeSelected = [pane](HTREEITEM item) { pane->OnTreeSelected(item); };
     dock.edited = [pane](size_t row, const std::wstring& text) { pane->Property().EditRow(row, text); };
+    // a double click on the shape opens its dialog, as the item's button does
+    dock.activated = [pane](size_t row) { pane->Property().ClickButtonOfRow(row); };
     layout.gridPanes.push_back(std::move(dock));
 }
 
@@ -192,13 +194,13 @@ void CMainFrame::OnUpdateVmNextJogAxis(CCmdUI* cmdUI)
     cmdUI->Enable(MachineModelPaneIdle() && !m_pVmPane->AxisChoices().empty());
 }
 
-void CMainFrame::OnVmMoveAxis()
+void CMainFrame::OnVmPaneDialog(UINT id)
 {
     if (machineModelCommandsOpen(App(), m_bVmLoaded) && m_pVmPane && m_pVmPane->IsCreated())
-        m_pVmPane->OpenMoveAxisDialog();
+        m_pVmPane->OnPaneDialog(id);
 }
 
-void CMainFrame::OnUpdateVmMoveAxis(CCmdUI* cmdUI)
+void CMainFrame::OnUpdateVmPaneDialog(CCmdUI* cmdUI)
 {
     cmdUI->Enable(machineModelCommandsOpen(App(), m_bVmLoaded));
 }

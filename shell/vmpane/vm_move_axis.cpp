@@ -7,6 +7,7 @@
 
 #include "mfc/string_table.h"
 #include "tx_format.h"
+#include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_strings.h"
@@ -468,11 +469,11 @@ void CVmMoveAxis::StepCurrentAxis(UINT button)
 
 void CVmMoveAxis::AddComponent()
 {
-    const long chosen = m_owner ? m_owner->ChooseComponent() : -1;
-    if (chosen < 0)
+    CVmCompSelect chooser;
+    if (chooser.DoModalSelect(0, 0) != IDOK || chooser.m_nSelId <= 0)
         return;
     tagGUIVmMoveAxisComp added{};
-    added.component = static_cast<int32_t>(chosen);
+    added.component = static_cast<int32_t>(chooser.m_nSelId);
     guiSetMoveAxisComp(m_curAxis, &added);
     ReloadComponents();
 }

@@ -2,14 +2,20 @@
 #include "vmpane/vm_properties_wnd.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 
 #include "foundation/shell_status.h"
+#include "gui_messages.h"
 #include "gui_vm.h"
 #include "tx_format.h"
+#include "vmpane/vm_comp_batch_add.h"
+#include "vmpane/vm_mch_coord.h"
 #include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_pane_host.h"
+#include "vmpane/vm_set_col_detail.h"
 
 const TxMessageMap* CVmPropertiesWnd::GetThisMessageMap()
 {
@@ -84,6 +90,38 @@ void CVmPropertiesWnd::OnAddComponent()
     m_host.RedrawViews();
 }
 
+void CVmPropertiesWnd::AddComponentsFromFiles(const std::vector<std::wstring>& files, int kind)
+{
+    const long shapeCode = CVmCompBatchAdd::ShapeCodeOf(kind);
+    if (!m_wndTree.GetSelectedItem() || shapeCode == 0)
+        return;
+    constexpr size_t kNameChars = 63;
+    constexpr long kBoxCode = 8451, kPropertyName = 4;
+    constexpr double kBoxSide = 100.0;
+    long last = 0;
+    for (const std::wstring& file : files) {
+        last = m_wndTree.AddComponent();
+        if (last < 0)
+            continue;
+        const std::wstring name = std::filesystem::path(file).stem().wstring().substr(0, kNameChars);
+        guiSetVmCompProperty(last, name.c_str(), kPropertyName);
+        tagGUIPackParams shape{};
+        shape.ints[0] = static_cast<int32_t>(shapeCode);
+        wcsncpy(shape.paths[0], file.c_str(), kGuiPathChars - 1);
+        if (const long status = guiSetVmCompShape(last, &shape); status < 0) {
+            guiSetMessageID(status, 0);
+            shape.ints[0] = kBoxCode;
+            shape.dbls[0] = shape.dbls[1] = shape.dbls[4] = kBoxSide;
+            guiSetVmCompShape(last, &shape);
+        }
+    }
+    m_host.ShowErrorList();
+    if (last >= 0)
+        SelectComponent(last);
+    UpdateTree();
+    m_host.RedrawViews();
+}
+
 void CVmPropertiesWnd::OnDeleteComponent()
 {
     HTREEITEM selected = m_wndTree.GetSelectedItem();
@@ -143,6 +181,27 @@ void CVmPropertiesWnd::OpenMoveAxisDialog()
     m_pMoveAxis->Create(this);
 }
 
+void CVmPropertiesWnd::OnPaneDialog(UINT id)
+{
+    if (id == kVmCmdMoveAxis) {
+        OpenMoveAxisDialog();
+    } else if (id == kVmCmdMchCoord) {
+        CVmMchCoord dialog;
+        if (dialog.DoModal() == IDOK)
+            m_host.RedrawViews();
+    } else if (id == kVmCmdColDetail) {
+        CVmSetColDetail dialog;
+        dialog.DoModal();
+    } else if (id == kVmCmdBatchAdd) {
+        CVmCompBatchAdd dialog;
+        dialog.m_strFolder = m_strBatchFolder;
+        if (dialog.DoModal() != IDOK)
+            return;
+        m_strBatchFolder = dialog.m_strFolder;
+        AddComponentsFromFiles(dialog.m_arrFiles, dialog.m_nKind);
+    }
+}
+
 void CVmPropertiesWnd::CloseMoveAxisDialog()
 {
     if (!m_bMoveAxisOpen)
@@ -156,11 +215,4 @@ void CVmPropertiesWnd::CloseMoveAxisDialog()
 CVmMoveAxis* CVmPropertiesWnd::MoveAxisDialog() const
 {
     return m_bMoveAxisOpen && !m_pMoveAxis->IsEnded() ? m_pMoveAxis.get() : nullptr;
-}
-
-long CVmPropertiesWnd::ChooseComponent() const
-{
-    const long selected = m_wndTree.SelectedComponent();
-    constexpr int kNone = -1;
-    return selected > 0 ? selected : kNone;
 }

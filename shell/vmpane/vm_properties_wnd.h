@@ -16,6 +16,9 @@ class CVmMoveAxis;
 
 constexpr UINT kVmPaneId = 32824;
 constexpr UINT kVmTreeId = 32903;
+// The pane's dialogs by their command: the moving axes, the machine coordinate system and
+// the collision checks inside a unit; the batch add of components from shape files.
+constexpr UINT kVmCmdMoveAxis = 32910, kVmCmdMchCoord = 32902, kVmCmdColDetail = 33206, kVmCmdBatchAdd = 33237;
 
 class CVmPropertiesWnd : public TxDynamic<CVmPropertiesWnd, CTxDockablePane, "CVmPropertiesWnd"> {
 public:
@@ -35,6 +38,10 @@ public:
     // go to its parent).
     void OnAddComponent();
     void OnDeleteComponent();
+    // One component per file under the selected item, named after the file, with the file
+    // as its shape (a file the model cannot read gives a 100 mm cube); the last one made
+    // becomes current. Nothing without a selected item or with an unknown kind.
+    void AddComponentsFromFiles(const std::vector<std::wstring>& files, int kind);
     // The component selected in the tree, made current and highlighted (a message of the
     // pane's dialogs).
     void SelectComponent(long id);
@@ -52,11 +59,12 @@ public:
     // The moving-axis dialog: opened once (a second call brings it to the front) and, when
     // it closes, the markers and the window's hold go and the jog axes are read again.
     void OpenMoveAxisDialog();
+    // The pane's dialog of the command (kVmCmd...); the views are drawn again after a change
+    // of the machine coordinate system.
+    void OnPaneDialog(UINT id);
     void CloseMoveAxisDialog();
     // The open moving-axis dialog, null when none is open.
     CVmMoveAxis* MoveAxisDialog() const;
-    // The component a dialog adds: the one selected in the tree, -1 for none or the machine.
-    long ChooseComponent() const;
 
     CVmPaneHost& Host() { return m_host; }
     CVmTreeCtrl& Tree() { return m_wndTree; }
@@ -76,4 +84,5 @@ private:
     std::vector<std::pair<std::wstring, long>> m_axisChoices;
     std::unique_ptr<CVmMoveAxis> m_pMoveAxis;
     bool m_bMoveAxisOpen = false;
+    std::wstring m_strBatchFolder; // the batch add's folder, kept after its OK
 };

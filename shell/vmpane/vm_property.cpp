@@ -10,6 +10,7 @@
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_strings.h"
 #include "workdlg/setup_format.h"
+#include "vmpane/vm_comp_shape.h"
 #include "workdlg/shape_kinds.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr double kLeast102 = 0.1;
 constexpr long kMostTransparency = 100;
 constexpr DWORD_PTR kFirstMachineId = 100, kLastMachineId = 199;
 constexpr DWORD_PTR kFirstPositionId = 24, kLastPositionId = 29;
-constexpr DWORD_PTR kIdName = 4, kIdMachineName = 101, kIdMargin = 102, kIdFilter = 103, kIdTransparency = 106;
+constexpr DWORD_PTR kIdShape = 3, kIdName = 4, kIdMachineName = 101, kIdMargin = 102, kIdFilter = 103, kIdTransparency = 106;
 
 constexpr LeafSpec kMachineLeaves[] = {
     {kIdMachineName, 20327, nullptr, 20353, ValueKind::Text},
@@ -44,7 +45,7 @@ constexpr LeafSpec kComponentLeaves[] = {
     {1, 0, L"ID", 20356, ValueKind::Fixed},        {2, 0, nullptr, 20357, ValueKind::Fixed},
     {kIdName, 20327, nullptr, 20358, ValueKind::Text}, {22, 20331, nullptr, 20359, ValueKind::Switch},
     {23, 20060, nullptr, 20360, ValueKind::Switch},   {21, 20071, nullptr, 20389, ValueKind::Switch},
-    {5, 337, nullptr, 20361, ValueKind::Fixed},       {3, 1451, nullptr, 20490, ValueKind::Fixed},
+    {5, 337, nullptr, 20361, ValueKind::Fixed},       {kIdShape, 1451, nullptr, 20490, ValueKind::Fixed},
 };
 constexpr LeafSpec kOffsetLeaves[] = {{6, 0, L"X", 20362, ValueKind::Number},
                                       {7, 0, L"Y", 20362, ValueKind::Number},
@@ -84,7 +85,9 @@ CMFCPropertyGridProperty* newGroup(const std::wstring& name, std::span<const Lea
 {
     auto* group = new CMFCPropertyGridProperty(name);
     for (const LeafSpec& leaf : leaves) {
-        auto* item = new CMFCPropertyGridProperty(leafLabel(leaf), L"", VmText(leaf.description), leaf.id);
+        auto* item = leaf.id == kIdShape
+                         ? new CVmShapeDlgProp(leafLabel(leaf), VmText(leaf.description), leaf.id)
+                         : new CMFCPropertyGridProperty(leafLabel(leaf), L"", VmText(leaf.description), leaf.id);
         if (leaf.kind == ValueKind::Fixed)
             item->AllowEdit(FALSE);
         if (leaf.kind == ValueKind::Switch) {
@@ -297,6 +300,22 @@ void CVmProperty::UpdateMachinePosition()
     Invalidate();
 }
 
+// A shape the model refuses leaves the item as it was; one it takes is shown as read back.
+void CVmProperty::ApplyShape(CVmShapeDlgProp& property)
+{
+    tagGUIPackParams shape = property.Shape();
+    if (guiSetVmCompShape(m_nCompId, &shape) < 0) {
+        property.SetValueText(property.ShownBefore());
+        Invalidate();
+    } else {
+        UpdateProperty();
+    }
+    if (m_pHost) {
+        m_pHost->ShowErrorList();
+        m_pHost->RedrawViews();
+    }
+}
+
 void CVmProperty::Refuse(UINT message, const std::wstring& typed) { VmRefuse(message, typed); }
 
 bool CVmProperty::EngineText(CMFCPropertyGridProperty& property, std::wstring& text)
@@ -354,6 +373,10 @@ void CVmProperty::OnPropertyChanged(CMFCPropertyGridProperty* property)
     if (!property)
         return;
     const DWORD_PTR id = property->GetData();
+    if (id == kIdShape) {
+        ApplyShape(static_cast<CVmShapeDlgProp&>(*property));
+        return;
+    }
     std::wstring text;
     if (!EngineText(*property, text)) {
         property->SetValueText(m_shownValues[id]);

@@ -12,6 +12,7 @@
 #include "mfc/property_grid.h"
 
 class CVmPaneHost;
+class CVmShapeDlgProp;
 
 constexpr UINT kVmPropertyGridId = 32904;
 
@@ -41,6 +42,8 @@ private:
     // told why).
     bool EngineText(CMFCPropertyGridProperty& property, std::wstring& text);
     void Refuse(UINT message, const std::wstring& typed);
+    // The shape the item's dialog confirmed, sent to the model.
+    void ApplyShape(CVmShapeDlgProp& property);
     void SetShown(CMFCPropertyGridProperty& property, std::wstring value);
 
     CVmPaneHost* m_pHost = nullptr;

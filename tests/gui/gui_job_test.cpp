@@ -71,9 +71,13 @@
 #include "gui_engine.h"
 #include "gui_vm.h"
 #include "app/vm_err_check.h"
+#include "vmpane/vm_comp_batch_add.h"
+#include "vmpane/vm_comp_select.h"
+#include "vmpane/vm_mch_coord.h"
 #include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
+#include "vmpane/vm_set_col_detail.h"
 #include "app/option_record.h"
 #include "gui_files.h"
 #include "gui_report.h"
@@ -85,6 +89,7 @@
 #include "gui_status.h"
 #include "gui_work.h"
 #include "mfc/file_dialog.h"
+#include "mfc/folder_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/x11_window_surface.h"
@@ -2011,6 +2016,133 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
     qt.ProcessEventsFor(100);
     EXPECT_EQ(frame_->MachineModelPane()->MoveAxisDialog(), nullptr);
     EXPECT_EQ(Options().vmRenderFlags, render) << "the markers go with the dialog";
+    frame_->MachineModelPane()->ShowPane(FALSE);
+    qt.ProcessEventsFor(50);
+}
+
+// View > Collision checks inside a unit on the example model: it opens on the work list of
+// work unit 1, Choose components shows the unit's own group (the table carrying the fixture)
+// with check boxes, the fixture ticked there becomes the list, and OK stores it in the model.
+// View > Machine coordinate system: an angle typed and OK reaches the model. View > Add
+// machine components from shape files: the files of a folder ticked become components.
+// (TX_GUI_COL_DETAIL_SCREENSHOT, TX_GUI_COMP_SELECT_SCREENSHOT, TX_GUI_MCH_COORD_SCREENSHOT
+// and TX_GUI_BATCH_ADD_SCREENSHOT name the pictures.)
+TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    ASSERT_TRUE(session_->trigger("&Machine model pane"));
+    const auto grab = [&qt](const char* variable) {
+        if (const char* screenshot = std::getenv(variable)) {
+            QWidget* form = QApplication::activeModalWidget();
+            ASSERT_NE(form, nullptr);
+            qt.ProcessEventsFor(200);
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+    };
+    QString shownTop;
+    int rowsAfter = -1;
+    qt.AddResponder(IDD_VM_SET_COL_DETAIL, [&](CDialogEx&) {
+        qt.AddResponder(IDD_VM_COMP_SELECT, [&](CDialogEx&) {
+            auto* tree = formControl<QTreeWidget>(CVmCompSelect::kTree);
+            EXPECT_NE(tree, nullptr);
+            if (!tree || tree->topLevelItemCount() != 1)
+                return IDCANCEL;
+            shownTop = tree->topLevelItem(0)->text(0);
+            const QList<QTreeWidgetItem*> fixtures = tree->findItems(QStringLiteral("fixture"), Qt::MatchRecursive);
+            EXPECT_EQ(fixtures.size(), 1);
+            if (fixtures.size() == 1)
+                fixtures[0]->setCheckState(0, Qt::Checked);
+            grab("TX_GUI_COMP_SELECT_SCREENSHOT");
+            closeForm("ok");
+            return IDOK;
+        });
+        auto* choose = formControl<QPushButton>(CVmSetColDetail::kChoose);
+        EXPECT_NE(choose, nullptr);
+        if (!choose)
+            return IDCANCEL;
+        choose->click();
+        qt.ProcessEventsFor(50);
+        if (auto* list = formControl<QTableView>(CVmSetColDetail::kList)) {
+            rowsAfter = list->model()->rowCount();
+            if (rowsAfter == 1)
+                EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("fixture"));
+        }
+        grab("TX_GUI_COL_DETAIL_SCREENSHOT");
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Collision checks inside a unit..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_EQ(shownTop, QStringLiteral("table")) << "only the work unit's own group";
+    EXPECT_EQ(rowsAfter, 1);
+    tagGUIVmSameGrpCol record{};
+    ASSERT_EQ(guiGetVmSameCol(&record), 0);
+    ASSERT_EQ(record.counts[0], 1);
+    EXPECT_EQ(record.entries[0][0], 4);
+
+    qt.AddResponder(IDD_VM_MCH_COORD, [&](CDialogEx&) {
+        auto* angle = formControl<QLineEdit>(CVmMchCoord::kAngleZ);
+        EXPECT_NE(angle, nullptr);
+        if (!angle)
+            return IDCANCEL;
+        typeInto(angle, QStringLiteral("15"));
+        grab("TX_GUI_MCH_COORD_SCREENSHOT");
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Machine coordinate system..."));
+    txpos angles{};
+    ASSERT_EQ(guiGetVmMchAxisAngle(&angles), 0);
+    EXPECT_DOUBLE_EQ(angles.z, 15.0);
+    angles = {};
+    guiSetVmMchAxisAngle(&angles);
+
+    // two shape files of a folder ticked: two components under the table, named after them
+    const fs::path shapes = fs::path(data()) / "shapes";
+    fs::create_directories(shapes);
+    for (const char* name : {"clamp.stl", "Vise.stl", "readme.txt"})
+        std::ofstream(shapes / name) << "not a shape\n";
+    frame_->MachineModelPane()->SelectComponent(3);
+    int listed = -1;
+    qt.AddResponder(IDD_VM_COMP_BATCH_ADD, [&](CDialogEx&) {
+        qt.AddResponder(kTxFolderDialogTemplate, [&shapes](CDialogEx& dialog) {
+            static_cast<CTxFolderDialog&>(dialog).m_strFolder = platFromUtf8(shapes.string());
+            return IDOK;
+        });
+        auto* folder = formControl<QPushButton>(CVmCompBatchAdd::kChooseFolder);
+        EXPECT_NE(folder, nullptr);
+        if (!folder)
+            return IDCANCEL;
+        folder->click();
+        qt.ProcessEventsFor(50);
+        auto* files = formControl<QTreeWidget>(CVmCompBatchAdd::kList);
+        EXPECT_NE(files, nullptr);
+        if (!files)
+            return IDCANCEL;
+        listed = files->topLevelItemCount();
+        formControl<QPushButton>(CVmCompBatchAdd::kTickAll)->click();
+        qt.ProcessEventsFor(50);
+        grab("TX_GUI_BATCH_ADD_SCREENSHOT");
+        closeForm("ok");
+        return IDOK;
+    });
+    // the files are no shapes: the model's messages are listed, the components get boxes
+    qt.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; });
+    ASSERT_TRUE(session_->trigger("Add machine components from shape files..."));
+    EXPECT_EQ(listed, 2) << "the STL files, not the text";
+    std::vector<std::wstring> added;
+    for (long i = 0;; ++i) {
+        const long id = guiGetVmChildCompID(3, i);
+        if (id < 1)
+            break;
+        wchar_t name[64] = {};
+        guiGetVmCompName(id, name);
+        added.push_back(name);
+    }
+    EXPECT_NE(std::find(added.begin(), added.end(), L"clamp"), added.end());
+    EXPECT_NE(std::find(added.begin(), added.end(), L"Vise"), added.end());
+    qt.ScriptBox(IDS_SAVE_CHANGED_VM, IDNO, TxResponderLife::Standing);
     frame_->MachineModelPane()->ShowPane(FALSE);
     qt.ProcessEventsFor(50);
 }

@@ -292,6 +292,12 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         if (auto* view = dynamic_cast<TxQtListView*>(widget))
             view->Refresh();
         return true;
+    case TxFormKind::CheckTree: {
+        auto* tree = static_cast<QTreeWidget*>(widget);
+        if (CTreeCtrl* shown = txTreeOf(tree))
+            txShowTree(tree, *shown);
+        return true;
+    }
     case TxFormKind::Tab: {
         auto* tabs = static_cast<QTabBar*>(widget);
         const QStringList items = qtItems(state.items);
@@ -418,6 +424,11 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         QObject::connect(tree, &QTreeWidget::itemChanged, context,
                          [&form, shown, id](QTreeWidgetItem* item, int) {
                              form.FormTreeChecked(id, txTreeItemOf(item), item->checkState(0) == Qt::Checked);
+                             shown();
+                         });
+        QObject::connect(tree, &QTreeWidget::currentItemChanged, context,
+                         [&form, shown, id](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                             form.FormTreeSelected(id, txTreeItemOf(item));
                              shown();
                          });
         return;

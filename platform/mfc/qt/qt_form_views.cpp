@@ -1,6 +1,9 @@
 // The list's model, editors and view, the tree's widget and the preview's host.
 #include "mfc/qt/qt_form_views.h"
 
+#include <functional>
+#include <vector>
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -526,6 +529,8 @@ void TxQtListView::paintEvent(QPaintEvent* event)
 
 namespace {
 
+const char* const kTreeProperty = "txFormTree";
+
 void addItems(CTreeCtrl& tree, HTREEITEM first, QTreeWidget* widget, QTreeWidgetItem* under)
 {
     for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item)) {
@@ -536,6 +541,8 @@ void addItems(CTreeCtrl& tree, HTREEITEM first, QTreeWidget* widget, QTreeWidget
             row->setCheckState(0, tree.GetCheck(item) ? Qt::Checked : Qt::Unchecked);
         addItems(tree, tree.GetChildItem(item), widget, row);
         row->setExpanded(tree.IsExpanded(item));
+        if (item == tree.GetSelectedItem())
+            widget->setCurrentItem(row);
     }
 }
 
@@ -546,8 +553,14 @@ QTreeWidget* txTreeWidget(CTreeCtrl& tree, QWidget* parent)
     auto* widget = new QTreeWidget(parent);
     widget->setHeaderHidden(true);
     widget->setMinimumSize(160, 120);
+    widget->setProperty(kTreeProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&tree)));
     addItems(tree, tree.GetRootItem(), widget, nullptr);
     return widget;
+}
+
+CTreeCtrl* txTreeOf(const QTreeWidget* widget)
+{
+    return reinterpret_cast<CTreeCtrl*>(widget->property(kTreeProperty).value<quintptr>());
 }
 
 TxTreeItem* txTreeItemOf(const QTreeWidgetItem* item)
@@ -557,10 +570,19 @@ TxTreeItem* txTreeItemOf(const QTreeWidgetItem* item)
 
 void txShowTree(QTreeWidget* widget, CTreeCtrl& tree)
 {
-    int shown = 0;
+    // the rows are made again when the tree's items are no longer those shown
+    std::vector<HTREEITEM> items;
+    const std::function<void(HTREEITEM)> walk = [&](HTREEITEM first) {
+        for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item)) {
+            items.push_back(item);
+            walk(tree.GetChildItem(item));
+        }
+    };
+    walk(tree.GetRootItem());
+    std::vector<HTREEITEM> shown;
     for (QTreeWidgetItemIterator it(widget); *it; ++it)
-        ++shown;
-    if (shown != static_cast<int>(tree.GetCount())) {
+        shown.push_back(txTreeItemOf(*it));
+    if (shown != items) {
         widget->clear();
         addItems(tree, tree.GetRootItem(), widget, nullptr);
         return;

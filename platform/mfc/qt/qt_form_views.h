@@ -115,7 +115,10 @@ private:
 // The tree's items (the item's pointer kept with each), their check boxes when the tree has
 // them; an item checked by the user goes to the form.
 QTreeWidget* txTreeWidget(CTreeCtrl& tree, QWidget* parent);
+// The rows made again when the tree's items changed, else their check boxes shown again.
 void txShowTree(QTreeWidget* widget, CTreeCtrl& tree);
+// The tree a widget of txTreeWidget shows.
+CTreeCtrl* txTreeOf(const QTreeWidget* widget);
 TxTreeItem* txTreeItemOf(const QTreeWidgetItem* item);
 
 class TxQtCaptionWnd;

@@ -16,6 +16,7 @@
 #include "plat_text.h"
 #include "support/machine_collision_switch.h"
 #include "support/scratch_folder.h"
+#include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
@@ -272,7 +273,13 @@ TEST_F(MoveAxis, ComponentsAreAddedAndRemovedAndTheirPointsEdited)
         EXPECT_EQ(guiGetMoveAxisComp(0, &first, 0), 1);
         return static_cast<long>(first.component);
     }();
-    pane_.Tree().SelectComponent(table);
+    // the component chosen in the chooser over the whole machine
+    boxes_.AddResponder(IDD_VM_COMP_SELECT, [table](CDialogEx& dialog) -> INT_PTR {
+        auto& chooser = static_cast<CVmCompSelect&>(dialog);
+        chooser.TreeCtrl().SelectComponent(table);
+        chooser.OnOK();
+        return IDOK;
+    });
     dialog_->OnButton(L::kAddComp);
     ASSERT_EQ(dialog_->Components().size(), 1u);
     EXPECT_EQ(dialog_->Components()[0].component, table);

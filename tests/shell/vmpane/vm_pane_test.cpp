@@ -3,6 +3,8 @@
 // and typed values the grid refuses, and components added and deleted through the pane.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,8 +17,11 @@
 #include "plat_text.h"
 #include "support/machine_collision_switch.h"
 #include "support/scratch_folder.h"
+#include "vmpane/vm_comp_batch_add.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
+#include "vm_tree_text.h"
+#include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
 
@@ -45,20 +50,6 @@ public:
     std::vector<std::wstring> texts;
 };
 
-// The tree as indented lines: two blanks a level, the item's text and its component id.
-std::string treeText(const CTreeCtrl& tree)
-{
-    std::string text;
-    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
-        for (; item; item = tree.GetNextSiblingItem(item)) {
-            text += std::string(static_cast<size_t>(2 * depth), ' ') + platToUtf8(tree.GetItemText(item)) + " #" +
-                    std::to_string(tree.GetItemData(item)) + "\n";
-            walk(tree.GetChildItem(item), depth + 1);
-        }
-    };
-    walk(tree.GetRootItem(), 0);
-    return text;
-}
 
 class VmPane : public ::testing::Test {
 protected:
@@ -117,9 +108,9 @@ protected:
 TEST_F(VmPane, WithoutAModelTheTreeHoldsItsPlaceholderAndTheGridIsEmpty)
 {
     create();
-    EXPECT_EQ(treeText(pane_.Tree()), "Unload DivevivUvazeva #0\n");
+    EXPECT_EQ(vmTreeText(pane_.Tree()), "Unload DivevivUvazeva #0\n");
     pane_.UpdateTree();
-    EXPECT_EQ(treeText(pane_.Tree()), "Unload DivevivUvazeva #0\n");
+    EXPECT_EQ(vmTreeText(pane_.Tree()), "Unload DivevivUvazeva #0\n");
     EXPECT_TRUE(pane_.Property().Rows().empty());
 }
 
@@ -128,7 +119,7 @@ TEST_F(VmPane, TheMillsComponentsStandInTheirGroupsSortedByName)
     loadModel();
     create();
     pane_.UpdateTree();
-    EXPECT_EQ(treeText(pane_.Tree()), "MILL3 vertical mill #0\n"
+    EXPECT_EQ(vmTreeText(pane_.Tree()), "MILL3 vertical mill #0\n"
                                       "  base #1\n"
                                       "  column #2\n"
                                       "  head #5\n"
@@ -277,7 +268,7 @@ TEST_F(VmPane, AddedComponentsGoUnderTheSelectionAndADeletedOneLeavesItsChildren
     pane_.OnDeleteComponent();
     EXPECT_EQ(guiGetCurVmCompID(), 0);
     EXPECT_EQ(pane_.Tree().SelectedComponent(), 0);
-    const std::string tree = treeText(pane_.Tree());
+    const std::string tree = vmTreeText(pane_.Tree());
     EXPECT_EQ(tree.find("#" + std::to_string(added) + "\n"), std::string::npos) << tree;
     EXPECT_NE(tree.find("  table #3\n    Component " + std::to_string(grandchild)), std::string::npos)
         << "the added component's child now stands on the table\n" << tree;
@@ -286,7 +277,7 @@ TEST_F(VmPane, AddedComponentsGoUnderTheSelectionAndADeletedOneLeavesItsChildren
     // tree stays as the model has it
     pane_.SelectComponent(3);
     pane_.OnDeleteComponent();
-    EXPECT_EQ(treeText(pane_.Tree()), tree);
+    EXPECT_EQ(vmTreeText(pane_.Tree()), tree);
     EXPECT_EQ(pane_.Tree().SelectedComponent(), 0);
 }
 
@@ -327,3 +318,143 @@ TEST_F(VmPane, JoggingZDownReportsTheHeadOnTheTableAndThenTheOverStroke)
 }
 
 } // namespace
+
+// The shape item's button opens the shape form on the component's shape: Cancel changes
+// nothing, a confirmed shape reaches the model and is shown as read back, and a file the
+// model cannot read as the shape leaves the item showing the shape it had.
+TEST_F(VmPane, TheShapeItemsDialogSendsTheConfirmedShapeToTheModel)
+{
+    loadModel();
+    create();
+    pane_.UpdateTree();
+    pane_.SelectComponent(3);
+    ASSERT_EQ(value(3), L"Box");
+    const auto shape = [] {
+        tagGUIPackParams block{};
+        EXPECT_EQ(guiGetVmCompShape(&block), 0);
+        return block;
+    };
+    const auto play = [this](std::function<void(CSetWrkJigShape&)> act, INT_PTR result) {
+        boxes_.AddResponder(CSetWrkJigShape::IDD, [act, result](CDialogEx& dialog) -> INT_PTR {
+            auto& form = static_cast<CSetWrkJigShape&>(dialog);
+            act(form);
+            if (result == IDOK)
+                form.OnOK();
+            return form.IsEnded() ? form.m_nModalResult : result;
+        });
+        return pane_.Property().ClickButtonOfRow(rowOf(3));
+    };
+    const int opened = shape().ints[0];
+    ASSERT_TRUE(play([](CSetWrkJigShape& form) { form.FormTyped(CSetWrkJigShape::kValue, L"640"); }, IDCANCEL));
+    EXPECT_EQ(shape().dbls[0], 500.0) << "Cancel sends nothing";
+
+    ASSERT_TRUE(play(
+        [](CSetWrkJigShape& form) {
+            EXPECT_EQ(form.Control(CSetWrkJigShape::kValue).text, L"500.0") << "the form opens on the model's shape";
+            form.FormTyped(CSetWrkJigShape::kValue, L"640");
+        },
+        IDOK));
+    EXPECT_EQ(shape().ints[0], opened);
+    EXPECT_EQ(shape().dbls[0], 640.0);
+    EXPECT_EQ(value(3), L"Box");
+
+    const std::wstring notAShape = examplePath("mill3.mch");
+    ASSERT_TRUE(play(
+        [&notAShape](CSetWrkJigShape& form) {
+            form.FormClicked(1463); // the STL kind
+            form.FormTyped(CSetWrkJigShape::kFile, notAShape);
+        },
+        IDOK));
+    EXPECT_EQ(value(3), L"Box") << "the model kept the box";
+    EXPECT_EQ(shape().dbls[0], 640.0);
+    EXPECT_GE(host_.errorLists, 1) << "the model's message is shown";
+}
+
+// The batch add's list of a folder: each pattern's files in turn, sorted by name whatever the
+// case; OK hands back the ticked files. The pane then makes one component per file under the
+// selected item, named after the file, a file the model cannot read getting a 100 mm box;
+// Cancel keeps the remembered folder.
+TEST_F(VmPane, TheBatchAddMakesAComponentPerTickedFileNamedAfterIt)
+{
+    const std::string folder = scratch_.path().string() + "/shapes";
+    std::filesystem::create_directories(folder + "/sub.stl");
+    {
+        // a closed tetrahedron
+        const char* corners[4] = {"0 0 0", "10 0 0", "0 10 0", "0 0 10"};
+        const int faces[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+        std::ofstream stl(folder + "/b.stl");
+        stl << "solid b\n";
+        for (const auto& face : faces) {
+            stl << "facet normal 0 0 0\nouter loop\n";
+            for (int corner : face)
+                stl << "vertex " << corners[corner] << "\n";
+            stl << "endloop\nendfacet\n";
+        }
+        stl << "endsolid b\n";
+    }
+    for (const char* name : {"A.STL", "c.stl", "notes.txt"})
+        std::ofstream(folder + "/" + name) << "not a shape\n";
+    const std::wstring longName(63, L'n');
+    std::ofstream(platToUtf8(platFromUtf8(folder) + L"/" + longName + L".stl")) << "not a shape\n";
+
+    CVmFileListCtrl files;
+    files.Fill(platFromUtf8(folder), CVmCompBatchAdd::PatternsOf(4));
+    std::vector<std::wstring> listed;
+    for (HTREEITEM item = files.GetRootItem(); item; item = files.GetNextSiblingItem(item))
+        listed.push_back(files.GetItemText(item));
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"A.STL", L"b.stl", L"c.stl", longName + L".stl"}))
+        << "no folder, the upper-case pattern's file sorted in";
+    EXPECT_EQ(CVmCompBatchAdd::ShapeCodeOf(0), CVmCompBatchAdd::ShapeCodeOf(4));
+    EXPECT_EQ(CVmCompBatchAdd::ShapeCodeOf(5), 13440);
+
+    loadModel();
+    create();
+    pane_.UpdateTree();
+    pane_.SelectComponent(3);
+    const auto play = [&](bool ok, std::vector<std::wstring> ticked) {
+        boxes_.AddResponder(IDD_VM_COMP_BATCH_ADD, [&, ok, ticked](CDialogEx& dialog) -> INT_PTR {
+            auto& batch = static_cast<CVmCompBatchAdd&>(dialog);
+            EXPECT_EQ(batch.Control(CVmCompBatchAdd::kFolder).text, ok ? L"" : platFromUtf8(folder));
+            batch.Control(CVmCompBatchAdd::kFolder).text = platFromUtf8(folder);
+            batch.m_strFolder = platFromUtf8(folder);
+            batch.FillList();
+            CTreeCtrl& list = batch.FileList();
+            for (HTREEITEM item = list.GetRootItem(); item; item = list.GetNextSiblingItem(item))
+                for (const std::wstring& name : ticked)
+                    if (list.GetItemText(item) == name)
+                        list.SetCheck(item);
+            if (!ok)
+                return IDCANCEL;
+            batch.OnOK();
+            return IDOK;
+        });
+        pane_.OnPaneDialog(kVmCmdBatchAdd);
+    };
+    play(true, {L"b.stl", longName + L".stl"});
+    const auto childNamed = [](long parent, const std::wstring& name) {
+        for (long i = 0;; ++i) {
+            const long id = guiGetVmChildCompID(parent, i);
+            if (id < 1)
+                return 0L;
+            wchar_t text[64] = {};
+            if (guiGetVmCompName(id, text) == 0 && name == text)
+                return id;
+        }
+    };
+    const long fromFile = childNamed(3, L"b");
+    const long boxed = childNamed(3, longName);
+    ASSERT_GT(fromFile, 0);
+    ASSERT_GT(boxed, 0) << "a 63-character name is kept whole";
+    EXPECT_EQ(guiGetCurVmCompID(), boxed) << "the last one made is current";
+    tagGUIPackParams shape{};
+    ASSERT_EQ(guiGetVmCompShape(&shape), 0);
+    EXPECT_EQ(shape.ints[0], 8451);
+    EXPECT_EQ(shape.dbls[0], 100.0);
+    EXPECT_EQ(shape.dbls[4], 100.0);
+    pane_.SelectComponent(fromFile);
+    ASSERT_EQ(guiGetVmCompShape(&shape), 0);
+    EXPECT_EQ(shape.ints[0], 11904);
+
+    play(false, {L"c.stl"});
+    EXPECT_EQ(childNamed(3, L"c"), 0) << "Cancel adds nothing";
+}
