@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -297,7 +298,11 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return FALSE;
         ThreadQueue& queue = *it->second.queue;
         std::lock_guard queueLock(queue.mutex);
-        queue.posted.push_back(makeMsg(window, message, wParam, lParam));
+        try {
+            queue.posted.push_back(makeMsg(window, message, wParam, lParam));
+        } catch (const std::bad_alloc&) {
+            return FALSE; // no room for the message: the poster learns it as from any failed post
+        }
         queue.changed();
         hooks = queue.hooks;
     }

@@ -2,7 +2,9 @@
 // while the GUI thread keeps pumping messages.
 #include "app/thread_jobs.h"
 
+#include <chrono>
 #include <new>
+#include <thread>
 
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
@@ -33,8 +35,17 @@ void CTxThreadProc::Init()
 void CTxThreadProc::Done(int flag)
 {
     m_nDone = flag;
-    if (m_pNotifyWnd)
-        m_pNotifyWnd->PostMessage(UM_THREAD_FINISHED, 0, 0);
+    if (!m_pNotifyWnd)
+        return;
+    // A job that ran out of memory may leave no room for the message at first; what the job
+    // held is freed by now, so the post is tried again rather than leave the frame waiting.
+    constexpr int kPostAttempts = 250;
+    constexpr auto kPostRetryWait = std::chrono::milliseconds(20);
+    for (int attempt = 0; attempt < kPostAttempts; ++attempt) {
+        if (m_pNotifyWnd->PostMessage(UM_THREAD_FINISHED, 0, 0) || !::IsWindow(m_pNotifyWnd->m_hWnd))
+            return;
+        std::this_thread::sleep_for(kPostRetryWait);
+    }
 }
 
 UINT TxThreadEntry(void* param)
