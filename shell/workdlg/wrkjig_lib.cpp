@@ -17,7 +17,7 @@ namespace {
 
 constexpr UINT kTextReplace = 40002;
 constexpr TxStringEntry kStrings[] = {
-    {kTextReplace, L" is already in the library. Replace that entry?"},
+    {kTextReplace, L" is in use already. Overwrite it?"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 

@@ -31,7 +31,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAdd, L"Add to the library"},
     {kTextDelete, L"Delete"}, // one text with the tool list's button
     {kTextNotComplete, L"This shape is not complete, so it cannot be added to the library."},
-    {kTextDeleteQuestion, L"Delete this item?"}, // one text with the set-up's and the tool list's question
+    {kTextDeleteQuestion, L"Delete the chosen items?"}, // one text with the set-up's and the tool list's question
     {kTextDamaged, L"The library file cannot be read, so it is left as it is and nothing added now is kept:\n"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
