@@ -445,10 +445,8 @@ void TxQtFramePeer::AddTabsPane(const TxDockTabs& pane)
 void TxQtFramePeer::RefreshTabsDock(TabsDock& dock)
 {
     const TxDockTabs& source = dock.source;
-    const bool shown = !source.shown || source.shown();
+    const bool shown = SyncDockFrame(*dock.dock, source.shown);
     const unsigned long raised = source.raised ? source.raised() : 0;
-    if (dock.dock->isHidden() == shown)
-        dock.dock->setVisible(shown);
     if (shown && raised != dock.raised)
         dock.dock->raise();
     dock.raised = raised;
@@ -578,16 +576,25 @@ int treeDepth(const CTreeCtrl& tree, HTREEITEM item)
 
 } // namespace
 
+bool TxQtFramePeer::SyncDockFrame(QDockWidget& dock, const std::function<bool()>& shown,
+                                  const std::function<std::wstring()>& title)
+{
+    const bool show = !shown || shown();
+    if (dock.isHidden() == show)
+        dock.setVisible(show);
+    if (title) {
+        const QString text = txToQt(title());
+        if (dock.windowTitle() != text)
+            dock.setWindowTitle(text);
+    }
+    return show;
+}
+
 // The tree built again only when its items, texts, boxes or open branches changed.
 void TxQtFramePeer::RefreshTreeDock(TreeDock& dock)
 {
     const TxDockTree& source = dock.source;
-    const bool shown = !source.shown || source.shown();
-    if (dock.dock->isHidden() == shown)
-        dock.dock->setVisible(shown);
-    const QString title = txToQt(source.title ? source.title() : std::wstring());
-    if (dock.dock->windowTitle() != title)
-        dock.dock->setWindowTitle(title);
+    SyncDockFrame(*dock.dock, source.shown, source.title);
     const bool down = source.switchDown && source.switchDown();
     if (dock.switchAction->isChecked() != down)
         dock.switchAction->setChecked(down);

@@ -143,6 +143,10 @@ private:
     static void RefreshTabsDock(TabsDock& dock);
     void AddTreeDock(const TxDockTree& pane);
     static void RefreshTreeDock(TreeDock& dock);
+    // Shows or hides a dock as its pane's shown state says and keeps its title (when the pane
+    // has one); returns whether it is shown.
+    static bool SyncDockFrame(QDockWidget& dock, const std::function<bool()>& shown,
+                              const std::function<std::wstring()>& title = {});
     // qt_list_dock.cpp
     void AddListDock(const TxDockList& pane);
     static void RefreshListDock(ListDock& dock);

@@ -42,12 +42,7 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
 void TxQtFramePeer::RefreshListDock(ListDock& dock)
 {
     const TxDockList& source = dock.source;
-    const bool shown = !source.shown || source.shown();
-    if (dock.dock->isHidden() == shown)
-        dock.dock->setVisible(shown);
-    const QString title = txToQt(source.title ? source.title() : std::wstring());
-    if (dock.dock->windowTitle() != title)
-        dock.dock->setWindowTitle(title);
+    const bool shown = SyncDockFrame(*dock.dock, source.shown, source.title);
     if (source.target)
         for (const auto& [id, action] : dock.buttons) {
             const CCmdUIProbe state = CCmdUIProbe::Query(*source.target, id);
