@@ -468,6 +468,21 @@ void runPatternCycle(const BlockWords& words)
     s.activeCycle = 0;
 }
 
+struct KeptWord {
+    wchar_t letter;
+    BlockWord word;
+};
+
+// The words of a second move of the block: the words given with the ones the first move
+// left out (spent for it) laid back over them as the block wrote them.
+WordOverlay wordsTakenBack(const BlockWords& words, std::initializer_list<KeptWord> kept)
+{
+    WordOverlay overlay = words.overlay() ? *words.overlay() : WordOverlay{};
+    for (const KeptWord& k : kept)
+        overlay.lay(k.letter, words.table().at(k.letter)) = k.word;
+    return overlay;
+}
+
 // CYCL CALL POS: along the tool axis first when the tool is below the surface Q203, else in
 // the plane first.
 void callAtPosition(const BlockWords& words, int32_t first)
@@ -484,29 +499,28 @@ void callAtPosition(const BlockWords& words, int32_t first)
         double q[3], qp[3];
         heidCurrentPosition(q);
         heidToPlane(q, qp);
-        BlockWord keptA = *words.word(a), keptB = *words.word(b), keptT = *words.word(t);
+        const KeptWord keptA{a, *words.word(a)}, keptB{b, *words.word(b)}, keptT{t, *words.word(t)};
         const bool axisFirst = calcGetVariable(203) > qp[2];
         if (axisFirst) {
             ncSpendWord(a);
             ncSpendWord(b);
             heidIssueMove(words, s.rapid ? 1 : 0);
             if (planeWord) {
-                *ncRewriteWord(a) = keptA;
-                *ncRewriteWord(b) = keptB;
                 ncSpendWord(t);
                 s.machineCoords = machineCoords;
-                heidIssueMove(words, s.rapid ? 1 : 0);
+                const WordOverlay inPlane = wordsTakenBack(words, {keptA, keptB});
+                heidIssueMove(BlockWords(words.table(), &inPlane), s.rapid ? 1 : 0);
             }
         } else {
             if (planeWord) {
                 ncSpendWord(t);
                 heidIssueMove(words, s.rapid ? 1 : 0);
             }
-            *ncRewriteWord(t) = keptT;
             ncSpendWord(a);
             ncSpendWord(b);
             s.machineCoords = machineCoords;
-            heidIssueMove(words, s.rapid ? 1 : 0);
+            const WordOverlay alongAxis = wordsTakenBack(words, {keptT});
+            heidIssueMove(BlockWords(words.table(), &alongAxis), s.rapid ? 1 : 0);
         }
     }
     ncSpendWord(a);

@@ -129,7 +129,7 @@ void heidPlainBlock(int32_t first)
                 break;
         }
     }
-    heidRunMsFunctions();
+    heidRunMsFunctions(ncCurrentBlockWords());
 }
 
 void clearBlockFlags()

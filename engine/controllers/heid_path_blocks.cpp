@@ -10,6 +10,7 @@
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
+#include "core/tool_state.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "ncdata/block_words.h"
@@ -66,7 +67,7 @@ void setCentreOffsets()
 void feedWord(const BlockWords& words)
 {
     if (words.present(L'F'))
-        heidCallKeyword(L"FEEDRATE", L'F', kNcValueNotSet);
+        heidCallKeywordWith(words, L"FEEDRATE", L'F', kNcValueNotSet);
 }
 
 void ccInPlane(double out[3])
@@ -181,7 +182,7 @@ void heidCircleBlock(int32_t first)
 {
     heidReadPathWords(first);
     setCentreOffsets();
-    if (heidRunMsFunctions() < 0)
+    if (heidRunMsFunctions(ncCurrentBlockWords()) < 0)
         return;
     heidIssueArcMove(ncCurrentBlockWords(), heidState().clockwise);
 }
@@ -189,7 +190,7 @@ void heidCircleBlock(int32_t first)
 void heidRadiusArcBlock(int32_t first)
 {
     heidReadPathWords(first);
-    if (heidRunMsFunctions() < 0)
+    if (heidRunMsFunctions(ncCurrentBlockWords()) < 0)
         return;
     heidIssueArcMove(ncCurrentBlockWords(), heidState().clockwise);
 }
@@ -217,7 +218,7 @@ void heidTangentArcBlock(int32_t first)
             heidSetWordValue(static_cast<wchar_t>(L'I' + i), offset);
     }
     ncSpendWord(L'R');
-    if (heidRunMsFunctions() < 0)
+    if (heidRunMsFunctions(ncCurrentBlockWords()) < 0)
         return;
     heidIssueArcMove(ncCurrentBlockWords(), clockwise);
 }
@@ -269,26 +270,23 @@ void heidPolarArcBlock(int32_t first)
     setCentreOffsets();
     if (turns > 0)
         heidSetWordValue(L'L', static_cast<double>(turns));
-    if (heidRunMsFunctions() < 0)
+    if (heidRunMsFunctions(ncCurrentBlockWords()) < 0)
         return;
     heidIssueArcMove(ncCurrentBlockWords(), s.clockwise);
 }
 
+// Every handler a move calls reads the move's words: the block's own, or the words a
+// caller laid over them for this move.
 void heidIssueMove(const BlockWords& words, int32_t flags)
 {
+    const double tool = ncToolState().currentToolNumber;
     switch (heidState().compRequest) {
-    case kHeidCompLeft:
-        heidSetDiameterOffset();
-        heidCallKeyword(L"RADIUS_COMP_LEFT", L'G', 41);
-        break;
-    case kHeidCompRight:
-        heidSetDiameterOffset();
-        heidCallKeyword(L"RADIUS_COMP_RIGHT", L'G', 42);
-        break;
-    case kHeidCompCancel: heidCallKeyword(L"RADIUS_COMP_CANCEL", L'G', 40); break;
+    case kHeidCompLeft: heidSelectOffset(words, L'D', tool, L"RADIUS_COMP_LEFT", 41); break;
+    case kHeidCompRight: heidSelectOffset(words, L'D', tool, L"RADIUS_COMP_RIGHT", 42); break;
+    case kHeidCompCancel: heidCallKeywordWith(words, L"RADIUS_COMP_CANCEL", L'G', 40); break;
     default: break;
     }
-    if (heidRunMsFunctions() < 0)
+    if (heidRunMsFunctions(words) < 0)
         return;
     heidIssueLinearMove(words, (flags & 0xFFFF) != 0);
 }
@@ -299,22 +297,21 @@ void heidIssueLinearMove(const BlockWords& words, bool rapid)
     const bool wanted = s.planeActive || s.lengthCompActive;
     if (wanted && lengthCompCancelled() && !s.machineCoords && anyAxisWord(words)) {
         s.planeActive = false;
-        heidSetLengthOffset();
-        heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
+        heidSelectOffset(words, L'H', s.lastTool, L"LENGTH_COMP2_ON", 43.1);
     }
     if (s.machineCoords) {
-        heidCallKeyword(L"SELECT_WORK53", L'G', 0, L"LCOMPCANCEL");
-        const BlockWord* m = ncWord(L'M');
+        heidCallKeywordWith(words, L"SELECT_WORK53", L'G', 0, L"LCOMPCANCEL");
+        const BlockWord* m = words.word(L'M');
         if (m->present && std::fabs(m->value - 91) <= kSame)
             ncSpendWord(L'M');
         s.machineCoords = false;
     }
     if (rapid) {
-        heidCallKeyword(L"RAPID_MOVE", L'G', 0);
+        heidCallKeywordWith(words, L"RAPID_MOVE", L'G', 0);
     } else {
         feedWord(words);
         askForCornerOfNextBlock();
-        heidCallKeyword(L"CUTTING_MOVE", L'G', 1);
+        heidCallKeywordWith(words, L"CUTTING_MOVE", L'G', 1);
         forgetCornerRequest();
     }
     if (s.cycleCall) {
@@ -326,15 +323,13 @@ void heidIssueLinearMove(const BlockWords& words, bool rapid)
 void heidIssueArcMove(const BlockWords& words, bool clockwise)
 {
     const HeidState& s = heidState();
-    if (s.lengthCompActive && lengthCompCancelled() && !s.machineCoords) {
-        heidSetLengthOffset();
-        heidCallKeyword(L"LENGTH_COMP_ON", L'G', 43);
-    }
+    if (s.lengthCompActive && lengthCompCancelled() && !s.machineCoords)
+        heidSelectOffset(words, L'H', s.lastTool, L"LENGTH_COMP_ON", 43);
     feedWord(words);
     askForCornerOfNextBlock();
     if (clockwise)
-        heidCallKeyword(L"CLW_MOVE", L'G', 2, L"Radius=R");
+        heidCallKeywordWith(words, L"CLW_MOVE", L'G', 2, L"Radius=R");
     else
-        heidCallKeyword(L"CCW_MOVE", L'G', 3, L"Radius=R");
+        heidCallKeywordWith(words, L"CCW_MOVE", L'G', 3, L"Radius=R");
     forgetCornerRequest();
 }

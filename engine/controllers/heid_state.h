@@ -8,8 +8,8 @@
 
 #include "core/nc_word_defs.h"
 #include "core/engine_status.h"
+#include "ncdata/block_words.h"
 
-struct BlockWordTable; // ncdata/block_words.h
 
 constexpr int kHeidItems = 128;
 constexpr int kHeidItemChars = 260; // 259 characters and the terminator
@@ -88,15 +88,32 @@ void heidSetWordValue(wchar_t letter, double value);
 std::unique_ptr<BlockWordTable> heidWordsForCall();
 void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value);
 void heidReadPathWords(int32_t first);
-// Runs the functions bound to the block's M and S words; a negative result when one failed
+// Runs the functions bound to the M and S words given; a negative result when one failed
 // (the block then stops).
-long heidRunMsFunctions();
+long heidRunMsFunctions(const BlockWords& words);
 void heidSetWorkingPlane(long code);
 // Program point <-> plane point (the working plane first, the tool axis third).
 void heidToPlane(const double in[3], double out[3]);
 void heidFromPlane(const double in[3], double out[3]);
-void heidSetLengthOffset();
-void heidSetDiameterOffset();
+// The words given with one more word laid over them (present, written without a point),
+// for the calls that take it; the block's table keeps its words as written. At most the
+// overlay's size of words in all.
+class HeidWordsWith {
+public:
+    HeidWordsWith(const BlockWords& words, wchar_t letter, double value);
+    HeidWordsWith(const HeidWordsWith&) = delete;
+    HeidWordsWith& operator=(const HeidWordsWith&) = delete;
+    const BlockWords& words() const { return m_words; }
+
+private:
+    WordOverlay m_overlay;
+    BlockWords m_words;
+};
+// Selects the offset of a number (H length, D diameter) as the letter's word over the words
+// given, then, with a keyword, starts that compensation (G code compCode) over the same
+// words, since the start takes the number again.
+void heidSelectOffset(const BlockWords& words, wchar_t letter, double number, const wchar_t* compKeyword = nullptr,
+                      double compCode = 0.0);
 // Calls the handler of an NC keyword as if a block held the letter with the code; up to
 // three option names, placed at the option slots given by their order.
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0 = nullptr,

@@ -11,7 +11,6 @@
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/nc_keyword_table.h"
-#include "core/tool_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/planes.h"
 #include "macro/calc_variables.h"
@@ -124,14 +123,14 @@ bool readPathItem(int32_t i, int32_t& fItem)
     return true;
 }
 
-// Runs the functions bound to the block's M (or S) words; the first failure stops them.
-long runBindings(wchar_t letter)
+// Runs the functions bound to the M (or S) words given; the first failure stops them.
+long runBindings(const BlockWords& words, wchar_t letter)
 {
     AddressDefinition* address = nullptr;
     for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
         if (a->letter == letter)
             address = a;
-    for (BlockWord* w = ncRewriteWord(letter); w && w->present; w = w->next) {
+    for (const BlockWord* w = words.word(letter); w && w->present; w = w->next) {
         bool matched = false;
         if (address) {
             for (KeywordDefinition* d = address->defs; d; d = d->next) {
@@ -141,7 +140,7 @@ long runBindings(wchar_t letter)
                 if (!same && !(letter == L'S' && d->kind == kDefKindAnyValue))
                     continue;
                 const int64_t errors = msgErrorsReported();
-                const long result = d->handler(ncCurrentBlockWords(), address, d);
+                const long result = d->handler(words, address, d);
                 ncBlockState().flags |= kBlockFlagHandlerRan;
                 if (ncHandlerFailure(result, errors, address, d) < 0)
                     return result;
@@ -267,10 +266,10 @@ void heidReadPathWords(int32_t first)
             return;
 }
 
-long heidRunMsFunctions()
+long heidRunMsFunctions(const BlockWords& words)
 {
-    const long result = runBindings(L'M');
-    return result < 0 ? result : runBindings(L'S');
+    const long result = runBindings(words, L'M');
+    return result < 0 ? result : runBindings(words, L'S');
 }
 
 void heidSetWorkingPlane(long code)
@@ -295,20 +294,23 @@ void heidFromPlane(const double in[3], double out[3])
         out[(i + shift) % 3] = in[i];
 }
 
-void heidSetLengthOffset()
+HeidWordsWith::HeidWordsWith(const BlockWords& words, wchar_t letter, double value)
+    : m_overlay(words.overlay() ? *words.overlay() : WordOverlay{}), m_words(words.table(), &m_overlay)
 {
-    ncRewriteWord(L'H')->present = 1;
-    ncRewriteWord(L'H')->hasPoint = 0;
-    ncRewriteWord(L'H')->value = heidState().lastTool;
-    heidCallKeyword(L"SET_CUTTER_LENGTH_OFFSET", L'H', kNcValueNotSet);
+    BlockWord& w = m_overlay.lay(letter, words.table().at(letter));
+    w = *words.word(letter);
+    w.present = 1;
+    w.hasPoint = 0;
+    w.value = value;
 }
 
-void heidSetDiameterOffset()
+void heidSelectOffset(const BlockWords& words, wchar_t letter, double number, const wchar_t* compKeyword, double compCode)
 {
-    ncRewriteWord(L'D')->present = 1;
-    ncRewriteWord(L'D')->hasPoint = 0;
-    ncRewriteWord(L'D')->value = ncToolState().currentToolNumber;
-    heidCallKeyword(L"SET_CUTTER_DIAMETER_OFFSET", L'D', kNcValueNotSet);
+    const HeidWordsWith offset(words, letter, number);
+    heidCallKeywordWith(offset.words(), letter == L'H' ? L"SET_CUTTER_LENGTH_OFFSET" : L"SET_CUTTER_DIAMETER_OFFSET", letter,
+                        kNcValueNotSet);
+    if (compKeyword)
+        heidCallKeywordWith(offset.words(), compKeyword, L'G', compCode);
 }
 
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0,

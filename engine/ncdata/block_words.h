@@ -74,6 +74,7 @@ struct BlockWord : BlockWordFields {
 struct BlockWordTable {
     BlockWord words[kBlockWordCount];
     constexpr BlockWord& at(wchar_t c) { return words[c - 32]; }
+    constexpr const BlockWord& at(wchar_t c) const { return words[c - 32]; }
 };
 
 // A few words that stand in for a table's own for one call, the table's other words
@@ -116,6 +117,9 @@ public:
         const BlockWord* w = word(c);
         return w && w->present;
     }
+    // The table the view reads and the words laid over it (null: none).
+    const BlockWordTable& table() const { return *m_table; }
+    const WordOverlay* overlay() const { return m_overlay; }
 
 private:
     const BlockWord* overlaid(wchar_t c, const BlockWord* own) const;
