@@ -12,8 +12,10 @@
 #include "core/work_offset_state.h"
 #include "handlers/fixture_offset.h"
 #include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -75,16 +77,19 @@ bool CNCOspBase::CheckLengthOffsetWord()
 
 void CNCOspBase::ApplyCurrentToolOffset(wchar_t letter)
 {
+    const double tool = ncToolState().currentToolNumber;
+    if (letter == L'H') {
+        // the block's own H word, if any, gives way to the tool's
+        ncSelectLengthOffset(ncCurrentBlockWords(), nullptr, nullptr, tool);
+        ncSpendWord(L'H');
+        return;
+    }
+    // the compensation start of the block takes its number from the D word
     BlockWord* word = ncRewriteWord(letter);
     word->present = 1;
     word->hasPoint = 0;
-    word->value = ncToolState().currentToolNumber;
-    if (letter == L'H') {
-        kwSetCutterLengthOffset(ncCurrentBlockWords(), nullptr, nullptr);
-        word->present = 0;
-    } else {
-        kwSetCutterDiameterOffset(ncCurrentBlockWords(), nullptr, nullptr);
-    }
+    word->value = tool;
+    kwSetCutterDiameterOffset(ncCurrentBlockWords(), nullptr, nullptr);
 }
 
 // No common row is added to an OSP work offset.

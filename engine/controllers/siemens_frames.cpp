@@ -193,12 +193,7 @@ void siemensTransformation(int type)
     s.transformation = 0;
     siemensLengthCompCancel();
     siemensPutCurrentPosition();
-    BlockWord* h = ncRewriteWord(L'H');
-    h->present = 1;
-    h->hasPoint = 0;
-    h->value = ncToolState().currentToolNumber;
-    heidCallKeyword(L"SET_CUTTER_LENGTH_OFFSET", L'H', kNcValueNotSet);
-    heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
+    heidSelectOffset(ncCurrentBlockWords(), L'H', ncToolState().currentToolNumber, L"LENGTH_COMP2_ON", 43.1);
     siemensPutCurrentPosition();
     s.lastOffsetType = -1;
 }

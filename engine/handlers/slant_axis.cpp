@@ -51,17 +51,20 @@ txpos wordsXYZ(const BlockWords& words)
     return v;
 }
 
-// The block's X, Y and Z words set present with p, as a coordinate setting takes them.
+// The coordinate setting with p as its X, Y and Z words, laid over the block's own.
 void setCoordinateTo(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const txpos& p)
 {
     const double values[3] = {p.x, p.y, p.z};
+    WordOverlay point = words.overlay() ? *words.overlay() : WordOverlay{};
     for (int i = 0; i < 3; ++i) {
-        BlockWord* w = ncRewriteWord(kLinearLetters[i]);
-        w->present = 1;
-        w->hasPoint = 1;
-        w->value = values[i];
+        BlockWord& w = point.lay(kLinearLetters[i], words.table().at(kLinearLetters[i]));
+        w.present = 1;
+        w.hasPoint = 1;
+        w.value = values[i];
     }
-    kwSetCoordinate(words, address, def);
+    kwSetCoordinate(BlockWords(words.table(), &point), address, def);
+    for (wchar_t letter : kLinearLetters) // the setting took them
+        ncSpendWord(letter);
 }
 
 // The plain form's points pass through shift·rotation while the mode is on.

@@ -769,6 +769,27 @@ TEST_F(HeidenhainRun, ArcsAboutTheCentreTangentialAndByRadius)
 
 namespace {
 
+// A move's compensation starts take the tool's numbers as offset words of their own: RL the
+// tool's radius (D), the first move after a TOOL CALL the tool's length (H) under G43.1.
+TEST_F(HeidenhainRun, CompensationStartsTakeTheToolsOffsets)
+{
+    toolSetOffset(OffsetTable::Radius, 1, false, 2.0);
+    toolSetOffset(OffsetTable::Length, 1, false, 30.0);
+    runProgram("TOOL CALL 1 Z\nL X+0 Y+0 Z+0 FMAX\nL X+10 Y+0 RL F100\nL X+20 Y+0\nL X+20 Y+10\nL X+30 Y+10 R0\n");
+    toolOffsetMemory() = OffsetMemory{};
+    std::vector<std::vector<double>> cuts;
+    for (const std::vector<double>& m : motions())
+        if (m[1] == kMotionTypeCutting)
+            cuts.push_back({m[2], m[3]});
+    const std::vector<std::vector<double>> leftOfThePath = {{10, 2}, {18, 2}, {18, 10}, {30, 10}};
+    EXPECT_EQ(cuts, leftOfThePath) << "the radius 2 of D1";
+    const std::vector<MofRecord> comp = recordsWithCode(kLengthCompRecord);
+    ASSERT_FALSE(comp.empty());
+    EXPECT_EQ(comp.back().values.back(), kLengthCompAlongToolAxis);
+    EXPECT_EQ(comp.back().values[5], 30.0) << "the length of H1";
+    EXPECT_EQ(reported(), std::vector<long>{kInfoRadiusCompOn});
+}
+
 TEST_F(HeidenhainRun, BlocksReadAheadUnderRadiusCompensationRunOnce)
 {
     toolSetOffset(OffsetTable::Radius, 1, false, 2.0);

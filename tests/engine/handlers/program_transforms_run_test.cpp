@@ -268,6 +268,22 @@ TEST_F(SlantMode, PlainModeTurnsAndShiftsTheProgrammedPoints)
     EXPECT_NEAR(motPathMotion().lastPosition.z, 0.0, 1e-9);
 }
 
+// The shift form sets the program coordinates instead of shifting the points: the tool
+// stays, its program X moves by the shift, and the cancel sets it back.
+TEST_F(SlantMode, ShiftFormSetsTheCoordinatesAndItsCancelSetsThemBack)
+{
+    loadMachine(std::string(kSlantBindings) + "L_SLANT_SHIFT_OSP         G128.1  shift\n"
+                                              "L_SLANT_SHIFT_CANCEL_OSP  G129.1  shift\n",
+                {{"ADDRESS     GM/", "ADDRESS     GM/B5.3"}});
+    open("G90G00X5.Y0Z0\nG128.1X10.\nG129.1\nM30\n");
+    step(2);
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, -5.0);
+    EXPECT_DOUBLE_EQ(motPathMotion().lastPosition.x, 5.0) << "the tool stays";
+    step();
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, 5.0);
+    EXPECT_DOUBLE_EQ(motPathMotion().lastPosition.x, 5.0);
+}
+
 TEST_F(SlantMode, MultusFormIsASpatialRotation)
 {
     open("G90G00X0Y0Z0\nG127.1\nG126.1B30.\nG126.1B45.\nG127.1\nM30\n");
