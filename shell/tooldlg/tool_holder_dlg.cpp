@@ -16,11 +16,13 @@ namespace {
 using H = CToolHolder;
 using P = CToolHolderParam;
 using C = CToolHolderCombParam;
+using T = TxProfileTable;
 constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKind = 20213, kTextFit = 20204,
                kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035,
                kTextInUse = 40002, kTextStored = 40003, kTextCandidates = 20223, kTextPieces = 20215,
                kTextAdd = 20225, kTextRemove = 1101, kTextUp = 20233, kTextDown = 20235, kTextTotalLength = 20219,
-               kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081;
+               kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081,
+               kTextDxf = 20009;
 constexpr UINT kKindLabel = 1010, kCandidatesLabel = 1177, kPiecesLabel = 1178, kTotalLengthLabel = 1004,
                kLargestDiameterLabel = 1005;
 
@@ -29,7 +31,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNumberRange, L"Give a holder number from 0 to 99999999."},
     {kTextCandidates, L"Holders of the tool data"}, {kTextPieces, L"Pieces, from the spindle down"},
     {kTextAdd, L"Add the chosen holder"}, {kTextUp, L"Move up"}, {kTextDown, L"Move down"},
-    {kTextLargestDiameter, L"Largest diameter"},
+    {kTextLargestDiameter, L"Largest diameter"}, {kTextDxf, L"Outline from a DXF drawing..."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -64,6 +66,9 @@ constexpr TxFormItem kItems[] = {
     {C::kTotalLength, K::Edit, 0, 10, 1},
     {kLargestDiameterLabel, K::Label, kTextLargestDiameter, 10, 2},
     {C::kLargestDiameter, K::Edit, 0, 10, 3},
+    // a user holder's outline
+    {T::kList, K::List, 0, 3, 0, 6, 4},
+    {T::kDxf, K::PushButton, kTextDxf, 9, 0, 1, 2},
     {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
     {H::kFit, K::PushButton, kTextFit, 10, 4},
     {H::kSave, K::PushButton, kTextSave, 11, 4},
@@ -96,6 +101,9 @@ const TxMessageMap* CToolHolder::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CToolHolder::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolHolder::OnClick>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CToolHolder::OnBeginEdit>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CToolHolder::OnEndEdit>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CToolHolder::OnRightClick>(UM_LIST_RCLICK),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -150,7 +158,8 @@ BOOL CToolHolder::OnInitDialog()
         list.InsertColumn(1, text(kTextColumnKind).c_str(), 140);
     }
     List(CToolHolderCombParam::kCandidates).InsertColumn(2, text(kTextName).c_str(), 140);
-    m_pParamPage = TxMakeHolderParam(m_nKind);
+    Control(T::kList).visible = Control(T::kDxf).visible = false;
+    m_pParamPage = TxMakeHolderParam(m_nKind, m_services);
     if (m_pParamPage->CreateParam(m_nChannel, m_nKind, *this)) {
         if (m_nMode == kListHolder && guiSetNextHolderItem(m_nChannel, 3, m_nHolderNo) == 0)
             m_pParamPage->LoadCurrent(m_nHolderNo);
@@ -271,22 +280,64 @@ void CToolHolder::FormTyped(UINT id, const std::wstring& typed)
         UpdatePreview();
 }
 
+UINT CToolHolder::ListId(WPARAM list)
+{
+    for (UINT id : {C::kCandidates, C::kPieces, T::kList})
+        if (reinterpret_cast<CTxListCtrlEx*>(list) == &List(id))
+            return id;
+    return 0;
+}
+
 LRESULT CToolHolder::OnCellInfo(WPARAM list, LPARAM lParam)
 {
     auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
-    for (UINT id : {CToolHolderCombParam::kCandidates, CToolHolderCombParam::kPieces})
-        if (reinterpret_cast<CTxListCtrlEx*>(list) == &List(id) && m_pParamPage && cell)
-            m_pParamPage->OnCellInfo(id, *cell);
+    if (const UINT id = ListId(list); id && m_pParamPage && cell)
+        m_pParamPage->OnCellInfo(id, *cell);
     return 0;
 }
 
 LRESULT CToolHolder::OnClick(WPARAM list, LPARAM lParam)
 {
     const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
-    for (UINT id : {CToolHolderCombParam::kCandidates, CToolHolderCombParam::kPieces})
-        if (reinterpret_cast<CTxListCtrlEx*>(list) == &List(id) && m_pParamPage && click &&
-            m_pParamPage->OnRowClicked(id, click->nItem))
-            UpdatePreview();
+    const UINT id = ListId(list);
+    if (!id || !m_pParamPage || !click)
+        return 0;
+    if (click->bOnButton)
+        m_pParamPage->OnRowTicked(id, click->nItem);
+    else if (m_pParamPage->OnRowClicked(id, click->nItem))
+        UpdatePreview();
+    return 0;
+}
+
+LRESULT CToolHolder::OnBeginEdit(WPARAM list, LPARAM)
+{
+    // cells wait while a run is going on
+    return ListId(list) == T::kList && !(m_services.busy && m_services.busy()) ? 1 : 0;
+}
+
+LRESULT CToolHolder::OnEndEdit(WPARAM list, LPARAM lParam)
+{
+    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+    const UINT id = ListId(list);
+    if (id && m_pParamPage && info && info->item.pszText &&
+        m_pParamPage->OnCellEdited(id, info->item.iItem, info->item.iSubItem, info->item.pszText))
+        UpdatePreview();
+    return 0;
+}
+
+LRESULT CToolHolder::OnRightClick(WPARAM list, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    const UINT id = ListId(list);
+    if (!id || !m_pParamPage || !click)
+        return 0;
+    const std::vector<std::pair<UINT, std::wstring>> commands = m_pParamPage->RowMenu(id, click->nItem, click->nSubItem);
+    if (commands.empty())
+        return 0;
+    List(id).SelectItem(click->nItem);
+    const UINT chosen = TxTrackPopupMenu({GetWindowText(), commands}, click->x, click->y);
+    if (chosen && m_pParamPage->OnButton(chosen))
+        UpdatePreview();
     return 0;
 }
 

@@ -53,6 +53,11 @@ public:
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnClick(WPARAM list, LPARAM click);
+    LRESULT OnBeginEdit(WPARAM list, LPARAM info);
+    LRESULT OnEndEdit(WPARAM list, LPARAM info);
+    LRESULT OnRightClick(WPARAM list, LPARAM click);
+    // The form's id of the list; 0 for none of the editor's.
+    UINT ListId(WPARAM list);
     void UpdatePreview();
     void RestoreTitle(const std::wstring& suffix = {});
     // The number field's value, when it may be stored under.

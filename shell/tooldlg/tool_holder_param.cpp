@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include "gui_dxf.h"
+
 #include "gui_tools.h"
 #include "mfc/list_ctrl_ex.h"
+#include "mfc/view.h"
 #include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_select_layer.h"
 #include "tooldlg/tool_services.h"
 
 namespace {
@@ -68,7 +72,20 @@ bool CToolHolderParam::CreateParam(long channel, int32_t kind, CTxFormDialog& fo
         form.Control(kFirstLabel + offset).visible = form.Control(kFirstValue + offset).visible = parameter != 0;
         form.Control(kFirstLabel + offset).text = parameter ? TxToolParameterName(parameter) : std::wstring();
     }
+    form.Control(TxProfileTable::kList).visible = form.Control(TxProfileTable::kDxf).visible = IsUserHolder();
+    if (IsUserHolder())
+        m_outline.Bind(form);
     return row != nullptr;
+}
+
+bool CToolHolderParam::IsUserHolder() const { return m_nKind == kUserHolder; }
+
+double* CToolHolderParam::Outline()
+{
+    if (!IsUserHolder())
+        return nullptr;
+    m_outline.ToEngine(m_triples);
+    return m_triples.data();
 }
 
 void CToolHolderParam::ExchangeValues(bool fromFields)
@@ -90,6 +107,7 @@ void CToolHolderParam::InitDefault()
     const HolderKind* row = findKind(m_nKind);
     for (int i = 0; i < kValues; ++i)
         m_dParam[static_cast<size_t>(i)] = row ? row->defaults[i] : 0.0;
+    m_outline.m_rows.assign(kOutlineRows, {});
     ExchangeValues(false);
 }
 
@@ -97,9 +115,11 @@ void CToolHolderParam::LoadCurrent(long)
 {
     tagGUIPackParams block{};
     block.ints[3] = m_nKind;
-    guiGetCurHolderlistData(kDimensionsGroup, &block, nullptr);
+    std::vector<double> triples(3 * kOutlineRows, 0.0);
+    guiGetCurHolderlistData(kDimensionsGroup, &block, IsUserHolder() ? triples.data() : nullptr);
     for (int i = 0; i < kValues; ++i)
         m_dParam[static_cast<size_t>(i)] = block.dbls[i];
+    m_outline.FromEngine(triples.data());
     ExchangeValues(false);
 }
 
@@ -110,7 +130,7 @@ int CToolHolderParam::SaveCurrent()
     block.ints[3] = m_nKind;
     for (int i = 0; i < kValues; ++i)
         block.dbls[i] = m_dParam[static_cast<size_t>(i)];
-    return guiSetCurHolderlistData(m_nChannel, kDimensionsGroup, &block, nullptr);
+    return guiSetCurHolderlistData(m_nChannel, kDimensionsGroup, &block, Outline());
 }
 
 void CToolHolderParam::UpdatePreview()
@@ -123,8 +143,64 @@ void CToolHolderParam::UpdatePreview()
     block.ints[3] = m_nKind;
     for (int i = 0; i < kValues; ++i)
         block.dbls[i] = m_dParam[static_cast<size_t>(i)];
-    guiSetPreviewHolderParam(m_nChannel, kDimensionsGroup, &block, nullptr);
+    guiSetPreviewHolderParam(m_nChannel, kDimensionsGroup, &block, Outline());
     guiSetPreviewHolder();
+}
+
+bool CToolHolderParam::OnButton(UINT id)
+{
+    if (!IsUserHolder())
+        return false;
+    if (id == TxProfileTable::kDxf) {
+        ImportDxf();
+        return true;
+    }
+    return m_outline.Command(id);
+}
+
+void CToolHolderParam::ImportDxf()
+{
+    // with Shift held the user chooses the drawing's layer, else its first one is read
+    const bool chooseLayer = GetKeyState(VK_SHIFT) < 0;
+    const std::wstring path = m_services.openDxfFile ? m_services.openDxfFile() : std::wstring();
+    if (path.empty())
+        return;
+    long layer = 0;
+    if (chooseLayer && guiBeginGetPosDXF(kMostDxfElements) == 0 && guiReadDxfFile(path.c_str()) == 0) {
+        CToolSelLayer chooser(m_pForm, m_services);
+        if (chooser.DoModal() == IDOK)
+            layer = chooser.m_nLayer;
+    }
+    if (!m_outline.ImportDxf(path, m_nKind, kMostDxfElements, layer))
+        m_services.showErrors();
+}
+
+bool CToolHolderParam::OnCellInfo(UINT list, TXLISTCELLINFO& cell)
+{
+    if (list != TxProfileTable::kList || !IsUserHolder())
+        return false;
+    m_outline.CellInfo(cell);
+    return true;
+}
+
+bool CToolHolderParam::OnCellEdited(UINT list, int row, int column, const std::wstring& typed)
+{
+    return list == TxProfileTable::kList && IsUserHolder() && m_outline.SetCell(row, column, typed);
+}
+
+bool CToolHolderParam::OnRowTicked(UINT list, int row)
+{
+    if (list == TxProfileTable::kList && IsUserHolder())
+        m_outline.Tick(row);
+    return false;
+}
+
+std::vector<std::pair<UINT, std::wstring>> CToolHolderParam::RowMenu(UINT list, int row, int column)
+{
+    // the menu belongs to a row's number
+    if (list != TxProfileTable::kList || !IsUserHolder() || row < 0 || column != 0)
+        return {};
+    return m_outline.MenuCommands();
 }
 
 bool CToolHolderParam::CheckParam(long) { return guiCheckHolderParams() == 0; }
@@ -245,9 +321,9 @@ bool CToolHolderCombParam::OnRowClicked(UINT list, int row)
     return true;
 }
 
-std::unique_ptr<CToolHolderParamBase> TxMakeHolderParam(int32_t kind)
+std::unique_ptr<CToolHolderParamBase> TxMakeHolderParam(int32_t kind, const TxToolServices& services)
 {
     if (kind == kCombinedHolder)
         return std::make_unique<CToolHolderCombParam>();
-    return std::make_unique<CToolHolderParam>();
+    return std::make_unique<CToolHolderParam>(services);
 }
