@@ -21,8 +21,7 @@ constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKi
                kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035,
                kTextInUse = 40002, kTextStored = 40003, kTextCandidates = 20223, kTextPieces = 20215,
                kTextAdd = 20225, kTextRemove = 1101, kTextUp = 20233, kTextDown = 20235, kTextTotalLength = 20219,
-               kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081,
-               kTextDxf = 20009;
+               kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081;
 constexpr UINT kKindLabel = 1010, kCandidatesLabel = 1177, kPiecesLabel = 1178, kTotalLengthLabel = 1004,
                kLargestDiameterLabel = 1005;
 
@@ -31,7 +30,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNumberRange, L"Give a holder number from 0 to 99999999."},
     {kTextCandidates, L"Holders of the tool data"}, {kTextPieces, L"Pieces, from the spindle down"},
     {kTextAdd, L"Add the chosen holder"}, {kTextUp, L"Move up"}, {kTextDown, L"Move down"},
-    {kTextLargestDiameter, L"Largest diameter"}, {kTextDxf, L"Outline from a DXF drawing..."},
+    {kTextLargestDiameter, L"Largest diameter"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -68,7 +67,7 @@ constexpr TxFormItem kItems[] = {
     {C::kLargestDiameter, K::Edit, 0, 10, 3},
     // a user holder's outline
     {T::kList, K::List, 0, 3, 0, 6, 4},
-    {T::kDxf, K::PushButton, kTextDxf, 9, 0, 1, 2},
+    {T::kDxf, K::PushButton, T::kTextDxf, 9, 0, 1, 2},
     {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
     {H::kFit, K::PushButton, kTextFit, 10, 4},
     {H::kSave, K::PushButton, kTextSave, 11, 4},
@@ -101,9 +100,9 @@ const TxMessageMap* CToolHolder::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CToolHolder::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolHolder::OnClick>(UM_LIST_CLICK),
-        msgmap::OnMessage<&CToolHolder::OnBeginEdit>(UM_LIST_BEGINEDIT),
-        msgmap::OnMessage<&CToolHolder::OnEndEdit>(UM_LIST_ENDEDIT),
-        msgmap::OnMessage<&CToolHolder::OnRightClick>(UM_LIST_RCLICK),
+        msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -288,57 +287,42 @@ UINT CToolHolder::ListId(WPARAM list)
     return 0;
 }
 
+bool CToolHolder::ProfileMessage(UINT message, WPARAM list, LPARAM lParam, LRESULT& answer)
+{
+    TxProfileTable* profile = m_pParamPage ? m_pParamPage->Profile() : nullptr;
+    if (!profile || ListId(list) != T::kList)
+        return false;
+    bool changed = false;
+    answer = profile->OnListMessage(message, lParam, m_services.busy && m_services.busy(), changed);
+    if (changed)
+        UpdatePreview();
+    return true;
+}
+
 LRESULT CToolHolder::OnCellInfo(WPARAM list, LPARAM lParam)
 {
+    LRESULT answer = 0;
     auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
-    if (const UINT id = ListId(list); id && m_pParamPage && cell)
-        m_pParamPage->OnCellInfo(id, *cell);
-    return 0;
+    if (!ProfileMessage(UM_LIST_CELLINFO, list, lParam, answer) && ListId(list) && m_pParamPage && cell)
+        m_pParamPage->OnCellInfo(ListId(list), *cell);
+    return answer;
 }
 
 LRESULT CToolHolder::OnClick(WPARAM list, LPARAM lParam)
 {
+    LRESULT answer = 0;
     const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
-    const UINT id = ListId(list);
-    if (!id || !m_pParamPage || !click)
-        return 0;
-    if (click->bOnButton)
-        m_pParamPage->OnRowTicked(id, click->nItem);
-    else if (m_pParamPage->OnRowClicked(id, click->nItem))
+    if (!ProfileMessage(UM_LIST_CLICK, list, lParam, answer) && ListId(list) && m_pParamPage && click &&
+        m_pParamPage->OnRowClicked(ListId(list), click->nItem))
         UpdatePreview();
-    return 0;
+    return answer;
 }
 
-LRESULT CToolHolder::OnBeginEdit(WPARAM list, LPARAM)
+template <UINT Message> LRESULT CToolHolder::OnProfileMessage(WPARAM list, LPARAM lParam)
 {
-    // cells wait while a run is going on
-    return ListId(list) == T::kList && !(m_services.busy && m_services.busy()) ? 1 : 0;
-}
-
-LRESULT CToolHolder::OnEndEdit(WPARAM list, LPARAM lParam)
-{
-    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
-    const UINT id = ListId(list);
-    if (id && m_pParamPage && info && info->item.pszText &&
-        m_pParamPage->OnCellEdited(id, info->item.iItem, info->item.iSubItem, info->item.pszText))
-        UpdatePreview();
-    return 0;
-}
-
-LRESULT CToolHolder::OnRightClick(WPARAM list, LPARAM lParam)
-{
-    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
-    const UINT id = ListId(list);
-    if (!id || !m_pParamPage || !click)
-        return 0;
-    const std::vector<std::pair<UINT, std::wstring>> commands = m_pParamPage->RowMenu(id, click->nItem, click->nSubItem);
-    if (commands.empty())
-        return 0;
-    List(id).SelectItem(click->nItem);
-    const UINT chosen = TxTrackPopupMenu({GetWindowText(), commands}, click->x, click->y);
-    if (chosen && m_pParamPage->OnButton(chosen))
-        UpdatePreview();
-    return 0;
+    LRESULT answer = 0;
+    ProfileMessage(Message, list, lParam, answer);
+    return answer;
 }
 
 void CToolHolder::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_preview.Paint(id, surface); }

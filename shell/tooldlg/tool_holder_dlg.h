@@ -53,9 +53,9 @@ public:
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnClick(WPARAM list, LPARAM click);
-    LRESULT OnBeginEdit(WPARAM list, LPARAM info);
-    LRESULT OnEndEdit(WPARAM list, LPARAM info);
-    LRESULT OnRightClick(WPARAM list, LPARAM click);
+    // The outline table's list events go to the table; true when the list is its.
+    bool ProfileMessage(UINT message, WPARAM list, LPARAM lParam, LRESULT& answer);
+    template <UINT Message> LRESULT OnProfileMessage(WPARAM list, LPARAM lParam);
     // The form's id of the list; 0 for none of the editor's.
     UINT ListId(WPARAM list);
     void UpdatePreview();

@@ -4,13 +4,10 @@
 
 #include <algorithm>
 
-#include "gui_dxf.h"
 
 #include "gui_tools.h"
 #include "mfc/list_ctrl_ex.h"
-#include "mfc/view.h"
 #include "tooldlg/tool_kinds.h"
-#include "tooldlg/tool_select_layer.h"
 #include "tooldlg/tool_services.h"
 
 namespace {
@@ -149,58 +146,8 @@ void CToolHolderParam::UpdatePreview()
 
 bool CToolHolderParam::OnButton(UINT id)
 {
-    if (!IsUserHolder())
-        return false;
-    if (id == TxProfileTable::kDxf) {
-        ImportDxf();
-        return true;
-    }
-    return m_outline.Command(id);
-}
-
-void CToolHolderParam::ImportDxf()
-{
-    // with Shift held the user chooses the drawing's layer, else its first one is read
-    const bool chooseLayer = GetKeyState(VK_SHIFT) < 0;
-    const std::wstring path = m_services.openDxfFile ? m_services.openDxfFile() : std::wstring();
-    if (path.empty())
-        return;
-    long layer = 0;
-    if (chooseLayer && guiBeginGetPosDXF(kMostDxfElements) == 0 && guiReadDxfFile(path.c_str()) == 0) {
-        CToolSelLayer chooser(m_pForm, m_services);
-        if (chooser.DoModal() == IDOK)
-            layer = chooser.m_nLayer;
-    }
-    if (!m_outline.ImportDxf(path, m_nKind, kMostDxfElements, layer))
-        m_services.showErrors();
-}
-
-bool CToolHolderParam::OnCellInfo(UINT list, TXLISTCELLINFO& cell)
-{
-    if (list != TxProfileTable::kList || !IsUserHolder())
-        return false;
-    m_outline.CellInfo(cell);
-    return true;
-}
-
-bool CToolHolderParam::OnCellEdited(UINT list, int row, int column, const std::wstring& typed)
-{
-    return list == TxProfileTable::kList && IsUserHolder() && m_outline.SetCell(row, column, typed);
-}
-
-bool CToolHolderParam::OnRowTicked(UINT list, int row)
-{
-    if (list == TxProfileTable::kList && IsUserHolder())
-        m_outline.Tick(row);
-    return false;
-}
-
-std::vector<std::pair<UINT, std::wstring>> CToolHolderParam::RowMenu(UINT list, int row, int column)
-{
-    // the menu belongs to a row's number
-    if (list != TxProfileTable::kList || !IsUserHolder() || row < 0 || column != 0)
-        return {};
-    return m_outline.MenuCommands();
+    return IsUserHolder() && id == TxProfileTable::kDxf &&
+           (m_outline.ImportChosenDxf(m_services, m_pForm, m_nKind, kMostDxfElements), true);
 }
 
 bool CToolHolderParam::CheckParam(long) { return guiCheckHolderParams() == 0; }

@@ -33,11 +33,8 @@ public:
     virtual bool OnButton(UINT) { return false; }
     virtual bool OnCellInfo(UINT, TXLISTCELLINFO&) { return false; }
     virtual bool OnRowClicked(UINT, int) { return false; }
-    // A list's cell typed in or its row's box clicked: whether the shape changed.
-    virtual bool OnCellEdited(UINT, int, int, const std::wstring&) { return false; }
-    virtual bool OnRowTicked(UINT, int) { return false; }
-    // The commands of a right click on a list's cell (none: no menu).
-    virtual std::vector<std::pair<UINT, std::wstring>> RowMenu(UINT, int, int) { return {}; }
+    // The part's profile table (its list's events go to it); null for none.
+    virtual TxProfileTable* Profile() { return nullptr; }
     // Whether a changed field belongs to the part (the preview follows it).
     virtual bool IsValueField(UINT) const { return false; }
 
@@ -65,10 +62,7 @@ public:
     bool CheckParam(long number) override;
     bool IsValueField(UINT id) const override;
     bool OnButton(UINT id) override;
-    bool OnCellInfo(UINT list, TXLISTCELLINFO& cell) override;
-    bool OnCellEdited(UINT list, int row, int column, const std::wstring& typed) override;
-    bool OnRowTicked(UINT list, int row) override;
-    std::vector<std::pair<UINT, std::wstring>> RowMenu(UINT list, int row, int column) override;
+    TxProfileTable* Profile() override { return IsUserHolder() ? &m_outline : nullptr; }
 
     std::array<double, kValues> m_dParam{};
     TxProfileTable m_outline{kOutlineRows};
@@ -78,7 +72,6 @@ private:
     bool IsUserHolder() const;
     // The outline's triples for the engine; null for the other kinds.
     double* Outline();
-    void ImportDxf();
 
     const TxToolServices& m_services;
     std::vector<double> m_triples;

@@ -8,6 +8,7 @@
 #include "gui_tools.h"
 #include "gui_view.h"
 #include "gui_work.h"
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_select_holder.h"
@@ -60,6 +61,9 @@ constexpr TxFormItem kItems[] = {
     {M::kFirstValue + 5, K::Edit, 0, 6, 3},
     {M::kFirstLabel + 6, K::Label, 0, 7, 2},
     {M::kFirstValue + 6, K::Edit, 0, 7, 3},
+    // a user-defined tool's outline beside its one value
+    {TxProfileTable::kList, K::List, 0, 5, 0, 4, 2},
+    {TxProfileTable::kDxf, K::PushButton, TxProfileTable::kTextDxf, 8, 2, 1, 2},
     {M::kOptionC, K::Edit, kTextOptionC, 9, 0},
     {M::kCutColour, K::Spin, kTextCutColour, 9, 2},
     {M::kHolderLength, K::Edit, kTextHolderLength, 10, 0},
@@ -73,6 +77,7 @@ constexpr TxFormItem kItems[] = {
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
 
 constexpr long kHighestToolNumber = 99999999;
+constexpr int32_t kUserTool = 90012;
 constexpr int kCutColours = 120;
 constexpr long kAskParams = -1100;
 constexpr uint32_t kMainFields = 0x78E, kNumberField = 0x1, kDimensions = 0x10, kPreviewFields = 0x58A;
@@ -101,6 +106,42 @@ CToolMill::CToolMill(long channel, bool numberEditable, CWnd* parent, const TxTo
 }
 
 CToolMill::~CToolMill() = default;
+
+const TxMessageMap* CToolMill::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_CELLINFO>>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_CLICK>>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+template <UINT Message> LRESULT CToolMill::OnProfileMessage(WPARAM list, LPARAM lParam)
+{
+    if (!IsUserTool() || reinterpret_cast<CTxListCtrlEx*>(list) != &List(TxProfileTable::kList))
+        return 0;
+    bool changed = false;
+    const LRESULT answer = m_profile.OnListMessage(Message, lParam, m_services.busy && m_services.busy(), changed);
+    if (changed) {
+        UpdatePreview();
+        UpdateLengths();
+    }
+    return answer;
+}
+
+bool CToolMill::IsUserTool() const { return m_nKind == kUserTool; }
+
+double* CToolMill::Profile()
+{
+    if (!IsUserTool())
+        return nullptr;
+    m_profile.ToEngine(m_triples);
+    return m_triples.data();
+}
 
 INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
 {
@@ -155,9 +196,11 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
     m_dOptionC = block.dbls[16];
     tagGUIPackParams dims{};
     dims.ints[4] = m_nKind;
-    guiGetCurToollistData(kDimensions, &dims, nullptr, nullptr, nullptr);
+    std::vector<double> triples(3 * kProfileRows, 0.0);
+    guiGetCurToollistData(kDimensions, &dims, IsUserTool() ? triples.data() : nullptr, nullptr, nullptr);
     for (int i = 0; i < kValues; ++i)
         m_dParam[static_cast<size_t>(i)] = dims.dbls[i];
+    m_profile.FromEngine(triples.data());
     return true;
 }
 
@@ -196,6 +239,9 @@ void CToolMill::ShowKind()
         Control(kFirstLabel + offset).visible = Control(kFirstValue + offset).visible = shown;
         Control(kFirstLabel + offset).text = shown ? TxToolParameterName(row->parameter[i]) : std::wstring();
     }
+    Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserTool();
+    if (IsUserTool())
+        m_profile.Bind(*this);
     // these kinds take no option B
     const bool noOptionB = m_nKind == 90009 || m_nKind == 90010 || m_nKind == 90015 || m_nKind == 90016 || m_nKind == 90017;
     Control(kOptionB).enabled = !noOptionB;
@@ -261,7 +307,7 @@ void CToolMill::UpdatePreview()
     tagGUIPackParams fields = FieldsBlock(CheckedHolder());
     guiSetPreviewToolParam(kPreviewFields, &fields, nullptr, nullptr, nullptr);
     tagGUIPackParams dims = DimensionsBlock();
-    guiSetPreviewToolParam(kDimensions, &dims, nullptr, nullptr, nullptr);
+    guiSetPreviewToolParam(kDimensions, &dims, Profile(), nullptr, nullptr);
     if (guiSetPreviewTool() == -1)
         m_services.showErrors();
     m_preview.Fit();
@@ -276,7 +322,8 @@ void CToolMill::UpdateLengths()
         holderLength = block.dbls[6];
         Control(kHolderLength).text = TxToolNumberText(holderLength);
     }
-    Control(kTotalLength).text = TxToolNumberText(m_dParam[1] + holderLength);
+    const double length = IsUserTool() ? m_profile.Length() : m_dParam[1];
+    Control(kTotalLength).text = TxToolNumberText(length + holderLength);
 }
 
 void CToolMill::RestoreTitle(const std::wstring& suffix)
@@ -322,7 +369,7 @@ int CToolMill::Save()
     tagGUIPackParams fields = FieldsBlock(holder);
     guiSetCurToollistData(kMainFields, &fields, nullptr, nullptr, nullptr);
     tagGUIPackParams dims = DimensionsBlock();
-    guiSetCurToollistData(kDimensions, &dims, nullptr, nullptr, nullptr);
+    guiSetCurToollistData(kDimensions, &dims, Profile(), nullptr, nullptr);
     tagGUIPackParams commit{};
     commit.ints[0] = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
@@ -344,6 +391,12 @@ void CToolMill::OnButton(UINT id)
 {
     switch (id) {
     case kFit: UpdatePreview(); UpdateLengths(); break;
+    case TxProfileTable::kDxf:
+        if (IsUserTool() && m_profile.ImportChosenDxf(m_services, this, m_nKind, kMostDxfElements)) {
+            UpdatePreview();
+            UpdateLengths();
+        }
+        break;
     case kClose: EndDialog(IDOK); break;
     case kSave:
         if (Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))

@@ -9,6 +9,7 @@
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
 #include "tooldlg/tool_preview.h"
+#include "tooldlg/tool_profile_table.h"
 #include "tooldlg/tool_services.h"
 
 class CToolMill : public TxDynamic<CToolMill, CTxFormDialog, "CToolMill"> {
@@ -20,6 +21,9 @@ public:
                           kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
                           kContinuous = 2310;
     static constexpr int kValues = 7;
+    // A user-defined tool's outline: its rows, and the most elements a drawing may give.
+    static constexpr size_t kProfileRows = 43;
+    static constexpr long kMostDxfElements = 45;
     static constexpr long kPreviewKind = 64;
     // DoModalEdit's modes.
     static constexpr int kNewTool = 0, kListTool = 1;
@@ -36,6 +40,8 @@ public:
     void UpdatePreview();
     long Preview() const { return m_preview.Number(); }
 
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
     void OnBrowse(UINT id) override;
@@ -62,8 +68,14 @@ public:
     long m_nIndexNo = 0;
     double m_dOptionC = 0.0;
     std::array<double, kValues> m_dParam{};
+    // The outline of a user-defined tool (its kind alone shows it).
+    TxProfileTable m_profile{kProfileRows};
 
 private:
+    bool IsUserTool() const;
+    // The outline's triples for the engine; null for the other kinds.
+    double* Profile();
+    template <UINT Message> LRESULT OnProfileMessage(WPARAM list, LPARAM lParam);
     bool LoadListTool(long number, const wchar_t* text);
     void InitDefaults(int32_t kind);
     void ShowKind();
@@ -82,4 +94,5 @@ private:
     bool m_bNumberEditable;
     std::wstring m_strNumber, m_strHolder, m_strIndex;
     TxToolPreview m_preview;
+    std::vector<double> m_triples;
 };

@@ -10,6 +10,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "mfc/view.h"
+#include "tooldlg/tool_select_layer.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr UINT kTextInsert = 20934, kTextClear = 20935, kTextCut = 20936, kTextC
 constexpr TxStringEntry kStrings[] = {
     {kTextInsert, L"Insert an empty row"}, {kTextClear, L"Clear the rows"}, {kTextCut, L"Cut the rows"},
     {kTextCopy, L"Copy the rows"}, {kTextPaste, L"Paste rows"}, {kTextDelete, L"Delete the rows"},
-    {kTextRow, L"No."},
+    {kTextRow, L"No."}, {TxProfileTable::kTextDxf, L"Outline from a DXF drawing..."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -44,6 +45,14 @@ void TxProfileTable::Bind(CTxFormDialog& form)
     list.InsertColumn(2, L"Z", 80);
     list.InsertColumn(3, L"R", 80);
     list.SetItemCountEx(static_cast<int>(m_rows.size()));
+}
+
+double TxProfileTable::Length() const
+{
+    double length = 0.0;
+    for (const TxProfilePoint& row : m_rows)
+        length = std::max(length, row.z);
+    return length;
 }
 
 int TxProfileTable::ToEngine(std::vector<double>& triples) const
@@ -226,4 +235,53 @@ bool TxProfileTable::ImportDxf(const std::wstring& path, int32_t kind, long maxE
     }
     guiEndGetPosDXF();
     return read;
+}
+
+bool TxProfileTable::ImportChosenDxf(const TxToolServices& services, CWnd* parent, int32_t kind, long maxElements)
+{
+    const bool chooseLayer = GetKeyState(VK_SHIFT) < 0; // before any dialog takes the keys
+    const std::wstring path = services.openDxfFile ? services.openDxfFile() : std::wstring();
+    if (path.empty())
+        return false;
+    long layer = 0;
+    // the layer chooser lists the layers of the drawing read
+    if (chooseLayer && guiBeginGetPosDXF(maxElements) == 0 && guiReadDxfFile(path.c_str()) == 0) {
+        CToolSelLayer chooser(parent, services);
+        if (chooser.DoModal() == IDOK)
+            layer = chooser.m_nLayer;
+    }
+    if (ImportDxf(path, kind, maxElements, layer))
+        return true;
+    services.showErrors();
+    return false;
+}
+
+LRESULT TxProfileTable::OnListMessage(UINT message, LPARAM lParam, bool busy, bool& changed)
+{
+    changed = false;
+    switch (message) {
+    case UM_LIST_CELLINFO:
+        if (auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam))
+            CellInfo(*cell);
+        return 0;
+    case UM_LIST_CLICK:
+        if (const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam); click && click->bOnButton)
+            Tick(click->nItem);
+        return 0;
+    case UM_LIST_BEGINEDIT: return busy ? 0 : 1;
+    case UM_LIST_ENDEDIT:
+        if (const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam); info && info->item.pszText)
+            changed = SetCell(info->item.iItem, info->item.iSubItem, info->item.pszText);
+        return 0;
+    case UM_LIST_RCLICK: {
+        const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+        if (!click || click->nItem < 0 || click->nSubItem != 0 || !m_pForm)
+            return 0;
+        m_pForm->List(kList).SelectItem(click->nItem);
+        const UINT chosen = TxTrackPopupMenu({m_pForm->GetWindowText(), MenuCommands()}, click->x, click->y);
+        changed = chosen && Command(chosen);
+        return 0;
+    }
+    default: return 0;
+    }
 }

@@ -13,6 +13,7 @@
 #include "tooldlg/tool_services.h"
 
 class CTxFormDialog;
+class CWnd;
 struct TXLISTCELLINFO;
 
 struct TxProfilePoint {
@@ -22,7 +23,7 @@ struct TxProfilePoint {
 
 class TxProfileTable {
 public:
-    static constexpr UINT kList = 1774, kDxf = 1775;
+    static constexpr UINT kList = 1774, kDxf = 1775, kTextDxf = 20009;
     // The row commands of the table's menu.
     static constexpr UINT kInsert = 33189, kClear = 33190, kCut = 33191, kCopy = 33192, kPaste = 33193,
                           kDelete = 33194;
@@ -31,6 +32,8 @@ public:
     // The form's list gets the table's columns and rows.
     void Bind(CTxFormDialog& form);
     size_t Rows() const { return m_rows.size(); }
+    // The largest Z of the rows, 0 for none above 0.
+    double Length() const;
 
     // The profile as the engine takes it: a triple per row up to the first row on the axis
     // with a Z (the profile ends there); a row at the origin stays a zero triple. Returns
@@ -51,6 +54,13 @@ public:
     // kind (holder or tool) that decides where the chain ends: false when the engine
     // refused it (its error list says why), the rows then stay.
     bool ImportDxf(const std::wstring& path, int32_t kind, long maxElements, long layer);
+    // The drawing the user chooses read as above; with Shift held the user also chooses its
+    // layer. False when nothing was read.
+    bool ImportChosenDxf(const TxToolServices& services, CWnd* parent, int32_t kind, long maxElements);
+    // A message of the form's list for an editor that hosts the table alone: the answer
+    // to it; changed tells whether the rows changed (the preview follows them). A right
+    // click on a row's number pops the row commands up; cells wait while busy.
+    LRESULT OnListMessage(UINT message, LPARAM lParam, bool busy, bool& changed);
 
     std::vector<TxProfilePoint> m_rows;
 

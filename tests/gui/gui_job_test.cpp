@@ -2372,9 +2372,10 @@ TEST_F(GuiJob, ACollisionAsksWhetherToStopOrContinue)
 // double click on T1 opens its milling tool editor beside the engine's preview of the tool
 // in its holder, one on holder 1 its holder editor, and the combined holder's button a new
 // combined holder to which holder 1 is added, the user holder's button a holder whose outline
-// is a table of points (TX_GUI_TOOL_SETTING_SCREENSHOT, TX_GUI_MILL_TOOL_SCREENSHOT,
-// TX_GUI_HOLDER_SCREENSHOT, TX_GUI_COMBINED_HOLDER_SCREENSHOT and TX_GUI_USER_HOLDER_SCREENSHOT
-// name the PNGs).
+// is a table of points, the user-defined tool's button a tool of such an outline
+// (TX_GUI_TOOL_SETTING_SCREENSHOT, TX_GUI_MILL_TOOL_SCREENSHOT, TX_GUI_HOLDER_SCREENSHOT,
+// TX_GUI_COMBINED_HOLDER_SCREENSHOT, TX_GUI_USER_HOLDER_SCREENSHOT and
+// TX_GUI_USER_TOOL_SCREENSHOT name the PNGs).
 TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
 {
     const auto screenshot = [](const char* variable) {
@@ -2388,8 +2389,9 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
     int pieces = 0;
     double diameter = 0;
     constexpr int kHolderOneRow = 4; // after the three tools and holder 0
-    constexpr UINT kCombinedHolderButton = 2593, kUserHolderButton = 1726;
+    constexpr UINT kCombinedHolderButton = 2593, kUserHolderButton = 1726, kUserToolButton = 1718;
     QString userHolderRows;
+    long userToolPreview = -1;
     session_->qt->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
         QTest::qWait(200);
         if (auto* table = formControl<QTableView>(CToolSetting::kList))
@@ -2449,6 +2451,23 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
             return IDOK;
         });
         dynamic_cast<CToolSetting&>(dialog).FormClicked(kUserHolderButton);
+        session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
+            QTest::qWait(200);
+            auto& tool = dynamic_cast<CToolMill&>(editor);
+            const double points[][2] = {{5, 0}, {5, 20}, {8, 20}, {8, 45}};
+            for (size_t i = 0; i < std::size(points); ++i)
+                tool.m_profile.m_rows[i] = {0, points[i][0], points[i][1], 0};
+            tool.List(TxProfileTable::kList).SetItemCountEx(static_cast<int>(tool.m_profile.Rows()));
+            if (auto* fit = formControl<QPushButton>(CToolMill::kFit))
+                fit->click();
+            QTest::qWait(300);
+            userToolPreview = tool.Preview();
+            screenshot("TX_GUI_USER_TOOL_SCREENSHOT");
+            if (auto* close = formControl<QPushButton>(CToolMill::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).FormClicked(kUserToolButton);
         closeForm("ok");
         return IDOK;
     });
@@ -2463,6 +2482,7 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
     EXPECT_GE(holderPreview, 6) << "the holder editor's preview is open";
     EXPECT_EQ(pieces, 1) << "holder 1 added to the combined holder";
     EXPECT_EQ(userHolderRows, QStringLiteral("60.0")) << "the user holder's fourth point in its table";
+    EXPECT_GE(userToolPreview, 6) << "the user-defined tool's preview is open";
 }
 
 // After the example run the tool pane, docked in the window, lists the job's tools, holders

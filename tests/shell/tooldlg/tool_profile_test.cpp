@@ -5,12 +5,14 @@
 #include <fstream>
 #include <vector>
 
+#include "gui_messages.h"
 #include "gui_tools.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/view.h"
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_profile_table.h"
 
 namespace {
@@ -159,7 +161,7 @@ protected:
         ToolDialogs::SetUp();
         openJob({"job.mch", "job.tol", "job.nc", "job.prjx"}, L"job.prjx");
     }
-    static void typeCell(CToolHolder& editor, int row, int column, const wchar_t* text)
+    static void typeCell(CTxFormDialog& editor, int row, int column, const wchar_t* text)
     {
         CTxListCtrlEx& list = editor.List(T::kList);
         ASSERT_TRUE(list.BeginEditCell(row, column));
@@ -254,6 +256,85 @@ TEST_F(UserHolder, AnOutlineIsReadFromADrawing)
     });
     EXPECT_EQ(read, (std::vector<double>{15, 0, 15, 20, 25, 20, 25, 60, 0, 60, 0, 0})) << testing::PrintToString(read);
     EXPECT_EQ(kept, (std::vector<double>{read[0], read[1]}));
+}
+
+constexpr UINT kUserToolButton = 1718;
+
+// The user-defined tool's outline as the engine holds it: X, Z of each point; empty
+// without the tool.
+std::vector<double> toolOutlineOf(long number)
+{
+    std::vector<double> triples(3 * CToolMill::kProfileRows, 0.0), xz;
+    if (guiSetNextToolItem(0, 3, number, nullptr) != 0)
+        return xz;
+    tagGUIPackParams block{};
+    block.ints[4] = 90012;
+    guiGetCurToollistData(0x10, &block, triples.data(), nullptr, nullptr);
+    for (size_t i = 0; i + 2 < triples.size() && (triples[i] != 0 || triples[i + 1] != 0); i += 3)
+        xz.insert(xz.end(), {triples[i], triples[i + 1]});
+    return xz;
+}
+
+// The milling page's user-defined tool: its outline typed in is stored as T9 and read back
+// equal, shown again in its editor, and its length is the outline's highest point.
+TEST_F(UserHolder, AUserDefinedToolsOutlineIsStoredAndReadBackEqual)
+{
+    bool tableShown = false;
+    std::wstring length;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            tableShown = editor.IsShown(T::kList) && editor.IsShown(T::kDxf) && !editor.IsShown(CToolMill::kFirstValue);
+            type(editor, CToolMill::kNumber, L"9");
+            for (int row = 0; const auto& [x, z] : {std::pair{L"5", L"0"}, {L"5", L"20"}, {L"8", L"20"}, {L"8", L"45"}}) {
+                typeCell(editor, row, 1, x);
+                typeCell(editor, row++, 2, z);
+            }
+            length = editor.Control(CToolMill::kTotalLength).text;
+            editor.FormClicked(CToolMill::kSave);
+        });
+        dialog.FormClicked(kUserToolButton);
+    });
+    EXPECT_TRUE(tableShown);
+    EXPECT_EQ(TxToolNumber(length), 45 + 100) << "the outline's top on holder 0, 100 long";
+    EXPECT_EQ(toolOutlineOf(9), (std::vector<double>{5, 0, 5, 20, 8, 20, 8, 45}));
+
+    std::vector<double> shown;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            for (int row = 0; row < 5; ++row)
+                for (int column : {1, 2})
+                    shown.push_back(TxToolNumber(editor.List(T::kList).GetCellInfo(row, column).strText));
+        });
+        for (int row = 0; const tagToolViewItem* item = dialog.RowItem(row); ++row)
+            if ((item->flags & kViewMill) && item->number == 9) {
+                dialog.List(CToolSetting::kList).DoubleClick(row);
+                break;
+            }
+    });
+    EXPECT_EQ(shown, (std::vector<double>{5, 0, 5, 20, 8, 20, 8, 45, 0, 0}));
+}
+
+// An outline whose sides cross is refused with the engine's text and not stored.
+TEST_F(UserHolder, ACrossingOutlineIsRefused)
+{
+    int saved = 1;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            type(editor, CToolMill::kNumber, L"9");
+            for (int row = 0; const auto& [x, z] : {std::pair{L"10", L"0"}, {L"2", L"20"}, {L"10", L"20"}, {L"2", L"0"}}) {
+                typeCell(editor, row, 1, x);
+                typeCell(editor, row++, 2, z);
+            }
+            saved = editor.Save();
+        });
+        dialog.FormClicked(kUserToolButton);
+    });
+    EXPECT_NE(saved, 0);
+    EXPECT_TRUE(toolOutlineOf(9).empty());
+    const tagMessage* last = guiGetMessage(guiGetMessageTotalCount() - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->code, -1121);
+    EXPECT_EQ(std::wstring(last->text), L"The tool is rejected.");
 }
 
 } // namespace
