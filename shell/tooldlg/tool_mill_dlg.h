@@ -5,6 +5,7 @@
 // tool unless continuous input is off or the number is fixed; Close stores nothing.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
@@ -24,6 +25,10 @@ public:
     // A user-defined tool's outline: its rows, and the most elements a drawing may give.
     static constexpr size_t kProfileRows = 43;
     static constexpr long kMostDxfElements = 45;
+    // A face mill's tip and shank buttons and its own values: the shank's height above the
+    // tip, the tip's distance from the axis, the largest ramping angle when it is checked.
+    static constexpr UINT kFaceTip = 2604, kFaceShank = 2605, kFaceShankZ = 2640, kFaceTipX = 2641, kFaceRamp = 2642,
+                          kFaceCheckRamp = 2644;
     static constexpr long kPreviewKind = 64;
     // DoModalEdit's modes.
     static constexpr int kNewTool = 0, kListTool = 1;
@@ -70,9 +75,21 @@ public:
     std::array<double, kValues> m_dParam{};
     // The outline of a user-defined tool (its kind alone shows it).
     TxProfileTable m_profile{kProfileRows};
+    // A face mill: its tip and shank primitives, the values of its fields (shank Z, tip X,
+    // ramping angle), two tip values kept as they are, whether the ramping is checked.
+    struct FaceMill {
+        int32_t tipKind = 1, shankKind = 6;
+        std::vector<double> tip{10}, shank{20, 18, 15, 25};
+        std::array<double, 3> values{5, 15, 0};
+        double tipFillet = 0, tipAngle = 0;
+        bool checkRamp = false;
+    } m_faceMill;
 
 private:
     bool IsUserTool() const;
+    bool IsFaceMill() const;
+    tagGUIPackParams FaceMillBlock() const;
+    void EditFaceMillPart(bool tip);
     // The outline's triples for the engine; null for the other kinds.
     double* Profile();
     template <UINT Message> LRESULT OnProfileMessage(WPARAM list, LPARAM lParam);

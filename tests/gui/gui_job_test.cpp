@@ -2485,6 +2485,35 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
     EXPECT_GE(userToolPreview, 6) << "the user-defined tool's preview is open";
 }
 
+// The face mill of the face-milling tool file in the milling tool editor: its tip, shank and
+// values beside the engine's preview of it (TX_GUI_FACEMILL_SCREENSHOT names the PNG).
+TEST_F(GuiJob, TheExampleFaceMillIsPreviewedInItsEditor)
+{
+    frame_->OpenToolFile(0, platFromUtf8((fs::path(TX_EXAMPLES_DIR) / "facemill.tol").string()), false);
+    long preview = -1;
+    std::wstring shankZ;
+    session_->qt->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(200);
+        session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
+            QTest::qWait(300);
+            auto& tool = dynamic_cast<CToolMill&>(editor);
+            preview = tool.Preview();
+            shankZ = tool.Control(CToolMill::kFaceShankZ).text;
+            if (const char* path = std::getenv("TX_GUI_FACEMILL_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;
+            if (auto* close = formControl<QPushButton>(CToolMill::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Too&l setting..."));
+    EXPECT_GE(preview, 6) << "the editor's preview is open";
+    EXPECT_EQ(shankZ, L"5.0");
+}
+
 // After the example run the tool pane, docked in the window, lists the job's tools, holders
 // and their channel and marks T1 and T3 as used in the run, T2 not (TX_GUI_TOOL_PANE_SCREENSHOT
 // names the PNG of the window).
