@@ -481,6 +481,7 @@ public:
     void OnUpdateWorkFromIges(CCmdUI* cmdUI);
     void OnWorkSetUp();
     void OnToolSetting();
+    LRESULT OnManualTool(WPARAM channel, LPARAM number);
     // The comparison's stock: a shape file built into a work file (the comparison's
     // dialog comes with its own pages).
     void OnModelComparison();

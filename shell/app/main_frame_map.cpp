@@ -39,6 +39,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
     msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
     msgmap::OnMessage<&F::OnOfferMachineEdit>(UM_OFFER_MACHINE_EDIT),
+    msgmap::OnMessage<&F::OnManualTool>(UM_MANUAL_TOOL),
 
     // batch mode
     msgmap::OnMessage<&F::OnBatchStart>(UM_BATCH_START),

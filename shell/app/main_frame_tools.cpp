@@ -9,13 +9,15 @@
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "foundation/shell_status.h"
+#include "foundation/user_messages.h"
+#include "gui_tools.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tools_wnd.h"
 
 namespace {
 
-constexpr int kKindTools = 3, kSlotTools = 3;
+constexpr int kKindTools = 3, kSlotTools = 3, kKindDxf = 12, kNoDefaultSlot = -1;
 constexpr long kFirstLibraryKind = 18; // the file kinds of the tool, holder and attachment libraries follow it
 constexpr UINT kToolPaneId = 33130, kTextToolPane = 33130;
 constexpr TxStringEntry kStrings[] = {{kTextToolPane, L"Tools"}};
@@ -54,8 +56,15 @@ void CMainFrame::CreateToolPane()
         dialog.LoadInitialFolder();
         return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
     };
+    m_toolServices.openDxfFile = [this] {
+        CTxFileDialog dialog(TRUE, this, kKindDxf, 0, FALSE, kNoDefaultSlot);
+        dialog.LoadInitialFolder();
+        return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::wstring();
+    };
     m_toolServices.edition = [this] { return App().m_dwEdition; };
     m_toolServices.busy = [this] { return DocumentCommandsBusy(); };
+    m_toolServices.mountAllowed = [this] { return m_bMachineLoaded != FALSE; };
+    m_toolServices.mountTool = [this](long channel, long number) { SendMessage(UM_MANUAL_TOOL, channel, number); };
     m_pToolsPane = std::make_unique<CToolsWnd>();
     if (!m_pToolsPane->Create(TxshellString(kTextToolPane).c_str(), this, kToolPaneId, m_toolServices))
         m_pToolsPane.reset();
@@ -80,4 +89,17 @@ void CMainFrame::OnToolSetting()
     CToolSetting dialog(this, m_toolServices);
     dialog.DoModal();
     RebuildToolPane(-1);
+    if (dialog.m_nMountTool > 0)
+        SendMessage(UM_MANUAL_TOOL, dialog.m_nMountChannel, dialog.m_nMountTool);
+}
+
+LRESULT CMainFrame::OnManualTool(WPARAM channel, LPARAM number)
+{
+    if (number > 0) {
+        guiSetManualTool(static_cast<long>(channel), static_cast<long>(number), Options().toolSysValueManual);
+        App().ShowErrorList();
+        RedrawViews();
+    }
+    UpdateMachineModelPane();
+    return 0;
 }

@@ -13,6 +13,8 @@ constexpr UINT WM_ENGINE_REFRESH = 1532;        // refresh the panes of loaded d
 constexpr UINT WM_ENGINE_RECORDER_SETUP = 1533; // work-recorder settings changed
 
 // Panes and views to the frame.
+// Mount a tool on the machine by hand: wParam the channel, lParam the tool (above 0).
+constexpr UINT UM_MANUAL_TOOL = 11043;
 constexpr UINT UM_SHOW_SOURCE_LINE = 11054;
 // After a machine definition was loaded: offer its error line in the text editor.
 constexpr UINT UM_OFFER_MACHINE_EDIT = 11074;

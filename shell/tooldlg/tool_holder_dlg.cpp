@@ -16,6 +16,7 @@ namespace {
 using H = CToolHolder;
 using P = CToolHolderParam;
 using C = CToolHolderCombParam;
+using T = TxProfileTable;
 constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKind = 20213, kTextFit = 20204,
                kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035,
                kTextInUse = 40002, kTextStored = 40003, kTextCandidates = 20223, kTextPieces = 20215,
@@ -64,6 +65,9 @@ constexpr TxFormItem kItems[] = {
     {C::kTotalLength, K::Edit, 0, 10, 1},
     {kLargestDiameterLabel, K::Label, kTextLargestDiameter, 10, 2},
     {C::kLargestDiameter, K::Edit, 0, 10, 3},
+    // a user holder's outline
+    {T::kList, K::List, 0, 3, 0, 6, 4},
+    {T::kDxf, K::PushButton, T::kTextDxf, 9, 0, 1, 2},
     {H::kPreview, K::Preview, 0, 0, 4, 10, 3},
     {H::kFit, K::PushButton, kTextFit, 10, 4},
     {H::kSave, K::PushButton, kTextSave, 11, 4},
@@ -96,6 +100,9 @@ const TxMessageMap* CToolHolder::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CToolHolder::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolHolder::OnClick>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CToolHolder::OnProfileMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -150,7 +157,8 @@ BOOL CToolHolder::OnInitDialog()
         list.InsertColumn(1, text(kTextColumnKind).c_str(), 140);
     }
     List(CToolHolderCombParam::kCandidates).InsertColumn(2, text(kTextName).c_str(), 140);
-    m_pParamPage = TxMakeHolderParam(m_nKind);
+    Control(T::kList).visible = Control(T::kDxf).visible = false;
+    m_pParamPage = TxMakeHolderParam(m_nKind, m_services);
     if (m_pParamPage->CreateParam(m_nChannel, m_nKind, *this)) {
         if (m_nMode == kListHolder && guiSetNextHolderItem(m_nChannel, 3, m_nHolderNo) == 0)
             m_pParamPage->LoadCurrent(m_nHolderNo);
@@ -271,23 +279,50 @@ void CToolHolder::FormTyped(UINT id, const std::wstring& typed)
         UpdatePreview();
 }
 
+UINT CToolHolder::ListId(WPARAM list)
+{
+    for (UINT id : {C::kCandidates, C::kPieces, T::kList})
+        if (reinterpret_cast<CTxListCtrlEx*>(list) == &List(id))
+            return id;
+    return 0;
+}
+
+bool CToolHolder::ProfileMessage(UINT message, WPARAM list, LPARAM lParam, LRESULT& answer)
+{
+    TxProfileTable* profile = m_pParamPage ? m_pParamPage->Profile() : nullptr;
+    if (!profile || ListId(list) != T::kList)
+        return false;
+    bool changed = false;
+    answer = profile->OnListMessage(message, lParam, m_services.busy && m_services.busy(), changed);
+    if (changed)
+        UpdatePreview();
+    return true;
+}
+
 LRESULT CToolHolder::OnCellInfo(WPARAM list, LPARAM lParam)
 {
+    LRESULT answer = 0;
     auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
-    for (UINT id : {CToolHolderCombParam::kCandidates, CToolHolderCombParam::kPieces})
-        if (reinterpret_cast<CTxListCtrlEx*>(list) == &List(id) && m_pParamPage && cell)
-            m_pParamPage->OnCellInfo(id, *cell);
-    return 0;
+    if (!ProfileMessage(UM_LIST_CELLINFO, list, lParam, answer) && ListId(list) && m_pParamPage && cell)
+        m_pParamPage->OnCellInfo(ListId(list), *cell);
+    return answer;
 }
 
 LRESULT CToolHolder::OnClick(WPARAM list, LPARAM lParam)
 {
+    LRESULT answer = 0;
     const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
-    for (UINT id : {CToolHolderCombParam::kCandidates, CToolHolderCombParam::kPieces})
-        if (reinterpret_cast<CTxListCtrlEx*>(list) == &List(id) && m_pParamPage && click &&
-            m_pParamPage->OnRowClicked(id, click->nItem))
-            UpdatePreview();
-    return 0;
+    if (!ProfileMessage(UM_LIST_CLICK, list, lParam, answer) && ListId(list) && m_pParamPage && click &&
+        m_pParamPage->OnRowClicked(ListId(list), click->nItem))
+        UpdatePreview();
+    return answer;
+}
+
+template <UINT Message> LRESULT CToolHolder::OnProfileMessage(WPARAM list, LPARAM lParam)
+{
+    LRESULT answer = 0;
+    ProfileMessage(Message, list, lParam, answer);
+    return answer;
 }
 
 void CToolHolder::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_preview.Paint(id, surface); }

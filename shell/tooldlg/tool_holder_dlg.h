@@ -53,6 +53,11 @@ public:
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnClick(WPARAM list, LPARAM click);
+    // The outline table's list events go to the table; true when the list is its.
+    bool ProfileMessage(UINT message, WPARAM list, LPARAM lParam, LRESULT& answer);
+    template <UINT Message> LRESULT OnProfileMessage(WPARAM list, LPARAM lParam);
+    // The form's id of the list; 0 for none of the editor's.
+    UINT ListId(WPARAM list);
     void UpdatePreview();
     void RestoreTitle(const std::wstring& suffix = {});
     // The number field's value, when it may be stored under.

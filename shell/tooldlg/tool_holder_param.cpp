@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+
 #include "gui_tools.h"
 #include "mfc/list_ctrl_ex.h"
 #include "tooldlg/tool_kinds.h"
@@ -68,7 +69,20 @@ bool CToolHolderParam::CreateParam(long channel, int32_t kind, CTxFormDialog& fo
         form.Control(kFirstLabel + offset).visible = form.Control(kFirstValue + offset).visible = parameter != 0;
         form.Control(kFirstLabel + offset).text = parameter ? TxToolParameterName(parameter) : std::wstring();
     }
+    form.Control(TxProfileTable::kList).visible = form.Control(TxProfileTable::kDxf).visible = IsUserHolder();
+    if (IsUserHolder())
+        m_outline.Bind(form);
     return row != nullptr;
+}
+
+bool CToolHolderParam::IsUserHolder() const { return m_nKind == kUserHolder; }
+
+double* CToolHolderParam::Outline()
+{
+    if (!IsUserHolder())
+        return nullptr;
+    m_outline.ToEngine(m_triples);
+    return m_triples.data();
 }
 
 void CToolHolderParam::ExchangeValues(bool fromFields)
@@ -90,6 +104,7 @@ void CToolHolderParam::InitDefault()
     const HolderKind* row = findKind(m_nKind);
     for (int i = 0; i < kValues; ++i)
         m_dParam[static_cast<size_t>(i)] = row ? row->defaults[i] : 0.0;
+    m_outline.m_rows.assign(kOutlineRows, {});
     ExchangeValues(false);
 }
 
@@ -97,9 +112,11 @@ void CToolHolderParam::LoadCurrent(long)
 {
     tagGUIPackParams block{};
     block.ints[3] = m_nKind;
-    guiGetCurHolderlistData(kDimensionsGroup, &block, nullptr);
+    std::vector<double> triples(3 * kOutlineRows, 0.0);
+    guiGetCurHolderlistData(kDimensionsGroup, &block, IsUserHolder() ? triples.data() : nullptr);
     for (int i = 0; i < kValues; ++i)
         m_dParam[static_cast<size_t>(i)] = block.dbls[i];
+    m_outline.FromEngine(triples.data());
     ExchangeValues(false);
 }
 
@@ -110,7 +127,7 @@ int CToolHolderParam::SaveCurrent()
     block.ints[3] = m_nKind;
     for (int i = 0; i < kValues; ++i)
         block.dbls[i] = m_dParam[static_cast<size_t>(i)];
-    return guiSetCurHolderlistData(m_nChannel, kDimensionsGroup, &block, nullptr);
+    return guiSetCurHolderlistData(m_nChannel, kDimensionsGroup, &block, Outline());
 }
 
 void CToolHolderParam::UpdatePreview()
@@ -123,8 +140,14 @@ void CToolHolderParam::UpdatePreview()
     block.ints[3] = m_nKind;
     for (int i = 0; i < kValues; ++i)
         block.dbls[i] = m_dParam[static_cast<size_t>(i)];
-    guiSetPreviewHolderParam(m_nChannel, kDimensionsGroup, &block, nullptr);
+    guiSetPreviewHolderParam(m_nChannel, kDimensionsGroup, &block, Outline());
     guiSetPreviewHolder();
+}
+
+bool CToolHolderParam::OnButton(UINT id)
+{
+    return IsUserHolder() && id == TxProfileTable::kDxf &&
+           (m_outline.ImportChosenDxf(m_services, m_pForm, m_nKind, kMostDxfElements), true);
 }
 
 bool CToolHolderParam::CheckParam(long) { return guiCheckHolderParams() == 0; }
@@ -245,9 +268,9 @@ bool CToolHolderCombParam::OnRowClicked(UINT list, int row)
     return true;
 }
 
-std::unique_ptr<CToolHolderParamBase> TxMakeHolderParam(int32_t kind)
+std::unique_ptr<CToolHolderParamBase> TxMakeHolderParam(int32_t kind, const TxToolServices& services)
 {
     if (kind == kCombinedHolder)
         return std::make_unique<CToolHolderCombParam>();
-    return std::make_unique<CToolHolderParam>();
+    return std::make_unique<CToolHolderParam>(services);
 }

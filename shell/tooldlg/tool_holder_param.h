@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "mfc/form_dialog.h"
+#include "tooldlg/tool_profile_table.h"
+#include "tooldlg/tool_services.h"
 
 struct TXLISTCELLINFO;
 
@@ -31,6 +33,8 @@ public:
     virtual bool OnButton(UINT) { return false; }
     virtual bool OnCellInfo(UINT, TXLISTCELLINFO&) { return false; }
     virtual bool OnRowClicked(UINT, int) { return false; }
+    // The part's profile table (its list's events go to it); null for none.
+    virtual TxProfileTable* Profile() { return nullptr; }
     // Whether a changed field belongs to the part (the preview follows it).
     virtual bool IsValueField(UINT) const { return false; }
 
@@ -40,12 +44,16 @@ protected:
     CTxFormDialog* m_pForm = nullptr;
 };
 
-// The holder kinds whose shape is a few dimensions.
+// The holder kinds whose shape is a few dimensions, and the user holder whose shape is an
+// outline of up to 40 points, typed in or read from a DXF drawing.
 class CToolHolderParam : public CToolHolderParamBase {
 public:
     static constexpr UINT kFirstLabel = 1012, kFirstValue = 1761;
     static constexpr int kValues = 5;
+    static constexpr size_t kOutlineRows = 40;
+    static constexpr long kMostDxfElements = 42;
 
+    explicit CToolHolderParam(const TxToolServices& services = TxNoToolServices()) : m_services(services) {}
     bool CreateParam(long channel, int32_t kind, CTxFormDialog& form) override;
     void InitDefault() override;
     void LoadCurrent(long number) override;
@@ -53,11 +61,20 @@ public:
     void UpdatePreview() override;
     bool CheckParam(long number) override;
     bool IsValueField(UINT id) const override;
+    bool OnButton(UINT id) override;
+    TxProfileTable* Profile() override { return IsUserHolder() ? &m_outline : nullptr; }
 
     std::array<double, kValues> m_dParam{};
+    TxProfileTable m_outline{kOutlineRows};
 
 private:
     void ExchangeValues(bool fromFields);
+    bool IsUserHolder() const;
+    // The outline's triples for the engine; null for the other kinds.
+    double* Outline();
+
+    const TxToolServices& m_services;
+    std::vector<double> m_triples;
 };
 
 // A holder made of other holders of the channel: the candidates, the pieces in their order,
@@ -86,4 +103,4 @@ private:
 };
 
 // The part for the kind: the combined one for a combined holder, else the single one.
-std::unique_ptr<CToolHolderParamBase> TxMakeHolderParam(int32_t kind);
+std::unique_ptr<CToolHolderParamBase> TxMakeHolderParam(int32_t kind, const TxToolServices& services);

@@ -8,7 +8,9 @@
 #include "gui_tools.h"
 #include "gui_view.h"
 #include "gui_work.h"
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
+#include "tooldlg/tool_facemill_prim.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_select_holder.h"
 
@@ -21,7 +23,12 @@ constexpr UINT kTextTitle = 531, kTextNumber = 20199, kTextNumberIsText = 2238, 
                kTextFit = 20204, kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310,
                kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
                kTextNoHolder = 40041, kNoText = 0;
-constexpr UINT kKindLabel = 1006;
+constexpr UINT kKindLabel = 1006, kFaceShankZLabel = 2650, kFaceTipXLabel = 2651, kFaceRampLabel = 2652;
+constexpr UINT kTextFaceTip = 2604, kTextFaceShank = 2605, kTextFaceShankZ = 20943, kTextFaceTipX = 20944,
+               kTextFaceRamp = 20707, kTextFaceCheckRamp = 20708;
+constexpr UINT kFaceMillControls[] = {M::kFaceTip,       M::kFaceShank,   kFaceShankZLabel,    M::kFaceShankZ,
+                                      kFaceTipXLabel,    M::kFaceTipX,    M::kFaceCheckRamp,   kFaceRampLabel,
+                                      M::kFaceRamp};
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Milling tool"}, {kTextNumber, L"Tool number"}, {kTextNumberIsText, L"Name the tool instead of numbering it"},
@@ -32,6 +39,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextNumberRange, L"Give a tool number from 1 to 99999999."},
     {kTextAskParams, L"Some dimensions look unusual. Save the tool anyway?"},
     {kTextNoHolder, L"The channel has no holder of that number; the tool gets holder 0."},
+    {kTextFaceTip, L"Tip..."}, {kTextFaceShank, L"Shank..."}, {kTextFaceShankZ, L"Shank above the tip"},
+    {kTextFaceTipX, L"Tip from the axis"}, {kTextFaceRamp, L"Largest ramping angle"},
+    {kTextFaceCheckRamp, L"Check the ramping angle"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -60,6 +70,19 @@ constexpr TxFormItem kItems[] = {
     {M::kFirstValue + 5, K::Edit, 0, 6, 3},
     {M::kFirstLabel + 6, K::Label, 0, 7, 2},
     {M::kFirstValue + 6, K::Edit, 0, 7, 3},
+    // a user-defined tool's outline beside its one value
+    {TxProfileTable::kList, K::List, 0, 5, 0, 4, 2},
+    {TxProfileTable::kDxf, K::PushButton, TxProfileTable::kTextDxf, 8, 2, 1, 2},
+    // a face mill's primitives and values
+    {M::kFaceTip, K::PushButton, kTextFaceTip, 5, 0},
+    {M::kFaceShank, K::PushButton, kTextFaceShank, 5, 1},
+    {kFaceShankZLabel, K::Label, kTextFaceShankZ, 6, 0},
+    {M::kFaceShankZ, K::Edit, 0, 6, 1},
+    {kFaceTipXLabel, K::Label, kTextFaceTipX, 7, 0},
+    {M::kFaceTipX, K::Edit, 0, 7, 1},
+    {M::kFaceCheckRamp, K::CheckBox, kTextFaceCheckRamp, 8, 0, 1, 2},
+    {kFaceRampLabel, K::Label, kTextFaceRamp, 8, 2},
+    {M::kFaceRamp, K::Edit, 0, 8, 3},
     {M::kOptionC, K::Edit, kTextOptionC, 9, 0},
     {M::kCutColour, K::Spin, kTextCutColour, 9, 2},
     {M::kHolderLength, K::Edit, kTextHolderLength, 10, 0},
@@ -73,6 +96,8 @@ constexpr TxFormItem kItems[] = {
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
 
 constexpr long kHighestToolNumber = 99999999;
+constexpr int32_t kUserTool = 90012, kFaceMill = 90015;
+constexpr uint32_t kFaceMillGroups = 0x70000000;
 constexpr int kCutColours = 120;
 constexpr long kAskParams = -1100;
 constexpr uint32_t kMainFields = 0x78E, kNumberField = 0x1, kDimensions = 0x10, kPreviewFields = 0x58A;
@@ -101,6 +126,70 @@ CToolMill::CToolMill(long channel, bool numberEditable, CWnd* parent, const TxTo
 }
 
 CToolMill::~CToolMill() = default;
+
+const TxMessageMap* CToolMill::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_CELLINFO>>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_CLICK>>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CToolMill::OnProfileMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+template <UINT Message> LRESULT CToolMill::OnProfileMessage(WPARAM list, LPARAM lParam)
+{
+    if (!IsUserTool() || reinterpret_cast<CTxListCtrlEx*>(list) != &List(TxProfileTable::kList))
+        return 0;
+    bool changed = false;
+    const LRESULT answer = m_profile.OnListMessage(Message, lParam, m_services.busy && m_services.busy(), changed);
+    if (changed) {
+        UpdatePreview();
+        UpdateLengths();
+    }
+    return answer;
+}
+
+bool CToolMill::IsUserTool() const { return m_nKind == kUserTool; }
+
+bool CToolMill::IsFaceMill() const { return m_nKind == kFaceMill; }
+
+tagGUIPackParams CToolMill::FaceMillBlock() const
+{
+    tagGUIPackParams block{};
+    block.ints[20] = m_faceMill.shankKind;
+    block.ints[21] = m_faceMill.tipKind;
+    block.dbls[53] = m_faceMill.tipFillet;
+    block.dbls[54] = m_faceMill.values[0];
+    block.dbls[55] = m_faceMill.values[1];
+    block.dbls[56] = m_faceMill.tipAngle;
+    block.dbls[57] = m_faceMill.values[2];
+    block.flags[7] = m_faceMill.checkRamp ? 1 : 0;
+    return block;
+}
+
+void CToolMill::EditFaceMillPart(bool tip)
+{
+    CToolFacemillPrim part(tip, tip ? m_faceMill.tipKind : m_faceMill.shankKind, tip ? m_faceMill.tip : m_faceMill.shank,
+                           this, m_services);
+    if (part.DoModal() != IDOK)
+        return;
+    (tip ? m_faceMill.tipKind : m_faceMill.shankKind) = part.m_nKind;
+    (tip ? m_faceMill.tip : m_faceMill.shank) = part.m_sizes;
+    UpdatePreview();
+    UpdateLengths();
+}
+
+double* CToolMill::Profile()
+{
+    if (!IsUserTool())
+        return nullptr;
+    m_profile.ToEngine(m_triples);
+    return m_triples.data();
+}
 
 INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
 {
@@ -155,9 +244,21 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
     m_dOptionC = block.dbls[16];
     tagGUIPackParams dims{};
     dims.ints[4] = m_nKind;
-    guiGetCurToollistData(kDimensions, &dims, nullptr, nullptr, nullptr);
+    std::vector<double> triples(3 * kProfileRows, 0.0);
+    guiGetCurToollistData(kDimensions, &dims, IsUserTool() ? triples.data() : nullptr, nullptr, nullptr);
     for (int i = 0; i < kValues; ++i)
         m_dParam[static_cast<size_t>(i)] = dims.dbls[i];
+    m_profile.FromEngine(triples.data());
+    if (IsFaceMill()) {
+        tagGUIPackParams face{};
+        guiGetCurToollistData(kFaceMillGroups, &face, nullptr, &m_faceMill.tip, &m_faceMill.shank);
+        m_faceMill.shankKind = face.ints[20];
+        m_faceMill.tipKind = face.ints[21];
+        m_faceMill.tipFillet = face.dbls[53];
+        m_faceMill.values = {face.dbls[54], face.dbls[55], face.dbls[57]};
+        m_faceMill.tipAngle = face.dbls[56];
+        m_faceMill.checkRamp = face.flags[7] != 0;
+    }
     return true;
 }
 
@@ -173,6 +274,7 @@ BOOL CToolMill::OnInitDialog()
     m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
     Control(kIndex).enabled = m_bWithIndexNo;
+    Control(kFaceRamp).enabled = Control(kFaceRampLabel).enabled = m_faceMill.checkRamp;
     UpdatePreview();
     UpdateLengths();
     if (!m_bNumberEditable) {
@@ -191,11 +293,17 @@ void CToolMill::ShowKind()
     Control(kKindName).text = name;
     const TxMillKind* row = TxFindMillKind(m_nKind);
     for (int i = 0; i < kValues; ++i) {
-        const bool shown = row && row->parameter[i] != 0;
+        // a face mill's sizes are those of its tip and shank
+        const bool shown = !IsFaceMill() && row && row->parameter[i] != 0;
         const UINT offset = static_cast<UINT>(i);
         Control(kFirstLabel + offset).visible = Control(kFirstValue + offset).visible = shown;
         Control(kFirstLabel + offset).text = shown ? TxToolParameterName(row->parameter[i]) : std::wstring();
     }
+    Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserTool();
+    for (UINT id : kFaceMillControls)
+        Control(id).visible = IsFaceMill();
+    if (IsUserTool())
+        m_profile.Bind(*this);
     // these kinds take no option B
     const bool noOptionB = m_nKind == 90009 || m_nKind == 90010 || m_nKind == 90015 || m_nKind == 90016 || m_nKind == 90017;
     Control(kOptionB).enabled = !noOptionB;
@@ -212,6 +320,8 @@ void CToolMill::DoDataExchange(TxFormExchange& dx)
     dx.Text(kIndex, m_strIndex);
     dx.Position(kCutColour, m_nCutColor);
     TxExchangeNumbers(dx, kFirstValue, m_dParam.data(), kValues);
+    TxExchangeNumbers(dx, kFaceShankZ, m_faceMill.values.data(), static_cast<int>(m_faceMill.values.size()));
+    dx.Check(kFaceCheckRamp, m_faceMill.checkRamp);
     std::wstring optionC = TxToolNumberText(m_dOptionC);
     dx.Text(kOptionC, optionC);
     if (dx.Saving()) {
@@ -260,8 +370,10 @@ void CToolMill::UpdatePreview()
     guiInitPreviewToolData();
     tagGUIPackParams fields = FieldsBlock(CheckedHolder());
     guiSetPreviewToolParam(kPreviewFields, &fields, nullptr, nullptr, nullptr);
-    tagGUIPackParams dims = DimensionsBlock();
-    guiSetPreviewToolParam(kDimensions, &dims, nullptr, nullptr, nullptr);
+    // a face mill is its primitives and values
+    tagGUIPackParams dims = IsFaceMill() ? FaceMillBlock() : DimensionsBlock();
+    guiSetPreviewToolParam(IsFaceMill() ? kFaceMillGroups : kDimensions, &dims, Profile(), &m_faceMill.tip,
+                           &m_faceMill.shank);
     if (guiSetPreviewTool() == -1)
         m_services.showErrors();
     m_preview.Fit();
@@ -276,7 +388,14 @@ void CToolMill::UpdateLengths()
         holderLength = block.dbls[6];
         Control(kHolderLength).text = TxToolNumberText(holderLength);
     }
-    Control(kTotalLength).text = TxToolNumberText(m_dParam[1] + holderLength);
+    const std::vector<double>& shank = m_faceMill.shank;
+    const double shankLength = m_faceMill.shankKind == 5 && shank.size() > 1   ? shank[1]
+                               : m_faceMill.shankKind == 6 && shank.size() > 3 ? shank[1] + shank[3]
+                                                                               : 0.0;
+    const double length = IsUserTool()   ? m_profile.Length()
+                          : IsFaceMill() ? m_faceMill.values[0] + shankLength
+                                         : m_dParam[1];
+    Control(kTotalLength).text = TxToolNumberText(length + holderLength);
 }
 
 void CToolMill::RestoreTitle(const std::wstring& suffix)
@@ -321,8 +440,9 @@ int CToolMill::Save()
     m_nToolNo = number;
     tagGUIPackParams fields = FieldsBlock(holder);
     guiSetCurToollistData(kMainFields, &fields, nullptr, nullptr, nullptr);
-    tagGUIPackParams dims = DimensionsBlock();
-    guiSetCurToollistData(kDimensions, &dims, nullptr, nullptr, nullptr);
+    tagGUIPackParams dims = IsFaceMill() ? FaceMillBlock() : DimensionsBlock();
+    guiSetCurToollistData(IsFaceMill() ? kFaceMillGroups : kDimensions, &dims, Profile(), &m_faceMill.tip,
+                          &m_faceMill.shank);
     tagGUIPackParams commit{};
     commit.ints[0] = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
@@ -344,6 +464,17 @@ void CToolMill::OnButton(UINT id)
 {
     switch (id) {
     case kFit: UpdatePreview(); UpdateLengths(); break;
+    case kFaceTip:
+    case kFaceShank:
+        if (IsFaceMill())
+            EditFaceMillPart(id == kFaceTip);
+        break;
+    case TxProfileTable::kDxf:
+        if (IsUserTool() && m_profile.ImportChosenDxf(m_services, this, m_nKind, kMostDxfElements)) {
+            UpdatePreview();
+            UpdateLengths();
+        }
+        break;
     case kClose: EndDialog(IDOK); break;
     case kSave:
         if (Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
@@ -382,6 +513,8 @@ void CToolMill::FormClicked(UINT id)
     CTxFormDialog::FormClicked(id);
     if (id == kContinuous) {
         m_services.setContinuousInput(Control(kContinuous).checked);
+    } else if (id == kFaceCheckRamp) {
+        Control(kFaceRamp).enabled = Control(kFaceRampLabel).enabled = Control(kFaceCheckRamp).checked;
     } else if (id == kWithIndex) {
         Control(kIndex).enabled = Control(kWithIndex).checked;
         UpdatePreview();
@@ -392,7 +525,7 @@ void CToolMill::FormTyped(UINT id, const std::wstring& typed)
 {
     CTxFormDialog::FormTyped(id, typed);
     // the preview follows the dimensions as they are typed
-    if (id >= kFirstValue && id < kFirstValue + kValues) {
+    if ((id >= kFirstValue && id < kFirstValue + kValues) || id == kFaceShankZ || id == kFaceTipX) {
         UpdatePreview();
         UpdateLengths();
     }

@@ -5,10 +5,12 @@
 // tool unless continuous input is off or the number is fixed; Close stores nothing.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
 #include "tooldlg/tool_preview.h"
+#include "tooldlg/tool_profile_table.h"
 #include "tooldlg/tool_services.h"
 
 class CToolMill : public TxDynamic<CToolMill, CTxFormDialog, "CToolMill"> {
@@ -20,6 +22,13 @@ public:
                           kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
                           kContinuous = 2310;
     static constexpr int kValues = 7;
+    // A user-defined tool's outline: its rows, and the most elements a drawing may give.
+    static constexpr size_t kProfileRows = 43;
+    static constexpr long kMostDxfElements = 45;
+    // A face mill's tip and shank buttons and its own values: the shank's height above the
+    // tip, the tip's distance from the axis, the largest ramping angle when it is checked.
+    static constexpr UINT kFaceTip = 2604, kFaceShank = 2605, kFaceShankZ = 2640, kFaceTipX = 2641, kFaceRamp = 2642,
+                          kFaceCheckRamp = 2644;
     static constexpr long kPreviewKind = 64;
     // DoModalEdit's modes.
     static constexpr int kNewTool = 0, kListTool = 1;
@@ -36,6 +45,8 @@ public:
     void UpdatePreview();
     long Preview() const { return m_preview.Number(); }
 
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
     void OnBrowse(UINT id) override;
@@ -62,8 +73,26 @@ public:
     long m_nIndexNo = 0;
     double m_dOptionC = 0.0;
     std::array<double, kValues> m_dParam{};
+    // The outline of a user-defined tool (its kind alone shows it).
+    TxProfileTable m_profile{kProfileRows};
+    // A face mill: its tip and shank primitives, the values of its fields (shank Z, tip X,
+    // ramping angle), two tip values kept as they are, whether the ramping is checked.
+    struct FaceMill {
+        int32_t tipKind = 1, shankKind = 6;
+        std::vector<double> tip{10}, shank{20, 18, 15, 25};
+        std::array<double, 3> values{5, 15, 0};
+        double tipFillet = 0, tipAngle = 0;
+        bool checkRamp = false;
+    } m_faceMill;
 
 private:
+    bool IsUserTool() const;
+    bool IsFaceMill() const;
+    tagGUIPackParams FaceMillBlock() const;
+    void EditFaceMillPart(bool tip);
+    // The outline's triples for the engine; null for the other kinds.
+    double* Profile();
+    template <UINT Message> LRESULT OnProfileMessage(WPARAM list, LPARAM lParam);
     bool LoadListTool(long number, const wchar_t* text);
     void InitDefaults(int32_t kind);
     void ShowKind();
@@ -82,4 +111,5 @@ private:
     bool m_bNumberEditable;
     std::wstring m_strNumber, m_strHolder, m_strIndex;
     TxToolPreview m_preview;
+    std::vector<double> m_triples;
 };

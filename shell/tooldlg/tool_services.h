@@ -23,10 +23,16 @@ struct TxToolServices {
     // for none; where the user saves one, empty when cancelled.
     std::function<std::wstring(long kind)> libraryFile;
     std::function<std::wstring(long kind)> saveLibraryPath;
+    // The DXF drawing the user chose to read a profile from; empty when cancelled.
+    std::function<std::wstring()> openDxfFile;
     // The application's edition bits.
     std::function<DWORD()> edition;
     // Whether the program is busy (a run going on): the panes' commands wait.
     std::function<bool()> busy;
+    // Mounting a tool on the machine by hand: possible while a machine definition is loaded;
+    // the frame mounts the channel's tool.
+    std::function<bool()> mountAllowed;
+    std::function<void(long channel, long number)> mountTool;
 };
 
 // Edition bits the tool dialogs follow: a turning edition (its inserts first) and the

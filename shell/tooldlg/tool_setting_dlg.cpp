@@ -24,7 +24,8 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextSize = 20150, kTextProjection = 20089, kTextHolder = 20118, kTextNewLabel = 20117,
                kTextTurningPage = 20083,
                kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
-               kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666;
+               kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666,
+               kTextMount = 20192, kTextMountNeedsTool = 40037;
 // (the export button takes its own id as its text: 20324 and 20325 name other things)
 constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
 constexpr long kToolLibrary = 1, kAttachmentLibrary = 3, kNothingExported = 2;
@@ -44,6 +45,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextExportNamed, L"Copy the named tools to the tool library"},
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
+    {kTextMount, L"Mount on the machine"},
+    {kTextMountNeedsTool, L"Choose a numbered tool to mount on the machine."},
     {40102, L"The tool library has changed. Save it?"}, {40103, L"The holder library has changed. Save it?"},
     {40104, L"The attachment library has changed. Save it?"}, {kTextAskDeleteAll, L"Delete every tool, holder and offset of the tool data?"},
     {33285, L"D offsets from the tool radii"}, {33286, L"D offsets from the tool radii, existing ones only"},
@@ -58,15 +61,15 @@ struct KindButton {
 };
 const std::vector<KindButton> kMillButtons = {
     {1706, 90001}, {1707, 90002}, {1708, 90003}, {1709, 90004}, {1710, 90005}, {1711, 90013}, {1712, 90014},
-    {1713, 90006}, {1714, 90007}, {1715, 90008}, {1716, 90009}, {1717, 90010}, {2616, 90016}, {2745, 90017},
+    {1713, 90006}, {1714, 90007}, {1715, 90008}, {1716, 90009}, {1717, 90010}, {1718, 90012}, {2603, 90015},
+    {2616, 90016}, {2745, 90017},
 };
 const std::vector<KindButton> kInsertButtons = {
     {1727, 80000}, {1728, 80001}, {1729, 80002}, {1730, 80003}, {1731, 80004},
     {1732, 80005}, {1733, 80006}, {1734, 80007}, {1735, 80008}, {1736, 80009},
 };
-// the user holder's outline table is not built: it has no button yet
 const std::vector<KindButton> kHolderButtons = {
-    {1722, 100001}, {1723, 100002}, {1724, 100003}, {1725, 100004}, {2593, 100006},
+    {1722, 100001}, {1723, 100002}, {1724, 100003}, {1725, 100004}, {1726, 100005}, {2593, 100006},
 };
 const std::vector<int32_t> kMillButtonKinds = [] {
     std::vector<int32_t> kinds;
@@ -121,6 +124,7 @@ std::vector<TxFormItem> buildItems()
         {S::kList, K::List, 0, 4, 0, 6, 6},
         {S::kSwap, K::PushButton, kTextSwap, 10, 0},
         {S::kExportNamed, K::PushButton, kTextExportNamed, 10, 1, 1, 2},
+        {S::kMount, K::PushButton, kTextMount, 10, 3},
         {S::kDelete, K::PushButton, kTextDelete, 11, 0},
         {S::kDeleteAll, K::PushButton, kTextDeleteAll, 11, 1},
         {S::kNewD, K::PushButton, kTextNewD, 11, 2},
@@ -187,7 +191,8 @@ double holderLength(long channel, long holder)
 
 } // namespace
 
-CToolSetting::CToolSetting(CWnd* parent, const TxToolServices& services) : TxDynamic(IDD, parent), m_services(services)
+CToolSetting::CToolSetting(CWnd* parent, const TxToolServices& services)
+    : TxDynamic(IDD, parent), m_bAllowMount(services.mountAllowed && services.mountAllowed()), m_services(services)
 {
     m_nCursorRow.fill(-1);
 }
@@ -232,6 +237,7 @@ BOOL CToolSetting::OnInitDialog()
     BindKindButtons();
     SetItems(kDerive, {text(33285), text(33286), text(33287), text(33288)});
     Control(kPath).readOnly = true;
+    Control(kMount).enabled = m_bAllowMount;
     m_arKindNames.clear();
     GetToolKindNames(m_arKindNames);
     m_arDirectionNames = std::fabs(guiGetToolSettingCoordRotY(m_nChannel) - 90.0) <= 1e-10
@@ -463,6 +469,21 @@ std::vector<const tagToolViewItem*> CToolSetting::ChosenItems()
     return chosen;
 }
 
+void CToolSetting::PickMountTool()
+{
+    // only a numbered tool can be mounted: the engine mounts no attachment by hand
+    const std::vector<const tagToolViewItem*> chosen = ChosenItems();
+    const tagToolViewItem* item = chosen.empty() ? nullptr : chosen.front();
+    if (!m_bAllowMount)
+        return;
+    if (!item || !(item->flags & kViewTools) || item->number == -2) {
+        TxToolBox(kTextMountNeedsTool, MB_ICONERROR);
+        return;
+    }
+    m_nMountChannel = m_nChannel;
+    m_nMountTool = item->number;
+}
+
 void CToolSetting::SwapTools()
 {
     if (!guiTool_GetView(m_nChannel))
@@ -618,6 +639,7 @@ void CToolSetting::OnButton(UINT id)
     case kDeleteAll: DeleteRows(true); break;
     case kSwap: SwapTools(); break;
     case kExportNamed: ExportNamedTools(); break;
+    case kMount: PickMountTool(); break;
     case kNewD: NewOffset(target, L'D'); break;
     case kNewH: NewOffset(target, L'H'); break;
     case kNewP: NewOffset(target, L'P'); break;

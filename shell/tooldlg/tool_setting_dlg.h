@@ -20,6 +20,7 @@ public:
                           kDeleteAll = 1702, kList = 1968, kShowTools = 2233, kShowHolders = 2234,
                           kShowAttachments = 2444, kShowD = 2235, kShowH = 2236, kShowP = 2237, kPages = 2313,
                           kNewD = 1719, kNewH = 1720, kNewP = 1721, kDerive = 2558, kSwap = 2440, kExportNamed = 2289,
+                          kMount = 1551,
                           kFirstMillKind = 1706;
     static constexpr int kKeepOpen = 2;
     static constexpr int kMaxChannels = 12;
@@ -58,6 +59,10 @@ public:
 
     long m_nChannel = 0;
     uint32_t m_dwShowMode = kAllKinds;
+    // A tool can be picked to be mounted on the machine by hand (a machine definition is
+    // loaded); the pick, read after the dialog ended: a tool above 0 of that channel.
+    bool m_bAllowMount = false;
+    long m_nMountChannel = 0, m_nMountTool = 0;
 
 private:
     static constexpr uint32_t kAllKinds = 0xff000000;
@@ -67,6 +72,7 @@ private:
     // The rows ticked, in list order; without any the selected row.
     std::vector<const tagToolViewItem*> ChosenItems();
     void SwapTools();
+    void PickMountTool();
     void RebuildView();
     LRESULT OnItemStored(WPARAM number, LPARAM kind);
     void Refresh();

@@ -7,16 +7,18 @@
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
 #include "mfc/string_table.h"
+#include "mfc/tx_edit.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 
 namespace {
 
 constexpr UINT kTextD = 20090, kTextH = 20091, kTextP = 20198, kTextUsed = 20930, kTextEdit = 20931,
-               kTextToolSetting = 20932;
+               kTextToolSetting = 20932, kTextMount = 20933;
 constexpr TxStringEntry kStrings[] = {{kTextUsed, L"used in the last run"},
                                       {kTextEdit, L"Edit"},
-                                      {kTextToolSetting, L"Tool setting..."}};
+                                      {kTextToolSetting, L"Tool setting..."},
+                                      {kTextMount, L"Mount on the machine"}};
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr uint32_t kReadLetter = 0x800000, kReadTool = 0x200000F, kReadUsage = 0x20;
@@ -54,6 +56,9 @@ const TxMessageMap* CToolsWnd::GetThisMessageMap()
         msgmap::OnUpdate<&CToolsWnd::OnUpdateIdle>(ID_TOOLS_EDIT_ITEM),
         msgmap::OnCommand<&CToolsWnd::OnToolSetting>(ID_TOOLS_TOOL_SETTING),
         msgmap::OnUpdate<&CToolsWnd::OnUpdateIdle>(ID_TOOLS_TOOL_SETTING),
+        msgmap::OnCommand<&CToolsWnd::OnMount>(ID_TOOLS_MOUNT),
+        msgmap::OnUpdate<&CToolsWnd::OnUpdateMount>(ID_TOOLS_MOUNT),
+        msgmap::OnMessage<&CToolsWnd::OnLineContextMenu>(UM_LIST_RCLICK),
     };
     static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
     return &map;
@@ -78,12 +83,46 @@ int CToolsWnd::OnCreate(LPCREATESTRUCT)
 
 std::vector<std::pair<UINT, std::wstring>> CToolsWnd::ToolBarCommands()
 {
-    return {{ID_TOOLS_EDIT_ITEM, text(kTextEdit)}, {ID_TOOLS_TOOL_SETTING, text(kTextToolSetting)}};
+    return {{ID_TOOLS_EDIT_ITEM, text(kTextEdit)},
+            {ID_TOOLS_MOUNT, text(kTextMount)},
+            {ID_TOOLS_TOOL_SETTING, text(kTextToolSetting)}};
 }
 
 bool CToolsWnd::Busy() const { return m_pServices->busy && m_pServices->busy(); }
 
 void CToolsWnd::OnUpdateIdle(CCmdUI* cmdUI) { cmdUI->Enable(!Busy()); }
+
+void CToolsWnd::OnUpdateMount(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!Busy() && m_pServices->mountAllowed && m_pServices->mountAllowed());
+}
+
+void CToolsWnd::OnMount()
+{
+    if (!Busy() && m_pServices->mountAllowed && m_pServices->mountAllowed())
+        MountLine(m_wndLines.GetSelectedItem());
+}
+
+LRESULT CToolsWnd::OnLineContextMenu(WPARAM list, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    if (reinterpret_cast<CTxListCtrlEx*>(list) != &m_wndLines || !click)
+        return 0;
+    // a channel's line has no menu; a line of a holder or an offset none to mount it
+    HTREEITEM item = ItemAtLine(click->nItem);
+    if (!item)
+        return 0;
+    m_wndLines.SelectItem(click->nItem);
+    TxPopupMenu menu{GetWindowText(), {}};
+    for (auto& command : ToolBarCommands())
+        if ((command.first != ID_TOOLS_MOUNT || IsTool(item)) &&
+            CCmdUIProbe::Query(*this, command.first, FALSE).enabled)
+            menu.commands.push_back(std::move(command));
+    const UINT chosen = TxTrackPopupMenu(menu, click->x, click->y);
+    if (chosen)
+        OnCmdMsg(chosen, CN_COMMAND, nullptr);
+    return 0;
+}
 
 void CToolsWnd::OnEditItem()
 {
@@ -239,17 +278,39 @@ std::wstring CToolsWnd::Text() const
     return text;
 }
 
-INT_PTR CToolsWnd::EditLine(int line)
+HTREEITEM CToolsWnd::ItemAtLine(int line) const
 {
     int at = 0;
     for (HTREEITEM node = m_wndTree.GetRootItem(); node; node = m_wndTree.GetNextSiblingItem(node)) {
         if (at++ == line)
-            return IDCANCEL;
+            return nullptr;
         for (HTREEITEM item = m_wndTree.GetChildItem(node); item; item = m_wndTree.GetNextSiblingItem(item))
             if (at++ == line)
-                return EditItem(item);
+                return item;
     }
-    return IDCANCEL;
+    return nullptr;
+}
+
+bool CToolsWnd::IsTool(HTREEITEM item) const
+{
+    const auto found = m_items.find(item);
+    return found != m_items.end() && (found->second.kind & kViewTools);
+}
+
+INT_PTR CToolsWnd::EditLine(int line)
+{
+    HTREEITEM item = ItemAtLine(line);
+    return item ? EditItem(item) : IDCANCEL;
+}
+
+bool CToolsWnd::MountLine(int line)
+{
+    HTREEITEM item = ItemAtLine(line);
+    const long channel = item ? ChannelOf(m_wndTree.GetParentItem(item)) : kShellNoIndex;
+    if (!IsTool(item) || channel < 0 || !m_pServices->mountTool)
+        return false;
+    m_pServices->mountTool(channel, m_items.at(item).number);
+    return true;
 }
 
 INT_PTR CToolsWnd::EditItem(HTREEITEM item)

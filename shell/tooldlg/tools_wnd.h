@@ -2,7 +2,8 @@
 // and P offsets, each a line with its number, kind and name or value; the tools the last
 // run used are marked. A double click opens the item's editor with its number fixed. The
 // window shows the tree as a list of its lines below the pane's commands: edit the chosen
-// item, open the tool setting dialog.
+// item, mount the chosen tool on the machine, open the tool setting dialog; a right click on
+// an item's line offers the same commands (mounting for tools only).
 #pragma once
 #include <array>
 #include <map>
@@ -16,8 +17,9 @@
 #include "tooldlg/tool_services.h"
 
 constexpr UINT IDC_TOOLS_TREE = 33129, IDC_TOOLS_LINES = 33128;
-// The pane's commands: edit the chosen item; the frame's tool setting dialog.
-constexpr UINT ID_TOOLS_EDIT_ITEM = 33222, ID_TOOLS_TOOL_SETTING = 32827;
+// The pane's commands: edit the chosen item; mount the chosen tool by hand; the frame's tool
+// setting dialog.
+constexpr UINT ID_TOOLS_EDIT_ITEM = 33222, ID_TOOLS_MOUNT = 33131, ID_TOOLS_TOOL_SETTING = 32827;
 
 class CToolsWnd : public TxDynamic<CToolsWnd, CTxDockablePane, "CToolsWnd"> {
 public:
@@ -41,6 +43,8 @@ public:
     INT_PTR EditLine(int line);
     // The item's editor, as a double click opens it.
     INT_PTR EditItem(HTREEITEM item);
+    // The tool on that line mounted on the machine; false for a line of no tool.
+    bool MountLine(int line);
     CTxTreeCtrlEx& Tree() { return m_wndTree; }
     // Whether the item is a tool the last run used.
     bool IsUsed(HTREEITEM item) const;
@@ -57,7 +61,13 @@ private:
     LRESULT OnLineActivated(WPARAM list, LPARAM row);
     void OnEditItem();
     void OnToolSetting();
+    void OnMount();
+    LRESULT OnLineContextMenu(WPARAM list, LPARAM click);
     void OnUpdateIdle(CCmdUI* cmdUI);
+    void OnUpdateMount(CCmdUI* cmdUI);
+    // The item on that line of Text(); null for a channel's line or past the lines.
+    HTREEITEM ItemAtLine(int line) const;
+    bool IsTool(HTREEITEM item) const;
     bool Busy() const;
     void FillChannel(long channel);
     void FillTools(long channel, HTREEITEM node);

@@ -33,6 +33,10 @@
 #include <QCursor>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTimer>
+#include <QImage>
+#include <QPainter>
+#include <QContextMenuEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -2367,9 +2371,11 @@ TEST_F(GuiJob, ACollisionAsksWhetherToStopOrContinue)
 // File > Tool setting on the example job lists its tools by number, kind, name and size; a
 // double click on T1 opens its milling tool editor beside the engine's preview of the tool
 // in its holder, one on holder 1 its holder editor, and the combined holder's button a new
-// combined holder to which holder 1 is added (TX_GUI_TOOL_SETTING_SCREENSHOT,
-// TX_GUI_MILL_TOOL_SCREENSHOT, TX_GUI_HOLDER_SCREENSHOT and TX_GUI_COMBINED_HOLDER_SCREENSHOT
-// name the PNGs).
+// combined holder to which holder 1 is added, the user holder's button a holder whose outline
+// is a table of points, the user-defined tool's button a tool of such an outline
+// (TX_GUI_TOOL_SETTING_SCREENSHOT, TX_GUI_MILL_TOOL_SCREENSHOT, TX_GUI_HOLDER_SCREENSHOT,
+// TX_GUI_COMBINED_HOLDER_SCREENSHOT, TX_GUI_USER_HOLDER_SCREENSHOT and
+// TX_GUI_USER_TOOL_SCREENSHOT name the PNGs).
 TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
 {
     const auto screenshot = [](const char* variable) {
@@ -2383,7 +2389,9 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
     int pieces = 0;
     double diameter = 0;
     constexpr int kHolderOneRow = 4; // after the three tools and holder 0
-    constexpr UINT kCombinedHolderButton = 2593;
+    constexpr UINT kCombinedHolderButton = 2593, kUserHolderButton = 1726, kUserToolButton = 1718;
+    QString userHolderRows;
+    long userToolPreview = -1;
     session_->qt->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
         QTest::qWait(200);
         if (auto* table = formControl<QTableView>(CToolSetting::kList))
@@ -2423,6 +2431,43 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
             return IDOK;
         });
         dynamic_cast<CToolSetting&>(dialog).FormClicked(kCombinedHolderButton);
+        session_->qt->AddResponder(CToolHolder::IDD, [&](CDialogEx& editor) {
+            QTest::qWait(200);
+            auto& holder = dynamic_cast<CToolHolder&>(editor);
+            auto& outline = dynamic_cast<CToolHolderParam&>(*holder.ParamPage()).m_outline;
+            const double points[][2] = {{15, 0}, {15, 20}, {25, 20}, {25, 60}};
+            for (size_t i = 0; i < std::size(points); ++i)
+                outline.m_rows[i] = {0, points[i][0], points[i][1], 0};
+            holder.List(TxProfileTable::kList).SetItemCountEx(static_cast<int>(outline.Rows()));
+            if (auto* fit = formControl<QPushButton>(CToolHolder::kFit))
+                fit->click();
+            QTest::qWait(300);
+            userHolderRows = formControl<QTableView>(TxProfileTable::kList)
+                                 ? formControl<QTableView>(TxProfileTable::kList)->model()->index(3, 2).data().toString()
+                                 : QString();
+            screenshot("TX_GUI_USER_HOLDER_SCREENSHOT");
+            if (auto* close = formControl<QPushButton>(CToolHolder::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).FormClicked(kUserHolderButton);
+        session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
+            QTest::qWait(200);
+            auto& tool = dynamic_cast<CToolMill&>(editor);
+            const double points[][2] = {{5, 0}, {5, 20}, {8, 20}, {8, 45}};
+            for (size_t i = 0; i < std::size(points); ++i)
+                tool.m_profile.m_rows[i] = {0, points[i][0], points[i][1], 0};
+            tool.List(TxProfileTable::kList).SetItemCountEx(static_cast<int>(tool.m_profile.Rows()));
+            if (auto* fit = formControl<QPushButton>(CToolMill::kFit))
+                fit->click();
+            QTest::qWait(300);
+            userToolPreview = tool.Preview();
+            screenshot("TX_GUI_USER_TOOL_SCREENSHOT");
+            if (auto* close = formControl<QPushButton>(CToolMill::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).FormClicked(kUserToolButton);
         closeForm("ok");
         return IDOK;
     });
@@ -2436,6 +2481,37 @@ TEST_F(GuiJob, TheToolSettingListsTheExampleToolsAndTheEditorPreviewsT1)
     EXPECT_DOUBLE_EQ(diameter, 10.0);
     EXPECT_GE(holderPreview, 6) << "the holder editor's preview is open";
     EXPECT_EQ(pieces, 1) << "holder 1 added to the combined holder";
+    EXPECT_EQ(userHolderRows, QStringLiteral("60.0")) << "the user holder's fourth point in its table";
+    EXPECT_GE(userToolPreview, 6) << "the user-defined tool's preview is open";
+}
+
+// The face mill of the face-milling tool file in the milling tool editor: its tip, shank and
+// values beside the engine's preview of it (TX_GUI_FACEMILL_SCREENSHOT names the PNG).
+TEST_F(GuiJob, TheExampleFaceMillIsPreviewedInItsEditor)
+{
+    frame_->OpenToolFile(0, platFromUtf8((fs::path(TX_EXAMPLES_DIR) / "facemill.tol").string()), false);
+    long preview = -1;
+    std::wstring shankZ;
+    session_->qt->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(200);
+        session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
+            QTest::qWait(300);
+            auto& tool = dynamic_cast<CToolMill&>(editor);
+            preview = tool.Preview();
+            shankZ = tool.Control(CToolMill::kFaceShankZ).text;
+            if (const char* path = std::getenv("TX_GUI_FACEMILL_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;
+            if (auto* close = formControl<QPushButton>(CToolMill::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(0);
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Too&l setting..."));
+    EXPECT_GE(preview, 6) << "the editor's preview is open";
+    EXPECT_EQ(shankZ, L"5.0");
 }
 
 // After the example run the tool pane, docked in the window, lists the job's tools, holders
@@ -2468,10 +2544,45 @@ TEST_F(GuiJob, TheToolPaneMarksTheToolsTheExampleRunUsed)
     EXPECT_FALSE(line("2 Ball end mill").isEmpty());
     EXPECT_FALSE(line("2 Ball end mill").contains("used in the last run"));
     EXPECT_TRUE(line("3 Drill").contains("used in the last run"));
-    EXPECT_EQ(buttons, (QStringList{"Edit", "Tool setting..."}));
+    EXPECT_EQ(buttons, (QStringList{"Edit", "Mount on the machine", "Tool setting..."}));
     if (const char* screenshot = std::getenv("TX_GUI_TOOL_PANE_SCREENSHOT")) {
         EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
+
+    // a right click on a line pops its commands up at the mouse: a tool's line offers to
+    // mount it, a holder's not (TX_GUI_TOOL_PANE_MENU_SCREENSHOT: the window with T2's menu)
+    const auto menuOfLine = [&](const QString& start, const char* screenshot) {
+        const qsizetype row = lines.indexOf(line(start));
+        const QRect cell = table->visualRect(table->model()->index(static_cast<int>(row), 0));
+        const QPoint at = cell.center(), global = table->viewport()->mapToGlobal(at);
+        QCursor::setPos(global);
+        QStringList offered;
+        QTimer::singleShot(300, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup)
+                return;
+            for (QAction* action : popup->actions())
+                offered << action->text();
+            if (screenshot) {
+                // the X server keeps the window's pixels under the popup from its image: the
+                // popup as Qt draws it is laid over
+                EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+                QImage picture(QString::fromUtf8(screenshot));
+                QPainter painter(&picture);
+                QWidget* window = session_->peer->Window();
+                painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), popup->grab());
+                painter.end();
+                EXPECT_TRUE(picture.save(QString::fromUtf8(screenshot))) << screenshot;
+            }
+            popup->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, global);
+        QApplication::sendEvent(table->viewport(), &event);
+        return offered;
+    };
+    EXPECT_EQ(menuOfLine("2 Ball end mill", std::getenv("TX_GUI_TOOL_PANE_MENU_SCREENSHOT")),
+              (QStringList{"Edit", "Mount on the machine", "Tool setting..."}));
+    EXPECT_EQ(menuOfLine("1 Straight holder", nullptr), (QStringList{"Edit", "Tool setting..."}));
 }
 
 // The collision's detail from the pop-up: both components drawn in the detail's preview,

@@ -12,6 +12,7 @@
 #include "ncpanes/tx_message_dlg.h"
 #include "app/busy_flags.h"
 #include "mfc/cmd_target.h"
+#include "mfc/tx_edit.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "support/csv_lines.h"
@@ -276,6 +277,81 @@ TEST_F(ToolSetting, TheToolPanesCommandsEditTheChosenLineOrOpenTheToolSetting)
     pane.OnCmdMsg(ID_TOOLS_EDIT_ITEM, CN_COMMAND, nullptr);
     app_.UiBusyFlags &= ~kBusyOneBlock;
     EXPECT_EQ(boxes_.UnusedScripts(), 1u) << "no editor opened while busy";
+}
+
+// The tool the machine holds in channel 0 (0 for none).
+long mountedTool()
+{
+    long tool = 0, attachment = -1;
+    double position[3] = {};
+    return guiSaveCurStationID(0, &tool, &attachment, position) == 0 ? tool : -1;
+}
+
+// A right click on a line offers the pane's commands, mounting only for a tool's line; the
+// tool chosen is mounted on the machine. A channel's line has no menu; without a machine
+// definition nothing is mounted.
+TEST_F(ToolSetting, TheToolPanesMenuMountsTheChosenTool)
+{
+    ASSERT_NE(frame_.m_pToolsPane, nullptr);
+    CToolsWnd& pane = *frame_.m_pToolsPane;
+    ASSERT_TRUE(frame_.m_bMachineLoaded);
+    std::vector<std::vector<UINT>> offered;
+    UINT choice = ID_TOOLS_MOUNT;
+    TxSetMenuTracker([&](const TxPopupMenu& menu, int, int) {
+        offered.emplace_back();
+        for (const auto& [id, label] : menu.commands)
+            offered.back().push_back(id);
+        return choice;
+    });
+    constexpr int kToolThreeLine = 3, kHolderOneLine = 5;
+    ASSERT_EQ(mountedTool(), 0);
+    pane.List().RightClick(kToolThreeLine, 0);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], (std::vector<UINT>{ID_TOOLS_EDIT_ITEM, ID_TOOLS_MOUNT, ID_TOOLS_TOOL_SETTING}));
+    EXPECT_EQ(pane.List().GetSelectedItem(), kToolThreeLine);
+    EXPECT_EQ(mountedTool(), 3);
+
+    choice = 0;
+    pane.List().RightClick(kHolderOneLine, 0);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[1], (std::vector<UINT>{ID_TOOLS_EDIT_ITEM, ID_TOOLS_TOOL_SETTING})) << "a holder is not mounted";
+    pane.List().RightClick(0, 0);
+    EXPECT_EQ(offered.size(), 2u) << "a channel's line has no menu";
+    TxSetMenuTracker(nullptr);
+
+    frame_.m_bMachineLoaded = FALSE;
+    EXPECT_FALSE(CCmdUIProbe::Query(pane, ID_TOOLS_MOUNT).enabled);
+    pane.List().SelectItem(1);
+    pane.OnCmdMsg(ID_TOOLS_MOUNT, CN_COMMAND, nullptr);
+    EXPECT_EQ(mountedTool(), 3) << "no machine definition, nothing mounted";
+}
+
+// The tool setting dialog picks the tool to mount: the frame mounts it when the dialog
+// ends. A holder row or none is refused with its text and picks nothing.
+TEST_F(ToolSetting, TheDialogPicksAToolToMount)
+{
+    const auto rowOf = [](CToolSetting& dialog, long number, uint32_t kind) {
+        for (int row = 0; const tagToolViewItem* item = dialog.RowItem(row); ++row)
+            if (item->number == number && (item->flags & kind))
+                return row;
+        return -1;
+    };
+    ASSERT_EQ(mountedTool(), 0);
+    openToolSetting([&](CToolSetting& dialog) {
+        EXPECT_TRUE(dialog.Control(CToolSetting::kMount).enabled);
+        dialog.List(CToolSetting::kList).SelectItem(rowOf(dialog, 1, kViewHolder));
+        dialog.FormClicked(CToolSetting::kMount);
+        dialog.List(CToolSetting::kList).ClearSelection();
+        dialog.FormClicked(CToolSetting::kMount);
+        EXPECT_EQ(dialog.m_nMountTool, 0);
+        dialog.List(CToolSetting::kList).SelectItem(rowOf(dialog, 2, kViewTools));
+        dialog.FormClicked(CToolSetting::kMount);
+    });
+    EXPECT_EQ(messageTexts(40037).size(), 2u);
+    EXPECT_EQ(mountedTool(), 2);
+
+    frame_.m_bMachineLoaded = FALSE;
+    openToolSetting([](CToolSetting& dialog) { EXPECT_FALSE(dialog.Control(CToolSetting::kMount).enabled); });
 }
 
 // D offsets derived from the tools' radii, then every row deleted: the channel's default
