@@ -244,10 +244,11 @@ bool cycAnyWordOf(const BlockWords& words, const wchar_t* letters)
     return false;
 }
 
-HoleCycleSpec cycSpec(const BlockWords&, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
+HoleCycleSpec cycSpec(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
                       uint16_t retractType)
 {
     HoleCycleSpec s;
+    s.incremental = ncWordsIncremental(words);
     s.address = address;
     s.def = def;
     s.cycle = cycle;
