@@ -155,20 +155,18 @@ void cycApplyFeedWord(const BlockWords& words) { kwFeedrate(words, nullptr, null
 void cycRunHoleCycle(const HoleRequest& request)
 {
     const PlaneForHole plane(request.planeCode);
-    ModalState& m = ncModal();
-    const int32_t keptMode = m.incrementalMode;
-    m.incrementalMode = 0; // the levels below are absolute
-    // The cycle reads the request's levels from words built for the call; the block's own
-    // words stay as written.
+    // The cycle reads the request's levels from words built for the call, absolute whatever
+    // the program's mode; the block's own words stay as written.
     const auto levels = heidWordsForCall();
     heidSetCallWord(*levels, kAxisLetters[cycPlaneAxes().drill], request.surface + request.depth);
     heidSetCallWord(*levels, L'R', request.surface + request.clearance);
-    const BlockWords cycleWords(*levels);
+    WordOverlay absolute;
+    absolute.incremental = false;
+    const BlockWords cycleWords(*levels, &absolute);
     HoleCycleSpec spec = cycSpec(cycleWords, nullptr, nullptr, request.cycle, kConversationalMarker,
                                  static_cast<uint16_t>(request.retractType));
     spec.dwell = request.dwellSeconds / kSecondsPerMinute;
     cycHoleCycleOptions(cycleWords, spec);
-    m.incrementalMode = keptMode;
 }
 
 void cycAccountPecks(const HoleRequest& request)

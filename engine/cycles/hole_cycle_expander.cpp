@@ -52,6 +52,13 @@ double rWordFactor(const HoleCycleSpec& spec, const CycleAxes& axes)
     return axes.drill == 0 && cycHasOption(spec.def, L"dia_r_g19") ? 0.5 : 1.0;
 }
 
+// A line record of a move put in the given mode (the header's incremental flag).
+void putLine(const txpos& end, int16_t motionType, int lineKind, bool incremental)
+{
+    const double values[3] = {end.x, end.y, end.z};
+    mofPutRecord(MotionRecordKind::Line, values, motionType, lineKind, incremental);
+}
+
 } // namespace
 
 CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK)
@@ -137,7 +144,7 @@ void millingLevels(const BlockWords& words, const CycleAxes& axes, double rFacto
     const double offset = posAt(cycOffsets(), axes.drill);
     const bool r = words.present(L'R');
     const bool depth = words.present(kAxisLetters[axes.drill]);
-    if (ncModal().incrementalMode == 1) {
+    if (ncWordsIncremental(words)) {
         if (r) {
             c.levelFlags |= kLevelRIncremental;
             c.rWord = cycWordValue(words, L'R') * rFactor;
@@ -175,7 +182,7 @@ double holeCoordinate(const BlockWords& words, int axis, bool turning, long i)
     const wchar_t stepLetter = axis == 0 ? L'U' : axis == 1 ? L'V' : L'W';
     const bool word = words.present(letter), step = words.present(stepLetter);
     const double stepped = here + static_cast<double>(i) * cycWordValue(words, stepLetter);
-    if (!turning && ncModal().incrementalMode == 1)
+    if (!turning && ncWordsIncremental(words))
         return word ? here + cycWordValue(words, letter) : here;
     if (!turning && ncTurningMachine())
         return word && step ? stepped : word ? cycWordValue(words, letter) : here;
@@ -212,7 +219,7 @@ bool cycPutRotaryPositioning(const BlockWords& words, const txpos& target, int m
     if (!any)
         return false;
     ModalState& m = ncModal();
-    const bool incremental = m.incrementalMode == 1;
+    const bool incremental = ncWordsIncremental(words);
     MultiAxisRecordValues values{};
     values[0] = target.x, values[1] = target.y, values[2] = target.z;
     // as the motion generator's multi-axis moves: the turns the path's kinematics makes of
@@ -225,7 +232,7 @@ bool cycPutRotaryPositioning(const BlockWords& words, const txpos& target, int m
     }
     values[6] = motionType == kMotionTypeRapid ? kMotionTagRapid : kMotionTagCutting;
     values[10] = m.lengthCompMode;
-    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindCycle1);
+    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindCycle1, incremental);
     const txpos program = target - cycOffsets();
     ncSetPositionFromProgram(program.x, program.y, program.z);
     return true;
@@ -235,13 +242,13 @@ namespace {
 
 // The rapids to level, split where the move to `evaluated` crosses a stroke limit (a level
 // beyond every stroke stops the tool at the limit).
-double cycPutStrokeLimitedRapids(txpos& target, int drill, double level, double evaluated)
+double cycPutStrokeLimitedRapids(txpos& target, int drill, double level, double evaluated, bool incremental)
 {
     const txpos off = cycOffsets();
     CAxisLimitMove* checker = axisLimitChecker().get();
     if (!checker) {
         posAt(target, drill) = level + posAt(off, drill);
-        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1, incremental);
         return level;
     }
     const ModalState& m = ncModal();
@@ -257,12 +264,12 @@ double cycPutStrokeLimitedRapids(txpos& target, int drill, double level, double 
     for (const AxisPositionRecord& piece : pieces) {
         reached = piece[static_cast<size_t>(drill)];
         posAt(target, drill) = reached + posAt(off, drill);
-        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1, incremental);
     }
     if (pieces.empty()) {
         reached = level;
         posAt(target, drill) = level + posAt(off, drill);
-        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1, incremental);
     }
     return reached;
 }
@@ -275,29 +282,29 @@ double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
     const double off = posAt(cycOffsets(), drill);
     if (mode & kReturnToReturnPoint) {
         posAt(target, drill) = c.rLevel;
-        cycPutMove(target, spec.retractType, kLineKindCycle1);
+        cycPutMove(target, spec.retractType, kLineKindCycle1, spec.incremental);
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
             return c.rLevel - off; // without a return point the tool stays at the R level
-        return cycPutStrokeLimitedRapids(target, drill, level, level);
+        return cycPutStrokeLimitedRapids(target, drill, level, level, spec.incremental);
     }
     if (mode & kReturnToMachineZero) {
         posAt(target, drill) = c.rLevel;
-        cycPutMove(target, spec.retractType, kLineKindCycle1);
+        cycPutMove(target, spec.retractType, kLineKindCycle1, spec.incremental);
         const double beyond = kBeyondStroke + posAt(ncModal().programPos, drill);
-        return cycPutStrokeLimitedRapids(target, drill, cycMachineZeroLevel(drill), beyond);
+        return cycPutStrokeLimitedRapids(target, drill, cycMachineZeroLevel(drill), beyond, spec.incremental);
     }
     if (mode & kReturnToSecondLevel) {
-        cycPutReturnMove(target, drill, c.rLevel, spec.retractType);
+        cycPutReturnMove(target, drill, c.rLevel, spec.retractType, spec.incremental);
         posAt(target, drill) = c.secondReturnLevel + off;
-        cycPutReturnRapid(target);
+        cycPutReturnRapid(target, spec.incremental);
         return c.secondReturnLevel;
     }
     if (!spec.backBoring)
-        cycPutReturnMove(target, drill, c.rLevel, spec.retractType);
+        cycPutReturnMove(target, drill, c.rLevel, spec.retractType, spec.incremental);
     if ((mode & kReturnToInitial) || spec.initialOption) {
         posAt(target, drill) = c.initialLevel;
-        cycPutReturnRapid(target);
+        cycPutReturnRapid(target, spec.incremental);
         return c.initialLevel - off;
     }
     return c.rLevel - off;
@@ -308,12 +315,12 @@ void drillHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& ta
 {
     HoleCycleState& c = cycHoleCycleState();
     txpos t = target;
-    mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2);
+    putLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2, spec.incremental);
     posAt(t, axes.drill) = c.rLevel;
-    cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
+    cycPutMove(t, kMotionTypeRapid, kLineKindCycle1, spec.incremental);
     posAt(t, axes.drill) = c.bottomLevel;
     c.travelledDepth = std::fabs(c.bottomLevel - c.rLevel);
-    cycPutHoleFeed(t);
+    cycPutHoleFeed(t, spec.incremental);
     ncModal().extraTime += spec.dwell;
     cycEndHole(axes, target, putReturn(spec, t, axes.drill));
 }
@@ -321,6 +328,8 @@ void drillHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& ta
 } // namespace
 
 txpos cycOffsets() { return ncModal().moveShift; }
+
+bool cycModalIncremental() { return ncModal().incrementalMode == 1; }
 
 double cycWrittenCount(const BlockWords& words, wchar_t letter)
 {
@@ -350,10 +359,10 @@ CycleAxes cycPlaneAxes()
     }
 }
 
-void cycPutMove(const txpos& target, int motionType, int lineKind)
+void cycPutMove(const txpos& target, int motionType, int lineKind, bool incremental)
 {
     ModalState& m = ncModal();
-    mofPutLine(target, static_cast<int16_t>(motionType), lineKind);
+    putLine(target, static_cast<int16_t>(motionType), lineKind, incremental);
     m.moveEndPos = m.lastOutputPos = target;
     const txpos program = target - cycOffsets();
     ncSetPositionFromProgram(program.x, program.y, program.z);
@@ -364,7 +373,7 @@ namespace {
 // A rapid in 45-degree pieces: two legs in the plane of axes a and b, the first the shorter
 // travel on both axes, the second the rest of the longer one; a single move when only one
 // axis travels.
-void cycPutRapid45(int motionType, const CycleAxes& axes, const txpos& target)
+void cycPutRapid45(int motionType, const CycleAxes& axes, const txpos& target, bool incremental)
 {
     const txpos here = ncModal().programPos + cycOffsets();
     const double ta = std::fabs(posAt(target, axes.a) - posAt(here, axes.a));
@@ -373,7 +382,7 @@ void cycPutRapid45(int motionType, const CycleAxes& axes, const txpos& target)
     const double first = moveA && moveB ? std::fmin(ta, tb) : moveA ? ta : tb;
     const double second = std::fmax(ta, tb) - (moveA && moveB ? first : 0.0);
     if (first + second <= kZeroTolerance || !(moveA && moveB)) {
-        cycPutMove(target, motionType, kLineKindCycle1);
+        cycPutMove(target, motionType, kLineKindCycle1, incremental);
         return;
     }
     txpos leg = target;
@@ -381,19 +390,19 @@ void cycPutRapid45(int motionType, const CycleAxes& axes, const txpos& target)
     const double db = posAt(target, axes.b) - posAt(here, axes.b);
     posAt(leg, axes.a) = posAt(here, axes.a) + std::copysign(first, da);
     posAt(leg, axes.b) = posAt(here, axes.b) + std::copysign(first, db);
-    cycPutMove(leg, motionType, kLineKindCycle1);
-    cycPutMove(target, motionType, kLineKindCycle1);
+    cycPutMove(leg, motionType, kLineKindCycle1, incremental);
+    cycPutMove(target, motionType, kLineKindCycle1, incremental);
 }
 
 } // namespace
 
-void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes)
+void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes, bool incremental)
 {
     if (motionType != kMotionTypeRapid || !ncModal().rapid45Mode) {
-        cycPutMove(target, motionType, kLineKindCycle1);
+        cycPutMove(target, motionType, kLineKindCycle1, incremental);
         return;
     }
-    cycPutRapid45(motionType, axes, target);
+    cycPutRapid45(motionType, axes, target, incremental);
 }
 
 namespace {
@@ -419,7 +428,7 @@ bool recordsHoles()
 
 } // namespace
 
-void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType)
+void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType, bool incremental)
 {
     HoleCycleState& c = cycHoleCycleState();
     MchRates& rates = mchDef().rates;
@@ -429,19 +438,19 @@ void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType)
     posAt(target, drillAxis) = level;
     {
         const ScopedCycleMark returning(&MofCycleMarks::cycleReturn);
-        cycPutMove(target, motionType, kLineKindCycle1);
+        cycPutMove(target, motionType, kLineKindCycle1, incremental);
     }
     rates.rapidXY = kept.rapidXY;
     rates.rapidZ = kept.rapidZ;
 }
 
-void cycPutReturnRapid(const txpos& target)
+void cycPutReturnRapid(const txpos& target, bool incremental)
 {
     const ScopedCycleMark returning(&MofCycleMarks::cycleReturn);
-    cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+    cycPutMove(target, kMotionTypeRapid, kLineKindCycle1, incremental);
 }
 
-void cycPutHoleFeed(const txpos& target)
+void cycPutHoleFeed(const txpos& target, bool incremental)
 {
     const HoleCycleState& c = cycHoleCycleState();
     const bool record = recordsHoles();
@@ -454,7 +463,7 @@ void cycPutHoleFeed(const txpos& target)
         marks.zLevel = posAt(target, drill) - off;
     }
     const ScopedCycleMark drilling(&MofCycleMarks::holeRecord, record);
-    cycPutMove(target, kMotionTypeCutting, kLineKindCycle1);
+    cycPutMove(target, kMotionTypeCutting, kLineKindCycle1, incremental);
 }
 
 double cycMachineZeroLevel(int drillAxis)
@@ -495,7 +504,7 @@ void cycExpandHoleCycle(const BlockWords& words, const HoleCycleSpec& spec)
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
         const txpos target = cycHoleTarget(words, axes, turning, i);
         if (!cycPutRotaryPositioning(words, target, spec.positioningType))
-            cycPutPositioning(target, spec.positioningType, axes);
+            cycPutPositioning(target, spec.positioningType, axes, spec.incremental);
         if (!repeats.memorizeOnly)
             drillHole(spec, axes, target);
         cycShowCycleText();

@@ -244,10 +244,11 @@ bool cycAnyWordOf(const BlockWords& words, const wchar_t* letters)
     return false;
 }
 
-HoleCycleSpec cycSpec(const BlockWords&, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
+HoleCycleSpec cycSpec(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
                       uint16_t retractType)
 {
     HoleCycleSpec s;
+    s.incremental = ncWordsIncremental(words);
     s.address = address;
     s.def = def;
     s.cycle = cycle;
@@ -617,13 +618,11 @@ long kwMcCycleReturnPoint(const BlockWords& words, AddressDefinition*, KeywordDe
     const MchAxes& axes = mchDef().axes;
     for (int n = 1; n <= kAxisCount; ++n) {
         const wchar_t letter = axes.records[static_cast<size_t>(n)].letter;
-        BlockWord* w = letter ? ncRewriteWord(letter) : nullptr;
-        if (!w || !w->present)
+        if (!letter || !words.present(letter))
             continue;
         c.returnPoint[static_cast<size_t>(n)] = cycWordValue(words, letter);
         c.returnPointSet[static_cast<size_t>(n)] = 1;
-        w->value = 0.0;
-        w->present = 0;
+        ncSpendWord(letter); // a return point, not a move
     }
     return 1;
 }

@@ -32,8 +32,10 @@ struct HoleCycleSpec {
     uint16_t turning = 0;      // bit 0 turning drilling, bit 1 side drilling along X
     double peckReturn = 0.0;
     uint16_t backBoring = 0;
+    bool incremental = false; // the mode the cycle's words are read and its moves put in
 };
-// A spec of the cycle with its marker and retract types, every other field 0.
+// A spec of the cycle with its marker and retract types and the words' mode, every other
+// field 0.
 HoleCycleSpec cycSpec(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
                       uint16_t retractType);
 constexpr uint16_t kSpecialTwoStage = 1, kSpecialDecreasing = 2, kSpecialBackBoring = 4, kSpecialMultiBoring = 8;
@@ -95,28 +97,33 @@ struct CycleRepeats {
 CycleRepeats cycRepeats(const BlockWords& words, const CycleAxes& axes, bool byK);
 // The first cycle block after another move takes the drilling-axis position as its levels.
 void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes);
-// Hole i of the block (from 0), offsets included; and the program position after it.
+// Hole i of the block (from 0), offsets included, the words in their mode; and the program
+// position after it.
 txpos cycHoleTarget(const BlockWords& words, const CycleAxes& axes, bool turning, long i);
 void cycEndHole(const CycleAxes& axes, const txpos& target, double level);
+// The mode in force, in which the moves below are put unless the caller gives the cycle's.
+bool cycModalIncremental();
 // A straight move to target (X, Y, Z) of the motion type and line kind; the program
-// position follows it, less the offsets.
-void cycPutMove(const txpos& target, int motionType, int lineKind);
+// position follows it, less the offsets. incremental: the mode the move is put in.
+void cycPutMove(const txpos& target, int motionType, int lineKind, bool incremental = cycModalIncremental());
 // The positioning to a hole: a 45-degree rapid in two legs when that mode is on.
-void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes);
+void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes,
+                       bool incremental = cycModalIncremental());
 // A retract to the level with the return rate in place of the rapid rate, marked as the
 // cycle's return.
-void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType);
+void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType,
+                      bool incremental = cycModalIncremental());
 // The rapid after that retract, marked as the cycle's return too.
-void cycPutReturnRapid(const txpos& target);
+void cycPutReturnRapid(const txpos& target, bool incremental = cycModalIncremental());
 // The feed that drills the hole; while the hole check is on in a run it is recorded as a
 // hole made by the active cycle.
-void cycPutHoleFeed(const txpos& target);
+void cycPutHoleFeed(const txpos& target, bool incremental = cycModalIncremental());
 double cycMachineZeroLevel(int drillAxis);
 // The return point of the drilling axis; false, and its absence reported at location, when
 // none was stored.
 bool cycReturnPoint(long location, double* level);
 // The rotary words of the block move the table or head with the positioning, in one
-// multi-axis record; false when the block has none.
+// multi-axis record, the words in their mode; false when the block has none.
 bool cycPutRotaryPositioning(const BlockWords& words, const txpos& target, int motionType);
 void cycShowBottomLevel();
 void cycShowCycleText();

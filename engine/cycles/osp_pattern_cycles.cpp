@@ -328,7 +328,7 @@ bool isOmitted(int32_t number)
 // (and said why).
 bool runAt(const PatternParams& p, double a, double b)
 {
-    return ncRunModalFunctionAt({{p.start.letters[0], p.start.letters[1]}, {a, b}, true, {}}) >= 0;
+    return ncRunModalFunctionAt({{p.start.letters[0], p.start.letters[1]}, {a, b}, true, {}, false}) >= 0;
 }
 
 void runPattern(int32_t code)

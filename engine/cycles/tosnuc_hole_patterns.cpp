@@ -175,7 +175,7 @@ void layOutArc(double radius, double startAngle, const std::vector<std::pair<dou
 long putHoleAt(double a, double b)
 {
     const TosnucPattern& p = pattern();
-    return ncRunModalFunctionAt({{kAxisLetters[p.axes.a], kAxisLetters[p.axes.b]}, {a, b}, false, kAxisLetterText});
+    return ncRunModalFunctionAt({{kAxisLetters[p.axes.a], kAxisLetters[p.axes.b]}, {a, b}, false, kAxisLetterText, {}});
 }
 
 // A hole whose cycle failed ends the pattern there: no later hole is drilled.

@@ -105,7 +105,8 @@ long kwArcYasnac(const BlockWords& words, AddressDefinition*, KeywordDefinition*
         const ModalPoint point{{kMain[axes[0]], kMain[axes[1]]},
                                {centre[0] + p.radius * std::cos(angle), centre[1] + p.radius * std::sin(angle)},
                                false,
-                               {}};
+                               {},
+                               false};
         if (const long rc = ncRunModalFunctionAt(point); rc < 0)
             return rc;
     }

@@ -203,7 +203,7 @@ MoveWords motBlockMoveWords(const BlockWords& block)
         words.toolAxis[i] = moveWordOf(block, kToolAxisLetters[i]);
     }
     words.additionalAxis = ncBlockState().additionalAxisWordSeen != 0;
-    words.incremental = ncModal().incrementalMode == 1;
+    words.incremental = ncWordsIncremental(block);
     return words;
 }
 

@@ -34,7 +34,7 @@ struct MoveWords {
     bool Moves() const; // any linear or rotary word, or an additional axis word
 };
 
-// The move words of a block, in the mode in force.
+// The move words of a block, in the mode the words are read in.
 MoveWords motBlockMoveWords(const BlockWords& words);
 
 // Values 3 to 5 of a multi-axis line: the turns of A, B and C that the path's kinematics

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include "core/engine_status.h"
+#include "core/modal_state.h"
 
 namespace {
 
@@ -222,3 +223,5 @@ void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
     for (int i = 0; i < kBlockWordCount; ++i)
         copy(i);
 }
+
+bool ncWordsIncremental(const BlockWords& words) { return words.incremental().value_or(ncModal().incrementalMode == 1); }

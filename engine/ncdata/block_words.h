@@ -3,6 +3,7 @@
 // flags, hooks and controller answers that the parser and the keyword handlers share.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "core/nc_word_defs.h"
 
@@ -92,6 +93,8 @@ struct WordOverlay {
     bool spentBefore[kMaxWords] = {};
     int count = 0;
     bool othersHidden = false;
+    // The mode the words are read in (true incremental); none: the mode in force.
+    std::optional<bool> incremental;
 };
 
 // The block's words as a keyword handler reads them: read-only, by address character. A
@@ -120,12 +123,18 @@ public:
     // The table the view reads and the words laid over it (null: none).
     const BlockWordTable& table() const { return *m_table; }
     const WordOverlay* overlay() const { return m_overlay; }
+    // The mode the words are read in when the overlay gives one.
+    std::optional<bool> incremental() const { return m_overlay ? m_overlay->incremental : std::nullopt; }
 
 private:
     const BlockWord* overlaid(wchar_t c, const BlockWord* own) const;
     const BlockWordTable* m_table;
     const WordOverlay* m_overlay;
 };
+
+// Whether the words' axis values are increments: the mode they are read in, else the mode
+// in force.
+bool ncWordsIncremental(const BlockWords& words);
 
 // A set of records of a block word table, by index: the words of one of the two tables
 // that may have been set present since its last clear (a superset of its present words),

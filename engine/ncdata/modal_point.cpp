@@ -24,6 +24,7 @@ long ncRunModalFunctionAt(const ModalPoint& point)
     BlockWordTable& table = ncBlockWords(); // read only: the point lays its words over it
     WordOverlay overlay;
     overlay.othersHidden = point.alone;
+    overlay.incremental = point.incremental;
     for (int n = 0; n < 2; ++n)
         overlayWord(overlay, table.at(point.letters[n]), point.letters[n], point.values[n], point.alone);
     const long result = ncRunModalFunction(BlockWords(table, &overlay));

@@ -40,6 +40,19 @@ TEST_F(ConversationalHoleRun, DrillingMakesOneHoleAndAccountsTheFurtherInfeeds)
     EXPECT_NEAR(ncModal().feedModal, 150.0, 1e-9) << "the plunge feed stays modal";
 }
 
+TEST_F(ConversationalHoleRun, AnIncrementalProgramKeepsItsModeAndTheHoleItsLevels)
+{
+    ncModal().incrementalMode = 1;
+    heidDrillingCycle(ncCurrentBlockWords(), 200, 0);
+    const std::vector<CycleMove> expected = {{kFeed, kCycle, 0, 0, 50}, {95, kLineKindCycle2, 0, 0, 50},
+                                             {kRapid, kCycle, 0, 0, 2}, {kFeed, kCycle, 0, 0, -20},
+                                             {kRapid, kCycle, 0, 0, 2}, {kRapid, kCycle, 0, 0, 50}};
+    EXPECT_EQ(cycleMoves(), expected) << "the levels are absolute whatever the program's mode";
+    for (const MofRecord& r : mofRecordedMotions())
+        EXPECT_FALSE(r.header.flags & kMofFlagIncremental) << r.code;
+    EXPECT_EQ(ncModal().incrementalMode, 1) << "the program stays incremental";
+}
+
 TEST_F(ConversationalHoleRun, NoDepthMeansNothingAtAll)
 {
     calcSetVariable(201, 0.0);

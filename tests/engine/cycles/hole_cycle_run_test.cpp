@@ -211,6 +211,9 @@ TEST_F(HoleCycleRun, ReturnPointModeGoesToTheStoredPointOrStaysAtR)
     run(kAtFifty, "G198 G81 X10. R2. Z-10. F100.\n");
     EXPECT_EQ(timesReported(kMsgNoReturnPoint), 1);
     EXPECT_NEAR(programZ(), 2.0, 1e-9);
+    run(kAtFifty, "G199 Z30.\n");
+    EXPECT_TRUE(cycleMoves().empty()) << "the stored point is not a move";
+    EXPECT_NEAR(programZ(), 50.0, 1e-9);
     run(kAtFifty + "G199 Z30.\n", "G198 G81 X10. R2. Z-10. F100.\n");
     EXPECT_TRUE(reported().empty());
     EXPECT_EQ(cycleMoves().back(), (CycleMove{kRapid, kCycle, 10, 0, 30}));

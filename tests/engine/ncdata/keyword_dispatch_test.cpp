@@ -254,7 +254,7 @@ TEST_F(ParserFixture, APatternsPointReachesTheModalFunctionOverTheBlocksWords)
         {false, L"XZ", {L"X:X1Y2Z3", L"G:X7Y8Z3", L"spent:X7Z3", L"Y:", L"Z:"}}, // nothing left to move
     };
     for (const Case& c : cases) {
-        point = {{L'X', L'Y'}, {7.0, 8.0}, c.alone, c.absentAfter};
+        point = {{L'X', L'Y'}, {7.0, 8.0}, c.alone, c.absentAfter, {}};
         Parse(L"G01");
         Log().clear();
         Parse(L"X1 Y2 Z3");
