@@ -8,31 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "gui_engine.h"
 #include "gui_vm.h"
-#include "integration/job_session.h"
-#include "mfc/modal_host.h"
 #include "plat_text.h"
-#include "support/scratch_folder.h"
 #include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_mch_coord.h"
 #include "vmpane/vm_set_col_detail.h"
+#include "vm_model_fixture.h"
 #include "vm_tree_text.h"
 
 namespace {
-
-std::wstring examplePath(const char* name) { return platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name); }
-
-class RecordingBoxes : public HeadlessBackend {
-public:
-    int MessageBox(const std::wstring& text, UINT type, UINT) override
-    {
-        texts.push_back(platToUtf8(text));
-        return TxDefaultBoxAnswer(type);
-    }
-    std::vector<std::string> texts;
-};
-
 
 HTREEITEM findItem(const CTreeCtrl& tree, const std::wstring& text)
 {
@@ -48,21 +32,8 @@ HTREEITEM findItem(const CTreeCtrl& tree, const std::wstring& text)
     return walk(tree.GetRootItem());
 }
 
-class VmDialogs : public ::testing::Test {
+class VmDialogs : public VmModelTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(scratch_.folder().empty());
-        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
-        AfxSetBackend(&boxes_);
-        ASSERT_GE(guiVmLoad(examplePath("mill3.msf").c_str()), 0);
-    }
-    void TearDown() override
-    {
-        AfxSetBackend(nullptr);
-        guiVmUnload();
-        guiTermDll();
-    }
     // The chooser played by the user: what it showed, then the action's result (IDCANCEL
     // when OK did not close it).
     void playChooser(const std::function<void(CVmCompSelect&)>& act)
@@ -83,8 +54,6 @@ protected:
         chooser.FormTreeChecked(CVmCompSelect::kTree, findItem(chooser.TreeCtrl(), text), on);
     }
 
-    const TempFolder scratch_{"vm-dialogs-"};
-    RecordingBoxes boxes_;
     std::string shown_;
 };
 
