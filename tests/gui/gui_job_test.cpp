@@ -1960,6 +1960,22 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     }
     ASSERT_EQ(guiSetVmCompProperty(3, L"-25", 8), 0);
 
+    // the shape row activated (a double click) opens the shape form, which offers a STEP model too
+    const QList<QTreeWidgetItem*> shapes = grid->findItems(QStringLiteral("Shape"), Qt::MatchRecursive);
+    ASSERT_FALSE(shapes.empty());
+    bool stepOffered = false;
+    qt.AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+        auto* step = formControl<QRadioButton>(1468);
+        stepOffered = step && step->isVisible();
+        grabModalForm(qt, "TX_GUI_COMP_SHAPE_SCREENSHOT");
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    Q_EMIT grid->itemActivated(shapes[0], 1);
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_TRUE(stepOffered);
+
     // Z chosen from X and jogged down by 100 twice: the second jog meets the table
     ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
     ASSERT_TRUE(session_->trigger("Jog the next machine axis") && session_->trigger("Jog the next machine axis"));
