@@ -111,63 +111,6 @@ void showControls(CTxFormDialog& dialog, std::initializer_list<UINT> ids, bool s
 
 } // namespace
 
-CVmSpecPreviewDialog::CVmSpecPreviewDialog(UINT templateId)
-    : TxDynamic<CVmSpecPreviewDialog, CTxFormDialog, "CVmSpecPreviewDialog">(templateId),
-      m_preview(*this, kPreview, [this](long id) { Fill(id); })
-{
-}
-
-CVmSpecPreviewDialog::~CVmSpecPreviewDialog() { m_preview.Term(); }
-
-void CVmSpecPreviewDialog::OpenPreview()
-{
-    m_preview.Init(kPreviewKind);
-    m_preview.ApplyFit(true);
-}
-
-void CVmSpecPreviewDialog::Fill(long previewId)
-{
-    if (m_nShownComp > 0)
-        guiCreatePvVmCompFacet(previewId, 0, m_nShownComp);
-    FillPoints(previewId);
-}
-
-void CVmSpecPreviewDialog::ShowComponent(long id)
-{
-    m_nShownComp = id;
-    if (PreviewId() < 0)
-        return;
-    guiCreatePvVmCompFacet(PreviewId(), 0, id);
-    m_preview.ApplyFit(true);
-}
-
-void CVmSpecPreviewDialog::Close(INT_PTR result)
-{
-    m_preview.Term();
-    EndDialog(result);
-}
-
-void CVmSpecPreviewDialog::FormSurface(UINT id, PlatDrawSurface* surface)
-{
-    CTxFormDialog::FormSurface(id, surface);
-    if (id == kPreview)
-        m_preview.OnSurface(surface);
-}
-
-void CVmSpecPreviewDialog::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
-{
-    if (id == kPreview)
-        m_preview.OnPaint(surface);
-}
-
-unsigned CVmSpecPreviewDialog::FormCaptionButtons(UINT id) { return id == kPreview ? m_preview.CaptionButtons() : 0; }
-
-void CVmSpecPreviewDialog::FormCaptionClicked(UINT id, int button)
-{
-    if (id == kPreview)
-        m_preview.OnCaptionButton(button);
-}
-
 CVmSetSpecRotAngle::CVmSetSpecRotAngle()
     : TxDynamic<CVmSetSpecRotAngle, CTxFormDialog, "CVmSetSpecRotAngle">(IDD_VM_SET_SPEC_ROT_ANGLE)
 {
@@ -381,7 +324,7 @@ const TxMessageMap* CVmSetSpec::GetThisMessageMap()
     return &map;
 }
 
-CVmSetSpec::CVmSetSpec() : TxDynamic<CVmSetSpec, CVmSpecPreviewDialog, "CVmSetSpec">(IDD_VM_SET_SPEC) {}
+CVmSetSpec::CVmSetSpec() : TxDynamic<CVmSetSpec, CVmPreviewDialog, "CVmSetSpec">(IDD_VM_SET_SPEC) {}
 
 CTxListCtrlEx* CVmSetSpec::FormList(UINT id) { return id == CVmSetSpecRot::kStations ? &List(id) : nullptr; }
 

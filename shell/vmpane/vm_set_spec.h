@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "coldetail/tx_preview.h"
 #include "gui_vm.h"
-#include "mfc/form_dialog.h"
+#include "vmpane/vm_preview_dialog.h"
 #include "vmpane/vm_move_axis.h"
 
 constexpr UINT IDD_VM_SET_SPEC_LIST = 727, IDD_VM_SET_SPEC = 723, IDD_VM_SET_SPEC_ROT_ANGLE = 730;
@@ -16,42 +15,6 @@ constexpr UINT IDD_VM_SET_SPEC_LIST = 727, IDD_VM_SET_SPEC = 723, IDD_VM_SET_SPE
 constexpr UINT IDS_VM_SPEC_ADD = 40132, IDS_VM_SPEC_EDIT = 20322, IDS_VM_SPEC_DELETE = 40134,
                IDS_VM_SPEC_CHOOSE = 20528, IDS_VM_SPEC_TOOL_UNIT = 40137, IDS_VM_SPEC_WORK_UNIT = 40138,
                IDS_VM_SPEC_SINGLE = 40136, IDS_VM_SPEC_RING = 20607, IDS_VM_SPEC_DIVIDE = 40135;
-
-// A form with a 3D preview (control 1479) of one machine component and, in the group
-// dialog, its set-up points. The preview ends on OK and on Cancel.
-class CVmSpecPreviewDialog : public TxDynamic<CVmSpecPreviewDialog, CTxFormDialog, "CVmSpecPreviewDialog"> {
-public:
-    static constexpr UINT kPreview = 1479;
-    static constexpr long kPreviewKind = 16;
-
-    explicit CVmSpecPreviewDialog(UINT templateId);
-    ~CVmSpecPreviewDialog() override;
-
-    // The component the preview shows (0: none), fitted and drawn.
-    void ShowComponent(long id);
-    long ShownComponent() const { return m_nShownComp; }
-    const CTxPreview& Preview() const { return m_preview; }
-    void OnCancel() override { Close(IDCANCEL); }
-
-    void FormSurface(UINT id, PlatDrawSurface* surface) override;
-    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
-    unsigned FormCaptionButtons(UINT id) override;
-    void FormCaptionClicked(UINT id, int button) override;
-
-protected:
-    void OpenPreview();
-    void Close(INT_PTR result);
-    long PreviewId() const { return m_preview.PreviewId(); }
-    void RedrawPreviewNow() { RedrawPreview(kPreview); }
-    // What the preview shows besides the component, each time it opens.
-    virtual void FillPoints(long) {}
-
-private:
-    void Fill(long previewId);
-
-    CTxPreview m_preview;
-    long m_nShownComp = 0;
-};
 
 // Asks for the number of stations a rotation set is divided into (2 to 64).
 class CVmSetSpecRotAngle : public TxDynamic<CVmSetSpecRotAngle, CTxFormDialog, "CVmSetSpecRotAngle"> {
@@ -124,7 +87,7 @@ private:
     long m_nCurStation = 0;
 };
 
-class CVmSetSpec : public TxDynamic<CVmSetSpec, CVmSpecPreviewDialog, "CVmSetSpec"> {
+class CVmSetSpec : public TxDynamic<CVmSetSpec, CVmPreviewDialog, "CVmSetSpec"> {
 public:
     static constexpr UINT kName = 1849, kChoose = 1679, kToolUnit = 1841, kWorkUnit = 1852, kToolBox = 1761,
                           kWorkBox = 1762, kSingle = 1845, kRotation = 1846, kUnitLabel = 1853, kFormLabel = 1879,
@@ -167,7 +130,7 @@ private:
     long m_nHighlight = 0;
 };
 
-class CVmSetSpecList : public TxDynamic<CVmSetSpecList, CVmSpecPreviewDialog, "CVmSetSpecList"> {
+class CVmSetSpecList : public TxDynamic<CVmSetSpecList, CVmPreviewDialog, "CVmSetSpecList"> {
 public:
     static constexpr UINT kList = 2071, kAdd = 1877, kEdit = 2225, kDelete = 1549;
 

@@ -38,7 +38,7 @@ const TxMessageMap* CVmSetSpecList::GetThisMessageMap()
 }
 
 CVmSetSpecList::CVmSetSpecList()
-    : TxDynamic<CVmSetSpecList, CVmSpecPreviewDialog, "CVmSetSpecList">(IDD_VM_SET_SPEC_LIST)
+    : TxDynamic<CVmSetSpecList, CVmPreviewDialog, "CVmSetSpecList">(IDD_VM_SET_SPEC_LIST)
 {
 }
 

@@ -4,6 +4,7 @@
 // coordinate system's angles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -235,6 +236,30 @@ TEST_F(VmDialogs, TheMachineCoordinateAnglesReachTheModelOnOkAndAFieldThatIsNoNu
     });
     CVmMchCoord reopened;
     reopened.DoModal();
+}
+
+// The preview's axes follow each typed angle: a quarter turn about Z takes X to Y; one about
+// X besides (the frame turned about X first) takes X on to Z; a text that is no number
+// leaves them.
+TEST_F(VmDialogs, TheMachineCoordinatePreviewTurnsTheAxesAsTheAnglesAreTyped)
+{
+    const auto near = [](const txpos& a, std::vector<double> b) {
+        return std::abs(a.x - b[0]) < 1e-9 && std::abs(a.y - b[1]) < 1e-9 && std::abs(a.z - b[2]) < 1e-9;
+    };
+    boxes_.AddResponder(IDD_VM_MCH_COORD, [&near](CDialogEx& dialog) -> INT_PTR {
+        auto& coord = static_cast<CVmMchCoord&>(dialog);
+        EXPECT_GE(coord.Preview().PreviewId(), 0) << "the preview is open";
+        EXPECT_TRUE(near(coord.TurnedAxes()[0], {1, 0, 0}));
+        coord.FormTyped(CVmMchCoord::kAngleZ, L"90");
+        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 1, 0}));
+        coord.FormTyped(CVmMchCoord::kAngleX, L"90");
+        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 0, 1}));
+        coord.FormTyped(CVmMchCoord::kAngleX, L"9o");
+        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 0, 1}));
+        return IDCANCEL;
+    });
+    CVmMchCoord dialog;
+    dialog.DoModal();
 }
 
 } // namespace
