@@ -154,10 +154,11 @@ constexpr UINT ID_VIEW_MACHINE_MODEL_PANE = 32824;
 constexpr UINT ID_VM_MOVE_AXIS = 32910;
 // The machine-model pane's dialogs the frame forwards (besides the moving axes): the
 // machine coordinate system, the collision checks inside a unit and the batch add of
-// components from shape files.
+// components from shape files; the set-up points of the units.
 constexpr UINT ID_VM_MCH_COORD = 32902;
 constexpr UINT ID_VM_COL_DETAIL = 33206;
 constexpr UINT ID_VM_BATCH_ADD = 33237;
+constexpr UINT ID_VM_SET_SPEC = 32909;
 constexpr UINT ID_VM_ADD_COMPONENT = 32912;
 constexpr UINT ID_VM_DELETE_COMPONENT = 32913;
 constexpr UINT ID_VM_JOG_ZERO = 32914;

@@ -173,6 +173,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateVmPaneDialog>(ID_VM_COL_DETAIL),
     msgmap::OnCommandRange<&F::OnVmPaneDialog>(ID_VM_BATCH_ADD, ID_VM_BATCH_ADD),
     msgmap::OnUpdate<&F::OnUpdateVmPaneDialog>(ID_VM_BATCH_ADD),
+    msgmap::OnCommandRange<&F::OnVmPaneDialog>(ID_VM_SET_SPEC, ID_VM_SET_SPEC),
+    msgmap::OnUpdate<&F::OnUpdateVmPaneDialog>(ID_VM_SET_SPEC),
     msgmap::OnCommandRange<&F::OnVmComponentCommand>(ID_VM_ADD_COMPONENT, ID_VM_DELETE_COMPONENT),
     msgmap::OnUpdateRange<&F::OnUpdateVmComponentCommand>(ID_VM_ADD_COMPONENT, ID_VM_DELETE_COMPONENT),
     msgmap::OnCommandRange<&F::OnVmJog>(ID_VM_JOG_ZERO, ID_VM_JOG_MINUS),

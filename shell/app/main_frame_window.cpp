@@ -142,6 +142,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VM_MOVE_AXIS, L"Moving axes of the machine...", nullptr},
     {L"&View", ID_VM_MCH_COORD, L"Machine coordinate system...", nullptr},
     {L"&View", ID_VM_COL_DETAIL, L"Collision checks inside a unit...", nullptr},
+    {L"&View", ID_VM_SET_SPEC, L"Set-up points of the units...", nullptr},
     {L"&View", ID_VM_JOG_AXIS, L"Jog the next machine axis", nullptr},
     {L"&View", ID_VM_JOG_PLUS, L"Jog the machine axis up", nullptr},
     {L"&View", ID_VM_JOG_MINUS, L"Jog the machine axis down", nullptr},

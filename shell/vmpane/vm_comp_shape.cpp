@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kShapeOfAJig = 1; // the form's kind: no stock-only behaviour
+constexpr int32_t kStepCode = 13440; // a component may be a STEP model; IGES stays off
 
 } // namespace
 
@@ -17,6 +18,7 @@ INT_PTR CVmCompShape::DoModal()
         return IDCANCEL;
     tagGUIPackParams edited = m_params;
     CSetWrkJigShape form;
+    form.Chooser().OfferKind(kStepCode);
     if (form.RunModal(kShapeOfAJig, false, &edited) != IDOK)
         return IDCANCEL;
     m_params = edited;

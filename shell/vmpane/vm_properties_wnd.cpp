@@ -16,6 +16,7 @@
 #include "vmpane/vm_move_axis.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_set_col_detail.h"
+#include "vmpane/vm_set_spec.h"
 
 const TxMessageMap* CVmPropertiesWnd::GetThisMessageMap()
 {
@@ -199,6 +200,12 @@ void CVmPropertiesWnd::OnPaneDialog(UINT id)
             return;
         m_strBatchFolder = dialog.m_strFolder;
         AddComponentsFromFiles(dialog.m_arrFiles, dialog.m_nKind);
+    } else if (id == kVmCmdSetSpec) {
+        CVmSetSpecList dialog;
+        if (dialog.DoModal() != IDOK)
+            return;
+        UpdateTree();
+        m_host.RedrawViews();
     }
 }
 

@@ -17,8 +17,10 @@ class CVmMoveAxis;
 constexpr UINT kVmPaneId = 32824;
 constexpr UINT kVmTreeId = 32903;
 // The pane's dialogs by their command: the moving axes, the machine coordinate system and
-// the collision checks inside a unit; the batch add of components from shape files.
-constexpr UINT kVmCmdMoveAxis = 32910, kVmCmdMchCoord = 32902, kVmCmdColDetail = 33206, kVmCmdBatchAdd = 33237;
+// the collision checks inside a unit; the batch add of components from shape files; the
+// set-up points of the units.
+constexpr UINT kVmCmdMoveAxis = 32910, kVmCmdMchCoord = 32902, kVmCmdColDetail = 33206, kVmCmdBatchAdd = 33237,
+                 kVmCmdSetSpec = 32909;
 
 class CVmPropertiesWnd : public TxDynamic<CVmPropertiesWnd, CTxDockablePane, "CVmPropertiesWnd"> {
 public:

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "gui_vm.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "tx_format.h"
@@ -102,6 +103,20 @@ const std::map<UINT, const wchar_t*>& paneTexts()
         {20502, L"Rotation"},
         {20510, L"Where the component stands in machine coordinates."},
         {20511, L"Where the component's first set-up point stands in machine coordinates."},
+        {727, L"Set-up points of the units"},
+        {723, L"Set-up point group"},
+        {730, L"Divide the circle"},
+        {20340, L"Unit"},
+        {20148, L"No."},
+        {20081, L"Points"},
+        {2081, L"Angle"},
+        {20084, L"Number of stations"},
+        {20102, L"Centre of the circle"},
+        {20336, L"Turned about"},
+        {40095, L"Choose the component the set-up points are on."},
+        {40097, L"Two groups are set on the same unit. Give each unit one group only."},
+        {40098, L"Two groups are on components of the same machine group. Choose another component for one of them."},
+        {40108, L"The stations are replaced by stations spread evenly around the circle, starting at the base station. Go on?"},
     };
     return texts;
 }
@@ -116,6 +131,15 @@ std::wstring VmText(UINT id)
     std::wstring text;
     AfxLoadString(id, text);
     return text;
+}
+
+std::wstring VmComponentName(long id)
+{
+    wchar_t name[256] = {};
+    if (id <= 0 || guiGetVmCompName(id, name) != 0)
+        return {};
+    name[255] = 0;
+    return name;
 }
 
 void VmRefuse(UINT message, const std::wstring& typed)

@@ -16,5 +16,7 @@ constexpr UINT IDS_VM_ON = 40126, IDS_VM_OFF = 40127, IDS_VM_PROPERTY = 40128, I
 
 // The pane's text of the id: its own labels first, then the program's string table.
 std::wstring VmText(UINT id);
+// The component's name in the model; empty for an id of 0 or less or one it does not have.
+std::wstring VmComponentName(long id);
 // Tells the user why a typed text was not taken (message: a text with one %ls for it).
 void VmRefuse(UINT message, const std::wstring& typed);

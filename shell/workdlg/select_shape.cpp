@@ -43,6 +43,12 @@ int CSelectShape::SetExcludedKinds(const tagGUIPackParams& block)
     return 0;
 }
 
+void CSelectShape::OfferKind(int32_t code)
+{
+    if (const int row = rowOf(code); row >= 0)
+        m_enabled[static_cast<size_t>(row)] = true;
+}
+
 bool CSelectShape::Select(int row)
 {
     if (row < 0 || row >= static_cast<int>(m_enabled.size()) || !m_enabled[static_cast<size_t>(row)])

@@ -15,6 +15,9 @@ public:
     // Kinds a turning machine offers no stock of (the turning machine falls back to the
     // cylinder when the block's kind is not offered).
     int SetExcludedKinds(const tagGUIPackParams& block);
+    // The kind of the code is offered although the chooser keeps it off at start (the kinds
+    // read from files elsewhere, such as STEP).
+    void OfferKind(int32_t code);
     // Takes the block's kind, its values and its file; -1 when a value's index is not
     // among the block's doubles.
     int LoadShapeParams(const tagGUIPackParams& block);

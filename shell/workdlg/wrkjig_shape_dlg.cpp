@@ -36,22 +36,27 @@ constexpr TxStringEntry kStrings[] = {
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-// The kind buttons in two columns, the values right of them, the file below.
-constexpr size_t kButtons = 15;
+// The kind buttons in two columns, the values right of them, the file below. The buttons of
+// the kinds read elsewhere (IGES, STEP) sit in a row of their own below and are shown only
+// when the chooser offers them.
+constexpr size_t kButtons = 17, kButtonsShown = 15;
 constexpr int kButtonRows = 8;
 using K = TxFormKind;
 constexpr auto kItems = [] {
     std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 6> items{};
     size_t n = 0;
     items[n++] = {D::kKindLabel, K::Label, kTextKind, 0, 0, 1, 2};
-    for (size_t b = 0; b < kButtons; ++b)
+    for (size_t b = 0; b < kButtons; ++b) {
+        const bool below = b >= kButtonsShown;
         items[n++] = {static_cast<UINT>(1452 + b), K::RadioButton, static_cast<UINT>(1452 + b),
-                      1 + static_cast<int>(b) % kButtonRows, static_cast<int>(b) / kButtonRows};
+                      below ? 1 + kButtonRows : 1 + static_cast<int>(b) % kButtonRows,
+                      below ? static_cast<int>(b - kButtonsShown) : static_cast<int>(b) / kButtonRows};
+    }
     for (size_t v = 0; v < kMaxShapeValues; ++v) {
         items[n++] = {static_cast<UINT>(D::kValueLabel + v), K::Label, 0, 1 + static_cast<int>(v), 2};
         items[n++] = {static_cast<UINT>(D::kValue + v), K::Edit, 0, 1 + static_cast<int>(v), 3};
     }
-    items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 1 + kButtonRows, 0, 1, 4};
+    items[n++] = {D::kFile, K::BrowseEdit, kTextFile, 2 + kButtonRows, 0, 1, 4};
     items[n++] = {D::kLibraryLabel, K::Label, kTextLibrary, 0, 4, 1, 3};
     items[n++] = {D::kLibrary, K::List, 0, 1, 4, kButtonRows - 3, 3};
     items[n++] = {D::kEntryNumber, K::Edit, kTextNumber, kButtonRows - 2, 4, 1, 2};
@@ -241,8 +246,11 @@ BOOL CSetWrkJigShape::OnInitDialog()
         m_chooser.LoadShapeParams(*m_pBlock);
     const BOOL shown = CTxFormDialog::OnInitDialog();
     OpenLibrary();
-    for (size_t b = 0; b < kButtons; ++b)
-        Control(static_cast<UINT>(1452 + b)).enabled = m_chooser.Enabled(static_cast<int>(b));
+    for (size_t b = 0; b < kButtons; ++b) {
+        TxFormControl& button = Control(static_cast<UINT>(1452 + b));
+        button.enabled = m_chooser.Enabled(static_cast<int>(b));
+        button.visible = b < kButtonsShown || button.enabled;
+    }
     ShowKind();
     return shown;
 }

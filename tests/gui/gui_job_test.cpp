@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -82,6 +83,7 @@
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
 #include "vmpane/vm_set_col_detail.h"
+#include "vmpane/vm_set_spec.h"
 #include "app/option_record.h"
 #include "gui_files.h"
 #include "gui_report.h"
@@ -1041,6 +1043,17 @@ void typeInto(QLineEdit* edit, const QString& text)
     }
 }
 
+// The modal form that is up, written to the PNG the variable names (nothing without it).
+void grabModalForm(TxQtBackend& qt, const char* variable)
+{
+    if (const char* screenshot = std::getenv(variable)) {
+        QWidget* form = QApplication::activeModalWidget();
+        ASSERT_NE(form, nullptr);
+        qt.ProcessEventsFor(200);
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
+}
+
 // Presses the form's OK or Cancel, or (null) Esc.
 void closeForm(const char* button)
 {
@@ -1951,6 +1964,22 @@ TEST_F(GuiJob, TheMachineModelPaneShowsTheComponentsAndTakesATypedValue)
     }
     ASSERT_EQ(guiSetVmCompProperty(3, L"-25", 8), 0);
 
+    // the shape row activated (a double click) opens the shape form, which offers a STEP model too
+    const QList<QTreeWidgetItem*> shapes = grid->findItems(QStringLiteral("Shape"), Qt::MatchRecursive);
+    ASSERT_FALSE(shapes.empty());
+    bool stepOffered = false;
+    qt.AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+        auto* step = formControl<QRadioButton>(1468);
+        stepOffered = step && step->isVisible();
+        grabModalForm(qt, "TX_GUI_COMP_SHAPE_SCREENSHOT");
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    Q_EMIT grid->itemActivated(shapes[0], 1);
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_TRUE(stepOffered);
+
     // Z chosen from X and jogged down by 100 twice: the second jog meets the table
     ASSERT_EQ(guiSetVmProperty(L"100", 104), 0);
     ASSERT_TRUE(session_->trigger("Jog the next machine axis") && session_->trigger("Jog the next machine axis"));
@@ -2031,19 +2060,96 @@ TEST_F(GuiJob, TheMovingAxisDialogStepsZIntoTheTableAndPastItsLimit)
 // machine components from shape files: the files of a folder ticked become components.
 // (TX_GUI_COL_DETAIL_SCREENSHOT, TX_GUI_COMP_SELECT_SCREENSHOT, TX_GUI_MCH_COORD_SCREENSHOT
 // and TX_GUI_BATCH_ADD_SCREENSHOT name the pictures.)
+// View > Set-up points of the units...: the mill's two groups listed; a new group on the
+// column for tool unit 2, made a ring of 8 stations about +C, is listed and, after the
+// list's OK, read back from the model.
+TEST_F(GuiJob, TheSetUpPointGroupsAreListedAndANewRingOfStationsReachesTheModel)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    ASSERT_TRUE(session_->trigger("&Machine model pane"));
+    const auto grab = [&qt](const char* variable) { grabModalForm(qt, variable); };
+    const auto choose = [](UINT id, const QString& text) {
+        auto* box = formControl<QComboBox>(id);
+        EXPECT_NE(box, nullptr) << id;
+        const int at = box ? box->findText(text) : -1;
+        EXPECT_GE(at, 0) << platToUtf8(txFromQt(text));
+        if (at < 0)
+            return;
+        box->setCurrentIndex(at);
+        Q_EMIT box->activated(at);
+    };
+    int rowsAtStart = -1, rowsAfter = -1;
+    QString angleOfStation2;
+    qt.AddResponder(IDD_VM_SET_SPEC_LIST, [&](CDialogEx&) {
+        auto* list = formControl<QTableView>(CVmSetSpecList::kList);
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return IDCANCEL;
+        rowsAtStart = list->model()->rowCount();
+        qt.AddResponder(IDD_VM_SET_SPEC, [&](CDialogEx&) {
+            qt.AddResponder(IDD_VM_COMP_SELECT, [&](CDialogEx&) {
+                auto* tree = formControl<QTreeWidget>(CVmCompSelect::kTree);
+                const QList<QTreeWidgetItem*> found =
+                    tree ? tree->findItems(QStringLiteral("column"), Qt::MatchRecursive) : QList<QTreeWidgetItem*>{};
+                EXPECT_EQ(found.size(), 1);
+                if (found.size() != 1)
+                    return IDCANCEL;
+                tree->setCurrentItem(found[0]);
+                closeForm("ok");
+                return IDOK;
+            });
+            formControl<QPushButton>(CVmSetSpec::kChoose)->click();
+            qt.ProcessEventsFor(50);
+            choose(CVmSetSpec::kToolBox, QStringLiteral("TUD 2"));
+            formControl<QRadioButton>(CVmSetSpec::kRotation)->click();
+            qt.ProcessEventsFor(50);
+            choose(CVmSetSpecRot::kAxis, QStringLiteral("+C_AXIS"));
+            qt.AddResponder(IDD_VM_SET_SPEC_ROT_ANGLE, [&](CDialogEx&) {
+                typeInto(formControl<QLineEdit>(CVmSetSpecRotAngle::kCount), QStringLiteral("8"));
+                closeForm("ok");
+                return IDOK;
+            });
+            qt.ScriptBox(40108, IDYES);
+            formControl<QPushButton>(CVmSetSpecRot::kDivide)->click();
+            qt.ProcessEventsFor(50);
+            typeInto(formControl<QLineEdit>(CVmSetSpecRot::kBase), QStringLiteral("150"));
+            qt.ProcessEventsFor(50);
+            if (auto* stations = formControl<QTableView>(CVmSetSpecRot::kStations))
+                angleOfStation2 = stations->model()->index(1, 1).data().toString();
+            grab("TX_GUI_SET_SPEC_SCREENSHOT");
+            closeForm("ok");
+            return IDOK;
+        });
+        formControl<QPushButton>(CVmSetSpecList::kAdd)->click();
+        qt.ProcessEventsFor(50);
+        rowsAfter = list->model()->rowCount();
+        grab("TX_GUI_SET_SPEC_LIST_SCREENSHOT");
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Set-up points of the units..."));
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_EQ(rowsAtStart, 2);
+    EXPECT_EQ(rowsAfter, 3);
+    EXPECT_EQ(angleOfStation2, QStringLiteral("45.0"));
+    tagGUIVmSetSpecInfo ring{};
+    ASSERT_EQ(guiGetSpecInfo(0, 1, &ring), 0);
+    EXPECT_EQ(ring.componentId, 2);
+    EXPECT_EQ(ring.workUnit, 0);
+    int used = 0;
+    for (int i = 0; i < kGuiVmSpecStations; ++i)
+        used += ring.used[i] ? 1 : 0;
+    EXPECT_EQ(used, 8);
+    EXPECT_DOUBLE_EQ(ring.points[0].x, 150.0);
+}
+
 TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
 {
     TxQtBackend& qt = *session_->qt;
     openCollisionJob();
     ASSERT_TRUE(session_->trigger("&Machine model pane"));
-    const auto grab = [&qt](const char* variable) {
-        if (const char* screenshot = std::getenv(variable)) {
-            QWidget* form = QApplication::activeModalWidget();
-            ASSERT_NE(form, nullptr);
-            qt.ProcessEventsFor(200);
-            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
-        }
-    };
+    const auto grab = [&qt](const char* variable) { grabModalForm(qt, variable); };
     QString shownTop;
     int rowsAfter = -1;
     qt.AddResponder(IDD_VM_SET_COL_DETAIL, [&](CDialogEx&) {

@@ -4,35 +4,20 @@
 // coordinate system's angles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "gui_engine.h"
 #include "gui_vm.h"
-#include "integration/job_session.h"
-#include "mfc/modal_host.h"
 #include "plat_text.h"
-#include "support/scratch_folder.h"
 #include "vmpane/vm_comp_select.h"
 #include "vmpane/vm_mch_coord.h"
 #include "vmpane/vm_set_col_detail.h"
+#include "vm_model_fixture.h"
 #include "vm_tree_text.h"
 
 namespace {
-
-std::wstring examplePath(const char* name) { return platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name); }
-
-class RecordingBoxes : public HeadlessBackend {
-public:
-    int MessageBox(const std::wstring& text, UINT type, UINT) override
-    {
-        texts.push_back(platToUtf8(text));
-        return TxDefaultBoxAnswer(type);
-    }
-    std::vector<std::string> texts;
-};
-
 
 HTREEITEM findItem(const CTreeCtrl& tree, const std::wstring& text)
 {
@@ -48,21 +33,8 @@ HTREEITEM findItem(const CTreeCtrl& tree, const std::wstring& text)
     return walk(tree.GetRootItem());
 }
 
-class VmDialogs : public ::testing::Test {
+class VmDialogs : public VmModelTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(scratch_.folder().empty());
-        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
-        AfxSetBackend(&boxes_);
-        ASSERT_GE(guiVmLoad(examplePath("mill3.msf").c_str()), 0);
-    }
-    void TearDown() override
-    {
-        AfxSetBackend(nullptr);
-        guiVmUnload();
-        guiTermDll();
-    }
     // The chooser played by the user: what it showed, then the action's result (IDCANCEL
     // when OK did not close it).
     void playChooser(const std::function<void(CVmCompSelect&)>& act)
@@ -83,8 +55,6 @@ protected:
         chooser.FormTreeChecked(CVmCompSelect::kTree, findItem(chooser.TreeCtrl(), text), on);
     }
 
-    const TempFolder scratch_{"vm-dialogs-"};
-    RecordingBoxes boxes_;
     std::string shown_;
 };
 
@@ -266,6 +236,30 @@ TEST_F(VmDialogs, TheMachineCoordinateAnglesReachTheModelOnOkAndAFieldThatIsNoNu
     });
     CVmMchCoord reopened;
     reopened.DoModal();
+}
+
+// The preview's axes follow each typed angle: a quarter turn about Z takes X to Y; one about
+// X besides (the frame turned about X first) takes X on to Z; a text that is no number
+// leaves them.
+TEST_F(VmDialogs, TheMachineCoordinatePreviewTurnsTheAxesAsTheAnglesAreTyped)
+{
+    const auto near = [](const txpos& a, std::vector<double> b) {
+        return std::abs(a.x - b[0]) < 1e-9 && std::abs(a.y - b[1]) < 1e-9 && std::abs(a.z - b[2]) < 1e-9;
+    };
+    boxes_.AddResponder(IDD_VM_MCH_COORD, [&near](CDialogEx& dialog) -> INT_PTR {
+        auto& coord = static_cast<CVmMchCoord&>(dialog);
+        EXPECT_GE(coord.Preview().PreviewId(), 0) << "the preview is open";
+        EXPECT_TRUE(near(coord.TurnedAxes()[0], {1, 0, 0}));
+        coord.FormTyped(CVmMchCoord::kAngleZ, L"90");
+        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 1, 0}));
+        coord.FormTyped(CVmMchCoord::kAngleX, L"90");
+        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 0, 1}));
+        coord.FormTyped(CVmMchCoord::kAngleX, L"9o");
+        EXPECT_TRUE(near(coord.TurnedAxes()[0], {0, 0, 1}));
+        return IDCANCEL;
+    });
+    CVmMchCoord dialog;
+    dialog.DoModal();
 }
 
 } // namespace

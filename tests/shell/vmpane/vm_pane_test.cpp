@@ -345,8 +345,21 @@ TEST_F(VmPane, TheShapeItemsDialogSendsTheConfirmedShapeToTheModel)
         return pane_.Property().ClickButtonOfRow(rowOf(3));
     };
     const int opened = shape().ints[0];
-    ASSERT_TRUE(play([](CSetWrkJigShape& form) { form.FormTyped(CSetWrkJigShape::kValue, L"640"); }, IDCANCEL));
+    constexpr UINT kIgesKind = 1467, kStepKind = 1468;
+    ASSERT_TRUE(play(
+        [](CSetWrkJigShape& form) {
+            EXPECT_TRUE(form.IsShown(kStepKind)) << "a component may be a STEP model";
+            EXPECT_FALSE(form.IsShown(kIgesKind));
+            form.FormTyped(CSetWrkJigShape::kValue, L"640");
+        },
+        IDCANCEL));
     EXPECT_EQ(shape().dbls[0], 500.0) << "Cancel sends nothing";
+    boxes_.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx& dialog) -> INT_PTR {
+        EXPECT_FALSE(static_cast<CSetWrkJigShape&>(dialog).IsShown(kStepKind)) << "a stock or jig is no STEP model";
+        return IDCANCEL;
+    });
+    tagGUIPackParams stock{};
+    CSetWrkJigShape().RunModal(0, false, &stock);
 
     ASSERT_TRUE(play(
         [](CSetWrkJigShape& form) {
