@@ -88,8 +88,8 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
         EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3) << "simulation, run report, messages";
-        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 6)
-            << "display, animation, colours, cut colours, status views, marks and points";
+        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 7)
+            << "display, animation, colours, cut colours, cut colour by feed, status views, marks and points";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
         EXPECT_TRUE(box && box->isVisible()) << "the simulation page is shown first";
@@ -109,6 +109,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(1)->child(3)); // the cut colours
         EXPECT_TRUE(shown<QWidget>(window, QString::number(CCutColorSetting::kColours)));
         screenshot(window, "TX_GUI_OPTIONS_CUT_COLOURS_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(4)); // the cut colour by feed
+        auto* rowColour = shown<QToolButton>(window, QString::number(CCutColorSetting_F::ColourId(20)));
+        EXPECT_TRUE(rowColour && rowColour->isEnabled()) << "every row has its colour";
+        screenshot(window, "TX_GUI_OPTIONS_CUT_COLOURS_BY_FEED_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(0)->child(2)); // the messages
         auto* category = shown<QComboBox>(window, QString::number(CMessSetting::kCategory));
         EXPECT_TRUE(category && category->count() == 3) << "every kind and the two categories";
@@ -116,7 +120,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(3)->child(0)); // the project
         EXPECT_TRUE(shown<QWidget>(window, QString::number(CPrjSetting::kWorkFiles)));
         screenshot(window, "TX_GUI_OPTIONS_PROJECT_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(1)->child(4)); // the status views
+        tree->setCurrentItem(tree->topLevelItem(1)->child(5)); // the status views
         auto* channels = named<QTabBar>(window, QString::number(CStatSetting::kChannels));
         EXPECT_TRUE(channels && channels->isVisible() && channels->count() == 1);
         screenshot(window, "TX_GUI_OPTIONS_STATUS_VIEWS_SCREENSHOT");
