@@ -12,9 +12,9 @@
 namespace {
 
 using P = CLoadAnalysis;
-constexpr UINT kTextPage = 21012, kTextAnalyse = 21021, kTextEvaluation = 21022, kTextPerTime = 21023,
-               kTextPerTurn = 21024, kTextFeeds = 21025, kTextEveryLoad = 21026, kTextOnlyMaximum = 21027,
-               kTextRateTracking = 21028, kTextOptions = 21029, kTextToolList = 21030, kTextNotAnalysed = 21031,
+constexpr UINT kTextPage = 21012, kTextAnalyse = 21036, kTextEvaluation = 21037, kTextPerTime = 21038,
+               kTextPerTurn = 21039, kTextFeeds = 21040, kTextEveryLoad = 21041, kTextOnlyMaximum = 21042,
+               kTextRateTracking = 21043, kTextOptions = 21044, kTextToolList = 21045, kTextNotAnalysed = 21046,
                kTextAnalysed = 20267, kTextAdd = 21032, kTextAddAll = 21033, kTextRemove = 21034,
                kTextRemoveAll = 21035, kTextFeedOptionOff = 40024;
 constexpr UINT kEvaluationGroup = 2013, kFeedsGroup = 2016, kToolListLabel = 1534;

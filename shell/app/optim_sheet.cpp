@@ -11,7 +11,7 @@ constexpr UINT kTextSheet = 20321, kTextLoadCategory = 20260;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextSheet, L"Feed optimisation settings"},
-    {kTextLoadCategory, L"Cutting load analysis"},
+    {kTextLoadCategory, L"Load analysis"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 

@@ -18,6 +18,11 @@
 #include <cstdlib>
 
 #include "app/env_file.h"
+#include "app/load_analysis_options.h"
+#include "app/main_frame.h"
+#include "app/optim_sheet.h"
+#include "app/txshell_app.h"
+#include "gui_tools.h"
 #include "app/sim_settings_sheet.h"
 #include "shell/app/interactive_frame.h"
 
@@ -156,6 +161,48 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
     EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
+}
+
+// The cutting load page through the Run menu with the analysis switched on, and its options
+// dialog (TX_GUI_LOAD_ANALYSIS_SCREENSHOT and TX_GUI_LOAD_OPTIONS_SCREENSHOT name their PNGs).
+TEST_F(PropertySheetWindow, TheCuttingLoadPageAndItsOptionsShowTheirControls)
+{
+    const DWORD edition = frame_.App().m_dwEdition;
+    frame_.App().m_dwEdition = kEditionQor;
+    const std::wstring tools = platFromUtf8(data()) + L"/load.tol";
+    writeBytes(tools, "T1 FLAT 10 50 20 3\nT2 BALL 6 50 15\nT5 FLAT 16 60 25 4\n");
+    ASSERT_EQ(guiLoadTolFile(0, tools.c_str(), 0, 0), 0);
+    qt_.get()->AddResponder(IDD_OPTIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* analyse = shown<QCheckBox>(window, QString::number(CLoadAnalysis::kAnalyse));
+        EXPECT_TRUE(analyse);
+        if (analyse && !analyse->isChecked())
+            analyse->click();
+        auto* add = shown<QPushButton>(window, QString::number(CLoadAnalysis::kAdd));
+        EXPECT_TRUE(add && add->isEnabled()) << "the tools can be chosen once the analysis is on";
+        screenshot(window, "TX_GUI_LOAD_ANALYSIS_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_LOAD_ANALYSIS_SETTINGS);
+    qt_.get()->AddResponder(CLoadAnalysisOpt::IDD, [](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* nameOnly = named<QCheckBox>(window, QString::number(CLoadAnalysisOpt::kNameOnly));
+        EXPECT_TRUE(nameOnly && nameOnly->isChecked());
+        screenshot(window, "TX_GUI_LOAD_OPTIONS_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    CLoadAnalysisOpt options(&frame_);
+    EXPECT_EQ(options.DoModal(), IDCANCEL);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    frame_.App().m_dwEdition = edition;
 }
 
 } // namespace
