@@ -18,7 +18,6 @@ constexpr UINT kTextPage = 21012, kTextAnalyse = 21036, kTextEvaluation = 21037,
                kTextAnalysed = 20267, kTextAdd = 21032, kTextAddAll = 21033, kTextRemove = 21034,
                kTextRemoveAll = 21035, kTextFeedOptionOff = 40024;
 constexpr UINT kEvaluationGroup = 2013, kFeedsGroup = 2016, kToolListLabel = 1534;
-constexpr int32_t kFeedOption = 0x8;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextPage, L"Cutting load"},
@@ -156,6 +155,12 @@ void CLoadAnalysis::CollectOptions()
     m_nOptions = options;
 }
 
+int32_t CLoadAnalysis::CurrentOptions()
+{
+    CollectOptions();
+    return m_nOptions;
+}
+
 void CLoadAnalysis::UpdateControls()
 {
     if (!m_bCreated)
@@ -280,9 +285,9 @@ void CLoadAnalysis::CheckAnalysed()
 void CLoadAnalysis::FormClicked(UINT id)
 {
     CTxPropertyPage::FormClicked(id);
-    if (id == kAnalyse && Control(kAnalyse).checked && m_pOptimisationFlags && (*m_pOptimisationFlags & kFeedOption)) {
+    if (id == kAnalyse && Control(kAnalyse).checked && m_feedOptionOn && m_feedOptionOn()) {
         if (AfxMessageBox(kTextFeedOptionOff, MB_YESNO | MB_ICONQUESTION) == IDYES)
-            *m_pOptimisationFlags &= ~kFeedOption;
+            m_switchFeedOptionOff();
         else
             Control(kAnalyse).checked = false;
     }

@@ -5,6 +5,7 @@
 // option word; the page hands the tool choice to the engine at OK.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,15 @@ public:
     void OnButton(UINT id) override;
     BOOL WriteValues() override;
 
-    // The feed optimisation's switch word (bit 0x8 the feed option, which excludes the
-    // analysis); null: none to keep apart.
-    void SetOptimisationFlags(int32_t* flags) { m_pOptimisationFlags = flags; }
+    // The feed optimisation's feed option, which excludes the analysis: whether it is on
+    // and how it is switched off; none set: nothing to keep apart.
+    void SetFeedOption(std::function<bool()> isOn, std::function<void()> switchOff)
+    {
+        m_feedOptionOn = std::move(isOn);
+        m_switchFeedOptionOff = std::move(switchOff);
+    }
+    // The option word as the controls show it (as loaded while the page was never shown).
+    int32_t CurrentOptions();
 
     // The tools of the list shown: not analysed (false) or analysed, in number order.
     std::vector<int> ToolNumbers(bool analysed) const;
@@ -78,7 +85,8 @@ private:
     bool m_bExtended = false;
     bool m_bCreated = false;
     bool m_bCustomisation;
-    int32_t* m_pOptimisationFlags = nullptr;
+    std::function<bool()> m_feedOptionOn;
+    std::function<void()> m_switchFeedOptionOff;
     std::array<std::vector<CLoadToolInfo>, kMaxToolLists> m_toolInfos;
     std::array<bool, kMaxToolLists> m_read{};
     // The rows of the two lists: indexes into the shown list's tools.

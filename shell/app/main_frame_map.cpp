@@ -189,6 +189,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_STL_VIEW),
     msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_SIM_SETTINGS),
+    msgmap::OnCommand<&F::OnFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
+    msgmap::OnUpdate<&F::OnUpdateFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
     msgmap::OnCommand<&F::OnLoadAnalysisSettings>(ID_LOAD_ANALYSIS_SETTINGS),
     msgmap::OnUpdate<&F::OnUpdateLoadAnalysisSettings>(ID_LOAD_ANALYSIS_SETTINGS),
     msgmap::OnCommand<&F::OnWorkRecorder>(ID_WORK_RECORDER),

@@ -9,11 +9,23 @@
 
 namespace {
 
-// The feed optimisation's switches (kind 10 of the engine's settings).
-constexpr long kOptimisationSwitchesKind = 10;
+// The kinds of the engine's settings the main and the feed page exchange.
+constexpr long kOptimisationSwitchesKind = 10, kFeedKind = 11;
 constexpr long kCustomisationField = 41;
 
 } // namespace
+
+void CMainFrame::OnFeedOptimisationSettings()
+{
+    if (DocumentCommandsBusy() || !TxEditionHasFeedOptimisation(App().m_dwEdition))
+        return;
+    OpenOptimisationSheet(0);
+}
+
+void CMainFrame::OnUpdateFeedOptimisationSettings(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(GuiIdle() && TxEditionHasFeedOptimisation(App().m_dwEdition));
+}
 
 void CMainFrame::OnLoadAnalysisSettings()
 {
@@ -29,26 +41,38 @@ void CMainFrame::OnUpdateLoadAnalysisSettings(CCmdUI* cmdUI)
 
 void CMainFrame::OpenOptimisationSheet(UINT startPage)
 {
-    COptimPropSheet sheet(startPage, guiGetParamFieldU(kCustomisationField) != 0);
-    tagGUIPackParams switches{};
-    guiGetSimSetting(kOptimisationSwitchesKind, &switches);
-    sheet.m_optimisationFlags = switches.ints[0];
-    tagGUIPackParams load{};
-    guiGetLoadSetting(&load);
-    sheet.m_loadPage.LoadFromBlock(load);
+    COptimPropSheet sheet(startPage, App().m_dwEdition, guiGetParamFieldU(kCustomisationField) != 0);
+    tagGUIPackParams block{};
+    if (sheet.HasMainPage()) {
+        guiGetSimSetting(kOptimisationSwitchesKind, &block);
+        sheet.m_mainPage.LoadFromBlock(block);
+    }
+    if (sheet.HasFeedPage()) {
+        block = tagGUIPackParams{};
+        guiGetSimSetting(kFeedKind, &block);
+        sheet.m_feedPage.LoadFromBlock(block);
+    }
+    block = tagGUIPackParams{};
+    guiGetLoadSetting(&block);
+    sheet.m_loadPage.LoadFromBlock(block);
     if (sheet.DoModal() != IDOK)
         return;
-    // the user switched the feed option off to analyse the load
-    if (sheet.m_optimisationFlags != switches.ints[0]) {
-        switches.ints[0] = sheet.m_optimisationFlags;
-        guiSetSimSetting(kOptimisationSwitchesKind, &switches, false);
-        if (switches.flags[1] == 1)
-            m_bResetRequired = TRUE;
+    if (sheet.HasMainPage()) {
+        block = tagGUIPackParams{};
+        sheet.m_mainPage.StoreToBlock(block);
+        guiSetSimSetting(kOptimisationSwitchesKind, &block, false);
+        if (block.flags[1] == 1)
+            m_bResetRequired = TRUE; // the next run starts from a reset
     }
-    load = tagGUIPackParams{};
-    sheet.m_loadPage.StoreToBlock(load);
-    guiSetLoadSetting(&load);
-    if (load.flags[1] == 1)
-        m_bResetRequired = TRUE; // the next run starts from a reset
+    if (sheet.HasFeedPage()) {
+        block = tagGUIPackParams{};
+        sheet.m_feedPage.StoreToBlock(block);
+        guiSetSimSetting(kFeedKind, &block, false);
+    }
+    block = tagGUIPackParams{};
+    sheet.m_loadPage.StoreToBlock(block);
+    guiSetLoadSetting(&block);
+    if (block.flags[1] == 1)
+        m_bResetRequired = TRUE;
     guiSetOptOnOff();
 }

@@ -205,4 +205,32 @@ TEST_F(PropertySheetWindow, TheCuttingLoadPageAndItsOptionsShowTheirControls)
     frame_.App().m_dwEdition = edition;
 }
 
+// The feed optimisation sheet through the Run menu: its main page and its feed page
+// (TX_GUI_OPTIMISE_MAIN_SCREENSHOT and TX_GUI_OPTIMISE_FEEDS_SCREENSHOT name their PNGs).
+TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainAndFeedPages)
+{
+    const DWORD edition = frame_.App().m_dwEdition;
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    qt_.get()->AddResponder(IDD_OPTIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* tree = named<QTreeWidget>(window, QStringLiteral("pages"));
+        EXPECT_TRUE(tree && tree->topLevelItemCount() == 3) << "optimisation, feeds, load analysis";
+        if (!tree)
+            return INT_PTR(IDCANCEL);
+        EXPECT_TRUE(shown<QCheckBox>(window, QString::number(COptimMainSetting::kLengths)));
+        screenshot(window, "TX_GUI_OPTIMISE_MAIN_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+        EXPECT_TRUE(shown<QRadioButton>(window, QString::number(COptimFeedSetting::kSpecified)));
+        screenshot(window, "TX_GUI_OPTIMISE_FEEDS_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_FEED_OPTIMISATION_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    frame_.App().m_dwEdition = edition;
+}
+
 } // namespace

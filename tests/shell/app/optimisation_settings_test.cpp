@@ -75,14 +75,14 @@ protected:
         return tools;
     }
     // The sheet through the Run menu's command, the user's play answering it.
-    void showSheet(const std::function<void(COptimPropSheet&)>& play)
+    void showSheet(const std::function<void(COptimPropSheet&)>& play, UINT command = ID_LOAD_ANALYSIS_SETTINGS)
     {
         boxes_.AddResponder(IDD_OPTIM_SETTINGS, [&](CDialogEx& dialog) {
             auto& sheet = dynamic_cast<COptimPropSheet&>(dialog);
             play(sheet);
             return sheet.m_nModalResult;
         });
-        frame_.SendMessage(WM_COMMAND, ID_LOAD_ANALYSIS_SETTINGS);
+        frame_.SendMessage(WM_COMMAND, command);
     }
     DWORD edition_ = 0;
 };
@@ -194,6 +194,85 @@ TEST_F(OptimisationSettings, TheLoadOptionsDialogKeepsTheFileBesideTheProgramOrW
     EXPECT_EQ(stored.dbls[3], 0.02);
     EXPECT_EQ(std::wstring(stored.paths[0]), D::kDefaultFile) << "an empty name keeps the stored one";
     EXPECT_EQ(stored.flags[0], 1);
+}
+
+// The main page: ticking the index-head optimisation leaves only it of the optimisations in
+// the switch word, whatever the other boxes show; the feed page's mode decides which feeds
+// can be edited; both reach the engine after OK. The feed option asks before it switches the
+// cutting load analysis off.
+TEST_F(OptimisationSettings, TheMainAndFeedPagesHandTheirSwitchesAndFeedsToTheEngine)
+{
+    using M = COptimMainSetting;
+    using F = COptimFeedSetting;
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    const int32_t before = optimisationWord();
+    setOptimisationWord(M::kLengthsBit | M::kZBit | M::kHoldersBit);
+    tagGUIPackParams feedsBefore{};
+    guiGetSimSetting(11, &feedsBefore);
+    showSheet(
+        [&](COptimPropSheet& sheet) {
+            M& main = sheet.m_mainPage;
+            EXPECT_EQ(sheet.GetActivePage(), &main) << "the command opens the first page";
+            EXPECT_TRUE(main.Control(M::kZ).checked);
+            EXPECT_FALSE(main.IsShown(M::kNoVerify)) << "only the tile-stock editions offer it";
+            main.FormClicked(M::kFmt);
+            EXPECT_FALSE(main.Control(M::kZ).enabled);
+            EXPECT_TRUE(main.Control(M::kZ).checked) << "the box keeps its tick";
+            main.FormClicked(M::kDecimalPoint);
+            F& feeds = sheet.m_feedPage;
+            sheet.SetActivePage(1);
+            feeds.FormClicked(F::kSpecified);
+            EXPECT_FALSE(feeds.Control(F::kMaximum).enabled);
+            EXPECT_TRUE(feeds.Control(F::kDefault).enabled);
+            feeds.FormTyped(F::kDefault, L"1500");
+            feeds.FormTyped(F::kPitch, L"step");
+            feeds.FormClicked(F::kOverride);
+            EXPECT_TRUE(feeds.Control(F::kMaximum).enabled) << "an override limits and defaults alike";
+            sheet.OnOK();
+        },
+        ID_FEED_OPTIMISATION_SETTINGS);
+    EXPECT_EQ(optimisationWord(), M::kFmtBit | M::kDecimalPointBit);
+    tagGUIPackParams feeds{};
+    guiGetSimSetting(11, &feeds);
+    EXPECT_EQ(feeds.flags[0], 2) << "the override mode";
+    EXPECT_EQ(feeds.dbls[2], 1500.0);
+    EXPECT_EQ(feeds.dbls[3], 0.0) << "a step that is no number";
+
+    // the feed option and the analysis: No keeps the analysis and leaves the box clear
+    setOptimisationWord(0);
+    setLoadWord(kLoadAnalysisOn);
+    for (const int answer : {IDNO, IDYES}) {
+        boxes_.answers[40025] = answer;
+        showSheet(
+            [&](COptimPropSheet& sheet) {
+                sheet.m_mainPage.FormClicked(M::kFeeds);
+                EXPECT_EQ(sheet.m_mainPage.Control(M::kFeeds).checked, answer == IDYES);
+                sheet.OnOK();
+            },
+            ID_FEED_OPTIMISATION_SETTINGS);
+        EXPECT_EQ((optimisationWord() & M::kFeedsBit) != 0, answer == IDYES) << answer;
+        EXPECT_EQ((loadWord() & kLoadAnalysisOn) != 0, answer == IDNO) << answer;
+    }
+    setOptimisationWord(before);
+    guiSetSimSetting(11, &feedsBefore, false);
+}
+
+// The tile-stock editions show the short layout: the tool lengths, their margin and the
+// verification run.
+TEST_F(OptimisationSettings, TheTileStockEditionsShowTheShortMainPage)
+{
+    using M = COptimMainSetting;
+    showSheet(
+        [](COptimPropSheet& sheet) {
+            EXPECT_FALSE(sheet.HasFeedPage());
+            M& main = sheet.m_mainPage;
+            for (UINT id : {M::kLengths, M::kToolMargin, M::kNoVerify})
+                EXPECT_TRUE(main.IsShown(id)) << id;
+            for (UINT id : {M::kFmt, M::kZ, M::kFeeds, M::kHolders, M::kEdgeMargin, M::kZRetract, M::kTapeout})
+                EXPECT_FALSE(main.IsShown(id)) << id;
+            sheet.OnCancel();
+        },
+        ID_FEED_OPTIMISATION_SETTINGS);
 }
 
 } // namespace
