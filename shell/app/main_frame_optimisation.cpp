@@ -10,7 +10,7 @@
 namespace {
 
 // The kinds of the engine's settings the main and the feed page exchange.
-constexpr long kOptimisationSwitchesKind = 10, kFeedKind = 11;
+constexpr long kOptimisationSwitchesKind = 10, kFeedKind = 11, kCornerKind = 13;
 constexpr long kCustomisationField = 41;
 
 } // namespace
@@ -51,6 +51,9 @@ void CMainFrame::OpenOptimisationSheet(UINT startPage)
         block = tagGUIPackParams{};
         guiGetSimSetting(kFeedKind, &block);
         sheet.m_feedPage.LoadFromBlock(block);
+        block = tagGUIPackParams{};
+        guiGetSimSetting(kCornerKind, &block);
+        sheet.m_cornerPage.LoadFromBlock(block);
     }
     block = tagGUIPackParams{};
     guiGetLoadSetting(&block);
@@ -68,6 +71,12 @@ void CMainFrame::OpenOptimisationSheet(UINT startPage)
         block = tagGUIPackParams{};
         sheet.m_feedPage.StoreToBlock(block);
         guiSetSimSetting(kFeedKind, &block, false);
+        // the corner page's values in the mode the feed page leaves
+        const int16_t mode = block.flags[0];
+        block = tagGUIPackParams{};
+        sheet.m_cornerPage.StoreToBlock(block);
+        block.flags[0] = mode;
+        guiSetSimSetting(kCornerKind, &block, false);
     }
     block = tagGUIPackParams{};
     sheet.m_loadPage.StoreToBlock(block);

@@ -276,8 +276,11 @@ void COptimFeedSetting::EnableByMode()
 void COptimFeedSetting::FormClicked(UINT id)
 {
     CTxPropertyPage::FormClicked(id);
-    if (id == kCalculated || id == kSpecified || id == kOverride)
-        EnableByMode();
+    if (id != kCalculated && id != kSpecified && id != kOverride)
+        return;
+    EnableByMode();
+    if (m_modeChanged)
+        m_modeChanged(id == kSpecified ? 1 : id == kOverride ? 2 : 0);
 }
 
 BOOL COptimFeedSetting::WriteValues()

@@ -63,12 +63,16 @@ public:
     void LoadFromBlock(const tagGUIPackParams& block);
     void StoreToBlock(tagGUIPackParams& block) const;
 
+    // Told of every mode the user chooses.
+    void SetModeChanged(std::function<void(int16_t)> changed) { m_modeChanged = std::move(changed); }
+
     BOOL OnInitDialog() override;
     void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
     void EnableByMode();
+    std::function<void(int16_t)> m_modeChanged;
 
     bool m_bCreated = false;
     int16_t m_nMode = 0;

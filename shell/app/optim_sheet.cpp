@@ -50,8 +50,12 @@ COptimPropSheet::COptimPropSheet(UINT startPage, DWORD edition, bool customisati
             return true;
         });
     }
-    if (m_bFeedPage)
-        AddPage(&m_feedPage, AddCategory(TxshellString(kTextFeedCategory)));
+    if (m_bFeedPage) {
+        const int feeds = AddCategory(TxshellString(kTextFeedCategory));
+        AddPage(&m_feedPage, feeds);
+        AddPage(&m_cornerPage, feeds);
+        m_feedPage.SetModeChanged([this](int16_t mode) { m_cornerPage.SetMode(mode); });
+    }
     if (TxEditionHasLoadAnalysis(edition))
         AddPage(&m_loadPage, AddCategory(TxshellString(kTextLoadCategory)));
 }

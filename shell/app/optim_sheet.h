@@ -4,6 +4,7 @@
 // load analysis exclude each other: switching one on asks to switch the other off.
 #pragma once
 #include "app/load_analysis_page.h"
+#include "app/optim_corner_page.h"
 #include "app/optim_pages.h"
 #include "mfc/property_sheet.h"
 
@@ -21,6 +22,7 @@ public:
 
     COptimMainSetting m_mainPage;
     COptimFeedSetting m_feedPage;
+    COptimCornerSetting m_cornerPage;
     CLoadAnalysis m_loadPage;
 
 private:

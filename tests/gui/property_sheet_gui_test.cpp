@@ -205,9 +205,10 @@ TEST_F(PropertySheetWindow, TheCuttingLoadPageAndItsOptionsShowTheirControls)
     frame_.App().m_dwEdition = edition;
 }
 
-// The feed optimisation sheet through the Run menu: its main page and its feed page
-// (TX_GUI_OPTIMISE_MAIN_SCREENSHOT and TX_GUI_OPTIMISE_FEEDS_SCREENSHOT name their PNGs).
-TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainAndFeedPages)
+// The feed optimisation sheet through the Run menu: its main page, its feed page
+// and its corner page with the slow-down on (TX_GUI_OPTIMISE_MAIN_SCREENSHOT,
+// TX_GUI_OPTIMISE_FEEDS_SCREENSHOT and TX_GUI_OPTIMISE_CORNER_SCREENSHOT name their PNGs).
+TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainFeedAndCornerPages)
 {
     const DWORD edition = frame_.App().m_dwEdition;
     frame_.App().m_dwEdition = kEditionBrenmo;
@@ -225,6 +226,12 @@ TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainAndFeedPages)
         tree->setCurrentItem(tree->topLevelItem(1)->child(0));
         EXPECT_TRUE(shown<QRadioButton>(window, QString::number(COptimFeedSetting::kSpecified)));
         screenshot(window, "TX_GUI_OPTIMISE_FEEDS_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+        auto* corners = shown<QCheckBox>(window, QString::number(COptimCornerSetting::kOn));
+        EXPECT_TRUE(corners);
+        if (corners && !corners->isChecked())
+            corners->click();
+        screenshot(window, "TX_GUI_OPTIMISE_CORNER_SCREENSHOT");
         named<QPushButton>(window, QStringLiteral("cancel"))->click();
         return INT_PTR(IDCANCEL);
     });

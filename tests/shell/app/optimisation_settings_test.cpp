@@ -275,4 +275,65 @@ TEST_F(OptimisationSettings, TheTileStockEditionsShowTheShortMainPage)
         ID_FEED_OPTIMISATION_SETTINGS);
 }
 
+// The corner page: the table's last boundary follows the corner angle as it is typed and is
+// stored to four decimals; the values shown are those of the feed mode, and switching the
+// mode on the feed page shows the other form; with the slow-down off its choices are greyed
+// but kept.
+TEST_F(OptimisationSettings, TheCornerPageKeepsTheValuesOfEachFeedModeAndTheLastBoundaryAtTheAngle)
+{
+    using C = COptimCornerSetting;
+    using F = COptimFeedSetting;
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    tagGUIPackParams before{};
+    guiGetSimSetting(13, &before);
+    tagGUIPackParams feedsBefore{};
+    guiGetSimSetting(11, &feedsBefore);
+    tagGUIPackParams corner = before;
+    corner.flags[0] = 0;
+    corner.flags[1] = 0;
+    corner.flags[2] = 1;
+    for (int i = 0; i < 5; ++i) {
+        corner.dbls[10 + i] = 50 + i; // as rates
+        corner.dbls[15 + i] = 500 + i; // as feeds
+    }
+    guiSetSimSetting(13, &corner, false);
+    tagGUIPackParams calculated = feedsBefore;
+    calculated.flags[0] = 0;
+    guiSetSimSetting(11, &calculated, false);
+    showSheet(
+        [&](COptimPropSheet& sheet) {
+            C& page = sheet.m_cornerPage;
+            sheet.SetActivePage(2);
+            EXPECT_EQ(sheet.GetActivePage(), &page);
+            EXPECT_FALSE(page.Control(C::kByTable).enabled) << "the slow-down is off";
+            EXPECT_TRUE(page.Control(C::kByTable).checked) << "its choice is kept";
+            EXPECT_EQ(page.Control(C::kTableValues[2]).text, L"52.0000");
+            page.FormClicked(C::kOn);
+            EXPECT_TRUE(page.Control(C::kTableValues[2]).enabled);
+            EXPECT_FALSE(page.Control(C::kValue).enabled) << "one value is not chosen";
+            page.FormTyped(C::kAngle, L"45.123456");
+            EXPECT_EQ(page.Control(C::kLastBoundary).text, L"45.123456");
+            page.FormTyped(C::kTableValues[0], L"30");
+
+            F& feeds = sheet.m_feedPage;
+            sheet.SetActivePage(1);
+            feeds.FormClicked(F::kSpecified);
+            EXPECT_EQ(page.Control(C::kTableUnit).text, L"mm/min");
+            EXPECT_EQ(page.Control(C::kTableValues[0]).text, L"500.0000") << "the feeds; the typed rate is dropped";
+            page.FormTyped(C::kTableValues[1], L"700");
+            sheet.OnOK();
+        },
+        ID_FEED_OPTIMISATION_SETTINGS);
+    tagGUIPackParams stored{};
+    guiGetSimSetting(13, &stored);
+    EXPECT_EQ(stored.flags[1], 1);
+    EXPECT_EQ(stored.flags[2], 1);
+    EXPECT_EQ(stored.dbls[0], 45.123456);
+    EXPECT_EQ(stored.dbls[9], 45.1235) << "the last boundary to four decimals";
+    EXPECT_EQ(stored.dbls[10], 50.0) << "the rates as they were";
+    EXPECT_EQ(stored.dbls[16], 700.0);
+    guiSetSimSetting(13, &before, false);
+    guiSetSimSetting(11, &feedsBefore, false);
+}
+
 } // namespace
