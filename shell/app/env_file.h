@@ -8,6 +8,7 @@
 // switches of "Common" (the environment flag word) and the engine option block, which the
 // load hands to the engine's temporary environment settings.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,28 @@ public:
     // read, or without defaults to compare with (the old keys are gone then too).
     int SaveCutColors(const std::vector<COLORREF>& colors, bool writeAll);
 
+    // How things look, each saved by what changes it: 1, or 0 when the file cannot be read
+    // or the engine has nothing to give (the file then keeps its keys, except the trial
+    // cut-colour-by-feed keys, which are removed first).
+    // The screenshot settings of the option record; the folder and file name under the
+    // language's keys.
+    int SaveScreenShotSettings(long language);
+    // The views' background into the edition's section (nothing without an edition).
+    int SaveBackgroundColors(long mode, const int16_t* simple, const int16_t* gradient1, const int16_t* gradient2);
+    // The engine's mark and point sizes.
+    int SaveViewShowSize();
+    // How the engine draws the machine model.
+    int SaveMachineViewSettings();
+    // The DXF overlay's standard colour ("r:g:b", none while white), line width and the
+    // placement at the drawing's centre of gravity, as the engine holds them.
+    int SaveDxfSettings();
+    // The tool path's DXF output of the option record.
+    int SaveToolpathDxfSettings();
+    // The engine's cut-colour-by-feed table as its three texts (block: scratch).
+    int SaveCutColorTrial(tagGUIPackParams& block);
+    // The engine's user views in use, into the edition's section; the others' keys removed.
+    int SaveUserViews();
+
     // Another file (a key and mouse profile) and its root element; an empty root keeps
     // "config".
     void SetPath(std::wstring path) { m_path = std::move(path); }
@@ -137,6 +160,11 @@ private:
     // How the machine model is drawn: its option word and the colours of colliding and
     // over-stroked components (red unless the file says otherwise); null: the defaults.
     void ReadMachineModelDisplay(class CTxGuiXML* xml);
+    // What the started engine takes besides the messages and cut colours: the DXF overlay's
+    // settings, the cut-colour-by-feed table and the user views.
+    void ReadDxfSettings(class CTxGuiXML& xml);
+    void ReadCutColorTrial(class CTxGuiXML& xml);
+    void ReadUserViews(class CTxGuiXML& xml);
 
     long m_majorVersion;
     std::wstring m_rootName;

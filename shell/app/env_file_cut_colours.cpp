@@ -7,6 +7,7 @@
 #include "app/cut_colour_block.h"
 #include "app/env_file.h"
 #include "app/message_attr_list.h"
+#include "app/string_helpers.h"
 #include "foundation/tx_gui_xml.h"
 #include "gui_view.h"
 
@@ -26,21 +27,7 @@ std::wstring cutColorKey(int number)
 bool readRgb(const std::wstring& text, COLORREF& color)
 {
     long parts[3] = {};
-    int count = 0;
-    size_t at = 0;
-    while (at <= text.size()) {
-        const size_t colon = text.find(L':', at);
-        const std::wstring field = text.substr(at, colon == std::wstring::npos ? std::wstring::npos : colon - at);
-        if (!field.empty()) {
-            if (count == 3)
-                return false;
-            parts[count++] = std::wcstol(field.c_str(), nullptr, 10);
-        }
-        if (colon == std::wstring::npos)
-            break;
-        at = colon + 1;
-    }
-    if (count != 3)
+    if (!TxParseRgb(text, parts))
         return false;
     color = RGB(parts[0] & 0xFF, parts[1] & 0xFF, parts[2] & 0xFF);
     return true;
@@ -65,6 +52,9 @@ void CEnvFile::ApplyToStartedEngine()
     TxApplyMessageAttrKeys(xml);
     ReadCutColors(xml);
     ApplyCutColors();
+    ReadCutColorTrial(xml);
+    ReadDxfSettings(xml);
+    ReadUserViews(xml);
 }
 
 void CEnvFile::ReadCutColors(CTxGuiXML& xml)

@@ -102,6 +102,9 @@ constexpr UINT ID_CUTTING_GRAPH = 33153;
 constexpr UINT ID_HOLE_COMPARISON = 33296;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
+// The feed optimisation settings on their first page and on the cutting load page.
+constexpr UINT ID_FEED_OPTIMISATION_SETTINGS = 33007;
+constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
 constexpr UINT ID_WORK_RECORDER = 33301;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
@@ -509,6 +512,14 @@ public:
     void OnStlView();
     // The sheet on the page it showed last; that page is remembered when it closes.
     void OnSimSettings();
+    // The feed optimisation settings on their first page, or on the cutting load page, in the
+    // editions that offer them: loaded from the engine, shown, and after OK handed back
+    // (main_frame_optimisation.cpp).
+    void OnFeedOptimisationSettings();
+    void OnUpdateFeedOptimisationSettings(CCmdUI* cmdUI);
+    void OnLoadAnalysisSettings();
+    void OnUpdateLoadAnalysisSettings(CCmdUI* cmdUI);
+    void OpenOptimisationSheet(UINT startPage);
     // The options sheet on the page of that template id (its first page when it has none):
     // loaded from the engine, shown, and after OK handed to the engine.
     void OpenOptionsSheet(UINT startPage);

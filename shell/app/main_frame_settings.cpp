@@ -8,8 +8,6 @@
 
 #include "app/app_strings.h"
 #include "app/env_file.h"
-#include "app/option_record.h"
-#include "app/option_settings.h"
 #include "app/sim_settings_sheet.h"
 #include "app/txshell_app.h"
 #include "app/busy_flags.h"
@@ -98,9 +96,7 @@ void applyDisplayPages(CMainFrame& frame, const CSimSettingsPropSheet& sheet)
         block = tagGUIPackParams{};
         sheet.m_colourPage.SaveParams(block);
         guiSetSimSetting(7, &block, false);
-        CEnvFile().SaveGroup([](CEnvGroupWriter& writer) {
-            TxWriteOptionGroup(writer, TxOptionGroup::Background, 0, Options());
-        });
+        CEnvFile().SaveBackgroundColors(block.flags[0], &block.flags[1], &block.flags[4], &block.flags[7]);
     }
     if (sheet.m_statPage.ApplyToEngine() && frame.NcPanes())
         frame.NcPanes()->RefreshStatLists(false);

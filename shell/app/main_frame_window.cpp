@@ -75,6 +75,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", 0, nullptr, nullptr},
     {L"&Run", ID_WORK_RECORDER, L"&Work recorder", nullptr},
     {L"&Run", ID_SIM_SETTINGS, L"Simulation se&ttings...", nullptr},
+    {L"&Run", ID_FEED_OPTIMISATION_SETTINGS, L"Feed optimisatio&n settings...", nullptr},
+    {L"&Run", ID_LOAD_ANALYSIS_SETTINGS, L"Cutting &load analysis...", nullptr},
     {L"&Program", ID_NC_PANE_FIRST, L"NC program pane, channel &1", nullptr},
     {L"&Program", ID_NC_PANE_FIRST + 1, L"NC program pane, channel &2", nullptr},
     {L"&Program", ID_NC_PANE_FIRST + 2, L"NC program pane, channel &3", nullptr},

@@ -111,8 +111,9 @@ constexpr NumberKey kNumberKeys[] = {
     bit<&O::screenShotSwitches, 0x8>(L"ScreenShotBkColorMode", G::ScreenShot),
     number<&O::screenShotBackground>(L"ScreenShotBkColor", G::ScreenShot),
     number<&O::defaultViewShowFlags>(L"DefaultViewShowElm", G::View),
-    number<&O::toolpathDxfRapid>(L"ToolpathDxfRapid", G::View),
-    number<&O::toolpathDxfType>(L"ToolpathDxfType", G::View),
+    number<&O::toolpathDxfType>(L"ToolpathDxfType", G::ToolpathDxf),
+    {L"ToolpathDxfRapid", true, G::ToolpathDxf, Place::Common, false, LONG_MIN, LONG_MAX, kKeep,
+     &getField<&O::toolpathDxfRapid>, [](O& o, long value) { o.toolpathDxfRapid = value != 0 ? 1 : 0; }},
     stored<&O::hideVersion>(L"HideVersion"),
     stored<&O::workScrap>(L"WorkScrap", Place::Edition),
     stored<&O::processTableSetting>(L"ProcessTableSetting"),
@@ -276,7 +277,6 @@ void writeViewSizes(CEnvGroupWriter& writer)
         writer.PutInt(kCommon, kViewSizeKeys[i], block.ints[i]);
 }
 
-// The unit of the engine's times: minutes unless the file says otherwise.
 // The views' background: the mode, then the one colour and the gradient's two, in the
 // order of the engine's kinds and of the colour block's slots.
 constexpr long kColourKind = 7;
@@ -299,16 +299,10 @@ void writeBackground(CEnvGroupWriter& writer)
 {
     tagGUIPackParams block{};
     guiGetSimSetting(kColourKind, &block);
-    writer.PutEditionString(kBackgroundKeys[0], std::to_wstring(block.flags[0]).c_str());
-    for (size_t colour = 1; colour < std::size(kBackgroundKeys); ++colour) {
-        const int16_t* rgb = &block.flags[1 + (colour - 1) * 3];
-        wchar_t text[40];
-        std::swprintf(text, std::size(text), L"%ld:%ld:%ld", static_cast<long>(rgb[0]), static_cast<long>(rgb[1]),
-                      static_cast<long>(rgb[2]));
-        writer.PutEditionString(kBackgroundKeys[colour], text);
-    }
+    TxWriteBackground(writer, block.flags[0], &block.flags[1], &block.flags[4], &block.flags[7]);
 }
 
+// The unit of the engine's times: minutes unless the file says otherwise.
 constexpr const wchar_t* kTimeDisplayKey = L"TimeDisplay";
 constexpr int32_t kDefaultTimeUnit = 1;
 
@@ -377,6 +371,20 @@ void TxWriteGeneralSettings(CEnvGroupWriter& writer, unsigned long flags, const 
         writer.PutInt(kCommon, key, (flags & bit) ? 1 : 0);
     writer.PutString(kCommon, L"TextEditor", (flags & 0x4) ? textEditor.c_str() : L"");
     writer.PutString(kCommon, L"NcExt", ncExtensions.c_str());
+}
+
+void TxWriteBackground(CEnvGroupWriter& writer, long mode, const int16_t* simple, const int16_t* gradient1,
+                       const int16_t* gradient2)
+{
+    writer.PutEditionString(kBackgroundKeys[0], std::to_wstring(mode).c_str());
+    const int16_t* colours[] = {simple, gradient1, gradient2};
+    for (size_t colour = 0; colour < std::size(colours); ++colour) {
+        const int16_t* rgb = colours[colour];
+        wchar_t text[40];
+        std::swprintf(text, std::size(text), L"%ld:%ld:%ld", static_cast<long>(rgb[0]), static_cast<long>(rgb[1]),
+                      static_cast<long>(rgb[2]));
+        writer.PutEditionString(kBackgroundKeys[colour + 1], text);
+    }
 }
 
 void TxWriteMessageOptions(CEnvGroupWriter& writer, unsigned long options)

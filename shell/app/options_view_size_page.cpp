@@ -2,8 +2,6 @@
 #include "app/options_view_size_page.h"
 
 #include "app/env_file.h"
-#include "app/option_record.h"
-#include "app/option_settings.h"
 #include "app/string_helpers.h"
 #include "gui_engine.h"
 #include "mfc/modal_host.h"
@@ -66,9 +64,7 @@ BOOL CViewSizeSetting::WriteValues()
     block.ints[0] = static_cast<int32_t>(mark);
     block.ints[1] = static_cast<int32_t>(point);
     if (guiSetSimSetting(kViewSizeKind, &block, false) == 0)
-        CEnvFile().SaveGroup([](CEnvGroupWriter& writer) {
-            TxWriteOptionGroup(writer, TxOptionGroup::ViewSize, 0, Options());
-        });
+        CEnvFile().SaveViewShowSize();
     return TRUE;
 }
 

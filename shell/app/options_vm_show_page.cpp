@@ -4,7 +4,6 @@
 #include "app/env_file.h"
 #include "app/option_bit_boxes.h"
 #include "app/option_record.h"
-#include "app/option_settings.h"
 #include "gui_vm.h"
 #include "mfc/string_table.h"
 
@@ -98,8 +97,6 @@ BOOL CVmShowSetting::WriteValues()
     putColour(stored(m_collision), &block.flags[0]);
     putColour(stored(m_stroke), &block.flags[3]);
     guiSetVmShowSetting(&block);
-    CEnvFile().SaveGroup([](CEnvGroupWriter& writer) {
-        TxWriteOptionGroup(writer, TxOptionGroup::MachineModelDrawing, 0, Options());
-    });
+    CEnvFile().SaveMachineViewSettings();
     return TRUE;
 }

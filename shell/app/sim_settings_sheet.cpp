@@ -41,6 +41,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_animPage, display);
     AddPage(&m_colourPage, display);
     AddPage(&m_cutColourPage, display);
+    AddPage(&m_cutColourFeedPage, display);
     AddPage(&m_statPage, display);
     AddPage(&m_viewSizePage, display);
     const int machineModel = AddCategory(kMachineModelCategory);

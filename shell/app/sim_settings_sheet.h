@@ -2,9 +2,9 @@
 // animation, the view sizes, the machine model's options, the project's settings, the
 // program's environment and the unit of times, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
-// the machine-model pages, the view-size, environment, NC editor and time pages and the new views' settings of the display
-// page apply themselves.
-// Nothing is applied before OK.
+// the machine-model pages, the cut colour pages, the view-size, environment, NC editor and time pages and the new
+// views' settings of the display page apply themselves.
+// Nothing is applied before OK, except by the cut colour by feed page's "Apply now".
 #pragma once
 #include "app/options_anim_page.h"
 #include "app/options_colour_page.h"
@@ -17,6 +17,7 @@
 #include "app/options_sim_page.h"
 #include "app/options_stat_page.h"
 #include "app/options_time_page.h"
+#include "app/options_cut_colour_feed_page.h"
 #include "app/options_cut_colour_page.h"
 #include "app/options_view_size_page.h"
 #include "app/options_vm_page.h"
@@ -39,6 +40,7 @@ public:
     CAnimSetting m_animPage;
     CColorSetting m_colourPage;
     CCutColorSetting m_cutColourPage;
+    CCutColorSetting_F m_cutColourFeedPage;
     CStatSetting m_statPage;
     CViewSizeSetting m_viewSizePage;
     CVmSetting m_vmPage;

@@ -117,3 +117,22 @@ bool TxParseNumber(const std::wstring& text, double& value)
     value = parsed;
     return true;
 }
+
+bool TxParseRgb(const std::wstring& text, long (&rgb)[3])
+{
+    int count = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t colon = text.find(L':', at);
+        const std::wstring field = text.substr(at, colon == std::wstring::npos ? std::wstring::npos : colon - at);
+        if (!field.empty()) {
+            if (count == 3)
+                return false;
+            rgb[count++] = std::wcstol(field.c_str(), nullptr, 10);
+        }
+        if (colon == std::wstring::npos)
+            break;
+        at = colon + 1;
+    }
+    return count == 3;
+}

@@ -13,6 +13,8 @@ double TxParseDouble(const std::wstring& text);
 // the value untouched, when the text is not one.
 bool TxParseWholeNumber(const std::wstring& text, long& value);
 bool TxParseNumber(const std::wstring& text, double& value);
+// "red:green:blue" with empty fields skipped: true with exactly three numbers.
+bool TxParseRgb(const std::wstring& text, long (&rgb)[3]);
 // Spaces and TABs at the start or the end removed.
 void TxTrimLeftBlanks(std::wstring& text);
 void TxTrimRightBlanks(std::wstring& text);

@@ -18,6 +18,11 @@
 #include <cstdlib>
 
 #include "app/env_file.h"
+#include "app/load_analysis_options.h"
+#include "app/main_frame.h"
+#include "app/optim_sheet.h"
+#include "app/txshell_app.h"
+#include "gui_tools.h"
 #include "app/sim_settings_sheet.h"
 #include "shell/app/interactive_frame.h"
 
@@ -88,8 +93,8 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
         EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3) << "simulation, run report, messages";
-        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 6)
-            << "display, animation, colours, cut colours, status views, marks and points";
+        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 7)
+            << "display, animation, colours, cut colours, cut colour by feed, status views, marks and points";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
         EXPECT_TRUE(box && box->isVisible()) << "the simulation page is shown first";
@@ -109,6 +114,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(1)->child(3)); // the cut colours
         EXPECT_TRUE(shown<QWidget>(window, QString::number(CCutColorSetting::kColours)));
         screenshot(window, "TX_GUI_OPTIONS_CUT_COLOURS_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(4)); // the cut colour by feed
+        auto* rowColour = shown<QToolButton>(window, QString::number(CCutColorSetting_F::ColourId(20)));
+        EXPECT_TRUE(rowColour && rowColour->isEnabled()) << "every row has its colour";
+        screenshot(window, "TX_GUI_OPTIONS_CUT_COLOURS_BY_FEED_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(0)->child(2)); // the messages
         auto* category = shown<QComboBox>(window, QString::number(CMessSetting::kCategory));
         EXPECT_TRUE(category && category->count() == 3) << "every kind and the two categories";
@@ -116,7 +125,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(3)->child(0)); // the project
         EXPECT_TRUE(shown<QWidget>(window, QString::number(CPrjSetting::kWorkFiles)));
         screenshot(window, "TX_GUI_OPTIONS_PROJECT_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(1)->child(4)); // the status views
+        tree->setCurrentItem(tree->topLevelItem(1)->child(5)); // the status views
         auto* channels = named<QTabBar>(window, QString::number(CStatSetting::kChannels));
         EXPECT_TRUE(channels && channels->isVisible() && channels->count() == 1);
         screenshot(window, "TX_GUI_OPTIONS_STATUS_VIEWS_SCREENSHOT");
@@ -152,6 +161,83 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
     EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
+}
+
+// The cutting load page through the Run menu with the analysis switched on, and its options
+// dialog (TX_GUI_LOAD_ANALYSIS_SCREENSHOT and TX_GUI_LOAD_OPTIONS_SCREENSHOT name their PNGs).
+TEST_F(PropertySheetWindow, TheCuttingLoadPageAndItsOptionsShowTheirControls)
+{
+    const DWORD edition = frame_.App().m_dwEdition;
+    frame_.App().m_dwEdition = kEditionQor;
+    const std::wstring tools = platFromUtf8(data()) + L"/load.tol";
+    writeBytes(tools, "T1 FLAT 10 50 20 3\nT2 BALL 6 50 15\nT5 FLAT 16 60 25 4\n");
+    ASSERT_EQ(guiLoadTolFile(0, tools.c_str(), 0, 0), 0);
+    qt_.get()->AddResponder(IDD_OPTIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* analyse = shown<QCheckBox>(window, QString::number(CLoadAnalysis::kAnalyse));
+        EXPECT_TRUE(analyse);
+        if (analyse && !analyse->isChecked())
+            analyse->click();
+        auto* add = shown<QPushButton>(window, QString::number(CLoadAnalysis::kAdd));
+        EXPECT_TRUE(add && add->isEnabled()) << "the tools can be chosen once the analysis is on";
+        screenshot(window, "TX_GUI_LOAD_ANALYSIS_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_LOAD_ANALYSIS_SETTINGS);
+    qt_.get()->AddResponder(CLoadAnalysisOpt::IDD, [](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* nameOnly = named<QCheckBox>(window, QString::number(CLoadAnalysisOpt::kNameOnly));
+        EXPECT_TRUE(nameOnly && nameOnly->isChecked());
+        screenshot(window, "TX_GUI_LOAD_OPTIONS_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    CLoadAnalysisOpt options(&frame_);
+    EXPECT_EQ(options.DoModal(), IDCANCEL);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    frame_.App().m_dwEdition = edition;
+}
+
+// The feed optimisation sheet through the Run menu: its main page, its feed page
+// and its corner page with the slow-down on (TX_GUI_OPTIMISE_MAIN_SCREENSHOT,
+// TX_GUI_OPTIMISE_FEEDS_SCREENSHOT and TX_GUI_OPTIMISE_CORNER_SCREENSHOT name their PNGs).
+TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainFeedAndCornerPages)
+{
+    const DWORD edition = frame_.App().m_dwEdition;
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    qt_.get()->AddResponder(IDD_OPTIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* tree = named<QTreeWidget>(window, QStringLiteral("pages"));
+        EXPECT_TRUE(tree && tree->topLevelItemCount() == 3) << "optimisation, feeds, load analysis";
+        if (!tree)
+            return INT_PTR(IDCANCEL);
+        EXPECT_TRUE(shown<QCheckBox>(window, QString::number(COptimMainSetting::kLengths)));
+        screenshot(window, "TX_GUI_OPTIMISE_MAIN_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+        EXPECT_TRUE(shown<QRadioButton>(window, QString::number(COptimFeedSetting::kSpecified)));
+        screenshot(window, "TX_GUI_OPTIMISE_FEEDS_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+        auto* corners = shown<QCheckBox>(window, QString::number(COptimCornerSetting::kOn));
+        EXPECT_TRUE(corners);
+        if (corners && !corners->isChecked())
+            corners->click();
+        screenshot(window, "TX_GUI_OPTIMISE_CORNER_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_FEED_OPTIMISATION_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    frame_.App().m_dwEdition = edition;
 }
 
 } // namespace

@@ -6,12 +6,16 @@
 #include "app/option_settings.h"
 #include "app/txshell_app.h"
 #include "foundation/tx_gui_xml.h"
+#include "gui_dxf.h"
 #include "gui_engine.h"
+#include "gui_view.h"
 #include "gui_vm.h"
 #include "shell/app/app_env.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -207,7 +211,8 @@ TEST_F(OptionSettings, EveryGroupComesBackAsItWasSavedAndSavingAgainChangesNothi
     CEnvFile env(folder(), kEditionQor, 27);
     const auto saveAll = [&] {
         for (TxOptionGroup group : {TxOptionGroup::NcEditor, TxOptionGroup::NcPrint, TxOptionGroup::Tools,
-                                    TxOptionGroup::MachineModel, TxOptionGroup::ScreenShot, TxOptionGroup::View})
+                                    TxOptionGroup::MachineModel, TxOptionGroup::ScreenShot, TxOptionGroup::View,
+                                    TxOptionGroup::ToolpathDxf})
             EXPECT_EQ(env.SaveGroup([&](CEnvGroupWriter& w) { TxWriteOptionGroup(w, group, 1, saved); }), 1);
     };
     saveAll();
@@ -366,6 +371,124 @@ TEST_F(OptionSettings, TheEditorViewsDrawWithTheRecordsEditorSettings)
     EXPECT_EQ(shown.showOption, 3);
     OptionsSetDefaults();
     EXPECT_EQ(shown.fontSize, 10) << "the defaults again";
+}
+
+} // namespace
+
+namespace {
+
+// How things look, saved by what changes them: each save writes its keys in their order from
+// the engine or the record, and the started engine takes them back.
+TEST_F(OptionSettings, TheViewSettingsAreSavedAsTheEngineHoldsThemAndComeBackAtStart)
+{
+    CEnvFile env(folder(), kEditionQor, 27);
+    writeSettings("<config></config>");
+    Options().toolpathDxfRapid = 0;
+    Options().toolpathDxfType = 2;
+    EXPECT_EQ(env.SaveToolpathDxfSettings(), 1);
+    EXPECT_EQ(keysOf(env.Path()), "Common:ToolpathDxfType,ToolpathDxfRapid,;");
+    EXPECT_EQ(read("<ToolpathDxfRapid>5</ToolpathDxfRapid>").toolpathDxfRapid, 1) << "any other than 0 is on";
+
+    // the overlay's standard colour is kept only when it is not white
+    txDxfStdSettingParam before;
+    guiGetDxfStdSetting(before);
+    const long gravityBefore = guiGetDxfGravityCoord();
+    txDxfStdSettingParam white;
+    white.lineWidth = 2;
+    guiSetDxfStdSetting(white);
+    guiSetDxfGravityCoord(0);
+    writeSettings("<config><Common><DxfStdColor>1:2:3</DxfStdColor></Common></config>");
+    EXPECT_EQ(env.SaveDxfSettings(), 1);
+    EXPECT_EQ(keysOf(env.Path()), "Common:DxfStdLineWidth,DxfGravityCoord,;");
+    const std::string dxf = readBytes(env.Path());
+    EXPECT_NE(dxf.find("<DxfStdLineWidth>2</DxfStdLineWidth>"), std::string::npos) << dxf;
+    EXPECT_NE(dxf.find("<DxfGravityCoord>0</DxfGravityCoord>"), std::string::npos) << dxf;
+
+    struct DxfCase {
+        const char* keys;
+        uint8_t red, green, blue;
+        long gravity;
+    };
+    for (const DxfCase& c : {DxfCase{"<DxfStdColor>10:20:300</DxfStdColor>", 10, 20, 300 & 0xFF, 1},
+                             DxfCase{"<DxfStdColor>10:20</DxfStdColor><DxfGravityCoord>0</DxfGravityCoord>", 255,
+                                     255, 255, 0}}) {
+        writeSettings(std::string("<config><Common>") + c.keys + "</Common></config>");
+        env.ApplyToStartedEngine();
+        txDxfStdSettingParam now;
+        guiGetDxfStdSetting(now);
+        EXPECT_EQ((std::array{now.red, now.green, now.blue}), (std::array{c.red, c.green, c.blue})) << c.keys;
+        EXPECT_EQ(guiGetDxfGravityCoord() != 0, c.gravity != 0) << c.keys;
+    }
+    guiSetDxfStdSetting(before);
+    guiSetDxfGravityCoord(gravityBefore);
+
+    // the background goes to the edition's section; without an edition nothing is written
+    const int16_t simple[] = {1, 2, 3}, first[] = {4, 5, 6}, second[] = {7, 8, 9};
+    writeSettings("<config></config>");
+    EXPECT_EQ(env.SaveBackgroundColors(2, simple, first, second), 1);
+    EXPECT_EQ(keysOf(env.Path()), "Qor:BackColorMode,BackSimpleColor,BackGradColor1,BackGradColor2,;");
+    EXPECT_NE(readBytes(env.Path()).find("<BackGradColor2>7:8:9</BackGradColor2>"), std::string::npos);
+    writeSettings("<config></config>");
+    CEnvFile noEdition(folder(), 0, 27);
+    noEdition.SaveBackgroundColors(2, simple, first, second);
+    EXPECT_EQ(keysOf(env.Path()), "");
+
+    Options().screenShotFileName = L"Shot";
+    EXPECT_EQ(env.SaveScreenShotSettings(1), 1);
+    EXPECT_EQ(keysOf(env.Path()),
+              "Common:ScreenShotSaveFormat,ScreenShotWidth,ScreenShotHeight,ScreenShotKeepAspectRatio,"
+              "ScreenShotClipBoard,ScreenShotEachTime,ScreenShotBkColorMode,ScreenShotBkColor,ScreenShotFileNameEN,;");
+}
+
+// The user views in use are kept in the edition's section by their numbers; at start a name
+// without its view is not handed to the engine.
+TEST_F(OptionSettings, TheUserViewsInUseAreKeptAndANameWithoutAViewIsLeftOut)
+{
+    const std::wstring posture = L"v1;3;10,20,30;0,0;1,1,1,0,0,0;1";
+    writeSettings("<config><Qor><UserViewName7>left</UserViewName7><UserView7>" + platToUtf8(posture) +
+                  "</UserView7><UserViewName8>no view</UserViewName8><UserView9>" + platToUtf8(posture) +
+                  "</UserView9></Qor></config>");
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.ApplyToStartedEngine();
+    auto views = std::make_unique<tagGUIPstInfos>();
+    ASSERT_EQ(guiGetPstInfo(views.get()), 0);
+    EXPECT_STREQ(views->entries[7].name, L"left");
+    EXPECT_EQ(views->texts[7], posture);
+    EXPECT_EQ(views->entries[8].flags, 0) << "a name without a view";
+    EXPECT_EQ(views->entries[9].flags, 0) << "a view without a name";
+
+    EXPECT_EQ(env.SaveUserViews(), 1);
+    EXPECT_EQ(keysOf(env.Path()), "Qor:UserViewName7,UserView7,;") << "the others' keys are gone";
+}
+
+// The trial cut-colour-by-feed table: saved as the engine's three lists and taken back at
+// start.
+TEST_F(OptionSettings, TheCutColourByFeedTableComesBackAtStart)
+{
+    tagGUIPackParams table{};
+    for (int k = 0; k < 20; ++k)
+        table.ints[k] = k + 1;
+    table.dbls[0] = 150.0;
+    table.flags[0] = 1;
+    table.ints[20] = 4;
+    table.flags[20] = 1;
+    ASSERT_EQ(guiSetCutColor_F(&table), 0);
+    CEnvFile env(folder(), kEditionQor, 27);
+    writeSettings("<config></config>");
+    tagGUIPackParams scratch{};
+    EXPECT_EQ(env.SaveCutColorTrial(scratch), 1);
+    EXPECT_EQ(keysOf(env.Path()), "Common:CutColorbyF_Color_Trial,CutColorbyF_Fvalue_Trial,CutColorbyF_Enable_Trial,;");
+
+    table.dbls[0] = 900.0;
+    ASSERT_EQ(guiSetCutColor_F(&table), 0);
+    env.ApplyToStartedEngine();
+    tagGUIPackParams back{};
+    ASSERT_EQ(guiGetCutColor_F(&back), 0);
+    EXPECT_EQ(back.dbls[0], 150.0) << "the file's table";
+    EXPECT_EQ(back.ints[20], 4);
+    EXPECT_EQ(back.flags[20], 1);
+    const tagGUIPackParams allOff{};
+    guiSetCutColor_F(&allOff);
 }
 
 } // namespace

@@ -802,6 +802,64 @@ TEST_F(SettingsCommands, TheCutColourPageKeepsTheColoursOffTheDefaults)
     EXPECT_EQ(engineCutColours(guiGetCutColor)[3], defaults[3]);
 }
 
+// The cut colour by feed page: "Apply now" hands the rows to the engine, which shows them
+// fastest first; a feed that is no number is none; OK stores the table in the settings file;
+// clearing and then cancelling leaves the engine's table.
+TEST_F(SettingsCommands, TheCutColourByFeedPageHandsItsRowsToTheEngineSortedByFeed)
+{
+    using F = CCutColorSetting_F;
+    const std::vector<COLORREF> colours = engineCutColours(guiGetCutColor);
+    ASSERT_GT(colours.size(), 30u);
+    tagGUIPackParams applied{};
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        F& page = sheet.m_cutColourFeedPage;
+        activate(sheet, page);
+        EXPECT_EQ(page.Control(F::ColourId(3)).color, colours[3]) << "row 3 starts with colour number 3";
+        EXPECT_EQ(page.Control(F::ColourId(1)).palette, colours) << "the palette is the cut colour table";
+        for (const auto& [row, feed] : {std::pair{1, L"100"}, std::pair{2, L"300"}, std::pair{3, L"200"},
+                                        std::pair{4, L"fast"}}) {
+            page.FormTyped(F::FeedId(row), feed);
+            page.FormClicked(F::CheckId(row));
+        }
+        page.FormColored(F::ColourId(2), colours[30]);
+        page.FormClicked(F::kApply);
+        EXPECT_EQ(guiGetCutColor_F(&applied), 0);
+        const std::pair<const wchar_t*, COLORREF> shown[] = {
+            {L"300.0000", colours[30]}, {L"200.0000", colours[3]}, {L"100.0000", colours[1]}, {L"", colours[4]}};
+        for (int row = 1; row <= 4; ++row) {
+            EXPECT_EQ(page.Control(F::FeedId(row)).text, shown[row - 1].first) << row;
+            EXPECT_EQ(page.Control(F::ColourId(row)).color, shown[row - 1].second) << row;
+        }
+        EXPECT_TRUE(page.Control(F::CheckId(4)).checked) << "a row without a feed keeps its switch";
+        page.FormClicked(F::kRestCheck);
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(applied.ints[0], 30);
+    EXPECT_EQ(applied.dbls[0], 300.0);
+    tagGUIPackParams table{};
+    ASSERT_EQ(guiGetCutColor_F(&table), 0);
+    EXPECT_EQ(table.flags[20], 1) << "OK hands the rest's switch over";
+    const std::string file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<CutColorbyF_Fvalue_Trial>300.0000:200.0000:100.0000:"), std::string::npos) << file;
+
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        F& page = sheet.m_cutColourFeedPage;
+        activate(sheet, page);
+        EXPECT_EQ(page.Control(F::FeedId(1)).text, L"300.0000") << "the page opens with the engine's table";
+        page.FormClicked(F::kClear);
+        EXPECT_EQ(page.Control(F::FeedId(1)).text, L"");
+        EXPECT_FALSE(page.Control(F::CheckId(1)).checked);
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
+    tagGUIPackParams after{};
+    ASSERT_EQ(guiGetCutColor_F(&after), 0);
+    EXPECT_EQ(after.dbls[0], 300.0) << "clear then cancel changes nothing";
+    const tagGUIPackParams allOff{};
+    guiSetCutColor_F(&allOff);
+}
+
 TEST_F(SettingsCommands, TheStatusViewsPageSetsTheItemsTheStatusListShows)
 {
     using S = CStatSetting;
