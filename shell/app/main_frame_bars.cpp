@@ -21,7 +21,8 @@ struct ToolBarSetUp {
     std::span<const UINT> buttons;
 };
 
-constexpr UINT kStandardButtons[] = {ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS};
+constexpr UINT kStandardButtons[] = {ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS, 0, ID_VIEW_LAYOUT_BUTTON,
+                                     ID_PANES_BUTTON};
 constexpr UINT kSimulationButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_ONE_BLOCK, ID_RUN_STOP, ID_RUN_RESET, 0,
                                        ID_SIM_CUTTING,    0,                ID_ANIM_SPEED};
 constexpr UINT kBatchButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
@@ -64,7 +65,10 @@ bool CMainFrame::CreateToolBars()
         CTxToolBarEx& bar = m_wndToolBar[index];
         bar.SetWindowText(setUp.title ? setUp.title : TxshellString(setUp.titleId).c_str());
         bar.SetOwner(this);
-        return bar.Create(this, setUp.id) && bar.LoadToolBar(setUp.id, setUp.buttons);
+        if (!bar.Create(this, setUp.id) || !bar.LoadToolBar(setUp.id, setUp.buttons))
+            return false;
+        ReplaceSpecialButtons(bar);
+        return true;
     };
     if (App().m_dwBatchMode)
         return create(kBatchToolBar);
@@ -112,8 +116,8 @@ void CMainFrame::LoadBarStates()
 {
     const std::wstring profile = BarStateProfile();
     for (CTxToolBarEx& bar : m_wndToolBar)
-        if (bar.GetSafeHwnd())
-            bar.LoadState(profile.c_str());
+        if (bar.GetSafeHwnd() && bar.LoadState(profile.c_str()))
+            ReplaceSpecialButtons(bar); // the stored buttons come without their menus
     m_wndStatusBar.LoadState(profile.c_str());
 }
 

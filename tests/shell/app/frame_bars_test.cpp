@@ -61,7 +61,8 @@ TEST_F(InteractiveFrame, TheNextWindowStartsWithTheToolBarsTheLastOneClosedWith)
     EXPECT_FALSE(next.m_wndToolBar[3].IsVisible());
     EXPECT_TRUE(next.m_wndToolBar[4].IsVisible());
     EXPECT_FALSE(next.m_wndStatusBar.IsVisible());
-    EXPECT_EQ(buttonIds(next.m_wndToolBar[0]), (std::vector<UINT>{ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS}));
+    EXPECT_EQ(buttonIds(next.m_wndToolBar[0]),
+              (std::vector<UINT>{ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS, 0, ID_VIEW_LAYOUT_BUTTON, ID_PANES_BUTTON}));
     app_.m_pMainWnd = &frame_;
     next.DestroyWindow();
 }
