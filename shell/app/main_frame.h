@@ -458,6 +458,8 @@ public:
     void OnUpdateFitAllViews(CCmdUI* cmdUI);
     // Every toolbar menu button with the button's id shows the command's entry.
     void SetMenuButtonChoice(UINT button, UINT command);
+    // The buttons of commands the edition lacks taken off the toolbar and its defaults.
+    void RemoveModeButtons(CTxToolBarEx& bar);
     // The buttons of a toolbar the frame gives a menu to (after it was made or loaded).
     void ReplaceSpecialButtons(CTxToolBarEx& bar);
     // The last entry chosen of the layouts, panes, macro-debugger panes and capture buttons.
