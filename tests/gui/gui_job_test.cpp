@@ -2601,16 +2601,14 @@ TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
     };
     QToolBar* standard = session_->peer->ToolBarOf(129);
     ASSERT_NE(standard, nullptr);
+    // the button whose menu offers the panes (an earlier test may have chosen one already)
     QToolButton* panes = nullptr;
-    for (QToolButton* button : standard->findChildren<QToolButton*>())
-        if (button->menu() && button->defaultAction()->text() == QStringLiteral("Tools pane"))
-            panes = button;
-    ASSERT_NE(panes, nullptr) << "the panes button names the tool pane until another is chosen";
     QAction* watchEntry = nullptr;
-    for (QAction* action : panes->menu()->actions())
-        if (action->text() == QStringLiteral("&Coordinate watch pane"))
-            watchEntry = action;
-    ASSERT_TRUE(watchEntry && watchEntry->isEnabled());
+    for (QToolButton* button : standard->findChildren<QToolButton*>())
+        for (QAction* action : button->menu() ? button->menu()->actions() : QList<QAction*>())
+            if (action->text() == QStringLiteral("&Coordinate watch pane"))
+                panes = button, watchEntry = action;
+    ASSERT_TRUE(panes && watchEntry && watchEntry->isEnabled());
     watchEntry->trigger();
     session_->qt->ProcessEventsFor(100);
     QDockWidget* watch = dockTitled(QStringLiteral("Coordinate watch"));
