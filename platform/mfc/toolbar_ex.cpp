@@ -118,6 +118,11 @@ BOOL CTxToolBarEx::RestoreOriginalState()
     return TRUE;
 }
 
+BOOL CTxToolBarEx::RemoveResetButton(UINT id)
+{
+    return std::erase_if(m_defaultButtons, [id](const Button& button) { return button.id == id; }) > 0 ? TRUE : FALSE;
+}
+
 BOOL CTxToolBarEx::SetButtonText(int index, const wchar_t* text)
 {
     if (!At(index))

@@ -36,6 +36,8 @@ public:
     // Whether the default buttons can come back, and bringing them back.
     BOOL CanBeRestored() const { return m_nResourceId != 0; }
     BOOL RestoreOriginalState();
+    // The command's button taken out of the default buttons too; FALSE when they had none.
+    BOOL RemoveResetButton(UINT id);
 
     BOOL SetButtonText(int index, const wchar_t* text);
     std::wstring GetButtonText(int index) const;

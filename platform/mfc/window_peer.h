@@ -30,6 +30,9 @@ struct TxDockText {
     std::wstring title;
     std::function<std::wstring()> text;
     std::function<void(int line)> linePicked; // a double click on a line of the text, when set
+    // Shown while shown() says so (always when unset); the close box calls closed.
+    std::function<bool()> shown;
+    std::function<void()> closed;
 };
 
 // A dockable pane showing a property grid (two columns, name and value); read again when

@@ -116,6 +116,22 @@ constexpr UINT ID_FILE_NEW = 57600;
 constexpr UINT ID_WINDOW_MANAGER = 131;
 constexpr UINT ID_VIEW_LAYOUT_FIRST = 33098;
 constexpr UINT ID_VIEW_LAYOUT_LAST = 33106;
+// The toolbar buttons that repeat the last layout or pane chosen from their menus.
+constexpr UINT ID_VIEW_LAYOUT_BUTTON = 33107;
+constexpr UINT ID_PANES_BUTTON = 33171;
+// Pane commands of panes without a View-menu command of their own elsewhere.
+constexpr UINT ID_VIEW_MESSAGE_PANE = 149;
+constexpr UINT ID_VIEW_TOOL_PANE = 193;
+constexpr UINT ID_VIEW_PROGRAM_NUMBER_PANE = 197;
+constexpr UINT ID_VIEW_PICK_PANE = 33014;
+constexpr UINT ID_CLOSE_ALL_VIEWS = 33136;
+constexpr UINT ID_DEFAULT_PANE_LAYOUT = 33137;
+constexpr UINT ID_TOOLBAR_SET_1 = 2240;
+constexpr UINT ID_TOOLBAR_SET_2 = 2260;
+// The tool path in every view: steps on, hidden, shown, steps off.
+constexpr UINT ID_VIEWS_TOOL_PATH_FIRST = 33231;
+constexpr UINT ID_VIEWS_TOOL_PATH_LAST = 33234;
+constexpr UINT ID_FIT_ALL_VIEWS = 32885;
 constexpr size_t kMaxViews = 6;
 // Simulation option switches.
 constexpr UINT ID_SIM_CUTTING = 32976;
@@ -192,6 +208,9 @@ class CSimSettingsPropSheet;
 
 // A pane of a list below its own commands, as the window docks it; the toolbar's commands
 // are the pane's, not the frame's.
+// The text of a command in the frame's menus; empty for none.
+std::wstring FrameCommandText(UINT id);
+
 TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons);
 
 class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost, public CNcPaneHost {
@@ -399,7 +418,6 @@ public:
     void CreateToolPathPane();
     void AddToolPathDock(TxFrameLayout& layout);
     void OnShowToolPathPane();
-    void OnUpdateShowToolPathPane(CCmdUI* cmdUI);
     void RefreshToolPathPane();
     void FollowActiveViewInToolPathPane();
     CToolPathWnd* ToolPathPane() const { return m_pToolPathPane.get(); }
@@ -408,7 +426,6 @@ public:
     void CreateCoordWatchPane();
     void AddCoordWatchDock(TxFrameLayout& layout);
     void OnShowCoordWatchPane();
-    void OnUpdateShowCoordWatchPane(CCmdUI* cmdUI);
     void RefreshCoordWatchPane();
     CCoordWatch* CoordWatchPane() const { return m_pCoordWatch.get(); }
     // The project file list pane (main_frame_panes.cpp): made with the window, shown by
@@ -416,11 +433,42 @@ public:
     void CreateFilePane();
     void AddFilePaneDock(TxFrameLayout& layout);
     void OnShowFilePane();
-    void OnUpdateShowFilePane(CCmdUI* cmdUI);
     void RefreshFilePane();
     CFileView* FilePane() const { return m_pFileView.get(); }
     // What a coordinate watch (the pane or a scratch one) asks of the frame.
     CoordWatchServices WatchServices();
+    // The pane, view-layout and toolbar commands (main_frame_pane_commands.cpp). A pane
+    // command shows its pane and becomes what the panes button repeats; a layout command
+    // arranges the views and becomes what the layouts button repeats.
+    void OnPaneCommand(UINT id);
+    // The pane a pane command shows (null when not made yet) and its showing.
+    CTxDockablePane* PaneOfCommand(UINT id) const;
+    void ShowPaneOfCommand(UINT id);
+    void OnUpdatePaneCommand(CCmdUI* cmdUI);
+    void OnPanesButton();
+    void OnLayoutCommand(UINT id);
+    void OnLayoutButton();
+    void OnUpdateLayoutCommand(CCmdUI* cmdUI);
+    // Every view closed; offered while a view is open.
+    void OnCloseAllViews();
+    void OnUpdateCloseAllViews(CCmdUI* cmdUI);
+    // The panes shown and hidden as a new installation has them.
+    void OnDefaultPaneLayout();
+    // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
+    void OnToolBarSet(UINT id);
+    // The tool-path display bits of every view that does not show the machine model.
+    void OnViewsToolPathMode(UINT id);
+    void OnFitAllViews();
+    void OnUpdateFitAllViews(CCmdUI* cmdUI);
+    // Every toolbar menu button with the button's id shows the command's entry.
+    void SetMenuButtonChoice(UINT button, UINT command);
+    // The buttons of commands the edition lacks taken off the toolbar and its defaults.
+    void RemoveModeButtons(CTxToolBarEx& bar);
+    // The buttons of a toolbar the frame gives a menu to (after it was made or loaded).
+    void ReplaceSpecialButtons(CTxToolBarEx& bar);
+    // The last entry chosen of the layouts, panes, macro-debugger panes and capture buttons.
+    UINT m_nMenuButtonState[4] = {33098, 193, 32855, 33248};
+    BOOL m_bChangingToolbars = FALSE;
     // No run or job holds the GUI and no batch runs: the rule of the idle commands.
     bool GuiIdle() const;
     // Which panes are shown (and their splits), from and into the settings file.

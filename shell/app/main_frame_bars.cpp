@@ -3,6 +3,8 @@
 #include "app/main_frame.h"
 
 #include <iterator>
+#include <span>
+#include <utility>
 
 #include "app/app_strings.h"
 #include "app/txshell_app.h"
@@ -21,7 +23,8 @@ struct ToolBarSetUp {
     std::span<const UINT> buttons;
 };
 
-constexpr UINT kStandardButtons[] = {ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS};
+constexpr UINT kStandardButtons[] = {ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS, 0, ID_VIEW_LAYOUT_BUTTON,
+                                     ID_PANES_BUTTON};
 constexpr UINT kSimulationButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_ONE_BLOCK, ID_RUN_STOP, ID_RUN_RESET, 0,
                                        ID_SIM_CUTTING,    0,                ID_ANIM_SPEED};
 constexpr UINT kBatchButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
@@ -55,7 +58,57 @@ constexpr long kStatusLineChars = 512;
 // The add-in pane and the view-option pane report clicks.
 constexpr int kClickPanes[] = {4, 6};
 
+// The buttons an edition has no use for, by the first edition bit set: ranges of commands.
+struct CommandRange {
+    UINT first, last;
+};
+constexpr CommandRange kRemovedInBrenmo[] = {
+    {32819, 32819}, {32859, 32860}, {32902, 32902}, {32908, 32908}, {32941, 32941}, {32953, 32955},
+    {32965, 32965}, {32967, 32968}, {33097, 33097}, {33184, 33184}, {33206, 33206}, {33208, 33209},
+    {33211, 33212}};
+constexpr CommandRange kRemovedInKestal[] = {
+    {32818, 32819}, {32859, 32860}, {32870, 32870}, {32902, 32902}, {32965, 32965}, {32967, 32968},
+    {32985, 32985}, {32997, 32997}, {33000, 33002}, {33007, 33007}, {33153, 33153}, {33184, 33184},
+    {33206, 33206}, {33209, 33209}, {33212, 33212}};
+constexpr CommandRange kRemovedInPelmor[] = {
+    {32813, 32819}, {32859, 32860}, {32870, 32870}, {32873, 32873}, {32902, 32902}, {32965, 32965},
+    {32967, 32968}, {32976, 32976}, {32978, 32978}, {32985, 32985}, {32997, 32997}, {32999, 33002},
+    {33007, 33007}, {33130, 33130}, {33153, 33153}, {33184, 33184}, {33206, 33206}, {33209, 33209},
+    {33301, 33301}};
+constexpr CommandRange kRemovedInDravik[] = {
+    {32817, 32818}, {32859, 32860}, {32873, 32873}, {32902, 32902}, {32965, 32965}, {32967, 32968},
+    {32985, 32985}, {33000, 33002}, {33007, 33007}, {33130, 33130}, {33184, 33184}, {33206, 33206},
+    {33209, 33209}, {33212, 33212}, {33301, 33301}};
+constexpr CommandRange kRemovedInQor[] = {{32818, 32818}, {32873, 32873}, {32902, 32902}, {32965, 32965},
+                                          {32985, 32985}, {33000, 33002}, {33130, 33130}, {33184, 33184},
+                                          {33206, 33206}};
+constexpr CommandRange kRemovedInRx5[] = {
+    {32818, 32818}, {32873, 32873}, {32902, 32902}, {32941, 32941}, {32953, 32955}, {32965, 32965},
+    {32967, 32967}, {32985, 32985}, {33000, 33002}, {33123, 33124}, {33130, 33130}, {33184, 33184},
+    {33206, 33206}, {33209, 33209}, {33221, 33221}};
+constexpr std::pair<DWORD, std::span<const CommandRange>> kRemovedByEdition[] = {
+    {kEditionBrenmo, kRemovedInBrenmo}, {kEditionKestal, kRemovedInKestal}, {kEditionPelmor, kRemovedInPelmor},
+    {kEditionDravik, kRemovedInDravik}, {kEditionQor, kRemovedInQor},       {kEditionRx5, kRemovedInRx5}};
+
+std::span<const CommandRange> removedInEdition(DWORD edition)
+{
+    for (const auto& [bit, ranges] : kRemovedByEdition)
+        if (edition & bit)
+            return ranges;
+    return {};
+}
+
 } // namespace
+
+void CMainFrame::RemoveModeButtons(CTxToolBarEx& bar)
+{
+    for (const CommandRange& range : removedInEdition(App().m_dwEdition))
+        for (UINT id = range.first; id <= range.last; ++id)
+            for (int index = bar.CommandToIndex(id); index >= 0; index = bar.CommandToIndex(id)) {
+                bar.RemoveButton(index);
+                bar.RemoveResetButton(id);
+            }
+}
 
 bool CMainFrame::CreateToolBars()
 {
@@ -64,7 +117,11 @@ bool CMainFrame::CreateToolBars()
         CTxToolBarEx& bar = m_wndToolBar[index];
         bar.SetWindowText(setUp.title ? setUp.title : TxshellString(setUp.titleId).c_str());
         bar.SetOwner(this);
-        return bar.Create(this, setUp.id) && bar.LoadToolBar(setUp.id, setUp.buttons);
+        if (!bar.Create(this, setUp.id) || !bar.LoadToolBar(setUp.id, setUp.buttons))
+            return false;
+        RemoveModeButtons(bar);
+        ReplaceSpecialButtons(bar);
+        return true;
     };
     if (App().m_dwBatchMode)
         return create(kBatchToolBar);
@@ -112,8 +169,10 @@ void CMainFrame::LoadBarStates()
 {
     const std::wstring profile = BarStateProfile();
     for (CTxToolBarEx& bar : m_wndToolBar)
-        if (bar.GetSafeHwnd())
-            bar.LoadState(profile.c_str());
+        if (bar.GetSafeHwnd() && bar.LoadState(profile.c_str())) {
+            RemoveModeButtons(bar); // a layout stored by another edition may hold them
+            ReplaceSpecialButtons(bar); // the stored buttons come without their menus
+        }
     m_wndStatusBar.LoadState(profile.c_str());
 }
 

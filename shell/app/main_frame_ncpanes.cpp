@@ -107,8 +107,9 @@ void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
     for (int channel = 0; m_pNcPanes && channel < kNcChannels; ++channel)
         if (m_pNcPanes->GetPane(channel))
             layout.tabPanes.push_back(NcPaneDock(channel));
-    if (m_pPgnoPane)
-        layout.dockPanes.push_back({m_pPgnoPane->GetWindowText(), [this] { return ProgramNumberText(); }});
+    if (CNcPgnoWnd* pane = m_pPgnoPane.get())
+        layout.dockPanes.push_back({pane->GetWindowText(), [this] { return ProgramNumberText(); }, {},
+                                    [pane] { return pane->IsVisible() != FALSE; }, [pane] { pane->ShowPane(FALSE); }});
 }
 
 void CMainFrame::DockPane(int channel)

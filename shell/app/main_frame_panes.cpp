@@ -23,13 +23,6 @@ constexpr int kToolPathPaneWidth = 240, kToolPathPaneHeight = 400;
 constexpr int kCoordWatchPaneWidth = 300, kCoordWatchPaneHeight = 240;
 constexpr int kFilePaneWidth = 300, kFilePaneHeight = 240;
 
-// A menu command's pane: ticked while shown.
-void updatePaneCommand(CCmdUI* cmdUI, const CTxDockablePane* pane)
-{
-    cmdUI->Enable(pane != nullptr);
-    cmdUI->SetCheck(pane && pane->IsVisible() ? 1 : 0);
-}
-
 } // namespace
 
 TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<std::pair<UINT, std::wstring>> buttons)
@@ -85,7 +78,6 @@ void CMainFrame::OnShowToolPathPane()
         m_pToolPathPane->UpdatePosture(-1);
 }
 
-void CMainFrame::OnUpdateShowToolPathPane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pToolPathPane.get()); }
 
 void CMainFrame::RefreshToolPathPane()
 {
@@ -154,7 +146,6 @@ void CMainFrame::OnShowCoordWatchPane()
         m_pCoordWatch->ShowPane(TRUE);
 }
 
-void CMainFrame::OnUpdateShowCoordWatchPane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pCoordWatch.get()); }
 
 void CMainFrame::RefreshCoordWatchPane()
 {
@@ -196,7 +187,6 @@ void CMainFrame::OnShowFilePane()
         m_pFileView->ShowPane(TRUE);
 }
 
-void CMainFrame::OnUpdateShowFilePane(CCmdUI* cmdUI) { updatePaneCommand(cmdUI, m_pFileView.get()); }
 
 void CMainFrame::RefreshFilePane()
 {
@@ -204,22 +194,30 @@ void CMainFrame::RefreshFilePane()
         m_pFileView->RebuildList();
 }
 
+namespace {
+
+// The panes whose shown state and splits the settings file keeps; the tool-path, watch and
+// file panes read theirs as they are made.
+constexpr UINT kKeptPanes[] = {ID_VIEW_TOOL_PATH_PANE, ID_VIEW_COORD_WATCH_PANE, ID_VIEW_FILE_PANE,
+                               ID_VIEW_MESSAGE_PANE,   ID_VIEW_TOOL_PANE,        ID_VIEW_PROGRAM_NUMBER_PANE,
+                               ID_NC_PANE_FIRST};
+constexpr UINT kPanesLoadedHere[] = {ID_VIEW_MESSAGE_PANE, ID_VIEW_TOOL_PANE, ID_VIEW_PROGRAM_NUMBER_PANE,
+                                     ID_NC_PANE_FIRST};
+
+} // namespace
+
 void CMainFrame::LoadPaneStates()
 {
     const std::wstring profile = BarStateProfile();
-    if (CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(0) : nullptr)
-        pane->LoadState(profile.c_str());
+    for (UINT id : kPanesLoadedHere)
+        if (CTxDockablePane* pane = PaneOfCommand(id))
+            pane->LoadState(profile.c_str());
 }
 
 void CMainFrame::SavePaneStates()
 {
     const std::wstring profile = BarStateProfile();
-    if (m_pToolPathPane)
-        m_pToolPathPane->SaveState(profile.c_str());
-    if (m_pCoordWatch)
-        m_pCoordWatch->SaveState(profile.c_str());
-    if (m_pFileView)
-        m_pFileView->SaveState(profile.c_str());
-    if (CNcStatWnd* pane = m_pNcPanes ? m_pNcPanes->GetPane(0) : nullptr)
-        pane->SaveState(profile.c_str());
+    for (UINT id : kKeptPanes)
+        if (CTxDockablePane* pane = PaneOfCommand(id))
+            pane->SaveState(profile.c_str());
 }

@@ -127,6 +127,10 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_TOOL_PATH_PANE, L"&Tool path pane", nullptr},
     {L"&View", ID_VIEW_COORD_WATCH_PANE, L"&Coordinate watch pane", nullptr},
     {L"&View", ID_VIEW_FILE_PANE, L"Project &files pane", nullptr},
+    {L"&View", ID_VIEW_MESSAGE_PANE, L"M&essages pane", nullptr},
+    {L"&View", ID_VIEW_TOOL_PANE, L"T&ools pane", nullptr},
+    {L"&View", ID_VIEW_PROGRAM_NUMBER_PANE, L"Program n&umbers pane", nullptr},
+    {L"&View", ID_VIEW_PICK_PANE, L"Pick i&nformation pane", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
     {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr},
@@ -163,6 +167,11 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_TOGGLE_FINE, L"F&ine display", nullptr},
     {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_20, L"Hide tool &path", nullptr},
     {L"&View", ID_VIEW_TOGGLE_TOOL_PATH_40, L"Tool path &steps", nullptr},
+    {L"&View", ID_VIEWS_TOOL_PATH_FIRST, L"All views: tool path steps on", nullptr},
+    {L"&View", ID_VIEWS_TOOL_PATH_FIRST + 1, L"All views: hide the tool path", nullptr},
+    {L"&View", ID_VIEWS_TOOL_PATH_FIRST + 2, L"All views: show the tool path", nullptr},
+    {L"&View", ID_VIEWS_TOOL_PATH_LAST, L"All views: tool path steps off", nullptr},
+    {L"&View", ID_FIT_ALL_VIEWS, L"All views: fit", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_SHOW_ELEMENT_1, L"Show &works", nullptr},
     {L"&View", ID_SHOW_ELEMENT_10000, L"Show &jigs and chucks", nullptr},
@@ -171,6 +180,11 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 90\u00b0", nullptr},
     {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
+    {L"&Window", ID_CLOSE_ALL_VIEWS, L"&Close all views", nullptr},
+    {L"&Window", ID_DEFAULT_PANE_LAYOUT, L"&Default pane layout", nullptr},
+    {L"&Window", 0, nullptr, nullptr},
+    {L"&Window", ID_TOOLBAR_SET_1, L"Toolbars: &full set", nullptr},
+    {L"&Window", ID_TOOLBAR_SET_2, L"Toolbars: c&ombined set", nullptr},
 };
 
 // The filter slots of the two project formats; the first field of a slot's text is its
@@ -188,6 +202,14 @@ std::wstring slotExtension(int slot)
 }
 
 } // namespace
+
+std::wstring FrameCommandText(UINT id)
+{
+    for (const TxMenuCommand& command : kFrameCommands)
+        if (command.id == id)
+            return command.text;
+    return {};
+}
 
 std::wstring txPathWithExtension(const std::wstring& path, const std::wstring& extension, bool append)
 {
@@ -235,7 +257,9 @@ void CMainFrame::CreateWindowPeer()
     // a double click on a message opens it as in the message list: its block shown in the
     // program pane, an error's dialog
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); },
-                                [this](int row) { m_wndMessage.PickMessage(row); }});
+                                [this](int row) { m_wndMessage.PickMessage(row); },
+                                [this] { return m_wndMessage.IsVisible() != FALSE; },
+                                [this] { m_wndMessage.ShowPane(FALSE); }});
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});

@@ -2804,3 +2804,53 @@ TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
 }
 
 } // namespace
+
+// The panes button on the standard toolbar: its menu shows a pane and the button then repeats
+// that pane; the messages pane closed by its close box comes back from the View menu; the
+// default pane layout hides the watch pane again.
+TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
+{
+    const auto dockTitled = [&](const QString& title) -> QDockWidget* {
+        for (QDockWidget* d : session_->peer->Window()->findChildren<QDockWidget*>())
+            if (d->windowTitle() == title)
+                return d;
+        return nullptr;
+    };
+    QToolBar* standard = session_->peer->ToolBarOf(129);
+    ASSERT_NE(standard, nullptr);
+    // the button whose menu offers the panes (an earlier test may have chosen one already)
+    QToolButton* panes = nullptr;
+    QAction* watchEntry = nullptr;
+    for (QToolButton* button : standard->findChildren<QToolButton*>())
+        for (QAction* action : button->menu() ? button->menu()->actions() : QList<QAction*>())
+            if (action->text() == QStringLiteral("&Coordinate watch pane"))
+                panes = button, watchEntry = action;
+    ASSERT_TRUE(panes && watchEntry && watchEntry->isEnabled());
+    watchEntry->trigger();
+    session_->qt->ProcessEventsFor(100);
+    QDockWidget* watch = dockTitled(QStringLiteral("Coordinate watch"));
+    ASSERT_TRUE(watch && watch->isVisible());
+    EXPECT_EQ(panes->defaultAction()->text(), QStringLiteral("Coordinate watch pane"));
+    watch->close();
+    session_->qt->ProcessEventsFor(50);
+    panes->click(); // the button itself repeats the pane chosen last
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(watch->isVisible());
+    if (const char* screenshot = std::getenv("TX_GUI_PANES_BUTTON_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+
+    QDockWidget* messages = dockTitled(QStringLiteral("Messages"));
+    ASSERT_TRUE(messages && messages->isVisible());
+    messages->close();
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_FALSE(frame_->m_wndMessage.IsVisible()) << "its close box hides the pane";
+    ASSERT_TRUE(session_->trigger("M&essages pane"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_TRUE(messages->isVisible());
+
+    ASSERT_TRUE(session_->trigger("&Default pane layout"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_FALSE(watch->isVisible());
+    EXPECT_TRUE(messages->isVisible());
+}

@@ -104,8 +104,10 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         if (pane.linePicked)
             text->viewport()->installEventFilter(new LinePickFilter(text, pane.linePicked));
         dock->setWidget(text);
+        if (pane.closed)
+            dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
         m_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
-        m_docks.push_back({pane, text, {}});
+        m_docks.push_back({pane, dock, text, {}});
     }
     for (const TxDockGrid& pane : layout.gridPanes)
         AddGridDock(pane);
@@ -178,6 +180,8 @@ void TxQtFramePeer::AddToolBar(CTxToolBarEx& bar)
             toolBar->addSeparator();
         else if (slider != m_layout.sliders.end())
             AddSlider(*toolBar, **slider);
+        else if (const auto* menu = bar.GetButtonMenu(id))
+            AddMenuButton(*toolBar, bar, index, *menu);
         else
             toolBar->addAction(CommandAction(id, bar.GetButtonText(index)));
     }
@@ -185,6 +189,32 @@ void TxQtFramePeer::AddToolBar(CTxToolBarEx& bar)
     QObject::connect(toolBar->toggleViewAction(), &QAction::triggered, m_window,
                      [&bar](bool shown) { bar.ShowPane(shown); });
     m_toolBars.push_back({&bar, toolBar});
+}
+
+// The button repeats its command; its arrow drops down the menu, whose entries are the
+// frame's commands. Its text follows what the bar's button says (the entry chosen last).
+void TxQtFramePeer::AddMenuButton(QToolBar& toolBar, CTxToolBarEx& bar, int index,
+                                  const std::vector<CTxToolBarEx::MenuItem>& items)
+{
+    auto* button = new QToolButton(&toolBar);
+    auto* menu = new QMenu(button);
+    for (const CTxToolBarEx::MenuItem& item : items)
+        menu->addAction(CommandAction(item.id, item.text));
+    QObject::connect(menu, &QMenu::aboutToShow, m_window, [this] { RefreshCommands(); });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setDefaultAction(CommandAction(bar.GetItemID(index), bar.GetButtonText(index)));
+    toolBar.addWidget(button);
+    m_menuButtons.push_back({&bar, index, button});
+}
+
+void TxQtFramePeer::RefreshMenuButtons()
+{
+    for (const MenuButton& button : m_menuButtons) {
+        const QString text = txToQt(button.bar->GetButtonText(button.index));
+        if (button.button->defaultAction()->text() != text)
+            button.button->defaultAction()->setText(text);
+    }
 }
 
 void TxQtFramePeer::AddStatusPanes(CMFCStatusBar& bar)
@@ -371,12 +401,14 @@ void TxQtFramePeer::Refresh()
         m_window->setWindowTitle(title);
     RefreshCommands();
     RefreshStatus();
+    RefreshMenuButtons();
     for (const ToolBar& bar : m_toolBars) {
         const bool shown = bar.source->IsVisible() && bar.source->GetCount() > 0;
         if (bar.toolBar->isHidden() == shown)
             bar.toolBar->setVisible(shown);
     }
     for (Dock& dock : m_docks) {
+        SyncDockFrame(*dock.dock, dock.source.shown);
         std::wstring now = dock.source.text ? dock.source.text() : std::wstring();
         if (now == dock.shown)
             continue;

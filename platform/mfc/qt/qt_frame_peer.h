@@ -13,11 +13,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
 #include <vector>
 
+#include "mfc/toolbar_ex.h"
 #include "mfc/window_peer.h"
 
 class TxQtListView;
@@ -75,6 +77,7 @@ private:
     };
     struct Dock {
         TxDockText source;
+        QDockWidget* dock;
         QPlainTextEdit* text;
         std::wstring shown;
     };
@@ -134,6 +137,9 @@ private:
     // The action of a menu command, or a new one sending the command.
     QAction* CommandAction(UINT id, const std::wstring& text);
     void AddToolBar(CTxToolBarEx& bar);
+    void AddMenuButton(QToolBar& toolBar, CTxToolBarEx& bar, int index,
+                       const std::vector<CTxToolBarEx::MenuItem>& items);
+    void RefreshMenuButtons();
     void AddStatusPanes(CMFCStatusBar& bar);
     void AddGridDock(const TxDockGrid& pane);
     static void RefreshGridDock(GridDock& dock);
@@ -168,5 +174,11 @@ private:
     std::vector<std::unique_ptr<TreeDock>> m_treeDocks;
     std::vector<ListDock> m_listDocks;
     std::vector<ToolBar> m_toolBars;
+    struct MenuButton {
+        CTxToolBarEx* bar;
+        int index;
+        QToolButton* button;
+    };
+    std::vector<MenuButton> m_menuButtons;
     std::vector<CToolBarSliderButton*> m_sliders;
 };

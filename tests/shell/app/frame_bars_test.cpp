@@ -34,6 +34,30 @@ TEST_F(InteractiveFrame, TheWindowMakesEveryToolBarButTheBatchOne)
     EXPECT_EQ(frame_.m_wndStatusBar.GetDlgCtrlID(), 59393u);
 }
 
+// An edition's window leaves off the buttons of commands it lacks, also from the buttons a
+// reset brings back; the other editions keep them.
+TEST_F(InteractiveFrame, AnEditionsToolBarsLeaveOffTheCommandsItLacks)
+{
+    const struct {
+        DWORD edition;
+        bool cuttingKept;
+    } cases[] = {{kEditionPelmor, false}, {kEditionPelmor | kEditionQor, false}, {kEditionQor, true}, {kEditionBrenmo, true}};
+    for (const auto& c : cases) {
+        app_.m_dwEdition = c.edition;
+        CMainFrame window;
+        app_.m_pMainWnd = &window;
+        ASSERT_TRUE(window.CreateHandle());
+        CTxToolBarEx& simulation = window.m_wndToolBar[1];
+        EXPECT_EQ(simulation.CommandToIndex(ID_SIM_CUTTING) >= 0, c.cuttingKept) << c.edition;
+        simulation.RestoreOriginalState();
+        EXPECT_EQ(simulation.CommandToIndex(ID_SIM_CUTTING) >= 0, c.cuttingKept) << c.edition << ": after a reset";
+        EXPECT_GE(simulation.CommandToIndex(ID_RUN_CONTINUOUS), 0) << c.edition;
+        app_.m_pMainWnd = &frame_;
+        window.DestroyWindow();
+        pump();
+    }
+}
+
 // What the user changed in the toolbars is saved as the window closes; the next window
 // starts with it, and a toolbar whose stored buttons are damaged starts with its defaults.
 TEST_F(InteractiveFrame, TheNextWindowStartsWithTheToolBarsTheLastOneClosedWith)
@@ -61,7 +85,8 @@ TEST_F(InteractiveFrame, TheNextWindowStartsWithTheToolBarsTheLastOneClosedWith)
     EXPECT_FALSE(next.m_wndToolBar[3].IsVisible());
     EXPECT_TRUE(next.m_wndToolBar[4].IsVisible());
     EXPECT_FALSE(next.m_wndStatusBar.IsVisible());
-    EXPECT_EQ(buttonIds(next.m_wndToolBar[0]), (std::vector<UINT>{ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS}));
+    EXPECT_EQ(buttonIds(next.m_wndToolBar[0]),
+              (std::vector<UINT>{ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS, 0, ID_VIEW_LAYOUT_BUTTON, ID_PANES_BUTTON}));
     app_.m_pMainWnd = &frame_;
     next.DestroyWindow();
 }
