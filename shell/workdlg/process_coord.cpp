@@ -10,7 +10,6 @@
 #include "gui_work.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
-#include "mfc/tx_expression.h"
 #include "workdlg/setup_format.h"
 
 namespace {
@@ -39,16 +38,6 @@ constexpr TxFormItem kItems[] = {
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({P::IDD, kTextCaption, kItems}), true);
 
 std::unique_ptr<tagGUIPackParams> zeroedBlock() { return std::make_unique<tagGUIPackParams>(); }
-
-// What the user typed: an expression, else its leading number.
-double typedValue(const std::wstring& text)
-{
-    CTxExpression expression;
-    double value = 0;
-    if (expression.Parse(text) && expression.Calculate(&value))
-        return value;
-    return TxSetupNumber(text);
-}
 
 } // namespace
 
@@ -218,7 +207,7 @@ void CProcessCoord::EditCell(int row, int axis, const std::wstring& text)
 {
     if (m_readOnly || !ValidCell(row, axis))
         return;
-    m_values[static_cast<size_t>(row)][static_cast<size_t>(axis)] = TxSetupNumberText(typedValue(text));
+    m_values[static_cast<size_t>(row)][static_cast<size_t>(axis)] = TxSetupNumberText(TxSetupTypedNumber(text));
     m_modified = true;
 }
 

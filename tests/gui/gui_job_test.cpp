@@ -55,6 +55,7 @@
 #include "tooldlg/tool_setting_dlg.h"
 #include "app/sim_settings_sheet.h"
 #include "workdlg/process_coord.h"
+#include "workdlg/process_setting_sheet.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/stock_library_path.h"
 #include "workdlg/work_dlg.h"
@@ -1406,6 +1407,48 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
     EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
     ASSERT_GE(headings.size(), 4);
     EXPECT_EQ(headings.mid(0, 4), (QStringList{"Work coordinate", "X", "Y", "Z"}));
+}
+
+// The process settings: the machine's axes with their start and reference positions, the
+// rotary tables' centres shown but not editable unless the settings allow it; Cancel writes
+// nothing.
+TEST_F(GuiJob, TheProcessSettingsListTheMachinesAxesAndTheTablesCentres)
+{
+    QStringList axes, headings;
+    bool centreEnabled = true;
+    session_->qt->AddResponder(CProcessSettingPropSheet::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        QWidget* window = QApplication::activeModalWidget();
+        auto* table = formControl<TxQtListView>(CProcessAxisSetting::kList);
+        auto* tree = window ? window->findChild<QTreeWidget*>(QStringLiteral("pages")) : nullptr;
+        if (table && tree) {
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                axes << table->model()->index(row, 0).data().toString();
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                headings << table->model()->headerData(column, Qt::Horizontal).toString();
+            if (const char* screenshot = std::getenv("TX_GUI_PROCESS_AXES_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+            tree->setCurrentItem(tree->topLevelItem(0)->child(1)); // the work coordinates
+            QTest::qWait(50);
+            if (const char* screenshot = std::getenv("TX_GUI_PROCESS_COORDS_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+            tree->setCurrentItem(tree->topLevelItem(0)->child(2)); // the rotary tables
+            QTest::qWait(50);
+            for (auto* edit : window->findChildren<QLineEdit*>(QString::number(CProcessTableSetting::kFirstEdit)))
+                if (edit->isVisible())
+                    centreEnabled = edit->isEnabled();
+            if (const char* screenshot = std::getenv("TX_GUI_PROCESS_TABLES_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+        }
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Process settings..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_GE(axes.size(), 3);
+    EXPECT_EQ(axes.mid(0, 3), (QStringList{"X (1)", "Y (2)", "Z (3)"}));
+    EXPECT_EQ(headings, (QStringList{"Axes", "Start position", "Reference 1", "Reference 2", "Reference 3", "Reference 4"}));
+    EXPECT_FALSE(centreEnabled);
 }
 
 // The stock's shape dialog lists the machine's library entries of the chosen kind; the
