@@ -93,8 +93,9 @@ TEST_F(ProcessSettings, AxisCellsTakeExpressionsAndReachTheEngineOnlyWithOk)
     EXPECT_EQ(axisSetting(1).dbls[0], 7.0);
 }
 
-// Without "ProcessTableSetting" in the settings the centres are shown and cannot be typed.
-TEST_F(ProcessSettings, TheTableCentresAreShownButNotTakenUnlessTheSettingsAllowIt)
+// Without "ProcessTableSetting" in the settings the centres are shown and cannot be typed;
+// with it a typed centre reaches the engine in the block's order.
+TEST_F(ProcessSettings, TheTableCentresAreTakenOnlyWhereTheSettingsAllowIt)
 {
     tagGUIPackParams centres{};
     centres.dbls[6] = 1.5; // the A table's X
@@ -109,6 +110,19 @@ TEST_F(ProcessSettings, TheTableCentresAreShownButNotTakenUnlessTheSettingsAllow
     tagGUIPackParams read{};
     guiGetAxisCenter(&read);
     EXPECT_EQ(read.dbls[6], 1.5);
+
+    boxes_.AddResponder(CProcessSettingPropSheet::IDD, [](CDialogEx& dialog) {
+        auto& sheet = dynamic_cast<CProcessSettingPropSheet&>(dialog);
+        sheet.m_tablePage.FormTyped(CProcessTableSetting::kFirstEdit + 2, L"-40.25"); // the B table's X
+        sheet.OnOK();
+        return IDOK;
+    });
+    CProcessSettingPropSheet editable(0, true, {}, &frame_);
+    EXPECT_EQ(editable.DoModal(), IDOK);
+    read = {};
+    guiGetAxisCenter(&read);
+    EXPECT_EQ(read.dbls[2], -40.25);
+    EXPECT_EQ(read.dbls[6], 1.5) << "the other centres are written back as shown";
 }
 
 // The list's edits reach the engine with the sheet's OK only; the saved project carries
