@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QApplication>
@@ -56,6 +57,7 @@
 #include "app/sim_settings_sheet.h"
 #include "workdlg/process_coord.h"
 #include "workdlg/process_setting_sheet.h"
+#include "workdlg/work_pos_select.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/stock_library_path.h"
 #include "workdlg/work_dlg.h"
@@ -1407,6 +1409,47 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
     EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
     ASSERT_GE(headings.size(), 4);
     EXPECT_EQ(headings.mid(0, 4), (QStringList{"Work coordinate", "X", "Y", "Z"}));
+}
+
+// The work-coordinate list's "Position from the stock" offers the example's box with its
+// placement, and the centres of its faces when the kind is switched (the faces of the stock
+// as it stands).
+TEST_F(GuiJob, APositionFromTheStockOffersTheStocksPoints)
+{
+    QStringList cells;
+    session_->qt->AddResponder(CWorkPosSelect::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* kind = formControl<QComboBox>(CWorkPosSelect::kKind)) {
+            kind->setCurrentIndex(CWorkPosSelect::kTop);
+            emit kind->activated(CWorkPosSelect::kTop); // as the user's choice
+        }
+        QTest::qWait(50);
+        if (auto* table = formControl<TxQtListView>(CWorkPosSelect::kList); table && table->model()->rowCount() > 0)
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                cells << table->model()->index(0, column).data().toString();
+        if (const char* screenshot = std::getenv("TX_GUI_POSITION_FROM_STOCK_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CProcessCoord::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        dynamic_cast<CProcessCoord&>(dialog).OnMenu(CProcessCoord::kValues, CProcessCoord::kMenuFromStock);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells.mid(0, 3), (QStringList{"Stock", "50.0", "40.0"}));
+    EXPECT_GT(cells[3].toDouble(), 20.0) << "the top face of the stock as it stands after the example's cut";
 }
 
 // The process settings: the machine's axes with their start and reference positions, the
