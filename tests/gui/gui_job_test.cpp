@@ -1376,6 +1376,19 @@ TEST_F(GuiJob, TheSetUpShowsTheExamplesStockWithItsSizeAndItsPreview)
     EXPECT_FALSE(frame_->HasCurrentJob());
 }
 
+// The set-up opened from its menu item, its Work coordinates... pressed, then cancelled.
+bool openWorkCoordinatesFromTheSetUp(GuiSession& session)
+{
+    session.qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    return session.trigger("&Works, jigs and chucks...");
+}
+
 // The set-up's work coordinates: the list shows the machine's named systems with a column
 // per axis; Cancel in both leaves the engine's offsets as they were.
 TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
@@ -1397,14 +1410,7 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
         closeForm("cancel");
         return IDCANCEL;
     });
-    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
-            button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(openWorkCoordinatesFromTheSetUp(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
     ASSERT_GE(headings.size(), 4);
@@ -1438,14 +1444,7 @@ TEST_F(GuiJob, APositionFromTheStockOffersTheStocksPoints)
         closeForm("cancel");
         return IDCANCEL;
     });
-    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
-            button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(openWorkCoordinatesFromTheSetUp(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     ASSERT_EQ(cells.size(), 4);
     EXPECT_EQ(cells.mid(0, 3), (QStringList{"Stock", "50.0", "40.0"}));

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/tx_file_dialog.h"
 #include "automation/engine_batch_host.h"
 #include "gui_engine.h"
 #include "gui_report.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
-#include "shell/app/interactive_frame.h"
+#include "shell/app/work_setup_fixture.h"
 #include "support/csv_lines.h"
+#include "shell/app/bar_set_up.h"
 #include "support/example_files.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "workdlg/work_dlg.h"
@@ -23,38 +23,25 @@
 
 namespace {
 
-constexpr int kTileStockEdition = 5;
 constexpr UINT kBoxButton = 1452;
 
-class FiveAxisSetUp : public StartingFrame {
+// The example job's frame, then the five-axis example's project opened in it.
+class FiveAxisSetUp : public WorkSetUp {
 protected:
     void SetUp() override
     {
-        tagGUIPackParams params{};
-        params.flags[kTileStockEdition] = 1;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        StartingFrame::SetUp();
-        copyExampleFiles(job_, {"five_axis_table.mch", "job.tol", "five_axis_table.nc", "five_axis_table.txb"});
+        WorkSetUp::SetUp();
+        copyExampleFiles(job_, {"five_axis_table.mch", "five_axis_table.nc", "five_axis_table.txb"});
         std::ofstream(platToUtf8(job_.file(L"five_axis.prjx")))
             << "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 2026-12-17(thu) 12:00\n"
                ".ncdfile1 five_axis_table.nc\n.mchfile five_axis_table.mch\n.tolfiles1 job.tol\n"
                ".WUD0.work 0 8451 Stock 0\n.wrkjig.param 100.0000 80.0000 0.0000 0.0000 30.0000 0.0000 0.0000 "
                "0.0000 0.0000 0.0000 0.0000 0.0000 0.0000\n";
-        boxes_.AddResponder(
-            kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
-            TxResponderLife::Standing);
-        frame_.RestoreLastState();
-        waitForJobEnd();
         answers_ = {job_.file(L"five_axis.prjx")};
         frame_.SendMessage(WM_COMMAND, ID_FILE_OPEN_PROJECT);
         waitForJobEnd();
         pump();
         ASSERT_EQ(app_.m_strProjectFile, job_.file(L"five_axis.prjx"));
-    }
-    void TearDown() override
-    {
-        StartingFrame::TearDown();
-        guiInitParamFields(tagGUIPackParams{});
     }
     // The first stock made the example's box in the shape and stock dialogs.
     void setUpTheExamplesBox()
@@ -76,12 +63,7 @@ protected:
             work.OnOK();
             return IDOK;
         });
-        boxes_.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
-            auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
-            setup.FormClicked(CSetWrkJigDlg::kEditItem);
-            setup.OnOK();
-            return IDOK;
-        });
+        answerHubDefiningTheFirstStock(boxes_);
         frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
         EXPECT_EQ(boxes_.UnusedScripts(), 0u);
         waitForJobEnd();
@@ -95,9 +77,6 @@ protected:
         TXBATCH::EngineBatchHost host;
         EXPECT_EQ(TXBATCH::RunBatchFile(job_.file(name.c_str()), host), TXBATCH::kBatchCompleted) << platToUtf8(name);
     }
-
-    const TempFolder job_{"txshell-five-axis-setup-"};
-    std::vector<std::wstring> answers_;
 };
 
 TEST_F(FiveAxisSetUp, TheExamplesBoxSetUpInTheDialogsGivesTheBatchsReport)
