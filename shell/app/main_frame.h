@@ -91,6 +91,8 @@ constexpr UINT ID_FILE_SAVE_STOCK_DXF = 32823;
 constexpr UINT ID_WORK_BUILD = 32805;
 constexpr UINT ID_WORK_FROM_IGES = 32817;
 constexpr UINT ID_WORK_SETUP = 32826;
+// The machine's state at the start of a run: axis positions, work coordinates, table centres.
+constexpr UINT ID_PROCESS_SETTINGS = 33006;
 constexpr UINT ID_TOOL_SETTING = 32827;
 constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_STL_VIEW = 32988;
@@ -532,6 +534,7 @@ public:
     // As the other stock commands, in an edition whose stock reads IGES models.
     void OnUpdateWorkFromIges(CCmdUI* cmdUI);
     void OnWorkSetUp();
+    void OnProcessSettings();
     void OnToolSetting();
     LRESULT OnManualTool(WPARAM channel, LPARAM number);
     // The comparison's stock: a shape file built into a work file (the comparison's
@@ -578,6 +581,7 @@ public:
     void OnWorkRecorder();
     void OnUpdateWorkRecorder(CCmdUI* cmdUI);
     UINT m_nSimSheetPage = 331;
+    UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
     // The stock build job with the used entries of block; -1 when a job is current or the
     // job could not start, else 0.
     int StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts);

@@ -148,6 +148,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateWorkFromIges>(ID_WORK_FROM_IGES),
     msgmap::OnCommand<&F::OnWorkSetUp>(ID_WORK_SETUP),
     msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_SETUP),
+    msgmap::OnCommand<&F::OnProcessSettings>(ID_PROCESS_SETTINGS),
+    msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_PROCESS_SETTINGS),
     msgmap::OnCommand<&F::OnToolSetting>(ID_TOOL_SETTING),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_TOOL_SETTING),
     msgmap::OnCommand<&F::OnDxfDisplay>(ID_DXF_DISPLAY),

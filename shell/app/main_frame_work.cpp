@@ -6,6 +6,8 @@
 
 #include <cwchar>
 
+#include "app/busy_flags.h"
+#include "app/env_file.h"
 #include "app/point_dialogs.h"
 #include "app/stock_library_path.h"
 #include "app/tx_file_dialog.h"
@@ -17,6 +19,8 @@
 #include "gui_work.h"
 #include "tx_file_path.h"
 #include "foundation/shell_status.h"
+#include "foundation/tx_gui_xml.h"
+#include "workdlg/process_setting_sheet.h"
 #include "workdlg/set_wrkjig_dlg.h"
 
 namespace {
@@ -155,6 +159,20 @@ void CMainFrame::OnWorkSetUp()
     // the set-up as the dialog wrote it is built again
     guiSetMinToolDia();
     StartJob(std::make_unique<CTxThreadWrkJigBuild>(this), CTxThreadWrkJigBuildProc::RuntimeClass());
+}
+
+void CMainFrame::OnProcessSettings()
+{
+    // a one-block run holds the settings it started with
+    if (DocumentCommandsBusy() || m_pCurrentJob || (App().UiBusyFlags & kBusyOneBlock))
+        return;
+    CEnvFile env;
+    CTxGuiXML settings;
+    settings.Load(env.Path().c_str());
+    const bool tableEditable = settings.GetInt(L"Common", L"ProcessTableSetting", 0) == 1;
+    CProcessSettingPropSheet sheet(m_nProcessSheetPage, tableEditable, [this] { ShowEngineErrors(); }, this);
+    if (sheet.DoModal() == IDOK)
+        m_nProcessSheetPage = sheet.m_nReopenPage;
 }
 
 void CMainFrame::OnUpdateModelComparison(CCmdUI* cmdUI)

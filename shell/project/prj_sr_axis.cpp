@@ -4,6 +4,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_axis_settings.h"
+#include "gui_work.h"
 #include "tx_format.h"
 
 #include <algorithm>
@@ -62,6 +63,11 @@ void zeroForSystemZero(bool loading, int32_t system, const double (&values)[N], 
     for (size_t i = 0; i < N; ++i)
         out[i] = !loading && system == 0 ? 0.0 : values[i];
 }
+
+// The engine's centre block holds A y, A z, B x, B z, C x, C y, A x, B y, C z.
+constexpr int kCentreAxis[9] = {0, 0, 1, 1, 2, 2, 0, 1, 2};
+constexpr int kCentreCoord[9] = {1, 2, 0, 2, 0, 1, 0, 1, 2};
+double& centreField(double (&centres)[3][3], int at) { return centres[kCentreAxis[at]][kCentreCoord[at]]; }
 
 bool validSystem(int32_t index) { return index >= 0 && index < CTxPrjSrAxis::kWorkSystems; }
 
@@ -172,10 +178,70 @@ void CTxPrjSrAxis::RegisterWorkSystems()
     SetCommandAttributes(AddCommand(L".W5OFFSET", kIdOffsets), kPrjLevelVersion20, kPrjLevelNewest, 1, -1, 0);
 }
 
-// Of the axis set-up the engine carries the start-point switch; the section keeps the rest
-// as a file held it and writes it back, so that a load and a save lose nothing.
-void CTxPrjSrAxis::GetFromEngine() { m_initialToolFromM = static_cast<int32_t>(guiGetInitialToolFromM()); }
-void CTxPrjSrAxis::SetToEngine() { guiSetInitialToolFromM(m_initialToolFromM); }
+// The engine carries the centres, the start-point switch, the axis positions and the work
+// coordinate table; a load first takes them from the engine, so that what a file leaves out
+// stays as the engine had it. The type-1 points and the held values stay the section's.
+void CTxPrjSrAxis::GetFromEngine()
+{
+    tagGUIPackParams centres{};
+    guiGetAxisCenter(&centres);
+    for (int at = 0; at < 9; ++at)
+        centreField(m_centres, at) = centres.dbls[at];
+    m_initialToolFromM = static_cast<int32_t>(guiGetInitialToolFromM());
+    for (int axis = 0; axis < kAxes; ++axis) {
+        tagGUIPackParams params{};
+        if (guiGetAxisPosSetting(axis, &params) >= 0)
+            std::copy(params.dbls, params.dbls + kAxisValues, m_axisPositions[axis]);
+    }
+    for (int index = 0; index < kWorkSystems; ++index)
+        SystemFromEngine(index, m_systems[index]);
+}
+
+void CTxPrjSrAxis::SetToEngine()
+{
+    tagGUIPackParams centres{};
+    for (int at = 0; at < 9; ++at)
+        centres.dbls[at] = centreField(m_centres, at);
+    guiSetAxisCenter(&centres);
+    guiSetInitialToolFromM(m_initialToolFromM);
+    for (int axis = 0; axis < kAxes; ++axis) {
+        tagGUIPackParams params{};
+        std::copy(m_axisPositions[axis], m_axisPositions[axis] + kAxisValues, params.dbls);
+        guiSetAxisPosSetting(axis, &params);
+    }
+    for (int index = 0; index < kWorkSystems; ++index)
+        SystemToEngine(index, m_systems[index]);
+}
+
+void CTxPrjSrAxis::SystemFromEngine(int index, WorkSystem& system)
+{
+    system.name = guiGetWorkCoordName(index);
+    tagGUIPackParams params{};
+    guiGetWorkCoordOffset(index, &params);
+    std::copy(params.dbls, params.dbls + kAxes, system.offsets);
+    params = {};
+    guiGetWorkCoordOffsetOld(index, &params);
+    std::copy(params.dbls, params.dbls + kOldOffsets, system.oldOffsets);
+    params = {};
+    guiGetWorkCoordFixtureOffset(index, &params);
+    system.fixtureFlag = params.ints[0];
+    std::copy(params.dbls, params.dbls + kOldOffsets, system.fixture);
+}
+
+void CTxPrjSrAxis::SystemToEngine(int index, const WorkSystem& system)
+{
+    guiSetWorkCoordName(index, system.name.c_str());
+    tagGUIPackParams params{};
+    std::copy(system.offsets, system.offsets + kAxes, params.dbls);
+    guiSetWorkCoordOffset(index, &params);
+    params = {};
+    std::copy(system.oldOffsets, system.oldOffsets + kOldOffsets, params.dbls);
+    guiSetWorkCoordOffsetOld(index, &params);
+    params = {};
+    params.ints[0] = system.fixtureFlag;
+    std::copy(system.fixture, system.fixture + kOldOffsets, params.dbls);
+    guiSetWorkCoordFixtureOffset(index, &params);
+}
 
 int32_t CTxPrjSrAxis::GetItemCount(int32_t id)
 {

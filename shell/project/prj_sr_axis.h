@@ -48,6 +48,8 @@ private:
     long ExchangeFlagged(int32_t& flag, double (&values)[kOldOffsets]);
     long ExchangeOldOffsets();
     WorkSystem* CurrentSystem();
+    static void SystemFromEngine(int index, WorkSystem& system);
+    static void SystemToEngine(int index, const WorkSystem& system);
 
     double m_centres[3][3] = {}; // A, B, C; each x, y, z
     int32_t m_initialToolFromM = 0;

@@ -10,13 +10,15 @@
 #include "gui_work.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
-#include "mfc/tx_expression.h"
+#include "tx_format.h"
 #include "workdlg/setup_format.h"
+#include "workdlg/work_pos_select.h"
 
 namespace {
 
 constexpr UINT kTextCaption = 663, kTextName = 20246, kTextValues = 33203, kTextClear = 33020,
-               kTextCopy = 33201, kTextPaste = 33202;
+               kTextCopy = 33201, kTextPaste = 33202, kTextFromStock = 33245,
+               kTextFromStockLabel = 20644;
 constexpr int kMaxAxes = 9;
 constexpr int kNameWidth = 80, kAxisWidth = 80;
 using P = CProcessCoord;
@@ -28,6 +30,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextClear, L"Clear"}, // one text with the watch pane's command of the same number
     {kTextCopy, L"Copy the offsets"},
     {kTextPaste, L"Paste the offsets"},
+    {kTextFromStock, L"Position from the stock..."},
+    {kTextFromStockLabel, L"The point chosen becomes the X, Y and Z offsets of %ls."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -39,16 +43,6 @@ constexpr TxFormItem kItems[] = {
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({P::IDD, kTextCaption, kItems}), true);
 
 std::unique_ptr<tagGUIPackParams> zeroedBlock() { return std::make_unique<tagGUIPackParams>(); }
-
-// What the user typed: an expression, else its leading number.
-double typedValue(const std::wstring& text)
-{
-    CTxExpression expression;
-    double value = 0;
-    if (expression.Parse(text) && expression.Calculate(&value))
-        return value;
-    return TxSetupNumber(text);
-}
 
 } // namespace
 
@@ -78,7 +72,7 @@ BOOL CProcessCoord::OnInitDialog()
     }
     m_before = m_values;
     m_modifiedBefore = m_modified;
-    SetItems(kValues, {TxSetupString(kTextClear), TxSetupString(kTextCopy), TxSetupString(kTextPaste)});
+    SetItems(kValues, {TxSetupString(kTextClear), TxSetupString(kTextCopy), TxSetupString(kTextPaste), TxSetupString(kTextFromStock)});
     Control(kValues).visible = !m_readOnly;
     if (RowCount() > 0)
         List().SelectItem(0);
@@ -218,7 +212,7 @@ void CProcessCoord::EditCell(int row, int axis, const std::wstring& text)
 {
     if (m_readOnly || !ValidCell(row, axis))
         return;
-    m_values[static_cast<size_t>(row)][static_cast<size_t>(axis)] = TxSetupNumberText(typedValue(text));
+    m_values[static_cast<size_t>(row)][static_cast<size_t>(axis)] = TxSetupNumberText(TxSetupTypedNumber(text));
     m_modified = true;
 }
 
@@ -245,6 +239,28 @@ void CProcessCoord::PasteRow(int row)
     m_modified = true;
 }
 
+void CProcessCoord::SetRowPoint(int row, const txpos& point)
+{
+    if (m_readOnly || row < 0 || row >= RowCount())
+        return;
+    for (size_t i = 0; i < m_axes.size(); ++i) {
+        const int slot = coordSlotOfAxis(m_axes[i].code, 0, 0);
+        if (slot >= 0 && slot < 3)
+            m_values[static_cast<size_t>(row)][i] = TxSetupNumberText(slot == 0 ? point.x : slot == 1 ? point.y : point.z);
+    }
+    m_modified = true;
+}
+
+void CProcessCoord::PositionFromStock(int row)
+{
+    if (m_readOnly || row < 0 || row >= RowCount())
+        return;
+    CWorkPosSelect select(this);
+    select.m_label = TxFormatString(TxSetupString(kTextFromStockLabel).c_str(), RowName(row).c_str());
+    if (select.DoModal() == IDOK)
+        SetRowPoint(row, select.m_result);
+}
+
 void CProcessCoord::OnMenu(UINT id, int item)
 {
     if (id != kValues)
@@ -254,6 +270,7 @@ void CProcessCoord::OnMenu(UINT id, int item)
     case kMenuClear: ClearRow(row); break;
     case kMenuCopy: CopyRow(row); break;
     case kMenuPaste: PasteRow(row); break;
+    case kMenuFromStock: PositionFromStock(row); break;
     default: break;
     }
 }

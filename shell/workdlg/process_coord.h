@@ -14,7 +14,7 @@ public:
     static constexpr UINT IDD = 663;
     static constexpr UINT kList = 2077, kValues = 2078;
     // The items of the values menu.
-    static constexpr int kMenuClear = 0, kMenuCopy = 1, kMenuPaste = 2;
+    static constexpr int kMenuClear = 0, kMenuCopy = 1, kMenuPaste = 2, kMenuFromStock = 3;
 
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
@@ -50,6 +50,9 @@ public:
     void ClearRow(int row);
     void CopyRow(int row);
     void PasteRow(int row);
+    // The point chosen among the stocks' points into the row's X, Y and Z.
+    void PositionFromStock(int row);
+    void SetRowPoint(int row, const txpos& point);
 
     CTxListCtrlEx& List() { return CTxFormDialog::List(kList); }
 

@@ -9,6 +9,7 @@
 #include <locale.h>
 
 #include "mfc/string_table.h"
+#include "mfc/tx_expression.h"
 
 
 namespace {
@@ -69,4 +70,13 @@ std::wstring TxSetupString(UINT id)
     std::wstring text;
     AfxLoadString(id, text);
     return text;
+}
+
+double TxSetupTypedNumber(const std::wstring& text)
+{
+    CTxExpression expression;
+    double value = 0;
+    if (expression.Parse(text) && expression.Calculate(&value))
+        return value;
+    return TxSetupNumber(text);
 }

@@ -8,6 +8,8 @@
 
 std::wstring TxSetupNumberText(double value);
 double TxSetupNumber(const std::wstring& text);
+// What the user typed into a value cell: an expression, else its leading number.
+double TxSetupTypedNumber(const std::wstring& text);
 // A number that is the whole text (blanks may follow); false, and value kept, otherwise.
 bool TxReadWholeNumber(const std::wstring& text, double& value);
 std::wstring TxSetupString(UINT id);

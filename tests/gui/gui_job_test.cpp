@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QApplication>
@@ -60,6 +61,8 @@
 #include "tooldlg/tool_setting_dlg.h"
 #include "app/sim_settings_sheet.h"
 #include "workdlg/process_coord.h"
+#include "workdlg/process_setting_sheet.h"
+#include "workdlg/work_pos_select.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/stock_library_path.h"
 #include "workdlg/work_dlg.h"
@@ -1390,6 +1393,19 @@ TEST_F(GuiJob, TheSetUpShowsTheExamplesStockWithItsSizeAndItsPreview)
     EXPECT_FALSE(frame_->HasCurrentJob());
 }
 
+// The set-up opened from its menu item, its Work coordinates... pressed, then cancelled.
+bool openWorkCoordinatesFromTheSetUp(GuiSession& session)
+{
+    session.qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    return session.trigger("&Works, jigs and chucks...");
+}
+
 // The set-up's work coordinates: the list shows the machine's named systems with a column
 // per axis; Cancel in both leaves the engine's offsets as they were.
 TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
@@ -1411,18 +1427,87 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
         closeForm("cancel");
         return IDCANCEL;
     });
-    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
-            button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(openWorkCoordinatesFromTheSetUp(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
     ASSERT_GE(headings.size(), 4);
     EXPECT_EQ(headings.mid(0, 4), (QStringList{"Work coordinate", "X", "Y", "Z"}));
+}
+
+// The work-coordinate list's "Position from the stock" offers the example's box with its
+// placement, and the centres of its faces when the kind is switched (the faces of the stock
+// as it stands).
+TEST_F(GuiJob, APositionFromTheStockOffersTheStocksPoints)
+{
+    QStringList cells;
+    session_->qt->AddResponder(CWorkPosSelect::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* kind = formControl<QComboBox>(CWorkPosSelect::kKind)) {
+            kind->setCurrentIndex(CWorkPosSelect::kTop);
+            emit kind->activated(CWorkPosSelect::kTop); // as the user's choice
+        }
+        QTest::qWait(50);
+        if (auto* table = formControl<TxQtListView>(CWorkPosSelect::kList); table && table->model()->rowCount() > 0)
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                cells << table->model()->index(0, column).data().toString();
+        if (const char* screenshot = std::getenv("TX_GUI_POSITION_FROM_STOCK_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CProcessCoord::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        dynamic_cast<CProcessCoord&>(dialog).OnMenu(CProcessCoord::kValues, CProcessCoord::kMenuFromStock);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(openWorkCoordinatesFromTheSetUp(*session_));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells.mid(0, 3), (QStringList{"Stock", "50.0", "40.0"}));
+    EXPECT_GT(cells[3].toDouble(), 20.0) << "the top face of the stock as it stands after the example's cut";
+}
+
+// The process settings: the machine's axes with their start and reference positions, the
+// rotary tables' centres shown but not editable unless the settings allow it; Cancel writes
+// nothing.
+TEST_F(GuiJob, TheProcessSettingsListTheMachinesAxesAndTheTablesCentres)
+{
+    QStringList axes, headings;
+    bool centreEnabled = true;
+    session_->qt->AddResponder(CProcessSettingPropSheet::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        QWidget* window = QApplication::activeModalWidget();
+        auto* table = formControl<TxQtListView>(CProcessAxisSetting::kList);
+        auto* tree = window ? window->findChild<QTreeWidget*>(QStringLiteral("pages")) : nullptr;
+        if (table && tree) {
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                axes << table->model()->index(row, 0).data().toString();
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                headings << table->model()->headerData(column, Qt::Horizontal).toString();
+            if (const char* screenshot = std::getenv("TX_GUI_PROCESS_AXES_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+            tree->setCurrentItem(tree->topLevelItem(0)->child(1)); // the work coordinates
+            QTest::qWait(50);
+            if (const char* screenshot = std::getenv("TX_GUI_PROCESS_COORDS_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+            tree->setCurrentItem(tree->topLevelItem(0)->child(2)); // the rotary tables
+            QTest::qWait(50);
+            for (auto* edit : window->findChildren<QLineEdit*>(QString::number(CProcessTableSetting::kFirstEdit)))
+                if (edit->isVisible())
+                    centreEnabled = edit->isEnabled();
+            if (const char* screenshot = std::getenv("TX_GUI_PROCESS_TABLES_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+        }
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Process settings..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_GE(axes.size(), 3);
+    EXPECT_EQ(axes.mid(0, 3), (QStringList{"X (1)", "Y (2)", "Z (3)"}));
+    EXPECT_EQ(headings, (QStringList{"Axes", "Start position", "Reference 1", "Reference 2", "Reference 3", "Reference 4"}));
+    EXPECT_FALSE(centreEnabled);
 }
 
 // The stock's shape dialog lists the machine's library entries of the chosen kind; the

@@ -27,6 +27,18 @@ inline void answerBarSetUp(HeadlessBackend& boxes)
     });
 }
 
+// The hub answered as a user defines its first tab's stock (with the stock dialogs' own
+// answers) and ends it with OK.
+inline void answerHubDefiningTheFirstStock(HeadlessBackend& boxes)
+{
+    boxes.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        setup.OnOK();
+        return IDOK;
+    });
+}
+
 // The hub's first tab defined as the bar.
 inline void defineBar(HeadlessBackend& boxes, CSetWrkJigDlg& setup)
 {

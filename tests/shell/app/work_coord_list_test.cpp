@@ -12,8 +12,10 @@
 #include "integration/job_session.h"
 #include "mfc/list_ctrl_ex.h"
 #include "plat_text.h"
+#include "workdlg/setup_format.h"
 #include "shell/app/work_setup_fixture.h"
 #include "workdlg/process_coord.h"
+#include "workdlg/work_pos_select.h"
 
 namespace {
 
@@ -136,6 +138,47 @@ TEST_F(WorkCoordList, CancelMakesNoSetCallAndOkStoresTheOffsetsAsShown)
     // the list's own Cancel drops its edits: the hub's OK writes the offsets as they were
     openList([&](CProcessCoord& list) { typeInto(list, rowNamed(list, L"G54"), 0, L"9"); list.OnCancel(); });
     EXPECT_DOUBLE_EQ(engineOffsetX(g54), 1.2346);
+}
+
+// The example's box (100 x 80 x 30 placed at the origin) offers its placement and the
+// centres of its top and bottom faces; the point chosen lands in the row's X, Y and Z.
+TEST_F(WorkCoordList, APositionFromTheStockFillsTheRowsLinearAxes)
+{
+    struct Case {
+        int kind;
+        bool selected;
+        txpos expected;
+    };
+    const Case cases[] = {{CWorkPosSelect::kBase, true, {0, 0, 0}},
+                          {CWorkPosSelect::kTop, true, {50, 40, 30}},
+                          {CWorkPosSelect::kBottom, true, {50, 40, 0}},
+                          {CWorkPosSelect::kTop, false, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + (c.selected ? 0 : 10));
+        boxes_.AddResponder(CWorkPosSelect::IDD, [&](CDialogEx& dialog) {
+            auto& select = dynamic_cast<CWorkPosSelect&>(dialog);
+            EXPECT_EQ(select.Control(CWorkPosSelect::kLabel).text, L"The point chosen becomes the X, Y and Z offsets of G55.");
+            EXPECT_EQ(select.RowCount(), 1) << "one row per stock";
+            select.FormSelected(CWorkPosSelect::kKind, c.kind);
+            if (!c.selected)
+                select.List().ClearSelection();
+            EXPECT_EQ(select.List().GetCellInfo(0, 0).strText, L"Stock");
+            select.OnOK();
+            return IDOK;
+        });
+        openList([&](CProcessCoord& list) {
+            const int row = rowNamed(list, L"G55");
+            ASSERT_GE(row, 0);
+            for (int axis = 0; axis < 3; ++axis)
+                list.EditCell(row, axis, L"7");
+            list.List().SelectItem(row);
+            list.OnMenu(CProcessCoord::kValues, CProcessCoord::kMenuFromStock);
+            const double expected[3] = {c.expected.x, c.expected.y, c.expected.z};
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(TxSetupNumber(list.Cell(row, axis)), expected[axis]) << "axis " << axis;
+            list.OnCancel();
+        });
+    }
 }
 
 // A plunge of the D10 end mill on the stock's right edge (X100, Y40 of the 100 x 80 box):

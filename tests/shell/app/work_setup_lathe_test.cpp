@@ -107,12 +107,7 @@ protected:
 TEST_F(LatheSetUp, ABarSetUpInTheDialogsCutsWhatTheLatheBatchCuts)
 {
     answerBarSetUp(boxes_);
-    boxes_.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
-        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
-        setup.FormClicked(CSetWrkJigDlg::kEditItem);
-        setup.OnOK();
-        return IDOK;
-    });
+    answerHubDefiningTheFirstStock(boxes_);
     frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
     waitForJobEnd();

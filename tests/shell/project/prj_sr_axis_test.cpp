@@ -1,12 +1,14 @@
 // The axis section: axis positions, rotary-axis centres and work coordinate systems go
 // through a load and a save unchanged, the start-point switch through the engine, type-1
 // keys land in the same systems, and lines that cannot name a system are refused or ignored.
+// The engine holds the centres and the work coordinate table between a load and the next save.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gui_axis_settings.h"
 #include "gui_files.h"
+#include "gui_work.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
 #include "project/prj_sr_axis.h"
@@ -15,6 +17,21 @@
 
 namespace {
 
+// The engine's centres, axis positions and work coordinate table as a process starts.
+void clearEngineTable()
+{
+    tagGUIPackParams zero{};
+    guiSetAxisCenter(&zero);
+    for (long axis = 0; axis < CTxPrjSrAxis::kAxes; ++axis)
+        guiSetAxisPosSetting(axis, &zero);
+    for (long entry = 0; entry < kGuiWorkCoordEntries; ++entry) {
+        guiSetWorkCoordName(entry, L"");
+        guiSetWorkCoordOffset(entry, &zero);
+        guiSetWorkCoordOffsetOld(entry, &zero);
+        guiSetWorkCoordFixtureOffset(entry, &zero);
+    }
+}
+
 class PrjAxisSectionTest : public ::testing::Test {
 protected:
     // the start-point switch lives in the engine for the whole process
@@ -22,11 +39,13 @@ protected:
     {
         guiInitPathName();
         guiSetInitialToolFromM(0);
+        clearEngineTable();
     }
     void TearDown() override
     {
         guiInitPathName();
         guiSetInitialToolFromM(0);
+        clearEngineTable();
     }
 
     std::wstring writeProject(const std::string& header, const std::string& body, const wchar_t* name = L"job.prjx")
@@ -107,6 +126,46 @@ TEST_F(PrjAxisSectionTest, TheStartPointSwitchGoesToTheEngineAndComesBackFromIt)
     EXPECT_NE(savedText().find(L"\n.setting.initial_tool_fromM 0\n"), std::wstring::npos);
     guiSetInitialToolFromM(1);
     EXPECT_NE(savedText().find(L"\n.setting.initial_tool_fromM 1\n"), std::wstring::npos);
+}
+
+// A batch in a new process sees the table a window edited: the load gives the engine the
+// file's systems and centres, a save writes what the engine holds, and what a file leaves out
+// stays as the engine had it.
+TEST_F(PrjAxisSectionTest, TheWorkCoordinateTableAndTheCentresAreTheEngines)
+{
+    guiSetWorkCoordName(3, L"G56");
+    tagGUIPackParams kept{};
+    kept.dbls[0] = 5.0;
+    guiSetWorkCoordOffsetOld(3, &kept);
+    ASSERT_EQ(load(kHeader21, {".setting.WORK5SYS[0] 1 316 G54", ".W5SV 1 2 3 0 0 0 0 0 0", ".W5SF 1 4 0 0 0 0 0 0 0 0",
+                               ".W5OFFSET 2 0 0 7.5 0 0 0 0 0 0 0 0 0 0 0 0", ".setting.b_axis_0p.x 12.5"}),
+              0);
+    tagGUIPackParams read{};
+    ASSERT_EQ(guiGetWorkCoordOffsetOld(1, &read), 0);
+    EXPECT_EQ(read.dbls[1], 2.0);
+    read = {};
+    ASSERT_EQ(guiGetWorkCoordFixtureOffset(1, &read), 0);
+    EXPECT_EQ(read.ints[0], 1);
+    EXPECT_EQ(read.dbls[0], 4.0);
+    read = {};
+    ASSERT_EQ(guiGetWorkCoordOffset(2, &read), 0);
+    EXPECT_EQ(read.dbls[2], 7.5);
+    EXPECT_EQ(std::wstring(guiGetWorkCoordName(1)), L"G54");
+    read = {};
+    guiGetAxisCenter(&read);
+    EXPECT_EQ(read.dbls[2], 12.5) << "the B centre's x";
+    read = {};
+    ASSERT_EQ(guiGetWorkCoordOffsetOld(3, &read), 0);
+    EXPECT_EQ(read.dbls[0], 5.0) << "a system the file leaves out keeps the engine's values";
+    EXPECT_EQ(std::wstring(guiGetWorkCoordName(3)), L"G56");
+
+    tagGUIPackParams edited{};
+    edited.dbls[0] = -20.0;
+    ASSERT_EQ(guiSetWorkCoordOffsetOld(1, &edited), 0);
+    const std::wstring text = savedText();
+    EXPECT_NE(text.find(L"\n.setting.WORK5SYS[0] 1 316 G54\n.W5SV -20.0000 0.0000 0.0000 "), std::wstring::npos) << platToUtf8(text);
+    EXPECT_NE(text.find(L"\n.setting.WORK5SYS[0] 3 316 G56\n.W5SV 5.0000 "), std::wstring::npos);
+    EXPECT_NE(text.find(L"\n.setting.b_axis_0p.x 12.500000\n"), std::wstring::npos);
 }
 
 TEST_F(PrjAxisSectionTest, SystemsAreWrittenOnlyWhenTheyHoldValues)

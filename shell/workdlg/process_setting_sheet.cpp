@@ -1,0 +1,309 @@
+// The process settings sheet and its three pages.
+#include "workdlg/process_setting_sheet.h"
+
+#include <algorithm>
+
+#include "gui_axis_settings.h"
+#include "gui_engine.h"
+#include "gui_work.h"
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/string_table.h"
+#include "tx_format.h"
+#include "workdlg/setup_format.h"
+
+namespace {
+
+using A = CProcessAxisSetting;
+using C = CProcessCoordSetting;
+using T = CProcessTableSetting;
+
+constexpr UINT kTextSheet = 20320, kTextAxes = A::IDD, kTextCoords = C::IDD, kTextTable = T::IDD,
+               kTextInitial = 20306, kTextFirstReference = 20307, kTextClear = 33020, kTextChannelNote = 2473,
+               kTextCentreA = 1144, kTextCentreB = 1145, kTextCentreC = 1146, kTextX = 1842, kTextY = 1843,
+               kTextZ = 1844, kTextTableNote = 2474, kTextTableSetting = 2475;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextSheet, L"Process settings"},
+    {kTextAxes, L"Axes"}, // as the machine model's pane names its axes
+    {kTextCoords, L"Work coordinates"}, // as the tool path pane labels them
+    {kTextTable, L"Rotary tables"},
+    {A::kInitialToolFromM, L"Take the first tool from the program's tool change (M code)"},
+    {kTextInitial, L"Start position"},
+    {kTextFirstReference, L"Reference 1"},
+    {kTextFirstReference + 1, L"Reference 2"},
+    {kTextFirstReference + 2, L"Reference 3"},
+    {kTextFirstReference + 3, L"Reference 4"},
+    {kTextClear, L"Clear"}, // one text with the watch pane's command of the same number
+    {C::kEdit, L"Edit the work coordinates..."},
+    {kTextChannelNote, L"Choose a channel above, then edit its work coordinate systems."},
+    {kTextCentreA, L"Centre of the A table"},
+    {kTextCentreB, L"Centre of the B table"},
+    {kTextCentreC, L"Centre of the C table"},
+    {kTextTableNote, L"The machine definition gives these centres."},
+    {kTextTableSetting, L"The settings file can allow changes here (ProcessTableSetting)."},
+    {kTextX, L"X"}, // the stock position's labels
+    {kTextY, L"Y"},
+    {kTextZ, L"Z"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kAxisItems[] = {
+    {A::kList, K::List, 0, 0, 0, 8, 6},
+    {A::kClear, K::PushButton, kTextClear, 8, 0},
+    {A::kInitialToolFromM, K::CheckBox, A::kInitialToolFromM, 9, 0, 1, 6},
+};
+[[maybe_unused]] const bool g_axisLayout = (AfxAddFormLayout({A::IDD, kTextAxes, kAxisItems}), true);
+
+constexpr TxFormItem kCoordItems[] = {
+    {C::kChannels, K::Tab, 0, 0, 0, 1, 3},
+    {kTextChannelNote, K::Label, kTextChannelNote, 1, 0, 1, 3},
+    {C::kEdit, K::PushButton, C::kEdit, 2, 0},
+};
+[[maybe_unused]] const bool g_coordLayout = (AfxAddFormLayout({C::IDD, kTextCoords, kCoordItems}), true);
+
+// The engine's centre block: A y, A z, B x, B z, C x, C y, A x, B y, C z. The edits stand in
+// rows per table and columns X, Y, Z; edit 1022 + n shows block value n.
+constexpr TxFormItem kTableItems[] = {
+    {kTextCentreA, K::Label, kTextCentreA, 0, 0},
+    {T::kFirstEdit + 6, K::Edit, kTextX, 0, 2},
+    {T::kFirstEdit + 0, K::Edit, kTextY, 0, 4},
+    {T::kFirstEdit + 1, K::Edit, kTextZ, 0, 6},
+    {kTextCentreB, K::Label, kTextCentreB, 1, 0},
+    {T::kFirstEdit + 2, K::Edit, kTextX, 1, 2},
+    {T::kFirstEdit + 7, K::Edit, kTextY, 1, 4},
+    {T::kFirstEdit + 3, K::Edit, kTextZ, 1, 6},
+    {kTextCentreC, K::Label, kTextCentreC, 2, 0},
+    {T::kFirstEdit + 4, K::Edit, kTextX, 2, 2},
+    {T::kFirstEdit + 5, K::Edit, kTextY, 2, 4},
+    {T::kFirstEdit + 8, K::Edit, kTextZ, 2, 6},
+    {kTextTableNote, K::Label, kTextTableNote, 3, 0, 1, 7},
+    {kTextTableSetting, K::Label, kTextTableSetting, 4, 0, 1, 7},
+};
+[[maybe_unused]] const bool g_tableLayout = (AfxAddFormLayout({T::IDD, kTextTable, kTableItems}), true);
+
+constexpr int kLabelWidth = 55, kStartWidth = 95, kReferenceWidth = 100;
+
+} // namespace
+
+// ---- CProcessAxisSetting ---------------------------------------------------------------
+
+const TxMessageMap* CProcessAxisSetting::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CProcessAxisSetting::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CProcessAxisSetting::OnBeginEdit>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CProcessAxisSetting::OnEndEdit>(UM_LIST_ENDEDIT),
+    };
+    static constexpr TxMessageMap map{&CTxPropertyPage::GetThisMessageMap, entries};
+    return &map;
+}
+
+CProcessAxisSetting::CProcessAxisSetting() : TxDynamic(IDD) {}
+
+void CProcessAxisSetting::Load()
+{
+    m_rows.clear();
+    for (long axis = 0; axis < guiGetAllAxisCnt(); ++axis) {
+        tagGUIPackParams block{};
+        if (guiGetAxisPosSetting(axis, &block) < 0)
+            continue; // the engine keeps no settings for the axis
+        Row row;
+        row.axis = axis;
+        row.label = TxFormatString(L"%lc (%ld)", static_cast<wchar_t>(block.flags[0]), axis + 1);
+        row.settable = block.flags[1] != 1;
+        for (int i = 0; i < kValues; ++i)
+            row.values[static_cast<size_t>(i)] = TxSetupNumberText(block.dbls[i]);
+        m_rows.push_back(std::move(row));
+    }
+    m_initialToolFromM = guiGetInitialToolFromM() != 0;
+}
+
+BOOL CProcessAxisSetting::OnInitDialog()
+{
+    Load();
+    CTxListCtrlEx& list = List();
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    if (list.GetColumnCount() == 0) {
+        list.InsertColumn(0, TxSetupString(kTextAxes).c_str(), kLabelWidth);
+        list.InsertColumn(1, TxSetupString(kTextInitial).c_str(), kStartWidth);
+        for (int reference = 0; reference < 4; ++reference)
+            list.InsertColumn(2 + reference, TxSetupString(kTextFirstReference + reference).c_str(), kReferenceWidth);
+    }
+    list.SetItemCountEx(RowCount());
+    list.m_bCellFocus = TRUE;
+    if (RowCount() > 0)
+        list.SelectItem(0);
+    return CTxPropertyPage::OnInitDialog();
+}
+
+void CProcessAxisSetting::DoDataExchange(TxFormExchange& exchange) { exchange.Check(kInitialToolFromM, m_initialToolFromM); }
+
+const std::wstring& CProcessAxisSetting::Cell(int row, int column) const
+{
+    static const std::wstring none;
+    if (row < 0 || row >= RowCount() || column < 0 || column > kValues)
+        return none;
+    const Row& r = m_rows[static_cast<size_t>(row)];
+    return column == 0 ? r.label : r.values[static_cast<size_t>(column - 1)];
+}
+
+bool CProcessAxisSetting::Settable(int row) const { return row >= 0 && row < RowCount() && m_rows[static_cast<size_t>(row)].settable; }
+
+void CProcessAxisSetting::EditCell(int row, int column, const std::wstring& text)
+{
+    if (!Settable(row) || column < 1 || column > kValues)
+        return;
+    m_rows[static_cast<size_t>(row)].values[static_cast<size_t>(column - 1)] = TxSetupNumberText(TxSetupTypedNumber(text));
+    SetModified();
+}
+
+void CProcessAxisSetting::ClearRow(int row)
+{
+    if (!Settable(row))
+        return;
+    m_rows[static_cast<size_t>(row)].values.fill(TxSetupNumberText(0));
+    SetModified();
+}
+
+void CProcessAxisSetting::OnButton(UINT id)
+{
+    if (id == kClear)
+        ClearRow(List().GetSelectedItem());
+}
+
+LRESULT CProcessAxisSetting::OnCellInfo(WPARAM wParam, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    if (reinterpret_cast<CWnd*>(wParam) != &List() || !cell || cell->nItem < 0 || cell->nItem >= RowCount())
+        return 0;
+    cell->strText = Cell(cell->nItem, cell->nSubItem);
+    if (cell->nSubItem > 0) {
+        cell->nFormat = 2;
+        cell->nEditKind = Settable(cell->nItem) ? kListEditText : kListEditNone;
+    }
+    return 0;
+}
+
+LRESULT CProcessAxisSetting::OnBeginEdit(WPARAM wParam, LPARAM lParam)
+{
+    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+    return reinterpret_cast<CWnd*>(wParam) == &List() && info && Settable(info->item.iItem) && info->item.iSubItem > 0 ? 1 : 0;
+}
+
+LRESULT CProcessAxisSetting::OnEndEdit(WPARAM wParam, LPARAM lParam)
+{
+    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+    if (reinterpret_cast<CWnd*>(wParam) == &List() && info && info->item.pszText)
+        EditCell(info->item.iItem, info->item.iSubItem, info->item.pszText);
+    return 0;
+}
+
+BOOL CProcessAxisSetting::WriteValues()
+{
+    List().EndAllEdits();
+    bool failed = false;
+    for (const Row& row : m_rows) {
+        tagGUIPackParams block{};
+        for (int i = 0; i < kValues; ++i)
+            block.dbls[i] = TxSetupNumber(row.values[static_cast<size_t>(i)]);
+        failed |= guiSetAxisPosSetting(row.axis, &block) < 0;
+    }
+    guiSetInitialToolFromM(m_initialToolFromM ? 1 : 0);
+    if (failed && m_showErrors)
+        m_showErrors();
+    return TRUE;
+}
+
+// ---- CProcessCoordSetting --------------------------------------------------------------
+
+CProcessCoordSetting::CProcessCoordSetting()
+    : TxDynamic(IDD), m_channelCount(std::clamp<long>(guiGetChCount(), 1, kMostChannels))
+{
+}
+
+BOOL CProcessCoordSetting::OnInitDialog()
+{
+    std::vector<std::wstring> tabs;
+    for (long channel = 0; channel < m_channelCount; ++channel)
+        tabs.push_back(TxFormatString(L"CH%ld", channel + 1));
+    SetItems(kChannels, std::move(tabs));
+    Control(kChannels).selection = m_channel;
+    return CTxPropertyPage::OnInitDialog();
+}
+
+void CProcessCoordSetting::FormSelected(UINT id, int index)
+{
+    if (id == kChannels && index >= 0 && index < m_channelCount)
+        m_channel = index;
+}
+
+CProcessCoord& CProcessCoordSetting::ChannelList()
+{
+    auto& list = m_lists[static_cast<size_t>(m_channel)];
+    if (!list)
+        list = std::make_unique<CProcessCoord>(m_channel, false, this);
+    return *list;
+}
+
+void CProcessCoordSetting::OnButton(UINT id)
+{
+    if (id != kEdit)
+        return;
+    CProcessCoord& list = ChannelList();
+    if (list.DoModal() == IDOK && list.IsModified())
+        SetModified();
+}
+
+BOOL CProcessCoordSetting::WriteValues()
+{
+    for (const auto& list : m_lists)
+        if (list && list->IsModified())
+            list->SaveToEngine();
+    return TRUE;
+}
+
+// ---- CProcessTableSetting --------------------------------------------------------------
+
+CProcessTableSetting::CProcessTableSetting(bool editable) : TxDynamic(IDD), m_editable(editable) {}
+
+BOOL CProcessTableSetting::OnInitDialog()
+{
+    tagGUIPackParams block{};
+    guiGetAxisCenter(&block);
+    for (int n = 0; n < kCentres; ++n) {
+        m_texts[static_cast<size_t>(n)] = TxSetupNumberText(block.dbls[n]);
+        Control(kFirstEdit + static_cast<UINT>(n)).enabled = m_editable;
+    }
+    Control(kTextTableNote).visible = !m_editable;
+    Control(kTextTableSetting).visible = !m_editable;
+    return CTxPropertyPage::OnInitDialog();
+}
+
+void CProcessTableSetting::DoDataExchange(TxFormExchange& exchange)
+{
+    for (int n = 0; n < kCentres; ++n)
+        exchange.Text(kFirstEdit + static_cast<UINT>(n), m_texts[static_cast<size_t>(n)]);
+}
+
+BOOL CProcessTableSetting::WriteValues()
+{
+    tagGUIPackParams block{};
+    for (int n = 0; n < kCentres; ++n)
+        block.dbls[n] = TxSetupNumber(m_texts[static_cast<size_t>(n)]);
+    guiSetAxisCenter(&block);
+    return TRUE;
+}
+
+// ---- CProcessSettingPropSheet ----------------------------------------------------------
+
+CProcessSettingPropSheet::CProcessSettingPropSheet(UINT startPage, bool tableEditable, std::function<void()> showErrors, CWnd* parent)
+    : TxDynamic(IDD, kTextSheet, startPage, parent), m_tablePage(tableEditable)
+{
+    m_axisPage.m_showErrors = std::move(showErrors);
+    m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
+    const int category = AddCategory(TxSetupString(kTextSheet));
+    AddPage(&m_axisPage, category);
+    AddPage(&m_coordPage, category);
+    AddPage(&m_tablePage, category);
+}
