@@ -26,6 +26,7 @@
 #include "app/env_file.h"
 #include "app/main_frame.h"
 #include "app/tx_file_dialog.h"
+#include "gui_engine.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -271,32 +272,34 @@ TEST_F(GuiNcPane, AProgramOpenedInANewTabShowsBesideTheFirstWhichStillRuns)
         << platToUtf8(s().blockInExecution()) << " | " << platToUtf8(s().markedText());
 }
 
-// Every channel's pane is reachable from the Program menu, docked beside the first; one the
-// user closed comes back from the menu.
+// A channel's pane is offered by the Program menu only when the machine has that channel:
+// the example's machine has one, so channel 3's item is greyed. Channel 1's pane, closed by
+// the user, comes back from the menu as the same pane.
 TEST_F(GuiNcPane, EachChannelsPaneOpensFromTheMenuAndComesBackAfterClosing)
 {
-    ASSERT_EQ(s().frame->NcPanes()->GetPane(2), nullptr) << "made when first shown";
-    ASSERT_TRUE(s().trigger("NC program pane, channel &3"));
-    s().qt->ProcessEventsFor(100);
-    CNcStatWnd* third = s().frame->NcPanes()->GetPane(2);
+    ASSERT_EQ(guiGetChCount(), 1);
+    QAction* third = findAction(*s().peer->Window(), QStringLiteral("NC program pane, channel &3"));
     ASSERT_NE(third, nullptr);
+    s().qt->ProcessEventsFor(50);
+    EXPECT_FALSE(third->isEnabled()) << "a channel the machine lacks";
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(2), nullptr);
+
+    CNcStatWnd* first = s().frame->NcPanes()->GetPane(0);
+    ASSERT_NE(first, nullptr);
     QDockWidget* dock = nullptr;
     for (QDockWidget* candidate : s().peer->Window()->findChildren<QDockWidget*>())
-        if (candidate->windowTitle() == QString::fromStdWString(third->GetWindowText()))
+        if (candidate->windowTitle() == QString::fromStdWString(first->GetWindowText()))
             dock = candidate;
     ASSERT_NE(dock, nullptr);
     EXPECT_TRUE(dock->isVisible());
-    EXPECT_TRUE(dock->windowTitle().endsWith(QStringLiteral(" 3"))) << dock->windowTitle().toStdString();
-    ASSERT_NE(dock->findChild<QTabWidget*>(), nullptr);
-    EXPECT_EQ(dock->findChild<QTabWidget*>()->count(), 1) << "one program tab, empty";
     dock->toggleViewAction()->trigger();
     s().qt->ProcessEventsFor(100);
     EXPECT_FALSE(dock->isVisible());
-    EXPECT_FALSE(third->IsVisible());
-    ASSERT_TRUE(s().trigger("NC program pane, channel &3"));
+    EXPECT_FALSE(first->IsVisible());
+    ASSERT_TRUE(s().trigger("NC program pane, channel &1"));
     s().qt->ProcessEventsFor(100);
     EXPECT_TRUE(dock->isVisible());
-    EXPECT_EQ(s().frame->NcPanes()->GetPane(2), third) << "the same pane";
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(0), first) << "the same pane";
     // channel 1 still runs its program
     ASSERT_TRUE(s().run("R&eset"));
     ASSERT_TRUE(s().run("&One block"));
