@@ -100,6 +100,8 @@ constexpr UINT ID_REPORT_RESET = 32872;
 constexpr UINT ID_HOLE_REPORT = 32875;
 constexpr UINT ID_CUTTING_GRAPH = 33153;
 constexpr UINT ID_HOLE_COMPARISON = 33296;
+// The tile stock against a design model (32870 builds the height grid's comparison stock).
+constexpr UINT ID_TILE_MODEL_COMPARISON = 32874;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_WORK_RECORDER = 33301;
@@ -499,6 +501,9 @@ public:
     // the editions that have one.
     void OnCuttingGraph();
     void OnUpdateCuttingGraph(CCmdUI* cmdUI);
+    // The cut tile stock against a design model; offered in the tile-stock editions.
+    void OnTileModelComparison();
+    void OnUpdateTileModelComparison(CCmdUI* cmdUI);
     // What the analysis dialogs ask of the program.
     TxAnalysisServices AnalysisServices();
     // The report items of the kind chosen and the report built: true on OK, when the

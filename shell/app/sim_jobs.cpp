@@ -189,15 +189,20 @@ constexpr DWORD kBusyThickness = 0x80000010;
 
 void CTxThreadModelCompProc::Run() { m_nResult = static_cast<int>(guiDoModelComp()); }
 
-CTxThreadModelComp::CTxThreadModelComp(CWnd* owner)
-    : CTxThreadAction(owner, kBusyModelComp, TRUE, 1, IDS_JOB_MODEL_COMP)
+CTxThreadModelComp::CTxThreadModelComp(CWnd* owner, std::function<void(long result)> ended)
+    : CTxThreadAction(owner, kBusyModelComp, TRUE, 1, IDS_JOB_MODEL_COMP), m_ended(std::move(ended))
 {
 }
 
 BOOL CTxThreadModelComp::End()
 {
-    guiTermModelComp();
-    return CTxThreadAction::End();
+    const long result = Proc() ? Proc()->m_nResult : -1;
+    if (!m_ended)
+        guiTermModelComp();
+    const BOOL ended = CTxThreadAction::End();
+    if (m_ended)
+        m_ended(result);
+    return ended;
 }
 
 void CTxThreadThickProc::Run()
