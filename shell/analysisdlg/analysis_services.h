@@ -20,6 +20,10 @@ struct TxAnalysisServices {
     // The model comparison started as a job that tells its result (0 done, 1 nothing to do,
     // -1 failed) when it ends; false when none started.
     std::function<bool(std::function<void(long result)> ended)> startModelComp;
+    // The thickness check started as a job writing the thickened stock to the path, which
+    // tells its result (negative: failed) when it ends; false when none started.
+    std::function<bool(double thickness, const std::wstring& path, std::function<void(long result)> ended)>
+        startThickness;
     // The message pane's counts shown again.
     std::function<void()> updateMessages;
     // Opens the file with the program the desktop associates with it; false when none did.

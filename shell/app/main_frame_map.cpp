@@ -164,6 +164,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateCuttingGraph>(ID_CUTTING_GRAPH),
     msgmap::OnCommand<&F::OnTileModelComparison>(ID_TILE_MODEL_COMPARISON),
     msgmap::OnUpdate<&F::OnUpdateTileModelComparison>(ID_TILE_MODEL_COMPARISON),
+    msgmap::OnCommand<&F::OnThicknessCheck>(ID_THICKNESS_CHECK),
+    msgmap::OnUpdate<&F::OnUpdateThicknessCheck>(ID_THICKNESS_CHECK),
     msgmap::OnCommand<&F::OnStlView>(ID_STL_VIEW),
     msgmap::OnCommand<&F::OnViewMachineModelPane>(ID_VIEW_MACHINE_MODEL_PANE),
     msgmap::OnCommandRange<&F::OnVmPaneDialog>(ID_VM_MOVE_AXIS, ID_VM_MOVE_AXIS),

@@ -90,9 +90,14 @@ public:
 
 class CTxThreadThick : public CTxThreadAction {
 public:
-    CTxThreadThick(CWnd* owner, double thickness, std::wstring path);
+    // ended, when given, hears the check's result at the job's end.
+    CTxThreadThick(CWnd* owner, double thickness, std::wstring path, std::function<void(long result)> ended = {});
     BOOL Start() override;
+    BOOL End() override;
 
     double m_dThickness;
     std::wstring m_strPath;
+
+private:
+    std::function<void(long result)> m_ended;
 };

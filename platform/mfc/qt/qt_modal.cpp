@@ -304,7 +304,7 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
     for (const auto& [id, widget] : *widgets)
         txConnectFormControl(widget, id, form, &qt, afterInput);
     showStates();
-    form.SetStatesShown(showStates);
+    form.SetStatesShown(afterInput);
     QObject::connect(&qt, &QDialog::finished, &qt, [&form] { form.SetStatesShown({}); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
