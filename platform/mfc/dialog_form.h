@@ -3,6 +3,7 @@
 // states and hands what the user types and clicks back to the dialog, then shows the states
 // again. Headless, a responder reads and fills the same states directly.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,4 +174,16 @@ public:
     // The size a form opens at when it asks for one (never below what its controls need):
     // a list whose rows are long sentences wants more than the controls' least size.
     virtual bool FormSize(int&, int&) { return false; }
+
+    // The back-end shows every control's state again when the dialog changed them outside
+    // the user's input (a job that ended); nothing happens without a back-end showing them.
+    void SetStatesShown(std::function<void()> show) { m_showStates = std::move(show); }
+    void ShowStatesAgain() const
+    {
+        if (m_showStates)
+            m_showStates();
+    }
+
+private:
+    std::function<void()> m_showStates;
 };

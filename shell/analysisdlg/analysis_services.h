@@ -14,6 +14,18 @@ struct TxAnalysisServices {
     // A path to save a file of the engine's file kind to, starting at the proposal (empty:
     // the kind's last folder); empty when the user cancelled.
     std::function<std::wstring(CWnd* parent, int fileKind, const std::wstring& proposal)> chooseSavePath;
+    // A path of the engine's file kind to open, starting at the proposal; empty when the
+    // user cancelled.
+    std::function<std::wstring(CWnd* parent, int fileKind, const std::wstring& proposal)> chooseOpenPath;
+    // The model comparison started as a job that tells its result (0 done, 1 nothing to do,
+    // -1 failed) when it ends; false when none started.
+    std::function<bool(std::function<void(long result)> ended)> startModelComp;
+    // The thickness check started as a job writing the thickened stock to the path, which
+    // tells its result (negative: failed) when it ends; false when none started.
+    std::function<bool(double thickness, const std::wstring& path, std::function<void(long result)> ended)>
+        startThickness;
+    // The message pane's counts shown again.
+    std::function<void()> updateMessages;
     // Opens the file with the program the desktop associates with it; false when none did.
     std::function<bool(const std::wstring& path)> openFile;
     // The numeric format numbers and times are shown with ("%.4lf").

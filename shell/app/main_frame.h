@@ -102,6 +102,9 @@ constexpr UINT ID_REPORT_RESET = 32872;
 constexpr UINT ID_HOLE_REPORT = 32875;
 constexpr UINT ID_CUTTING_GRAPH = 33153;
 constexpr UINT ID_HOLE_COMPARISON = 33296;
+// The tile stock against a design model (32870 builds the height grid's comparison stock).
+constexpr UINT ID_TILE_MODEL_COMPARISON = 32874;
+constexpr UINT ID_THICKNESS_CHECK = 33001;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 // The feed optimisation settings on their first page and on the cutting load page.
@@ -555,6 +558,12 @@ public:
     // the editions that have one.
     void OnCuttingGraph();
     void OnUpdateCuttingGraph(CCmdUI* cmdUI);
+    // The cut tile stock against a design model; offered in the tile-stock editions.
+    void OnTileModelComparison();
+    void OnUpdateTileModelComparison(CCmdUI* cmdUI);
+    // The remaining-thickness check of the cut grid; offered in the 3-axis grid edition.
+    void OnThicknessCheck();
+    void OnUpdateThicknessCheck(CCmdUI* cmdUI);
     // What the analysis dialogs ask of the program.
     TxAnalysisServices AnalysisServices();
     // The report items of the kind chosen and the report built: true on OK, when the

@@ -1,34 +1,62 @@
 // The main frame's report commands: the report items chosen and the report shown, the
 // summed times with their reset and the cutting history, the hole report and comparison
-// and the cutting graph.
+// the cutting graph and the model comparison of the tile stock.
 #include "app/main_frame.h"
 
 #include "analysisdlg/graph_dlg.h"
 #include "analysisdlg/hole_comp_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
+#include "analysisdlg/model_comp_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
+#include "analysisdlg/thick_dlg.h"
 #include "app/env_file.h"
 #include "app/report_select.h"
+#include "app/sim_jobs.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
+#include "gui_batch.h"
 #include "gui_load.h"
+#include "gui_work.h"
+
+namespace {
+
+// A file of the kind chosen to open or save, starting at the proposal (empty: the kind's
+// last folder); empty when the user cancelled.
+std::wstring choosePath(BOOL open, CWnd* parent, int kind, const std::wstring& proposal)
+{
+    CTxFileDialog dialog(open, parent, kind, 0, FALSE, -1);
+    if (proposal.empty())
+        dialog.LoadInitialFolder();
+    else
+        dialog.SetInitialPath(proposal.c_str());
+    if (dialog.DoModal() != IDOK)
+        return std::wstring();
+    dialog.StorePathToEngine();
+    return dialog.GetPathName();
+}
+
+} // namespace
 
 TxAnalysisServices CMainFrame::AnalysisServices()
 {
     TxAnalysisServices services;
     services.showErrors = [this] { App().ShowErrorList(); };
     services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
-        CTxFileDialog dialog(FALSE, parent, kind, 0, FALSE, -1);
-        if (proposal.empty())
-            dialog.LoadInitialFolder();
-        else
-            dialog.SetInitialPath(proposal.c_str());
-        if (dialog.DoModal() != IDOK)
-            return std::wstring();
-        dialog.StorePathToEngine();
-        return dialog.GetPathName();
+        return choosePath(FALSE, parent, kind, proposal);
     };
+    services.chooseOpenPath = [](CWnd* parent, int kind, const std::wstring& proposal) {
+        return choosePath(TRUE, parent, kind, proposal);
+    };
+    services.startModelComp = [this](std::function<void(long)> ended) {
+        return !m_pCurrentJob && StartJob(std::make_unique<CTxThreadModelComp>(this, std::move(ended)),
+                                          CTxThreadModelCompProc::RuntimeClass());
+    };
+    services.startThickness = [this](double thickness, const std::wstring& path, std::function<void(long)> ended) {
+        return !m_pCurrentJob && StartJob(std::make_unique<CTxThreadThick>(this, thickness, path, std::move(ended)),
+                                          CTxThreadThickProc::RuntimeClass());
+    };
+    services.updateMessages = [this] { m_wndMessage.UpdateMessages(); };
     services.openFile = [](const std::wstring& path) { return ShellOpenFile(path.c_str()) != FALSE; };
     services.numberFormat = [this] { return App().m_strNumberFormat; };
     services.edition = App().m_dwEdition;
@@ -105,4 +133,35 @@ void CMainFrame::OnUpdateCuttingGraph(CCmdUI* cmdUI)
     tagGUIPackParams load{};
     const bool analysed = guiGetLoadSetting(&load) == 0 && (load.ints[0] & kLoadAnalysisOn) != 0;
     cmdUI->Enable(GuiIdle() && analysed && (App().m_dwEdition & kLoadEditions) != 0);
+}
+
+void CMainFrame::OnTileModelComparison()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    CModelCompQor(AnalysisServices(), this).DoModal();
+}
+
+void CMainFrame::OnUpdateTileModelComparison(CCmdUI* cmdUI)
+{
+    constexpr int32_t kModeMaskTileStock = 0x30;
+    cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0);
+}
+
+// The engine proposes the thickness first; a grid it already grew is refused.
+void CMainFrame::OnThicknessCheck()
+{
+    if (DocumentCommandsBusy() || m_pCurrentJob)
+        return;
+    if (guiEnthickModel() < 0) {
+        App().ShowErrorList();
+        return;
+    }
+    CThick(AnalysisServices(), this).DoModal();
+}
+
+void CMainFrame::OnUpdateThicknessCheck(CCmdUI* cmdUI)
+{
+    constexpr int32_t kModeGrid3Axis = 0x1;
+    cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeGrid3Axis) != 0);
 }

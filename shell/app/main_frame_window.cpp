@@ -60,6 +60,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_HOLE_REPORT, L"&Hole report...", nullptr},
     {L"&Run", ID_HOLE_COMPARISON, L"Hole &comparison...", nullptr},
     {L"&Run", ID_CUTTING_GRAPH, L"Cutting &graph...", nullptr},
+    {L"&Run", ID_TILE_MODEL_COMPARISON, L"&Model comparison...", nullptr},
+    {L"&Run", ID_THICKNESS_CHECK, L"&Thickness check...", nullptr},
     {L"&Run", 0, nullptr, nullptr},
     {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr},
     {L"&Run", 0, nullptr, nullptr},

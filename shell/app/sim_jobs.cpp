@@ -189,15 +189,20 @@ constexpr DWORD kBusyThickness = 0x80000010;
 
 void CTxThreadModelCompProc::Run() { m_nResult = static_cast<int>(guiDoModelComp()); }
 
-CTxThreadModelComp::CTxThreadModelComp(CWnd* owner)
-    : CTxThreadAction(owner, kBusyModelComp, TRUE, 1, IDS_JOB_MODEL_COMP)
+CTxThreadModelComp::CTxThreadModelComp(CWnd* owner, std::function<void(long result)> ended)
+    : CTxThreadAction(owner, kBusyModelComp, TRUE, 1, IDS_JOB_MODEL_COMP), m_ended(std::move(ended))
 {
 }
 
 BOOL CTxThreadModelComp::End()
 {
-    guiTermModelComp();
-    return CTxThreadAction::End();
+    const long result = Proc() ? Proc()->m_nResult : -1;
+    if (!m_ended)
+        guiTermModelComp();
+    const BOOL ended = CTxThreadAction::End();
+    if (m_ended)
+        m_ended(result);
+    return ended;
 }
 
 void CTxThreadThickProc::Run()
@@ -206,10 +211,19 @@ void CTxThreadThickProc::Run()
     m_nResult = static_cast<int>(guiDoThick(m_strPath.c_str()));
 }
 
-CTxThreadThick::CTxThreadThick(CWnd* owner, double thickness, std::wstring path)
+CTxThreadThick::CTxThreadThick(CWnd* owner, double thickness, std::wstring path, std::function<void(long result)> ended)
     : CTxThreadAction(owner, kBusyThickness, TRUE, 1, IDS_JOB_THICKNESS), m_dThickness(thickness),
-      m_strPath(std::move(path))
+      m_strPath(std::move(path)), m_ended(std::move(ended))
 {
+}
+
+BOOL CTxThreadThick::End()
+{
+    const long result = Proc() ? Proc()->m_nResult : -1;
+    const BOOL ended = CTxThreadAction::End();
+    if (m_ended)
+        m_ended(result);
+    return ended;
 }
 
 BOOL CTxThreadThick::Start()

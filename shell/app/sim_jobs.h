@@ -2,6 +2,7 @@
 // two-phase project load (load, then reset). Project files are not read yet: a load with
 // or without a path leaves the engine's set-up as it is and ends with the reset.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/thread_jobs.h"
@@ -63,7 +64,8 @@ private:
     std::wstring ReadProject() const;
 };
 
-// The model comparison (guiDoModelComp); its end releases the comparison.
+// The model comparison (guiDoModelComp). Its end releases the comparison, unless a dialog
+// hears the result: that dialog shows it and releases it when it closes.
 class CTxThreadModelCompProc : public TxDynamic<CTxThreadModelCompProc, CTxThreadProc, "CTxThreadModelCompProc"> {
 public:
     void Run() override;
@@ -71,8 +73,11 @@ public:
 
 class CTxThreadModelComp : public CTxThreadAction {
 public:
-    explicit CTxThreadModelComp(CWnd* owner);
+    explicit CTxThreadModelComp(CWnd* owner, std::function<void(long result)> ended = {});
     BOOL End() override;
+
+private:
+    std::function<void(long result)> m_ended;
 };
 
 // The thickness check: work 0's grid grown by the thickness (guiDoThick).
@@ -85,9 +90,14 @@ public:
 
 class CTxThreadThick : public CTxThreadAction {
 public:
-    CTxThreadThick(CWnd* owner, double thickness, std::wstring path);
+    // ended, when given, hears the check's result at the job's end.
+    CTxThreadThick(CWnd* owner, double thickness, std::wstring path, std::function<void(long result)> ended = {});
     BOOL Start() override;
+    BOOL End() override;
 
     double m_dThickness;
     std::wstring m_strPath;
+
+private:
+    std::function<void(long result)> m_ended;
 };

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "analysisdlg/graph_dlg.h"
+#include "analysisdlg/thick_dlg.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -87,6 +88,47 @@ TEST_F(GridLoadWindow, TheCuttingGraphShowsTheMovesOfTheLastRun)
     ASSERT_TRUE(trigger("Cutting &graph..."));
     EXPECT_EQ(drawn, 39) << "a point per cutting move of load.nc";
     EXPECT_TRUE(totals.startsWith("Removed volume (mm3): ")) << totals.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Run > Thickness check after load.nc was cut: the form proposes the engine's thickness and
+// Start writes the thickened grid to the chosen work file, then the dialog closes
+// (TX_GUI_THICKNESS_SCREENSHOT names the PNG of the form).
+TEST_F(GridLoadWindow, TheThicknessCheckWritesTheThickenedStock)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    const std::wstring thick = platFromUtf8((data_.path() / "thick.wrk").string());
+    bool ended = false;
+    qt_->AddResponder(CThick::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& check = dynamic_cast<CThick&>(dialog);
+        qt_->ProcessEventsFor(300);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        if (const char* screenshot = std::getenv("TX_GUI_THICKNESS_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        check.Control(CThick::kPath).text = thick; // as if typed over the proposal
+        if (auto* start = form->findChild<QPushButton*>(QStringLiteral("ok")))
+            start->click();
+        for (int waited = 0; waited < 600 && !check.IsEnded(); ++waited)
+            qt_->ProcessEventsFor(50);
+        ended = check.IsEnded() && check.m_nModalResult == IDOK;
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Thickness check..."));
+    EXPECT_TRUE(ended) << "the check succeeded and closed the dialog";
+    EXPECT_TRUE(fs::exists(platToUtf8(thick)));
 }
 
 } // namespace

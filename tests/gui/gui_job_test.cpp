@@ -53,6 +53,7 @@
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
+#include "analysisdlg/model_comp_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
 #include "app/report_select.h"
@@ -1357,6 +1358,74 @@ TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
     const std::wstring batchCsv = batch.substr(0, batch.rfind(L'/')) + L"/out/report.csv";
     EXPECT_FALSE(readBytes(csv).empty());
     EXPECT_EQ(readBytes(csv), readBytes(batchCsv));
+}
+
+// The example job cut in the window, then Run > Model comparison against the work file the
+// batch saved of the same cut: no class is reached and the stock's faced top, green from its
+// tool's cut before, is drawn in the comparison's neutral grey, no class colour on it
+// (TX_GUI_MODEL_COMP_SCREENSHOT names the PNG of the form,
+// TX_GUI_MODEL_COMP_VIEW_SCREENSHOT the one of the window behind it).
+TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
+{
+    const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
+    session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+    timedRun();
+    const std::wstring design = runExampleBatch();
+    const auto top = shownAt({10, 10, 29});
+    const std::array<int, 3> shadeBefore = viewFromAbove().at(top[0], top[1]);
+    ASSERT_FALSE(shadeBefore[0] == shadeBefore[1] && shadeBefore[1] == shadeBefore[2]) << "the cut's colour";
+    using M = CModelCompQor;
+    bool compared = false;
+    std::vector<QString> reached;
+    std::array<int, 3> shadeAfter{};
+    session_->qt->AddResponder(M::IDD, [&](CDialogEx& dialog) {
+        auto& comparison = dynamic_cast<M&>(dialog);
+        session_->qt->AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
+            static_cast<CFileDialog&>(chooser).m_paths = {design};
+            return IDOK;
+        });
+        QWidget* form = QApplication::activeModalWidget();
+        if (auto* browse = form ? form->findChild<QToolButton*>(QStringLiteral("browse")) : nullptr)
+            browse->click();
+        for (int kind : {M::kGouge, M::kUncut}) {
+            if (auto* on = formControl<QCheckBox>(M::ClassSwitch(kind, 0)); on && !on->isChecked())
+                on->click();
+            if (auto* threshold = formControl<QLineEdit>(M::ClassThreshold(kind, 0))) {
+                threshold->selectAll();
+                QTest::keyClicks(threshold, QStringLiteral("0.05"));
+            }
+        }
+        if (auto* compare = formControl<QPushButton>(M::kCompare))
+            compare->click();
+        for (int waited = 0; waited < 600 && !comparison.HasResult(); ++waited)
+            QTest::qWait(50);
+        compared = comparison.HasResult();
+        form->move(427, 595); // off the stock in the view
+        QTest::qWait(300);
+        for (int kind : {M::kGouge, M::kUncut})
+            if (auto* label = formControl<QLabel>(M::ClassReached(kind, 0)))
+                reached.push_back(label->text());
+        shadeAfter = viewFromAbove().at(top[0], top[1]);
+        if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_VIEW_SCREENSHOT")) {
+            EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+        }
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Model comparison..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_TRUE(compared) << "the comparison job ended and its result reached the dialog";
+    EXPECT_EQ(reached, (std::vector<QString>{"not reached", "not reached"}));
+    EXPECT_NE(shadeAfter, shadeBefore);
+    EXPECT_TRUE(shadeAfter[0] == shadeAfter[1] && shadeAfter[1] == shadeAfter[2])
+        << shadeAfter[0] << " " << shadeAfter[1] << " " << shadeAfter[2] << ": nothing deviates, the top is grey";
 }
 
 // File > Works, jigs and chucks opens the set-up as a form: the example's stock in its tab,

@@ -304,6 +304,8 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
     for (const auto& [id, widget] : *widgets)
         txConnectFormControl(widget, id, form, &qt, afterInput);
     showStates();
+    form.SetStatesShown(afterInput);
+    QObject::connect(&qt, &QDialog::finished, &qt, [&form] { form.SetStatesShown({}); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));

@@ -1,0 +1,132 @@
+// The thickness check as a form: the thickness, the output work file and Start.
+#include "analysisdlg/thick_dlg.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "gui_files.h"
+#include "gui_work.h"
+#include "mfc/string_table.h"
+#include "tx_file_path.h"
+#include "tx_format.h"
+
+namespace {
+
+constexpr UINT kTitle = 590;
+// The program has other texts under the Parts' ids: the dialog's own (21200 on).
+constexpr UINT kTextThickness = 21200, kTextPath = 21201, kTextStart = 21202, kTextClose = 21203, kTextInvalid = 21204;
+constexpr TxStringEntry kStrings[] = {
+    {kTitle, L"Thickness check"},
+    {kTextInvalid, L"Enter a thickness above 0 and the work file to write."},
+    {kTextThickness, L"Least wall thickness (mm)"},
+    {kTextPath, L"Thickened stock's work file"},
+    {kTextStart, L"&Start"},
+    {kTextClose, L"Close"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {CThick::kThickness, K::Edit, kTextThickness, 0, 1},
+    {CThick::kPath, K::BrowseEdit, kTextPath, 1, 1, 1, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({CThick::IDD, kTitle, kItems}), true);
+
+constexpr int kWorkFiles = 4;
+constexpr double kLeastThickness = 1e-10;
+
+std::wstring text(UINT id)
+{
+    std::wstring out;
+    AfxLoadString(id, out);
+    return out;
+}
+
+} // namespace
+
+std::wstring TxThickProposal(const std::wstring& lastWork, bool standardWork)
+{
+    if (lastWork.empty())
+        return {};
+    CTxFilePath path;
+    path.SetPath(lastWork.c_str());
+    return standardWork ? path.GetSiblingPath(L"Thick@.wrk") : path.AddFileNameSuffix(L"@");
+}
+
+CThick::CThick(TxAnalysisServices services, CWnd* parent) : TxDynamic(IDD, parent), m_services(std::move(services)) {}
+
+std::wstring CThick::FormOkText() { return text(kTextStart); }
+std::wstring CThick::FormCancelText() { return text(kTextClose); }
+
+BOOL CThick::OnInitDialog()
+{
+    const BOOL result = CTxFormDialog::OnInitDialog();
+    const double thickness = guiGetThickSetting();
+    Control(kThickness).text =
+        m_services.formatNumber ? m_services.formatNumber(thickness) : TxFormatString(L"%.4lf", thickness);
+    tagGUIPackParams last{};
+    last.ints[0] = kWorkFiles;
+    std::wstring lastWork;
+    if (guiGetPathName(&last) == 0)
+        lastWork = last.paths[0];
+    Control(kPath).text = TxThickProposal(lastWork, !lastWork.empty() && guiCheckStdWrk(lastWork.c_str()) != 0);
+    return result;
+}
+
+void CThick::OnBrowse(UINT id)
+{
+    if (id != kPath || m_bRunning || !m_services.chooseSavePath)
+        return;
+    const std::wstring path = m_services.chooseSavePath(this, kWorkFiles, Control(kPath).text);
+    if (!path.empty())
+        Control(kPath).text = path;
+}
+
+void CThick::OnOK()
+{
+    if (m_bRunning)
+        return;
+    const double thickness = std::wcstod(Control(kThickness).text.c_str(), nullptr);
+    const std::wstring& path = Control(kPath).text;
+    if (thickness < 0 || std::fabs(thickness) <= kLeastThickness || path.empty()) {
+        AfxMessageBox(text(kTextInvalid).c_str(), MB_OK | MB_ICONERROR, kTextInvalid);
+        return;
+    }
+    EnableInput(false);
+    m_bRunning = true;
+    if (!m_services.startThickness ||
+        !m_services.startThickness(thickness, path, [this](long ended) { CheckEnded(ended); })) {
+        m_bRunning = false;
+        EnableInput(true);
+    }
+}
+
+void CThick::CheckEnded(long result)
+{
+    m_bRunning = false;
+    EnableInput(true);
+    if (result < 0) {
+        ShowStatesAgain();
+        return;
+    }
+    tagGUIPackParams last{};
+    last.ints[0] = kWorkFiles;
+    Control(kPath).text.copy(last.paths[0], kGuiPathChars - 1);
+    guiSetPathName(last);
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    EndDialog(IDOK);
+    ShowStatesAgain();
+}
+
+// The check cannot be stopped once it runs: the dialog stays until it ends.
+void CThick::OnCancel()
+{
+    if (!m_bRunning)
+        EndDialog(IDCANCEL);
+}
+
+void CThick::EnableInput(bool enabled)
+{
+    Control(kThickness).enabled = Control(kPath).enabled = enabled;
+}
