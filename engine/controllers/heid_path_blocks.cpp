@@ -10,7 +10,6 @@
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
-#include "core/tool_state.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "ncdata/block_words.h"
@@ -279,10 +278,9 @@ void heidPolarArcBlock(int32_t first)
 // caller laid over them for this move.
 void heidIssueMove(const BlockWords& words, int32_t flags)
 {
-    const double tool = ncToolState().currentToolNumber;
     switch (heidState().compRequest) {
-    case kHeidCompLeft: heidSelectOffset(words, L'D', tool, L"RADIUS_COMP_LEFT", 41); break;
-    case kHeidCompRight: heidSelectOffset(words, L'D', tool, L"RADIUS_COMP_RIGHT", 42); break;
+    case kHeidCompLeft: heidSetDiameterOffset(words, L"RADIUS_COMP_LEFT", 41); break;
+    case kHeidCompRight: heidSetDiameterOffset(words, L"RADIUS_COMP_RIGHT", 42); break;
     case kHeidCompCancel: heidCallKeywordWith(words, L"RADIUS_COMP_CANCEL", L'G', 40); break;
     default: break;
     }
@@ -297,7 +295,7 @@ void heidIssueLinearMove(const BlockWords& words, bool rapid)
     const bool wanted = s.planeActive || s.lengthCompActive;
     if (wanted && lengthCompCancelled() && !s.machineCoords && anyAxisWord(words)) {
         s.planeActive = false;
-        heidSelectOffset(words, L'H', s.lastTool, L"LENGTH_COMP2_ON", 43.1);
+        heidSetLengthOffset(words, L"LENGTH_COMP2_ON", 43.1);
     }
     if (s.machineCoords) {
         heidCallKeywordWith(words, L"SELECT_WORK53", L'G', 0, L"LCOMPCANCEL");
@@ -324,7 +322,7 @@ void heidIssueArcMove(const BlockWords& words, bool clockwise)
 {
     const HeidState& s = heidState();
     if (s.lengthCompActive && lengthCompCancelled() && !s.machineCoords)
-        heidSelectOffset(words, L'H', s.lastTool, L"LENGTH_COMP_ON", 43);
+        heidSetLengthOffset(words, L"LENGTH_COMP_ON", 43);
     feedWord(words);
     askForCornerOfNextBlock();
     if (clockwise)

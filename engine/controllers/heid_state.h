@@ -114,6 +114,10 @@ private:
 // words, since the start takes the number again.
 void heidSelectOffset(const BlockWords& words, wchar_t letter, double number, const wchar_t* compKeyword = nullptr,
                       double compCode = 0.0);
+// The length offset H of the last TOOL CALL, and the diameter offset D of the current tool,
+// selected over the words given (then, with a keyword, that compensation started).
+void heidSetLengthOffset(const BlockWords& words, const wchar_t* compKeyword = nullptr, double compCode = 0.0);
+void heidSetDiameterOffset(const BlockWords& words, const wchar_t* compKeyword = nullptr, double compCode = 0.0);
 // Calls the handler of an NC keyword as if a block held the letter with the code; up to
 // three option names, placed at the option slots given by their order.
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0 = nullptr,

@@ -86,7 +86,7 @@ void heidExecuteToolCall()
     heidSetWord(L'T', 1, t.tool);
     heidCallKeyword(L"TOOL_NUMBER", L'T', kNcValueNotSet);
     heidCallKeyword(L"CHANGE_TOOL", L'T', kNcValueNotSet, L"INCALL");
-    heidSelectOffset(ncCurrentBlockWords(), L'H', s.lastTool);
+    heidSetLengthOffset(ncCurrentBlockWords());
     s.lengthCompActive = std::fabs(t.tool.value) > 1e-10;
     heidSetWorkingPlane(t.planeCode);
     s.toolAxis = t.axis;

@@ -11,6 +11,7 @@
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/nc_keyword_table.h"
+#include "core/tool_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/planes.h"
 #include "macro/calc_variables.h"
@@ -311,6 +312,16 @@ void heidSelectOffset(const BlockWords& words, wchar_t letter, double number, co
                         kNcValueNotSet);
     if (compKeyword)
         heidCallKeywordWith(offset.words(), compKeyword, L'G', compCode);
+}
+
+void heidSetLengthOffset(const BlockWords& words, const wchar_t* compKeyword, double compCode)
+{
+    heidSelectOffset(words, L'H', heidState().lastTool, compKeyword, compCode);
+}
+
+void heidSetDiameterOffset(const BlockWords& words, const wchar_t* compKeyword, double compCode)
+{
+    heidSelectOffset(words, L'D', ncToolState().currentToolNumber, compKeyword, compCode);
 }
 
 long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0,
