@@ -65,7 +65,7 @@ void tilt(double degrees)
         for (int j = 0; j < 3; ++j)
             s.posture[i][j] = rows[i][j];
     s.toolKind = 90001;
-    s.cellRoutine = grdSweepCellPoint;
+    s.cellRoutine = grdSweepCellWrite;
     s.cutAbort = 0;
 }
 

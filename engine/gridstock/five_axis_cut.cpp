@@ -139,7 +139,7 @@ void grdFillTriangle(const txpos* c, const txpos& outward, int64_t& counter)
     const uint16_t shade = shadeOf(outward);
     const uint16_t shades[2] = {shade, shade};
     const uint16_t flags = static_cast<uint16_t>(grdClassifyNormal(outward) | shade);
-    const GridCellCallback routine = s.cellRoutine ? s.cellRoutine : grdSweepCellPoint;
+    const GridCellCallback routine = s.cellRoutine ? s.cellRoutine : grdSweepCellWrite;
     scanTriangle(c, [&](int32_t ix, int32_t iy, double z) {
         const int32_t h = grdRound(std::clamp(z, -1.0, kGridMaxHeight3 + 1.0));
         const int32_t heights[2] = {h, h};
@@ -373,7 +373,7 @@ double grdAtan2Safe(double y, double x)
     return std::atan2(y, x);
 }
 
-void grdSweepCellPoint(int32_t ix, int32_t iy, const int32_t* heights, const uint16_t* shades, uint16_t flags,
+void grdSweepCellWrite(int32_t ix, int32_t iy, const int32_t* heights, const uint16_t* shades, uint16_t flags,
                        uint16_t extra)
 {
     GridStock& g = grdModel();
@@ -779,7 +779,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
         return 0;
     if (s.pickReplay && s.pickAllFound)
         return 0;
-    s.cellRoutine = grdSweepCellPoint;
+    s.cellRoutine = grdSweepCellWrite;
     s.pickSegment[0] = start, s.pickSegment[1] = end;
     s.bandTriangles = s.capTriangles = s.pairsWritten = 0;
     s.cutAbort = 0;

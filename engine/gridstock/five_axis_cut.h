@@ -77,7 +77,7 @@ FiveAxisCutState& grdFiveAxisState();
 int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move);
 // The slot's cell routine: the first face over a column hangs a pair of hit records behind
 // the cell's spans, later faces widen the pair to the lowest and highest height swept.
-void grdSweepCellPoint(int32_t ix, int32_t iy, const int32_t* heights, const uint16_t* shades, uint16_t flags,
+void grdSweepCellWrite(int32_t ix, int32_t iy, const int32_t* heights, const uint16_t* shades, uint16_t flags,
                        uint16_t extra);
 // One covered cell as the stock-engine cell slot receives it.
 struct GridCellHit {

@@ -198,7 +198,7 @@ TEST_F(FiveAxisRunFaults, DroppedPairsGoBackToThePool)
     const int32_t heights[2] = {100, 50};
     const uint16_t shades[2] = {3, 3};
     for (int32_t ix = 10; ix < 20; ++ix)
-        grdSweepCellPoint(ix, 7, heights, shades, kFacetUp, 0);
+        grdSweepCellWrite(ix, 7, heights, shades, kFacetUp, 0);
     EXPECT_EQ(g.touchedCount, 10);
     EXPECT_EQ(flaggedLinks(), 10);
     EXPECT_EQ(g.freeCount + g.freshLeft, free - 20);
