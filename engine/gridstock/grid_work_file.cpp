@@ -455,6 +455,11 @@ long wrkWriteGrid3File(const wchar_t* path, GridHeaderBytes header, const GridCe
     return writeThroughTemp(path, header, writeCells, cells, cellCount);
 }
 
+long wrkWriteGrid5File(const wchar_t* path, GridHeaderBytes header, const GridStock& g)
+{
+    return writeThroughTemp(path, header, writeModelRecords, &g, 0);
+}
+
 long grdWriteWorkFileBody(const wchar_t* path, GridHeaderBytes header, const void* body, size_t bytes)
 {
     return writeThroughTemp(path, header, writeBodyBytes, body, static_cast<int64_t>(bytes));
@@ -464,7 +469,7 @@ long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
 {
     const GridStock& g = grdModel();
     if (g.mode == kGridMode5Axis && !g.blocks.empty())
-        return writeThroughTemp(path, grdSerialiseHeader(g, ""), writeModelRecords, &g, 0);
+        return wrkWriteGrid5File(path, grdSerialiseHeader(g, ""), g);
     if (g.mode != kGridMode3Axis || g.cells.size() < static_cast<size_t>(g.cellCount))
         return kEngFailed;
     if (wrkAssemblyCrop(nullptr, nullptr))

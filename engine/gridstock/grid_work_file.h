@@ -32,6 +32,8 @@ GridCell3 wrkConvertOldCell(const uint8_t* bytes);
 // cells through a temporary file beside the target, renamed over it only when complete.
 // 0, -5 or -6; the target is then unchanged.
 long wrkWriteGrid3File(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount);
+// The same for a "SOLID5" work file with the cell records of a 5-axis model.
+long wrkWriteGrid5File(const wchar_t* path, GridHeaderBytes header, const GridStock& g);
 // The same with a body as it stands in a file (the cells of "SOLID3", the records of "SOLID5").
 long grdWriteWorkFileBody(const wchar_t* path, GridHeaderBytes header, const void* body, size_t bytes);
 // The save slot: writes the model as a "SOLID3" (with the assembly list's records after the
