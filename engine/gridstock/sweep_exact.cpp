@@ -223,7 +223,7 @@ int32_t sweepStoreSpansToZmap(const SweepBlock& b, const std::vector<SweptTriang
     return hits;
 }
 
-int32_t sweepTestFlaggedBlocks(SweepBuilder& b, const std::vector<SweptTriangle>& facets)
+int32_t sweepBuildFacetsFromElements(SweepBuilder& b, const std::vector<SweptTriangle>& facets)
 {
     sweepTouchFlag() = 0;
     if (facets.empty())
@@ -274,5 +274,5 @@ int32_t sweepCheckSolid(const std::vector<SweptTriangle>& facets, uint16_t kind)
     for (const auto& t : cells)
         sweepRasterTriangleToBlocks(b, t.data(), kind == kSweepUserTool ? kSweepTool : kind);
     sweepScreenBlocks(b);
-    return sweepTestFlaggedBlocks(b, facets);
+    return sweepBuildFacetsFromElements(b, facets);
 }

@@ -38,9 +38,9 @@ int32_t sweepStoreSpansToZmap(const SweepBlock& block, const std::vector<SweptTr
 // over the flagged blocks; -1 when none was marked but a face came within one cell of a
 // span; else 0. The random offsets restart from seed 1 at every pass, so a check marks the
 // same cells on every run.
-int32_t sweepTestFlaggedBlocks(SweepBuilder& builder, const std::vector<SweptTriangle>& facets);
+int32_t sweepBuildFacetsFromElements(SweepBuilder& builder, const std::vector<SweptTriangle>& facets);
 // The builder's elements as the triangles of a swept solid, in the order they were added.
 std::vector<SweptTriangle> sweepElementsAsTriangles(const SweepBuilder& b);
 // Lays out the blocks over the solid, widens their ranges by its triangles, screens them and
-// runs the exact pass: the result of sweepTestFlaggedBlocks, 0 for an empty solid.
+// runs the exact pass: the result of sweepBuildFacetsFromElements, 0 for an empty solid.
 int32_t sweepCheckSolid(const std::vector<SweptTriangle>& facets, uint16_t kind);

@@ -104,13 +104,13 @@ TEST_F(SweepExact, MissesNearMissesAndEmptySolids)
     // a solid off the block's rectangle gives no candidate and visits no cell
     const auto aside = boxSolid({0, 0, 40}, {10, 10, 60});
     EXPECT_TRUE(sweepCollectBlockTriangles(b.blocks[0], aside).empty());
-    EXPECT_EQ(sweepTestFlaggedBlocks(b, aside), 0);
+    EXPECT_EQ(sweepBuildFacetsFromElements(b, aside), 0);
     // an upper face 0.5 below the span's bottom, within one cell: a near miss
-    EXPECT_EQ(sweepTestFlaggedBlocks(b, boxSolid({45, 45, 5}, {55, 55, 19.5})), -1);
+    EXPECT_EQ(sweepBuildFacetsFromElements(b, boxSolid({45, 45, 5}, {55, 55, 19.5})), -1);
     // 15 below, beyond one cell: nothing at all
-    EXPECT_EQ(sweepTestFlaggedBlocks(b, boxSolid({45, 45, 0}, {55, 55, 5})), 0);
+    EXPECT_EQ(sweepBuildFacetsFromElements(b, boxSolid({45, 45, 0}, {55, 55, 5})), 0);
     // no solid: no block is tested
-    EXPECT_EQ(sweepTestFlaggedBlocks(b, {}), 0);
+    EXPECT_EQ(sweepBuildFacetsFromElements(b, {}), 0);
     EXPECT_EQ(sweepCheckSolid({}, kSweepTool), 0);
 }
 
@@ -128,7 +128,7 @@ TEST_F(SweepExact, AfterTheFirstHitTheCellsAreSampledTheSameWayEveryRun)
         b.kind = kSweepTool;
         b.blockColumns = b.blockRows = 1;
         b.blocks[0] = block(0, 0, 5, 5);
-        const int32_t marked = sweepTestFlaggedBlocks(b, boxSolid({-5, -5, 40}, {45, 45, 60}));
+        const int32_t marked = sweepBuildFacetsFromElements(b, boxSolid({-5, -5, 40}, {45, 45, 60}));
         std::set<std::pair<int32_t, int32_t>> cells;
         std::set<std::pair<int32_t, int32_t>> groups;
         for (int32_t w = 0; w < 5; ++w)
