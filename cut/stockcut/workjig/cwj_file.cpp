@@ -259,7 +259,7 @@ class SampleWriter {
 public:
     explicit SampleWriter(CTxFile& file) : file_(file) {}
 
-    void Section(const SectionInfo& section, const tagCwjDef* list)
+    void cwjWriteSection(const SectionInfo& section, const tagCwjDef* list)
     {
         for (const tagCwjDef* d = list; d; d = d->next) {
             cwjWriteHeaderLine(section, *d);
@@ -340,6 +340,6 @@ long txlRestoreWorkJig(tagWorkJig* set, const wchar_t* path)
         return existed ? kTxlErrOpen : kTxlErrCreate;
     SampleWriter writer(file);
     for (const SectionInfo& s : kSections)
-        writer.Section(s, *ListOf(set, s.section));
+        writer.cwjWriteSection(s, *ListOf(set, s.section));
     return file.Close() ? 0 : kTxlErrOpen;
 }
