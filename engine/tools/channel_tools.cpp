@@ -71,7 +71,7 @@ void unloadStation(ChannelToolRecord& r)
 
 } // namespace
 
-std::array<ChannelToolRecord, kToolChannels>& toolChannelRecords() { return g_channels; }
+std::array<ChannelToolRecord, kToolChannels>& toolMagazineRecords() { return g_channels; }
 ChannelToolRecord& toolChannelRecord(long channel) { return g_channels[static_cast<size_t>(channel)]; }
 tagToolList*& toolCurrentEntry() { return g_currentEntry; }
 tagHolderList*& toolCurrentHolder() { return g_currentHolder; }

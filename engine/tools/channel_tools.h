@@ -40,7 +40,7 @@ struct ChannelToolRecord {
 };
 
 // The twelve records (channels 0 to 11) and the engine-wide tool interface cursors.
-std::array<ChannelToolRecord, kToolChannels>& toolChannelRecords();
+std::array<ChannelToolRecord, kToolChannels>& toolMagazineRecords();
 ChannelToolRecord& toolChannelRecord(long channel);
 tagToolList*& toolCurrentEntry();
 tagHolderList*& toolCurrentHolder();
