@@ -39,7 +39,7 @@ constexpr const wchar_t* kItemNames[kOptHolderReportItems] = {L"No",       L"Too
                                                              L"Holder",   L"HolderName", L"Required",
                                                              L"Length",   L"Margin",   L"Result"};
 
-OptHolderState& s() { return optHolderState(); }
+OptHolderState& s() { return optHolderData(); }
 
 bool gridEdition() { return (engState().modeFlags & kModeMaskGridStock) == kModeGrid3Axis; }
 bool holderSwitchOn() { return (runOptions().optOutputs & kOptH) != 0; }
@@ -207,7 +207,7 @@ bool toLong(const std::wstring& text, long lo, long hi, long* out)
 
 } // namespace
 
-OptHolderState& optHolderState()
+OptHolderState& optHolderData()
 {
     static OptHolderState state;
     return state;

@@ -42,7 +42,7 @@ struct OptHolderState {
     int32_t previewSafe = -1, previewTool = 0, previewUsed = 0;
     int16_t showUsed = 0, showNear = 0;
 };
-OptHolderState& optHolderState();
+OptHolderState& optHolderData();
 
 // Frees the lists and buffers.
 void optHolderFree();

@@ -77,7 +77,7 @@ std::wstring cell(int item, size_t row, const OptHolderState& s, const HolderToo
 
 std::vector<CsvRow> reportHolderRows()
 {
-    const OptHolderState& s = optHolderState();
+    const OptHolderState& s = optHolderData();
     const std::vector<int> items = shownItems(s);
     std::vector<CsvRow> rows(1);
     for (const int item : items)

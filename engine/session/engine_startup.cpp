@@ -155,7 +155,7 @@ int engineGlobalInit()
     optCloseOutputFile();
     loadState() = LoadState{}; // the analyses of a former start leave nothing behind
     loadApplySettings();
-    optHolderState() = OptHolderState{};
+    optHolderData() = OptHolderState{};
     optHolderApplySwitch();
     holResetHoles();
     engState().turning = (engState().modeFlags & kModeTurning) != 0;

@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         guiSetOptH(0);
-        optHolderState() = OptHolderState{};
+        optHolderData() = OptHolderState{};
         GridSession::TearDown();
     }
     void runProgram()
@@ -48,7 +48,7 @@ protected:
     static std::vector<std::vector<double>> lengths()
     {
         std::vector<std::vector<double>> out;
-        for (const HolderTool& t : optHolderState().tools) {
+        for (const HolderTool& t : optHolderData().tools) {
             out.emplace_back();
             for (const HolderCandidate& c : t.candidates)
                 out.back().insert(out.back().end(), {double(c.holder), c.radius, c.required, c.ownLength, c.listLength});
@@ -61,7 +61,7 @@ TEST_F(HolderGrid, EachHolderNeedsTheDepthItReachesBesideTheStock)
 {
     runProgram();
     ASSERT_EQ(guiGetOhToolCnt(), 3);
-    const OptHolderState& s = optHolderState();
+    const OptHolderState& s = optHolderData();
     ASSERT_EQ(s.tools[0].candidates.size(), 2u);
     // T1 at the pocket's walls: 8 mm of stock within either holder's radius, plus the margin
     EXPECT_NEAR(s.tools[0].candidates[0].required, 8.5, 1e-3);
@@ -143,7 +143,7 @@ TEST_F(HolderGrid, TheResultFileReadsBackAsWritten)
     ASSERT_EQ(guiGetOptHolderReportItem(&back), 0);
     EXPECT_EQ(back.ints[7], 7);
     EXPECT_EQ(back.ints[0], -1);
-    EXPECT_EQ(optHolderState().marginZ, 0.5);
+    EXPECT_EQ(optHolderData().marginZ, 0.5);
 }
 
 TEST_F(HolderGrid, TruncatedOrGarbledFilesAreRefusedWhole)

@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (r != 0 && r != kMsgHolderFileBad)
         std::abort();
     if (r == 0) {
-        const OptHolderState first = optHolderState();
+        const OptHolderState first = optHolderData();
         const std::wstring again = folder.file(L"again.hop");
         if (optHolderSaveFile(again.c_str()) != 0 || guiFileOpenHop(again.c_str()) != 0 ||
-            !sameResults(first, optHolderState()))
+            !sameResults(first, optHolderData()))
             std::abort();
     }
     guiResetMessage(0); // the list would grow with every refused input
