@@ -1,7 +1,7 @@
 // The engine's pick list record.
 #include "drawing/pick_records.h"
 
-PickListState& pickListState()
+PickListState& pickList()
 {
     static PickListState state;
     return state;

@@ -67,4 +67,4 @@ struct PickListState {
     bool active = false;
     std::vector<PickElement> elements;
 };
-PickListState& pickListState();
+PickListState& pickList();

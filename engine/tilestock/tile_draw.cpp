@@ -222,8 +222,8 @@ long wrkPickRvlFormInfo(postures* view, const tagRvls* profile, int32_t work, in
                e.start.z + t * (e.end.z - e.start.z)};
     if (const WorkItem* item = wrkFindWork(work))
         e.name = item->name;
-    pickListState().elements.push_back(std::move(e));
+    pickList().elements.push_back(std::move(e));
     view->pickWork = work;
-    view->pickZ = pickListState().elements.back().point.z;
+    view->pickZ = pickList().elements.back().point.z;
     return 1;
 }

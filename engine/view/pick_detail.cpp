@@ -84,7 +84,7 @@ bool buildHoleDetail(PickElement& e, bool hasStockDetail)
 
 const PickElement* detailedElement(long index)
 {
-    const std::vector<PickElement>& list = pickListState().elements;
+    const std::vector<PickElement>& list = pickList().elements;
     if (index < 0 || index >= static_cast<long>(list.size()))
         return nullptr;
     const PickElement& e = list[static_cast<size_t>(index)];
@@ -98,11 +98,11 @@ long guiBuildPickDetail()
     CEngineLockGuard lock;
     long detailed = 0;
     // one replay finds the moves of every point picked on a tile stock
-    const std::vector<PickElement>& list = pickListState().elements;
+    const std::vector<PickElement>& list = pickList().elements;
     if (std::any_of(list.begin(), list.end(), [](const PickElement& e) { return !e.hasDetail && e.tilePick >= 0; }))
         if (const auto find = stkSlots().findDetailPicks)
             find();
-    for (PickElement& e : pickListState().elements) {
+    for (PickElement& e : pickList().elements) {
         if (!e.hasDetail) {
             const bool stock = buildStockDetail(e);
             const bool hole = buildHoleDetail(e, stock);
@@ -159,7 +159,7 @@ int64_t guiGetPickedObjPosition(long index)
 long guiGetPickHole(long index, int32_t* count)
 {
     CEngineLockGuard lock;
-    const std::vector<PickElement>& list = pickListState().elements;
+    const std::vector<PickElement>& list = pickList().elements;
     if (index < 0 || index >= static_cast<long>(list.size()))
         return kEngFailed;
     if (count)

@@ -39,7 +39,7 @@ void append(T (&into)[N], int32_t& count, T value)
 
 void pickClearInfo()
 {
-    pickListState().elements.clear();
+    pickList().elements.clear();
     if (const auto clear = stkSlots().clearDetailPicks)
         clear();
 }
@@ -53,20 +53,20 @@ void pickAddStockPoint(int32_t work, const txpos& point, const txpos& normal)
     e.vector = normal;
     if (const WorkItem* item = wrkFindWork(work))
         e.name = item->name;
-    pickListState().elements.push_back(std::move(e));
+    pickList().elements.push_back(std::move(e));
 }
 
 void pickAddTileStockPoint(int32_t work, const txpos& point, const txpos& normal)
 {
     pickAddStockPoint(work, point, normal);
     const auto addDetail = stkSlots().addDetailPick;
-    pickListState().elements.back().tilePick = addDetail ? addDetail(work) : -1;
+    pickList().elements.back().tilePick = addDetail ? addDetail(work) : -1;
 }
 
 void pickAddProfileForm(int32_t work, const txpos& point, const txpos& normal)
 {
     pickAddStockPoint(work, point, normal);
-    pickListState().elements.back().kind = kPickKindProfileForm;
+    pickList().elements.back().kind = kPickKindProfileForm;
 }
 
 void pickAddCurrentHole()
@@ -75,7 +75,7 @@ void pickAddCurrentHole()
     const HoleRecord* current = holes.Current();
     if (!current)
         return;
-    std::vector<PickElement>& list = pickListState().elements;
+    std::vector<PickElement>& list = pickList().elements;
     if (list.empty() || list.back().hole >= 0) {
         PickElement e;
         e.kind = kPickKindStockPoint;
@@ -90,7 +90,7 @@ long guiInitPickTxView(long mode)
     if (!(mode & kPickToolBits))
         return kEngFailed;
     CEngineLockGuard lock;
-    PickListState& s = pickListState();
+    PickListState& s = pickList();
     s.attribute = static_cast<uint32_t>(mode);
     s.active = true;
     pickClearInfo();
@@ -100,7 +100,7 @@ long guiInitPickTxView(long mode)
 long guiTermPickTxView()
 {
     CEngineLockGuard lock;
-    PickListState& s = pickListState();
+    PickListState& s = pickList();
     s.attribute &= kPickAttributeByte;
     s.active = false;
     return 0;
@@ -109,7 +109,7 @@ long guiTermPickTxView()
 long guiGetPickInfo(int32_t* attribute, int32_t* count)
 {
     CEngineLockGuard lock;
-    const PickListState& s = pickListState();
+    const PickListState& s = pickList();
     if (attribute)
         *attribute = static_cast<int32_t>(s.attribute);
     if (count)
@@ -120,7 +120,7 @@ long guiGetPickInfo(int32_t* attribute, int32_t* count)
 long guiGetPickElm(long index, tagGUIPackParams* pack)
 {
     CEngineLockGuard lock;
-    const std::vector<PickElement>& list = pickListState().elements;
+    const std::vector<PickElement>& list = pickList().elements;
     if (!pack || index < 0 || index >= static_cast<long>(list.size()))
         return kEngFailed;
     const PickElement& e = list[static_cast<size_t>(index)];

@@ -88,7 +88,7 @@ long guiSetRelativePick(const tagGUIPackParams* pack)
 long guiStdPickGetPick(txpos* point)
 {
     CEngineLockGuard lock;
-    const std::vector<PickElement>& elements = pickListState().elements;
+    const std::vector<PickElement>& elements = pickList().elements;
     if (!point || elements.empty())
         return kEngFailed;
     *point = elements.front().point;

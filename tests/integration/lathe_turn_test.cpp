@@ -552,10 +552,10 @@ TEST_F(LatheTurnRun, PickingTheFormsListsTheLineUnderTheClick)
         double radius;
     } cases[] = {{{10, 0, -130}, kTurnedRadius}, {{-20, 0, -180}, -kBarRadius}};
     for (const auto& c : cases) {
-        const size_t listed = pickListState().elements.size();
+        const size_t listed = pickList().elements.size();
         ASSERT_EQ(view.pick(c.at, 0x10000 | kViewPickForms), 1) << c.at.x;
-        ASSERT_EQ(pickListState().elements.size(), listed + 1) << "one record, the form";
-        const PickElement& line = pickListState().elements.back();
+        ASSERT_EQ(pickList().elements.size(), listed + 1) << "one record, the form";
+        const PickElement& line = pickList().elements.back();
         const txpos& position = cutTurnCentreStock()->settingPos;
         EXPECT_EQ(line.kind, kPickKindLineForm);
         EXPECT_EQ(line.ref, 0);

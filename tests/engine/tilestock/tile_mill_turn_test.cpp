@@ -213,7 +213,7 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     const long x = sx / n, y = 149 - sy / n; // rows were read from the bottom
     constexpr long kPickPoint = 0x10000;
     ASSERT_EQ(guiPickTxView(view, kPickPoint, x, y), 1);
-    const PickElement& form = pickListState().elements.back();
+    const PickElement& form = pickList().elements.back();
     EXPECT_EQ(form.kind, kPickKindProfileForm);
     EXPECT_EQ(form.ref, 0);
     const double r = std::hypot(form.point.x, form.point.y), z = form.point.z;
@@ -223,10 +223,10 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
 
     // Picking the forms themselves lists the hit form of the bar's profile (its outer line or
     // an end face): its ends, their distance and midpoint, and the point under the cursor on it.
-    const size_t listed = pickListState().elements.size();
+    const size_t listed = pickList().elements.size();
     ASSERT_EQ(guiPickTxView(view, kPickPoint | kViewPickForms, x, y), 1);
-    ASSERT_EQ(pickListState().elements.size(), listed + 1) << "one record, the form";
-    const PickElement& line = pickListState().elements.back();
+    ASSERT_EQ(pickList().elements.size(), listed + 1) << "one record, the form";
+    const PickElement& line = pickList().elements.back();
     EXPECT_EQ(line.kind, kPickKindLineForm);
     EXPECT_EQ(line.ref, 0);
     const auto radial = [](const txpos& p) { return std::array<double, 2>{std::hypot(p.x, p.y), p.z}; };
@@ -247,7 +247,7 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     EXPECT_NEAR(gap(line.start, line.point) + gap(line.point, line.end), line.values[0], 1e-9) << "on the form";
     EXPECT_GT(gap(line.start, line.point), 0);
     EXPECT_EQ(guiPickTxView(view, kPickPoint | kViewPickForms | 0x100, x, y), 1);
-    EXPECT_EQ(pickListState().elements.size(), listed + 1) << "a hover lists nothing";
+    EXPECT_EQ(pickList().elements.size(), listed + 1) << "a hover lists nothing";
     const auto unlikeCorner = [](const std::vector<uint8_t>& p) {
         size_t count = 0;
         for (size_t i = 0; i < p.size(); i += 4)
@@ -259,6 +259,6 @@ TEST_F(TileMillTurn, TheRevolvedDisplayShowsTheBarsProfileInsteadOfItsTiles)
     EXPECT_EQ(drawn(), tiles);
     EXPECT_FALSE(viewSlot(view)->cutSection) << "the stock's drawing clears it";
     ASSERT_EQ(guiPickTxView(view, kPickPoint, x, y), 1);
-    EXPECT_EQ(pickListState().elements.back().kind, kPickKindStockPoint) << "the tiles are picked again";
+    EXPECT_EQ(pickList().elements.back().kind, kPickKindStockPoint) << "the tiles are picked again";
     EXPECT_EQ(guiTermTxView(view), 0);
 }

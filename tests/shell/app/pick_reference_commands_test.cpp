@@ -295,7 +295,7 @@ TEST_F(PickReferenceCommands, APointItemsButtonAddsThePointToTheWatchedPoints)
     line.kind = kPickKindLineForm;
     line.ref = 0;
     line.start = {10, 2, -5}, line.end = {12, 2, -8};
-    pickListState().elements.push_back(line);
+    pickList().elements.push_back(line);
     frame_.m_wndPick.AddPick();
     const auto rowOf = [&](const wchar_t* name) {
         const std::vector<TxPropertyRow> rows = frame_.m_wndPick.Grid().Rows();

@@ -92,7 +92,7 @@ protected:
     // A view's pick appended to the engine's list, then shown by the pane.
     long pick(PickElement e)
     {
-        pickListState().elements.push_back(std::move(e));
+        pickList().elements.push_back(std::move(e));
         return pane_.AddPick();
     }
     Rows rows() const { return pane_.Grid().Rows(); }
@@ -237,7 +237,7 @@ TEST_F(PickPane, APickedComponentOrOtherElementIsNamed)
         e.ref = c.ref;
         e.name = c.name;
         pane_.ResetPicks();
-        pickListState().elements.clear();
+        pickList().elements.clear();
         pick(e);
         const Rows element = groupRows(L"Pick 1");
         const auto name = std::find_if(element.begin(), element.end(), [](const auto& r) { return r.name == L"Name"; });
@@ -265,7 +265,7 @@ TEST_F(PickPane, APickedFormShowsItsEndsCentreAndSizeAsTheUserWorksWithThem)
     arc.ref = 2;
     arc.start = {10, 0, -5}, arc.end = {12, 0, -8}, arc.centre = {10, 0, -8}, arc.point = {11, 0, -6};
     arc.values[0] = 3.6056, arc.values[1] = 3;
-    pickListState().elements.push_back(arc);
+    pickList().elements.push_back(arc);
     EXPECT_EQ(pane.AddPick(), kPickKindArcForm);
     const Rows first = [&] {
         Rows all = pane.Grid().Rows(), part;
@@ -297,7 +297,7 @@ TEST_F(PickPane, APickedFormShowsItsEndsCentreAndSizeAsTheUserWorksWithThem)
     PickElement line = arc;
     line.kind = kPickKindLineForm;
     line.values[0] = 2.5;
-    pickListState().elements.push_back(line);
+    pickList().elements.push_back(line);
     pane.AddPick();
     Rows second;
     bool in = false;
@@ -329,7 +329,7 @@ TEST_F(PickPane, TheDiagnosticSwitchesAddTheTileUnderAStockPick)
     for (int flag : {32, 33, 55})
         engStartup().flags[flag] = 0;
     ASSERT_EQ(guiInitPickTxView(kPickOne), 0);
-    pickListState().elements.push_back(stockPoint({10, 20, 30}, 0));
+    pickList().elements.push_back(stockPoint({10, 20, 30}, 0));
     pane.AddPick();
     Rows diagnosis;
     for (const TxPropertyRow& r : pane.Grid().Rows())
