@@ -161,7 +161,7 @@ struct CellContact {
 // The new height word of a cell the tool surface reaches down to; false when unchanged. A
 // protected cell is never cut; a cell standing above the tool's cutting length is cut and
 // marked as a contact.
-bool lowerCell(GridStock& g, GridCell3& cell, const CellContact& at, double cutLimit, bool write, uint16_t colour,
+bool grdCutCell(GridStock& g, GridCell3& cell, const CellContact& at, double cutLimit, bool write, uint16_t colour,
                GridSweepResult& out)
 {
     const int32_t height = cell.height & kGridHeightBits;
@@ -540,7 +540,7 @@ GridSweepResult grdSweepTool3Axis(const GridCutter& cutter, const txpos& a, cons
             const Lowest lowest = lowestSurface(cutter, m, px, py, t0, t1);
             const double ax = m.a.x + lowest.t * m.d.x - px, ay = m.a.y + lowest.t * m.d.y - py;
             const CellContact at{lowest.z, m.a.z + lowest.t * m.d.z, std::sqrt(ax * ax + ay * ay), ix, iy};
-            if (lowerCell(g, cell, at, cutLimit, write, colour, out) && write &&
+            if (grdCutCell(g, cell, at, cutLimit, write, colour, out) && write &&
                 stkCutObserver().cell) // only the load analysis looks at cells
                 stkCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));
         }
