@@ -431,8 +431,8 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
             msgQueuePending(list, node);
         if (flags & kMsgRemember)
             g_remembered = node->msg;
-        if (kind == kMsgError && msgErrorHook())
-            msgErrorHook()(node->msg.text, node->msg.detail, node->cause ? node->cause->detail : L"");
+        if (kind == kMsgError && msgBatchHook())
+            msgBatchHook()(node->msg.text, node->msg.detail, node->cause ? node->cause->detail : L"");
         if ((kind == kMsgError || kind == kMsgWarning) && msgEchoHook())
             msgEchoHook()(node->msg);
         result = node->serial;
@@ -451,7 +451,7 @@ MsgEchoHook& msgEchoHook()
     return hook;
 }
 
-MsgErrorHook& msgErrorHook()
+MsgErrorHook& msgBatchHook()
 {
     static MsgErrorHook hook = nullptr;
     return hook;

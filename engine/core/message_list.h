@@ -116,7 +116,7 @@ long msgReport(long code, long cause, long location, long flags, const Args&... 
 // While set, every error record reported goes to it as its text, its detail and its cause's
 // detail (empty without a cause): the batch result file's line writer.
 using MsgErrorHook = void (*)(const wchar_t* text, const wchar_t* detail, const wchar_t* causeDetail);
-MsgErrorHook& msgErrorHook();
+MsgErrorHook& msgBatchHook();
 // While set, every error and warning record goes to it as it is reported (from the thread
 // that reports it): the batch's echo of its messages on standard error.
 using MsgEchoHook = void (*)(const tagMessage& message);

@@ -98,7 +98,7 @@ void guiBatchSetVandorDEBCom(const wchar_t* resultExtension, const wchar_t* defa
     r.defaultText = cut(defaultText, kDefaultTextChars);
     r.secondExtension = cut(secondExtension, kExtensionChars);
     r.secondPath.clear();
-    msgErrorHook() = batchResultFileLog;
+    msgBatchHook() = batchResultFileLog;
 }
 
 void guiBatchCutVandorDEBCom(int16_t on) { batchResultFileSwitch(on); }

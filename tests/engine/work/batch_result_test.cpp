@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         guiBatchCutVandorDEBCom(0);
-        msgErrorHook() = nullptr;
+        msgBatchHook() = nullptr;
         EngineTest::TearDown();
     }
     static long firstErrorCode()
