@@ -365,7 +365,7 @@ double zmapFirstContactTilted(double x0, double y0, double z0, double x1, double
     for (double v : {x0, y0, z0, x1, y1, z1})
         if (!std::isfinite(v))
             return 0.0;
-    const CutToolProfile& p = toolCutProfile();
+    const CutToolProfile& p = toolShapeBlock();
     if (g.mode != kGridMode5Axis || p.levelCount < 1)
         return 0.0;
     const CellPos c0 = toCell(x0, y0, z0), c1 = toCell(x1, y1, z1);

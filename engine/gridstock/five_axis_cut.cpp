@@ -707,7 +707,7 @@ bool cutAsArc(FiveAxisCutState& s)
         return s.arcClass = 0, false;
     const txpos end = slvec::Add(s.start, slvec::Sub(m.end, m.start)), centre = slvec::Add(s.start, slvec::Sub(m.centre, m.start));
     grdModel().nonCuttingContact = 0;
-    grdCutArcEnvelope(sectionOf(toolCutProfile()), s.arcClass, s.start, end, centre);
+    grdCutArcEnvelope(sectionOf(toolShapeBlock()), s.arcClass, s.start, end, centre);
     return true;
 }
 
@@ -814,7 +814,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     }
     if (toolBuildCutProfile(0, 0) != 0)
         return rapid ? 1 : 0; // a rapid never removes material
-    const CutToolProfile& profile = toolCutProfile();
+    const CutToolProfile& profile = toolShapeBlock();
     if (!rapid && grdInstallRingTable(profile, 0, profile.holderStart - 1)) {
         g.nonCuttingContact = 0;
         grdSweepMove5Axis(s.start, s.end);

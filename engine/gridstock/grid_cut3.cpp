@@ -483,7 +483,7 @@ bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
 {
     if (txlIsTurnTool(&tool) || !(tool.dia > 0) || !std::isfinite(tool.dia))
         return false;
-    if (gridCutterOfProfile(toolCutProfile(), out))
+    if (gridCutterOfProfile(toolShapeBlock(), out))
         return true;
     GridCutter flat;
     flat.radius = tool.dia * 0.5;
@@ -575,7 +575,7 @@ void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, cons
 {
     if (std::isfinite(swept.engaged))
         tool.edgeAllowance = std::max(tool.edgeAllowance, swept.engaged);
-    if (GridCutter holder; gridHolderOfProfile(toolCutProfile(), &holder)) {
+    if (GridCutter holder; gridHolderOfProfile(toolShapeBlock(), &holder)) {
         GridCutter reach;
         reach.radius = holder.radius; // a flat disc at the tip: every cell above it under the holder
         const GridSweepResult under = grdSweepTool3Axis(reach, a, b, false, 0, 0.0);
@@ -715,7 +715,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         const GridTipCell from{grdCellX(g, a.x), grdCellY(g, a.y), grdHeight(g, a.z)};
         const GridTipCell to{grdCellX(g, b.x), grdCellY(g, b.y), grdHeight(g, b.z)};
         grdHolderCheckMove(&to, &from, 0, 0);
-    } else if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolCutProfile(), &holder)) {
+    } else if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolShapeBlock(), &holder)) {
         const GridSweepResult met = grdSweepTool3Axis(holder, a, b, false, colour);
         if (met.lowered > 0)
             wrkRaiseWorkWarning(kWarnHolder, work);

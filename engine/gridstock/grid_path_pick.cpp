@@ -47,7 +47,7 @@ void makeContacts(const GridCutter& cutter, const txpos& tip)
 {
     GridPathPickState& s = grdPathPickState();
     const GridStock& g = grdModel();
-    const CutToolProfile& profile = toolCutProfile();
+    const CutToolProfile& profile = toolShapeBlock();
     const tagToolList* tool = tileCurrentTool();
     const double cutting = tool && tool->edgeLength > 0 ? tool->edgeLength : INFINITY;
     for (GridPathPickPoint& p : s.points) {

@@ -217,7 +217,7 @@ void intakeAttachment(HolderCheckState& c, const StationState& s)
 // The holder's placement as mounted, and the lattice reach its facets need.
 void feedFacets(HolderCheckState& c, const StationState& s)
 {
-    const CutToolProfile& p = toolCutProfile();
+    const CutToolProfile& p = toolShapeBlock();
     const int levels = std::min(p.levelCount, kProfileLevels);
     if (p.holderStart >= 1 && p.holderStart < levels) {
         c.holderNose = p.z[p.holderStart];

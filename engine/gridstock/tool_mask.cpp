@@ -394,7 +394,7 @@ void zmapSetupToolShape()
     ToolMask& m = gridToolMask();
     m.cutMode = kMaskCutModeSetUp;
     const CuttingData& c = motPathMotion().cutting;
-    const CutToolProfile& p = toolCutProfile();
+    const CutToolProfile& p = toolShapeBlock();
     if (c.toolValue < 0 || p.tipEnd < 0 || p.tipEnd >= kProfileLevels) {
         m.valid = 0;
         return;

@@ -670,7 +670,7 @@ ProfileShapeValues toolProfileValues(const tagToolList& r)
     }
 }
 
-CutToolProfile& toolCutProfile()
+CutToolProfile& toolShapeBlock()
 {
     static CutToolProfile profile{};
     return profile;
@@ -678,7 +678,7 @@ CutToolProfile& toolCutProfile()
 
 long toolBuildCutProfile(int32_t channel, int32_t)
 {
-    CutToolProfile& p = toolCutProfile();
+    CutToolProfile& p = toolShapeBlock();
     CuttingData& c = motPathMotion().cutting;
     int32_t kind = static_cast<int32_t>(KindOf(c));
     Builder b{p, c.diameter / 2, c.diameter / kSqrt3};
@@ -741,7 +741,7 @@ int16_t toolLengthTableSwitch() { return mchDef().keywords.holderLengthSwitch; }
 
 void toolRingsAddLengthRow(int32_t channel)
 {
-    CutToolProfile& p = toolCutProfile();
+    CutToolProfile& p = toolShapeBlock();
     const CuttingData& c = motPathMotion().cutting;
     const long number = static_cast<long>(c.toolValue - KindOf(c) * kKindFactor);
     tagToolMagazine* magazine = toolChannelRecord(channel).magazine;

@@ -46,7 +46,7 @@ struct ProfileShapeValues {
 ProfileShapeValues toolProfileValues(const tagToolList& r);
 
 // The engine's profile of the current tool.
-CutToolProfile& toolCutProfile();
+CutToolProfile& toolShapeBlock();
 
 // Builds the profile of the current milling tool of the channel's motion state: 0, or -1
 // when the tool has no holder record (tool levels only) or its kind has no profile.

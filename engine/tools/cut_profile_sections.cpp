@@ -177,7 +177,7 @@ void profileFreeSections(CutToolProfile& p)
 
 void profileFreeSections()
 {
-    profileFreeSections(toolCutProfile());
+    profileFreeSections(toolShapeBlock());
 }
 
 CutToolProfile* profileCopySection(CutToolProfile& p, int first, int last)

@@ -122,7 +122,7 @@ protected:
         EXPECT_EQ(toolLoadTolFile(0, writeFile(tools, L"tol-").c_str(), 0), kToolOk);
         run(L"T1 M06");
         EXPECT_EQ(toolBuildCutProfile(0, 0), 0);
-        return Count(toolCutProfile().holderSections);
+        return Count(toolShapeBlock().holderSections);
     }
 };
 

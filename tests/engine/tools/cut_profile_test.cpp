@@ -54,7 +54,7 @@ TEST_F(CutProfile, FlatEndMillOnAStandardHolderGivesSixLevels)
 {
     run(L"T1 M06");
     ASSERT_EQ(toolBuildCutProfile(0, 0), 0);
-    const CutToolProfile& p = toolCutProfile();
+    const CutToolProfile& p = toolShapeBlock();
     ExpectLevels(p, {{0, 0, -1, -1}, {5, 0, 0, -1}, {5, 20, 0, 0}, {5, 50, -1, 0}, {20, 50.00001, 0, -1}, {20, 110, 1, 0}});
     EXPECT_EQ(p.edgeLevel, 2);
     EXPECT_EQ(p.holderStart, 4);
@@ -65,9 +65,9 @@ TEST_F(CutProfile, ToolChangeBuildsTheProfileOfTheExampleJobsFirstTool)
 {
     const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/../../examples/job.tol");
     ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
-    toolCutProfile().levelCount = 0;
+    toolShapeBlock().levelCount = 0;
     run(L"T1 M06");
-    ExpectLevels(toolCutProfile(),
+    ExpectLevels(toolShapeBlock(),
                  {{0, 0, -1, -1}, {5, 0, 0, -1}, {5, 25, 0, 0}, {5, 60, -1, 0}, {20, 60.00001, 0, -1}, {20, 120, 1, 0}});
 }
 
@@ -79,7 +79,7 @@ TEST_F(CutProfile, HolderOfMoreArcStepsThanLevelsStopsAtTheLastLevel)
         holder += " 20 " + std::to_string(5 * k) + " R3";
     ASSERT_EQ(toolLoadTolFile(0, writeFile(holder + "\nT1 FLAT 10 50 20 1 /2\n", L"tol-").c_str(), 0), kToolOk);
     run(L"T1 M06");
-    const CutToolProfile& p = toolCutProfile();
+    const CutToolProfile& p = toolShapeBlock();
     EXPECT_EQ(p.levelCount, kProfileLevels);
     for (int i = p.holderStart; i < p.levelCount; ++i) {
         EXPECT_TRUE(std::isfinite(p.z[i]) && std::isfinite(Radius(p, i))) << i;
@@ -94,7 +94,7 @@ TEST_F(CutProfile, DrillPointIsAConeOfThreeLevels)
     c.diameter = 10;
     c.edgeLength = 20;
     ASSERT_EQ(toolBuildCutProfile(0, 0), 0);
-    const CutToolProfile& p = toolCutProfile();
+    const CutToolProfile& p = toolShapeBlock();
     const double g = std::sin(-14.036243467926479 * 0.017453292519943295);
     EXPECT_NEAR(p.sinAbove[0], g, 1e-9);
     const double expected[3][2] = {{1.6667, 6.6667}, {3.3333, 13.3333}, {5, 20}};
@@ -112,14 +112,14 @@ TEST_F(CutProfile, KindsWithoutAProfileEmptyTheTable)
     CuttingData& c = motPathMotion().cutting;
     c.toolValue = 90014.0 * kToolKindFactor + 1;
     EXPECT_EQ(toolBuildCutProfile(0, 0), -1);
-    EXPECT_EQ(toolCutProfile().levelCount, 0);
+    EXPECT_EQ(toolShapeBlock().levelCount, 0);
     c.toolValue = 90015.0 * kToolKindFactor + 1;
     EXPECT_EQ(toolBuildCutProfile(0, 0), 0);
-    EXPECT_EQ(toolCutProfile().levelCount, 0);
+    EXPECT_EQ(toolShapeBlock().levelCount, 0);
     c.toolValue = 90001.0 * kToolKindFactor + 1;
     c.holderNumber = 77;
     EXPECT_EQ(toolBuildCutProfile(0, 0), -1) << "no such holder";
-    EXPECT_EQ(toolCutProfile().levelCount, toolCutProfile().holderStart);
+    EXPECT_EQ(toolShapeBlock().levelCount, toolShapeBlock().holderStart);
 }
 
 // Tool lines of every kind with a rule of its own; holder 1 is 40 x 60.
@@ -151,7 +151,7 @@ protected:
     const CutToolProfile& Mount(const wchar_t* block)
     {
         run(block);
-        return toolCutProfile();
+        return toolShapeBlock();
     }
     static int32_t RecordKind() { return static_cast<int32_t>(motPathMotion().cutting.toolValue / kToolKindFactor); }
 };
@@ -260,7 +260,7 @@ TEST_F(CutProfileKinds, BullNoseLimits)
     c.valueC = 5.0001;
     ASSERT_EQ(toolBuildCutProfile(0, 0), 0);
     EXPECT_EQ(RecordKind(), kToolBall);
-    EXPECT_NEAR(Radius(toolCutProfile(), 1), 5 * std::sin(10 * kDegree), 1e-12);
+    EXPECT_NEAR(Radius(toolShapeBlock(), 1), 5 * std::sin(10 * kDegree), 1e-12);
 }
 
 TEST_F(CutProfileKinds, UserDefinedOutlineEndsTheToolItself)
@@ -315,7 +315,7 @@ protected:
                                                                : "CHANGE_TOOL         M06"}});
         ASSERT_EQ(toolLoadTolFile(0, writeFile("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n" + tools, L"tol-").c_str(), 0),
                   kToolOk);
-        toolCutProfile().levelCount = 0;
+        toolShapeBlock().levelCount = 0;
         runWhole("T1 M06\nM30\n");
     }
     void TearDown() override
@@ -351,7 +351,7 @@ TEST_F(LengthTableRun, ToolReachesUpToItsRegisteredLength)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         load(c.switchOn, c.tools);
-        ExpectLevels(toolCutProfile(), c.levels);
+        ExpectLevels(toolShapeBlock(), c.levels);
         EXPECT_EQ(timesReported(9410), c.message == 9410 ? 1 : 0);
         EXPECT_EQ(timesReported(-7908), c.message == -7908 ? 1 : 0);
     }
