@@ -113,7 +113,7 @@ int ClassifyPoint(const Work& w, uint8_t side, txpos p, txpos normal)
     });
 }
 
-long ClassifyAndKeep(Work& w, const std::unordered_map<int64_t, std::vector<Piece>>& cut, long op, std::vector<Piece>& kept)
+long brbFloodKeepSide(Work& w, const std::unordered_map<int64_t, std::vector<Piece>>& cut, long op, std::vector<Piece>& kept)
 {
     for (uint8_t side = 0; side < 2; ++side) {
         std::vector<Piece> pieces;
@@ -169,17 +169,20 @@ long ClassifyAndKeep(Work& w, const std::unordered_map<int64_t, std::vector<Piec
             const int place = ClassifyPoint(w, side == kSrc ? kDst : kSrc, centre, slvec::Cross(slvec::Sub(b, a), slvec::Sub(c, a)));
             if (!Keep(op, side, place))
                 continue;
-            const bool flip = op == kBrepDifference && side == kDst;
-            for (int32_t i : members) {
-                Piece p = pieces[i];
-                if (flip) {
-                    std::swap(p.v[1], p.v[2]);
-                    p.flipped = true;
-                }
-                kept.push_back(p);
-            }
+            for (int32_t i : members)
+                kept.push_back(pieces[i]);
         }
     }
+    return 0;
+}
+
+long brbFlipDestination(std::vector<Piece>& kept)
+{
+    for (Piece& p : kept)
+        if (p.side == kDst) {
+            std::swap(p.v[1], p.v[2]);
+            p.flipped = true;
+        }
     return 0;
 }
 

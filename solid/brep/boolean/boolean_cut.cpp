@@ -451,7 +451,7 @@ long Arrangement::Triangulate(std::vector<Piece>& out)
 
 } // namespace
 
-long SpreadEdgePoints(Work& w)
+long brbQueueCutFacets(Work& w, std::unordered_set<int64_t>& queue)
 {
     for (const auto& [key, segments] : w.cuts) {
         const Tri& t = w.TriOf(key);
@@ -464,6 +464,16 @@ long SpreadEdgePoints(Work& w)
                     AddUnique(w.edgePoints[EdgeKey(t.v[nearest], t.v[(nearest + 1) % 3])], p);
             }
     }
+    for (const auto& [key, segments] : w.cuts)
+        queue.insert(key);
+    if (!w.edgePoints.empty())
+        for (uint8_t s = 0; s < 2; ++s)
+            for (int32_t i = 0; i < static_cast<int32_t>(w.tris[s].size()); ++i) {
+                const Tri& t = w.tris[s][i];
+                for (int k = 0; k < 3; ++k)
+                    if (w.edgePoints.count(EdgeKey(t.v[k], t.v[(k + 1) % 3])) != 0)
+                        queue.insert(TriKey(s, i));
+            }
     return 0;
 }
 
@@ -475,19 +485,8 @@ long brbRetriangulateFacet(Work& w, const Tri& t, const std::vector<Segment>* se
     return arrangement.Triangulate(out);
 }
 
-long brbCutFacets(Work& w, std::unordered_map<int64_t, std::vector<Piece>>& pieces)
+long brbCutFacets(Work& w, const std::unordered_set<int64_t>& queue, std::unordered_map<int64_t, std::vector<Piece>>& pieces)
 {
-    std::unordered_set<int64_t> queue;
-    for (const auto& [key, segments] : w.cuts)
-        queue.insert(key);
-    if (!w.edgePoints.empty())
-        for (uint8_t s = 0; s < 2; ++s)
-            for (int32_t i = 0; i < static_cast<int32_t>(w.tris[s].size()); ++i) {
-                const Tri& t = w.tris[s][i];
-                for (int k = 0; k < 3; ++k)
-                    if (w.edgePoints.count(EdgeKey(t.v[k], t.v[(k + 1) % 3])) != 0)
-                        queue.insert(TriKey(s, i));
-            }
     for (int64_t key : queue) {
         auto it = w.cuts.find(key);
         std::vector<Piece>& out = pieces[key];

@@ -224,13 +224,17 @@ long RunStages(tagBreps* src, tagBreps* dst, long op, const tagMinMax3& overlap,
         return kBrepErrMerges;
     if (w.cuts.empty())
         return Timed(Stage::Install, [&] { return WithoutCrossing(src, dst, op, true); });
-    if (long r = Timed(Stage::Spread, [&] { return brb::SpreadEdgePoints(w); }); r < 0)
+    std::unordered_set<int64_t> queue;
+    if (long r = Timed(Stage::Spread, [&] { return brb::brbQueueCutFacets(w, queue); }); r < 0)
         return r;
     std::unordered_map<int64_t, std::vector<brb::Piece>> pieces;
-    if (long r = Timed(Stage::Cut, [&] { return brb::brbCutFacets(w, pieces); }); r < 0)
+    if (long r = Timed(Stage::Cut, [&] { return brb::brbCutFacets(w, queue, pieces); }); r < 0)
         return r;
     std::vector<brb::Piece> kept;
-    if (long r = Timed(Stage::Classify, [&] { return brb::ClassifyAndKeep(w, pieces, op, kept); }); r < 0)
+    if (long r = Timed(Stage::Classify, [&] {
+            const long flooded = brb::brbFloodKeepSide(w, pieces, op, kept);
+            return flooded < 0 || op != kBrepDifference ? flooded : brb::brbFlipDestination(kept);
+        }); r < 0)
         return r;
     Timed(Stage::Collapse, [&] {
         brb::brbCollapseShortEdges(w, kept);

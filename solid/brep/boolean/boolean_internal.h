@@ -105,17 +105,20 @@ long brbIntersectWelsFacets(Work& w, long limit);
 // Links the source facets' segments end to end: the number of closed loops (each as its
 // vertices), -208 when there are only open chains.
 long brbTraceLoops(const Work& w, std::vector<std::vector<int32_t>>* loops);
-// Points on wels shared by the facets on both sides; every facet touching one is queued.
-long SpreadEdgePoints(Work& w);
+// Queues every triangle an intersection segment crosses, then puts the segments' end points
+// on the wels they lie on and queues the triangles on both sides of such a wel.
+long brbQueueCutFacets(Work& w, std::unordered_set<int64_t>& queue);
 // Cuts each queued triangle along its segments and re-triangulates it.
-long brbCutFacets(Work& w, std::unordered_map<int64_t, std::vector<Piece>>& pieces);
+long brbCutFacets(Work& w, const std::unordered_set<int64_t>& queue, std::unordered_map<int64_t, std::vector<Piece>>& pieces);
 // Re-triangulates one planar polygon region: the triangle's corners a, b, c (joint
 // vertices, counter-clockwise) with the points on its edges and its inner segments.
 long brbRetriangulateFacet(Work& w, const Tri& t, const std::vector<Segment>* segments, std::vector<Piece>& out);
-// Keeps the pieces of each solid by their side of the other solid; dst's pieces are turned
-// for the difference.
-long ClassifyAndKeep(Work& w, const std::unordered_map<int64_t, std::vector<Piece>>& pieces, long op,
+// Floods each solid's pieces across the wels the intersection does not run along and keeps
+// each patch by its side of the other solid.
+long brbFloodKeepSide(Work& w, const std::unordered_map<int64_t, std::vector<Piece>>& pieces, long op,
                      std::vector<Piece>& kept);
+// Turns the kept pieces of dst inside out, so that they close src's cut for the difference.
+long brbFlipDestination(std::vector<Piece>& kept);
 // Joins vertices of kept pieces closer than kCollapseLength; drops pieces that degenerate.
 long brbCollapseShortEdges(Work& w, std::vector<Piece>& kept);
 // Builds the result solid from the kept pieces into src (compaction); -211 when it is not
