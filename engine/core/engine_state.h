@@ -115,6 +115,8 @@ EngineState& engState();
 void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam);
 // (Re)allocates the 48 zeroed work buffers; false when an allocation failed.
 bool runAllocWorkBuffers();
+// Releases the buffers' memory; a second call does nothing.
+void runFreeWorkBuffers();
 // The machine-definition defaults: the handler slots and stored callbacks of the dialect
 // selection, and the first controller selected and initialised. Start-up and every
 // definition read begin with them.

@@ -70,7 +70,7 @@ void emptyPending()
     g_detail.clear();
 }
 
-void logWrite(const std::wstring& text)
+void msgLogLine(const std::wstring& text)
 {
     if (g_log.fileName.empty())
         return;
@@ -288,7 +288,7 @@ void writeLogLines(const tagMessage* record, int32_t kind, const std::wstring& t
         else
             line += L"\n"; // the next message starts a line of its own
     }
-    logWrite(line);
+    msgLogLine(line);
 }
 
 } // namespace

@@ -223,11 +223,16 @@ bool runAllocWorkBuffers()
         for (auto& buffer : engState().workBuffers)
             buffer.assign(bytes, 0);
     } catch (const std::bad_alloc&) {
-        for (auto& buffer : engState().workBuffers)
-            std::vector<uint8_t>().swap(buffer);
+        runFreeWorkBuffers();
         return false;
     }
     return true;
+}
+
+void runFreeWorkBuffers()
+{
+    for (auto& buffer : engState().workBuffers)
+        std::vector<uint8_t>().swap(buffer);
 }
 
 int guiInitParamFields(tagGUIPackParams params)
@@ -361,8 +366,7 @@ void guiTermDll()
     prgFreeBuffer();
     for (int station = 0; station < kToolStations; ++station)
         mofFreeBlockBuffers(station);
-    for (auto& buffer : engState().workBuffers)
-        std::vector<uint8_t>().swap(buffer);
+    runFreeWorkBuffers();
     cutColorFree();
     statFreeControllerStatus();
     statFreeItems();

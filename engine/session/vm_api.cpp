@@ -51,18 +51,20 @@ struct VmErrCheckList {
     std::vector<std::unique_ptr<tagGUIVmErrCheckMess>> messages;
     long errors = 0;
     long warnings = 0;
-
-    void Clear()
-    {
-        messages.clear();
-        errors = warnings = 0;
-    }
 };
 
 VmErrCheckList& errCheckList()
 {
     static VmErrCheckList list;
     return list;
+}
+
+long vmClearErrCheckList()
+{
+    VmErrCheckList& list = errCheckList();
+    list.messages.clear();
+    list.errors = list.warnings = 0;
+    return 0;
 }
 
 // The collision replay's steps and, per recorded block, the index of its last step.
@@ -119,7 +121,7 @@ void appendMessage(const tagVmErrList& e)
 
 void rebuildErrCheckList(long model)
 {
-    errCheckList().Clear();
+    vmClearErrCheckList();
     for (const tagVmErrList* e = vmlGetErrList(model, 0); e; e = vmlGetErrList(model, 1))
         appendMessage(*e);
 }
@@ -177,7 +179,7 @@ long guiInitVmErrCheck(tagGUIPackParams* params)
 long guiClearVmErrList()
 {
     vmlClearErrorList(vmModelNumber());
-    errCheckList().Clear();
+    vmClearErrCheckList();
     return 0;
 }
 
