@@ -395,7 +395,7 @@ void optEndMoveCutVolume()
     if (o.accounting)
         slot = queuePending(motRunTotals().cutLength - o.cutLengthBefore - o.segmentsLength);
     // a move stepped by revolutions was accounted step by step: it adds no record of its own
-    const bool byRevolutions = loadEndMove();
+    const bool byRevolutions = motAccountCutMove();
     const bool graphed = o.forRun && !byRevolutions;
     if (graphed) {
         const float* graphBefore = graphLastVolumeSlot();

@@ -491,7 +491,7 @@ bool loadBeginMove(int16_t motionType)
     return true;
 }
 
-bool loadEndMove()
+bool motAccountCutMove()
 {
     LoadState& s = loadState();
     const RevolutionMove m = s.move;

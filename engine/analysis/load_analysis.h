@@ -71,12 +71,12 @@ bool loadRevolutionSteps(int16_t motionType, double* stepLength);
 // its moves are accounted revolution by revolution whenever a cutting run steps them.
 bool loadAnalysesEveryRevolution(int16_t motionType);
 // A move begins: true when the analysis may step it by revolutions (its end must then be
-// accounted with loadEndMove).
+// accounted with motAccountCutMove).
 bool loadBeginMove(int16_t motionType);
 // A move ends: true when it was stepped by revolutions, so its steps did the accounting and
 // the move adds nothing of its own; under load maximum only its largest step becomes the
 // move's cutting-graph record.
-bool loadEndMove();
+bool motAccountCutMove();
 // One step's accounting: the volume before it, opened before the step cuts; closed after it
 // cut from p to q into the cutting graph, the tool's and the run's cut volume.
 double loadBeginCutStep();
