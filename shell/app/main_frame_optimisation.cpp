@@ -9,8 +9,6 @@
 
 namespace {
 
-// The kinds of the engine's settings the main and the feed page exchange.
-constexpr long kOptimisationSwitchesKind = 10, kFeedKind = 11, kCornerKind = 13;
 constexpr long kCustomisationField = 41;
 
 } // namespace
@@ -41,42 +39,36 @@ void CMainFrame::OnUpdateLoadAnalysisSettings(CCmdUI* cmdUI)
 
 void CMainFrame::OpenOptimisationSheet(UINT startPage)
 {
+    using S = COptimPropSheet;
     COptimPropSheet sheet(startPage, App().m_dwEdition, guiGetParamFieldU(kCustomisationField) != 0);
     tagGUIPackParams block{};
-    if (sheet.HasMainPage()) {
-        guiGetSimSetting(kOptimisationSwitchesKind, &block);
-        sheet.m_mainPage.LoadFromBlock(block);
-    }
-    if (sheet.HasFeedPage()) {
+    for (long kind = S::kMainKind; kind <= S::kMaterialKind; ++kind) {
+        if (!sheet.HasKind(kind))
+            continue;
         block = tagGUIPackParams{};
-        guiGetSimSetting(kFeedKind, &block);
-        sheet.m_feedPage.LoadFromBlock(block);
-        block = tagGUIPackParams{};
-        guiGetSimSetting(kCornerKind, &block);
-        sheet.m_cornerPage.LoadFromBlock(block);
+        guiGetSimSetting(kind, &block);
+        sheet.OptimSettingsCopyPage(kind, block);
     }
     block = tagGUIPackParams{};
     guiGetLoadSetting(&block);
     sheet.m_loadPage.LoadFromBlock(block);
     if (sheet.DoModal() != IDOK)
         return;
-    if (sheet.HasMainPage()) {
+    int16_t mode = 0;
+    for (long kind = S::kMainKind; kind <= S::kMaterialKind; ++kind) {
+        if (!sheet.HasKind(kind))
+            continue;
         block = tagGUIPackParams{};
-        sheet.m_mainPage.StoreToBlock(block);
-        guiSetSimSetting(kOptimisationSwitchesKind, &block, false);
-        if (block.flags[1] == 1)
+        sheet.OptimSettingsStorePage(kind, block);
+        // the detail pages' values in the mode the feed page leaves: the engine takes those
+        // of that mode
+        if (kind == S::kFeedKind)
+            mode = block.flags[0];
+        else if (kind > S::kFeedKind)
+            block.flags[0] = mode;
+        guiSetSimSetting(kind, &block, false);
+        if (kind == S::kMainKind && block.flags[1] == 1)
             m_bResetRequired = TRUE; // the next run starts from a reset
-    }
-    if (sheet.HasFeedPage()) {
-        block = tagGUIPackParams{};
-        sheet.m_feedPage.StoreToBlock(block);
-        guiSetSimSetting(kFeedKind, &block, false);
-        // the corner page's values in the mode the feed page leaves
-        const int16_t mode = block.flags[0];
-        block = tagGUIPackParams{};
-        sheet.m_cornerPage.StoreToBlock(block);
-        block.flags[0] = mode;
-        guiSetSimSetting(kCornerKind, &block, false);
     }
     block = tagGUIPackParams{};
     sheet.m_loadPage.StoreToBlock(block);

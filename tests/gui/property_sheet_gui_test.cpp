@@ -226,7 +226,7 @@ TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainFeedAndCornerPag
         tree->setCurrentItem(tree->topLevelItem(1)->child(0));
         EXPECT_TRUE(shown<QRadioButton>(window, QString::number(COptimFeedSetting::kSpecified)));
         screenshot(window, "TX_GUI_OPTIMISE_FEEDS_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+        tree->setCurrentItem(tree->topLevelItem(1)->child(2));
         auto* corners = shown<QCheckBox>(window, QString::number(COptimCornerSetting::kOn));
         EXPECT_TRUE(corners);
         if (corners && !corners->isChecked())
