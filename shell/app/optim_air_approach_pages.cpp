@@ -35,12 +35,12 @@ using K = TxFormKind;
 constexpr TxFormItem kAirItems[] = {
     {A::kOn, K::CheckBox, kTextAirOn, 0, 0, 1, 2},
     {A::kModeLabel, K::Label, 0, 0, 2, 1, 2},
-    {A::kSpeed, K::Edit, kTextAirSpeed, 1, 1},
+    {A::kSpeed, K::Edit, kTextAirSpeed, 1, 0},
     {A::kUnits[0], K::Label, 0, 1, 2},
     {kNearGroup, K::GroupBox, kTextNearGroup, 2, 0, 2, 3},
-    {A::kNearSpeed, K::Edit, kTextNearSpeed, 2, 1},
+    {A::kNearSpeed, K::Edit, kTextNearSpeed, 2, 0},
     {A::kUnits[1], K::Label, 0, 2, 2},
-    {A::kDistance, K::Edit, kTextNearDistance, 3, 1},
+    {A::kDistance, K::Edit, kTextNearDistance, 3, 0},
     {A::kUnits[2], K::Label, 0, 3, 2},
 };
 [[maybe_unused]] const bool g_airLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_AIR, kTextAirPage, kAirItems}), true);
@@ -48,9 +48,9 @@ constexpr TxFormItem kAirItems[] = {
 constexpr TxFormItem kApproachItems[] = {
     {P::kOn, K::CheckBox, kTextApproachOn, 0, 0, 1, 2},
     {P::kModeLabel, K::Label, 0, 0, 2, 1, 2},
-    {P::kValue, K::Edit, kTextApproachValue, 1, 1},
+    {P::kValue, K::Edit, kTextApproachValue, 1, 0},
     {P::kValueUnit, K::Label, 0, 1, 2},
-    {P::kDistance, K::Edit, kTextApproachDistance, 2, 1},
+    {P::kDistance, K::Edit, kTextApproachDistance, 2, 0},
     {P::kDistanceUnit, K::Label, 0, 2, 2},
 };
 [[maybe_unused]] const bool g_approachLayoutAdded =

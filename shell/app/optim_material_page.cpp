@@ -26,8 +26,8 @@ using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {M::kOn, K::CheckBox, kTextOn, 0, 0, 1, 2},
     {M::kModeLabel, K::Label, 0, 0, 2, 1, 2},
-    {M::kMaterial, K::ComboDropList, kTextMaterial, 1, 1},
-    {M::kOverride, K::Edit, kTextOverride, 2, 1},
+    {M::kMaterial, K::ComboDropList, kTextMaterial, 1, 0},
+    {M::kOverride, K::Edit, kTextOverride, 2, 0},
     {M::kUnit, K::Label, 0, 2, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_MATERIAL, kTextPage, kItems}), true);

@@ -30,17 +30,17 @@ using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {Z::kOn, K::CheckBox, kTextOn, 0, 0, 1, 2},
     {Z::kModeLabel, K::Label, 0, 0, 2, 1, 2},
-    {Z::kValues[0], K::Edit, kTextDown90, 1, 1},
+    {Z::kValues[0], K::Edit, kTextDown90, 1, 0},
     {Z::kUnits[0], K::Label, 0, 1, 2},
-    {Z::kValues[1], K::Edit, kTextDown60, 2, 1},
+    {Z::kValues[1], K::Edit, kTextDown60, 2, 0},
     {Z::kUnits[1], K::Label, 0, 2, 2},
-    {Z::kValues[2], K::Edit, kTextDown30, 3, 1},
+    {Z::kValues[2], K::Edit, kTextDown30, 3, 0},
     {Z::kUnits[2], K::Label, 0, 3, 2},
-    {Z::kValues[3], K::Edit, kTextUp90, 4, 1},
+    {Z::kValues[3], K::Edit, kTextUp90, 4, 0},
     {Z::kUnits[3], K::Label, 0, 4, 2},
-    {Z::kValues[4], K::Edit, kTextUp60, 5, 1},
+    {Z::kValues[4], K::Edit, kTextUp60, 5, 0},
     {Z::kUnits[4], K::Label, 0, 5, 2},
-    {Z::kValues[5], K::Edit, kTextUp30, 6, 1},
+    {Z::kValues[5], K::Edit, kTextUp30, 6, 0},
     {Z::kUnits[5], K::Label, 0, 6, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_ZANGLE, kTextPage, kItems}), true);
