@@ -1,7 +1,12 @@
-// The frame's feed optimisation settings: the sheet loaded from the engine and handed back.
+// The frame's feed optimisation settings: the sheet loaded from the engine and handed back;
+// and the automatic optimisation's runs, which its run dialog follows.
 #include "app/main_frame.h"
 
+#include "app/app_strings.h"
 #include "app/optim_sheet.h"
+#include "app/processing_optimize_dlg.h"
+#include "gui_report.h"
+#include "mfc/string_table.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_load.h"
@@ -10,6 +15,18 @@
 namespace {
 
 constexpr long kCustomisationField = 41;
+
+// The optimisation's phases: the optimising run, the verification run, finished.
+constexpr long kPhaseOptimisation = 1, kPhaseVerification = 2;
+constexpr UINT kTextStopOptimisation = 45057, kTextStopVerification = 45058, kTextRunAbandoned = 45061;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextStopOptimisation, L"The feed optimisation was stopped. End it? Cancel runs on."},
+    {kTextStopVerification, L"The verification run was stopped. End it here? Cancel runs on."},
+    {kTextRunAbandoned,
+     L"The run ended before the feed optimisation finished. The project's own tools are loaded again."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 } // namespace
 
@@ -76,4 +93,69 @@ void CMainFrame::OpenOptimisationSheet(UINT startPage)
     if (block.flags[1] == 1)
         m_bResetRequired = TRUE;
     guiSetOptOnOff();
+}
+
+CProcessingOptimize* CMainFrame::ProcessingOptimize() const
+{
+    return m_pProcessingOptimize && !m_pProcessingOptimize->IsEnded() ? m_pProcessingOptimize.get() : nullptr;
+}
+
+void CMainFrame::OptimisationRunStart()
+{
+    CProcessingOptimize* dialog = ProcessingOptimize();
+    if (App().m_dwBatchMode || (!dialog && guiGetOptAutoMode() != 1))
+        return;
+    if (dialog) {
+        AfxGetBackend().RaiseModeless(*dialog);
+    } else {
+        if (m_pProcessingOptimize)
+            AfxGetBackend().CloseModeless(*m_pProcessingOptimize);
+        m_pProcessingOptimize = std::make_unique<CProcessingOptimize>(this);
+        dialog = m_pProcessingOptimize.get();
+        AfxGetBackend().ShowModeless(*dialog);
+        dialog->SaveRunOptions();
+        SetOptVerifyStatus(kPhaseOptimisation);
+    }
+    if (GetOptVerifyStatus() == kPhaseVerification)
+        dialog->UpdateState(CProcessingOptimize::kVerificationStarts);
+}
+
+void CMainFrame::OptimisationRunEnd()
+{
+    CProcessingOptimize* dialog = ProcessingOptimize();
+    if (!dialog)
+        return;
+    const long phase = GetOptVerifyStatus();
+    if (GetOptSuspendFlag()) {
+        SetOptSuspendFlag(0);
+        const UINT question = phase == kPhaseVerification ? kTextStopVerification : kTextStopOptimisation;
+        if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+            PostMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+            return;
+        }
+        if (phase == kPhaseOptimisation) {
+            dialog->RestoreRunOptions(phase);
+            AfxGetBackend().CloseModeless(*dialog);
+            dialog->OnCancel();
+            return;
+        }
+    }
+    if (phase == kPhaseOptimisation) {
+        dialog->FinishOptimisationPhase();
+        PostMessage(WM_COMMAND, ID_RUN_RESET); // the verification run starts from a reset
+        return;
+    }
+    if (phase == kPhaseVerification) {
+        dialog->UpdateState(CProcessingOptimize::kVerificationEnded);
+        guiClearReport();
+        dialog->RestoreRunOptions(phase);
+        m_dwRunState |= kRunResultsPending;
+        return;
+    }
+    ReloadProjectToolFile(*this);
+    dialog->RestoreRunOptions(phase);
+    SetOptVerifyStatus(kPhaseOptimisation);
+    AfxGetBackend().CloseModeless(*dialog);
+    dialog->OnCancel();
+    AfxMessageBox(kTextRunAbandoned, MB_OK | MB_ICONINFORMATION);
 }

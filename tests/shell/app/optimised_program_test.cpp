@@ -1,12 +1,18 @@
-// The feed optimisation's rules entered in the window's settings sheet, then the example job
-// cut in the window: the optimised program is the one the example batch writes with the same
-// rules, byte for byte.
+// The feed optimisation in the window on the example job: the rules entered in the settings
+// sheet give the optimised program the example batch writes with the same rules, byte for
+// byte; and the automatic optimisation of the tile-stock edition, whose run dialog keeps the
+// optimised tool file and the report, also as "lastopt.tol" and "lastopt.csv".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/optim_sheet.h"
+#include "app/processing_optimize_dlg.h"
+#include "gui_optimize.h"
+#include "mfc/cmd_target.h"
+#include "plat_text.h"
 #include "app/tx_file_dialog.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "shell/app/interactive_frame.h"
@@ -15,19 +21,21 @@
 
 namespace {
 
-// The edition with every page of the sheet (the 3-axis grid).
-constexpr int kGridEditionFlag = 0;
+// The edition with every page of the sheet (the 3-axis grid), and the tile-stock one.
+constexpr int kGridEditionFlag = 0, kTileStockEditionFlag = 5;
 constexpr DWORD kSimCutting = 0x2;
 
 class OptimisedProgram : public StartingFrame {
 protected:
+    virtual int EditionFlag() const { return kGridEditionFlag; }
+    virtual DWORD Edition() const { return kEditionBrenmo; }
     void SetUp() override
     {
         tagGUIPackParams params{};
-        params.flags[kGridEditionFlag] = 1;
+        params.flags[EditionFlag()] = 1;
         ASSERT_EQ(guiInitParamFields(params), 0);
         StartingFrame::SetUp();
-        app_.m_dwEdition = kEditionBrenmo;
+        app_.m_dwEdition = Edition();
         copyExampleFiles(job_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
         boxes_.AddResponder(
             kTxFileDialogTemplate, [this](CDialogEx& dialog) { return answerWithNextPath(dialog, answers_); },
@@ -144,6 +152,80 @@ TEST_F(OptimisedProgram, TheRulesEnteredInThePagesGiveTheBatchsOptimisedProgram)
     waitForJobEnd();
     pump();
     EXPECT_EQ(readBytes(job_.file(L"job.nc.opt")), expected);
+}
+
+class AutomaticOptimisation : public OptimisedProgram {
+protected:
+    int EditionFlag() const override { return kTileStockEditionFlag; }
+    DWORD Edition() const override { return kEditionQor; }
+    std::wstring userFile(const wchar_t* name) const { return platFromUtf8(data()) + L"/Qor/" + name; }
+    void run()
+    {
+        frame_.SendMessage(WM_COMMAND, ID_RUN_CONTINUOUS);
+        waitForJobEnd();
+        pump();
+        waitForJobEnd(); // the reset the dialog asks for
+        pump();
+    }
+};
+
+// The tool lengths switched on in the short main page: the run is the optimising one, with
+// the run dialog; when it ends the optimised tools and the report are kept and the optimised
+// tools loaded; the next run verifies them and the results can be taken; OK goes back to
+// the project's tools, and closing deletes the time-stamped files but keeps the copies.
+TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeStampedOnes)
+{
+    using D = CProcessingOptimize;
+    showSheet([&](COptimPropSheet& sheet) {
+        tick(sheet.m_mainPage, COptimMainSetting::kLengths, true);
+        tick(sheet.m_mainPage, COptimMainSetting::kNoVerify, false);
+        sheet.OnOK();
+    });
+    ASSERT_EQ(guiGetOptAutoMode(), 1);
+    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+    waitForJobEnd();
+    pump();
+    const int16_t opStop = guiGetOpStop();
+
+    run();
+    D* dialog = frame_.ProcessingOptimize();
+    ASSERT_NE(dialog, nullptr) << "the run opened the dialog";
+    EXPECT_EQ(GetOptVerifyStatus(), 2) << "the verification run is next";
+    EXPECT_FALSE(dialog->Control(D::kStop).enabled);
+    EXPECT_FALSE(dialog->Control(D::kOk).enabled);
+    const std::wstring tools = dialog->OptimisedToolFile(), report = dialog->ReportFile();
+    EXPECT_EQ(std::filesystem::path(tools).parent_path(), std::filesystem::path(userFile(L"")).parent_path());
+    EXPECT_EQ(std::filesystem::path(tools).filename().string().rfind("_opt_", 0), 0u) << platToUtf8(tools);
+    const std::string optimised = readBytes(tools);
+    EXPECT_NE(optimised.find("T1 "), std::string::npos) << optimised;
+    EXPECT_EQ(readBytes(userFile(L"lastopt.tol")), optimised);
+    EXPECT_FALSE(readBytes(report).empty());
+    EXPECT_EQ(readBytes(userFile(L"lastopt.csv")), readBytes(report));
+    EXPECT_EQ(guiGetOptAutoMode(), 0) << "the verification run does not optimise";
+
+    run();
+    EXPECT_EQ(dialog->Control(D::kStatus).text.find(L"Finished"), 0u);
+    EXPECT_TRUE(dialog->Control(D::kOk).enabled);
+    EXPECT_TRUE(dialog->Control(D::kSaveToolFile).enabled);
+    EXPECT_EQ(GetOptVerifyStatus(), 3);
+    EXPECT_TRUE(frame_.m_dwRunState & kRunResultsPending);
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_RUN_CONTINUOUS).enabled) << "the results wait";
+    EXPECT_EQ(guiGetOpStop(), opStop) << "the run options given back";
+
+    boxes_.answers[45060] = IDCANCEL;
+    dialog->OnButton(D::kOk);
+    EXPECT_FALSE(dialog->IsEnded()) << "Cancel keeps the dialog and the optimised tools";
+    boxes_.answers[45060] = IDOK;
+    dialog->OnButton(D::kOk);
+    EXPECT_EQ(frame_.ProcessingOptimize(), nullptr);
+    EXPECT_FALSE(frame_.m_dwRunState & kRunResultsPending);
+    EXPECT_EQ(guiGetOptAutoMode(), 1) << "the optimisation is on again";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(tools)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(report)));
+    EXPECT_EQ(readBytes(userFile(L"lastopt.tol")), optimised);
+    waitForJobEnd();
+    pump();
+    waitForJobEnd();
 }
 
 } // namespace
