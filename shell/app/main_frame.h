@@ -115,6 +115,8 @@ constexpr UINT ID_SIM_SETTINGS = 32825;
 // The feed optimisation settings on their first page and on the cutting load page.
 constexpr UINT ID_FEED_OPTIMISATION_SETTINGS = 33007;
 constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
+// The holder optimisation's result of the last run.
+constexpr UINT ID_HOLDER_OPTIMISATION = 32985;
 constexpr UINT ID_WORK_RECORDER = 33301;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
@@ -583,6 +585,8 @@ public:
     void OnFeedOptimisationSettings();
     void OnUpdateFeedOptimisationSettings(CCmdUI* cmdUI);
     void OnLoadAnalysisSettings();
+    void OnHolderOptimisation();
+    void OnUpdateHolderOptimisation(CCmdUI* cmdUI);
     void OnUpdateLoadAnalysisSettings(CCmdUI* cmdUI);
     void OpenOptimisationSheet(UINT startPage);
     // The options sheet on the page of that template id (its first page when it has none):

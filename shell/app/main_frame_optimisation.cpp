@@ -3,6 +3,8 @@
 #include "app/main_frame.h"
 
 #include "app/app_strings.h"
+#include "analysisdlg/report_dlg.h"
+#include "app/opt_holder_dlg.h"
 #include "app/optim_sheet.h"
 #include "app/processing_optimize_dlg.h"
 #include "gui_report.h"
@@ -52,6 +54,20 @@ void CMainFrame::OnLoadAnalysisSettings()
 void CMainFrame::OnUpdateLoadAnalysisSettings(CCmdUI* cmdUI)
 {
     cmdUI->Enable(GuiIdle() && TxEditionHasLoadAnalysis(App().m_dwEdition));
+}
+
+void CMainFrame::OnHolderOptimisation()
+{
+    if (DocumentCommandsBusy() || !TxEditionHasFeedOptimisation(App().m_dwEdition))
+        return;
+    COptHolder dialog([this] { App().ShowErrorList(); },
+                      [this] { CReport(CReport::kHolders, AnalysisServices(), this).DoModal(); }, this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnUpdateHolderOptimisation(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(GuiIdle() && TxEditionHasFeedOptimisation(App().m_dwEdition));
 }
 
 void CMainFrame::OpenOptimisationSheet(UINT startPage)

@@ -4,13 +4,17 @@
 // optimised tool file and the report, also as "lastopt.tol" and "lastopt.csv".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "app/opt_holder_dlg.h"
 #include "app/optim_sheet.h"
 #include "app/processing_optimize_dlg.h"
 #include "gui_optimize.h"
+#include "gui_tools.h"
 #include "mfc/cmd_target.h"
 #include "plat_text.h"
 #include "app/tx_file_dialog.h"
@@ -226,6 +230,56 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     waitForJobEnd();
     pump();
     waitForJobEnd();
+}
+
+// The holder optimisation's result file read in the dialog of Run > Holder optimisation: the
+// checked tools listed, the chosen tool's candidates with the stick-out they need plus the
+// margin (Update adds a new margin), and Apply giving the tool that holder and the length
+// shown.
+TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
+{
+    using H = COptHolder;
+    copyExampleFiles(batch_, {"job.mch", "job.tol", "job.nc"});
+    writeBytes(batch_.file(L"h.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                     "OPTIMIZE h&tool\nCUT job.nc\nSAVEHOPT job.hop\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, batch_.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "h.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::wstring result = batch_.file(L"job.hop");
+    ASSERT_FALSE(readBytes(result).empty()) << outcome.output;
+
+    std::vector<std::vector<std::wstring>> rows;
+    std::wstring required, withMargin, holder;
+    boxes_.AddResponder(IDD_OPT_HOLDER, [&](CDialogEx& dialog) {
+        auto& form = dynamic_cast<H&>(dialog);
+        answers_ = {result};
+        form.OnButton(H::kOpen);
+        EXPECT_EQ(form.Control(H::kResultFile).text, result);
+        for (int row = 0; row < static_cast<int>(form.Rows().size()); ++row)
+            rows.push_back({form.CellText(row, 0), form.CellText(row, 3)});
+        required = form.Control(H::kLengths[0]).text;
+        holder = form.Control(H::kHolders[0]).items.empty() ? L"" : form.Control(H::kHolders[0]).items[0];
+        form.FormTyped(H::kMargin, L"2");
+        form.OnButton(H::kUpdate);
+        withMargin = form.Control(H::kLengths[0]).text;
+        form.FormTyped(H::kLengths[0], L"77.5");
+        form.OnButton(H::kApply[0]);
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_HOLDER_OPTIMISATION);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][0], L"1") << "T1 mills the pocket after facing: its holder must stand out";
+    ASSERT_FALSE(holder.empty());
+    EXPECT_NEAR(std::wcstod(withMargin.c_str(), nullptr), std::wcstod(required.c_str(), nullptr) + 2, 1e-4);
+    const auto applied = std::find(boxes_.shown.begin(), boxes_.shown.end(), 40068u);
+    ASSERT_NE(applied, boxes_.shown.end());
+    EXPECT_EQ(boxes_.texts[static_cast<size_t>(applied - boxes_.shown.begin())].rfind(L"T1\r\n\r\n", 0), 0u);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    tagGUIPackParams tool{};
+    guiGetCurToollistData(0x100010F, &tool, nullptr, nullptr, nullptr);
+    EXPECT_EQ(tool.dbls[39], 77.5) << "the length as typed";
+    EXPECT_EQ(std::to_wstring(tool.ints[7]), holder);
 }
 
 } // namespace
