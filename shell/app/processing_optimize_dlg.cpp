@@ -22,8 +22,9 @@ namespace {
 
 using D = CProcessingOptimize;
 constexpr UINT kTextTitle = 828, kTextFinishedTitle = 829, kTextOptimising = 45059, kTextVerifying = 2748,
-               kTextFinished = 2747, kTextStop = 2749, kTextSaveToolFile = 1074, kTextSaveReport = 1073,
-               kTextBackToProject = 45060, kTextOk = 21740;
+               kTextFinished = 2747, kTextStop = 2749, kTextBackToProject = 45060, kTextOk = 21740;
+// The report's own texts of its buttons: save the optimised tool file, save as CSV.
+constexpr UINT kTextSaveToolFile = 1074, kTextSaveReport = 1073;
 // The report's own texts: written, open it now?, no program opened it.
 constexpr UINT kTextWritten = 40017, kTextOpenIt = 40016, kTextNotOpened = 40074;
 constexpr int kFileKindTools = 3, kFileKindReport = 13;
@@ -39,8 +40,6 @@ constexpr TxStringEntry kStrings[] = {
     {kTextVerifying, L"Verifying: the program runs with the optimised tools."},
     {kTextFinished, L"Finished: save the optimised tool file or the report, or press OK to go back to the project's tools."},
     {kTextStop, L"Stop"},
-    {kTextSaveToolFile, L"Save the tool file..."},
-    {kTextSaveReport, L"Save the report..."},
     {kTextBackToProject, L"Go back to the project's own tools? The optimised tools are unloaded."},
     {kTextOk, L"OK"},
 };
