@@ -14,6 +14,8 @@
 #include "analysisdlg/graph_dlg.h"
 #include "analysisdlg/thick_dlg.h"
 #include "app/opt_holder_dlg.h"
+#include "app/processing_optimize_dlg.h"
+#include "ncpanes/tx_message_dlg.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -149,6 +151,8 @@ TEST_F(GridLoadWindow, TheHolderOptimisationShowsTheResultOfTheRun)
         static_cast<CFileDialog&>(dialog).m_paths = {project};
         return IDOK;
     });
+    // the run's first rapid meets the stock: its error list is closed
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
     ASSERT_TRUE(trigger("&Open project..."));
     ASSERT_TRUE(waitForJob());
     guiSetOptT(1);
@@ -179,6 +183,61 @@ TEST_F(GridLoadWindow, TheHolderOptimisationShowsTheResultOfTheRun)
     ASSERT_TRUE(trigger("&Holder optimisation..."));
     EXPECT_GT(rows, 0u) << "the tools the run checked";
     guiSetOptH(0);
+}
+
+} // namespace
+
+namespace {
+
+// The tile-stock edition's window: the example job run with the tool lengths optimised.
+class AutomaticOptimisationWindow : public EditionWindowTest {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* name : {"job.mch", "job.nc", "job.tol", "job.prjx"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
+        Start(L"-qor_%_");
+    }
+};
+
+// The run dialog beside the window once the optimising run has ended: the results kept,
+// the verification run next (TX_GUI_OPTIMISE_RUN_SCREENSHOT names the PNG of the dialog).
+TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "job.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    // the run's first rapid meets the stock: its error list is closed
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    guiSetOptT(1);
+    if (!(frame_->m_dwSimOptions & 0x2))
+        ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_EQ(guiGetOptAutoMode(), 1);
+    ASSERT_TRUE(trigger("&Run") && waitForJob());
+    qt_->ProcessEventsFor(300, [&] { return !frame_->HasCurrentJob(); });
+    ASSERT_TRUE(waitForJob()); // the reset for the verification run
+    CProcessingOptimize* dialog = frame_->ProcessingOptimize();
+    ASSERT_NE(dialog, nullptr);
+    const std::wstring title = dialog->GetWindowText();
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle().toStdWString() == title)
+            window = top;
+    ASSERT_NE(window, nullptr) << "the dialog beside the main window";
+    if (const char* screenshot = std::getenv("TX_GUI_OPTIMISE_RUN_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    EXPECT_TRUE(fs::exists(fs::path(platToUtf8(dialog->OptimisedToolFile())).parent_path() / "lastopt.tol"));
+    AfxGetBackend().CloseModeless(*dialog);
+    dialog->OnCancel();
+    guiSetOptT(0);
 }
 
 } // namespace
