@@ -9,6 +9,7 @@
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
+#include "app/processing_optimize_dlg.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -268,10 +269,13 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
         PostMessage(WM_CLOSE);
         return 0;
     }
-    if (App().m_dwBatchMode)
+    if (App().m_dwBatchMode) {
         FollowUpInBatch(snapshot);
-    else
+    } else {
+        if (snapshot & kBusyContinuousRun)
+            OptimisationRunEnd();
         FollowUpInteractive(snapshot);
+    }
     if ((snapshot & kBusyOneBlock) && guiGetMacroHideSingle())
         PostMessage(UM_MACRO_HIDE_SINGLE);
     return 0;
@@ -416,10 +420,14 @@ void CMainFrame::StartSimulation(DWORD mode)
         AfxMessageBox(IDS_RESET_REQUIRED, MB_ICONWARNING);
         return;
     }
+    if (m_dwRunState & kRunResultsPending)
+        return;
     ApplyRunDisplay(0);
     if (m_pCurrentJob)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;
+    if (continuous)
+        OptimisationRunStart();
     auto job = std::make_unique<CTxThreadSimExec>(this, mode, continuous ? TRUE : FALSE, continuous ? 0 : 1,
                                                   continuous ? IDS_JOB_CONTINUOUS_RUN : 0);
     StartJob(std::move(job), CTxThreadSimExecProc::RuntimeClass());
@@ -469,13 +477,15 @@ void CMainFrame::OnRunReset()
 void CMainFrame::OnUpdateRunOneBlock(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
-    cmdUI->Enable(!(app.UiBusyFlags & 0x81FF0000) && !(app.UiViewFlags & 0xFFFF0000) && !app.m_dwBatchMode);
+    cmdUI->Enable(!(app.UiBusyFlags & 0x81FF0000) && !(app.UiViewFlags & 0xFFFF0000) && !app.m_dwBatchMode &&
+                  !(m_dwRunState & kRunResultsPending));
 }
 
 void CMainFrame::OnUpdateRunContinuous(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
-    cmdUI->Enable(!(app.UiBusyFlags & 0x80FF0000) && !(app.UiViewFlags & 0xFFFF0000));
+    cmdUI->Enable(!(app.UiBusyFlags & 0x80FF0000) && !(app.UiViewFlags & 0xFFFF0000) &&
+                  !(m_dwRunState & kRunResultsPending));
 }
 
 void CMainFrame::OnUpdateRunStop(CCmdUI* cmdUI)

@@ -36,6 +36,7 @@ class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
 class CVmReplay;
+class CProcessingOptimize;
 
 class CTxshellApp;
 
@@ -66,6 +67,10 @@ constexpr UINT_PTR kTimerJobProgress = 12;
 constexpr UINT_PTR kTimerCountdown = 13;
 constexpr UINT_PTR kTimerWatchdog = 19;
 constexpr UINT kCountdownPeriodMs = 1000;
+
+// The frame's run state: results of the automatic optimisation wait to be taken; the run
+// commands are off until then.
+constexpr DWORD kRunResultsPending = 0x80000000;
 
 // Run-control commands.
 constexpr UINT ID_RUN_ONE_BLOCK = 32831;
@@ -110,6 +115,8 @@ constexpr UINT ID_SIM_SETTINGS = 32825;
 // The feed optimisation settings on their first page and on the cutting load page.
 constexpr UINT ID_FEED_OPTIMISATION_SETTINGS = 33007;
 constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
+// The holder optimisation's result of the last run.
+constexpr UINT ID_HOLDER_OPTIMISATION = 32985;
 constexpr UINT ID_WORK_RECORDER = 33301;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
@@ -578,6 +585,8 @@ public:
     void OnFeedOptimisationSettings();
     void OnUpdateFeedOptimisationSettings(CCmdUI* cmdUI);
     void OnLoadAnalysisSettings();
+    void OnHolderOptimisation();
+    void OnUpdateHolderOptimisation(CCmdUI* cmdUI);
     void OnUpdateLoadAnalysisSettings(CCmdUI* cmdUI);
     void OpenOptimisationSheet(UINT startPage);
     // The options sheet on the page of that template id (its first page when it has none):
@@ -712,6 +721,14 @@ public:
     std::unique_ptr<CVmPaneHost> m_pVmHost;
     std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
     std::unique_ptr<CVmReplay> m_pVmReplay;
+    // The automatic optimisation: its run dialog while it lasts, and the frame's run state.
+    std::unique_ptr<CProcessingOptimize> m_pProcessingOptimize;
+    DWORD m_dwRunState = 0;
+    // The run dialog while its window is open.
+    CProcessingOptimize* ProcessingOptimize() const;
+    // A run starts, or has ended, in the automatic optimisation mode.
+    void OptimisationRunStart();
+    void OptimisationRunEnd();
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.
@@ -786,6 +803,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend class CProcessingOptimize;
+    friend void ReloadProjectToolFile(CMainFrame& frame);
     bool DocumentCommandsBusy() const;
     // The error list with the list's counter turned, as after a load that reported errors.
     void ShowEngineErrors();

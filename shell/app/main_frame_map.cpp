@@ -204,6 +204,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
     msgmap::OnCommand<&F::OnLoadAnalysisSettings>(ID_LOAD_ANALYSIS_SETTINGS),
     msgmap::OnUpdate<&F::OnUpdateLoadAnalysisSettings>(ID_LOAD_ANALYSIS_SETTINGS),
+    msgmap::OnCommand<&F::OnHolderOptimisation>(ID_HOLDER_OPTIMISATION),
+    msgmap::OnUpdate<&F::OnUpdateHolderOptimisation>(ID_HOLDER_OPTIMISATION),
     msgmap::OnCommand<&F::OnWorkRecorder>(ID_WORK_RECORDER),
     msgmap::OnUpdate<&F::OnUpdateWorkRecorder>(ID_WORK_RECORDER),
     msgmap::OnCommand<&F::OnFileOpenTools>(ID_FILE_OPEN_TOOLS),

@@ -80,6 +80,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_SIM_SETTINGS, L"Simulation se&ttings...", nullptr},
     {L"&Run", ID_FEED_OPTIMISATION_SETTINGS, L"Feed optimisatio&n settings...", nullptr},
     {L"&Run", ID_LOAD_ANALYSIS_SETTINGS, L"Cutting &load analysis...", nullptr},
+    {L"&Run", ID_HOLDER_OPTIMISATION, L"&Holder optimisation...", nullptr},
     {L"&Program", ID_NC_PANE_FIRST, L"NC program pane, channel &1", nullptr},
     {L"&Program", ID_NC_PANE_FIRST + 1, L"NC program pane, channel &2", nullptr},
     {L"&Program", ID_NC_PANE_FIRST + 2, L"NC program pane, channel &3", nullptr},

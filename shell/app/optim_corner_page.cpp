@@ -5,19 +5,19 @@
 #include <iterator>
 
 #include "app/app_strings.h"
+#include "app/optim_feed_mode.h"
 #include "mfc/string_table.h"
 
 namespace {
 
 using C = COptimCornerSetting;
 constexpr UINT kTextPage = 21076, kTextOn = 21077, kTextAngle = 21078, kTextBefore = 21079, kTextAfter = 21080,
-               kTextGroup = 21081, kTextOneValue = 21082, kTextByTable = 21083, kTextAngles = 21084,
-               kTextCalculated = 21085, kTextSpecified = 21086, kTextOverride = 21087;
+               kTextGroup = 21081, kTextOneValue = 21082, kTextByTable = 21083, kTextAngles = 21084;
 constexpr UINT kGroup = 1236, kAnglesLabel = 1012;
 // Where the fields lie in the block's doubles.
 constexpr size_t kAngleField = 0, kRateField = 3, kFeedField = 4, kBoundaryField = 5, kTableRates = 10,
                  kTableFeeds = 15;
-constexpr int16_t kGivenFeeds = 1;
+constexpr int16_t kGivenFeeds = kOptimFeedsGiven;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextPage, L"Corners"},
@@ -29,16 +29,13 @@ constexpr TxStringEntry kStrings[] = {
     {kTextOneValue, L"one value"},
     {kTextByTable, L"the corner's angle, from the table below"},
     {kTextAngles, L"Angles (degrees)"},
-    {kTextCalculated, L"Feeds calculated from the cut: values in %"},
-    {kTextSpecified, L"Feeds given: values in mm/min"},
-    {kTextOverride, L"Feeds as an override: values in %"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {C::kOn, K::CheckBox, kTextOn, 0, 0, 1, 3},
-    {C::kModeLabel, K::Label, kTextCalculated, 0, 3, 1, 3},
+    {C::kModeLabel, K::Label, 0, 0, 3, 1, 3},
     {C::kAngle, K::Edit, kTextAngle, 1, 1, 1, 2},
     {C::kBefore, K::Edit, kTextBefore, 2, 1, 1, 2},
     {C::kAfter, K::Edit, kTextAfter, 3, 1, 1, 2},
@@ -62,14 +59,8 @@ constexpr TxFormItem kItems[] = {
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_CORNER, kTextPage, kItems}), true);
 
-std::wstring numberText(double value)
-{
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), L"%.4lf", value);
-    return text;
-}
-
-double numberOf(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
+std::wstring numberText(double value) { return OptimNumberText(value); }
+double numberOf(const std::wstring& text) { return OptimNumberOf(text); }
 
 } // namespace
 
@@ -124,9 +115,8 @@ BOOL COptimCornerSetting::OnInitDialog()
 void COptimCornerSetting::ShowMode()
 {
     const int16_t mode = m_flags[0];
-    Control(kModeLabel).text =
-        TxshellString(mode == kGivenFeeds ? kTextSpecified : mode == 2 ? kTextOverride : kTextCalculated);
-    const wchar_t* unit = mode == kGivenFeeds ? L"mm/min" : L"%";
+    Control(kModeLabel).text = OptimFeedModeName(mode);
+    const wchar_t* unit = OptimFeedModeUnit(mode);
     Control(kValueUnit).text = unit;
     Control(kTableUnit).text = unit;
 }

@@ -1,6 +1,8 @@
 // The feed optimisation settings sheet.
 #include "app/optim_sheet.h"
 
+#include <initializer_list>
+
 #include "app/app_strings.h"
 #include "app/txshell_app.h"
 #include "gui_load.h"
@@ -52,10 +54,61 @@ COptimPropSheet::COptimPropSheet(UINT startPage, DWORD edition, bool customisati
     }
     if (m_bFeedPage) {
         const int feeds = AddCategory(TxshellString(kTextFeedCategory));
-        AddPage(&m_feedPage, feeds);
-        AddPage(&m_cornerPage, feeds);
-        m_feedPage.SetModeChanged([this](int16_t mode) { m_cornerPage.SetMode(mode); });
+        for (CTxPropertyPage* page : std::initializer_list<CTxPropertyPage*>{
+                 &m_feedPage, &m_zAnglePage, &m_cornerPage, &m_airPage, &m_approachPage, &m_materialPage})
+            AddPage(page, feeds);
+        m_feedPage.SetModeChanged([this](int16_t mode) { FeedModeChanged(mode); });
     }
     if (TxEditionHasLoadAnalysis(edition))
         AddPage(&m_loadPage, AddCategory(TxshellString(kTextLoadCategory)));
+}
+
+void COptimPropSheet::FeedModeChanged(int16_t mode)
+{
+    // the Z-angle page keeps what was typed; the corner and approach pages show the stored
+    // values of the new mode
+    m_zAnglePage.SetMode(mode);
+    m_cornerPage.SetMode(mode);
+    m_airPage.SetMode(mode);
+    m_approachPage.ShowModeValue(mode);
+    m_materialPage.SetMode(mode);
+}
+
+bool COptimPropSheet::HasKind(long kind) const
+{
+    if (kind == kMainKind)
+        return m_bMainPage;
+    return kind > kMainKind && kind <= kMaterialKind && m_bFeedPage;
+}
+
+void COptimPropSheet::OptimSettingsCopyPage(long kind, const tagGUIPackParams& block)
+{
+    if (!HasKind(kind))
+        return;
+    switch (kind) {
+    case kMainKind: m_mainPage.LoadFromBlock(block); break;
+    case kFeedKind: m_feedPage.LoadFromBlock(block); break;
+    case kZAngleKind: m_zAnglePage.LoadFromBlock(block); break;
+    case kCornerKind: m_cornerPage.LoadFromBlock(block); break;
+    case kAirKind: m_airPage.LoadFromBlock(block); break;
+    case kApproachKind: m_approachPage.LoadFromBlock(block); break;
+    case kMaterialKind: m_materialPage.LoadFromBlock(block); break;
+    default: break;
+    }
+}
+
+void COptimPropSheet::OptimSettingsStorePage(long kind, tagGUIPackParams& block) const
+{
+    if (!HasKind(kind))
+        return;
+    switch (kind) {
+    case kMainKind: m_mainPage.StoreToBlock(block); break;
+    case kFeedKind: m_feedPage.StoreToBlock(block); break;
+    case kZAngleKind: m_zAnglePage.StoreToBlock(block); break;
+    case kCornerKind: m_cornerPage.StoreToBlock(block); break;
+    case kAirKind: m_airPage.StoreToBlock(block); break;
+    case kApproachKind: m_approachPage.StoreToBlock(block); break;
+    case kMaterialKind: m_materialPage.StoreToBlock(block); break;
+    default: break;
+    }
 }

@@ -4,8 +4,11 @@
 // load analysis exclude each other: switching one on asks to switch the other off.
 #pragma once
 #include "app/load_analysis_page.h"
+#include "app/optim_air_approach_pages.h"
 #include "app/optim_corner_page.h"
+#include "app/optim_material_page.h"
 #include "app/optim_pages.h"
+#include "app/optim_zangle_page.h"
 #include "mfc/property_sheet.h"
 
 constexpr UINT IDD_OPTIM_SETTINGS = 349;
@@ -20,12 +23,30 @@ public:
     bool HasMainPage() const { return m_bMainPage; }
     bool HasFeedPage() const { return m_bFeedPage; }
 
+    // The engine's settings of a kind (10 to 16) into the page that edits them, and back
+    // out of it; other kinds, and the kinds of pages the edition lacks, do nothing.
+    void OptimSettingsCopyPage(long kind, const tagGUIPackParams& block);
+    void OptimSettingsStorePage(long kind, tagGUIPackParams& block) const;
+    // Whether the sheet holds the page of that kind.
+    bool HasKind(long kind) const;
+
     COptimMainSetting m_mainPage;
     COptimFeedSetting m_feedPage;
+    COptimZangleSetting m_zAnglePage;
     COptimCornerSetting m_cornerPage;
+    COptimAirSetting m_airPage;
+    COptimApproachSetting m_approachPage;
+    COptimMaterialSetting m_materialPage;
     CLoadAnalysis m_loadPage;
 
+    // The settings kinds of the pages, in the order they are loaded and stored.
+    static constexpr long kMainKind = 10, kFeedKind = 11, kZAngleKind = 12, kCornerKind = 13, kAirKind = 14,
+                          kApproachKind = 15, kMaterialKind = 16;
+
 private:
+    // The feed page's new mode, handed to the pages that depend on it.
+    void FeedModeChanged(int16_t mode);
+
     bool m_bMainPage, m_bFeedPage;
 };
 

@@ -13,10 +13,15 @@
 
 #include "analysisdlg/graph_dlg.h"
 #include "analysisdlg/thick_dlg.h"
+#include "app/opt_holder_dlg.h"
+#include "app/processing_optimize_dlg.h"
+#include "ncpanes/tx_message_dlg.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
+#include "gui_holder_opt.h"
 #include "gui_load.h"
+#include "gui_optimize.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_view_peer.h"
@@ -129,6 +134,110 @@ TEST_F(GridLoadWindow, TheThicknessCheckWritesTheThickenedStock)
     ASSERT_TRUE(trigger("&Thickness check..."));
     EXPECT_TRUE(ended) << "the check succeeded and closed the dialog";
     EXPECT_TRUE(fs::exists(platToUtf8(thick)));
+}
+
+} // namespace
+
+namespace {
+
+// Run > Holder optimisation after a run with the holder check on, its result written and
+// read back in the dialog: the checked tools and the chosen tool's three candidates with
+// their previews (TX_GUI_OPTIMISE_HOLDERS_SCREENSHOT names the PNG of the dialog).
+TEST_F(GridLoadWindow, TheHolderOptimisationShowsTheResultOfTheRun)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
+    const std::wstring result = platFromUtf8((data_.path() / "load.hop").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    // the run's first rapid meets the stock: its error list is closed
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    guiSetOptT(1);
+    guiSetOptH(1);
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    ASSERT_EQ(guiBatchSetSaveHOpt(result.c_str()), 0);
+    qt_->AddResponder(kTxFileDialogTemplate, [result](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {result};
+        return IDOK;
+    });
+    size_t rows = 0;
+    qt_->AddResponder(IDD_OPT_HOLDER, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& holders = dynamic_cast<COptHolder&>(dialog);
+        holders.OnButton(COptHolder::kOpen);
+        rows = holders.Rows().size();
+        qt_->ProcessEventsFor(300);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        if (const char* screenshot = std::getenv("TX_GUI_OPTIMISE_HOLDERS_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+            close->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Holder optimisation..."));
+    EXPECT_GT(rows, 0u) << "the tools the run checked";
+    guiSetOptH(0);
+}
+
+} // namespace
+
+namespace {
+
+// The tile-stock edition's window: the example job run with the tool lengths optimised.
+class AutomaticOptimisationWindow : public EditionWindowTest {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* name : {"job.mch", "job.nc", "job.tol", "job.prjx"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
+        Start(L"-qor_%_");
+    }
+};
+
+// The run dialog beside the window once the optimising run has ended: the results kept,
+// the verification run next (TX_GUI_OPTIMISE_RUN_SCREENSHOT names the PNG of the dialog).
+TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "job.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    // the run's first rapid meets the stock: its error list is closed
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    guiSetOptT(1);
+    if (!(frame_->m_dwSimOptions & 0x2))
+        ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_EQ(guiGetOptAutoMode(), 1);
+    ASSERT_TRUE(trigger("&Run") && waitForJob());
+    qt_->ProcessEventsFor(300, [&] { return !frame_->HasCurrentJob(); });
+    ASSERT_TRUE(waitForJob()); // the reset for the verification run
+    CProcessingOptimize* dialog = frame_->ProcessingOptimize();
+    ASSERT_NE(dialog, nullptr);
+    const std::wstring title = dialog->GetWindowText();
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle().toStdWString() == title)
+            window = top;
+    ASSERT_NE(window, nullptr) << "the dialog beside the main window";
+    if (const char* screenshot = std::getenv("TX_GUI_OPTIMISE_RUN_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    EXPECT_TRUE(fs::exists(fs::path(platToUtf8(dialog->OptimisedToolFile())).parent_path() / "lastopt.tol"));
+    AfxGetBackend().CloseModeless(*dialog);
+    dialog->OnCancel();
+    guiSetOptT(0);
 }
 
 } // namespace

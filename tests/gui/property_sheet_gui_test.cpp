@@ -205,9 +205,12 @@ TEST_F(PropertySheetWindow, TheCuttingLoadPageAndItsOptionsShowTheirControls)
     frame_.App().m_dwEdition = edition;
 }
 
-// The feed optimisation sheet through the Run menu: its main page, its feed page
-// and its corner page with the slow-down on (TX_GUI_OPTIMISE_MAIN_SCREENSHOT,
-// TX_GUI_OPTIMISE_FEEDS_SCREENSHOT and TX_GUI_OPTIMISE_CORNER_SCREENSHOT name their PNGs).
+// The feed optimisation sheet through the Run menu: its main page, its feed page, its
+// corner page with the slow-down on and its Z-angle, air-cut, approach and material pages
+// switched on (TX_GUI_OPTIMISE_MAIN_SCREENSHOT, TX_GUI_OPTIMISE_FEEDS_SCREENSHOT,
+// TX_GUI_OPTIMISE_CORNER_SCREENSHOT, TX_GUI_OPTIMISE_ZANGLE_SCREENSHOT,
+// TX_GUI_OPTIMISE_AIR_SCREENSHOT, TX_GUI_OPTIMISE_APPROACH_SCREENSHOT and
+// TX_GUI_OPTIMISE_MATERIAL_SCREENSHOT name their PNGs).
 TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainFeedAndCornerPages)
 {
     const DWORD edition = frame_.App().m_dwEdition;
@@ -226,12 +229,29 @@ TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainFeedAndCornerPag
         tree->setCurrentItem(tree->topLevelItem(1)->child(0));
         EXPECT_TRUE(shown<QRadioButton>(window, QString::number(COptimFeedSetting::kSpecified)));
         screenshot(window, "TX_GUI_OPTIMISE_FEEDS_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+        tree->setCurrentItem(tree->topLevelItem(1)->child(2));
         auto* corners = shown<QCheckBox>(window, QString::number(COptimCornerSetting::kOn));
         EXPECT_TRUE(corners);
         if (corners && !corners->isChecked())
             corners->click();
         screenshot(window, "TX_GUI_OPTIMISE_CORNER_SCREENSHOT");
+        // the Z-angle, air-cut, approach and material pages, each switched on
+        struct Detail {
+            int child;
+            UINT on;
+            const char* variable;
+        };
+        for (const Detail& d : {Detail{1, COptimZangleSetting::kOn, "TX_GUI_OPTIMISE_ZANGLE_SCREENSHOT"},
+                                Detail{3, COptimAirSetting::kOn, "TX_GUI_OPTIMISE_AIR_SCREENSHOT"},
+                                Detail{4, COptimApproachSetting::kOn, "TX_GUI_OPTIMISE_APPROACH_SCREENSHOT"},
+                                Detail{5, COptimMaterialSetting::kOn, "TX_GUI_OPTIMISE_MATERIAL_SCREENSHOT"}}) {
+            tree->setCurrentItem(tree->topLevelItem(1)->child(d.child));
+            auto* on = shown<QCheckBox>(window, QString::number(d.on));
+            EXPECT_TRUE(on) << d.variable;
+            if (on && on->isEnabled() && !on->isChecked())
+                on->click();
+            screenshot(window, d.variable);
+        }
         named<QPushButton>(window, QStringLiteral("cancel"))->click();
         return INT_PTR(IDCANCEL);
     });

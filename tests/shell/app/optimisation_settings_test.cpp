@@ -3,7 +3,9 @@
 // apart, and its options dialog sets the feed limits and the optimised program's file.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -303,7 +305,7 @@ TEST_F(OptimisationSettings, TheCornerPageKeepsTheValuesOfEachFeedModeAndTheLast
     showSheet(
         [&](COptimPropSheet& sheet) {
             C& page = sheet.m_cornerPage;
-            sheet.SetActivePage(2);
+            sheet.SetActivePage(3);
             EXPECT_EQ(sheet.GetActivePage(), &page);
             EXPECT_FALSE(page.Control(C::kByTable).enabled) << "the slow-down is off";
             EXPECT_TRUE(page.Control(C::kByTable).checked) << "its choice is kept";
@@ -334,6 +336,158 @@ TEST_F(OptimisationSettings, TheCornerPageKeepsTheValuesOfEachFeedModeAndTheLast
     EXPECT_EQ(stored.dbls[16], 700.0);
     guiSetSimSetting(13, &before, false);
     guiSetSimSetting(11, &feedsBefore, false);
+}
+
+} // namespace
+
+namespace {
+
+// The detail pages of the feeds: the Z-angle page keeps what was typed when the feed mode
+// changes, the approach page shows the stored value of the new mode and drops what was
+// typed; each edits the form of the mode it shows and keeps the other; the air-cut page
+// hands its three values over; the pages' mode names follow the feed page.
+TEST_F(OptimisationSettings, TheDetailPagesEditTheValuesOfTheFeedModeAndKeepTheOthers)
+{
+    using Z = COptimZangleSetting;
+    using P = COptimApproachSetting;
+    using A = COptimAirSetting;
+    using F = COptimFeedSetting;
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    tagGUIPackParams before[7] = {};
+    for (long kind = 11; kind <= 16; ++kind)
+        guiGetSimSetting(kind, &before[kind - 10]);
+    tagGUIPackParams feeds = before[1];
+    feeds.flags[0] = 0; // calculated: the rates count
+    guiSetSimSetting(11, &feeds, false);
+    tagGUIPackParams angles{};
+    angles.flags[0] = 1;
+    for (int i = 0; i < 6; ++i)
+        angles.dbls[i] = 100 * (i + 1); // the feeds, taken in the given mode
+    guiSetSimSetting(12, &angles, false);
+    angles.flags[0] = 0;
+    for (int i = 0; i < 6; ++i)
+        angles.dbls[6 + i] = 10 * (i + 1); // the rates
+    guiSetSimSetting(12, &angles, false);
+    tagGUIPackParams approach{};
+    approach.dbls[0] = 700;
+    approach.dbls[1] = 70;
+    approach.dbls[2] = 1.5;
+    guiSetSimSetting(15, &approach, false);
+
+    showSheet(
+        [&](COptimPropSheet& sheet) {
+            Z& z = sheet.m_zAnglePage;
+            P& p = sheet.m_approachPage;
+            EXPECT_EQ(z.Control(Z::kValues[1]).text, L"20.0000") << "the rates of the calculated mode";
+            EXPECT_EQ(z.Control(Z::kUnits[1]).text, L"%");
+            EXPECT_FALSE(z.Control(Z::kValues[1]).enabled) << "the Z-angle feeds are off";
+            z.FormClicked(Z::kOn);
+            z.FormTyped(Z::kValues[1], L"25");
+            EXPECT_EQ(p.Control(P::kValue).text, L"70.0000");
+            p.FormClicked(P::kOn);
+            p.FormTyped(P::kValue, L"75");
+            sheet.m_airPage.FormClicked(A::kOn);
+            sheet.m_airPage.FormTyped(A::kSpeed, L"3000");
+            sheet.m_airPage.FormTyped(A::kNearSpeed, L"800");
+            sheet.m_airPage.FormTyped(A::kDistance, L"4");
+
+            F& f = sheet.m_feedPage;
+            f.FormClicked(F::kSpecified);
+            EXPECT_EQ(z.Control(Z::kValues[1]).text, L"200.0000") << "the given feeds";
+            EXPECT_EQ(z.Control(Z::kUnits[1]).text, L"mm/min");
+            EXPECT_EQ(p.Control(P::kValue).text, L"700.0000");
+            EXPECT_EQ(p.Control(P::kValueUnit).text, L"mm/min");
+            for (const CTxPropertyPage* page : std::initializer_list<const CTxPropertyPage*>{&z, &p, &sheet.m_airPage})
+                EXPECT_EQ(const_cast<CTxPropertyPage*>(page)->Control(1004).text, L"Feeds given: values in mm/min");
+            z.FormTyped(Z::kValues[2], L"333");
+            f.FormClicked(F::kCalculated);
+            EXPECT_EQ(z.Control(Z::kValues[1]).text, L"25.0000") << "typed before the switch, kept";
+            EXPECT_EQ(p.Control(P::kValue).text, L"70.0000") << "typed before the switch, dropped";
+            f.FormClicked(F::kSpecified);
+            EXPECT_EQ(z.Control(Z::kValues[2]).text, L"333.0000");
+            p.FormTyped(P::kValue, L"650");
+            sheet.OnOK();
+        },
+        ID_FEED_OPTIMISATION_SETTINGS);
+    tagGUIPackParams stored{};
+    guiGetSimSetting(12, &stored);
+    EXPECT_EQ(stored.flags[0], 1);
+    EXPECT_EQ(stored.flags[1], 1);
+    EXPECT_EQ(std::vector<double>(stored.dbls, stored.dbls + 6),
+              (std::vector<double>{100, 200, 333, 400, 500, 600}));
+    EXPECT_EQ(stored.dbls[7], 20.0) << "the rates are not the given mode's: the engine keeps its own";
+    stored = {};
+    guiGetSimSetting(15, &stored);
+    EXPECT_EQ(stored.flags[1], 1);
+    EXPECT_EQ(stored.dbls[0], 650.0);
+    EXPECT_EQ(stored.dbls[1], 70.0) << "the rate as it was";
+    EXPECT_EQ(stored.dbls[2], 1.5);
+    stored = {};
+    guiGetSimSetting(14, &stored);
+    EXPECT_EQ(stored.flags[1], 1);
+    EXPECT_EQ(std::vector<double>(stored.dbls, stored.dbls + 3), (std::vector<double>{3000, 800, 4}));
+    for (long kind = 11; kind <= 16; ++kind) {
+        before[kind - 10].flags[0] = before[1].flags[0];
+        guiSetSimSetting(kind, &before[kind - 10], false);
+    }
+}
+
+// The material page over its block: with a material table the override is the chosen
+// entry's and is kept as a fraction; without one the direct override is typed; in the
+// given-feed mode the page is greyed.
+TEST(OptimisationMaterialPage, TheOverrideComesFromTheTableOrIsTypedDirectly)
+{
+    using M = COptimMaterialSetting;
+    struct Case {
+        int32_t entries;
+        int16_t mode;
+        const wchar_t* shown; // the override as it opens
+        int choose;           // the entry chosen, -1 none
+        const wchar_t* typed; // nullptr: nothing typed
+        double table, direct; // stored
+        bool comboEnabled, editEnabled;
+    };
+    for (const Case& c : {
+             Case{0, 0, L"90.0000", -1, L"80", 0.85, 80, false, true},
+             Case{2, 0, L"85.0000", -1, nullptr, 0.85, 90, true, true},
+             Case{2, 2, L"85.0000", 1, nullptr, 0.6, 90, true, true},
+             Case{2, 1, L"85.0000", -1, nullptr, 0.85, 90, false, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.entries << " entries, mode " << c.mode);
+        tagGUIPackParams block{};
+        block.flags[0] = c.mode;
+        block.flags[1] = 1;
+        block.dbls[0] = 0.85;
+        block.dbls[1] = 90;
+        block.ints[0] = c.entries;
+        const wchar_t* names[] = {L"steel", L"cast iron"};
+        for (int i = 0; i < c.entries; ++i) {
+            std::wcscpy(block.texts[2 + i], names[i]);
+            block.dbls[2 + i] = i == 0 ? 100 : 60;
+        }
+        M page;
+        page.LoadFromBlock(block);
+        page.OnInitDialog();
+        EXPECT_EQ(page.Control(M::kOverride).text, c.shown);
+        EXPECT_EQ(page.Control(M::kMaterial).items.size(), static_cast<size_t>(c.entries));
+        EXPECT_EQ(page.Control(M::kMaterial).enabled, c.comboEnabled);
+        EXPECT_EQ(page.Control(M::kOverride).enabled, c.editEnabled);
+        EXPECT_EQ(page.Control(M::kOn).enabled, c.mode != 1);
+        EXPECT_EQ(page.Control(M::kOverride).readOnly, c.entries > 0) << "a table's override is its entry's";
+        if (c.choose >= 0)
+            page.FormSelected(M::kMaterial, c.choose);
+        if (c.typed)
+            page.FormTyped(M::kOverride, c.typed);
+        page.WriteValues();
+        tagGUIPackParams stored{};
+        page.StoreToBlock(stored);
+        EXPECT_DOUBLE_EQ(stored.dbls[0], c.table);
+        EXPECT_EQ(stored.dbls[1], c.direct);
+        EXPECT_EQ(stored.flags[1], 1);
+        EXPECT_EQ(stored.ints[0], 0) << "the table goes one way only";
+        page.SetMode(c.mode == 1 ? 0 : 1);
+        EXPECT_EQ(page.Control(M::kOn).enabled, c.mode == 1) << "the mode switched";
+    }
 }
 
 } // namespace
