@@ -280,6 +280,7 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
         ++m_nWorks;
         auto work = std::make_unique<CWorkDlg>(m_services.modeFlags);
         work->m_strLibraryPath = m_services.stockLibrary;
+        work->m_chooseStlFile = m_services.chooseStlFile;
         page = std::move(work);
     } else {
         page = std::make_unique<CWrkJigChuckDlg>(711);
