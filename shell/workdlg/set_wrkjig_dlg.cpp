@@ -281,6 +281,7 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
         auto work = std::make_unique<CWorkDlg>(m_services.modeFlags);
         work->m_strLibraryPath = m_services.stockLibrary;
         work->m_chooseStlFile = m_services.chooseStlFile;
+        work->m_showErrors = m_services.showErrors;
         page = std::move(work);
     } else {
         page = std::make_unique<CWrkJigChuckDlg>(711);

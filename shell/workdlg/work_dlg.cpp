@@ -225,6 +225,7 @@ INT_PTR CWorkDlg::EditShape()
     TxCopyToField(m_strShapeFile, block.paths[0], kGuiPathChars);
     std::copy_n(m_dParam, kWrkShapeDims, block.dbls);
     CSetWrkJigShape shape;
+    shape.m_showErrors = m_showErrors;
     const INT_PTR result = shape.RunModal(0, m_bLathe != 0, &block, m_strLibraryPath);
     if (result != IDOK)
         return result;

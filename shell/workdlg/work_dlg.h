@@ -48,6 +48,8 @@ public:
     std::wstring m_strLibraryPath;
     // Chooses the STL file of the machine-model settings; the plain file dialog without it.
     std::function<std::wstring(const std::wstring&)> m_chooseStlFile;
+    // Shows the engine's collected errors (of the shape preview); none shown without it.
+    std::function<void()> m_showErrors;
 
 private:
     void ShowShape();

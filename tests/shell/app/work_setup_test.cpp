@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
@@ -22,6 +23,7 @@
 #include "app/stock_library_path.h"
 #include "shell/app/work_setup_fixture.h"
 #include "mfc/list_ctrl_ex.h"
+#include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -81,6 +83,68 @@ TEST_F(WorkSetUp, OkWritesTheEditedStockAndRebuildsTheWorks)
     waitForJobEnd();
     pump();
     EXPECT_EQ(errorLists_, 0) << platToUtf8(errorTexts_);
+}
+
+// The shape dialog draws the chosen shape: the stock's box at first, then each kind and
+// value chosen; a shape the engine cannot build (a shape file that is not there) is not
+// taken, and one that builds again is.
+TEST_F(WorkSetUp, TheShapeDialogsPreviewFollowsTheChosenShapeAndAFailedOneIsNotTaken)
+{
+    constexpr UINT kCylinderButton = 1453, kStlButton = 1463;
+    struct Box {
+        txpos min, max;
+    };
+    std::vector<Box> boxes;
+    long preview = -1;
+    bool failedRefused = false, rebuiltTaken = false;
+    boxes_.AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx& dialog) {
+        auto& shape = dynamic_cast<CSetWrkJigShape&>(dialog);
+        preview = shape.Preview();
+        const auto box = [&] {
+            Box b{};
+            EXPECT_TRUE(shape.PreviewBox(b.min, b.max));
+            boxes.push_back(b);
+        };
+        box();
+        shape.FormClicked(kCylinderButton);
+        shape.FormTyped(CSetWrkJigShape::kValue, L"42");
+        shape.FormTyped(CSetWrkJigShape::kValue + 1, L"50");
+        box();
+        shape.FormClicked(kStlButton);
+        shape.FormTyped(CSetWrkJigShape::kFile, job_.file(L"missing.stl"));
+        EXPECT_TRUE(shape.PreviewFailed());
+        shape.FormClicked(kCylinderButton);
+        shape.FormClicked(kStlButton);
+        shape.OnOK();
+        failedRefused = !shape.IsEnded();
+        shape.FormClicked(kCylinderButton);
+        EXPECT_FALSE(shape.PreviewFailed());
+        shape.OnOK();
+        rebuiltTaken = shape.IsEnded() && shape.m_nModalResult == IDOK;
+        return IDCANCEL;
+    });
+    boxes_.AddResponder(CWorkDlg::IDD, [](CDialogEx& dialog) {
+        auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        work.FormClicked(CWorkDlg::kShapeButton);
+        work.OnCancel();
+        return IDCANCEL;
+    });
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        EXPECT_NE(setup.Preview(), preview) << "the shape has a preview of its own";
+        setup.OnCancel();
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_GE(preview, 6);
+    ASSERT_EQ(boxes.size(), 2u);
+    const auto size = [](const Box& b) { return txpos{b.max.x - b.min.x, b.max.y - b.min.y, b.max.z - b.min.z}; };
+    EXPECT_NEAR(size(boxes[0]).x, 100.0, 1e-6);
+    EXPECT_NEAR(size(boxes[0]).y, 80.0, 1e-6);
+    EXPECT_NEAR(size(boxes[0]).z, 30.0, 1e-6);
+    EXPECT_NEAR(size(boxes[1]).x, 42.0, 0.5) << "the bar's diameter";
+    EXPECT_NEAR(size(boxes[1]).z, 50.0, 1e-6) << "the bar's length";
+    EXPECT_TRUE(failedRefused) << "the STL that is not there is not taken";
+    EXPECT_TRUE(rebuiltTaken);
 }
 
 TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)
