@@ -14,6 +14,7 @@
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "workdlg/setup_format.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
 
 namespace {
@@ -23,7 +24,8 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextWork = 1274, kTextJig = 20326, kTextChuck = 20612, kTextSize = 20150, kTextMin = 20572,
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
-               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332;
+               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
+               kTextAddJig = 1443;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -50,6 +52,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCutStock, L"The stock has been cut and not saved. Save it first?"},
     {kTextEditItem, L"Define..."},
     {kTextAddWork, L"Add a stock"},
+    {kTextAddJig, L"Add a jig"},
     {kTextDeleteItem, L"Delete"},
     {kTextWorkCoords, L"Work coordinates..."},
 };
@@ -68,10 +71,11 @@ constexpr TxFormItem kItems[] = {
     {D::kTabs, K::Tab, 0, 3, 0, 1, 4},
     {D::kEditItem, K::PushButton, kTextEditItem, 4, 0},
     {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
+    {D::kAddJig, K::PushButton, kTextAddJig, 5, 1},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
-    {D::kPreview, K::Preview, 0, 5, 0, 4, 3},
-    {D::kInfo, K::Label, 0, 5, 3, 1, 1},
+    {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
+    {D::kInfo, K::Label, 0, 6, 3, 1, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
 
@@ -283,12 +287,16 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
         work->m_chooseStlFile = m_services.chooseStlFile;
         work->m_showErrors = m_services.showErrors;
         page = std::move(work);
+    } else if (kind == kItemJig) {
+        auto jig = std::make_unique<CJigChuckDlg>();
+        jig->m_showErrors = m_services.showErrors;
+        jig->m_strLibraryPath = m_services.stockLibrary; // one file holds every kind
+        page = std::move(jig);
+        index = unit.m_nWorks + unit.m_nJigs++;
+        ++m_nJigs;
     } else {
-        page = std::make_unique<CWrkJigChuckDlg>(711);
-        if (kind == kItemJig) {
-            index = unit.m_nWorks + unit.m_nJigs++;
-            ++m_nJigs;
-        } else {
+        page = std::make_unique<CWrkJigChuckDlg>(CJigChuckDlg::IDD);
+        {
             index = unit.m_nWorks + unit.m_nJigs + unit.m_nChucks++;
             ++m_nChucks;
             page->m_bChuck = 1;
@@ -362,12 +370,21 @@ int CSetWrkJigDlg::NextFreeItemId(int kind) const
 
 void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
 {
-    if (kind != kItemWork)
-        return; // jigs and chucks are added with their own dialog
+    if (kind != kItemWork && kind != kItemJig)
+        return; // chucks are not added here yet
     tagWrkJigInterface record{};
     record.id = NextFreeItemId(kind);
     if (record.id < 0) {
-        AfxMessageBox(kTextTooManyWorks, MB_ICONERROR);
+        AfxMessageBox(kind == kItemWork ? kTextTooManyWorks : kTextTooManyJigs, MB_ICONERROR);
+        return;
+    }
+    if (kind == kItemJig) {
+        record.shape = kBoxCode;
+        record.dims[0] = record.dims[1] = record.dims[4] = 100.0;
+        record.col = kNewItemColour;
+        record.unit = m_curUnit;
+        TxCopyToField(numbered(kTextJig, record.id), record.name, kWrkNameChars);
+        AddItem(m_curUnit, kind, record, true);
         return;
     }
     record.has_wrkfile = fromFile ? 1 : 0;
@@ -403,7 +420,7 @@ void CSetWrkJigDlg::OnEditItem(int row)
     if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
-    if (KindOf(page) != kItemWork || page.DoModal() != IDOK)
+    if (KindOf(page) == kItemChuck || page.DoModal() != IDOK)
         return;
     UpdateItemPreview(row, true);
     FitPreview();
@@ -602,7 +619,7 @@ void CSetWrkJigDlg::SelectTab(int tab)
 void CSetWrkJigDlg::EnableControls()
 {
     const bool item = m_curTab >= 0 && m_curTab < static_cast<int>(CurrentUnit().m_pages.size());
-    Control(kEditItem).enabled = item && KindOf(*CurrentUnit().m_pages[static_cast<size_t>(m_curTab)]) == kItemWork;
+    Control(kEditItem).enabled = item && KindOf(*CurrentUnit().m_pages[static_cast<size_t>(m_curTab)]) != kItemChuck;
     Control(kDeleteItem).enabled = item;
     Control(kRefMachine).enabled = m_hasMachine != 0;
     Control(kRefPoint).enabled = Control(kRefUser).checked;
@@ -675,6 +692,7 @@ void CSetWrkJigDlg::OnButton(UINT id)
     switch (id) {
     case kEditItem: OnEditItem(m_curTab); break;
     case kAddWork: OnAddItem(kItemWork, false); break;
+    case kAddJig: OnAddItem(kItemJig, false); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
     case kWorkCoords: OnWorkCoordinates(); break;

@@ -62,7 +62,7 @@ bool CSetPrecBufsizeDlg::CheckBufferSize()
 
 void CSetPrecBufsizeDlg::Show(bool shown)
 {
-    for (UINT id : {kPrecision, kBufferSize})
+    for (UINT id : {kPrecision, kBufferSize, kPrecisionLabel, kBufferLabel})
         m_host.Control(id).visible = shown;
 }
 

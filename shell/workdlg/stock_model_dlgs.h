@@ -13,7 +13,7 @@
 class CSetPrecBufsizeDlg {
 public:
     static constexpr UINT IDD = 519;
-    static constexpr UINT kPrecision = 1022, kBufferSize = 1023;
+    static constexpr UINT kPrecision = 1022, kBufferSize = 1023, kPrecisionLabel = 1439, kBufferLabel = 1440;
 
     explicit CSetPrecBufsizeDlg(CTxFormDialog& host) : m_host(host) {}
     // Either may be null: that text is kept. The precision in the set-up's number form, the

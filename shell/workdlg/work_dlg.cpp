@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "mfc/string_table.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_vm_work_dlg.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/shape_kinds.h"
@@ -64,8 +65,10 @@ constexpr TxFormItem kItems[] = {
     {W::kRotFirst + 1, K::Edit, W::kRotFirst + 1, 6, 2},
     {W::kRotFirst + 2, K::Edit, W::kRotFirst + 2, 7, 2},
     {W::kOption, K::ComboDropList, kTextOption, 8, 0},
-    {CSetPrecBufsizeDlg::kPrecision, K::Edit, kTextPrecision, 9, 0},
-    {CSetPrecBufsizeDlg::kBufferSize, K::Edit, kTextBufferSize, 10, 0},
+    {CSetPrecBufsizeDlg::kPrecisionLabel, K::Label, kTextPrecision, 9, 0},
+    {CSetPrecBufsizeDlg::kPrecision, K::Edit, 0, 9, 1},
+    {CSetPrecBufsizeDlg::kBufferLabel, K::Label, kTextBufferSize, 10, 0},
+    {CSetPrecBufsizeDlg::kBufferSize, K::Edit, 0, 10, 1},
     {CDensitySliderDlg::kCoarseLabel, K::Label, 0, 11, 0},
     {CDensitySliderDlg::kSlider, K::Slider, 0, 11, 1},
     {CDensitySliderDlg::kFineLabel, K::Label, 0, 11, 2},
@@ -183,18 +186,7 @@ void CWorkDlg::DoDataExchange(TxFormExchange& dx)
 
 void CWorkDlg::ShowShape()
 {
-    std::wstring text;
-    const int32_t code = isBar(m_nShape) ? kCylinder : m_nShape;
-    if (const TxShapeKind* kind = TxFindShapeKind(code)) {
-        text = kind->name;
-        if (TxIsFileShape(*kind)) {
-            text += L": " + m_strShapeFile;
-        } else {
-            for (size_t v = 0; v < kind->values.size(); ++v)
-                text += std::wstring(v ? L", " : L": ") + kind->values[v].name + L" " +
-                        TxSetupNumberText(m_dParam[kind->values[v].index]);
-        }
-    }
+    const std::wstring text = TxShapeSummary(m_nShape, m_dParam, m_strShapeFile);
     Control(kShapeText).text = text.empty() ? L" " : text;
     Control(kBarAxis).selection = axisOf(m_nShape);
     UpdateControls();

@@ -1621,6 +1621,46 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
 }
 
+// The stock dialog of the tile-stock edition shows the density slider with its result text
+// and no grid settings; moving the slider changes the text (TX_GUI_STOCK_PAGE_SCREENSHOT
+// names the PNG of the form).
+TEST_F(GuiJob, TheStockDialogShowsTheTileStocksDensityOnASlider)
+{
+    bool sliderShown = false, gridHidden = false;
+    QString before, after;
+    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        auto* slider = formControl<QSlider>(CDensitySliderDlg::kSlider);
+        auto* result = formControl<QLabel>(CDensitySliderDlg::kResult);
+        sliderShown = slider && slider->isVisible();
+        auto* grid = formControl<QLineEdit>(CSetPrecBufsizeDlg::kBufferSize);
+        gridHidden = !grid || !grid->isVisible();
+        if (slider && result) {
+            before = result->text();
+            if (const char* screenshot = std::getenv("TX_GUI_STOCK_PAGE_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+            slider->setValue(slider->value() < slider->maximum() ? slider->value() + 1 : slider->value() - 1);
+            QTest::qWait(50);
+            after = result->text();
+        }
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(sliderShown);
+    EXPECT_TRUE(gridHidden);
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_NE(before, after) << "the result text follows the slider";
+}
+
 // File > Open project lists a folder's project files: each pattern of a filter with several
 // reaches Qt as a pattern of its own (read back from the dialog's list, as the user sees it).
 TEST_F(GuiJob, TheOpenProjectDialogListsTheProjectFiles)

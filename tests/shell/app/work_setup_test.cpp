@@ -23,6 +23,7 @@
 #include "app/stock_library_path.h"
 #include "shell/app/work_setup_fixture.h"
 #include "mfc/list_ctrl_ex.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
@@ -145,6 +146,56 @@ TEST_F(WorkSetUp, TheShapeDialogsPreviewFollowsTheChosenShapeAndAFailedOneIsNotT
     EXPECT_NEAR(size(boxes[1]).z, 50.0, 1e-6) << "the bar's length";
     EXPECT_TRUE(failedRefused) << "the STL that is not there is not taken";
     EXPECT_TRUE(rebuiltTaken);
+}
+
+// A jig added under the example's stock: its shape from the shape dialog, its placement
+// from the jig dialog, drawn in the hub's preview below the stock and written to the engine
+// on OK.
+TEST_F(WorkSetUp, AJigAddedUnderTheStockReachesTheEngine)
+{
+    boxes_.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx& dialog) {
+        auto& shape = dynamic_cast<CSetWrkJigShape&>(dialog);
+        EXPECT_EQ(shape.m_nKind, 1) << "the jigs' shapes";
+        shape.FormTyped(CSetWrkJigShape::kValue, L"140");
+        shape.FormTyped(CSetWrkJigShape::kValue + 1, L"100");
+        shape.FormTyped(CSetWrkJigShape::kValue + 2, L"20");
+        shape.OnOK();
+        return IDOK;
+    });
+    boxes_.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
+        auto& jig = dynamic_cast<CJigChuckDlg&>(dialog);
+        EXPECT_NE(jig.Control(CJigChuckDlg::kShapeText).text.find(L"140"), std::wstring::npos);
+        jig.FormTyped(CJigChuckDlg::kPosX, L"-20");
+        jig.FormTyped(CJigChuckDlg::kPosX + 1, L"-10");
+        jig.FormTyped(CJigChuckDlg::kPosX + 2, L"-20");
+        jig.FormColored(CJigChuckDlg::kColor, RGB(0, 0, 200));
+        jig.OnOK();
+        return IDOK;
+    });
+    std::vector<std::wstring> tabs;
+    double jigTop = 1e9, stockBottom = -1e9;
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        setup.FormClicked(CSetWrkJigDlg::kAddJig);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
+        const auto& pages = setup.CurrentUnit().m_pages;
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_GE(pages[1]->m_nPreviewId, 0) << "the jig is drawn in the preview";
+        jigTop = pages[1]->m_ptMax.z + pages[1]->m_ptPos.z;
+        stockBottom = pages[0]->m_ptMin.z + pages[0]->m_ptPos.z;
+        setup.OnOK();
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Jig 1"}));
+    EXPECT_NEAR(jigTop, stockBottom, 1e-6) << "the jig's top under the stock's bottom";
+    tagWrkJigInterface jig{};
+    ASSERT_EQ(guiGetJigParamsWJ(0, 1, &jig), 0);
+    EXPECT_EQ(jig.shape, 8451);
+    EXPECT_DOUBLE_EQ(jig.dims[0], 140.0);
+    EXPECT_DOUBLE_EQ(jig.dims[4], 20.0);
+    EXPECT_DOUBLE_EQ(jig.pos.z, -20.0);
+    EXPECT_EQ(jig.col, RGB(0, 0, 200));
+    waitForJobEnd();
 }
 
 TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)
