@@ -66,6 +66,7 @@
 #include "workdlg/work_pos_select.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/stock_library_path.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 #include "app/tx_file_dialog.h"
@@ -1619,6 +1620,50 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
     ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
+}
+
+// A jig added under the example's stock through the window: Add a jig, its shape, then
+// Define... with its placement; the hub's preview shows both and its tabs name both
+// (TX_GUI_JIG_SETUP_SCREENSHOT names the PNG of the hub).
+TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
+{
+    QStringList tabs;
+    session_->qt->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        for (UINT v = 0; v < 3; ++v)
+            if (auto* value = formControl<QLineEdit>(CSetWrkJigShape::kValue + v))
+                typeInto(value, QStringList{"140", "100", "20"}[static_cast<qsizetype>(v)]);
+        closeForm("ok");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CJigChuckDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        const QStringList position{"-20", "-10", "-20"};
+        for (UINT axis = 0; axis < 3; ++axis)
+            if (auto* value = formControl<QLineEdit>(CJigChuckDlg::kPosX + axis))
+                typeInto(value, position[static_cast<qsizetype>(axis)]);
+        closeForm("ok");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* add = formControl<QPushButton>(CSetWrkJigDlg::kAddJig))
+            add->click();
+        QTest::qWait(100);
+        if (auto* define = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
+            define->click();
+        QTest::qWait(200);
+        if (auto* bar = formControl<QTabBar>(CSetWrkJigDlg::kTabs))
+            for (int t = 0; t < bar->count(); ++t)
+                tabs << bar->tabText(t);
+        if (const char* screenshot = std::getenv("TX_GUI_JIG_SETUP_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_EQ(tabs, (QStringList{"Stock", "Jig 1"}));
 }
 
 // The stock dialog of the tile-stock edition shows the density slider with its result text
