@@ -63,8 +63,7 @@ std::wstring TxShapeSummary(int32_t code, const double* values, const std::wstri
 
 BOOL CJigChuckDlg::OnInitDialog()
 {
-    m_before = tagWrkJigInterface{};
-    GetItem(m_before);
+    KeepOpeningRecord();
     const BOOL shown = CWrkJigChuckDlg::OnInitDialog();
     ShowShape();
     return shown;
@@ -92,24 +91,9 @@ void CJigChuckDlg::ShowShape()
 
 INT_PTR CJigChuckDlg::EditShape()
 {
-    tagGUIPackParams block{};
-    block.leadInts[0] = 1;
-    block.leadInts[2] = kWrkShapeDims;
-    block.leadInts[4] = 1;
-    // a jig along X or Y is offered as the plain bar
-    block.ints[0] = m_nShape == kCylinderX || m_nShape == kCylinderY ? kCylinder : m_nShape;
-    TxCopyToField(m_strShapeFile, block.paths[0], kGuiPathChars);
-    std::copy_n(m_dParam, kWrkShapeDims, block.dbls);
-    CSetWrkJigShape shape;
-    shape.m_showErrors = m_showErrors;
-    const INT_PTR result = shape.RunModal(1, m_bLathe != 0, &block, m_strLibraryPath);
-    if (result != IDOK)
-        return result;
-    m_nShape = block.ints[0];
-    m_strShapeFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
-    std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
-    m_bModified = 1;
-    ShowShape();
+    const INT_PTR result = RunShapeDialog(1, m_strLibraryPath, m_showErrors);
+    if (result == IDOK)
+        ShowShape();
     return result;
 }
 
@@ -122,17 +106,7 @@ void CJigChuckDlg::OnButton(UINT id)
 void CJigChuckDlg::OnOK()
 {
     UpdateData(true);
-    tagWrkJigInterface after{};
-    GetItem(after);
-    if (std::memcmp(&after, &m_before, sizeof after) != 0)
-        m_bModified = 1;
-    EndDialog(IDOK);
+    EndKeeping();
 }
 
-void CJigChuckDlg::OnCancel()
-{
-    const int16_t modified = m_bModified;
-    SetItem(m_before, FALSE);
-    m_bModified = modified;
-    EndDialog(IDCANCEL);
-}
+void CJigChuckDlg::OnCancel() { EndRestoring(); }

@@ -28,8 +28,6 @@ public:
 
 private:
     void ShowShape();
-
-    tagWrkJigInterface m_before{};
 };
 
 // The shape of the item in words: its kind and its values, or its file.

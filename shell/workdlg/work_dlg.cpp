@@ -99,8 +99,7 @@ constexpr uint32_t kGridStock = 0x03, kTileStock = 0x30;
 
 BOOL CWorkDlg::OnInitDialog()
 {
-    m_before = tagWrkJigInterface{};
-    GetItem(m_before);
+    KeepOpeningRecord();
     m_bBarKinds = ((m_nModeFlags & kTileModes) && !m_bLathe) || (m_nModeFlags & kFiveAxisGrid);
     SetItems(kBarAxis, {TxSetupString(kTextAxisX), TxSetupString(kTextAxisY), TxSetupString(kTextAxisZ)});
     SetItems(kOption, {TxSetupString(kTextOptionFirst), TxSetupString(kTextOptionSecond)});
@@ -209,24 +208,11 @@ void CWorkDlg::UpdateControls()
 
 INT_PTR CWorkDlg::EditShape()
 {
-    tagGUIPackParams block{};
-    block.leadInts[0] = 1;
-    block.leadInts[2] = kWrkShapeDims;
-    block.leadInts[4] = 1;
-    block.ints[0] = isBar(m_nShape) ? kCylinder : m_nShape;
-    TxCopyToField(m_strShapeFile, block.paths[0], kGuiPathChars);
-    std::copy_n(m_dParam, kWrkShapeDims, block.dbls);
-    CSetWrkJigShape shape;
-    shape.m_showErrors = m_showErrors;
-    const INT_PTR result = shape.RunModal(0, m_bLathe != 0, &block, m_strLibraryPath);
+    const INT_PTR result = RunShapeDialog(0, m_strLibraryPath, m_showErrors);
     if (result != IDOK)
         return result;
-    m_nShape = block.ints[0];
-    m_strShapeFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
-    std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
     if (m_nShape == kCylinder && m_bBarKinds)
         m_nShape = barOfAxis(Control(kBarAxis).selection);
-    m_bModified = 1;
     ShowShape();
     return result;
 }
@@ -284,20 +270,10 @@ void CWorkDlg::OnOK()
         return;
     UpdateData(true);
     TakeModelPage();
-    tagWrkJigInterface after{};
-    GetItem(after);
-    if (std::memcmp(&after, &m_before, sizeof after) != 0)
-        m_bModified = 1;
-    EndDialog(IDOK);
+    EndKeeping();
 }
 
-void CWorkDlg::OnCancel()
-{
-    const int16_t modified = m_bModified;
-    SetItem(m_before, FALSE);
-    m_bModified = modified;
-    EndDialog(IDCANCEL);
-}
+void CWorkDlg::OnCancel() { EndRestoring(); }
 
 bool CWorkDlg::IsModified() const
 {

@@ -59,7 +59,6 @@ private:
     void TakeModelPage();
 
     uint32_t m_nModeFlags;
-    tagWrkJigInterface m_before{};
     std::unique_ptr<CSetPrecBufsizeDlg> m_pPrecBufDlg;
     std::unique_ptr<CDensitySliderDlg> m_pDensityDlg;
     double m_dOrgPrecision = -1.0;

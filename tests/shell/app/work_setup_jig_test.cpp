@@ -11,34 +11,11 @@
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "shell/app/work_setup_fixture.h"
-#include "workdlg/jig_chuck_dlg.h"
-#include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
 
 constexpr long kToolHitsJig = -5006;
 constexpr uint32_t kJigCollision = 0x2000000;
-
-// The set-up answered as a user adds a jig of 140 x 100 x 20 whose top is the stock's bottom.
-void answerJigUnderTheStock(HeadlessBackend& boxes)
-{
-    boxes.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx& dialog) {
-        auto& shape = dynamic_cast<CSetWrkJigShape&>(dialog);
-        shape.FormTyped(CSetWrkJigShape::kValue, L"140");
-        shape.FormTyped(CSetWrkJigShape::kValue + 1, L"100");
-        shape.FormTyped(CSetWrkJigShape::kValue + 2, L"20");
-        shape.OnOK();
-        return IDOK;
-    });
-    boxes.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
-        auto& jig = dynamic_cast<CJigChuckDlg&>(dialog);
-        jig.FormTyped(CJigChuckDlg::kPosX, L"-20");
-        jig.FormTyped(CJigChuckDlg::kPosX + 1, L"-10");
-        jig.FormTyped(CJigChuckDlg::kPosX + 2, L"-20");
-        jig.OnOK();
-        return IDOK;
-    });
-}
 
 // The texts of the jig collisions among the messages after the first `since`.
 std::wstring jigCollisionTexts(long since)

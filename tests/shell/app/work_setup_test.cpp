@@ -153,25 +153,7 @@ TEST_F(WorkSetUp, TheShapeDialogsPreviewFollowsTheChosenShapeAndAFailedOneIsNotT
 // on OK.
 TEST_F(WorkSetUp, AJigAddedUnderTheStockReachesTheEngine)
 {
-    boxes_.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx& dialog) {
-        auto& shape = dynamic_cast<CSetWrkJigShape&>(dialog);
-        EXPECT_EQ(shape.m_nKind, 1) << "the jigs' shapes";
-        shape.FormTyped(CSetWrkJigShape::kValue, L"140");
-        shape.FormTyped(CSetWrkJigShape::kValue + 1, L"100");
-        shape.FormTyped(CSetWrkJigShape::kValue + 2, L"20");
-        shape.OnOK();
-        return IDOK;
-    });
-    boxes_.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
-        auto& jig = dynamic_cast<CJigChuckDlg&>(dialog);
-        EXPECT_NE(jig.Control(CJigChuckDlg::kShapeText).text.find(L"140"), std::wstring::npos);
-        jig.FormTyped(CJigChuckDlg::kPosX, L"-20");
-        jig.FormTyped(CJigChuckDlg::kPosX + 1, L"-10");
-        jig.FormTyped(CJigChuckDlg::kPosX + 2, L"-20");
-        jig.FormColored(CJigChuckDlg::kColor, RGB(0, 0, 200));
-        jig.OnOK();
-        return IDOK;
-    });
+    answerJigUnderTheStock(boxes_);
     std::vector<std::wstring> tabs;
     double jigTop = 1e9, stockBottom = -1e9;
     openSetUp([&](CSetWrkJigDlg& setup) {
