@@ -1476,6 +1476,19 @@ bool openWorkCoordinatesFromTheSetUp(GuiSession& session)
     return session.trigger("&Works, jigs and chucks...");
 }
 
+// The set-up opened from its menu item, Define... pressed on its first tab, then cancelled.
+bool openStockDialogFromTheSetUp(GuiSession& session)
+{
+    session.qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    return session.trigger("&Works, jigs and chucks...");
+}
+
 // The set-up's work coordinates: the list shows the machine's named systems with a column
 // per axis; Cancel in both leaves the engine's offsets as they were.
 TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
@@ -1610,14 +1623,7 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
         closeForm("cancel");
         return IDCANCEL;
     });
-    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
-            button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
 }
@@ -1691,14 +1697,7 @@ TEST_F(GuiJob, TheStockDialogShowsTheTileStocksDensityOnASlider)
         closeForm("cancel");
         return IDCANCEL;
     });
-    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
-            button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_TRUE(sliderShown);
     EXPECT_TRUE(gridHidden);
