@@ -82,6 +82,7 @@ constexpr TxFormItem kItems[] = {
 // What the item functions give when they have no page, identifier or facet to give.
 constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;
 constexpr long kPreviewKind = 16;
+constexpr uint32_t kFiveAxisGridMode = 0x02, kSingleStockModes = 0x0B;
 constexpr int kFacetIds = 56;
 constexpr long kPlacementAxis = 0, kOriginMarker = 0;
 constexpr int kMaxWorksPerUnit = 8, kMaxJigs = 32, kMaxChucks = 8;
@@ -627,6 +628,12 @@ void CSetWrkJigDlg::EnableControls()
     for (UINT id : {kRefOrigin, kRefUser})
         Control(id).enabled = references;
     Control(kRefMachine).enabled = references && m_hasMachine != 0;
+    // the 3-axis grid adds nothing; the 5-axis grid adds only onto a machine model; the grid
+    // and turning stocks are one stock each
+    const uint32_t modes = m_services.modeFlags;
+    const bool adds = !(modes & kThreeAxisGrid) && (!(modes & kFiveAxisGridMode) || m_hasMachine != 0);
+    Control(kAddJig).visible = adds;
+    Control(kAddWork).visible = adds && !(modes & kSingleStockModes);
 }
 
 void CSetWrkJigDlg::OnUnitChange(int u)

@@ -180,6 +180,35 @@ TEST_F(WorkSetUp, AJigAddedUnderTheStockReachesTheEngine)
     waitForJobEnd();
 }
 
+// Which items the hub adds follows the engine's mode: none on the 3-axis grid nor on the
+// 5-axis grid without a machine model, no further stock where the stock is one.
+TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
+{
+    long hasMachine = 0, lathe = 0, bufMin = 0, bufMax = 0;
+    guiGetParamsWJ(&hasMachine, &lathe, &bufMin, &bufMax);
+    ASSERT_EQ(hasMachine, 0) << "the example has no machine model";
+    const struct {
+        uint32_t modes;
+        bool work, jig;
+    } cases[] = {{0x30, true, true}, {0x10, true, true}, {0x01, false, false}, {0x02, false, false}, {0x08, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modes);
+        TxSetupServices services;
+        services.modeFlags = c.modes;
+        CSetWrkJigDlg setup(std::move(services));
+        bool work = !c.work, jig = !c.jig;
+        boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+            auto& hub = dynamic_cast<CSetWrkJigDlg&>(dialog);
+            work = hub.IsShown(CSetWrkJigDlg::kAddWork);
+            jig = hub.IsShown(CSetWrkJigDlg::kAddJig);
+            return IDCANCEL;
+        });
+        setup.DoModal();
+        EXPECT_EQ(work, c.work);
+        EXPECT_EQ(jig, c.jig);
+    }
+}
+
 TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)
 {
     bool applied = true;
