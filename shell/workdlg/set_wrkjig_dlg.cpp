@@ -25,7 +25,7 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
                kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
-               kTextAddJig = 1443;
+               kTextAddJig = 1443, kTextAddChuck = 1444;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -53,6 +53,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextEditItem, L"Define..."},
     {kTextAddWork, L"Add a stock"},
     {kTextAddJig, L"Add a jig"},
+    {kTextAddChuck, L"Add a chuck"},
     {kTextDeleteItem, L"Delete"},
     {kTextWorkCoords, L"Work coordinates..."},
 };
@@ -72,6 +73,7 @@ constexpr TxFormItem kItems[] = {
     {D::kEditItem, K::PushButton, kTextEditItem, 4, 0},
     {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
     {D::kAddJig, K::PushButton, kTextAddJig, 5, 1},
+    {D::kAddChuck, K::PushButton, kTextAddChuck, 5, 2},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
     {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
@@ -92,6 +94,8 @@ constexpr double kTiny = 1e-10;
 // A new stock: a 100 mm box in the item colour of a new work.
 constexpr int32_t kBoxCode = 8451;
 constexpr COLORREF kNewItemColour = 0x8080;
+constexpr int32_t kChuckBarCode = 16642, kBlockJawCode = 21765;
+constexpr COLORREF kNewChuckColour = 0x8000, kJawColour = RGB(156, 156, 156);
 
 std::wstring numbered(UINT text, int32_t id)
 {
@@ -296,12 +300,12 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
         index = unit.m_nWorks + unit.m_nJigs++;
         ++m_nJigs;
     } else {
-        page = std::make_unique<CWrkJigChuckDlg>(CJigChuckDlg::IDD);
-        {
-            index = unit.m_nWorks + unit.m_nJigs + unit.m_nChucks++;
-            ++m_nChucks;
-            page->m_bChuck = 1;
-        }
+        auto chuck = std::make_unique<CJigChuckDlg>();
+        chuck->m_showErrors = m_services.showErrors;
+        chuck->m_bChuck = 1;
+        page = std::move(chuck);
+        index = unit.m_nWorks + unit.m_nJigs + unit.m_nChucks++;
+        ++m_nChucks;
     }
     page->m_bLathe = m_lathe != 0;
     page->m_bMachineModel = m_hasMachine != 0;
@@ -369,14 +373,41 @@ int CSetWrkJigDlg::NextFreeItemId(int kind) const
     }
 }
 
+double CSetWrkJigDlg::GripDiameter() const
+{
+    constexpr int32_t kBars[] = {8706, 8964, 11266, 11522};
+    for (const auto& page : m_units[static_cast<size_t>(m_curUnit)].m_pages)
+        if (KindOf(*page) == kItemWork && std::find(std::begin(kBars), std::end(kBars), page->m_nShape) != std::end(kBars))
+            return page->m_dParam[1];
+    return -1.0;
+}
+
 void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
 {
-    if (kind != kItemWork && kind != kItemJig)
-        return; // chucks are not added here yet
+    if (kind != kItemWork && kind != kItemJig && kind != kItemChuck)
+        return;
     tagWrkJigInterface record{};
     record.id = NextFreeItemId(kind);
     if (record.id < 0) {
-        AfxMessageBox(kind == kItemWork ? kTextTooManyWorks : kTextTooManyJigs, MB_ICONERROR);
+        AfxMessageBox(kind == kItemWork ? kTextTooManyWorks : kind == kItemJig ? kTextTooManyJigs : kTextTooManyChucks,
+                      MB_ICONERROR);
+        return;
+    }
+    if (kind == kItemChuck) {
+        // a bar chuck of 100 by 100 with three block jaws on its face
+        record.shape = kChuckBarCode;
+        record.dims[1] = record.dims[5] = 100.0;
+        record.col = kNewChuckColour;
+        record.unit = m_curUnit;
+        record.jawshape = kBlockJawCode;
+        record.jawdims[0] = 10.0;
+        record.jawdims[1] = 15.0;
+        record.jawdims[2] = 35.0;
+        record.jawdims[5] = 25.0;
+        record.jawdims[7] = 100.0;
+        record.jawdims[8] = 3.0;
+        TxCopyToField(numbered(kTextChuck, record.id), record.name, kWrkNameChars);
+        AddItem(m_curUnit, kind, record, true);
         return;
     }
     if (kind == kItemJig) {
@@ -421,7 +452,9 @@ void CSetWrkJigDlg::OnEditItem(int row)
     if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
-    if (KindOf(page) == kItemChuck || page.DoModal() != IDOK)
+    if (auto* chuck = DynamicDownCast<CJigChuckDlg>(&page); chuck && page.m_bChuck)
+        chuck->SetGripDiameter(GripDiameter(), 0);
+    if (page.DoModal() != IDOK)
         return;
     UpdateItemPreview(row, true);
     FitPreview();
@@ -495,7 +528,34 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
     }
     if (!work || (m_services.modeFlags & kDisplayOnly))
         guiSetPreviewFacetColor(m_view.PreviewId(), page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
-                                GetBValue(page.m_crColor));
+                                GetBValue(page.m_crColor));    if (page.m_bChuck && page.m_nJawPreviewId >= 0)
+        UpdateJawPreview(page, rebuild);
+}
+
+void CSetWrkJigDlg::UpdateJawPreview(CWrkJigChuckDlg& chuck, bool rebuild)
+{
+    const long preview = m_view.PreviewId();
+    if (chuck.m_nJawShape == 0) {
+        guiDestroyPreviewFacet(preview, chuck.m_nJawPreviewId);
+        return;
+    }
+    if (rebuild) {
+        // the jaws as the run sees them: moved in by their travel while they are closed
+        tagGUIPackParams block{};
+        block.leadInts[0] = 1;
+        block.ints[0] = chuck.m_nJawShape;
+        block.leadInts[4] = 1;
+        TxCopyToField(chuck.m_strJawFile, block.paths[0], kGuiPathChars);
+        block.leadInts[2] = kWrkShapeDims;
+        std::copy_n(chuck.m_dJawParam, kWrkShapeDims, block.dbls);
+        block.dbls[4] = chuck.m_bJawPos ? chuck.m_dJawPos : 0.0;
+        if (guiCreatePreviewFacet(preview, chuck.m_nJawPreviewId, &block) != 0)
+            ShowErrors();
+    }
+    guiSetPreviewFacetOffset(preview, chuck.m_nJawPreviewId, chuck.m_ptPos, 0);
+    guiSetPreviewFacetMatrix(preview, chuck.m_nJawPreviewId, chuck.m_ptRot, 0);
+    guiSetPreviewFacetColor(preview, chuck.m_nJawPreviewId, GetRValue(kJawColour), GetGValue(kJawColour),
+                            GetBValue(kJawColour));
 }
 
 void CSetWrkJigDlg::UpdateAllPreviews()
@@ -620,7 +680,7 @@ void CSetWrkJigDlg::SelectTab(int tab)
 void CSetWrkJigDlg::EnableControls()
 {
     const bool item = m_curTab >= 0 && m_curTab < static_cast<int>(CurrentUnit().m_pages.size());
-    Control(kEditItem).enabled = item && KindOf(*CurrentUnit().m_pages[static_cast<size_t>(m_curTab)]) != kItemChuck;
+    Control(kEditItem).enabled = item;
     Control(kDeleteItem).enabled = item;
     Control(kRefMachine).enabled = m_hasMachine != 0;
     Control(kRefPoint).enabled = Control(kRefUser).checked;
@@ -633,6 +693,7 @@ void CSetWrkJigDlg::EnableControls()
     const uint32_t modes = m_services.modeFlags;
     const bool adds = !(modes & kThreeAxisGrid) && (!(modes & kFiveAxisGridMode) || m_hasMachine != 0);
     Control(kAddJig).visible = adds;
+    Control(kAddChuck).visible = adds;
     Control(kAddWork).visible = adds && !(modes & kSingleStockModes);
 }
 
@@ -700,6 +761,7 @@ void CSetWrkJigDlg::OnButton(UINT id)
     case kEditItem: OnEditItem(m_curTab); break;
     case kAddWork: OnAddItem(kItemWork, false); break;
     case kAddJig: OnAddItem(kItemJig, false); break;
+    case kAddChuck: OnAddItem(kItemChuck, false); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
     case kWorkCoords: OnWorkCoordinates(); break;

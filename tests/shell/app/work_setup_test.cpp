@@ -196,16 +196,18 @@ TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
         TxSetupServices services;
         services.modeFlags = c.modes;
         CSetWrkJigDlg setup(std::move(services));
-        bool work = !c.work, jig = !c.jig;
+        bool work = !c.work, jig = !c.jig, chuck = !c.jig;
         boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
             auto& hub = dynamic_cast<CSetWrkJigDlg&>(dialog);
             work = hub.IsShown(CSetWrkJigDlg::kAddWork);
             jig = hub.IsShown(CSetWrkJigDlg::kAddJig);
+            chuck = hub.IsShown(CSetWrkJigDlg::kAddChuck);
             return IDCANCEL;
         });
         setup.DoModal();
         EXPECT_EQ(work, c.work);
         EXPECT_EQ(jig, c.jig);
+        EXPECT_EQ(chuck, c.jig) << "a chuck goes where a jig goes";
     }
 }
 
