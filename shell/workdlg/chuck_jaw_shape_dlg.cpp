@@ -65,7 +65,8 @@ const TxChuckPartKind kJaws[] = {
     {2370, 21634, L"STL", {}, 8},
 };
 
-// Chuck buttons and values on the left, the jaws' beside them, the preview below.
+// Chuck buttons and values on the left, the jaw kinds beside them, the jaws' values on the
+// right, the preview below the chuck.
 using K = TxFormKind;
 constexpr auto kItems = [] {
     std::array<TxFormItem, 2 + 3 + 2 * 2 + 1 + 1 + 5 + 2 * D::kMaxValues + 1 + 2 * D::kPlacementValues + 1> items{};
@@ -78,7 +79,7 @@ constexpr auto kItems = [] {
         items[n++] = {static_cast<UINT>(D::kChuckValueLabel + v), K::Label, 0, 4 + static_cast<int>(v), 0};
         items[n++] = {static_cast<UINT>(D::kChuckValue + v), K::Edit, 0, 4 + static_cast<int>(v), 1};
     }
-    items[n++] = {D::kChuckFile, K::BrowseEdit, kTextFile, 6, 0, 1, 2};
+    items[n++] = {D::kChuckFile, K::BrowseEdit, kTextFile, 7, 0, 1, 2}; // below the jaw kinds' column
     items[n++] = {D::kJawsOn, K::CheckBox, kTextJawsOn, 1, 2, 1, 2};
     for (size_t b = 0; b < 5; ++b)
         items[n++] = {kJaws[b].button, K::RadioButton, kJaws[b].button, 2 + static_cast<int>(b), 2, 1, 2};
@@ -91,7 +92,7 @@ constexpr auto kItems = [] {
         items[n++] = {static_cast<UINT>(D::kPlaceLabel + v), K::Label, 0, 9 + static_cast<int>(v), 4};
         items[n++] = {static_cast<UINT>(D::kPlaceValue + v), K::Edit, 0, 9 + static_cast<int>(v), 5};
     }
-    items[n++] = {D::kPreview, K::Preview, 0, 7, 0, 5, 4};
+    items[n++] = {D::kPreview, K::Preview, 0, 8, 0, 4, 4};
     return items;
 }();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
