@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
+#include "shell/app/jig_collision_runs.h"
 #include "support/example_files.h"
 #include "workdlg/chuck_jaw_shape_dlg.h"
 #include "workdlg/jig_chuck_dlg.h"
@@ -70,14 +70,6 @@ TEST(ChuckJawTravel, OnlyJawKindsThatGripADiameterKeepItAndOfferTheButton)
         page.JawPositionFromGrip();
         EXPECT_DOUBLE_EQ(page.m_dJawPos, c.travel);
     }
-}
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A closed cube of 10 as an ASCII STL: a jaw read from a file.
@@ -239,19 +231,6 @@ TEST_F(ChuckSetUp, AnStlJawLeavesTheJawTravelOffAndAnotherKindTurnsItOn)
 }
 
 // the tool, its holder or an attachment against a jig or chuck
-constexpr long kToolHitsJig = -5006, kAttachmentHitsJig = -5008;
-constexpr uint32_t kJigCollision = 0x2000000;
-
-std::wstring chuckCollisionTexts(long since)
-{
-    std::wstring texts;
-    const long total = guiGetMessageTotalCount();
-    for (long n = since; n <= total; ++n)
-        if (const tagMessage* message = guiGetMessage(n); message && message->code <= kToolHitsJig && message->code >= kAttachmentHitsJig)
-            texts += std::wstring(message->text) + L"\n";
-    return texts;
-}
-
 TEST_F(ChuckSetUp, AFacingPassIntoTheJawsOfAChuckSetUpInTheWindowIsReported)
 {
     boxes_.AddResponder(Jaws::IDD, [](CDialogEx& dialog) {
@@ -293,31 +272,13 @@ TEST_F(ChuckSetUp, AFacingPassIntoTheJawsOfAChuckSetUpInTheWindowIsReported)
     guiGetAllItemCntWJ(&works, &jigs, &chucks);
     EXPECT_EQ(chucks, 1);
 
-    tagGUIPackParams checks{};
-    checks.ints[0] = checks.ints[1] = static_cast<int32_t>(kJigCollision | kSimCutting);
-    ASSERT_EQ(guiSetSimSetting(1, &checks, false), 0);
-    const struct {
-        const char* name;
-        const char* program;
-        bool hits;
-    } cases[] = {
+    const JigCollisionCase cases[] = {
         // a facing pass 30 behind the bar's end face: into the jaws that hold it
         {"into the jaws", "T0101\nG99 S500 M03\nG00 X100. Z2.\nG00 Z-30.\nG01 X0. F0.2\nG00 Z10.\nM30\n", true},
         // the end face itself
         {"end face", "T0101\nG99 S500 M03\nG00 X100. Z2.\nG00 Z-1.\nG01 X0. F0.2\nG00 Z10.\nM30\n", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path program = root_ / "examples/facing.nc";
-        std::ofstream(program) << c.program;
-        const long before = guiGetMessageTotalCount() + 1;
-        ASSERT_EQ(jobRun(platFromUtf8(program.string())), 0);
-        const std::wstring texts = chuckCollisionTexts(before);
-        EXPECT_EQ(!texts.empty(), c.hits) << platToUtf8(texts);
-        if (c.hits) {
-            EXPECT_NE(texts.find(L"chuck"), std::wstring::npos) << "in words: " << platToUtf8(texts);
-        }
-    }
+    expectJigCollisions((root_ / "examples/facing.nc").string(), cases);
 }
 
 } // namespace
