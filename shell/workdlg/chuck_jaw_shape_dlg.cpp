@@ -378,17 +378,16 @@ void CSelectChuckJawShape::FormTyped(UINT id, const std::wstring& text)
         const TxShapeValue& v = chuck.values[id - kChuckValue];
         m_chucks[m_nChuckKind].values[v.index] = number(v);
         UpdatePreviewFacet(0);
-        if (v.index == 5 && m_bJawsOn) {
+        if (v.index == 5) {
+            // kept for the next jaw build when the jaws are off now
             m_bLengthToJaws = true;
             UpdatePreviewFacet(1);
         }
     } else if (id == kChuckFile && chuck.fileKind && text != m_chucks[m_nChuckKind].file) {
         m_chucks[m_nChuckKind].file = text;
         UpdatePreviewFacet(0);
-        if (m_bJawsOn) {
-            m_bLengthToJaws = true;
-            UpdatePreviewFacet(1);
-        }
+        m_bLengthToJaws = true;
+        UpdatePreviewFacet(1);
     } else if (id >= kJawValue && id < kJawValue + jaw.values.size() && m_bJawsOn) {
         const TxShapeValue& v = jaw.values[id - kJawValue];
         m_jaws[m_nJawKind].values[v.index] = number(v);

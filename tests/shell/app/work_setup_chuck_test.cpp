@@ -164,8 +164,12 @@ TEST_F(ChuckSetUp, TheJawDialogSwitchesJawsOffFollowsTheChucksLengthAndRefusesAS
         EXPECT_NE(std::wstring(chuck->texts[0]).find(L"Block jaws"), std::wstring::npos) << "named even without jaws";
         EXPECT_DOUBLE_EQ(chuck->dbls[5], 80.0);
 
-        // an STL jaw without its file cannot be built and is not handed back
+        // a length changed while the jaws are off places them when they come back
+        jaws.FormTyped(Jaws::kChuckValue + 1, L"90");
         jaws.SetJawsOn(true);
+        EXPECT_EQ(jaws.Control(Jaws::kPlaceValue).text, L"90.0");
+
+        // an STL jaw without its file cannot be built and is not handed back
         jaws.SelectJawKind(4);
         EXPECT_TRUE(jaws.JawPreviewFailed());
         jawBlock->ints[0] = 12345;
