@@ -151,6 +151,12 @@ void CMainFrame::OnWorkSetUp()
         save.m_nSelection = work;
         return save.DoModal() == IDOK ? save.GetPathName() : std::wstring();
     };
+    services.chooseStlFile = [this](const std::wstring& path) {
+        CTxFileDialog open(TRUE, this, kKindStl, 0, FALSE, -1);
+        if (!path.empty())
+            open.SetInitialPath(path.c_str());
+        return open.DoModal() == IDOK ? open.GetPathName() : std::wstring();
+    };
     services.modeFlags = static_cast<uint32_t>(guiBatchGetModeFlags());
     services.stockLibrary = TxStockLibraryPath(App());
     CSetWrkJigDlg setup(std::move(services), this);

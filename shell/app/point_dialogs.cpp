@@ -100,7 +100,25 @@ BOOL CSetPoint::OnInitDialog()
     EditText(IDC_POINT_X) = txPointNumberText(m_pt.x);
     EditText(IDC_POINT_Y) = txPointNumberText(m_pt.y);
     EditText(IDC_POINT_Z) = txPointNumberText(m_pt.z);
+    m_btnPoint.InitUndo(m_pt, txpos{});
     return TRUE;
+}
+
+void CSetPoint::FormSelected(UINT id, int index)
+{
+    if (id == IDC_POINT_SOURCE && m_btnPoint.Choose(index))
+        OnPointButton();
+}
+
+void CSetPoint::OnPointButton()
+{
+    txpos point{};
+    if (!m_btnPoint.GetPoint(&point, nullptr))
+        return;
+    m_pt = point;
+    EditText(IDC_POINT_X) = txPointNumberText(m_pt.x);
+    EditText(IDC_POINT_Y) = txPointNumberText(m_pt.y);
+    EditText(IDC_POINT_Z) = txPointNumberText(m_pt.z);
 }
 
 std::vector<TxFormEntry> CSetPoint::FormEntries() const
@@ -108,12 +126,19 @@ std::vector<TxFormEntry> CSetPoint::FormEntries() const
     std::vector<TxFormEntry> entries;
     for (UINT axis = 0; axis < 3; ++axis)
         entries.push_back({IDC_POINT_X + axis, TxFormKind::Edit, kAxisNames[axis], static_cast<int>(axis), 0});
+    std::wstring source;
+    AfxLoadString(kTextSetPointCaption, source);
+    entries.push_back({IDC_POINT_SOURCE, TxFormKind::MenuButton, source, 3, 0, 1, 2});
     return entries;
 }
 
 TxFormControl CSetPoint::FormState(UINT id)
 {
     TxFormControl state;
+    if (id == IDC_POINT_SOURCE) {
+        state.items = m_btnPoint.MenuTexts();
+        return state;
+    }
     state.text = EditText(id);
     return state;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/point_menu_button.h"
 #include "gui_types.h"
 #include "mfc/dialog_form.h"
 #include "mfc/tx_dialog.h"
@@ -14,6 +15,8 @@ constexpr UINT IDD_SET_POINT = 609;
 constexpr UINT IDD_RELATIVE_COORD = 322;
 // Edits of x, y and z in both dialogs.
 constexpr UINT IDC_POINT_X = 1022, IDC_POINT_Y = 1023, IDC_POINT_Z = 1024;
+// The point entry's button that takes the point from elsewhere.
+constexpr UINT IDC_POINT_SOURCE = 2110;
 
 // A number as the program shows coordinates (its number format, zeros kept); plain: the
 // format alone, without turning a tiny negative into 0.
@@ -36,9 +39,15 @@ public:
     TxFormControl FormState(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
     void FormClicked(UINT) override {}
+    // An entry of the point-source button's menu: the point is taken from there.
+    void FormSelected(UINT id, int index) override;
+    // The point the button's last chosen entry gives, shown in the edits; nothing changes
+    // when it gives none.
+    void OnPointButton();
 
     txpos m_pt{0, 0, 0};
     std::wstring m_strCaption;
+    CTxPointMenuButton m_btnPoint;
 
 private:
     std::wstring m_strEdit[3];

@@ -14,6 +14,7 @@
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
 #include "workdlg/setup_format.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
 
 namespace {
@@ -23,7 +24,8 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextWork = 1274, kTextJig = 20326, kTextChuck = 20612, kTextSize = 20150, kTextMin = 20572,
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
-               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332;
+               kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
+               kTextAddJig = 1443, kTextAddChuck = 1444;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -50,6 +52,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCutStock, L"The stock has been cut and not saved. Save it first?"},
     {kTextEditItem, L"Define..."},
     {kTextAddWork, L"Add a stock"},
+    {kTextAddJig, L"Add a jig"},
+    {kTextAddChuck, L"Add a chuck"},
     {kTextDeleteItem, L"Delete"},
     {kTextWorkCoords, L"Work coordinates..."},
 };
@@ -68,16 +72,19 @@ constexpr TxFormItem kItems[] = {
     {D::kTabs, K::Tab, 0, 3, 0, 1, 4},
     {D::kEditItem, K::PushButton, kTextEditItem, 4, 0},
     {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
+    {D::kAddJig, K::PushButton, kTextAddJig, 5, 1},
+    {D::kAddChuck, K::PushButton, kTextAddChuck, 5, 2},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
-    {D::kPreview, K::Preview, 0, 5, 0, 4, 3},
-    {D::kInfo, K::Label, 0, 5, 3, 1, 1},
+    {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
+    {D::kInfo, K::Label, 0, 6, 3, 1, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
 
 // What the item functions give when they have no page, identifier or facet to give.
 constexpr int kNoPage = -1, kNoFreeId = -1, kNoFacet = -1;
 constexpr long kPreviewKind = 16;
+constexpr uint32_t kFiveAxisGridMode = 0x02, kSingleStockModes = 0x0B;
 constexpr int kFacetIds = 56;
 constexpr long kPlacementAxis = 0, kOriginMarker = 0;
 constexpr int kMaxWorksPerUnit = 8, kMaxJigs = 32, kMaxChucks = 8;
@@ -87,6 +94,8 @@ constexpr double kTiny = 1e-10;
 // A new stock: a 100 mm box in the item colour of a new work.
 constexpr int32_t kBoxCode = 8451;
 constexpr COLORREF kNewItemColour = 0x8080;
+constexpr int32_t kChuckBarCode = 16642, kBlockJawCode = 21765;
+constexpr COLORREF kNewChuckColour = 0x8000, kJawColour = RGB(156, 156, 156);
 
 std::wstring numbered(UINT text, int32_t id)
 {
@@ -280,17 +289,23 @@ int CSetWrkJigDlg::AddItem(int u, int kind, const tagWrkJigInterface& record, bo
         ++m_nWorks;
         auto work = std::make_unique<CWorkDlg>(m_services.modeFlags);
         work->m_strLibraryPath = m_services.stockLibrary;
+        work->m_chooseStlFile = m_services.chooseStlFile;
+        work->m_showErrors = m_services.showErrors;
         page = std::move(work);
+    } else if (kind == kItemJig) {
+        auto jig = std::make_unique<CJigChuckDlg>();
+        jig->m_showErrors = m_services.showErrors;
+        jig->m_strLibraryPath = m_services.stockLibrary; // one file holds every kind
+        page = std::move(jig);
+        index = unit.m_nWorks + unit.m_nJigs++;
+        ++m_nJigs;
     } else {
-        page = std::make_unique<CWrkJigChuckDlg>(711);
-        if (kind == kItemJig) {
-            index = unit.m_nWorks + unit.m_nJigs++;
-            ++m_nJigs;
-        } else {
-            index = unit.m_nWorks + unit.m_nJigs + unit.m_nChucks++;
-            ++m_nChucks;
-            page->m_bChuck = 1;
-        }
+        auto chuck = std::make_unique<CJigChuckDlg>();
+        chuck->m_showErrors = m_services.showErrors;
+        chuck->m_bChuck = 1;
+        page = std::move(chuck);
+        index = unit.m_nWorks + unit.m_nJigs + unit.m_nChucks++;
+        ++m_nChucks;
     }
     page->m_bLathe = m_lathe != 0;
     page->m_bMachineModel = m_hasMachine != 0;
@@ -358,14 +373,50 @@ int CSetWrkJigDlg::NextFreeItemId(int kind) const
     }
 }
 
+double CSetWrkJigDlg::GripDiameter() const
+{
+    constexpr int32_t kBars[] = {8706, 8964, 11266, 11522};
+    for (const auto& page : m_units[static_cast<size_t>(m_curUnit)].m_pages)
+        if (KindOf(*page) == kItemWork && std::find(std::begin(kBars), std::end(kBars), page->m_nShape) != std::end(kBars))
+            return page->m_dParam[1];
+    return -1.0;
+}
+
 void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
 {
-    if (kind != kItemWork)
-        return; // jigs and chucks are added with their own dialog
+    if (kind != kItemWork && kind != kItemJig && kind != kItemChuck)
+        return;
     tagWrkJigInterface record{};
     record.id = NextFreeItemId(kind);
     if (record.id < 0) {
-        AfxMessageBox(kTextTooManyWorks, MB_ICONERROR);
+        AfxMessageBox(kind == kItemWork ? kTextTooManyWorks : kind == kItemJig ? kTextTooManyJigs : kTextTooManyChucks,
+                      MB_ICONERROR);
+        return;
+    }
+    if (kind == kItemChuck) {
+        // a bar chuck of 100 by 100 with three block jaws on its face
+        record.shape = kChuckBarCode;
+        record.dims[1] = record.dims[5] = 100.0;
+        record.col = kNewChuckColour;
+        record.unit = m_curUnit;
+        record.jawshape = kBlockJawCode;
+        record.jawdims[0] = 10.0;
+        record.jawdims[1] = 15.0;
+        record.jawdims[2] = 35.0;
+        record.jawdims[5] = 25.0;
+        record.jawdims[7] = 100.0;
+        record.jawdims[8] = 3.0;
+        TxCopyToField(numbered(kTextChuck, record.id), record.name, kWrkNameChars);
+        AddItem(m_curUnit, kind, record, true);
+        return;
+    }
+    if (kind == kItemJig) {
+        record.shape = kBoxCode;
+        record.dims[0] = record.dims[1] = record.dims[4] = 100.0;
+        record.col = kNewItemColour;
+        record.unit = m_curUnit;
+        TxCopyToField(numbered(kTextJig, record.id), record.name, kWrkNameChars);
+        AddItem(m_curUnit, kind, record, true);
         return;
     }
     record.has_wrkfile = fromFile ? 1 : 0;
@@ -401,7 +452,9 @@ void CSetWrkJigDlg::OnEditItem(int row)
     if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
-    if (KindOf(page) != kItemWork || page.DoModal() != IDOK)
+    if (auto* chuck = DynamicDownCast<CJigChuckDlg>(&page); chuck && page.m_bChuck)
+        chuck->SetGripDiameter(GripDiameter(), 0);
+    if (page.DoModal() != IDOK)
         return;
     UpdateItemPreview(row, true);
     FitPreview();
@@ -475,7 +528,34 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
     }
     if (!work || (m_services.modeFlags & kDisplayOnly))
         guiSetPreviewFacetColor(m_view.PreviewId(), page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
-                                GetBValue(page.m_crColor));
+                                GetBValue(page.m_crColor));    if (page.m_bChuck && page.m_nJawPreviewId >= 0)
+        UpdateJawPreview(page, rebuild);
+}
+
+void CSetWrkJigDlg::UpdateJawPreview(CWrkJigChuckDlg& chuck, bool rebuild)
+{
+    const long preview = m_view.PreviewId();
+    if (chuck.m_nJawShape == 0) {
+        guiDestroyPreviewFacet(preview, chuck.m_nJawPreviewId);
+        return;
+    }
+    if (rebuild) {
+        // the jaws as the run sees them: moved in by their travel while they are closed
+        tagGUIPackParams block{};
+        block.leadInts[0] = 1;
+        block.ints[0] = chuck.m_nJawShape;
+        block.leadInts[4] = 1;
+        TxCopyToField(chuck.m_strJawFile, block.paths[0], kGuiPathChars);
+        block.leadInts[2] = kWrkShapeDims;
+        std::copy_n(chuck.m_dJawParam, kWrkShapeDims, block.dbls);
+        block.dbls[4] = chuck.m_bJawPos ? chuck.m_dJawPos : 0.0;
+        if (guiCreatePreviewFacet(preview, chuck.m_nJawPreviewId, &block) != 0)
+            ShowErrors();
+    }
+    guiSetPreviewFacetOffset(preview, chuck.m_nJawPreviewId, chuck.m_ptPos, 0);
+    guiSetPreviewFacetMatrix(preview, chuck.m_nJawPreviewId, chuck.m_ptRot, 0);
+    guiSetPreviewFacetColor(preview, chuck.m_nJawPreviewId, GetRValue(kJawColour), GetGValue(kJawColour),
+                            GetBValue(kJawColour));
 }
 
 void CSetWrkJigDlg::UpdateAllPreviews()
@@ -600,7 +680,7 @@ void CSetWrkJigDlg::SelectTab(int tab)
 void CSetWrkJigDlg::EnableControls()
 {
     const bool item = m_curTab >= 0 && m_curTab < static_cast<int>(CurrentUnit().m_pages.size());
-    Control(kEditItem).enabled = item && KindOf(*CurrentUnit().m_pages[static_cast<size_t>(m_curTab)]) == kItemWork;
+    Control(kEditItem).enabled = item;
     Control(kDeleteItem).enabled = item;
     Control(kRefMachine).enabled = m_hasMachine != 0;
     Control(kRefPoint).enabled = Control(kRefUser).checked;
@@ -608,6 +688,13 @@ void CSetWrkJigDlg::EnableControls()
     for (UINT id : {kRefOrigin, kRefUser})
         Control(id).enabled = references;
     Control(kRefMachine).enabled = references && m_hasMachine != 0;
+    // the 3-axis grid adds nothing; the 5-axis grid adds only onto a machine model; the grid
+    // and turning stocks are one stock each
+    const uint32_t modes = m_services.modeFlags;
+    const bool adds = !(modes & kThreeAxisGrid) && (!(modes & kFiveAxisGridMode) || m_hasMachine != 0);
+    Control(kAddJig).visible = adds;
+    Control(kAddChuck).visible = adds;
+    Control(kAddWork).visible = adds && !(modes & kSingleStockModes);
 }
 
 void CSetWrkJigDlg::OnUnitChange(int u)
@@ -673,6 +760,8 @@ void CSetWrkJigDlg::OnButton(UINT id)
     switch (id) {
     case kEditItem: OnEditItem(m_curTab); break;
     case kAddWork: OnAddItem(kItemWork, false); break;
+    case kAddJig: OnAddItem(kItemJig, false); break;
+    case kAddChuck: OnAddItem(kItemChuck, false); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
     case kWorkCoords: OnWorkCoordinates(); break;

@@ -20,6 +20,7 @@ struct TxSetupServices {
     std::function<void()> showErrors;           // the engine's collected errors shown
     std::function<bool(txpos& point)> editPoint; // the point dialog; false when cancelled
     std::function<std::wstring(long work)> chooseWorkFile; // where a cut stock is saved; empty: not saved
+    std::function<std::wstring(const std::wstring& path)> chooseStlFile; // an STL file to open; empty: none
     std::wstring stockLibrary;                  // the library file of the machine's stocks; empty: none
     uint32_t modeFlags = 0x30;                  // the engine's mode word
 };
@@ -29,7 +30,7 @@ public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
-                          kAddWork = 1442, kDeleteItem = 1549, kWorkCoords = 2332;
+                          kAddWork = 1442, kAddJig = 1443, kAddChuck = 1444, kDeleteItem = 1549, kWorkCoords = 2332;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -61,6 +62,8 @@ public:
     void RemoveItem(int index);
     // The smallest identifier of the kind no item of any unit has; -1 when all are taken.
     int NextFreeItemId(int kind) const;
+    // The diameter of the current unit's first bar stock, which a chuck's jaws grip; -1 for none.
+    double GripDiameter() const;
     // The add, delete and edit commands of the current tab.
     void OnAddItem(int kind, bool fromFile);
     void OnDeleteItem(int row);
@@ -86,6 +89,7 @@ private:
     int AllocFacetIds(int page);
     void FreeFacetIds(int page);
     void UpdateItemPreview(int page, bool rebuild);
+    void UpdateJawPreview(CWrkJigChuckDlg& chuck, bool rebuild);
     void UpdateAllPreviews();
     void DestroyPreviews(int unit);
     void UpdateSelection();

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <locale.h>
 
@@ -24,15 +25,21 @@ locale_t cLocale()
 
 } // namespace
 
+std::wstring TxSetupFormat(const char* format, double value)
+{
+    char buffer[64];
+    const locale_t previous = uselocale(cLocale());
+    std::snprintf(buffer, sizeof buffer, format, value);
+    uselocale(previous);
+    return std::wstring(buffer, buffer + std::strlen(buffer));
+}
+
 std::wstring TxSetupNumberText(double value)
 {
     if (std::fabs(value) < kShownAsZero)
         value = 0.0;
-    char buffer[64];
-    const locale_t previous = uselocale(cLocale());
-    std::snprintf(buffer, sizeof buffer, "%.4f", value);
-    uselocale(previous);
-    std::string text = buffer;
+    const std::wstring formatted = TxSetupFormat("%.4f", value);
+    std::string text(formatted.begin(), formatted.end());
     while (text.back() == '0')
         text.pop_back();
     if (text.back() == '.')

@@ -7,6 +7,8 @@
 #include "win_types.h"
 
 std::wstring TxSetupNumberText(double value);
+// One number in the C locale's form by the printf format (a format of one double).
+std::wstring TxSetupFormat(const char* format, double value);
 double TxSetupNumber(const std::wstring& text);
 // What the user typed into a value cell: an expression, else its leading number.
 double TxSetupTypedNumber(const std::wstring& text);

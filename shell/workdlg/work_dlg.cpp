@@ -2,10 +2,13 @@
 #include "workdlg/work_dlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 
 #include "mfc/string_table.h"
+#include "workdlg/jig_chuck_dlg.h"
+#include "workdlg/set_vm_work_dlg.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/shape_kinds.h"
 #include "workdlg/wrkjig_shape_dlg.h"
@@ -15,7 +18,8 @@ namespace {
 constexpr UINT kTextCaption = 708, kTextFromShape = 20256, kTextFromFile = 1961, kTextShapeButton = 20257,
                kTextWorkFile = 1962, kTextOption = 20146, kTextOptionFirst = 20236, kTextOptionSecond = 20237,
                kTextBarAxis = 20201, kTextAxisX = 33068, kTextAxisY = 33069, kTextAxisZ = 33070,
-               kTextPosition = 20333, kTextRotation = 1642;
+               kTextPosition = 20333, kTextRotation = 1642, kTextPrecision = 1439, kTextBufferSize = 1440,
+               kTextMachineWork = 2358;
 using W = CWorkDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -33,6 +37,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAxisZ, L"Along Z"},
     {kTextPosition, L"Position"},
     {kTextRotation, L"Rotation (degrees)"},
+    {kTextMachineWork, L"In the machine model..."},
     {W::kPosX, L"X"},
     {W::kPosX + 1, L"Y"},
     {W::kPosX + 2, L"Z"},
@@ -60,6 +65,16 @@ constexpr TxFormItem kItems[] = {
     {W::kRotFirst + 1, K::Edit, W::kRotFirst + 1, 6, 2},
     {W::kRotFirst + 2, K::Edit, W::kRotFirst + 2, 7, 2},
     {W::kOption, K::ComboDropList, kTextOption, 8, 0},
+    {CSetPrecBufsizeDlg::kPrecisionLabel, K::Label, kTextPrecision, 9, 0},
+    {CSetPrecBufsizeDlg::kPrecision, K::Edit, 0, 9, 1},
+    {CSetPrecBufsizeDlg::kBufferLabel, K::Label, kTextBufferSize, 10, 0},
+    {CSetPrecBufsizeDlg::kBufferSize, K::Edit, 0, 10, 1},
+    {CDensitySliderDlg::kCoarseLabel, K::Label, 0, 11, 0},
+    {CDensitySliderDlg::kSlider, K::Slider, 0, 11, 1},
+    {CDensitySliderDlg::kFineLabel, K::Label, 0, 11, 2},
+    {CDensitySliderDlg::kResult, K::Label, 0, 12, 0, 1, 3},
+    {CDensitySliderDlg::kTileSize, K::Label, 0, 13, 0, 1, 3},
+    {W::kMachineWork, K::PushButton, kTextMachineWork, 14, 0},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({W::IDD, kTextCaption, kItems}), true);
 
@@ -77,19 +92,73 @@ double* coordinate(txpos& p, int axis) { return axis == 0 ? &p.x : axis == 1 ? &
 constexpr uint32_t kTileModes = 0x10, kFiveAxisGrid = 0x02;
 // The two-way option is the turning machines'.
 constexpr uint32_t kTurningModes = 0x14, kTurning = 0x08;
+// The stock models whose settings the page shows.
+constexpr uint32_t kGridStock = 0x03, kTileStock = 0x30;
 
 } // namespace
 
 BOOL CWorkDlg::OnInitDialog()
 {
-    m_before = tagWrkJigInterface{};
-    GetItem(m_before);
+    KeepOpeningRecord();
     m_bBarKinds = ((m_nModeFlags & kTileModes) && !m_bLathe) || (m_nModeFlags & kFiveAxisGrid);
     SetItems(kBarAxis, {TxSetupString(kTextAxisX), TxSetupString(kTextAxisY), TxSetupString(kTextAxisZ)});
     SetItems(kOption, {TxSetupString(kTextOptionFirst), TxSetupString(kTextOptionSecond)});
     const BOOL shown = CTxFormDialog::OnInitDialog();
+    CreateModelPage();
+    Control(kMachineWork).visible = m_bMachineModel != 0;
     ShowShape();
     return shown;
+}
+
+CWorkDlg::~CWorkDlg() = default;
+
+int CWorkDlg::SetItem(const tagWrkJigInterface& record, BOOL undo)
+{
+    CWrkJigChuckDlg::SetItem(record, undo);
+    if (m_dOrgPrecision < 0) {
+        m_dOrgPrecision = m_dPrecision;
+        m_dOrgBufferSize = m_dBufferSize;
+        m_nOrgDensity = m_nDensity;
+    }
+    return 0;
+}
+
+int CWorkDlg::SetModelBox(const txpos* min, const txpos* max)
+{
+    CWrkJigChuckDlg::SetModelBox(min, max);
+    if (m_pDensityDlg)
+        m_pDensityDlg->SetModelBox(m_ptMin, m_ptMax);
+    return 0;
+}
+
+void CWorkDlg::CreateModelPage()
+{
+    m_pPrecBufDlg.reset();
+    m_pDensityDlg.reset();
+    if (m_nModeFlags & kGridStock) {
+        m_pPrecBufDlg = std::make_unique<CSetPrecBufsizeDlg>(*this);
+        m_pPrecBufDlg->m_dBufMin = m_dBufferRange[0];
+        m_pPrecBufDlg->m_dBufMax = m_dBufferRange[1];
+        m_pPrecBufDlg->SetPrecisionValues(&m_dPrecision, &m_dBufferSize);
+    } else if (m_nModeFlags & kTileStock) {
+        m_pDensityDlg = std::make_unique<CDensitySliderDlg>(*this);
+        m_pDensityDlg->m_ptMin = m_ptMin;
+        m_pDensityDlg->m_ptMax = m_ptMax;
+        m_pDensityDlg->Init(m_nId);
+        m_pDensityDlg->SetDensityPosition(m_nDensity);
+    }
+    CSetPrecBufsizeDlg(*this).Show(m_pPrecBufDlg != nullptr);
+    CDensitySliderDlg(*this).Show(m_pDensityDlg != nullptr);
+}
+
+void CWorkDlg::TakeModelPage()
+{
+    if (m_pPrecBufDlg) {
+        m_dPrecision = m_pPrecBufDlg->Precision();
+        m_dBufferSize = m_pPrecBufDlg->BufferSize();
+    } else if (m_pDensityDlg) {
+        m_nDensity = m_pDensityDlg->Position();
+    }
 }
 
 void CWorkDlg::DoDataExchange(TxFormExchange& dx)
@@ -116,18 +185,7 @@ void CWorkDlg::DoDataExchange(TxFormExchange& dx)
 
 void CWorkDlg::ShowShape()
 {
-    std::wstring text;
-    const int32_t code = isBar(m_nShape) ? kCylinder : m_nShape;
-    if (const TxShapeKind* kind = TxFindShapeKind(code)) {
-        text = kind->name;
-        if (TxIsFileShape(*kind)) {
-            text += L": " + m_strShapeFile;
-        } else {
-            for (size_t v = 0; v < kind->values.size(); ++v)
-                text += std::wstring(v ? L", " : L": ") + kind->values[v].name + L" " +
-                        TxSetupNumberText(m_dParam[kind->values[v].index]);
-        }
-    }
+    const std::wstring text = TxShapeSummary(m_nShape, m_dParam, m_strShapeFile);
     Control(kShapeText).text = text.empty() ? L" " : text;
     Control(kBarAxis).selection = axisOf(m_nShape);
     UpdateControls();
@@ -143,27 +201,18 @@ void CWorkDlg::UpdateControls()
     const bool rotates = (m_nModeFlags & ~0x34u) == 0 && !m_bLathe;
     for (int axis = 0; axis < 3; ++axis)
         Control(kRotFirst + static_cast<UINT>(axis)).enabled = rotates;
+    // a work file brings its own density
+    if (m_pDensityDlg)
+        m_pDensityDlg->Enable(!fromFile);
 }
 
 INT_PTR CWorkDlg::EditShape()
 {
-    tagGUIPackParams block{};
-    block.leadInts[0] = 1;
-    block.leadInts[2] = kWrkShapeDims;
-    block.leadInts[4] = 1;
-    block.ints[0] = isBar(m_nShape) ? kCylinder : m_nShape;
-    TxCopyToField(m_strShapeFile, block.paths[0], kGuiPathChars);
-    std::copy_n(m_dParam, kWrkShapeDims, block.dbls);
-    CSetWrkJigShape shape;
-    const INT_PTR result = shape.RunModal(0, m_bLathe != 0, &block, m_strLibraryPath);
+    const INT_PTR result = RunShapeDialog(0, m_strLibraryPath, m_showErrors);
     if (result != IDOK)
         return result;
-    m_nShape = block.ints[0];
-    m_strShapeFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
-    std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
     if (m_nShape == kCylinder && m_bBarKinds)
         m_nShape = barOfAxis(Control(kBarAxis).selection);
-    m_bModified = 1;
     ShowShape();
     return result;
 }
@@ -172,6 +221,32 @@ void CWorkDlg::OnButton(UINT id)
 {
     if (id == kShapeButton)
         EditShape();
+    else if (id == kMachineWork)
+        OnMachineWork();
+}
+
+void CWorkDlg::OnMachineWork()
+{
+    CSetVmWorkDlg machine(this);
+    machine.m_nFileMode = m_bVmFlag ? 1 : 0;
+    machine.m_strPath = m_strVmText;
+    std::copy_n(m_dVmValue, 3, machine.m_dPos);
+    machine.m_crColor = m_crColor;
+    machine.m_chooseFile = m_chooseStlFile;
+    if (machine.DoModal() != IDOK)
+        return;
+    m_bVmFlag = machine.m_nFileMode;
+    m_strVmText = machine.m_strPath;
+    std::copy_n(machine.m_dPos, 3, m_dVmValue);
+    m_crColor = machine.m_crColor;
+    m_bModified = 1;
+}
+
+void CWorkDlg::FormMoved(UINT id, int position)
+{
+    CWrkJigChuckDlg::FormMoved(id, position);
+    if (id == CDensitySliderDlg::kSlider && m_pDensityDlg)
+        m_pDensityDlg->UpdateDensityText();
 }
 
 void CWorkDlg::FormClicked(UINT id)
@@ -190,20 +265,22 @@ void CWorkDlg::FormSelected(UINT id, int index)
 
 void CWorkDlg::OnOK()
 {
+    // a buffer size out of the engine's range is replaced, and the user sees it first
+    if (m_pPrecBufDlg && !m_pPrecBufDlg->CheckBufferSize())
+        return;
     UpdateData(true);
-    tagWrkJigInterface after{};
-    GetItem(after);
-    if (std::memcmp(&after, &m_before, sizeof after) != 0)
-        m_bModified = 1;
-    EndDialog(IDOK);
+    TakeModelPage();
+    EndKeeping();
 }
 
-void CWorkDlg::OnCancel()
+void CWorkDlg::OnCancel() { EndRestoring(); }
+
+bool CWorkDlg::IsModified() const
 {
-    const int16_t modified = m_bModified;
-    SetItem(m_before, FALSE);
-    m_bModified = modified;
-    EndDialog(IDCANCEL);
+    constexpr double kSame = 1e-10;
+    const bool modelChanged = (m_nModeFlags & kGridStock)
+                                  ? std::fabs(m_dPrecision - m_dOrgPrecision) > kSame ||
+                                        std::fabs(m_dBufferSize - m_dOrgBufferSize) > kSame
+                                  : (m_nModeFlags & kTileStock) && m_nDensity != m_nOrgDensity;
+    return m_bModified != 0 || modelChanged;
 }
-
-bool CWorkDlg::IsModified() const { return m_bModified != 0; }

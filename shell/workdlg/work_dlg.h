@@ -3,15 +3,25 @@
 // keeps the changes in the item (the set-up writes them to the engine on its own OK);
 // Cancel puts the item back as it was.
 #pragma once
+#include <functional>
+#include <memory>
+
+#include "workdlg/stock_model_dlgs.h"
 #include "workdlg/wrkjig_item_dlg.h"
 
 class CWorkDlg : public TxDynamic<CWorkDlg, CWrkJigChuckDlg, "CWorkDlg"> {
 public:
     static constexpr UINT IDD = 708;
     static constexpr UINT kFromShape = 1960, kFromFile = 1961, kShapeButton = 1855, kShapeText = 1472,
-                          kWorkFile = 1962, kPosX = 1842, kRotFirst = 1756, kOption = 1493, kBarAxis = 2108;
+                          kWorkFile = 1962, kPosX = 1842, kRotFirst = 1756, kOption = 1493, kBarAxis = 2108,
+                          kMachineWork = 2358;
 
     explicit CWorkDlg(uint32_t modeFlags = 0) : TxDynamic(IDD), m_nModeFlags(modeFlags) {}
+    ~CWorkDlg() override;
+
+    // The first stock-model settings received are kept to tell whether the user changed them.
+    int SetItem(const tagWrkJigInterface& record, BOOL undo) override;
+    int SetModelBox(const txpos* min, const txpos* max) override;
 
     INT_PTR EditShape() override;
     bool IsModified() const override;
@@ -23,16 +33,35 @@ public:
     void DoDataExchange(TxFormExchange& dx) override;
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
+    void FormMoved(UINT id, int position) override;
+    // How the stock stands in the machine model (only with a machine model loaded).
+    void OnMachineWork();
+
+    // The sub-page of the stock model the engine runs: the grid's precision and buffer
+    // size, or the tile stock's density; at most one exists, while the dialog is open.
+    CSetPrecBufsizeDlg* PrecisionPage() { return m_pPrecBufDlg.get(); }
+    CDensitySliderDlg* DensityPage() { return m_pDensityDlg.get(); }
 
     // The bar kinds' axis combo is in use (tile-stock mills and the 5-axis grid).
     bool m_bBarKinds = false;
     // The stock library the shape dialog offers; none when empty.
     std::wstring m_strLibraryPath;
+    // Chooses the STL file of the machine-model settings; the plain file dialog without it.
+    std::function<std::wstring(const std::wstring&)> m_chooseStlFile;
+    // Shows the engine's collected errors (of the shape preview); none shown without it.
+    std::function<void()> m_showErrors;
 
 private:
     void ShowShape();
     void UpdateControls();
+    void CreateModelPage();
+    // The sub-page's values into the item's record members.
+    void TakeModelPage();
 
     uint32_t m_nModeFlags;
-    tagWrkJigInterface m_before{};
+    std::unique_ptr<CSetPrecBufsizeDlg> m_pPrecBufDlg;
+    std::unique_ptr<CDensitySliderDlg> m_pDensityDlg;
+    double m_dOrgPrecision = -1.0;
+    double m_dOrgBufferSize = -1.0;
+    int32_t m_nOrgDensity = -1;
 };

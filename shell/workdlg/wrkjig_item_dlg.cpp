@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
+
+#include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
 
@@ -95,4 +98,49 @@ int CWrkJigChuckDlg::SetModelBox(const txpos* min, const txpos* max)
     if (max)
         m_ptMax = *max;
     return 0;
+}
+
+INT_PTR CWrkJigChuckDlg::RunShapeDialog(int kind, const std::wstring& library, const std::function<void()>& showErrors)
+{
+    constexpr int32_t kCylinder = 8706, kCylinderX = 11266, kCylinderY = 11522;
+    tagGUIPackParams block{};
+    block.leadInts[0] = 1;
+    block.leadInts[2] = kWrkShapeDims;
+    block.leadInts[4] = 1;
+    block.ints[0] = m_nShape == kCylinderX || m_nShape == kCylinderY ? kCylinder : m_nShape;
+    TxCopyToField(m_strShapeFile, block.paths[0], kGuiPathChars);
+    std::copy_n(m_dParam, kWrkShapeDims, block.dbls);
+    CSetWrkJigShape shape;
+    shape.m_showErrors = showErrors;
+    const INT_PTR result = shape.RunModal(kind, m_bLathe != 0, &block, library);
+    if (result != IDOK)
+        return result;
+    m_nShape = block.ints[0];
+    m_strShapeFile = std::wstring(block.paths[0], wcsnlen(block.paths[0], kGuiPathChars));
+    std::copy_n(block.dbls, kWrkShapeDims, m_dParam);
+    m_bModified = 1;
+    return result;
+}
+
+void CWrkJigChuckDlg::KeepOpeningRecord()
+{
+    m_opened = tagWrkJigInterface{};
+    GetItem(m_opened);
+}
+
+void CWrkJigChuckDlg::EndKeeping()
+{
+    tagWrkJigInterface after{};
+    GetItem(after);
+    if (std::memcmp(&after, &m_opened, sizeof after) != 0)
+        m_bModified = 1;
+    EndDialog(IDOK);
+}
+
+void CWrkJigChuckDlg::EndRestoring()
+{
+    const int16_t modified = m_bModified;
+    SetItem(m_opened, FALSE);
+    m_bModified = modified;
+    EndDialog(IDCANCEL);
 }

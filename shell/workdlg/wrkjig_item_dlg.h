@@ -2,6 +2,7 @@
 // item record as members, so an item keeps its values while the set-up shows another,
 // and fixes how the set-up hands a record in, reads it back and asks what changed.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "gui_work.h"
@@ -58,6 +59,19 @@ public:
     std::wstring m_strJawFile;
     int32_t m_bJawPos = 0;
     double m_dJawPos = 0;
+
+protected:
+    // The shape dialog of the kind (0 a stock, 1 a jig) on the item's shape, a bar along X
+    // or Y offered as the plain bar; on IDOK the item takes the shape and is modified.
+    INT_PTR RunShapeDialog(int kind, const std::wstring& library, const std::function<void()>& showErrors);
+    // The record as the dialog opened; OK marks the item modified when it differs, Cancel
+    // puts it back (keeping the modified mark of earlier edits).
+    void KeepOpeningRecord();
+    void EndKeeping();
+    void EndRestoring();
+
+private:
+    tagWrkJigInterface m_opened{};
 };
 
 // Copies the text into a fixed field, cut to leave room for the terminating zero.

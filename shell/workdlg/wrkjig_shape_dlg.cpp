@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "gui_view.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/modal_host.h"
 #include "mfc/string_table.h"
@@ -43,7 +44,7 @@ constexpr size_t kButtons = 17, kButtonsShown = 15;
 constexpr int kButtonRows = 8;
 using K = TxFormKind;
 constexpr auto kItems = [] {
-    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 6> items{};
+    std::array<TxFormItem, 1 + kButtons + 2 * kMaxShapeValues + 1 + 7> items{};
     size_t n = 0;
     items[n++] = {D::kKindLabel, K::Label, kTextKind, 0, 0, 1, 2};
     for (size_t b = 0; b < kButtons; ++b) {
@@ -63,6 +64,7 @@ constexpr auto kItems = [] {
     items[n++] = {D::kEntryName, K::Edit, kTextName, kButtonRows - 1, 4, 1, 2};
     items[n++] = {D::kAddToLibrary, K::PushButton, kTextAdd, kButtonRows, 4, 1, 2};
     items[n++] = {D::kDeleteFromLibrary, K::PushButton, kTextDelete, kButtonRows, 6};
+    items[n++] = {D::kPreview, K::Preview, 0, 1 + kButtonRows, 4, 3, 3};
     return items;
 }();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTextCaption, kItems}), true);
@@ -88,7 +90,7 @@ const TxMessageMap* CSetWrkJigShape::GetThisMessageMap()
     return &map;
 }
 
-CSetWrkJigShape::~CSetWrkJigShape() = default;
+CSetWrkJigShape::~CSetWrkJigShape() { m_view.Term(); }
 
 INT_PTR CSetWrkJigShape::RunModal(int kind, bool lathe, tagGUIPackParams* block, std::wstring libraryPath)
 {
@@ -231,6 +233,7 @@ void CSetWrkJigShape::OnButton(UINT id)
 
 void CSetWrkJigShape::OnCancel()
 {
+    m_view.Term();
     CloseLibrary();
     CTxFormDialog::OnCancel();
 }
@@ -251,8 +254,45 @@ BOOL CSetWrkJigShape::OnInitDialog()
         button.enabled = m_chooser.Enabled(static_cast<int>(b));
         button.visible = b < kButtonsShown || button.enabled;
     }
+    if (m_view.Init(kPreviewKind) != 0 && m_showErrors)
+        m_showErrors();
     ShowKind();
     return shown;
+}
+
+bool CSetWrkJigShape::UpdatePreview()
+{
+    if (m_chooser.Selection() < 0)
+        return false;
+    tagGUIPackParams block{};
+    m_chooser.StoreShapeParams(block);
+    m_bPreviewFailed = m_view.PreviewId() < 0 || guiCreatePreviewFacet(m_view.PreviewId(), 0, &block) < 0;
+    if (m_bPreviewFailed) {
+        if (m_showErrors)
+            m_showErrors();
+        return false;
+    }
+    m_view.ApplyFit(true);
+    return true;
+}
+
+bool CSetWrkJigShape::PreviewBox(txpos& min, txpos& max) const
+{
+    return m_view.PreviewId() >= 0 && !m_bPreviewFailed &&
+           guiGetPreviewFacetMinMax(m_view.PreviewId(), 0, &min, &max) == 0;
+}
+
+void CSetWrkJigShape::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
+{
+    if (id == kPreview)
+        m_view.OnPaint(surface);
+}
+
+void CSetWrkJigShape::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (id == kPreview)
+        m_view.OnSurface(surface);
 }
 
 void CSetWrkJigShape::ShowKind()
@@ -274,6 +314,8 @@ void CSetWrkJigShape::ShowKind()
     file.enabled = TxIsFileShape(kind);
     file.text = TxIsFileShape(kind) ? m_chooser.File() : L"";
     FillLibraryList();
+    // a new kind, or the same kind with other values from the library, is built anew
+    UpdatePreview();
 }
 
 void CSetWrkJigShape::FormClicked(UINT id)
@@ -281,8 +323,10 @@ void CSetWrkJigShape::FormClicked(UINT id)
     CTxFormDialog::FormClicked(id);
     if (id >= 1452 && id < 1452 + kButtons && Control(id).checked && m_chooser.Select(static_cast<int>(id - 1452)))
         ShowKind();
-    if (id == kFile && TxIsFileShape(m_chooser.Kind()))
+    if (id == kFile && TxIsFileShape(m_chooser.Kind()) && m_chooser.File() != Control(kFile).text) {
         m_chooser.File() = Control(kFile).text;
+        UpdatePreview();
+    }
 }
 
 void CSetWrkJigShape::FormTyped(UINT id, const std::wstring& text)
@@ -296,8 +340,10 @@ void CSetWrkJigShape::FormTyped(UINT id, const std::wstring& text)
         if (m_chooser.Kind().values[item].integer)
             value = static_cast<double>(static_cast<long>(value));
         m_chooser.Value(item) = value;
+        UpdatePreview();
     } else if (id == kFile) {
         m_chooser.File() = text;
+        UpdatePreview();
     }
 }
 
@@ -312,8 +358,12 @@ void CSetWrkJigShape::OnOK()
             return;
         }
     }
+    // a shape the engine could not build is not handed on
+    if (m_bPreviewFailed)
+        return;
     if (m_pBlock)
         m_chooser.StoreShapeParams(*m_pBlock);
+    m_view.Term();
     CloseLibrary();
     EndDialog(IDOK);
 }

@@ -3,10 +3,12 @@
 // taken by a double click. OK hands the chosen shape back in the block; what was added
 // to or deleted from the library is kept whether the dialog ends with OK or Cancel.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "coldetail/tx_preview.h"
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
 #include "workdlg/select_shape.h"
@@ -17,7 +19,8 @@ public:
     static constexpr UINT IDD = 411;
     static constexpr UINT kKindLabel = 1451, kFile = 1470, kValueLabel = 1480, kValue = 1490, kLibraryLabel = 1953,
                           kLibrary = 1954, kEntryNumber = 1955, kEntryName = 1956, kAddToLibrary = 1530,
-                          kDeleteFromLibrary = 1549;
+                          kDeleteFromLibrary = 1549, kPreview = 1479;
+    static constexpr long kPreviewKind = 16;
 
     const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const TxMessageMap* GetThisMessageMap();
@@ -34,6 +37,16 @@ public:
     void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
+    void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
+
+    // The chosen shape built by the engine in the preview and fitted; false (and OK refused
+    // until a later build succeeds) when the engine cannot build it.
+    bool UpdatePreview();
+    bool PreviewFailed() const { return m_bPreviewFailed; }
+    long Preview() const { return m_view.PreviewId(); }
+    // The chosen shape's box as the preview built it.
+    bool PreviewBox(txpos& min, txpos& max) const;
 
     CSelectShape& Chooser() { return m_chooser; }
     CWrkJigLIB* Library() { return m_pLibrary.get(); }
@@ -51,6 +64,8 @@ public:
     bool m_bLathe = false;
     tagGUIPackParams* m_pBlock = nullptr;
     std::wstring m_strLibraryPath;
+    // Shows the engine's collected errors; none shown without it.
+    std::function<void()> m_showErrors;
 
 private:
     // The chosen kind's button checked, its values and file shown, the others' edits off,
@@ -67,4 +82,6 @@ private:
     CSelectShape m_chooser;
     std::unique_ptr<CWrkJigLIB> m_pLibrary;
     std::vector<size_t> m_libraryRows;
+    bool m_bPreviewFailed = false;
+    CTxPreview m_view{*this, kPreview, [this](long) { UpdatePreview(); }};
 };

@@ -66,6 +66,7 @@
 #include "workdlg/work_pos_select.h"
 #include "workdlg/set_wrkjig_dlg.h"
 #include "app/stock_library_path.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 #include "app/tx_file_dialog.h"
@@ -1475,6 +1476,19 @@ bool openWorkCoordinatesFromTheSetUp(GuiSession& session)
     return session.trigger("&Works, jigs and chucks...");
 }
 
+// The set-up opened from its menu item, Define... pressed on its first tab, then cancelled.
+bool openStockDialogFromTheSetUp(GuiSession& session)
+{
+    session.qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    return session.trigger("&Works, jigs and chucks...");
+}
+
 // The set-up's work coordinates: the list shows the machine's named systems with a column
 // per axis; Cancel in both leaves the engine's offsets as they were.
 TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
@@ -1609,16 +1623,86 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
         closeForm("cancel");
         return IDCANCEL;
     });
+    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
+}
+
+// A jig added under the example's stock through the window: Add a jig, its shape, then
+// Define... with its placement; the hub's preview shows both and its tabs name both
+// (TX_GUI_JIG_SETUP_SCREENSHOT names the PNG of the hub).
+TEST_F(GuiJob, AJigAddedUnderTheStockIsShownInTheSetUp)
+{
+    QStringList tabs;
+    session_->qt->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        for (UINT v = 0; v < 3; ++v)
+            if (auto* value = formControl<QLineEdit>(CSetWrkJigShape::kValue + v))
+                typeInto(value, QStringList{"140", "100", "20"}[static_cast<qsizetype>(v)]);
+        closeForm("ok");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CJigChuckDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        const QStringList position{"-20", "-10", "-20"};
+        for (UINT axis = 0; axis < 3; ++axis)
+            if (auto* value = formControl<QLineEdit>(CJigChuckDlg::kPosX + axis))
+                typeInto(value, position[static_cast<qsizetype>(axis)]);
+        closeForm("ok");
+        return IDCANCEL;
+    });
     session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
         QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
-            button->click();
+        if (auto* add = formControl<QPushButton>(CSetWrkJigDlg::kAddJig))
+            add->click();
+        QTest::qWait(100);
+        if (auto* define = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
+            define->click();
+        QTest::qWait(200);
+        if (auto* bar = formControl<QTabBar>(CSetWrkJigDlg::kTabs))
+            for (int t = 0; t < bar->count(); ++t)
+                tabs << bar->tabText(t);
+        if (const char* screenshot = std::getenv("TX_GUI_JIG_SETUP_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
         closeForm("cancel");
         return IDCANCEL;
     });
     ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
-    EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
+    EXPECT_EQ(tabs, (QStringList{"Stock", "Jig 1"}));
+}
+
+// The stock dialog of the tile-stock edition shows the density slider with its result text
+// and no grid settings; moving the slider changes the text (TX_GUI_STOCK_PAGE_SCREENSHOT
+// names the PNG of the form).
+TEST_F(GuiJob, TheStockDialogShowsTheTileStocksDensityOnASlider)
+{
+    bool sliderShown = false, gridHidden = false;
+    QString before, after;
+    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        auto* slider = formControl<QSlider>(CDensitySliderDlg::kSlider);
+        auto* result = formControl<QLabel>(CDensitySliderDlg::kResult);
+        sliderShown = slider && slider->isVisible();
+        auto* grid = formControl<QLineEdit>(CSetPrecBufsizeDlg::kBufferSize);
+        gridHidden = !grid || !grid->isVisible();
+        if (slider && result) {
+            before = result->text();
+            if (const char* screenshot = std::getenv("TX_GUI_STOCK_PAGE_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+            slider->setValue(slider->value() < slider->maximum() ? slider->value() + 1 : slider->value() - 1);
+            QTest::qWait(50);
+            after = result->text();
+        }
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(openStockDialogFromTheSetUp(*session_));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(sliderShown);
+    EXPECT_TRUE(gridHidden);
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_NE(before, after) << "the result text follows the slider";
 }
 
 // File > Open project lists a folder's project files: each pattern of a filter with several

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTabBar>
 #include <QMainWindow>
 
 #include <cstdlib>
@@ -20,6 +21,9 @@
 #include "plat_text.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "workdlg/chuck_jaw_shape_dlg.h"
+#include "workdlg/jig_chuck_dlg.h"
+#include "workdlg/set_wrkjig_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "shell/app/app_env.h"
 #include "support/private_user_folders.h"
@@ -133,6 +137,72 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     ASSERT_TRUE(trigger("Too&l setting..."));
     EXPECT_EQ(tab, 1) << "the turning page";
     EXPECT_DOUBLE_EQ(noseRadius, 0.8);
+}
+
+} // namespace
+
+namespace {
+
+// A chuck with three jaws added behind the lathe example's bar through File > Works, jigs and
+// chucks: Add a chuck, the jaws moved in front of its face, then Define... with the chuck
+// behind the bar and the jaws closed onto its diameter; the hub's preview shows the bar held
+// by the jaws (TX_GUI_CHUCK_JAWS_SCREENSHOT names the PNG of the hub,
+// TX_GUI_CHUCK_SHAPE_SCREENSHOT the one of the chuck and jaw dialog).
+TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "lathe.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    const auto press = [](const QString& name) {
+        QWidget* form = QApplication::activeModalWidget();
+        auto* button = form ? form->findChild<QPushButton*>(name) : nullptr;
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+    };
+    QStringList tabs;
+    int jaws = 0;
+    qt_->AddResponder(CSelectChuckJawShape::IDD, [&](CDialogEx& dialog) {
+        qt_->ProcessEventsFor(100);
+        auto& shape = dynamic_cast<CSelectChuckJawShape&>(dialog);
+        shape.FormTyped(CSelectChuckJawShape::kPlaceValue, L"125");
+        jaws = static_cast<int>(shape.Control(CSelectChuckJawShape::kJawValue + 1).text == L"3") * 3;
+        qt_->ProcessEventsFor(100);
+        if (const char* screenshot = std::getenv("TX_GUI_CHUCK_SHAPE_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        press(QStringLiteral("ok"));
+        return IDCANCEL;
+    });
+    qt_->AddResponder(CJigChuckDlg::IDD, [&](CDialogEx& dialog) {
+        qt_->ProcessEventsFor(100);
+        auto& chuck = dynamic_cast<CJigChuckDlg&>(dialog);
+        chuck.FormTyped(CJigChuckDlg::kPosX + 2, L"-150");
+        chuck.FormClicked(CJigChuckDlg::kJawPosOn);
+        chuck.OnButton(CJigChuckDlg::kJawPosFromGrip);
+        press(QStringLiteral("ok"));
+        return IDCANCEL;
+    });
+    qt_->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        qt_->ProcessEventsFor(100);
+        press(QString::number(CSetWrkJigDlg::kAddChuck));
+        qt_->ProcessEventsFor(100);
+        press(QString::number(CSetWrkJigDlg::kEditItem));
+        qt_->ProcessEventsFor(300);
+        if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>())
+            for (int t = 0; t < bar->count(); ++t)
+                tabs << bar->tabText(t);
+        if (const char* screenshot = std::getenv("TX_GUI_CHUCK_JAWS_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        press(QStringLiteral("cancel"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    EXPECT_EQ(jaws, 3);
+    EXPECT_EQ(tabs, (QStringList{"Bar", "Chuck 1"}));
 }
 
 } // namespace

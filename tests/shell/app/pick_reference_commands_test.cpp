@@ -13,6 +13,8 @@
 
 #include "app/busy_flags.h"
 #include "panes/coord_watch.h"
+#include "panes/wcoord_select.h"
+#include "workdlg/work_pos_select.h"
 #include "app/point_dialogs.h"
 #include "gui_engine.h"
 #include "gui_pick.h"
@@ -120,6 +122,54 @@ TEST_F(PickReferenceCommands, TheStandardPointDialogShowsThePanesPointAndOnOkThe
         return IDCANCEL;
     });
     EXPECT_DOUBLE_EQ(guiGetStdPoint().x, 12.3457) << "Cancel keeps the point";
+}
+
+// The point-source button: the point taken from a stock's top face, the origin, back to the
+// point before; a chooser cancelled changes nothing and the steps not there are refused.
+TEST_F(PickReferenceCommands, ThePointSourceButtonTakesTheStandardPointFromAStockOrTheOrigin)
+{
+    guiSetStdPoint({1, 2, 3});
+    const auto entry = [](CSetPoint& d, int command) {
+        const std::vector<int>& commands = d.m_btnPoint.MenuCommands();
+        const auto at = std::find(commands.begin(), commands.end(), command);
+        return at == commands.end() ? -1 : static_cast<int>(at - commands.begin());
+    };
+    txpos top{};
+    boxes_.AddResponder(CWorkPosSelect::IDD, [&](CDialogEx& dialog) {
+        auto& select = dynamic_cast<CWorkPosSelect&>(dialog);
+        select.FormSelected(CWorkPosSelect::kKind, CWorkPosSelect::kTop);
+        top = select.Point(0);
+        select.OnOK();
+        return IDOK;
+    });
+    boxes_.AddResponder(CWCoordSelect::IDD, [](CDialogEx&) { return IDCANCEL; });
+    std::vector<std::wstring> shown;
+    bool undoAtStart = true, redoAtEnd = true;
+    command<CSetPoint>(ID_PICK_STANDARD_POINT, IDD_SET_POINT, [&](CSetPoint& d) {
+        EXPECT_EQ(d.FormState(IDC_POINT_SOURCE).items, d.m_btnPoint.MenuTexts());
+        undoAtStart = d.m_btnPoint.Choose(entry(d, CTxPointMenuButton::kUndo));
+        d.FormSelected(IDC_POINT_SOURCE, entry(d, CTxPointMenuButton::kStockPoint));
+        shown.push_back(d.EditText(IDC_POINT_Z));
+        d.FormSelected(IDC_POINT_SOURCE, entry(d, CTxPointMenuButton::kWorkCoordinate)); // cancelled
+        shown.push_back(d.EditText(IDC_POINT_Z));
+        d.FormSelected(IDC_POINT_SOURCE, entry(d, CTxPointMenuButton::kZeroPoint));
+        shown.push_back(d.EditText(IDC_POINT_Z));
+        d.FormSelected(IDC_POINT_SOURCE, entry(d, CTxPointMenuButton::kUndo));
+        shown.push_back(d.EditText(IDC_POINT_Z));
+        d.FormSelected(IDC_POINT_SOURCE, entry(d, CTxPointMenuButton::kRedo));
+        redoAtEnd = d.m_btnPoint.Choose(entry(d, CTxPointMenuButton::kRedo));
+        d.FormSelected(IDC_POINT_SOURCE, entry(d, CTxPointMenuButton::kUndo));
+        d.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_FALSE(undoAtStart) << "nothing to go back to yet";
+    EXPECT_FALSE(redoAtEnd) << "nothing to go forward to after the last point";
+    const std::wstring topZ = txPointNumberText(top.z);
+    EXPECT_NE(top.z, 3.0);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{topZ, topZ, L"0.0000", topZ}));
+    EXPECT_NEAR(guiGetStdPoint().x, top.x, 1e-4);
+    EXPECT_NEAR(guiGetStdPoint().z, top.z, 1e-4);
 }
 
 // Without the pick pane the dialog shows the engine's point and OK sets it there; the pane
@@ -253,7 +303,7 @@ TEST_F(PickReferenceCommands, BothDialogsListTheirControlsForTheWindowsForm)
     ASSERT_EQ(frame_.ShowPickPane(), 1);
     command<CSetPoint>(ID_PICK_STANDARD_POINT, IDD_SET_POINT, [](CSetPoint& d) {
         EXPECT_EQ(d.GetWindowText(), L"Standard point");
-        EXPECT_EQ(formIds(d), (std::vector<UINT>{IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z}));
+        EXPECT_EQ(formIds(d), (std::vector<UINT>{IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z, IDC_POINT_SOURCE}));
         d.FormTyped(IDC_POINT_Y, L"7.5");
         EXPECT_EQ(d.EditText(IDC_POINT_Y), L"7.5");
         EXPECT_EQ(d.FormState(IDC_POINT_Y).text, L"7.5");

@@ -13,7 +13,9 @@
 #include "ncpanes/tx_message_dlg.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
+#include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/wrkjig_shape_dlg.h"
 
 class WorkSetUp : public StartingFrame {
 protected:
@@ -65,3 +67,28 @@ protected:
     int errorLists_ = 0;
     std::wstring errorTexts_;
 };
+
+// The set-up's jig dialogs answered as a user adds a jig of 140 x 100 x 20 whose top is the
+// example stock's bottom (placed at -20, -10, -20), drawn in blue.
+inline void answerJigUnderTheStock(HeadlessBackend& boxes)
+{
+    boxes.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx& dialog) {
+        auto& shape = dynamic_cast<CSetWrkJigShape&>(dialog);
+        EXPECT_EQ(shape.m_nKind, 1) << "the jigs' shapes";
+        shape.FormTyped(CSetWrkJigShape::kValue, L"140");
+        shape.FormTyped(CSetWrkJigShape::kValue + 1, L"100");
+        shape.FormTyped(CSetWrkJigShape::kValue + 2, L"20");
+        shape.OnOK();
+        return IDOK;
+    });
+    boxes.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
+        auto& jig = dynamic_cast<CJigChuckDlg&>(dialog);
+        EXPECT_NE(jig.Control(CJigChuckDlg::kShapeText).text.find(L"140"), std::wstring::npos);
+        jig.FormTyped(CJigChuckDlg::kPosX, L"-20");
+        jig.FormTyped(CJigChuckDlg::kPosX + 1, L"-10");
+        jig.FormTyped(CJigChuckDlg::kPosX + 2, L"-20");
+        jig.FormColored(CJigChuckDlg::kColor, RGB(0, 0, 200));
+        jig.OnOK();
+        return IDOK;
+    });
+}

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
@@ -22,6 +23,8 @@
 #include "app/stock_library_path.h"
 #include "shell/app/work_setup_fixture.h"
 #include "mfc/list_ctrl_ex.h"
+#include "workdlg/jig_chuck_dlg.h"
+#include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -81,6 +84,131 @@ TEST_F(WorkSetUp, OkWritesTheEditedStockAndRebuildsTheWorks)
     waitForJobEnd();
     pump();
     EXPECT_EQ(errorLists_, 0) << platToUtf8(errorTexts_);
+}
+
+// The shape dialog draws the chosen shape: the stock's box at first, then each kind and
+// value chosen; a shape the engine cannot build (a shape file that is not there) is not
+// taken, and one that builds again is.
+TEST_F(WorkSetUp, TheShapeDialogsPreviewFollowsTheChosenShapeAndAFailedOneIsNotTaken)
+{
+    constexpr UINT kCylinderButton = 1453, kStlButton = 1463;
+    struct Box {
+        txpos min, max;
+    };
+    std::vector<Box> boxes;
+    long preview = -1;
+    bool failedRefused = false, rebuiltTaken = false;
+    boxes_.AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx& dialog) {
+        auto& shape = dynamic_cast<CSetWrkJigShape&>(dialog);
+        preview = shape.Preview();
+        const auto box = [&] {
+            Box b{};
+            EXPECT_TRUE(shape.PreviewBox(b.min, b.max));
+            boxes.push_back(b);
+        };
+        box();
+        shape.FormClicked(kCylinderButton);
+        shape.FormTyped(CSetWrkJigShape::kValue, L"42");
+        shape.FormTyped(CSetWrkJigShape::kValue + 1, L"50");
+        box();
+        shape.FormClicked(kStlButton);
+        shape.FormTyped(CSetWrkJigShape::kFile, job_.file(L"missing.stl"));
+        EXPECT_TRUE(shape.PreviewFailed());
+        shape.FormClicked(kCylinderButton);
+        shape.FormClicked(kStlButton);
+        shape.OnOK();
+        failedRefused = !shape.IsEnded();
+        shape.FormClicked(kCylinderButton);
+        EXPECT_FALSE(shape.PreviewFailed());
+        shape.OnOK();
+        rebuiltTaken = shape.IsEnded() && shape.m_nModalResult == IDOK;
+        return IDCANCEL;
+    });
+    boxes_.AddResponder(CWorkDlg::IDD, [](CDialogEx& dialog) {
+        auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        work.FormClicked(CWorkDlg::kShapeButton);
+        work.OnCancel();
+        return IDCANCEL;
+    });
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        EXPECT_NE(setup.Preview(), preview) << "the shape has a preview of its own";
+        setup.OnCancel();
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_GE(preview, 6);
+    ASSERT_EQ(boxes.size(), 2u);
+    const auto size = [](const Box& b) { return txpos{b.max.x - b.min.x, b.max.y - b.min.y, b.max.z - b.min.z}; };
+    EXPECT_NEAR(size(boxes[0]).x, 100.0, 1e-6);
+    EXPECT_NEAR(size(boxes[0]).y, 80.0, 1e-6);
+    EXPECT_NEAR(size(boxes[0]).z, 30.0, 1e-6);
+    EXPECT_NEAR(size(boxes[1]).x, 42.0, 0.5) << "the bar's diameter";
+    EXPECT_NEAR(size(boxes[1]).z, 50.0, 1e-6) << "the bar's length";
+    EXPECT_TRUE(failedRefused) << "the STL that is not there is not taken";
+    EXPECT_TRUE(rebuiltTaken);
+}
+
+// A jig added under the example's stock: its shape from the shape dialog, its placement
+// from the jig dialog, drawn in the hub's preview below the stock and written to the engine
+// on OK.
+TEST_F(WorkSetUp, AJigAddedUnderTheStockReachesTheEngine)
+{
+    answerJigUnderTheStock(boxes_);
+    std::vector<std::wstring> tabs;
+    double jigTop = 1e9, stockBottom = -1e9;
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        setup.FormClicked(CSetWrkJigDlg::kAddJig);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
+        const auto& pages = setup.CurrentUnit().m_pages;
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_GE(pages[1]->m_nPreviewId, 0) << "the jig is drawn in the preview";
+        jigTop = pages[1]->m_ptMax.z + pages[1]->m_ptPos.z;
+        stockBottom = pages[0]->m_ptMin.z + pages[0]->m_ptPos.z;
+        setup.OnOK();
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Jig 1"}));
+    EXPECT_NEAR(jigTop, stockBottom, 1e-6) << "the jig's top under the stock's bottom";
+    tagWrkJigInterface jig{};
+    ASSERT_EQ(guiGetJigParamsWJ(0, 1, &jig), 0);
+    EXPECT_EQ(jig.shape, 8451);
+    EXPECT_DOUBLE_EQ(jig.dims[0], 140.0);
+    EXPECT_DOUBLE_EQ(jig.dims[4], 20.0);
+    EXPECT_DOUBLE_EQ(jig.pos.z, -20.0);
+    EXPECT_EQ(jig.col, RGB(0, 0, 200));
+    waitForJobEnd();
+}
+
+// Which items the hub adds follows the engine's mode: none on the 3-axis grid nor on the
+// 5-axis grid without a machine model, no further stock where the stock is one.
+TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
+{
+    long hasMachine = 0, lathe = 0, bufMin = 0, bufMax = 0;
+    guiGetParamsWJ(&hasMachine, &lathe, &bufMin, &bufMax);
+    ASSERT_EQ(hasMachine, 0) << "the example has no machine model";
+    const struct {
+        uint32_t modes;
+        bool work, jig;
+    } cases[] = {{0x30, true, true}, {0x10, true, true}, {0x01, false, false}, {0x02, false, false}, {0x08, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modes);
+        TxSetupServices services;
+        services.modeFlags = c.modes;
+        CSetWrkJigDlg setup(std::move(services));
+        bool work = !c.work, jig = !c.jig, chuck = !c.jig;
+        boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
+            auto& hub = dynamic_cast<CSetWrkJigDlg&>(dialog);
+            work = hub.IsShown(CSetWrkJigDlg::kAddWork);
+            jig = hub.IsShown(CSetWrkJigDlg::kAddJig);
+            chuck = hub.IsShown(CSetWrkJigDlg::kAddChuck);
+            return IDCANCEL;
+        });
+        setup.DoModal();
+        EXPECT_EQ(work, c.work);
+        EXPECT_EQ(jig, c.jig);
+        EXPECT_EQ(chuck, c.jig) << "a chuck goes where a jig goes";
+    }
 }
 
 TEST_F(WorkSetUp, OkWithoutChangesWritesNothingAndStartsNoRebuild)

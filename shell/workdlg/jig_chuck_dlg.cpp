@@ -1,0 +1,244 @@
+// The jig dialog as a form over the item record.
+#include "workdlg/jig_chuck_dlg.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
+#include "mfc/string_table.h"
+#include "workdlg/chuck_jaw_shape_dlg.h"
+#include "workdlg/setup_format.h"
+#include "workdlg/shape_kinds.h"
+#include "workdlg/wrkjig_shape_dlg.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 711, kTextShapeButton = 20257, kTextPosition = 20333, kTextRotation = 1642,
+               kTextColor = 2257, kTextJawPosOn = 20623, kTextJawPos = 2378, kTextFromGrip = 1097;
+using J = CJigChuckDlg;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextCaption, L"Jig or chuck"},
+    {kTextJawPosOn, L"Jaws closed"},
+    {kTextJawPos, L"Jaw travel"},
+    {kTextFromGrip, L"From the stock's diameter"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+constexpr UINT kPositionLabel = 1856, kRotationLabel = 1643;
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {J::kShapeButton, K::PushButton, kTextShapeButton, 0, 0},
+    {J::kShapeText, K::Label, 0, 0, 1, 1, 3},
+    {kPositionLabel, K::Label, kTextPosition, 1, 0},
+    {J::kPosX, K::Edit, J::kPosX, 2, 0},
+    {J::kPosX + 1, K::Edit, J::kPosX + 1, 3, 0},
+    {J::kPosX + 2, K::Edit, J::kPosX + 2, 4, 0},
+    {kRotationLabel, K::Label, kTextRotation, 1, 2},
+    {J::kRotFirst, K::Edit, J::kRotFirst, 2, 2},
+    {J::kRotFirst + 1, K::Edit, J::kRotFirst + 1, 3, 2},
+    {J::kRotFirst + 2, K::Edit, J::kRotFirst + 2, 4, 2},
+    {J::kColor, K::ColorButton, kTextColor, 5, 0},
+    {J::kJawPosOn, K::CheckBox, kTextJawPosOn, 6, 0},
+    {J::kJawPosLabel, K::Label, kTextJawPos, 6, 1},
+    {J::kJawPos, K::Edit, J::kJawPos, 6, 2},
+    {J::kJawPosFromGrip, K::PushButton, kTextFromGrip, 6, 3},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({J::IDD, kTextCaption, kItems}), true);
+
+enum : int32_t { kCylinder = 8706, kCylinderX = 11266, kCylinderY = 11522 };
+enum : int32_t { kBlockJaw = 21765, kOuterJaw = 20743, kInnerJaw = 20999 };
+
+std::wstring chuckPartSummary(std::span<const TxChuckPartKind> kinds, int32_t code, const double* values,
+                              const std::wstring& file)
+{
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [code](const TxChuckPartKind& k) { return k.code == code; });
+    if (kind == kinds.end())
+        return {};
+    std::wstring text = kind->name;
+    for (size_t v = 0; v < kind->values.size(); ++v)
+        text += std::wstring(v ? L", " : L": ") + kind->values[v].name + L" " +
+                TxSetupNumberText(values[kind->values[v].index]);
+    if (kind->fileKind)
+        text += (kind->values.empty() ? L": " : L", ") + file;
+    return text;
+}
+
+double* coordinate(txpos& p, int axis) { return axis == 0 ? &p.x : axis == 1 ? &p.y : &p.z; }
+
+} // namespace
+
+std::wstring TxShapeSummary(int32_t code, const double* values, const std::wstring& file)
+{
+    std::wstring text;
+    const bool bar = code == kCylinder || code == kCylinderX || code == kCylinderY;
+    if (const TxShapeKind* kind = TxFindShapeKind(bar ? kCylinder : code)) {
+        text = kind->name;
+        if (TxIsFileShape(*kind)) {
+            text += L": " + file;
+        } else {
+            for (size_t v = 0; v < kind->values.size(); ++v)
+                text += std::wstring(v ? L", " : L": ") + kind->values[v].name + L" " +
+                        TxSetupNumberText(values[kind->values[v].index]);
+        }
+    }
+    return text;
+}
+
+double TxJawPositionForGrip(int32_t jawCode, const double* p, double diameter, int mode)
+{
+    const double half = diameter / 2;
+    switch (jawCode) {
+    case kBlockJaw: return mode == 0 ? p[2] - half : p[2] + p[1] - half;
+    case kOuterJaw: return mode == 0 ? p[3] - half : p[3] + p[1] - half;
+    case kInnerJaw: return mode == 0 ? p[3] - (half + p[2] - p[1]) : p[3] - half;
+    default: return 0;
+    }
+}
+
+BOOL CJigChuckDlg::OnInitDialog()
+{
+    KeepOpeningRecord();
+    const BOOL shown = CWrkJigChuckDlg::OnInitDialog();
+    for (UINT id : {kJawPosOn, kJawPos, kJawPosFromGrip, kJawPosLabel})
+        Control(id).visible = m_bChuck != 0;
+    // a chuck turns about the spindle: only its third angle is free
+    for (UINT id : {kRotFirst, kRotFirst + 1})
+        Control(id).enabled = m_bChuck == 0;
+    EnableJawPosition();
+    ShowShape();
+    return shown;
+}
+
+void CJigChuckDlg::EnableJawPosition()
+{
+    const bool usable = m_bChuck && m_nJawShape != kStlJaw;
+    for (UINT id : {kJawPosOn, kJawPos, kJawPosLabel})
+        Control(id).enabled = usable;
+    Control(kJawPosFromGrip).enabled = usable && m_dGripDiameter > 0;
+}
+
+void CJigChuckDlg::SetGripDiameter(double diameter, int mode)
+{
+    m_nGripMode = mode;
+    const bool follows = m_nJawShape == kBlockJaw || m_nJawShape == kOuterJaw || m_nJawShape == kInnerJaw;
+    m_dGripDiameter = follows ? diameter : -1.0;
+    EnableJawPosition();
+}
+
+void CJigChuckDlg::JawPositionFromGrip()
+{
+    if (m_dGripDiameter <= 0)
+        return;
+    m_dJawPos = TxJawPositionForGrip(m_nJawShape, m_dJawParam, m_dGripDiameter, m_nGripMode);
+    Control(kJawPos).text = TxSetupNumberText(m_dJawPos);
+    m_bModified = 1;
+}
+
+void CJigChuckDlg::FormClicked(UINT id)
+{
+    CWrkJigChuckDlg::FormClicked(id);
+    if (id == kJawPosOn)
+        m_bModified = 1;
+}
+
+void CJigChuckDlg::DoDataExchange(TxFormExchange& dx)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        for (auto [first, point] : {std::pair{kPosX, &m_ptPos}, std::pair{kRotFirst, &m_ptRot}}) {
+            const UINT id = first + static_cast<UINT>(axis);
+            std::wstring text = TxSetupNumberText(*coordinate(*point, axis));
+            dx.Text(id, text);
+            if (dx.Saving())
+                *coordinate(*point, axis) = TxSetupNumber(text);
+        }
+    }
+    dx.Color(kColor, m_crColor);
+    if (!m_bChuck)
+        return;
+    bool closed = m_bJawPos != 0;
+    dx.Check(kJawPosOn, closed);
+    std::wstring travel = TxSetupNumberText(m_dJawPos);
+    dx.Text(kJawPos, travel);
+    if (dx.Saving()) {
+        m_bJawPos = closed ? 1 : 0;
+        m_dJawPos = TxSetupNumber(travel);
+    }
+}
+
+void CJigChuckDlg::ShowShape()
+{
+    std::wstring text = TxShapeSummary(m_nShape, m_dParam, m_strShapeFile);
+    if (m_bChuck) {
+        text = chuckPartSummary(CSelectChuckJawShape::ChuckKinds(), m_nShape, m_dParam, m_strShapeFile);
+        const std::wstring jaws =
+            chuckPartSummary(CSelectChuckJawShape::JawKinds(), m_nJawShape, m_dJawParam, m_strJawFile);
+        if (!jaws.empty())
+            text += L"\n" + jaws;
+    }
+    Control(kShapeText).text = text.empty() ? L" " : text;
+}
+
+INT_PTR CJigChuckDlg::EditChuckShape()
+{
+    const auto blockOf = [](int32_t code, const double* values, const std::wstring& file) {
+        tagGUIPackParams block{};
+        block.leadInts[0] = 1;
+        block.leadInts[2] = kWrkShapeDims;
+        block.leadInts[4] = 1;
+        block.ints[0] = code;
+        TxCopyToField(file, block.paths[0], kGuiPathChars);
+        std::copy_n(values, kWrkShapeDims, block.dbls);
+        return block;
+    };
+    auto chuck = std::make_unique<tagGUIPackParams>(blockOf(m_nShape, m_dParam, m_strShapeFile));
+    auto jaws = std::make_unique<tagGUIPackParams>(blockOf(m_nJawShape, m_dJawParam, m_strJawFile));
+    CSelectChuckJawShape dialog;
+    dialog.m_bLathe = m_bLathe != 0;
+    dialog.m_showErrors = m_showErrors;
+    dialog.m_pChuckBlock = chuck.get();
+    dialog.m_pJawBlock = jaws.get();
+    const INT_PTR result = dialog.DoModal();
+    if (result != IDOK)
+        return result;
+    const auto path = [](const tagGUIPackParams& b) { return std::wstring(b.paths[0], wcsnlen(b.paths[0], kGuiPathChars)); };
+    m_nShape = chuck->ints[0];
+    std::copy_n(chuck->dbls, kWrkShapeDims, m_dParam);
+    m_strShapeFile = path(*chuck);
+    m_nJawShape = jaws->ints[0];
+    std::copy_n(jaws->dbls, kWrkShapeDims, m_dJawParam);
+    m_strJawFile = path(*jaws);
+    // an STL jaw has no travel to set
+    if (m_nJawShape == kStlJaw) {
+        m_bJawPos = 0;
+        Control(kJawPosOn).checked = false;
+    }
+    EnableJawPosition();
+    m_bModified = 1;
+    return result;
+}
+
+INT_PTR CJigChuckDlg::EditShape()
+{
+    const INT_PTR result = m_bChuck ? EditChuckShape() : RunShapeDialog(1, m_strLibraryPath, m_showErrors);
+    if (result == IDOK)
+        ShowShape();
+    return result;
+}
+
+void CJigChuckDlg::OnButton(UINT id)
+{
+    if (id == kShapeButton)
+        EditShape();
+    else if (id == kJawPosFromGrip)
+        JawPositionFromGrip();
+}
+
+void CJigChuckDlg::OnOK()
+{
+    UpdateData(true);
+    EndKeeping();
+}
+
+void CJigChuckDlg::OnCancel() { EndRestoring(); }

@@ -1,0 +1,52 @@
+// The jig or chuck dialog of the set-up: the item's shape (through the shape dialog, for a
+// chuck the chuck and jaw dialog), its placement (position and three rotation angles), its
+// colour and, for a chuck, how far its jaws are closed. OK keeps the changes in the item (the
+// set-up writes them to the engine on its own OK); Cancel puts the item back as it was.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "workdlg/wrkjig_item_dlg.h"
+
+class CJigChuckDlg : public TxDynamic<CJigChuckDlg, CWrkJigChuckDlg, "CJigChuckDlg"> {
+public:
+    static constexpr UINT IDD = 711;
+    static constexpr UINT kShapeButton = 1855, kShapeText = 1472, kPosX = 1842, kRotFirst = 1756, kColor = 2257,
+                          kJawPosOn = 2351, kJawPos = 2352, kJawPosFromGrip = 2377, kJawPosLabel = 2378;
+    static constexpr int32_t kStlJaw = 21634;
+
+    CJigChuckDlg() : TxDynamic(IDD) {}
+
+    INT_PTR EditShape() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnButton(UINT id) override;
+    void DoDataExchange(TxFormExchange& dx) override;
+    void FormClicked(UINT id) override;
+
+    // The diameter the jaws grip (-1: none) and how it is gripped (0 or 1); kept only for the
+    // jaw kinds whose position follows from it, else -1.
+    void SetGripDiameter(double diameter, int mode);
+    double GripDiameter() const { return m_dGripDiameter; }
+    // The jaw position from the grip diameter; nothing without a diameter.
+    void JawPositionFromGrip();
+
+    // The library of jig shapes the shape dialog offers; none when empty.
+    std::wstring m_strLibraryPath;
+    std::function<void()> m_showErrors;
+
+private:
+    void ShowShape();
+    void EnableJawPosition();
+    INT_PTR EditChuckShape();
+
+    double m_dGripDiameter = -1.0;
+    int m_nGripMode = 0;
+};
+
+// The shape of the item in words: its kind and its values, or its file.
+std::wstring TxShapeSummary(int32_t code, const double* values, const std::wstring& file);
+// The jaw position that grips the diameter with the jaw kind and values (0 for other kinds).
+double TxJawPositionForGrip(int32_t jawCode, const double* jawValues, double diameter, int mode);
