@@ -359,11 +359,13 @@ void heidRunCycleAtPatternPoints(const BlockWords& words, int16_t patternFlag)
         return;
     for (int32_t i = 0; i < patternPointCount(); ++i) {
         const PatternPoint p = patternPointAt(i);
-        heidSetWordValue(planeAxis(0), p.x);
-        heidSetWordValue(planeAxis(1), p.y);
+        WordOverlay point = ncOverlayOf(words);
+        heidLayWord(point, words, planeAxis(0), p.x);
+        heidLayWord(point, words, planeAxis(1), p.y);
         ncSpendWord(planeAxis(2));
-        heidIssueMove(words, 1);
-        heidRunLastCycle(words, patternFlag);
+        const BlockWords pointWords(words.table(), &point);
+        heidIssueMove(pointWords, 1);
+        heidRunLastCycle(pointWords, patternFlag);
     }
 }
 
@@ -459,10 +461,11 @@ void runPatternCycle(const BlockWords& words)
     HeidState& s = heidState();
     heidPatternCycleToPoints();
     const double clearance = calcGetVariable(203) + calcGetVariable(204);
-    heidSetWordValue(planeAxis(2), clearance);
+    WordOverlay toClearance = ncOverlayOf(words);
+    heidLayWord(toClearance, words, planeAxis(2), clearance);
     ncSpendWord(planeAxis(0));
     ncSpendWord(planeAxis(1));
-    heidIssueMove(words, 1);
+    heidIssueMove(BlockWords(words.table(), &toClearance), 1);
     heidRunCycleAtPatternPoints(words, 1);
     s.lastPatternCycle = 0;
     s.activeCycle = 0;
@@ -477,7 +480,7 @@ struct KeptWord {
 // left out (spent for it) laid back over them as the block wrote them.
 WordOverlay wordsTakenBack(const BlockWords& words, std::initializer_list<KeptWord> kept)
 {
-    WordOverlay overlay = words.overlay() ? *words.overlay() : WordOverlay{};
+    WordOverlay overlay = ncOverlayOf(words);
     for (const KeptWord& k : kept)
         overlay.lay(k.letter, words.table().at(k.letter)) = k.word;
     return overlay;

@@ -87,6 +87,10 @@ void heidSetWordValue(wchar_t letter, double value);
 // words stay as they are.
 std::unique_ptr<BlockWordTable> heidWordsForCall();
 void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value);
+// Lays the letter's word of the words given over them in overlay (a copy of their own,
+// ncOverlayOf): present, with a point, the value. A word the dialect works out for a move or
+// a cycle reaches the handlers it calls that way; the block's table keeps its words.
+void heidLayWord(WordOverlay& overlay, const BlockWords& words, wchar_t letter, double value);
 void heidReadPathWords(int32_t first);
 // Runs the functions bound to the M and S words given; a negative result when one failed
 // (the block then stops).

@@ -257,6 +257,14 @@ void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value)
     w.value = value;
 }
 
+void heidLayWord(WordOverlay& overlay, const BlockWords& words, wchar_t letter, double value)
+{
+    BlockWord& w = overlay.lay(letter, words.table().at(letter));
+    w.present = 1;
+    w.hasPoint = 1;
+    w.value = value;
+}
+
 void heidReadPathWords(int32_t first)
 {
     HeidState& s = heidState();
@@ -296,7 +304,7 @@ void heidFromPlane(const double in[3], double out[3])
 }
 
 HeidWordsWith::HeidWordsWith(const BlockWords& words, wchar_t letter, double value)
-    : m_overlay(words.overlay() ? *words.overlay() : WordOverlay{}), m_words(words.table(), &m_overlay)
+    : m_overlay(ncOverlayOf(words)), m_words(words.table(), &m_overlay)
 {
     BlockWord& w = m_overlay.lay(letter, words.table().at(letter));
     w = *words.word(letter);
