@@ -196,9 +196,6 @@ void applyDatumShift()
 {
     const double* d = cycles().datumShift;
     const txpos shift = programVectorInFrame({d[0], d[1], d[2]}, false);
-    heidSetWordValue(L'X', shift.x);
-    heidSetWordValue(L'Y', shift.y);
-    heidSetWordValue(L'Z', shift.z);
     if (ncInPreScan())
         return;
     ModalState& m = ncModal();

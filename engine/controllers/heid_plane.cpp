@@ -122,17 +122,18 @@ void resetPlane(const BlockWords& words, int32_t kindItem)
         txpos axes{0, 0, 0};
         kinCallHandler(axes, KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr, nullptr);
         const double mask[3] = {axes.x, axes.y, axes.z};
+        WordOverlay home = ncOverlayOf(words); // the machine's rotary axes back to zero
         bool any = false;
         for (int i = 0; i < 3; ++i) {
             if (mask[i] > 0) {
-                heidSetWordValue(kAngleLetters[i], 0.0);
+                heidLayWord(home, words, kAngleLetters[i], 0.0);
                 any = true;
             } else {
                 ncSpendWord(kAngleLetters[i]);
             }
         }
         if (any)
-            heidIssueLinearMove(words, true);
+            heidIssueLinearMove(BlockWords(words.table(), &home), true);
     }
     const double zero[3] = {0, 0, 0};
     setRotaryQ(zero);
