@@ -81,7 +81,6 @@ void heidWarnNotCarriedOut();
 // Words and numbers.
 bool heidReadNumber(const wchar_t* text, HeidNumber* out);
 bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number);
-void heidSetWordValue(wchar_t letter, double value);
 // Words built for one handler call: a copy of the block's words in which the caller sets the
 // values it hands the handler (heidSetCallWord: present, with a point); the block's own
 // words stay as they are.

@@ -234,14 +234,6 @@ bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number)
     return false;
 }
 
-void heidSetWordValue(wchar_t letter, double value)
-{
-    BlockWord* w = ncRewriteWord(letter);
-    w->present = 1;
-    w->hasPoint = 1;
-    w->value = value;
-}
-
 std::unique_ptr<BlockWordTable> heidWordsForCall()
 {
     auto words = std::make_unique<BlockWordTable>();
