@@ -297,10 +297,11 @@ void mirrorCycle(const std::wstring& text)
     clearTransformWords();
     if (text.empty())
         return;
-    const auto axes = heidWordsForCall();
+    const BlockWords& words = ncCurrentBlockWords();
+    WordOverlay axes = ncOverlayOf(words);
     for (wchar_t axis : text)
-        heidSetCallWord(*axes, axis, 0.0);
-    heidCallKeywordWith(BlockWords(*axes), L"MIRROR_ON", L'G', 51.1);
+        heidLayWord(axes, words, axis, 0.0);
+    heidCallKeywordWith(BlockWords(words.table(), &axes), L"MIRROR_ON", L'G', 51.1);
     clearTransformWords();
 }
 
@@ -312,11 +313,12 @@ void rotationCycle(const std::wstring& text)
     if (ncCoordTransforms().flags & kTransformRotation)
         heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
     if (std::fabs(angle) > kZeroTolerance) {
-        const auto rotation = heidWordsForCall();
-        heidSetCallWord(*rotation, planeAxis(0), 0.0);
-        heidSetCallWord(*rotation, planeAxis(1), 0.0);
-        heidSetCallWord(*rotation, L'R', angle);
-        heidCallKeywordWith(BlockWords(*rotation), L"ROTATE_ON", L'G', 68);
+        const BlockWords& words = ncCurrentBlockWords();
+        WordOverlay rotation = ncOverlayOf(words);
+        heidLayWord(rotation, words, planeAxis(0), 0.0);
+        heidLayWord(rotation, words, planeAxis(1), 0.0);
+        heidLayWord(rotation, words, L'R', angle);
+        heidCallKeywordWith(BlockWords(words.table(), &rotation), L"ROTATE_ON", L'G', 68);
     }
     clearTransformWords();
 }
@@ -329,11 +331,12 @@ void scaleCycle(const std::wstring& text)
     if (ncCoordTransforms().flags & kTransformScaling)
         heidCallKeyword(L"SCALE_CANCEL", L'G', 50);
     if (std::fabs(factor - 1.0) > kZeroTolerance) {
-        const auto scale = heidWordsForCall();
+        const BlockWords& words = ncCurrentBlockWords();
+        WordOverlay scale = ncOverlayOf(words);
         for (wchar_t c : {L'X', L'Y', L'Z'})
-            heidSetCallWord(*scale, c, 0.0);
-        heidSetCallWord(*scale, L'P', factor);
-        heidCallKeywordWith(BlockWords(*scale), L"SCALE_ON", L'G', 51);
+            heidLayWord(scale, words, c, 0.0);
+        heidLayWord(scale, words, L'P', factor);
+        heidCallKeywordWith(BlockWords(words.table(), &scale), L"SCALE_ON", L'G', 51);
     }
     clearTransformWords();
 }

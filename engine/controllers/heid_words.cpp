@@ -234,21 +234,6 @@ bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number)
     return false;
 }
 
-std::unique_ptr<BlockWordTable> heidWordsForCall()
-{
-    auto words = std::make_unique<BlockWordTable>();
-    ncCopyWordTable(*words, ncBlockWords());
-    return words;
-}
-
-void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value)
-{
-    BlockWord& w = words.at(letter);
-    w.present = 1;
-    w.hasPoint = 1;
-    w.value = value;
-}
-
 void heidLayWord(WordOverlay& overlay, const BlockWords& words, wchar_t letter, double value)
 {
     BlockWord& w = overlay.lay(letter, words.table().at(letter));
