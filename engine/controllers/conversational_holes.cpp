@@ -152,17 +152,16 @@ bool infeedsOf(int32_t cycle, HoleRequest& r)
 
 void cycApplyFeedWord(const BlockWords& words) { kwFeedrate(words, nullptr, nullptr); }
 
-void cycRunHoleCycle(const HoleRequest& request)
+void cycRunHoleCycle(const HoleRequest& request, const BlockWords& words)
 {
     const PlaneForHole plane(request.planeCode);
-    // The cycle reads the request's levels from words built for the call, absolute whatever
-    // the program's mode; the block's own words stay as written.
-    const auto levels = heidWordsForCall();
-    heidSetCallWord(*levels, kAxisLetters[cycPlaneAxes().drill], request.surface + request.depth);
-    heidSetCallWord(*levels, L'R', request.surface + request.clearance);
-    WordOverlay absolute;
-    absolute.incremental = false;
-    const BlockWords cycleWords(*levels, &absolute);
+    // The cycle reads the request's levels laid over the words given, absolute whatever the
+    // program's mode; the block's own words stay as written.
+    WordOverlay levels = ncOverlayOf(words);
+    heidLayWord(levels, words, kAxisLetters[cycPlaneAxes().drill], request.surface + request.depth);
+    heidLayWord(levels, words, L'R', request.surface + request.clearance);
+    levels.incremental = false;
+    const BlockWords cycleWords(words.table(), &levels);
     HoleCycleSpec spec = cycSpec(cycleWords, nullptr, nullptr, request.cycle, kConversationalMarker,
                                  static_cast<uint16_t>(request.retractType));
     spec.dwell = request.dwellSeconds / kSecondsPerMinute;
@@ -229,12 +228,14 @@ void heidDrillingCycle(const BlockWords& words, int32_t cycle, int16_t patternFl
         r.clearance = 0.0;
     }
     const double plungeFeed = plungeFeedOf(cycle);
-    heidSetWordValue(L'F', plungeFeed); // the feed handler and the cycle read the block's F
-    cycApplyFeedWord(words);
+    WordOverlay fed = ncOverlayOf(words); // the feed handler and the cycle read the plunge feed as F
+    heidLayWord(fed, words, L'F', plungeFeed);
+    const BlockWords holeWords(words.table(), &fed);
+    cycApplyFeedWord(holeWords);
     const Retraction retraction = retractionOf(cycle, plungeFeed);
     r.retractType = retraction.type;
     c.returnRate = retraction.feed > kZeroTolerance ? retraction.feed : kFallbackRetractFeed;
-    cycRunHoleCycle(r);
+    cycRunHoleCycle(r, holeWords);
     if (infeedsOf(cycle, r)) {
         r.topDwellSeconds = q(210);
         cycAccountPecks(r);

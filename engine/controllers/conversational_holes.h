@@ -25,8 +25,9 @@ struct HoleRequest {
 constexpr long kLocationInfeedCount = 413;
 constexpr int32_t kMaxInfeeds = 10000;
 
-// Drills the request's hole with the block's words and the request's levels.
-void cycRunHoleCycle(const HoleRequest& request);
+// Drills the request's hole with the words given (the block's, or those a caller laid over
+// them: a pattern's point, the plunge feed) and the request's levels.
+void cycRunHoleCycle(const HoleRequest& request, const BlockWords& words);
 // The intermediate retractions of the request's infeeds, as lengths and times only.
 void cycAccountPecks(const HoleRequest& request);
 // The block's F word becomes the modal feed.

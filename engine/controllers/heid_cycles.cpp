@@ -196,9 +196,6 @@ void applyDatumShift()
 {
     const double* d = cycles().datumShift;
     const txpos shift = programVectorInFrame({d[0], d[1], d[2]}, false);
-    heidSetWordValue(L'X', shift.x);
-    heidSetWordValue(L'Y', shift.y);
-    heidSetWordValue(L'Z', shift.z);
     if (ncInPreScan())
         return;
     ModalState& m = ncModal();
@@ -300,10 +297,11 @@ void mirrorCycle(const std::wstring& text)
     clearTransformWords();
     if (text.empty())
         return;
-    const auto axes = heidWordsForCall();
+    const BlockWords& words = ncCurrentBlockWords();
+    WordOverlay axes = ncOverlayOf(words);
     for (wchar_t axis : text)
-        heidSetCallWord(*axes, axis, 0.0);
-    heidCallKeywordWith(BlockWords(*axes), L"MIRROR_ON", L'G', 51.1);
+        heidLayWord(axes, words, axis, 0.0);
+    heidCallKeywordWith(BlockWords(words.table(), &axes), L"MIRROR_ON", L'G', 51.1);
     clearTransformWords();
 }
 
@@ -315,11 +313,12 @@ void rotationCycle(const std::wstring& text)
     if (ncCoordTransforms().flags & kTransformRotation)
         heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
     if (std::fabs(angle) > kZeroTolerance) {
-        const auto rotation = heidWordsForCall();
-        heidSetCallWord(*rotation, planeAxis(0), 0.0);
-        heidSetCallWord(*rotation, planeAxis(1), 0.0);
-        heidSetCallWord(*rotation, L'R', angle);
-        heidCallKeywordWith(BlockWords(*rotation), L"ROTATE_ON", L'G', 68);
+        const BlockWords& words = ncCurrentBlockWords();
+        WordOverlay rotation = ncOverlayOf(words);
+        heidLayWord(rotation, words, planeAxis(0), 0.0);
+        heidLayWord(rotation, words, planeAxis(1), 0.0);
+        heidLayWord(rotation, words, L'R', angle);
+        heidCallKeywordWith(BlockWords(words.table(), &rotation), L"ROTATE_ON", L'G', 68);
     }
     clearTransformWords();
 }
@@ -332,11 +331,12 @@ void scaleCycle(const std::wstring& text)
     if (ncCoordTransforms().flags & kTransformScaling)
         heidCallKeyword(L"SCALE_CANCEL", L'G', 50);
     if (std::fabs(factor - 1.0) > kZeroTolerance) {
-        const auto scale = heidWordsForCall();
+        const BlockWords& words = ncCurrentBlockWords();
+        WordOverlay scale = ncOverlayOf(words);
         for (wchar_t c : {L'X', L'Y', L'Z'})
-            heidSetCallWord(*scale, c, 0.0);
-        heidSetCallWord(*scale, L'P', factor);
-        heidCallKeywordWith(BlockWords(*scale), L"SCALE_ON", L'G', 51);
+            heidLayWord(scale, words, c, 0.0);
+        heidLayWord(scale, words, L'P', factor);
+        heidCallKeywordWith(BlockWords(words.table(), &scale), L"SCALE_ON", L'G', 51);
     }
     clearTransformWords();
 }
@@ -359,11 +359,13 @@ void heidRunCycleAtPatternPoints(const BlockWords& words, int16_t patternFlag)
         return;
     for (int32_t i = 0; i < patternPointCount(); ++i) {
         const PatternPoint p = patternPointAt(i);
-        heidSetWordValue(planeAxis(0), p.x);
-        heidSetWordValue(planeAxis(1), p.y);
+        WordOverlay point = ncOverlayOf(words);
+        heidLayWord(point, words, planeAxis(0), p.x);
+        heidLayWord(point, words, planeAxis(1), p.y);
         ncSpendWord(planeAxis(2));
-        heidIssueMove(words, 1);
-        heidRunLastCycle(words, patternFlag);
+        const BlockWords pointWords(words.table(), &point);
+        heidIssueMove(pointWords, 1);
+        heidRunLastCycle(pointWords, patternFlag);
     }
 }
 
@@ -459,10 +461,11 @@ void runPatternCycle(const BlockWords& words)
     HeidState& s = heidState();
     heidPatternCycleToPoints();
     const double clearance = calcGetVariable(203) + calcGetVariable(204);
-    heidSetWordValue(planeAxis(2), clearance);
+    WordOverlay toClearance = ncOverlayOf(words);
+    heidLayWord(toClearance, words, planeAxis(2), clearance);
     ncSpendWord(planeAxis(0));
     ncSpendWord(planeAxis(1));
-    heidIssueMove(words, 1);
+    heidIssueMove(BlockWords(words.table(), &toClearance), 1);
     heidRunCycleAtPatternPoints(words, 1);
     s.lastPatternCycle = 0;
     s.activeCycle = 0;
@@ -477,7 +480,7 @@ struct KeptWord {
 // left out (spent for it) laid back over them as the block wrote them.
 WordOverlay wordsTakenBack(const BlockWords& words, std::initializer_list<KeptWord> kept)
 {
-    WordOverlay overlay = words.overlay() ? *words.overlay() : WordOverlay{};
+    WordOverlay overlay = ncOverlayOf(words);
     for (const KeptWord& k : kept)
         overlay.lay(k.letter, words.table().at(k.letter)) = k.word;
     return overlay;

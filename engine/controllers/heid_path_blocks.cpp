@@ -1,6 +1,6 @@
 // The HEIDENHAIN path blocks (L, LN, CC, C, CR, CT, LP, CP) and the three move issuers the
-// cycles and patterns share: each block writes its end point, centre offsets and turns into
-// the block words and calls the engine's move handlers.
+// cycles and patterns share: each block lays the end point, centre offsets and turns it works
+// out over the block's words and calls the engine's move handlers with them.
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -26,8 +26,18 @@ bool lengthCompCancelled() { return ncModal().lengthCompMode == kLengthCancelled
 
 bool anyAxisWord(const BlockWords& words) { return words.present(L'X') || words.present(L'Y') || words.present(L'Z'); }
 
+// The block's words with what the block works out laid over them, for its move.
+struct PathWords {
+    WordOverlay overlay;
+    BlockWords words{ncBlockWords(), &overlay};
+    PathWords() = default;
+    PathWords(const PathWords&) = delete;
+    PathWords& operator=(const PathWords&) = delete;
+    void lay(wchar_t letter, double value) { heidLayWord(overlay, ncCurrentBlockWords(), letter, value); }
+};
+
 // X, Y, Z := the point where it differs from the current position, else no word.
-void setEndPoint(const double e[3])
+void setEndPoint(PathWords& move, const double e[3])
 {
     double q[3];
     heidCurrentPosition(q);
@@ -36,13 +46,13 @@ void setEndPoint(const double e[3])
         if (same(e[i], q[i]))
             ncSpendWord(letter);
         else
-            heidSetWordValue(letter, e[i]);
+            move.lay(letter, e[i]);
     }
 }
 
 // I, J, K := CC moved into the plane of the current position, less the current position;
 // an offset of 0 gives no word.
-void setCentreOffsets()
+void setCentreOffsets(PathWords& move)
 {
     double q[3], c[3], qp[3], cp[3], centre[3];
     heidCurrentPosition(q);
@@ -59,7 +69,7 @@ void setCentreOffsets()
         if (same(offset, 0.0))
             ncSpendWord(letter);
         else
-            heidSetWordValue(letter, offset);
+            move.lay(letter, offset);
     }
 }
 
@@ -180,10 +190,11 @@ void heidCircleCentreBlock(int32_t first)
 void heidCircleBlock(int32_t first)
 {
     heidReadPathWords(first);
-    setCentreOffsets();
-    if (heidRunMsFunctions(ncCurrentBlockWords()) < 0)
+    PathWords move;
+    setCentreOffsets(move);
+    if (heidRunMsFunctions(move.words) < 0)
         return;
-    heidIssueArcMove(ncCurrentBlockWords(), heidState().clockwise);
+    heidIssueArcMove(move.words, heidState().clockwise);
 }
 
 void heidRadiusArcBlock(int32_t first)
@@ -209,17 +220,18 @@ void heidTangentArcBlock(int32_t first)
     heidToPlane(q, qp);
     const double inPlane[3] = {centre[0], centre[1], qp[2]};
     heidFromPlane(inPlane, c);
+    PathWords move;
     for (int i = 0; i < 3; ++i) {
         const double offset = c[i] - q[i];
         if (same(offset, 0.0))
             ncSpendWord(static_cast<wchar_t>(L'I' + i));
         else
-            heidSetWordValue(static_cast<wchar_t>(L'I' + i), offset);
+            move.lay(static_cast<wchar_t>(L'I' + i), offset);
     }
     ncSpendWord(L'R');
-    if (heidRunMsFunctions(ncCurrentBlockWords()) < 0)
+    if (heidRunMsFunctions(move.words) < 0)
         return;
-    heidIssueArcMove(ncCurrentBlockWords(), clockwise);
+    heidIssueArcMove(move.words, clockwise);
 }
 
 void heidPolarLineBlock(int32_t first)
@@ -233,8 +245,9 @@ void heidPolarLineBlock(int32_t first)
     heidToPlane(t, tp);
     const double ep[3] = {c[0] + s.pr * std::cos(s.pa * kRadians), c[1] + s.pr * std::sin(s.pa * kRadians), tp[2]};
     heidFromPlane(ep, e);
-    setEndPoint(e);
-    heidIssueMove(ncCurrentBlockWords(), s.rapid ? 1 : 0);
+    PathWords move;
+    setEndPoint(move, e);
+    heidIssueMove(move.words, s.rapid ? 1 : 0);
 }
 
 void heidPolarArcBlock(int32_t first)
@@ -265,13 +278,14 @@ void heidPolarArcBlock(int32_t first)
     const double ep[3] = {c[0] + r * std::cos(end * kRadians), c[1] + r * std::sin(end * kRadians), tp[2]};
     double e[3];
     heidFromPlane(ep, e);
-    setEndPoint(e);
-    setCentreOffsets();
+    PathWords move;
+    setEndPoint(move, e);
+    setCentreOffsets(move);
     if (turns > 0)
-        heidSetWordValue(L'L', static_cast<double>(turns));
-    if (heidRunMsFunctions(ncCurrentBlockWords()) < 0)
+        move.lay(L'L', static_cast<double>(turns));
+    if (heidRunMsFunctions(move.words) < 0)
         return;
-    heidIssueArcMove(ncCurrentBlockWords(), s.clockwise);
+    heidIssueArcMove(move.words, s.clockwise);
 }
 
 // Every handler a move calls reads the move's words: the block's own, or the words a

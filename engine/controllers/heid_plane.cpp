@@ -122,17 +122,18 @@ void resetPlane(const BlockWords& words, int32_t kindItem)
         txpos axes{0, 0, 0};
         kinCallHandler(axes, KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr, nullptr);
         const double mask[3] = {axes.x, axes.y, axes.z};
+        WordOverlay home = ncOverlayOf(words); // the machine's rotary axes back to zero
         bool any = false;
         for (int i = 0; i < 3; ++i) {
             if (mask[i] > 0) {
-                heidSetWordValue(kAngleLetters[i], 0.0);
+                heidLayWord(home, words, kAngleLetters[i], 0.0);
                 any = true;
             } else {
                 ncSpendWord(kAngleLetters[i]);
             }
         }
         if (any)
-            heidIssueLinearMove(words, true);
+            heidIssueLinearMove(BlockWords(words.table(), &home), true);
     }
     const double zero[3] = {0, 0, 0};
     setRotaryQ(zero);
@@ -152,18 +153,19 @@ void heidPlaneBlock(int32_t first)
     if (heidItemIs(first, L"SPATIAL") || heidItemIs(first, L"RELATIV")) {
         const bool relative = heidItemIs(first, L"RELATIV");
         const PlaneWords w = heidReadPlaneWords(first);
-        // The rotation takes the angles summed over the blocks in words built for the call;
+        // The rotation takes the angles summed over the blocks laid over the block's words;
         // the block's own words stay as written.
-        const auto angles = heidWordsForCall();
+        const BlockWords& words = ncCurrentBlockWords();
+        WordOverlay angles = ncOverlayOf(words);
         for (int i = 0; i < 3; ++i) {
-            const BlockWord& word = angles->at(kAngleLetters[i]);
+            const BlockWord& word = *words.word(kAngleLetters[i]);
             if (!relative)
                 s.relativeAngles[i] = word.present ? word.value : 0.0;
             else if (word.present)
                 s.relativeAngles[i] += word.value;
-            heidSetCallWord(*angles, kAngleLetters[i], s.relativeAngles[i]);
+            heidLayWord(angles, words, kAngleLetters[i], s.relativeAngles[i]);
         }
-        applyPlane(BlockWords(*angles), w, L"spatial");
+        applyPlane(BlockWords(words.table(), &angles), w, L"spatial");
     } else if (heidItemIs(first, L"EULER")) {
         applyPlane(ncCurrentBlockWords(), heidReadPlaneWords(first), L"euler");
     }

@@ -3,7 +3,6 @@
 // move issuers, the tool call, the plane function, FN statements, cycles and patterns.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "core/nc_word_defs.h"
@@ -81,12 +80,10 @@ void heidWarnNotCarriedOut();
 // Words and numbers.
 bool heidReadNumber(const wchar_t* text, HeidNumber* out);
 bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number);
-void heidSetWordValue(wchar_t letter, double value);
-// Words built for one handler call: a copy of the block's words in which the caller sets the
-// values it hands the handler (heidSetCallWord: present, with a point); the block's own
-// words stay as they are.
-std::unique_ptr<BlockWordTable> heidWordsForCall();
-void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value);
+// Lays the letter's word of the words given over them in overlay (a copy of their own,
+// ncOverlayOf): present, with a point, the value. A word the dialect works out for a move or
+// a cycle reaches the handlers it calls that way; the block's table keeps its words.
+void heidLayWord(WordOverlay& overlay, const BlockWords& words, wchar_t letter, double value);
 void heidReadPathWords(int32_t first);
 // Runs the functions bound to the M and S words given; a negative result when one failed
 // (the block then stops).

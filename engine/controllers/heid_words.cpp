@@ -234,24 +234,9 @@ bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number)
     return false;
 }
 
-void heidSetWordValue(wchar_t letter, double value)
+void heidLayWord(WordOverlay& overlay, const BlockWords& words, wchar_t letter, double value)
 {
-    BlockWord* w = ncRewriteWord(letter);
-    w->present = 1;
-    w->hasPoint = 1;
-    w->value = value;
-}
-
-std::unique_ptr<BlockWordTable> heidWordsForCall()
-{
-    auto words = std::make_unique<BlockWordTable>();
-    ncCopyWordTable(*words, ncBlockWords());
-    return words;
-}
-
-void heidSetCallWord(BlockWordTable& words, wchar_t letter, double value)
-{
-    BlockWord& w = words.at(letter);
+    BlockWord& w = overlay.lay(letter, words.table().at(letter));
     w.present = 1;
     w.hasPoint = 1;
     w.value = value;
@@ -296,7 +281,7 @@ void heidFromPlane(const double in[3], double out[3])
 }
 
 HeidWordsWith::HeidWordsWith(const BlockWords& words, wchar_t letter, double value)
-    : m_overlay(words.overlay() ? *words.overlay() : WordOverlay{}), m_words(words.table(), &m_overlay)
+    : m_overlay(ncOverlayOf(words)), m_words(words.table(), &m_overlay)
 {
     BlockWord& w = m_overlay.lay(letter, words.table().at(letter));
     w = *words.word(letter);

@@ -339,16 +339,18 @@ void siemensDrillCycle(const BlockWords& words)
     HoleCycleState& state = cycHoleCycleState();
     const uint16_t keptMode = state.returnMode;
     const double keptLevel = state.secondReturnLevel, keptRate = state.returnRate;
+    WordOverlay fed = ncOverlayOf(words);
+    const BlockWords holeWords(words.table(), &fed);
     if (c.cycle == 85) { // bored in at d19, drawn back at d20; an empty feed keeps the modal one
         if (d[19] > kZero) {
-            heidSetWordValue(L'F', d[19]);
-            cycApplyFeedWord(words);
+            heidLayWord(fed, words, L'F', d[19]);
+            cycApplyFeedWord(holeWords);
         }
         state.returnRate = d[20];
     }
     state.returnMode = kReturnToSecondLevel;
     state.secondReturnLevel = d[0];
-    cycRunHoleCycle(r);
+    cycRunHoleCycle(r, holeWords);
     state.returnMode = keptMode;
     state.secondReturnLevel = keptLevel;
     state.returnRate = keptRate;
@@ -392,10 +394,12 @@ private:
 void rapidToPatternPoint(int32_t k)
 {
     const PatternPoint p = patternPointAt(k);
-    heidSetWordValue(planeAxis(0), p.x);
-    heidSetWordValue(planeAxis(1), p.y);
+    const BlockWords& words = ncCurrentBlockWords();
+    WordOverlay point = ncOverlayOf(words);
+    heidLayWord(point, words, planeAxis(0), p.x);
+    heidLayWord(point, words, planeAxis(1), p.y);
     ncSpendWord(planeAxis(2));
-    heidCallKeyword(L"RAPID_MOVE", L'G', 0);
+    heidCallKeywordWith(BlockWords(words.table(), &point), L"RAPID_MOVE", L'G', 0);
 }
 
 } // namespace

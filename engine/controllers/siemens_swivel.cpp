@@ -149,13 +149,16 @@ void swivel(SiemensSwivel& w)
     setZeroShift(w, {0, 0, 0});
     heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
     clearUsedWords();
+    // the rotation's centre, angles and axis order, laid over the block's words for the call
+    const BlockWords& words = ncCurrentBlockWords();
+    WordOverlay rotation = ncOverlayOf(words);
     for (int k = 0; k < 3; ++k) {
-        heidSetWordValue(kCentreLetters[k], w.d[static_cast<size_t>(k)]);
-        heidSetWordValue(kAngleLetters[t.axes[k] - 1], t.angles[k]);
+        heidLayWord(rotation, words, kCentreLetters[k], w.d[static_cast<size_t>(k)]);
+        heidLayWord(rotation, words, kAngleLetters[t.axes[k] - 1], t.angles[k]);
     }
-    heidSetWordValue(L'P', 1.0);
-    heidSetWordValue(L'Q', t.axes[2] * 100 + t.axes[1] * 10 + t.axes[0]);
-    heidCallKeyword(L"ROTATE_ON", L'G', 68.2, L"feature");
+    heidLayWord(rotation, words, L'P', 1.0);
+    heidLayWord(rotation, words, L'Q', t.axes[2] * 100 + t.axes[1] * 10 + t.axes[0]);
+    heidCallKeywordWith(BlockWords(words.table(), &rotation), L"ROTATE_ON", L'G', 68.2, L"feature");
     clearUsedWords();
     shiftZeroPoint(w);
     if (w.direction != 0) // direction 0 tilts the frame only
@@ -178,8 +181,10 @@ void restoreLengthComp(int32_t number)
 {
     if (number < 0)
         return;
-    heidSetWordValue(L'H', number);
-    heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
+    const BlockWords& words = ncCurrentBlockWords();
+    WordOverlay offset = ncOverlayOf(words);
+    heidLayWord(offset, words, L'H', number);
+    heidCallKeywordWith(BlockWords(words.table(), &offset), L"LENGTH_COMP2_ON", L'G', 43.1);
     ncSpendWord(L'H');
 }
 

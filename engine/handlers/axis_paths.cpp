@@ -187,19 +187,41 @@ void addParallelShift(int number)
         v.parallelAxisShift.z += value;
 }
 
-void takeAxisWord(int number, const std::array<double, kWorkOffsetColumns>& commonRow, bool incremental)
+// The word the words given lay over the block's for an axis letter (a reference return's
+// zero travel), else null.
+const BlockWord* laidAxisWord(const BlockWords& words, wchar_t letter)
+{
+    const WordOverlay* overlay = words.overlay();
+    if (!overlay)
+        return nullptr;
+    for (int n = 0; n < overlay->count; ++n)
+        if (overlay->letters[n] == letter)
+            return words.word(letter);
+    return nullptr;
+}
+
+// The axis takes its word: one laid over the block's words is read as given; the block's own
+// is mirrored in place, where the block's later handlers read it.
+void takeAxisWord(int number, const BlockWords& words, const std::array<double, kWorkOffsetColumns>& commonRow,
+                  bool incremental)
 {
     const AxisRecord& a = axisRecord(number);
-    BlockWord* w = ncRewriteWord(a.letter);
+    const BlockWord* laid = laidAxisWord(words, a.letter);
+    BlockWord* own = laid ? nullptr : ncRewriteWord(a.letter);
+    const BlockWord* w = laid ? laid : own;
     if (!w || w->present != 1)
         return;
     AxisValues& v = ncAxisValues();
     const size_t k = static_cast<size_t>(number - 1);
     AxisRunRecord& run = v.records[k];
     const ModalState& m = ncModal();
-    if (run.mirrorOn)
-        w->value = run.mirrorCenter - w->value;
-    v.program[k] = incremental && !m.machineCoordMove ? v.program[k] + w->value : w->value;
+    double value = w->value;
+    if (run.mirrorOn) {
+        value = run.mirrorCenter - value;
+        if (own)
+            own->value = value;
+    }
+    v.program[k] = incremental && !m.machineCoordMove ? v.program[k] + value : value;
     const OffsetTerms t = chooseTerms(a, run, commonRow, true);
     v.current[k] = m.machineCoordMove ? v.program[k] : offsetsOf(run, t) + v.program[k];
 }
@@ -454,7 +476,7 @@ txpos ncComputePathAdditionalAxes(const BlockWords& words, int path, bool increm
         const size_t k = static_cast<size_t>(n - 1);
         const double old = v.current[k];
         if (keepsProgramValue(a)) {
-            takeAxisWord(n, commonRow, incremental);
+            takeAxisWord(n, words, commonRow, incremental);
             checkClampedMove(n);
             bookkeeping(n);
         }

@@ -33,15 +33,16 @@ int32_t& handlerSerial(int32_t motionCode)
 bool isArc(int32_t motionCode) { return motionCode == kMoveClw || motionCode == kMoveCcw; }
 
 // The record's words as the move handler reads them, as if the program had written them,
-// laid over the block's own: the block's table keeps its words as written for the handlers
-// after the move.
-WordOverlay recordOverlay(const GeneratedBlock& b, bool ownArc, bool absoluteRecord)
+// laid over the words the handler was given (the block's own, or the words a caller laid
+// over them, such as a dialect's computed end point): the block's table keeps its words as
+// written for the handlers after the move.
+WordOverlay recordOverlay(const BlockWords& words, const GeneratedBlock& b, bool ownArc, bool absoluteRecord)
 {
     const ModalState& m = ncModal();
     const ArcPlane plane = ncArcPlane(m.planeCode);
-    const bool incremental = m.incrementalMode == 1;
-    BlockWordTable& table = ncBlockWords(); // read only: the record lays its words over it
-    WordOverlay overlay;
+    const bool incremental = ncWordsIncremental(words);
+    const BlockWordTable& table = words.table();
+    WordOverlay overlay = ncOverlayOf(words);
     for (int i = 0; i < 3; ++i) {
         BlockWord& w = overlay.lay(kXYZ[i], table.at(kXYZ[i]));
         w.present = b.words[1 + i].present;
@@ -180,8 +181,8 @@ bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t mot
         ncGenQueueDropFirst(&q.count, q.blocks.data());
         for (wchar_t c : {L'A', L'C', L','})
             ncSpendWord(c);
-        const WordOverlay overlay = recordOverlay(b, i == 0 && isArc(motionCode), !milling);
-        const BlockWords pieceWords(ncBlockWords(), &overlay);
+        const WordOverlay overlay = recordOverlay(words, b, i == 0 && isArc(motionCode), !milling);
+        const BlockWords pieceWords(words.table(), &overlay);
         if (i == 0) {
             // the window holds the block as the look-ahead read it: the compensation takes
             // the shortened move from the move itself

@@ -78,8 +78,9 @@ bool ncValueWithin(double a, double b, double c);
 // The move handlers' part: the engine the handler uses for its move (selected on the
 // first move after a definition load); null when none.
 CornerEngine ncCornerEngineFor(int32_t motionCode, const KeywordDefinition* def);
-// Runs the engine on the block; true when the block was handled (its generated blocks
-// ran, or the engine refused it), false when the handler runs the block itself.
+// Runs the engine on the words given; true when the block was handled (its generated blocks
+// ran, each laid over those words, or the engine refused it), false when the handler runs
+// the block itself.
 bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def);
 // Look-ahead pass of a milling engine: the move handler records its move as the next move.
 bool ncRecordCornerNextMove(const BlockWords& words, int32_t motionCode, const KeywordDefinition* def);

@@ -204,15 +204,19 @@ BlockWord* headAxisWord(const AddressDefinition* address, int32_t site)
     return w && w->present ? w : nullptr;
 }
 
-double headAxisValue(BlockWord& w, size_t incrementParam, size_t directionParam)
+// The head's angle from its word, scaled as rotary axis words are, in the head's sense of
+// turning. A universal head's angle is a machine axis that the move reads from the word; a
+// standard head's is none: its word is spent, so the move does not see it.
+double headAxisValue(BlockWord& w, wchar_t letter, size_t incrementParam, size_t directionParam)
 {
     const std::array<double, 10>& p = pathParams();
     double v = w.hasPoint || p[incrementParam] == 0.0 ? w.value : w.value * std::fabs(p[incrementParam]);
-    if (!universalHead())
-        w.present = 0; // a standard head's angle is no machine axis: the move must not see it
     if (p[directionParam] < 0)
         v = -v;
-    w.value = v;
+    if (universalHead())
+        w.value = v;
+    else
+        ncSpendWord(letter);
     return v;
 }
 
@@ -419,7 +423,7 @@ long kwCAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefi
     BlockWord* w = headAxisWord(address, 6);
     if (!w)
         return 0;
-    double v = headAxisValue(*w, kParamCIncrement, kParamCDirection);
+    double v = headAxisValue(*w, address->letter, kParamCIncrement, kParamCDirection);
     IndexHeadState& s = ncIndexHeadState();
     moveSlot(kSlotSecond, v);
     s.slots[kSlotSecond].target = v;
@@ -427,7 +431,6 @@ long kwCAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefi
         return 0; // no head is mounted: nothing to turn
     if (!universalHead()) {
         v = unwound(v, s.headAngles.z, pathParams()[kParamCDirection] < 0);
-        w->value = v;
         s.slots[kSlotSecond].current = s.headAngles.z; // the steps start from the head's angle
         turnSecondAngleInSteps(v);
         s.headAngles = {0, s.slots[kSlotFirst].current, v};
@@ -443,7 +446,7 @@ long kwBAxisIndexHead(const BlockWords&, AddressDefinition* address, KeywordDefi
     BlockWord* w = headAxisWord(address, 7);
     if (!w)
         return 0;
-    const double v = headAxisValue(*w, kParamBIncrement, kParamBDirection);
+    const double v = headAxisValue(*w, address->letter, kParamBIncrement, kParamBDirection);
     IndexHeadState& s = ncIndexHeadState();
     moveSlot(kSlotFirst, v);
     s.slots[kSlotFirst].target = v;

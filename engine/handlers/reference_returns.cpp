@@ -65,26 +65,27 @@ void mapTargetThroughKinematics()
         t[0] = mapped.x, t[1] = mapped.y, t[2] = mapped.z;
 }
 
-// The U, V, W axes with a word go to their reference point with the second move: their
-// words become zero travels, and the axes' program values the reference point.
+// The U, V, W axes with a word go to their reference point with the second move: the axes'
+// program values become the reference point, and the refresh reads their words as zero
+// travels laid over the words given.
 void additionalAxesToReference(const BlockWords& words)
 {
     if (!ncBlockState().additionalAxisWordSeen)
         return;
     const ReferenceState& r = ncReferenceState();
+    WordOverlay zeroTravels = ncOverlayOf(words);
     constexpr wchar_t kLetters[3] = {L'W', L'U', L'V'}; // the order of the target's last values
     for (int i = 0; i < 3; ++i) {
-        BlockWord* w = ncRewriteWord(kLetters[i]);
-        if (!w->present)
+        if (!words.present(kLetters[i]))
             continue;
-        w->value = 0.0;
+        zeroTravels.lay(kLetters[i], words.table().at(kLetters[i])).value = 0.0;
         const int k = ncFindAxisByLetter(kLetters[i]);
         if (k < 0)
             continue;
         const AxisRunRecord& run = ncAxisValues().records[static_cast<size_t>(k)];
         ncAxisValues().program[static_cast<size_t>(k)] = r.referenceTarget[static_cast<size_t>(3 + i)] - (run.workOffsetRef ? *run.workOffsetRef : 0.0);
     }
-    ncRefreshAllPathPositions(words, true);
+    ncRefreshAllPathPositions(BlockWords(words.table(), &zeroTravels), true);
 }
 
 // The two moves of a return, the block's words read in the mode given; the length offset of
@@ -226,15 +227,16 @@ long kwReturnToHomePosition(const BlockWords& words, AddressDefinition*, Keyword
     if (!home)
         return 0;
     r.referenceTarget = {home->position.x, home->position.y, home->position.z, 0, 0, 0};
-    // the return reads the block with zero X, Y and Z words: no travel to an intermediate point
-    static BlockWordTable fed; // 30 kB: kept off the stack
-    ncCopyWordTable(fed, ncBlockWords());
+    // the return reads the block with zero X, Y and Z travels: no travel to an intermediate
+    // point, and the second move takes every base axis home
+    WordOverlay zeroTravels = ncOverlayOf(words);
+    zeroTravels.incremental = true;
     for (wchar_t c : kXYZ) {
-        BlockWord& w = fed.at(c);
+        BlockWord& w = zeroTravels.lay(c, words.table().at(c));
         w.present = 1;
         w.value = 0.0;
     }
-    returnToReference(BlockWords(fed), def, true);
+    returnToReference(BlockWords(words.table(), &zeroTravels), def, true);
     return 1;
 }
 

@@ -55,7 +55,7 @@ txpos wordsXYZ(const BlockWords& words)
 void setCoordinateTo(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, const txpos& p)
 {
     const double values[3] = {p.x, p.y, p.z};
-    WordOverlay point = words.overlay() ? *words.overlay() : WordOverlay{};
+    WordOverlay point = ncOverlayOf(words);
     for (int i = 0; i < 3; ++i) {
         BlockWord& w = point.lay(kLinearLetters[i], words.table().at(kLinearLetters[i]));
         w.present = 1;

@@ -115,13 +115,14 @@ double vmactTarget(int n, const BlockWord& w, int mode, int referenceSet)
         return referenceSet >= 0 && referenceSet < kReferencePoints ? settings.axisReferenceValue[static_cast<size_t>(referenceSet)][k]
                                                                      : 0.0;
     }
+    const double value = ncScaledValue(w);
     if (ncModal().incrementalMode == 1)
-        return axisValues().current[k] + w.value;
+        return axisValues().current[k] + value;
     const WorkOffsetState& offsets = ncWorkOffsets();
     const double row = offsets.currentWorkOffsetNumber;
     if (row >= 0 && row < kWorkOffsetRows)
-        return w.value + offsets.rows[static_cast<size_t>(row)].axisValues[k];
-    return w.value;
+        return value + offsets.rows[static_cast<size_t>(row)].axisValues[k];
+    return value;
 }
 
 long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet)
@@ -158,8 +159,9 @@ long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet)
 
 void ncResetVmActions() { g_vmactAddressChecked = false; }
 
-// The words of the bound address are axis words: scaled once, so that later reads take
-// them as written with a point.
+// The words of the bound address are axis words, which the axes' moves read in program
+// units (a word without a point counts least increments); the address is checked once a
+// definition: one beyond the axis letters is refused.
 long kwVmactAxis(const BlockWords&, AddressDefinition* address, KeywordDefinition*)
 {
     if (ncInPreScan())
@@ -167,15 +169,8 @@ long kwVmactAxis(const BlockWords&, AddressDefinition* address, KeywordDefinitio
     const wchar_t letter = address ? address->letter : 0;
     if (!g_vmactAddressChecked) {
         g_vmactAddressChecked = true;
-        if (letter > kLastAxisLetter) {
+        if (letter > kLastAxisLetter)
             ncReportBlockMessage(kMsgBadWordValue, kLocationVmactAxis);
-            return 0;
-        }
-    }
-    BlockWord* w = letter <= kLastAxisLetter ? ncRewriteWord(letter) : nullptr;
-    if (w && w->present == 1 && !w->hasPoint) {
-        w->value = ncScaledValue(*w);
-        w->hasPoint = 1;
     }
     return 0;
 }

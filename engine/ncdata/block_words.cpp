@@ -179,12 +179,19 @@ BlockWord& WordOverlay::lay(wchar_t letter, const BlockWord& own)
     for (int n = 0; n < count; ++n)
         if (letters[n] == letter)
             return words[n];
+    if (letter < L' ' || letter >= L' ' + kPrimaryWordCount || count >= kMaxWords) {
+        static BlockWord scratch;
+        scratch = own;
+        return scratch;
+    }
     const int n = count++;
     words[n] = own;
     letters[n] = letter;
     spentBefore[n] = ncWordSpent(own);
     return words[n];
 }
+
+WordOverlay ncOverlayOf(const BlockWords& words) { return words.overlay() ? *words.overlay() : WordOverlay{}; }
 
 void ncSaveBlockWords(SavedBlockWords& saved) { SpentWords::Save(saved); }
 void ncRestoreBlockWords(const SavedBlockWords& saved) { SpentWords::Restore(saved); }

@@ -78,13 +78,16 @@ struct BlockWordTable {
     constexpr const BlockWord& at(wchar_t c) const { return words[c - 32]; }
 };
 
-// A few words that stand in for a table's own for one call, the table's other words
-// hidden or not: a pattern's point handed to the modal function over the block's words, a
-// corner engine's piece handed to the move handler.
+// Words that stand in for a table's own for one call, the table's other words hidden or
+// not: a pattern's point handed to the modal function over the block's words, a corner
+// engine's piece handed to the move handler, the end point and centre a dialect works out
+// for its move. Each address is laid once at most, so room for every address of the table
+// means an overlay never runs out, however many callers lay their words over one another's.
 struct WordOverlay {
-    static constexpr int kMaxWords = 6; // a piece's X, Y, Z, radius and two centre words
+    static constexpr int kMaxWords = kPrimaryWordCount;
     // Lays a copy of own, the live table's word of letter, over it (the copy laid before,
-    // if any) and returns the copy to change.
+    // if any) and returns the copy to change. A letter outside " " to "Z", which no reader
+    // asks for, gets a scratch word that is not laid.
     BlockWord& lay(wchar_t letter, const BlockWord& own);
     BlockWord words[kMaxWords];
     wchar_t letters[kMaxWords] = {};
@@ -131,6 +134,10 @@ private:
     const BlockWordTable* m_table;
     const WordOverlay* m_overlay;
 };
+
+// A copy of the words' overlay (none: an empty one) to lay more words over, for a call
+// that hands on the words given with some of its own.
+WordOverlay ncOverlayOf(const BlockWords& words);
 
 // Whether the words' axis values are increments: the mode they are read in, else the mode
 // in force.

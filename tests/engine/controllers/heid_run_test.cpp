@@ -585,6 +585,21 @@ TEST_F(HeidenhainRun, CycleCallAtAPositionMovesAlongTheToolAxisFirstFromBelowThe
     }
 }
 
+// M99 drills at the end of its block's move, also when the block works the end point out.
+TEST_F(HeidenhainRun, M99DrillsWhereTheBlocksMoveEnds)
+{
+    for (const char* path : {"L X+10 Y+0 FMAX M99", "LP PR+10 PA+0 FMAX M99"}) {
+        runProgram(std::string("TOOL CALL 1 Z\nL X+0 Y+0 Z+50 FMAX\nCC X+0 Y+0\n"
+                               "CYCL DEF 200 ~\nQ200=2 ~\nQ201=-5 ~\nQ206=100 ~\nQ203=+0 ~\nQ204=10\n") +
+                   path + "\n");
+        const std::vector<std::vector<double>> moves = motions();
+        EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [](const std::vector<double>& m) {
+            return m[1] == static_cast<double>(kMotionTypeCutting) && m[2] == 10 && m[3] == 0 && m[4] == -5;
+        })) << path;
+        EXPECT_EQ(reported(), std::vector<long>{}) << path;
+    }
+}
+
 TEST_F(HeidenhainRun, PatternPointsStopAtTheirLimit)
 {
     runProgram("PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX1000 NUMY1000)\n");
@@ -829,16 +844,21 @@ namespace {
 TEST_F(HeidenhainRun, RndAndChfRoundAndChamferTheCornerBetweenTwoPathBlocks)
 {
     struct Case {
+        const char* path; // to X60 Y0, written or worked out about the pole
         const char* corner;
         std::vector<std::vector<double>> moves; // after the plunge
     };
+    const std::vector<std::vector<double>> rounded = {
+        {kLineRecord, 3, 55, 0, -2}, {kArcCcwXYRecord, 60, 5, 55, 5, -2, 1}, {kLineRecord, 3, 60, 30, -2}};
     const Case cases[] = {
-        {"RND R5", {{kLineRecord, 3, 55, 0, -2}, {kArcCcwXYRecord, 60, 5, 55, 5, -2, 1}, {kLineRecord, 3, 60, 30, -2}}},
-        {"CHF 2", {{kLineRecord, 3, 58, 0, -2}, {kLineRecord, 3, 60, 2, -2}, {kLineRecord, 3, 60, 30, -2}}},
+        {"L X+60", "RND R5", rounded},
+        {"L X+60", "CHF 2", {{kLineRecord, 3, 58, 0, -2}, {kLineRecord, 3, 60, 2, -2}, {kLineRecord, 3, 60, 30, -2}}},
+        {"LP PR+60 PA+0", "RND R5", rounded},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.corner);
-        runProgram(std::string("L Z+50 FMAX\nL X+0 Y+0 FMAX\nL Z-2 F200\nL X+60\n") + c.corner + "\nL Y+30\n");
+        SCOPED_TRACE(std::string(c.path) + " " + c.corner);
+        runProgram(std::string("CC X+0 Y+0\nL Z+50 FMAX\nL X+0 Y+0 FMAX\nL Z-2 F200\n") + c.path + "\n" + c.corner +
+                   "\nL Y+30\n");
         EXPECT_EQ(reported(), std::vector<long>{});
         std::vector<std::vector<double>> all = motions();
         ASSERT_EQ(all.size(), 6u);

@@ -264,6 +264,39 @@ TEST_F(ParserFixture, APatternsPointReachesTheModalFunctionOverTheBlocksWords)
     }
 }
 
+// A caller hands on the words it was given with more of its own laid over them: each
+// letter takes one place however many callers lay it, and every laid word reads through,
+// more of them than a move's six; the table keeps the block's words.
+TEST_F(ParserFixture, OverlaysLaidOverOneAnotherKeepEveryWord)
+{
+    Parse(L"X1 Y2 Z3");
+    const BlockWords block(ncBlockWords());
+    auto lay = [](WordOverlay& overlay, const BlockWords& words, const wchar_t* letters, double base) {
+        for (int i = 0; letters[i]; ++i) {
+            BlockWord& w = overlay.lay(letters[i], words.table().at(letters[i]));
+            w.present = 1;
+            w.value = base + i;
+        }
+    };
+    WordOverlay first = ncOverlayOf(block);
+    lay(first, block, L"XIJKLRF", 10.0);
+    const BlockWords inner(ncBlockWords(), &first);
+    WordOverlay second = ncOverlayOf(inner);
+    lay(second, inner, L"XPQDH", 20.0);
+    const BlockWords outer(ncBlockWords(), &second);
+    EXPECT_EQ(second.count, 11) << "X is laid once";
+    const std::pair<wchar_t, double> expected[] = {{L'X', 20}, {L'Y', 2},  {L'Z', 3},  {L'I', 11}, {L'J', 12}, {L'K', 13},
+                                                   {L'L', 14}, {L'R', 15}, {L'F', 16}, {L'P', 21}, {L'Q', 22}, {L'D', 23},
+                                                   {L'H', 24}};
+    for (const auto& [letter, value] : expected) {
+        ASSERT_TRUE(outer.present(letter)) << static_cast<char>(letter);
+        EXPECT_EQ(outer.word(letter)->value, value) << static_cast<char>(letter);
+    }
+    EXPECT_EQ(inner.word(L'X')->value, 10.0) << "the inner words stay as their caller laid them";
+    EXPECT_EQ(ncBlockWords().at(L'X').value, 1.0);
+    EXPECT_FALSE(ncBlockWords().at(L'I').present);
+}
+
 TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
 {
     Parse(L"G01 G02 X5");
