@@ -50,7 +50,7 @@ constexpr TxStringEntry kStrings[] = {
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
-constexpr int kPageRow = 12, kPageRows = 13, kButtonRow = kPageRow + kPageRows;
+constexpr int kPageRow = 12, kPageRows = 9, kButtonRow = kPageRow + kPageRows;
 constexpr TxFormItem kFixedItems[] = {
     {M::kNumber, K::Edit, kTextNumber, 0, 0},
     {M::kNumberIsText, K::CheckBox, kTextNumberIsText, 0, 2, 1, 2},

@@ -25,7 +25,9 @@ using K = TxFormKind;
 constexpr UINT kTextRunTime = 1596, kTextCutTime = 1597, kTextCutLength = 1598, kTextEdgeAllowance = 1599,
                kTextToolAllowance = 1600, kTextMinutes = 20673, kTextSeconds = 20674, kTextHours = 20675;
 // cutting conditions
-constexpr UINT kTextSpeed = 20210, kTextLower = 20572, kTextUpper = 20571, kTextFeedPerTooth = 20211,
+// (the limits take the numbers of their first labels as their texts: 20571 and 20572 name
+// other things)
+constexpr UINT kTextSpeed = 20210, kTextLower = 2303, kTextUpper = 2305, kTextFeedPerTooth = 20211,
                kTextFinishing = 20212, kTextMode = 2277, kTextDown = 20592, kTextUp = 20593, kTextAllowance = 2437;
 // hole conditions (the label and the "no tool" item take their control's number as their
 // text: 20214 and 20225 name other things)
@@ -40,8 +42,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextRunTime, L"Time in use"}, {kTextCutTime, L"Cutting time"}, {kTextCutLength, L"Cutting length"},
     {kTextEdgeAllowance, L"Edge allowance"}, {kTextToolAllowance, L"Length allowance"},
     {kTextMinutes, L" (min)"}, {kTextSeconds, L" (s)"}, {kTextHours, L" (h)"},
-    {kTextSpeed, L"Cutting speed"}, {kTextFeedPerTooth, L"Feed per tooth"},
-    {kTextFinishing, L"Finishing"}, {kTextMode, L"Milling direction"}, {kTextDown, L"Climb milling"},
+    {kTextSpeed, L"Cutting speed"}, {kTextFeedPerTooth, L"Feed per tooth"}, {kTextLower, L"lowest"},
+    {kTextUpper, L"highest"},
+    {kTextFinishing, L"finishing"}, {kTextMode, L"Milling direction"}, {kTextDown, L"Climb milling"},
     {kTextUp, L"Conventional milling"}, {kTextAllowance, L"Stock left"},
     {kTextHoleTools, L"Tools used before this one on the same hole"}, {kTextNoTool, L"none"},
     {kTextChoice1, L"Machine each hole in turn"}, {kTextChoice2, L"Machine every hole with one tool first"},
@@ -79,11 +82,11 @@ void show(CTxFormDialog& form, UINT id, double value)
 }
 
 // label 1568 of the cutting page and 1569 of both pages are different controls
-constexpr UINT kCutLabels[] = {C::kBase + 1574, C::kBase + 2303, C::kBase + 1568, C::kBase + 1576, C::kBase + 2304,
-                               C::kBase + 2305, C::kBase + 1578, C::kBase + 1579, C::kBase + 2306, C::kBase + 2307,
+constexpr UINT kCutLabels[] = {C::kBase + 1574, C::kBase + 2303, C::kBase + 1568, C::kBase + 1576,
+                               C::kBase + 2304, C::kBase + 2305, C::kBase + 2306, C::kBase + 2307,
                                C::kBase + 2277, C::kBase + 2437};
-constexpr UINT kCutLabelTexts[] = {kTextSpeed, kTextLower, kTextUpper, kTextFeedPerTooth, kTextLower, kTextUpper,
-                                   kTextFinishing, kTextSpeed, kTextLower, kTextUpper, kTextMode, kTextAllowance};
+constexpr UINT kCutLabelTexts[] = {kTextSpeed, kTextLower, kTextUpper, kTextFeedPerTooth, kTextLower,
+                                   kTextUpper, kTextLower, kTextUpper, kTextMode, kTextAllowance};
 // the value fields and their slots of the block
 constexpr UINT kCutValues[] = {C::kValue1, C::kLower1, C::kUpper1, C::kValue2, C::kLower2,
                                C::kUpper2, C::kValue3, C::kLower3, C::kUpper3};
@@ -155,12 +158,12 @@ void CToolCut::AddItems(std::vector<TxFormItem>& items, int page, int row)
     };
     group(row, kBase + 1574, kValue1, kBase + 2303, kLower1, kBase + 1568, kUpper1);
     group(row + 1, kBase + 1576, kValue2, kBase + 2304, kLower2, kBase + 2305, kUpper2);
-    items.push_back({kBase + 1578, K::Label, 0, row + 2, 0, 1, 6, page});
-    group(row + 3, kBase + 1579, kValue3, kBase + 2306, kLower3, kBase + 2307, kUpper3);
-    items.push_back({kBase + 2277, K::Label, 0, row + 4, 0, 1, 1, page});
-    items.push_back({kChoice, K::ComboDropList, 0, row + 4, 1, 1, 2, page});
-    items.push_back({kBase + 2437, K::Label, 0, row + 4, 3, 1, 1, page});
-    items.push_back({kExtra, K::Edit, 0, row + 4, 4, 1, 2, page});
+    // the finishing group's name stands on its own row's first label
+    group(row + 2, kBase + 1579, kValue3, kBase + 2306, kLower3, kBase + 2307, kUpper3);
+    items.push_back({kBase + 2277, K::Label, 0, row + 3, 0, 1, 1, page});
+    items.push_back({kChoice, K::ComboDropList, 0, row + 3, 1, 1, 2, page});
+    items.push_back({kBase + 2437, K::Label, 0, row + 3, 3, 1, 1, page});
+    items.push_back({kExtra, K::Edit, 0, row + 3, 4, 1, 2, page});
 }
 
 void CToolCut::Bind(CTxFormDialog& form)
@@ -168,6 +171,7 @@ void CToolCut::Bind(CTxFormDialog& form)
     m_pForm = &form;
     for (size_t i = 0; i < std::size(kCutLabels); ++i)
         form.Control(kCutLabels[i]).text = text(kCutLabelTexts[i]);
+    form.Control(kBase + 1579).text = text(kTextSpeed) + L" (" + text(kTextFinishing) + L")";
     form.SetItems(kChoice, {text(kTextDown), text(kTextUp)});
     form.Control(kChoice).selection = 0;
 }
@@ -342,11 +346,12 @@ void CToolOpt::AddItems(std::vector<TxFormItem>& items, int page, int row)
     items.push_back({kBase + 1571, K::Label, 0, row + 4, 3, 1, 1, page});
     items.push_back({kResultK, K::Label, 0, row + 4, 4, 1, 1, page});
     items.push_back({kMessage, K::Label, 0, row + 5, 0, 1, 6, page});
+    // the five cuts side by side: their engagements above their feeds
     items.push_back({kBase + 1572, K::Label, 0, row + 6, 0, 1, 1, page});
-    items.push_back({kBase + 1573, K::Label, 0, row + 6, 1, 1, 1, page});
+    items.push_back({kBase + 1573, K::Label, 0, row + 7, 0, 1, 1, page});
     for (int i = 0; i < 5; ++i) {
-        items.push_back({kPercents[i], K::Label, 0, row + 7 + i, 0, 1, 1, page});
-        items.push_back({kFeeds[i], K::Label, 0, row + 7 + i, 1, 1, 1, page});
+        items.push_back({kPercents[i], K::Label, 0, row + 6, 1 + i, 1, 1, page});
+        items.push_back({kFeeds[i], K::Label, 0, row + 7, 1 + i, 1, 1, page});
     }
 }
 

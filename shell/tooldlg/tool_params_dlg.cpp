@@ -14,7 +14,7 @@ using P = CToolParams;
 constexpr UINT kTextTitle = 558, kTextHint = 40001, kTextNumber = 20148, kTextValue = 20533;
 
 constexpr TxStringEntry kStrings[] = {
-    {kTextTitle, L"Preset values"},
+    {kTextTitle, L"Preset values"}, {kTextValue, L"Value"},
     {kTextHint, L"The values offered in the field's list. Double-click a value to change it."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
