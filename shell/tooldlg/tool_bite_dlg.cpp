@@ -12,7 +12,7 @@
 namespace {
 
 using B = CToolBite;
-constexpr UINT kTextTitle = 532, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
+constexpr UINT kTextTitle = 532, kTextCutPage = 20006, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
                kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
                kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003;
 constexpr UINT kKindLabel = 1010;
@@ -46,7 +46,11 @@ std::vector<TxFormItem> buildItems()
         items.push_back({B::kFirstLabel + offset, K::Label, 0, row, second ? 2 : 0});
         items.push_back({B::kFirstValue + offset, K::Edit, 0, row, second ? 3 : 1});
     }
-    const int last = kFirstSlotRow + 7;
+    // the cutting conditions on the one page of the tab control below the values
+    constexpr int kPageRow = kFirstSlotRow + 7, kPageRows = 5;
+    items.push_back({B::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6});
+    CToolCut::AddItems(items, 0, kPageRow + 1);
+    const int last = kPageRow + kPageRows;
     items.push_back({B::kContinuous, K::CheckBox, kTextContinuous, last, 0, 1, 2});
     items.push_back({B::kSave, K::PushButton, kTextSave, last + 1, 2});
     items.push_back({B::kClose, K::PushButton, kTextClose, last + 1, 3});
@@ -170,6 +174,13 @@ BOOL CToolBite::OnInitDialog()
     SetRange(kCutColour, 0, kCutColours - 1);
     Control(kContinuous).checked = m_services.continuousInput();
     LayOutSlots();
+    SetItems(kPages, {text(kTextCutPage)});
+    m_cut.Bind(*this);
+    m_cut.SetParams(m_kept);
+    // an insert has no finishing group: its values travel as they are
+    for (UINT id : {CToolCut::kBase + 1579, CToolCut::kValue3, CToolCut::kBase + 2306, CToolCut::kLower3,
+                    CToolCut::kBase + 2307, CToolCut::kUpper3})
+        Control(id).visible = false;
     const BOOL shown = CTxFormDialog::OnInitDialog();
     if (!m_bNumberEditable) {
         Control(kNumber).readOnly = true;
@@ -229,6 +240,7 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
         block.dbls[26 + j] = m_dValues[static_cast<size_t>(j)];
     for (int i = 0; i < kParams; ++i)
         block.dbls[i] = m_dValues[static_cast<size_t>(kShapeValues + i)];
+    m_cut.GetParams(block);
     return block;
 }
 
@@ -285,6 +297,12 @@ void CToolBite::OnOK()
 {
     if (Save() == 0 && !m_services.continuousInput())
         EndDialog(IDOK);
+}
+
+void CToolBite::FormDroppedDown(UINT id)
+{
+    CTxFormDialog::FormDroppedDown(id);
+    TxPresetDroppedDown(*this, m_cut.Presets(), id);
 }
 
 void CToolBite::FormClicked(UINT id)

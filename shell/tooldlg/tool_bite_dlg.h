@@ -9,6 +9,7 @@
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
+#include "tooldlg/tool_mill_pages.h"
 #include "tooldlg/tool_services.h"
 
 class CToolBite : public TxDynamic<CToolBite, CTxFormDialog, "CToolBite"> {
@@ -16,7 +17,7 @@ public:
     static constexpr UINT IDD = 532;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kShape = 1659, kHand = 1782,
                           kNose = 1760, kCutColour = 2257, kFirstLabel = 1797, kFirstValue = 1784, kSave = 1771,
-                          kClose = 1772, kContinuous = 2310;
+                          kClose = 1772, kContinuous = 2310, kPages = 1749;
     // The value fields: the shape's three, then the kind's ten.
     static constexpr int kShapeValues = 3, kParams = 10, kValues = kShapeValues + kParams;
     // What the editor reads of a list entry and stores back: besides its own fields the
@@ -41,6 +42,7 @@ public:
     void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
+    void FormDroppedDown(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     bool FormButtonShown(UINT) override { return false; }
     void OnOK() override;
@@ -54,6 +56,8 @@ public:
     int m_nCutColor = 1;
     int m_nNosePos = 0; // as the channel's tool-setting coordinates show it
     std::array<double, kValues> m_dValues{};
+    // The insert's cutting conditions: the first two groups, the choice and the value.
+    CToolCut m_cut;
 
 private:
     // The block the engine gets: the kept one with the editor's fields.

@@ -7,6 +7,7 @@
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_mill_pages.h"
 
 namespace {
 
@@ -106,6 +107,37 @@ TEST_F(ToolTurning, ANewInsertStartsFromItsKindsDefaults)
     EXPECT_EQ(kindOfRow, L"5 Drill on the axis");
     EXPECT_EQ(insertValues(5), (std::vector<double>{0, 0, 0, 130, 0, 0, 0, 15, 0, 0, 128, 0, 52}));
     EXPECT_EQ(frame_.m_nToolDataModified, 1);
+}
+
+// The insert's cutting conditions on its editor's page: a speed typed there is T1's in the
+// engine and in its tool file; the finishing group, which inserts have not, stays hidden
+// and keeps what the insert held.
+TEST_F(ToolTurning, AnInsertsCuttingConditionsAreStored)
+{
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    tagGUIPackParams held{};
+    guiGetCurToollistData(0x40, &held, nullptr, nullptr, nullptr);
+    held.dbls[41] = 33;
+    guiSetCurToollistData(0x40, &held, nullptr, nullptr, nullptr);
+    bool finishingShown = true;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            finishingShown = editor.IsShown(CToolCut::kValue3);
+            EXPECT_TRUE(editor.IsShown(CToolCut::kValue1));
+            type(editor, CToolCut::kValue1, L"180");
+            editor.FormClicked(CToolBite::kSave);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        answers_ = {job_.file(L"conditions.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_FALSE(finishingShown);
+    ASSERT_EQ(guiLoadTolFile(0, job_.file(L"conditions.tol").c_str(), 0, 0), 0);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    tagGUIPackParams stored{};
+    guiGetCurToollistData(0x40, &stored, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(stored.dbls[40], 180.0);
+    EXPECT_DOUBLE_EQ(stored.dbls[41], 33.0);
 }
 
 } // namespace
