@@ -32,10 +32,11 @@ constexpr UINT kTextSpeed = 20210, kTextLower = 2303, kTextUpper = 2305, kTextFe
 // hole conditions (the label and the "no tool" item take their control's number as their
 // text: 20214 and 20225 name other things)
 constexpr UINT kTextHoleTools = 1587, kTextNoTool = 1588, kTextChoice1 = 2274, kTextChoice2 = 2275,
-               kTextChoice3 = 2276, kTextSameHole = 2743, kTextDepth = 2643, kTextTap = 1509, kTextTap1 = 1510,
+               kTextChoice3 = 2276, kTextSameHole = 2743, kTextDrillDepth = 2643, kTextTap = 1509, kTextTap1 = 1510,
                kTextTap2 = 1511;
 // feed optimisation
-constexpr UINT kTextCutDepth = 20187, kTextEngagement = 20188, kTextFeed = 20234, kTextSpindle = 20189,
+// (named apart from the page's messages, which its members name)
+constexpr UINT kTextCutDepth = 20187, kLabelEngagement = 20188, kLabelFeed = 20234, kTextSpindle = 20189,
                kTextSeventh = 1003, kTextModel = 1098, kTextCalculate = 1097;
 
 constexpr TxStringEntry kStrings[] = {
@@ -49,9 +50,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextHoleTools, L"Tools used before this one on the same hole"}, {kTextNoTool, L"none"},
     {kTextChoice1, L"Machine each hole in turn"}, {kTextChoice2, L"Machine every hole with one tool first"},
     {kTextChoice3, L"Let the program decide"}, {kTextSameHole, L"Check that the tools meet the same hole"},
-    {kTextDepth, L"Drilling depth"}, {kTextTap, L"Tap"}, {kTextTap1, L"Pitch"}, {kTextTap2, L"Thread depth"},
-    {kTextCutDepth, L"Depth of cut"}, {kTextEngagement, L"Engagement "}, {kTextFeed, L"Feed "},
-    {kTextSpindle, L"Spindle speed"}, {kTextSeventh, L"Largest feed"}, {kTextModel, L"Feed model"},
+    {kTextDrillDepth, L"Drilling depth"}, {kTextTap, L"Tap"}, {kTextTap1, L"Pitch"}, {kTextTap2, L"Thread depth"},
+    {kTextCutDepth, L"Depth of cut"}, {kLabelEngagement, L"Engagement"}, {kLabelFeed, L"Feed"},
+    {kTextSpindle, L"Spindle speed (1/min)"}, {kTextSeventh, L"Largest feed"}, {kTextModel, L"Feed model"},
     {kTextCalculate, L"Calculate"},
     {O::kTextDepth, L"The depth of cut must be greater than 0."},
     {O::kTextEngagement, L"An engagement must be greater than 0 and at most 100 percent."},
@@ -215,7 +216,7 @@ void CToolHole::AddItems(std::vector<TxFormItem>& items, int page, int row)
     for (size_t i = 0; i < std::size(kHoleChoices); ++i)
         items.push_back({kHoleChoices[i], K::CheckBox, kHoleChoices[i] - kBase, row + 2, 2 * static_cast<int>(i), 1, 2, page});
     items.push_back({kSameHole, K::CheckBox, kTextSameHole, row + 3, 0, 1, 6, page});
-    items.push_back({kDepthLabel, K::Label, kTextDepth, row + 4, 0, 1, 1, page});
+    items.push_back({kDepthLabel, K::Label, kTextDrillDepth, row + 4, 0, 1, 1, page});
     items.push_back({kDepth, K::Edit, 0, row + 4, 1, 1, 1, page});
     items.push_back({kTapLabel, K::Label, kTextTap, row + 4, 0, 1, 1, page});
     items.push_back({kTap1Label, K::Label, kTextTap1, row + 5, 0, 1, 1, page});
@@ -358,17 +359,17 @@ void CToolOpt::AddItems(std::vector<TxFormItem>& items, int page, int row)
 void CToolOpt::Bind(CTxFormDialog& form)
 {
     m_pForm = &form;
-    const std::wstring engagement = text(kTextEngagement), feed = text(kTextFeed);
+    const std::wstring engagement = text(kLabelEngagement), feed = text(kLabelFeed);
     form.Control(kBase + 1556).text = text(kTextCutDepth);
-    form.Control(kBase + 1558).text = engagement + L"1(%)";
-    form.Control(kBase + 1562).text = feed + L"1";
-    form.Control(kBase + 1559).text = engagement + L"2(%)";
-    form.Control(kBase + 1563).text = feed + L"2";
+    form.Control(kBase + 1558).text = engagement + L" 1 (%)";
+    form.Control(kBase + 1562).text = feed + L" 1";
+    form.Control(kBase + 1559).text = engagement + L" 2 (%)";
+    form.Control(kBase + 1563).text = feed + L" 2";
     form.Control(kBase + 1564).text = text(kTextSpindle);
     form.Control(kBase + 1568).text = text(kTextSeventh);
     form.Control(kBase + 1570).text = L"m";
     form.Control(kBase + 1571).text = L"K";
-    form.Control(kBase + 1572).text = engagement + L"(%)";
+    form.Control(kBase + 1572).text = engagement + L" (%)";
     form.Control(kBase + 1573).text = feed;
 }
 

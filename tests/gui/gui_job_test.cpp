@@ -2777,11 +2777,16 @@ TEST_F(GuiJob, TheExampleFaceMillIsPreviewedInItsEditor)
 
 // A new D10 flat mill in the window: the preset button of its cutting speed (the field took
 // the focus on the cutting conditions page) defines the speeds offered, the field's list
-// drops down with them, and the speed chosen there is the saved tool's
-// (TX_GUI_TOOL_PRESETS_SCREENSHOT and TX_GUI_MILL_PAGES_SCREENSHOT name the PNGs).
+// drops down with them, and the speed chosen there is the saved tool's; in an edition with
+// the feed model its page fits the model through the default trial cuts
+// (TX_GUI_TOOL_PRESETS_SCREENSHOT, TX_GUI_MILL_PAGES_SCREENSHOT and
+// TX_GUI_FEED_MODEL_SCREENSHOT name the PNGs).
 TEST_F(GuiJob, PresetsFillANewMillsConditions)
 {
     guiResetToolDefineParams();
+    const DWORD edition = frame_->App().m_dwEdition;
+    frame_->App().m_dwEdition = kEditionKestal;
+    QString model;
     const auto screenshot = [](const char* variable) {
         if (const char* path = std::getenv(variable)) {
             QTest::qWait(100);
@@ -2834,6 +2839,13 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
                 emit speed->activated(1);
             }
             screenshot("TX_GUI_MILL_PAGES_SCREENSHOT");
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CToolMill::kOptPage).center());
+            if (auto* calculate = formControl<QPushButton>(CToolOpt::kCalculate))
+                calculate->click();
+            QTest::qWait(100);
+            if (auto* m = formControl<QLabel>(CToolOpt::kResultM))
+                model = m->text();
+            screenshot("TX_GUI_FEED_MODEL_SCREENSHOT");
             if (auto* save = formControl<QPushButton>(CToolMill::kSave))
                 save->click();
             QTest::qWait(100);
@@ -2846,6 +2858,8 @@ TEST_F(GuiJob, PresetsFillANewMillsConditions)
         return IDOK;
     });
     ASSERT_TRUE(session_->trigger("Too&l setting..."));
+    frame_->App().m_dwEdition = edition;
+    EXPECT_EQ(model, QStringLiteral("0.0111")) << "the feed model of the default trial cuts";
     EXPECT_TRUE(presetsEnabled) << "the focused field's presets can be defined";
     EXPECT_EQ(offered, (QStringList{"90.0", "120.0", "0.0"}));
     ASSERT_EQ(guiSetNextToolItem(0, 3, 5, nullptr), 0) << "the new tool was saved";
