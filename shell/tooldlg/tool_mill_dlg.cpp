@@ -566,6 +566,15 @@ void CToolMill::CalculateFeedModel()
     m_opt.Calculate(m_dParam[0], m_nKind == kMillBullnoseKind ? m_dParam[6] : 0.0, m_nKind);
 }
 
+void CToolMill::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (id == kOptionC) {
+        UpdatePreview();
+        UpdateLengths();
+    }
+}
+
 void CToolMill::FormDroppedDown(UINT id)
 {
     CTxFormDialog::FormDroppedDown(id);

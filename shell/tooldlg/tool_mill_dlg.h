@@ -56,6 +56,8 @@ public:
     void OnBrowse(UINT id) override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
+    // Option C taken from its list: the preview follows it, as it follows a typed value.
+    void FormSelected(UINT id, int index) override;
     void FormDroppedDown(UINT id) override;
     void FormFocused(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
