@@ -143,9 +143,16 @@ TEST_F(MillPages, PresetListsKeepTheTypedTextAndShowEachValueOnce)
 }
 
 // T1's hole conditions: a reference to a tool the list lacks shows "none" and is saved
-// as 0, an unknown choice shows the first one; each save adds the tool to the lists again.
+// as 0, an unknown choice shows the first one; a tool named by a text is not offered; each
+// save adds the tool to the lists again.
 TEST_F(MillPages, HoleConditionsShowTheToolListAndAreStored)
 {
+    ASSERT_EQ(guiAddToollist(0, 3, -2, L"T$ROUGH"), 0);
+    tagGUIPackParams named{};
+    named.ints[2] = 90001;
+    guiSetCurToollistData(0x2, &named, nullptr, nullptr, nullptr);
+    tagGUIPackParams commit{};
+    guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
     ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
     tagGUIPackParams stored{};
     stored.ints[9] = 99;
@@ -174,7 +181,7 @@ TEST_F(MillPages, HoleConditionsShowTheToolListAndAreStored)
         });
         dialog.List(CToolSetting::kList).DoubleClick(0);
     });
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 4u) << "none, T1, T2 and T3";
     EXPECT_EQ(items[0], L"0 (none)");
     EXPECT_EQ(items[3].rfind(L"3 (", 0), 0u) << platToUtf8(items[3]);
     EXPECT_EQ(first, 0);
@@ -252,14 +259,22 @@ TEST_F(MillPages, TheFeedModelIsFittedThroughTheTrialCuts)
             messages.push_back(editor.Control(CToolOpt::kMessage).text);
             type(editor, c.field, before.c_str());
         }
+        // a very thin first cut: the thinnest and widest rows leave the shown range
+        type(editor, CToolOpt::kEngage1, L"0.0001");
+        editor.FormClicked(CToolOpt::kCalculate);
+        percents.push_back(editor.Control(CToolOpt::kPercents[4]).text);
+        feeds.push_back(editor.Control(CToolOpt::kFeeds[0]).text);
+        type(editor, CToolOpt::kEngage1, L"10");
         editor.m_opt.Calculate(10, 0, 90004);
         otherKind = editor.Control(CToolOpt::kMessage).text;
         editor.FormClicked(CToolMill::kClose);
     });
     EXPECT_EQ(m, L"0.0111");
     EXPECT_EQ(k, L"0.2778");
-    EXPECT_EQ(percents, (std::vector<std::wstring>{L"  1.00%", L" 10.00%", L" 55.00%", L"100.00%", L"1000.00%"}));
-    EXPECT_EQ(feeds, (std::vector<std::wstring>{L"   1700", L"    200", L"     64", L"     50", L"     35"}));
+    EXPECT_EQ(percents, (std::vector<std::wstring>{L"  1.00%", L" 10.00%", L" 55.00%", L"100.00%", L"1000.00%",
+                                                   L"*******"}));
+    EXPECT_EQ(feeds, (std::vector<std::wstring>{L"   1700", L"    200", L"     64", L"     50", L"     35",
+                                                L"*******"}));
     ASSERT_EQ(messages.size(), std::size(refused));
     for (size_t i = 0; i < messages.size(); ++i) {
         std::wstring expected;
