@@ -6,6 +6,7 @@
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
 #include "gui_work.h"
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
 
@@ -15,11 +16,11 @@ using B = CToolBite;
 constexpr UINT kTextTitle = 532, kTextCutPage = 20006, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
                kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
                kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003;
-constexpr UINT kKindLabel = 1010;
+constexpr UINT kKindLabel = 1010, kTextFit = 20204;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Turning insert"}, {kTextShape, L"Insert shape"}, {kTextHand, L"Hand"},
-    {kTextNose, L"Nose position"},
+    {kTextNose, L"Nose position"}, {kTextFit, L"Fit the preview"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -36,6 +37,11 @@ std::vector<TxFormItem> buildItems()
         {B::kHand, K::ComboDropList, kTextHand, 3, 2},
         {B::kNose, K::ComboDropList, kTextNose, 4, 0},
         {B::kCutColour, K::Spin, kTextCutColour, 4, 2},
+        // the preview beside the fields; the outline of the user-defined kinds below it
+        {B::kPreview, K::Preview, 0, 0, 4, 7, 3},
+        {TxProfileTable::kList, K::List, 0, 7, 4, 4, 3},
+        {TxProfileTable::kDxf, K::PushButton, TxProfileTable::kTextDxf, 11, 4, 1, 2},
+        {B::kFit, K::PushButton, kTextFit, 11, 6},
     };
     // the shape's three values and the kind's first three in the first column, the
     // kind's other seven beside them
@@ -61,6 +67,8 @@ const std::vector<TxFormItem> kItems = buildItems();
 
 constexpr long kHighestToolNumber = 99999999, kToolList = 3;
 constexpr int kCutColours = 120, kNosePositions = 10;
+// the drawing's elements an insert's outline may take: one more without radii
+constexpr long kDxfPoints = 45, kDxfPointsOnly = 46;
 
 std::wstring text(UINT id)
 {
@@ -76,15 +84,63 @@ int handBit(int32_t hand) { return hand >= 0 && hand <= kHandNone ? 1 << hand : 
 
 CToolBite::CToolBite(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
     : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
-      m_bNumberEditable(numberEditable)
+      m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services)
 {
+    m_aPoints.MarkOneRow();
+    m_aPoints.Mark(1);
 }
 
-void CToolBite::SetParams(const tagGUIPackParams& block)
+const TxMessageMap* CToolBite::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_CELLINFO>>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_CLICK>>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+template <UINT Message> LRESULT CToolBite::OnPointsMessage(WPARAM list, LPARAM lParam)
+{
+    if (!IsUserKind() || reinterpret_cast<CTxListCtrlEx*>(list) != &List(TxProfileTable::kList))
+        return 0;
+    bool changed = false;
+    const LRESULT answer = m_aPoints.OnListMessage(Message, lParam, m_services.busy && m_services.busy(), changed);
+    if (changed)
+        UpdatePreview();
+    return answer;
+}
+
+double* CToolBite::Points()
+{
+    if (!IsUserKind())
+        return nullptr;
+    m_triples.assign(3 * kPointRows, 0.0);
+    for (size_t i = 0; i < kPointRows; ++i) {
+        const TxProfilePoint& p = m_aPoints.m_rows[i];
+        m_triples[3 * i] = p.x, m_triples[3 * i + 1] = p.z, m_triples[3 * i + 2] = p.r;
+    }
+    return m_triples.data();
+}
+
+void CToolBite::SetParams(const tagGUIPackParams& block, const double* points)
 {
     m_kept = block;
     m_nToolNo = block.ints[1];
     m_nKind = block.ints[2];
+    m_nUdef = block.ints[6];
+    // the points-only kind is stored as the user kind with its flag
+    if (m_nKind == kUserKind && m_nUdef == 1)
+        m_nKind = kUserPointsKind;
+    else if (m_nKind == kUserPointsKind)
+        m_nUdef = 1;
+    if (points) {
+        m_aPoints.FromEngine(points);
+        m_aPoints.Mark(block.ints[5] >= 0 && block.ints[5] < static_cast<int>(kPointRows) ? block.ints[5] : 0);
+    }
     m_strName = block.texts[1];
     m_nCutColor = block.ints[3];
     m_nNosePos = static_cast<int>(guiGetToolSettingCoordNose(m_nChannel, block.ints[12]));
@@ -106,8 +162,10 @@ bool CToolBite::LoadListTool(long number)
     // the dimensions are read by the kind and the shape just read
     block.ints[4] = block.ints[2];
     block.ints[15] = block.ints[13];
-    guiGetCurToollistData(kDimensions | kShapeDimensions, &block, nullptr, nullptr, nullptr);
-    SetParams(block);
+    std::vector<double> points(3 * kPointRows, 0.0);
+    guiGetCurToollistData(kDimensions | kShapeDimensions, &block, points.data(), nullptr, nullptr);
+    const bool user = block.ints[2] == kUserKind || block.ints[2] == kUserPointsKind;
+    SetParams(block, user ? points.data() : nullptr);
     return true;
 }
 
@@ -174,6 +232,9 @@ BOOL CToolBite::OnInitDialog()
     SetRange(kCutColour, 0, kCutColours - 1);
     Control(kContinuous).checked = m_services.continuousInput();
     LayOutSlots();
+    Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserKind();
+    if (IsUserKind())
+        m_aPoints.Bind(*this, m_nKind == kUserKind);
     SetItems(kPages, {text(kTextCutPage)});
     m_cut.Bind(*this);
     m_cut.SetParams(m_kept);
@@ -181,7 +242,9 @@ BOOL CToolBite::OnInitDialog()
     for (UINT id : {CToolCut::kBase + 1579, CToolCut::kValue3, CToolCut::kBase + 2306, CToolCut::kLower3,
                     CToolCut::kBase + 2307, CToolCut::kUpper3})
         Control(id).visible = false;
+    m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
+    UpdatePreview();
     if (!m_bNumberEditable) {
         Control(kNumber).readOnly = true;
         Control(kContinuous).visible = false;
@@ -219,17 +282,52 @@ void CToolBite::FormSelected(UINT id, int index)
                 m_dValues[static_cast<size_t>(j)] = defaults.dbls[26 + j];
         UpdateData(false);
         LayOutSlots();
+        UpdatePreview();
     } else if (id == kHand && index >= 0 && index < static_cast<int>(m_hands.size())) {
         m_nHand = m_hands[static_cast<size_t>(index)];
         LayOutSlots();
+        UpdatePreview();
+    } else if (id == kNose) {
+        UpdatePreview();
     }
+}
+
+void CToolBite::UpdatePreview()
+{
+    UpdateData(true);
+    constexpr uint32_t kAll = kEntryFields | kDimensions | kShapeDimensions;
+    tagGUIPackParams block = EntryBlock(m_nToolNo);
+    guiInitPreviewToolData();
+    guiSetPreviewToolParam(kAll, &block, Points(), nullptr, nullptr);
+    if (guiSetPreviewBite() == -1)
+        m_services.showErrors();
+    m_preview.Fit();
+}
+
+void CToolBite::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    // the preview follows the values as they are typed
+    if (id >= kFirstValue && id < kFirstValue + kValues)
+        UpdatePreview();
+}
+
+void CToolBite::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_preview.Paint(id, surface); }
+
+void CToolBite::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (m_preview.SurfaceChanged(id, surface))
+        UpdatePreview();
 }
 
 tagGUIPackParams CToolBite::EntryBlock(long number) const
 {
     tagGUIPackParams block = m_kept;
     block.ints[1] = static_cast<int32_t>(number);
-    block.ints[2] = block.ints[4] = m_nKind;
+    block.ints[2] = block.ints[4] = StoredKind();
+    block.ints[5] = IsUserKind() ? m_aPoints.Marked() : block.ints[5];
+    block.ints[6] = m_nUdef;
     std::wcsncpy(block.texts[1], m_strName.c_str(), kGuiTextChars - 1);
     block.texts[1][kGuiTextChars - 1] = 0;
     block.ints[3] = m_nCutColor;
@@ -262,12 +360,12 @@ int CToolBite::Save()
     tagGUIPackParams block = EntryBlock(number);
     // the engine checks the insert as the preview holds it
     guiInitPreviewToolData();
-    guiSetPreviewToolParam(kAll, &block, nullptr, nullptr, nullptr);
+    guiSetPreviewToolParam(kAll, &block, Points(), nullptr, nullptr);
     if (guiCheckBiteParams() < 0 || guiAddToollist(m_nChannel, kToolList, number, nullptr) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
     }
-    guiSetCurToollistData(kAll, &block, nullptr, nullptr, nullptr);
+    guiSetCurToollistData(kAll, &block, Points(), nullptr, nullptr);
     tagGUIPackParams commit{};
     commit.ints[0] = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
@@ -289,6 +387,11 @@ void CToolBite::OnButton(UINT id)
 {
     if (id == kClose)
         EndDialog(IDOK);
+    else if (id == kFit)
+        UpdatePreview();
+    else if (id == TxProfileTable::kDxf && IsUserKind() &&
+             m_aPoints.ImportChosenDxf(m_services, this, StoredKind(), m_nKind == kUserPointsKind ? kDxfPointsOnly : kDxfPoints))
+        UpdatePreview();
     else if (id == kSave && Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
         EndDialog(IDOK);
 }

@@ -3,6 +3,8 @@
 // the change), and a new insert started from its kind's button.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gui_tools.h"
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
@@ -27,7 +29,31 @@ protected:
             return {};
         return {reader.m_dValues.begin(), reader.m_dValues.end()};
     }
-    static constexpr UINT kLDrillButton = 1735;
+    static constexpr UINT kLDrillButton = 1735, kPointsOnlyButton = 1738;
+    static constexpr int kLengthSlot = CToolBite::kShapeValues + 8;
+    // 45 points around a half circle, each a multiple of 0.25 (the engine keeps them in single
+    // precision), with row 10 marked.
+    static std::vector<TxProfilePoint> halfCircle()
+    {
+        std::vector<TxProfilePoint> rows;
+        for (int i = 0; i < 45; ++i) {
+            const double a = 3.14159265358979 * i / 44;
+            rows.push_back({static_cast<int16_t>(i == 10), std::round(80 * std::sin(a)) / 4, std::round(80 * std::cos(a)) / 4, 0});
+        }
+        return rows;
+    }
+    // A new points-only insert typed in as T7 with its outline and its edge length, saved.
+    void typeOutline(CToolBite& editor, const std::vector<TxProfilePoint>& rows, const wchar_t* length)
+    {
+        type(editor, CToolBite::kNumber, L"7");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            editor.m_aPoints.SetCell(static_cast<int>(i), 1, TxToolNumberText(rows[i].x));
+            editor.m_aPoints.SetCell(static_cast<int>(i), 2, TxToolNumberText(rows[i].z));
+        }
+        editor.m_aPoints.Tick(10);
+        type(editor, CToolBite::kFirstValue + kLengthSlot, length);
+        editor.FormClicked(CToolBite::kSave);
+    }
 };
 
 TEST_F(ToolTurning, EachEditionShowsItsPages)
@@ -138,6 +164,71 @@ TEST_F(ToolTurning, AnInsertsCuttingConditionsAreStored)
     guiGetCurToollistData(0x40, &stored, nullptr, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(stored.dbls[40], 180.0);
     EXPECT_DOUBLE_EQ(stored.dbls[41], 33.0);
+}
+
+// A points-only insert of 45 points: its list has no radius column and the preview shows it;
+// saved to a tool file and read back, its points, their mark, its kind and its edge length
+// are what was typed.
+TEST_F(ToolTurning, AnOutlineOf45PointsIsStoredAndReadBackAsTyped)
+{
+    const std::vector<TxProfilePoint> rows = halfCircle();
+    int columns = 0;
+    long preview = -1;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            EXPECT_TRUE(editor.IsShown(TxProfileTable::kList));
+            columns = editor.List(TxProfileTable::kList).GetColumnCount();
+            preview = editor.Preview();
+            typeOutline(editor, rows, L"12.5");
+        });
+        dialog.FormClicked(kPointsOnlyButton);
+        answers_ = {job_.file(L"outline.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_EQ(columns, 3);
+    EXPECT_GE(preview, 0);
+    ASSERT_EQ(guiLoadTolFile(0, job_.file(L"outline.tol").c_str(), 0, 0), 0);
+    CToolBite reader(0, true, nullptr);
+    ASSERT_TRUE(reader.LoadListTool(7));
+    EXPECT_EQ(reader.m_nKind, CToolBite::kUserPointsKind);
+    EXPECT_EQ(reader.m_nUdef, 1);
+    EXPECT_DOUBLE_EQ(reader.m_dValues[kLengthSlot], 12.5);
+    ASSERT_EQ(reader.m_aPoints.m_rows.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TxProfilePoint& read = reader.m_aPoints.m_rows[i];
+        EXPECT_EQ(read.mark, rows[i].mark) << i;
+        EXPECT_DOUBLE_EQ(read.x, rows[i].x) << i;
+        EXPECT_DOUBLE_EQ(read.z, rows[i].z) << i;
+    }
+}
+
+// An outline without an edge length is refused by the engine's checks: the error list gives
+// its text, nothing is stored and the editor stays open.
+TEST_F(ToolTurning, ARefusedInsertShowsWhyAndIsNotStored)
+{
+    std::wstring errors;
+    boxes_.AddResponder(
+        IDD_TX_MESSAGE,
+        [&](CDialogEx& dialog) {
+            for (const tagMessage* message : dynamic_cast<CTxMessageDlg&>(dialog).GetMessages())
+                errors += std::wstring(message->text) + L"\n";
+            return IDOK;
+        },
+        TxResponderLife::Standing);
+    bool open = false;
+    std::wstring title;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            typeOutline(editor, halfCircle(), L"0");
+            open = !editor.IsEnded();
+            title = editor.GetWindowText();
+        });
+        dialog.FormClicked(kPointsOnlyButton);
+    });
+    EXPECT_NE(errors.find(L"rejected"), std::wstring::npos) << platToUtf8(errors);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(title, L"Turning insert");
+    EXPECT_NE(guiExistToollist(0, 3, 7, nullptr), -1) << "T7 not stored";
 }
 
 } // namespace
