@@ -9,6 +9,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr UINT kKindLabel = 1010, kTextFit = 20204;
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Turning insert"}, {kTextShape, L"Insert shape"}, {kTextHand, L"Hand"},
     {kTextNose, L"Nose position"}, {kTextFit, L"Fit the preview"},
+    {B::kAlsoLibrary, L"Also store in the tool library"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -58,6 +60,7 @@ std::vector<TxFormItem> buildItems()
     CToolCut::AddItems(items, 0, kPageRow + 1);
     const int last = kPageRow + kPageRows;
     items.push_back({B::kContinuous, K::CheckBox, kTextContinuous, last, 0, 1, 2});
+    items.push_back({B::kAlsoLibrary, K::PushButton, B::kAlsoLibrary, last + 1, 0, 1, 2});
     items.push_back({B::kSave, K::PushButton, kTextSave, last + 1, 2});
     items.push_back({B::kClose, K::PushButton, kTextClose, last + 1, 3});
     return items;
@@ -247,7 +250,7 @@ BOOL CToolBite::OnInitDialog()
     UpdatePreview();
     if (!m_bNumberEditable) {
         Control(kNumber).readOnly = true;
-        Control(kContinuous).visible = false;
+        Control(kContinuous).visible = Control(kAlsoLibrary).visible = false;
         SetWindowText((L"T" + m_strNumber).c_str());
         return FALSE;
     }
@@ -344,10 +347,45 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
 
 void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((text(kTextTitle) + suffix).c_str()); }
 
-int CToolBite::Save()
+int CToolBite::SaveToLibrary(long id)
+{
+    constexpr long kToolLibrary = 1;
+    tagGUIPackParams block{};
+    block.ints[1] = static_cast<int32_t>(id);
+    block.ints[2] = block.ints[4] = StoredKind();
+    std::wcsncpy(block.texts[1], m_strName.c_str(), kGuiTextChars - 1);
+    block.ints[13] = block.ints[15] = m_nShape;
+    block.ints[14] = m_nHand;
+    for (int j = 0; j < kShapeValues; ++j)
+        block.dbls[26 + j] = m_dValues[static_cast<size_t>(j)];
+    for (int i = 0; i < kParams; ++i)
+        block.dbls[i] = m_dValues[static_cast<size_t>(kShapeValues + i)];
+    block.ints[6] = m_nUdef;
+    block.ints[5] = m_aPoints.Marked();
+    Points();
+    m_triples.resize(3 * kPointRows, 0.0);
+    if (guiAddToolLibList(kToolLibrary, id, &block, m_triples.data(), static_cast<long>(m_triples.size())) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    RestoreTitle(L" / " + text(kTextStored));
+    if (m_pNotifyWnd)
+        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(id), kViewInsert);
+    return 0;
+}
+
+int CToolBite::Save(long libraryId)
 {
     RestoreTitle();
     UpdateData(true);
+    if (libraryId > 0) {
+        UpdatePreview();
+        if (guiCheckBiteParams() < 0) {
+            m_services.showErrors();
+            return static_cast<int>(kShellFailed);
+        }
+        return SaveToLibrary(libraryId);
+    }
     const long number = TxToolInteger(m_strNumber);
     if (number < 1 || number > kHighestToolNumber) {
         TxToolBox(kTextNumberRange, MB_ICONERROR);
@@ -389,11 +427,26 @@ void CToolBite::OnButton(UINT id)
         EndDialog(IDOK);
     else if (id == kFit)
         UpdatePreview();
+    else if (id == kAlsoLibrary)
+        StoreInLibrary();
     else if (id == TxProfileTable::kDxf && IsUserKind() &&
              m_aPoints.ImportChosenDxf(m_services, this, StoredKind(), m_nKind == kUserPointsKind ? kDxfPointsOnly : kDxfPoints))
         UpdatePreview();
     else if (id == kSave && Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
         EndDialog(IDOK);
+}
+
+void CToolBite::StoreInLibrary()
+{
+    const long id = guiGetToolLibListEmptyID(1);
+    if (id < 0) {
+        m_services.showErrors();
+        return;
+    }
+    Save(id);
+    // the tool setting dialog asks to save its library before it closes
+    if (auto* owner = dynamic_cast<CToolSetting*>(m_pNotifyWnd))
+        owner->m_wLibModified[0] = true;
 }
 
 void CToolBite::OnOK()

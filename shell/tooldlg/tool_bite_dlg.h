@@ -19,7 +19,8 @@ public:
     static constexpr UINT IDD = 532;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kShape = 1659, kHand = 1782,
                           kNose = 1760, kCutColour = 2257, kFirstLabel = 1797, kFirstValue = 1784, kSave = 1771,
-                          kClose = 1772, kContinuous = 2310, kPages = 1749, kPreview = 1441, kFit = 1755;
+                          kClose = 1772, kContinuous = 2310, kPages = 1749, kPreview = 1441, kFit = 1755,
+                          kAlsoLibrary = 2426;
     // The outline of the user-defined kinds: its rows, and the engine's preview kind.
     static constexpr size_t kPointRows = 45;
     static constexpr long kPreviewKind = 128;
@@ -42,8 +43,9 @@ public:
     void SetParams(const tagGUIPackParams& block, const double* points = nullptr);
     // Reads the channel's insert of that number; false when there is none.
     bool LoadListTool(long number);
-    // 0 after storing the insert, -1 when it was refused or not stored.
-    int Save();
+    // 0 after storing the insert, -1 when it was refused or not stored. A library id above 0
+    // stores it as that entry of the tool library instead of the channel's list.
+    int Save(long libraryId = 0);
     // Whether the field of a value slot is shown for the kind, shape and hand chosen.
     bool SlotShown(int slot) const;
     // The engine's preview insert from the fields as they stand, fitted and drawn again.
@@ -88,6 +90,9 @@ private:
     int32_t StoredKind() const { return m_nKind == kUserPointsKind ? kUserKind : m_nKind; }
     // The block the engine gets: the kept one with the editor's fields.
     tagGUIPackParams EntryBlock(long number) const;
+    int SaveToLibrary(long id);
+    // The insert as a new entry of the tool library (the owner's library then has changes).
+    void StoreInLibrary();
     void LayOutSlots();
     void RestoreTitle(const std::wstring& suffix = {});
 

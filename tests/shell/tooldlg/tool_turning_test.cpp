@@ -231,4 +231,36 @@ TEST_F(ToolTurning, ARefusedInsertShowsWhyAndIsNotStored)
     EXPECT_NE(guiExistToollist(0, 3, 7, nullptr), -1) << "T7 not stored";
 }
 
+// T1 stored also in the tool library from its editor: the library entry has T1's kind, name,
+// shape, hand and values; closing the tool setting dialog offers to save the library, and
+// the saved file read again still gives the entry its name.
+TEST_F(ToolTurning, AnInsertAlsoStoredInTheLibraryKeepsItsNameAndValues)
+{
+    const std::vector<double> values = insertValues(1);
+    boxes_.answers[40102] = IDYES;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) { editor.FormClicked(CToolBite::kAlsoLibrary); });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        EXPECT_TRUE(dialog.m_wLibModified[0]);
+        answers_ = {job_.file(L"inserts.lib")};
+        dialog.OnOK();
+    });
+    EXPECT_EQ(messageTexts(40102).size(), 1u);
+    guiInitToolLib();
+    ASSERT_GE(guiLoadToolLib(1, job_.file(L"inserts.lib").c_str(), 0), 0);
+    tagGUIPackParams entry{};
+    ASSERT_EQ(guiGetToolLibList(1, 1, &entry, nullptr), 0);
+    guiTermToolLib();
+    EXPECT_EQ(std::wstring(entry.texts[1]), L"CNMG 120408 on a 95-degree holder");
+    EXPECT_EQ(entry.ints[2], 80000);
+    EXPECT_EQ(entry.ints[13], 'Q');
+    EXPECT_EQ(entry.ints[14], 1);
+    std::vector<double> stored;
+    for (int j = 0; j < CToolBite::kShapeValues; ++j)
+        stored.push_back(entry.dbls[26 + j]);
+    for (int i = 0; i < CToolBite::kParams; ++i)
+        stored.push_back(entry.dbls[i]);
+    EXPECT_EQ(stored, values);
+}
+
 } // namespace
