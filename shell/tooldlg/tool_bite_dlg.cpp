@@ -1,6 +1,7 @@
 // The turning insert editor as a form; the kind and shape tables decide which fields show.
 #include "tooldlg/tool_bite_dlg.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "foundation/shell_status.h"
@@ -350,18 +351,14 @@ void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((text(k
 int CToolBite::SaveToLibrary(long id)
 {
     constexpr long kToolLibrary = 1;
+    // a library entry holds the insert itself: kind, name, shape, hand, values and outline
+    const tagGUIPackParams entry = EntryBlock(id);
     tagGUIPackParams block{};
-    block.ints[1] = static_cast<int32_t>(id);
-    block.ints[2] = block.ints[4] = StoredKind();
-    std::wcsncpy(block.texts[1], m_strName.c_str(), kGuiTextChars - 1);
-    block.ints[13] = block.ints[15] = m_nShape;
-    block.ints[14] = m_nHand;
-    for (int j = 0; j < kShapeValues; ++j)
-        block.dbls[26 + j] = m_dValues[static_cast<size_t>(j)];
-    for (int i = 0; i < kParams; ++i)
-        block.dbls[i] = m_dValues[static_cast<size_t>(kShapeValues + i)];
-    block.ints[6] = m_nUdef;
-    block.ints[5] = m_aPoints.Marked();
+    for (int i : {1, 2, 4, 5, 6, 13, 14, 15})
+        block.ints[i] = entry.ints[i];
+    std::wcsncpy(block.texts[1], entry.texts[1], kGuiTextChars);
+    std::copy_n(entry.dbls, kParams, block.dbls);
+    std::copy_n(entry.dbls + 26, kShapeValues, block.dbls + 26);
     Points();
     m_triples.resize(3 * kPointRows, 0.0);
     if (guiAddToolLibList(kToolLibrary, id, &block, m_triples.data(), static_cast<long>(m_triples.size())) != 0) {
