@@ -351,10 +351,11 @@ void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((text(k
 int CToolBite::SaveToLibrary(long id)
 {
     constexpr long kToolLibrary = 1;
-    // a library entry holds the insert itself: kind, name, shape, hand, values and outline
+    // a library entry holds the insert itself: kind, name, nose code, shape, hand, values and
+    // outline
     const tagGUIPackParams entry = EntryBlock(id);
     tagGUIPackParams block{};
-    for (int i : {1, 2, 4, 5, 6, 13, 14, 15})
+    for (int i : {1, 2, 4, 5, 6, 12, 13, 14, 15})
         block.ints[i] = entry.ints[i];
     std::wcsncpy(block.texts[1], entry.texts[1], kGuiTextChars);
     std::copy_n(entry.dbls, kParams, block.dbls);

@@ -1,5 +1,6 @@
 // The tool setting dialog as a form over the engine's tool views.
 #include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tool_setting_lib.h"
 
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSwapNeedsTwo, L"Tick exactly two tools to swap their numbers."},
     {kTextAskSwap, L"Swap the numbers of the two tools?"},
     {kTextExportNamed, L"Copy the named tools to the tool library"},
+    {S::kInsertLibrary, L"Inserts of the tool library..."},
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
     {kTextMount, L"Mount on the machine"},
@@ -140,6 +142,8 @@ std::vector<TxFormItem> buildItems()
     // the holders start a row of their own
     addKindButtons(items, kHolderButtons, kMillPage, (kMillButtons.size() + 4) / 5 * 5);
     addKindButtons(items, kInsertButtons, kTurningPage);
+    // the library's inserts after the last kind's button
+    items.push_back({S::kInsertLibrary, K::PushButton, S::kInsertLibrary, kPageRow + 7, 2, 1, 2, kTurningPage});
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
@@ -641,6 +645,11 @@ void CToolSetting::OnButton(UINT id)
     case kSwap: SwapTools(); break;
     case kExportNamed: ExportNamedTools(); break;
     case kMount: PickMountTool(); break;
+    case kInsertLibrary: {
+        CToolSettingLib browser(m_nChannel, kToolLibrary, 0, this, m_services);
+        browser.DoModal();
+        break;
+    }
     case kNewD: NewOffset(target, L'D'); break;
     case kNewH: NewOffset(target, L'H'); break;
     case kNewP: NewOffset(target, L'P'); break;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "gui_tools.h"
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "tooldlg/tool_mill_pages.h"
+#include "tooldlg/tool_setting_lib.h"
 
 namespace {
 
@@ -261,6 +264,48 @@ TEST_F(ToolTurning, AnInsertAlsoStoredInTheLibraryKeepsItsNameAndValues)
     for (int i = 0; i < CToolBite::kParams; ++i)
         stored.push_back(entry.dbls[i]);
     EXPECT_EQ(stored, values);
+}
+
+// T1 stored in the tool library, every tool deleted, T1 taken back from the library's
+// inserts into the empty tool list and the tool file saved: its T1 line is the one the
+// tool file had before.
+TEST_F(ToolTurning, AnInsertTakenBackFromTheLibraryGivesTheSameToolLine)
+{
+    const auto lineOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("T1 ", 0) == 0)
+                return line;
+        return std::string();
+    };
+    boxes_.answers[40063] = IDYES;
+    boxes_.answers[40102] = IDNO;
+    std::vector<std::wstring> browserRow;
+    openToolSetting([&](CToolSetting& dialog) {
+        answers_ = {job_.file(L"before.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) { editor.FormClicked(CToolBite::kAlsoLibrary); });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        dialog.FormClicked(CToolSetting::kDeleteAll);
+        boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
+            auto& browser = dynamic_cast<CToolSettingLib&>(shown);
+            for (int column = 0; column < 3; ++column)
+                browserRow.push_back(browser.CellText(0, column));
+            playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+                type(editor, CToolBite::kNumber, L"1");
+                editor.FormClicked(CToolBite::kSave);
+            });
+            browser.List(CToolSettingLib::kList).DoubleClick(0);
+            return IDOK;
+        });
+        dialog.FormClicked(CToolSetting::kInsertLibrary);
+        answers_ = {job_.file(L"taken.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_EQ(browserRow, (std::vector<std::wstring>{L"Outer turning", L"CNMG 120408 on a 95-degree holder", L"LR:Right  C:Rhombus (Q)"}));
+    const std::string before = lineOf(job_.path() / "before.tol");
+    EXPECT_NE(before, "");
+    EXPECT_EQ(lineOf(job_.path() / "taken.tol"), before);
 }
 
 } // namespace
