@@ -142,6 +142,10 @@ public:
     virtual void FormClicked(UINT id) = 0;
     // The user chose a combo box's item.
     virtual void FormSelected(UINT, int) {}
+    // A combo box's list is about to drop down (the dialog may fill it first), and a combo
+    // box took the focus.
+    virtual void FormDroppedDown(UINT) {}
+    virtual void FormFocused(UINT) {}
     // The user moved a spin or a slider.
     virtual void FormMoved(UINT, int) {}
     // The user chose a colour of a colour button's popup (-1: automatic).

@@ -1,25 +1,29 @@
 // The turning insert editor as a form; the kind and shape tables decide which fields show.
 #include "tooldlg/tool_bite_dlg.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
 #include "gui_work.h"
+#include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
 using B = CToolBite;
-constexpr UINT kTextTitle = 532, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
+constexpr UINT kTextTitle = 532, kTextCutPage = 20006, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
                kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
                kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003;
-constexpr UINT kKindLabel = 1010;
+constexpr UINT kKindLabel = 1010, kTextFit = 20204;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Turning insert"}, {kTextShape, L"Insert shape"}, {kTextHand, L"Hand"},
-    {kTextNose, L"Nose position"},
+    {kTextNose, L"Nose position"}, {kTextFit, L"Fit the preview"},
+    {B::kAlsoLibrary, L"Also store in the tool library"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -36,6 +40,11 @@ std::vector<TxFormItem> buildItems()
         {B::kHand, K::ComboDropList, kTextHand, 3, 2},
         {B::kNose, K::ComboDropList, kTextNose, 4, 0},
         {B::kCutColour, K::Spin, kTextCutColour, 4, 2},
+        // the preview beside the fields; the outline of the user-defined kinds below it
+        {B::kPreview, K::Preview, 0, 0, 4, 7, 3},
+        {TxProfileTable::kList, K::List, 0, 7, 4, 4, 3},
+        {TxProfileTable::kDxf, K::PushButton, TxProfileTable::kTextDxf, 11, 4, 1, 2},
+        {B::kFit, K::PushButton, kTextFit, 11, 6},
     };
     // the shape's three values and the kind's first three in the first column, the
     // kind's other seven beside them
@@ -46,8 +55,13 @@ std::vector<TxFormItem> buildItems()
         items.push_back({B::kFirstLabel + offset, K::Label, 0, row, second ? 2 : 0});
         items.push_back({B::kFirstValue + offset, K::Edit, 0, row, second ? 3 : 1});
     }
-    const int last = kFirstSlotRow + 7;
+    // the cutting conditions on the one page of the tab control below the values
+    constexpr int kPageRow = kFirstSlotRow + 7, kPageRows = 5;
+    items.push_back({B::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6});
+    CToolCut::AddItems(items, 0, kPageRow + 1);
+    const int last = kPageRow + kPageRows;
     items.push_back({B::kContinuous, K::CheckBox, kTextContinuous, last, 0, 1, 2});
+    items.push_back({B::kAlsoLibrary, K::PushButton, B::kAlsoLibrary, last + 1, 0, 1, 2});
     items.push_back({B::kSave, K::PushButton, kTextSave, last + 1, 2});
     items.push_back({B::kClose, K::PushButton, kTextClose, last + 1, 3});
     return items;
@@ -57,6 +71,8 @@ const std::vector<TxFormItem> kItems = buildItems();
 
 constexpr long kHighestToolNumber = 99999999, kToolList = 3;
 constexpr int kCutColours = 120, kNosePositions = 10;
+// the drawing's elements an insert's outline may take: one more without radii
+constexpr long kDxfPoints = 45, kDxfPointsOnly = 46;
 
 std::wstring text(UINT id)
 {
@@ -72,15 +88,63 @@ int handBit(int32_t hand) { return hand >= 0 && hand <= kHandNone ? 1 << hand : 
 
 CToolBite::CToolBite(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services)
     : TxDynamic(IDD, parent), m_pNotifyWnd(parent), m_services(services), m_nChannel(channel),
-      m_bNumberEditable(numberEditable)
+      m_bNumberEditable(numberEditable), m_preview(*this, kPreview, kPreviewKind, services)
 {
+    m_aPoints.MarkOneRow();
+    m_aPoints.Mark(1);
 }
 
-void CToolBite::SetParams(const tagGUIPackParams& block)
+const TxMessageMap* CToolBite::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_CELLINFO>>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_CLICK>>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_BEGINEDIT>>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_ENDEDIT>>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CToolBite::OnPointsMessage<UM_LIST_RCLICK>>(UM_LIST_RCLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+template <UINT Message> LRESULT CToolBite::OnPointsMessage(WPARAM list, LPARAM lParam)
+{
+    if (!IsUserKind() || reinterpret_cast<CTxListCtrlEx*>(list) != &List(TxProfileTable::kList))
+        return 0;
+    bool changed = false;
+    const LRESULT answer = m_aPoints.OnListMessage(Message, lParam, m_services.busy && m_services.busy(), changed);
+    if (changed)
+        UpdatePreview();
+    return answer;
+}
+
+double* CToolBite::Points()
+{
+    if (!IsUserKind())
+        return nullptr;
+    m_triples.assign(3 * kPointRows, 0.0);
+    for (size_t i = 0; i < kPointRows; ++i) {
+        const TxProfilePoint& p = m_aPoints.m_rows[i];
+        m_triples[3 * i] = p.x, m_triples[3 * i + 1] = p.z, m_triples[3 * i + 2] = p.r;
+    }
+    return m_triples.data();
+}
+
+void CToolBite::SetParams(const tagGUIPackParams& block, const double* points)
 {
     m_kept = block;
     m_nToolNo = block.ints[1];
     m_nKind = block.ints[2];
+    m_nUdef = block.ints[6];
+    // the points-only kind is stored as the user kind with its flag
+    if (m_nKind == kUserKind && m_nUdef == 1)
+        m_nKind = kUserPointsKind;
+    else if (m_nKind == kUserPointsKind)
+        m_nUdef = 1;
+    if (points) {
+        m_aPoints.FromEngine(points);
+        m_aPoints.Mark(block.ints[5] >= 0 && block.ints[5] < static_cast<int>(kPointRows) ? block.ints[5] : 0);
+    }
     m_strName = block.texts[1];
     m_nCutColor = block.ints[3];
     m_nNosePos = static_cast<int>(guiGetToolSettingCoordNose(m_nChannel, block.ints[12]));
@@ -102,8 +166,10 @@ bool CToolBite::LoadListTool(long number)
     // the dimensions are read by the kind and the shape just read
     block.ints[4] = block.ints[2];
     block.ints[15] = block.ints[13];
-    guiGetCurToollistData(kDimensions | kShapeDimensions, &block, nullptr, nullptr, nullptr);
-    SetParams(block);
+    std::vector<double> points(3 * kPointRows, 0.0);
+    guiGetCurToollistData(kDimensions | kShapeDimensions, &block, points.data(), nullptr, nullptr);
+    const bool user = block.ints[2] == kUserKind || block.ints[2] == kUserPointsKind;
+    SetParams(block, user ? points.data() : nullptr);
     return true;
 }
 
@@ -170,10 +236,22 @@ BOOL CToolBite::OnInitDialog()
     SetRange(kCutColour, 0, kCutColours - 1);
     Control(kContinuous).checked = m_services.continuousInput();
     LayOutSlots();
+    Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserKind();
+    if (IsUserKind())
+        m_aPoints.Bind(*this, m_nKind == kUserKind);
+    SetItems(kPages, {text(kTextCutPage)});
+    m_cut.Bind(*this);
+    m_cut.SetParams(m_kept);
+    // an insert has no finishing group: its values travel as they are
+    for (UINT id : {CToolCut::kBase + 1579, CToolCut::kValue3, CToolCut::kBase + 2306, CToolCut::kLower3,
+                    CToolCut::kBase + 2307, CToolCut::kUpper3})
+        Control(id).visible = false;
+    m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
+    UpdatePreview();
     if (!m_bNumberEditable) {
         Control(kNumber).readOnly = true;
-        Control(kContinuous).visible = false;
+        Control(kContinuous).visible = Control(kAlsoLibrary).visible = false;
         SetWindowText((L"T" + m_strNumber).c_str());
         return FALSE;
     }
@@ -208,17 +286,52 @@ void CToolBite::FormSelected(UINT id, int index)
                 m_dValues[static_cast<size_t>(j)] = defaults.dbls[26 + j];
         UpdateData(false);
         LayOutSlots();
+        UpdatePreview();
     } else if (id == kHand && index >= 0 && index < static_cast<int>(m_hands.size())) {
         m_nHand = m_hands[static_cast<size_t>(index)];
         LayOutSlots();
+        UpdatePreview();
+    } else if (id == kNose) {
+        UpdatePreview();
     }
+}
+
+void CToolBite::UpdatePreview()
+{
+    UpdateData(true);
+    constexpr uint32_t kAll = kEntryFields | kDimensions | kShapeDimensions;
+    tagGUIPackParams block = EntryBlock(m_nToolNo);
+    guiInitPreviewToolData();
+    guiSetPreviewToolParam(kAll, &block, Points(), nullptr, nullptr);
+    if (guiSetPreviewBite() == -1)
+        m_services.showErrors();
+    m_preview.Fit();
+}
+
+void CToolBite::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    // the preview follows the values as they are typed
+    if (id >= kFirstValue && id < kFirstValue + kValues)
+        UpdatePreview();
+}
+
+void CToolBite::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_preview.Paint(id, surface); }
+
+void CToolBite::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (m_preview.SurfaceChanged(id, surface))
+        UpdatePreview();
 }
 
 tagGUIPackParams CToolBite::EntryBlock(long number) const
 {
     tagGUIPackParams block = m_kept;
     block.ints[1] = static_cast<int32_t>(number);
-    block.ints[2] = block.ints[4] = m_nKind;
+    block.ints[2] = block.ints[4] = StoredKind();
+    block.ints[5] = IsUserKind() ? m_aPoints.Marked() : block.ints[5];
+    block.ints[6] = m_nUdef;
     std::wcsncpy(block.texts[1], m_strName.c_str(), kGuiTextChars - 1);
     block.texts[1][kGuiTextChars - 1] = 0;
     block.ints[3] = m_nCutColor;
@@ -229,15 +342,48 @@ tagGUIPackParams CToolBite::EntryBlock(long number) const
         block.dbls[26 + j] = m_dValues[static_cast<size_t>(j)];
     for (int i = 0; i < kParams; ++i)
         block.dbls[i] = m_dValues[static_cast<size_t>(kShapeValues + i)];
+    m_cut.GetParams(block);
     return block;
 }
 
 void CToolBite::RestoreTitle(const std::wstring& suffix) { SetWindowText((text(kTextTitle) + suffix).c_str()); }
 
-int CToolBite::Save()
+int CToolBite::SaveToLibrary(long id)
+{
+    constexpr long kToolLibrary = 1;
+    // a library entry holds the insert itself: kind, name, nose code, shape, hand, values and
+    // outline
+    const tagGUIPackParams entry = EntryBlock(id);
+    tagGUIPackParams block{};
+    for (int i : {1, 2, 4, 5, 6, 12, 13, 14, 15})
+        block.ints[i] = entry.ints[i];
+    std::wcsncpy(block.texts[1], entry.texts[1], kGuiTextChars);
+    std::copy_n(entry.dbls, kParams, block.dbls);
+    std::copy_n(entry.dbls + 26, kShapeValues, block.dbls + 26);
+    Points();
+    m_triples.resize(3 * kPointRows, 0.0);
+    if (guiAddToolLibList(kToolLibrary, id, &block, m_triples.data(), static_cast<long>(m_triples.size())) != 0) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    RestoreTitle(L" / " + text(kTextStored));
+    if (m_pNotifyWnd)
+        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(id), kViewInsert);
+    return 0;
+}
+
+int CToolBite::Save(long libraryId)
 {
     RestoreTitle();
     UpdateData(true);
+    if (libraryId > 0) {
+        UpdatePreview();
+        if (guiCheckBiteParams() < 0) {
+            m_services.showErrors();
+            return static_cast<int>(kShellFailed);
+        }
+        return SaveToLibrary(libraryId);
+    }
     const long number = TxToolInteger(m_strNumber);
     if (number < 1 || number > kHighestToolNumber) {
         TxToolBox(kTextNumberRange, MB_ICONERROR);
@@ -250,12 +396,12 @@ int CToolBite::Save()
     tagGUIPackParams block = EntryBlock(number);
     // the engine checks the insert as the preview holds it
     guiInitPreviewToolData();
-    guiSetPreviewToolParam(kAll, &block, nullptr, nullptr, nullptr);
+    guiSetPreviewToolParam(kAll, &block, Points(), nullptr, nullptr);
     if (guiCheckBiteParams() < 0 || guiAddToollist(m_nChannel, kToolList, number, nullptr) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
     }
-    guiSetCurToollistData(kAll, &block, nullptr, nullptr, nullptr);
+    guiSetCurToollistData(kAll, &block, Points(), nullptr, nullptr);
     tagGUIPackParams commit{};
     commit.ints[0] = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
@@ -277,14 +423,40 @@ void CToolBite::OnButton(UINT id)
 {
     if (id == kClose)
         EndDialog(IDOK);
+    else if (id == kFit)
+        UpdatePreview();
+    else if (id == kAlsoLibrary)
+        StoreInLibrary();
+    else if (id == TxProfileTable::kDxf && IsUserKind() &&
+             m_aPoints.ImportChosenDxf(m_services, this, StoredKind(), m_nKind == kUserPointsKind ? kDxfPointsOnly : kDxfPoints))
+        UpdatePreview();
     else if (id == kSave && Save() == 0 && (!m_services.continuousInput() || !m_bNumberEditable))
         EndDialog(IDOK);
+}
+
+void CToolBite::StoreInLibrary()
+{
+    const long id = guiGetToolLibListEmptyID(1);
+    if (id < 0) {
+        m_services.showErrors();
+        return;
+    }
+    Save(id);
+    // the tool setting dialog asks to save its library before it closes
+    if (auto* owner = dynamic_cast<CToolSetting*>(m_pNotifyWnd))
+        owner->m_wLibModified[0] = true;
 }
 
 void CToolBite::OnOK()
 {
     if (Save() == 0 && !m_services.continuousInput())
         EndDialog(IDOK);
+}
+
+void CToolBite::FormDroppedDown(UINT id)
+{
+    CTxFormDialog::FormDroppedDown(id);
+    TxPresetDroppedDown(*this, m_cut.Presets(), id);
 }
 
 void CToolBite::FormClicked(UINT id)

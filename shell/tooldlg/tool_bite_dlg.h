@@ -9,6 +9,9 @@
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
+#include "tooldlg/tool_mill_pages.h"
+#include "tooldlg/tool_preview.h"
+#include "tooldlg/tool_profile_table.h"
 #include "tooldlg/tool_services.h"
 
 class CToolBite : public TxDynamic<CToolBite, CTxFormDialog, "CToolBite"> {
@@ -16,7 +19,14 @@ public:
     static constexpr UINT IDD = 532;
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kShape = 1659, kHand = 1782,
                           kNose = 1760, kCutColour = 2257, kFirstLabel = 1797, kFirstValue = 1784, kSave = 1771,
-                          kClose = 1772, kContinuous = 2310;
+                          kClose = 1772, kContinuous = 2310, kPages = 1749, kPreview = 1441, kFit = 1755,
+                          kAlsoLibrary = 2426;
+    // The outline of the user-defined kinds: its rows, and the engine's preview kind.
+    static constexpr size_t kPointRows = 45;
+    static constexpr long kPreviewKind = 128;
+    // The kinds outlined by points: with corner radii, and without (the second is stored as
+    // the first with the points-only flag).
+    static constexpr int32_t kUserKind = 80011, kUserPointsKind = 80111;
     // The value fields: the shape's three, then the kind's ten.
     static constexpr int kShapeValues = 3, kParams = 10, kValues = kShapeValues + kParams;
     // What the editor reads of a list entry and stores back: besides its own fields the
@@ -28,22 +38,34 @@ public:
     // The editor's values from an exchange block: number ints[1], kind ints[2], name
     // texts[1], cut colour ints[3], the engine's nose code ints[12], shape ints[13], hand
     // ints[14], parameters dbls[0..9], shape dimensions dbls[26..28]; the block is kept
-    // for what the editor does not show.
-    void SetParams(const tagGUIPackParams& block);
+    // for what the editor does not show. With points (45 triples X, Z, R) the outline's
+    // rows, marked at ints[5]; ints[6] is the points-only flag.
+    void SetParams(const tagGUIPackParams& block, const double* points = nullptr);
     // Reads the channel's insert of that number; false when there is none.
     bool LoadListTool(long number);
-    // 0 after storing the insert, -1 when it was refused or not stored.
-    int Save();
+    // 0 after storing the insert, -1 when it was refused or not stored. A library id above 0
+    // stores it as that entry of the tool library instead of the channel's list.
+    int Save(long libraryId = 0);
     // Whether the field of a value slot is shown for the kind, shape and hand chosen.
     bool SlotShown(int slot) const;
+    // The engine's preview insert from the fields as they stand, fitted and drawn again.
+    void UpdatePreview();
+    long Preview() const { return m_preview.Number(); }
+    bool IsUserKind() const { return m_nKind == kUserKind || m_nKind == kUserPointsKind; }
 
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
+    void FormDroppedDown(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     bool FormButtonShown(UINT) override { return false; }
     void OnOK() override;
+    void FormTyped(UINT id, const std::wstring& text) override;
+    void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
+    void FormSurface(UINT id, PlatDrawSurface* surface) override;
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
 
     CWnd* m_pNotifyWnd;
     long m_nToolNo = 0;
@@ -54,10 +76,23 @@ public:
     int m_nCutColor = 1;
     int m_nNosePos = 0; // as the channel's tool-setting coordinates show it
     std::array<double, kValues> m_dValues{};
+    // The insert's cutting conditions: the first two groups, the choice and the value.
+    CToolCut m_cut;
+    // The outline's rows (user-defined kinds) and the points-only flag.
+    TxProfileTable m_aPoints{kPointRows};
+    int32_t m_nUdef = 0;
 
 private:
+    template <UINT Message> LRESULT OnPointsMessage(WPARAM list, LPARAM lParam);
+    // The outline as the engine takes it, or null for the other kinds.
+    double* Points();
+    // The kind as stored: the points-only kind is the user kind with its flag.
+    int32_t StoredKind() const { return m_nKind == kUserPointsKind ? kUserKind : m_nKind; }
     // The block the engine gets: the kept one with the editor's fields.
     tagGUIPackParams EntryBlock(long number) const;
+    int SaveToLibrary(long id);
+    // The insert as a new entry of the tool library (the owner's library then has changes).
+    void StoreInLibrary();
     void LayOutSlots();
     void RestoreTitle(const std::wstring& suffix = {});
 
@@ -68,4 +103,6 @@ private:
     std::wstring m_strNumber;
     std::vector<int32_t> m_shapes, m_hands; // what the lists offer, in their order
     int m_nShapeIndex = -1, m_nHandIndex = -1;
+    std::vector<double> m_triples;
+    TxToolPreview m_preview;
 };

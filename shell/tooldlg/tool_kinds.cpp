@@ -266,6 +266,19 @@ std::wstring TxToolParameterName(int parameter)
     case 56: return L"Neck length";
     case 57: return L"Corner radius R";
     case 58: return L"Point angle";
+    // the values of the milling editor's pages whose fields offer presets
+    case 8: return L"Option C";
+    case 11: return L"Depth of cut";
+    case 12: return L"Engagement 1";
+    case 13: return L"Engagement 2";
+    case 14: return L"Feed 1";
+    case 15: return L"Feed 2";
+    case 16: return L"Spindle speed";
+    case 17: return L"Largest feed";
+    case 41: return L"Tap pitch";
+    case 43: return L"Tap thread depth";
+    case 51: return L"Cutting speed";
+    case 52: return L"Feed per tooth";
     // the inserts' dimensions and their holders' sizes
     case 18: return L"Insert angle";
     case 19: return L"Insert size";

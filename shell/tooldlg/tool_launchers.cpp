@@ -89,6 +89,23 @@ INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
 
 INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number) { return runBite(target, nullptr, number); }
 
+INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry)
+{
+    constexpr long kToolLibrary = 1, kPoints = 3 * CToolBite::kPointRows;
+    tagGUIPackParams block{};
+    std::vector<double> points(kPoints, 0.0);
+    if (guiGetToolLibList(kToolLibrary, entry, &block, points.data()) != 0)
+        return IDCANCEL;
+    // the number is the channel's to choose; the entry's number is the library's. The library
+    // keeps no cut colour: the insert gets a new insert's.
+    block.ints[1] = 0;
+    block.ints[3] = 1;
+    CToolBite editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
+    editor.m_pNotifyWnd = notifyOf(target);
+    editor.SetParams(block, points.data());
+    return editor.DoModal();
+}
+
 INT_PTR NewHolder(const TxEditorTarget& target, int32_t kind) { return runHolder(target, CToolHolder::kNewHolder, kind); }
 
 INT_PTR EditCurHolder(const TxEditorTarget& target, long number)

@@ -20,6 +20,8 @@ INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t
 // that number.
 INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind);
 INT_PTR EditCurBiteTool(const TxEditorTarget& target, long number);
+// A new insert of the channel that starts from the tool library's entry of that number.
+INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry);
 // A new holder of the kind key; the channel's holder of that number.
 INT_PTR NewHolder(const TxEditorTarget& target, int32_t kind);
 INT_PTR EditCurHolder(const TxEditorTarget& target, long number);

@@ -1,6 +1,7 @@
 // The milling tool editor as a form; the kind table decides which dimension fields show.
 #include "tooldlg/tool_mill_dlg.h"
 
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 
@@ -22,7 +23,8 @@ constexpr UINT kTextTitle = 531, kTextNumber = 20199, kTextNumberIsText = 2238, 
                kTextHolderLength = 20219, kTextTotalLength = 20089, kTextOptionC = 1752, kTextCutColour = 20202,
                kTextFit = 20204, kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310,
                kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003, kTextAskParams = 40066,
-               kTextNoHolder = 40041, kNoText = 0;
+               kTextNoHolder = 40041, kTextPresets = 558, kTextReportPage = 20005, kTextCutPage = 20006,
+               kTextHolePage = 20007, kTextOptPage = 20008, kNoText = 0;
 constexpr UINT kKindLabel = 1006, kFaceShankZLabel = 2650, kFaceTipXLabel = 2651, kFaceRampLabel = 2652;
 constexpr UINT kTextFaceTip = 2604, kTextFaceShank = 2605, kTextFaceShankZ = 20943, kTextFaceTipX = 20944,
                kTextFaceRamp = 20707, kTextFaceCheckRamp = 20708;
@@ -42,11 +44,14 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFaceTip, L"Tip..."}, {kTextFaceShank, L"Shank..."}, {kTextFaceShankZ, L"Shank above the tip"},
     {kTextFaceTipX, L"Tip from the axis"}, {kTextFaceRamp, L"Largest ramping angle"},
     {kTextFaceCheckRamp, L"Check the ramping angle"},
+    {kTextReportPage, L"Report"}, {kTextCutPage, L"Cutting conditions"}, {kTextHolePage, L"Hole conditions"},
+    {kTextOptPage, L"Feed model"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 using K = TxFormKind;
-constexpr TxFormItem kItems[] = {
+constexpr int kPageRow = 12, kPageRows = 9, kButtonRow = kPageRow + kPageRows;
+constexpr TxFormItem kFixedItems[] = {
     {M::kNumber, K::Edit, kTextNumber, 0, 0},
     {M::kNumberIsText, K::CheckBox, kTextNumberIsText, 0, 2, 1, 2},
     {M::kName, K::Edit, kTextName, 1, 0, 1, 3},
@@ -83,16 +88,30 @@ constexpr TxFormItem kItems[] = {
     {M::kFaceCheckRamp, K::CheckBox, kTextFaceCheckRamp, 8, 0, 1, 2},
     {kFaceRampLabel, K::Label, kTextFaceRamp, 8, 2},
     {M::kFaceRamp, K::Edit, 0, 8, 3},
-    {M::kOptionC, K::Edit, kTextOptionC, 9, 0},
+    {M::kOptionC, K::ComboDropDown, kTextOptionC, 9, 0},
     {M::kCutColour, K::Spin, kTextCutColour, 9, 2},
     {M::kHolderLength, K::Edit, kTextHolderLength, 10, 0},
     {M::kTotalLength, K::Edit, kTextTotalLength, 10, 2},
     {M::kPreview, K::Preview, 0, 0, 4, 10, 3},
     {M::kFit, K::PushButton, kTextFit, 10, 4},
-    {M::kContinuous, K::CheckBox, kTextContinuous, 11, 0, 1, 2},
-    {M::kSave, K::PushButton, kTextSave, 11, 4},
-    {M::kClose, K::PushButton, kTextClose, 11, 5},
+    {M::kPresets, K::PushButton, kTextPresets, 10, 5},
+    {M::kPages, K::Tab, 0, kPageRow, 0, kPageRows, 6},
+    {M::kContinuous, K::CheckBox, kTextContinuous, kButtonRow, 0, 1, 2},
+    {M::kSave, K::PushButton, kTextSave, kButtonRow, 4},
+    {M::kClose, K::PushButton, kTextClose, kButtonRow, 5},
 };
+
+// the editor's own fields, then the pages' below the row of tabs
+std::vector<TxFormItem> buildItems()
+{
+    std::vector<TxFormItem> items(std::begin(kFixedItems), std::end(kFixedItems));
+    CToolReport::AddItems(items, M::kReportPage, kPageRow + 1);
+    CToolCut::AddItems(items, M::kCutPage, kPageRow + 1);
+    CToolHole::AddItems(items, M::kHolePage, kPageRow + 1);
+    CToolOpt::AddItems(items, M::kOptPage, kPageRow + 1);
+    return items;
+}
+const std::vector<TxFormItem> kItems = buildItems();
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, kTextTitle, kItems}), true);
 
 constexpr long kHighestToolNumber = 99999999;
@@ -102,6 +121,11 @@ constexpr int kCutColours = 120;
 constexpr long kAskParams = -1100;
 constexpr uint32_t kMainFields = 0x78E, kNumberField = 0x1, kDimensions = 0x10, kPreviewFields = 0x58A;
 constexpr size_t kTextNumberChars = 127;
+// the exchange groups of the pages: report (get only), cutting, hole and feed model
+constexpr uint32_t kReportGroup = 0x20, kCutGroup = 0x40, kHoleGroup = 0x800, kOptGroup = 0x1000,
+                   kPageGroups = kReportGroup | kCutGroup | kHoleGroup | kOptGroup;
+constexpr int32_t kMillFlatKind = 90001, kMillBallKind = 90002, kMillBullnoseKind = 90003;
+constexpr DWORD kEditionWithoutFeedModel = 0x30;
 const std::wstring kTextPrefix = L"T$";
 
 std::wstring text(UINT id)
@@ -211,6 +235,8 @@ void CToolMill::InitDefaults(int32_t kind)
     m_strName.clear();
     const TxMillKind* row = TxFindMillKind(kind);
     m_nCutColor = row ? row->cutColour : 0;
+    m_conditions = {};
+    m_dOptim = {5, 10, 200, 100, 50, 3000, 1000, 0, 0};
     for (int i = 0; i < kValues; ++i) {
         double value = row ? row->defaults[i] : 0.0;
         if (row && row->parameter[i] && guiGetToolDefaultParams(kind, row->parameter[i], &value) == -1)
@@ -249,6 +275,19 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
     for (int i = 0; i < kValues; ++i)
         m_dParam[static_cast<size_t>(i)] = dims.dbls[i];
     m_profile.FromEngine(triples.data());
+    // the pages' values; a tool without feed-model inputs shows the engine's defaults
+    m_conditions = {};
+    guiGetCurToollistData(kPageGroups, &m_conditions, nullptr, nullptr, nullptr);
+    bool noOptimInputs = std::fabs(m_conditions.dbls[22]) < 1e-10;
+    for (int i = 35; i <= 40; ++i)
+        noOptimInputs = noOptimInputs && std::fabs(TxToolFloat(m_conditions.ints[i])) < 1e-10;
+    if (noOptimInputs)
+        guiGetOptimParams(&m_conditions);
+    for (int i = 0; i < 6; ++i)
+        m_dOptim[static_cast<size_t>(i)] = TxToolFloat(m_conditions.ints[35 + i]);
+    m_dOptim[6] = m_conditions.dbls[22];
+    m_dOptim[7] = m_conditions.dbls[23];
+    m_dOptim[8] = m_conditions.dbls[24];
     if (IsFaceMill()) {
         tagGUIPackParams face{};
         guiGetCurToollistData(kFaceMillGroups, &face, nullptr, &m_faceMill.tip, &m_faceMill.shank);
@@ -271,6 +310,7 @@ BOOL CToolMill::OnInitDialog()
     Control(kContinuous).checked = m_services.continuousInput();
     Control(kHolderLength).readOnly = Control(kTotalLength).readOnly = true;
     ShowKind();
+    BindPages();
     m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
     Control(kIndex).enabled = m_bWithIndexNo;
@@ -443,6 +483,7 @@ int CToolMill::Save()
     tagGUIPackParams dims = IsFaceMill() ? FaceMillBlock() : DimensionsBlock();
     guiSetCurToollistData(IsFaceMill() ? kFaceMillGroups : kDimensions, &dims, Profile(), &m_faceMill.tip,
                           &m_faceMill.shank);
+    SavePages();
     tagGUIPackParams commit{};
     commit.ints[0] = static_cast<int32_t>(m_nChannel);
     guiSetCurToollistData(0, &commit, nullptr, nullptr, nullptr);
@@ -453,6 +494,7 @@ int CToolMill::Save()
     m_services.toolsChanged();
     guiSetMinToolDia();
     if (number != -2) {
+        m_hole.AddTool(number, m_strName);
         tagGUIPackParams station{};
         station.ints[0] = station.ints[1] = static_cast<int32_t>(number);
         guiAddStation(m_nChannel, &station);
@@ -460,9 +502,105 @@ int CToolMill::Save()
     return 0;
 }
 
+void CToolMill::BindPages()
+{
+    m_report.Bind(*this);
+    m_report.SetValues(m_conditions);
+    m_cut.Bind(*this);
+    m_cut.SetParams(m_conditions);
+    m_hole.Bind(*this, m_nKind);
+    m_hole.SetParams(m_conditions);
+    // the feed model is made for the end mills, in the editions that offer it
+    m_bOptPage = (m_services.edition() & ~kEditionWithoutFeedModel) != 0 &&
+                 (m_nKind == kMillFlatKind || m_nKind == kMillBallKind || m_nKind == kMillBullnoseKind);
+    std::vector<std::wstring> tabs = {text(kTextReportPage), text(kTextCutPage), text(kTextHolePage)};
+    if (m_bOptPage) {
+        tabs.push_back(text(kTextOptPage));
+        m_opt.Bind(*this);
+        m_opt.SetValues(m_dOptim);
+    }
+    SetItems(kPages, std::move(tabs));
+    Control(kPages).selection = kReportPage;
+    Control(kPresets).enabled = false;
+}
+
+void CToolMill::SavePages()
+{
+    // each block starts from the values the tool had: a group may carry slots no field shows
+    tagGUIPackParams cut = m_conditions;
+    m_cut.GetParams(cut);
+    guiSetCurToollistData(kCutGroup, &cut, nullptr, nullptr, nullptr);
+    tagGUIPackParams hole = m_conditions;
+    m_hole.GetParams(hole);
+    guiSetCurToollistData(kHoleGroup, &hole, nullptr, nullptr, nullptr);
+    if (m_bOptPage) {
+        tagGUIPackParams optim{};
+        m_opt.GetParams(optim);
+        guiSetCurToollistData(kOptGroup, &optim, nullptr, nullptr, nullptr);
+    }
+}
+
+void CToolMill::OnDefinePresets()
+{
+    if (m_nFocusParam < 0)
+        return;
+    CToolParams presets(this, m_services);
+    presets.m_nParam = m_nFocusParam;
+    double* values = nullptr;
+    if (guiGetToolDefineParams(m_nFocusParam, nullptr, &values) == 0 && values)
+        std::copy(values, values + CToolParams::kValues, presets.m_dValues.begin());
+    if (presets.DoModal() != IDOK)
+        return;
+    TxClearPresetFlags({&m_optionCPreset, 1}, m_nFocusParam);
+    m_cut.ClearPresetFlags(m_nFocusParam);
+    TxClearPresetFlags(m_hole.Presets(), m_nFocusParam);
+    TxClearPresetFlags(m_opt.Presets(), m_nFocusParam);
+}
+
+void CToolMill::CalculateFeedModel()
+{
+    if (!m_bOptPage)
+        return;
+    UpdateData(true);
+    // a bull-nose mill's corner radius is its seventh dimension
+    m_opt.Calculate(m_dParam[0], m_nKind == kMillBullnoseKind ? m_dParam[6] : 0.0, m_nKind);
+}
+
+void CToolMill::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (id == kOptionC) {
+        UpdatePreview();
+        UpdateLengths();
+    }
+}
+
+void CToolMill::FormDroppedDown(UINT id)
+{
+    CTxFormDialog::FormDroppedDown(id);
+    (void)(TxPresetDroppedDown(*this, {&m_optionCPreset, 1}, id) || TxPresetDroppedDown(*this, m_cut.Presets(), id) ||
+        TxPresetDroppedDown(*this, m_hole.Presets(), id) || TxPresetDroppedDown(*this, m_opt.Presets(), id));
+}
+
+void CToolMill::FormFocused(UINT id)
+{
+    CTxFormDialog::FormFocused(id);
+    const TxPresetField* field = TxFindPresetField({&m_optionCPreset, 1}, id);
+    for (std::span<TxPresetField> page : {m_cut.Presets(), m_hole.Presets(), m_opt.Presets()})
+        if (!field)
+            field = TxFindPresetField(page, id);
+    if (!field)
+        return;
+    // the preset button edits the presets of the field last focused
+    Control(kPresets).enabled = true;
+    m_nFocusParam = field->parameter;
+}
+
 void CToolMill::OnButton(UINT id)
 {
     switch (id) {
+    case kPresets: OnDefinePresets(); break;
+    case CToolOpt::kCalculate: CalculateFeedModel(); break;
     case kFit: UpdatePreview(); UpdateLengths(); break;
     case kFaceTip:
     case kFaceShank:
@@ -511,6 +649,10 @@ void CToolMill::OnBrowse(UINT id)
 void CToolMill::FormClicked(UINT id)
 {
     CTxFormDialog::FormClicked(id);
+    if (id != kPresets)
+        Control(kPresets).enabled = false;
+    if (m_hole.Clicked(id))
+        return;
     if (id == kContinuous) {
         m_services.setContinuousInput(Control(kContinuous).checked);
     } else if (id == kFaceCheckRamp) {
@@ -524,6 +666,8 @@ void CToolMill::FormClicked(UINT id)
 void CToolMill::FormTyped(UINT id, const std::wstring& typed)
 {
     CTxFormDialog::FormTyped(id, typed);
+    if (m_hole.Typed(id))
+        return;
     // the preview follows the dimensions as they are typed
     if ((id >= kFirstValue && id < kFirstValue + kValues) || id == kFaceShankZ || id == kFaceTipX) {
         UpdatePreview();

@@ -9,6 +9,8 @@
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
+#include "tooldlg/tool_mill_pages.h"
+#include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_preview.h"
 #include "tooldlg/tool_profile_table.h"
 #include "tooldlg/tool_services.h"
@@ -20,7 +22,9 @@ public:
                           kOptionB = 1743, kWithIndex = 1744, kIndex = 1025, kFirstLabel = 1012,
                           kFirstValue = 1761, kHolderLength = 1026, kTotalLength = 1027, kOptionC = 1760,
                           kCutColour = 2257, kPreview = 1441, kFit = 1754, kSave = 1771, kClose = 1772,
-                          kContinuous = 2310;
+                          kContinuous = 2310, kPages = 1749, kPresets = 1753;
+    // The tab pages in their order; the feed-optimisation page is last and not always there.
+    enum Page { kReportPage, kCutPage, kHolePage, kOptPage };
     static constexpr int kValues = 7;
     // A user-defined tool's outline: its rows, and the most elements a drawing may give.
     static constexpr size_t kProfileRows = 43;
@@ -52,6 +56,10 @@ public:
     void OnBrowse(UINT id) override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
+    // Option C taken from its list: the preview follows it, as it follows a typed value.
+    void FormSelected(UINT id, int index) override;
+    void FormDroppedDown(UINT id) override;
+    void FormFocused(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     bool FormButtonShown(UINT) override { return false; }
     void OnPreviewPaint(UINT id, PlatDrawSurface& surface) override;
@@ -73,6 +81,17 @@ public:
     long m_nIndexNo = 0;
     double m_dOptionC = 0.0;
     std::array<double, kValues> m_dParam{};
+    // The values of the tab pages as the tool holds them: report, cutting and hole
+    // conditions in their slots of the exchange block; the feed model's nine values.
+    tagGUIPackParams m_conditions{};
+    std::array<double, 9> m_dOptim{5, 10, 200, 100, 50, 3000, 1000, 0, 0};
+    // The parameter of the preset field that had the focus last (-1 none).
+    long m_nFocusParam = -1;
+    CToolReport m_report;
+    CToolCut m_cut;
+    CToolHole m_hole;
+    CToolOpt m_opt;
+    bool HasOptPage() const { return m_bOptPage; }
     // The outline of a user-defined tool (its kind alone shows it).
     TxProfileTable m_profile{kProfileRows};
     // A face mill: its tip and shank primitives, the values of its fields (shank Z, tip X,
@@ -105,6 +124,13 @@ private:
     tagGUIPackParams FieldsBlock(long holder) const;
     tagGUIPackParams DimensionsBlock() const;
     void RestoreTitle(const std::wstring& suffix = {});
+    void BindPages();
+    // The preset button: the focused parameter's presets edited; the lists of that
+    // parameter fill again at their next drop-down.
+    void OnDefinePresets();
+    void CalculateFeedModel();
+    // The blocks of the pages' values for the tool entry.
+    void SavePages();
 
     const TxToolServices& m_services;
     long m_nChannel;
@@ -112,4 +138,6 @@ private:
     std::wstring m_strNumber, m_strHolder, m_strIndex;
     TxToolPreview m_preview;
     std::vector<double> m_triples;
+    bool m_bOptPage = false;
+    TxPresetField m_optionCPreset{kOptionC, 8};
 };

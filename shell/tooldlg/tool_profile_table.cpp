@@ -35,16 +35,34 @@ double& valueOf(TxProfilePoint& point, int column) { return column == 1 ? point.
 
 } // namespace
 
-void TxProfileTable::Bind(CTxFormDialog& form)
+void TxProfileTable::Bind(CTxFormDialog& form, bool withRadius)
 {
     m_pForm = &form;
     CTxListCtrlEx& list = form.List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.InsertColumn(0, text(kTextRow).c_str(), 60);
-    list.InsertColumn(1, L"X", 80);
-    list.InsertColumn(2, L"Z", 80);
-    list.InsertColumn(3, L"R", 80);
+    // the columns once: the editor binds the table again after each change of kind
+    if (list.GetColumnCount() == 0) {
+        list.InsertColumn(0, text(kTextRow).c_str(), 60);
+        list.InsertColumn(1, L"X", 80);
+        list.InsertColumn(2, L"Z", 80);
+        if (withRadius)
+            list.InsertColumn(3, L"R", 80);
+    }
     list.SetItemCountEx(static_cast<int>(m_rows.size()));
+}
+
+int TxProfileTable::Marked() const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].mark)
+            return static_cast<int>(i);
+    return 0;
+}
+
+void TxProfileTable::Mark(int row)
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].mark = static_cast<int>(i) == row ? 1 : 0;
 }
 
 double TxProfileTable::Length() const
@@ -82,7 +100,8 @@ void TxProfileTable::CellInfo(TXLISTCELLINFO& cell) const
     if (cell.nSubItem == 0) {
         cell.strText = std::to_wstring(cell.nItem + 1);
         cell.bButton = TRUE;
-        cell.nButtonState = m_ticked.count(cell.nItem) ? DFCS_CHECKED : 0;
+        const bool checked = m_bOneMark ? m_rows[static_cast<size_t>(cell.nItem)].mark != 0 : m_ticked.count(cell.nItem) != 0;
+        cell.nButtonState = checked ? DFCS_CHECKED : 0;
         return;
     }
     TxProfilePoint point = m_rows[static_cast<size_t>(cell.nItem)];
@@ -102,6 +121,11 @@ bool TxProfileTable::SetCell(int row, int column, const std::wstring& typed)
 
 void TxProfileTable::Tick(int row)
 {
+    if (m_bOneMark) {
+        if (row >= 0 && static_cast<size_t>(row) < m_rows.size())
+            Mark(row);
+        return;
+    }
     if (row >= 0 && static_cast<size_t>(row) < m_rows.size() && !m_ticked.erase(row))
         m_ticked.insert(row);
 }
@@ -204,10 +228,18 @@ bool TxProfileTable::Command(UINT id)
         Paste(clipboard, rows.front());
         return true;
     }
-    case kClear:
-        for (int row : rows)
+    case kClear: {
+        // a cleared marked row hands its mark to the row before it
+        int marked = -1;
+        for (int row : rows) {
+            if (m_rows[static_cast<size_t>(row)].mark)
+                marked = row;
             m_rows[static_cast<size_t>(row)] = {};
+        }
+        if (m_bOneMark && marked >= 0)
+            Mark(std::max(0, marked - 1));
         return !rows.empty();
+    }
     case kInsert:
         if (!rows.empty())
             Insert(rows);
@@ -265,8 +297,10 @@ LRESULT TxProfileTable::OnListMessage(UINT message, LPARAM lParam, bool busy, bo
             CellInfo(*cell);
         return 0;
     case UM_LIST_CLICK:
-        if (const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam); click && click->bOnButton)
+        if (const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam); click && click->bOnButton) {
             Tick(click->nItem);
+            changed = m_bOneMark; // the mark is part of the outline
+        }
         return 0;
     case UM_LIST_BEGINEDIT: return busy ? 0 : 1;
     case UM_LIST_ENDEDIT:

@@ -29,8 +29,15 @@ public:
                           kDelete = 33194;
 
     explicit TxProfileTable(size_t rows) : m_rows(rows) {}
-    // The form's list gets the table's columns and rows.
-    void Bind(CTxFormDialog& form);
+    // The form's list gets the table's columns and rows; without radii there is no R column.
+    void Bind(CTxFormDialog& form, bool withRadius = true);
+    // One row carries the mark (an insert's outline says where its edge data sits): the
+    // row's box shows the mark, and a click on it moves the mark there instead of choosing
+    // the row for the commands.
+    void MarkOneRow() { m_bOneMark = true; }
+    // The marked row, 0 when none is; Mark(row) leaves that row alone marked.
+    int Marked() const;
+    void Mark(int row);
     size_t Rows() const { return m_rows.size(); }
     // The largest Z of the rows, 0 for none above 0.
     double Length() const;
@@ -74,4 +81,5 @@ private:
 
     std::set<int> m_ticked;
     CTxFormDialog* m_pForm = nullptr;
+    bool m_bOneMark = false;
 };

@@ -1,5 +1,6 @@
 // The tool setting dialog as a form over the engine's tool views.
 #include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tool_setting_lib.h"
 
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSwapNeedsTwo, L"Tick exactly two tools to swap their numbers."},
     {kTextAskSwap, L"Swap the numbers of the two tools?"},
     {kTextExportNamed, L"Copy the named tools to the tool library"},
+    {S::kInsertLibrary, L"Inserts of the tool library..."},
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
     {kTextMount, L"Mount on the machine"},
@@ -67,6 +69,7 @@ const std::vector<KindButton> kMillButtons = {
 const std::vector<KindButton> kInsertButtons = {
     {1727, 80000}, {1728, 80001}, {1729, 80002}, {1730, 80003}, {1731, 80004},
     {1732, 80005}, {1733, 80006}, {1734, 80007}, {1735, 80008}, {1736, 80009},
+    {1737, 80011}, {1738, 80111},
 };
 const std::vector<KindButton> kHolderButtons = {
     {1722, 100001}, {1723, 100002}, {1724, 100003}, {1725, 100004}, {1726, 100005}, {2593, 100006},
@@ -139,6 +142,8 @@ std::vector<TxFormItem> buildItems()
     // the holders start a row of their own
     addKindButtons(items, kHolderButtons, kMillPage, (kMillButtons.size() + 4) / 5 * 5);
     addKindButtons(items, kInsertButtons, kTurningPage);
+    // the library's inserts after the last kind's button
+    items.push_back({S::kInsertLibrary, K::PushButton, S::kInsertLibrary, kPageRow + 7, 2, 1, 2, kTurningPage});
     return items;
 }
 const std::vector<TxFormItem> kItems = buildItems();
@@ -640,6 +645,11 @@ void CToolSetting::OnButton(UINT id)
     case kSwap: SwapTools(); break;
     case kExportNamed: ExportNamedTools(); break;
     case kMount: PickMountTool(); break;
+    case kInsertLibrary: {
+        CToolSettingLib browser(m_nChannel, kToolLibrary, 0, this, m_services);
+        browser.DoModal();
+        break;
+    }
     case kNewD: NewOffset(target, L'D'); break;
     case kNewH: NewOffset(target, L'H'); break;
     case kNewP: NewOffset(target, L'P'); break;

@@ -20,7 +20,7 @@ public:
                           kDeleteAll = 1702, kList = 1968, kShowTools = 2233, kShowHolders = 2234,
                           kShowAttachments = 2444, kShowD = 2235, kShowH = 2236, kShowP = 2237, kPages = 2313,
                           kNewD = 1719, kNewH = 1720, kNewP = 1721, kDerive = 2558, kSwap = 2440, kExportNamed = 2289,
-                          kMount = 1551,
+                          kMount = 1551, kInsertLibrary = 2398,
                           kFirstMillKind = 1706;
     static constexpr int kKeepOpen = 2;
     static constexpr int kMaxChannels = 12;

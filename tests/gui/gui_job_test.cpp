@@ -59,6 +59,7 @@
 #include "app/report_select.h"
 #include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
+#include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "app/sim_settings_sheet.h"
 #include "workdlg/process_coord.h"
@@ -2856,6 +2857,103 @@ TEST_F(GuiJob, TheExampleFaceMillIsPreviewedInItsEditor)
     ASSERT_TRUE(session_->trigger("Too&l setting..."));
     EXPECT_GE(preview, 6) << "the editor's preview is open";
     EXPECT_EQ(shankZ, L"5.0");
+}
+
+// A new D10 flat mill in the window: the preset button of its cutting speed (the field took
+// the focus on the cutting conditions page) defines the speeds offered, the field's list
+// drops down with them, and the speed chosen there is the saved tool's; in an edition with
+// the feed model its page fits the model through the default trial cuts
+// (TX_GUI_TOOL_PRESETS_SCREENSHOT, TX_GUI_MILL_PAGES_SCREENSHOT and
+// TX_GUI_FEED_MODEL_SCREENSHOT name the PNGs).
+TEST_F(GuiJob, PresetsFillANewMillsConditions)
+{
+    guiResetToolDefineParams();
+    const DWORD edition = frame_->App().m_dwEdition;
+    frame_->App().m_dwEdition = kEditionKestal;
+    QString model;
+    const auto screenshot = [](const char* variable) {
+        if (const char* path = std::getenv(variable)) {
+            QTest::qWait(100);
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;
+        }
+    };
+    bool presetsEnabled = false;
+    QStringList offered;
+    session_->qt->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(200);
+        session_->qt->AddResponder(CToolMill::IDD, [&](CDialogEx&) {
+            QTest::qWait(200);
+            auto* number = formControl<QLineEdit>(CToolMill::kNumber);
+            auto* diameter = formControl<QLineEdit>(CToolMill::kFirstValue);
+            auto* tabs = formControl<QTabBar>(CToolMill::kPages);
+            auto* speed = formControl<QComboBox>(CToolCut::kValue1);
+            auto* presets = formControl<QPushButton>(CToolMill::kPresets);
+            EXPECT_TRUE(number && diameter && tabs && speed && presets);
+            if (!(number && diameter && tabs && speed && presets))
+                return IDOK;
+            number->selectAll();
+            QTest::keyClicks(number, "5");
+            diameter->selectAll();
+            QTest::keyClicks(diameter, "10");
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CToolMill::kCutPage).center());
+            QTest::qWait(100);
+            QApplication::setActiveWindow(speed->window());
+            speed->setFocus(Qt::TabFocusReason);
+            QTest::qWait(100);
+            presetsEnabled = presets->isEnabled();
+            session_->qt->AddResponder(CToolParams::IDD, [&](CDialogEx& shown) {
+                QTest::qWait(100);
+                auto& values = dynamic_cast<CToolParams&>(shown);
+                values.m_dValues[0] = 90;
+                values.m_dValues[1] = 120;
+                values.ShowStatesAgain();
+                screenshot("TX_GUI_TOOL_PRESETS_SCREENSHOT");
+                closeForm("ok");
+                return IDOK;
+            });
+            presets->click();
+            QTest::qWait(100);
+            speed->showPopup();
+            QTest::qWait(100);
+            for (int i = 0; i < speed->count(); ++i)
+                offered << speed->itemText(i);
+            speed->hidePopup();
+            if (speed->count() > 1) {
+                speed->setCurrentIndex(1);
+                emit speed->activated(1);
+            }
+            screenshot("TX_GUI_MILL_PAGES_SCREENSHOT");
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CToolMill::kOptPage).center());
+            if (auto* calculate = formControl<QPushButton>(CToolOpt::kCalculate))
+                calculate->click();
+            QTest::qWait(100);
+            if (auto* m = formControl<QLabel>(CToolOpt::kResultM))
+                model = m->text();
+            screenshot("TX_GUI_FEED_MODEL_SCREENSHOT");
+            if (auto* save = formControl<QPushButton>(CToolMill::kSave))
+                save->click();
+            QTest::qWait(100);
+            if (auto* close = formControl<QPushButton>(CToolMill::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).FormClicked(CToolSetting::kFirstMillKind);
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Too&l setting..."));
+    frame_->App().m_dwEdition = edition;
+    EXPECT_EQ(model, QStringLiteral("0.0111")) << "the feed model of the default trial cuts";
+    EXPECT_TRUE(presetsEnabled) << "the focused field's presets can be defined";
+    EXPECT_EQ(offered, (QStringList{"90.0", "120.0", "0.0"}));
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 5, nullptr), 0) << "the new tool was saved";
+    tagGUIPackParams block{};
+    guiGetCurToollistData(0x40, &block, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(block.dbls[40], 120.0);
+    block = {};
+    block.ints[4] = 90001;
+    guiGetCurToollistData(0x10, &block, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(block.dbls[0], 10.0);
 }
 
 // After the example run the tool pane, docked in the window, lists the job's tools, holders

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QMainWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -93,7 +94,8 @@ TEST_F(TurningWindow, TheLatheExampleShowsTheBarAndThePathAfterItsRun)
 // File > Tool setting in the turning edition opens on the turning page, whose buttons start a
 // new insert of each kind, above the insert T1; a double click on it opens the insert editor
 // with its shape, hand and values (TX_GUI_TURNING_PAGE_SCREENSHOT and
-// TX_GUI_INSERT_EDITOR_SCREENSHOT name the PNGs).
+// TX_GUI_INSERT_EDITOR_SCREENSHOT name the PNGs; TX_GUI_INSERT_SCREENSHOT takes the editor
+// again, its preview showing the rhombus).
 TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
 {
     const std::wstring project = platFromUtf8((data_.path() / "lathe.prjx").string());
@@ -118,6 +120,8 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     };
     int tab = -1;
     double noseRadius = 0;
+    std::vector<double> shapeValues;
+    long preview = -1;
 
     qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
         qt_->ProcessEventsFor(200);
@@ -125,8 +129,12 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
         screenshot("TX_GUI_TURNING_PAGE_SCREENSHOT");
         qt_->AddResponder(CToolBite::IDD, [&](CDialogEx& editor) {
             qt_->ProcessEventsFor(200);
-            noseRadius = dynamic_cast<CToolBite&>(editor).m_dValues[0];
+            auto& bite = dynamic_cast<CToolBite&>(editor);
+            noseRadius = bite.m_dValues[0];
+            shapeValues.assign(bite.m_dValues.begin(), bite.m_dValues.begin() + CToolBite::kShapeValues);
+            preview = bite.Preview();
             screenshot("TX_GUI_INSERT_EDITOR_SCREENSHOT");
+            screenshot("TX_GUI_INSERT_SCREENSHOT");
             press(QString::number(CToolBite::kClose));
             return IDOK;
         });
@@ -137,6 +145,8 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     ASSERT_TRUE(trigger("Too&l setting..."));
     EXPECT_EQ(tab, 1) << "the turning page";
     EXPECT_DOUBLE_EQ(noseRadius, 0.8);
+    EXPECT_NE(std::find(shapeValues.begin(), shapeValues.end(), 80.0), shapeValues.end()) << "the rhombus's 80 degrees";
+    EXPECT_GE(preview, 0) << "the insert's preview is open";
 }
 
 } // namespace

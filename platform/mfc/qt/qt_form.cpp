@@ -87,6 +87,28 @@ void fillColourMenu(QMenu* menu, const std::wstring& automatic, const std::vecto
     menu->addAction(txToQt(other) + QStringLiteral("..."))->setData(kOtherColours);
 }
 
+// A combo box that tells the form before its list drops down and when it takes the focus.
+class TxQtComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> droppingDown, focused;
+
+    void showPopup() override
+    {
+        if (droppingDown)
+            droppingDown();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QComboBox::focusInEvent(event);
+        if (focused)
+            focused();
+    }
+};
+
 QToolButton* colourButton(const TxFormEntry& entry, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -152,7 +174,7 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
     }
     case TxFormKind::ComboDropDown:
     case TxFormKind::ComboDropList: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new TxQtComboBox(parent);
         combo->setEditable(entry.kind == TxFormKind::ComboDropDown);
         combo->setInsertPolicy(QComboBox::NoInsert); // the list is the dialog's
         combo->setMinimumContentsLength(12);
@@ -460,6 +482,16 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
     default: break;
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (auto* ours = dynamic_cast<TxQtComboBox*>(combo)) {
+            ours->droppingDown = [&form, shown, id] {
+                form.FormDroppedDown(id);
+                shown();
+            };
+            ours->focused = [&form, shown, id] {
+                form.FormFocused(id);
+                shown();
+            };
+        }
         QObject::connect(combo, &QComboBox::activated, context, [&form, shown, id](int index) {
             form.FormSelected(id, index);
             shown();

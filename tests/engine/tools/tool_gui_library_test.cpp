@@ -257,6 +257,16 @@ TEST_F(ToolLibrary, ToolFilesImportAndNamedToolsExport)
     EXPECT_EQ(std::wstring(exported.texts[1]), L"probe ball");
     EXPECT_EQ(exported.dbls[0], 4.0);
     EXPECT_EQ(guiToolLib_GetView(1)->rowCount, 4) << "its row was added";
+
+    // the exported entry keeps its name through the library file
+    const std::wstring file = scratch_.file(L"exported.lib");
+    ASSERT_EQ(guiSaveToolLib(1, file.c_str()), 0);
+    guiInitToolLib();
+    ASSERT_EQ(guiLoadToolLib(1, file.c_str(), 0), 0);
+    tagGUIPackParams reread{};
+    ASSERT_EQ(guiGetToolLibList(1, 4, &reread, nullptr), 0);
+    EXPECT_EQ(std::wstring(reread.texts[1]), L"probe ball");
+    EXPECT_EQ(reread.dbls[0], 4.0);
 }
 
 } // namespace

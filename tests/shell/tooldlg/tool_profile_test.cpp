@@ -97,6 +97,29 @@ TEST(ProfileTable, RowCommandsActOnTheTickedRows)
     }
 }
 
+// An outline with one marked row: a click on a row's box moves the mark there and the box
+// shows it; the ticks that choose rows for the commands stay unused.
+TEST(ProfileTable, OneMarkedRowFollowsTheClickedBox)
+{
+    TxProfileTable table(45);
+    table.MarkOneRow();
+    EXPECT_EQ(table.Marked(), 0) << "no row marked yet";
+    for (int row : {10, 3, 44}) {
+        table.Tick(row);
+        EXPECT_EQ(table.Marked(), row);
+        int marks = 0;
+        for (const TxProfilePoint& point : table.m_rows)
+            marks += point.mark;
+        EXPECT_EQ(marks, 1) << row;
+        TXLISTCELLINFO cell{};
+        cell.nItem = row;
+        table.CellInfo(cell);
+        EXPECT_EQ(cell.nButtonState, static_cast<UINT>(DFCS_CHECKED)) << row;
+    }
+    table.Tick(45);
+    EXPECT_EQ(table.Marked(), 44) << "a row past the table changes nothing";
+}
+
 // Copied rows are lines of three tab-separated numbers; pasted lines fill the rows from
 // the first ticked one on and stop at the table's end or at a line that is not one.
 TEST(ProfileTable, PastedLinesFillTheRowsUpToTheTablesEnd)

@@ -3,10 +3,16 @@
 // the change), and a new insert started from its kind's button.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <string>
+
 #include "gui_tools.h"
 #include "plat_text.h"
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "tooldlg/tool_mill_pages.h"
+#include "tooldlg/tool_setting_lib.h"
 
 namespace {
 
@@ -26,7 +32,31 @@ protected:
             return {};
         return {reader.m_dValues.begin(), reader.m_dValues.end()};
     }
-    static constexpr UINT kLDrillButton = 1735;
+    static constexpr UINT kLDrillButton = 1735, kPointsOnlyButton = 1738;
+    static constexpr int kLengthSlot = CToolBite::kShapeValues + 8;
+    // 45 points around a half circle, each a multiple of 0.25 (the engine keeps them in single
+    // precision), with row 10 marked.
+    static std::vector<TxProfilePoint> halfCircle()
+    {
+        std::vector<TxProfilePoint> rows;
+        for (int i = 0; i < 45; ++i) {
+            const double a = 3.14159265358979 * i / 44;
+            rows.push_back({static_cast<int16_t>(i == 10), std::round(80 * std::sin(a)) / 4, std::round(80 * std::cos(a)) / 4, 0});
+        }
+        return rows;
+    }
+    // A new points-only insert typed in as T7 with its outline and its edge length, saved.
+    void typeOutline(CToolBite& editor, const std::vector<TxProfilePoint>& rows, const wchar_t* length)
+    {
+        type(editor, CToolBite::kNumber, L"7");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            editor.m_aPoints.SetCell(static_cast<int>(i), 1, TxToolNumberText(rows[i].x));
+            editor.m_aPoints.SetCell(static_cast<int>(i), 2, TxToolNumberText(rows[i].z));
+        }
+        editor.m_aPoints.Tick(10);
+        type(editor, CToolBite::kFirstValue + kLengthSlot, length);
+        editor.FormClicked(CToolBite::kSave);
+    }
 };
 
 TEST_F(ToolTurning, EachEditionShowsItsPages)
@@ -106,6 +136,176 @@ TEST_F(ToolTurning, ANewInsertStartsFromItsKindsDefaults)
     EXPECT_EQ(kindOfRow, L"5 Drill on the axis");
     EXPECT_EQ(insertValues(5), (std::vector<double>{0, 0, 0, 130, 0, 0, 0, 15, 0, 0, 128, 0, 52}));
     EXPECT_EQ(frame_.m_nToolDataModified, 1);
+}
+
+// The insert's cutting conditions on its editor's page: a speed typed there is T1's in the
+// engine and in its tool file; the finishing group, which inserts have not, stays hidden
+// and keeps what the insert held.
+TEST_F(ToolTurning, AnInsertsCuttingConditionsAreStored)
+{
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    tagGUIPackParams held{};
+    guiGetCurToollistData(0x40, &held, nullptr, nullptr, nullptr);
+    held.dbls[41] = 33;
+    guiSetCurToollistData(0x40, &held, nullptr, nullptr, nullptr);
+    bool finishingShown = true;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            finishingShown = editor.IsShown(CToolCut::kValue3);
+            EXPECT_TRUE(editor.IsShown(CToolCut::kValue1));
+            type(editor, CToolCut::kValue1, L"180");
+            editor.FormClicked(CToolBite::kSave);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        answers_ = {job_.file(L"conditions.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_FALSE(finishingShown);
+    ASSERT_EQ(guiLoadTolFile(0, job_.file(L"conditions.tol").c_str(), 0, 0), 0);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    tagGUIPackParams stored{};
+    guiGetCurToollistData(0x40, &stored, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(stored.dbls[40], 180.0);
+    EXPECT_DOUBLE_EQ(stored.dbls[41], 33.0);
+}
+
+// A points-only insert of 45 points: its list has no radius column and the preview shows it;
+// saved to a tool file and read back, its points, their mark, its kind and its edge length
+// are what was typed.
+TEST_F(ToolTurning, AnOutlineOf45PointsIsStoredAndReadBackAsTyped)
+{
+    const std::vector<TxProfilePoint> rows = halfCircle();
+    int columns = 0;
+    long preview = -1;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            EXPECT_TRUE(editor.IsShown(TxProfileTable::kList));
+            columns = editor.List(TxProfileTable::kList).GetColumnCount();
+            preview = editor.Preview();
+            typeOutline(editor, rows, L"12.5");
+        });
+        dialog.FormClicked(kPointsOnlyButton);
+        answers_ = {job_.file(L"outline.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_EQ(columns, 3);
+    EXPECT_GE(preview, 0);
+    ASSERT_EQ(guiLoadTolFile(0, job_.file(L"outline.tol").c_str(), 0, 0), 0);
+    CToolBite reader(0, true, nullptr);
+    ASSERT_TRUE(reader.LoadListTool(7));
+    EXPECT_EQ(reader.m_nKind, CToolBite::kUserPointsKind);
+    EXPECT_EQ(reader.m_nUdef, 1);
+    EXPECT_DOUBLE_EQ(reader.m_dValues[kLengthSlot], 12.5);
+    ASSERT_EQ(reader.m_aPoints.m_rows.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TxProfilePoint& read = reader.m_aPoints.m_rows[i];
+        EXPECT_EQ(read.mark, rows[i].mark) << i;
+        EXPECT_DOUBLE_EQ(read.x, rows[i].x) << i;
+        EXPECT_DOUBLE_EQ(read.z, rows[i].z) << i;
+    }
+}
+
+// An outline without an edge length is refused by the engine's checks: the error list gives
+// its text, nothing is stored and the editor stays open.
+TEST_F(ToolTurning, ARefusedInsertShowsWhyAndIsNotStored)
+{
+    std::wstring errors;
+    boxes_.AddResponder(
+        IDD_TX_MESSAGE,
+        [&](CDialogEx& dialog) {
+            for (const tagMessage* message : dynamic_cast<CTxMessageDlg&>(dialog).GetMessages())
+                errors += std::wstring(message->text) + L"\n";
+            return IDOK;
+        },
+        TxResponderLife::Standing);
+    bool open = false;
+    std::wstring title;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            typeOutline(editor, halfCircle(), L"0");
+            open = !editor.IsEnded();
+            title = editor.GetWindowText();
+        });
+        dialog.FormClicked(kPointsOnlyButton);
+    });
+    EXPECT_NE(errors.find(L"rejected"), std::wstring::npos) << platToUtf8(errors);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(title, L"Turning insert");
+    EXPECT_NE(guiExistToollist(0, 3, 7, nullptr), -1) << "T7 not stored";
+}
+
+// T1 stored also in the tool library from its editor: the library entry has T1's kind, name,
+// shape, hand and values; closing the tool setting dialog offers to save the library, and
+// the saved file read again still gives the entry its name.
+TEST_F(ToolTurning, AnInsertAlsoStoredInTheLibraryKeepsItsNameAndValues)
+{
+    const std::vector<double> values = insertValues(1);
+    boxes_.answers[40102] = IDYES;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) { editor.FormClicked(CToolBite::kAlsoLibrary); });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        EXPECT_TRUE(dialog.m_wLibModified[0]);
+        answers_ = {job_.file(L"inserts.lib")};
+        dialog.OnOK();
+    });
+    EXPECT_EQ(messageTexts(40102).size(), 1u);
+    guiInitToolLib();
+    ASSERT_GE(guiLoadToolLib(1, job_.file(L"inserts.lib").c_str(), 0), 0);
+    tagGUIPackParams entry{};
+    ASSERT_EQ(guiGetToolLibList(1, 1, &entry, nullptr), 0);
+    guiTermToolLib();
+    EXPECT_EQ(std::wstring(entry.texts[1]), L"CNMG 120408 on a 95-degree holder");
+    EXPECT_EQ(entry.ints[2], 80000);
+    EXPECT_EQ(entry.ints[13], 'Q');
+    EXPECT_EQ(entry.ints[14], 1);
+    std::vector<double> stored;
+    for (int j = 0; j < CToolBite::kShapeValues; ++j)
+        stored.push_back(entry.dbls[26 + j]);
+    for (int i = 0; i < CToolBite::kParams; ++i)
+        stored.push_back(entry.dbls[i]);
+    EXPECT_EQ(stored, values);
+}
+
+// T1 stored in the tool library, every tool deleted, T1 taken back from the library's
+// inserts into the empty tool list and the tool file saved: its T1 line is the one the
+// tool file had before.
+TEST_F(ToolTurning, AnInsertTakenBackFromTheLibraryGivesTheSameToolLine)
+{
+    const auto lineOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("T1 ", 0) == 0)
+                return line;
+        return std::string();
+    };
+    boxes_.answers[40063] = IDYES;
+    boxes_.answers[40102] = IDNO;
+    std::vector<std::wstring> browserRow;
+    openToolSetting([&](CToolSetting& dialog) {
+        answers_ = {job_.file(L"before.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) { editor.FormClicked(CToolBite::kAlsoLibrary); });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+        dialog.FormClicked(CToolSetting::kDeleteAll);
+        boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
+            auto& browser = dynamic_cast<CToolSettingLib&>(shown);
+            for (int column = 0; column < 3; ++column)
+                browserRow.push_back(browser.CellText(0, column));
+            playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+                type(editor, CToolBite::kNumber, L"1");
+                editor.FormClicked(CToolBite::kSave);
+            });
+            browser.List(CToolSettingLib::kList).DoubleClick(0);
+            return IDOK;
+        });
+        dialog.FormClicked(CToolSetting::kInsertLibrary);
+        answers_ = {job_.file(L"taken.tol")};
+        dialog.FormClicked(CToolSetting::kSaveFile);
+    });
+    EXPECT_EQ(browserRow, (std::vector<std::wstring>{L"Outer turning", L"CNMG 120408 on a 95-degree holder", L"LR:Right  C:Rhombus (Q)"}));
+    const std::string before = lineOf(job_.path() / "before.tol");
+    EXPECT_NE(before, "");
+    EXPECT_EQ(lineOf(job_.path() / "taken.tol"), before);
 }
 
 } // namespace
