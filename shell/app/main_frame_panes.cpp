@@ -15,7 +15,7 @@
 #include "ncpanes/nc_stat_wnd.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
-#include "panes/wcoord_select.h"
+#include "workdlg/wcoord_select.h"
 
 namespace {
 

@@ -401,7 +401,13 @@ void CSetWrkJigDlg::OnEditItem(int row)
     if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
         return;
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
-    if (KindOf(page) != kItemWork || page.DoModal() != IDOK)
+    if (KindOf(page) != kItemWork)
+        return;
+    // the page's chooser shows the work coordinates as edited here, before OK stores them
+    if (!page.m_pCoordItems)
+        page.m_pCoordItems.reset(new CoordValueTable);
+    m_workCoords.GetValueTable(*page.m_pCoordItems);
+    if (page.DoModal() != IDOK)
         return;
     UpdateItemPreview(row, true);
     FitPreview();

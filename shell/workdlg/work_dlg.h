@@ -9,7 +9,8 @@ class CWorkDlg : public TxDynamic<CWorkDlg, CWrkJigChuckDlg, "CWorkDlg"> {
 public:
     static constexpr UINT IDD = 708;
     static constexpr UINT kFromShape = 1960, kFromFile = 1961, kShapeButton = 1855, kShapeText = 1472,
-                          kWorkFile = 1962, kPosX = 1842, kRotFirst = 1756, kOption = 1493, kBarAxis = 2108;
+                          kWorkFile = 1962, kPosX = 1842, kRotFirst = 1756, kOption = 1493, kBarAxis = 2108,
+                          kFromWorkCoord = 33021;
 
     explicit CWorkDlg(uint32_t modeFlags = 0) : TxDynamic(IDD), m_nModeFlags(modeFlags) {}
 
@@ -23,6 +24,9 @@ public:
     void DoDataExchange(TxFormExchange& dx) override;
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
+    // The position becomes the origin of a work coordinate chosen in the chooser, which
+    // shows the set-up's work coordinates as they are now; the rotation stays.
+    void PositionFromWorkCoord();
 
     // The bar kinds' axis combo is in use (tile-stock mills and the 5-axis grid).
     bool m_bBarKinds = false;

@@ -74,7 +74,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "panes/coord_watch.h"
-#include "panes/wcoord_select.h"
+#include "workdlg/wcoord_select.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
