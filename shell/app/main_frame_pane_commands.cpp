@@ -192,6 +192,7 @@ void CMainFrame::ReplaceSpecialButtons(CTxToolBarEx& bar)
     bar.SetButtonMenu(ID_PANES_BUTTON, menuOf(panes));
     SetMenuButtonChoice(ID_VIEW_LAYOUT_BUTTON, m_nMenuButtonState[kLayoutChoice]);
     SetMenuButtonChoice(ID_PANES_BUTTON, m_nMenuButtonState[kPaneChoice]);
+    ReplaceComboButtons(bar);
 }
 
 void CMainFrame::OnCloseAllViews()

@@ -181,7 +181,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr},
-    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 90\u00b0", nullptr},
+    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 180\u00b0", nullptr},
     {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
     {L"&Window", ID_CLOSE_ALL_VIEWS, L"&Close all views", nullptr},
     {L"&Window", ID_DEFAULT_PANE_LAYOUT, L"&Default pane layout", nullptr},

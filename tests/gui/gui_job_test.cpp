@@ -720,6 +720,32 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     EXPECT_EQ(CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED), 2);
 }
 
+// The toolbar combos are combo boxes of the window's toolbars: a choice in one reaches the
+// frame, and the menu entry of the same setting moves the combo along.
+TEST_F(GuiJob, TheToolBarCombosChooseTheTurnStepAndTheBreakPointMode)
+{
+    TxQtFramePeer& peer = *session_->peer;
+    const QList<QComboBox*> viewCombos = peer.ToolBarOf(543)->findChildren<QComboBox*>();
+    ASSERT_EQ(viewCombos.size(), 2) << "the viewpoints and the turn step";
+    QComboBox* turn = viewCombos[1];
+    ASSERT_EQ(turn->count(), 8);
+    EXPECT_EQ(turn->currentText(), QStringLiteral("10"));
+    turn->activated(7); // as the user picks "180"
+    EXPECT_EQ(frame_->m_lRotateStep, 180);
+    ASSERT_TRUE(session_->trigger("Turn step 1\u00b0"));
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_EQ(turn->currentText(), QStringLiteral("1"));
+
+    QComboBox* breakPoints = peer.ToolBarOf(477)->findChild<QComboBox*>();
+    ASSERT_NE(breakPoints, nullptr);
+    ASSERT_EQ(breakPoints->count(), 5);
+    breakPoints->activated(1);
+    EXPECT_EQ(frame_->m_nBreakPointCommand, ID_BREAK_POINT_FIRST + 1);
+    breakPoints->activated(0);
+    EXPECT_EQ(frame_->m_nBreakPointCommand, ID_BREAK_POINT_FIRST);
+    frame_->OnRotateStep(ID_ROTATE_STEP_FIRST + 2);
+}
+
 // The animation speed paces the run by the machine time of its moves: at the slowest a
 // 100 mm move at F1000 (6 s on the machine) takes at least 3 s, at the fastest the run
 // goes flat out.

@@ -4,6 +4,7 @@
 #include "mfc/qt/qt_editor_widget.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -176,8 +177,12 @@ void TxQtFramePeer::AddToolBar(CTxToolBarEx& bar)
         const UINT id = bar.GetItemID(index);
         const auto slider = std::find_if(m_layout.sliders.begin(), m_layout.sliders.end(),
                                          [id](const CToolBarSliderButton* button) { return button->Id() == id; });
+        if (bar.IsButtonHidden(index))
+            continue; // hidden on the toolbar only: its action stays in the menus
         if (id == 0)
             toolBar->addSeparator();
+        else if (bar.GetButtonCombo(id))
+            AddCombo(*toolBar, bar, id);
         else if (slider != m_layout.sliders.end())
             AddSlider(*toolBar, **slider);
         else if (const auto* menu = bar.GetButtonMenu(id))
@@ -206,6 +211,43 @@ void TxQtFramePeer::AddMenuButton(QToolBar& toolBar, CTxToolBarEx& bar, int inde
     button->setDefaultAction(CommandAction(bar.GetItemID(index), bar.GetButtonText(index)));
     toolBar.addWidget(button);
     m_menuButtons.push_back({&bar, index, button});
+}
+
+void TxQtFramePeer::AddCombo(QToolBar& toolBar, CTxToolBarEx& bar, UINT id)
+{
+    auto* combo = new QComboBox(&toolBar);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setToolTip(txToQt(bar.GetButtonText(bar.CommandToIndex(id))));
+    toolBar.addWidget(combo);
+    QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), m_window,
+                     [&bar, id](int item) { bar.ChooseComboItem(id, item); });
+    m_combos.push_back({&bar, id, combo});
+    RefreshCombos();
+}
+
+// The frame refills its combos from the engine: what the bar holds is shown as it changes.
+void TxQtFramePeer::RefreshCombos()
+{
+    for (const Combo& entry : m_combos) {
+        const auto* items = entry.bar->GetButtonCombo(entry.id);
+        if (!items)
+            continue;
+        const QSignalBlocker quiet(entry.combo);
+        bool same = entry.combo->count() == static_cast<int>(items->size());
+        for (int i = 0; same && i < entry.combo->count(); ++i)
+            same = entry.combo->itemText(i) == txToQt((*items)[static_cast<size_t>(i)].text);
+        if (!same) {
+            entry.combo->clear();
+            for (const auto& item : *items)
+                entry.combo->addItem(txToQt(item.text));
+        }
+        const int selection = entry.bar->GetComboSelection(entry.id);
+        if (entry.combo->currentIndex() != selection)
+            entry.combo->setCurrentIndex(selection);
+        const bool enabled = CCmdUIProbe::Query(m_frame, entry.id).enabled;
+        if (entry.combo->isEnabled() != enabled)
+            entry.combo->setEnabled(enabled);
+    }
 }
 
 void TxQtFramePeer::RefreshMenuButtons()
@@ -402,6 +444,7 @@ void TxQtFramePeer::Refresh()
     RefreshCommands();
     RefreshStatus();
     RefreshMenuButtons();
+    RefreshCombos();
     for (const ToolBar& bar : m_toolBars) {
         const bool shown = bar.source->IsVisible() && bar.source->GetCount() > 0;
         if (bar.toolBar->isHidden() == shown)

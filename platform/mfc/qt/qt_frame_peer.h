@@ -4,6 +4,7 @@
 // panes. Commands become WM_COMMAND sent to the
 // frame; closing the window posts WM_CLOSE and leaves the decision to the frame.
 #pragma once
+#include <QComboBox>
 #include <QLabel>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -140,6 +141,9 @@ private:
     void AddMenuButton(QToolBar& toolBar, CTxToolBarEx& bar, int index,
                        const std::vector<CTxToolBarEx::MenuItem>& items);
     void RefreshMenuButtons();
+    // A combo button: the bar's items and selection shown, the user's choice handed back.
+    void AddCombo(QToolBar& toolBar, CTxToolBarEx& bar, UINT id);
+    void RefreshCombos();
     void AddStatusPanes(CMFCStatusBar& bar);
     void AddGridDock(const TxDockGrid& pane);
     static void RefreshGridDock(GridDock& dock);
@@ -180,5 +184,11 @@ private:
         QToolButton* button;
     };
     std::vector<MenuButton> m_menuButtons;
+    struct Combo {
+        CTxToolBarEx* bar;
+        UINT id;
+        QComboBox* combo;
+    };
+    std::vector<Combo> m_combos;
     std::vector<CToolBarSliderButton*> m_sliders;
 };
