@@ -395,6 +395,10 @@ public:
     void HideButtonForMode(CTxToolBarEx& bar, UINT id, bool modeFlag);
     // Every toolbar combo of the command shows the item with that data.
     void SelectComboData(UINT combo, uintptr_t data);
+    // Where the default pane layout docks each pane, in the order it docks them.
+    static std::vector<TxDockPlace> DefaultDockPlaces();
+    // Counts up each time the panes go back to their default places.
+    unsigned long m_nDockPlacesRevision = 0;
     // The viewpoint the combos show: an entry of the engine's list, -1 for none.
     long m_lViewpoint = -1;
 

@@ -262,7 +262,7 @@ void CMainFrame::CreateWindowPeer()
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); },
                                 [this](int row) { m_wndMessage.PickMessage(row); },
                                 [this] { return m_wndMessage.IsVisible() != FALSE; },
-                                [this] { m_wndMessage.ShowPane(FALSE); }});
+                                [this] { m_wndMessage.ShowPane(FALSE); }, ID_VIEW_MESSAGE_PANE});
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
@@ -272,6 +272,8 @@ void CMainFrame::CreateWindowPeer()
     AddToolPathDock(layout);
     AddCoordWatchDock(layout);
     AddFilePaneDock(layout);
+    layout.dockPlaces = [] { return DefaultDockPlaces(); };
+    layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

@@ -2988,6 +2988,35 @@ TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
 // The panes button on the standard toolbar: its menu shows a pane and the button then repeats
 // that pane; the messages pane closed by its close box comes back from the View menu; the
 // default pane layout hides the watch pane again.
+// The default pane layout puts panes the user moved back on their sides: the messages at
+// the bottom with the file list to their left, the tool path as a tab beside the tools.
+TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
+{
+    QMainWindow* window = session_->peer->Window();
+    const auto dockTitled = [&](const std::wstring& title) -> QDockWidget* {
+        for (QDockWidget* d : window->findChildren<QDockWidget*>())
+            if (d->windowTitle() == QString::fromStdWString(title))
+                return d;
+        return nullptr;
+    };
+    QDockWidget* messages = dockTitled(frame_->m_wndMessage.GetWindowText());
+    QDockWidget* files = dockTitled(frame_->FilePane()->GetWindowText());
+    QDockWidget* toolPath = dockTitled(frame_->ToolPathPane()->GetWindowText());
+    ASSERT_TRUE(messages && files && toolPath);
+    window->addDockWidget(Qt::RightDockWidgetArea, messages); // as the user drags them away
+    window->addDockWidget(Qt::TopDockWidgetArea, files);
+    toolPath->setFloating(true);
+    session_->qt->ProcessEventsFor(50);
+    ASSERT_TRUE(session_->trigger("&Default pane layout"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(window->dockWidgetArea(messages), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(files), Qt::BottomDockWidgetArea);
+    EXPECT_LT(files->x(), messages->x()) << "the file list left of the messages";
+    EXPECT_FALSE(toolPath->isFloating());
+    EXPECT_EQ(window->dockWidgetArea(toolPath), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(window->tabifiedDockWidgets(toolPath).isEmpty()) << "a tab of the tools' group";
+}
+
 TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
 {
     const auto dockTitled = [&](const QString& title) -> QDockWidget* {

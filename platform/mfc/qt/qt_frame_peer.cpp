@@ -108,6 +108,7 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         if (pane.closed)
             dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
         m_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+        NameDock(pane.paneId, dock);
         m_docks.push_back({pane, dock, text, {}});
     }
     for (const TxDockGrid& pane : layout.gridPanes)
@@ -250,6 +251,49 @@ void TxQtFramePeer::RefreshCombos()
     }
 }
 
+void TxQtFramePeer::NameDock(UINT paneId, QDockWidget* dock)
+{
+    if (paneId)
+        m_docksById[paneId] = dock;
+}
+
+void TxQtFramePeer::PlaceDocks()
+{
+    if (!m_layout.dockPlacesRevision || !m_layout.dockPlaces)
+        return;
+    const unsigned long revision = m_layout.dockPlacesRevision();
+    if (revision == m_placedRevision)
+        return;
+    m_placedRevision = revision;
+    const auto dockOf = [this](UINT id) -> QDockWidget* {
+        const auto found = m_docksById.find(id);
+        return found == m_docksById.end() ? nullptr : found->second;
+    };
+    const auto areaOf = [](TxDockArea area) {
+        switch (area) {
+        case TxDockArea::Left: return Qt::LeftDockWidgetArea;
+        case TxDockArea::Right: return Qt::RightDockWidgetArea;
+        case TxDockArea::Top: return Qt::TopDockWidgetArea;
+        case TxDockArea::Bottom: break;
+        }
+        return Qt::BottomDockWidgetArea;
+    };
+    for (const TxDockPlace& place : m_layout.dockPlaces()) {
+        QDockWidget* dock = dockOf(place.paneId);
+        if (!dock)
+            continue; // a pane this window does not have
+        dock->setFloating(false);
+        if (QDockWidget* group = dockOf(place.tabWith)) {
+            m_window->tabifyDockWidget(group, dock);
+        } else if (QDockWidget* right = dockOf(place.leftOf)) {
+            m_window->addDockWidget(m_window->dockWidgetArea(right), dock);
+            m_window->splitDockWidget(dock, right, Qt::Horizontal);
+        } else {
+            m_window->addDockWidget(areaOf(place.area), dock);
+        }
+    }
+}
+
 void TxQtFramePeer::RefreshMenuButtons()
 {
     for (const MenuButton& button : m_menuButtons) {
@@ -309,6 +353,7 @@ void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
         dock->setWidget(tree);
     }
     m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    NameDock(pane.paneId, dock);
     dock->hide();
     m_gridDocks.push_back({pane, dock, tree, {}, ~0UL, items, {}});
 }
@@ -445,6 +490,7 @@ void TxQtFramePeer::Refresh()
     RefreshStatus();
     RefreshMenuButtons();
     RefreshCombos();
+    PlaceDocks();
     for (const ToolBar& bar : m_toolBars) {
         const bool shown = bar.source->IsVisible() && bar.source->GetCount() > 0;
         if (bar.toolBar->isHidden() == shown)
@@ -504,6 +550,7 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
     m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
     if (first)
         m_window->tabifyDockWidget(first, dock);
+    NameDock(pane.paneId, dock);
     m_tabsDocks.push_back({pane, dock, tabs, list, {}, {}, ~0UL, pane.raised ? pane.raised() : 0});
 }
 
@@ -627,6 +674,7 @@ void TxQtFramePeer::AddTreeDock(const TxDockTree& pane)
     if (pane.closed)
         dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
     m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    NameDock(pane.paneId, dock);
     dock->hide();
     m_treeDocks.push_back(std::move(owned));
 }

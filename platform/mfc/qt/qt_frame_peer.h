@@ -5,6 +5,7 @@
 // frame; closing the window posts WM_CLOSE and leaves the decision to the frame.
 #pragma once
 #include <QComboBox>
+#include <map>
 #include <QLabel>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -144,6 +145,9 @@ private:
     // A combo button: the bar's items and selection shown, the user's choice handed back.
     void AddCombo(QToolBar& toolBar, CTxToolBarEx& bar, UINT id);
     void RefreshCombos();
+    // The docks moved onto the layout's places when its revision counted up.
+    void PlaceDocks();
+    void NameDock(UINT paneId, QDockWidget* dock);
     void AddStatusPanes(CMFCStatusBar& bar);
     void AddGridDock(const TxDockGrid& pane);
     static void RefreshGridDock(GridDock& dock);
@@ -190,5 +194,7 @@ private:
         QComboBox* combo;
     };
     std::vector<Combo> m_combos;
+    std::map<UINT, QDockWidget*> m_docksById;
+    unsigned long m_placedRevision = 0;
     std::vector<CToolBarSliderButton*> m_sliders;
 };
