@@ -53,9 +53,9 @@ constexpr TxFormItem kItems[] = {
     {W::kBarAxis, K::ComboDropList, kTextBarAxis, 2, 0},
     {W::kWorkFile, K::BrowseEdit, kTextWorkFile, 3, 0, 1, 3},
     {kPositionLabel, K::Label, kTextPosition, 4, 0},
-    {W::kPosX, K::Edit, W::kPosX, 5, 0},
     // its text is the coordinate watch pane's command of the same number
-    {W::kFromWorkCoord, K::PushButton, W::kFromWorkCoord, 5, 1},
+    {W::kFromWorkCoord, K::PushButton, W::kFromWorkCoord, 4, 1},
+    {W::kPosX, K::Edit, W::kPosX, 5, 0},
     {W::kPosX + 1, K::Edit, W::kPosX + 1, 6, 0},
     {W::kPosX + 2, K::Edit, W::kPosX + 2, 7, 0},
     {kRotationLabel, K::Label, kTextRotation, 4, 2},

@@ -1529,6 +1529,65 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
     EXPECT_EQ(headings.mid(0, 4), (QStringList{"Work coordinate", "X", "Y", "Z"}));
 }
 
+// The stock dialog takes its position from a work coordinate: the chooser it opens shows
+// the set-up's work coordinates as edited there, before the set-up stores them.
+TEST_F(GuiJob, TheStockDialogTakesItsPositionFromAWorkCoordinateAsEdited)
+{
+    int g54 = -1;
+    session_->qt->AddResponder(CProcessCoord::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        auto& list = dynamic_cast<CProcessCoord&>(dialog);
+        for (int r = 0; r < list.RowCount(); ++r)
+            if (list.RowName(r) == L"G54")
+                g54 = r;
+        list.EditCell(g54, 0, L"-12.5");
+        closeForm("ok");
+        return IDOK;
+    });
+    QString chosenX, positionX;
+    session_->qt->AddResponder(CWCoordSelect::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        auto* table = formControl<TxQtListView>(CWCoordSelect::kFirstList);
+        if (table && g54 >= 0) {
+            table->selectRow(g54);
+            chosenX = table->model()->index(g54, 1).data().toString();
+        }
+        QTest::qWait(50);
+        closeForm("ok");
+        return IDOK;
+    });
+    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CWorkDlg::kFromWorkCoord))
+            button->click();
+        QTest::qWait(100);
+        if (auto* x = formControl<QLineEdit>(CWorkDlg::kPosX))
+            positionX = x->text();
+        if (const char* screenshot = std::getenv("TX_GUI_STOCK_DIALOG_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
+            button->click();
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
+            button->click();
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_GE(g54, 0);
+    EXPECT_EQ(chosenX, QStringLiteral("-12.5"));
+    EXPECT_EQ(positionX, QStringLiteral("-12.5"));
+    CProcessCoord stored(0, true);
+    stored.LoadFromEngine();
+    EXPECT_NE(stored.Cell(g54, 0), L"-12.5") << "Cancel of the set-up stored nothing";
+}
+
 // The work-coordinate list's "Position from the stock" offers the example's box with its
 // placement, and the centres of its faces when the kind is switched (the faces of the stock
 // as it stands).
