@@ -1489,17 +1489,22 @@ TEST_F(GuiJob, TheSetUpShowsTheExamplesStockWithItsSizeAndItsPreview)
 }
 
 // The set-up opened from its menu item, its Work coordinates... pressed, then cancelled.
-bool openWorkCoordinatesFromTheSetUp(GuiSession& session)
+// The set-up opened from its menu command, its buttons pressed in turn, then cancelled.
+bool openSetUpPressing(GuiSession& session, std::vector<UINT> buttons)
 {
-    session.qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
-            button->click();
+    session.qt->AddResponder(CSetWrkJigDlg::IDD, [buttons](CDialogEx&) {
+        for (UINT id : buttons) {
+            QTest::qWait(100);
+            if (auto* button = formControl<QPushButton>(id))
+                button->click();
+        }
         closeForm("cancel");
         return IDCANCEL;
     });
     return session.trigger("&Works, jigs and chucks...");
 }
+
+bool openWorkCoordinatesFromTheSetUp(GuiSession& session) { return openSetUpPressing(session, {CSetWrkJigDlg::kWorkCoords}); }
 
 // The set-up's work coordinates: the list shows the machine's named systems with a column
 // per axis; Cancel in both leaves the engine's offsets as they were.
@@ -1568,17 +1573,7 @@ TEST_F(GuiJob, TheStockDialogTakesItsPositionFromAWorkCoordinateAsEdited)
         closeForm("cancel");
         return IDCANCEL;
     });
-    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
-            button->click();
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
-            button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(openSetUpPressing(*session_, {CSetWrkJigDlg::kWorkCoords, CSetWrkJigDlg::kEditItem}));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     ASSERT_GE(g54, 0);
     EXPECT_EQ(chosenX, QStringLiteral("-12.5"));
@@ -1694,14 +1689,7 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
         closeForm("cancel");
         return IDCANCEL;
     });
-    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
-            button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    ASSERT_TRUE(openSetUpPressing(*session_, {CSetWrkJigDlg::kEditItem}));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
 }
