@@ -80,7 +80,7 @@ void CTxToolBarEx::SetButtons(std::span<const UINT> ids)
 {
     m_buttons.clear();
     for (UINT id : ids)
-        m_buttons.push_back(Button{id, {}, true, 0, {}});
+        m_buttons.push_back(Button{id, {}, true, 0, {}, false, {}, -1, false});
 }
 
 int CTxToolBarEx::CommandToIndex(UINT id) const
@@ -196,6 +196,72 @@ BOOL CTxToolBarEx::ChooseMenuItem(UINT buttonId, int item)
     return m_pOwner->OnCmdMsg((*menu)[static_cast<size_t>(item)].id, CN_COMMAND, nullptr);
 }
 
+BOOL CTxToolBarEx::SetButtonCombo(UINT buttonId, std::vector<ComboItem> items, int selection)
+{
+    const int index = CommandToIndex(buttonId);
+    if (buttonId == 0 || index < 0)
+        return FALSE;
+    Button& button = m_buttons[static_cast<size_t>(index)];
+    button.combo = true;
+    button.comboSelection = selection >= 0 && selection < static_cast<int>(items.size()) ? selection : -1;
+    button.comboItems = std::move(items);
+    return TRUE;
+}
+
+const std::vector<CTxToolBarEx::ComboItem>* CTxToolBarEx::GetButtonCombo(UINT buttonId) const
+{
+    const Button* button = At(CommandToIndex(buttonId));
+    return button && button->combo ? &button->comboItems : nullptr;
+}
+
+int CTxToolBarEx::GetComboSelection(UINT buttonId) const
+{
+    const Button* button = At(CommandToIndex(buttonId));
+    return button && button->combo ? button->comboSelection : -1;
+}
+
+BOOL CTxToolBarEx::SelectComboData(UINT buttonId, uintptr_t data)
+{
+    const int index = CommandToIndex(buttonId);
+    if (!GetButtonCombo(buttonId))
+        return FALSE;
+    Button& button = m_buttons[static_cast<size_t>(index)];
+    for (size_t item = 0; item < button.comboItems.size(); ++item)
+        if (button.comboItems[item].data == data) {
+            button.comboSelection = static_cast<int>(item);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+BOOL CTxToolBarEx::ChooseComboItem(UINT buttonId, int item)
+{
+    OnUpdateCmdUI();
+    const int index = CommandToIndex(buttonId);
+    const std::vector<ComboItem>* items = GetButtonCombo(buttonId);
+    if (!m_pOwner || !items || item < 0 || item >= static_cast<int>(items->size()) || !IsButtonEnabled(index))
+        return FALSE;
+    m_buttons[static_cast<size_t>(index)].comboSelection = item;
+    m_nChoosingCombo = buttonId;
+    const BOOL handled = m_pOwner->OnCmdMsg(buttonId, CN_COMMAND, nullptr);
+    m_nChoosingCombo = 0;
+    return handled;
+}
+
+BOOL CTxToolBarEx::HideButton(int index, bool hidden)
+{
+    if (!At(index))
+        return FALSE;
+    m_buttons[static_cast<size_t>(index)].hidden = hidden;
+    return TRUE;
+}
+
+bool CTxToolBarEx::IsButtonHidden(int index) const
+{
+    const Button* button = At(index);
+    return button && button->hidden;
+}
+
 // ---- stored layout --------------------------------------------------------------------
 
 std::vector<BYTE> CTxToolBarEx::SerializeButtons(std::span<const UINT> ids, std::span<const std::wstring> texts)
@@ -254,7 +320,7 @@ void CTxToolBarEx::TakeButtons(const std::vector<UINT>& ids, const std::vector<s
 {
     into->clear();
     for (size_t i = 0; i < ids.size(); ++i)
-        into->push_back(Button{ids[i], texts[i], true, 0, {}});
+        into->push_back(Button{ids[i], texts[i], true, 0, {}, false, {}, -1, false});
 }
 
 std::wstring CTxToolBarEx::StateKey(const wchar_t* profile, int id, int index) const

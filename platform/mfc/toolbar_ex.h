@@ -5,6 +5,7 @@
 // window text as "Name", the buttons as "Buttons", the default buttons as "ResetButtons" and
 // the pane state (visibility) in the section named by the key and a backslash.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +66,28 @@ public:
     // button is enabled after an update. TRUE when a handler ran.
     BOOL ChooseMenuItem(UINT buttonId, int item);
 
+    // A button shown as a combo box: its items with their data words and the item shown
+    // (-1 none). The user's choice selects the item and sends the button's command to the
+    // owner, which reads the selection (so a menu entry of the same command, without a
+    // combo, can do something else). FALSE for no such button.
+    struct ComboItem {
+        std::wstring text;
+        uintptr_t data = 0;
+    };
+    BOOL SetButtonCombo(UINT buttonId, std::vector<ComboItem> items, int selection);
+    // Null for a button without a combo.
+    const std::vector<ComboItem>* GetButtonCombo(UINT buttonId) const;
+    int GetComboSelection(UINT buttonId) const;
+    // The item whose data is `data` shown; FALSE when none has it.
+    BOOL SelectComboData(UINT buttonId, uintptr_t data);
+    BOOL ChooseComboItem(UINT buttonId, int item);
+    // Whether the command's button is the combo the user is choosing in now.
+    bool IsComboChoosing(UINT buttonId) const { return m_nChoosingCombo == buttonId; }
+
+    // A hidden button stays in the bar (and in its stored layout) but is not shown.
+    BOOL HideButton(int index, bool hidden = true);
+    bool IsButtonHidden(int index) const;
+
     void ShowPane(BOOL show) { m_bVisible = show != FALSE; }
     virtual BOOL IsVisible() const { return m_bVisible; }
 
@@ -91,6 +114,10 @@ private:
         bool enabled = true;
         int check = 0;
         std::vector<MenuItem> menu;
+        bool combo = false;
+        std::vector<ComboItem> comboItems;
+        int comboSelection = -1;
+        bool hidden = false;
     };
     class ButtonCmdUI;
 
@@ -104,6 +131,7 @@ private:
     UINT m_nResourceId = 0;
     bool m_bVisible = true;
     CCmdTarget* m_pOwner = nullptr;
+    UINT m_nChoosingCombo = 0;
 };
 
 // Saves the state of every live toolbar that sits in a frame under the profile path.

@@ -33,6 +33,7 @@ struct TxDockText {
     // Shown while shown() says so (always when unset); the close box calls closed.
     std::function<bool()> shown;
     std::function<void()> closed;
+    UINT paneId = 0; // the pane's command id, naming it in the docking places; 0 none
 };
 
 // A dockable pane showing a property grid (two columns, name and value); read again when
@@ -49,6 +50,7 @@ struct TxDockGrid {
     std::function<void(TxTreeItem*)> treeSelected;
     // When set, the user may type or choose a value of an editable row: the row and the text.
     std::function<void(size_t row, const std::wstring& text)> edited;
+    UINT paneId = 0;
 };
 
 class CToolBarSliderButton;
@@ -74,6 +76,7 @@ struct TxDockTabs {
     std::function<bool()> shown;
     std::function<unsigned long()> raised;
     std::function<void()> closed;
+    UINT paneId = 0;
 };
 
 class CTxTreeCtrlEx;
@@ -89,6 +92,7 @@ struct TxDockTree {
     std::wstring switchText;
     std::function<bool()> switchDown;
     std::function<void()> switchPressed;
+    UINT paneId = 0;
 };
 
 class CTxListCtrlEx;
@@ -103,6 +107,17 @@ struct TxDockList {
     std::function<void()> closed;
     std::vector<std::pair<UINT, std::wstring>> buttons;
     CCmdTarget* target = nullptr;
+    UINT paneId = 0;
+};
+
+// Where a pane docks: on a side of the window, or as a tab beside another pane, or on the
+// other pane's side to its left.
+enum class TxDockArea { Left, Right, Top, Bottom };
+struct TxDockPlace {
+    UINT paneId;
+    TxDockArea area;
+    UINT tabWith = 0; // the pane whose tab group it joins
+    UINT leftOf = 0;  // the pane it goes beside, on that pane's left
 };
 
 struct TxFrameLayout {
@@ -119,6 +134,9 @@ struct TxFrameLayout {
     std::vector<TxDockTabs> tabPanes;
     std::vector<TxDockTree> treePanes;
     std::vector<TxDockList> listPanes;
+    // The panes are put on these places, in order, each time the revision counts up.
+    std::function<std::vector<TxDockPlace>()> dockPlaces;
+    std::function<unsigned long()> dockPlacesRevision;
 };
 
 // A 3D view's native window. The surface draws into it from any thread (one at a time,

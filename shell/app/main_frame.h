@@ -5,6 +5,7 @@
 // pane keep their state for the batch report and for tests.
 #pragma once
 #include <atomic>
+#include <iterator>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -214,6 +215,13 @@ constexpr UINT ID_ANIM_FASTER = 32928;
 // The view turn commands' step in degrees, one command a choice.
 constexpr UINT ID_ROTATE_STEP_FIRST = 33260;
 constexpr UINT ID_ROTATE_STEP_LAST = 33267;
+// The degrees each turn-step choice stands for; the turn-step combo shows them as its items.
+inline constexpr long kRotateStepDegrees[] = {1, 5, 10, 30, 45, 60, 90, 180};
+static_assert(std::size(kRotateStepDegrees) == ID_ROTATE_STEP_LAST - ID_ROTATE_STEP_FIRST + 1);
+// The toolbar combo boxes: the break-point mode, the saved viewpoints, the turn step.
+constexpr UINT ID_BREAK_POINT_COMBO = 32920;
+constexpr UINT ID_VIEWPOINT_COMBO = 33082;
+constexpr UINT ID_ROTATE_STEP_COMBO = 33259;
 
 class CTxshellView;
 class CSimSettingsPropSheet;
@@ -373,6 +381,33 @@ public:
     void SetSliderValue(int n);
     void OnRotateStep(UINT id);
     void OnUpdateRotateStep(CCmdUI* cmdUI);
+    // The toolbar combos' choices (main_frame_toolbar_combos.cpp).
+    void OnBreakPointCombo();
+    void OnUpdateBreakPointCombo(CCmdUI* cmdUI);
+    void OnRotateStepCombo();
+    void OnUpdateRotateStepCombo(CCmdUI* cmdUI);
+    void OnViewpointCombo();
+    void OnUpdateViewpointCombo(CCmdUI* cmdUI);
+    // Every toolbar's viewpoint combo filled anew, keeping what each shows.
+    void RefreshViewpointCombos();
+    // The engine's saved viewpoints in their order; `value` becomes the current one when
+    // it is among them (else the first; -1 without any).
+    void FillViewpointCombo(CTxToolBarEx& bar, long value);
+    // The bar's combo buttons given their items and the frame's current choices.
+    void ReplaceComboButtons(CTxToolBarEx& bar);
+    // The bar's buttons an edition shows only in its menus made invisible on the bar.
+    void HideModeButtons(CTxToolBarEx& bar);
+    // With the mode flag the edition's hiding list, without it the fixed one, decides
+    // whether the command's button is hidden.
+    void HideButtonForMode(CTxToolBarEx& bar, UINT id, bool modeFlag);
+    // Every toolbar combo of the command shows the item with that data.
+    void SelectComboData(UINT combo, uintptr_t data);
+    // Where the default pane layout docks each pane, in the order it docks them.
+    static std::vector<TxDockPlace> DefaultDockPlaces();
+    // Counts up each time the panes go back to their default places.
+    unsigned long m_nDockPlacesRevision = 0;
+    // The viewpoint the combos show: an entry of the engine's list, -1 for none.
+    long m_lViewpoint = -1;
 
     // The application object this frame belongs to.
     CTxshellApp& App() const;

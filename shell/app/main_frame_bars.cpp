@@ -26,14 +26,15 @@ struct ToolBarSetUp {
 constexpr UINT kStandardButtons[] = {ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS, 0, ID_VIEW_LAYOUT_BUTTON,
                                      ID_PANES_BUTTON};
 constexpr UINT kSimulationButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_ONE_BLOCK, ID_RUN_STOP, ID_RUN_RESET, 0,
-                                       ID_SIM_CUTTING,    0,                ID_ANIM_SPEED};
+                                       ID_SIM_CUTTING,    0,                ID_ANIM_SPEED,  0, ID_BREAK_POINT_COMBO};
+constexpr UINT kViewButtons[] = {ID_VIEWPOINT_COMBO, 0, ID_ROTATE_STEP_COMBO};
 constexpr UINT kBatchButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
 
 const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
     {129, IDS_TOOLBAR_STANDARD, nullptr, kStandardButtons},
     {477, IDS_TOOLBAR_SIMULATION, nullptr, kSimulationButtons},
     {602, 1896, nullptr, {}},
-    {543, 20152, nullptr, {}},
+    {543, 20152, nullptr, kViewButtons},
     {550, 20153, nullptr, {}},
     {555, 20154, nullptr, {}},
     {654, IDS_BATCH_TOOLBAR, nullptr, kBatchButtons},
@@ -121,6 +122,7 @@ bool CMainFrame::CreateToolBars()
             return false;
         RemoveModeButtons(bar);
         ReplaceSpecialButtons(bar);
+        HideModeButtons(bar);
         return true;
     };
     if (App().m_dwBatchMode)
@@ -172,6 +174,7 @@ void CMainFrame::LoadBarStates()
         if (bar.GetSafeHwnd() && bar.LoadState(profile.c_str())) {
             RemoveModeButtons(bar); // a layout stored by another edition may hold them
             ReplaceSpecialButtons(bar); // the stored buttons come without their menus
+            HideModeButtons(bar);
         }
     m_wndStatusBar.LoadState(profile.c_str());
 }

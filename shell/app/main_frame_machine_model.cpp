@@ -122,6 +122,7 @@ void CMainFrame::AddMachineModelDock(TxFrameLayout& layout)
     dock.edited = [pane](size_t row, const std::wstring& text) { pane->Property().EditRow(row, text); };
     // a double click on the shape opens its dialog, as the item's button does
     dock.activated = [pane](size_t row) { pane->Property().ClickButtonOfRow(row); };
+    dock.paneId = ID_VIEW_MACHINE_MODEL_PANE;
     layout.gridPanes.push_back(std::move(dock));
 }
 

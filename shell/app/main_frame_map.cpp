@@ -104,6 +104,12 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnAnimFaster>(ID_ANIM_FASTER),
     msgmap::OnCommandRange<&F::OnRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
     msgmap::OnUpdateRange<&F::OnUpdateRotateStep>(ID_ROTATE_STEP_FIRST, ID_ROTATE_STEP_LAST),
+    msgmap::OnCommand<&F::OnBreakPointCombo>(ID_BREAK_POINT_COMBO),
+    msgmap::OnUpdate<&F::OnUpdateBreakPointCombo>(ID_BREAK_POINT_COMBO),
+    msgmap::OnCommand<&F::OnRotateStepCombo>(ID_ROTATE_STEP_COMBO),
+    msgmap::OnUpdate<&F::OnUpdateRotateStepCombo>(ID_ROTATE_STEP_COMBO),
+    msgmap::OnCommand<&F::OnViewpointCombo>(ID_VIEWPOINT_COMBO),
+    msgmap::OnUpdate<&F::OnUpdateViewpointCombo>(ID_VIEWPOINT_COMBO),
 
     // files
     msgmap::OnCommand<&F::OnFileOpenProject>(ID_FILE_OPEN_PROJECT),

@@ -99,6 +99,7 @@ TxDockTabs CMainFrame::NcPaneDock(int channel)
     tabs.shown = [pane] { return pane->IsVisible() != FALSE; };
     tabs.raised = [panes, channel] { return panes->ShowCount(channel); };
     tabs.closed = [pane] { pane->ShowPane(FALSE); };
+    tabs.paneId = ID_NC_PANE_FIRST + static_cast<UINT>(channel);
     return tabs;
 }
 
@@ -109,7 +110,8 @@ void CMainFrame::AddNcPaneDocks(TxFrameLayout& layout)
             layout.tabPanes.push_back(NcPaneDock(channel));
     if (CNcPgnoWnd* pane = m_pPgnoPane.get())
         layout.dockPanes.push_back({pane->GetWindowText(), [this] { return ProgramNumberText(); }, {},
-                                    [pane] { return pane->IsVisible() != FALSE; }, [pane] { pane->ShowPane(FALSE); }});
+                                    [pane] { return pane->IsVisible() != FALSE; }, [pane] { pane->ShowPane(FALSE); },
+                                    ID_VIEW_PROGRAM_NUMBER_PANE});
 }
 
 void CMainFrame::DockPane(int channel)

@@ -82,6 +82,7 @@ void CMainFrame::OnBreakPointMode(UINT id)
         return;
     m_nBreakPointCommand = id;
     guiSetStdBreakPoint(static_cast<int16_t>(1 << (id - kFirstBreakPoint)));
+    SelectComboData(ID_BREAK_POINT_COMBO, id);
 }
 
 void CMainFrame::OnUpdateBreakPointMode(CCmdUI* cmdUI)
@@ -304,17 +305,11 @@ void CMainFrame::OnAnimFaster()
 
 // ---- the turn step --------------------------------------------------------------------
 
-namespace {
-
-// The degrees each turn-step choice stands for.
-constexpr long kRotateSteps[] = {1, 5, 10, 15, 30, 45, 60, 90};
-
-} // namespace
-
 void CMainFrame::OnRotateStep(UINT id)
 {
     m_nRotateStepChoice = id;
-    m_lRotateStep = kRotateSteps[id - ID_ROTATE_STEP_FIRST];
+    m_lRotateStep = kRotateStepDegrees[id - ID_ROTATE_STEP_FIRST];
+    SelectComboData(ID_ROTATE_STEP_COMBO, id);
 }
 
 void CMainFrame::OnUpdateRotateStep(CCmdUI* cmdUI)

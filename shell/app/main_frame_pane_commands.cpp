@@ -192,6 +192,7 @@ void CMainFrame::ReplaceSpecialButtons(CTxToolBarEx& bar)
     bar.SetButtonMenu(ID_PANES_BUTTON, menuOf(panes));
     SetMenuButtonChoice(ID_VIEW_LAYOUT_BUTTON, m_nMenuButtonState[kLayoutChoice]);
     SetMenuButtonChoice(ID_PANES_BUTTON, m_nMenuButtonState[kPaneChoice]);
+    ReplaceComboButtons(bar);
 }
 
 void CMainFrame::OnCloseAllViews()
@@ -221,6 +222,24 @@ void CMainFrame::OnDefaultPaneLayout()
     for (UINT hidden : {ID_VIEW_MACHINE_MODEL_PANE, ID_VIEW_COORD_WATCH_PANE})
         if (CTxDockablePane* pane = PaneOfCommand(hidden))
             pane->ShowPane(FALSE);
+    ++m_nDockPlacesRevision; // the window docks them anew
+    if (m_pPeer)
+        m_pPeer->Refresh();
+}
+
+std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
+{
+    using A = TxDockArea;
+    return {
+        {ID_VIEW_MESSAGE_PANE, A::Bottom},
+        {ID_VIEW_FILE_PANE, A::Bottom, 0, ID_VIEW_MESSAGE_PANE},
+        {ID_VIEW_TOOL_PANE, A::Left},
+        {ID_VIEW_PROGRAM_NUMBER_PANE, A::Left, ID_VIEW_TOOL_PANE},
+        {ID_VIEW_TOOL_PATH_PANE, A::Left, ID_VIEW_TOOL_PANE},
+        {ID_NC_PANE_FIRST, A::Left},
+        {ID_VIEW_MACHINE_MODEL_PANE, A::Left},
+        {ID_VIEW_COORD_WATCH_PANE, A::Left},
+    };
 }
 
 void CMainFrame::OnToolBarSet(UINT id)

@@ -15,7 +15,7 @@
 #include "ncpanes/nc_stat_wnd.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
-#include "panes/wcoord_select.h"
+#include "workdlg/wcoord_select.h"
 
 namespace {
 
@@ -65,6 +65,7 @@ void CMainFrame::AddToolPathDock(TxFrameLayout& layout)
     tree.switchDown = [pane] { return pane->ListsRunOnly(); };
     // the switch is the pane's own command, not the frame's
     tree.switchPressed = [pane] { pane->OnCmdMsg(ID_TOOL_PATH_RUN_ONLY, CN_COMMAND, nullptr); };
+    tree.paneId = ID_VIEW_TOOL_PATH_PANE;
     layout.treePanes.push_back(std::move(tree));
 }
 
@@ -136,8 +137,10 @@ void CMainFrame::CreateCoordWatchPane()
 
 void CMainFrame::AddCoordWatchDock(TxFrameLayout& layout)
 {
-    if (CCoordWatch* pane = m_pCoordWatch.get())
+    if (CCoordWatch* pane = m_pCoordWatch.get()) {
         layout.listPanes.push_back(listDockOf(*pane, pane->List(), pane->ToolBarCommands()));
+        layout.listPanes.back().paneId = ID_VIEW_COORD_WATCH_PANE;
+    }
 }
 
 void CMainFrame::OnShowCoordWatchPane()
@@ -177,8 +180,10 @@ void CMainFrame::CreateFilePane()
 
 void CMainFrame::AddFilePaneDock(TxFrameLayout& layout)
 {
-    if (CFileView* pane = m_pFileView.get())
+    if (CFileView* pane = m_pFileView.get()) {
         layout.listPanes.push_back(listDockOf(*pane, pane->List(), CFileView::ToolBarCommands()));
+        layout.listPanes.back().paneId = ID_VIEW_FILE_PANE;
+    }
 }
 
 void CMainFrame::OnShowFilePane()

@@ -81,8 +81,10 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     int16_t selection = 0;
     if (guiGetStdBreakPoint(&selection) == 0 && !(app.UiBusyFlags & kBusyOneBlock)) {
         m_nBreakPointCommand = breakPointCommand(selection);
-        if (m_nBreakPointCommand)
+        if (m_nBreakPointCommand) {
             guiSetStdBreakPoint(static_cast<int16_t>(1 << (m_nBreakPointCommand - kFirstBreakPointCommand)));
+            SelectComboData(ID_BREAK_POINT_COMBO, m_nBreakPointCommand);
+        }
     }
     for (long level = 0; level < kOptionalSkipLevels; ++level)
         m_nOptionalSkip[level] = guiGetOpSkip(level);
@@ -95,6 +97,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     // the views fit what the project brought
     for (const auto& view : m_views)
         view->SetPlane(view->m_lPlane);
+    RefreshViewpointCombos(); // the project brings its saved viewpoints
     RefreshToolPathPane();
     RefreshCoordWatchPane();
     RefreshFilePane();

@@ -72,8 +72,10 @@ void CMainFrame::CreateToolPane()
 
 void CMainFrame::AddToolPaneDock(TxFrameLayout& layout)
 {
-    if (m_pToolsPane)
+    if (m_pToolsPane) {
         layout.listPanes.push_back(listDockOf(*m_pToolsPane, m_pToolsPane->List(), CToolsWnd::ToolBarCommands()));
+        layout.listPanes.back().paneId = ID_VIEW_TOOL_PANE;
+    }
 }
 
 void CMainFrame::RebuildToolPane(long channel)

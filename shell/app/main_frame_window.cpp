@@ -182,7 +182,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST, L"Turn step 1\u00b0", nullptr},
     {L"&View", ID_ROTATE_STEP_FIRST + 2, L"Turn step 10\u00b0", nullptr},
-    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 90\u00b0", nullptr},
+    {L"&View", ID_ROTATE_STEP_FIRST + 7, L"Turn step 180\u00b0", nullptr},
     {L"&Window", ID_WINDOW_MANAGER, L"&Windows...", nullptr},
     {L"&Window", ID_CLOSE_ALL_VIEWS, L"&Close all views", nullptr},
     {L"&Window", ID_DEFAULT_PANE_LAYOUT, L"&Default pane layout", nullptr},
@@ -263,7 +263,7 @@ void CMainFrame::CreateWindowPeer()
     layout.dockPanes.push_back({m_wndMessage.GetWindowText(), [this] { return MessagePaneText(); },
                                 [this](int row) { m_wndMessage.PickMessage(row); },
                                 [this] { return m_wndMessage.IsVisible() != FALSE; },
-                                [this] { m_wndMessage.ShowPane(FALSE); }});
+                                [this] { m_wndMessage.ShowPane(FALSE); }, ID_VIEW_MESSAGE_PANE});
     layout.gridPanes.push_back({TxshellString(kPickPaneTitle), &m_wndPick.Grid(),
                                 [this] { return m_wndPick.IsCreated() && m_wndPick.IsVisible(); },
                                 [this](size_t row) { m_wndPick.ClickButtonOfRow(row); }});
@@ -273,6 +273,8 @@ void CMainFrame::CreateWindowPeer()
     AddToolPathDock(layout);
     AddCoordWatchDock(layout);
     AddFilePaneDock(layout);
+    layout.dockPlaces = [] { return DefaultDockPlaces(); };
+    layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);
     if (m_pPeer)
         AddView();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <utility>
 
 #include "gui_axis_settings.h"
 #include "gui_work.h"
@@ -249,6 +250,28 @@ void CProcessCoord::SetRowPoint(int row, const txpos& point)
             m_values[static_cast<size_t>(row)][i] = TxSetupNumberText(slot == 0 ? point.x : slot == 1 ? point.y : point.z);
     }
     m_modified = true;
+}
+
+void CProcessCoord::SetRowValues(int row, const CoordValueTable::Row& values, bool redraw)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    for (size_t i = 0; i < m_axes.size(); ++i)
+        if (const auto value = values.find(m_axes[i].letter); value != values.end())
+            m_values[static_cast<size_t>(row)][i] = TxSetupNumberText(value->second);
+    if (redraw)
+        List().SetItemCountEx(RowCount());
+}
+
+void CProcessCoord::GetValueTable(CoordValueTable& table) const
+{
+    table.Clear();
+    for (const auto& cells : m_values) {
+        CoordValueTable::Row row;
+        for (size_t i = 0; i < m_axes.size(); ++i)
+            row[m_axes[i].letter] = TxSetupNumber(cells[i]);
+        table.AddRow(std::move(row));
+    }
 }
 
 void CProcessCoord::PositionFromStock(int row)

@@ -8,6 +8,7 @@
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
+#include "workdlg/coord_value_table.h"
 
 class CProcessCoord : public TxDynamic<CProcessCoord, CTxFormDialog, "CProcessCoord"> {
 public:
@@ -53,6 +54,12 @@ public:
     // The point chosen among the stocks' points into the row's X, Y and Z.
     void PositionFromStock(int row);
     void SetRowPoint(int row, const txpos& point);
+    // The row's cells of the axes the map names take its values; a row not in the list is
+    // ignored. Read-only lists take them too: that is how an owner shows values it has not
+    // stored yet.
+    void SetRowValues(int row, const CoordValueTable::Row& values, bool redraw);
+    // Every row with every axis letter and its cell's value.
+    void GetValueTable(CoordValueTable& table) const;
 
     CTxListCtrlEx& List() { return CTxFormDialog::List(kList); }
 

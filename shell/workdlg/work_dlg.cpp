@@ -11,6 +11,7 @@
 #include "workdlg/set_vm_work_dlg.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/shape_kinds.h"
+#include "workdlg/wcoord_select.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 
 namespace {
@@ -57,6 +58,8 @@ constexpr TxFormItem kItems[] = {
     {W::kBarAxis, K::ComboDropList, kTextBarAxis, 2, 0},
     {W::kWorkFile, K::BrowseEdit, kTextWorkFile, 3, 0, 1, 3},
     {kPositionLabel, K::Label, kTextPosition, 4, 0},
+    // its text is the coordinate watch pane's command of the same number
+    {W::kFromWorkCoord, K::PushButton, W::kFromWorkCoord, 4, 1},
     {W::kPosX, K::Edit, W::kPosX, 5, 0},
     {W::kPosX + 1, K::Edit, W::kPosX + 1, 6, 0},
     {W::kPosX + 2, K::Edit, W::kPosX + 2, 7, 0},
@@ -223,6 +226,20 @@ void CWorkDlg::OnButton(UINT id)
         EditShape();
     else if (id == kMachineWork)
         OnMachineWork();
+    else if (id == kFromWorkCoord)
+        PositionFromWorkCoord();
+}
+
+void CWorkDlg::PositionFromWorkCoord()
+{
+    CWCoordSelect chooser(this);
+    if (m_pCoordItems)
+        chooser.SetCoordItems(*m_pCoordItems);
+    if (chooser.DoModal() != IDOK)
+        return;
+    UpdateData(true); // what was typed into the other edits stays
+    m_ptPos = chooser.m_vPos;
+    UpdateData(false);
 }
 
 void CWorkDlg::OnMachineWork()

@@ -14,7 +14,7 @@ public:
     static constexpr UINT IDD = 708;
     static constexpr UINT kFromShape = 1960, kFromFile = 1961, kShapeButton = 1855, kShapeText = 1472,
                           kWorkFile = 1962, kPosX = 1842, kRotFirst = 1756, kOption = 1493, kBarAxis = 2108,
-                          kMachineWork = 2358;
+                          kMachineWork = 2358, kFromWorkCoord = 33021;
 
     explicit CWorkDlg(uint32_t modeFlags = 0) : TxDynamic(IDD), m_nModeFlags(modeFlags) {}
     ~CWorkDlg() override;
@@ -41,6 +41,9 @@ public:
     // size, or the tile stock's density; at most one exists, while the dialog is open.
     CSetPrecBufsizeDlg* PrecisionPage() { return m_pPrecBufDlg.get(); }
     CDensitySliderDlg* DensityPage() { return m_pDensityDlg.get(); }
+    // The position becomes the origin of a work coordinate chosen in the chooser, which
+    // shows the set-up's work coordinates as they are now; the rotation stays.
+    void PositionFromWorkCoord();
 
     // The bar kinds' axis combo is in use (tile-stock mills and the 5-axis grid).
     bool m_bBarKinds = false;

@@ -3,10 +3,12 @@
 // and fixes how the set-up hands a record in, reads it back and asks what changed.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gui_work.h"
 #include "mfc/form_dialog.h"
+#include "workdlg/coord_value_table.h"
 
 class CWrkJigChuckDlg : public TxDynamic<CWrkJigChuckDlg, CTxFormDialog, "CWrkJigChuckDlg"> {
 public:
@@ -24,6 +26,10 @@ public:
     // Stores a value typed but not yet taken; TRUE when the preview must follow.
     virtual BOOL ApplyFocusedEdit() { return FALSE; }
     virtual void PushUndo() {}
+
+    // The set-up's work coordinates as its list shows them, stored or not, for the
+    // work-coordinate chooser the page opens; null until the set-up hands them over.
+    std::unique_ptr<CoordValueTable, CoordValueTableDeleter> m_pCoordItems;
 
     int32_t m_nPreviewId = -1;
     int32_t m_nJawPreviewId = -1;

@@ -76,7 +76,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "panes/coord_watch.h"
-#include "panes/wcoord_select.h"
+#include "workdlg/wcoord_select.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
@@ -720,6 +720,32 @@ TEST_F(GuiJob, TheSpeedSliderAndItsCommandsSetTheEnginesSpeed)
     slider->setSliderDown(false);
     EXPECT_EQ(engineSpeed(), 2);
     EXPECT_EQ(CToolBarSliderButton::GetCurrentValue(ID_ANIM_SPEED), 2);
+}
+
+// The toolbar combos are combo boxes of the window's toolbars: a choice in one reaches the
+// frame, and the menu entry of the same setting moves the combo along.
+TEST_F(GuiJob, TheToolBarCombosChooseTheTurnStepAndTheBreakPointMode)
+{
+    TxQtFramePeer& peer = *session_->peer;
+    const QList<QComboBox*> viewCombos = peer.ToolBarOf(543)->findChildren<QComboBox*>();
+    ASSERT_EQ(viewCombos.size(), 2) << "the viewpoints and the turn step";
+    QComboBox* turn = viewCombos[1];
+    ASSERT_EQ(turn->count(), 8);
+    EXPECT_EQ(turn->currentText(), QStringLiteral("10"));
+    turn->activated(7); // as the user picks "180"
+    EXPECT_EQ(frame_->m_lRotateStep, 180);
+    ASSERT_TRUE(session_->trigger("Turn step 1\u00b0"));
+    session_->qt->ProcessEventsFor(50);
+    EXPECT_EQ(turn->currentText(), QStringLiteral("1"));
+
+    QComboBox* breakPoints = peer.ToolBarOf(477)->findChild<QComboBox*>();
+    ASSERT_NE(breakPoints, nullptr);
+    ASSERT_EQ(breakPoints->count(), 5);
+    breakPoints->activated(1);
+    EXPECT_EQ(frame_->m_nBreakPointCommand, ID_BREAK_POINT_FIRST + 1);
+    breakPoints->activated(0);
+    EXPECT_EQ(frame_->m_nBreakPointCommand, ID_BREAK_POINT_FIRST);
+    frame_->OnRotateStep(ID_ROTATE_STEP_FIRST + 2);
 }
 
 // The animation speed paces the run by the machine time of its moves: at the slowest a
@@ -1464,13 +1490,15 @@ TEST_F(GuiJob, TheSetUpShowsTheExamplesStockWithItsSizeAndItsPreview)
     EXPECT_FALSE(frame_->HasCurrentJob());
 }
 
-// The set-up opened from its menu item, its Work coordinates... pressed, then cancelled.
-bool openWorkCoordinatesFromTheSetUp(GuiSession& session)
+// The set-up opened from its menu command, its buttons pressed in turn, then cancelled.
+bool openSetUpPressing(GuiSession& session, std::vector<UINT> buttons)
 {
-    session.qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kWorkCoords))
-            button->click();
+    session.qt->AddResponder(CSetWrkJigDlg::IDD, [buttons](CDialogEx&) {
+        for (UINT id : buttons) {
+            QTest::qWait(100);
+            if (auto* button = formControl<QPushButton>(id))
+                button->click();
+        }
         closeForm("cancel");
         return IDCANCEL;
     });
@@ -1478,17 +1506,8 @@ bool openWorkCoordinatesFromTheSetUp(GuiSession& session)
 }
 
 // The set-up opened from its menu item, Define... pressed on its first tab, then cancelled.
-bool openStockDialogFromTheSetUp(GuiSession& session)
-{
-    session.qt->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
-        QTest::qWait(100);
-        if (auto* button = formControl<QPushButton>(CSetWrkJigDlg::kEditItem))
-            button->click();
-        closeForm("cancel");
-        return IDCANCEL;
-    });
-    return session.trigger("&Works, jigs and chucks...");
-}
+bool openStockDialogFromTheSetUp(GuiSession& session) { return openSetUpPressing(session, {CSetWrkJigDlg::kEditItem}); }
+bool openWorkCoordinatesFromTheSetUp(GuiSession& session) { return openSetUpPressing(session, {CSetWrkJigDlg::kWorkCoords}); }
 
 // The set-up's work coordinates: the list shows the machine's named systems with a column
 // per axis; Cancel in both leaves the engine's offsets as they were.
@@ -1516,6 +1535,55 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
     EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
     ASSERT_GE(headings.size(), 4);
     EXPECT_EQ(headings.mid(0, 4), (QStringList{"Work coordinate", "X", "Y", "Z"}));
+}
+
+// The stock dialog takes its position from a work coordinate: the chooser it opens shows
+// the set-up's work coordinates as edited there, before the set-up stores them.
+TEST_F(GuiJob, TheStockDialogTakesItsPositionFromAWorkCoordinateAsEdited)
+{
+    int g54 = -1;
+    session_->qt->AddResponder(CProcessCoord::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        auto& list = dynamic_cast<CProcessCoord&>(dialog);
+        for (int r = 0; r < list.RowCount(); ++r)
+            if (list.RowName(r) == L"G54")
+                g54 = r;
+        list.EditCell(g54, 0, L"-12.5");
+        closeForm("ok");
+        return IDOK;
+    });
+    QString chosenX, positionX;
+    session_->qt->AddResponder(CWCoordSelect::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        auto* table = formControl<TxQtListView>(CWCoordSelect::kFirstList);
+        if (table && g54 >= 0) {
+            table->selectRow(g54);
+            chosenX = table->model()->index(g54, 1).data().toString();
+        }
+        QTest::qWait(50);
+        closeForm("ok");
+        return IDOK;
+    });
+    session_->qt->AddResponder(CWorkDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        if (auto* button = formControl<QPushButton>(CWorkDlg::kFromWorkCoord))
+            button->click();
+        QTest::qWait(100);
+        if (auto* x = formControl<QLineEdit>(CWorkDlg::kPosX))
+            positionX = x->text();
+        if (const char* screenshot = std::getenv("TX_GUI_STOCK_DIALOG_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(openSetUpPressing(*session_, {CSetWrkJigDlg::kWorkCoords, CSetWrkJigDlg::kEditItem}));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_GE(g54, 0);
+    EXPECT_EQ(chosenX, QStringLiteral("-12.5"));
+    EXPECT_EQ(positionX, QStringLiteral("-12.5"));
+    CProcessCoord stored(0, true);
+    stored.LoadFromEngine();
+    EXPECT_NE(stored.Cell(g54, 0), L"-12.5") << "Cancel of the set-up stored nothing";
 }
 
 // The work-coordinate list's "Position from the stock" offers the example's box with its
@@ -3144,6 +3212,35 @@ TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
 // The panes button on the standard toolbar: its menu shows a pane and the button then repeats
 // that pane; the messages pane closed by its close box comes back from the View menu; the
 // default pane layout hides the watch pane again.
+// The default pane layout puts panes the user moved back on their sides: the messages at
+// the bottom with the file list to their left, the tool path as a tab beside the tools.
+TEST_F(GuiJob, TheDefaultPaneLayoutDocksThePanesOnTheirSides)
+{
+    QMainWindow* window = session_->peer->Window();
+    const auto dockTitled = [&](const std::wstring& title) -> QDockWidget* {
+        for (QDockWidget* d : window->findChildren<QDockWidget*>())
+            if (d->windowTitle() == QString::fromStdWString(title))
+                return d;
+        return nullptr;
+    };
+    QDockWidget* messages = dockTitled(frame_->m_wndMessage.GetWindowText());
+    QDockWidget* files = dockTitled(frame_->FilePane()->GetWindowText());
+    QDockWidget* toolPath = dockTitled(frame_->ToolPathPane()->GetWindowText());
+    ASSERT_TRUE(messages && files && toolPath);
+    window->addDockWidget(Qt::RightDockWidgetArea, messages); // as the user drags them away
+    window->addDockWidget(Qt::TopDockWidgetArea, files);
+    toolPath->setFloating(true);
+    session_->qt->ProcessEventsFor(50);
+    ASSERT_TRUE(session_->trigger("&Default pane layout"));
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(window->dockWidgetArea(messages), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(files), Qt::BottomDockWidgetArea);
+    EXPECT_LT(files->x(), messages->x()) << "the file list left of the messages";
+    EXPECT_FALSE(toolPath->isFloating());
+    EXPECT_EQ(window->dockWidgetArea(toolPath), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(window->tabifiedDockWidgets(toolPath).isEmpty()) << "a tab of the tools' group";
+}
+
 TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
 {
     const auto dockTitled = [&](const QString& title) -> QDockWidget* {

@@ -4,6 +4,7 @@
 #include "mfc/qt/qt_editor_widget.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -107,6 +108,7 @@ TxQtFramePeer::TxQtFramePeer(CFrameWnd& frame, const TxFrameLayout& layout, std:
         if (pane.closed)
             dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
         m_window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+        NameDock(pane.paneId, dock);
         m_docks.push_back({pane, dock, text, {}});
     }
     for (const TxDockGrid& pane : layout.gridPanes)
@@ -176,8 +178,12 @@ void TxQtFramePeer::AddToolBar(CTxToolBarEx& bar)
         const UINT id = bar.GetItemID(index);
         const auto slider = std::find_if(m_layout.sliders.begin(), m_layout.sliders.end(),
                                          [id](const CToolBarSliderButton* button) { return button->Id() == id; });
+        if (bar.IsButtonHidden(index))
+            continue; // hidden on the toolbar only: its action stays in the menus
         if (id == 0)
             toolBar->addSeparator();
+        else if (bar.GetButtonCombo(id))
+            AddCombo(*toolBar, bar, id);
         else if (slider != m_layout.sliders.end())
             AddSlider(*toolBar, **slider);
         else if (const auto* menu = bar.GetButtonMenu(id))
@@ -206,6 +212,86 @@ void TxQtFramePeer::AddMenuButton(QToolBar& toolBar, CTxToolBarEx& bar, int inde
     button->setDefaultAction(CommandAction(bar.GetItemID(index), bar.GetButtonText(index)));
     toolBar.addWidget(button);
     m_menuButtons.push_back({&bar, index, button});
+}
+
+void TxQtFramePeer::AddCombo(QToolBar& toolBar, CTxToolBarEx& bar, UINT id)
+{
+    auto* combo = new QComboBox(&toolBar);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setToolTip(txToQt(bar.GetButtonText(bar.CommandToIndex(id))));
+    toolBar.addWidget(combo);
+    QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), m_window,
+                     [&bar, id](int item) { bar.ChooseComboItem(id, item); });
+    m_combos.push_back({&bar, id, combo});
+    RefreshCombos();
+}
+
+// The frame refills its combos from the engine: what the bar holds is shown as it changes.
+void TxQtFramePeer::RefreshCombos()
+{
+    for (const Combo& entry : m_combos) {
+        const auto* items = entry.bar->GetButtonCombo(entry.id);
+        if (!items)
+            continue;
+        const QSignalBlocker quiet(entry.combo);
+        bool same = entry.combo->count() == static_cast<int>(items->size());
+        for (int i = 0; same && i < entry.combo->count(); ++i)
+            same = entry.combo->itemText(i) == txToQt((*items)[static_cast<size_t>(i)].text);
+        if (!same) {
+            entry.combo->clear();
+            for (const auto& item : *items)
+                entry.combo->addItem(txToQt(item.text));
+        }
+        const int selection = entry.bar->GetComboSelection(entry.id);
+        if (entry.combo->currentIndex() != selection)
+            entry.combo->setCurrentIndex(selection);
+        const bool enabled = CCmdUIProbe::Query(m_frame, entry.id).enabled;
+        if (entry.combo->isEnabled() != enabled)
+            entry.combo->setEnabled(enabled);
+    }
+}
+
+void TxQtFramePeer::NameDock(UINT paneId, QDockWidget* dock)
+{
+    if (paneId)
+        m_docksById[paneId] = dock;
+}
+
+void TxQtFramePeer::PlaceDocks()
+{
+    if (!m_layout.dockPlacesRevision || !m_layout.dockPlaces)
+        return;
+    const unsigned long revision = m_layout.dockPlacesRevision();
+    if (revision == m_placedRevision)
+        return;
+    m_placedRevision = revision;
+    const auto dockOf = [this](UINT id) -> QDockWidget* {
+        const auto found = m_docksById.find(id);
+        return found == m_docksById.end() ? nullptr : found->second;
+    };
+    const auto areaOf = [](TxDockArea area) {
+        switch (area) {
+        case TxDockArea::Left: return Qt::LeftDockWidgetArea;
+        case TxDockArea::Right: return Qt::RightDockWidgetArea;
+        case TxDockArea::Top: return Qt::TopDockWidgetArea;
+        case TxDockArea::Bottom: break;
+        }
+        return Qt::BottomDockWidgetArea;
+    };
+    for (const TxDockPlace& place : m_layout.dockPlaces()) {
+        QDockWidget* dock = dockOf(place.paneId);
+        if (!dock)
+            continue; // a pane this window does not have
+        dock->setFloating(false);
+        if (QDockWidget* group = dockOf(place.tabWith)) {
+            m_window->tabifyDockWidget(group, dock);
+        } else if (QDockWidget* right = dockOf(place.leftOf)) {
+            m_window->addDockWidget(m_window->dockWidgetArea(right), dock);
+            m_window->splitDockWidget(dock, right, Qt::Horizontal);
+        } else {
+            m_window->addDockWidget(areaOf(place.area), dock);
+        }
+    }
 }
 
 void TxQtFramePeer::RefreshMenuButtons()
@@ -267,6 +353,7 @@ void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
         dock->setWidget(tree);
     }
     m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    NameDock(pane.paneId, dock);
     dock->hide();
     m_gridDocks.push_back({pane, dock, tree, {}, ~0UL, items, {}});
 }
@@ -402,6 +489,8 @@ void TxQtFramePeer::Refresh()
     RefreshCommands();
     RefreshStatus();
     RefreshMenuButtons();
+    RefreshCombos();
+    PlaceDocks();
     for (const ToolBar& bar : m_toolBars) {
         const bool shown = bar.source->IsVisible() && bar.source->GetCount() > 0;
         if (bar.toolBar->isHidden() == shown)
@@ -461,6 +550,7 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
     m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
     if (first)
         m_window->tabifyDockWidget(first, dock);
+    NameDock(pane.paneId, dock);
     m_tabsDocks.push_back({pane, dock, tabs, list, {}, {}, ~0UL, pane.raised ? pane.raised() : 0});
 }
 
@@ -584,6 +674,7 @@ void TxQtFramePeer::AddTreeDock(const TxDockTree& pane)
     if (pane.closed)
         dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
     m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    NameDock(pane.paneId, dock);
     dock->hide();
     m_treeDocks.push_back(std::move(owned));
 }

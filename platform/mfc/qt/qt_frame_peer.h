@@ -4,6 +4,8 @@
 // panes. Commands become WM_COMMAND sent to the
 // frame; closing the window posts WM_CLOSE and leaves the decision to the frame.
 #pragma once
+#include <QComboBox>
+#include <map>
 #include <QLabel>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -140,6 +142,12 @@ private:
     void AddMenuButton(QToolBar& toolBar, CTxToolBarEx& bar, int index,
                        const std::vector<CTxToolBarEx::MenuItem>& items);
     void RefreshMenuButtons();
+    // A combo button: the bar's items and selection shown, the user's choice handed back.
+    void AddCombo(QToolBar& toolBar, CTxToolBarEx& bar, UINT id);
+    void RefreshCombos();
+    // The docks moved onto the layout's places when its revision counted up.
+    void PlaceDocks();
+    void NameDock(UINT paneId, QDockWidget* dock);
     void AddStatusPanes(CMFCStatusBar& bar);
     void AddGridDock(const TxDockGrid& pane);
     static void RefreshGridDock(GridDock& dock);
@@ -180,5 +188,13 @@ private:
         QToolButton* button;
     };
     std::vector<MenuButton> m_menuButtons;
+    struct Combo {
+        CTxToolBarEx* bar;
+        UINT id;
+        QComboBox* combo;
+    };
+    std::vector<Combo> m_combos;
+    std::map<UINT, QDockWidget*> m_docksById;
+    unsigned long m_placedRevision = 0;
     std::vector<CToolBarSliderButton*> m_sliders;
 };

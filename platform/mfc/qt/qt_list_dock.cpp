@@ -35,6 +35,7 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     if (pane.closed)
         dock->installEventFilter(new DockCloseFilter(dock, pane.closed));
     m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    NameDock(pane.paneId, dock);
     dock->hide();
     m_listDocks.push_back(std::move(shown));
 }

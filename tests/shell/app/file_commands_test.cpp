@@ -614,7 +614,7 @@ TEST_F(OptionCommands, StopsSkipsBreakPointsAndShowElementsReachTheEngine)
     app_.UiBusyFlags &= ~kBusyOneBlock;
 
     command(ID_ROTATE_STEP_FIRST + 7);
-    EXPECT_EQ(frame_.m_lRotateStep, 90);
+    EXPECT_EQ(frame_.m_lRotateStep, 180);
     EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_ROTATE_STEP_FIRST + 7).checked);
 }
 

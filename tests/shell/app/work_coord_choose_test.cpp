@@ -1,6 +1,7 @@
 // The work-coordinate chooser on the example job's project: a tab per channel listing its
 // systems, OK giving the chosen system's offsets and name, Cancel nothing; and the watch
-// pane's command that sets its selected point to a chosen work coordinate.
+// pane's command that sets its selected point to a chosen work coordinate; values handed in
+// by an owner shown over the engine's, as the set-up's stock dialog hands its edits.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +11,11 @@
 #include "gui_work.h"
 #include "mfc/list_ctrl_ex.h"
 #include "panes/coord_watch.h"
-#include "panes/wcoord_select.h"
+#include "workdlg/wcoord_select.h"
 #include "shell/app/work_setup_fixture.h"
 #include "workdlg/process_coord.h"
+#include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/work_dlg.h"
 
 namespace {
 
@@ -119,6 +122,100 @@ TEST_F(WorkCoordChooser, OkGivesTheChosenSystemAndCancelNothing)
         EXPECT_DOUBLE_EQ(chosen.origin.y, expected.y);
         EXPECT_DOUBLE_EQ(chosen.origin.z, expected.z);
         EXPECT_EQ(chosen.name, c.ok ? L"G55" : L"");
+    }
+}
+
+TEST_F(WorkCoordChooser, HandedInValuesShowOverTheEnginesAndAreTheOnesChosen)
+{
+    CWCoordSelect chooser(&frame_);
+    EXPECT_EQ(chooser.CoordItems(), nullptr) << "no table until an owner hands one in";
+    // the table's row of G55 names X and an axis letter the channel lacks; a row past the
+    // list's end is dropped
+    int g55 = -1;
+    {
+        CProcessCoord coords(0, true);
+        coords.LoadFromEngine();
+        for (int r = 0; r < coords.RowCount(); ++r)
+            if (coords.RowName(r) == L"G55")
+                g55 = r;
+        ASSERT_GE(g55, 0);
+        CoordValueTable table;
+        for (int r = 0; r <= coords.RowCount(); ++r)
+            table.AddRow(r == g55 ? CoordValueTable::Row{{L'X', 7.25}, {L'Q', 1}} : CoordValueTable::Row{});
+        chooser.SetCoordItems(table);
+        table.Clear();
+        ASSERT_NE(chooser.CoordItems(), nullptr);
+        EXPECT_EQ(chooser.CoordItems()->RowCount(), coords.RowCount() + 1) << "the dialog keeps its own copy";
+    }
+    boxes_.AddResponder(CWCoordSelect::IDD, [&](CDialogEx& dialog) {
+        auto& shown = dynamic_cast<CWCoordSelect&>(dialog);
+        CTxListCtrlEx& list = *shown.ChannelList(0);
+        EXPECT_EQ(list.GetCellInfo(g55, 1).strText, L"7.25");
+        EXPECT_EQ(list.GetCellInfo(g55, 2).strText, L"-3.0") << "an axis the row leaves out keeps the engine's";
+        list.SelectItem(g55);
+        shown.OnOK();
+        return IDOK;
+    });
+    ASSERT_EQ(chooser.DoModal(), IDOK);
+    EXPECT_DOUBLE_EQ(chooser.m_vPos.x, 7.25);
+    EXPECT_DOUBLE_EQ(chooser.m_vPos.y, kG55Offsets.y);
+    EXPECT_DOUBLE_EQ(chooser.m_vPos.z, kG55Offsets.z);
+    CProcessCoord stored(0, true);
+    stored.LoadFromEngine();
+    EXPECT_EQ(stored.Cell(g55, 0), L"12.5") << "the chooser stores nothing";
+}
+
+TEST_F(WorkCoordChooser, TheStockDialogTakesAWorkCoordinateAsTheSetUpShowsItNow)
+{
+    // X of G55 edited in the set-up's list and not yet stored; the stock dialog's chooser
+    // shows the edit and the stock's position becomes it; Cancel of the set-up stores nothing.
+    boxes_.AddResponder(CProcessCoord::IDD, [](CDialogEx& dialog) {
+        auto& list = dynamic_cast<CProcessCoord&>(dialog);
+        for (int r = 0; r < list.RowCount(); ++r)
+            if (list.RowName(r) == L"G55")
+                list.EditCell(r, 0, L"30+3");
+        list.OnOK();
+        return IDOK;
+    });
+    bool chooserShown = false;
+    boxes_.AddResponder(CWCoordSelect::IDD, [&](CDialogEx& dialog) {
+        auto& chooser = dynamic_cast<CWCoordSelect&>(dialog);
+        chooserShown = true;
+        CTxListCtrlEx& list = *chooser.ChannelList(0);
+        const int row = rowNamed(list, L"G55");
+        EXPECT_EQ(list.GetCellInfo(row, 1).strText, L"33.0");
+        list.SelectItem(row);
+        chooser.OnOK();
+        return IDOK;
+    });
+    txpos taken{};
+    boxes_.AddResponder(CWorkDlg::IDD, [&](CDialogEx& dialog) {
+        auto& work = dynamic_cast<CWorkDlg&>(dialog);
+        work.FormClicked(CWorkDlg::kFromWorkCoord);
+        taken = work.m_ptPos;
+        EXPECT_EQ(work.Control(CWorkDlg::kPosX).text, L"33.0") << "the edit shows the position taken";
+        work.OnOK();
+        return IDOK;
+    });
+    boxes_.AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx& dialog) {
+        auto& setup = dynamic_cast<CSetWrkJigDlg&>(dialog);
+        setup.FormClicked(CSetWrkJigDlg::kWorkCoords);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        setup.OnCancel();
+        return IDCANCEL;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SETUP);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_TRUE(chooserShown);
+    EXPECT_DOUBLE_EQ(taken.x, 33.0);
+    EXPECT_DOUBLE_EQ(taken.y, kG55Offsets.y);
+    EXPECT_DOUBLE_EQ(taken.z, kG55Offsets.z);
+    CProcessCoord stored(0, true);
+    stored.LoadFromEngine();
+    for (int r = 0; r < stored.RowCount(); ++r) {
+        if (stored.RowName(r) == L"G55") {
+            EXPECT_EQ(stored.Cell(r, 0), L"12.5");
+        }
     }
 }
 

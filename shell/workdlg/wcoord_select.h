@@ -1,7 +1,9 @@
 // CWCoordSelect: picks one work coordinate of one channel, a tab per channel ("CH1", ...)
 // holding that channel's work-coordinate list. After OK the owner reads the chosen origin
 // (with the channel's flagged additional offsets when the box is ticked), its rotation and
-// additional-offset vectors and its name; after Cancel they stay as they were.
+// additional-offset vectors and its name; after Cancel they stay as they were. An owner
+// that holds work-coordinate values not yet stored hands them in first (SetCoordItems):
+// the lists then show those values instead of the engine's.
 #pragma once
 #include <array>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "gui_types.h"
 #include "mfc/form_dialog.h"
+#include "workdlg/coord_value_table.h"
 #include "workdlg/process_coord.h"
 
 class CWCoordSelect : public TxDynamic<CWCoordSelect, CTxFormDialog, "CWCoordSelect"> {
@@ -30,6 +33,10 @@ public:
     // The channel's list, as the tab shows it (null past the channels).
     CTxListCtrlEx* ChannelList(int channel);
     CProcessCoord* Page(int channel) const;
+    // Copies the table's rows into the dialog's own table, made on first use; row r of
+    // every channel's list shows row r of the table where its axis letters match.
+    void SetCoordItems(const CoordValueTable& table);
+    const CoordValueTable* CoordItems() const { return m_pCoordValues.get(); }
 
     txpos m_vPos{0, 0, 0};
     txpos m_vSecond{0, 0, 0};
@@ -45,6 +52,7 @@ private:
     void SetUpChannelList(int channel);
 
     std::array<std::unique_ptr<CProcessCoord>, kMostChannels> m_apPages;
+    std::unique_ptr<CoordValueTable, CoordValueTableDeleter> m_pCoordValues;
 };
 
 // The position plus the third vector's x, y or z for each axis of the channel that the engine

@@ -1,6 +1,6 @@
 // The work-coordinate chooser: each channel's list read from the engine when the dialog
 // opens; OK takes the chosen row of the channel shown.
-#include "panes/wcoord_select.h"
+#include "workdlg/wcoord_select.h"
 
 #include <algorithm>
 
@@ -81,6 +81,13 @@ CProcessCoord* CWCoordSelect::Page(int channel) const
     return channel >= 0 && channel < kMostChannels ? m_apPages[static_cast<size_t>(channel)].get() : nullptr;
 }
 
+void CWCoordSelect::SetCoordItems(const CoordValueTable& table)
+{
+    if (!m_pCoordValues)
+        m_pCoordValues.reset(new CoordValueTable);
+    m_pCoordValues->Assign(table);
+}
+
 CTxListCtrlEx* CWCoordSelect::ChannelList(int channel)
 {
     return channel >= 0 && channel < m_nChannels ? &List(kFirstList + static_cast<UINT>(channel)) : nullptr;
@@ -119,7 +126,11 @@ BOOL CWCoordSelect::OnInitDialog()
         titles.push_back(L"CH" + std::to_wstring(channel + 1));
         if (!m_apPages[static_cast<size_t>(channel)])
             m_apPages[static_cast<size_t>(channel)] = std::make_unique<CProcessCoord>(channel, true, this);
-        m_apPages[static_cast<size_t>(channel)]->LoadFromEngine();
+        CProcessCoord& page = *m_apPages[static_cast<size_t>(channel)];
+        page.LoadFromEngine();
+        CoordValueTable::Row values;
+        for (int row = 0; m_pCoordValues && m_pCoordValues->GetRow(row, values); ++row)
+            page.SetRowValues(row, values, false);
         SetUpChannelList(channel);
     }
     SetItems(kTabs, std::move(titles));
