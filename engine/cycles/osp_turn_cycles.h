@@ -27,7 +27,9 @@ void ospHalveWord(wchar_t letter, bool halve);
 bool ospXIsDiameter(const BlockWords& words);
 // A positioning or synchronised record (code 1621) to p with C at c: the rotary values of the
 // path's kinematics, the interpolation tag, C as its last value (0 with withC false); the
-// program position and C follow it.
+// program position and C follow it. incremental: the mode the record's move is put in (the
+// mode in force when not given).
+void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC, bool incremental);
 void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC = true);
 double ospProgramC();
 // The holes of a block at equal C angles: Q's integer part (0 counts 1), step 360 / n; false

@@ -44,6 +44,11 @@ double ospProgramC() { return posAt(ncModal().programRotary, kAxisC); }
 
 void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC)
 {
+    ospPutRotaryRecord(p, c, motionType, tag, withC, cycModalIncremental());
+}
+
+void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC, bool incremental)
+{
     ModalState& m = ncModal();
     MultiAxisRecordValues values{};
     values[0] = p.x, values[1] = p.y, values[2] = p.z;
@@ -57,7 +62,7 @@ void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bo
     const txpos off = ncCoordinateOffsetXYZ();
     values[16] = off.x, values[17] = off.y, values[18] = off.z;
     values[values.size() - 1] = withC ? c : 0.0;
-    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindRapid);
+    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindRapid, incremental);
     m.moveEndPos = m.lastOutputPos = p;
     posAt(m.programRotary, kAxisC) = c;
     const txpos program = p - cycOffsets();

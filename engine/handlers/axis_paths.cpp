@@ -519,7 +519,7 @@ void ncInitPathAdditionalAxes(int path)
 
 int32_t ncRefreshAllPathPositions(const BlockWords& words)
 {
-    return ncRefreshAllPathPositions(words, ncModal().incrementalMode == 1);
+    return ncRefreshAllPathPositions(words, ncWordsIncremental(words));
 }
 
 int32_t ncRefreshAllPathPositions(const BlockWords& words, bool incremental)
@@ -531,7 +531,7 @@ int32_t ncRefreshAllPathPositions(const BlockWords& words, bool incremental)
 
 void ncRefreshAfterAdditionalAxisWord(const BlockWords& words)
 {
-    ncRefreshAfterAdditionalAxisWord(words, ncModal().incrementalMode == 1);
+    ncRefreshAfterAdditionalAxisWord(words, ncWordsIncremental(words));
 }
 
 void ncRefreshAfterAdditionalAxisWord(const BlockWords& words, bool incremental)

@@ -242,4 +242,47 @@ TEST_F(OspMillRun, InsideRingsAreCutAtTheProgramFeed)
     EXPECT_DOUBLE_EQ(ncModal().feedModal, 100.0); // the last ring's cuts leave the feed at F
 }
 
+// A pattern or milling cycle in incremental mode: the block's position words are increments,
+// the cycle's own moves are absolute (the same moves as the absolute block, no cut flagged
+// incremental), and the program is still incremental after the cycle.
+TEST_F(OspMillRun, IncrementalProgramsRunTheCyclesAbsoluteAndStayIncremental)
+{
+    struct Case {
+        std::string absolute, incremental;
+    };
+    const std::vector<Case> cases{
+        {"LAA X0 Y0 J0 I10. K3\n", "LAA X0 Y0 J0 I10. K3\n"},
+        {"BHC X5. Y5. I10. J0 K4\n", "BHC X5. Y5. I10. J0 K4\n"},
+        {"PMIL X0 Y0 I100. J30. R15. Z10. Q2. D1\n", "PMIL X0 Y0 I100. J30. R5. Z-5. Q2. D1\n"},
+        {"FMILR X10. Y0 I100. J40. R15. Z10. Q2. D1\n", "FMILR X10. Y0 I100. J40. R5. Z-5. Q2. D1\n"},
+        {"RMILO X0 Y0 I100. J40. R15. Z10. Q4. K1. D1 F100.\n", "RMILO X0 Y0 I100. J40. R5. Z-5. Q4. K1. D1 F100.\n"},
+    };
+    const auto lines = [] {
+        std::vector<const MofRecord*> out;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == kLineRecord)
+                out.push_back(&r);
+        return out;
+    };
+    for (const Case& c : cases) {
+        const std::vector<MillMove> expected = mill(c.absolute);
+        runWhole("G90 G00 X0 Y0 Z10.\nG01 F100.\nG91\n" + c.incremental + "X5.\nM02\n");
+        EXPECT_TRUE(allMessageCodes().empty()) << c.incremental;
+        const std::vector<const MofRecord*> records = lines();
+        ASSERT_EQ(records.size(), expected.size() + 2) << c.incremental; // the first rapid and the X5.
+        for (size_t n = 0; n < expected.size(); ++n) {
+            const MofRecord& r = *records[n + 1];
+            if (expected[n].type == kCutType)
+                EXPECT_EQ(r.header.flags & kMofFlagIncremental, 0u) << c.incremental << " move " << n;
+            EXPECT_EQ(round4(r.values[0]), expected[n].x) << c.incremental << " move " << n;
+            EXPECT_EQ(round4(r.values[1]), expected[n].y) << c.incremental << " move " << n;
+            EXPECT_EQ(round4(r.values[2]), expected[n].z) << c.incremental << " move " << n;
+        }
+        const MofRecord& after = *records.back();
+        EXPECT_NE(after.header.flags & kMofFlagIncremental, 0u) << c.incremental;
+        EXPECT_EQ(round4(after.values[0]), expected.back().x + 5.0) << c.incremental;
+        EXPECT_EQ(ncModal().incrementalMode, 1) << c.incremental;
+    }
+}
+
 } // namespace
