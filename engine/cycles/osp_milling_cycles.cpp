@@ -59,7 +59,7 @@ bool refuse(long code)
     return false;
 }
 
-// The tool radius: the offset the controller gives for the block's D word.
+// The tool radius: the offset the controller gives for the D word as the block wrote it.
 bool offsetOfD(double& radius)
 {
     AddressDefinition* d = nullptr;
@@ -67,8 +67,8 @@ bool offsetOfD(double& radius)
         d = a->letter == L'D' ? a : nullptr;
     vardats answer;
     answer.kind = 0;
-    ncBlockWords().at(L'D').value = written(L'D').value;
-    cncGetToolOffsetValue(&answer, d, nullptr);
+    BlockWord number = written(L'D');
+    cncGetToolOffsetValue(&answer, d, &number);
     radius = answer.value;
     return d && answer.kind == 1;
 }
