@@ -2,6 +2,8 @@
 // words as the program wrote them, the positioning record that turns C, the repetition of a
 // cycle at equal C angles, and the pending return of a chained thread cut.
 #pragma once
+#include <initializer_list>
+
 #include "handlers/pos_math.h"
 #include "sl_types.h"
 #include "core/engine_status.h"
@@ -23,6 +25,10 @@ bool ospWord(const BlockWords& words, wchar_t letter);
 double ospWordValue(const BlockWords& words, wchar_t letter);
 // Halves the word in the block (a diameter on a diameter-programmed lathe) when asked.
 void ospHalveWord(wchar_t letter, bool halve);
+// The words with the present ones of letters halved when halve is set: halved takes the
+// words' own overlay (if any) and the halved copies, and the view returned reads it over
+// the words' table, which stays as the block wrote it. halved must outlive the view.
+BlockWords ospHalvedWords(const BlockWords& words, WordOverlay& halved, std::initializer_list<wchar_t> letters, bool halve);
 // X words are diameters the cycles halve: a diameter lathe with X in diameter setting.
 bool ospXIsDiameter(const BlockWords& words);
 // A positioning or synchronised record (code 1621) to p with C at c: the rotary values of the

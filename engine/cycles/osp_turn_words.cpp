@@ -38,6 +38,18 @@ void ospHalveWord(wchar_t letter, bool halve)
         w->value /= 2;
 }
 
+BlockWords ospHalvedWords(const BlockWords& words, WordOverlay& halved, std::initializer_list<wchar_t> letters, bool halve)
+{
+    halved = words.overlay() ? *words.overlay() : WordOverlay{};
+    if (halve)
+        for (const wchar_t letter : letters)
+            if (const BlockWord* w = words.word(letter); w && w->present) {
+                const double value = w->value;
+                halved.lay(letter, words.table().at(letter)).value = value / 2;
+            }
+    return BlockWords(words.table(), &halved);
+}
+
 bool ospXIsDiameter(const BlockWords& words) { return mchDef().machine.latheMode == 1 && words.word(L'X')->diameterMode != 2; }
 
 double ospProgramC() { return posAt(ncModal().programRotary, kAxisC); }
