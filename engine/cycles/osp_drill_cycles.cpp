@@ -106,13 +106,16 @@ void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double 
     cycShowCycleText();
 }
 
-void ospDrillCycleExpand(const BlockWords& words, const DrillBlock& b)
+void ospDrillCycleExpand(const BlockWords& block, const DrillBlock& b)
 {
     ospPendingThreadReturn() = nullptr; // a chained thread's return is dropped, not run
-    const bool halve = ospXIsDiameter(words);
-    ospHalveWord(L'X', halve);
-    ospHalveWord(L'I', halve);
-    ncConvCoordUpdate(words); // the X-C conversion, when on, turns the block's words into X and C
+    const bool halve = ospXIsDiameter(block);
+    WordOverlay radii;
+    BlockWords words = ospHalvedWords(block, radii, {L'X', L'I'}, halve);
+    // the X-C conversion, when on, turns the block's words into X and C: the converted X is
+    // then the block's, read as the conversion wrote it
+    if (ncConvCoordUpdate(words))
+        words = ospHalvedWords(block, radii, {L'I'}, halve);
     OspTurnAxes axes;
     if (!chooseDrillAxis(words, axes))
         return;

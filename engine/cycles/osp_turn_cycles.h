@@ -23,11 +23,10 @@ struct OspTurnAxes {
 // A word as written (no input-unit scaling); present or not.
 bool ospWord(const BlockWords& words, wchar_t letter);
 double ospWordValue(const BlockWords& words, wchar_t letter);
-// Halves the word in the block (a diameter on a diameter-programmed lathe) when asked.
-void ospHalveWord(wchar_t letter, bool halve);
-// The words with the present ones of letters halved when halve is set: halved takes the
-// words' own overlay (if any) and the halved copies, and the view returned reads it over
-// the words' table, which stays as the block wrote it. halved must outlive the view.
+// The words with the present ones of letters halved when halve is set (diameters on a
+// diameter-programmed lathe, read as radii): halved takes the words' own overlay (if any)
+// and the halved copies, and the view returned reads it over the words' table, which stays
+// as the block wrote it. halved must outlive the view.
 BlockWords ospHalvedWords(const BlockWords& words, WordOverlay& halved, std::initializer_list<wchar_t> letters, bool halve);
 // X words are diameters the cycles halve: a diameter lathe with X in diameter setting.
 bool ospXIsDiameter(const BlockWords& words);

@@ -31,13 +31,6 @@ double ospWordValue(const BlockWords& words, wchar_t letter)
     return w->present ? w->value : 0.0;
 }
 
-void ospHalveWord(wchar_t letter, bool halve)
-{
-    BlockWord* w = ncRewriteWord(letter);
-    if (halve && w->present)
-        w->value /= 2;
-}
-
 BlockWords ospHalvedWords(const BlockWords& words, WordOverlay& halved, std::initializer_list<wchar_t> letters, bool halve)
 {
     halved = words.overlay() ? *words.overlay() : WordOverlay{};
