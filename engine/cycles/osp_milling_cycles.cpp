@@ -112,17 +112,26 @@ namespace {
 // kNoFeed, is the move's F word. The move handler reads only these words, absolute: the
 // cycle's positions are absolute whatever the program's mode, and the block's own words
 // are the cycle's, spent for every move so that nothing after it reads them either.
+// An axis conversion in force converts the words in the block's table, so there the move's
+// words take the table's place; they are still read absolute.
 void putMove(bool cut, std::initializer_list<std::pair<int, double>> axes, double feed = kNoFeed)
 {
     MillParams& m = mill();
-    ncSpendBlock();
+    const bool converted = ncModal().axisConvMode != kAxisConvNone;
+    if (converted) {
+        for (BlockWord& w : ncBlockWords().words)
+            w.present = 0;
+    } else {
+        ncSpendBlock();
+    }
     const BlockWordTable& table = ncBlockWords();
     WordOverlay move;
-    move.othersHidden = true;
+    move.othersHidden = !converted;
     move.incremental = false;
     const auto lay = [&](wchar_t letter, double value) {
-        BlockWord& w = move.lay(letter, table.at(letter));
-        w.next = nullptr; // the block's repeats of the letter are not the move's
+        BlockWord& w = converted ? *ncRewriteWord(letter) : move.lay(letter, table.at(letter));
+        if (!converted)
+            w.next = nullptr; // the block's repeats of the letter are not the move's
         w.present = 1;
         w.hasPoint = 1;
         w.value = value;
