@@ -95,13 +95,14 @@ void CNCOspBase::ApplyCurrentToolOffset(wchar_t letter)
 // No common row is added to an OSP work offset.
 void CNCOspBase::SetWorkCoordIndex() { ncWorkOffsets().currentWorkOffsetNumber = -1.0; }
 
-void CNCOspBase::GetToolOffsetValue(void* word, void*, void* result)
+void CNCOspBase::GetToolOffsetValue(void* word, void* numberWord, void* result)
 {
     const auto* address = static_cast<const AddressDefinition*>(word);
     auto* answer = static_cast<vardats*>(result);
     if (!address || !answer || (address->letter != L'H' && address->letter != L'D'))
         return;
-    const double n = std::trunc(ncBlockWords().at(address->letter).value);
+    const BlockWord& number = numberWord ? *static_cast<const BlockWord*>(numberWord) : ncBlockWords().at(address->letter);
+    const double n = std::trunc(number.value);
     double value = 0.0;
     if (n < 1.0 || n > kOspOffsetNumbers ||
         !toolGetOffset(address->letter == L'D' ? OffsetTable::Radius : OffsetTable::Length, static_cast<int>(n),

@@ -84,6 +84,8 @@ void cncAddressNumericText(wchar_t* text);
 bool cncDialectAnswers();
 void cncSelectWorkCoordinate(void* obj, void* data2);
 void cncSetWorkCoordIndex(void* obj, void* data2);
+// The offset of address obj into data (a vardats); data2: the BlockWord holding the number,
+// or null for the block's word of the address.
 void cncGetToolOffsetValue(void* data, void* obj, void* data2);
 // G10 data setting (request 7010) with the block's word and keyword definitions.
 void cncSetDataByG10(void* obj, void* data2);

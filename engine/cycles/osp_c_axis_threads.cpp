@@ -149,11 +149,12 @@ void returnToStart(const ThreadCutState& s)
 void ospThreadChainReturnZ() { returnToStart(stateOf({false, true, 175})); }
 void ospThreadChainReturnX() { returnToStart(stateOf({true, true, 176})); }
 
-void threadCut(const BlockWords& words, const ThreadVariant& v)
+void threadCut(const BlockWords& block, const ThreadVariant& v)
 {
     if (v.chained)
         ospPendingThreadReturn() = nullptr;
-    ospHalveWord(L'X', mchDef().machine.latheMode == 1);
+    WordOverlay radiusX;
+    const BlockWords words = ospHalvedWords(block, radiusX, {L'X'}, mchDef().machine.latheMode == 1);
     ThreadCutState& s = stateOf(v);
     const ThreadCutState kept = s;
     const auto keptMotion = ncModal().motionCode;

@@ -407,7 +407,9 @@ void closeAreas(tagLatheCycle* r)
 
 // A cancel the definition left pending (G40 in a block without a move) ends on the
 // contour: the modal move to the last programmed point of the plane runs, absolute, while
-// the capture still records it.
+// the capture still records it. The point's two words are laid over the block's for the
+// move; the compensation that the move ends still reads the mode in force, which is made
+// absolute around it.
 void finishPendingCancel()
 {
     ModalState& m = ncModal();
@@ -416,15 +418,19 @@ void finishPendingCancel()
     if (m.radiusCompMode != kRadiusCompCancelPending || !motion || !motion->handler)
         return;
     const int plane[2] = {m.planeCode == kPlaneYZ ? 1 : 0, m.planeCode == kPlaneXY ? 1 : 2};
+    const BlockWords& block = ncCurrentBlockWords();
+    WordOverlay point;
+    point.incremental = false;
     for (const int axis : plane) {
-        BlockWord* w = ncRewriteWord(L"XYZ"[axis]);
-        w->present = w->hasPoint = 1;
-        w->value = posAt(m.programPos, axis);
-        w->negative = w->value < 0.0;
+        const wchar_t letter = L"XYZ"[axis];
+        BlockWord& w = point.lay(letter, block.table().at(letter));
+        w.present = w.hasPoint = 1;
+        w.value = posAt(m.programPos, axis);
+        w.negative = w.value < 0.0;
     }
     const int16_t incremental = m.incrementalMode;
     m.incrementalMode = 0;
-    motion->handler(ncCurrentBlockWords(), motion->address, motion->def);
+    motion->handler(BlockWords(block.table(), &point), motion->address, motion->def);
     m.incrementalMode = incremental;
 }
 

@@ -44,8 +44,20 @@ long polarForm(const BlockWords& words, AddressDefinition* address, KeywordDefin
     return result;
 }
 
+// The block's words with C laid over them at value: what the switch of cylindrical
+// interpolation reads (the radius to switch on at, 0 to switch off).
+BlockWords withC(const BlockWords& words, WordOverlay& overlay, double value)
+{
+    overlay = words.overlay() ? *words.overlay() : WordOverlay{};
+    BlockWord& c = overlay.lay(L'C', words.table().at(L'C'));
+    c.present = 1;
+    c.value = value;
+    return BlockWords(words.table(), &overlay);
+}
+
 // An arc on the cylinder whose radius is the current X: cylindrical interpolation on for the
-// arc with the block's own C word, off again after it.
+// arc with the block's own C word, off again after it. The arc's conversion onto the
+// cylinder takes C out of the block's words; the block's C is put back after it.
 long cylinderArc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, MoveHandler arc)
 {
     BlockWord* c = ncRewriteWord(L'C');
@@ -53,15 +65,12 @@ long cylinderArc(const BlockWords& words, AddressDefinition* address, KeywordDef
     KeywordDefinition switchDef;
     switchDef.options[0] = def->options[0];
     switchDef.options[1] = def->options[1];
-    c->present = 1;
-    c->value = ncModal().programPos.x;
-    ncCylinderCoordSet(words, address, &switchDef);
-    *c = kept;
+    WordOverlay radius;
+    ncCylinderCoordSet(withC(words, radius, ncModal().programPos.x), address, &switchDef);
     KeywordDefinition arcDef = radiusFromL();
     const long result = arc(words, address, &arcDef);
-    c->present = 1;
-    c->value = 0.0;
-    ncCylinderCoordSet(words, address, &switchDef);
+    WordOverlay off;
+    ncCylinderCoordSet(withC(words, off, 0.0), address, &switchDef);
     *c = kept;
     return result;
 }

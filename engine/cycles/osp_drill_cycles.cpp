@@ -84,34 +84,38 @@ struct DrillBlock {
     double dwellMinutes;
 };
 
-// One hole at C: positioning that turns C, the marker, approach, feed, return.
-void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double cAngle)
+// One hole at C: positioning that turns C, the marker, approach, feed, return, its records
+// put in the mode of the block's words (incremental).
+void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double cAngle, bool incremental)
 {
     const HoleCycleState& c = cycHoleCycleState();
     const txpos off = cycOffsets();
-    ospPutRotaryRecord(hole + off, cAngle, kMotionTypeRapid, kPositioningTag);
+    ospPutRotaryRecord(hole + off, cAngle, kMotionTypeRapid, kPositioningTag, true, incremental);
     txpos t = hole + off;
-    mofPutLine(t, static_cast<int16_t>(b.markerType), kLineKindCycle2);
+    mofPutLine(t, static_cast<int16_t>(b.markerType), kLineKindCycle2, incremental);
     posAt(t, axes.drill) = c.rLevel + posAt(off, axes.drill);
-    cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
+    cycPutMove(t, kMotionTypeRapid, kLineKindCycle1, incremental);
     posAt(t, axes.drill) = c.bottomLevel + posAt(off, axes.drill);
-    cycPutHoleFeed(t);
+    cycPutHoleFeed(t, incremental);
     ncModal().extraTime += b.dwellMinutes;
-    cycPutReturnMove(t, axes.drill, c.rLevel + posAt(off, axes.drill), kMotionTypeRapid);
+    cycPutReturnMove(t, axes.drill, c.rLevel + posAt(off, axes.drill), kMotionTypeRapid, incremental);
     if (c.returnMode == kReturnToInitial) {
         posAt(t, axes.drill) = c.initialLevel + posAt(off, axes.drill);
-        cycPutReturnRapid(t);
+        cycPutReturnRapid(t, incremental);
     }
     cycShowCycleText();
 }
 
-void ospDrillCycleExpand(const BlockWords& words, const DrillBlock& b)
+void ospDrillCycleExpand(const BlockWords& block, const DrillBlock& b)
 {
     ospPendingThreadReturn() = nullptr; // a chained thread's return is dropped, not run
-    const bool halve = ospXIsDiameter(words);
-    ospHalveWord(L'X', halve);
-    ospHalveWord(L'I', halve);
-    ncConvCoordUpdate(words); // the X-C conversion, when on, turns the block's words into X and C
+    const bool halve = ospXIsDiameter(block);
+    WordOverlay radii;
+    BlockWords words = ospHalvedWords(block, radii, {L'X', L'I'}, halve);
+    // the X-C conversion, when on, turns the block's words into X and C: the converted X is
+    // then the block's, read as the conversion wrote it
+    if (ncConvCoordUpdate(words))
+        words = ospHalvedWords(block, radii, {L'I'}, halve);
     OspTurnAxes axes;
     if (!chooseDrillAxis(words, axes))
         return;
@@ -136,7 +140,7 @@ void ospDrillCycleExpand(const BlockWords& words, const DrillBlock& b)
             hole.y = ospWordValue(words, L'Y');
         if (i > 0)
             cAngle += step;
-        drillHole(axes, b, hole, cAngle);
+        drillHole(axes, b, hole, cAngle, ncWordsIncremental(words));
     }
     cycShowBottomLevel();
 }

@@ -90,18 +90,6 @@ struct GrooveCycle {
     long location;
 };
 
-// A word read in program units, written back so that later handlers see the scaled value.
-double scaledInPlace(const BlockWords& written, wchar_t letter)
-{
-    const double v = ncScaledWordValue(written, letter);
-    BlockWord& w = ncBlockWordsAsRead().at(letter);
-    if (w.present) {
-        w.value = v;
-        w.hasPoint = 1;
-    }
-    return v;
-}
-
 // The return amount: the controller's DA, else the definition's first option.
 bool returnAmount(const KeywordDefinition* def, double& out)
 {
@@ -143,11 +131,11 @@ long grooveCycle(const BlockWords& block, const GrooveCycle& c, const KeywordDef
     const BlockWords written = lcWrittenWords();
     if (!lcWord(written, L'X') || !lcWord(written, L'Z'))
         return lcReport(kMsgCycleWordMissing, c.location), 0;
-    const double x = scaledInPlace(written, L'X'), z = scaledInPlace(written, L'Z');
+    const double x = ncScaledWordValue(written, L'X'), z = ncScaledWordValue(written, L'Z');
     double words[4] = {};
     const wchar_t letters[] = {L'I', L'K', L'D', L'L'};
     for (int i = 0; i < 4; ++i) {
-        words[i] = scaledInPlace(written, letters[i]);
+        words[i] = ncScaledWordValue(written, letters[i]);
         if (words[i] < 0)
             return lcReport(kMsgCycleValue, c.location), 0;
     }

@@ -1,7 +1,8 @@
 // The OSP rectangle milling cycles: face milling in parallel passes (FMILR roughs, FMILF
 // finishes), pockets in parallel passes (PMIL) or in rings from the centre out (PMILR), and
 // rings around the outside (RMILO) or the inside (RMILI) of a rectangle. Every move goes
-// through the rapid and cutting move handlers with the words it names.
+// through the rapid and cutting move handlers with the words it names, laid over the
+// block's for the call, which the cycle leaves as written.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "ncdata/block_words.h"
 #include "core/macro_value_record.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ bool refuse(long code)
     return false;
 }
 
-// The tool radius: the offset the controller gives for the block's D word.
+// The tool radius: the offset the controller gives for the D word as the block wrote it.
 bool offsetOfD(double& radius)
 {
     AddressDefinition* d = nullptr;
@@ -65,8 +67,8 @@ bool offsetOfD(double& radius)
         d = a->letter == L'D' ? a : nullptr;
     vardats answer;
     answer.kind = 0;
-    ncBlockWords().at(L'D').value = written(L'D').value;
-    cncGetToolOffsetValue(&answer, d, nullptr);
+    BlockWord number = written(L'D');
+    cncGetToolOffsetValue(&answer, d, &number);
     radius = answer.value;
     return d && answer.kind == 1;
 }
@@ -107,27 +109,43 @@ int ospReadMillParams()
 namespace {
 
 // One move naming the record's axes given (index 0 to 2 of the start record); feed, when not
-// kNoFeed, is the move's F word.
-void putMove(const BlockWords& words, bool cut, std::initializer_list<std::pair<int, double>> axes, double feed = kNoFeed)
+// kNoFeed, is the move's F word. The move handler reads only these words, absolute: the
+// cycle's positions are absolute whatever the program's mode, and the block's own words
+// are the cycle's, spent for every move so that nothing after it reads them either.
+// An axis conversion in force converts the words in the block's table, so there the move's
+// words take the table's place; they are still read absolute.
+void putMove(bool cut, std::initializer_list<std::pair<int, double>> axes, double feed = kNoFeed)
 {
     MillParams& m = mill();
-    for (BlockWord& w : ncBlockWords().words)
-        w.present = 0;
+    const bool converted = ncModal().axisConvMode != kAxisConvNone;
+    if (converted) {
+        for (BlockWord& w : ncBlockWords().words)
+            w.present = 0;
+    } else {
+        ncSpendBlock();
+    }
+    const BlockWordTable& table = ncBlockWords();
+    WordOverlay move;
+    move.othersHidden = !converted;
+    move.incremental = false;
+    const auto lay = [&](wchar_t letter, double value) {
+        BlockWord& w = converted ? *ncRewriteWord(letter) : move.lay(letter, table.at(letter));
+        if (!converted)
+            w.next = nullptr; // the block's repeats of the letter are not the move's
+        w.present = 1;
+        w.hasPoint = 1;
+        w.value = value;
+    };
     for (const auto& [n, value] : axes) {
-        BlockWord* w = ncRewriteWord(m.start.letters[n]);
-        w->present = 1;
-        w->hasPoint = 1;
-        w->value = value;
+        lay(m.start.letters[n], value);
         if (n < 2)
             m.last[n] = value;
     }
     if (feed != kNoFeed) {
-        BlockWord* w = ncRewriteWord(L'F');
-        w->present = 1;
-        w->hasPoint = 1;
-        w->value = feed;
+        lay(L'F', feed);
         ncModal().feedModal = feed;
     }
+    const BlockWords words(table, &move);
     if (cut)
         kwCuttingMove(words, nullptr, nullptr);
     else
@@ -136,15 +154,15 @@ void putMove(const BlockWords& words, bool cut, std::initializer_list<std::pair<
 
 double thirdPosition() { return posAt(ncModal().programPos, mill().thirdAxis); }
 
-void rapidToLevelR(const BlockWords& words)
+void rapidToLevelR()
 {
     if (thirdPosition() != mill().r)
-        putMove(words, false, {{2, mill().r}});
+        putMove(false, {{2, mill().r}});
 }
 
 } // namespace
 
-int ospMillDepthStep(const BlockWords& words, double first, double second)
+int ospMillDepthStep(double first, double second)
 {
     MillParams& m = mill();
     const double finalLevel = m.finalLevel();
@@ -152,11 +170,11 @@ int ospMillDepthStep(const BlockWords& words, double first, double second)
     if (down ? m.level <= finalLevel : m.level >= finalLevel)
         return 0;
     if (first != m.last[0] || second != m.last[1])
-        putMove(words, false, {{0, first}, {1, second}});
+        putMove(false, {{0, first}, {1, second}});
     double next = m.qGiven ? m.level + (down ? -m.q : m.q) : finalLevel;
     if (down ? next < finalLevel : next > finalLevel)
         next = finalLevel;
-    putMove(words, true, {{2, next}}, m.fGiven ? m.f : kNoFeed);
+    putMove(true, {{2, next}}, m.fGiven ? m.f : kNoFeed);
     m.level = next;
     return 1;
 }
@@ -176,7 +194,6 @@ bool startCycle()
     m.thirdAxis = thirdAxisIndex(m.start.letters[2]);
     m.r = level;
     m.bottom = incremental && given(m.start.letters[2]) ? m.r + length(m.start.letters[2]) : m.start.values[2];
-    ncModal().incrementalMode = 0;
     return true;
 }
 
@@ -195,42 +212,42 @@ PassAxes passAxes()
     return {1, 0, c2, m.s2, m.j, c1, m.s1, m.i};
 }
 
-void cutAlong(const BlockWords& words, const PassAxes& a, double along) { putMove(words, true, {{a.along, along}}); }
-void cutAcross(const BlockWords& words, const PassAxes& a, double across) { putMove(words, true, {{a.across, across}}); }
+void cutAlong(const PassAxes& a, double along) { putMove(true, {{a.along, along}}); }
+void cutAcross(const PassAxes& a, double across) { putMove(true, {{a.across, across}}); }
 
-void rapidToPlanePoint(const BlockWords& words, const PassAxes& a, double along, double across)
+void rapidToPlanePoint(const PassAxes& a, double along, double across)
 {
-    putMove(words, false, {{a.along, along}, {a.across, across}});
+    putMove(false, {{a.along, along}, {a.across, across}});
 }
 
-void rapidClear(const BlockWords& words)
+void rapidClear()
 {
     const MillParams& m = mill();
-    putMove(words, false, {{0, m.start.values[0] + m.s1 * (kClearance + m.radius)},
+    putMove(false, {{0, m.start.values[0] + m.s1 * (kClearance + m.radius)},
                     {1, m.start.values[1] + m.s2 * (kClearance + m.radius)},
                     {2, m.bottom + kClearance}});
 }
 
-void beginLevels(const BlockWords& words, const PassAxes& a, double along, double across)
+void beginLevels(const PassAxes& a, double along, double across)
 {
     MillParams& m = mill();
-    rapidToPlanePoint(words, a, along, across);
-    rapidToLevelR(words);
+    rapidToPlanePoint(a, along, across);
+    rapidToLevelR();
     m.level = m.r;
 }
 
-void runLevels(const BlockWords& words, const PassAxes& a, double along, double across, const std::function<void()>& level)
+void runLevels(const PassAxes& a, double along, double across, const std::function<void()>& level)
 {
     double point[2] = {};
     point[a.along] = along;
     point[a.across] = across;
-    while (ospMillDepthStep(words, point[0], point[1])) {
+    while (ospMillDepthStep(point[0], point[1])) {
         level();
-        rapidToLevelR(words);
+        rapidToLevelR();
     }
 }
 
-void faceMill(const BlockWords& words, bool finish)
+void faceMill(bool finish)
 {
     const MillParams& m = mill();
     const PassAxes a = passAxes();
@@ -239,22 +256,22 @@ void faceMill(const BlockWords& words, bool finish)
     const double pitch = (a.sizeB + kClearance * a.sb) / w;
     const double startAlong = a.ca - kClearance * a.sa - (finish ? m.radius * a.sa : 0.0);
     const double startAcross = a.cb + pitch - m.radius * a.sb;
-    beginLevels(words, a, startAlong, startAcross);
-    runLevels(words, a, startAlong, startAcross, [&] {
+    beginLevels(a, startAlong, startAcross);
+    runLevels(a, startAlong, startAcross, [&] {
         for (double j = 0; j < w; j += 1.0) {
             if (j > 0)
-                cutAcross(words, a, (finish ? a.cb : startAcross) + j * pitch);
+                cutAcross(a, (finish ? a.cb : startAcross) + j * pitch);
             const bool even = std::fmod(j, 2.0) == 0.0;
             const double sign = even ? 1.0 : -1.0;
             double end = even ? a.ca + a.size + kClearance * a.sa : a.ca - kClearance * a.sa;
             if (finish || j == w - 1)
                 end += sign * m.radius * a.sa;
-            cutAlong(words, a, end);
+            cutAlong(a, end);
         }
     });
 }
 
-void pocketMill(const BlockWords& words)
+void pocketMill()
 {
     const MillParams& m = mill();
     const double g = m.k + 1.0;
@@ -267,28 +284,28 @@ void pocketMill(const BlockWords& words)
     const double pitch = (std::fabs(a.sizeB) - 2.0 * (m.radius + g)) / (w - 1.0) * a.sb;
     const double inset = g + m.radius;
     const double sAlong = a.ca + a.sa * inset, sAcross = a.cb + a.sb * inset;
-    beginLevels(words, a, sAlong, sAcross);
-    runLevels(words, a, sAlong, sAcross, [&] {
+    beginLevels(a, sAlong, sAcross);
+    runLevels(a, sAlong, sAcross, [&] {
         for (double j = 0; j < w; j += 1.0) {
             if (j > 0)
-                cutAcross(words, a, sAcross + j * pitch);
-            cutAlong(words, a, std::fmod(j, 2.0) == 0.0 ? a.ca + a.size - a.sa * inset : a.ca + a.sa * inset);
+                cutAcross(a, sAcross + j * pitch);
+            cutAlong(a, std::fmod(j, 2.0) == 0.0 ? a.ca + a.size - a.sa * inset : a.ca + a.sa * inset);
         }
     });
     // the wall at the allowance
     const double c1 = m.start.values[0], c2 = m.start.values[1];
     const double s1 = c1 + m.s1 * inset, s2 = c2 + m.s2 * inset;
-    putMove(words, false, {{0, s1}, {1, s2}, {2, m.finalLevel()}});
-    putMove(words, true, {{0, s1 - m.s1}, {1, s2 - m.s2}});
+    putMove(false, {{0, s1}, {1, s2}, {2, m.finalLevel()}});
+    putMove(true, {{0, s1 - m.s1}, {1, s2 - m.s2}});
     const double e = m.k + m.radius;
-    putMove(words, true, {{1, c2 + m.j - m.s2 * e}});
-    putMove(words, true, {{0, c1 + m.i - m.s1 * e}});
-    putMove(words, true, {{1, c2 + m.s2 * e}});
-    putMove(words, true, {{0, c1 + m.s1 * e}});
-    rapidClear(words);
+    putMove(true, {{1, c2 + m.j - m.s2 * e}});
+    putMove(true, {{0, c1 + m.i - m.s1 * e}});
+    putMove(true, {{1, c2 + m.s2 * e}});
+    putMove(true, {{0, c1 + m.s1 * e}});
+    rapidClear();
 }
 
-void pocketMillRings(const BlockWords& words)
+void pocketMillRings()
 {
     const MillParams& m = mill();
     const PassAxes a = passAxes();
@@ -305,21 +322,21 @@ void pocketMillRings(const BlockWords& words)
     const double pitch = band / (w - 1.0);
     const double excess = std::fabs(a.size) - std::fabs(a.sizeB);
     const double sAlong = a.ca + a.sa * (band / 2.0 + m.radius + m.k), sAcross = a.cb + a.sizeB / 2.0;
-    beginLevels(words, a, sAlong, sAcross);
-    runLevels(words, a, sAlong, sAcross, [&] {
+    beginLevels(a, sAlong, sAcross);
+    runLevels(a, sAlong, sAcross, [&] {
         double along = sAlong + a.sa * excess, across = sAcross;
-        cutAlong(words, a, along);
+        cutAlong(a, along);
         for (double n = 1; n <= (w - 1.0) / 2.0; n += 1.0) {
             along += a.sa * pitch;
             across -= a.sb * pitch;
-            putMove(words, true, {{a.along, along}, {a.across, across}});
-            cutAcross(words, a, across += 2.0 * n * pitch * a.sb);
-            cutAlong(words, a, along -= (2.0 * n * pitch + excess) * a.sa);
-            cutAcross(words, a, across -= 2.0 * n * pitch * a.sb);
-            cutAlong(words, a, along += (2.0 * n * pitch + excess) * a.sa);
+            putMove(true, {{a.along, along}, {a.across, across}});
+            cutAcross(a, across += 2.0 * n * pitch * a.sb);
+            cutAlong(a, along -= (2.0 * n * pitch + excess) * a.sa);
+            cutAcross(a, across -= 2.0 * n * pitch * a.sb);
+            cutAlong(a, along += (2.0 * n * pitch + excess) * a.sa);
         }
     });
-    rapidClear(words);
+    rapidClear();
 }
 
 // Rings k = 0 to n - 1 of a ring cycle: their count and pitch for the stock Q - K.
@@ -338,7 +355,7 @@ bool ringsOf(Rings& rings)
     return true;
 }
 
-void ringMillOutside(const BlockWords& words)
+void ringMillOutside()
 {
     const MillParams& m = mill();
     Rings rings;
@@ -349,28 +366,28 @@ void ringMillOutside(const BlockWords& words)
     const bool firstLonger = std::fabs(m.i) >= std::fabs(m.j);
     const double approach = m.q + kClearance + m.radius;
     if (firstLonger)
-        putMove(words, false, {{0, c1 - m.s1 * approach}, {1, c2 - m.s2 * e(0)}});
+        putMove(false, {{0, c1 - m.s1 * approach}, {1, c2 - m.s2 * e(0)}});
     else
-        putMove(words, false, {{0, c1 - m.s1 * e(0)}, {1, c2 - m.s2 * approach}});
-    putMove(words, false, {{2, m.r}});
-    putMove(words, true, {{2, m.finalLevel()}}, 4.0 * m.f);
+        putMove(false, {{0, c1 - m.s1 * e(0)}, {1, c2 - m.s2 * approach}});
+    putMove(false, {{2, m.r}});
+    putMove(true, {{2, m.finalLevel()}}, 4.0 * m.f);
     for (double k = 0; k < rings.n; k += 1.0) {
         const double here = e(k), next = k + 1.0 < rings.n ? e(k + 1.0) : here;
         if (firstLonger) {
-            putMove(words, true, {{0, c1 + m.i + m.s1 * here}}, m.f);
-            putMove(words, true, {{1, c2 + m.j + m.s2 * here}}, m.f);
-            putMove(words, true, {{0, c1 - m.s1 * here}}, m.f);
-            putMove(words, true, {{1, c2 - m.s2 * next}}, m.f);
+            putMove(true, {{0, c1 + m.i + m.s1 * here}}, m.f);
+            putMove(true, {{1, c2 + m.j + m.s2 * here}}, m.f);
+            putMove(true, {{0, c1 - m.s1 * here}}, m.f);
+            putMove(true, {{1, c2 - m.s2 * next}}, m.f);
         } else {
-            putMove(words, true, {{1, c2 + m.j + m.s2 * here}}, m.f);
-            putMove(words, true, {{0, c1 + m.i + m.s1 * here}}, m.f);
-            putMove(words, true, {{1, c2 - m.s2 * here}}, m.f);
-            putMove(words, true, {{0, c1 - m.s1 * next}}, m.f);
+            putMove(true, {{1, c2 + m.j + m.s2 * here}}, m.f);
+            putMove(true, {{0, c1 + m.i + m.s1 * here}}, m.f);
+            putMove(true, {{1, c2 - m.s2 * here}}, m.f);
+            putMove(true, {{0, c1 - m.s1 * next}}, m.f);
         }
     }
 }
 
-void ringMillInside(const BlockWords& words)
+void ringMillInside()
 {
     const MillParams& m = mill();
     const double shorter = std::fabs(m.i) >= std::fabs(m.j) ? std::fabs(m.j) : std::fabs(m.i);
@@ -384,28 +401,28 @@ void ringMillInside(const BlockWords& words)
     const double c1 = m.start.values[0], c2 = m.start.values[1];
     const auto inset = [&](double k) { return m.q + m.radius - (k + 1.0) * rings.pitch; };
     const double approach = m.q + kClearance + m.radius;
-    putMove(words, false, {{0, c1 + m.s1 * approach}, {1, c2 + m.s2 * approach}});
-    putMove(words, false, {{2, m.r}});
-    putMove(words, true, {{2, m.finalLevel()}}, 4.0 * m.f);
-    putMove(words, true, {{0, c1 + m.s1 * (m.q + m.radius)}, {1, c2 + m.s2 * (m.q + m.radius)}});
+    putMove(false, {{0, c1 + m.s1 * approach}, {1, c2 + m.s2 * approach}});
+    putMove(false, {{2, m.r}});
+    putMove(true, {{2, m.finalLevel()}}, 4.0 * m.f);
+    putMove(true, {{0, c1 + m.s1 * (m.q + m.radius)}, {1, c2 + m.s2 * (m.q + m.radius)}});
     for (double k = 0; k < rings.n; k += 1.0) {
         const double in = inset(k);
         // every ring's entry carries F, the last (diagonal) one too: no ring is cut at the plunge feed
         if (k + 1.0 < rings.n)
-            putMove(words, true, {{1, c2 + m.s2 * in}}, m.f);
+            putMove(true, {{1, c2 + m.s2 * in}}, m.f);
         else
-            putMove(words, true, {{0, c1 + m.s1 * in}, {1, c2 + m.s2 * in}}, m.f);
-        putMove(words, true, {{0, c1 + m.i - m.s1 * in}});
-        putMove(words, true, {{1, c2 + m.j - m.s2 * in}});
-        putMove(words, true, {{0, c1 + m.s1 * in}});
-        putMove(words, true, {{1, c2 + m.s2 * in}});
+            putMove(true, {{0, c1 + m.s1 * in}, {1, c2 + m.s2 * in}}, m.f);
+        putMove(true, {{0, c1 + m.i - m.s1 * in}});
+        putMove(true, {{1, c2 + m.j - m.s2 * in}});
+        putMove(true, {{0, c1 + m.s1 * in}});
+        putMove(true, {{1, c2 + m.s2 * in}});
     }
-    rapidClear(words);
+    rapidClear();
 }
 
 } // namespace
 
-void ospRunMillingCycle(const BlockWords& words, int32_t code)
+void ospRunMillingCycle(int32_t code)
 {
     if (!ospReadMillParams())
         return;
@@ -418,11 +435,11 @@ void ospRunMillingCycle(const BlockWords& words, int32_t code)
     if (!startCycle())
         return;
     switch (code) {
-    case kOspFaceMillRough: faceMill(words, false); break;
-    case kOspFaceMillFinish: faceMill(words, true); break;
-    case kOspPocketMill: pocketMill(words); break;
-    case kOspPocketMillRings: pocketMillRings(words); break;
-    case kOspRingMillOutside: ringMillOutside(words); break;
-    default: ringMillInside(words); break;
+    case kOspFaceMillRough: faceMill(false); break;
+    case kOspFaceMillFinish: faceMill(true); break;
+    case kOspPocketMill: pocketMill(); break;
+    case kOspPocketMillRings: pocketMillRings(); break;
+    case kOspRingMillOutside: ringMillOutside(); break;
+    default: ringMillInside(); break;
     }
 }

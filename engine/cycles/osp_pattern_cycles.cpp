@@ -324,8 +324,8 @@ bool isOmitted(int32_t number)
     return std::find(list.begin(), list.end(), number) != list.end();
 }
 
-// Runs the modal function at the point with its two in-plane words; false when it failed
-// (and said why).
+// Runs the modal function at the point with its two in-plane words, absolute whatever the
+// program's mode; false when it failed (and said why).
 bool runAt(const PatternParams& p, double a, double b)
 {
     return ncRunModalFunctionAt({{p.start.letters[0], p.start.letters[1]}, {a, b}, true, {}, false}) >= 0;
@@ -340,7 +340,6 @@ void runPattern(int32_t code)
     ncSpendBlock(); // the pattern's words are its own: the moves read only the points
     if ((s.passIndex < 0 || s.passIndex == 1) && p.moves)
         cycPutMove(p.startPoint, kMotionTypeRapid, kLineKindRapid);
-    ncModal().incrementalMode = 0;
     int32_t number = 0;
     walkPattern(code, p, [&](double a, double b) {
         ++number;
@@ -463,7 +462,7 @@ int ospCountSpecialCyclePasses()
     return static_cast<int>(std::min(n, static_cast<double>(INT32_MAX)));
 }
 
-int ospRunSpecialCycle(const BlockWords& words)
+int ospRunSpecialCycle(const BlockWords&)
 {
     OspSpecialCycleState& s = ospSpecialCycleWords();
     const int32_t code = s.code;
@@ -489,12 +488,10 @@ int ospRunSpecialCycle(const BlockWords& words)
     ncBlockState().moveDone = 1;
     if (code >= kOspFaceMillRough)
         s.passIndex = -1;
-    const int32_t incremental = m.incrementalMode;
     if (code >= kOspFaceMillRough)
-        ospRunMillingCycle(words, code);
+        ospRunMillingCycle(code);
     else
         runPattern(code);
-    m.incrementalMode = incremental;
     if (s.passIndex < 0)
         s.omitted.clear();
     return 1;

@@ -69,9 +69,9 @@ bool ospPatternStartPoint(double* level, txpos* point, OspStartRecord* start, bo
 void ospReportSpecial(long code);
 
 // The milling cycles, run by ospRunSpecialCycle.
-void ospRunMillingCycle(const BlockWords& words, int32_t code);
+void ospRunMillingCycle(int32_t code);
 // The block's milling words; 0 after a reported error.
 int ospReadMillParams();
 // Feeds the tool to the next level after a rapid to (first, second) when the tool is not
 // there; 0 when the final level is done.
-int ospMillDepthStep(const BlockWords& words, double first, double second);
+int ospMillDepthStep(double first, double second);

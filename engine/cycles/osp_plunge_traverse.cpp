@@ -180,9 +180,10 @@ void plungePasses(const PlungeBlock& b, const std::vector<double>& depths, txpos
     }
 }
 
-void ospGrooveCycleExpand(const BlockWords& words)
+void ospGrooveCycleExpand(const BlockWords& block)
 {
-    ospHalveWord(L'I', ospXIsDiameter(words));
+    WordOverlay radiusI;
+    const BlockWords words = ospHalvedWords(block, radiusI, {L'I'}, ospXIsDiameter(block));
     PlungeBlock b;
     if (!readOperation(words, b))
         return;
@@ -216,12 +217,13 @@ void ospGrooveCycleExpand(const BlockWords& words)
 
 } // namespace
 
-long kwLCycle190Osp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+long kwLCycle190Osp(const BlockWords& block, AddressDefinition* address, KeywordDefinition* def)
 {
-    ospApplyAxisConversion(words);
+    ospApplyAxisConversion(block);
     if (ospScanRun())
         return 0;
-    ospHalveWord(L'X', ospXIsDiameter(words));
+    WordOverlay radiusX;
+    const BlockWords words = ospHalvedWords(block, radiusX, {L'X'}, ospXIsDiameter(block));
     cycSetCycleText(190, address, def);
     readModes(words);
     if (!ospWord(words, L'X') && !ospWord(words, L'Z') && !ospWord(words, L'C'))

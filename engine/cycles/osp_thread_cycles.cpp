@@ -227,7 +227,7 @@ bool readAmount(const BlockWords& written, ThreadBlock& t, wchar_t letter, doubl
     return true;
 }
 
-// Taper from A (an angle, normalised into 0..360 and written back) or from I (G72: K).
+// Taper from A (an angle, normalised into 0..360) or from I (G72: K).
 bool readTaper(const BlockWords& written, ThreadBlock& t)
 {
     const wchar_t taperLetter = t.face ? L'K' : L'I';
@@ -237,11 +237,10 @@ bool readTaper(const BlockWords& written, ThreadBlock& t)
     }
     if (lcWord(written, taperLetter))
         return fail(t, kMsgCycleValue);
-    BlockWord& aWord = ncBlockWordsAsRead().at(L'A');
-    double a = std::isfinite(aWord.value) ? std::fmod(aWord.value, 360.0) : 0.0;
+    const double angle = written.word(L'A')->value;
+    double a = std::isfinite(angle) ? std::fmod(angle, 360.0) : 0.0;
     if (a < 0)
         a += 360.0;
-    aWord.value = a;
     // the poles of the taper formula: the thread would run along the other axis
     constexpr double kFacePoles[] = {0, 180, 360}, kAlongPoles[] = {90, 270, 90};
     for (double pole : t.face ? kFacePoles : kAlongPoles)

@@ -2,6 +2,8 @@
 // words as the program wrote them, the positioning record that turns C, the repetition of a
 // cycle at equal C angles, and the pending return of a chained thread cut.
 #pragma once
+#include <initializer_list>
+
 #include "handlers/pos_math.h"
 #include "sl_types.h"
 #include "core/engine_status.h"
@@ -21,13 +23,18 @@ struct OspTurnAxes {
 // A word as written (no input-unit scaling); present or not.
 bool ospWord(const BlockWords& words, wchar_t letter);
 double ospWordValue(const BlockWords& words, wchar_t letter);
-// Halves the word in the block (a diameter on a diameter-programmed lathe) when asked.
-void ospHalveWord(wchar_t letter, bool halve);
+// The words with the present ones of letters halved when halve is set (diameters on a
+// diameter-programmed lathe, read as radii): halved takes the words' own overlay (if any)
+// and the halved copies, and the view returned reads it over the words' table, which stays
+// as the block wrote it. halved must outlive the view.
+BlockWords ospHalvedWords(const BlockWords& words, WordOverlay& halved, std::initializer_list<wchar_t> letters, bool halve);
 // X words are diameters the cycles halve: a diameter lathe with X in diameter setting.
 bool ospXIsDiameter(const BlockWords& words);
 // A positioning or synchronised record (code 1621) to p with C at c: the rotary values of the
 // path's kinematics, the interpolation tag, C as its last value (0 with withC false); the
-// program position and C follow it.
+// program position and C follow it. incremental: the mode the record's move is put in (the
+// mode in force when not given).
+void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC, bool incremental);
 void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC = true);
 double ospProgramC();
 // The holes of a block at equal C angles: Q's integer part (0 counts 1), step 360 / n; false

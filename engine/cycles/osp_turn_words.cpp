@@ -31,11 +31,16 @@ double ospWordValue(const BlockWords& words, wchar_t letter)
     return w->present ? w->value : 0.0;
 }
 
-void ospHalveWord(wchar_t letter, bool halve)
+BlockWords ospHalvedWords(const BlockWords& words, WordOverlay& halved, std::initializer_list<wchar_t> letters, bool halve)
 {
-    BlockWord* w = ncRewriteWord(letter);
-    if (halve && w->present)
-        w->value /= 2;
+    halved = words.overlay() ? *words.overlay() : WordOverlay{};
+    if (halve)
+        for (const wchar_t letter : letters)
+            if (const BlockWord* w = words.word(letter); w && w->present) {
+                const double value = w->value;
+                halved.lay(letter, words.table().at(letter)).value = value / 2;
+            }
+    return BlockWords(words.table(), &halved);
 }
 
 bool ospXIsDiameter(const BlockWords& words) { return mchDef().machine.latheMode == 1 && words.word(L'X')->diameterMode != 2; }
@@ -43,6 +48,11 @@ bool ospXIsDiameter(const BlockWords& words) { return mchDef().machine.latheMode
 double ospProgramC() { return posAt(ncModal().programRotary, kAxisC); }
 
 void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC)
+{
+    ospPutRotaryRecord(p, c, motionType, tag, withC, cycModalIncremental());
+}
+
+void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC, bool incremental)
 {
     ModalState& m = ncModal();
     MultiAxisRecordValues values{};
@@ -57,7 +67,7 @@ void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bo
     const txpos off = ncCoordinateOffsetXYZ();
     values[16] = off.x, values[17] = off.y, values[18] = off.z;
     values[values.size() - 1] = withC ? c : 0.0;
-    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindRapid);
+    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindRapid, incremental);
     m.moveEndPos = m.lastOutputPos = p;
     posAt(m.programRotary, kAxisC) = c;
     const txpos program = p - cycOffsets();

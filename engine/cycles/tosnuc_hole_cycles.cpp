@@ -46,17 +46,16 @@ void takeQ(const BlockWords& words, const HoleCycleSpec& spec)
 
 // The level of a word: from the level before it in incremental mode, from the offset in
 // absolute mode.
-double levelOf(double base, double offset, double word)
+double levelOf(double base, double offset, double word, bool incremental)
 {
-    return ncModal().incrementalMode == 1 ? base + word : offset + word;
+    return incremental ? base + word : offset + word;
 }
 
 // The I, K, J, Q levels and the bottom of multi-boring: each word only after all the
 // earlier ones; without I the kept levels give the bottom.
-void multiBoringLevels(const BlockWords& words, int drill, double offset)
+void multiBoringLevels(const BlockWords& words, int drill, double offset, bool incremental)
 {
     HoleCycleState& c = cycHoleCycleState();
-    const bool incremental = ncModal().incrementalMode == 1;
     if (!given(words, L'I')) {
         if (c.tosnucLevelFlags & kLevelI)
             c.bottomLevel = c.iLevel;
@@ -68,25 +67,25 @@ void multiBoringLevels(const BlockWords& words, int drill, double offset)
         return;
     }
     c.tosnucWords[0] = cycWordValue(words, L'I');
-    c.iLevel = c.bottomLevel = levelOf(c.rLevel, offset, c.tosnucWords[0]);
+    c.iLevel = c.bottomLevel = levelOf(c.rLevel, offset, c.tosnucWords[0], incremental);
     setFlag(c.levelFlags, kLevelIGiven, incremental);
     c.tosnucLevelFlags = kLevelI;
     if (given(words, L'K')) {
         c.tosnucWords[1] = cycWordValue(words, L'K');
-        c.kLevel = levelOf(c.iLevel, offset, c.tosnucWords[1]);
+        c.kLevel = levelOf(c.iLevel, offset, c.tosnucWords[1], incremental);
         setFlag(c.levelFlags, kLevelKGiven, incremental);
         if (given(words, L'J')) {
             c.tosnucWords[2] = cycWordValue(words, L'J');
-            c.jLevel = c.bottomLevel = levelOf(c.kLevel, offset, c.tosnucWords[2]);
+            c.jLevel = c.bottomLevel = levelOf(c.kLevel, offset, c.tosnucWords[2], incremental);
             setFlag(c.levelFlags, kLevelJGiven, incremental);
             c.tosnucLevelFlags |= kLevelsKJ;
             if (given(words, L'Q')) {
                 c.tosnucWords[3] = cycWordValue(words, L'Q');
-                c.lastQ = levelOf(c.jLevel, offset, c.tosnucWords[3]);
+                c.lastQ = levelOf(c.jLevel, offset, c.tosnucWords[3], incremental);
                 setFlag(c.levelFlags, kLevelQGiven, incremental);
                 if (given(words, kAxisLetters[drill])) {
                     c.depthWord = cycWordValue(words, kAxisLetters[drill]);
-                    c.bottomLevel = levelOf(c.lastQ, offset, c.depthWord);
+                    c.bottomLevel = levelOf(c.lastQ, offset, c.depthWord, incremental);
                     setFlag(c.levelFlags, kLevelDepthIncremental, incremental);
                     c.tosnucLevelFlags |= kLevelsQBottom;
                 }
@@ -100,21 +99,21 @@ void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill,
 {
     HoleCycleState& c = cycHoleCycleState();
     const double offset = posAt(cycOffsets(), drill);
-    const bool incremental = ncModal().incrementalMode == 1;
+    const bool incremental = spec.incremental;
     const bool r = given(words, L'R');
     if (r) {
         c.rWord = cycWordValue(words, L'R') * levelFactor;
-        c.rLevel = levelOf(c.initialLevel, offset, c.rWord);
+        c.rLevel = levelOf(c.initialLevel, offset, c.rWord, incremental);
         setFlag(c.levelFlags, kLevelRIncremental, incremental);
     }
     if (spec.specialCycle == kSpecialMultiBoring) {
-        multiBoringLevels(words, drill, offset);
+        multiBoringLevels(words, drill, offset, incremental);
         return;
     }
     if (spec.specialCycle == kSpecialTwoStage) {
         if (given(words, L'K')) {
             c.tosnucWords[1] = cycWordValue(words, L'K') * levelFactor;
-            c.kLevel = levelOf(c.rLevel, offset, c.tosnucWords[1]);
+            c.kLevel = levelOf(c.rLevel, offset, c.tosnucWords[1], incremental);
             setFlag(c.levelFlags, kLevelKGiven, incremental);
         } else if (incremental ? r : (c.levelFlags & kLevelKGiven) != 0) {
             c.kLevel = c.rLevel + c.tosnucWords[1];
@@ -122,7 +121,7 @@ void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill,
     }
     if (given(words, kAxisLetters[drill])) {
         c.depthWord = cycWordValue(words, kAxisLetters[drill]);
-        c.bottomLevel = levelOf(c.rLevel, offset, c.depthWord);
+        c.bottomLevel = levelOf(c.rLevel, offset, c.depthWord, incremental);
         setFlag(c.levelFlags, kLevelDepthIncremental, incremental);
     } else if (incremental ? r : (c.levelFlags & kLevelDepthIncremental) != 0) {
         c.bottomLevel = c.rLevel + c.depthWord;
@@ -130,21 +129,21 @@ void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill,
     c.shownBottomLevel = c.bottomLevel;
 }
 
-void moveDrill(txpos& t, int drill, double level, int motionType)
+void moveDrill(txpos& t, int drill, double level, int motionType, bool incremental)
 {
     posAt(t, drill) = level;
-    cycPutMove(t, motionType, kLineKindCycle1);
+    cycPutMove(t, motionType, kLineKindCycle1, incremental);
 }
 
 // A feed of the drilling; the one that makes the hole is recorded as such.
-void feedDrill(txpos& t, int drill, double level, bool makesHole)
+void feedDrill(txpos& t, int drill, double level, bool makesHole, bool incremental)
 {
     if (!makesHole) {
-        moveDrill(t, drill, level, kMotionTypeCutting);
+        moveDrill(t, drill, level, kMotionTypeCutting, incremental);
         return;
     }
     posAt(t, drill) = level;
-    cycPutHoleFeed(t);
+    cycPutHoleFeed(t, incremental);
 }
 
 // The drilling from the R level; gives the level it ends at.
@@ -157,26 +156,26 @@ double drill(const HoleCycleSpec& spec, txpos& t, int axis)
         const bool kj = (c.tosnucLevelFlags & kLevelsKJ) != 0;
         const bool qBottom = kj && (c.tosnucLevelFlags & kLevelsQBottom) != 0;
         end = c.iLevel;
-        feedDrill(t, axis, c.iLevel, !kj);
+        feedDrill(t, axis, c.iLevel, !kj, spec.incremental);
         if (kj) {
-            moveDrill(t, axis, c.kLevel, kMotionTypeRapid);
-            feedDrill(t, axis, c.jLevel, !qBottom);
+            moveDrill(t, axis, c.kLevel, kMotionTypeRapid, spec.incremental);
+            feedDrill(t, axis, c.jLevel, !qBottom, spec.incremental);
             end = c.jLevel;
             if (qBottom) {
-                moveDrill(t, axis, c.lastQ, kMotionTypeRapid);
-                feedDrill(t, axis, c.bottomLevel, true);
+                moveDrill(t, axis, c.lastQ, kMotionTypeRapid, spec.incremental);
+                feedDrill(t, axis, c.bottomLevel, true, spec.incremental);
                 end = c.bottomLevel;
             }
         }
     } else {
         if (spec.specialCycle == kSpecialTwoStage)
-            moveDrill(t, axis, c.kLevel, kMotionTypeCutting);
-        feedDrill(t, axis, c.bottomLevel, true);
+            moveDrill(t, axis, c.kLevel, kMotionTypeCutting, spec.incremental);
+        feedDrill(t, axis, c.bottomLevel, true, spec.incremental);
     }
     c.travelledDepth = std::fabs(end - c.rLevel);
     if (spec.specialCycle == kSpecialBackBoring) {
         end = c.bottomLevel >= c.rLevel ? c.bottomLevel + c.lastQ : c.bottomLevel - c.lastQ;
-        moveDrill(t, axis, end, kMotionTypeCutting);
+        moveDrill(t, axis, end, kMotionTypeCutting, spec.incremental);
     }
     return end;
 }
@@ -190,15 +189,15 @@ double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
             level = c.rLevel - off; // without a return point the tool goes back to the R level
-        moveDrill(t, axis, level + off, spec.retractType);
+        moveDrill(t, axis, level + off, spec.retractType, spec.incremental);
         return level;
     }
     if (c.returnMode & kReturnToMachineZero) {
         const double level = cycMachineZeroLevel(axis);
-        moveDrill(t, axis, level + off, kMotionTypeRapid);
+        moveDrill(t, axis, level + off, kMotionTypeRapid, spec.incremental);
         return level;
     }
-    cycPutReturnMove(t, axis, c.rLevel, spec.retractType);
+    cycPutReturnMove(t, axis, c.rLevel, spec.retractType, spec.incremental);
     double level = c.rLevel - off;
     if (c.returnMode & kReturnToSecondLevel)
         level = c.secondReturnLevel;
@@ -207,7 +206,7 @@ double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
     else
         return level;
     posAt(t, axis) = level + off;
-    cycPutReturnRapid(t);
+    cycPutReturnRapid(t, spec.incremental);
     return level;
 }
 
@@ -293,12 +292,12 @@ void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
         const txpos target = cycHoleTarget(words, axes, false, i);
         if (!cycPutRotaryPositioning(words, target, spec.positioningType))
-            cycPutPositioning(target, spec.positioningType, axes);
+            cycPutPositioning(target, spec.positioningType, axes, spec.incremental);
         if (repeats.memorizeOnly)
             continue;
         txpos t = target;
-        mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2);
-        moveDrill(t, axes.drill, c.rLevel, kMotionTypeRapid);
+        mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2, spec.incremental);
+        moveDrill(t, axes.drill, c.rLevel, kMotionTypeRapid, spec.incremental);
         drill(spec, t, axes.drill);
         ncModal().extraTime += spec.dwell;
         cycEndHole(axes, target, tosnucReturn(spec, t, axes.drill));

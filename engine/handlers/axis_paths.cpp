@@ -541,7 +541,7 @@ void ncInitPathAdditionalAxes(int path)
 
 int32_t ncRefreshAllPathPositions(const BlockWords& words)
 {
-    return ncRefreshAllPathPositions(words, ncModal().incrementalMode == 1);
+    return ncRefreshAllPathPositions(words, ncWordsIncremental(words));
 }
 
 int32_t ncRefreshAllPathPositions(const BlockWords& words, bool incremental)
@@ -553,7 +553,7 @@ int32_t ncRefreshAllPathPositions(const BlockWords& words, bool incremental)
 
 void ncRefreshAfterAdditionalAxisWord(const BlockWords& words)
 {
-    ncRefreshAfterAdditionalAxisWord(words, ncModal().incrementalMode == 1);
+    ncRefreshAfterAdditionalAxisWord(words, ncWordsIncremental(words));
 }
 
 void ncRefreshAfterAdditionalAxisWord(const BlockWords& words, bool incremental)

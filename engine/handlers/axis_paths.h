@@ -65,7 +65,8 @@ txpos ncComputePathAdditionalAxes(const BlockWords& words, int path, bool increm
 txpos ncSyncPathAdditionalAxes(const BlockWords& words, int path);
 void ncInitPathAdditionalAxes(int path);
 // Refreshes every path and queues its current position; returns the last path. The block's
-// additional-axis words are read in the mode in force, or as travels when incremental.
+// additional-axis words are read in the mode the words are read in (ncWordsIncremental), or
+// as travels when incremental.
 int32_t ncRefreshAllPathPositions(const BlockWords& words);
 int32_t ncRefreshAllPathPositions(const BlockWords& words, bool incremental);
 void ncInitAllPathPositions(const BlockWords& words);
@@ -74,7 +75,7 @@ void ncInitAllPathPositions(const BlockWords& words);
 // machine position from the set-up origin, less the work shift in force.
 void ncResetAllPathsPosition();
 // The refresh a move runs when its block read an additional-axis word (in the mode given,
-// or the mode in force).
+// or the words' own mode).
 void ncRefreshAfterAdditionalAxisWord(const BlockWords& words);
 void ncRefreshAfterAdditionalAxisWord(const BlockWords& words, bool incremental);
 // Start and reference values of a path's axes (codes 100-104 read, 200-206 write, 201

@@ -91,7 +91,7 @@ int ncApplyAxisConversion(const BlockWords& words, int forArc)
 {
     const int32_t mode = ncModal().axisConvMode;
     if (mode == kAxisConvPolar)
-        return ncPolarConvertWords();
+        return ncPolarConvertWords(words);
     BlockWordTable& t = ncBlockWords();
     if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
         const BlockWord x = t.at(L'X'), y = t.at(L'Y'), z = t.at(L'Z'), c = t.at(L'C');

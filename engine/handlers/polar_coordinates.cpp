@@ -89,7 +89,7 @@ void ncPolarSwitchOff()
     ncBlockState().moveDone = 1;
 }
 
-int ncPolarConvertWords()
+int ncPolarConvertWords(const BlockWords& words)
 {
     BlockWordTable& t = ncBlockWords();
     static constexpr wchar_t kConverted[] = L"XYZIJKC";
@@ -107,7 +107,7 @@ int ncPolarConvertWords()
     } else {
         y.present = 1;
         y.hasPoint = 1;
-        y.value = ncModal().incrementalMode == 1 ? 0.0 : ncModal().programRotary.z;
+        y.value = ncWordsIncremental(words) ? 0.0 : ncModal().programRotary.z;
     }
     ncSpendWord(L'C');
     return 0;

@@ -36,8 +36,9 @@ constexpr wchar_t kPolarSpareY = L'1';
 // rotary speed limit, "AUTOFEED"); false when the axis pair is refused.
 bool ncPolarSwitchOn(const wchar_t* axes, const wchar_t* speed, const wchar_t* feedOption);
 void ncPolarSwitchOff();
-// The word conversion of a move under polar coordinates: Y takes the C word.
-int ncPolarConvertWords();
+// The word conversion of a move under polar coordinates: Y takes the C word. Without a C
+// word, Y holds the angle reached, or no turn when the words are read as increments.
+int ncPolarConvertWords(const BlockWords& words);
 
 // The OSP conversion's state; kOspUnset marks the saved values that are not taken yet.
 constexpr double kOspUnset = -999999.999999;

@@ -107,7 +107,7 @@ bool extraAxisCollisionCheck() { return (runOptions().simSwitches & kSimMachineC
 // The value axis n (1-15) of the machine model is to take for the block: the word, from the
 // axis's current value when incremental, else beyond the selected work-offset row's column
 // of the axis; a reference return takes the axis's reference point of the set.
-double vmactTarget(int n, const BlockWord& w, int mode, int referenceSet)
+double vmactTarget(int n, const BlockWord& w, int mode, int referenceSet, bool incremental)
 {
     const size_t k = static_cast<size_t>(n - 1);
     if (mode == 1) {
@@ -116,7 +116,7 @@ double vmactTarget(int n, const BlockWord& w, int mode, int referenceSet)
                                                                      : 0.0;
     }
     const double value = ncScaledValue(w);
-    if (ncModal().incrementalMode == 1)
+    if (incremental)
         return axisValues().current[k] + value;
     const WorkOffsetState& offsets = ncWorkOffsets();
     const double row = offsets.currentWorkOffsetNumber;
@@ -139,7 +139,7 @@ long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet)
         if (!w || w->present != 1)
             continue;
         const size_t k = static_cast<size_t>(n - 1);
-        const double next = vmactTarget(n, *w, mode, referenceSet);
+        const double next = vmactTarget(n, *w, mode, referenceSet, ncWordsIncremental(words));
         store.previous[k] = store.current[k];
         store.target[k] = next;
         store.moved[k] = std::fabs(store.previous[k] - next) >= kAxisMoveTolerance ? 1 : 0;

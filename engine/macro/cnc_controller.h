@@ -26,6 +26,8 @@ public:
     virtual void AddressNumericText(wchar_t* /*text*/) {}
     virtual void SelectWorkCoordinate(void* /*obj*/, void* /*data2*/) {}
     virtual void SetWorkCoordIndex() {}
+    // The H or D offset of the address definition obj into the vardats data; data2, when not
+    // null, is the BlockWord whose value is the offset number (null: the block's word).
     virtual void GetToolOffsetValue(void* /*obj*/, void* /*data2*/, void* /*data*/) {}
     virtual long GetLatheCycle() { return 0; }
     virtual long QueryCycleOverride() { return 0; }

@@ -297,13 +297,13 @@ void CNCFanucBase::EndOfBlock()
             ncParameterInputMode() = 0;
 }
 
-void CNCFanucBase::GetToolOffsetValue(void* word, void*, void* result)
+void CNCFanucBase::GetToolOffsetValue(void* word, void* numberWord, void* result)
 {
     const auto* address = static_cast<const AddressDefinition*>(word);
     auto* value = static_cast<vardats*>(result);
     if (!address || !value || (address->letter != L'H' && address->letter != L'D'))
         return;
-    const double raw = ncBlockWords().at(address->letter).value;
+    const double raw = (numberWord ? *static_cast<const BlockWord*>(numberWord) : ncBlockWords().at(address->letter)).value;
     if (!(raw >= 1.0 && raw < kMaxOffsetNumber + 1.0))
         return;
     const int n = static_cast<int>(raw);

@@ -72,6 +72,7 @@ using MultiAxisRecordValues = std::array<double, motRecordValueCount(MotionRecor
 using RotarySetupValues = std::array<double, motRecordValueCount(MotionRecordKind::RotarySetup)>;
 using ToolDefinitionValues = std::array<double, motRecordValueCount(MotionRecordKind::ToolDefinition)>;
 
+long mofPutLine(const txpos& end, int16_t motionType, int lineKind, bool incremental);
 long mofPutLine(const txpos& end, int16_t motionType, int lineKind);
 // arcKind is one of the six arc kinds (clockwise or not, by plane).
 long mofPutArc(MotionRecordKind arcKind, const ArcRecordValues& arc, int16_t motionType, int lineKind);

@@ -15,6 +15,12 @@ long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionTyp
     return mofPutMotion(motRecordCode(kind), values, motionType, lineKind);
 }
 
+long mofPutLine(const txpos& end, int16_t motionType, int lineKind, bool incremental)
+{
+    const double values[3] = {end.x, end.y, end.z};
+    return mofPutRecord(MotionRecordKind::Line, values, motionType, lineKind, incremental);
+}
+
 long mofPutLine(const txpos& end, int16_t motionType, int lineKind)
 {
     const double values[3] = {end.x, end.y, end.z};

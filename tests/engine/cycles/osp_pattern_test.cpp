@@ -1,6 +1,7 @@
 // The OSP special cycles through the run driver on the OSP milling fixture: the hole
 // patterns run the modal function at their points (here G01, so each point is one cut),
 // the OMIT list leaves points out, and refused blocks report and move nothing.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -240,6 +241,76 @@ TEST_F(OspMillRun, InsideRingsAreCutAtTheProgramFeed)
         if (r.code == kLineRecord && r.header.motionType == kCutType)
             feeds.push_back(ncModal().feedModal);
     EXPECT_DOUBLE_EQ(ncModal().feedModal, 100.0); // the last ring's cuts leave the feed at F
+}
+
+// A pattern or milling cycle in incremental mode: the block's position words are increments,
+// the cycle's own moves are absolute (the same moves as the absolute block, no cut flagged
+// incremental), and the program is still incremental after the cycle. With the XY program
+// mapped onto ZX (G17.1) the cycle mills in the ZX plane and its moves go through the
+// mapping too: the rectangle's passes spread along Y, the levels along Z. The block's
+// increments are then taken in the mapped frame, so only that, the flags and the mode are
+// compared there.
+TEST_F(OspMillRun, IncrementalProgramsRunTheCyclesAbsoluteAndStayIncremental)
+{
+    loadController("OSP_M", "osp_m.mch", {}, "G17_TO_G18PXPZMY  G17.1\nG17_TO_G17PLANE   G17.0\n");
+    struct Case {
+        std::string mapping, absolute, incremental;
+    };
+    const std::vector<Case> cases{
+        {"", "LAA X0 Y0 J0 I10. K3\n", "LAA X0 Y0 J0 I10. K3\n"},
+        {"", "BHC X5. Y5. I10. J0 K4\n", "BHC X5. Y5. I10. J0 K4\n"},
+        {"", "PMIL X0 Y0 I100. J30. R15. Z10. Q2. D1\n", "PMIL X0 Y0 I100. J30. R5. Z-5. Q2. D1\n"},
+        {"", "FMILR X10. Y0 I100. J40. R15. Z10. Q2. D1\n", "FMILR X10. Y0 I100. J40. R5. Z-5. Q2. D1\n"},
+        {"", "RMILO X0 Y0 I100. J40. R15. Z10. Q4. K1. D1 F100.\n", "RMILO X0 Y0 I100. J40. R5. Z-5. Q4. K1. D1 F100.\n"},
+        {"G17.1\n", "", "PMIL X0 Y0 I100. J30. R5. Z-5. Q2. D1\n"},
+        {"G17.1\n", "", "RMILO X0 Y0 I100. J40. R5. Z-5. Q4. K1. D1 F100.\n"},
+    };
+    const auto lines = [] {
+        std::vector<const MofRecord*> out;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == kLineRecord)
+                out.push_back(&r);
+        return out;
+    };
+    for (const Case& c : cases) {
+        const bool mapped = !c.mapping.empty();
+        const auto runIncremental = [&](const std::string& mapping) {
+            runWhole("G90 G00 X0 Y0 Z10.\nG01 F100.\n" + mapping + "G91\n" + c.incremental + "X5.\nM02\n");
+            std::vector<MillMove> out;
+            for (const MofRecord* r : lines())
+                out.push_back({r->header.motionType, round4(r->values[0]), round4(r->values[1]), round4(r->values[2])});
+            return out;
+        };
+        const std::vector<MillMove> expected = mapped ? std::vector<MillMove>{} : mill(c.absolute);
+        const std::vector<MillMove> moves = runIncremental(c.mapping);
+        EXPECT_TRUE(allMessageCodes().empty()) << c.incremental;
+        const std::vector<const MofRecord*> records = lines();
+        if (mapped) {
+            double y[2] = {1e9, -1e9}, z[2] = {1e9, -1e9};
+            for (size_t n = 1; n + 1 < records.size(); ++n) {
+                if (moves[n].type != kCutType)
+                    continue;
+                EXPECT_EQ(records[n]->header.flags & kMofFlagIncremental, 0u) << c.incremental << " move " << n;
+                y[0] = std::min(y[0], moves[n].y), y[1] = std::max(y[1], moves[n].y);
+                z[0] = std::min(z[0], moves[n].z), z[1] = std::max(z[1], moves[n].z);
+            }
+            EXPECT_GE(y[1] - y[0], 30.0) << c.incremental;
+            EXPECT_LT(z[1] - z[0], 10.0) << c.incremental;
+        } else {
+            ASSERT_EQ(records.size(), expected.size() + 2) << c.incremental; // the first rapid and the X5.
+            for (size_t n = 0; n < expected.size(); ++n) {
+                const MofRecord& r = *records[n + 1];
+                if (expected[n].type == kCutType)
+                    EXPECT_EQ(r.header.flags & kMofFlagIncremental, 0u) << c.incremental << " move " << n;
+                EXPECT_EQ(round4(r.values[0]), expected[n].x) << c.incremental << " move " << n;
+                EXPECT_EQ(round4(r.values[1]), expected[n].y) << c.incremental << " move " << n;
+                EXPECT_EQ(round4(r.values[2]), expected[n].z) << c.incremental << " move " << n;
+            }
+            EXPECT_EQ(round4(records.back()->values[0]), expected.back().x + 5.0) << c.incremental;
+        }
+        EXPECT_NE(records.back()->header.flags & kMofFlagIncremental, 0u) << c.incremental;
+        EXPECT_EQ(ncModal().incrementalMode, 1) << c.incremental;
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Polar coordinates, the OSP X-Y to X-C conversion and the SEICOS compensation modes in
 // programs run by the run driver.
 #include <cmath>
+#include <optional>
 
 #include "core/modal_state.h"
 #include "core/nc_keyword_table.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/polar_coordinates.h"
@@ -58,6 +60,34 @@ TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
     EXPECT_DOUBLE_EQ(m.programPos.y, 3.0);
     EXPECT_DOUBLE_EQ(m.machineRotary.z, p.lastAngle);
     EXPECT_EQ(timesReported(kMsgPolarBadAxes), 0);
+}
+
+// A polar move without a C word keeps the angle reached, or turns by nothing when its words
+// are increments: the mode its words are read in decides, so that a cycle's absolute move
+// in a G91 program keeps the angle.
+TEST_F(ConversionModes, PolarMoveWithoutCReadsTheModeOfItsWords)
+{
+    struct Case {
+        std::optional<bool> wordsIncremental;
+        int modeInForce;
+        double y;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1, 0.0}, {std::nullopt, 0, 30.0}, {false, 1, 30.0}, {true, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        ncClearBlockWords();
+        ncModal().incrementalMode = c.modeInForce;
+        ncModal().programRotary.z = 30.0;
+        BlockWord* x = ncRewriteWord(L'X');
+        x->present = 1;
+        x->value = 20.0;
+        WordOverlay mode;
+        mode.incremental = c.wordsIncremental;
+        ncPolarConvertWords(BlockWords(ncBlockWords(), &mode));
+        EXPECT_TRUE(ncBlockWords().at(L'Y').present) << c.modeInForce;
+        EXPECT_DOUBLE_EQ(ncBlockWords().at(L'Y').value, c.y) << c.modeInForce;
+    }
 }
 
 TEST_F(ConversionModes, PolarBindingWithoutAxisPairIsRefused)
