@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "mfc/string_table.h"
-#include "panes/wcoord_select.h"
+#include "workdlg/wcoord_select.h"
 #include "workdlg/work_pos_select.h"
 
 namespace {

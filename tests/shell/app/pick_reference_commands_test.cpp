@@ -13,7 +13,7 @@
 
 #include "app/busy_flags.h"
 #include "panes/coord_watch.h"
-#include "panes/wcoord_select.h"
+#include "workdlg/wcoord_select.h"
 #include "workdlg/work_pos_select.h"
 #include "app/point_dialogs.h"
 #include "gui_engine.h"
