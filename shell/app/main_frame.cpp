@@ -9,6 +9,7 @@
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
+#include "viewtools/measure_dlg.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -65,6 +66,8 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
     if (m_pVmReplay)
         AfxGetBackend().CloseModeless(*m_pVmReplay);
+    if (m_pMeasure)
+        AfxGetBackend().CloseModeless(*m_pMeasure);
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;

@@ -24,6 +24,7 @@
 #include "ncpanes/nc_pane_host.h"
 #include "panes/coord_watch.h"
 #include "tooldlg/tools_wnd.h"
+#include "viewtools/view_tool_services.h"
 
 class CNcStatManager;
 class CToolPathWnd;
@@ -36,6 +37,7 @@ class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
 class CVmReplay;
+class CMeasureMain;
 
 class CTxshellApp;
 
@@ -200,6 +202,11 @@ constexpr UINT ID_PICK_TAKE = 33018;
 // The pick pane's standard point and the relative pick display.
 constexpr UINT ID_PICK_STANDARD_POINT = 33016;
 constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
+// The measuring window (a pick mode of its own) and the collation of measured points.
+constexpr UINT ID_MEASURE = 32859;
+constexpr UINT ID_MEASURE_COLLATE = 32869;
+// The view-state bits of the view tools' windows, set while the window is open.
+constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -343,6 +350,20 @@ public:
     // The relative-coordinate dialog; on OK the pick pane reads the picks again.
     void OnRelativeCoord();
     void OnUpdatePickReference(CCmdUI* cmdUI);
+    // The measuring window: opened in its pick mode, or closed when the mode is on.
+    void OnMeasure();
+    void OnUpdateMeasure(CCmdUI* cmdUI);
+    void OnMeasureCollate();
+    void OnUpdateMeasureCollate(CCmdUI* cmdUI);
+    // The second pick operation of a view: the measuring window's other element.
+    LRESULT OnPickOther(WPARAM, LPARAM);
+    // The window in the measuring slot, null when none is open.
+    CMeasureMain* MeasureWindow() const;
+    TxViewToolServices ViewToolServices();
+    // Every view picks with the word (a tool bit with its attribute).
+    void SetViewsPickMode(long word);
+    // The measuring pick mode left: its window closes and its slot and bit are cleared.
+    void CloseMeasureWindow();
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -712,6 +733,9 @@ public:
     std::unique_ptr<CVmPaneHost> m_pVmHost;
     std::unique_ptr<CVmPropertiesWnd> m_pVmPane;
     std::unique_ptr<CVmReplay> m_pVmReplay;
+    // The measuring window's slot; a closed window is kept until the next one replaces it,
+    // since it closes from inside its own handler.
+    std::unique_ptr<CMeasureMain> m_pMeasure;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.
