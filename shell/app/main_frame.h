@@ -205,6 +205,8 @@ constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
 // The measuring window (a pick mode of its own) and the collation of measured points.
 constexpr UINT ID_MEASURE = 32859;
 constexpr UINT ID_MEASURE_COLLATE = 32869;
+// The section of the height grid along a line.
+constexpr UINT ID_SECTION_INFO = 32868;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
@@ -354,7 +356,9 @@ public:
     void OnMeasure();
     void OnUpdateMeasure(CCmdUI* cmdUI);
     void OnMeasureCollate();
-    void OnUpdateMeasureCollate(CCmdUI* cmdUI);
+    void OnSectionInfo();
+    // The grid-stock tools: a grid edition, no job and no command-line batch.
+    void OnUpdateGridTool(CCmdUI* cmdUI);
     // The second pick operation of a view: the measuring window's other element.
     LRESULT OnPickOther(WPARAM, LPARAM);
     // The window in the measuring slot, null when none is open.

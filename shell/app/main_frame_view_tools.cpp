@@ -12,12 +12,28 @@
 #include "panes/file_view.h"
 #include "viewtools/measure_collate_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/section_info_dlg.h"
 
 namespace {
 
 constexpr int32_t kModeGrids = 0x3, kModeTileStock = 0x30;
 
 bool engineMode(int32_t bits) { return (guiBatchGetModeFlags() & bits) != 0; }
+
+// A file of the engine's kind to open or save, recorded as the kind's path; empty when the
+// user cancelled.
+std::wstring choosePath(BOOL open, CWnd* parent, int kind, const std::wstring& proposal)
+{
+    CTxFileDialog dialog(open, parent, kind, 0, FALSE, -1);
+    if (proposal.empty())
+        dialog.LoadInitialFolder();
+    else
+        dialog.SetInitialPath(proposal.c_str());
+    if (dialog.DoModal() != IDOK)
+        return std::wstring();
+    dialog.StorePathToEngine();
+    return dialog.GetPathName();
+}
 
 } // namespace
 
@@ -38,15 +54,10 @@ TxViewToolServices CMainFrame::ViewToolServices()
             m_wndMessage.UpdateMessages();
     };
     services.chooseOpenPath = [](CWnd* parent, int kind, const std::wstring& proposal) {
-        CTxFileDialog dialog(TRUE, parent, kind, 0, FALSE, -1);
-        if (proposal.empty())
-            dialog.LoadInitialFolder();
-        else
-            dialog.SetInitialPath(proposal.c_str());
-        if (dialog.DoModal() != IDOK)
-            return std::wstring();
-        dialog.StorePathToEngine();
-        return dialog.GetPathName();
+        return choosePath(TRUE, parent, kind, proposal);
+    };
+    services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
+        return choosePath(FALSE, parent, kind, proposal);
     };
     return services;
 }
@@ -124,7 +135,15 @@ void CMainFrame::OnMeasureCollate()
     m_pFileView->RefreshList();
 }
 
-void CMainFrame::OnUpdateMeasureCollate(CCmdUI* cmdUI)
+void CMainFrame::OnSectionInfo()
 {
-    cmdUI->Enable(GuiIdle() && !m_pCurrentJob && engineMode(kModeGrids));
+    if ((App().UiBusyFlags & kBusyHighBits) || m_pCurrentJob)
+        return;
+    CSectionInfo(ViewToolServices(), this).DoModal();
+}
+
+void CMainFrame::OnUpdateGridTool(CCmdUI* cmdUI)
+{
+    cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !App().m_dwBatchMode &&
+                  engineMode(kModeGrids));
 }

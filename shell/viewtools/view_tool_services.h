@@ -20,6 +20,9 @@ struct TxViewToolServices {
     // A path of the engine's file kind to open (the engine records it); empty when the
     // user cancelled.
     std::function<std::wstring(CWnd* parent, int fileKind, const std::wstring& proposal)> chooseOpenPath;
+    // A path of the engine's file kind to save to, starting at the proposal (the engine
+    // records it); empty when the user cancelled.
+    std::function<std::wstring(CWnd* parent, int fileKind, const std::wstring& proposal)> chooseSavePath;
     // The file pane's entry of the collation's result shown again.
     std::function<void()> refreshCollationFile;
 };
