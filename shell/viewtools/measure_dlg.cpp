@@ -101,7 +101,8 @@ constexpr TxFormItem kItems[] = {
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({M::IDD, M::IDD, kItems}), true);
 
-constexpr int kNameColumnWidth = 65, kListWidth = 320;
+// wide enough for the row names in the window's font
+constexpr int kNameColumnWidth = 90, kListWidth = 345;
 
 std::wstring text(UINT id)
 {

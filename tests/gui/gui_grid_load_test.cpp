@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "analysisdlg/graph_dlg.h"
 #include "analysisdlg/thick_dlg.h"
+#include "viewtools/section_info_dlg.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -129,6 +132,59 @@ TEST_F(GridLoadWindow, TheThicknessCheckWritesTheThickenedStock)
     ASSERT_TRUE(trigger("&Thickness check..."));
     EXPECT_TRUE(ended) << "the check succeeded and closed the dialog";
     EXPECT_TRUE(fs::exists(platToUtf8(thick)));
+}
+
+// View > Section of the stock after load.nc was cut: the profile along Y = 40 across the box
+// to a new text file has the 176 points the batch's section of the same cut writes; the
+// dialog stays open for another section (TX_GUI_SECTION_INFO_SCREENSHOT names its picture).
+TEST_F(GridLoadWindow, TheSectionAlongY40HasTheBatchsPoints)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    const std::wstring out = platFromUtf8((data_.path() / "section.txt").string());
+    long found = -1;
+    bool stayedOpen = false;
+    qt_->AddResponder(CSectionInfo::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        using S = CSectionInfo;
+        auto& section = dynamic_cast<S&>(dialog);
+        qt_->ProcessEventsFor(200);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        section.FormSelected(S::kKind, 1); // a new text file
+        const std::pair<UINT, std::wstring> typed[] = {{S::kStartX, L"0"},   {S::kStartY, L"40"}, {S::kEndX, L"100"},
+                                                       {S::kEndY, L"40"},    {S::kStep, L"1"},    {S::kFile, out}};
+        for (const auto& [id, text] : typed)
+            section.Control(id).text = text;
+        section.ShowStatesAgain();
+        qt_->ScriptBox(S::kTextPointsFound, IDOK);
+        if (auto* calculate = form->findChild<QPushButton*>(QStringLiteral("ok")))
+            calculate->click();
+        qt_->ProcessEventsFor(200);
+        found = section.Result();
+        stayedOpen = !section.IsEnded();
+        if (const char* screenshot = std::getenv("TX_GUI_SECTION_INFO_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        if (auto* close = form->findChild<QPushButton*>(QStringLiteral("cancel")))
+            close->click();
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Section of the stock..."));
+    EXPECT_EQ(found, 176);
+    EXPECT_TRUE(stayedOpen) << "Calculate keeps the dialog open";
+    std::ifstream in(platToUtf8(out));
+    int points = 0;
+    for (std::string line; std::getline(in, line);)
+        points += std::count(line.begin(), line.end(), ',') >= 2 ? 1 : 0;
+    EXPECT_EQ(points, 176);
 }
 
 } // namespace
