@@ -10,6 +10,7 @@
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
 #include "viewtools/measure_dlg.h"
+#include "panes/udef_point_file.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -568,6 +569,7 @@ void CMainFrame::OnClose()
         TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
     if (!app.m_dwBatchMode) {
         SaveBarStates();
+        CUdefPointFile(app.m_szUserDataDir).Save();
         // the project file is written back on the way out; the last state names it
         if (!(app.m_dwEnvFlags & kEnvNoProjectUpdate)) {
             const std::wstring saved = SaveProjectBothFormats();

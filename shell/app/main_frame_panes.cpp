@@ -15,6 +15,7 @@
 #include "ncpanes/nc_stat_wnd.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
+#include "panes/udef_point_file.h"
 #include "panes/wcoord_select.h"
 
 namespace {
@@ -123,6 +124,8 @@ CoordWatchServices CMainFrame::WatchServices()
 
 void CMainFrame::CreateCoordWatchPane()
 {
+    // the user's named points of the last session, which the pane edits
+    CUdefPointFile(App().m_szUserDataDir).Load();
     m_pCoordWatch = std::make_unique<CCoordWatch>();
     m_pCoordWatch->m_services = WatchServices();
     if (!m_pCoordWatch->Create(L"", this, ID_VIEW_COORD_WATCH_PANE)) {
