@@ -207,6 +207,8 @@ constexpr UINT ID_MEASURE = 32859;
 constexpr UINT ID_MEASURE_COLLATE = 32869;
 // The section of the height grid along a line.
 constexpr UINT ID_SECTION_INFO = 32868;
+// The stock's height at a point of the height grid.
+constexpr UINT ID_Z_HEIGHT = 32867;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
@@ -357,6 +359,7 @@ public:
     void OnUpdateMeasure(CCmdUI* cmdUI);
     void OnMeasureCollate();
     void OnSectionInfo();
+    void OnZHeight();
     // The grid-stock tools: a grid edition, no job and no command-line batch.
     void OnUpdateGridTool(CCmdUI* cmdUI);
     // The second pick operation of a view: the measuring window's other element.

@@ -251,6 +251,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_MEASURE_COLLATE),
     msgmap::OnCommand<&F::OnSectionInfo>(ID_SECTION_INFO),
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_SECTION_INFO),
+    msgmap::OnCommand<&F::OnZHeight>(ID_Z_HEIGHT),
+    msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_Z_HEIGHT),
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_ONE),
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_TWO),
     msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_SEVERAL, ID_PICK_SEVERAL),

@@ -13,6 +13,7 @@
 #include "viewtools/measure_collate_dlg.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/section_info_dlg.h"
+#include "viewtools/z_specify_dlg.h"
 
 namespace {
 
@@ -140,6 +141,13 @@ void CMainFrame::OnSectionInfo()
     if ((App().UiBusyFlags & kBusyHighBits) || m_pCurrentJob)
         return;
     CSectionInfo(ViewToolServices(), this).DoModal();
+}
+
+void CMainFrame::OnZHeight()
+{
+    if ((App().UiBusyFlags & kBusyHighBits) || m_pCurrentJob)
+        return;
+    CZSpecify(ViewToolServices(), this).DoModal();
 }
 
 void CMainFrame::OnUpdateGridTool(CCmdUI* cmdUI)

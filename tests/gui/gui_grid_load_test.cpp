@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <utility>
+#include <vector>
+#include <cwchar>
 
 #include "analysisdlg/graph_dlg.h"
 #include "analysisdlg/thick_dlg.h"
 #include "viewtools/section_info_dlg.h"
+#include "viewtools/z_specify_dlg.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -185,6 +188,49 @@ TEST_F(GridLoadWindow, TheSectionAlongY40HasTheBatchsPoints)
     for (std::string line; std::getline(in, line);)
         points += std::count(line.begin(), line.end(), ',') >= 2 ? 1 : 0;
     EXPECT_EQ(points, 176);
+}
+
+// View > Stock height at a point after load.nc was cut: the pocket's floor at (50, 40) is 24
+// high, the faced top beside it 29, and each query lists the cells found as messages; the
+// dialog stays open between queries (TX_GUI_Z_HEIGHT_SCREENSHOT names its picture).
+TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    std::vector<double> heights;
+    qt_->AddResponder(CZSpecify::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& query = dynamic_cast<CZSpecify&>(dialog);
+        qt_->ProcessEventsFor(200);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        for (const auto& [x, y] : {std::pair{L"50", L"40"}, std::pair{L"10", L"10"}}) {
+            query.Control(CZSpecify::kX).text = x;
+            query.Control(CZSpecify::kY).text = y;
+            query.ShowStatesAgain();
+            if (auto* button = form->findChild<QPushButton*>(QString::number(CZSpecify::kQuery)))
+                button->click();
+            qt_->ProcessEventsFor(100);
+            heights.push_back(std::wcstod(query.Control(CZSpecify::kZ).text.c_str(), nullptr));
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_Z_HEIGHT_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+            close->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Stock height at a point..."));
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_NEAR(heights[0], 24, 0.01);
+    EXPECT_NEAR(heights[1], 29, 0.01);
 }
 
 } // namespace
