@@ -209,6 +209,8 @@ constexpr UINT ID_MEASURE_COLLATE = 32869;
 constexpr UINT ID_SECTION_INFO = 32868;
 // The stock's height at a point of the height grid.
 constexpr UINT ID_Z_HEIGHT = 32867;
+// The user views of the active 3D view.
+constexpr UINT ID_USER_VIEWS = 33083;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
@@ -360,6 +362,8 @@ public:
     void OnMeasureCollate();
     void OnSectionInfo();
     void OnZHeight();
+    // The user views of the active view; on OK the settings file keeps them.
+    void OnUserViews();
     // The grid-stock tools: a grid edition, no job and no command-line batch.
     void OnUpdateGridTool(CCmdUI* cmdUI);
     // The second pick operation of a view: the measuring window's other element.

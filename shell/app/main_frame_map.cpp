@@ -253,6 +253,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_SECTION_INFO),
     msgmap::OnCommand<&F::OnZHeight>(ID_Z_HEIGHT),
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_Z_HEIGHT),
+    msgmap::OnCommand<&F::OnUserViews>(ID_USER_VIEWS),
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_ONE),
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_TWO),
     msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_SEVERAL, ID_PICK_SEVERAL),

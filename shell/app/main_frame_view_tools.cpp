@@ -14,6 +14,8 @@
 #include "viewtools/measure_dlg.h"
 #include "viewtools/section_info_dlg.h"
 #include "viewtools/z_specify_dlg.h"
+#include "viewtools/user_view_dlg.h"
+#include "app/env_file.h"
 
 namespace {
 
@@ -148,6 +150,17 @@ void CMainFrame::OnZHeight()
     if ((App().UiBusyFlags & kBusyHighBits) || m_pCurrentJob)
         return;
     CZSpecify(ViewToolServices(), this).DoModal();
+}
+
+void CMainFrame::OnUserViews()
+{
+    const CTxshellView* first = View();
+    const long view = m_lActiveViewNo >= 0 ? m_lActiveViewNo : first ? first->m_lViewNo : -1;
+    if ((App().UiBusyFlags & kBusyOneBlock) || view < 0)
+        return;
+    CUserView dialog(this);
+    if (dialog.DoModal(view) == IDOK)
+        CEnvFile().SaveUserViews();
 }
 
 void CMainFrame::OnUpdateGridTool(CCmdUI* cmdUI)
