@@ -50,11 +50,13 @@
 #include <set>
 
 #include "app/app_strings.h"
+#include "app/env_file.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
 #include "app/report_select.h"
@@ -1412,6 +1414,46 @@ TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
     const std::wstring batchCsv = batch.substr(0, batch.rfind(L'/')) + L"/out/report.csv";
     EXPECT_FALSE(readBytes(csv).empty());
     EXPECT_EQ(readBytes(csv), readBytes(batchCsv));
+}
+
+// View > User views: the view's posture saved as "front" comes back from the engine after
+// OK, and the settings file keeps it for the next session
+// (TX_GUI_USER_VIEWS_SCREENSHOT names the dialog's picture).
+TEST_F(GuiJob, AUserViewSavedInItsDialogIsKeptInTheSettings)
+{
+    TxQtBackend& qt = *session_->qt;
+    session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
+        auto& views = dynamic_cast<CUserView&>(dialog);
+        qt.ProcessEventsFor(100);
+        if (auto* name = formControl<QLineEdit>(CUserView::kName))
+            typeInto(name, QStringLiteral("front"));
+        if (auto* save = formControl<QPushButton>(CUserView::kRegister))
+            save->click();
+        qt.ProcessEventsFor(100);
+        EXPECT_EQ(views.ItemName(static_cast<int>(views.Items().size()) - 1), L"front");
+        if (const char* screenshot = std::getenv("TX_GUI_USER_VIEWS_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&User views..."));
+    auto names = std::make_unique<tagGUIPstInfoNames>();
+    ASSERT_GE(guiGetPstInfoName(names.get()), 1);
+    bool found = false;
+    for (const auto& entry : names->entries)
+        found = found || std::wstring(entry.name) == L"front";
+    EXPECT_TRUE(found);
+    const std::string settings = readBytes(CEnvFile().Path());
+    EXPECT_NE(settings.find("front"), std::string::npos) << "kept in the settings file";
+    // the next test starts without it
+    session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
+        auto& views = dynamic_cast<CUserView&>(dialog);
+        views.OnButton(CUserView::kDeleteAll);
+        views.OnOK();
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&User views..."));
 }
 
 // The example job cut in the window, then Run > Model comparison against the work file the
