@@ -23,20 +23,6 @@ constexpr int32_t kModeGrids = 0x3, kModeTileStock = 0x30;
 
 bool engineMode(int32_t bits) { return (guiBatchGetModeFlags() & bits) != 0; }
 
-// A file of the engine's kind to open or save, recorded as the kind's path; empty when the
-// user cancelled.
-std::wstring choosePath(BOOL open, CWnd* parent, int kind, const std::wstring& proposal)
-{
-    CTxFileDialog dialog(open, parent, kind, 0, FALSE, -1);
-    if (proposal.empty())
-        dialog.LoadInitialFolder();
-    else
-        dialog.SetInitialPath(proposal.c_str());
-    if (dialog.DoModal() != IDOK)
-        return std::wstring();
-    dialog.StorePathToEngine();
-    return dialog.GetPathName();
-}
 
 } // namespace
 
@@ -57,10 +43,10 @@ TxViewToolServices CMainFrame::ViewToolServices()
             m_wndMessage.UpdateMessages();
     };
     services.chooseOpenPath = [](CWnd* parent, int kind, const std::wstring& proposal) {
-        return choosePath(TRUE, parent, kind, proposal);
+        return TxChooseEnginePath(TRUE, parent, kind, proposal);
     };
     services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
-        return choosePath(FALSE, parent, kind, proposal);
+        return TxChooseEnginePath(FALSE, parent, kind, proposal);
     };
     return services;
 }

@@ -50,6 +50,20 @@ protected:
         project.close();
         Start(L"-brenmo_%_");
     }
+    // The project opened from the File menu and load.nc cut into the grid (cutting switched
+    // on first, as the user does).
+    void cutProject()
+    {
+        const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
+        qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger("&Open project..."));
+        ASSERT_TRUE(waitForJob());
+        ASSERT_TRUE(trigger("&Cutting"));
+        ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    }
 };
 
 // TX_GUI_LOAD_GRAPH_SCREENSHOT names the PNG of the graph.
@@ -142,15 +156,7 @@ TEST_F(GridLoadWindow, TheThicknessCheckWritesTheThickenedStock)
 // dialog stays open for another section (TX_GUI_SECTION_INFO_SCREENSHOT names its picture).
 TEST_F(GridLoadWindow, TheSectionAlongY40HasTheBatchsPoints)
 {
-    const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
-    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {project};
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("&Open project..."));
-    ASSERT_TRUE(waitForJob());
-    ASSERT_TRUE(trigger("&Cutting"));
-    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    ASSERT_NO_FATAL_FAILURE(cutProject());
     const std::wstring out = platFromUtf8((data_.path() / "section.txt").string());
     long found = -1;
     bool stayedOpen = false;
@@ -195,15 +201,7 @@ TEST_F(GridLoadWindow, TheSectionAlongY40HasTheBatchsPoints)
 // dialog stays open between queries (TX_GUI_Z_HEIGHT_SCREENSHOT names its picture).
 TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
 {
-    const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
-    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {project};
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("&Open project..."));
-    ASSERT_TRUE(waitForJob());
-    ASSERT_TRUE(trigger("&Cutting"));
-    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    ASSERT_NO_FATAL_FAILURE(cutProject());
     std::vector<double> heights;
     qt_->AddResponder(CZSpecify::IDD, [&](CDialogEx& dialog) -> INT_PTR {
         auto& query = dynamic_cast<CZSpecify&>(dialog);
