@@ -68,9 +68,7 @@ BOOL CMeasureCollate::OnInitDialog()
     Control(kItemX).text = TxFormatString(L"%ld", static_cast<long>(p->ints[0]));
     Control(kItemY).text = TxFormatString(L"%ld", static_cast<long>(p->ints[1]));
     Control(kItemZ).text = TxFormatString(L"%ld", static_cast<long>(p->ints[2]));
-    const auto number = [this](double value) {
-        return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.3lf", value);
-    };
+    const auto number = [this](double value) { return TxViewToolNumber(m_services, value); };
     Control(kAboveTolerance).text = number(p->dbls[0]);
     Control(kBelowTolerance).text = number(p->dbls[1]);
     return TRUE;

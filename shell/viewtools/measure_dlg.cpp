@@ -330,7 +330,7 @@ std::wstring CMeasureMain::FormCancelText() { return text(kTextClose); }
 
 std::wstring CMeasureMain::Format(double value) const
 {
-    return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.3f", value);
+    return TxViewToolNumber(m_services, value);
 }
 
 txpos CMeasureMain::ReadPoint(UINT firstId)

@@ -111,9 +111,7 @@ BOOL CSectionInfo::OnInitDialog()
     for (size_t i = 0; i < std::size(kKinds); ++i)
         if (kKinds[i] == p->ints[0])
             Control(kKind).selection = static_cast<int>(i);
-    const auto number = [this](double value) {
-        return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.3lf", value);
-    };
+    const auto number = [this](double value) { return TxViewToolNumber(m_services, value); };
     Control(kStartX).text = number(p->trailDbls[0]);
     Control(kStartY).text = number(p->trailDbls[1]);
     Control(kEndX).text = number(p->trailDbls[3]);
@@ -158,9 +156,7 @@ void CSectionInfo::OnMenu(UINT id, int item)
     else if (item != 1 || guiStdPickGetPick(&point) != 0)
         return;
     // the line lies in the XY plane: the point's Z is not used
-    const auto number = [this](double value) {
-        return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.3lf", value);
-    };
+    const auto number = [this](double value) { return TxViewToolNumber(m_services, value); };
     Control(id == kStartMenu ? kStartX : kEndX).text = number(point.x);
     Control(id == kStartMenu ? kStartY : kEndY).text = number(point.y);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "tx_format.h"
+
 namespace {
 
 // The text's leading run that can belong to a number, as narrow characters.
@@ -23,6 +25,11 @@ std::string numberPrefix(const std::wstring& text, bool& negative)
 }
 
 } // namespace
+
+std::wstring TxViewToolNumber(const TxViewToolServices& services, double value)
+{
+    return services.formatNumber ? services.formatNumber(value) : TxFormatString(L"%.3lf", value);
+}
 
 double TxLeadingNumber(const std::wstring& text)
 {

@@ -27,6 +27,8 @@ struct TxViewToolServices {
     std::function<void()> refreshCollationFile;
 };
 
+// A number as the services show numbers (three decimals without a number format).
+std::wstring TxViewToolNumber(const TxViewToolServices& services, double value);
 // The number a typed text begins with, read in the C locale (leading blanks skipped, the
 // rest ignored); 0 when it begins with none.
 double TxLeadingNumber(const std::wstring& text);

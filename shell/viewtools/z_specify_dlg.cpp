@@ -44,7 +44,7 @@ std::wstring CZSpecify::FormOkText()
 
 std::wstring CZSpecify::Format(double value) const
 {
-    return m_services.formatNumber ? m_services.formatNumber(value) : TxFormatString(L"%.3lf", value);
+    return TxViewToolNumber(m_services, value);
 }
 
 BOOL CZSpecify::OnInitDialog()
