@@ -11,6 +11,9 @@
 GUI_API long guiInitPickTxView(long mode);
 // Ends picking; the attribute's low byte is kept. 0.
 GUI_API long guiTermPickTxView();
+// The attribute a view tool picks with (its low byte: what kind of element it wants),
+// kept beside the running pick's tool bits. 0.
+GUI_API long guiSetPickAttr(long attribute);
 // The pick mode word and the number of picked elements; either pointer may be null. 0.
 GUI_API long guiGetPickInfo(int32_t* attribute, int32_t* count);
 // Appends element index's data to the pack: ints = kind bits, reference (the work); points

@@ -106,6 +106,14 @@ long guiTermPickTxView()
     return 0;
 }
 
+long guiSetPickAttr(long attribute)
+{
+    CEngineLockGuard lock;
+    PickListState& s = pickListState();
+    s.attribute = (s.attribute & ~kPickAttributeByte) | (static_cast<uint32_t>(attribute) & kPickAttributeByte);
+    return 0;
+}
+
 long guiGetPickInfo(int32_t* attribute, int32_t* count)
 {
     CEngineLockGuard lock;

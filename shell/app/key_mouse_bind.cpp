@@ -249,7 +249,7 @@ long CKeyMouseBind::MouseOperation(int op, int phase, int x, int y, int paramete
     case 5: return phase == 2 ? 0 : kShellFailed;
     case 6:
         if (click && pickMode)
-            PostMessageW(m_main, UM_VIEW_RCLICK, 0, 0);
+            PostMessageW(m_main, UM_VIEW_PICK_OTHER, 0, 0);
         return 0;
     case 7: return click ? SolidTypeClick(1) : 0;
     case 9: return click ? (SolidTypeClick(2), 0) : 0;

@@ -19,7 +19,7 @@ constexpr long kBindSwitchLocked = static_cast<long>(0x80000000u);
 // Messages the bindings post.
 constexpr UINT UM_VIEW_SWITCHED = 2065;
 constexpr UINT UM_VIEW_PICKED = 3124;
-constexpr UINT UM_VIEW_RCLICK = 3125;
+constexpr UINT UM_VIEW_PICK_OTHER = 3125;
 constexpr UINT UM_VIEW_TOGGLE_FINE = 3126;
 constexpr UINT UM_VIEW_TOGGLE_SHADE = 3127;
 

@@ -10,6 +10,8 @@
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
 #include "app/processing_optimize_dlg.h"
+#include "viewtools/measure_dlg.h"
+#include "panes/udef_point_file.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -66,6 +68,8 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
     if (m_pVmReplay)
         AfxGetBackend().CloseModeless(*m_pVmReplay);
+    if (m_pMeasure)
+        AfxGetBackend().CloseModeless(*m_pMeasure);
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
@@ -575,6 +579,7 @@ void CMainFrame::OnClose()
         TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
     if (!app.m_dwBatchMode) {
         SaveBarStates();
+        CUdefPointFile(app.m_szUserDataDir).Save();
         // the project file is written back on the way out; the last state names it
         if (!(app.m_dwEnvFlags & kEnvNoProjectUpdate)) {
             const std::wstring saved = SaveProjectBothFormats();

@@ -25,6 +25,7 @@
 #include "ncpanes/nc_pane_host.h"
 #include "panes/coord_watch.h"
 #include "tooldlg/tools_wnd.h"
+#include "viewtools/view_tool_services.h"
 
 class CNcStatManager;
 class CToolPathWnd;
@@ -38,6 +39,7 @@ class CVmPropertiesWnd;
 class CVmPaneHost;
 class CVmReplay;
 class CProcessingOptimize;
+class CMeasureMain;
 
 class CTxshellApp;
 
@@ -208,6 +210,17 @@ constexpr UINT ID_PICK_TAKE = 33018;
 // The pick pane's standard point and the relative pick display.
 constexpr UINT ID_PICK_STANDARD_POINT = 33016;
 constexpr UINT ID_PICK_RELATIVE_COORD = 33019;
+// The measuring window (a pick mode of its own) and the collation of measured points.
+constexpr UINT ID_MEASURE = 32859;
+constexpr UINT ID_MEASURE_COLLATE = 32869;
+// The section of the height grid along a line.
+constexpr UINT ID_SECTION_INFO = 32868;
+// The stock's height at a point of the height grid.
+constexpr UINT ID_Z_HEIGHT = 32867;
+// The user views of the active 3D view.
+constexpr UINT ID_USER_VIEWS = 33083;
+// The view-state bits of the view tools' windows, set while the window is open.
+constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -358,6 +371,25 @@ public:
     // The relative-coordinate dialog; on OK the pick pane reads the picks again.
     void OnRelativeCoord();
     void OnUpdatePickReference(CCmdUI* cmdUI);
+    // The measuring window: opened in its pick mode, or closed when the mode is on.
+    void OnMeasure();
+    void OnUpdateMeasure(CCmdUI* cmdUI);
+    void OnMeasureCollate();
+    void OnSectionInfo();
+    void OnZHeight();
+    // The user views of the active view; on OK the settings file keeps them.
+    void OnUserViews();
+    // The grid-stock tools: a grid edition, no job and no command-line batch.
+    void OnUpdateGridTool(CCmdUI* cmdUI);
+    // The second pick operation of a view: the measuring window's other element.
+    LRESULT OnPickOther(WPARAM, LPARAM);
+    // The window in the measuring slot, null when none is open.
+    CMeasureMain* MeasureWindow() const;
+    TxViewToolServices ViewToolServices();
+    // Every view picks with the word (a tool bit with its attribute).
+    void SetViewsPickMode(long word);
+    // The measuring pick mode left: its window closes and its slot and bit are cleared.
+    void CloseMeasureWindow();
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -764,6 +796,9 @@ public:
     // A run starts, or has ended, in the automatic optimisation mode.
     void OptimisationRunStart();
     void OptimisationRunEnd();
+    // The measuring window's slot; a closed window is kept until the next one replaces it,
+    // since it closes from inside its own handler.
+    std::unique_ptr<CMeasureMain> m_pMeasure;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.

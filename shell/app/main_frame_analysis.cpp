@@ -19,34 +19,15 @@
 #include "gui_load.h"
 #include "gui_work.h"
 
-namespace {
-
-// A file of the kind chosen to open or save, starting at the proposal (empty: the kind's
-// last folder); empty when the user cancelled.
-std::wstring choosePath(BOOL open, CWnd* parent, int kind, const std::wstring& proposal)
-{
-    CTxFileDialog dialog(open, parent, kind, 0, FALSE, -1);
-    if (proposal.empty())
-        dialog.LoadInitialFolder();
-    else
-        dialog.SetInitialPath(proposal.c_str());
-    if (dialog.DoModal() != IDOK)
-        return std::wstring();
-    dialog.StorePathToEngine();
-    return dialog.GetPathName();
-}
-
-} // namespace
-
 TxAnalysisServices CMainFrame::AnalysisServices()
 {
     TxAnalysisServices services;
     services.showErrors = [this] { App().ShowErrorList(); };
     services.chooseSavePath = [](CWnd* parent, int kind, const std::wstring& proposal) {
-        return choosePath(FALSE, parent, kind, proposal);
+        return TxChooseEnginePath(FALSE, parent, kind, proposal);
     };
     services.chooseOpenPath = [](CWnd* parent, int kind, const std::wstring& proposal) {
-        return choosePath(TRUE, parent, kind, proposal);
+        return TxChooseEnginePath(TRUE, parent, kind, proposal);
     };
     services.startModelComp = [this](std::function<void(long)> ended) {
         return !m_pCurrentJob && StartJob(std::make_unique<CTxThreadModelComp>(this, std::move(ended)),

@@ -16,6 +16,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "workdlg/wcoord_select.h"
+#include "panes/udef_point_file.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ CoordWatchServices CMainFrame::WatchServices()
 
 void CMainFrame::CreateCoordWatchPane()
 {
+    // the user's named points of the last session, which the pane edits
+    CUdefPointFile(App().m_szUserDataDir).Load();
     m_pCoordWatch = std::make_unique<CCoordWatch>();
     m_pCoordWatch->m_services = WatchServices();
     if (!m_pCoordWatch->Create(L"", this, ID_VIEW_COORD_WATCH_PANE)) {

@@ -21,6 +21,7 @@
 #include "plat_text.h"
 #include "tx_file_path.h"
 #include "tx_format.h"
+#include "viewtools/measure_dlg.h"
 
 namespace {
 
@@ -143,6 +144,11 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_PICK_TAKE, L"&Take the picks", nullptr},
     {L"&View", ID_PICK_STANDARD_POINT, L"Standard &point...", nullptr},
     {L"&View", ID_PICK_RELATIVE_COORD, L"&Relative coordinates...", nullptr},
+    {L"&View", ID_MEASURE, L"Me&asure...", nullptr},
+    {L"&View", ID_MEASURE_COLLATE, L"Compare measured points...", nullptr},
+    {L"&View", ID_SECTION_INFO, L"Section of the stock...", nullptr},
+    {L"&View", ID_Z_HEIGHT, L"Stock height at a point...", nullptr},
+    {L"&View", ID_USER_VIEWS, L"&User views...", nullptr},
     {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
     {L"&View", ID_STL_VIEW, L"STL vie&w...", nullptr},
     {L"&View", ID_VIEW_MACHINE_MODEL_PANE, L"&Machine model pane", nullptr},
@@ -413,11 +419,12 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     } else {
         guiTermPickTxView();
     }
+    const long leaving = m_lPickMode & ~mode;
     m_lPickMode = mode;
-    for (const auto& view : m_views) {
-        view->m_lPickMode = mode + m_lPickAttr;
-        view->UpdateShadeState();
-    }
+    // the tools whose mode goes are released (the measuring window closes)
+    if (leaving & PICKMODE_MEASURE)
+        CloseMeasureWindow();
+    SetViewsPickMode(mode + m_lPickAttr);
     RedrawViews();
     RefreshPickCount();
     if (reset && m_wndPick.IsCreated())
@@ -455,6 +462,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
         App().ShowErrorList();
         return 0;
     }
+    if ((m_lPickMode & PICKMODE_MEASURE) && MeasureWindow())
+        MeasureFormatResultText(MeasureWindow(), 0);
     if (m_lPickMode & kPickPointTool)
         SetPickMode(0, true); // one point picked: picking ends
     const bool pickPane = !(m_lPickMode & kPickPointTool) && (m_lPickMode & kPickListModes);

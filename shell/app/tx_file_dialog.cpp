@@ -151,3 +151,16 @@ int CTxFileDialog::StorePathToEngine()
     guiSetPathName(m_params);
     return 1;
 }
+
+std::wstring TxChooseEnginePath(BOOL open, CWnd* parent, int kind, const std::wstring& proposal)
+{
+    CTxFileDialog dialog(open, parent, kind, 0, FALSE, -1);
+    if (proposal.empty())
+        dialog.LoadInitialFolder();
+    else
+        dialog.SetInitialPath(proposal.c_str());
+    if (dialog.DoModal() != IDOK)
+        return std::wstring();
+    dialog.StorePathToEngine();
+    return dialog.GetPathName();
+}

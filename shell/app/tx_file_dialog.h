@@ -44,3 +44,7 @@ public:
     std::vector<int> m_slots; // the slot of each filter offered, in order
     tagGUIPackParams m_params{};
 };
+
+// A file of the engine's kind chosen to open or to save, starting at the proposal (empty:
+// the kind's last folder) and recorded as the kind's path; empty when the user cancelled.
+std::wstring TxChooseEnginePath(BOOL open, CWnd* parent, int kind, const std::wstring& proposal);

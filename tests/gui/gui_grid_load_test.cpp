@@ -7,15 +7,21 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
+#include <cwchar>
 
 #include "analysisdlg/graph_dlg.h"
 #include "analysisdlg/thick_dlg.h"
 #include "app/opt_holder_dlg.h"
 #include "app/processing_optimize_dlg.h"
 #include "ncpanes/tx_message_dlg.h"
+#include "viewtools/section_info_dlg.h"
+#include "viewtools/z_specify_dlg.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -48,6 +54,20 @@ protected:
             project << (line.rfind(".ncdfile1 ", 0) == 0 ? ".ncdfile1 load.nc\r" : line) << "\n";
         project.close();
         Start(L"-brenmo_%_");
+    }
+    // The project opened from the File menu and load.nc cut into the grid (cutting switched
+    // on first, as the user does).
+    void cutProject()
+    {
+        const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
+        qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger("&Open project..."));
+        ASSERT_TRUE(waitForJob());
+        ASSERT_TRUE(trigger("&Cutting"));
+        ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
     }
 };
 
@@ -134,6 +154,86 @@ TEST_F(GridLoadWindow, TheThicknessCheckWritesTheThickenedStock)
     ASSERT_TRUE(trigger("&Thickness check..."));
     EXPECT_TRUE(ended) << "the check succeeded and closed the dialog";
     EXPECT_TRUE(fs::exists(platToUtf8(thick)));
+}
+
+// View > Section of the stock after load.nc was cut: the profile along Y = 40 across the box
+// to a new text file has the 176 points the batch's section of the same cut writes; the
+// dialog stays open for another section (TX_GUI_SECTION_INFO_SCREENSHOT names its picture).
+TEST_F(GridLoadWindow, TheSectionAlongY40HasTheBatchsPoints)
+{
+    ASSERT_NO_FATAL_FAILURE(cutProject());
+    const std::wstring out = platFromUtf8((data_.path() / "section.txt").string());
+    long found = -1;
+    bool stayedOpen = false;
+    qt_->AddResponder(CSectionInfo::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        using S = CSectionInfo;
+        auto& section = dynamic_cast<S&>(dialog);
+        qt_->ProcessEventsFor(200);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        section.FormSelected(S::kKind, 1); // a new text file
+        const std::pair<UINT, std::wstring> typed[] = {{S::kStartX, L"0"},   {S::kStartY, L"40"}, {S::kEndX, L"100"},
+                                                       {S::kEndY, L"40"},    {S::kStep, L"1"},    {S::kFile, out}};
+        for (const auto& [id, text] : typed)
+            section.Control(id).text = text;
+        section.ShowStatesAgain();
+        qt_->ScriptBox(S::kTextPointsFound, IDOK);
+        if (auto* calculate = form->findChild<QPushButton*>(QStringLiteral("ok")))
+            calculate->click();
+        qt_->ProcessEventsFor(200);
+        found = section.Result();
+        stayedOpen = !section.IsEnded();
+        if (const char* screenshot = std::getenv("TX_GUI_SECTION_INFO_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        if (auto* close = form->findChild<QPushButton*>(QStringLiteral("cancel")))
+            close->click();
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Section of the stock..."));
+    EXPECT_EQ(found, 176);
+    EXPECT_TRUE(stayedOpen) << "Calculate keeps the dialog open";
+    std::ifstream in(platToUtf8(out));
+    int points = 0;
+    for (std::string line; std::getline(in, line);)
+        points += std::count(line.begin(), line.end(), ',') >= 2 ? 1 : 0;
+    EXPECT_EQ(points, 176);
+}
+
+// View > Stock height at a point after load.nc was cut: the pocket's floor at (50, 40) is 24
+// high, the faced top beside it 29, and each query lists the cells found as messages; the
+// dialog stays open between queries (TX_GUI_Z_HEIGHT_SCREENSHOT names its picture).
+TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
+{
+    ASSERT_NO_FATAL_FAILURE(cutProject());
+    std::vector<double> heights;
+    qt_->AddResponder(CZSpecify::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& query = dynamic_cast<CZSpecify&>(dialog);
+        qt_->ProcessEventsFor(200);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        for (const auto& [x, y] : {std::pair{L"50", L"40"}, std::pair{L"10", L"10"}}) {
+            query.Control(CZSpecify::kX).text = x;
+            query.Control(CZSpecify::kY).text = y;
+            query.ShowStatesAgain();
+            if (auto* button = form->findChild<QPushButton*>(QString::number(CZSpecify::kQuery)))
+                button->click();
+            qt_->ProcessEventsFor(100);
+            heights.push_back(std::wcstod(query.Control(CZSpecify::kZ).text.c_str(), nullptr));
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_Z_HEIGHT_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+            close->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Stock height at a point..."));
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_NEAR(heights[0], 24, 0.01);
+    EXPECT_NEAR(heights[1], 29, 0.01);
 }
 
 } // namespace

@@ -50,10 +50,13 @@
 #include <set>
 
 #include "app/app_strings.h"
+#include "app/env_file.h"
 #include "app/key_mouse_bind.h"
 #include "app/main_frame.h"
 #include "app/point_dialogs.h"
 #include "analysisdlg/model_comp_dlg.h"
+#include "viewtools/measure_dlg.h"
+#include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
 #include "app/report_select.h"
@@ -960,6 +963,59 @@ TEST_F(GuiJob, PickingAPointEndsThePickModeAfterOnePick)
     EXPECT_EQ(after, count);
 }
 
+// View > Measure: the window opens in the measuring pick mode; on its two-element page two
+// clicks in the view, on the pocket's floor (Z 24) and on the faced top (Z 29), picked as
+// planes, measure the pocket's depth; Close leaves the pick mode
+// (TX_GUI_MEASURE_SCREENSHOT names the window's picture).
+TEST_F(GuiJob, TwoClicksOnThePocketFloorAndTheTopMeasureItsDepth)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_TRUE(session_->trigger("Me&asure..."));
+    qt.ProcessEventsFor(100);
+    CMeasureMain* measure = frame_->MeasureWindow();
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(frame_->m_lPickMode, PICKMODE_MEASURE);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CMeasureMain::kMeasure)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
+    auto* tabs = qobject_cast<QTabBar*>(child(CMeasureMain::kTabs));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    qt.ProcessEventsFor(50);
+    using E = CMeasureTwoElm;
+    for (int element : {1, 0}) {
+        qobject_cast<QAbstractButton*>(child(E::kActive[element]))->click();
+        auto* kind = qobject_cast<QComboBox*>(child(E::kKind[element]));
+        ASSERT_NE(kind, nullptr);
+        kind->setCurrentIndex(E::kPlaneKind);
+        emit kind->activated(E::kPlaneKind);
+        qt.ProcessEventsFor(50);
+    }
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    for (const txpos& at : {txpos{45, 40, 24}, txpos{15, 40, 29}}) {
+        const auto click = shownAt(at);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+        qt.ProcessEventsFor(100);
+    }
+    auto* result = qobject_cast<QLineEdit*>(child(CMeasureMain::kResult));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->text().startsWith(QStringLiteral("Distance : "))) << result->text().toStdString();
+    EXPECT_NEAR(result->text().mid(11).toDouble(), 5.0, 0.05) << result->text().toStdString();
+    if (const char* screenshot = std::getenv("TX_GUI_MEASURE_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+    }
+    window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->MeasureWindow(), nullptr);
+    EXPECT_EQ(frame_->m_lPickMode, 0);
+}
+
 // The pick-list modes: picks collect in the pick pane (a dock beside the views) as the user
 // clicks, two points show their distance, and taking the picks shows the move under each.
 TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
@@ -1386,6 +1442,46 @@ TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
     const std::wstring batchCsv = batch.substr(0, batch.rfind(L'/')) + L"/out/report.csv";
     EXPECT_FALSE(readBytes(csv).empty());
     EXPECT_EQ(readBytes(csv), readBytes(batchCsv));
+}
+
+// View > User views: the view's posture saved as "front" comes back from the engine after
+// OK, and the settings file keeps it for the next session
+// (TX_GUI_USER_VIEWS_SCREENSHOT names the dialog's picture).
+TEST_F(GuiJob, AUserViewSavedInItsDialogIsKeptInTheSettings)
+{
+    TxQtBackend& qt = *session_->qt;
+    session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
+        auto& views = dynamic_cast<CUserView&>(dialog);
+        qt.ProcessEventsFor(100);
+        if (auto* name = formControl<QLineEdit>(CUserView::kName))
+            typeInto(name, QStringLiteral("front"));
+        if (auto* save = formControl<QPushButton>(CUserView::kRegister))
+            save->click();
+        qt.ProcessEventsFor(100);
+        EXPECT_EQ(views.ItemName(static_cast<int>(views.Items().size()) - 1), L"front");
+        if (const char* screenshot = std::getenv("TX_GUI_USER_VIEWS_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&User views..."));
+    auto names = std::make_unique<tagGUIPstInfoNames>();
+    ASSERT_GE(guiGetPstInfoName(names.get()), 1);
+    bool found = false;
+    for (const auto& entry : names->entries)
+        found = found || std::wstring(entry.name) == L"front";
+    EXPECT_TRUE(found);
+    const std::string settings = readBytes(CEnvFile().Path());
+    EXPECT_NE(settings.find("front"), std::string::npos) << "kept in the settings file";
+    // the next test starts without it
+    session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
+        auto& views = dynamic_cast<CUserView&>(dialog);
+        views.OnButton(CUserView::kDeleteAll);
+        views.OnOK();
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&User views..."));
 }
 
 // The example job cut in the window, then Run > Model comparison against the work file the

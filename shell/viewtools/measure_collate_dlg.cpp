@@ -1,0 +1,112 @@
+// The collation of measured points as a form: the file, the item separator, the items of
+// X, Y and Z and the two tolerances, sent to the engine's height check on OK.
+#include "viewtools/measure_collate_dlg.h"
+
+#include <cwchar>
+#include <memory>
+
+#include "gui_files.h"
+#include "gui_work.h"
+#include "mfc/string_table.h"
+#include "tx_format.h"
+
+namespace {
+
+using C = CMeasureCollate;
+constexpr UINT kTextFile = 1087, kTextSeparator = 1088, kTextItemX = 1089, kTextItemY = 1090, kTextItemZ = 1091,
+               kTextAbove = 1092, kTextBelow = 1093;
+constexpr TxStringEntry kStrings[] = {
+    {C::IDD, L"Compare measured points"},
+    {kTextFile, L"Measured-point file"},
+    {kTextSeparator, L"Item separator (empty: blanks)"},
+    {kTextItemX, L"Item of X"},
+    {kTextItemY, L"Item of Y"},
+    {kTextItemZ, L"Item of Z"},
+    // the engine marks a point "high" at this much above the height it should have
+    {kTextAbove, L"Tolerance above (marked high)"},
+    {kTextBelow, L"Tolerance below (marked low)"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {C::kFile, K::BrowseEdit, kTextFile, 0, 1, 1, 3},
+    {C::kSeparator, K::Edit, kTextSeparator, 1, 1},
+    {C::kItemX, K::Edit, kTextItemX, 2, 1},
+    {C::kItemY, K::Edit, kTextItemY, 3, 1},
+    {C::kItemZ, K::Edit, kTextItemZ, 4, 1},
+    {C::kAboveTolerance, K::Edit, kTextAbove, 5, 1},
+    {C::kBelowTolerance, K::Edit, kTextBelow, 6, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({C::IDD, C::IDD, kItems}), true);
+
+constexpr size_t kSeparatorChars = 255;
+
+std::wstring recordedPath()
+{
+    auto p = std::make_unique<tagGUIPackParams>();
+    p->ints[0] = C::kPointFileKind;
+    p->ints[1] = 0;
+    guiGetPathName(p.get());
+    return std::wstring(p->paths[0], wcsnlen(p->paths[0], kGuiPathChars));
+}
+
+} // namespace
+
+CMeasureCollate::CMeasureCollate(TxViewToolServices services, CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services))
+{
+}
+
+BOOL CMeasureCollate::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    Control(kFile).text = recordedPath();
+    auto p = std::make_unique<tagGUIPackParams>();
+    guiGetMeasureCollate(p.get());
+    Control(kSeparator).text.assign(p->texts[0], wcsnlen(p->texts[0], kGuiTextChars));
+    Control(kItemX).text = TxFormatString(L"%ld", static_cast<long>(p->ints[0]));
+    Control(kItemY).text = TxFormatString(L"%ld", static_cast<long>(p->ints[1]));
+    Control(kItemZ).text = TxFormatString(L"%ld", static_cast<long>(p->ints[2]));
+    const auto number = [this](double value) { return TxViewToolNumber(m_services, value); };
+    Control(kAboveTolerance).text = number(p->dbls[0]);
+    Control(kBelowTolerance).text = number(p->dbls[1]);
+    return TRUE;
+}
+
+void CMeasureCollate::OnBrowse(UINT id)
+{
+    if (id != kFile || !m_services.chooseOpenPath)
+        return;
+    const std::wstring path = m_services.chooseOpenPath(this, kPointFileKind, Control(kFile).text);
+    if (!path.empty())
+        Control(kFile).text = path;
+}
+
+void CMeasureCollate::OnOK()
+{
+    // a path typed in goes to the engine as the file to check, as a browsed one does
+    const std::wstring& typed = Control(kFile).text;
+    if (!typed.empty() && typed != recordedPath() && typed.size() < kGuiPathChars) {
+        auto path = std::make_unique<tagGUIPackParams>();
+        path->ints[0] = kPointFileKind;
+        path->ints[1] = 0;
+        std::wcsncpy(path->paths[0], typed.c_str(), kGuiPathChars - 1);
+        guiSetPathName(*path);
+    }
+    auto p = std::make_unique<tagGUIPackParams>();
+    const std::wstring separator = Control(kSeparator).text.substr(0, kSeparatorChars);
+    std::wcsncpy(p->texts[0], separator.c_str(), kGuiTextChars - 1);
+    p->ints[0] = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemX).text));
+    p->ints[1] = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemY).text));
+    p->ints[2] = static_cast<int32_t>(TxLeadingWholeNumber(Control(kItemZ).text));
+    p->dbls[0] = TxLeadingNumber(Control(kAboveTolerance).text);
+    p->dbls[1] = TxLeadingNumber(Control(kBelowTolerance).text);
+    guiSetMeasureCollate(p.get());
+    m_lResult = guiZfmatchingGo();
+    if (m_services.updateMessages)
+        m_services.updateMessages();
+    if (m_lResult < 0 && m_services.showErrors)
+        m_services.showErrors();
+    EndDialog(IDOK);
+}

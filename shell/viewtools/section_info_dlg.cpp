@@ -1,0 +1,214 @@
+// The section of the height grid as a form: the output kind, the line's two points, the
+// step and the output texts, and the output file.
+#include "viewtools/section_info_dlg.h"
+
+#include <cmath>
+#include <cwchar>
+#include <memory>
+
+#include "gui_pick_reference.h"
+#include "gui_section.h"
+#include "mfc/modal_host.h"
+#include "mfc/string_table.h"
+#include "tx_format.h"
+
+namespace {
+
+using S = CSectionInfo;
+constexpr UINT kTextKindLabel = 2112, kTextMessages = 20383, kTextNewText = 20384, kTextAppendedText = 20382,
+               kTextCutStock = 20385, kTextIges = 20386, kTextCalculate = 20387, kTextClose = 20209,
+               kTextStart = 20343, kTextEnd = 20344, kTextX = 20574, kTextY = 2120, kTextStep = 2121,
+               kTextName = 2122, kTextSeparator = 2123, kTextLineEnd = 1190, kTextLineFeed = 21330,
+               kTextFile = 21331, kTextEndX = 21332, kTextEndY = 21333, kTextFromStandardPoint = 21306,
+               kTextFromLastPick = 21307;
+constexpr TxStringEntry kStrings[] = {
+    {S::IDD, L"Section of the stock"},
+    {kTextKindLabel, L"Output"},
+    {kTextMessages, L"Points as messages"},
+    {kTextNewText, L"Points to a new text file"},
+    {kTextAppendedText, L"Points added to a text file"},
+    {kTextCutStock, L"Cut the stock along the line"},
+    {kTextIges, L"Points to an IGES file"},
+    {kTextCalculate, L"&Calculate"},
+    {kTextStart, L"Start point"},
+    {kTextEnd, L"End point"},
+    {kTextX, L"Start X"},
+    {kTextY, L"Start Y"},
+    {kTextEndX, L"End X"},
+    {kTextEndY, L"End Y"},
+    {kTextStep, L"Step (mm; 0: 1 % of the line)"},
+    {kTextName, L"Point list name"},
+    {kTextSeparator, L"Value separator (hexadecimal code)"},
+    {kTextLineEnd, L"Line end mark (hexadecimal code)"},
+    {kTextLineFeed, L"Line feed (hexadecimal code)"},
+    {kTextFile, L"Output file"},
+    {S::kTextSamePoints, L"The start and end points are the same. Enter two different points."},
+    {S::kTextPointsFound, L"Section points found: "},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {S::kKind, K::ComboDropList, kTextKindLabel, 0, 1, 1, 3},
+    {S::kStartMenu, K::MenuButton, kTextStart, 1, 0, 1, 2},
+    {S::kEndMenu, K::MenuButton, kTextEnd, 1, 2, 1, 2},
+    {S::kStartX, K::Edit, kTextX, 2, 1},
+    {S::kStartY, K::Edit, kTextY, 3, 1},
+    {S::kEndX, K::Edit, kTextEndX, 2, 3},
+    {S::kEndY, K::Edit, kTextEndY, 3, 3},
+    {S::kStep, K::Edit, kTextStep, 4, 1},
+    {S::kName, K::Edit, kTextName, 5, 1},
+    {S::kSeparator, K::Edit, kTextSeparator, 6, 1},
+    {S::kLineEnd, K::Edit, kTextLineEnd, 7, 1},
+    {S::kLineFeed, K::Edit, kTextLineFeed, 8, 1},
+    {S::kFile, K::BrowseEdit, kTextFile, 9, 1, 1, 3},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, S::IDD, kItems}), true);
+
+constexpr double kSamePoint = 1e-10;
+constexpr size_t kNameChars = 63, kCodeChars = 7;
+constexpr S::Kind kKinds[] = {S::kMessages, S::kNewText, S::kAppendedText, S::kCutStock, S::kIges};
+
+std::wstring text(UINT id)
+{
+    std::wstring out;
+    AfxLoadString(id, out);
+    return out;
+}
+
+std::wstring field(const wchar_t* value, size_t most) { return std::wstring(value, wcsnlen(value, most)); }
+
+void copyText(wchar_t* to, size_t size, const std::wstring& value)
+{
+    std::wcsncpy(to, value.c_str(), size - 1);
+    to[size - 1] = 0;
+}
+
+} // namespace
+
+CSectionInfo::CSectionInfo(TxViewToolServices services, CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services))
+{
+}
+
+std::wstring CSectionInfo::FormOkText() { return text(kTextCalculate); }
+std::wstring CSectionInfo::FormCancelText() { return text(kTextClose); }
+
+long CSectionInfo::SelectedKind()
+{
+    const int at = Control(kKind).selection;
+    return at >= 0 && at < static_cast<int>(std::size(kKinds)) ? kKinds[at] : kMessages;
+}
+
+BOOL CSectionInfo::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    auto p = std::make_unique<tagGUIPackParams>();
+    guiGetSectionInfo(p.get());
+    SetItems(kKind, {text(kTextMessages), text(kTextNewText), text(kTextAppendedText), text(kTextCutStock),
+                     text(kTextIges)});
+    Control(kKind).selection = 0;
+    for (size_t i = 0; i < std::size(kKinds); ++i)
+        if (kKinds[i] == p->ints[0])
+            Control(kKind).selection = static_cast<int>(i);
+    const auto number = [this](double value) { return TxViewToolNumber(m_services, value); };
+    Control(kStartX).text = number(p->trailDbls[0]);
+    Control(kStartY).text = number(p->trailDbls[1]);
+    Control(kEndX).text = number(p->trailDbls[3]);
+    Control(kEndY).text = number(p->trailDbls[4]);
+    Control(kStep).text = TxFormatString(L"%ld", static_cast<long>(p->ints[1]));
+    Control(kName).text = field(p->texts[0], kGuiTextChars);
+    Control(kSeparator).text = field(p->texts[1], kGuiTextChars);
+    Control(kLineEnd).text = field(p->texts[2], kGuiTextChars);
+    Control(kLineFeed).text = field(p->texts[3], kGuiTextChars);
+    Control(kLineFeed).readOnly = true;
+    Control(kFile).text = field(p->paths[0], kGuiPathChars);
+    const std::vector<std::wstring> sources = {text(kTextFromStandardPoint), text(kTextFromLastPick)};
+    SetItems(kStartMenu, sources);
+    SetItems(kEndMenu, sources);
+    EnableByKind();
+    return TRUE;
+}
+
+void CSectionInfo::EnableByKind()
+{
+    const long kind = SelectedKind();
+    Control(kStep).enabled = kind != kCutStock;
+    for (UINT id : {kName, kSeparator, kLineEnd, kLineFeed})
+        Control(id).enabled = kind != kCutStock && kind != kIges;
+    Control(kFile).enabled = kind != kMessages && kind != kCutStock;
+}
+
+void CSectionInfo::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (id == kKind)
+        EnableByKind();
+}
+
+void CSectionInfo::OnMenu(UINT id, int item)
+{
+    if (id != kStartMenu && id != kEndMenu)
+        return;
+    txpos point{};
+    if (item == 0)
+        point = guiGetStdPoint();
+    else if (item != 1 || guiStdPickGetPick(&point) != 0)
+        return;
+    // the line lies in the XY plane: the point's Z is not used
+    const auto number = [this](double value) { return TxViewToolNumber(m_services, value); };
+    Control(id == kStartMenu ? kStartX : kEndX).text = number(point.x);
+    Control(id == kStartMenu ? kStartY : kEndY).text = number(point.y);
+}
+
+void CSectionInfo::OnBrowse(UINT id)
+{
+    if (id != kFile || !m_services.chooseSavePath)
+        return;
+    const int kind = SelectedKind() == kIges ? kIgesFileKind : kTextFileKind;
+    const std::wstring path = m_services.chooseSavePath(this, kind, Control(kFile).text);
+    if (!path.empty())
+        Control(kFile).text = path;
+}
+
+void CSectionInfo::OnOK()
+{
+    const double x1 = TxLeadingNumber(Control(kStartX).text), y1 = TxLeadingNumber(Control(kStartY).text);
+    const double x2 = TxLeadingNumber(Control(kEndX).text), y2 = TxLeadingNumber(Control(kEndY).text);
+    if (std::fabs(x1 - x2) < kSamePoint && std::fabs(y1 - y2) < kSamePoint) {
+        AfxMessageBox(text(kTextSamePoints).c_str(), MB_OK | MB_ICONERROR, kTextSamePoints);
+        return;
+    }
+    auto p = std::make_unique<tagGUIPackParams>();
+    const long kind = SelectedKind();
+    p->ints[0] = static_cast<int32_t>(kind);
+    p->trailDbls[0] = x1, p->trailDbls[1] = y1, p->trailDbls[2] = 0;
+    p->trailDbls[3] = x2, p->trailDbls[4] = y2, p->trailDbls[5] = 0;
+    p->ints[1] = static_cast<int32_t>(TxLeadingWholeNumber(Control(kStep).text));
+    copyText(p->texts[0], kNameChars + 1, Control(kName).text);
+    copyText(p->texts[1], kCodeChars + 1, Control(kSeparator).text);
+    copyText(p->texts[2], kCodeChars + 1, Control(kLineEnd).text);
+    copyText(p->texts[3], kCodeChars + 1, Control(kLineFeed).text);
+    copyText(p->paths[0], kGuiPathChars, Control(kFile).text);
+    guiSetSectionInfo(p.get());
+    m_lResult = guiCalcSectionInfo();
+    if (m_lResult < 0) {
+        if (m_services.showErrors)
+            m_services.showErrors();
+        return;
+    }
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    if (m_services.updateMessages)
+        m_services.updateMessages();
+    if (kind != kCutStock) {
+        const std::wstring found = text(kTextPointsFound) + TxFormatString(L"%ld", m_lResult);
+        AfxMessageBox(found.c_str(), MB_OK | MB_ICONINFORMATION, kTextPointsFound);
+    }
+}
+
+void CSectionInfo::OnCancel()
+{
+    EndDialog(IDCANCEL);
+    guiTermSectionInfo();
+}

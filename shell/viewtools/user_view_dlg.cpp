@@ -1,0 +1,224 @@
+// The user views as a form: the list of names (edited in place), the name of a new view and
+// the buttons that save, delete and move views.
+#include "viewtools/user_view_dlg.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "mfc/list_ctrl_ex.h"
+#include "mfc/string_table.h"
+#include "tx_format.h"
+
+namespace {
+
+using U = CUserView;
+constexpr UINT kTextName = 20327, kTextDelete = 1101, kTextDeleteAll = 20193, kTextSave = 20208, kTextUp = 21336,
+               kTextDown = 21337, kTextSort = 21338;
+constexpr TxStringEntry kStrings[] = {
+    {U::IDD, L"User views"},
+    {U::kNameLabel, L"Name of the view to save"},
+    {kTextName, L"Name"},
+    {kTextDelete, L"Delete"},
+    {kTextDeleteAll, L"Delete all"},
+    {kTextSave, L"Save"},
+    {kTextUp, L"Up"},
+    {kTextDown, L"Down"},
+    {kTextSort, L"Sort by name"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {U::kList, K::List, 0, 0, 0, 6, 3},
+    {U::kUp, K::PushButton, kTextUp, 0, 3},
+    {U::kDown, K::PushButton, kTextDown, 1, 3},
+    {U::kDelete, K::PushButton, kTextDelete, 2, 3},
+    {U::kDeleteAll, K::PushButton, kTextDeleteAll, 3, 3},
+    {U::kSort, K::PushButton, kTextSort, 4, 3},
+    {U::kName, K::Edit, U::kNameLabel, 6, 1, 1, 2},
+    {U::kRegister, K::PushButton, kTextSave, 6, 3},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({U::IDD, U::IDD, kItems}), true);
+
+constexpr size_t kNameChars = 127;
+constexpr int kColumnWidth = 240;
+
+std::wstring text(UINT id)
+{
+    std::wstring out;
+    AfxLoadString(id, out);
+    return out;
+}
+
+void setName(tagGUIPstInfoNames::Entry& entry, const std::wstring& name)
+{
+    const std::wstring cut = name.substr(0, kNameChars);
+    std::wcsncpy(entry.name, cut.c_str(), kNameChars);
+    entry.name[kNameChars] = 0;
+}
+
+uint32_t flagsOf(const tagGUIPstInfoNames::Entry& entry) { return static_cast<uint32_t>(entry.flags); }
+
+} // namespace
+
+const TxMessageMap* CUserView::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CUserView::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CUserView::OnBeginEdit>(UM_LIST_BEGINEDIT),
+        msgmap::OnMessage<&CUserView::OnEndEdit>(UM_LIST_ENDEDIT),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+CUserView::CUserView(CWnd* parent) : TxDynamic(IDD, parent) {}
+
+INT_PTR CUserView::DoModal(long view)
+{
+    m_lView = view;
+    return CTxFormDialog::DoModal();
+}
+
+BOOL CUserView::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    *m_names = {};
+    guiGetPstInfoName(m_names.get());
+    m_items.clear();
+    // the list shows the orders 0, 1, 2, ... up to the first that no view has
+    for (uint32_t order = 0;; ++order) {
+        const auto* entry = std::find_if(std::begin(m_names->entries), std::end(m_names->entries), [order](const auto& e) {
+            return (flagsOf(e) & kStateBits) != 0 && (flagsOf(e) & kOrderBits) == order;
+        });
+        if (entry == std::end(m_names->entries))
+            break;
+        m_items.push_back(static_cast<int>(entry - std::begin(m_names->entries)));
+    }
+    CTxListCtrlEx& list = List(kList);
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    if (list.GetColumnCount() == 0)
+        list.InsertColumn(0, text(kTextName).c_str(), kColumnWidth);
+    Refresh(m_items.empty() ? -1 : 0);
+    return TRUE;
+}
+
+std::wstring CUserView::ItemName(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_items.size()))
+        return {};
+    const auto& entry = m_names->entries[m_items[static_cast<size_t>(row)]];
+    return std::wstring(entry.name, wcsnlen(entry.name, kNameChars + 1));
+}
+
+void CUserView::Refresh(int selected)
+{
+    CTxListCtrlEx& list = List(kList);
+    list.SetItemCountEx(static_cast<int>(m_items.size()));
+    if (selected >= static_cast<int>(m_items.size()))
+        selected = static_cast<int>(m_items.size()) - 1;
+    if (selected >= 0) {
+        list.SelectItem(selected);
+        list.EnsureVisible(selected);
+    } else {
+        list.ClearSelection();
+    }
+    ShowStatesAgain();
+}
+
+LRESULT CUserView::OnCellInfo(WPARAM, LPARAM info)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(info);
+    if (!cell || cell->nItem < 0 || cell->nItem >= static_cast<int>(m_items.size()))
+        return 0;
+    cell->strText = ItemName(cell->nItem);
+    cell->nEditKind = kListEditText;
+    return 0;
+}
+
+LRESULT CUserView::OnBeginEdit(WPARAM, LPARAM) { return 1; }
+
+LRESULT CUserView::OnEndEdit(WPARAM, LPARAM info)
+{
+    const auto* edit = reinterpret_cast<const NMLVDISPINFOW*>(info);
+    if (!edit || !edit->item.pszText || edit->item.iItem < 0 || edit->item.iItem >= static_cast<int>(m_items.size()))
+        return 0;
+    setName(m_names->entries[m_items[static_cast<size_t>(edit->item.iItem)]], edit->item.pszText);
+    return 0;
+}
+
+void CUserView::Register()
+{
+    const auto* free = std::find_if(std::begin(m_names->entries), std::end(m_names->entries),
+                                    [](const auto& e) { return flagsOf(e) < 0x10000000u; });
+    if (free == std::end(m_names->entries))
+        return; // all 100 slots hold a view
+    const int slot = static_cast<int>(free - std::begin(m_names->entries));
+    auto& entry = m_names->entries[slot];
+    entry.flags = static_cast<int32_t>(kNew);
+    const std::wstring& typed = Control(kName).text;
+    setName(entry, typed.empty() ? TxFormatString(L"UserView_%ld", static_cast<long>(slot)) : typed);
+    m_items.push_back(slot);
+    Refresh(static_cast<int>(m_items.size()) - 1);
+}
+
+void CUserView::DeleteRow(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_items.size()))
+        return;
+    m_names->entries[m_items[static_cast<size_t>(row)]].flags = 0;
+    m_items.erase(m_items.begin() + row);
+}
+
+void CUserView::Move(int step)
+{
+    const int row = List(kList).GetSelectedItem();
+    const int to = row + step;
+    if (row < 0 || to < 0 || to >= static_cast<int>(m_items.size()))
+        return;
+    std::swap(m_items[static_cast<size_t>(row)], m_items[static_cast<size_t>(to)]);
+    Refresh(to);
+}
+
+void CUserView::SortByName()
+{
+    std::stable_sort(m_items.begin(), m_items.end(), [this](int a, int b) {
+        const std::wstring x(m_names->entries[a].name), y(m_names->entries[b].name);
+        return m_bAscending ? x < y : y < x;
+    });
+    m_bAscending = !m_bAscending;
+    Refresh(List(kList).GetSelectedItem());
+}
+
+void CUserView::OnButton(UINT id)
+{
+    switch (id) {
+    case kRegister: Register(); break;
+    case kDelete: {
+        const int row = List(kList).GetSelectedItem();
+        DeleteRow(row);
+        Refresh(row);
+        break;
+    }
+    case kDeleteAll:
+        while (!m_items.empty())
+            DeleteRow(0);
+        Refresh(-1);
+        break;
+    case kSort: SortByName(); break;
+    case kUp: Move(-1); break;
+    case kDown: Move(1); break;
+    default: break;
+    }
+}
+
+void CUserView::OnOK()
+{
+    List(kList).EndAllEdits();
+    for (size_t p = 0; p < m_items.size(); ++p) {
+        auto& entry = m_names->entries[m_items[p]];
+        entry.flags = static_cast<int32_t>((flagsOf(entry) & kStateBits) | static_cast<uint32_t>(p));
+    }
+    guiSetPstInfoName(m_lView, m_names.get());
+    EndDialog(IDOK);
+}

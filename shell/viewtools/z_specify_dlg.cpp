@@ -1,0 +1,68 @@
+// The Z height query as a form: X and Y, the Query button and the height found.
+#include "viewtools/z_specify_dlg.h"
+
+#include "gui_work.h"
+#include "mfc/string_table.h"
+#include "tx_format.h"
+
+namespace {
+
+using Z = CZSpecify;
+constexpr UINT kTextClose = 20209, kTextX = 21334, kTextY = 21335;
+constexpr TxStringEntry kStrings[] = {
+    {Z::IDD, L"Stock height at a point"},
+    {Z::kQuery, L"&Query"},
+    {Z::kZLabel, L"Height of the stock (Z)"},
+    {kTextX, L"X"},
+    {kTextY, L"Y"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {Z::kX, K::Edit, kTextX, 0, 1},
+    {Z::kY, K::Edit, kTextY, 1, 1},
+    {Z::kQuery, K::PushButton, Z::kQuery, 2, 1},
+    {Z::kZLabel, K::Label, Z::kZLabel, 3, 0},
+    {Z::kZ, K::Label, 0, 3, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({Z::IDD, Z::IDD, kItems}), true);
+
+} // namespace
+
+CZSpecify::CZSpecify(TxViewToolServices services, CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services))
+{
+}
+
+std::wstring CZSpecify::FormOkText()
+{
+    std::wstring text;
+    AfxLoadString(kTextClose, text);
+    return text;
+}
+
+std::wstring CZSpecify::Format(double value) const
+{
+    return TxViewToolNumber(m_services, value);
+}
+
+BOOL CZSpecify::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    Control(kX).text = Format(0);
+    Control(kY).text = Format(0);
+    Control(kZ).text = Format(0);
+    return TRUE;
+}
+
+void CZSpecify::OnButton(UINT id)
+{
+    if (id != kQuery)
+        return;
+    txpos point{TxLeadingNumber(Control(kX).text), TxLeadingNumber(Control(kY).text), 0};
+    guiGetZheight(&point);
+    Control(kZ).text = Format(point.z);
+    if (m_services.updateMessages)
+        m_services.updateMessages();
+}
