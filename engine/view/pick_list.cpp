@@ -109,7 +109,7 @@ long guiTermPickTxView()
 long guiSetPickAttr(long attribute)
 {
     CEngineLockGuard lock;
-    PickListState& s = pickListState();
+    PickListState& s = pickList();
     s.attribute = (s.attribute & ~kPickAttributeByte) | (static_cast<uint32_t>(attribute) & kPickAttributeByte);
     return 0;
 }
