@@ -217,7 +217,7 @@ const std::vector<CTxToolBarEx::ComboItem>* CTxToolBarEx::GetButtonCombo(UINT bu
 int CTxToolBarEx::GetComboSelection(UINT buttonId) const
 {
     const Button* button = At(CommandToIndex(buttonId));
-    return button && button->combo ? button->comboSelection : -1;
+    return button && button->combo ? button->comboSelection : kPlatNoIndex;
 }
 
 BOOL CTxToolBarEx::SelectComboData(UINT buttonId, uintptr_t data)

@@ -8,6 +8,7 @@
 
 #include "gui_engine.h"
 #include "gui_tools.h"
+#include "foundation/shell_status.h"
 #include "mfc/string_table.h"
 #include "time_convert.h"
 #include "tooldlg/tool_kinds.h"
@@ -37,7 +38,7 @@ constexpr UINT kTextHoleTools = 1587, kTextNoTool = 1588, kTextChoice1 = 2274, k
 // feed optimisation
 // (named apart from the page's messages, which its members name)
 constexpr UINT kTextCutDepth = 20187, kLabelEngagement = 20188, kLabelFeed = 20234, kTextSpindle = 20189,
-               kTextSeventh = 1003, kTextModel = 1098, kTextCalculate = 1097;
+               kTextSeventh = 1003, kTextModel = 21902, kTextCalculate = 21903;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextRunTime, L"Time in use"}, {kTextCutTime, L"Cutting time"}, {kTextCutLength, L"Cutting length"},
@@ -397,10 +398,10 @@ void CToolOpt::GetParams(tagGUIPackParams& block) const
 int CToolOpt::Calculate(double diameter, double cornerRadius, int32_t kind)
 {
     if (!m_pForm)
-        return -1;
+        return kShellFailed;
     const auto fail = [this](UINT message) {
         m_pForm->Control(kMessage).text = text(message);
-        return -1;
+        return kShellFailed;
     };
     tagGUIPackParams block{};
     GetParams(block);

@@ -14,8 +14,8 @@ namespace {
 
 using L = CToolSettingLib;
 using K = TxFormKind;
-constexpr UINT kTextTitle = 20638, kTextOpen = 20528, kTextName = 20149, kTextKind = 20081, kTextSizes = 20150,
-               kTextShowAll = 1086, kTextClose = 20209, kTextPath = 2441, kClose = IDOK, kNameLabel = 1531;
+constexpr UINT kTextTitle = 20638, kTextOpen = 21905, kTextName = 20149, kTextKind = 20081, kTextSizes = 20150,
+               kTextShowAll = 21906, kTextClose = 20209, kTextPath = 2441, kClose = IDOK, kNameLabel = 1531;
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Tool library"}, {kTextOpen, L"Open in the editor"}, {kTextShowAll, L"Show every entry"},
     {kTextPath, L"Library file"},

@@ -7,6 +7,7 @@
 
 #include "gui_messages.h"
 #include "gui_view.h"
+#include "foundation/shell_status.h"
 #include "mfc/string_table.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/wrkjig_item_dlg.h"
@@ -113,7 +114,7 @@ int indexOfCode(const TxChuckPartKind (&kinds)[N], int32_t code)
     for (size_t i = 0; i < N; ++i)
         if (kinds[i].code == code)
             return static_cast<int>(i);
-    return -1;
+    return kShellNoIndex;
 }
 
 std::wstring pathOf(const tagGUIPackParams& block, int index)
@@ -149,7 +150,7 @@ void CSelectChuckJawShape::Fill(PartState& part, const TxChuckPartKind& kind, co
 int CSelectChuckJawShape::SetParams(const tagGUIPackParams* chuck, const tagGUIPackParams* jaws)
 {
     if (!chuck || !jaws)
-        return -1;
+        return kShellFailed;
     // every kind starts from its own values; the blocks then fill the kinds they name
     for (size_t k = 0; k < std::size(kChucks); ++k) {
         m_chucks[k] = {};
@@ -170,16 +171,16 @@ int CSelectChuckJawShape::SetParams(const tagGUIPackParams* chuck, const tagGUIP
     const int chuckKind = indexOfCode(kChucks, chuck->ints[0]);
     if (chuckKind >= 0) {
         if (!fits(kChucks[chuckKind], *chuck))
-            return -1;
+            return kShellFailed;
         Fill(m_chucks[chuckKind], kChucks[chuckKind], *chuck);
         m_nChuckKind = chuckKind;
     }
-    const int jawKind = jaws->ints[0] != 0 ? indexOfCode(kJaws, jaws->ints[0]) : -1;
+    const int jawKind = jaws->ints[0] != 0 ? indexOfCode(kJaws, jaws->ints[0]) : kShellNoIndex;
     m_bJawsOn = jawKind >= 0;
     m_nJawKind = 0;
     if (jawKind >= 0) {
         if (!fits(kJaws[jawKind], *jaws) || jaws->leadInts[2] <= 9)
-            return -1;
+            return kShellFailed;
         Fill(m_jaws[jawKind], kJaws[jawKind], *jaws);
         m_place[0] = jaws->dbls[7];
         m_place[1] = jaws->dbls[9];
@@ -214,7 +215,7 @@ tagGUIPackParams CSelectChuckJawShape::PartBlock(int slot) const
 int CSelectChuckJawShape::GetParams(tagGUIPackParams* chuck, tagGUIPackParams* jaws) const
 {
     if (!chuck || !jaws || m_bChuckFailed || (m_bJawsOn && m_bJawFailed))
-        return -1;
+        return kShellFailed;
     *chuck = PartBlock(0);
     // names the jaw kind even without jaws, as the chuck's summary
     const std::wstring text = groupName(kTextChuck) + L" (" + kChucks[m_nChuckKind].name + L") / " +

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr UINT kTextCaption = 711, kTextShapeButton = 20257, kTextPosition = 20333, kTextRotation = 1642,
-               kTextColor = 2257, kTextJawPosOn = 20623, kTextJawPos = 2378, kTextFromGrip = 1097;
+               kTextColor = 2257, kTextJawPosOn = 20623, kTextJawPos = 2378, kTextFromGrip = 21904;
 using J = CJigChuckDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -123,7 +123,7 @@ void CJigChuckDlg::SetGripDiameter(double diameter, int mode)
 {
     m_nGripMode = mode;
     const bool follows = m_nJawShape == kBlockJaw || m_nJawShape == kOuterJaw || m_nJawShape == kInnerJaw;
-    m_dGripDiameter = follows ? diameter : -1.0;
+    m_dGripDiameter = follows ? diameter : kNoGripDiameter;
     EnableJawPosition();
 }
 

@@ -26,8 +26,10 @@ public:
     void DoDataExchange(TxFormExchange& dx) override;
     void FormClicked(UINT id) override;
 
-    // The diameter the jaws grip (-1: none) and how it is gripped (0 or 1); kept only for the
-    // jaw kinds whose position follows from it, else -1.
+    // No bar in the unit to grip, so no jaw position follows from it.
+    static constexpr double kNoGripDiameter = -1.0;
+    // The diameter the jaws grip and how it is gripped (0 or 1); kept only for the jaw kinds
+    // whose position follows from it, else kNoGripDiameter.
     void SetGripDiameter(double diameter, int mode);
     double GripDiameter() const { return m_dGripDiameter; }
     // The jaw position from the grip diameter; nothing without a diameter.
@@ -42,7 +44,7 @@ private:
     void EnableJawPosition();
     INT_PTR EditChuckShape();
 
-    double m_dGripDiameter = -1.0;
+    double m_dGripDiameter = kNoGripDiameter;
     int m_nGripMode = 0;
 };
 

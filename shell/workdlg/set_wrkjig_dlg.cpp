@@ -379,7 +379,7 @@ double CSetWrkJigDlg::GripDiameter() const
     for (const auto& page : m_units[static_cast<size_t>(m_curUnit)].m_pages)
         if (KindOf(*page) == kItemWork && std::find(std::begin(kBars), std::end(kBars), page->m_nShape) != std::end(kBars))
             return page->m_dParam[1];
-    return -1.0;
+    return CJigChuckDlg::kNoGripDiameter;
 }
 
 void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
