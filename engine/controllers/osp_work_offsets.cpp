@@ -14,6 +14,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/radius_comp.h"
 #include "ncdata/block_words.h"
 #include "ncdata/word_spending.h"
 #include "tools/offset_memory.h"
@@ -84,12 +85,9 @@ void CNCOspBase::ApplyCurrentToolOffset(wchar_t letter)
         ncSpendWord(L'H');
         return;
     }
-    // the compensation start of the block takes its number from the D word
-    BlockWord* word = ncRewriteWord(letter);
-    word->present = 1;
-    word->hasPoint = 0;
-    word->value = tool;
-    kwSetCutterDiameterOffset(ncCurrentBlockWords(), nullptr, nullptr);
+    // the tool's number selects the radius offset; the block's own D word gives way to it
+    ncSelectDiameterOffset(ncCurrentBlockWords(), nullptr, nullptr, tool);
+    ncSpendWord(L'D');
 }
 
 // No common row is added to an OSP work offset.

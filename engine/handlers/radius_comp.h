@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "core/engine_status.h"
+#include "core/nc_word_defs.h"
 
 struct RadiusCompState {
     int32_t radiusOffsetNumber = 0;   // selected D number, 0 for none
@@ -23,6 +24,11 @@ RadiusCompState& ncRadiusComp();
 
 // The compensation amount the offset path uses: half the value when it is a diameter.
 double ncCompRadius();
+
+// Selects the radius offset of number offsetWord, the value of the block's D word or a number
+// fed for it, as the D word's handler does (address and def are the D word's, or null).
+long ncSelectDiameterOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def,
+                            double offsetWord);
 
 constexpr long kInfoRadiusCompCancel = 9061;
 constexpr long kInfoRadiusCompOn = 9062;

@@ -30,10 +30,6 @@
 
 namespace {
 
-// Selects the offset of number offsetWord, the value of the block's offset word or one fed for
-// it, as the offset word's handler does.
-long selectDiameterOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord);
-
 constexpr int32_t kStatusRadiusComp = 14;
 constexpr int32_t kControllerHeidenhain = 25;
 constexpr long kLocationRadiusComp = 156;
@@ -180,7 +176,7 @@ void selectToolNumberOffset(const BlockWords& words, AddressDefinition* address,
     dAddress.letter = letter;
     KeywordDefinition dDef{};
     std::wcsncpy(dDef.options[0].data(), L"set_tno", kKeywordOptionChars);
-    selectDiameterOffset(words, &dAddress, &dDef, ncToolState().currentToolNumber);
+    ncSelectDiameterOffset(words, &dAddress, &dDef, ncToolState().currentToolNumber);
 }
 
 long startRadiusComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
@@ -451,12 +447,10 @@ long kwSetCutterDiameterOffset(const BlockWords& words, AddressDefinition* addre
     const BlockWord* w = words.word(address ? address->letter : L'D');
     if (!w || !w->present)
         return 0;
-    return selectDiameterOffset(words, address, def, w->value);
+    return ncSelectDiameterOffset(words, address, def, w->value);
 }
 
-namespace {
-
-long selectDiameterOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord)
+long ncSelectDiameterOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord)
 {
     const wchar_t letter = address ? address->letter : L'D';
     RadiusCompState& r = ncRadiusComp();
@@ -497,8 +491,6 @@ long selectDiameterOffset(const BlockWords& words, AddressDefinition* address, K
     showRadiusStatus();
     return 0;
 }
-
-} // namespace
 
 long kwCalculateTool(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
 {

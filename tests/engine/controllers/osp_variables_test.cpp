@@ -118,6 +118,19 @@ TEST_F(OspRun, HaAndDaApplyTheOffsetsOfTheCurrentToolAndDaAssignedIsAVariable)
     EXPECT_TRUE(allMessageCodes().empty());
 }
 
+TEST_F(OspRun, ADWordBesideDaSelectsItsOwnOffsetAndTheNextBlockStartsAfresh)
+{
+    // the block's own D word, written before DA or after it, is the offset the block selects
+    for (const char* block : {"D3 DA", "DA D3"}) {
+        SCOPED_TRACE(block);
+        runWhole("T5 M06\n" + std::string(block) + "\nVC1=VDCOD\nDA\nVC2=VDCOD\nD2\nVC3=VDCOD\nM30\n");
+        EXPECT_EQ(variable(L"VC1"), 3.0);
+        EXPECT_EQ(variable(L"VC2"), 5.0);
+        EXPECT_EQ(variable(L"VC3"), 2.0);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+}
+
 } // namespace
 
 namespace {
