@@ -146,5 +146,6 @@ void ncHandlerBlockReset()
     ncFeedSettings().feedBeforeBlock = m.feedModal;
     ncFeedSettings().feedPerRevBeforeBlock = m.feedPerRev;
     ncFeedSettings().blockFeed.reset();
+    ncMachineFunctions().blockSpeed.reset();
     ncCornerEngines().chamferRequest = ncCornerEngines().filletRequest = 0;
 }

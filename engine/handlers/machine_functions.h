@@ -2,6 +2,7 @@
 // motion accounting read and switch.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include "ncdata/block_words.h"
 
 struct MachineFunctionState {
@@ -18,6 +19,10 @@ struct MachineFunctionState {
     int16_t coolantOffWarned = 0;
     double chuckTableGap = 0.0;
     int32_t chuckTableGapAddress = -1; // block-word index of the address that sets the gap
+    // The block's S word as the speed handler scaled it by its binding's factor, for the
+    // surface speed, its cancel and the clamp when they run after it in the block; the word
+    // stays as written. Forgotten before the next block (ncHandlerBlockReset).
+    std::optional<double> blockSpeed;
 };
 MachineFunctionState& ncMachineFunctions();
 

@@ -92,10 +92,14 @@ void followSpeedWithFeed(double speed)
         m.feedModal = m.feedPerRev * speed;
 }
 
-const BlockWord* speedWord(const BlockWords& words)
+// The block's S word's value: the speed the speed handler scaled it to once it ran, else as
+// written; none without an S word.
+std::optional<double> speedWord(const BlockWords& words)
 {
     const BlockWord* w = words.word(L'S');
-    return w && w->present ? w : nullptr;
+    if (!w || !w->present)
+        return std::nullopt;
+    return ncMachineFunctions().blockSpeed.value_or(w->value);
 }
 
 void reportSpeedLimit(bool report, long number, double speed)
@@ -143,17 +147,18 @@ void ncStopSpindle()
     statTouchItem(kStatSpindle);
 }
 
-long kwSpindleSpeed(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
+long kwSpindleSpeed(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
     const wchar_t letter = letterOf(address, L'S');
-    BlockWord* w = address ? ncRewriteWord(letter) : nullptr;
+    const BlockWord* w = address ? words.word(letter) : nullptr;
     double speed = 0.0;
     if (w && w->present) {
         const double option = optionNumber(def, 0);
         speed = (option > 0 ? option : 1.0) * w->value;
-        w->value = speed;
+        if (letter == L'S')
+            ncMachineFunctions().blockSpeed = speed;
     }
     ncModal().spindleSpeedModal = speed;
     mofPutSpindleSpeed(speed);
@@ -169,8 +174,8 @@ long kwSpSpeedCtlOn(const BlockWords& words, AddressDefinition* address, Keyword
         return 0;
     MachineFunctionState& f = ncMachineFunctions();
     f.cssMode = 1;
-    if (const BlockWord* s = speedWord(words))
-        f.surfaceSpeed = s->value;
+    if (const std::optional<double> s = speedWord(words))
+        f.surfaceSpeed = *s;
     ncStatusInputs().spindle3 = functionText(words, address, def, L'G', 96);
     statTouchItem(kStatSpindle);
     return 0;
@@ -181,8 +186,8 @@ long kwSpSpeedCtlOff(const BlockWords& words, AddressDefinition* address, Keywor
     if (ncInPreScan())
         return 0;
     ncMachineFunctions().cssMode = 0;
-    if (const BlockWord* s = speedWord(words))
-        ncModal().spindleSpeedModal = s->value;
+    if (const std::optional<double> s = speedWord(words))
+        ncModal().spindleSpeedModal = *s;
     ncStatusInputs().spindle3 = functionText(words, address, def, L'G', 97);
     statTouchItem(kStatSpindle);
     return 0;
@@ -192,8 +197,8 @@ long kwSpSpeedCtlClamp(const BlockWords& words, AddressDefinition*, KeywordDefin
 {
     if (ncInPreScan())
         return 0;
-    if (const BlockWord* s = speedWord(words))
-        ncMachineFunctions().spindleSpeedClamp = s->value;
+    if (const std::optional<double> s = speedWord(words))
+        ncMachineFunctions().spindleSpeedClamp = *s;
     return 0;
 }
 
