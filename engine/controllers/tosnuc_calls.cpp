@@ -110,7 +110,7 @@ public:
         call.code = code;
         const double tValue = t.value;
         if (ncCallSubprogram(call) == 0) {
-            macroSetCallArgsTosnuc(ncMacroCallArgs().current);
+            macroSetCallArgsTosnuc(ncBlockWords(), ncMacroCallArgs().current);
             ncKeepCallArguments();
             tosnucWriteVariable(kTosnucLetterVariables + (L'T' - L'A'), vardatsNumber(tValue));
         }
@@ -158,7 +158,7 @@ private:
                 call.code = code;
                 call.mode = mode;
                 if (ncCallSubprogram(call) == 0) {
-                    macroSetCallArgsTosnuc(ncMacroCallArgs().current);
+                    macroSetCallArgsTosnuc(ncBlockWords(), ncMacroCallArgs().current);
                     ncKeepCallArguments();
                 }
                 return;
@@ -193,7 +193,7 @@ private:
         call.repeat = repeat.value;
         call.repeatPresent = repeat.present != 0;
         if (ncCallSubprogram(call) == 0 && kind == kCallMacro) {
-            macroSetCallArgsTosnuc(ncMacroCallArgs().current);
+            macroSetCallArgsTosnuc(ncBlockWords(), ncMacroCallArgs().current);
             ncKeepCallArguments();
         }
         return true;

@@ -192,20 +192,20 @@ bool CNCFanucBase::fanucCallMacro(const CallCode& code, const BlockWord& program
     const CallRequest call = requestFor(code, program, repeat ? *repeat : ncBlockWords().at(L'L'), kCallMacro, mode);
     if (ncCallSubprogram(call) != 0)
         return false;
-    AssignCallArguments(modalCallCount());
+    AssignCallArguments(modalCallCount(), ncBlockWords());
     return true;
 }
 
-void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
+void CNCFanucBase::AssignCallArguments(int32_t modalCalls, const BlockWordTable& words)
 {
     if (dialect_.tosnucArguments)
-        macroSetCallArgsTosnuc(ncMacroCallArgs().current);
+        macroSetCallArgsTosnuc(words, ncMacroCallArgs().current);
     else if (!dialect_.argumentSets)
-        macroSetCallArgsByLetter(ncMacroCallArgs().current);
+        macroSetCallArgsByLetter(words, ncMacroCallArgs().current);
     else if (dialect_.firstOccurrenceArgs)
-        macroSetCallArgsFirst(ncMacroCallArgs().current);
+        macroSetCallArgsFirst(words, ncMacroCallArgs().current);
     else
-        macroSetCallArgs(ncMacroCallArgs().current, modalCalls);
+        macroSetCallArgs(words, ncMacroCallArgs().current, modalCalls);
     ncKeepCallArguments();
 }
 
@@ -491,7 +491,7 @@ void CNCFanucBase::CallMacroByGMCode(void*, void*)
     program.value = ncCallByCodeProgram(ncFindCallByCode(code.letter, code.value));
     const CallRequest call = requestFor(code, program, BlockWord{}, kCallMacro, 0);
     if (ncCallSubprogram(call) == 0)
-        AssignCallArguments(modalCallCount());
+        AssignCallArguments(modalCallCount(), ncBlockWords());
 }
 
 void CNCFanucBase::SetProgramNumber(void*, void*)

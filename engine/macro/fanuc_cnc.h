@@ -264,7 +264,7 @@ private:
     void RunEnprint(const std::wstring& rest);
     void RunEntool(const std::wstring& rest);
     // The block's words as the arguments of the call just entered, in the dialect's form.
-    void AssignCallArguments(int32_t modalCalls);
+    void AssignCallArguments(int32_t modalCalls, const BlockWordTable& words);
     void CallSubprogramMeldas(void* word, void* definition);
     void CallSubprogramAtSequenceN(void* word, void* definition);
     void SetMeldasDataByG10();

@@ -43,9 +43,10 @@ void holdDeferredReturn()
     }
 }
 
+// An every-block call's arguments are the words of the block that ends.
 void assignArguments(int32_t modalCalls)
 {
-    macroSetCallArgs(ncMacroCallArgs().current, modalCalls);
+    macroSetCallArgs(ncBlockWords(), ncMacroCallArgs().current, modalCalls);
     ncKeepCallArguments();
 }
 
@@ -104,9 +105,9 @@ void CNCFanucBase::CallModalAfterMove()
     holdDeferredReturn();
     traceCall();
     ModalCallEntry& entry = level.entries[--level.notEntered];
-    // the registering block's words are the call's program, repeat count and arguments
-    BlockWordTable& words = ncBlockWords();
-    ncCopyWordTable(words, entry.words);
+    // the registering block's words, which the entry keeps, are the call's program, repeat
+    // count and arguments; the block that moved keeps its own
+    BlockWordTable& words = entry.words;
     // MELDAS: the program in the restored P (L times), else L or A (P times); with none nothing
     // runs and the entry waits for the next move (its arguments would land in the running
     // program's locals)
@@ -118,7 +119,7 @@ void CNCFanucBase::CallModalAfterMove()
         return;
     }
     if (entry.argumentsPending) {
-        AssignCallArguments(1);
+        AssignCallArguments(1, words);
         entry.argumentsPending = false;
     } else {
         std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().locals);

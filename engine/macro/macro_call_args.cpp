@@ -28,12 +28,12 @@ void store(int variable, const BlockWord& w, const MacroArgEntry& e)
 }
 
 // The first usable occurrence of a letter for local n (see the modal-call exception).
-void transferLetter(wchar_t letter, const MacroArgEntry& e, int32_t modalCalls)
+void transferLetter(const BlockWordTable& words, wchar_t letter, const MacroArgEntry& e, int32_t modalCalls)
 {
     if (e.variable <= 0 || e.variable >= kWorkingLocals)
         return;
     const MacroLocalRecord& local = g_working[static_cast<size_t>(e.variable)];
-    for (const BlockWord* w = &ncBlockWords().at(letter); w && w->present == 1; w = w->next) {
+    for (const BlockWord* w = &words.at(letter); w && w->present == 1; w = w->next) {
         if (w->order < 0)
             continue;
         if (w->order > local.order || (w->order == local.order && modalCalls > 0)) {
@@ -77,13 +77,13 @@ void handOver()
 
 // Every letter's first usable occurrence, then the I, J, K sets (their values as written
 // when the entries' scale is not to be used), handed to the controller.
-void transferArguments(const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls, bool scaleSets)
+void transferArguments(const BlockWordTable& words, const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls,
+                       bool scaleSets)
 {
     g_working.fill(MacroLocalRecord{});
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
         if (letter < L'I' || letter > L'K')
-            transferLetter(letter, entries[static_cast<size_t>(letterIndex(letter))], modalCalls);
-    BlockWordTable& words = ncBlockWords();
+            transferLetter(words, letter, entries[static_cast<size_t>(letterIndex(letter))], modalCalls);
     SetCursor i{&words.at(L'I')}, j{&words.at(L'J')}, k{&words.at(L'K')};
     auto setEntry = [&](wchar_t letter) {
         MacroArgEntry e = entries[static_cast<size_t>(letterIndex(letter))];
@@ -151,24 +151,26 @@ CMacroArguments& ncMacroCallArgs()
 
 const std::array<MacroLocalRecord, kWorkingLocals>& macroWorkingLocals() { return g_working; }
 
-void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls)
+void macroSetCallArgs(const BlockWordTable& words, const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls)
 {
-    transferArguments(entries, modalCalls, true);
+    transferArguments(words, entries, modalCalls, true);
 }
 
-void macroSetCallArgsFirst(const std::array<MacroArgEntry, 26>& entries) { transferArguments(entries, 0, false); }
+void macroSetCallArgsFirst(const BlockWordTable& words, const std::array<MacroArgEntry, 26>& entries)
+{
+    transferArguments(words, entries, 0, false);
+}
 
-void macroSetCallArgsByLetter(const std::array<MacroArgEntry, 26>& entries)
+void macroSetCallArgsByLetter(const BlockWordTable& words, const std::array<MacroArgEntry, 26>& entries)
 {
     g_working.fill(MacroLocalRecord{});
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
-        transferLetter(letter, entries[static_cast<size_t>(letterIndex(letter))], 0);
+        transferLetter(words, letter, entries[static_cast<size_t>(letterIndex(letter))], 0);
     handOver();
 }
 
-void macroSetCallArgsTosnuc(const std::array<MacroArgEntry, 26>& entries)
+void macroSetCallArgsTosnuc(const BlockWordTable& words, const std::array<MacroArgEntry, 26>& entries)
 {
-    BlockWordTable& words = ncBlockWords();
     bool keep = false;
     for (const BlockWord* g = &words.at(L'G'); g && g->present; g = g->next)
         for (double code : {72.0, 74.0, 75.0})

@@ -29,6 +29,15 @@ TEST_P(ModalCallTest, G66CallsAfterEachMoveUntilG67)
     EXPECT_EQ(ncCallDepth(), 0);
 }
 
+TEST_P(ModalCallTest, TheCallTakesTheRegisteringBlocksArgumentsNotTheMovingBlocks)
+{
+    // the moving block's A is no argument: the call is handed the words G66 kept
+    run("O0001\n#100=0\nG66 P9300 A2.\nG01 X10. A7. F100.\nG67\nGOTO999\n"
+        "O9300\n#100=#100+1\n#[110+#100]=#1\nM99\nN999\n");
+    EXPECT_EQ(variable(100), 1.0);
+    EXPECT_EQ(variable(111), 2.0);
+}
+
 TEST_P(ModalCallTest, G66BlockItselfDoesNotMoveOrCall)
 {
     run("O0001\n#100=0\nG01 F100.\nG66 P9300 X5.\nG67\nGOTO999\nO9300\n#100=#100+1\nM99\nN999\n");
