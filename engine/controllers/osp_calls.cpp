@@ -97,7 +97,7 @@ CallRequest namedCall(BlockWordTable& words, CallCode code, int16_t mode)
 }
 
 // The letter words of a block other than G, M, N and O, as named arguments "A" to "Z".
-void addLetterArguments(std::vector<vardats>& arguments, BlockWordTable& words)
+void addLetterArguments(std::vector<vardats>& arguments, const BlockWordTable& words)
 {
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
         const BlockWord& word = words.at(letter);
@@ -272,10 +272,10 @@ void CNCOspBase::CallModalAfterMove()
     ModalCallLevel& level = *toRun;
     traceCall();
     ModalCallEntry& entry = level.entries[--level.notEntered];
-    // the move block's words take the place of the registering block's words
-    BlockWordTable move;
-    ncCopyWordTable(move, ncBlockWords());
-    BlockWordTable& words = ncBlockWords();
+    // the call's words: the registering block's, the move block's present words in their
+    // place; the move block keeps its own
+    const BlockWordTable& move = ncBlockWords();
+    BlockWordTable words;
     ncCopyWordTable(words, entry.words);
     for (int i = 0; i < kBlockWordCount; ++i)
         if (move.words[i].present) {
