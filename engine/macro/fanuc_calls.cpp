@@ -220,7 +220,7 @@ void CNCFanucBase::CallMacroG65(void* word, void* definition)
 void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
 {
     traceCall();
-    BlockWordTable& words = ncBlockWords();
+    const BlockWordTable& words = ncBlockWords();
     const bool byP = dialect_.callWords == kCallWordsLathe || words.at(L'P').present;
     const wchar_t repeatLetter = byP ? L'L' : L'P';
     wchar_t letter = 0;
@@ -254,7 +254,7 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
 void CNCFanucBase::CallSubprogramAtSequenceN(void* word, void* definition)
 {
     traceCall();
-    BlockWordTable& words = ncBlockWords();
+    const BlockWordTable& words = ncBlockWords();
     BlockWord program = words.at(L'P');
     if (!program.present) {
         program.present = 1;
@@ -279,7 +279,7 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         return;
     }
     traceCall();
-    BlockWordTable& words = ncBlockWords();
+    const BlockWordTable& words = ncBlockWords();
     BlockWord program = words.at(L'P');
     BlockWord repeat = words.at(L'L');
     BlockWord sequence;
@@ -437,7 +437,7 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
                 markLinked(def, value, 0, true);
         }
     } done{def, code.value, marks == kMarksDone && request != 6030 && codeVariable == 0};
-    BlockWordTable& words = ncBlockWords();
+    const BlockWordTable& words = ncBlockWords();
     BlockWord programWord;
     programWord.present = numbered ? 1 : 0;
     programWord.value = program;
@@ -480,7 +480,7 @@ void CNCFanucBase::CallByCodeMacro(const CallCode& code, void* word, void* defin
 
 void CNCFanucBase::CallMacroByGMCode(void*, void*)
 {
-    BlockWordTable& words = ncBlockWords();
+    const BlockWordTable& words = ncBlockWords();
     const CallCode code = callCodeOfWord(words.at(L'G').present ? L'G' : L'M');
     if (ncCallDepth() > 0 && !NestedCallAllowed(code.value, code.letter))
         return;
