@@ -49,7 +49,7 @@ void ncReportBlockMessage(long number, long function, long site)
     msgReport(number, 0, msgLocation(function, site), 0);
 }
 
-const BlockWord* ncWord(wchar_t c) { return ncRewriteWord(c); }
+const BlockWord* ncWord(wchar_t c) { return ncCurrentBlockWords().word(c); }
 
 BlockWord* ncRewriteWord(wchar_t c)
 {
