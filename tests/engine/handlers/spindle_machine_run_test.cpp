@@ -100,6 +100,19 @@ TEST_F(MachineFunctionRun, SpeedFactorOfTheBinding)
     }
 }
 
+TEST_F(MachineFunctionRun, TheClampAndTheSurfaceSpeedReadTheSWordAsTheFactorScaledIt)
+{
+    // the speed handler runs first in its block; the S word itself stays as written
+    loadMachine("SPSPEEDCTL_ON     G96\nSPSPEEDCTL_CLAMP  G50\n", {{"SPINDLE_SPEED     S", "SPINDLE_SPEED     S  2"}});
+    open("G50 S1500\nG96 S200\nM30\n");
+    step();
+    EXPECT_DOUBLE_EQ(ncMachineFunctions().spindleSpeedClamp, 3000.0);
+    EXPECT_DOUBLE_EQ(ncBlockWords().at(L'S').value, 1500.0);
+    step();
+    EXPECT_DOUBLE_EQ(ncMachineFunctions().surfaceSpeed, 400.0);
+    EXPECT_EQ(ncMachineFunctions().cssMode, 1);
+}
+
 TEST_F(MachineFunctionRun, SurfaceSpeedGivesTheSpeedAtARadius)
 {
     struct Case {
