@@ -81,7 +81,7 @@ long meldasRegisterModalCall(const CNCFanucBase& cnc, const CallCode& code, int1
     }
     BlockWord unchecked = program; // the slots were compared above
     unchecked.present = 0;
-    const long result = ncRegisterModalCall(code, flags, unchecked, nullptr, function);
+    const long result = fanucRegisterModalCall(code, flags, unchecked, nullptr, function);
     if (result != 0)
         return result;
     ModalCallLevel& now = calls.levels[calls.current];
@@ -118,7 +118,7 @@ void CNCMeldas::SetModalCallG66(void* word, void* definition)
         meldasRegisterModalCall(*this, ncCallCodeOf(word, definition), kFlagsG66, *program);
 }
 
-void CNCMeldas::CallByCodeMacro(const CallCode& code, void*, void* definition, const BlockWord& program)
+void CNCMeldas::fanucCallByCode(const CallCode& code, void*, void* definition, const BlockWord& program)
 {
     meldasCallByCode(*this, code, definition, program);
 }

@@ -21,7 +21,7 @@ public:
     void SetModalCallG66(void* word, void* definition) override;
 
 protected:
-    void CallByCodeMacro(const CallCode& code, void* word, void* definition, const BlockWord& program) override;
+    void fanucCallByCode(const CallCode& code, void* word, void* definition, const BlockWord& program) override;
 };
 
 // The macro call: the program and repeat words given, the block's words as the arguments; true

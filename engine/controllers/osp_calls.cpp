@@ -247,7 +247,7 @@ void CNCOspBase::RegisterModalCall(const CallCode& code)
     ncSuppressModalMotion();
     const BlockWord& program = ncBlockWords().at(L'O');
     const int32_t function = callMessageFunction_ ? callMessageFunction_ : kFnModalCalls;
-    if (ncRegisterModalCall(code, 5, program, program.text, function) != 0)
+    if (fanucRegisterModalCall(code, 5, program, program.text, function) != 0)
         return;
     ModalCalls& calls = ncModalCallStack();
     ModalCallLevel& level = calls.levels[calls.current];

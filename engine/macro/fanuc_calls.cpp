@@ -456,13 +456,13 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
         return;
     }
     if (gCode) {
-        CallByCodeMacro(code, word, definition, programWord);
+        fanucCallByCode(code, word, definition, programWord);
         return;
     }
     fanucCallMacro(code, programWord, 0);
 }
 
-void CNCFanucBase::CallByCodeMacro(const CallCode& code, void* word, void* definition, const BlockWord& program)
+void CNCFanucBase::fanucCallByCode(const CallCode& code, void* word, void* definition, const BlockWord& program)
 {
     const auto* def = static_cast<const KeywordDefinition*>(definition);
     if (!def || std::wstring(def->options[0].data()) != L"-") {
@@ -475,7 +475,7 @@ void CNCFanucBase::CallByCodeMacro(const CallCode& code, void* word, void* defin
         return;
     }
     ncSuppressModalMotion();
-    ncRegisterModalCall(code, kModeCodeAfterMove, program, nullptr, dialect_.messageFunction);
+    fanucRegisterModalCall(code, kModeCodeAfterMove, program, nullptr, dialect_.messageFunction);
 }
 
 void CNCFanucBase::CallMacroByGMCode(void*, void*)

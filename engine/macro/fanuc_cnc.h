@@ -251,7 +251,7 @@ protected:
 
     // A call by code of O9010-O9019 and the face calls once the nesting rule allowed it: the
     // modal registration of option "-", else the macro call.
-    virtual void CallByCodeMacro(const CallCode& code, void* word, void* definition, const BlockWord& program);
+    virtual void fanucCallByCode(const CallCode& code, void* word, void* definition, const BlockWord& program);
 
     // Runs the statement copied from text (at most one block) as ExecuteStatement does.
     void* ExecuteStatementText(wchar_t* text, const std::wstring& buffer, void* data, long flag);

@@ -50,6 +50,19 @@ void assignArguments(int32_t modalCalls)
     ncKeepCallArguments();
 }
 
+// Keeps the G, L and P words of the block out of an every-block call's arguments (true), or
+// gives the three argument entries back (false).
+void fanucMaskModalCallArgs(bool mask)
+{
+    CMacroArguments& arguments = ncMacroCallArgs();
+    for (wchar_t letter : {L'G', L'L', L'P'}) {
+        if (mask)
+            arguments.current[static_cast<size_t>(letter - L'A')] = MacroArgEntry{};
+        else
+            arguments.ResetArgument(letter - L'A');
+    }
+}
+
 } // namespace
 
 const BlockWord* ncMeldasProgramWord(BlockWordTable& words)
@@ -68,7 +81,7 @@ const BlockWord& ncMeldasRepeatWord(BlockWordTable& words)
 void CNCFanucBase::SetModalCallG66(void* word, void* definition)
 {
     ncSuppressModalMotion();
-    ncRegisterModalCall(ncCallCodeOf(word, definition), kModeAfterMove, ncBlockWords().at(L'P'), nullptr,
+    fanucRegisterModalCall(ncCallCodeOf(word, definition), kModeAfterMove, ncBlockWords().at(L'P'), nullptr,
                         dialect_.messageFunction);
 }
 
@@ -148,11 +161,8 @@ void CNCFanucBase::EndOfMacro()
         ncSyncModalCallView();
         return;
     }
-    CMacroArguments& arguments = ncMacroCallArgs();
-    for (wchar_t letter : {L'G', L'L', L'P'})
-        arguments.current[static_cast<size_t>(letter - L'A')] = MacroArgEntry{};
+    fanucMaskModalCallArgs(true);
     assignArguments(calls.everyBlockCount);
-    for (wchar_t letter : {L'G', L'L', L'P'})
-        arguments.ResetArgument(letter - L'A');
+    fanucMaskModalCallArgs(false);
     ncSyncModalCallView();
 }

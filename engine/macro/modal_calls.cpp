@@ -71,8 +71,8 @@ long ncReportModalCallMessage(long code, int32_t function)
     return msgReport(code, 0, msgLocation(function, 0), 0);
 }
 
-long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program, const wchar_t* programName,
-                         int32_t function)
+long fanucRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program, const wchar_t* programName,
+                            int32_t function)
 {
     ModalCalls& c = ncModalCallStack();
     ModalCallLevel* level = &c.levels[c.current];

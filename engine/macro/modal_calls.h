@@ -53,8 +53,8 @@ void ncResetModalCalls();
 
 // Registers a call after moves on the current level (opening a nested level when one of
 // its entries is running); 0, or the reported -2029 / -2031 (at the dialect's message function).
-long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program,
-                         const wchar_t* programName = nullptr, int32_t function = kFnModalCalls);
+long fanucRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program,
+                            const wchar_t* programName = nullptr, int32_t function = kFnModalCalls);
 // Registers a call for every block, counted as running (it is called at once). 0, -2029 or -2031.
 long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program, int32_t function = kFnModalCalls);
 // Reports a modal-call message with the running block as its detail.
