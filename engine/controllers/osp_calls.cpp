@@ -97,7 +97,7 @@ CallRequest namedCall(BlockWordTable& words, CallCode code, int16_t mode)
 }
 
 // The letter words of a block other than G, M, N and O, as named arguments "A" to "Z".
-void addLetterArguments(std::vector<vardats>& arguments, const BlockWordTable& words)
+void macroSetCallArgsOsp(std::vector<vardats>& arguments, const BlockWordTable& words)
 {
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
         const BlockWord& word = words.at(letter);
@@ -138,15 +138,25 @@ bool codeCallOfBlock(CallCode& code, std::wstring& programName)
 
 constexpr double kSameCallCode = 1e-10;
 
-// Inside a call level a code does not call again while a level it opened is running.
-bool codeInCallStack(const CallCode& code)
+// Inside a call, whether no running level was opened by this code (a code does not call
+// again while a level it opened runs); false at the main program's level.
+bool ncCallCodeNotInStack(double value, wchar_t letter)
 {
+    if (ncCallDepth() <= 0)
+        return false;
     for (int32_t k = 0; k < ncCallDepth(); ++k) {
         const CallCode& open = ncFlowLevelAt(k).callCode;
-        if (open.letter == code.letter && std::fabs(open.value - code.value) <= kSameCallCode)
-            return true;
+        if (open.letter == letter && std::fabs(open.value - value) <= kSameCallCode)
+            return false;
     }
-    return false;
+    return true;
+}
+
+// The code may call: at the main program's level always, inside a call only when no running
+// level was opened by it.
+bool codeMayCall(const CallCode& code)
+{
+    return ncCallDepth() <= 0 || ncCallCodeNotInStack(code.value, code.letter);
 }
 
 // A program word naming the program of a call by code.
@@ -208,7 +218,7 @@ void CNCOspBase::CallMacroByGMCode(void* /*word*/, void* /*definition*/)
 {
     CallCode code;
     std::wstring name;
-    if (!codeCallOfBlock(code, name) || codeInCallStack(code))
+    if (!codeCallOfBlock(code, name) || !codeMayCall(code))
         return;
     traceCall();
     ncSuppressModalMotion();
@@ -217,7 +227,7 @@ void CNCOspBase::CallMacroByGMCode(void* /*word*/, void* /*definition*/)
     words.at(L'O') = programWord(name);
     words.at(L'Q') = BlockWord{};
     std::vector<vardats> arguments(kOspLocalEntries);
-    addLetterArguments(arguments, ncBlockWords());
+    macroSetCallArgsOsp(arguments, ncBlockWords());
     const int32_t level = ncCallDepth();
     const std::vector<vardats> callerLocals = locals_;
     if (ncCallSubprogram(namedCall(words, code, 0)) != 0)
@@ -230,11 +240,11 @@ void CNCOspBase::SetModalCallByGMCode(void* /*word*/, void* /*definition*/)
 {
     CallCode code;
     std::wstring name;
-    if (!codeCallOfBlock(code, name) || codeInCallStack(code))
+    if (!codeCallOfBlock(code, name) || !codeMayCall(code))
         return;
     traceCall();
     StartArgumentCollection();
-    addLetterArguments(arguments_, ncBlockWords());
+    macroSetCallArgsOsp(arguments_, ncBlockWords());
     ncBlockWords().at(L'O') = programWord(name);
     RegisterModalCall(code);
     collectingArguments_ = false;
@@ -284,7 +294,7 @@ void CNCOspBase::CallModalAfterMove()
             words.words[i].next = link;
         }
     std::vector<vardats> arguments(entry.savedLocals.begin(), entry.savedLocals.end());
-    addLetterArguments(arguments, move);
+    macroSetCallArgsOsp(arguments, move);
     const int32_t callerLevel = ncCallDepth();
     const std::vector<vardats> callerLocals = locals_;
     CallRequest call = namedCall(words, entry.code, entry.mode);
