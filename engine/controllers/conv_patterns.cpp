@@ -46,7 +46,7 @@ bool addGridPoint(const GridPatternRequest& r, double x, double y)
     return true;
 }
 
-void gridFull(const GridPatternRequest& r, int32_t ny)
+void patternGridFull(const GridPatternRequest& r, int32_t ny)
 {
     for (int32_t row = 0; row < ny; ++row) {
         const double y = r.y0 + r.oy + row * r.py;
@@ -59,7 +59,7 @@ void gridFull(const GridPatternRequest& r, int32_t ny)
 }
 
 // The border once around; a single row is one pass (it has no top row of its own).
-void gridFrame(const GridPatternRequest& r, int32_t ny)
+void patternGridFrame(const GridPatternRequest& r, int32_t ny)
 {
     const double left = r.x0 + r.ox, bottom = r.y0 + r.oy;
     const double right = left + (r.nx - 1) * r.px, top = bottom + (ny - 1) * r.py;
@@ -88,9 +88,9 @@ void patternGridPoints(const GridPatternRequest& request)
         return;
     const int32_t ny = request.ny < 1 ? 1 : request.ny;
     if (request.frame)
-        gridFrame(request, ny);
+        patternGridFrame(request, ny);
     else
-        gridFull(request, ny);
+        patternGridFull(request, ny);
     patternSetPlaneCode(request.planeCode);
 }
 
