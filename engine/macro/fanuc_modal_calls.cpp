@@ -63,6 +63,14 @@ void fanucMaskModalCallArgs(bool mask)
     }
 }
 
+// A modal call entered again: its macro starts from the locals it had when it last ended,
+// and they are the arguments its repeats start from.
+void macroLoadLevelLocals(const ModalCallEntry& entry)
+{
+    std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().locals);
+    ncKeepCallArguments();
+}
+
 } // namespace
 
 const BlockWord* ncMeldasProgramWord(BlockWordTable& words)
@@ -135,8 +143,7 @@ void CNCFanucBase::CallModalAfterMove()
         AssignCallArguments(1, words);
         entry.argumentsPending = false;
     } else {
-        std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().locals);
-        ncKeepCallArguments();
+        macroLoadLevelLocals(entry);
     }
 }
 
