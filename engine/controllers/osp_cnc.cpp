@@ -30,7 +30,7 @@ const bool g_ospFactoryAdded = (cncAddClassFactory(cncOspClassFactory), true);
 
 #define ROW(text, code) {text, static_cast<int32_t>(sizeof(text) / sizeof(wchar_t) - 1), code, 0}
 // The first row whose keyword equals the word wins.
-const MacroKeywordRow kOspStatements[] = {
+const MacroKeywordRow ospStatementTable[] = {
     ROW(L"CALL", 130),  ROW(L"RTS", 133),   ROW(L"MODIN", 131), ROW(L"MODOUT", 132), ROW(L"NCYL", 4),
     ROW(L"IF", 101),    ROW(L"GOTO", 102),  ROW(L"COPY", 152),  ROW(L"COPYE", 153),  ROW(L"OMIT", 135),
     ROW(L"RSTRT", 136), ROW(L"LAA", 137),   ROW(L"ARC", 138),   ROW(L"GRDX", 139),   ROW(L"GRDY", 140),
@@ -114,7 +114,7 @@ void CNCOspBase::Initialise()
     NameWorkCoordinates(lastWorkRow_, workRowFormat_);
     // Installed for each run: the object a new selection replaces removes it on its way out.
     ncSetLengthWordCheck(&CNCOspBase::CheckLengthOffsetWord);
-    macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), kOspStatements);
+    macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), ospStatementTable);
 }
 
 void CNCOspBase::ReleaseLatheCycle()
