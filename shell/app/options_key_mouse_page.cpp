@@ -96,8 +96,11 @@ constexpr TxFormItem kPageItems[] = {
 
 constexpr TxFormItem kDialogItems[] = {
     {D::kOperation, K::ComboDropList, kTextOperation, 0, 1, 1, 2},
-    {D::kKey, K::ComboDropList, kTextKey, 1, 1, 1, 2},
-    {D::kTarget, K::ComboDropList, kTextTarget, 2, 1, 1, 2},
+    // the key or the button, each with a label of its own that goes with it
+    {D::kKeyLabel, K::Label, kTextKey, 1, 0},
+    {D::kKey, K::ComboDropList, 0, 1, 1, 1, 2},
+    {D::kTargetLabel, K::Label, kTextTarget, 2, 0},
+    {D::kTarget, K::ComboDropList, 0, 2, 1, 1, 2},
     {D::kCtrl, K::CheckBox, kTextCtrl, 3, 0},
     {D::kShift, K::CheckBox, kTextShift, 3, 1},
     {D::kAlt, K::CheckBox, kTextAlt, 3, 2},
@@ -254,6 +257,7 @@ BOOL CViewOpeSettingDlg::OnInitDialog()
     SetItems(shown, targets);
     Control(shown).selection = target;
     Control(hidden).visible = false;
+    Control(m_nMode == kKeyMode ? kTargetLabel : kKeyLabel).visible = false;
     Control(kCtrl).checked = (m_nSlot & kSlotCtrl) != 0;
     Control(kShift).checked = (m_nSlot & kSlotShift) != 0;
     Control(kAlt).visible = Control(kAlt).enabled = false;

@@ -45,7 +45,7 @@ std::wstring TxBindModifierPrefix(int slot);
 class CViewOpeSettingDlg : public TxDynamic<CViewOpeSettingDlg, CTxFormDialog, "CViewOpeSettingDlg"> {
 public:
     static constexpr UINT IDD = 479, kKey = 1022, kTarget = 1964, kOperation = 1523, kCtrl = 1520, kShift = 1521,
-                          kAlt = 1522, kReverse = 2299;
+                          kAlt = 1522, kReverse = 2299, kKeyLabel = 1023, kTargetLabel = 1965;
     static constexpr int kKeyMode = 0, kMouseMode = 1;
     // 0 free (or bound to that very operation), -1 bound to another operation, -2 no key row
     // left for a new key.

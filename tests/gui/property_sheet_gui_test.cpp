@@ -15,9 +15,11 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/env_file.h"
+#include "app/key_mouse_bind.h"
 #include "app/load_analysis_options.h"
 #include "app/main_frame.h"
 #include "app/optim_sheet.h"
@@ -161,6 +163,60 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
     EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
+}
+
+// The key and mouse page in the window: its two lists, and a mouse binding edited in its
+// dialog, Ctrl taken off and Shift put on, which reaches the views at OK
+// (TX_GUI_OPTIONS_KEY_MOUSE_SCREENSHOT and TX_GUI_KEY_MOUSE_BINDING_SCREENSHOT name the PNGs).
+TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
+{
+    using P = CViewOpeSetting;
+    using D = CViewOpeSettingDlg;
+    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    qt_.get()->AddResponder(D::IDD, [](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* ctrl = named<QCheckBox>(window, QString::number(D::kCtrl));
+        auto* shift = named<QCheckBox>(window, QString::number(D::kShift));
+        EXPECT_TRUE(ctrl && shift && ctrl->isChecked() && !shift->isChecked());
+        EXPECT_FALSE(named<QCheckBox>(window, QString::number(D::kAlt))->isVisible()) << "Alt is never offered";
+        if (ctrl && shift) {
+            ctrl->click();
+            shift->click();
+        }
+        screenshot(window, "TX_GUI_KEY_MOUSE_BINDING_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        return INT_PTR(IDOK);
+    });
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
+        QWidget* window = QApplication::activeModalWidget();
+        auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return INT_PTR(IDCANCEL);
+        tree->setCurrentItem(tree->topLevelItem(4)->child(3)); // environment, keys and mouse
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(P::kKeyList)));
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(P::kMouseList)));
+        screenshot(window, "TX_GUI_OPTIONS_KEY_MOUSE_SCREENSHOT");
+        P& page = dynamic_cast<CSimSettingsPropSheet&>(dialog).m_keyMousePage;
+        const auto& items = page.MouseItems();
+        const auto turn = std::find(items.begin(), items.end(), (1u << 16) | (1u << 8) | 0u);
+        EXPECT_NE(turn, items.end());
+        page.List(P::kMouseList).SelectItem(static_cast<int>(turn - items.begin()));
+        auto* edit = shown<QPushButton>(window, QString::number(P::kMouseEdit));
+        EXPECT_TRUE(edit);
+        if (edit)
+            edit->click();
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0) << "Shift + left drag turns";
+    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
+    CKeyMouseBind::Tables() = TxBindTables::Defaults();
 }
 
 // The cutting load page through the Run menu with the analysis switched on, and its options
