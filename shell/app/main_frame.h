@@ -219,6 +219,7 @@ constexpr UINT ID_SECTION_INFO = 32868;
 constexpr UINT ID_Z_HEIGHT = 32867;
 // The user views of the active 3D view.
 constexpr UINT ID_USER_VIEWS = 33083;
+constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
@@ -379,6 +380,8 @@ public:
     void OnZHeight();
     // The user views of the active view; on OK the settings file keeps them.
     void OnUserViews();
+    // The toolbar layout dialog: its export and import.
+    void OnToolBarLayout();
     // The grid-stock tools: a grid edition, no job and no command-line batch.
     void OnUpdateGridTool(CCmdUI* cmdUI);
     // The second pick operation of a view: the measuring window's other element.
@@ -541,6 +544,13 @@ public:
     void OnUpdateFitAllViews(CCmdUI* cmdUI);
     // Every toolbar menu button with the button's id shows the command's entry.
     void SetMenuButtonChoice(UINT button, UINT command);
+    // The toolbars' layout to a file of its own, and back: the imported layout is also kept
+    // for the next session at once. FALSE when the file could not be written, or holds no
+    // layout (the toolbars then stay as they were).
+    BOOL ExportToolBarLayout(const std::wstring& path);
+    BOOL ImportToolBarLayout(const std::wstring& path);
+    // The toolbars the frame made.
+    std::vector<CTxToolBarEx*> MadeToolBars();
     // The buttons of commands the edition lacks taken off the toolbar and its defaults.
     void RemoveModeButtons(CTxToolBarEx& bar);
     // The buttons of a toolbar the frame gives a menu to (after it was made or loaded).

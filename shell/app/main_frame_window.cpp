@@ -136,6 +136,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_TOOL_PANE, L"T&ools pane", nullptr},
     {L"&View", ID_VIEW_PROGRAM_NUMBER_PANE, L"Program n&umbers pane", nullptr},
     {L"&View", ID_VIEW_PICK_PANE, L"Pick i&nformation pane", nullptr},
+    {L"&View", ID_VIEW_TOOLBAR_LAYOUT, L"Tool&bar layout...", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
     {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr},
