@@ -26,6 +26,7 @@
 #include "app/txshell_app.h"
 #include "gui_tools.h"
 #include "app/sim_settings_sheet.h"
+#include "app/toolbar_layout.h"
 #include "shell/app/interactive_frame.h"
 
 namespace {
@@ -217,6 +218,28 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
     EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0) << "Shift + left drag turns";
     EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
     CKeyMouseBind::Tables() = TxBindTables::Defaults();
+}
+
+// View > Toolbar layout in the window: its export and import buttons
+// (TX_GUI_TOOLBAR_LAYOUT_SCREENSHOT names the PNG).
+TEST_F(PropertySheetWindow, TheToolBarLayoutDialogOffersExportAndImport)
+{
+    using L = CTxToolBarsCustomizePage;
+    qt_.get()->AddResponder(L::IDD, [](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        for (UINT id : {L::kExport, L::kImport}) {
+            auto* button = named<QPushButton>(window, QString::number(id));
+            EXPECT_TRUE(button && button->isVisible() && button->isEnabled()) << id;
+        }
+        screenshot(window, "TX_GUI_TOOLBAR_LAYOUT_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR_LAYOUT);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
 }
 
 // The cutting load page through the Run menu with the analysis switched on, and its options
