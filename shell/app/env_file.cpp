@@ -175,6 +175,9 @@ bool CEnvFile::Load(long language)
     m_viewBindingsAreDefaults = xml.GetInt(L"Common", L"VCustomDefault", 1);
     if (m_viewBindingsAreDefaults != 1)
         ReadViewBindings(xml);
+    m_shortcutKeysAreDefaults = xml.GetInt(L"Common", L"SCCustomDefault", 1);
+    if (m_shortcutKeysAreDefaults != 1)
+        ReadShortcutKeys(xml);
     ReadEngineOptions(xml);
     ReadReportSettings(xml);
     ReadMachineModelDisplay(&xml);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/key_mouse_bind.h"
+#include "app/shortcut_keys.h"
 #include "gui_types.h"
 #include "win_types.h"
 
@@ -141,10 +142,31 @@ public:
     // click table always goes back to its defaults. 1.
     int ApplyViewBindings() const;
     // The bindings to the file this object names (the settings file, or a "KeyMouse"
-    // export): 1 when it could be read and was written.
-    int SaveKeyMouseBindings();
-    // The bindings from that file, whatever "VCustomDefault" says: 1 when it was read.
+    // export), with the shortcut keys when asked: 1 when it could be read and was written.
+    int SaveKeyMouseBindings(bool withShortcuts = false);
+    // The bindings and the shortcut keys from that file, whatever "VCustomDefault" says: 1
+    // when it was read.
     int LoadKeyMouseBindings();
+
+    // The shortcut keys of the run commands ("SCCustomDefault" and the "SC" keys of
+    // "Common"): the table is read only when the file says they are not the defaults.
+    const TxShortcutKeyMap& ShortcutKeys() const { return m_shortcutKeys; }
+    long ShortcutKeysAreDefaults() const { return m_shortcutKeysAreDefaults; }
+    void SetShortcutKeys(TxShortcutKeyMap keys, bool areDefaults)
+    {
+        m_shortcutKeys = std::move(keys);
+        m_shortcutKeysAreDefaults = areDefaults ? 1 : 0;
+    }
+    void ReadShortcutKeys(class CTxGuiXML& xml);
+    void WriteShortcutKeys(CEnvGroupWriter& writer) const;
+    int SaveShortcutKeys();
+    // Only the shortcut keys read from the file (nothing else of it): false when it cannot
+    // be read, the program's own shortcuts then stand.
+    bool LoadShortcutKeys();
+    // The table's accelerator entries appended: 0 (nothing appended) when it is empty.
+    int GetShortcutAccelerators(std::vector<TxAccelEntry>& entries) const;
+    // The shortcuts the window starts with: the stored ones, or the program's own.
+    std::vector<TxAccelEntry> ShortcutAccelerators() const;
     // The external text editor ("TextEditor" of "Common"): a program name or path; empty
     // when none is set.
     const std::wstring& TextEditor() const { return m_textEditor; }
@@ -195,6 +217,8 @@ private:
     // Set unless the file holds bindings of its own: the 3D views keep their built-in ones.
     long m_viewBindingsAreDefaults = 1;
     TxBindTables m_viewBindings = TxBindTables::Defaults();
+    long m_shortcutKeysAreDefaults = 1;
+    TxShortcutKeyMap m_shortcutKeys;
     long m_systemFlags = 0;
     DWORD m_envFlags = kDefaultEnvFlags;
     bool m_hideVersion = false;

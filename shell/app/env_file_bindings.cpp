@@ -1,5 +1,6 @@
 // The settings file's key and mouse bindings of the 3D views, also written to and read from
 // a profile of their own (root "KeyMouse").
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -122,9 +123,13 @@ int CEnvFile::ApplyViewBindings() const
     return 1;
 }
 
-int CEnvFile::SaveKeyMouseBindings()
+int CEnvFile::SaveKeyMouseBindings(bool withShortcuts)
 {
-    return SaveGroup([this](CEnvGroupWriter& writer) { WriteViewBindings(writer); });
+    return SaveGroup([this, withShortcuts](CEnvGroupWriter& writer) {
+        WriteViewBindings(writer);
+        if (withShortcuts)
+            WriteShortcutKeys(writer);
+    });
 }
 
 int CEnvFile::LoadKeyMouseBindings()
@@ -136,5 +141,91 @@ int CEnvFile::LoadKeyMouseBindings()
         return 0;
     ReadViewBindings(xml);
     m_viewBindingsAreDefaults = 0;
+    ReadShortcutKeys(xml);
+    m_shortcutKeysAreDefaults = xml.GetInt(kCommon, L"SCCustomDefault", 1);
     return 1;
+}
+
+void CEnvFile::ReadShortcutKeys(CTxGuiXML& xml)
+{
+    m_shortcutKeys.clear();
+    for (int row = 0; row < kTxMostShortcutKeys; ++row) {
+        int valid = 0;
+        for (int slot = 0; slot < TxBindTables::kSlots; ++slot) {
+            const std::wstring value = xml.GetString(kCommon, bindingKey(L"SC", row, slot).c_str(), L"");
+            const size_t colon = value.find(L':');
+            if (colon == std::wstring::npos)
+                continue;
+            const long code = number(value.substr(0, colon));
+            if (code <= 0)
+                continue;
+            ++valid;
+            const int32_t command = colon + 1 < value.size() ? static_cast<int32_t>(number(value.substr(colon + 1))) : kNone;
+            auto found = std::find_if(m_shortcutKeys.begin(), m_shortcutKeys.end(),
+                                      [code](const auto& key) { return key.first == code; });
+            if (found == m_shortcutKeys.end()) {
+                std::array<int32_t, 8> none;
+                none.fill(kNone);
+                found = m_shortcutKeys.insert(m_shortcutKeys.end(), {static_cast<int32_t>(code), none});
+            }
+            found->second[static_cast<size_t>(slot)] = command;
+        }
+        if (valid == 0)
+            break; // an empty row ends the table
+    }
+}
+
+void CEnvFile::WriteShortcutKeys(CEnvGroupWriter& writer) const
+{
+    int row = 0;
+    for (const auto& [code, slots] : m_shortcutKeys) {
+        for (int slot = 0; slot < TxBindTables::kSlots; ++slot) {
+            const std::wstring key = bindingKey(L"SC", row, slot);
+            writer.PutString(kCommon, key.c_str(), nullptr);
+            if (slots[static_cast<size_t>(slot)] != kNone)
+                writer.PutString(kCommon, key.c_str(),
+                                 (std::to_wstring(code) + L":" + std::to_wstring(slots[static_cast<size_t>(slot)])).c_str());
+        }
+        ++row;
+    }
+    for (; row < kTxMostShortcutKeys; ++row)
+        for (int slot = 0; slot < TxBindTables::kSlots; ++slot)
+            writer.PutString(kCommon, bindingKey(L"SC", row, slot).c_str(), nullptr);
+    writer.PutInt(kCommon, L"SCCustomDefault", m_shortcutKeysAreDefaults);
+}
+
+bool CEnvFile::LoadShortcutKeys()
+{
+    CTxGuiXML xml;
+    m_shortcutKeysAreDefaults = 1;
+    m_shortcutKeys.clear();
+    if (!OpenDocument(xml))
+        return false;
+    m_shortcutKeysAreDefaults = xml.GetInt(kCommon, L"SCCustomDefault", 1);
+    if (m_shortcutKeysAreDefaults != 1)
+        ReadShortcutKeys(xml);
+    return true;
+}
+
+int CEnvFile::SaveShortcutKeys()
+{
+    return SaveGroup([this](CEnvGroupWriter& writer) { WriteShortcutKeys(writer); });
+}
+
+int CEnvFile::GetShortcutAccelerators(std::vector<TxAccelEntry>& entries) const
+{
+    if (m_shortcutKeys.empty())
+        return 0;
+    std::vector<TxAccelEntry> converted;
+    ShortcutKeyMapToAccel(MakeShortcutCommandMap(), m_shortcutKeys, converted);
+    entries.insert(entries.end(), converted.begin(), converted.end());
+    return 1;
+}
+
+std::vector<TxAccelEntry> CEnvFile::ShortcutAccelerators() const
+{
+    std::vector<TxAccelEntry> entries;
+    if (m_shortcutKeysAreDefaults == 1 || !GetShortcutAccelerators(entries))
+        return TxDefaultShortcutAccelerators();
+    return entries;
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -549,6 +550,8 @@ public:
     // layout (the toolbars then stay as they were).
     BOOL ExportToolBarLayout(const std::wstring& path);
     BOOL ImportToolBarLayout(const std::wstring& path);
+    // The menus' commands, the run commands with the user's shortcut keys.
+    std::span<const TxMenuCommand> FrameCommandsWithShortcuts();
     // The toolbars the frame made.
     std::vector<CTxToolBarEx*> MadeToolBars();
     // The buttons of commands the edition lacks taken off the toolbar and its defaults.
@@ -927,6 +930,10 @@ private:
     void OnWatchdogTick();
 
     std::unique_ptr<TxFramePeer> m_pPeer;
+    // The menus' commands as the window shows them, with the user's shortcut keys, and the
+    // texts of those keys.
+    std::vector<TxMenuCommand> m_frameCommands;
+    std::vector<std::string> m_shortcutTexts;
     std::vector<std::unique_ptr<CTxshellView>> m_views;
     long m_lActiveViewNo = -1;
     int m_nMessageTextCount = -1;

@@ -27,7 +27,9 @@ constexpr UINT kTextPage = 25500, kTextAdd = 25501, kTextEdit = 25502, kTextDele
                kTextFit = 25509, kTextSwitch = 25510, kTextNext = 20569, kTextPrevious = 20570, kTextFine = 25511,
                kTextMiddle = 20239, kTextWheel = 20240, kTextButton = 20241, kTextNoRowLeft = 40078,
                kTextBoundElsewhere = 40079, kTextExported = 25512, kTextNotExported = 25513, kTextImported = 25514,
-               kTextNotImported = 25515, kTextTarget = 25516, kTextCtrl = 25517, kTextShift = 25518, kTextAlt = 25519;
+               kTextNotImported = 25515, kTextTarget = 25516, kTextCtrl = 25517, kTextShift = 25518, kTextAlt = 25519,
+               kTextStop = 25530, kTextRun = 25531, kTextOneBlock = 25532, kTextReset = 25533, kTextShortcut = 25534,
+               kTextShortcutPage = 25535, kTextCommand = 25536, kTextShortcutNote = 25537;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextPage, L"Keys and mouse"},
@@ -72,6 +74,14 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCtrl, L"Ctrl"},
     {kTextShift, L"Shift"},
     {kTextAlt, L"Alt"},
+    {kTextStop, L"Stop"},
+    {kTextRun, L"Run"},
+    {kTextOneBlock, L"Run one block"},
+    {kTextReset, L"Reset"},
+    {kTextShortcut, L"Shortcut key"},
+    {kTextShortcutPage, L"Shortcut keys"},
+    {kTextCommand, L"Command"},
+    {kTextShortcutNote, L"*The window takes the shortcut keys when it is next opened."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -106,7 +116,18 @@ constexpr TxFormItem kDialogItems[] = {
     {D::kAlt, K::CheckBox, kTextAlt, 3, 2},
     {D::kReverse, K::CheckBox, kTextReverse, 4, 0, 1, 3},
 };
-// the dialog's title follows its mode (key or mouse binding)
+using S = CShortcutSetting;
+constexpr TxFormItem kShortcutItems[] = {
+    {S::kList, K::List, 0, 0, 0, 6, 4},
+    {S::kAdd, K::PushButton, kTextAdd, 6, 0},
+    {S::kEdit, K::PushButton, kTextEdit, 6, 1},
+    {S::kDelete, K::PushButton, kTextDelete, 6, 2},
+    {S::kReset, K::PushButton, kTextDefaults, 6, 3},
+    {S::kLabel, K::Label, kTextShortcutNote, 7, 0, 1, 4},
+};
+[[maybe_unused]] const bool g_shortcutsAdded = (AfxAddFormLayout({S::IDD, kTextShortcutPage, kShortcutItems}), true);
+
+// the dialog's title follows its mode (key or mouse binding, shortcut key)
 [[maybe_unused]] const bool g_dialogAdded = (AfxAddFormLayout({D::IDD, 0, kDialogItems}), true);
 
 std::wstring text(UINT id)
@@ -213,6 +234,15 @@ TxViewOpeAction TxViewOpeAction::Mouse()
     return a;
 }
 
+TxViewOpeAction TxViewOpeAction::Shortcuts()
+{
+    TxViewOpeAction a;
+    a.operations = {{text(kTextStop), 0}, {text(kTextRun), 1}, {text(kTextOneBlock), 2}, {text(kTextReset), 5}};
+    for (int32_t code : {0x73, 0x74, 0x75, 0x76, 0x77, 0x79, 0x7A, 0x7B})
+        a.targets.push_back({TxBindKeyName(code), code});
+    return a;
+}
+
 std::wstring TxViewOpeAction::OperationName(int32_t id) const
 {
     for (const Item& item : operations)
@@ -227,14 +257,16 @@ CViewOpeSettingDlg::CViewOpeSettingDlg(int mode, bool add, int32_t operation, in
                                        int32_t parameter, Check check, CWnd* parent)
     : TxDynamic(IDD, parent), m_nOperation(operation), m_nTarget(target), m_nSlot(slot & (kSlotCtrl | kSlotShift)),
       m_nParameter(parameter), m_nMode(mode), m_bAdd(add), m_check(std::move(check)),
-      m_action(mode == kKeyMode ? TxViewOpeAction::Keys() : TxViewOpeAction::Mouse())
+      m_action(mode == kKeyMode     ? TxViewOpeAction::Keys()
+               : mode == kMouseMode ? TxViewOpeAction::Mouse()
+                                    : TxViewOpeAction::Shortcuts())
 {
 }
 
 BOOL CViewOpeSettingDlg::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();
-    SetWindowText(text(m_nMode == kKeyMode ? kTextKeys : kTextMouse).c_str());
+    SetWindowText(text(m_nMode == kKeyMode ? kTextKeys : m_nMode == kMouseMode ? kTextMouse : kTextShortcut).c_str());
     std::vector<std::wstring> names, targets;
     int chosen = 0, target = -1;
     for (size_t i = 0; i < m_action.operations.size(); ++i) {
@@ -247,7 +279,7 @@ BOOL CViewOpeSettingDlg::OnInitDialog()
         if (m_action.targets[i].value == m_nTarget)
             target = static_cast<int>(i);
     }
-    if (m_nMode == kMouseMode && target < 0)
+    if (m_nMode != kKeyMode && target < 0)
         target = 0; // a new mouse binding starts on the left button
     SetItems(kOperation, names);
     Control(kOperation).selection = chosen;
@@ -257,7 +289,8 @@ BOOL CViewOpeSettingDlg::OnInitDialog()
     SetItems(shown, targets);
     Control(shown).selection = target;
     Control(hidden).visible = false;
-    Control(m_nMode == kKeyMode ? kTargetLabel : kKeyLabel).visible = false;
+    // a shortcut's function key is chosen in the target's list under the key's label
+    Control(m_nMode == kMouseMode ? kKeyLabel : kTargetLabel).visible = false;
     Control(kCtrl).checked = (m_nSlot & kSlotCtrl) != 0;
     Control(kShift).checked = (m_nSlot & kSlotShift) != 0;
     Control(kAlt).visible = Control(kAlt).enabled = false;
@@ -608,5 +641,152 @@ BOOL CViewOpeSetting::WriteValues()
     CEnvFile file;
     file.SetViewBindings(bindings);
     file.SaveKeyMouseBindings();
+    return TRUE;
+}
+
+// ---- CShortcutSetting -------------------------------------------------------------------
+
+CShortcutSetting::CShortcutSetting() : TxDynamic(IDD) {}
+
+const TxMessageMap* CShortcutSetting::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CShortcutSetting::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CShortcutSetting::OnDoubleClick>(UM_LIST_DBLCLK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+BOOL CShortcutSetting::OnInitDialog()
+{
+    CTxListCtrlEx& list = List(kList);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    list.InsertColumn(0, text(kTextCommand).c_str(), 200);
+    list.InsertColumn(1, text(kTextKey).c_str(), 200);
+    list.m_bDblClkNotify = TRUE;
+    list.SetClientSize(400, 6 * CTxListCtrlEx::kRowHeight);
+    CEnvFile settings;
+    settings.LoadShortcutKeys();
+    BuildShortcutKeyMap(m_commands, settings.ShortcutAccelerators(), m_keys);
+    Fill(0);
+    return CTxPropertyPage::OnInitDialog();
+}
+
+void CShortcutSetting::Fill(int selection)
+{
+    m_items.clear();
+    for (const auto& [code, slots] : m_keys)
+        for (int slot = 0; slot < TxBindTables::kSlots; ++slot)
+            if (slots[static_cast<size_t>(slot)] >= 0)
+                m_items.push_back(itemValue(code, slot, slots[static_cast<size_t>(slot)]));
+    CTxListCtrlEx& list = List(kList);
+    list.SetItemCountEx(static_cast<int>(m_items.size()));
+    if (!m_items.empty())
+        list.SelectItem(std::clamp(selection, 0, static_cast<int>(m_items.size()) - 1));
+}
+
+LRESULT CShortcutSetting::OnCellInfo(WPARAM, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    if (cell->nItem < 0 || cell->nItem >= static_cast<int>(m_items.size()))
+        return 0;
+    const uint32_t value = m_items[static_cast<size_t>(cell->nItem)];
+    cell->strText = cell->nSubItem == 0 ? m_action.OperationName(static_cast<int32_t>(value & 0xFF))
+                                        : TxBindModifierPrefix(itemSlot(value)) + TxBindKeyName(itemRow(value));
+    return 0;
+}
+
+LRESULT CShortcutSetting::OnDoubleClick(WPARAM, LPARAM row)
+{
+    List(kList).SelectItem(static_cast<int>(row));
+    Edit(false);
+    return 0;
+}
+
+long CShortcutSetting::CheckShortcut(int32_t command, int32_t key, int slot) const
+{
+    for (const auto& [code, slots] : m_keys)
+        if (code == key) {
+            const int32_t bound = slots[static_cast<size_t>(slot)];
+            return bound < 0 || bound == command ? 0 : -1;
+        }
+    return 0;
+}
+
+void CShortcutSetting::Delete(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return;
+    const uint32_t value = m_items[static_cast<size_t>(index)];
+    const auto found = std::find_if(m_keys.begin(), m_keys.end(),
+                                    [&](const auto& key) { return key.first == itemRow(value); });
+    if (found == m_keys.end())
+        return;
+    found->second[static_cast<size_t>(itemSlot(value))] = kNone;
+    if (std::all_of(found->second.begin(), found->second.end(), [](int32_t s) { return s < 0; }))
+        m_keys.erase(found);
+}
+
+void CShortcutSetting::Edit(bool add)
+{
+    const int index = List(kList).GetSelectedItem();
+    if (!add && (index < 0 || index >= static_cast<int>(m_items.size())))
+        return;
+    const uint32_t value = add ? 0 : m_items[static_cast<size_t>(index)];
+    const int32_t key = add ? 0 : itemRow(value), command = add ? 1 : static_cast<int32_t>(value & 0xFF);
+    const int slot = add ? 0 : itemSlot(value);
+    CViewOpeSettingDlg dialog(
+        CViewOpeSettingDlg::kShortcutMode, add, command, key, slot, 0,
+        [this](int32_t c, int32_t k, int s) { return CheckShortcut(c, k, s); }, this);
+    if (dialog.DoModal() != IDOK || (!add && dialog.m_nTarget == key && dialog.m_nSlot == slot))
+        return;
+    if (!add)
+        Delete(index);
+    auto found = std::find_if(m_keys.begin(), m_keys.end(),
+                              [&](const auto& k) { return k.first == dialog.m_nTarget; });
+    // a thirteenth key is never taken
+    if (found == m_keys.end() && m_keys.size() < kTxMostShortcutKeys) {
+        std::array<int32_t, 8> none;
+        none.fill(kNone);
+        found = m_keys.insert(m_keys.end(), {dialog.m_nTarget, none});
+    }
+    if (found != m_keys.end())
+        found->second[static_cast<size_t>(dialog.m_nSlot)] = dialog.m_nOperation;
+    SetModified();
+    Fill(index);
+}
+
+void CShortcutSetting::OnButton(UINT id)
+{
+    switch (id) {
+    case kAdd: Edit(true); break;
+    case kEdit: Edit(false); break;
+    case kDelete: {
+        const int index = List(kList).GetSelectedItem();
+        Delete(index);
+        SetModified();
+        Fill(index);
+        break;
+    }
+    case kReset:
+        BuildShortcutKeyMap(m_commands, TxDefaultShortcutAccelerators(), m_keys);
+        SetModified();
+        Fill(0);
+        break;
+    default: break;
+    }
+}
+
+BOOL CShortcutSetting::WriteValues()
+{
+    std::vector<TxAccelEntry> entries;
+    ShortcutKeyMapToAccel(m_commands, m_keys, entries);
+    CEnvFile file;
+    if (TxSameAccelerators(entries, TxDefaultShortcutAccelerators()))
+        file.SetShortcutKeys({}, true);
+    else
+        file.SetShortcutKeys(m_keys, false);
+    file.SaveShortcutKeys();
     return TRUE;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/key_mouse_bind.h"
+#include "app/shortcut_keys.h"
 #include "mfc/property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_KEY_MOUSE = 478;
@@ -30,6 +31,9 @@ struct TxViewOpeAction {
     // The drags offered (turn, scroll, zoom, area zoom) and the left, middle and right
     // buttons and the wheel.
     static TxViewOpeAction Mouse();
+    // The run commands that take shortcut keys (by their command slots) and the function
+    // keys F4 to F8 and F10 to F12.
+    static TxViewOpeAction Shortcuts();
     // The operation's name; empty when it is not offered.
     std::wstring OperationName(int32_t id) const;
 };
@@ -46,7 +50,7 @@ class CViewOpeSettingDlg : public TxDynamic<CViewOpeSettingDlg, CTxFormDialog, "
 public:
     static constexpr UINT IDD = 479, kKey = 1022, kTarget = 1964, kOperation = 1523, kCtrl = 1520, kShift = 1521,
                           kAlt = 1522, kReverse = 2299, kKeyLabel = 1023, kTargetLabel = 1965;
-    static constexpr int kKeyMode = 0, kMouseMode = 1;
+    static constexpr int kKeyMode = 0, kMouseMode = 1, kShortcutMode = 2;
     // 0 free (or bound to that very operation), -1 bound to another operation, -2 no key row
     // left for a new key.
     using Check = std::function<long(int32_t operation, int32_t target, int slot)>;
@@ -116,4 +120,40 @@ private:
     std::vector<uint32_t> m_mouseItems;
     TxViewOpeAction m_keyAction = TxViewOpeAction::Keys();
     TxViewOpeAction m_mouseAction = TxViewOpeAction::Mouse();
+};
+
+// The options sheet's shortcut keys page: which function key, with Ctrl and Shift, gives
+// each of the run commands. OK keeps them in the settings file; the window takes them when
+// it is next opened.
+class CShortcutSetting : public TxDynamic<CShortcutSetting, CTxPropertyPage, "CShortcutSetting"> {
+public:
+    static constexpr UINT IDD = 808, kList = 2506, kAdd = 1530, kEdit = 2403, kDelete = 1549, kReset = 2696,
+                          kLabel = 2271;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    CShortcutSetting();
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+    BOOL WriteValues() override;
+
+    const TxShortcutKeyMap& Keys() const { return m_keys; }
+    // The list items: key code in bits 16 to 23, modifier slot in bits 8 to 15, command slot
+    // in bits 0 to 7.
+    const std::vector<uint32_t>& Items() const { return m_items; }
+    // 0 when the key has no entry, or that slot is free or gives the same command; else -1.
+    long CheckShortcut(int32_t command, int32_t key, int slot) const;
+
+private:
+    LRESULT OnCellInfo(WPARAM list, LPARAM cell);
+    LRESULT OnDoubleClick(WPARAM list, LPARAM row);
+    void Fill(int selection);
+    void Edit(bool add);
+    void Delete(int index);
+
+    TxShortcutCommandMap m_commands = MakeShortcutCommandMap();
+    TxShortcutKeyMap m_keys;
+    std::vector<uint32_t> m_items;
+    TxViewOpeAction m_action = TxViewOpeAction::Shortcuts();
 };

@@ -51,4 +51,5 @@ public:
     CNcEditorSetting m_editorPage;
     CTimeDisplaySetting m_timePage;
     CViewOpeSetting m_keyMousePage;
+    CShortcutSetting m_shortcutPage;
 };

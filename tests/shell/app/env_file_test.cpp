@@ -370,3 +370,78 @@ TEST_F(ViewBindingsFile, AProfileWithoutBindingsIsNotTaken)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShortcutKeyMap, EntriesAndKeysConvertBothWays)
+{
+    const TxShortcutCommandMap commands = MakeShortcutCommandMap();
+    EXPECT_EQ(FindShortcutKeyEntry(commands, 32832), 1);
+    EXPECT_EQ(FindShortcutKeyEntry(commands, 32825), -1);
+    TxShortcutKeyMap keys;
+    // Ctrl+Shift+F5 on continuous run, then the same key and modifiers again on stop: the later wins;
+    // an entry of another command is skipped
+    BuildShortcutKeyMap(commands, {{0x0F, 0x74, 32832}, {0x0F, 0x74, 32833}, {0x03, 0x75, 32825}, {0x13, 0x75, 32856}},
+                        keys);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].first, 0x74);
+    EXPECT_EQ(keys[0].second[3], 0) << "stop, in column Ctrl + Shift";
+    EXPECT_EQ(keys[1].second[4], 5) << "Alt+F6 resets";
+    std::vector<TxAccelEntry> entries;
+    ShortcutKeyMapToAccel(commands, keys, entries);
+    EXPECT_EQ(entries, (std::vector<TxAccelEntry>{{0x0F, 0x74, 32833}, {0x13, 0x75, 32856}}));
+    EXPECT_EQ(TxAccelKeySequence(entries[0]), "Ctrl+Shift+F5");
+    EXPECT_EQ(TxAccelKeySequence(entries[1]), "Alt+F6");
+
+    // a thirteenth key is never added
+    std::vector<TxAccelEntry> many;
+    for (WORD key = 0x41; key < 0x41 + 13; ++key)
+        many.push_back({0x03, key, 32832});
+    many.push_back({0x07, 0x41, 32833}); // a key already there, but the map is full
+    BuildShortcutKeyMap(commands, many, keys);
+    EXPECT_EQ(keys.size(), 12u);
+    EXPECT_EQ(keys[0].second[2], -1);
+}
+
+TEST_F(ViewBindingsFile, ShortcutKeysAreStoredUnlessTheyAreTheDefaults)
+{
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SetShortcutKeys({}, true);
+    ASSERT_EQ(env.SaveShortcutKeys(), 1);
+    std::string text = describe(path());
+    EXPECT_NE(text.find("SCCustomDefault=1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SC0"), std::string::npos) << text;
+
+    TxShortcutKeyMap keys;
+    BuildShortcutKeyMap(MakeShortcutCommandMap(), {{0x03, 0x77, 32856}, {0x0B, 0x77, 32833}}, keys);
+    env.SetShortcutKeys(keys, false);
+    ASSERT_EQ(env.SaveShortcutKeys(), 1);
+    text = describe(path());
+    EXPECT_NE(text.find("SC0000=119:5,SC0001=119:0,"), std::string::npos) << text;
+    EXPECT_NE(text.find("SCCustomDefault=0"), std::string::npos) << text;
+    CEnvFile again(folder(), kEditionQor, 27);
+    ASSERT_TRUE(again.LoadShortcutKeys());
+    EXPECT_EQ(again.ShortcutKeys(), keys);
+    EXPECT_EQ(again.ShortcutAccelerators(), (std::vector<TxAccelEntry>{{0x03, 0x77, 32856}, {0x0B, 0x77, 32833}}));
+
+    const struct {
+        const char* keys;
+        size_t read;
+    } cases[] = {
+        {"<SC0000>0:3</SC0000><SC0100>118:1</SC0100>", 0}, // no key code: row 0 is empty and ends the table
+        {"<SC0000>118:1</SC0000><SC0200>119:2</SC0200>", 1},
+        {"<SC0003>118:1</SC0003><SC0100>119:2</SC0100>", 2},
+    };
+    for (const auto& c : cases) {
+        write(std::string("<SCCustomDefault>0</SCCustomDefault>") + c.keys);
+        CEnvFile file(folder(), kEditionQor, 27);
+        ASSERT_TRUE(file.LoadShortcutKeys());
+        EXPECT_EQ(file.ShortcutKeys().size(), c.read) << c.keys;
+    }
+    write("<SCCustomDefault>1</SCCustomDefault><SC0000>118:1</SC0000>");
+    CEnvFile defaults(folder(), kEditionQor, 27);
+    defaults.LoadShortcutKeys();
+    EXPECT_EQ(defaults.ShortcutAccelerators(), TxDefaultShortcutAccelerators());
+}
+
+} // namespace
