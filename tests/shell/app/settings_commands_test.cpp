@@ -1281,3 +1281,75 @@ TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
 }
 
 } // namespace
+
+namespace {
+
+std::string shortcutOf(CMainFrame& frame, UINT command)
+{
+    for (const TxMenuCommand& entry : frame.FrameCommandsWithShortcuts())
+        if (entry.id == command)
+            return entry.shortcut ? entry.shortcut : "";
+    return "?";
+}
+
+// The shortcut keys page: the run command moved from F5 to Ctrl+F8, a key and modifiers taken
+// already refused, kept in the settings file and shown by the window's menus; the defaults
+// again leave no keys of their own in the file.
+TEST_F(KeyMousePage, TheShortcutKeysPageMovesARunCommandToAnotherKey)
+{
+    using S = CShortcutSetting;
+    const TxViewOpeAction shortcuts = TxViewOpeAction::Shortcuts();
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_CONTINUOUS), "F5");
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_STOP), "Shift+F5");
+    const auto onShortcuts = [&](const std::function<void(S&)>& play) {
+        showSheet([&](CSimSettingsPropSheet& sheet) {
+            activate(sheet, sheet.m_shortcutPage);
+            play(sheet.m_shortcutPage);
+            sheet.OnOK();
+            return sheet.m_nModalResult;
+        });
+    };
+    onShortcuts([&](S& page) {
+        const int run = indexOf(page.Items(), item(0x74, 0, 1));
+        ASSERT_GE(run, 0) << "F5 runs";
+        EXPECT_EQ(page.List(S::kList).GetCellInfo(run, 1).strText, L"F5");
+        answerBinding([&](D& d) {
+            EXPECT_FALSE(d.Control(D::kOperation).enabled);
+            EXPECT_FALSE(d.IsShown(D::kReverse));
+            EXPECT_EQ(d.Control(D::kTarget).items.size(), 8u) << "F4 to F8, F10 to F12";
+            d.FormSelected(D::kTarget, targetIndex(shortcuts, 0x77));
+            d.FormClicked(D::kCtrl);
+            d.OnOK();
+        });
+        page.List(S::kList).DoubleClick(run);
+        EXPECT_EQ(indexOf(page.Items(), item(0x74, 0, 1)), -1);
+        const int moved = indexOf(page.Items(), item(0x77, 1, 1));
+        ASSERT_GE(moved, 0);
+        EXPECT_EQ(page.List(S::kList).GetCellInfo(moved, 1).strText, L"Ctrl-F8");
+        EXPECT_EQ(page.List(S::kList).GetCellInfo(moved, 0).strText, L"Run");
+
+        boxes_.shown.clear();
+        answerBinding([&](D& d) {
+            d.FormSelected(D::kOperation, operationIndex(shortcuts, 5));
+            d.FormSelected(D::kTarget, targetIndex(shortcuts, 0x77));
+            d.FormClicked(D::kCtrl);
+            d.OnOK();
+            d.OnCancel();
+        });
+        page.FormClicked(S::kAdd);
+        EXPECT_EQ(boxes_.shown, std::vector<UINT>{40079}) << "Ctrl+F8 runs already";
+    });
+    std::string file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<SCCustomDefault>0</SCCustomDefault>"), std::string::npos);
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_CONTINUOUS), "Ctrl+F8");
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_STOP), "Shift+F5");
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_RESET), "");
+
+    onShortcuts([](S& page) { page.FormClicked(S::kReset); });
+    file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<SCCustomDefault>1</SCCustomDefault>"), std::string::npos);
+    EXPECT_EQ(file.find("<SC0"), std::string::npos);
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_CONTINUOUS), "F5");
+}
+
+} // namespace
