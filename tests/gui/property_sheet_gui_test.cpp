@@ -201,6 +201,10 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
         EXPECT_TRUE(shown<QWidget>(window, QString::number(P::kKeyList)));
         EXPECT_TRUE(shown<QWidget>(window, QString::number(P::kMouseList)));
         screenshot(window, "TX_GUI_OPTIONS_KEY_MOUSE_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(4)); // environment, shortcut keys
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(CShortcutSetting::kList)));
+        screenshot(window, "TX_GUI_OPTIONS_SHORTCUTS_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(3));
         P& page = dynamic_cast<CSimSettingsPropSheet&>(dialog).m_keyMousePage;
         const auto& items = page.MouseItems();
         const auto turn = std::find(items.begin(), items.end(), (1u << 16) | (1u << 8) | 0u);
