@@ -14,9 +14,13 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QMenu>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/env_file.h"
 #include "app/key_mouse_bind.h"
@@ -27,6 +31,7 @@
 #include "gui_tools.h"
 #include "app/sim_settings_sheet.h"
 #include "app/toolbar_layout.h"
+#include "app/cut_colour_block.h"
 #include "shell/app/interactive_frame.h"
 
 namespace {
@@ -222,6 +227,58 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
     EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0) << "Shift + left drag turns";
     EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
     CKeyMouseBind::Tables() = TxBindTables::Defaults();
+}
+
+// A cut colour chosen in a numbered popup on the colours-by-feed page: the popup offers the
+// table by number and, of two equal colours, the one chosen (entry 41, equal to entry 3) is
+// the one the row keeps, in the engine and in the settings file after OK.
+TEST_F(PropertySheetWindow, ACutColourChosenInThePopupReachesTheSettingsFileByItsNumber)
+{
+    using F = CCutColorSetting_F;
+    tagGUIPackParams before{};
+    ASSERT_EQ(guiGetCutColor(&before), 0);
+    std::vector<COLORREF> colours = TxBlockCutColours(before);
+    ASSERT_EQ(colours.size(), 120u);
+    colours[40] = colours[2];
+    tagGUIPackParams equal = before;
+    TxSetBlockCutColours(equal, colours);
+    ASSERT_EQ(guiSetCutColor(&equal), 0);
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return INT_PTR(IDCANCEL);
+        tree->setCurrentItem(tree->topLevelItem(1)->child(4)); // the cut colour by feed
+        auto* button = shown<QToolButton>(window, QString::number(F::ColourId(2)));
+        EXPECT_TRUE(button && button->menu());
+        if (!button || !button->menu())
+            return INT_PTR(IDCANCEL);
+        const QList<QAction*> entries = button->menu()->actions();
+        EXPECT_EQ(entries.size(), 120);
+        QAction* chosen = nullptr;
+        for (QAction* entry : entries)
+            if (entry->text() == QStringLiteral("41"))
+                chosen = entry;
+        EXPECT_NE(chosen, nullptr) << "the entries are named by their numbers from 1";
+        if (chosen)
+            chosen->trigger();
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    tagGUIPackParams table{};
+    ASSERT_EQ(guiGetCutColor_F(&table), 0);
+    // the engine keeps rows of equal feeds by colour number: 1, 3, ..., 20 and then row 2's
+    EXPECT_EQ(table.ints[1], 3);
+    EXPECT_EQ(table.ints[19], 40) << "row 2 keeps the entry chosen, not the first of its colour";
+    std::ifstream in(std::filesystem::path(CEnvFile().Path()), std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(file.find(":19:20:40:0:</CutColorbyF_Color_Trial>"), std::string::npos) << file;
+    ASSERT_EQ(guiSetCutColor(&before), 0);
+    const tagGUIPackParams allOff{};
+    guiSetCutColor_F(&allOff);
 }
 
 // View > Toolbar layout in the window: its export and import buttons
