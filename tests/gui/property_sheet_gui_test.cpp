@@ -29,6 +29,7 @@
 #include "app/optim_sheet.h"
 #include "app/txshell_app.h"
 #include "gui_tools.h"
+#include "gui_view.h"
 #include "app/sim_settings_sheet.h"
 #include "app/toolbar_layout.h"
 #include "app/cut_colour_block.h"

@@ -756,8 +756,10 @@ TEST_F(SettingsCommands, TheCutColourPageKeepsTheColoursOffTheDefaults)
         C& page = sheet.m_cutColourPage;
         activate(sheet, page);
         CTxListCtrlEx& list = page.List(C::kColours);
-        EXPECT_EQ(list.GetItemCount(), 120);
-        list.Click(4, 1);
+        EXPECT_EQ(page.Columns(), 12);
+        EXPECT_EQ(list.GetItemCount(), 10) << "120 colours in 12 columns";
+        EXPECT_EQ(list.GetCellInfo(9, 11).strText, L"120");
+        list.Click(0, 4);
         TxListEditorState* editor = list.OpenEditor(TxListEditor::Color);
         EXPECT_NE(editor, nullptr) << "a colour is chosen in its cell";
         if (editor) {
@@ -765,7 +767,11 @@ TEST_F(SettingsCommands, TheCutColourPageKeepsTheColoursOffTheDefaults)
             list.EndAllEdits();
         }
         EXPECT_EQ(page.Colours()[4], red);
-        EXPECT_EQ(list.GetCellInfo(4, 1).strText, L"255, 0, 0");
+        const TXLISTCELLINFO cell = list.GetCellInfo(0, 4);
+        EXPECT_EQ(cell.strText, L"5") << "entry 4 is shown as number 5";
+        EXPECT_EQ(cell.strTip, L"255, 0, 0");
+        EXPECT_EQ(cell.clrBack, red);
+        EXPECT_EQ(cell.clrText, RGB(255, 255, 255)) << "a light number on a dark colour";
         page.FormClicked(C::kExport);
         sheet.OnOK();
         return sheet.m_nModalResult;
