@@ -37,11 +37,11 @@ constexpr TxStringEntry kStrings[] = {
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
-    {C::kColours, K::List, 0, 0, 0, 8, 3},
-    {C::kDefaults, K::PushButton, kTextDefaults, 8, 0},
-    {C::kExport, K::PushButton, kTextExport, 8, 1},
-    {C::kImport, K::PushButton, kTextImport, 8, 2},
-    {C::kEqualColours, K::Edit, 0, 9, 0, 1, 3},
+    {C::kColours, K::List, 0, 0, 0, 11, 3},
+    {C::kDefaults, K::PushButton, kTextDefaults, 11, 0},
+    {C::kExport, K::PushButton, kTextExport, 11, 1},
+    {C::kImport, K::PushButton, kTextImport, 11, 2},
+    {C::kEqualColours, K::Edit, 0, 12, 0, 1, 3},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_CUT_COLOURS, kTextPage, kItems}), true);
 
@@ -98,7 +98,10 @@ BOOL CCutColorSetting::OnInitDialog()
     const int columns = Columns();
     for (int column = 0; column < columns; ++column)
         list.InsertColumn(column, L"", side + 8);
-    list.SetClientSize(columns * (side + 8), 10 * CTxListCtrlEx::kRowHeight);
+    // an empty last column takes the width left over, so the cells keep their size
+    list.InsertColumn(columns, L"", 1);
+    const int rows = (static_cast<int>(colours.size()) + columns - 1) / columns;
+    list.SetClientSize(columns * (side + 8), (rows + 1) * CTxListCtrlEx::kRowHeight);
     Control(kEqualColours).readOnly = true;
     ShowColours();
     return CTxPropertyPage::OnInitDialog();
