@@ -20,7 +20,9 @@ class PlatDrawSurface;
 // one at selection (-1: none; a drop-down's typed text is text); a spin's or a slider's
 // value is position within lower..upper. A tab control's tabs and a menu button's menu
 // are items too (selection: the tab shown, the item last chosen); a colour button's colour
-// is color (-1: automatic), and its popup offers palette alone when that is not empty; an
+// is color (-1: automatic), and its popup offers palette alone when that is not empty (the
+// position chosen in it is reported as a selection before the colour); a numbered one
+// shows the number (from 1) of its selection and names the palette's entries by number; an
 // image shows image.
 struct TxFormControl {
     bool checked = false;
@@ -35,6 +37,7 @@ struct TxFormControl {
     int upper = 100;
     COLORREF color = static_cast<COLORREF>(-1);
     std::vector<COLORREF> palette;
+    bool numbered = false;
     std::shared_ptr<const TxIcon> image;
 };
 
@@ -140,7 +143,8 @@ public:
     // The user clicked a check box, a radio button or a push button, or a browse edit's
     // button.
     virtual void FormClicked(UINT id) = 0;
-    // The user chose a combo box's item.
+    // The user chose a combo box's item, a menu button's item or a position of a colour
+    // button's palette.
     virtual void FormSelected(UINT, int) {}
     // A combo box's list is about to drop down (the dialog may fill it first), and a combo
     // box took the focus.

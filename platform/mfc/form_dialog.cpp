@@ -314,6 +314,9 @@ void CTxFormDialog::FormSelected(UINT id, int index)
         Control(id).selection = index;
         OnMenu(id, index);
     }
+    // the position tells equal colours of the palette apart; the colour follows
+    if (kind == TxFormKind::ColorButton && index >= 0 && index < static_cast<int>(Control(id).palette.size()))
+        Control(id).selection = index;
 }
 
 void CTxFormDialog::FormColored(UINT id, COLORREF color)

@@ -172,6 +172,12 @@ bool CEnvFile::Load(long language)
     if (xml.GetInt(L"System", L"RunTwo", 0) == 1)
         m_systemFlags |= kSystemRunTwo;
     ReadGeneralSwitches(xml);
+    m_viewBindingsAreDefaults = xml.GetInt(L"Common", L"VCustomDefault", 1);
+    if (m_viewBindingsAreDefaults != 1)
+        ReadViewBindings(xml);
+    m_shortcutKeysAreDefaults = xml.GetInt(L"Common", L"SCCustomDefault", 1);
+    if (m_shortcutKeysAreDefaults != 1)
+        ReadShortcutKeys(xml);
     ReadEngineOptions(xml);
     ReadReportSettings(xml);
     ReadMachineModelDisplay(&xml);

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/key_mouse_bind.h"
+#include "app/shortcut_keys.h"
 #include "gui_types.h"
 #include "win_types.h"
 
@@ -125,6 +127,46 @@ public:
     const std::wstring& AddInFolder() const { return m_addInFolder; }
     const std::wstring& AddInName(int kind) const { return m_addInNames[kind]; }
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
+
+    // The key and mouse bindings of the 3D views ("VCustomDefault" and the "K", "M" and "MOP"
+    // keys of "Common"): the key rows with their codes, the drag operations and their
+    // parameters. The click table is never stored.
+    const TxBindTables& ViewBindings() const { return m_viewBindings; }
+    void SetViewBindings(const TxBindTables& tables) { m_viewBindings = tables; }
+    void ReadViewBindings(class CTxGuiXML& xml);
+    // Writes every binding key anew and "VCustomDefault" 1 when the tables equal the
+    // defaults, else 0.
+    void WriteViewBindings(CEnvGroupWriter& writer) const;
+    // The bindings into the process-wide tables: the defaults when the file says so (or
+    // could not be read), else the stored ones with operations out of range dropped. The
+    // click table always goes back to its defaults. 1.
+    int ApplyViewBindings() const;
+    // The bindings to the file this object names (the settings file, or a "KeyMouse"
+    // export), with the shortcut keys when asked: 1 when it could be read and was written.
+    int SaveKeyMouseBindings(bool withShortcuts = false);
+    // The bindings and the shortcut keys from that file, whatever "VCustomDefault" says: 1
+    // when it was read.
+    int LoadKeyMouseBindings();
+
+    // The shortcut keys of the run commands ("SCCustomDefault" and the "SC" keys of
+    // "Common"): the table is read only when the file says they are not the defaults.
+    const TxShortcutKeyMap& ShortcutKeys() const { return m_shortcutKeys; }
+    long ShortcutKeysAreDefaults() const { return m_shortcutKeysAreDefaults; }
+    void SetShortcutKeys(TxShortcutKeyMap keys, bool areDefaults)
+    {
+        m_shortcutKeys = std::move(keys);
+        m_shortcutKeysAreDefaults = areDefaults ? 1 : 0;
+    }
+    void ReadShortcutKeys(class CTxGuiXML& xml);
+    void WriteShortcutKeys(CEnvGroupWriter& writer) const;
+    int SaveShortcutKeys();
+    // Only the shortcut keys read from the file (nothing else of it): false when it cannot
+    // be read, the program's own shortcuts then stand.
+    bool LoadShortcutKeys();
+    // The table's accelerator entries appended: 0 (nothing appended) when it is empty.
+    int GetShortcutAccelerators(std::vector<TxAccelEntry>& entries) const;
+    // The shortcuts the window starts with: the stored ones, or the program's own.
+    std::vector<TxAccelEntry> ShortcutAccelerators() const;
     // The external text editor ("TextEditor" of "Common"): a program name or path; empty
     // when none is set.
     const std::wstring& TextEditor() const { return m_textEditor; }
@@ -172,8 +214,11 @@ private:
     std::wstring m_path;
     std::wstring m_textEditor;
     std::wstring m_editionSection;
-    // Set when the file cannot be read: the 3D views keep their built-in bindings.
-    long m_viewBindingsAreDefaults = 0;
+    // Set unless the file holds bindings of its own: the 3D views keep their built-in ones.
+    long m_viewBindingsAreDefaults = 1;
+    TxBindTables m_viewBindings = TxBindTables::Defaults();
+    long m_shortcutKeysAreDefaults = 1;
+    TxShortcutKeyMap m_shortcutKeys;
     long m_systemFlags = 0;
     DWORD m_envFlags = kDefaultEnvFlags;
     bool m_hideVersion = false;

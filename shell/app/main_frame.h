@@ -8,6 +8,7 @@
 #include <iterator>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,7 @@ constexpr UINT ID_SECTION_INFO = 32868;
 constexpr UINT ID_Z_HEIGHT = 32867;
 // The user views of the active 3D view.
 constexpr UINT ID_USER_VIEWS = 33083;
+constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
@@ -379,6 +381,8 @@ public:
     void OnZHeight();
     // The user views of the active view; on OK the settings file keeps them.
     void OnUserViews();
+    // The toolbar layout dialog: its export and import.
+    void OnToolBarLayout();
     // The grid-stock tools: a grid edition, no job and no command-line batch.
     void OnUpdateGridTool(CCmdUI* cmdUI);
     // The second pick operation of a view: the measuring window's other element.
@@ -541,6 +545,15 @@ public:
     void OnUpdateFitAllViews(CCmdUI* cmdUI);
     // Every toolbar menu button with the button's id shows the command's entry.
     void SetMenuButtonChoice(UINT button, UINT command);
+    // The toolbars' layout to a file of its own, and back: the imported layout is also kept
+    // for the next session at once. FALSE when the file could not be written, or holds no
+    // layout (the toolbars then stay as they were).
+    BOOL ExportToolBarLayout(const std::wstring& path);
+    BOOL ImportToolBarLayout(const std::wstring& path);
+    // The menus' commands, the run commands with the user's shortcut keys.
+    std::span<const TxMenuCommand> FrameCommandsWithShortcuts();
+    // The toolbars the frame made.
+    std::vector<CTxToolBarEx*> MadeToolBars();
     // The buttons of commands the edition lacks taken off the toolbar and its defaults.
     void RemoveModeButtons(CTxToolBarEx& bar);
     // The buttons of a toolbar the frame gives a menu to (after it was made or loaded).
@@ -917,6 +930,10 @@ private:
     void OnWatchdogTick();
 
     std::unique_ptr<TxFramePeer> m_pPeer;
+    // The menus' commands as the window shows them, with the user's shortcut keys, and the
+    // texts of those keys.
+    std::vector<TxMenuCommand> m_frameCommands;
+    std::vector<std::string> m_shortcutTexts;
     std::vector<std::unique_ptr<CTxshellView>> m_views;
     long m_lActiveViewNo = -1;
     int m_nMessageTextCount = -1;

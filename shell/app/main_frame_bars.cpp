@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/app_strings.h"
+#include "app/toolbar_layout.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
 #include "gui_status.h"
@@ -185,4 +186,37 @@ void CMainFrame::SaveBarStates()
     SaveAllToolBarStates(profile.c_str());
     m_wndStatusBar.SaveState(profile.c_str());
     SavePaneStates();
+}
+
+std::vector<CTxToolBarEx*> CMainFrame::MadeToolBars()
+{
+    std::vector<CTxToolBarEx*> bars;
+    for (CTxToolBarEx& bar : m_wndToolBar)
+        if (bar.GetSafeHwnd())
+            bars.push_back(&bar);
+    return bars;
+}
+
+void CMainFrame::OnToolBarLayout()
+{
+    CTxToolBarsCustomizePage(*this).DoModal();
+}
+
+BOOL CMainFrame::ExportToolBarLayout(const std::wstring& path)
+{
+    return CTxToolBarsStore(MadeToolBars()).WriteXmlFile(path) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::ImportToolBarLayout(const std::wstring& path)
+{
+    if (!CTxToolBarsStore(MadeToolBars()).ApplyXmlFile(path))
+        return FALSE;
+    for (CTxToolBarEx* bar : MadeToolBars()) {
+        // as after loading the stored layout at start
+        RemoveModeButtons(*bar);
+        ReplaceSpecialButtons(*bar);
+        HideModeButtons(*bar);
+    }
+    SaveBarStates();
+    return TRUE;
 }

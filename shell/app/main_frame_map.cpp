@@ -262,6 +262,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnZHeight>(ID_Z_HEIGHT),
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_Z_HEIGHT),
     msgmap::OnCommand<&F::OnUserViews>(ID_USER_VIEWS),
+    msgmap::OnCommand<&F::OnToolBarLayout>(ID_VIEW_TOOLBAR_LAYOUT),
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_ONE),
     msgmap::OnUpdate<&F::OnUpdatePickListMode>(ID_PICK_TWO),
     msgmap::OnCommandRange<&F::OnPickListMode>(ID_PICK_SEVERAL, ID_PICK_SEVERAL),

@@ -10,6 +10,8 @@
 #include "app/app_strings.h"
 #include "app/last_state.h"
 #include "app/busy_flags.h"
+#include "app/env_file.h"
+#include "app/shortcut_keys.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -136,6 +138,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_TOOL_PANE, L"T&ools pane", nullptr},
     {L"&View", ID_VIEW_PROGRAM_NUMBER_PANE, L"Program n&umbers pane", nullptr},
     {L"&View", ID_VIEW_PICK_PANE, L"Pick i&nformation pane", nullptr},
+    {L"&View", ID_VIEW_TOOLBAR_LAYOUT, L"Tool&bar layout...", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_PICK_POINT, L"Pic&k a point", nullptr},
     {L"&View", ID_PICK_ONE, L"Pick &list: one point", nullptr},
@@ -213,6 +216,30 @@ std::wstring slotExtension(int slot)
 
 } // namespace
 
+std::span<const TxMenuCommand> CMainFrame::FrameCommandsWithShortcuts()
+{
+    // the run commands take the user's shortcut keys from the settings file
+    CEnvFile settings;
+    settings.LoadShortcutKeys();
+    const std::vector<TxAccelEntry> entries = settings.ShortcutAccelerators();
+    const TxShortcutCommandMap commands = MakeShortcutCommandMap();
+    m_shortcutTexts.clear();
+    m_shortcutTexts.reserve(entries.size());
+    m_frameCommands.assign(std::begin(kFrameCommands), std::end(kFrameCommands));
+    for (TxMenuCommand& command : m_frameCommands) {
+        if (FindShortcutKeyEntry(commands, command.id) < 0)
+            continue;
+        command.shortcut = nullptr;
+        // a menu entry shows one key: the first one given for its command
+        for (const TxAccelEntry& entry : entries)
+            if (entry.cmd == command.id && !TxAccelKeySequence(entry).empty()) {
+                command.shortcut = m_shortcutTexts.emplace_back(TxAccelKeySequence(entry)).c_str();
+                break;
+            }
+    }
+    return m_frameCommands;
+}
+
 std::wstring FrameCommandText(UINT id)
 {
     for (const TxMenuCommand& command : kFrameCommands)
@@ -258,7 +285,7 @@ void CMainFrame::OnUpdateFrameTitle()
 void CMainFrame::CreateWindowPeer()
 {
     TxFrameLayout layout;
-    layout.commands = kFrameCommands;
+    layout.commands = FrameCommandsWithShortcuts();
     layout.sliders = {&m_animSlider};
     layout.statusBar = &m_wndStatusBar;
     for (CTxToolBarEx& bar : m_wndToolBar)

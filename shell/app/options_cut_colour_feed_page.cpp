@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/app_strings.h"
+#include "app/cut_colour_bar.h"
 #include "app/cut_colour_block.h"
 #include "app/env_file.h"
 #include "gui_view.h"
@@ -75,8 +76,7 @@ BOOL CCutColorSetting_F::OnInitDialog()
 
 void CCutColorSetting_F::ResetRows()
 {
-    tagGUIPackParams colours{};
-    m_palette = guiGetCutColor(&colours) == 0 ? TxBlockCutColours(colours) : std::vector<COLORREF>{};
+    LoadCutColorArray(m_palette);
     for (int row = 1; row <= kRows; ++row) {
         m_colour[static_cast<size_t>(row - 1)] = row;
         m_switch[static_cast<size_t>(row - 1)] = 0;
@@ -84,17 +84,16 @@ void CCutColorSetting_F::ResetRows()
     }
     m_colour[kRows] = 0;
     m_switch[kRows] = 0;
-    for (int row = 1; row <= kRows; ++row)
-        Control(ColourId(row)).palette = m_palette;
-    Control(kRestColour).palette = m_palette;
     ShowRows();
 }
 
 void CCutColorSetting_F::ShowColour(UINT buttonId, int32_t number)
 {
-    // a number outside the table leaves the button as it was
-    if (number >= 0 && number < static_cast<int32_t>(m_palette.size()))
-        Control(buttonId).color = m_palette[static_cast<size_t>(number)];
+    CTxCutColorButton button;
+    button.m_colors = m_palette;
+    // a number outside the table leaves the button's colour as it was
+    button.m_nCutColorIndex = number;
+    button.Show(Control(buttonId));
 }
 
 void CCutColorSetting_F::ShowRows()
@@ -153,16 +152,15 @@ void CCutColorSetting_F::FormColored(UINT id, COLORREF colour)
             at = static_cast<size_t>(row - 1);
     if (at == kRows && id != kRestColour)
         return;
-    // only the table's colours can be chosen; of equal ones the row keeps its own number
-    int32_t& number = m_colour[at];
-    if (number < 0 || number >= static_cast<int32_t>(m_palette.size()) || m_palette[static_cast<size_t>(number)] != colour) {
-        const auto found = std::find(m_palette.begin(), m_palette.end(), colour);
-        if (found != m_palette.end()) {
-            number = static_cast<int32_t>(found - m_palette.begin());
-            SetModified();
-        }
+    // the popup reports the position: of equal colours the one chosen is kept
+    CTxCutColorButton button;
+    button.m_colors = m_palette;
+    button.m_nCutColorIndex = m_colour[at];
+    if (button.TakeChoice(Control(id), colour)) {
+        m_colour[at] = button.m_nCutColorIndex;
+        SetModified();
     }
-    ShowColour(id, number);
+    ShowColour(id, m_colour[at]);
 }
 
 void CCutColorSetting_F::OnButton(UINT id)

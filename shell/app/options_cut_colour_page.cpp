@@ -1,9 +1,11 @@
 // The cut colour page.
 #include "app/options_cut_colour_page.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "app/app_strings.h"
+#include "app/cut_colour_bar.h"
 #include "app/cut_colour_block.h"
 #include "app/env_file.h"
 #include "app/tx_file_dialog.h"
@@ -15,17 +17,14 @@
 namespace {
 
 using C = CCutColorSetting;
-constexpr UINT kTextPage = 20203, kTextNumber = 2293, kTextColour = 2294, kTextExport = 2292, kTextImport = 2290,
+constexpr UINT kTextPage = 20203, kTextExport = 2292, kTextImport = 2290,
                kTextEqual = 20651, kTextExported = 40081, kTextNotExported = 40082, kTextImported = 40083,
                kTextNotImported = 40084, kTextDefaults = 1527;
 constexpr int kCutColourFileKind = 29;
-constexpr int kNumberColumn = 0, kColourColumn = 1;
 constexpr const wchar_t* kFileRoot = L"CutColorSetting";
 
 constexpr TxStringEntry kStrings[] = {
     {kTextPage, L"Cut colours"},
-    {kTextNumber, L"No."},
-    {kTextColour, L"Colour (click to change)"},
     {kTextExport, L"Export..."},
     {kTextImport, L"Import..."},
     {kTextEqual, L"These colours are equal"},
@@ -38,11 +37,11 @@ constexpr TxStringEntry kStrings[] = {
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
-    {C::kColours, K::List, 0, 0, 0, 8, 3},
-    {C::kDefaults, K::PushButton, kTextDefaults, 8, 0},
-    {C::kExport, K::PushButton, kTextExport, 8, 1},
-    {C::kImport, K::PushButton, kTextImport, 8, 2},
-    {C::kEqualColours, K::Edit, 0, 9, 0, 1, 3},
+    {C::kColours, K::List, 0, 0, 0, 11, 3},
+    {C::kDefaults, K::PushButton, kTextDefaults, 11, 0},
+    {C::kExport, K::PushButton, kTextExport, 11, 1},
+    {C::kImport, K::PushButton, kTextImport, 11, 2},
+    {C::kEqualColours, K::Edit, 0, 12, 0, 1, 3},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_CUT_COLOURS, kTextPage, kItems}), true);
 
@@ -62,80 +61,104 @@ const TxMessageMap* CCutColorSetting::GetThisMessageMap()
 
 std::wstring CCutColorSetting::EqualColourGroups(const std::vector<COLORREF>& colours)
 {
-    std::vector<bool> grouped(colours.size());
+    CTxCutColorBar bar;
+    bar.SetColors(colours);
+    std::vector<std::wstring> groups;
+    bar.GetDuplicateGroups(groups);
     std::wstring text;
-    for (size_t i = 0; i < colours.size(); ++i) {
-        if (grouped[i])
-            continue;
-        std::wstring group = std::to_wstring(i + 1);
-        for (size_t j = i + 1; j < colours.size(); ++j)
-            if (!grouped[j] && colours[j] == colours[i]) {
-                grouped[j] = true;
-                group += L"," + std::to_wstring(j + 1);
-            }
-        if (group.find(L',') != std::wstring::npos)
-            text += (text.empty() ? L"(" : L", (") + group + L")";
-    }
+    for (const std::wstring& group : groups)
+        text += (text.empty() ? L"(" : L", (") + group + L")";
     return text;
+}
+
+int CCutColorSetting::Columns() const
+{
+    const int count = static_cast<int>(m_bar.Colors().size());
+    const int columns = CTxCutColorBar::ColumnCount(-1, count, kGridWidth, kGridHeight);
+    return columns > 0 ? columns : std::max(count, 1);
+}
+
+int CCutColorSetting::EntryAt(int row, int column) const
+{
+    const int columns = Columns();
+    const int entry = row * columns + column;
+    return row < 0 || column < 0 || column >= columns || entry >= static_cast<int>(m_bar.Colors().size()) ? -1 : entry;
 }
 
 BOOL CCutColorSetting::OnInitDialog()
 {
-    tagGUIPackParams block{};
-    if (guiGetCutColor(&block) == 0)
-        m_colours = TxBlockCutColours(block);
+    std::vector<COLORREF> colours;
+    LoadCutColorArray(colours);
+    m_bar.m_bNumbered = TRUE;
+    m_bar.m_bNumberOnHotOnly = FALSE;
+    m_bar.EnableEditOnClick();
+    m_bar.SetColors(colours);
     CTxListCtrlEx& list = List(kColours);
-    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.InsertColumn(kNumberColumn, TxshellString(kTextNumber).c_str(), 60);
-    list.InsertColumn(kColourColumn, TxshellString(kTextColour).c_str(), 200);
-    list.SetClientSize(280, 8 * CTxListCtrlEx::kRowHeight);
+    const int side = CTxCutColorBar::CellSide(96);
+    const int columns = Columns();
+    for (int column = 0; column < columns; ++column)
+        list.InsertColumn(column, L"", side + 8);
+    // an empty last column takes the width left over, so the cells keep their size
+    list.InsertColumn(columns, L"", 1);
+    const int rows = (static_cast<int>(colours.size()) + columns - 1) / columns;
+    list.SetClientSize(columns * (side + 8), (rows + 1) * CTxListCtrlEx::kRowHeight);
     Control(kEqualColours).readOnly = true;
     ShowColours();
     return CTxPropertyPage::OnInitDialog();
 }
 
+void CCutColorSetting::SetColours(const std::vector<COLORREF>& colours)
+{
+    m_bar.SetColors(colours);
+    SetModified();
+    ShowColours();
+}
+
 void CCutColorSetting::ShowColours()
 {
-    List(kColours).SetItemCountEx(static_cast<int>(m_colours.size()));
-    const std::wstring groups = EqualColourGroups(m_colours);
+    const int count = static_cast<int>(m_bar.Colors().size()), columns = Columns();
+    List(kColours).SetItemCountEx((count + columns - 1) / columns);
+    RefreshDuplicateList();
+}
+
+void CCutColorSetting::RefreshDuplicateList()
+{
+    const std::wstring groups = EqualColourGroups(m_bar.Colors());
     Control(kEqualColours).text = groups.empty() ? L"" : L"*" + TxshellString(kTextEqual) + L" : " + groups;
 }
 
 LRESULT CCutColorSetting::OnCellInfo(WPARAM, LPARAM lParam)
 {
     auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
-    if (cell->nItem < 0 || cell->nItem >= static_cast<int>(m_colours.size()))
+    const int entry = EntryAt(cell->nItem, cell->nSubItem);
+    if (entry < 0)
         return 0;
-    const COLORREF colour = m_colours[static_cast<size_t>(cell->nItem)];
-    if (cell->nSubItem == kNumberColumn) {
-        cell->strText = std::to_wstring(cell->nItem + 1);
-        return 0;
-    }
-    cell->strText = std::to_wstring(GetRValue(colour)) + L", " + std::to_wstring(GetGValue(colour)) + L", " +
-                    std::to_wstring(GetBValue(colour));
+    const COLORREF colour = m_bar.Colors()[static_cast<size_t>(entry)];
+    // each cell shows its entry's number, from 1, in a colour readable on the entry's colour
+    cell->strText = std::to_wstring(entry + 1);
+    cell->strTip = std::to_wstring(GetRValue(colour)) + L", " + std::to_wstring(GetGValue(colour)) + L", " +
+                   std::to_wstring(GetBValue(colour));
+    cell->nFormat = 1;
     cell->clrBack = cell->clrSelBack = cell->clrFocusBack = colour;
-    // the numbers stay readable on dark and light colours alike
-    const bool dark = GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114 < 128000;
-    cell->clrText = cell->clrSelText = cell->clrFocusText = dark ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    cell->nEditKind = kListEditColor;
+    cell->clrText = cell->clrSelText = cell->clrFocusText = TxCutColourNumberColour(colour);
+    cell->nEditKind = m_bar.EditsOnClick() ? kListEditColor : kListEditNone;
     return 0;
 }
 
 LRESULT CCutColorSetting::OnEndEdit(WPARAM, LPARAM lParam)
 {
     const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
-    if (!info || !info->item.pszText || info->item.iSubItem != kColourColumn || info->item.iItem < 0 ||
-        info->item.iItem >= static_cast<int>(m_colours.size()))
+    if (!info || !info->item.pszText)
+        return 0;
+    const int entry = EntryAt(info->item.iItem, info->item.iSubItem);
+    if (entry < 0)
         return 0;
     const auto colour = static_cast<COLORREF>(std::wcstol(info->item.pszText, nullptr, 10));
+    m_bar.SetSelectedIndex(entry);
     // the automatic colour (-1) is no colour of the table
-    if (colour == static_cast<COLORREF>(-1) || colour > 0xFFFFFF)
-        return 0;
-    COLORREF& entry = m_colours[static_cast<size_t>(info->item.iItem)];
-    if (entry != colour) {
-        entry = colour;
+    if (colour != m_bar.Colors()[static_cast<size_t>(entry)] && m_bar.SetColorAt(entry, colour)) {
         SetModified();
-        ShowColours();
+        RefreshDuplicateList();
     }
     return 0;
 }
@@ -145,11 +168,8 @@ void CCutColorSetting::OnButton(UINT id)
     switch (id) {
     case kDefaults: {
         tagGUIPackParams block{};
-        if (guiGetDefaultCutColor(&block) == 0) {
-            m_colours = TxBlockCutColours(block);
-            SetModified();
-            ShowColours();
-        }
+        if (guiGetDefaultCutColor(&block) == 0)
+            SetColours(TxBlockCutColours(block));
         break;
     }
     case kExport: Export(); break;
@@ -166,7 +186,7 @@ void CCutColorSetting::Export()
     CEnvFile file;
     file.SetRootName(kFileRoot);
     file.SetPath(chooser.GetPathName());
-    if (file.SaveCutColors(m_colours, true))
+    if (file.SaveCutColors(m_bar.Colors(), true))
         AfxMessageBox(kTextExported, MB_ICONINFORMATION);
     else
         AfxMessageBox(kTextNotExported, MB_ICONERROR);
@@ -190,19 +210,18 @@ void CCutColorSetting::Import()
         AfxMessageBox(kTextNotImported, MB_ICONERROR);
         return;
     }
-    m_colours = file.CutColors();
-    SetModified();
-    ShowColours();
+    SetColours(file.CutColors());
     AfxMessageBox(kTextImported, MB_ICONINFORMATION);
 }
 
 BOOL CCutColorSetting::WriteValues()
 {
-    if (m_colours.empty())
+    const std::vector<COLORREF>& colours = m_bar.Colors();
+    if (colours.empty())
         return TRUE;
     CEnvFile file;
-    file.SetCutColors(m_colours);
+    file.SetCutColors(colours);
     file.ApplyCutColors();
-    file.SaveCutColors(m_colours, false);
+    file.SaveCutColors(colours, false);
     return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "app/options_colour_page.h"
 #include "app/options_editor_page.h"
 #include "app/options_env_page.h"
+#include "app/options_key_mouse_page.h"
 #include "app/options_log_page.h"
 #include "app/options_message_page.h"
 #include "app/options_project_page.h"
@@ -49,4 +50,6 @@ public:
     CEnvSetting m_envPage;
     CNcEditorSetting m_editorPage;
     CTimeDisplaySetting m_timePage;
+    CViewOpeSetting m_keyMousePage;
+    CShortcutSetting m_shortcutPage;
 };

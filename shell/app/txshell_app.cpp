@@ -218,6 +218,7 @@ BOOL CTxshellApp::StartUp()
         } else {
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");
         }
+        env.ApplyViewBindings();
         InitUserFolders(); // again: the settings decide whether each edition has its own folder
     }
     m_nRunNo = txAcquireInstanceSlot(*txEditionInfo(m_dwEdition), runTwo, &m_instanceLock);

@@ -549,6 +549,41 @@ TEST_F(GuiJob, RotateZoomAndPickThroughTheBindings)
 
 // The window's title is the frame's; File > Save project as writes the project in the
 // form of the chosen filter (the old form: a copy, the open project stays).
+// Turning rebound to Shift + left drag and kept in the settings file: after the bindings are
+// read again, as at a start, Shift + drag turns the view and Ctrl + drag no longer does.
+TEST_F(GuiJob, TurningReboundToShiftDragTurnsTheViewAfterARestart)
+{
+    TxBindTables rebound = TxBindTables::Defaults();
+    rebound.drag[1][1] = -1;
+    rebound.drag[1][2] = 0;
+    CEnvFile saved;
+    saved.SetViewBindings(rebound);
+    ASSERT_EQ(saved.SaveKeyMouseBindings(), 1);
+    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    CEnvFile restarted;
+    ASSERT_TRUE(restarted.Load(0));
+    restarted.ApplyViewBindings();
+
+    const auto drag = [&](Qt::KeyboardModifiers modifiers) {
+        ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+        const QPoint from(100, 100), to(160, 130);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from, modifiers);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + QPoint(20, 10), modifiers);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to, modifiers);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to, modifiers);
+    };
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    const std::wstring start = posture();
+    drag(Qt::ShiftModifier);
+    EXPECT_NE(posture(), start) << "Shift + drag turns";
+    drag(Qt::ControlModifier);
+    EXPECT_EQ(posture(), start) << "Ctrl + drag is bound to nothing now";
+
+    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    saved.SetViewBindings(TxBindTables::Defaults());
+    saved.SaveKeyMouseBindings();
+}
+
 TEST_F(GuiJob, TheTitleAndSaveProjectAsComeThroughTheWindow)
 {
     // the maximised view's title follows the frame's, as in every MDI frame

@@ -14,16 +14,25 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QMenu>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/env_file.h"
+#include "app/key_mouse_bind.h"
 #include "app/load_analysis_options.h"
 #include "app/main_frame.h"
 #include "app/optim_sheet.h"
 #include "app/txshell_app.h"
 #include "gui_tools.h"
+#include "gui_view.h"
 #include "app/sim_settings_sheet.h"
+#include "app/toolbar_layout.h"
+#include "app/cut_colour_block.h"
 #include "shell/app/interactive_frame.h"
 
 namespace {
@@ -161,6 +170,138 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(frame_.m_nAnimSpeed, speed);
     EXPECT_NE(frame_.m_dwSimOptions & 0x2, cutting) << "the simulation page's switch";
     EXPECT_EQ(frame_.m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
+}
+
+// The key and mouse page in the window: its two lists, and a mouse binding edited in its
+// dialog, Ctrl taken off and Shift put on, which reaches the views at OK
+// (TX_GUI_OPTIONS_KEY_MOUSE_SCREENSHOT and TX_GUI_KEY_MOUSE_BINDING_SCREENSHOT name the PNGs).
+TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
+{
+    using P = CViewOpeSetting;
+    using D = CViewOpeSettingDlg;
+    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+    qt_.get()->AddResponder(D::IDD, [](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* ctrl = named<QCheckBox>(window, QString::number(D::kCtrl));
+        auto* shift = named<QCheckBox>(window, QString::number(D::kShift));
+        EXPECT_TRUE(ctrl && shift && ctrl->isChecked() && !shift->isChecked());
+        EXPECT_FALSE(named<QCheckBox>(window, QString::number(D::kAlt))->isVisible()) << "Alt is never offered";
+        if (ctrl && shift) {
+            ctrl->click();
+            shift->click();
+        }
+        screenshot(window, "TX_GUI_KEY_MOUSE_BINDING_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        return INT_PTR(IDOK);
+    });
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
+        QWidget* window = QApplication::activeModalWidget();
+        auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return INT_PTR(IDCANCEL);
+        tree->setCurrentItem(tree->topLevelItem(4)->child(3)); // environment, keys and mouse
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(P::kKeyList)));
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(P::kMouseList)));
+        screenshot(window, "TX_GUI_OPTIONS_KEY_MOUSE_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(4)); // environment, shortcut keys
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(CShortcutSetting::kList)));
+        screenshot(window, "TX_GUI_OPTIONS_SHORTCUTS_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(3));
+        P& page = dynamic_cast<CSimSettingsPropSheet&>(dialog).m_keyMousePage;
+        const auto& items = page.MouseItems();
+        const auto turn = std::find(items.begin(), items.end(), (1u << 16) | (1u << 8) | 0u);
+        EXPECT_NE(turn, items.end());
+        page.List(P::kMouseList).SelectItem(static_cast<int>(turn - items.begin()));
+        auto* edit = shown<QPushButton>(window, QString::number(P::kMouseEdit));
+        EXPECT_TRUE(edit);
+        if (edit)
+            edit->click();
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0) << "Shift + left drag turns";
+    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
+    CKeyMouseBind::Tables() = TxBindTables::Defaults();
+}
+
+// A cut colour chosen in a numbered popup on the colours-by-feed page: the popup offers the
+// table by number and, of two equal colours, the one chosen (entry 41, equal to entry 3) is
+// the one the row keeps, in the engine and in the settings file after OK.
+TEST_F(PropertySheetWindow, ACutColourChosenInThePopupReachesTheSettingsFileByItsNumber)
+{
+    using F = CCutColorSetting_F;
+    tagGUIPackParams before{};
+    ASSERT_EQ(guiGetCutColor(&before), 0);
+    std::vector<COLORREF> colours = TxBlockCutColours(before);
+    ASSERT_EQ(colours.size(), 120u);
+    colours[40] = colours[2];
+    tagGUIPackParams equal = before;
+    TxSetBlockCutColours(equal, colours);
+    ASSERT_EQ(guiSetCutColor(&equal), 0);
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return INT_PTR(IDCANCEL);
+        tree->setCurrentItem(tree->topLevelItem(1)->child(4)); // the cut colour by feed
+        auto* button = shown<QToolButton>(window, QString::number(F::ColourId(2)));
+        EXPECT_TRUE(button && button->menu());
+        if (!button || !button->menu())
+            return INT_PTR(IDCANCEL);
+        const QList<QAction*> entries = button->menu()->actions();
+        EXPECT_EQ(entries.size(), 120);
+        QAction* chosen = nullptr;
+        for (QAction* entry : entries)
+            if (entry->text() == QStringLiteral("41"))
+                chosen = entry;
+        EXPECT_NE(chosen, nullptr) << "the entries are named by their numbers from 1";
+        if (chosen)
+            chosen->trigger();
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    tagGUIPackParams table{};
+    ASSERT_EQ(guiGetCutColor_F(&table), 0);
+    // the engine keeps rows of equal feeds by colour number: 1, 3, ..., 20 and then row 2's
+    EXPECT_EQ(table.ints[1], 3);
+    EXPECT_EQ(table.ints[19], 40) << "row 2 keeps the entry chosen, not the first of its colour";
+    std::ifstream in(std::filesystem::path(CEnvFile().Path()), std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(file.find(":19:20:40:0:</CutColorbyF_Color_Trial>"), std::string::npos) << file;
+    ASSERT_EQ(guiSetCutColor(&before), 0);
+    const tagGUIPackParams allOff{};
+    guiSetCutColor_F(&allOff);
+}
+
+// View > Toolbar layout in the window: its export and import buttons
+// (TX_GUI_TOOLBAR_LAYOUT_SCREENSHOT names the PNG).
+TEST_F(PropertySheetWindow, TheToolBarLayoutDialogOffersExportAndImport)
+{
+    using L = CTxToolBarsCustomizePage;
+    qt_.get()->AddResponder(L::IDD, [](CDialogEx&) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        for (UINT id : {L::kExport, L::kImport}) {
+            auto* button = named<QPushButton>(window, QString::number(id));
+            EXPECT_TRUE(button && button->isVisible() && button->isEnabled()) << id;
+        }
+        screenshot(window, "TX_GUI_TOOLBAR_LAYOUT_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR_LAYOUT);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
 }
 
 // The cutting load page through the Run menu with the analysis switched on, and its options

@@ -64,24 +64,46 @@ QIcon swatch(COLORREF colour)
 constexpr COLORREF kButtonColours[] = {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000080, 0x0000FF, 0x008080, 0x00FFFF,
                                        0x008000, 0x00FF00, 0x808000, 0xFFFF00, 0x800000, 0xFF0000, 0x800080, 0xFF00FF};
 
+// A swatch with a number written on it, white on dark colours and black on light ones.
+QIcon numberedSwatch(COLORREF colour, int number)
+{
+    QPixmap pixmap(24, 16);
+    pixmap.fill(qtColor(colour));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, 23, 15);
+    painter.setPen(GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 384 ? Qt::white : Qt::black);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(number));
+    return QIcon(pixmap);
+}
+
+// The property of a palette entry's action that holds its position.
+constexpr const char* kPositionProperty = "txPosition";
+
 // A colour button's popup: the automatic entry (the control's text, when it has one), the
-// colours and the entry that opens the colour dialog; or the palette's colours alone.
-void fillColourMenu(QMenu* menu, const std::wstring& automatic, const std::vector<COLORREF>& palette)
+// colours and the entry that opens the colour dialog; or the palette's colours alone, by
+// number when the button is numbered.
+void fillColourMenu(QMenu* menu, const std::wstring& automatic, const std::vector<COLORREF>& palette,
+                    bool numbered = false)
 {
     menu->clear();
     const auto addColour = [menu](COLORREF c) {
-        menu->addAction(swatch(c), QString::asprintf("#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c)))
-            ->setData(static_cast<qlonglong>(c));
+        return menu->addAction(swatch(c), QString::asprintf("#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c)));
     };
     if (!palette.empty()) {
-        for (COLORREF c : palette)
-            addColour(c);
+        for (size_t i = 0; i < palette.size(); ++i) {
+            const COLORREF c = palette[i];
+            QAction* action = numbered ? menu->addAction(numberedSwatch(c, static_cast<int>(i) + 1), QString::number(i + 1))
+                                       : addColour(c);
+            action->setData(static_cast<qlonglong>(c));
+            action->setProperty(kPositionProperty, static_cast<int>(i));
+        }
         return;
     }
     if (!automatic.empty())
         menu->addAction(swatch(kAutomatic), txToQt(automatic))->setData(static_cast<qlonglong>(kAutomatic));
     for (COLORREF c : kButtonColours)
-        addColour(c);
+        addColour(c)->setData(static_cast<qlonglong>(c));
     std::wstring other;
     AfxLoadString(IDS_LIST_OTHER_COLORS, other);
     menu->addAction(txToQt(other) + QStringLiteral("..."))->setData(kOtherColours);
@@ -350,11 +372,14 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
         QVariantList palette;
         for (COLORREF c : state.palette)
             palette << static_cast<qlonglong>(c);
+        palette << state.numbered;
         if (button->property(kPaletteProperty).toList() != palette) {
             button->setProperty(kPaletteProperty, palette);
-            fillColourMenu(button->menu(), state.text, state.palette);
+            fillColourMenu(button->menu(), state.text, state.palette, state.numbered);
         }
-        button->setIcon(swatch(state.color));
+        const bool numbered = state.numbered && state.color != kAutomatic && state.selection >= 0 &&
+                              state.selection < static_cast<int>(state.palette.size());
+        button->setIcon(numbered ? numberedSwatch(state.color, state.selection + 1) : swatch(state.color));
         button->setText(state.color == kAutomatic ? txToQt(state.text) : QString());
         return true;
     }
@@ -471,6 +496,8 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
                     return;
                 colour = RGB(picked.red(), picked.green(), picked.blue());
             }
+            if (const QVariant position = action->property(kPositionProperty); position.isValid())
+                form.FormSelected(id, position.toInt());
             form.FormColored(id, colour);
             shown();
         });

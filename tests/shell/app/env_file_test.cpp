@@ -264,3 +264,184 @@ TEST_F(SettingsFileTest, TheHoleComparisonsToleranceComesBack)
 }
 
 } // namespace
+
+namespace {
+
+// The views' bindings in the settings file: what is read, what reaches the live tables and
+// what is written back. The live tables are process-wide, so each case puts the defaults back.
+class ViewBindingsFile : public SettingsFileTest {
+protected:
+    void TearDown() override { CKeyMouseBind::Tables() = TxBindTables::Defaults(); }
+    std::wstring path() const { return folder() + L"txshell2025.xml"; }
+    void write(const std::string& common) { writeBytes(path(), "<config><Common>" + common + "</Common></config>"); }
+};
+
+TEST_F(ViewBindingsFile, StoredBindingsReachTheLiveTablesWithOutOfRangeOperationsDropped)
+{
+    write("<VCustomDefault>0</VCustomDefault><K0305>65:7</K0305><K0306>:9</K0306><K0400>:4</K0400>"
+          "<K0500>66:25</K0500><M0102>11</M0102><MOP0102>1</MOP0102><M0400>10</M0400><MOP0400>1</MOP0400>"
+          "<M0800>-1</M0800>");
+    CEnvFile env(folder(), kEditionQor, 27);
+    ASSERT_TRUE(env.Load(0));
+    ASSERT_EQ(env.ApplyViewBindings(), 1);
+    const TxBindTables& live = CKeyMouseBind::Tables();
+    const TxBindTables defaults = TxBindTables::Defaults();
+    EXPECT_EQ(live.keys[3][0], 65);
+    EXPECT_EQ(live.keys[3][1 + 5], 7) << "Ctrl + Alt";
+    EXPECT_EQ(live.keys[3][1 + 6], 9) << "a value without a key code keeps the row's";
+    EXPECT_EQ(live.keys[0][0], -1) << "the rows not stored have no key";
+    EXPECT_EQ(live.keys[4][1 + 0], -1) << "no operation in a row without a key";
+    EXPECT_EQ(live.keys[5][1 + 0], -1) << "a key operation past 19";
+    EXPECT_EQ(live.drag[1][2], -1);
+    EXPECT_EQ(live.dragParams[1][2], 0) << "a mouse operation past 10 goes with its option";
+    EXPECT_EQ(live.drag[4][0], 10);
+    EXPECT_EQ(live.dragParams[4][0], 1);
+    EXPECT_EQ(live.drag[8][0], -1);
+    EXPECT_EQ(live.press, defaults.press) << "the clicks are never stored";
+}
+
+TEST_F(ViewBindingsFile, TheDefaultsSwitchOrAnUnreadableFileKeepsTheDefaults)
+{
+    for (const std::string file : {std::string("<config><Common><VCustomDefault>1</VCustomDefault>"
+                                               "<K0000>65:7</K0000><M0100>2</M0100></Common></config>"),
+                                   std::string("<config><Common><K0000>65:7</K0000></Common></config>"),
+                                   std::string("<config><!-- <!-- --></config>")}) {
+        writeBytes(path(), file);
+        CKeyMouseBind::Tables().keys[0].fill(-1);
+        CEnvFile env(folder(), kEditionQor, 27);
+        env.Load(0);
+        env.ApplyViewBindings();
+        const TxBindTables defaults = TxBindTables::Defaults();
+        EXPECT_EQ(CKeyMouseBind::Tables().keys, defaults.keys) << file;
+        EXPECT_EQ(CKeyMouseBind::Tables().drag, defaults.drag) << file;
+    }
+}
+
+TEST_F(ViewBindingsFile, WritingMarksTheDefaultsAndReadsBackEqual)
+{
+    CEnvFile env(folder(), kEditionQor, 27);
+    ASSERT_EQ(env.SaveKeyMouseBindings(), 1);
+    std::string text = describe(path());
+    EXPECT_NE(text.find("VCustomDefault=1"), std::string::npos) << text;
+    EXPECT_NE(text.find("K0000=38:10,"), std::string::npos) << "the defaults' keys are written too: " << text;
+    EXPECT_NE(text.find("M0100=3,"), std::string::npos) << text;
+    EXPECT_EQ(text.find("MOP"), std::string::npos) << "options of 0 are not written";
+
+    TxBindTables changed = TxBindTables::Defaults();
+    changed.drag[1][2] = 0; // Shift + left drag turns
+    changed.dragParams[4][0] = 1;
+    changed.keys[6][0] = 0x41;
+    changed.keys[6][1 + 3] = 19;
+    env.SetViewBindings(changed);
+    ASSERT_EQ(env.SaveKeyMouseBindings(), 1);
+    text = describe(path());
+    EXPECT_NE(text.find("VCustomDefault=0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("VCustomDefault=1"), std::string::npos) << "each key once";
+    EXPECT_NE(text.find("M0102=0,"), std::string::npos) << text;
+    EXPECT_NE(text.find("MOP0400=1,"), std::string::npos) << text;
+    EXPECT_NE(text.find("K0603=65:19,"), std::string::npos) << text;
+
+    CEnvFile again(folder(), kEditionQor, 27);
+    ASSERT_TRUE(again.Load(0));
+    EXPECT_EQ(again.ViewBindings().keys, changed.keys);
+    EXPECT_EQ(again.ViewBindings().drag, changed.drag);
+    EXPECT_EQ(again.ViewBindings().dragParams, changed.dragParams);
+}
+
+TEST_F(ViewBindingsFile, AProfileWithoutBindingsIsNotTaken)
+{
+    const struct {
+        const char* file;
+        int loaded;
+    } cases[] = {
+        {"<KeyMouse><Common><M0102>0</M0102></Common></KeyMouse>", 1},
+        {"<config><Common><M0102>0</M0102></Common></config>", 0},
+        {"<KeyMouse><Other><x>1</x></Other></KeyMouse>", 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring profile = folder() + L"bindings.xml";
+        writeBytes(profile, c.file);
+        CEnvFile env(folder(), kEditionQor, 27);
+        env.SetRootName(L"KeyMouse");
+        env.SetPath(profile);
+        EXPECT_EQ(env.LoadKeyMouseBindings(), c.loaded) << c.file;
+        EXPECT_EQ(env.ViewBindings().drag[1][2], c.loaded ? 0 : -1) << c.file;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShortcutKeyMap, EntriesAndKeysConvertBothWays)
+{
+    const TxShortcutCommandMap commands = MakeShortcutCommandMap();
+    EXPECT_EQ(FindShortcutKeyEntry(commands, 32832), 1);
+    EXPECT_EQ(FindShortcutKeyEntry(commands, 32825), -1);
+    TxShortcutKeyMap keys;
+    // Ctrl+Shift+F5 on continuous run, then the same key and modifiers again on stop: the later wins;
+    // an entry of another command is skipped
+    BuildShortcutKeyMap(commands, {{0x0F, 0x74, 32832}, {0x0F, 0x74, 32833}, {0x03, 0x75, 32825}, {0x13, 0x75, 32856}},
+                        keys);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].first, 0x74);
+    EXPECT_EQ(keys[0].second[3], 0) << "stop, in column Ctrl + Shift";
+    EXPECT_EQ(keys[1].second[4], 5) << "Alt+F6 resets";
+    std::vector<TxAccelEntry> entries;
+    ShortcutKeyMapToAccel(commands, keys, entries);
+    EXPECT_EQ(entries, (std::vector<TxAccelEntry>{{0x0F, 0x74, 32833}, {0x13, 0x75, 32856}}));
+    EXPECT_EQ(TxAccelKeySequence(entries[0]), "Ctrl+Shift+F5");
+    EXPECT_EQ(TxAccelKeySequence(entries[1]), "Alt+F6");
+
+    // a thirteenth key is never added
+    std::vector<TxAccelEntry> many;
+    for (WORD key = 0x41; key < 0x41 + 13; ++key)
+        many.push_back({0x03, key, 32832});
+    many.push_back({0x07, 0x41, 32833}); // a key already there, but the map is full
+    BuildShortcutKeyMap(commands, many, keys);
+    EXPECT_EQ(keys.size(), 12u);
+    EXPECT_EQ(keys[0].second[2], -1);
+}
+
+TEST_F(ViewBindingsFile, ShortcutKeysAreStoredUnlessTheyAreTheDefaults)
+{
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.SetShortcutKeys({}, true);
+    ASSERT_EQ(env.SaveShortcutKeys(), 1);
+    std::string text = describe(path());
+    EXPECT_NE(text.find("SCCustomDefault=1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SC0"), std::string::npos) << text;
+
+    TxShortcutKeyMap keys;
+    BuildShortcutKeyMap(MakeShortcutCommandMap(), {{0x03, 0x77, 32856}, {0x0B, 0x77, 32833}}, keys);
+    env.SetShortcutKeys(keys, false);
+    ASSERT_EQ(env.SaveShortcutKeys(), 1);
+    text = describe(path());
+    EXPECT_NE(text.find("SC0000=119:5,SC0001=119:0,"), std::string::npos) << text;
+    EXPECT_NE(text.find("SCCustomDefault=0"), std::string::npos) << text;
+    CEnvFile again(folder(), kEditionQor, 27);
+    ASSERT_TRUE(again.LoadShortcutKeys());
+    EXPECT_EQ(again.ShortcutKeys(), keys);
+    EXPECT_EQ(again.ShortcutAccelerators(), (std::vector<TxAccelEntry>{{0x03, 0x77, 32856}, {0x0B, 0x77, 32833}}));
+
+    const struct {
+        const char* keys;
+        size_t read;
+    } cases[] = {
+        {"<SC0000>0:3</SC0000><SC0100>118:1</SC0100>", 0}, // no key code: row 0 is empty and ends the table
+        {"<SC0000>118:1</SC0000><SC0200>119:2</SC0200>", 1},
+        {"<SC0003>118:1</SC0003><SC0100>119:2</SC0100>", 2},
+    };
+    for (const auto& c : cases) {
+        write(std::string("<SCCustomDefault>0</SCCustomDefault>") + c.keys);
+        CEnvFile file(folder(), kEditionQor, 27);
+        ASSERT_TRUE(file.LoadShortcutKeys());
+        EXPECT_EQ(file.ShortcutKeys().size(), c.read) << c.keys;
+    }
+    write("<SCCustomDefault>1</SCCustomDefault><SC0000>118:1</SC0000>");
+    CEnvFile defaults(folder(), kEditionQor, 27);
+    defaults.LoadShortcutKeys();
+    EXPECT_EQ(defaults.ShortcutAccelerators(), TxDefaultShortcutAccelerators());
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "app/toolbar_layout.h"
+#include "mfc/file_dialog.h"
 #include "mfc/windows_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
@@ -89,6 +91,78 @@ TEST_F(InteractiveFrame, TheNextWindowStartsWithTheToolBarsTheLastOneClosedWith)
               (std::vector<UINT>{ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_AS, 0, ID_VIEW_LAYOUT_BUTTON, ID_PANES_BUTTON}));
     app_.m_pMainWnd = &frame_;
     next.DestroyWindow();
+}
+
+TEST(ToolBarLayoutFile, ButtonBytesTravelAsPairsOfLetters)
+{
+    const struct {
+        std::vector<BYTE> bytes;
+        std::wstring text;
+    } cases[] = {
+        {{0x5A}, L"KF"},
+        {{0x00, 0xFF, 0x10}, L"AAPPAB"},
+        {{}, L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TxToolBarBytesText(c.bytes), c.text);
+        EXPECT_EQ(TxToolBarTextBytes(c.text), c.bytes);
+    }
+    EXPECT_EQ(TxToolBarTextBytes(L"KFB"), std::vector<BYTE>{0x5A}) << "an unpaired letter is dropped";
+}
+
+// The toolbar layout dialog (View > Toolbar layout): an export imports back equal into
+// changed toolbars, is kept for the next window at once, hides the toolbars it does not name;
+// a file that is no layout changes nothing.
+TEST_F(InteractiveFrame, AnExportedToolBarLayoutImportsBackEqual)
+{
+    app_.m_strRegSection = L"QOR\\27.0\\Workspace";
+    const std::wstring path = platFromUtf8(data()) + L"/layout.xml";
+    std::vector<std::wstring> answers;
+    boxes_.AddResponder(
+        kTxFileDialogTemplate, [&answers](CDialogEx& d) { return answerWithNextPath(d, answers); },
+        TxResponderLife::Standing);
+    const auto run = [&](UINT button, std::wstring file) {
+        answers = {std::move(file)};
+        boxes_.AddResponder(CTxToolBarsCustomizePage::IDD, [button](CDialogEx& dialog) {
+            dynamic_cast<CTxToolBarsCustomizePage&>(dialog).FormClicked(button);
+            return INT_PTR(IDOK);
+        });
+        boxes_.shown.clear();
+        frame_.SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR_LAYOUT);
+        return boxes_.shown;
+    };
+    CTxToolBarEx& simulation = frame_.m_wndToolBar[1];
+    simulation.RemoveButton(simulation.CommandToIndex(ID_RUN_ONE_BLOCK));
+    frame_.m_wndToolBar[3].ShowPane(FALSE);
+    const std::vector<UINT> exported = buttonIds(simulation);
+    EXPECT_EQ(run(CTxToolBarsCustomizePage::kExport, path), std::vector<UINT>{25521});
+    const std::string file = readBytes(path);
+    EXPECT_NE(file.find("<TxToolBars>"), std::string::npos);
+    EXPECT_NE(file.find("<TxToolBar-477>"), std::string::npos) << file;
+
+    simulation.RestoreOriginalState();
+    frame_.m_wndToolBar[3].ShowPane(TRUE);
+    frame_.m_wndToolBar[4].ShowPane(TRUE);
+    EXPECT_EQ(run(CTxToolBarsCustomizePage::kImport, path), std::vector<UINT>{25523});
+    EXPECT_EQ(buttonIds(simulation), exported);
+    EXPECT_FALSE(frame_.m_wndToolBar[3].IsVisible());
+    EXPECT_TRUE(frame_.m_wndToolBar[1].IsVisible());
+    std::vector<BYTE> bytes;
+    EXPECT_FALSE(app_.GetSettingsStore().GetBinary(L"TempTxToolBars\\TxToolBar-477", L"Buttons", &bytes))
+        << "nothing is left on the way";
+    EXPECT_TRUE(app_.GetSettingsStore().GetBinary(L"QOR\\27.0\\Workspace\\TxToolBar-477", L"Buttons", &bytes))
+        << "the next window starts with it";
+
+    // a layout without the simulation toolbar hides it; one that is no layout changes nothing
+    const std::wstring partial = platFromUtf8(data()) + L"/partial.xml", other = platFromUtf8(data()) + L"/other.xml";
+    writeBytes(partial, "<TxToolBars><TxToolBar-129><IsVisible>1</IsVisible></TxToolBar-129></TxToolBars>");
+    writeBytes(other, "<config><TxToolBar-477><IsVisible>1</IsVisible></TxToolBar-477></config>");
+    EXPECT_EQ(run(CTxToolBarsCustomizePage::kImport, other), std::vector<UINT>{25524});
+    EXPECT_TRUE(simulation.IsVisible());
+    EXPECT_EQ(run(CTxToolBarsCustomizePage::kImport, partial), std::vector<UINT>{25523});
+    EXPECT_FALSE(simulation.IsVisible());
+    EXPECT_EQ(buttonIds(simulation), exported) << "a hidden toolbar keeps its buttons";
+    EXPECT_TRUE(frame_.m_wndToolBar[0].IsVisible());
 }
 
 // A pane shown or hidden from the menus is shown or hidden again in the next window.

@@ -13,6 +13,7 @@
 
 #include "app/cut_colour_block.h"
 #include "app/env_file.h"
+#include "app/key_mouse_bind.h"
 #include "app/option_record.h"
 #include "app/sim_settings_sheet.h"
 #include "app/txshell_app.h"
@@ -755,8 +756,10 @@ TEST_F(SettingsCommands, TheCutColourPageKeepsTheColoursOffTheDefaults)
         C& page = sheet.m_cutColourPage;
         activate(sheet, page);
         CTxListCtrlEx& list = page.List(C::kColours);
-        EXPECT_EQ(list.GetItemCount(), 120);
-        list.Click(4, 1);
+        EXPECT_EQ(page.Columns(), 12);
+        EXPECT_EQ(list.GetItemCount(), 10) << "120 colours in 12 columns";
+        EXPECT_EQ(list.GetCellInfo(9, 11).strText, L"120");
+        list.Click(0, 4);
         TxListEditorState* editor = list.OpenEditor(TxListEditor::Color);
         EXPECT_NE(editor, nullptr) << "a colour is chosen in its cell";
         if (editor) {
@@ -764,7 +767,11 @@ TEST_F(SettingsCommands, TheCutColourPageKeepsTheColoursOffTheDefaults)
             list.EndAllEdits();
         }
         EXPECT_EQ(page.Colours()[4], red);
-        EXPECT_EQ(list.GetCellInfo(4, 1).strText, L"255, 0, 0");
+        const TXLISTCELLINFO cell = list.GetCellInfo(0, 4);
+        EXPECT_EQ(cell.strText, L"5") << "entry 4 is shown as number 5";
+        EXPECT_EQ(cell.strTip, L"255, 0, 0");
+        EXPECT_EQ(cell.clrBack, red);
+        EXPECT_EQ(cell.clrText, RGB(255, 255, 255)) << "a light number on a dark colour";
         page.FormClicked(C::kExport);
         sheet.OnOK();
         return sheet.m_nModalResult;
@@ -1048,3 +1055,307 @@ TEST_F(SettingsCommands, TheSheetShowsItsOwnTexts)
         return sheet.m_nModalResult;
     });
 }
+
+namespace {
+
+// The key and mouse page edits a copy of the views' bindings; OK hands it to the views and
+// the settings file. Each case puts the process-wide defaults back.
+class KeyMousePage : public SettingsCommands {
+protected:
+    using P = CViewOpeSetting;
+    using D = CViewOpeSettingDlg;
+    void TearDown() override
+    {
+        CKeyMouseBind::Tables() = TxBindTables::Defaults();
+        SettingsCommands::TearDown();
+    }
+    // The dialog answered by the play; its result is the dialog's.
+    void answerBinding(std::function<void(D&)> play)
+    {
+        boxes_.AddResponder(D::IDD, [play](CDialogEx& dialog) {
+            auto& d = dynamic_cast<D&>(dialog);
+            play(d);
+            return d.m_nModalResult;
+        });
+    }
+    void onPage(const std::function<void(P&)>& play, bool ok = true)
+    {
+        showSheet([&](CSimSettingsPropSheet& sheet) {
+            activate(sheet, sheet.m_keyMousePage);
+            play(sheet.m_keyMousePage);
+            ok ? sheet.OnOK() : sheet.OnCancel();
+            return sheet.m_nModalResult;
+        });
+    }
+    static uint32_t item(int row, int slot, int op) { return (row << 16) | (slot << 8) | op; }
+    static int indexOf(const std::vector<uint32_t>& items, uint32_t value)
+    {
+        const auto at = std::find(items.begin(), items.end(), value);
+        return at == items.end() ? -1 : static_cast<int>(at - items.begin());
+    }
+    template <class F>
+    static int indexIn(const std::vector<TxViewOpeAction::Item>& items, F same)
+    {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (same(items[i]))
+                return static_cast<int>(i);
+        return -1;
+    }
+    static int targetIndex(const TxViewOpeAction& a, int32_t v)
+    {
+        return indexIn(a.targets, [v](const auto& i) { return i.value == v; });
+    }
+    static int operationIndex(const TxViewOpeAction& a, int32_t v)
+    {
+        return indexIn(a.operations, [v](const auto& i) { return i.value == v; });
+    }
+};
+
+// Turning moved from Ctrl + left drag to Shift + left drag: the views take it at OK, the
+// settings file keeps it, and the next start applies it again.
+TEST_F(KeyMousePage, TurningReboundToShiftDragSurvivesARestart)
+{
+    answerBinding([](D& d) {
+        EXPECT_FALSE(d.Control(D::kOperation).enabled) << "an edit keeps the operation";
+        EXPECT_FALSE(d.IsShown(D::kAlt));
+        EXPECT_FALSE(d.IsShown(D::kKey)) << "a mouse binding has no key";
+        EXPECT_TRUE(d.Control(D::kCtrl).checked);
+        d.FormClicked(D::kCtrl);
+        d.FormClicked(D::kShift);
+        d.OnOK();
+    });
+    onPage([&](P& page) {
+        const int turn = indexOf(page.MouseItems(), item(1, 1, 0));
+        ASSERT_GE(turn, 0) << "Ctrl + left drag turns by default";
+        EXPECT_EQ(page.List(P::kMouseList).GetCellInfo(turn, 1).strText, L"Ctrl-Left button");
+        page.List(P::kMouseList).DoubleClick(turn);
+        EXPECT_EQ(indexOf(page.MouseItems(), item(1, 1, 0)), -1);
+        const int moved = indexOf(page.MouseItems(), item(1, 2, 0));
+        ASSERT_GE(moved, 0);
+        EXPECT_EQ(page.List(P::kMouseList).GetCellInfo(moved, 1).strText, L"Shift-Left button");
+        EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], -1) << "nothing reaches the views before OK";
+    });
+    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0);
+    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
+    const std::string file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<M0102>0</M0102>"), std::string::npos);
+    EXPECT_EQ(file.find("<M0101>"), std::string::npos);
+    EXPECT_NE(file.find("<VCustomDefault>0</VCustomDefault>"), std::string::npos);
+
+    CKeyMouseBind::Tables() = TxBindTables::Defaults(); // a new process
+    CEnvFile restarted;
+    ASSERT_TRUE(restarted.Load(0));
+    restarted.ApplyViewBindings();
+    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][2], 0);
+    EXPECT_EQ(CKeyMouseBind::Tables().drag[1][1], -1);
+}
+
+// Adding, refusing and deleting key bindings, mouse bindings with and without a direction,
+// and the bindings exported and imported back equal.
+TEST_F(KeyMousePage, BindingsAreCheckedDeletedAndExportedWhole)
+{
+    const TxViewOpeAction keys = TxViewOpeAction::Keys(), mouse = TxViewOpeAction::Mouse();
+    const auto choose = [&](int32_t op, int32_t key, bool shift) {
+        return [&keys, op, key, shift](D& d) {
+            EXPECT_TRUE(d.Control(D::kOperation).enabled);
+            EXPECT_FALSE(d.IsShown(D::kReverse)) << "keys have no direction to reverse";
+            d.FormSelected(D::kOperation, operationIndex(keys, op));
+            d.FormSelected(D::kKey, targetIndex(keys, key));
+            if (shift)
+                d.FormClicked(D::kShift);
+            d.OnOK();
+            if (d.m_nModalResult != IDOK)
+                d.OnCancel();
+        };
+    };
+    const std::wstring exported = CEnvFile().Path() + L".keymouse.xml";
+    std::wstring answer = exported;
+    answerFileDialogs(answer);
+    TxBindTables edited;
+    onPage(
+        [&](P& page) {
+            answerBinding([](D& d) {
+                d.OnOK(); // no key chosen: OK does nothing
+                EXPECT_NE(d.m_nModalResult, IDOK);
+                d.OnCancel();
+            });
+            boxes_.shown.clear();
+            page.FormClicked(P::kKeyAdd);
+            EXPECT_TRUE(boxes_.shown.empty());
+
+            answerBinding(choose(16, 'A', true));
+            page.FormClicked(P::kKeyAdd);
+            const int added = indexOf(page.KeyItems(), item(6, 2, 16));
+            ASSERT_GE(added, 0) << "a new key takes the first free row";
+            EXPECT_EQ(page.List(P::kKeyList).GetCellInfo(added, 1).strText, L"Shift-A");
+            EXPECT_EQ(page.List(P::kKeyList).GetCellInfo(added, 0).strText, L"Fit to the window");
+
+            const struct {
+                int32_t op, key;
+                bool shift;
+                UINT refusal; // 0: taken
+            } cases[] = {
+                {19, 'A', true, 40079}, // the same key and modifiers, another operation
+                {16, 'A', true, 0},     // the same operation again changes nothing
+                {19, 'A', false, 0},    // the same key without Shift
+            };
+            for (const auto& c : cases) {
+                boxes_.shown.clear();
+                answerBinding(choose(c.op, c.key, c.shift));
+                page.FormClicked(P::kKeyAdd);
+                EXPECT_EQ(boxes_.shown, c.refusal ? std::vector<UINT>{c.refusal} : std::vector<UINT>{}) << c.op;
+            }
+            EXPECT_EQ(page.Bindings().keys[6][1 + 0], 19);
+            EXPECT_EQ(page.Bindings().keys[6][1 + 2], 16);
+            EXPECT_EQ(page.Bindings().keys[7][0], -1) << "one row per key";
+
+            // a full table takes no new key
+            for (int32_t key : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'B', 'C', 'D'}) {
+                answerBinding(choose(14, key, false));
+                page.FormClicked(P::kKeyAdd);
+            }
+            EXPECT_EQ(page.Bindings().keys[19][0], 'D');
+            boxes_.shown.clear();
+            answerBinding(choose(14, 'Z', false));
+            page.FormClicked(P::kKeyAdd);
+            EXPECT_EQ(boxes_.shown, std::vector<UINT>{40078});
+
+            // the left arrow's three bindings deleted: the keys after it move up
+            const int before = static_cast<int>(page.KeyItems().size());
+            for (int slot : {0, 1, 2}) {
+                const int at = indexOf(page.KeyItems(), item(3, slot, page.Bindings().keys[3][1 + slot]));
+                ASSERT_GE(at, 0) << slot;
+                page.List(P::kKeyList).SelectItem(at);
+                page.FormClicked(P::kKeyDelete);
+            }
+            EXPECT_EQ(static_cast<int>(page.KeyItems().size()), before - 3);
+            EXPECT_EQ(page.Bindings().keys[3][0], 83) << "S moved up";
+            EXPECT_EQ(page.Bindings().keys[19][0], -1) << "the last row is free again";
+
+            // the area zoom never runs reversed
+            answerBinding([&](D& d) {
+                d.FormSelected(D::kOperation, operationIndex(mouse, 0));
+                d.FormSelected(D::kTarget, targetIndex(mouse, 2));
+                d.FormClicked(D::kReverse);
+                EXPECT_TRUE(d.Control(D::kReverse).checked);
+                d.FormSelected(D::kOperation, operationIndex(mouse, 3));
+                EXPECT_FALSE(d.Control(D::kReverse).enabled);
+                EXPECT_FALSE(d.Control(D::kReverse).checked);
+                d.OnOK();
+            });
+            page.FormClicked(P::kMouseAdd);
+            EXPECT_EQ(page.Bindings().drag[2][0], 3);
+            EXPECT_EQ(page.Bindings().dragParams[2][0], 0);
+            // a reversed scroll by the middle button with Ctrl
+            answerBinding([&](D& d) {
+                d.FormSelected(D::kOperation, operationIndex(mouse, 1));
+                d.FormSelected(D::kTarget, targetIndex(mouse, 2));
+                d.FormClicked(D::kCtrl);
+                d.FormClicked(D::kReverse);
+                d.OnOK();
+            });
+            page.FormClicked(P::kMouseAdd);
+            EXPECT_EQ(page.Bindings().dragParams[2][1], 1);
+            const int reversed = indexOf(page.MouseItems(), item(2, 1, 1));
+            ASSERT_GE(reversed, 0);
+            EXPECT_EQ(page.List(P::kMouseList).GetCellInfo(reversed, 2).strText, L"Reverse direction");
+
+            edited = page.Bindings();
+            boxes_.shown.clear();
+            page.FormClicked(P::kExport);
+            page.FormClicked(P::kKeyReset);
+            page.FormClicked(P::kMouseReset);
+            EXPECT_EQ(page.Bindings().keys, TxBindTables::Defaults().keys);
+            EXPECT_EQ(page.Bindings().drag, TxBindTables::Defaults().drag);
+            page.FormClicked(P::kImport);
+            EXPECT_EQ(boxes_.shown, (std::vector<UINT>{25512, 25514})) << "exported, imported";
+            EXPECT_EQ(page.Bindings().keys, edited.keys);
+            EXPECT_EQ(page.Bindings().drag, edited.drag);
+            EXPECT_EQ(page.Bindings().dragParams, edited.dragParams);
+
+            answer = exported + L".missing";
+            boxes_.shown.clear();
+            page.FormClicked(P::kImport);
+            EXPECT_EQ(boxes_.shown, std::vector<UINT>{25515});
+            EXPECT_EQ(page.Bindings().keys, edited.keys) << "a failed import changes nothing";
+        },
+        false);
+    EXPECT_EQ(CKeyMouseBind::Tables().keys, TxBindTables::Defaults().keys) << "cancelled";
+    const std::string file = readBytes(exported);
+    EXPECT_NE(file.find("<KeyMouse>"), std::string::npos);
+    EXPECT_NE(file.find("<K0502>65:16</K0502>"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::string shortcutOf(CMainFrame& frame, UINT command)
+{
+    for (const TxMenuCommand& entry : frame.FrameCommandsWithShortcuts())
+        if (entry.id == command)
+            return entry.shortcut ? entry.shortcut : "";
+    return "?";
+}
+
+// The shortcut keys page: the run command moved from F5 to Ctrl+F8, a key and modifiers taken
+// already refused, kept in the settings file and shown by the window's menus; the defaults
+// again leave no keys of their own in the file.
+TEST_F(KeyMousePage, TheShortcutKeysPageMovesARunCommandToAnotherKey)
+{
+    using S = CShortcutSetting;
+    const TxViewOpeAction shortcuts = TxViewOpeAction::Shortcuts();
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_CONTINUOUS), "F5");
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_STOP), "Shift+F5");
+    const auto onShortcuts = [&](const std::function<void(S&)>& play) {
+        showSheet([&](CSimSettingsPropSheet& sheet) {
+            activate(sheet, sheet.m_shortcutPage);
+            play(sheet.m_shortcutPage);
+            sheet.OnOK();
+            return sheet.m_nModalResult;
+        });
+    };
+    onShortcuts([&](S& page) {
+        const int run = indexOf(page.Items(), item(0x74, 0, 1));
+        ASSERT_GE(run, 0) << "F5 runs";
+        EXPECT_EQ(page.List(S::kList).GetCellInfo(run, 1).strText, L"F5");
+        answerBinding([&](D& d) {
+            EXPECT_FALSE(d.Control(D::kOperation).enabled);
+            EXPECT_FALSE(d.IsShown(D::kReverse));
+            EXPECT_EQ(d.Control(D::kTarget).items.size(), 8u) << "F4 to F8, F10 to F12";
+            d.FormSelected(D::kTarget, targetIndex(shortcuts, 0x77));
+            d.FormClicked(D::kCtrl);
+            d.OnOK();
+        });
+        page.List(S::kList).DoubleClick(run);
+        EXPECT_EQ(indexOf(page.Items(), item(0x74, 0, 1)), -1);
+        const int moved = indexOf(page.Items(), item(0x77, 1, 1));
+        ASSERT_GE(moved, 0);
+        EXPECT_EQ(page.List(S::kList).GetCellInfo(moved, 1).strText, L"Ctrl-F8");
+        EXPECT_EQ(page.List(S::kList).GetCellInfo(moved, 0).strText, L"Run");
+
+        boxes_.shown.clear();
+        answerBinding([&](D& d) {
+            d.FormSelected(D::kOperation, operationIndex(shortcuts, 5));
+            d.FormSelected(D::kTarget, targetIndex(shortcuts, 0x77));
+            d.FormClicked(D::kCtrl);
+            d.OnOK();
+            d.OnCancel();
+        });
+        page.FormClicked(S::kAdd);
+        EXPECT_EQ(boxes_.shown, std::vector<UINT>{40079}) << "Ctrl+F8 runs already";
+    });
+    std::string file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<SCCustomDefault>0</SCCustomDefault>"), std::string::npos);
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_CONTINUOUS), "Ctrl+F8");
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_STOP), "Shift+F5");
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_RESET), "");
+
+    onShortcuts([](S& page) { page.FormClicked(S::kReset); });
+    file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<SCCustomDefault>1</SCCustomDefault>"), std::string::npos);
+    EXPECT_EQ(file.find("<SC0"), std::string::npos);
+    EXPECT_EQ(shortcutOf(frame_, ID_RUN_CONTINUOUS), "F5");
+}
+
+} // namespace

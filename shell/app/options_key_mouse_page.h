@@ -1,0 +1,159 @@
+// The options sheet's key and mouse page: which key or mouse action, with which of Ctrl and
+// Shift, starts which operation of the 3D views. The page edits a copy of the bindings:
+// bindings are added, edited and deleted in two lists, the defaults come back on request,
+// and the bindings are exported to and imported from a profile file of their own. OK hands
+// them to the views and keeps them in the settings file, so that they survive a restart.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/key_mouse_bind.h"
+#include "app/shortcut_keys.h"
+#include "mfc/property_sheet.h"
+
+constexpr UINT IDD_OPTIONS_KEY_MOUSE = 478;
+
+// The operations a user may bind, and the keys or buttons that may start them, with the names
+// the lists show.
+struct TxViewOpeAction {
+    struct Item {
+        std::wstring name;
+        int32_t value;
+    };
+    std::vector<Item> operations;
+    std::vector<Item> targets;
+
+    // The key operations offered (the turns, scrolls and zooms by steps, fit, the view
+    // switches and the fine display); the targets are the keys a binding may use.
+    static TxViewOpeAction Keys();
+    // The drags offered (turn, scroll, zoom, area zoom) and the left, middle and right
+    // buttons and the wheel.
+    static TxViewOpeAction Mouse();
+    // The run commands that take shortcut keys (by their command slots) and the function
+    // keys F4 to F8 and F10 to F12.
+    static TxViewOpeAction Shortcuts();
+    // The operation's name; empty when it is not offered.
+    std::wstring OperationName(int32_t id) const;
+};
+
+// The name a key has in the lists: "Page Up", "Left", "A", "5", "Num 5" and the like.
+std::wstring TxBindKeyName(int32_t code);
+// "Ctrl-", "Shift-" and "Alt-" for the modifier slot's bits, in this order.
+std::wstring TxBindModifierPrefix(int slot);
+
+// One binding, added or edited: a key binding (a key chosen from the keys offered) or a mouse
+// binding (a button or the wheel, and whether the direction is reversed), each with Ctrl and
+// Shift. Alt is never offered. OK asks the owner's check and stays open when it refuses.
+class CViewOpeSettingDlg : public TxDynamic<CViewOpeSettingDlg, CTxFormDialog, "CViewOpeSettingDlg"> {
+public:
+    static constexpr UINT IDD = 479, kKey = 1022, kTarget = 1964, kOperation = 1523, kCtrl = 1520, kShift = 1521,
+                          kAlt = 1522, kReverse = 2299, kKeyLabel = 1023, kTargetLabel = 1965;
+    static constexpr int kKeyMode = 0, kMouseMode = 1, kShortcutMode = 2;
+    // 0 free (or bound to that very operation), -1 bound to another operation, -2 no key row
+    // left for a new key.
+    using Check = std::function<long(int32_t operation, int32_t target, int slot)>;
+
+    // add: a new binding (the operation may be chosen), else an edit that keeps it. target:
+    // the key code or button mask (0: none yet).
+    CViewOpeSettingDlg(int mode, bool add, int32_t operation, int32_t target, int slot, int32_t parameter,
+                       Check check, CWnd* parent = nullptr);
+    BOOL OnInitDialog() override;
+    void FormSelected(UINT id, int index) override;
+    void OnOK() override;
+
+    int32_t m_nOperation;
+    int32_t m_nTarget;
+    int m_nSlot;
+    int32_t m_nParameter;
+
+private:
+    void ShowReverse();
+    int32_t ChosenOperation() const;
+
+    int m_nMode;
+    bool m_bAdd;
+    Check m_check;
+    TxViewOpeAction m_action;
+};
+
+class CViewOpeSetting : public TxDynamic<CViewOpeSetting, CTxPropertyPage, "CViewOpeSetting"> {
+public:
+    static constexpr UINT kKeyList = 1518, kMouseList = 1519, kKeyAdd = 1524, kKeyEdit = 1701, kKeyDelete = 1101,
+                          kKeyReset = 1527, kMouseAdd = 1525, kMouseEdit = 1878, kMouseDelete = 1526,
+                          kMouseReset = 1528, kExport = 2289, kImport = 2290, kKeyLabel = 1516, kMouseLabel = 1517;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    CViewOpeSetting();
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+    // The bindings to the views and the settings file.
+    BOOL WriteValues() override;
+
+    // The copy the page edits, and the list items: the row (key row or button mask) in bits 16
+    // to 23, the modifier slot in bits 8 to 15 and the operation in bits 0 to 7.
+    const TxBindTables& Bindings() const { return m_tables; }
+    const std::vector<uint32_t>& KeyItems() const { return m_keyItems; }
+    const std::vector<uint32_t>& MouseItems() const { return m_mouseItems; }
+
+    // The dialog's check against the copy (see CViewOpeSettingDlg::Check).
+    long CheckBinding(int mode, int32_t operation, int32_t target, int slot) const;
+    // The tables with the operations out of range dropped, as the views take them.
+    static TxBindTables Validated(const TxBindTables& tables);
+
+private:
+    LRESULT OnCellInfo(WPARAM list, LPARAM cell);
+    LRESULT OnDoubleClick(WPARAM list, LPARAM row);
+    void Fill(int keySelection, int mouseSelection);
+    void EditKey(bool add);
+    void EditMouse(bool add);
+    void DeleteKey();
+    void DeleteMouse();
+    void Export();
+    void Import();
+
+    TxBindTables m_tables;
+    std::vector<uint32_t> m_keyItems;
+    std::vector<uint32_t> m_mouseItems;
+    TxViewOpeAction m_keyAction = TxViewOpeAction::Keys();
+    TxViewOpeAction m_mouseAction = TxViewOpeAction::Mouse();
+};
+
+// The options sheet's shortcut keys page: which function key, with Ctrl and Shift, gives
+// each of the run commands. OK keeps them in the settings file; the window takes them when
+// it is next opened.
+class CShortcutSetting : public TxDynamic<CShortcutSetting, CTxPropertyPage, "CShortcutSetting"> {
+public:
+    static constexpr UINT IDD = 808, kList = 2506, kAdd = 1530, kEdit = 2403, kDelete = 1549, kReset = 2696,
+                          kLabel = 2271;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    CShortcutSetting();
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+    BOOL WriteValues() override;
+
+    const TxShortcutKeyMap& Keys() const { return m_keys; }
+    // The list items: key code in bits 16 to 23, modifier slot in bits 8 to 15, command slot
+    // in bits 0 to 7.
+    const std::vector<uint32_t>& Items() const { return m_items; }
+    // 0 when the key has no entry, or that slot is free or gives the same command; else -1.
+    long CheckShortcut(int32_t command, int32_t key, int slot) const;
+
+private:
+    LRESULT OnCellInfo(WPARAM list, LPARAM cell);
+    LRESULT OnDoubleClick(WPARAM list, LPARAM row);
+    void Fill(int selection);
+    void Edit(bool add);
+    void Delete(int index);
+
+    TxShortcutCommandMap m_commands = MakeShortcutCommandMap();
+    TxShortcutKeyMap m_keys;
+    std::vector<uint32_t> m_items;
+    TxViewOpeAction m_action = TxViewOpeAction::Shortcuts();
+};
