@@ -34,6 +34,11 @@ class CFileView;
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
+namespace TXNCPRINT {
+class CNcPrintFrame;
+}
+constexpr UINT ID_NC_PRINT = 32987;
+constexpr UINT ID_NC_PRINT_PREVIEW = 33027;
 class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
@@ -491,6 +496,16 @@ public:
     LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
     void OnShowProgramNumbers();
+    // NC printing (main_frame_print.cpp): the Program menu's print and preview commands
+    // post to the frame, which prints the current program of the channel's pane or opens
+    // its preview (one at a time, reopened where the last one was left).
+    void OnNcPrintCommand();
+    void OnNcPreviewCommand();
+    LRESULT OnNcPrint(WPARAM, LPARAM channel);
+    LRESULT OnNcPreview(WPARAM, LPARAM channel);
+    bool PrintChannelProgram(int channel);
+    bool ShowPrintPreview(int channel);
+    TXNCPRINT::CNcPrintFrame* PrintPreview() const { return m_pPreview.get(); }
 
     // The tool-path pane (main_frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
@@ -801,6 +816,8 @@ public:
     std::unique_ptr<CMeasureMain> m_pMeasure;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
+    std::unique_ptr<TXNCPRINT::CNcPrintFrame> m_pPreview;
+    int m_ptPreview[2] = {-1, -1};
     // The tool pane and what it and the tool dialogs ask of the frame.
     std::unique_ptr<CToolsWnd> m_pToolsPane;
     TxToolServices m_toolServices;
