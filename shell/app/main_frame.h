@@ -37,6 +37,7 @@ class CNcPgnoWnd;
 namespace TXNCPRINT {
 class CNcPrintFrame;
 }
+class CScreenShot;
 constexpr UINT ID_NC_PRINT = 32987;
 constexpr UINT ID_NC_PRINT_PREVIEW = 33027;
 class CNcCodeList;
@@ -506,6 +507,15 @@ public:
     bool PrintChannelProgram(int channel);
     bool ShowPrintPreview(int channel);
     TXNCPRINT::CNcPrintFrame* PrintPreview() const { return m_pPreview.get(); }
+    // Screenshots (main_frame_screenshot.cpp): a capture command becomes the capture
+    // button's choice and captures its target; 1 when saved or copied, 2 otherwise.
+    void OnCaptureCommand(UINT id);
+    void OnCaptureButton();
+    void OnUpdateCaptureCommand(CCmdUI* cmdUI);
+    int TakeScreenShot(UINT id);
+    bool CaptureView(CScreenShot& shot);
+    // The file the last capture wrote (empty when it wrote none).
+    const std::wstring& LastScreenShot() const { return m_strLastScreenShot; }
 
     // The tool-path pane (main_frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
@@ -818,6 +828,7 @@ public:
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     std::unique_ptr<TXNCPRINT::CNcPrintFrame> m_pPreview;
     int m_ptPreview[2] = {-1, -1};
+    std::wstring m_strLastScreenShot;
     // The tool pane and what it and the tool dialogs ask of the frame.
     std::unique_ptr<CToolsWnd> m_pToolsPane;
     TxToolServices m_toolServices;

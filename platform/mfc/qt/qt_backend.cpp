@@ -17,6 +17,7 @@
 
 #include "mfc/qt/qt_backend_impl.h"
 #include "mfc/qt/qt_frame_peer.h"
+#include "mfc/image_encoders.h"
 #include "mfc/qt/qt_print.h"
 #include "mfc/qt/qt_text.h"
 #include "plat_window_gui.h"
@@ -200,6 +201,7 @@ TxQtBackend::~TxQtBackend()
     TxSetMenuTracker(nullptr);
     AfxSetPrintDeviceMaker(nullptr);
     AfxSetFixedFontLister(nullptr);
+    AfxSetImageServices(nullptr, nullptr);
     platSetQueueHooks(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m->pump.reset();

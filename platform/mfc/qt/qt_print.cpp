@@ -1,8 +1,13 @@
 // Printing through Qt's print support: the page device paints on a QPrinter (a printer, or
 // a PDF file), the print dialog is Qt's own, the fixed-pitch fonts are the font database's.
+// Pictures: Qt's image writers encode what the built-in encoders do not, and the clipboard
+// is Qt's.
 #include "mfc/qt/qt_print.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImageWriter>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +16,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include "mfc/image_encoders.h"
 #include "mfc/qt/qt_text.h"
 
 #include <algorithm>
@@ -257,12 +263,49 @@ std::vector<std::wstring> fixedFonts()
     return faces;
 }
 
+QImage imageOf(int width, int height, const uint8_t* rgba)
+{
+    QImage image(rgba, width, height, width * 4, QImage::Format_RGBA8888);
+    return image.copy(); // the caller's pixels are not kept
+}
+
+bool encodeImage(const std::wstring& mime, const std::wstring& path, int width, int height, const uint8_t* rgba,
+                 int quality)
+{
+    for (const QByteArray& format : QImageWriter::imageFormatsForMimeType(QByteArray::fromStdString(
+             std::string(mime.begin(), mime.end())))) {
+        QImageWriter writer(txToQt(path), format);
+        writer.setQuality(quality);
+        // JPEG keeps no transparency: the picture goes on black as the clipboard's does
+        QImage image = imageOf(width, height, rgba).convertToFormat(QImage::Format_RGB888);
+        return writer.write(image);
+    }
+    return false;
+}
+
+bool copyImage(int width, int height, const uint8_t* rgba)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    QImage opaque(width, height, QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    {
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, imageOf(width, height, rgba));
+    }
+    clipboard->clear();
+    clipboard->setImage(opaque);
+    return !clipboard->image().isNull();
+}
+
 } // namespace
 
 void txInstallQtPrinting()
 {
     AfxSetPrintDeviceMaker(&makeDevice, &makePageImage);
     AfxSetFixedFontLister(&fixedFonts);
+    AfxSetImageServices(&encodeImage, &copyImage);
 }
 
 INT_PTR txRunPrintDialog(CTxPrintDialog& dialog, const TxDialogResponder* responder)
