@@ -23,7 +23,7 @@ public:
     // Navigation bits: a previous page, a next page.
     static constexpr uint16_t kCanGoBack = 0x08, kCanGoOn = 0x10;
     // The whole page is fitted into this many screen pixels.
-    static constexpr int kFitWidth = 560, kFitHeight = 760;
+    static constexpr int kFitWidth = 420, kFitHeight = 580;
 
     CNcPrintFrame(const CNcBuffer* buffer, std::wstring path, CWnd* owner);
     ~CNcPrintFrame() override;

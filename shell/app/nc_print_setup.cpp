@@ -12,9 +12,8 @@
 namespace TXNCPRINT {
 namespace {
 
-constexpr UINT kTextCaption = 752, kTextFont = 2456, kTextSize = 2169, kTextPoints = 2170, kTextSpacing = 2446,
-               kTextLines = 2448, kTextColumns = 2449, kTextHeader = 2451, kTextFooter = 2452, kTextGap = 2454,
-               kTextMillimetres = 2455;
+constexpr UINT kTextCaption = 752, kTextFont = 2456, kTextSize = 2169, kTextSpacing = 2446, kTextColumns = 2449,
+               kTextHeader = 2451, kTextFooter = 2452, kTextGap = 2454;
 // Slot labels and the placeholder menu.
 constexpr UINT kTextLeft = 26500, kTextCentre = 26501, kTextRight = 26502, kTextField = 26503;
 constexpr UINT kTextFieldNames = 26504; // 26504-26509 the six menu entries
@@ -22,15 +21,12 @@ constexpr UINT kTextFieldNames = 26504; // 26504-26509 the six menu entries
 constexpr TxStringEntry kStrings[] = {
     {kTextCaption, L"Print settings"},
     {kTextFont, L"Font"},
-    {kTextSize, L"Size"},
-    {kTextPoints, L"points"},
-    {kTextSpacing, L"Space between lines"},
-    {kTextLines, L"of a line"},
+    {kTextSize, L"Size (points)"},
+    {kTextSpacing, L"Space between lines (of a line's height)"},
     {kTextColumns, L"Columns"},
     {kTextHeader, L"Header"},
     {kTextFooter, L"Footer"},
     {kTextGap, L"Gap between columns (mm)"},
-    {kTextMillimetres, L"Header and footer texts"},
     {kTextLeft, L"Left"},
     {kTextCentre, L"Centre"},
     {kTextRight, L"Right"},
@@ -49,9 +45,7 @@ using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {D::kFace, K::ComboDropList, kTextFont, 0, 1, 1, 3},
     {D::kSize, K::ComboDropList, kTextSize, 1, 1},
-    {kTextPoints, K::Label, kTextPoints, 1, 2},
     {D::kSpacing, K::ComboDropList, kTextSpacing, 2, 1},
-    {kTextLines, K::Label, kTextLines, 2, 2},
     {D::kColumns, K::ComboDropList, kTextColumns, 3, 1},
     {D::kGap, K::Edit, kTextGap, 4, 1},
     {D::kGapSpin, K::Spin, 0, 4, 2},

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QImage>
@@ -22,6 +23,16 @@
 #include <algorithm>
 
 namespace {
+
+// The print layout counts a half-width character as half the line height wide (the width
+// of the fonts it was made for); a font whose digits are wider is narrowed to that width
+// so that a row never runs into the next column.
+void fitHalfWidth(QFont& font, int height, QPaintDevice* device)
+{
+    const double advance = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('0'));
+    if (advance > height / 2.0)
+        font.setStretch(std::clamp(static_cast<int>(100.0 * (height / 2.0) / advance), 1, 100));
+}
 
 // Our stored paper codes and Qt's sizes.
 struct PaperCode {
@@ -96,6 +107,7 @@ public:
         m_font = QFont(txToQt(face));
         m_font.setStyleHint(QFont::TypeWriter);
         m_font.setPixelSize(height);
+        fitHalfWidth(m_font, height, &m_printer);
         if (m_painter.isActive())
             m_painter.setFont(m_font);
         return true;
@@ -193,6 +205,7 @@ public:
         QFont font(txToQt(face));
         font.setStyleHint(QFont::TypeWriter);
         font.setPixelSize(height);
+        fitHalfWidth(font, height, &m_image);
         m_painter.setFont(font);
         m_lineHeight = height;
         return true;
