@@ -13,6 +13,7 @@
 #include "app/options_log_page.h"
 #include "app/options_message_page.h"
 #include "app/options_project_page.h"
+#include "app/options_screenshot_page.h"
 #include "app/options_show_page.h"
 #include "app/options_sim_page.h"
 #include "app/options_stat_page.h"
@@ -49,4 +50,5 @@ public:
     CEnvSetting m_envPage;
     CNcEditorSetting m_editorPage;
     CTimeDisplaySetting m_timePage;
+    CScreenShotSetting m_screenShotPage;
 };

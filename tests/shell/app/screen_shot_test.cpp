@@ -3,6 +3,7 @@
 // encoders' files, and what happens with nothing to capture or no clipboard.
 #include "app/option_record.h"
 #include "app/screen_shot.h"
+#include "app/options_screenshot_page.h"
 #include "app/screen_shot_ratio.h"
 #include "mfc/image_encoders.h"
 #include "plat_image.h"
@@ -186,6 +187,48 @@ TEST(ScreenShotRatio, PercentagesAreHeldAndFollowEachOther)
     again.OnInitDialog();
     EXPECT_EQ(again.Control(CScreenShotRatio::kHeight).text, L"200") << "the run keeps the last values";
     EXPECT_FALSE(again.Control(CScreenShotRatio::kKeepAspect).checked);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenShotPage, ChoicesLeaveTheirControlsAndOkStoresThePage)
+{
+    TxOptionRecord& o = Options();
+    o.screenShotFolder = L"/tmp";
+    o.screenShotFileName = L"Shot";
+    o.screenShotFormat = 0;
+    o.screenShotSwitches = 0x1;
+    o.screenShotWidth = o.screenShotHeight = 100;
+    CScreenShotSetting page;
+    page.OnInitDialog();
+    EXPECT_TRUE(page.Control(CScreenShotSetting::kJpeg).checked);
+    EXPECT_FALSE(page.Control(CScreenShotSetting::kBackground).enabled);
+    page.FormClicked(CScreenShotSetting::kToClipboard);
+    for (UINT id : {CScreenShotSetting::kFolder, CScreenShotSetting::kTemplate, CScreenShotSetting::kPng})
+        EXPECT_FALSE(page.Control(id).enabled) << id;
+    page.FormClicked(CScreenShotSetting::kAskSize);
+    EXPECT_FALSE(page.Control(CScreenShotSetting::kWidth).enabled);
+    page.FormClicked(CScreenShotSetting::kToFile);
+    page.FormClicked(CScreenShotSetting::kFixedSize);
+    page.FormClicked(CScreenShotSetting::kPng);
+    page.FormTyped(CScreenShotSetting::kTemplate, L"Sh:ot");
+    EXPECT_EQ(page.Control(CScreenShotSetting::kTemplate).text, L"Shot") << "the colon goes at once";
+    page.OnMenu(CScreenShotSetting::kTemplateMenu, 0);
+    page.FormTyped(CScreenShotSetting::kWidth, L"0");
+    EXPECT_EQ(page.Control(CScreenShotSetting::kHeight).text, L"1") << "kept in proportion";
+    page.FormClicked(CScreenShotSetting::kUseBackground);
+    EXPECT_TRUE(page.Control(CScreenShotSetting::kBackground).enabled);
+    page.FormColored(CScreenShotSetting::kBackground, RGB(10, 20, 30));
+    EXPECT_EQ(page.Control(CScreenShotSetting::kColourText).text, L"10, 20, 30");
+    ASSERT_TRUE(page.WriteValues());
+    EXPECT_EQ(o.screenShotFormat, 1);
+    EXPECT_EQ(o.screenShotFolder, L"/tmp/") << "with its trailing slash";
+    EXPECT_EQ(o.screenShotFileName, L"Shot&[Date]");
+    EXPECT_EQ(o.screenShotWidth, 1);
+    EXPECT_EQ(o.screenShotSwitches, 0x1 | 0x8);
+    EXPECT_EQ(o.screenShotBackground, RGB(10, 20, 30));
 }
 
 } // namespace
