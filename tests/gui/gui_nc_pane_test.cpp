@@ -59,6 +59,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The window's dialog shown last (a modeless one stays among the top-level windows).
+QDialog* lastShownDialog()
+{
+    QDialog* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            shown = dialog;
+    return shown;
+}
+
 constexpr int kJobTimeoutMs = 120000;
 
 std::string bytesOf(const fs::path& path)
@@ -575,10 +585,7 @@ TEST_F(GuiNcPane, TheProgramPrintsToPdfInTwoColumnsWithItsHeader)
     EXPECT_FALSE(preview->Control(TXNCPRINT::CNcPrintFrame::kPrevious).enabled);
     EXPECT_EQ(preview->Control(TXNCPRINT::CNcPrintFrame::kNext).enabled, total > 1);
     ASSERT_NE(preview->Control(TXNCPRINT::CNcPrintFrame::kPage).image, nullptr);
-    QDialog* shown = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
-            shown = dialog;
+    QDialog* shown = lastShownDialog();
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(shown->isModal());
     if (const char* screenshot = std::getenv("TX_GUI_PRINT_PREVIEW_SCREENSHOT")) {

@@ -34,6 +34,11 @@ void fitHalfWidth(QFont& font, int height, QPaintDevice* device)
         font.setStretch(std::clamp(static_cast<int>(100.0 * (height / 2.0) / advance), 1, 100));
 }
 
+Qt::Alignment acrossOf(TxPrintAlign align)
+{
+    return align == TxPrintAlign::Left ? Qt::AlignLeft : align == TxPrintAlign::Centre ? Qt::AlignHCenter : Qt::AlignRight;
+}
+
 // Our stored paper codes and Qt's sizes.
 struct PaperCode {
     int code;
@@ -126,9 +131,7 @@ public:
     {
         if (!m_painter.isActive())
             return;
-        const Qt::Alignment across = align == TxPrintAlign::Left     ? Qt::AlignLeft
-                                     : align == TxPrintAlign::Centre ? Qt::AlignHCenter
-                                                                     : Qt::AlignRight;
+        const Qt::Alignment across = acrossOf(align);
         m_painter.drawText(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
                            static_cast<int>(across | Qt::AlignTop | Qt::TextSingleLine), txToQt(text));
     }
@@ -220,9 +223,7 @@ public:
 
     void DrawBandText(int left, int top, int right, int bottom, TxPrintAlign align, const std::wstring& text) override
     {
-        const Qt::Alignment across = align == TxPrintAlign::Left     ? Qt::AlignLeft
-                                     : align == TxPrintAlign::Centre ? Qt::AlignHCenter
-                                                                     : Qt::AlignRight;
+        const Qt::Alignment across = acrossOf(align);
         m_painter.drawText(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
                            static_cast<int>(across | Qt::AlignTop | Qt::TextSingleLine), txToQt(text));
     }
