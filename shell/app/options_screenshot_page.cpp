@@ -17,7 +17,7 @@
 namespace {
 
 constexpr UINT kTextPage = 754, kTextFolder = 2467, kTextTemplate = 2468, kTextFormat = 2466, kTextWidth = 20285,
-               kTextHeight = 20291, kTextBackground = 1170, kTextColour = 1166, kTextFolderTitle = 40089,
+               kTextHeight = 20291, kTextBackground = 26519, kTextColour = 1166, kTextFolderTitle = 26520,
                kTextInsert = 26513, kTextDateToken = 26514, kTextTimeToken = 26515, kTextJpeg = 26516,
                kTextPng = 26517, kTextBmp = 26518;
 
