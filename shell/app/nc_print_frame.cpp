@@ -14,7 +14,7 @@ namespace TXNCPRINT {
 namespace {
 
 constexpr UINT kTextCaption = 57609, kTextPrint = 1273, kTextPageSetup = 2226, kTextSettings = 26510,
-               kTextPrevious = 2223, kTextNext = 2222, kTextWholePage = 20112, kTextActualSize = 20113,
+               kTextPrevious = 2223, kTextNext = 2222, kTextOfferActualSize = 20112, kTextOfferWholePage = 20113,
                kTextClose = 26511;
 
 constexpr TxStringEntry kStrings[] = {
@@ -24,8 +24,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSettings, L"Print settings..."},
     {kTextPrevious, L"Previous page"},
     {kTextNext, L"Next page"},
-    {kTextWholePage, L"Actual size"},
-    {kTextActualSize, L"Whole page"},
+    {kTextOfferActualSize, L"Actual size"},
+    {kTextOfferWholePage, L"Whole page"},
     {kTextClose, L"Close"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
@@ -38,7 +38,7 @@ constexpr TxFormItem kItems[] = {
     {D::kSettings, K::PushButton, kTextSettings, 0, 2},
     {D::kPrevious, K::PushButton, kTextPrevious, 0, 3},
     {D::kNext, K::PushButton, kTextNext, 0, 4},
-    {D::kZoom, K::PushButton, kTextWholePage, 0, 5},
+    {D::kZoom, K::PushButton, kTextOfferActualSize, 0, 5},
     {D::kPageText, K::Label, 0, 0, 6},
     {D::kPage, K::Image, 0, 1, 0, 1, 7},
 };
@@ -190,7 +190,7 @@ void CNcPrintFrame::DrawPicture()
 void CNcPrintFrame::ToggleZoom()
 {
     m_bActualSize = !m_bActualSize;
-    AfxLoadString(m_bActualSize ? kTextActualSize : kTextWholePage, Control(kZoom).text);
+    AfxLoadString(m_bActualSize ? kTextOfferWholePage : kTextOfferActualSize, Control(kZoom).text);
     DrawPicture();
 }
 
