@@ -3,6 +3,7 @@
 // toolkit window); the handle and the message map stay ours, and what the user does there
 // comes back as synchronous WindowProc calls on the GUI thread.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -166,6 +167,8 @@ public:
     virtual void ArrangeViews(int layout) = 0;
     // Writes the frame's window as a PNG file (the frame and its native views).
     virtual bool Screenshot(const std::wstring& path) = 0;
+    // The frame's window and its native views as RGBA pixels, rows from the top.
+    virtual bool Grab(int*, int*, std::vector<uint8_t>*) { return false; }
     // A pane of tabs made after the frame was shown, docked as those of its layout are.
     virtual void AddTabsPane(const TxDockTabs&) {}
 };

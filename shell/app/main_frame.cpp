@@ -10,6 +10,7 @@
 #include "vmpane/vm_properties_wnd.h"
 #include "vmpane/vm_replay.h"
 #include "app/processing_optimize_dlg.h"
+#include "app/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "panes/udef_point_file.h"
 

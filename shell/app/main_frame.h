@@ -35,6 +35,12 @@ class CFileView;
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
 class CNcPgnoWnd;
+namespace TXNCPRINT {
+class CNcPrintFrame;
+}
+class CScreenShot;
+constexpr UINT ID_NC_PRINT = 32987;
+constexpr UINT ID_NC_PRINT_PREVIEW = 33027;
 class CNcCodeList;
 class CVmPropertiesWnd;
 class CVmPaneHost;
@@ -495,6 +501,25 @@ public:
     LRESULT OnNcFind(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcMarkFound(WPARAM wParam, LPARAM lParam);
     void OnShowProgramNumbers();
+    // NC printing (main_frame_print.cpp): the Program menu's print and preview commands
+    // post to the frame, which prints the current program of the channel's pane or opens
+    // its preview (one at a time, reopened where the last one was left).
+    void OnNcPrintCommand();
+    void OnNcPreviewCommand();
+    LRESULT OnNcPrint(WPARAM, LPARAM channel);
+    LRESULT OnNcPreview(WPARAM, LPARAM channel);
+    bool PrintChannelProgram(int channel);
+    bool ShowPrintPreview(int channel);
+    TXNCPRINT::CNcPrintFrame* PrintPreview() const { return m_pPreview.get(); }
+    // Screenshots (main_frame_screenshot.cpp): a capture command becomes the capture
+    // button's choice and captures its target; 1 when saved or copied, 2 otherwise.
+    void OnCaptureCommand(UINT id);
+    void OnCaptureButton();
+    void OnUpdateCaptureCommand(CCmdUI* cmdUI);
+    int TakeScreenShot(UINT id);
+    bool CaptureView(CScreenShot& shot);
+    // The file the last capture wrote (empty when it wrote none).
+    const std::wstring& LastScreenShot() const { return m_strLastScreenShot; }
 
     // The tool-path pane (main_frame_panes.cpp): made with the window, shown by command 209,
     // read again after every run step, reset and load and when another view becomes active.
@@ -814,6 +839,9 @@ public:
     std::unique_ptr<CMeasureMain> m_pMeasure;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
+    std::unique_ptr<TXNCPRINT::CNcPrintFrame> m_pPreview;
+    int m_ptPreview[2] = {-1, -1};
+    std::wstring m_strLastScreenShot;
     // The tool pane and what it and the tool dialogs ask of the frame.
     std::unique_ptr<CToolsWnd> m_pToolsPane;
     TxToolServices m_toolServices;

@@ -2,6 +2,7 @@
 // frame takes.
 #include "app/main_frame.h"
 #include "app/key_mouse_bind.h"
+#include "app/screen_shot.h"
 #include "foundation/user_messages.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
@@ -131,6 +132,20 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnNcFindDialogGone>(WM_NC_FIND_DIALOG_GONE),
     msgmap::OnMessage<&F::OnNcFind>(WM_NC_FIND),
     msgmap::OnMessage<&F::OnNcMarkFound>(WM_NC_MARK_FOUND),
+    msgmap::OnCommand<&F::OnNcPrintCommand>(ID_NC_PRINT),
+    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_NC_PRINT),
+    msgmap::OnCommand<&F::OnNcPreviewCommand>(ID_NC_PRINT_PREVIEW),
+    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_NC_PRINT_PREVIEW),
+    msgmap::OnMessage<&F::OnNcPrint>(WM_NC_PRINT),
+    msgmap::OnMessage<&F::OnNcPreview>(WM_NC_PREVIEW),
+
+    // screenshots
+    msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
+    msgmap::OnUpdateRange<&F::OnUpdateCaptureCommand>(ID_CAPTURE_ACTIVE_VIEW, ID_CAPTURE_RECTANGLE),
+    msgmap::OnCommandRange<&F::OnCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN, ID_CAPTURE_WINDOW_AGAIN),
+    msgmap::OnUpdate<&F::OnUpdateCaptureCommand>(ID_CAPTURE_WINDOW_AGAIN),
+    msgmap::OnCommand<&F::OnCaptureButton>(ID_CAPTURE_BUTTON),
+    msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_CAPTURE_BUTTON),
     msgmap::OnCommand<&F::OnFileCloseNc>(ID_FILE_CLOSE_NC),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_FILE_CLOSE_NC),
     msgmap::OnCommand<&F::OnFileSaveNc>(ID_FILE_SAVE_NC),

@@ -1,6 +1,7 @@
 // The main frame's window on a GUI back-end: its menus and toolbars, the status panes and
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
+#include "app/screen_shot.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
@@ -102,6 +103,9 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Program", ncview::kClearBreaks, L"&Clear breakpoints", nullptr},
     {L"&Program", ncview::kRenumber, L"&Renumber...", nullptr},
     {L"&Program", ncview::kCodeList, L"NC &codes...", nullptr},
+    {L"&Program", 0, nullptr, nullptr},
+    {L"&Program", ID_NC_PRINT, L"&Print the NC program...", "Ctrl+P"},
+    {L"&Program", ID_NC_PRINT_PREVIEW, L"Print pre&view of the NC program", nullptr},
     {L"&View", ID_FILE_NEW, L"&New view", nullptr},
     {L"&View", ID_VIEW_LAYOUT_FIRST, L"Layout: one view", nullptr},
     {L"&View", ID_VIEW_LAYOUT_FIRST + 1, L"Layout: two side by side", nullptr},
@@ -130,6 +134,15 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr},
     {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr},
     {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr},
+    {L"&View", 0, nullptr, nullptr},
+    {L"&View", ID_CAPTURE_ACTIVE_VIEW, L"Screenshot of the active &view", nullptr},
+    {L"&View", ID_CAPTURE_VIEW_FIRST, L"Screenshot of view 1", nullptr},
+    {L"&View", ID_CAPTURE_VIEW_FIRST + 1, L"Screenshot of view 2", nullptr},
+    {L"&View", ID_CAPTURE_VIEW_FIRST + 2, L"Screenshot of view 3", nullptr},
+    {L"&View", ID_CAPTURE_VIEW_FIRST + 3, L"Screenshot of view 4", nullptr},
+    {L"&View", ID_CAPTURE_VIEW_FIRST + 4, L"Screenshot of view 5", nullptr},
+    {L"&View", ID_CAPTURE_VIEW_LAST, L"Screenshot of view 6", nullptr},
+    {L"&View", ID_CAPTURE_WINDOW, L"Screenshot of the &main window", nullptr},
     {L"&View", 0, nullptr, nullptr},
     {L"&View", ID_VIEW_TOOL_PATH_PANE, L"&Tool path pane", nullptr},
     {L"&View", ID_VIEW_COORD_WATCH_PANE, L"&Coordinate watch pane", nullptr},

@@ -14,6 +14,7 @@
 #include "app/options_log_page.h"
 #include "app/options_message_page.h"
 #include "app/options_project_page.h"
+#include "app/options_screenshot_page.h"
 #include "app/options_show_page.h"
 #include "app/options_sim_page.h"
 #include "app/options_stat_page.h"
@@ -52,4 +53,5 @@ public:
     CTimeDisplaySetting m_timePage;
     CViewOpeSetting m_keyMousePage;
     CShortcutSetting m_shortcutPage;
+    CScreenShotSetting m_screenShotPage;
 };

@@ -12,6 +12,8 @@ constexpr UINT WM_NC_FIND_DIALOG_GONE = 11057;   // wParam: (left << 16) | top
 constexpr UINT WM_NC_FIND = 11058;               // lParam 1: find next, 0: the dialog closes
 constexpr UINT WM_NC_MARK_FOUND = 11059;         // result: lines marked
 constexpr UINT WM_OPEN_SETTINGS_PAGE = 11049;    // wParam: the page
+constexpr UINT WM_NC_PRINT = 11055;              // lParam: the channel
+constexpr UINT WM_NC_PREVIEW = 11060;            // lParam: the channel
 
 class CNcPaneHost : public TxNcUiState {
 public:

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,14 @@
 #include "app/app_strings.h"
 #include "app/env_file.h"
 #include "app/main_frame.h"
+#include "app/nc_print_frame.h"
+#include "app/nc_print.h"
+#include "app/nc_print_setup.h"
+#include "app/option_record.h"
+#include "app/txshell_view.h"
+#include "gui_view.h"
+#include "mfc/print_device.h"
+#include "plat_image.h"
 #include "app/tx_file_dialog.h"
 #include "gui_engine.h"
 #include "app/txshell_app.h"
@@ -49,6 +58,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The window's dialog shown last (a modeless one stays among the top-level windows).
+QDialog* lastShownDialog()
+{
+    QDialog* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            shown = dialog;
+    return shown;
+}
 
 constexpr int kJobTimeoutMs = 120000;
 
@@ -179,6 +198,116 @@ TEST_F(GuiNcPane, TenOneBlockStepsLeaveTheMarkOnTheBlockJustRun)
     if (const char* screenshot = std::getenv("TX_GUI_NC_PANE_SCREENSHOT")) {
         EXPECT_TRUE(s().peer->Screenshot(platFromUtf8(screenshot))) << screenshot;
     }
+}
+
+// Program > Print the NC program: job.nc to a PDF file in two columns with the header set
+// in the options, the pages rendered by pdftoppm; then the preview of the same program,
+// paged through. (TX_GUI_PRINT_PREVIEW_SCREENSHOT names the preview's PNG.)
+TEST_F(GuiNcPane, TheProgramPrintsToPdfInTwoColumnsWithItsHeader)
+{
+    const TempFolder out("nc-print-");
+    const std::wstring pdf = out.file(L"job.pdf");
+    TxOptionRecord& o = Options();
+    o.ncPrintColumns = 2;
+    o.ncPrintFontSize = 10;
+    o.ncPrintSpaces = L"20:20:20:20:8:1";
+    o.ncPrintHeader = {L"&[File]", L"", L"&[Page] / &[Pages]"};
+    o.ncPrintFooter = {L"", L"", L""};
+    // job.nc's tab, whatever tab an earlier test left current: more lines than one column holds
+    const auto findJob = [&] {
+        for (int tab = 0; tab < s().pane().GetTabCount(); ++tab)
+            if (s().pane().GetDoc(tab)->GetBuffer().GetLineCount() > 60)
+                return tab;
+        return -1;
+    };
+    const int jobTab = findJob();
+    ASSERT_GE(jobTab, 0);
+    s().pane().SelectTab(jobTab);
+    s().qt->AddResponder(kTxPrintDialogTemplate, [pdf](CDialogEx& dialog) {
+        static_cast<CTxPrintDialog&>(dialog).m_choice.outputFile = pdf;
+        return IDOK;
+    });
+    ASSERT_TRUE(s().trigger("&Print the NC program..."));
+    s().qt->ProcessEventsFor(500);
+    ASSERT_TRUE(fs::exists(platToUtf8(pdf)));
+    EXPECT_EQ(bytesOf(platToUtf8(pdf)).substr(0, 5), "%PDF-");
+    if (std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const std::string base = platToUtf8(out.file(L"page"));
+    ASSERT_EQ(std::system(("pdftoppm -r 50 -png '" + platToUtf8(pdf) + "' '" + base + "'").c_str()), 0);
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::directory_iterator(out.path()))
+        if (entry.path().extension() == ".png")
+            pages.push_back(entry.path());
+    ASSERT_GE(pages.size(), 1u);
+    std::sort(pages.begin(), pages.end());
+    const std::string png = bytesOf(pages.front());
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(platReadPng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), &width, &height, &rgba));
+    // ink in a band: the header above the text, each column's half of the text area
+    auto inked = [&](double left, double top, double right, double bottom) {
+        int dark = 0;
+        for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
+            for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x)
+                dark += rgba[(static_cast<size_t>(y) * width + x) * 4] < 128;
+        return dark;
+    };
+    const double margin = 20.0 / 297.0; // 20 mm of an A4 page's height
+    EXPECT_GT(inked(0.0, margin, 1.0, margin + 0.02), 0) << "the header line";
+    EXPECT_GT(inked(0.07, margin + 0.03, 0.49, 0.9), 0) << "the left column";
+    EXPECT_GT(inked(0.52, margin + 0.03, 0.93, 0.9), 0) << "the right column";
+    // the preview of the same program
+    ASSERT_TRUE(s().trigger("Print pre&view of the NC program"));
+    s().qt->ProcessEventsFor(300);
+    TXNCPRINT::CNcPrintFrame* preview = s().frame->PrintPreview();
+    ASSERT_NE(preview, nullptr);
+    const int total = preview->Preview()->m_nPages;
+    EXPECT_EQ(static_cast<size_t>(total), pages.size()) << "the preview pages as the printer does";
+    EXPECT_EQ(preview->Control(TXNCPRINT::CNcPrintFrame::kPageText).text, L"1 / " + std::to_wstring(total));
+    EXPECT_FALSE(preview->Control(TXNCPRINT::CNcPrintFrame::kPrevious).enabled);
+    EXPECT_EQ(preview->Control(TXNCPRINT::CNcPrintFrame::kNext).enabled, total > 1);
+    ASSERT_NE(preview->Control(TXNCPRINT::CNcPrintFrame::kPage).image, nullptr);
+    QDialog* shown = lastShownDialog();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isModal());
+    if (const char* screenshot = std::getenv("TX_GUI_PRINT_PREVIEW_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*shown, platFromUtf8(screenshot))) << screenshot;
+    }
+    shown->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    s().qt->ProcessEventsFor(100);
+}
+
+// The print settings opened from the preview: what the user sets there reaches the layout
+// and the option record. (TX_GUI_PRINT_SETUP_SCREENSHOT names the dialog's PNG.)
+TEST_F(GuiNcPane, PrintSettingsFromThePreviewChangeTheLayout)
+{
+    Options().ncPrintColumns = 1;
+    ASSERT_TRUE(s().trigger("Print pre&view of the NC program"));
+    s().qt->ProcessEventsFor(300);
+    TXNCPRINT::CNcPrintFrame* preview = s().frame->PrintPreview();
+    ASSERT_NE(preview, nullptr);
+    const char* screenshot = std::getenv("TX_GUI_PRINT_SETUP_SCREENSHOT");
+    s().qt->AddResponder(IDD_NC_PRINT_SETUP, [&](CDialogEx& dialog) {
+        auto& setup = static_cast<TXNCPRINT::CNcPrintSetup&>(dialog);
+        setup.FormSelected(TXNCPRINT::CNcPrintSetup::kColumns, 2);
+        setup.FormTyped(TXNCPRINT::CNcPrintSetup::kSlotFirst + 4, L"Page &[Page] of &[Pages]");
+        setup.ShowStatesAgain();
+        if (screenshot) {
+            QTest::qWait(150);
+            if (QWidget* window = QApplication::activeModalWidget())
+                EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+        }
+        setup.OnOK();
+        return IDOK;
+    });
+    preview->OnButton(TXNCPRINT::CNcPrintFrame::kSettings);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(Options().ncPrintColumns, 3);
+    EXPECT_EQ(Options().ncPrintFooter[1], L"Page &[Page] of &[Pages]");
+    EXPECT_EQ(preview->Preview()->Settings()->m_nColumns, 3);
+    EXPECT_TRUE(preview->Preview()->Settings()->m_bFooter);
+    AfxGetBackend().CloseModeless(*preview);
 }
 
 TEST_F(GuiNcPane, ABreakpointInTheMacroStopsTheRunThereAndTheRunGoesOnToM30)
@@ -504,6 +633,49 @@ TEST_F(GuiNcPane, RenumberedFromTenByTenTheProgramCutsTheSameWork)
     ASSERT_TRUE(s().saveWork(after));
     EXPECT_EQ(bytesOf(before), bytesOf(after)) << "the same work file";
     EXPECT_FALSE(bytesOf(after).empty());
+}
+
+// View > Screenshot of the active view: the PNG holds exactly the pixels the view's own
+// framebuffer reads back at its size.
+TEST_F(GuiNcPane, AViewScreenshotIsTheViewsFramebuffer)
+{
+    const TempFolder out("view-shot-");
+    TxOptionRecord& o = Options();
+    o.screenShotFolder = out.folder();
+    o.screenShotFileName = L"View";
+    o.screenShotFormat = 1;
+    o.screenShotWidth = o.screenShotHeight = 100;
+    o.screenShotSwitches = 0x1;
+    ASSERT_TRUE(s().run("&Run"));
+    s().qt->ProcessEventsFor(200);
+    ASSERT_TRUE(s().trigger("Screenshot of the active &view"));
+    s().qt->ProcessEventsFor(100);
+    const std::wstring saved = s().frame->LastScreenShot();
+    ASSERT_EQ(saved, out.file(L"View.png"));
+    const std::string png = bytesOf(platToUtf8(saved));
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(platReadPng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), &width, &height, &rgba));
+    auto* view = DynamicDownCast<CTxshellView>(s().frame->MDIGetActive());
+    ASSERT_NE(view, nullptr);
+    int viewWidth = 0, viewHeight = 0;
+    view->Peer()->Size(&viewWidth, &viewHeight);
+    EXPECT_EQ(width, viewWidth);
+    EXPECT_EQ(height, viewHeight);
+    struct Kept : PlatImageSink {
+        bool Write(int, int, const uint8_t* p) override { return pixels.assign(p, p + size), true; }
+        const std::string& Error() const override { return error; }
+        size_t size = 0;
+        std::vector<uint8_t> pixels;
+        std::string error;
+    } readBack;
+    readBack.size = rgba.size();
+    ASSERT_EQ(guiPrintTxView(view->m_lViewNo, &readBack, 0, width, height), 0);
+    EXPECT_TRUE(readBack.pixels == rgba) << "pixel for pixel";
+    // the window's own grab goes the same way
+    ASSERT_TRUE(s().trigger("Screenshot of the &main window"));
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->LastScreenShot(), out.file(L"View_1.png"));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/options_screenshot_page.h"
 #include "app/env_file.h"
 #include "app/key_mouse_bind.h"
 #include "app/load_analysis_options.h"
@@ -149,6 +150,10 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(4)->child(2)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
+        tree->setCurrentItem(tree->topLevelItem(4)->child(3)); // the screenshot page
+        auto* clipboard = named<QRadioButton>(window, QString::number(CScreenShotSetting::kToClipboard));
+        EXPECT_TRUE(clipboard && clipboard->isVisible());
+        screenshot(window, "TX_GUI_OPTIONS_SCREENSHOTS_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the environment page
         auto* editor = named<QRadioButton>(window, QString::number(CEnvSetting::kOwnEditor));
         EXPECT_TRUE(editor && editor->isVisible());

@@ -17,6 +17,8 @@
 
 #include "mfc/qt/qt_backend_impl.h"
 #include "mfc/qt/qt_frame_peer.h"
+#include "mfc/image_encoders.h"
+#include "mfc/qt/qt_print.h"
 #include "mfc/qt/qt_text.h"
 #include "plat_window_gui.h"
 #include "mfc/tx_edit.h"
@@ -185,6 +187,7 @@ std::unique_ptr<TxQtBackend> TxQtBackend::Create(int argc, const char* const* ar
                      [impl] { impl->BeforeBlocking(); });
     m.Wake(); // what was queued before the hooks
     TxSetMenuTracker(showPopupMenu);
+    txInstallQtPrinting();
     return backend;
 }
 
@@ -196,6 +199,9 @@ TxQtBackend::~TxQtBackend()
     }
     m_modeless.clear();
     TxSetMenuTracker(nullptr);
+    AfxSetPrintDeviceMaker(nullptr);
+    AfxSetFixedFontLister(nullptr);
+    AfxSetImageServices(nullptr, nullptr);
     platSetQueueHooks(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m->pump.reset();

@@ -841,6 +841,11 @@ bool TxQtFramePeer::Screenshot(const std::wstring& path)
     return TxQtGrabWindow(*m_window, path);
 }
 
+bool TxQtFramePeer::Grab(int* width, int* height, std::vector<uint8_t>* rgba)
+{
+    return TxQtGrabPixels(*m_window, width, height, rgba);
+}
+
 QToolBar* TxQtFramePeer::ToolBarOf(UINT id) const
 {
     for (const ToolBar& bar : m_toolBars)

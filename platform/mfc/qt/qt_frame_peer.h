@@ -64,6 +64,7 @@ public:
     void Refresh() override;
     std::unique_ptr<TxViewPeer> CreateView(CWnd& view, const wchar_t* title, std::string* error) override;
     bool Screenshot(const std::wstring& path) override;
+    bool Grab(int* width, int* height, std::vector<uint8_t>* rgba) override;
     void AddTabsPane(const TxDockTabs& pane) override;
 
     void ArrangeViews(int layout) override;

@@ -21,6 +21,7 @@
 #include "mfc/dialog_form.h"
 #include "mfc/file_dialog.h"
 #include "mfc/windows_manager.h"
+#include "mfc/qt/qt_print.h"
 #include "mfc/qt/qt_backend.h"
 #include "mfc/qt/qt_form.h"
 #include "mfc/qt/qt_sheet.h"
@@ -368,7 +369,8 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
     auto* form = dynamic_cast<TxDialogForm*>(&dialog);
     auto* sheet = DynamicDownCast<CTxPropertySheet>(&dialog);
     auto* folder = DynamicDownCast<CTxFolderDialog>(&dialog);
-    if (!file && !windows && !form && !sheet && !folder) // our other dialogs have no Qt form yet: they are answered as headless
+    auto* print = DynamicDownCast<CTxPrintDialog>(&dialog);
+    if (!file && !windows && !form && !sheet && !folder && !print) // our other dialogs have no Qt form yet: they are answered as headless
         return HeadlessBackend::RunModal(dialog);
     dialog.BeginModal();
     TxDialogResponder responder;
@@ -377,6 +379,7 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
         const INT_PTR result = form ? dialog.DefaultResult() : IDCANCEL;
         Unanswered(file      ? L"file dialog"
                    : folder  ? L"folder dialog"
+                   : print   ? L"print dialog"
                    : windows ? L"window list"
                              : L"dialog " + std::to_wstring(dialog.GetTemplateId()),
                    static_cast<long>(result));
@@ -388,6 +391,8 @@ INT_PTR TxQtBackend::RunModal(CDialogEx& dialog)
         dialog.EndDialog(runFileDialog(*file, answer));
     else if (folder)
         dialog.EndDialog(txRunFolderDialog(*folder, answer));
+    else if (print)
+        dialog.EndDialog(txRunPrintDialog(*print, answer));
     else if (sheet)
         txRunPropertySheet(*sheet, answer);
     else if (windows)

@@ -127,10 +127,10 @@ void TxQtViewPeer::Size(int* width, int* height) const
 
 unsigned long TxQtViewPeer::NativeWindow() const { return m_widget->winId(); }
 
-bool TxQtGrabWindow(QWidget& window, const std::wstring& path)
+bool TxQtGrabPixels(QWidget& window, int* widthOut, int* heightOut, std::vector<uint8_t>* rgbaOut)
 {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t>& rgba = *rgbaOut;
     if (!txX11ReadWindow(window.winId(), &width, &height, &rgba))
         return false;
     // The X server leaves what GL put into a child window out of its parent's image where
@@ -150,6 +150,17 @@ bool TxQtGrabWindow(QWidget& window, const std::wstring& path)
                         &rgba[(static_cast<size_t>(row) * width + first) * 4]);
         }
     }
+    *widthOut = width;
+    *heightOut = height;
+    return true;
+}
+
+bool TxQtGrabWindow(QWidget& window, const std::wstring& path)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!TxQtGrabPixels(window, &width, &height, &rgba))
+        return false;
     std::unique_ptr<PlatImageSink> sink = platCreatePngFileSink(path);
     return sink && sink->Write(width, height, rgba.data());
 }

@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mfc/window_peer.h"
 
@@ -46,5 +48,7 @@ private:
     std::unique_ptr<PlatDrawSurface> m_surface;
 };
 
-// The window's pixels as the X server shows them, written as a PNG file.
+// The window's pixels as the X server shows them (RGBA, rows from the top), and written
+// as a PNG file.
+bool TxQtGrabPixels(QWidget& window, int* width, int* height, std::vector<uint8_t>* rgba);
 bool TxQtGrabWindow(QWidget& window, const std::wstring& path);
