@@ -5,6 +5,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
+#include "workdlg/work_recorder_wnd.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
@@ -121,6 +122,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateToolPathPane();
         CreateCoordWatchPane();
         CreateFilePane();
+        CreateWorkRecorderPane();
         LoadPaneStates();
         CreateWindowPeer();
     }

@@ -30,6 +30,7 @@
 class CNcStatManager;
 class CToolPathWnd;
 class CFileView;
+class CWorkRecorderWnd;
 
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
@@ -121,6 +122,7 @@ constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
 // The holder optimisation's result of the last run.
 constexpr UINT ID_HOLDER_OPTIMISATION = 32985;
 constexpr UINT ID_WORK_RECORDER = 33301;
+constexpr UINT ID_VIEW_WORK_RECORDER_PANE = 33306;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
 constexpr UINT ID_FILE_OPEN_INDEX_HEADS = 33123;
@@ -663,8 +665,27 @@ public:
     void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
+    // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
     void OnWorkRecorder();
     void OnUpdateWorkRecorder(CCmdUI* cmdUI);
+    void OnWorkRecorderRestore();
+    void OnWorkRecorderDelete();
+    void OnWorkRecorderDeleteAll();
+    void OnUpdateWorkRecords(CCmdUI* cmdUI);
+    void OnWorkRecorderFolder();
+    void OnUpdateWorkRecorderFolder(CCmdUI* cmdUI);
+    LRESULT OnWorkRecorderStored(WPARAM, LPARAM);
+    bool WorkRecorderCommandsIdle() const;
+    int SelectedWorkRecord() const;
+    void CreateWorkRecorderPane();
+    void AddWorkRecorderDock(TxFrameLayout& layout);
+    // The pane's list, the record count and the folder read again from the engine.
+    void UpdateWorkRecorderPane();
+    CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorderPane.get(); }
+    BOOL m_bWorkRecorder = FALSE;
+    std::wstring m_strWorkRecorderDir;
+    int m_nWorkRecords = 0;
+    std::unique_ptr<CWorkRecorderWnd> m_pWorkRecorderPane;
     UINT m_nSimSheetPage = 331;
     UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
     // The stock build job with the used entries of block; -1 when a job is current or the

@@ -1,6 +1,7 @@
 // The main frame's message map: one table of every message, command and command state the
 // frame takes.
 #include "app/main_frame.h"
+#include "workdlg/work_recorder_wnd.h"
 #include "app/key_mouse_bind.h"
 #include "foundation/user_messages.h"
 #include "ncpanes/nc_stat_manager.h"
@@ -215,6 +216,17 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateHolderOptimisation>(ID_HOLDER_OPTIMISATION),
     msgmap::OnCommand<&F::OnWorkRecorder>(ID_WORK_RECORDER),
     msgmap::OnUpdate<&F::OnUpdateWorkRecorder>(ID_WORK_RECORDER),
+    msgmap::OnCommand<&F::OnWorkRecorderRestore>(ID_WORK_RECORDER_RESTORE),
+    msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_RESTORE),
+    msgmap::OnCommand<&F::OnWorkRecorderDelete>(ID_WORK_RECORDER_DELETE),
+    msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_DELETE),
+    msgmap::OnCommand<&F::OnWorkRecorderDeleteAll>(ID_WORK_RECORDER_DELETE_ALL),
+    msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_DELETE_ALL),
+    msgmap::OnCommand<&F::OnWorkRecorderFolder>(ID_WORK_RECORDER_FOLDER),
+    msgmap::OnUpdate<&F::OnUpdateWorkRecorderFolder>(ID_WORK_RECORDER_FOLDER),
+    msgmap::OnMessage<&F::OnWorkRecorderStored>(WM_ENGINE_RECORDER_SETUP),
+    msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_WORK_RECORDER_PANE, ID_VIEW_WORK_RECORDER_PANE),
+    msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_WORK_RECORDER_PANE),
     msgmap::OnCommand<&F::OnFileOpenTools>(ID_FILE_OPEN_TOOLS),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_TOOLS),
     msgmap::OnCommand<&F::OnFileSaveTools>(ID_FILE_SAVE_TOOLS),

@@ -23,6 +23,7 @@
 #include "app/options_vm_page.h"
 #include "app/options_vm_show_page.h"
 #include "mfc/property_sheet.h"
+#include "workdlg/work_recorder_setting.h"
 
 class CMainFrame;
 
@@ -49,4 +50,5 @@ public:
     CEnvSetting m_envPage;
     CNcEditorSetting m_editorPage;
     CTimeDisplaySetting m_timePage;
+    CWorkRecorderSetting m_recorderPage;
 };
