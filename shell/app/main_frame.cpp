@@ -477,6 +477,7 @@ void CMainFrame::OnRunReset()
 {
     if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
         return;
+    EndSafeMonitorReplay();
     StartJob(std::make_unique<CTxThreadSimReset>(this, kBusyReset, FALSE), CTxThreadSimResetProc::RuntimeClass());
 }
 

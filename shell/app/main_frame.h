@@ -122,6 +122,8 @@ constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
 // The holder optimisation's result of the last run.
 constexpr UINT ID_HOLDER_OPTIMISATION = 32985;
 constexpr UINT ID_WORK_RECORDER = 33301;
+// 32874, the list's size mode elsewhere, is the model comparison here.
+constexpr UINT ID_SAFE_MONITOR_LIST = 32873, ID_SAFE_MONITOR_SIZES = 33308, ID_SAFE_MONITOR_LINK = 33130;
 constexpr UINT ID_VIEW_WORK_RECORDER_PANE = 33306;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
@@ -665,6 +667,22 @@ public:
     void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
+    // Safe monitor: the link recording the watched run, the recorded blocks and the replay of
+    // the one loaded, the disk-space figures.
+    bool SafeMonitorCommandsIdle() const;
+    void OnSafeMonitorList();
+    void OnUpdateSafeMonitorList(CCmdUI* cmdUI);
+    void OnSafeMonitorSizes();
+    void OnUpdateSafeMonitorSizes(CCmdUI* cmdUI);
+    void OnSafeMonitorLink();
+    void OnUpdateSafeMonitorLink(CCmdUI* cmdUI);
+    // mode 1-5 records with that mode (when the engine takes it), any other unlinks.
+    void SetSafeMonitorLink(long mode, long blocks);
+    void EnsureSafeMonOptions();
+    void StartSafeMonitorReplay();
+    void EndSafeMonitorReplay();
+    BOOL m_bSafeMonLink = FALSE;
+    BOOL m_bReplayPending = FALSE;
     // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
     void OnWorkRecorder();
     void OnUpdateWorkRecorder(CCmdUI* cmdUI);
