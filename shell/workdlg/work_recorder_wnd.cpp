@@ -63,10 +63,13 @@ std::vector<std::pair<UINT, std::wstring>> CWorkRecorderWnd::ToolBarCommands()
 
 std::wstring CWorkRecorderWnd::ColumnTitle() const
 {
+    std::wstring title = text(kTextRecords);
+    while (!title.empty() && title.back() == L' ') // the text is shared with captions that run on
+        title.pop_back();
     const long most = guiGetWorkRecorderCountMax();
     if (most < 0)
-        return text(kTextRecords);
-    return TxFormatString(L"%ls (%d/%d)", text(kTextRecords).c_str(), RecordCount(), static_cast<int>(most));
+        return title;
+    return TxFormatString(L"%ls (%d/%d)", title.c_str(), RecordCount(), static_cast<int>(most));
 }
 
 int CWorkRecorderWnd::UpdateList()

@@ -121,6 +121,8 @@ TEST_F(WorkRecorderWindow, ThePaneListsTheRecordsAndTheFrameAsksBeforeDeleting)
     EXPECT_TRUE(engineSettings().enabled);
     std::wstring records;
     AfxLoadString(1274, records);
+    while (!records.empty() && records.back() == L' ')
+        records.pop_back();
     const long most = guiGetWorkRecorderCountMax();
     EXPECT_EQ(pane->List().GetColumnHeading(0),
               most < 0 ? records : records + L" (0/" + std::to_wstring(most) + L")");
