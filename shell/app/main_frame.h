@@ -123,6 +123,9 @@ constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
 constexpr UINT ID_HOLDER_OPTIMISATION = 32985;
 constexpr UINT ID_WORK_RECORDER = 33301;
 // 32874, the list's size mode elsewhere, is the model comparison here.
+constexpr UINT ID_MACRO_STEP_OVER = 33086, ID_MACRO_STEP_OUT = 33087, ID_MACRO_TRACE = 33090,
+               ID_MACRO_PART_TRACE = 33091, ID_MACRO_VIEW_TRACE = 33092, ID_MACRO_TRACE_LEVEL_FIRST = 33154,
+               ID_MACRO_TRACE_LEVEL_LAST = 33157;
 constexpr UINT ID_SAFE_MONITOR_LIST = 32873, ID_SAFE_MONITOR_SIZES = 33308, ID_SAFE_MONITOR_LINK = 33130;
 constexpr UINT ID_VIEW_WORK_RECORDER_PANE = 33306;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
@@ -667,6 +670,25 @@ public:
     void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
+    // Macro debugger: stepping over and out of macro statements, the trace level, the trace
+    // and the part trace to a file, the part trace viewed.
+    bool MacroDebugIdle() const;
+    int16_t TraceLevel() const;
+    void ContinueMacroStep();
+    void OnMacroStepOver();
+    void OnMacroStepOut();
+    void OnUpdateMacroStep(CCmdUI* cmdUI);
+    void OnMacroTraceLevel(UINT id);
+    void OnUpdateMacroTraceLevel(CCmdUI* cmdUI);
+    void OnMacroTrace();
+    void OnUpdateMacroTrace(CCmdUI* cmdUI);
+    void OnMacroPartTrace();
+    void OnUpdateMacroPartTrace(CCmdUI* cmdUI);
+    void OnMacroViewTrace();
+    void OnUpdateMacroViewTrace(CCmdUI* cmdUI);
+    UINT m_nComboNcStat = ID_MACRO_TRACE_LEVEL_FIRST; // the trace level's command
+    int m_nTraceState = 0; // 0 none, 0x1 trace running, 0x10 part trace to a file running
+    BOOL m_bTraceSaved = FALSE; // a part-trace file can be viewed
     // Safe monitor: the link recording the watched run, the recorded blocks and the replay of
     // the one loaded, the disk-space figures.
     bool SafeMonitorCommandsIdle() const;
