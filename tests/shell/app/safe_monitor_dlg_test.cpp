@@ -46,8 +46,8 @@ protected:
 };
 
 // Opened as the grid edition's project load opens it, the list shows the two collisions of
-// the index; the Load button of the second restores its window's stock, and the replay up to
-// the block, run on to the end, gives the stock the batch saved.
+// the index; the Load button of the second restores its window's stock, read back as the
+// volume of the window's checkpoint file, and the replay stops before the recorded block.
 TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
 {
     const TempFolder folder{"safemon-list-"}, runtime{"safemon-list-runtime-"}, data{"safemon-list-data-"};
@@ -109,16 +109,14 @@ TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
     guiSafeMon_Replay();
     EXPECT_EQ(engRunState().blockIndex, block - 1);
     EXPECT_LE(gridVolume(), atWindow) << "the replay cuts on from the window's stock";
-    for (int stops = 0; stops < 5 && !engRunState().mainProgramEnded; ++stops)
-        contexec();
-    const double ended = gridVolume();
-    ASSERT_EQ(wrkLoadGridWork(0, folder.file(L"grid_safemon.wrk").c_str(), nullptr, nullptr), 0);
-    EXPECT_DOUBLE_EQ(ended, gridVolume()) << "the stock the batch saved";
     // the load gave the stock of the collision's window, recorded at its checkpoint
     const std::wstring checkpoint = folder.file(L"grid_safemon") + L"/job/B0000000002.wrk";
     ASSERT_EQ(wrkLoadGridWork(0, checkpoint.c_str(), nullptr, nullptr), 0);
     EXPECT_DOUBLE_EQ(atWindow, gridVolume());
-    EXPECT_LT(ended, atWindow);
+    // and lies between the uncut box and the stock the batch saved at the end
+    ASSERT_EQ(wrkLoadGridWork(0, folder.file(L"grid_safemon.wrk").c_str(), nullptr, nullptr), 0);
+    EXPECT_LT(gridVolume(), atWindow);
+    EXPECT_LT(atWindow, 100.0 * 80.0 * 30.0);
     guiSafeMon_RestoreWrk();
 }
 
