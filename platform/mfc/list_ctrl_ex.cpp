@@ -66,6 +66,14 @@ std::wstring CTxListCtrlEx::GetColumnHeading(int column) const
     return column >= 0 && column < GetColumnCount() ? m_columns[static_cast<size_t>(column)].heading : std::wstring();
 }
 
+BOOL CTxListCtrlEx::SetColumnHeading(int column, const std::wstring& heading)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return FALSE;
+    m_columns[static_cast<size_t>(column)].heading = heading;
+    return TRUE;
+}
+
 BOOL CTxListCtrlEx::SetColumnWidth(int column, int width)
 {
     if (column < 0 || column >= GetColumnCount())

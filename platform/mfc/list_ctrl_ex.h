@@ -155,6 +155,7 @@ public:
     int InsertColumn(int index, const wchar_t* heading, int width = 0);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     std::wstring GetColumnHeading(int column) const;
+    BOOL SetColumnHeading(int column, const std::wstring& heading);
     BOOL SetColumnWidth(int column, int width);
     int GetColumnWidth(int column) const;
     // The columns in the order they are shown (a header drag changes it).

@@ -13,6 +13,9 @@ constexpr DWORD kBusyContinuousRun = 0x20000;
 constexpr DWORD kBusyReset = 0x40000;
 constexpr DWORD kBusyBatchStep = 0x1000000;
 constexpr DWORD kBusyOtherJob = 0x80000000;
+// The safe monitor's replay job, and its link while it is on.
+constexpr DWORD kBusySafeMonitorReplay = 0x80000100;
+constexpr DWORD kBusySafeMonitorLink = 0x2000000;
 // Masks tested as a whole.
 constexpr DWORD kBusyHighBits = 0xFFFF0000; // bits 16 to 31: runs and jobs
 constexpr DWORD kBusyGuiLocked = 0xFFFF0001;

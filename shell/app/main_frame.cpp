@@ -5,6 +5,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
+#include "workdlg/work_recorder_wnd.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
@@ -122,6 +123,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateToolPathPane();
         CreateCoordWatchPane();
         CreateFilePane();
+        CreateWorkRecorderPane();
         LoadPaneStates();
         CreateWindowPeer();
     }
@@ -476,6 +478,7 @@ void CMainFrame::OnRunReset()
 {
     if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
         return;
+    EndSafeMonitorReplay();
     StartJob(std::make_unique<CTxThreadSimReset>(this, kBusyReset, FALSE), CTxThreadSimResetProc::RuntimeClass());
 }
 

@@ -31,6 +31,7 @@
 class CNcStatManager;
 class CToolPathWnd;
 class CFileView;
+class CWorkRecorderWnd;
 
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
@@ -128,6 +129,12 @@ constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
 // The holder optimisation's result of the last run.
 constexpr UINT ID_HOLDER_OPTIMISATION = 32985;
 constexpr UINT ID_WORK_RECORDER = 33301;
+// 32874, the list's size mode elsewhere, is the model comparison here.
+constexpr UINT ID_MACRO_STEP_OVER = 33086, ID_MACRO_STEP_OUT = 33087, ID_MACRO_TRACE = 33090,
+               ID_MACRO_PART_TRACE = 33091, ID_MACRO_VIEW_TRACE = 33092, ID_MACRO_TRACE_LEVEL_FIRST = 33154,
+               ID_MACRO_TRACE_LEVEL_LAST = 33157;
+constexpr UINT ID_SAFE_MONITOR_LIST = 32873, ID_SAFE_MONITOR_SIZES = 33308, ID_SAFE_MONITOR_LINK = 33130;
+constexpr UINT ID_VIEW_WORK_RECORDER_PANE = 33306;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
 constexpr UINT ID_FILE_OPEN_INDEX_HEADS = 33123;
@@ -701,8 +708,62 @@ public:
     void ApplyOptionPages(const CSimSettingsPropSheet& sheet);
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
+    // Macro debugger: stepping over and out of macro statements, the trace level, the trace
+    // and the part trace to a file, the part trace viewed.
+    bool MacroDebugIdle() const;
+    int16_t TraceLevel() const;
+    void ContinueMacroStep();
+    void OnMacroStepOver();
+    void OnMacroStepOut();
+    void OnUpdateMacroStep(CCmdUI* cmdUI);
+    void OnMacroTraceLevel(UINT id);
+    void OnUpdateMacroTraceLevel(CCmdUI* cmdUI);
+    void OnMacroTrace();
+    void OnUpdateMacroTrace(CCmdUI* cmdUI);
+    void OnMacroPartTrace();
+    void OnUpdateMacroPartTrace(CCmdUI* cmdUI);
+    void OnMacroViewTrace();
+    void OnUpdateMacroViewTrace(CCmdUI* cmdUI);
+    UINT m_nComboNcStat = ID_MACRO_TRACE_LEVEL_FIRST; // the trace level's command
+    int m_nTraceState = 0; // 0 none, 0x1 trace running, 0x10 part trace to a file running
+    BOOL m_bTraceSaved = FALSE; // a part-trace file can be viewed
+    // Safe monitor: the link recording the watched run, the recorded blocks and the replay of
+    // the one loaded, the disk-space figures.
+    bool SafeMonitorCommandsIdle() const;
+    void OnSafeMonitorList();
+    void OnUpdateSafeMonitorList(CCmdUI* cmdUI);
+    void OnSafeMonitorSizes();
+    void OnUpdateSafeMonitorSizes(CCmdUI* cmdUI);
+    void OnSafeMonitorLink();
+    void OnUpdateSafeMonitorLink(CCmdUI* cmdUI);
+    // mode 1-5 records with that mode (when the engine takes it), any other unlinks.
+    void SetSafeMonitorLink(long mode, long blocks);
+    void EnsureSafeMonOptions();
+    void StartSafeMonitorReplay();
+    void EndSafeMonitorReplay();
+    BOOL m_bSafeMonLink = FALSE;
+    BOOL m_bReplayPending = FALSE;
+    // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
     void OnWorkRecorder();
     void OnUpdateWorkRecorder(CCmdUI* cmdUI);
+    void OnWorkRecorderRestore();
+    void OnWorkRecorderDelete();
+    void OnWorkRecorderDeleteAll();
+    void OnUpdateWorkRecords(CCmdUI* cmdUI);
+    void OnWorkRecorderFolder();
+    void OnUpdateWorkRecorderFolder(CCmdUI* cmdUI);
+    LRESULT OnWorkRecorderStored(WPARAM, LPARAM);
+    bool WorkRecorderCommandsIdle() const;
+    int SelectedWorkRecord() const;
+    void CreateWorkRecorderPane();
+    void AddWorkRecorderDock(TxFrameLayout& layout);
+    // The pane's list, the record count and the folder read again from the engine.
+    void UpdateWorkRecorderPane();
+    CWorkRecorderWnd* WorkRecorderPane() const { return m_pWorkRecorderPane.get(); }
+    BOOL m_bWorkRecorder = FALSE;
+    std::wstring m_strWorkRecorderDir;
+    int m_nWorkRecords = 0;
+    std::unique_ptr<CWorkRecorderWnd> m_pWorkRecorderPane;
     UINT m_nSimSheetPage = 331;
     UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
     // The stock build job with the used entries of block; -1 when a job is current or the

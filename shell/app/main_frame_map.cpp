@@ -1,6 +1,7 @@
 // The main frame's message map: one table of every message, command and command state the
 // frame takes.
 #include "app/main_frame.h"
+#include "workdlg/work_recorder_wnd.h"
 #include "app/key_mouse_bind.h"
 #include "app/screen_shot.h"
 #include "foundation/user_messages.h"
@@ -230,6 +231,35 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateHolderOptimisation>(ID_HOLDER_OPTIMISATION),
     msgmap::OnCommand<&F::OnWorkRecorder>(ID_WORK_RECORDER),
     msgmap::OnUpdate<&F::OnUpdateWorkRecorder>(ID_WORK_RECORDER),
+    msgmap::OnCommand<&F::OnWorkRecorderRestore>(ID_WORK_RECORDER_RESTORE),
+    msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_RESTORE),
+    msgmap::OnCommand<&F::OnWorkRecorderDelete>(ID_WORK_RECORDER_DELETE),
+    msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_DELETE),
+    msgmap::OnCommand<&F::OnWorkRecorderDeleteAll>(ID_WORK_RECORDER_DELETE_ALL),
+    msgmap::OnUpdate<&F::OnUpdateWorkRecords>(ID_WORK_RECORDER_DELETE_ALL),
+    msgmap::OnCommand<&F::OnWorkRecorderFolder>(ID_WORK_RECORDER_FOLDER),
+    msgmap::OnUpdate<&F::OnUpdateWorkRecorderFolder>(ID_WORK_RECORDER_FOLDER),
+    msgmap::OnMessage<&F::OnWorkRecorderStored>(WM_ENGINE_RECORDER_SETUP),
+    msgmap::OnCommand<&F::OnMacroStepOver>(ID_MACRO_STEP_OVER),
+    msgmap::OnUpdate<&F::OnUpdateMacroStep>(ID_MACRO_STEP_OVER),
+    msgmap::OnCommand<&F::OnMacroStepOut>(ID_MACRO_STEP_OUT),
+    msgmap::OnUpdate<&F::OnUpdateMacroStep>(ID_MACRO_STEP_OUT),
+    msgmap::OnCommandRange<&F::OnMacroTraceLevel>(ID_MACRO_TRACE_LEVEL_FIRST, ID_MACRO_TRACE_LEVEL_LAST),
+    msgmap::OnUpdateRange<&F::OnUpdateMacroTraceLevel>(ID_MACRO_TRACE_LEVEL_FIRST, ID_MACRO_TRACE_LEVEL_LAST),
+    msgmap::OnCommand<&F::OnMacroTrace>(ID_MACRO_TRACE),
+    msgmap::OnUpdate<&F::OnUpdateMacroTrace>(ID_MACRO_TRACE),
+    msgmap::OnCommand<&F::OnMacroPartTrace>(ID_MACRO_PART_TRACE),
+    msgmap::OnUpdate<&F::OnUpdateMacroPartTrace>(ID_MACRO_PART_TRACE),
+    msgmap::OnCommand<&F::OnMacroViewTrace>(ID_MACRO_VIEW_TRACE),
+    msgmap::OnUpdate<&F::OnUpdateMacroViewTrace>(ID_MACRO_VIEW_TRACE),
+    msgmap::OnCommand<&F::OnSafeMonitorList>(ID_SAFE_MONITOR_LIST),
+    msgmap::OnUpdate<&F::OnUpdateSafeMonitorList>(ID_SAFE_MONITOR_LIST),
+    msgmap::OnCommand<&F::OnSafeMonitorSizes>(ID_SAFE_MONITOR_SIZES),
+    msgmap::OnUpdate<&F::OnUpdateSafeMonitorSizes>(ID_SAFE_MONITOR_SIZES),
+    msgmap::OnCommand<&F::OnSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
+    msgmap::OnUpdate<&F::OnUpdateSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
+    msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_WORK_RECORDER_PANE, ID_VIEW_WORK_RECORDER_PANE),
+    msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_WORK_RECORDER_PANE),
     msgmap::OnCommand<&F::OnFileOpenTools>(ID_FILE_OPEN_TOOLS),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_TOOLS),
     msgmap::OnCommand<&F::OnFileSaveTools>(ID_FILE_SAVE_TOOLS),

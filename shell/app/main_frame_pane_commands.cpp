@@ -8,6 +8,7 @@
 
 #include "app/busy_flags.h"
 #include "app/main_frame.h"
+#include "workdlg/work_recorder_wnd.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "ncpanes/nc_pgno_wnd.h"
@@ -96,6 +97,7 @@ CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
     case ID_VIEW_TOOL_PATH_PANE: return m_pToolPathPane.get();
     case ID_VIEW_MACHINE_MODEL_PANE: return m_pVmPane && m_pVmPane->IsCreated() ? m_pVmPane.get() : nullptr;
     case ID_VIEW_COORD_WATCH_PANE: return m_pCoordWatch.get();
+    case ID_VIEW_WORK_RECORDER_PANE: return m_pWorkRecorderPane.get();
     case ID_VIEW_PICK_PANE: return m_wndPick.IsCreated() ? const_cast<CPickWnd*>(&m_wndPick) : nullptr;
     default: return nullptr;
     }
@@ -219,7 +221,7 @@ void CMainFrame::OnDefaultPaneLayout()
         if (CTxDockablePane* pane = PaneOfCommand(shown))
             pane->ShowPane(TRUE);
     OnShowNcPane(ID_NC_PANE_FIRST);
-    for (UINT hidden : {ID_VIEW_MACHINE_MODEL_PANE, ID_VIEW_COORD_WATCH_PANE})
+    for (UINT hidden : {ID_VIEW_MACHINE_MODEL_PANE, ID_VIEW_COORD_WATCH_PANE, ID_VIEW_WORK_RECORDER_PANE})
         if (CTxDockablePane* pane = PaneOfCommand(hidden))
             pane->ShowPane(FALSE);
     ++m_nDockPlacesRevision; // the window docks them anew
@@ -239,6 +241,7 @@ std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
         {ID_NC_PANE_FIRST, A::Left},
         {ID_VIEW_MACHINE_MODEL_PANE, A::Left},
         {ID_VIEW_COORD_WATCH_PANE, A::Left},
+        {ID_VIEW_WORK_RECORDER_PANE, A::Bottom, ID_VIEW_MESSAGE_PANE},
     };
 }
 

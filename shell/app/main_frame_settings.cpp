@@ -18,16 +18,6 @@
 #include "mfc/folder_dialog.h"
 #include "plat_text.h"
 
-namespace {
-
-bool isFolder(const std::wstring& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_directory(platToUtf8(path), error);
-}
-
-} // namespace
-
 void CMainFrame::OnSimSettings()
 {
     if (DocumentCommandsBusy())
@@ -147,6 +137,7 @@ void CMainFrame::ApplyOptionPages(const CSimSettingsPropSheet& sheet)
     guiSetSimSetting(17, &block, false);
     if (sheet.m_editorPage.Written())
         refreshEditorViews(NcPanes());
+    UpdateWorkRecorderPane(); // the page may have named another record folder
 }
 
 void CMainFrame::OpenEditorSettings()
@@ -155,30 +146,3 @@ void CMainFrame::OpenEditorSettings()
         PostMessage(WM_OPEN_SETTINGS_PAGE, IDD_OPTIONS_NC_EDITOR, 0);
 }
 
-void CMainFrame::OnWorkRecorder()
-{
-    if (DocumentCommandsBusy())
-        return;
-    TxWorkRecorderSettings settings;
-    guiGetWorkRecorderSetting(settings);
-    if (settings.enabled) {
-        guiDisableWorkRecorder();
-        return;
-    }
-    if (!isFolder(guiGetWorkRecorderDataPath())) {
-        CTxFolderDialog chooser(this, IDS_RECORDER_FOLDER, guiGetWorkRecorderDataPath(),
-                                BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE);
-        if (chooser.DoModal() != IDOK)
-            return;
-        guiSetWorkRecorderDataPath(chooser.m_strFolder);
-    }
-    guiEnableWorkRecorder();
-}
-
-void CMainFrame::OnUpdateWorkRecorder(CCmdUI* cmdUI)
-{
-    TxWorkRecorderSettings settings;
-    guiGetWorkRecorderSetting(settings);
-    cmdUI->SetCheck(settings.enabled ? 1 : 0);
-    OnUpdateEnableWhenIdle(cmdUI);
-}

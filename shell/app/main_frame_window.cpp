@@ -2,6 +2,7 @@
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
 #include "app/screen_shot.h"
+#include "workdlg/work_recorder_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
@@ -81,6 +82,24 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_OPTIONAL_SKIP_FIRST, L"Block &skip", nullptr},
     {L"&Run", 0, nullptr, nullptr},
     {L"&Run", ID_WORK_RECORDER, L"&Work recorder", nullptr},
+    {L"&Run", ID_WORK_RECORDER_RESTORE, L"Load the recorded stoc&k", nullptr},
+    {L"&Run", ID_WORK_RECORDER_DELETE, L"Delete the recorded stock", nullptr},
+    {L"&Run", ID_WORK_RECORDER_DELETE_ALL, L"Delete all recorded stocks", nullptr},
+    {L"&Run", ID_WORK_RECORDER_FOLDER, L"Open the work recorder's folder", nullptr},
+    {L"&Run", 0, nullptr, nullptr},
+    {L"&Run", ID_MACRO_STEP_OVER, L"Step over the macro statement", nullptr},
+    {L"&Run", ID_MACRO_STEP_OUT, L"Step out of the macro", nullptr},
+    {L"&Run", ID_MACRO_TRACE_LEVEL_FIRST, L"Macro trace: level 1", nullptr},
+    {L"&Run", ID_MACRO_TRACE_LEVEL_FIRST + 1, L"Macro trace: level 2", nullptr},
+    {L"&Run", ID_MACRO_TRACE_LEVEL_FIRST + 2, L"Macro trace: level 3", nullptr},
+    {L"&Run", ID_MACRO_TRACE_LEVEL_LAST, L"Macro trace: level 4", nullptr},
+    {L"&Run", ID_MACRO_TRACE, L"Macro &trace", nullptr},
+    {L"&Run", ID_MACRO_PART_TRACE, L"Macro trace to a &file...", nullptr},
+    {L"&Run", ID_MACRO_VIEW_TRACE, L"View the macro trace file", nullptr},
+    {L"&Run", 0, nullptr, nullptr},
+    {L"&Run", ID_SAFE_MONITOR_LINK, L"Safe monitor &link", nullptr},
+    {L"&Run", ID_SAFE_MONITOR_LIST, L"Safe monitor &records...", nullptr},
+    {L"&Run", ID_SAFE_MONITOR_SIZES, L"Safe monitor disk &space...", nullptr},
     {L"&Run", ID_SIM_SETTINGS, L"Simulation se&ttings...", nullptr},
     {L"&Run", ID_FEED_OPTIMISATION_SETTINGS, L"Feed optimisatio&n settings...", nullptr},
     {L"&Run", ID_LOAD_ANALYSIS_SETTINGS, L"Cutting &load analysis...", nullptr},
@@ -147,6 +166,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_TOOL_PATH_PANE, L"&Tool path pane", nullptr},
     {L"&View", ID_VIEW_COORD_WATCH_PANE, L"&Coordinate watch pane", nullptr},
     {L"&View", ID_VIEW_FILE_PANE, L"Project &files pane", nullptr},
+    {L"&View", ID_VIEW_WORK_RECORDER_PANE, L"&Work recorder pane", nullptr},
     {L"&View", ID_VIEW_MESSAGE_PANE, L"M&essages pane", nullptr},
     {L"&View", ID_VIEW_TOOL_PANE, L"T&ools pane", nullptr},
     {L"&View", ID_VIEW_PROGRAM_NUMBER_PANE, L"Program n&umbers pane", nullptr},
@@ -319,6 +339,7 @@ void CMainFrame::CreateWindowPeer()
     AddToolPathDock(layout);
     AddCoordWatchDock(layout);
     AddFilePaneDock(layout);
+    AddWorkRecorderDock(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };
     layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);

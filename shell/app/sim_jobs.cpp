@@ -2,6 +2,8 @@
 // load, each on a worker thread while the window keeps answering.
 #include "app/sim_jobs.h"
 
+#include "gui_safemon.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -234,4 +236,15 @@ BOOL CTxThreadThick::Start()
     proc.m_dThickness = m_dThickness;
     proc.m_strPath = m_strPath;
     return CTxThreadAction::Start();
+}
+
+void CTxThreadSafeMonitorProc::Run()
+{
+    guiSafeMon_Replay();
+    m_nResult = 0;
+}
+
+CTxThreadSafeMonitor::CTxThreadSafeMonitor(CWnd* owner)
+    : CTxThreadAction(owner, kBusySafeMonitorReplay, TRUE, 1, IDS_JOB_SAFE_MONITOR_REPLAY)
+{
 }

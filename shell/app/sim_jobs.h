@@ -101,3 +101,14 @@ public:
 private:
     std::function<void(long result)> m_ended;
 };
+
+// The safe monitor's replay: the restored record's programs run up to its block.
+class CTxThreadSafeMonitorProc : public TxDynamic<CTxThreadSafeMonitorProc, CTxThreadProc, "CTxThreadSafeMonitorProc"> {
+public:
+    void Run() override;
+};
+
+class CTxThreadSafeMonitor : public CTxThreadAction {
+public:
+    explicit CTxThreadSafeMonitor(CWnd* owner);
+};

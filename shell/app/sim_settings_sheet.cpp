@@ -30,13 +30,15 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
       m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_colourPage(frame.App().m_dwEdition & kEditionMask),
       m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App()), m_editorPage(frame.App().m_nLanguage),
-      m_screenShotPage(frame.App().m_nLanguage)
+      m_screenShotPage(frame.App().m_nLanguage),
+      m_recorderPage(frame.App().m_strProjectFolder)
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
     AddPage(&m_simPage, simulation);
     AddPage(&m_logPage, simulation);
     AddPage(&m_messagePage, simulation);
+    AddPage(&m_recorderPage, simulation);
     const int display = AddCategory(TxshellString(kTextViewCategory));
     AddPage(&m_showPage, display);
     AddPage(&m_animPage, display);

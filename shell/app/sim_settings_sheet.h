@@ -25,6 +25,7 @@
 #include "app/options_vm_page.h"
 #include "app/options_vm_show_page.h"
 #include "mfc/property_sheet.h"
+#include "workdlg/work_recorder_setting.h"
 
 class CMainFrame;
 
@@ -54,4 +55,5 @@ public:
     CViewOpeSetting m_keyMousePage;
     CShortcutSetting m_shortcutPage;
     CScreenShotSetting m_screenShotPage;
+    CWorkRecorderSetting m_recorderPage;
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/shell_status.h"
 #include "gui_engine.h"
+#include "gui_work_recorder.h"
 #include "tx_format.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ constexpr uint32_t kNoNormalMessagesBit = 1;
 constexpr uint32_t kNoWarningsBit = 2;
 constexpr int kRapidRateField = 5;
 constexpr double kZero = 1e-10;
+constexpr long kRecorderTriggers = kWrecTriggerToolChange | kWrecTriggerSubProgram | kWrecTriggerStop;
 
 constexpr const wchar_t* kRealTime = L"REALTIME";
 constexpr const wchar_t* kBatch = L"BATCH";
@@ -167,10 +169,11 @@ void CTxPrjSrSetting::RegisterWorkRecorder()
     SetCommandAttributes(AddCommand(L".WorkRecorder.Program", kIdRecorderProgram), kPrjLevelVersion20, kPrjLevelNewest, 1, -1, 0);
 }
 
-// The thickness, safe-monitor blocks, model memory and the work recorder have no engine
-// settings yet: their values stay in the section from a load to the next save.
+// The thickness, safe-monitor blocks and model memory have no engine settings yet: their
+// values stay in the section from a load to the next save.
 void CTxPrjSrSetting::GetFromEngine()
 {
+    GetWorkRecorder();
     auto plot = std::make_unique<tagGUIPackParams>();
     guiGetPlotOutSetting(plot.get());
     m_plotValue = plot->ints[0];
@@ -222,6 +225,32 @@ void CTxPrjSrSetting::SetToEngine()
     SetRunSwitches();
     guiSetOpSkipPrj(m_optionalSkip);
     guiSetOpStop(static_cast<int16_t>(m_optionalStop));
+    SetWorkRecorder();
+}
+
+// The recorder's set-up as the engine holds it; the programs a file names add to these.
+void CTxPrjSrSetting::GetWorkRecorder()
+{
+    TxWorkRecorderSettings settings;
+    guiGetWorkRecorderSetting(settings);
+    m_recorderTrigger = static_cast<int32_t>(settings.triggerMask & kRecorderTriggers);
+    m_recorderSubProgramType = static_cast<int32_t>(settings.subProgramMode);
+    m_recorderPrograms.assign(settings.targetPrograms.begin(), settings.targetPrograms.end());
+    m_recorderDataPath = guiGetWorkRecorderDataPath();
+}
+
+// Switching recording on stays the user's command: a project gives only what and where to record.
+void CTxPrjSrSetting::SetWorkRecorder()
+{
+    guiSetWorkRecorderTrigger(0, kRecorderTriggers);
+    guiSetWorkRecorderTrigger(m_recorderTrigger & kRecorderTriggers, 0);
+    std::vector<std::wstring> programs;
+    for (const std::wstring& name : m_recorderPrograms)
+        if (!name.empty())
+            programs.push_back(name);
+    guiSetWorkRecorderSubProgram(m_recorderSubProgramType, &programs);
+    if (!m_recorderDataPath.empty() && m_recorderDataPath != guiGetWorkRecorderDataPath())
+        guiSetWorkRecorderDataPath(m_recorderDataPath);
 }
 
 void CTxPrjSrSetting::SetRunSwitches()

@@ -28,6 +28,8 @@ private:
     int RegisterFlagBit(const wchar_t* key, int32_t id, uint32_t mask);
     void GetRunSwitches();
     void SetRunSwitches();
+    void GetWorkRecorder();
+    void SetWorkRecorder();
 
     // Simulation switches (one flag word) and the values that go with some of its bits.
     uint32_t m_simSwitches = 0;

@@ -22,6 +22,7 @@
 #include "ncpanes/tx_message_dlg.h"
 #include "viewtools/section_info_dlg.h"
 #include "viewtools/z_specify_dlg.h"
+#include "workdlg/safe_monitor_dlg.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -290,6 +291,60 @@ TEST_F(GridLoadWindow, TheHolderOptimisationShowsTheResultOfTheRun)
 namespace {
 
 // The tile-stock edition's window: the example job run with the tool lengths optimised.
+// The safe monitor's records of the example's grid batch, opened with its project.
+class SafeMonitorWindow : public EditionWindowTest {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* name : {"job.mch", "job.nc", "job.tol", "grid_safemon.txb", "grid_safemon.prjx"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
+        const std::string folder = data_.path().string();
+        fs::create_directories(folder + "/batch-run");
+        fs::create_directories(folder + "/batch-data");
+        fs::permissions(folder + "/batch-run", fs::perms::owner_all);
+        const std::string command = "cd '" + folder + "' && XDG_RUNTIME_DIR='" + folder + "/batch-run' XDG_DATA_HOME='" +
+                                    folder + "/batch-data' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
+                                    "' -brenmo_%_ -batchmode -batch grid_safemon.txb > batch.log 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        Start(L"-brenmo_%_");
+    }
+};
+
+// Run > Safe monitor records lists the batch's two collisions, banded by recording, each with
+// its Load button (TX_GUI_SAFE_MONITOR_SCREENSHOT names the PNG of the list).
+TEST_F(SafeMonitorWindow, TheRecordsOfTheBatchAreListedWithTheirLoadButtons)
+{
+    const std::wstring project = platFromUtf8((data_.path() / "grid_safemon.prjx").string());
+    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    int rows = -1;
+    std::wstring block;
+    qt_->AddResponder(IDD_SAFE_MONITOR, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& list = dynamic_cast<CSafeMonitor&>(dialog);
+        qt_->ProcessEventsFor(300);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("SafeMonitor"));
+        rows = list.List(CSafeMonitor::kRecords).GetItemCount();
+        block = list.List(CSafeMonitor::kRecords).GetCellInfo(1, 3).strText;
+        if (const char* screenshot = std::getenv("TX_GUI_SAFE_MONITOR_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Safe monitor &records..."));
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(block, L"G01 Z#26 F#9");
+}
+
 class AutomaticOptimisationWindow : public EditionWindowTest {
 protected:
     void SetUp() override

@@ -74,6 +74,9 @@
 #include "workdlg/work_dlg.h"
 #include "workdlg/wrkjig_shape_dlg.h"
 #include "app/tx_file_dialog.h"
+#include "gui_work_recorder.h"
+#include "support/scratch_folder.h"
+#include "workdlg/work_recorder_setting.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "panes/file_view.h"
@@ -3417,4 +3420,57 @@ TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
     session_->qt->ProcessEventsFor(100);
     EXPECT_FALSE(watch->isVisible());
     EXPECT_TRUE(messages->isVisible());
+}
+
+// The work recorder set on its options page (a stock at every tool change and at the end,
+// into a folder of its own) and switched on from the Run menu records the example run: its
+// pane lists the three stocks.
+TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
+{
+    const TempFolder records{"gui-work-recorder-"};
+    session_->qt->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
+        auto& sheet = dynamic_cast<CSimSettingsPropSheet&>(dialog);
+        CWorkRecorderSetting& page = sheet.m_recorderPage;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i) == &page)
+                sheet.SetActivePage(i);
+        for (UINT box : {CWorkRecorderSetting::kToolChange, CWorkRecorderSetting::kProgramEnd})
+            if (!page.Control(box).checked)
+                page.FormClicked(box);
+        page.FormTyped(CWorkRecorderSetting::kFolder, records.folder());
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    ASSERT_TRUE(session_->trigger("Simulation se&ttings..."));
+    TxWorkRecorderSettings settings;
+    guiGetWorkRecorderSetting(settings);
+    EXPECT_EQ(settings.triggerMask & (kWrecTriggerToolChange | kWrecTriggerStop), kWrecTriggerToolChange | kWrecTriggerStop);
+    ASSERT_EQ(guiGetWorkRecorderDataPath(), records.folder());
+
+    ASSERT_TRUE(session_->trigger("&Work recorder"));
+    EXPECT_TRUE(frame_->m_bWorkRecorder);
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+    session_->qt->ProcessEventsFor(200);
+    QDockWidget* pane = nullptr;
+    for (QDockWidget* dock : session_->peer->Window()->findChildren<QDockWidget*>())
+        if (dock->windowTitle().trimmed() == QStringLiteral("Work recorder"))
+            pane = dock;
+    ASSERT_TRUE(pane && pane->isVisible());
+    auto* rows = pane->findChild<QTableView*>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->model()->rowCount(), 3) << "T1, T3 and the end";
+    EXPECT_NE(rows->model()->index(0, 0).data().toString().indexOf(QStringLiteral("_T1.wrk")), -1)
+        << rows->model()->index(0, 0).data().toString().toStdString();
+    EXPECT_EQ(frame_->m_nWorkRecords, 3);
+    if (const char* screenshot = std::getenv("TX_GUI_WORK_RECORDER_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+
+    // switched off, the next runs of the shared session record nothing
+    ASSERT_TRUE(session_->trigger("&Work recorder"));
+    EXPECT_FALSE(frame_->m_bWorkRecorder);
+    guiSetWorkRecorderTrigger(0, kWrecTriggerToolChange | kWrecTriggerSubProgram | kWrecTriggerStop);
+    pane->close();
+    session_->qt->ProcessEventsFor(50);
 }

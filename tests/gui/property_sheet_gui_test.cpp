@@ -102,7 +102,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
             return INT_PTR(IDCANCEL);
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
         EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
-        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3) << "simulation, run report, messages";
+        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 4) << "simulation, run report, messages, work recorder";
         EXPECT_EQ(tree->topLevelItem(1)->childCount(), 7)
             << "display, animation, colours, cut colours, cut colour by feed, status views, marks and points";
 
@@ -132,6 +132,12 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* category = shown<QComboBox>(window, QString::number(CMessSetting::kCategory));
         EXPECT_TRUE(category && category->count() == 3) << "every kind and the two categories";
         screenshot(window, "TX_GUI_OPTIONS_MESSAGES_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(3)); // the work recorder
+        auto* subPrograms = shown<QCheckBox>(window, QString::number(CWorkRecorderSetting::kSubProgram));
+        auto* everySub = shown<QRadioButton>(window, QString::number(CWorkRecorderSetting::kEverySub));
+        EXPECT_TRUE(subPrograms && everySub && everySub->isEnabled() == subPrograms->isChecked())
+            << "the modes only with the sub-program trigger";
+        screenshot(window, "TX_GUI_OPTIONS_WORK_RECORDER_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(3)->child(0)); // the project
         EXPECT_TRUE(shown<QWidget>(window, QString::number(CPrjSetting::kWorkFiles)));
         screenshot(window, "TX_GUI_OPTIONS_PROJECT_SCREENSHOT");

@@ -121,7 +121,7 @@ TEST_F(SettingsCommands, TheSheetWritesTheChangedPagesAndOpensAgainWhereItWasLef
 TEST_F(SettingsCommands, AnotherWindowOpensTheSheetOnItsPageAndAnUnknownPageOpensTheFirst)
 {
     for (const auto& [asked, expected] : {std::pair{IDD_OPTIONS_MACHINE_MODEL, IDD_OPTIONS_MACHINE_MODEL},
-                                          std::pair{787u, IDD_OPTIONS_SIMULATION}}) {
+                                          std::pair{9999u, IDD_OPTIONS_SIMULATION}}) {
         boxes_.AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
             startedOn_ = dynamic_cast<CSimSettingsPropSheet&>(dialog).GetActivePage()->PageId();
             return INT_PTR(IDCANCEL);

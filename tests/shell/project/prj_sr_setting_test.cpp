@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui_engine.h"
+#include "gui_work_recorder.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
 #include "shell/project/prj_engine_fixture.h"
@@ -98,6 +99,30 @@ TEST_F(PrjSettingSectionTest, LoadedSettingsReachTheEngine)
     EXPECT_EQ(breakPoint, 1);
     EXPECT_EQ(guiGetOpSkipPrj(), 101);
     EXPECT_EQ(guiGetOpStop(), 1);
+}
+
+TEST_F(PrjSettingSectionTest, RecorderKeysReachTheEngineAndComeBackFromIt)
+{
+    ASSERT_EQ(load({".WorkRecorder.DataPath \"rec\"", ".WorkRecorder.Trigger 5", ".WorkRecorder.SubproType 2",
+                    ".WorkRecorder.Program O9010"}),
+              0);
+    TxWorkRecorderSettings settings;
+    guiGetWorkRecorderSetting(settings);
+    EXPECT_EQ(settings.triggerMask, 5);
+    EXPECT_EQ(settings.subProgramMode, 2);
+    EXPECT_EQ(settings.targetPrograms.count(L"O9010"), 1u);
+    EXPECT_EQ(settings.enabled, 0) << "a project never switches recording on";
+    EXPECT_EQ(guiGetWorkRecorderDataPath(), folder.file(L"rec"));
+
+    // what the window's page changes afterwards is what the next save keeps
+    guiSetWorkRecorderTrigger(0, 7);
+    guiSetWorkRecorderTrigger(1, 0);
+    guiSetWorkRecorderSubProgram(0, nullptr);
+    std::wstring text;
+    ASSERT_EQ(manager.SaveToText(folder.file(L"job.prjx"), 2, 1, true, nullptr, &text), 0);
+    EXPECT_NE(text.find(L"\n.WorkRecorder.Trigger 1\n"), std::wstring::npos) << platToUtf8(text);
+    EXPECT_NE(text.find(L"\n.WorkRecorder.SubproType 0\n"), std::wstring::npos) << platToUtf8(text);
+    EXPECT_NE(text.find(L"\n.WorkRecorder.DataPath \"rec\"\n"), std::wstring::npos) << platToUtf8(text);
 }
 
 TEST_F(PrjSettingSectionTest, EveryKeyComesBackFromALoadAndASave)

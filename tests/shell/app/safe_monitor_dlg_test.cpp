@@ -1,0 +1,123 @@
+// The safe monitor's list of recorded blocks: the size texts, and the list of the example's
+// grid job read from the index its batch wrote, a record loaded from its row and replayed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/session/grid_session_fixture.h"
+#include "gui_files.h"
+#include "gui_safemon.h"
+#include "gridstock/grid_work_file.h"
+#include "session/safe_monitor.h"
+#include "shell/app/app_env.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "workdlg/safe_monitor_dlg.h"
+
+namespace {
+
+TEST(SafeMonitorSizes, BytesShowInTheLargestWholeUnitWithTheirDigitsGrouped)
+{
+    const struct {
+        uint64_t bytes;
+        const wchar_t* shown;
+    } cases[] = {
+        {0, L"0KB (0Byte)"},
+        {1023, L"0KB (1,023Byte)"},
+        {1048575, L"1023KB (1,048,575Byte)"},
+        {1048576, L"1MB (1,048,576Byte)"},
+        {1073741824, L"1024MB (1,073,741,824Byte)"}, // exactly 1024 MB stays in MB
+        {1610612736, L"1GB (1,610,612,736Byte)"},
+        {5497558138880, L"5120GB (5,497,558,138,880Byte)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSafeMonitor::SizeText(c.bytes), c.shown) << c.bytes;
+}
+
+class SafeMonitorList : public GridSession {
+protected:
+    void TearDown() override
+    {
+        guiSafeMon_UnLink();
+        smonClose(1);
+        GridSession::TearDown();
+    }
+};
+
+// Opened as the grid edition's project load opens it, the list shows the two collisions of
+// the index; the Load button of the second restores its window's stock, read back as the
+// volume of the window's checkpoint file, and the replay stops before the recorded block.
+TEST_F(SafeMonitorList, TheExampleBatchsCollisionsAreListedAndOneIsRestored)
+{
+    const TempFolder folder{"safemon-list-"}, runtime{"safemon-list-runtime-"}, data{"safemon-list-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"job.mch", "job.tol", "job.nc", "grid_safemon.txb", "grid_safemon.prjx"});
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "grid_safemon.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::wstring index = folder.file(L"grid_safemon") + L"/grid_safemon.safemon";
+    const std::string indexText = readBytes(index);
+    ASSERT_FALSE(indexText.empty()) << outcome.output;
+
+    ASSERT_EQ(guiFileOpenMch(folder.file(L"job.mch").c_str()), 0);
+    loadTools(readBytes(folder.file(L"job.tol")));
+    runOptions().simSwitches |= 0x40; // the batch's collision check
+    smonClose(1);
+    guiSetSafeMonPath(index);
+    ASSERT_EQ(smonInit(folder.file(L""), L"grid_safemon"), 0);
+
+    CSafeMonitor dialog(nullptr, false);
+    dialog.OnInitDialog();
+    CTxListCtrlEx& rows = dialog.List(CSafeMonitor::kRecords);
+    ASSERT_EQ(rows.GetItemCount(), 2);
+    EXPECT_TRUE(dialog.IsShown(CSafeMonitor::kRecords));
+    EXPECT_FALSE(dialog.IsShown(CSafeMonitor::kNotices));
+    const wchar_t* blocks[] = {L"G00 X-10. Y0.", L"G01 Z#26 F#9"};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(rows.GetCellInfo(row, 3).strText, blocks[row]) << row;
+        EXPECT_FALSE(rows.GetCellInfo(row, 4).strText.empty()) << row;
+        EXPECT_EQ(rows.GetCellInfo(row, 2).strText.find(L"job"), 0u) << "the program's copy";
+        EXPECT_EQ(rows.GetCellInfo(row, 1).strText, L"Load");
+        // what the list shows is what the batch's index holds
+        EXPECT_NE(indexText.find(platToUtf8(blocks[row])), std::string::npos) << platToUtf8(blocks[row]);
+    }
+
+    // a tick marks the record; Tick all and untick all reach every row
+    rows.Click(0, 0, true);
+    EXPECT_EQ(rows.GetCellInfo(0, 0).nButtonState, DFCS_CHECKED);
+    dialog.FormClicked(CSafeMonitor::kTickAll);
+    dialog.FormClicked(CSafeMonitor::kTickAll);
+    EXPECT_EQ(rows.GetCellInfo(0, 0).nButtonState, 0u);
+    EXPECT_EQ(rows.GetCellInfo(1, 0).nButtonState, 0u);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.m_nModalResult, IDOK) << "closing loads nothing";
+
+    CSafeMonitor again(nullptr, false);
+    again.OnInitDialog();
+    const safemoninfo* second = again.RecordOfRow(1);
+    ASSERT_NE(second, nullptr);
+    const int32_t block = second->ibn;
+    again.List(CSafeMonitor::kRecords).Click(1, 1, true);
+    EXPECT_EQ(again.m_nModalResult, CSafeMonitor::kLoaded);
+    std::vector<std::wstring> copies;
+    guiSafeMon_GetNCforReplay(copies);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(guiFileOpenNc(0, 0, copies.front().c_str()), 0);
+    const double atWindow = gridVolume();
+    guiSafeMon_Replay();
+    EXPECT_EQ(engRunState().blockIndex, block - 1);
+    EXPECT_LE(gridVolume(), atWindow) << "the replay cuts on from the window's stock";
+    // the load gave the stock of the collision's window, recorded at its checkpoint
+    const std::wstring checkpoint = folder.file(L"grid_safemon") + L"/job/B0000000002.wrk";
+    ASSERT_EQ(wrkLoadGridWork(0, checkpoint.c_str(), nullptr, nullptr), 0);
+    EXPECT_DOUBLE_EQ(atWindow, gridVolume());
+    // and lies between the uncut box and the stock the batch saved at the end
+    ASSERT_EQ(wrkLoadGridWork(0, folder.file(L"grid_safemon.wrk").c_str(), nullptr, nullptr), 0);
+    EXPECT_LT(gridVolume(), atWindow);
+    EXPECT_LT(atWindow, 100.0 * 80.0 * 30.0);
+    guiSafeMon_RestoreWrk();
+}
+
+} // namespace
