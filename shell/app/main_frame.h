@@ -40,6 +40,7 @@ class CVmPaneHost;
 class CVmReplay;
 class CProcessingOptimize;
 class CMeasureMain;
+class CSolidDisp;
 
 class CTxshellApp;
 
@@ -221,6 +222,11 @@ constexpr UINT ID_Z_HEIGHT = 32867;
 constexpr UINT ID_USER_VIEWS = 33083;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
+constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
+// The section display (the turning sector in the turning edition) and the section display
+// with its pick button pressed.
+constexpr UINT ID_SOLID_DISP = 32839;
+constexpr UINT ID_SOLID_DISP_PICK = 33017;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -390,6 +396,17 @@ public:
     void SetViewsPickMode(long word);
     // The measuring pick mode left: its window closes and its slot and bit are cleared.
     void CloseMeasureWindow();
+    // The section display opened in its slot, or raised; pick non-zero presses its pick
+    // button and enters the section pick mode.
+    void OpenSolidDisp(int pick);
+    // The section display ends: its slot and bit are cleared and its pick mode is left.
+    void EndSolidDispPick();
+    // The window in the section slot, null when none is open.
+    CSolidDisp* SolidDispWindow() const;
+    void OnSolidDisp();
+    void OnSolidDispPick();
+    void OnUpdateSolidDisp(CCmdUI* cmdUI);
+    void OnUpdateSolidDispPick(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -799,6 +816,8 @@ public:
     // The measuring window's slot; a closed window is kept until the next one replaces it,
     // since it closes from inside its own handler.
     std::unique_ptr<CMeasureMain> m_pMeasure;
+    // The section display's slot, kept the same way.
+    std::unique_ptr<CSolidDisp> m_pSolidDisp;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.

@@ -15,6 +15,7 @@
 #include "app/txshell_view.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
+#include "gui_pick_reference.h"
 #include "gui_view.h"
 #include "mfc/modal_host.h"
 #include "mfc/windows_manager.h"
@@ -22,6 +23,7 @@
 #include "tx_file_path.h"
 #include "tx_format.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/solid_disp_dlg.h"
 
 namespace {
 
@@ -148,6 +150,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_MEASURE_COLLATE, L"Compare measured points...", nullptr},
     {L"&View", ID_SECTION_INFO, L"Section of the stock...", nullptr},
     {L"&View", ID_Z_HEIGHT, L"Stock height at a point...", nullptr},
+    {L"&View", ID_SOLID_DISP, L"Section displa&y...", nullptr},
+    {L"&View", ID_SOLID_DISP_PICK, L"Section display at a picked point...", nullptr},
     {L"&View", ID_USER_VIEWS, L"&User views...", nullptr},
     {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
     {L"&View", ID_STL_VIEW, L"STL vie&w...", nullptr},
@@ -424,6 +428,9 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     // the tools whose mode goes are released (the measuring window closes)
     if (leaving & PICKMODE_MEASURE)
         CloseMeasureWindow();
+    // the section display stays open; only its pick button follows the mode
+    if (CSolidDisp* section = SolidDispWindow())
+        section->SetPickPressed((mode & PICKMODE_SECTION) != 0);
     SetViewsPickMode(mode + m_lPickAttr);
     RedrawViews();
     RefreshPickCount();
@@ -464,6 +471,13 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     if ((m_lPickMode & PICKMODE_MEASURE) && MeasureWindow())
         MeasureFormatResultText(MeasureWindow(), 0);
+    if ((m_lPickMode & PICKMODE_SECTION) && SolidDispWindow()) {
+        txpos point{};
+        if (guiStdPickGetPick(&point) == 0) {
+            SolidDispWindow()->SetPointEdits(point);
+            SolidDispWindow()->Apply();
+        }
+    }
     if (m_lPickMode & kPickPointTool)
         SetPickMode(0, true); // one point picked: picking ends
     const bool pickPane = !(m_lPickMode & kPickPointTool) && (m_lPickMode & kPickListModes);
