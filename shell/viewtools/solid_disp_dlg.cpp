@@ -34,7 +34,6 @@ constexpr TxStringEntry kStrings[] = {
     {S::kPlaneY, L"Normal to Y"},
     {S::kPlaneZ, L"Normal to Z"},
     {S::kOtherSide, L"Keep the other side"},
-    {kTextPointMenu, L"Point from"},
     {kTextPick, L"Pick the point in the view"},
     {kTextStandardPoint, L"The standard point"},
     {kTextLastPick, L"The last picked point"},
