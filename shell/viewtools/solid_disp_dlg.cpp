@@ -22,6 +22,7 @@ constexpr UINT kTextPointMenu = 609, kTextPick = 1084, kTextStandardPoint = 2800
                kTextPointX = 28002, kTextPointY = 28003, kTextPointZ = 28004, kTextSlider = 28005,
                kTextColour = 28006;
 constexpr int kPaletteColours = 13;
+constexpr UINT kColourLabel = 1175;
 constexpr int32_t kModeTileStock = 0x30, kModeDisplay = 0x4;
 
 constexpr TxStringEntry kStrings[] = {
@@ -69,7 +70,8 @@ constexpr TxFormItem kItems[] = {
     {S::kPointMenu, K::MenuButton, kTextPointMenu, 8, 0},
     {S::kPick, K::CheckBox, kTextPick, 8, 1, 1, 2},
     {S::kThird, K::CheckBox, S::kThird, 9, 0, 1, 3},
-    {S::kColour, K::ColorButton, kTextColour, 10, 1, 1, 2},
+    {kColourLabel, K::Label, kTextColour, 10, 0},
+    {S::kColour, K::ColorButton, 0, 10, 1, 1, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, S::IDD, kItems}), true);
 
@@ -145,6 +147,7 @@ BOOL CSolidDisp::OnInitDialog()
         Control(kFirst).enabled = false;
         Control(kThird).visible = false;
         Control(kColour).visible = false;
+        Control(kColourLabel).visible = false;
     }
     return TRUE;
 }
