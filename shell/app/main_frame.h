@@ -241,6 +241,12 @@ static_assert(std::size(kRotateStepDegrees) == ID_ROTATE_STEP_LAST - ID_ROTATE_S
 constexpr UINT ID_BREAK_POINT_COMBO = 32920;
 constexpr UINT ID_VIEWPOINT_COMBO = 33082;
 constexpr UINT ID_ROTATE_STEP_COMBO = 33259;
+// The work a view shows: the toolbar's combo, and its choices (every work, or one of the
+// first four).
+constexpr UINT ID_WORK_COMBO = 33212;
+constexpr UINT ID_WORK_SHOW_ALL = 33213;
+constexpr UINT ID_WORK_SHOW_FIRST = 33214;
+constexpr UINT ID_WORK_SHOW_LAST = 33217;
 
 class CTxshellView;
 class CSimSettingsPropSheet;
@@ -368,6 +374,17 @@ public:
     // made.
     int ShowPickPane();
     void OnPickListMode(UINT id);
+    // The work display: the combo's choice or a command of the View menu, applied to the
+    // active view.
+    void OnWorkCombo();
+    void OnUpdateWorkCombo(CCmdUI* cmdUI);
+    void OnWorkDisplay(UINT id);
+    void OnUpdateWorkDisplay(CCmdUI* cmdUI);
+    void ApplyWorkDisplay();
+    // The work combos filled again from the works (after a work is loaded or the project
+    // changes); a view showing a work that is gone shows every work again.
+    void RefreshWorkCombos();
+    void FillWorkCombo(CTxToolBarEx& bar);
     void OnUpdatePickListMode(CCmdUI* cmdUI);
     // The detail of every pick into the pick pane; picking ends.
     void OnTakePicks();
@@ -457,6 +474,8 @@ public:
     unsigned long m_nDockPlacesRevision = 0;
     // The viewpoint the combos show: an entry of the engine's list, -1 for none.
     long m_lViewpoint = -1;
+    // The work display chosen last (ID_WORK_SHOW_ALL .. ID_WORK_SHOW_LAST).
+    UINT m_nMenuButtonChoice = ID_WORK_SHOW_ALL;
 
     // The application object this frame belongs to.
     CTxshellApp& App() const;

@@ -110,6 +110,10 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnRotateStepCombo>(ID_ROTATE_STEP_COMBO),
     msgmap::OnUpdate<&F::OnUpdateRotateStepCombo>(ID_ROTATE_STEP_COMBO),
     msgmap::OnCommand<&F::OnViewpointCombo>(ID_VIEWPOINT_COMBO),
+    msgmap::OnCommand<&F::OnWorkCombo>(ID_WORK_COMBO),
+    msgmap::OnUpdate<&F::OnUpdateWorkCombo>(ID_WORK_COMBO),
+    msgmap::OnCommandRange<&F::OnWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
+    msgmap::OnUpdateRange<&F::OnUpdateWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
     msgmap::OnUpdate<&F::OnUpdateViewpointCombo>(ID_VIEWPOINT_COMBO),
 
     // files

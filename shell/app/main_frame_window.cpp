@@ -151,6 +151,11 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_SECTION_INFO, L"Section of the stock...", nullptr},
     {L"&View", ID_Z_HEIGHT, L"Stock height at a point...", nullptr},
     {L"&View", ID_SOLID_DISP, L"Section displa&y...", nullptr},
+    {L"&View", ID_WORK_SHOW_ALL, L"All works in the view", nullptr},
+    {L"&View", ID_WORK_SHOW_FIRST, L"Work 1 alone in the view", nullptr},
+    {L"&View", ID_WORK_SHOW_FIRST + 1, L"Work 2 alone in the view", nullptr},
+    {L"&View", ID_WORK_SHOW_FIRST + 2, L"Work 3 alone in the view", nullptr},
+    {L"&View", ID_WORK_SHOW_LAST, L"Work 4 alone in the view", nullptr},
     {L"&View", ID_SOLID_DISP_PICK, L"Section display at a picked point...", nullptr},
     {L"&View", ID_USER_VIEWS, L"&User views...", nullptr},
     {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
@@ -359,6 +364,10 @@ void CMainFrame::MDIActivate(CWnd* child)
         m_lActiveViewNo = view->m_lViewNo;
         if (view->Peer())
             view->Peer()->Activate();
+        // the work combo shows the work this view shows
+        const long shown = guiGetShowWorkID(view->m_lViewNo);
+        m_nMenuButtonChoice = shown >= 0 && shown <= 3 ? ID_WORK_SHOW_FIRST + static_cast<UINT>(shown) : ID_WORK_SHOW_ALL;
+        SelectComboData(ID_WORK_COMBO, m_nMenuButtonChoice);
     }
     FollowActiveViewInToolPathPane();
 }

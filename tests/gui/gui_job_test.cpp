@@ -1078,6 +1078,44 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels);
 }
 
+// The work a view shows: the toolbar's work combo lists every work and the example's one
+// work; choosing the work keeps the view as it is, the menu's second work (which the job
+// has not) leaves the view empty of stock, and every work brings it back.
+TEST_F(GuiJob, TheWorkComboAndTheMenuChooseTheWorkTheViewShows)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image whole = windowPixels();
+    CTxToolBarEx* bar = nullptr;
+    for (CTxToolBarEx& each : frame_->m_wndToolBar)
+        if (each.GetSafeHwnd() && each.GetButtonCombo(ID_WORK_COMBO))
+            bar = &each;
+    ASSERT_NE(bar, nullptr) << "a toolbar holds the work combo";
+    const auto& items = *bar->GetButtonCombo(ID_WORK_COMBO);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].data, ID_WORK_SHOW_ALL);
+    EXPECT_EQ(items[1].data, ID_WORK_SHOW_FIRST);
+    EXPECT_EQ(items[1].text.rfind(L"1 : ", 0), 0u);
+
+    ASSERT_TRUE(bar->ChooseComboItem(ID_WORK_COMBO, 1));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(guiGetShowWorkID(view()), 0);
+    EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels) << "the one work is the whole stock";
+
+    ASSERT_TRUE(session_->trigger("Work 2 alone in the view"));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(guiGetShowWorkID(view()), 1);
+    EXPECT_EQ(frame_->m_nMenuButtonChoice, ID_WORK_SHOW_FIRST + 1);
+    EXPECT_GT(differingPixels(whole, windowPixels()), whole.rgba.size() / 4 / 20) << "the stock is still drawn";
+
+    ASSERT_TRUE(session_->trigger("All works in the view"));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(guiGetShowWorkID(view()), -1);
+    EXPECT_EQ(bar->GetComboSelection(ID_WORK_COMBO), 0) << "the menu's choice shows in the combo";
+    EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels);
+}
+
 // The pick-list modes: picks collect in the pick pane (a dock beside the views) as the user
 // clicks, two points show their distance, and taking the picks shows the move under each.
 TEST_F(GuiJob, PickListModesFillThePickPaneAndTakingThePicksShowsTheirMoves)
