@@ -11,20 +11,15 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "gui_engine.h"
 #include "gui_section.h"
 #include "gui_view.h"
 #include "gui_work.h"
-#include "integration/example_job.h"
-#include "integration/job_session.h"
-#include "plat_draw_surface.h"
-#include "shell/app/interactive_frame.h"
+#include "cut_example_frame.h"
 #include "viewtools/solid_disp_dlg.h"
 
 namespace {
 
 using S = CSolidDisp;
-constexpr int kWidth = 400, kHeight = 300;
 
 struct Settings {
     int16_t first = 0, second = 0, third = 0;
@@ -44,31 +39,16 @@ void storeSettings(const Settings& s)
     guiSetSolidDisp(&s.first, &s.second, &s.point, &s.plane, &s.third, &s.colour);
 }
 
-class SolidDisplay : public InteractiveFrame {
+class SolidDisplay : public CutExampleFrame {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        surface_ = platCreatePbufferSurface(kWidth, kHeight, &error);
-        if (!surface_)
-            GTEST_SKIP() << "no headless GL context here: " << error;
-        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
-        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobTestFineness()), 0);
-        ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
-        view_ = guiInitTxView(nullptr, surface_.get(), kWidth, kHeight, nullptr);
-        ASSERT_EQ(view_, 0);
-        ASSERT_EQ(guiSetPlaneTxView(view_, 0), 0); // from above
-        InteractiveFrame::SetUp();
-    }
     void TearDown() override
     {
-        if (!surface_)
-            return;
-        Settings off;
-        off.plane = SECTION_PLANE_Z;
-        storeSettings(off);
-        InteractiveFrame::TearDown();
-        guiTermDll();
+        if (surface_) {
+            Settings off;
+            off.plane = SECTION_PLANE_Z;
+            storeSettings(off);
+        }
+        CutExampleFrame::TearDown();
     }
     S* open(UINT command = ID_SOLID_DISP)
     {
@@ -108,10 +88,6 @@ protected:
         guiGetMinMaxWork(work.id, &lo, &hi, work.pos);
     }
 
-    std::unique_ptr<PlatDrawSurface> surface_;
-    const TempFolder scratch_{"solid-disp-"};
-    const ExampleJob job_;
-    long view_ = -1;
 };
 
 TEST_F(SolidDisplay, TheOtherSideOfYOpensAsStoredAndOkSendsItBack)
@@ -192,10 +168,8 @@ TEST_F(SolidDisplay, APickInTheViewPlacesThePlaneAndTheCutShowsInTheView)
 
     // a pick on the faced top in the middle of the stock
     const txpos at{50, 40, 29};
-    double window[3] = {};
-    ASSERT_EQ(viewProjectPoint(view_, at, window), 0);
-    const long hit = guiPickTxView(view_, PICKMODE_SECTION, static_cast<int>(window[0]),
-                                   kHeight - 1 - static_cast<int>(window[1]));
+    const auto click = shownAt(at);
+    const long hit = guiPickTxView(view_, PICKMODE_SECTION, click[0], click[1]);
     ASSERT_EQ(hit, 1);
     frame_.SendMessage(UM_VIEW_PICKED, 0, hit);
     EXPECT_NEAR(engineSettings().point.y, 40, 0.5);
