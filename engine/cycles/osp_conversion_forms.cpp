@@ -10,6 +10,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/polar_coordinates.h"
 #include "ncdata/block_words.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -57,11 +58,10 @@ BlockWords withC(const BlockWords& words, WordOverlay& overlay, double value)
 
 // An arc on the cylinder whose radius is the current X: cylindrical interpolation on for the
 // arc with the block's own C word, off again after it. The arc's conversion onto the
-// cylinder takes C out of the block's words; the block's C is put back after it.
+// cylinder spends the block's C; the block takes it back after the arc.
 long cylinderArc(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, MoveHandler arc)
 {
-    BlockWord* c = ncRewriteWord(L'C');
-    const BlockWord kept = *c;
+    const bool withOwnC = ncWordPresent(L'C');
     KeywordDefinition switchDef;
     switchDef.options[0] = def->options[0];
     switchDef.options[1] = def->options[1];
@@ -71,7 +71,8 @@ long cylinderArc(const BlockWords& words, AddressDefinition* address, KeywordDef
     const long result = arc(words, address, &arcDef);
     WordOverlay off;
     ncCylinderCoordSet(withC(words, off, 0.0), address, &switchDef);
-    *c = kept;
+    if (withOwnC)
+        ncTakeWordBack(L'C');
     return result;
 }
 

@@ -38,6 +38,7 @@ struct postures {
     PlatDrawSurface* surface = nullptr; // the window's, kept
     int32_t width = 0, height = 0;
     int32_t plane = 3;
+    int32_t shownWork = -1;            // the one work the view draws (0-3), -1 every work
     int32_t viewpoint = 3; // the plane or saved viewpoint (14 and above) last set
     uint32_t display[2] = {0, 0};
     bool dragging = false; // a drag is under way: draw fast

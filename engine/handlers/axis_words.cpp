@@ -14,6 +14,7 @@
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "ncdata/word_spending.h"
 
 namespace {
 
@@ -133,8 +134,9 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
     case WordKind::Rotary:
         t.value = scaleRotary(w);
         t.present = 1;
+        // the word now stands at its target letter; the block keeps only the target's
         if (&w != &t && !ncBlockWordsAsRead().at(rule.target).present)
-            w.present = 0;
+            ncSpendWord(address->letter);
         break;
     case WordKind::RotaryAbs:
         if (rule.target == L'B')

@@ -13,6 +13,7 @@
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_path_record.h"
 #include "motion/mof_records.h"
+#include "ncdata/word_spending.h"
 #include "sl_angle.h"
 
 namespace {
@@ -143,11 +144,8 @@ int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, co
     BlockWord* wx = ncRewriteWord(L'X');
     BlockWord* wy = ncRewriteWord(L'Y');
     BlockWord* wz = ncRewriteWord(L'Z');
-    BlockWord* wc = ncRewriteWord(L'C');
-    if (!x.present && !y.present && !z.present && !c.present) {
-        wx->present = wy->present = wz->present = wc->present = 0;
+    if (!x.present && !y.present && !z.present && !c.present)
         return 0;
-    }
     const bool first = mode == kAxisConvCylinderFirst;
     const BlockWord& trigger = first ? x : mode == kAxisConvCylinderLast ? y : z;
     BlockWord converted = c;
@@ -160,7 +158,8 @@ int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, co
     wordCopyContent(*wz, first ? z : mode == kAxisConvCylinderLast ? x : y);
     wordCopyContent(*ncRewriteWord(kCylinderSpareC), converted);
     wordCopyContent(*ncRewriteWord(kCylinderSpareY), y);
-    wc->present = 0;
+    // C is now the arc length on the surface, in Y: the move reads the block without it
+    ncSpendWord(L'C');
     return ncCylinderState().outerSide;
 }
 

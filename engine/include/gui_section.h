@@ -23,3 +23,23 @@ GUI_API void guiSetSectionString(const wchar_t* name, const wchar_t* separator, 
 GUI_API long guiCalcSectionInfo();
 // Frees the kept section points.
 GUI_API void guiTermSectionInfo();
+
+// The section display: the drawn stocks cut open by a plane normal to X, Y or Z (plane code
+// 56, 57, 58; the negative code cuts away the other side) through a point. The first switch
+// turns the cut on; the second and third switches are kept for the dialog; the colour is an
+// index into the engine's colour map. A null pointer leaves its value alone. Both return 0.
+GUI_API long guiGetSolidDisp(int16_t* first, int16_t* second, txpos* point, long* plane, int16_t* third,
+                             long* colour);
+GUI_API long guiSetSolidDisp(const int16_t* first, const int16_t* second, const txpos* point, const long* plane,
+                             const int16_t* third, const long* colour);
+// Remembers the current settings; the reset gives them back and applies them again.
+GUI_API void guiInitSolidDisp();
+GUI_API void guiResetSolidDisp();
+// 1 in the tile-stock modes when a work's stock is turned so that no axis-aligned plane
+// cuts it, else 0.
+GUI_API long guiIsRotateWorkSolidDisp();
+// The turning stock's cut-away sector: mode 6 cuts the sector between the two angles
+// (degrees, brought into 0..360) out of the solid, 8 draws it whole; the flag shows the
+// removed sector translucent. Both return 0.
+GUI_API long guiGetSolidDispT(long* mode, double* first, double* second, long* flag);
+GUI_API long guiSetSolidDispT(const long* mode, const double* first, const double* second, const long* flag);

@@ -46,6 +46,11 @@ GUI_API long guiSetVmShowMode(long number, long flags);
 GUI_API long guiSetShadeTxView(long number, long on);
 // 1 when shaded, 0 when not, -1 for a missing view.
 GUI_API long guiGetShadeTxView(long number);
+// The work a view shows: index 0-3 that work alone, -1 (or any other index) every work;
+// the view is drawn again. 0, or -1 for a missing view.
+GUI_API long guiSetShowWorkID(long number, long index);
+// The work the view shows, -1 for every work (and for a missing view).
+GUI_API long guiGetShowWorkID(long number);
 // Revolved display: works whose tile stock keeps a revolved profile are drawn as that
 // profile instead of the stock image.
 GUI_API long guiSetShowRvlMode(long number, long on);

@@ -159,6 +159,13 @@ void ncMarkWordSpent(const BlockWord& word)
         SpentWords::Note(static_cast<int>(&word - live.words));
 }
 
+void ncUnmarkWordSpent(const BlockWord& word)
+{
+    const BlockWordTable& live = tables().live;
+    if (&word >= live.words && &word < live.words + kBlockWordCount)
+        SpentWords::Drop(static_cast<int>(&word - live.words));
+}
+
 bool ncWordSpent(const BlockWord& word)
 {
     const BlockWordTable& live = tables().live;

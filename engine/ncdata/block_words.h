@@ -247,6 +247,8 @@ bool ncAnyBlockWordPresent();
 // Spends word, a record of the live table: its presence reads absent until it is set again
 // or the block ends; the table keeps the word as written.
 void ncMarkWordSpent(const BlockWord& word);
+// Takes a spent word, a record of the live table, back into the block: no word is written.
+void ncUnmarkWordSpent(const BlockWord& word);
 // Whether word, a record of the live table, is spent.
 bool ncWordSpent(const BlockWord& word);
 // Keeps the live table and its spent set; puts them back (each keeping its own chains).

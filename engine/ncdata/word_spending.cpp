@@ -34,3 +34,9 @@ void ncSpendBlock()
         if (w.present)
             ncMarkWordSpent(w);
 }
+
+void ncTakeWordBack(wchar_t c)
+{
+    if (const BlockWord* w = liveWord(c))
+        ncUnmarkWordSpent(*w);
+}

@@ -10,3 +10,6 @@ void ncSpendWord(wchar_t c, int occurrence = 0);
 void ncSpendEveryWord(wchar_t c);
 // Spends every word of the block: a handler that takes the whole block for itself.
 void ncSpendBlock();
+// Takes the first word of address c back into the block after a spend (a conversion that
+// took it out for one move), as the block wrote it; a word not spent is left alone.
+void ncTakeWordBack(wchar_t c);

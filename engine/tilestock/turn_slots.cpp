@@ -282,7 +282,10 @@ void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
     } else {
         glPushMatrix();
         glTranslated(s->settingPos.x, s->settingPos.y, s->settingPos.z);
-        slShowRvl(pick ? 0x10000000 : kShowFacetColours, s->turnRvl, 0, 0, 0, 0);
+        // the revolved profile takes the cut-away sector too, once one is set
+        const int sector = section && g_engine.sectionStart != g_engine.sectionEnd ? 1 : 0;
+        slShowRvl(pick ? 0x10000000 : kShowFacetColours, s->turnRvl, sector, sector ? g_engine.sectionEnd : 0,
+                  sector ? g_engine.sectionStart : 0, sector ? g_engine.showRemoved : 0);
         glPopMatrix();
     }
     // the one turning stock is drawn for every work; its overlay once

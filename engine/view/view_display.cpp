@@ -17,6 +17,7 @@ namespace {
 constexpr long kRenderShaded = 1, kRenderWire = 2, kRenderFlat = 0x2000;
 constexpr uint32_t kToolPathDisplayBits = kViewHideToolPath | kFilterDrawsPath;
 constexpr long kStartPlane = 3;
+constexpr long kShownWorkLast = 3; // a view shows one of the first four works, or all
 
 // Applies the change to the view and draws it again; -1 for a missing view.
 template <class Change>
@@ -58,6 +59,19 @@ long guiGetShadeTxView(long number)
     CEngineLockGuard lock;
     const postures* slot = viewSlot(number);
     return slot ? (slot->shaded ? 1 : 0) : -1;
+}
+
+long guiSetShowWorkID(long number, long index)
+{
+    const int32_t shown = index >= 0 && index <= kShownWorkLast ? static_cast<int32_t>(index) : -1;
+    return changeView(number, [shown](postures& v) { v.shownWork = shown; });
+}
+
+long guiGetShowWorkID(long number)
+{
+    CEngineLockGuard lock;
+    const postures* slot = viewSlot(number);
+    return slot ? slot->shownWork : -1;
 }
 
 long guiSetShowRvlMode(long number, long on)

@@ -116,7 +116,8 @@ void wrkDrawWorks(postures* view, uint32_t flags)
     if (!picking)
         wrkUpdateStockPolygons(view);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
-        draw(work, view, flags);
+        if (view->shownWork < 0 || view->shownWork == work)
+            draw(work, view, flags);
     if (!(flags & kPickBits))
         wrkDrawEditTriad(view);
 }

@@ -48,6 +48,7 @@ class CVmPaneHost;
 class CVmReplay;
 class CProcessingOptimize;
 class CMeasureMain;
+class CSolidDisp;
 
 class CTxshellApp;
 
@@ -236,6 +237,11 @@ constexpr UINT ID_USER_VIEWS = 33083;
 constexpr UINT ID_VIEW_TOOLBAR_LAYOUT = 33700;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
+constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
+// The section display (the turning sector in the turning edition) and the section display
+// with its pick button pressed.
+constexpr UINT ID_SOLID_DISP = 32839;
+constexpr UINT ID_SOLID_DISP_PICK = 33017;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -250,6 +256,12 @@ static_assert(std::size(kRotateStepDegrees) == ID_ROTATE_STEP_LAST - ID_ROTATE_S
 constexpr UINT ID_BREAK_POINT_COMBO = 32920;
 constexpr UINT ID_VIEWPOINT_COMBO = 33082;
 constexpr UINT ID_ROTATE_STEP_COMBO = 33259;
+// The work a view shows: the toolbar's combo, and its choices (every work, or one of the
+// first four).
+constexpr UINT ID_WORK_COMBO = 33212;
+constexpr UINT ID_WORK_SHOW_ALL = 33213;
+constexpr UINT ID_WORK_SHOW_FIRST = 33214;
+constexpr UINT ID_WORK_SHOW_LAST = 33217;
 
 class CTxshellView;
 class CSimSettingsPropSheet;
@@ -377,6 +389,17 @@ public:
     // made.
     int ShowPickPane();
     void OnPickListMode(UINT id);
+    // The work display: the combo's choice or a command of the View menu, applied to the
+    // active view.
+    void OnWorkCombo();
+    void OnUpdateWorkCombo(CCmdUI* cmdUI);
+    void OnWorkDisplay(UINT id);
+    void OnUpdateWorkDisplay(CCmdUI* cmdUI);
+    void ApplyWorkDisplay();
+    // The work combos filled again from the works (after a work is loaded or the project
+    // changes); a view showing a work that is gone shows every work again.
+    void RefreshWorkCombos();
+    void FillWorkCombo(CTxToolBarEx& bar);
     void OnUpdatePickListMode(CCmdUI* cmdUI);
     // The detail of every pick into the pick pane; picking ends.
     void OnTakePicks();
@@ -407,6 +430,17 @@ public:
     void SetViewsPickMode(long word);
     // The measuring pick mode left: its window closes and its slot and bit are cleared.
     void CloseMeasureWindow();
+    // The section display opened in its slot, or raised; pick non-zero presses its pick
+    // button and enters the section pick mode.
+    void OpenSolidDisp(int pick);
+    // The section display ends: its slot and bit are cleared and its pick mode is left.
+    void EndSolidDispPick();
+    // The window in the section slot, null when none is open.
+    CSolidDisp* SolidDispWindow() const;
+    void OnSolidDisp();
+    void OnSolidDispPick();
+    void OnUpdateSolidDisp(CCmdUI* cmdUI);
+    void OnUpdateSolidDispPick(CCmdUI* cmdUI);
 
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
@@ -457,6 +491,8 @@ public:
     unsigned long m_nDockPlacesRevision = 0;
     // The viewpoint the combos show: an entry of the engine's list, -1 for none.
     long m_lViewpoint = -1;
+    // The work display chosen last (ID_WORK_SHOW_ALL .. ID_WORK_SHOW_LAST).
+    UINT m_nMenuButtonChoice = ID_WORK_SHOW_ALL;
 
     // The application object this frame belongs to.
     CTxshellApp& App() const;
@@ -898,6 +934,8 @@ public:
     // The measuring window's slot; a closed window is kept until the next one replaces it,
     // since it closes from inside its own handler.
     std::unique_ptr<CMeasureMain> m_pMeasure;
+    // The section display's slot, kept the same way.
+    std::unique_ptr<CSolidDisp> m_pSolidDisp;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     std::unique_ptr<TXNCPRINT::CNcPrintFrame> m_pPreview;

@@ -29,6 +29,7 @@ constexpr UINT kStandardButtons[] = {ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT_
 constexpr UINT kSimulationButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_ONE_BLOCK, ID_RUN_STOP, ID_RUN_RESET, 0,
                                        ID_SIM_CUTTING,    0,                ID_ANIM_SPEED,  0, ID_BREAK_POINT_COMBO};
 constexpr UINT kViewButtons[] = {ID_VIEWPOINT_COMBO, 0, ID_ROTATE_STEP_COMBO};
+constexpr UINT kWorkButtons[] = {ID_WORK_COMBO};
 constexpr UINT kBatchButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
 
 const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
@@ -36,7 +37,7 @@ const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
     {477, IDS_TOOLBAR_SIMULATION, nullptr, kSimulationButtons},
     {602, 1896, nullptr, {}},
     {543, 20152, nullptr, kViewButtons},
-    {550, 20153, nullptr, {}},
+    {550, 20153, nullptr, kWorkButtons},
     {555, 20154, nullptr, {}},
     {654, IDS_BATCH_TOOLBAR, nullptr, kBatchButtons},
     {635, 631, nullptr, {}},

@@ -131,6 +131,7 @@ void CMainFrame::OnFileOpenStock()
         guiFileOpenWrk(dialog.m_nSelection, path.c_str());
         m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
         guiCheckRvlStock(path.c_str());
+        RefreshWorkCombos();
         guiSetMinToolDia();
         if (guiGetErrorCount() > 0)
             ShowEngineErrors();

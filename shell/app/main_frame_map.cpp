@@ -112,6 +112,10 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnRotateStepCombo>(ID_ROTATE_STEP_COMBO),
     msgmap::OnUpdate<&F::OnUpdateRotateStepCombo>(ID_ROTATE_STEP_COMBO),
     msgmap::OnCommand<&F::OnViewpointCombo>(ID_VIEWPOINT_COMBO),
+    msgmap::OnCommand<&F::OnWorkCombo>(ID_WORK_COMBO),
+    msgmap::OnUpdate<&F::OnUpdateWorkCombo>(ID_WORK_COMBO),
+    msgmap::OnCommandRange<&F::OnWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
+    msgmap::OnUpdateRange<&F::OnUpdateWorkDisplay>(ID_WORK_SHOW_ALL, ID_WORK_SHOW_LAST),
     msgmap::OnUpdate<&F::OnUpdateViewpointCombo>(ID_VIEWPOINT_COMBO),
 
     // files
@@ -305,6 +309,10 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnSectionInfo>(ID_SECTION_INFO),
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_SECTION_INFO),
     msgmap::OnCommand<&F::OnZHeight>(ID_Z_HEIGHT),
+    msgmap::OnCommand<&F::OnSolidDisp>(ID_SOLID_DISP),
+    msgmap::OnUpdate<&F::OnUpdateSolidDisp>(ID_SOLID_DISP),
+    msgmap::OnCommand<&F::OnSolidDispPick>(ID_SOLID_DISP_PICK),
+    msgmap::OnUpdate<&F::OnUpdateSolidDispPick>(ID_SOLID_DISP_PICK),
     msgmap::OnUpdate<&F::OnUpdateGridTool>(ID_Z_HEIGHT),
     msgmap::OnCommand<&F::OnUserViews>(ID_USER_VIEWS),
     msgmap::OnCommand<&F::OnToolBarLayout>(ID_VIEW_TOOLBAR_LAYOUT),

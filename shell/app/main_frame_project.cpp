@@ -98,6 +98,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     for (const auto& view : m_views)
         view->SetPlane(view->m_lPlane);
     RefreshViewpointCombos(); // the project brings its saved viewpoints
+    RefreshWorkCombos();      // and its works
     RefreshToolPathPane();
     RefreshCoordWatchPane();
     RefreshFilePane();

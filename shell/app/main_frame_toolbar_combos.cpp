@@ -11,6 +11,7 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_view.h"
+#include "gui_work.h"
 
 std::wstring FrameCommandText(UINT id);
 
@@ -266,4 +267,107 @@ void CMainFrame::ReplaceComboButtons(CTxToolBarEx& bar)
         bar.SetButtonCombo(ID_VIEWPOINT_COMBO, {}, -1);
         FillViewpointCombo(bar, -1);
     }
+    if (bar.CommandToIndex(ID_WORK_COMBO) >= 0) {
+        bar.SetButtonCombo(ID_WORK_COMBO, {}, -1);
+        FillWorkCombo(bar);
+    }
+}
+
+// ---- the work a view shows ---------------------------------------------------------------
+
+namespace {
+
+// The editions whose views show one work at a time.
+constexpr DWORD kWorkDisplayEditions = kEditionPelmor | kEditionQor | kEditionRx5;
+constexpr int kMostWorks = 8;
+
+bool hasWorkDisplay(DWORD edition) { return edition == 0 || (edition & kWorkDisplayEditions) != 0; }
+
+} // namespace
+
+void CMainFrame::FillWorkCombo(CTxToolBarEx& bar)
+{
+    if (!bar.GetButtonCombo(ID_WORK_COMBO) || (App().m_dwEdition && !(App().m_dwEdition & kWorkDisplayEditions)))
+        return;
+    std::vector<CTxToolBarEx::ComboItem> items;
+    items.push_back({withoutAccessKey(FrameCommandText(ID_WORK_SHOW_ALL)), ID_WORK_SHOW_ALL});
+    auto unit = std::make_unique<tagGUIPackParams>();
+    guiGetWUDParamsWJ(0, unit.get());
+    const long count = std::clamp<long>(unit->ints[0], 0, kMostWorks);
+    std::array<tagWrkJigInterface, kMostWorks> works{};
+    if (count > 0 && guiGetWorkParamsWJ(0, kMostWorks, works.data()) >= 0)
+        for (long i = 0; i < count; ++i) {
+            const tagWrkJigInterface& work = works[static_cast<size_t>(i)];
+            const std::wstring name(work.name, wcsnlen(work.name, kWrkNameChars));
+            items.push_back({std::to_wstring(work.id + 1) + L" : " + name, ID_WORK_SHOW_FIRST + static_cast<UINT>(work.id)});
+        }
+    const auto chosen = std::find_if(items.begin(), items.end(),
+                                     [this](const auto& item) { return item.data == m_nMenuButtonChoice; });
+    if (chosen == items.end())
+        m_nMenuButtonChoice = ID_WORK_SHOW_ALL;
+    bar.SetButtonCombo(ID_WORK_COMBO, std::move(items), chosen == items.end() ? 0 : static_cast<int>(chosen - items.begin()));
+}
+
+void CMainFrame::RefreshWorkCombos()
+{
+    bool refilled = false;
+    for (CTxToolBarEx& bar : m_wndToolBar)
+        if (bar.GetSafeHwnd() && bar.GetButtonCombo(ID_WORK_COMBO)) {
+            FillWorkCombo(bar);
+            refilled = true;
+        }
+    if (!refilled)
+        return;
+    long works = 0;
+    guiGetAllItemCntWJ(&works, nullptr, nullptr);
+    for (const auto& view : m_views)
+        if (view->m_lViewNo >= 0 && guiGetShowWorkID(view->m_lViewNo) >= works)
+            guiSetShowWorkID(view->m_lViewNo, -1);
+}
+
+void CMainFrame::ApplyWorkDisplay()
+{
+    const long index = m_nMenuButtonChoice == ID_WORK_SHOW_ALL ? -1 : static_cast<long>(m_nMenuButtonChoice - ID_WORK_SHOW_FIRST);
+    for (const auto& view : m_views)
+        if (view->m_lViewNo >= 0 && view->m_lViewNo == m_lActiveViewNo) {
+            guiSetShowWorkID(view->m_lViewNo, index);
+            guiDrawTxView(view->m_lViewNo);
+            break;
+        }
+}
+
+void CMainFrame::OnWorkCombo()
+{
+    CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_WORK_COMBO);
+    if (!bar || (App().UiBusyFlags & kBusyOneBlock))
+        return;
+    const int shown = bar->GetComboSelection(ID_WORK_COMBO);
+    if (shown < 0)
+        return;
+    m_nMenuButtonChoice = static_cast<UINT>((*bar->GetButtonCombo(ID_WORK_COMBO))[static_cast<size_t>(shown)].data);
+    ApplyWorkDisplay();
+}
+
+void CMainFrame::OnUpdateWorkCombo(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode &&
+                  hasWorkDisplay(app.m_dwEdition));
+}
+
+void CMainFrame::OnWorkDisplay(UINT id)
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    m_nMenuButtonChoice = id;
+    SelectComboData(ID_WORK_COMBO, id);
+    ApplyWorkDisplay();
+}
+
+void CMainFrame::OnUpdateWorkDisplay(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->SetCheck(cmdUI->m_nID == m_nMenuButtonChoice ? 1 : 0);
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000) && !app.m_dwBatchMode &&
+                  (app.m_dwEdition == 0 || (app.m_dwEdition & (kEditionQor | kEditionRx5)) != 0));
 }

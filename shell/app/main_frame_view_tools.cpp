@@ -8,10 +8,12 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "gui_batch.h"
+#include "gui_section.h"
 #include "mfc/modal_host.h"
 #include "panes/file_view.h"
 #include "viewtools/measure_collate_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/solid_disp_dlg.h"
 #include "viewtools/section_info_dlg.h"
 #include "viewtools/z_specify_dlg.h"
 #include "viewtools/user_view_dlg.h"
@@ -153,4 +155,85 @@ void CMainFrame::OnUpdateGridTool(CCmdUI* cmdUI)
 {
     cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !App().m_dwBatchMode &&
                   engineMode(kModeGrids));
+}
+
+// ---- the section display ------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kModeSectionPlanes = 0x37; // tile stock, height grids, display only
+
+} // namespace
+
+CSolidDisp* CMainFrame::SolidDispWindow() const
+{
+    return m_pSolidDisp && !m_pSolidDisp->IsEnded() ? m_pSolidDisp.get() : nullptr;
+}
+
+void CMainFrame::OpenSolidDisp(int pick)
+{
+    if (CSolidDisp* open = SolidDispWindow()) {
+        AfxGetBackend().RaiseModeless(*open);
+    } else {
+        if (m_pSolidDisp)
+            AfxGetBackend().CloseModeless(*m_pSolidDisp);
+        m_pSolidDisp = std::make_unique<CSolidDisp>(
+            ViewToolServices(), [this](bool on) { SetPickMode(on ? PICKMODE_SECTION : 0, true); },
+            [this] { EndSolidDispPick(); }, this);
+        ChangeViewFlags(0, VIEWSTATE_SECTION_OPEN);
+        AfxGetBackend().ShowModeless(*m_pSolidDisp);
+    }
+    if (pick && SolidDispWindow()) {
+        SolidDispWindow()->SetPickPressed(true);
+        SetPickMode(PICKMODE_SECTION, true);
+    }
+}
+
+void CMainFrame::EndSolidDispPick()
+{
+    ChangeViewFlags(VIEWSTATE_SECTION_OPEN, 0);
+    // the window is ending from its own OK or Cancel: its toolkit window closes when that
+    // handler returns, and the next window replaces it in the slot
+    if (m_lPickMode & PICKMODE_SECTION)
+        SetPickMode(0, true);
+    RedrawViews();
+}
+
+void CMainFrame::OnSolidDisp()
+{
+    if ((App().UiBusyFlags & kBusyHighBits) || m_pCurrentJob)
+        return;
+    if (engineMode(kModeSectionPlanes)) {
+        OpenSolidDisp(0);
+    } else {
+        CSolidDispT dialog(ViewToolServices(), this);
+        // the sector's defaults when the engine has none
+        dialog.m_lMode = CSolidDispT::kModeOff;
+        dialog.m_dFirst = 0.0;
+        dialog.m_dSecond = 90.0;
+        dialog.m_lFlag = 0;
+        guiGetSolidDispT(&dialog.m_lMode, &dialog.m_dFirst, &dialog.m_dSecond, &dialog.m_lFlag);
+        if (dialog.DoModal() == IDOK)
+            guiSetSolidDispT(&dialog.m_lMode, &dialog.m_dFirst, &dialog.m_dSecond, &dialog.m_lFlag);
+    }
+    RedrawViews();
+}
+
+void CMainFrame::OnSolidDispPick()
+{
+    if ((App().UiBusyFlags & kBusyHighBits) || m_pCurrentJob || !engineMode(kModeSectionPlanes))
+        return;
+    OpenSolidDisp(1);
+}
+
+void CMainFrame::OnUpdateSolidDisp(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck((m_lPickMode & PICKMODE_SECTION) ? 1 : 0);
+    cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !App().m_dwBatchMode);
+}
+
+void CMainFrame::OnUpdateSolidDispPick(CCmdUI* cmdUI)
+{
+    cmdUI->Enable((App().UiBusyFlags & kBusyHighBits) == 0 && !m_pCurrentJob && !App().m_dwBatchMode &&
+                  engineMode(kModeSectionPlanes));
 }

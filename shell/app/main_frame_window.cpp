@@ -19,6 +19,7 @@
 #include "app/txshell_view.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
+#include "gui_pick_reference.h"
 #include "gui_view.h"
 #include "mfc/modal_host.h"
 #include "mfc/windows_manager.h"
@@ -26,6 +27,7 @@
 #include "tx_file_path.h"
 #include "tx_format.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/solid_disp_dlg.h"
 
 namespace {
 
@@ -184,6 +186,13 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_MEASURE_COLLATE, L"Compare measured points...", nullptr},
     {L"&View", ID_SECTION_INFO, L"Section of the stock...", nullptr},
     {L"&View", ID_Z_HEIGHT, L"Stock height at a point...", nullptr},
+    {L"&View", ID_SOLID_DISP, L"Section displa&y...", nullptr},
+    {L"&View", ID_WORK_SHOW_ALL, L"All works in the view", nullptr},
+    {L"&View", ID_WORK_SHOW_FIRST, L"Work 1 alone in the view", nullptr},
+    {L"&View", ID_WORK_SHOW_FIRST + 1, L"Work 2 alone in the view", nullptr},
+    {L"&View", ID_WORK_SHOW_FIRST + 2, L"Work 3 alone in the view", nullptr},
+    {L"&View", ID_WORK_SHOW_LAST, L"Work 4 alone in the view", nullptr},
+    {L"&View", ID_SOLID_DISP_PICK, L"Section display at a picked point...", nullptr},
     {L"&View", ID_USER_VIEWS, L"&User views...", nullptr},
     {L"&View", ID_DXF_DISPLAY, L"&DXF drawing...", nullptr},
     {L"&View", ID_STL_VIEW, L"STL vie&w...", nullptr},
@@ -416,6 +425,10 @@ void CMainFrame::MDIActivate(CWnd* child)
         m_lActiveViewNo = view->m_lViewNo;
         if (view->Peer())
             view->Peer()->Activate();
+        // the work combo shows the work this view shows
+        const long shown = guiGetShowWorkID(view->m_lViewNo);
+        m_nMenuButtonChoice = shown >= 0 && shown <= 3 ? ID_WORK_SHOW_FIRST + static_cast<UINT>(shown) : ID_WORK_SHOW_ALL;
+        SelectComboData(ID_WORK_COMBO, m_nMenuButtonChoice);
     }
     FollowActiveViewInToolPathPane();
 }
@@ -485,6 +498,9 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     // the tools whose mode goes are released (the measuring window closes)
     if (leaving & PICKMODE_MEASURE)
         CloseMeasureWindow();
+    // the section display stays open; only its pick button follows the mode
+    if (CSolidDisp* section = SolidDispWindow())
+        section->SetPickPressed((mode & PICKMODE_SECTION) != 0);
     SetViewsPickMode(mode + m_lPickAttr);
     RedrawViews();
     RefreshPickCount();
@@ -525,6 +541,13 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     if ((m_lPickMode & PICKMODE_MEASURE) && MeasureWindow())
         MeasureFormatResultText(MeasureWindow(), 0);
+    if ((m_lPickMode & PICKMODE_SECTION) && SolidDispWindow()) {
+        txpos point{};
+        if (guiStdPickGetPick(&point) == 0) {
+            SolidDispWindow()->SetPointEdits(point);
+            SolidDispWindow()->Apply();
+        }
+    }
     if (m_lPickMode & kPickPointTool)
         SetPickMode(0, true); // one point picked: picking ends
     const bool pickPane = !(m_lPickMode & kPickPointTool) && (m_lPickMode & kPickListModes);

@@ -56,6 +56,8 @@
 #include "app/point_dialogs.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "viewtools/solid_disp_dlg.h"
+#include "gui_section.h"
 #include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
@@ -1052,6 +1054,104 @@ TEST_F(GuiJob, TwoClicksOnThePocketFloorAndTheTopMeasureItsDepth)
     qt.ProcessEventsFor(100);
     EXPECT_EQ(frame_->MeasureWindow(), nullptr);
     EXPECT_EQ(frame_->m_lPickMode, 0);
+}
+
+// View > Section display over the cut example seen from above: the plane normal to Y slid
+// to 40 with the cut switched on hides half of the stock in the view; Cancel brings the
+// whole stock back.
+TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image whole = windowPixels();
+    ASSERT_TRUE(session_->trigger("Section displa&y..."));
+    qt.ProcessEventsFor(100);
+    ASSERT_NE(frame_->SolidDispWindow(), nullptr);
+    EXPECT_TRUE(app().UiViewFlags & VIEWSTATE_SECTION_OPEN);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QSlider*>(QString::number(CSolidDisp::kSlider)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
+    qobject_cast<QAbstractButton*>(child(CSolidDisp::kPlaneY))->click();
+    qobject_cast<QAbstractButton*>(child(CSolidDisp::kFirst))->click();
+    qt.ProcessEventsFor(50);
+    auto* slider = qobject_cast<QSlider*>(child(CSolidDisp::kSlider));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_LT(slider->minimum(), 0);
+    EXPECT_GT(slider->maximum(), 80) << "the stock is 80 deep along Y";
+    slider->setValue(40);
+    qt.ProcessEventsFor(200);
+
+    int16_t first = 0;
+    txpos point{};
+    long plane = 0;
+    guiGetSolidDisp(&first, nullptr, &point, &plane, nullptr, nullptr);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(plane, SECTION_PLANE_Y);
+    EXPECT_DOUBLE_EQ(point.y, 40);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(child(CSolidDisp::kPointY))->text().toDouble(), 40.0);
+    const Image cut = windowPixels();
+    EXPECT_GT(differingPixels(whole, cut), whole.rgba.size() / 4 / 20) << "the view shows no section";
+    if (const char* screenshot = std::getenv("TX_GUI_SECTION_SCREENSHOT")) {
+        // the main window with the cut stock, the dialog laid over the panes beside the view
+        // and the view turned so that the cut face shows
+        window->move(session_->peer->Window()->mapToGlobal(QPoint(0, 140)));
+        EXPECT_EQ(guiSetPlaneTxView(view(), 3), 0);
+        qt.ProcessEventsFor(200);
+        EXPECT_TRUE(grabWithBar(*session_->peer->Window(), *window, platFromUtf8(screenshot))) << screenshot;
+        EXPECT_EQ(guiSetPlaneTxView(view(), 0), 0);
+        qt.ProcessEventsFor(100);
+    }
+
+    window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(frame_->SolidDispWindow(), nullptr);
+    EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_SECTION_OPEN);
+    guiGetSolidDisp(&first, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(first, 0) << "Cancel gives the opening's settings back";
+    EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels);
+}
+
+// The work a view shows: the toolbar's work combo lists every work and the example's one
+// work; choosing the work keeps the view as it is, the menu's second work (which the job
+// has not) leaves the view empty of stock, and every work brings it back.
+TEST_F(GuiJob, TheWorkComboAndTheMenuChooseTheWorkTheViewShows)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image whole = windowPixels();
+    CTxToolBarEx* bar = nullptr;
+    for (CTxToolBarEx& each : frame_->m_wndToolBar)
+        if (each.GetSafeHwnd() && each.GetButtonCombo(ID_WORK_COMBO))
+            bar = &each;
+    ASSERT_NE(bar, nullptr) << "a toolbar holds the work combo";
+    const auto& items = *bar->GetButtonCombo(ID_WORK_COMBO);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].data, ID_WORK_SHOW_ALL);
+    EXPECT_EQ(items[1].data, ID_WORK_SHOW_FIRST);
+    EXPECT_EQ(items[1].text.rfind(L"1 : ", 0), 0u);
+
+    ASSERT_TRUE(bar->ChooseComboItem(ID_WORK_COMBO, 1));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(guiGetShowWorkID(view()), 0);
+    EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels) << "the one work is the whole stock";
+
+    ASSERT_TRUE(session_->trigger("Work 2 alone in the view"));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(guiGetShowWorkID(view()), 1);
+    EXPECT_EQ(frame_->m_nMenuButtonChoice, ID_WORK_SHOW_FIRST + 1);
+    EXPECT_GT(differingPixels(whole, windowPixels()), whole.rgba.size() / 4 / 20) << "the stock is still drawn";
+
+    ASSERT_TRUE(session_->trigger("All works in the view"));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(guiGetShowWorkID(view()), -1);
+    EXPECT_EQ(bar->GetComboSelection(ID_WORK_COMBO), 0) << "the menu's choice shows in the combo";
+    EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels);
 }
 
 // The pick-list modes: picks collect in the pick pane (a dock beside the views) as the user

@@ -169,7 +169,7 @@ TEST_F(ParserFixture, HandlersAndTheModalFunctionAreGivenTheirBlocksWords)
 // A word a handler spends is gone for the handlers after it, for the move words they put
 // and for the block's modal function; the handlers before it saw it. The word table keeps
 // the word as written, the look-ahead gives the block back with the word still spent, and a
-// handler that writes the word again takes it back into the block.
+// handler that writes the word again, or takes it back unwritten, has it in the block again.
 TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
 {
     static constexpr auto reading = [](const BlockWords& words, AddressDefinition* a, KeywordDefinition*) -> long {
@@ -187,6 +187,8 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
             ncSpendWord(L'Z');
         if (a && a->letter == L'Z' && words.word(L'Z')->value == 4.0)
             ncRewriteWord(L'Z')->present = 1;
+        if (a && a->letter == L'Z' && words.word(L'Z')->value == 7.0)
+            ncTakeWordBack(L'Z');
         return 0;
     };
     for (wchar_t letter : {L'G', L'X', L'Y', L'Z'})
@@ -210,6 +212,10 @@ TEST_F(ParserFixture, ASpentWordIsNotSeenByTheHandlersAfter)
     Log().clear();
     Parse(L"Y2 Z4");
     EXPECT_EQ(Log(), (Ran{L"Y:YyZz", L"Z:Yy", L"G:YyZz"})) << "written again, the word is back";
+    Log().clear();
+    Parse(L"Y6 Z7");
+    EXPECT_EQ(Log(), (Ran{L"Y:YyZz", L"Z:Yy", L"G:YyZz"})) << "taken back, the word is back as written";
+    EXPECT_EQ(ncCurrentBlockWords().word(L'Z')->value, 7.0);
     Log().clear();
     Parse(L"Z5");
     EXPECT_EQ(Log(), (Ran{L"Z:Zz", L"G:Zz"})) << "a new block spends nothing";

@@ -18,15 +18,13 @@
 #include "integration/job_session.h"
 #include "plat_draw_surface.h"
 #include "plat_text.h"
-#include "shell/app/interactive_frame.h"
+#include "cut_example_frame.h"
 #include "viewtools/measure_dlg.h"
 
 namespace {
 
 using E = CMeasureTwoElm;
 using T = CMeasureThick;
-
-constexpr int kWidth = 400, kHeight = 300;
 
 // The number after " : " of a result text; NaN without one.
 double resultValue(const std::wstring& text)
@@ -35,30 +33,8 @@ double resultValue(const std::wstring& text)
     return at == std::wstring::npos ? std::nan("") : TxLeadingNumber(text.substr(at + 3));
 }
 
-class MeasureWindow : public InteractiveFrame {
+class MeasureWindow : public CutExampleFrame {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        surface_ = platCreatePbufferSurface(kWidth, kHeight, &error);
-        if (!surface_)
-            GTEST_SKIP() << "no headless GL context here: " << error;
-        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
-        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobTestFineness()), 0);
-        ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
-        view_ = guiInitTxView(nullptr, surface_.get(), kWidth, kHeight, nullptr);
-        ASSERT_EQ(view_, 0);
-        ASSERT_EQ(guiSetPlaneTxView(view_, 0), 0); // from above
-        ASSERT_EQ(guiDrawTxView(view_), 0);
-        InteractiveFrame::SetUp();
-    }
-    void TearDown() override
-    {
-        if (!surface_)
-            return;
-        InteractiveFrame::TearDown();
-        guiTermDll();
-    }
     CMeasureMain* open()
     {
         frame_.SendMessage(WM_COMMAND, ID_MEASURE);
@@ -75,11 +51,6 @@ protected:
         frame_.SendMessage(UM_VIEW_PICKED, 0, hit);
     }
     double shownZ(CMeasureMain& w, UINT firstId) { return TxLeadingNumber(w.Control(firstId + 2).text); }
-
-    std::unique_ptr<PlatDrawSurface> surface_;
-    const TempFolder scratch_{"measure-window-"};
-    const ExampleJob job_;
-    long view_ = -1;
 };
 
 // The pocket's floor lies at Z 24, the faced top at Z 29: two planes picked one after the

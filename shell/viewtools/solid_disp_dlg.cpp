@@ -1,0 +1,372 @@
+// The section display and the turning sector as forms. Both read and write the engine's
+// settings; the section display applies every change at once.
+#include "viewtools/solid_disp_dlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "gui_batch.h"
+#include "gui_pick_reference.h"
+#include "gui_section.h"
+#include "gui_view.h"
+#include "gui_view_colours.h"
+#include "gui_work.h"
+#include "mfc/string_table.h"
+
+namespace {
+
+using S = CSolidDisp;
+using T = CSolidDispT;
+constexpr UINT kTextPointMenu = 609, kTextPick = 1084, kTextStandardPoint = 28000, kTextLastPick = 28001,
+               kTextPointX = 28002, kTextPointY = 28003, kTextPointZ = 28004, kTextSlider = 28005,
+               kTextColour = 28006;
+constexpr int kPaletteColours = 13;
+constexpr UINT kColourLabel = 1175;
+constexpr int32_t kModeTileStock = 0x30, kModeDisplay = 0x4;
+
+constexpr TxStringEntry kStrings[] = {
+    {S::IDD, L"Section display"},
+    {S::kFirst, L"Cut the stock open"},
+    {S::kSecond, L"Cut the jigs and the machine open too"},
+    {S::kThird, L"Colour the cut face"},
+    {S::kPlaneGroup, L"Section plane"},
+    {S::kPlaneX, L"Normal to X"},
+    {S::kPlaneY, L"Normal to Y"},
+    {S::kPlaneZ, L"Normal to Z"},
+    {S::kOtherSide, L"Keep the other side"},
+    {kTextPick, L"Pick the point in the view"},
+    {kTextStandardPoint, L"The standard point"},
+    {kTextLastPick, L"The last picked point"},
+    {kTextPointX, L"Point X"},
+    {kTextPointY, L"Point Y"},
+    {kTextPointZ, L"Point Z"},
+    {kTextSlider, L"Position"},
+    {kTextColour, L"Colour of the cut face"},
+    {T::IDD, L"Turning stock cut open"},
+    {T::kFlag, L"Show the removed sector"},
+    {T::kFirstLabel, L"From angle (degrees)"},
+    {T::kSecondLabel, L"To angle (degrees)"},
+    {T::kHidden, L"Settings"},
+};
+// The turning form's switch has a text of its own: its number is the section display's.
+constexpr UINT kTextSectorOn = 28007;
+constexpr TxStringEntry kSectorStrings[] = {{kTextSectorOn, L"Cut a sector out of the stock"}};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), AfxAddStrings(kSectorStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {S::kFirst, K::CheckBox, S::kFirst, 0, 0, 1, 3},
+    {S::kSecond, K::CheckBox, S::kSecond, 1, 0, 1, 3},
+    {S::kPlaneGroup, K::GroupBox, S::kPlaneGroup, 2, 0, 2, 3},
+    {S::kPlaneX, K::RadioButton, S::kPlaneX, 2, 0},
+    {S::kPlaneY, K::RadioButton, S::kPlaneY, 2, 1},
+    {S::kPlaneZ, K::RadioButton, S::kPlaneZ, 2, 2},
+    {S::kOtherSide, K::CheckBox, S::kOtherSide, 3, 0, 1, 3},
+    {S::kPointX, K::Edit, kTextPointX, 4, 1, 1, 2},
+    {S::kPointY, K::Edit, kTextPointY, 5, 1, 1, 2},
+    {S::kPointZ, K::Edit, kTextPointZ, 6, 1, 1, 2},
+    {S::kSlider, K::Slider, kTextSlider, 7, 1, 1, 2},
+    {S::kPointMenu, K::MenuButton, kTextPointMenu, 8, 0},
+    {S::kPick, K::CheckBox, kTextPick, 8, 1, 1, 2},
+    {S::kThird, K::CheckBox, S::kThird, 9, 0, 1, 3},
+    {kColourLabel, K::Label, kTextColour, 10, 0},
+    {S::kColour, K::ColorButton, 0, 10, 1, 1, 2},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({S::IDD, S::IDD, kItems}), true);
+
+constexpr TxFormItem kSectorItems[] = {
+    {T::kOn, K::CheckBox, kTextSectorOn, 0, 0, 1, 2},
+    {T::kFirst, K::ComboDropDown, T::kFirstLabel, 1, 1},
+    {T::kSecond, K::ComboDropDown, T::kSecondLabel, 2, 1},
+    {T::kFlag, K::CheckBox, T::kFlag, 3, 0, 1, 2},
+    {T::kHidden, K::PushButton, T::kHidden, 4, 0},
+};
+[[maybe_unused]] const bool g_sectorLayoutAdded = (AfxAddFormLayout({T::IDD, T::IDD, kSectorItems}), true);
+
+std::wstring text(UINT id)
+{
+    std::wstring s;
+    AfxLoadString(id, s);
+    return s;
+}
+
+bool engineMode(int32_t bits) { return (guiBatchGetModeFlags() & bits) != 0; }
+
+double component(const txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+// Halves away from zero.
+long rounded(double v) { return static_cast<long>(std::lround(v)); }
+
+} // namespace
+
+CSolidDisp::CSolidDisp(TxViewToolServices services, std::function<void(bool)> setPickMode,
+                       std::function<void()> ended, CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services)), m_setPickMode(std::move(setPickMode)),
+      m_ended(std::move(ended))
+{
+}
+
+BOOL CSolidDisp::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    Control(kPointMenu).items = {text(kTextStandardPoint), text(kTextLastPick)};
+    guiInitSolidDisp();
+    guiGetSolidDisp(&m_first, &m_second, &m_point, &m_plane, &m_third, &m_colour);
+    Control(kFirst).checked = m_first != 0;
+    Control(kSecond).checked = m_second != 0;
+    SetPointEdits(m_point);
+    const long code = std::labs(m_plane);
+    const UINT radio = code == SECTION_PLANE_Y ? kPlaneY : code == SECTION_PLANE_Z ? kPlaneZ : kPlaneX;
+    for (UINT id : {kPlaneX, kPlaneY, kPlaneZ})
+        Control(id).checked = id == radio;
+    Control(kOtherSide).checked = m_plane < 0;
+    EnableAxisEdits();
+    LoadWorkExtent();
+    UpdateSliderPos();
+    Control(kThird).checked = m_third != 0;
+
+    auto block = std::make_unique<tagGUIPackParams>();
+    block->leadInts[7] = kPaletteColours;
+    guiGetColor(block.get());
+    m_palette.clear();
+    for (int i = 0; i < std::min(block->leadInts[7], kPaletteColours); ++i)
+        m_palette.push_back(guiColorOfBlock(*block, i) & 0xFFFFFF);
+    Control(kColour).palette = m_palette;
+    if (m_colour >= 0 && m_colour < static_cast<long>(m_palette.size()))
+        Control(kColour).color = m_palette[static_cast<size_t>(m_colour)];
+
+    if (engineMode(kModeTileStock)) {
+        if (guiIsRotateWorkSolidDisp() == 1) {
+            Control(kFirst).enabled = false;
+            Control(kFirst).checked = false;
+            Apply();
+        }
+        Control(kThird).visible = false;
+    } else if (engineMode(kModeDisplay)) {
+        Control(kFirst).enabled = false;
+        Control(kThird).visible = false;
+        Control(kColour).visible = false;
+        Control(kColourLabel).visible = false;
+    }
+    return TRUE;
+}
+
+int CSolidDisp::Axis()
+{
+    if (Control(kPlaneX).checked)
+        return 0;
+    return Control(kPlaneY).checked ? 1 : 2;
+}
+
+long CSolidDisp::PlaneCode()
+{
+    const long code = SECTION_PLANE_X + Axis();
+    return Control(kOtherSide).checked ? -code : code;
+}
+
+void CSolidDisp::SetPointEdits(const txpos& point)
+{
+    Control(kPointX).text = TxViewToolNumber(m_services, point.x);
+    Control(kPointY).text = TxViewToolNumber(m_services, point.y);
+    Control(kPointZ).text = TxViewToolNumber(m_services, point.z);
+}
+
+void CSolidDisp::EnableAxisEdits()
+{
+    const UINT selected = AxisEdit();
+    for (UINT id : {kPointX, kPointY, kPointZ})
+        Control(id).enabled = id == selected;
+}
+
+void CSolidDisp::LoadWorkExtent()
+{
+    m_haveExtent = false;
+    long count = 0;
+    guiGetAllItemCntWJ(&count, nullptr, nullptr);
+    if (count > 0) {
+        auto works = std::make_unique<tagWrkJigInterface[]>(static_cast<size_t>(count));
+        if (guiGetWorkParamsWJ(-1, count, works.get()) >= 0)
+            for (long i = 0; i < count; ++i) {
+                txpos lo{}, hi{};
+                guiGetMinMaxWork(works[static_cast<size_t>(i)].id, &lo, &hi, works[static_cast<size_t>(i)].pos);
+                if (!m_haveExtent) {
+                    m_extentMin = lo;
+                    m_extentMax = hi;
+                    m_haveExtent = true;
+                    continue;
+                }
+                m_extentMin = {std::min(m_extentMin.x, lo.x), std::min(m_extentMin.y, lo.y),
+                               std::min(m_extentMin.z, lo.z)};
+                m_extentMax = {std::max(m_extentMax.x, hi.x), std::max(m_extentMax.y, hi.y),
+                               std::max(m_extentMax.z, hi.z)};
+            }
+    }
+    UpdateSliderRange();
+}
+
+void CSolidDisp::UpdateSliderRange()
+{
+    const int axis = Axis();
+    const long lo = rounded(component(m_extentMin, axis)), hi = rounded(component(m_extentMax, axis));
+    SetRange(kSlider, static_cast<int>(lo - 1), static_cast<int>(hi + 1));
+    UpdateSliderPos();
+}
+
+void CSolidDisp::UpdateSliderPos()
+{
+    const TxFormControl& edit = Control(AxisEdit());
+    TxFormControl& slider = Control(kSlider);
+    const long at = static_cast<long>(TxLeadingNumber(edit.text)); // truncated, as the user typed it
+    slider.position = static_cast<int>(std::clamp<long>(at, slider.lower, slider.upper));
+}
+
+void CSolidDisp::Apply()
+{
+    m_first = Control(kFirst).checked ? 1 : 0;
+    m_second = Control(kSecond).checked ? 1 : 0;
+    m_point = {TxLeadingNumber(Control(kPointX).text), TxLeadingNumber(Control(kPointY).text),
+               TxLeadingNumber(Control(kPointZ).text)};
+    UpdateSliderPos();
+    m_plane = PlaneCode();
+    m_third = Control(kThird).checked ? 1 : 0;
+    guiSetSolidDisp(&m_first, &m_second, &m_point, &m_plane, &m_third, &m_colour);
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+}
+
+void CSolidDisp::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (!HasControl(id) || !Control(id).enabled)
+        return;
+    switch (id) {
+    case kFirst:
+    case kSecond:
+    case kThird:
+    case kOtherSide: Apply(); break;
+    case kPlaneX:
+    case kPlaneY:
+    case kPlaneZ:
+        Apply();
+        EnableAxisEdits();
+        UpdateSliderRange();
+        break;
+    case kPick:
+        if (m_setPickMode)
+            m_setPickMode(Control(kPick).checked);
+        break;
+    default: break;
+    }
+}
+
+void CSolidDisp::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    if ((id == kPointX || id == kPointY || id == kPointZ) && Control(id).enabled)
+        Apply();
+}
+
+void CSolidDisp::FormMoved(UINT id, int position)
+{
+    CTxFormDialog::FormMoved(id, position);
+    if (id != kSlider)
+        return;
+    Control(AxisEdit()).text = TxViewToolNumber(m_services, Control(kSlider).position);
+    Apply();
+}
+
+void CSolidDisp::FormColored(UINT id, COLORREF color)
+{
+    CTxFormDialog::FormColored(id, color);
+    if (id != kColour)
+        return;
+    const auto found = std::find(m_palette.begin(), m_palette.end(), color & 0xFFFFFF);
+    if (found != m_palette.end())
+        m_colour = static_cast<long>(found - m_palette.begin());
+    Apply();
+}
+
+void CSolidDisp::OnMenu(UINT id, int item)
+{
+    if (id != kPointMenu)
+        return;
+    txpos point{};
+    if (item == kStandardPoint)
+        point = guiGetStdPoint();
+    else if (item != kLastPick || guiStdPickGetPick(&point) != 0)
+        return;
+    SetPointEdits(point);
+    Apply();
+}
+
+void CSolidDisp::End(INT_PTR result)
+{
+    m_bClosingItself = true;
+    if (m_ended)
+        m_ended();
+    if (!IsEnded())
+        EndDialog(result);
+    m_bClosingItself = false;
+}
+
+void CSolidDisp::OnOK()
+{
+    Apply();
+    End(IDOK);
+}
+
+void CSolidDisp::OnCancel()
+{
+    guiResetSolidDisp();
+    if (m_services.redrawViews)
+        m_services.redrawViews();
+    End(IDCANCEL);
+}
+
+// ---- the turning sector -----------------------------------------------------------------
+
+CSolidDispT::CSolidDispT(TxViewToolServices services, CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services))
+{
+}
+
+BOOL CSolidDispT::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    Control(kHidden).visible = false;
+    Control(kOn).checked = m_lMode == kModeOn;
+    std::vector<std::wstring> presets;
+    for (int angle = 0; angle < 360; angle += 30)
+        presets.push_back(TxViewToolNumber(m_services, angle));
+    SetItems(kFirst, presets);
+    SetItems(kSecond, presets);
+    Control(kFirst).text = TxViewToolNumber(m_services, m_dFirst);
+    Control(kSecond).text = TxViewToolNumber(m_services, m_dSecond);
+    Control(kFlag).checked = m_lFlag != 0;
+    EnableSector();
+    return TRUE;
+}
+
+void CSolidDispT::EnableSector()
+{
+    const bool on = Control(kOn).checked;
+    for (UINT id : {kFirstLabel, kSecondLabel, kFlag, kFirst, kSecond})
+        Control(id).enabled = on;
+}
+
+void CSolidDispT::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kOn)
+        EnableSector();
+}
+
+void CSolidDispT::OnOK()
+{
+    m_lMode = Control(kOn).checked ? kModeOn : kModeOff;
+    m_dFirst = TxLeadingNumber(Control(kFirst).text);
+    m_dSecond = TxLeadingNumber(Control(kSecond).text);
+    m_lFlag = Control(kFlag).checked ? 1 : 0;
+    CTxFormDialog::OnOK();
+}
