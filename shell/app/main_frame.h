@@ -673,6 +673,9 @@ public:
     // The output job writing the work's stock to path in format 4, 8 or 12; whether it
     // started.
     BOOL StartWorkOutput(int format, long work, const std::wstring& path);
+    // The support package of the content kinds: the consent dialog, then the packing job;
+    // 1 when the job started, else 0 (a job is current, or the user cancelled).
+    int StartSupportPackage(const std::vector<int>& kinds);
     // After a job changed the stock: the revolved display's availability, the messages,
     // the error list when the engine holds errors, the views drawn again.
     void AfterStockChange();
