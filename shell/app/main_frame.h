@@ -23,6 +23,7 @@
 #include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 #include "ncpanes/nc_pane_host.h"
+#include "automation/test_list.h"
 #include "panes/coord_watch.h"
 #include "tooldlg/tools_wnd.h"
 #include "viewtools/view_tool_services.h"
@@ -335,6 +336,16 @@ public:
     LRESULT OnBatchLoad(WPARAM, LPARAM);
     LRESULT OnBatchStartAsync(WPARAM, LPARAM lParam);
     LRESULT OnTestIgnored(WPARAM, LPARAM) { return 0; }
+    // Test mode: read the list, run its current item (its settings, its log folder, the
+    // controller told, the project loaded), run the job once.
+    LRESULT OnTestLoad(WPARAM, LPARAM);
+    LRESULT OnTestItem(WPARAM, LPARAM);
+    LRESULT OnTestRun(WPARAM, LPARAM);
+    // The run of a test ended: its result recorded and the program closed.
+    void TestRunEnded();
+    std::unique_ptr<CTxTestList> m_pTestList;
+    long m_nTestIndex = 0;
+    std::wstring m_strTestEnvXml;
     BOOL EnsureBatch();
     // A waiting batch command's countdown of seconds in the status bar; start 0 ends it.
     void SetBatchCountdown(BOOL start, long seconds);

@@ -52,6 +52,9 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnBatchLoad>(UM_BATCH_LOAD),
     msgmap::OnMessage<&F::OnBatchStartAsync>(UM_BATCH_START_ASYNC),
     msgmap::OnMessage<&F::OnTestIgnored>(UM_TEST_IGNORED),
+    msgmap::OnMessage<&F::OnTestLoad>(UM_TEST_LOAD),
+    msgmap::OnMessage<&F::OnTestItem>(UM_TEST_ITEM),
+    msgmap::OnMessage<&F::OnTestRun>(UM_TEST_RUN),
 
     // run control
     msgmap::OnCommand<&F::OnRunOneBlock>(ID_RUN_ONE_BLOCK),
