@@ -116,6 +116,7 @@ constexpr UINT ID_TILE_MODEL_COMPARISON = 32874;
 constexpr UINT ID_THICKNESS_CHECK = 33001;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
+constexpr UINT ID_ADDIN_SETTINGS = 33196; // the options sheet on its add-ins page
 // The feed optimisation settings on their first page and on the cutting load page.
 constexpr UINT ID_FEED_OPTIMISATION_SETTINGS = 33007;
 constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
@@ -675,6 +676,8 @@ public:
     // Another window asks for the options sheet on the page wParam names; 0.
     LRESULT OnOpenSettingsPage(WPARAM page, LPARAM);
     void OnWorkRecorder();
+    void OnAddInSettings();
+    void OnUpdateAddInSettings(CCmdUI* cmdUI);
     void OnUpdateWorkRecorder(CCmdUI* cmdUI);
     UINT m_nSimSheetPage = 331;
     UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK

@@ -210,6 +210,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_STL_VIEW),
     msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_SIM_SETTINGS),
+    msgmap::OnCommand<&F::OnAddInSettings>(ID_ADDIN_SETTINGS),
+    msgmap::OnUpdate<&F::OnUpdateAddInSettings>(ID_ADDIN_SETTINGS),
     msgmap::OnCommand<&F::OnFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
     msgmap::OnUpdate<&F::OnUpdateFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
     msgmap::OnCommand<&F::OnLoadAnalysisSettings>(ID_LOAD_ANALYSIS_SETTINGS),

@@ -4,6 +4,7 @@
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
+#include "automation/addin_manager.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -29,7 +30,8 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
       m_simPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_showPage(frame.App().m_dwEdition & kEditionMask, frame.m_bVmLoaded != FALSE),
       m_colourPage(frame.App().m_dwEdition & kEditionMask),
-      m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App()), m_editorPage(frame.App().m_nLanguage)
+      m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App()), m_editorPage(frame.App().m_nLanguage),
+      m_addInsPage(frame.App().m_pAddIns.get())
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
@@ -52,4 +54,5 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_envPage, environment);
     AddPage(&m_editorPage, environment);
     AddPage(&m_timePage, environment);
+    AddPage(&m_addInsPage, environment);
 }
