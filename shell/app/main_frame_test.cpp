@@ -99,13 +99,8 @@ LRESULT CMainFrame::OnTestItem(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnTestRun(WPARAM, LPARAM)
-{
-    ChangeBusyFlags(kBusyBatchStep, 0);
-    App().m_nRunResult = kRunResultRunning;
-    StartSimulation(kBusyContinuousRun);
-    return 0;
-}
+// As the batch's run step: the whole job in continuous run.
+LRESULT CMainFrame::OnTestRun(WPARAM wParam, LPARAM lParam) { return OnBatchRunSim(wParam, lParam); }
 
 void CMainFrame::TestRunEnded()
 {

@@ -41,17 +41,6 @@ constexpr TxFormItem kItems[] = {
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTitle, kItems}), true);
 
-std::wstring enginePath(int kind, int index)
-{
-    tagGUIPackParams query{};
-    query.ints[0] = kind;
-    query.ints[1] = index;
-    if (guiGetPathName(&query) != 0)
-        return {};
-    query.paths[0][kGuiPathChars - 1] = 0;
-    return query.paths[0];
-}
-
 CTxshellApp* app() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
 
 constexpr int kSaveCurrentForm = 2;
@@ -95,7 +84,7 @@ SupportPackageSources TxEngineSupportSources(const std::wstring& projectPath, co
                std::filesystem::copy_file(platToUtf8(savedProject), platToUtf8(to),
                                           std::filesystem::copy_options::overwrite_existing, error);
     };
-    s.path = enginePath;
+    s.path = TxEngineLastPath;
     s.macroLibraryCount = [] { return static_cast<long>(guiGetMaclibSize()); };
     s.saveTools = [](long slot, const std::wstring& to) { return guiSaveTolFile(slot, to.c_str()) >= 0; };
     s.saveNcProgram = [](long channel, const std::wstring& to) {

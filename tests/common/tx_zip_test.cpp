@@ -37,7 +37,7 @@ TEST(TxZipNames, Crc32MatchesTheKnownCheckValue)
 {
     EXPECT_EQ(TxZipWriter::Crc32("123456789", 9), 0xCBF43926u);
     EXPECT_EQ(TxZipWriter::Crc32("", 0), 0u);
-    // in two pieces, as a caller that streams would
+    // in two parts, as a caller that streams would
     EXPECT_EQ(TxZipWriter::Crc32("6789", 4, TxZipWriter::Crc32("12345", 5)), 0xCBF43926u);
 }
 
