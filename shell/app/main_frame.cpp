@@ -318,8 +318,8 @@ void CMainFrame::FollowUpInBatch(DWORD snapshot)
         PostMessage(UM_BATCH_AFTER_RUN);
     } else if (snapshot & kBusyStartupLoad) {
         ContinueStartUp();
-    } else if ((snapshot & kBusyReset) && (snapshot & kBusyTestLoad)) {
-        PostMessage(UM_TEST_RUN);
+    } else if ((snapshot & kBusyReset) && (App().m_dwBatchMode & kBatchTestMode)) {
+        TestStepEnded();
     } else if (snapshot & kBusyReset) {
         PostMessage((snapshot & kBusyBatchReload) ? UM_BATCH_LOAD : UM_BATCH_AFTER_RESET);
     } else if ((snapshot & kBusyOtherJob) && (snapshot & 0x90)) {

@@ -344,6 +344,9 @@ public:
     LRESULT OnTestRun(WPARAM, LPARAM);
     // The run of a test ended: its result recorded and the program closed.
     void TestRunEnded();
+    // The item's project load, then the reset before the run, have ended: the next step.
+    void TestStepEnded();
+    int m_nTestStep = 0; // 1 the project loads, 2 the run is reset
     std::unique_ptr<CTxTestList> m_pTestList;
     long m_nTestIndex = 0;
     std::wstring m_strTestEnvXml;

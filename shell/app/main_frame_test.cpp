@@ -92,11 +92,26 @@ LRESULT CMainFrame::OnTestItem(WPARAM, LPARAM)
         if (!txDeliverBatchReport(app.m_strTestController, TestItemLine(item), &problem))
             report(L"test controller not told: " + problem);
     }
+    m_nTestStep = 1;
     if (!StartLoadProject(kBusyReset | kBusyTestLoad, project, true)) {
         report(L"test project " + project + L" cannot be loaded");
         PostMessage(WM_CLOSE);
     }
     return 0;
+}
+
+void CMainFrame::TestStepEnded()
+{
+    if (m_nTestStep == 1) {
+        // the job runs from the start, as a batch's run does after its reset
+        m_nTestStep = 2;
+        OnRunReset();
+        if (!m_pCurrentJob)
+            PostMessage(WM_CLOSE);
+    } else if (m_nTestStep == 2) {
+        m_nTestStep = 0;
+        PostMessage(UM_TEST_RUN);
+    }
 }
 
 // As the batch's run step: the whole job in continuous run.

@@ -17,12 +17,25 @@ namespace fs = std::filesystem;
 
 class RegressionRunner : public AppFolders {
 protected:
-    std::string List(const std::string& name, const std::string& items) const
+    std::string List(const std::string& name, const std::string& items, const std::string& root = TX_EXAMPLES_DIR) const
     {
         const std::string path = work_.path().string() + "/" + name;
-        std::ofstream(path) << "<TestList>" << items << "<TestDataRoot>" << TX_EXAMPLES_DIR
-                            << "</TestDataRoot></TestList>\n";
+        std::ofstream(path) << "<TestList>" << items << "<TestDataRoot>" << root << "</TestDataRoot></TestList>\n";
         return path;
+    }
+    // The example job with a program that has an arc without its centre.
+    std::string BrokenJob() const
+    {
+        const fs::path folder = work_.path() / "broken";
+        fs::create_directories(folder);
+        for (const char* name : {"job.prjx", "job.mch", "job.tol"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, folder / name, fs::copy_options::overwrite_existing);
+        std::ifstream in(fs::path(TX_EXAMPLES_DIR) / "job.nc");
+        std::ofstream out(folder / "job.nc");
+        std::string line;
+        for (int n = 0; std::getline(in, line); ++n)
+            out << line << "\n" << (n == 3 ? "G02 X10 Y10\n" : "");
+        return folder.string();
     }
     static std::string Item(int id, const std::string& project)
     {
@@ -64,22 +77,27 @@ TEST_F(RegressionRunner, ProgramExitsWithTheItemsOutcome)
     const struct {
         const char* what;
         std::string items; // empty: the list file does not exist
+        std::string root;
         int status;
-        const char* report;
+        const char* report; // its start: the errors may be counted more than once
     } cases[] = {
-        {"a job that runs", Item(1, "job.prjx"), 0, "0,0,3\n"},
-        {"a missing project", Item(2, "missing.prjx"), kExitTestErrors, "1,0,3\n"},
-        {"a list without items", "", 4, "0,0,4\n"},
+        {"a job that runs", Item(1, "job.prjx"), TX_EXAMPLES_DIR, 0, "0,0,3\n"},
+        {"a program with an error", Item(3, "job.prjx"), BrokenJob(), kExitTestErrors, ""},
+        {"a missing project", Item(2, "missing.prjx"), TX_EXAMPLES_DIR, kExitTestErrors, "1,0,3\n"},
+        {"a list without items", "", TX_EXAMPLES_DIR, 4, "0,0,4\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string list = c.items.empty() ? work_.path().string() + "/absent.xml" : List("l.xml", c.items);
+        const std::string list = c.items.empty() ? work_.path().string() + "/absent.xml" : List("l.xml", c.items, c.root);
         const std::string status = work_.path().string() + "/status.txt";
         fs::remove(status);
         const ProgramOutcome outcome =
             runProgram(TXSHELL_PROGRAM, work_.path().string(), {"-qor_%_", "-testf", list, "-testcontroller", status});
         EXPECT_EQ(outcome.status, c.status) << outcome.output;
-        EXPECT_EQ(Read(status), c.report);
+        if (*c.report)
+            EXPECT_EQ(Read(status), c.report);
+        else
+            EXPECT_TRUE(Read(status).rfind("0,", 0) != 0 && Read(status).size() > 4) << Read(status) << ": errors counted";
         struct stat info {};
         ASSERT_EQ(::stat(status.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
