@@ -8,6 +8,7 @@ constexpr DWORD kBusyOneBlock = 0x1;
 constexpr DWORD kBusyClosing = 0x8;
 constexpr DWORD kBusyBatchReload = 0x400;
 constexpr DWORD kBusyCountdown = 0x800;
+constexpr DWORD kBusyTestLoad = 0x2000; // with kBusyReset: a test item's project load
 constexpr DWORD kBusyStartupLoad = 0x10000;
 constexpr DWORD kBusyContinuousRun = 0x20000;
 constexpr DWORD kBusyReset = 0x40000;

@@ -123,6 +123,7 @@ const Row kSwitches[] = {
     {"testf", VK::Path, 11, 72, kNoFlag},
     {"testlogdir", VK::Path, 12, 73, kNoFlag},
     {"testlogroot", VK::Path, 13, 74, kNoFlag},
+    // The test controller is a path as well (its socket or status file).
     {"testcontroller", VK::Text, CCLInfo::kTextTestController, kNoFlag, kNoFlag},
     {"hidesplash", VK::HideSplash, 0, kNoFlag, kNoFlag},
 };
@@ -353,6 +354,7 @@ void CCLInfo::MakePathsAbsolute()
     for (int i = 0; i < kPathCount; ++i)
         resolve(&m_paths[i], kMaxPath, (pathSwitchName(i) + L" made absolute").c_str());
     resolve(&m_texts[kTextBatchManager], kMaxText, L"-batchmanager made absolute");
+    resolve(&m_texts[kTextTestController], kMaxText, L"-testcontroller made absolute");
 }
 
 void CCLInfo::FillStartupParams(tagGUIPackParams* params)

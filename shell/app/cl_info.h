@@ -38,11 +38,12 @@ public:
         kToolList = 44,
         kProjectList = 45,
         kGraphicDump = 69,
+        kTestList = 72,
         kEditionRx5 = 75,
     };
     enum Text { kTextBatchManager = 6, kTextTestController = 7 };
     enum Path { kPathBatch = 0, kPathMachine = 2, kPathTools = 3, kPathNcProgram = 4, kPathProject = 5,
-                kPathConvertStl = 6 };
+                kPathConvertStl = 6, kPathTestList = 11, kPathTestLogDir = 12 };
 
     // startFolder: where relative paths are resolved, normally the current directory.
     explicit CCLInfo(std::wstring startFolder);

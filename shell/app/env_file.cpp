@@ -244,12 +244,33 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
         m_envFlags |= 0x4;
     m_hideVersion = xml.GetInt(L"Common", L"HideVersion", 0) != 0;
     ReadFindDialogPlace(xml);
+    m_addInFolder = xml.GetString(L"Common", L"AddInsPath", L"");
+    for (int k = 0; k < kAddInKinds; ++k)
+        m_addInNames[k] = xml.GetString(L"Common", AddInKey(k), L"");
+}
+
+const wchar_t* CEnvFile::AddInKey(int kind)
+{
     static constexpr const wchar_t* kAddInKeys[kAddInKinds] = {
         L"AddInLoadNCU",  L"AddInSaveNCU",  L"AddInLoadPRJU", L"AddInSavePRJU", L"AddInLoadBATU", L"AddInSaveBATU",
         L"AddInLoadMCHU", L"AddInSaveMCHU", L"AddInLoadWRKU", L"AddInSaveWRKU", L"AddInLoadDXFU", L"AddInSaveDXFU"};
-    m_addInFolder = xml.GetString(L"Common", L"AddInsPath", L"");
-    for (int k = 0; k < kAddInKinds; ++k)
-        m_addInNames[k] = xml.GetString(L"Common", kAddInKeys[k], L"");
+    return kind >= 0 && kind < kAddInKinds ? kAddInKeys[kind] : L"";
+}
+
+int CEnvFile::SaveAddInSettings(const std::wstring& folder, const std::function<std::wstring(int)>& nameOfKind)
+{
+    return SaveGroup([&](CEnvGroupWriter& writer) {
+        if (folder.empty()) {
+            writer.PutString(L"Common", L"AddInsPath", nullptr);
+            return;
+        }
+        writer.PutString(L"Common", L"AddInsPath", folder.c_str());
+        for (int k = 0; k < kAddInKinds; ++k) {
+            const std::wstring name = nameOfKind ? nameOfKind(k) : std::wstring();
+            // the names stay in "Common", where the settings load reads them
+            writer.PutString(L"Common", AddInKey(k), name.empty() ? nullptr : name.c_str());
+        }
+    });
 }
 
 void CEnvFile::ReadEngineOptions(CTxGuiXML& xml)

@@ -126,6 +126,11 @@ public:
     static constexpr int kAddInKinds = 12;
     const std::wstring& AddInFolder() const { return m_addInFolder; }
     const std::wstring& AddInName(int kind) const { return m_addInNames[kind]; }
+    // The add-in folder and, when it is not empty, the add-in of each kind (nameOfKind with
+    // the kind's slot 0-11; an empty name removes the kind's key). An empty folder removes
+    // only "AddInsPath" and keeps the names. The save's result (1 written).
+    int SaveAddInSettings(const std::wstring& folder, const std::function<std::wstring(int)>& nameOfKind);
+    static const wchar_t* AddInKey(int kind);
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
 
     // The key and mouse bindings of the 3D views ("VCustomDefault" and the "K", "M" and "MOP"

@@ -315,11 +315,15 @@ void CMainFrame::FollowUpInBatch(DWORD snapshot)
 {
     if (snapshot & kBusyOneBlock)
         return;
-    if (snapshot & kBusyContinuousRun) {
+    if ((snapshot & kBusyContinuousRun) && (App().m_dwBatchMode & kBatchTestMode)) {
+        TestRunEnded();
+    } else if (snapshot & kBusyContinuousRun) {
         ApplyRunDisplay(0);
         PostMessage(UM_BATCH_AFTER_RUN);
     } else if (snapshot & kBusyStartupLoad) {
         ContinueStartUp();
+    } else if ((snapshot & kBusyReset) && (App().m_dwBatchMode & kBatchTestMode)) {
+        TestStepEnded();
     } else if (snapshot & kBusyReset) {
         PostMessage((snapshot & kBusyBatchReload) ? UM_BATCH_LOAD : UM_BATCH_AFTER_RESET);
     } else if ((snapshot & kBusyOtherJob) && (snapshot & 0x90)) {
@@ -383,6 +387,10 @@ void CMainFrame::ShowAfterStartup()
     if (!m_pCurrentJob) {
         guiSetAnimSlider(m_nAnimSpeed); // the engine runs at the speed the slider shows
         ShowToolsUnlessSet();
+    }
+    if (App().m_dwBatchMode & kBatchTestMode) {
+        PostMessage(UM_TEST_LOAD);
+        return;
     }
     if (App().m_dwBatchMode) {
         PostMessage(UM_BATCH_START);

@@ -24,6 +24,7 @@
 #include "mfc/toolbar_slider.h"
 #include "mfc/window_peer.h"
 #include "ncpanes/nc_pane_host.h"
+#include "automation/test_list.h"
 #include "panes/coord_watch.h"
 #include "tooldlg/tools_wnd.h"
 #include "viewtools/view_tool_services.h"
@@ -124,6 +125,7 @@ constexpr UINT ID_TILE_MODEL_COMPARISON = 32874;
 constexpr UINT ID_THICKNESS_CHECK = 33001;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
+constexpr UINT ID_ADDIN_SETTINGS = 33196; // the options sheet on its add-ins page
 // The feed optimisation settings on their first page and on the cutting load page.
 constexpr UINT ID_FEED_OPTIMISATION_SETTINGS = 33007;
 constexpr UINT ID_LOAD_ANALYSIS_SETTINGS = 32997;
@@ -362,6 +364,19 @@ public:
     LRESULT OnBatchLoad(WPARAM, LPARAM);
     LRESULT OnBatchStartAsync(WPARAM, LPARAM lParam);
     LRESULT OnTestIgnored(WPARAM, LPARAM) { return 0; }
+    // Test mode: read the list, run its current item (its settings, its log folder, the
+    // controller told, the project loaded), run the job once.
+    LRESULT OnTestLoad(WPARAM, LPARAM);
+    LRESULT OnTestItem(WPARAM, LPARAM);
+    LRESULT OnTestRun(WPARAM, LPARAM);
+    // The run of a test ended: its result recorded and the program closed.
+    void TestRunEnded();
+    // The item's project load, then the reset before the run, have ended: the next step.
+    void TestStepEnded();
+    int m_nTestStep = 0; // 1 the project loads, 2 the run is reset
+    std::unique_ptr<CTxTestList> m_pTestList;
+    long m_nTestIndex = 0;
+    std::wstring m_strTestEnvXml;
     BOOL EnsureBatch();
     // A waiting batch command's countdown of seconds in the status bar; start 0 ends it.
     void SetBatchCountdown(BOOL start, long seconds);
@@ -781,6 +796,8 @@ public:
     BOOL m_bReplayPending = FALSE;
     // Work recorder: recording on and off, the pane's records loaded and deleted, the folder opened.
     void OnWorkRecorder();
+    void OnAddInSettings();
+    void OnUpdateAddInSettings(CCmdUI* cmdUI);
     void OnUpdateWorkRecorder(CCmdUI* cmdUI);
     void OnWorkRecorderRestore();
     void OnWorkRecorderDelete();
@@ -808,6 +825,9 @@ public:
     // The output job writing the work's stock to path in format 4, 8 or 12; whether it
     // started.
     BOOL StartWorkOutput(int format, long work, const std::wstring& path);
+    // The support package of the content kinds: the consent dialog, then the packing job;
+    // 1 when the job started, else 0 (a job is current, or the user cancelled).
+    int StartSupportPackage(const std::vector<int>& kinds);
     // After a job changed the stock: the revolved display's availability, the messages,
     // the error list when the engine holds errors, the views drawn again.
     void AfterStockChange();

@@ -42,18 +42,6 @@ int chosenSlot(const CTxFileDialog& dialog)
     return dialog.m_slots[static_cast<size_t>(index)];
 }
 
-// The engine's last path of the kind for the selection; empty when it has none.
-std::wstring engineLastPath(int kind, int selection)
-{
-    tagGUIPackParams query{};
-    query.ints[0] = kind;
-    query.ints[1] = selection;
-    if (guiGetPathName(&query) != 0)
-        return {};
-    query.paths[0][kGuiPathChars - 1] = 0;
-    return query.paths[0];
-}
-
 // A Yes/No/Cancel question; IDYES, IDNO or IDCANCEL.
 int askToSave(UINT textId) { return AfxMessageBox(TxshellString(textId).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION, textId); }
 
@@ -266,7 +254,7 @@ void CMainFrame::CloseNcProgram(long channel, bool showErrors)
 
 bool CMainFrame::SaveNcProgram(long channel, bool saveAs)
 {
-    std::wstring path = engineLastPath(kKindNc, static_cast<int>(channel));
+    std::wstring path = TxEngineLastPath(kKindNc, static_cast<int>(channel));
     if (saveAs || path.empty()) {
         CTxFileDialog dialog(FALSE, this, kKindNc, static_cast<int>(channel), FALSE, kNoDefaultSlot);
         if (path.empty())

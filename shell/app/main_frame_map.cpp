@@ -54,6 +54,9 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnBatchLoad>(UM_BATCH_LOAD),
     msgmap::OnMessage<&F::OnBatchStartAsync>(UM_BATCH_START_ASYNC),
     msgmap::OnMessage<&F::OnTestIgnored>(UM_TEST_IGNORED),
+    msgmap::OnMessage<&F::OnTestLoad>(UM_TEST_LOAD),
+    msgmap::OnMessage<&F::OnTestItem>(UM_TEST_ITEM),
+    msgmap::OnMessage<&F::OnTestRun>(UM_TEST_RUN),
 
     // run control
     msgmap::OnCommand<&F::OnRunOneBlock>(ID_RUN_ONE_BLOCK),
@@ -227,6 +230,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_STL_VIEW),
     msgmap::OnCommand<&F::OnSimSettings>(ID_SIM_SETTINGS),
     msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_SIM_SETTINGS),
+    msgmap::OnCommand<&F::OnAddInSettings>(ID_ADDIN_SETTINGS),
+    msgmap::OnUpdate<&F::OnUpdateAddInSettings>(ID_ADDIN_SETTINGS),
     msgmap::OnCommand<&F::OnFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
     msgmap::OnUpdate<&F::OnUpdateFeedOptimisationSettings>(ID_FEED_OPTIMISATION_SETTINGS),
     msgmap::OnCommand<&F::OnLoadAnalysisSettings>(ID_LOAD_ANALYSIS_SETTINGS),

@@ -171,6 +171,7 @@ void CMainFrame::CreateFilePane()
         StartJob(std::make_unique<CTxThreadInvoke>(this, true, kind, index, 0, L""), CTxThreadInvokeProc::RuntimeClass());
     };
     services.openFolder = [](const std::wstring& folder) { ShellOpenFile(folder.c_str()); };
+    services.pack = [this](const std::vector<int>& kinds) { return StartSupportPackage(kinds) == 1; };
     if (!m_pFileView->Create(L"", this, ID_VIEW_FILE_PANE)) {
         m_pFileView.reset();
         return;

@@ -74,7 +74,8 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     // a batch's own project is how it names its tools without a command of its own.
     if (applyMachine & 0xFF) {
         LoadProjectToolFiles();
-        if (!app.m_dwBatchMode)
+        // a batch names its programs in its CUT lines; a test item runs the project's own
+        if (!app.m_dwBatchMode || (app.m_dwBatchMode & kBatchTestMode))
             OpenProjectNcFiles();
         guiApplyPrjInterface(); // the project's DXF overlays
     }

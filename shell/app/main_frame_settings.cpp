@@ -25,6 +25,19 @@ void CMainFrame::OnSimSettings()
     OpenOptionsSheet(m_nSimSheetPage);
 }
 
+void CMainFrame::OnAddInSettings()
+{
+    if (DocumentCommandsBusy() || !App().m_pAddIns)
+        return;
+    OpenOptionsSheet(IDD_OPTIONS_ADDINS);
+}
+
+void CMainFrame::OnUpdateAddInSettings(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode && app.m_pAddIns);
+}
+
 LRESULT CMainFrame::OnOpenSettingsPage(WPARAM page, LPARAM)
 {
     OpenOptionsSheet(static_cast<UINT>(page));

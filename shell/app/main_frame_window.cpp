@@ -103,6 +103,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_SAFE_MONITOR_LIST, L"Safe monitor &records...", nullptr},
     {L"&Run", ID_SAFE_MONITOR_SIZES, L"Safe monitor disk &space...", nullptr},
     {L"&Run", ID_SIM_SETTINGS, L"Simulation se&ttings...", nullptr},
+    {L"&Run", ID_ADDIN_SETTINGS, L"&Add-ins...", nullptr},
     {L"&Run", ID_FEED_OPTIMISATION_SETTINGS, L"Feed optimisatio&n settings...", nullptr},
     {L"&Run", ID_LOAD_ANALYSIS_SETTINGS, L"Cutting &load analysis...", nullptr},
     {L"&Run", ID_HOLDER_OPTIMISATION, L"&Holder optimisation...", nullptr},

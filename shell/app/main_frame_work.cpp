@@ -4,12 +4,15 @@
 // and a shape file read into the STL view.
 #include "app/main_frame.h"
 
+#include "app/support_package_job.h"
+
 #include <cwchar>
 
 #include "app/busy_flags.h"
 #include "app/env_file.h"
 #include "app/point_dialogs.h"
 #include "app/stock_library_path.h"
+#include "app/support_package_job.h"
 #include "app/tx_file_dialog.h"
 #include "app/work_jobs.h"
 #include "app/txshell_app.h"
@@ -88,6 +91,23 @@ BOOL CMainFrame::StartWorkOutput(int format, long work, const std::wstring& path
         return FALSE;
     }
     return TRUE;
+}
+
+int CMainFrame::StartSupportPackage(const std::vector<int>& kinds)
+{
+    if (m_pCurrentJob || SupportKinds(kinds).empty())
+        return 0;
+    CTxGatherUserSystemDataDlg consent(this);
+    if (consent.DoModal() != IDOK)
+        return 0;
+    auto job = std::make_unique<CTxThreadZip>(this, SupportKinds(kinds));
+    CTxThreadZip* started = job.get();
+    m_pCurrentJob = std::move(job);
+    if (!started->CreateProc(CTxThreadZipProc::RuntimeClass()) || !started->Start()) {
+        m_pCurrentJob.reset();
+        return 0;
+    }
+    return 1;
 }
 
 int CMainFrame::StartWorkBuild(const tagGUIPackParams& block, TxWorkBuildCounts counts)

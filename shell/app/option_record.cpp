@@ -32,7 +32,7 @@ TxOptionRecord defaultRecord()
     o.defaultViewShowFlags = 99;
     o.toolpathDxfRapid = 1;
     o.fileWatcher = 1;
-    o.gatherOsVersion = 1;
+    o.gatherOsVersion = 0; // the system version goes to support only when the user says so
     return o;
 }
 

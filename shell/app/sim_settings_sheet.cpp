@@ -4,6 +4,7 @@
 #include "app/app_strings.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
+#include "automation/addin_manager.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -31,7 +32,8 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
       m_colourPage(frame.App().m_dwEdition & kEditionMask),
       m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App()), m_editorPage(frame.App().m_nLanguage),
       m_screenShotPage(frame.App().m_nLanguage),
-      m_recorderPage(frame.App().m_strProjectFolder)
+      m_recorderPage(frame.App().m_strProjectFolder),
+      m_addInsPage(frame.App().m_pAddIns.get())
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
@@ -58,4 +60,5 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_keyMousePage, environment);
     AddPage(&m_shortcutPage, environment);
     AddPage(&m_screenShotPage, environment);
+    AddPage(&m_addInsPage, environment);
 }

@@ -6,6 +6,7 @@
 // views' settings of the display page apply themselves.
 // Nothing is applied before OK, except by the cut colour by feed page's "Apply now".
 #pragma once
+#include "app/options_addins_page.h"
 #include "app/options_anim_page.h"
 #include "app/options_colour_page.h"
 #include "app/options_editor_page.h"
@@ -56,4 +57,5 @@ public:
     CShortcutSetting m_shortcutPage;
     CScreenShotSetting m_screenShotPage;
     CWorkRecorderSetting m_recorderPage;
+    CAddInsSetting m_addInsPage;
 };

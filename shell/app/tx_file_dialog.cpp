@@ -164,3 +164,14 @@ std::wstring TxChooseEnginePath(BOOL open, CWnd* parent, int kind, const std::ws
     dialog.StorePathToEngine();
     return dialog.GetPathName();
 }
+
+std::wstring TxEngineLastPath(int kind, int selection)
+{
+    tagGUIPackParams query{};
+    query.ints[0] = kind;
+    query.ints[1] = selection;
+    if (guiGetPathName(&query) != 0)
+        return {};
+    query.paths[0][kGuiPathChars - 1] = 0;
+    return query.paths[0];
+}

@@ -48,3 +48,6 @@ public:
 // A file of the engine's kind chosen to open or to save, starting at the proposal (empty:
 // the kind's last folder) and recorded as the kind's path; empty when the user cancelled.
 std::wstring TxChooseEnginePath(BOOL open, CWnd* parent, int kind, const std::wstring& proposal);
+
+// The engine's last path of the kind for the selection (index); empty when it has none.
+std::wstring TxEngineLastPath(int kind, int selection);

@@ -285,6 +285,13 @@ void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
     }
     if (cl.Flag(CCLInfo::kBatchMode))
         m_dwBatchMode |= kBatchModeOn;
+    if (cl.Flag(CCLInfo::kTestList) && !(m_dwBatchMode & (kBatchFileNamed | kBatchModeOn))) {
+        m_dwBatchMode |= kBatchTestMode;
+        m_strTestList = cl.PathValue(CCLInfo::kPathTestList);
+        m_strTestLogDir = cl.PathValue(CCLInfo::kPathTestLogDir);
+        m_strTestController = cl.TextValue(CCLInfo::kTextTestController);
+        m_strBatchManager = m_strTestController; // the run's report at exit goes there too
+    }
     if (m_dwBatchMode) {
         if (m_dwBatchMode & kBatchFileNamed)
             m_strBatchFile = cl.PathValue(CCLInfo::kPathBatch);
@@ -331,6 +338,11 @@ int CTxshellApp::ExitInstance()
         ReportToBatchManager();
         m_strBatchManager.clear(); // exactly one report
     }
+    // a test that completed with errors must not look like a pass to its controller
+    const bool testErrors = (m_dwBatchMode & kBatchTestMode) && m_nRunResult == kRunResultCompleted &&
+                            m_bEngineStarted && guiGetReportedMessageCount(4) > 0;
+    if (testErrors && m_nExitCode == 0)
+        m_nExitCode = kExitTestErrors;
     if (m_bEngineStarted) {
         guiTermDll();
         m_bEngineStarted = false;
@@ -375,7 +387,7 @@ bool txWantsGuiBackend(bool haveFactory, const std::vector<std::wstring>& argume
         return false;
     CCLInfo cl(L"/");
     TxParseCommandLine(arguments, cl);
-    return !cl.Flag(CCLInfo::kBatchMode) && !cl.Flag(CCLInfo::kBatchFile);
+    return !cl.Flag(CCLInfo::kBatchMode) && !cl.Flag(CCLInfo::kBatchFile) && !cl.Flag(CCLInfo::kTestList);
 }
 
 int TxshellMain(int argc, const char* const* argv, TxGuiBackendFactory gui)

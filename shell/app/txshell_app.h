@@ -28,6 +28,8 @@ constexpr int kExitStartFailed = 1;
 constexpr int kExitBatchUnreadable = 6;
 // The batch ran, but its report line could not be delivered to the -batchmanager target.
 constexpr int kExitReportUndelivered = 7;
+// A test item's run went through but the engine reported errors: the test failed.
+constexpr int kExitTestErrors = 8;
 
 // Memory ran out: message -100 with what it ended as its detail, into the engine's message
 // list (so into the log, onto stderr and into the batch's error count).
@@ -52,6 +54,8 @@ constexpr DWORD kEditionMask = 0x3F;
 constexpr DWORD kBatchFileNamed = 0x10000;
 constexpr DWORD kBatchModeOn = 0x20000;
 constexpr DWORD kBatchManagerNamed = 0x40000;
+// Test mode ("testf"): unattended like a batch, driven by the regression-test list.
+constexpr DWORD kBatchTestMode = 0x80000;
 
 struct TxEdition {
     DWORD bit;
@@ -161,6 +165,11 @@ public:
     std::wstring m_strBatchFile;
     // Where the batch report goes at exit: a socket of this user or a report file.
     std::wstring m_strBatchManager;
+    // Test mode: the list (empty: run the current job once), the folder for the test logs,
+    // and the controller's socket or status file (it also gets the batch report at exit).
+    std::wstring m_strTestList;
+    std::wstring m_strTestLogDir;
+    std::wstring m_strTestController;
     // "-convstl": the file that receives the STL of work 0 when a batch has completed.
     std::wstring m_strConvertStl;
     // Outside conversion libraries; made at start-up, scanned once the frame is up.
@@ -234,6 +243,13 @@ private:
     BOOL CreateMainFrame();
     // The add-in folder and the library of each kind from the settings file.
     void TakeAddInSettings(const class CEnvFile& env);
+
+public:
+    // The graphics environment report ("grdump"): the driver report and the first view's
+    // drawing dump, packed into GrDump_<time>.zip on the desktop.
+    void DumpGraphicEnvironment();
+
+private:
     void ReportToBatchManager();
     // The engine's text of the "appname" switch; the edition's name for the user.
     std::wstring GivenAppName() const;

@@ -161,7 +161,15 @@ void CTxshellView::SetShade(bool on)
     OnPaint();
 }
 
-void CTxshellView::OnToggleShade() { SetShade(!(m_lDispFlags & kDispShaded)); }
+void CTxshellView::OnToggleShade()
+{
+    // started with "grdump", Ctrl with the toggle writes the graphics report instead
+    if (m_pMainFrame->App().m_bGraphicDump && GetKeyState(VK_CONTROL) < 0) {
+        m_pMainFrame->App().DumpGraphicEnvironment();
+        return;
+    }
+    SetShade(!(m_lDispFlags & kDispShaded));
+}
 
 void CTxshellView::OnToggleFine()
 {

@@ -164,8 +164,9 @@ private:
         if (!loadsInChild(path))
             return manager.Warn(L"add-in refused, it cannot be loaded: " + platFromUtf8(path));
         handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle_)
-            manager.Warn(L"add-in not loaded: " + platFromUtf8(path));
+        // every library that enters the program is logged, so a support case can tell
+        // which outside code ran
+        manager.Warn((handle_ ? L"add-in loaded: " : L"add-in not loaded: ") + platFromUtf8(path));
     }
 
     void* handle_ = nullptr;
@@ -304,9 +305,11 @@ bool CTxAddInManager::LoadFile(uint32_t kind, const std::wstring& input)
         Warn(L"Failed Get AddIn Version Function");
         return false;
     }
-    const std::wstring theirs = std::to_wstring(compiler()).substr(0, 2);
-    const std::wstring ours = std::to_wstring(kAddInCompilerVersion).substr(0, 2);
-    if (theirs != ours) {
+    // the ABI number stands where a compiler version would: the same number means the same
+    // calling convention and types, whatever compiler built the library
+    const int32_t abi = compiler();
+    if (abi != kAddInAbiVersion) {
+        const std::wstring theirs = std::to_wstring(abi), ours = std::to_wstring(kAddInAbiVersion);
         Warn(L"Failed Get AddIn Version\nAddIn:" + theirs + L" TARVEX:" + ours);
         return false;
     }
@@ -439,18 +442,25 @@ void CTxAddInManager::ShowAdvanced(int index)
 
 bool CheckAddInFolder(const std::wstring& path, const std::function<void(const std::wstring&)>& warn)
 {
+    const auto refuse = [&](const std::wstring& text) {
+        if (warn)
+            warn(text);
+        return false;
+    };
+    // Only an absolute folder: a relative one would follow the folder the program was
+    // started in.
+    if (path.empty() || path.front() != L'/')
+        return refuse(L"add-in folder refused, it is not an absolute path: " + path);
     std::error_code error;
     const std::filesystem::path folder(platToUtf8(path));
-    if (!std::filesystem::is_directory(folder, error)) {
-        if (warn)
-            warn(L"warning 40092: the add-in folder does not exist: " + path);
-        return false;
-    }
+    struct stat info {};
+    if (!std::filesystem::is_directory(folder, error) || ::stat(folder.c_str(), &info) != 0)
+        return refuse(L"warning 40092: the add-in folder does not exist: " + path);
+    // Code is loaded from here: nobody but the user (or root) may put a library in.
+    if (const std::wstring why = unsafeReason(info); !why.empty())
+        return refuse(L"add-in folder refused, it " + why + L": " + path);
     const std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    if (!own.empty() && std::filesystem::equivalent(folder, own, error)) {
-        if (warn)
-            warn(L"warning 40093: the program's own folder cannot hold add-ins: " + path);
-        return false;
-    }
+    if (!own.empty() && std::filesystem::equivalent(folder, own, error))
+        return refuse(L"warning 40093: the program's own folder cannot hold add-ins: " + path);
     return true;
 }

@@ -25,7 +25,10 @@ constexpr uint32_t kAddInLoadBatch = 0x10;
 constexpr uint32_t kAddInLoadMch = 0x40;
 constexpr uint32_t kAddInSaveWork = 0x200;
 constexpr int32_t kAddInHostVersion = 2025;
-constexpr int32_t kAddInCompilerVersion = 1944;
+// The add-in interface's ABI number, which TXADDINGetVisualCVersion of a library must return:
+// the functions, their argument types and the text encoding of this version. A library
+// built against another number is refused before any of its functions is called.
+constexpr int32_t kAddInAbiVersion = 1;
 
 struct CTxAddInData {
     std::wstring name;        // library file name without ".so"

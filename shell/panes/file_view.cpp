@@ -50,6 +50,7 @@ constexpr TxStringEntry kFileViewStrings[] = {
     {ID_FILE_VIEW_OPEN_IN_EDITOR, L"Open in the editor"},
     {ID_FILE_VIEW_OPEN_FOLDER, L"Open the folder"},
     {ID_FILE_VIEW_REFRESH, L"Refresh"},
+    {ID_FILE_VIEW_PACK, L"Pack for support"},
 };
 
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kFileViewStrings), true);
@@ -89,6 +90,8 @@ const TxMessageMap* CFileView::GetThisMessageMap()
         msgmap::OnUpdate<&CFileView::OnUpdateOpenFolder>(ID_FILE_VIEW_OPEN_FOLDER),
         msgmap::OnCommand<&CFileView::OnRefresh>(ID_FILE_VIEW_REFRESH),
         msgmap::OnUpdate<&CFileView::OnUpdateRefresh>(ID_FILE_VIEW_REFRESH),
+        msgmap::OnCommand<&CFileView::OnPackCheckedFiles>(ID_FILE_VIEW_PACK),
+        msgmap::OnUpdate<&CFileView::OnUpdatePackCheckedFiles>(ID_FILE_VIEW_PACK),
     };
     static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
     return &map;
@@ -127,7 +130,7 @@ void CFileView::AdjustLayout()
 std::vector<std::pair<UINT, std::wstring>> CFileView::ToolBarCommands()
 {
     std::vector<std::pair<UINT, std::wstring>> commands;
-    for (UINT id : {ID_FILE_VIEW_OPEN_IN_EDITOR, ID_FILE_VIEW_OPEN_FOLDER, ID_FILE_VIEW_REFRESH})
+    for (UINT id : {ID_FILE_VIEW_OPEN_IN_EDITOR, ID_FILE_VIEW_OPEN_FOLDER, ID_FILE_VIEW_REFRESH, ID_FILE_VIEW_PACK})
         commands.emplace_back(id, text(id));
     return commands;
 }
@@ -326,6 +329,23 @@ void CFileView::OnRefresh()
     if (!Running())
         RebuildList();
 }
+
+void CFileView::OnPackCheckedFiles()
+{
+    if (Running() || !m_services.pack)
+        return;
+    std::vector<int> kinds;
+    for (const TXFILEVIEWDATA& row : rows)
+        if ((row.flags & kFileRowChecked) && row.kind >= 1 && row.kind <= 7)
+            kinds.push_back(row.kind);
+    if (kinds.empty() || !m_services.pack(kinds))
+        return;
+    for (TXFILEVIEWDATA& row : rows)
+        row.flags &= ~kFileRowChecked;
+    RefreshList();
+}
+
+void CFileView::OnUpdatePackCheckedFiles(CCmdUI* cmdUI) { cmdUI->Enable(Idle() && checkedCount >= 1); }
 
 void CFileView::OnUpdateOpenInEditor(CCmdUI* cmdUI) { cmdUI->Enable(Idle() && canOpenInEditor); }
 

@@ -16,7 +16,8 @@ constexpr UINT ID_VIEW_FILE_PANE = 133;
 constexpr UINT kFilePaneTitle = 155;
 constexpr UINT IDC_FILE_VIEW_LIST = 33095;
 // The pane's own commands (its toolbar sends them to the pane, not to the frame).
-constexpr UINT ID_FILE_VIEW_OPEN_IN_EDITOR = 33133, ID_FILE_VIEW_OPEN_FOLDER = 33120, ID_FILE_VIEW_REFRESH = 33135;
+constexpr UINT ID_FILE_VIEW_OPEN_IN_EDITOR = 33133, ID_FILE_VIEW_OPEN_FOLDER = 33120, ID_FILE_VIEW_REFRESH = 33135,
+               ID_FILE_VIEW_PACK = 33117;
 // The frame's commands a double click sends: the channel's program pane (the first channel's
 // id plus the channel), the tool settings and the machine-model pane.
 constexpr UINT kFileViewNcPaneFirst = 32773, kFileViewToolSettings = 32827, kFileViewMachineModelPane = 32824;
@@ -38,6 +39,9 @@ struct FileViewServices {
     // The external editor on the engine's file of the kind and index.
     std::function<void(int kind, int index, bool plainText)> openInEditor;
     std::function<void(const std::wstring& folder)> openFolder;
+    // The support package of the checked rows' kinds (1-7, row order): true when its job
+    // started.
+    std::function<bool(const std::vector<int>& kinds)> pack;
 };
 
 class CFileView : public TxDynamic<CFileView, CTxDockablePane, "CFileView"> {
@@ -69,6 +73,8 @@ public:
     void OnOpenInEditor();
     void OnOpenFolder();
     void OnRefresh();
+    void OnPackCheckedFiles();
+    void OnUpdatePackCheckedFiles(CCmdUI* cmdUI);
     void OnUpdateOpenInEditor(CCmdUI* cmdUI);
     void OnUpdateOpenFolder(CCmdUI* cmdUI);
     void OnUpdateRefresh(CCmdUI* cmdUI);

@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "app/app_strings.h"
@@ -3573,4 +3574,37 @@ TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
     guiSetWorkRecorderTrigger(0, kWrecTriggerToolChange | kWrecTriggerSubProgram | kWrecTriggerStop);
     pane->close();
     session_->qt->ProcessEventsFor(50);
+// Started with "grdump", the report run packs the driver report and the view's drawing dump
+// into GrDump_<time>.zip on the desktop and leaves the group-7 switches as they were.
+TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
+    const fs::path desktop = fs::path(data()) / "desk top";
+    fs::create_directories(desktop);
+    ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+    CTxshellView* shown = frame_->View();
+    const long plane = shown->m_lPlane;
+    const bool shaded = (shown->m_lDispFlags & kDispShaded) != 0;
+    tagGUIPackParams before{};
+    guiGetSimSetting(7, &before);
+    session_->qt->ScriptBox(27012, IDOK);
+    frame_->App().DumpGraphicEnvironment();
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u) << "the run said it was finished";
+    tagGUIPackParams after{};
+    guiGetSimSetting(7, &after);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after.flags[i], before.flags[i]) << i;
+    EXPECT_EQ(shown->m_lPlane, 3);
+    EXPECT_TRUE(shown->m_lDispFlags & kDispShaded);
+    std::vector<fs::path> archives;
+    for (const auto& item : fs::directory_iterator(desktop))
+        archives.push_back(item.path());
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_TRUE(std::regex_match(archives[0].filename().string(), std::regex("GrDump_[0-9]{14}\\.zip")));
+    std::ifstream zip(archives[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(zip)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("GrDump/TxGraphicEnv.txt"), std::string::npos);
+    EXPECT_NE(bytes.find("GLRND : "), std::string::npos) << "the driver report is stored as it was written";
+    ::unsetenv("XDG_DESKTOP_DIR");
+    // the session's other tests find the view as it was
+    shown->SetPlane(plane);
+    shown->SetShade(shaded);
 }

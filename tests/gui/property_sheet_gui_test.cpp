@@ -34,6 +34,8 @@
 #include "app/sim_settings_sheet.h"
 #include "app/toolbar_layout.h"
 #include "app/cut_colour_block.h"
+#include "app/support_package_job.h"
+#include "automation/addin_manager.h"
 #include "shell/app/interactive_frame.h"
 
 namespace {
@@ -410,6 +412,67 @@ TEST_F(PropertySheetWindow, TheFeedOptimisationSheetShowsItsMainFeedAndCornerPag
     frame_.SendMessage(WM_COMMAND, ID_FEED_OPTIMISATION_SETTINGS);
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
     frame_.App().m_dwEdition = edition;
+}
+
+// Run > Add-ins opens the sheet on its add-ins page: the manager's entries in the list with
+// a check box each, the folder, and OK binding the ticked library.
+TEST_F(PropertySheetWindow, TheAddInsCommandOpensTheAddInsPage)
+{
+    // the test's application starts without the manager the program makes at start-up
+    auto& owned = frame_.App().m_pAddIns;
+    const bool made = !owned;
+    if (made)
+        owned = std::make_unique<CTxAddInManager>();
+    CTxAddInManager* manager = owned.get();
+    const auto entries = manager->entries;
+    manager->AddEntry(kAddInLoadNc, L"TxConvertU", L"Converts programs of another controller");
+    manager->AddEntry(kAddInLoadBatch, L"TxConvertU", L"Converts batch files");
+    const size_t first = manager->entries.size() - 2;
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx& dialog) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(CAddInsSetting::kList))) << "the page opened on";
+        EXPECT_TRUE(shown<QWidget>(window, QString::number(CAddInsSetting::kFolder)));
+        auto& sheet = static_cast<CSimSettingsPropSheet&>(dialog);
+        EXPECT_EQ(sheet.m_addInsPage.Entries().size(), manager->entries.size());
+        sheet.m_addInsPage.ToggleEntry(static_cast<int>(first));
+        screenshot(window, "TX_GUI_OPTIONS_ADDINS_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        EXPECT_TRUE(dialog.IsEnded());
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_ADDIN_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    EXPECT_EQ(manager->GetAddInName(kAddInLoadNc), L"TxConvertU");
+    EXPECT_TRUE(manager->kindMask & kAddInLoadNc);
+    manager->entries = entries;
+    manager->ClearNames();
+    manager->ApplyNames();
+    if (made)
+        owned.reset();
+}
+
+// The file pane's pack command asks first: the consent box starts cleared, and Cancel packs
+// nothing.
+TEST_F(PropertySheetWindow, PackingForSupportAsksForConsentFirst)
+{
+    qt_.get()->AddResponder(CTxGatherUserSystemDataDlg::IDD, [&](CDialogEx& dialog) {
+        QWidget* window = QApplication::activeModalWidget();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* consent = named<QCheckBox>(window, QString::number(CTxGatherUserSystemDataDlg::kConsent));
+        EXPECT_TRUE(consent && consent->isVisible() && !consent->isChecked()) << "off until the user gives it";
+        screenshot(window, "TX_GUI_SUPPORT_CONSENT_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        EXPECT_TRUE(dialog.IsEnded());
+        return INT_PTR(IDCANCEL);
+    });
+    EXPECT_EQ(frame_.StartSupportPackage({0, 9}), 0) << "no kind the package knows: no dialog";
+    EXPECT_EQ(frame_.StartSupportPackage({5, 1}), 0);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
 }
 
 } // namespace

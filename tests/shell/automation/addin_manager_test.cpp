@@ -100,10 +100,13 @@ TEST_F(AddIns, ConversionGivesTheProducedFilesInOrder)
     EXPECT_NE(calls().find("load 1 /data/in.nc"), std::string::npos) << calls();
     EXPECT_FALSE(manager_.LoadFile(0x40, L"/data/in.mch")) << "no add-in is bound to the kind";
 
-    ::setenv("TX_TEST_ADDIN_COMPILER", "1800", 1);
+    EXPECT_TRUE(warned("add-in loaded: " + (folder_ / "TxTestU.so").string())) << "each load is logged";
+
+    // a library of another ABI number, even one that starts with the same digit
+    ::setenv("TX_TEST_ADDIN_COMPILER", "12", 1);
     EXPECT_FALSE(manager_.LoadFile(0x1, L"/data/in.nc"));
     ::unsetenv("TX_TEST_ADDIN_COMPILER");
-    EXPECT_TRUE(warned("Failed Get AddIn Version\nAddIn:18 TARVEX:19"));
+    EXPECT_TRUE(warned("Failed Get AddIn Version\nAddIn:12 TARVEX:1"));
     EXPECT_TRUE(manager_.outputList.empty());
 
     manager_.editionWord = 99; // an edition the add-in does not serve
@@ -219,11 +222,40 @@ TEST_F(AddIns, EntriesLabelsAndSlotsFollowTheKindBits)
     EXPECT_EQ(manager_.GetAddInName(0x8), L"Saver");
     EXPECT_EQ(manager_.GetAddInName(0x200), L"");
 
-    EXPECT_TRUE(CheckAddInFolder(manager_.folder, manager_.warn));
-    EXPECT_FALSE(CheckAddInFolder(manager_.folder + L"/missing", manager_.warn));
-    EXPECT_TRUE(warned("40092"));
     manager_.folder.clear();
     EXPECT_FALSE(manager_.LoadFile(0x1, L"/data/in.nc"));
+}
+
+// The folder the settings name is taken only when it is absolute, exists and nobody but the
+// user can put a library into it; each refusal is reported.
+TEST_F(AddIns, FolderCheckRefusesFoldersOthersControl)
+{
+    const std::wstring folder = platFromUtf8(folder_.string());
+    const struct {
+        const char* what;
+        std::wstring path;
+        fs::perms perms;
+        const char* message; // empty: accepted
+    } cases[] = {
+        {"private folder", folder, fs::perms::owner_all, ""},
+        {"readable by all", folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec, ""},
+        {"writable by others", folder, fs::perms::owner_all | fs::perms::others_write, "writable by group or others"},
+        {"writable by the group", folder, fs::perms::owner_all | fs::perms::group_write, "writable by group or others"},
+        {"relative", L"addins", fs::perms::owner_all, "not an absolute path"},
+        {"empty", L"", fs::perms::owner_all, "not an absolute path"},
+        {"missing", folder + L"/missing", fs::perms::owner_all, "40092"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        warnings_.clear();
+        fs::permissions(folder_, c.perms);
+        EXPECT_EQ(CheckAddInFolder(c.path, manager_.warn), *c.message == 0);
+        if (*c.message)
+            EXPECT_TRUE(warned(c.message));
+        else
+            EXPECT_TRUE(warnings_.empty());
+    }
+    fs::permissions(folder_, fs::perms::owner_all);
 }
 
 } // namespace

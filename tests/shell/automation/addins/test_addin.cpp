@@ -72,11 +72,11 @@ __attribute__((visibility("default"))) void TXADDINSetTarvexWatch(const char16_t
 
 __attribute__((visibility("default"))) int32_t TXADDINEnableTarvexWatch(int32_t word) { return word == 99 ? 0 : 1; }
 
-// TX_TEST_ADDIN_COMPILER stands in for another compiler's version number.
+// TX_TEST_ADDIN_COMPILER stands in for a library built against another ABI number.
 __attribute__((visibility("default"))) int32_t TXADDINGetVisualCVersion()
 {
     const char* other = std::getenv("TX_TEST_ADDIN_COMPILER");
-    return other ? std::atoi(other) : 1916;
+    return other ? std::atoi(other) : 1; // the host's ABI number
 }
 
 __attribute__((visibility("default"))) int32_t TXADDINLoadFile(int32_t kind, const char16_t* path)

@@ -1,0 +1,159 @@
+// The support package's dialog and job on the frame's job framework.
+#include "app/support_package_job.h"
+
+#include "app/env_file.h"
+#include "app/main_frame.h"
+#include "app/option_record.h"
+#include "app/tx_file_dialog.h"
+#include "app/txshell_app.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_tools.h"
+#include "gui_vm.h"
+#include "mfc/string_table.h"
+#include "nc_data.h"
+#include "plat_text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr UINT kTitle = 40118, kTextConsent = 40114, kTextPacked = 27001, kTextNotPacked = 27002;
+using D = CTxGatherUserSystemDataDlg;
+constexpr TxStringEntry kStrings[] = {
+    {kTitle, L"Pack the files for support"},
+    {kTextConsent, L"&Include the version of the operating system"},
+    {D::kExplanation, L"The checked files of the job and your settings files are packed into one ZIP archive "
+                      L"that you can send to support. Nothing is sent by the program itself."},
+    {IDS_JOB_SUPPORT_PACKAGE, L"Packing the files for support"},
+    {kTextPacked, L"The support archive has been written."},
+    {kTextNotPacked, L"The support archive could not be written."},
+    {33094, L"zip\nZIP archives (*.zip)|*.zip|"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {D::kExplanation, K::Label, D::kExplanation, 0, 0},
+    {D::kConsent, K::CheckBox, kTextConsent, 1, 0},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, kTitle, kItems}), true);
+
+CTxshellApp* app() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
+
+constexpr int kSaveCurrentForm = 2;
+
+std::wstring text(UINT id)
+{
+    std::wstring out;
+    AfxLoadString(id, out);
+    return out;
+}
+
+} // namespace
+
+CTxGatherUserSystemDataDlg::CTxGatherUserSystemDataDlg(CWnd* parent) : TxDynamic(IDD, parent) {}
+
+BOOL CTxGatherUserSystemDataDlg::OnInitDialog()
+{
+    m_bConsent = Options().gatherOsVersion != 0;
+    return CTxFormDialog::OnInitDialog();
+}
+
+void CTxGatherUserSystemDataDlg::DoDataExchange(TxFormExchange& exchange) { exchange.Check(kConsent, m_bConsent); }
+
+void CTxGatherUserSystemDataDlg::OnOK()
+{
+    UpdateData(true);
+    Options().gatherOsVersion = m_bConsent ? 1 : 0;
+    const long consent = Options().gatherOsVersion;
+    CEnvFile().SaveGroup([consent](CEnvGroupWriter& writer) { writer.PutInt(L"Common", L"GatherOSVersion", consent); });
+    CTxFormDialog::OnOK();
+}
+
+SupportPackageSources TxEngineSupportSources(const std::wstring& projectPath, const std::wstring& savedProject)
+{
+    SupportPackageSources s;
+    s.projectPath = [projectPath] { return projectPath; };
+    // the project was saved on the GUI thread before the job (its save may ask the user)
+    s.saveProject = [savedProject](const std::wstring& to) {
+        std::error_code error;
+        return !savedProject.empty() &&
+               std::filesystem::copy_file(platToUtf8(savedProject), platToUtf8(to),
+                                          std::filesystem::copy_options::overwrite_existing, error);
+    };
+    s.path = TxEngineLastPath;
+    s.macroLibraryCount = [] { return static_cast<long>(guiGetMaclibSize()); };
+    s.saveTools = [](long slot, const std::wstring& to) { return guiSaveTolFile(slot, to.c_str()) >= 0; };
+    s.saveNcProgram = [](long channel, const std::wstring& to) {
+        return CNcDataManager::GetInstance().OutPut(channel, 0, to.c_str()) >= 0;
+    };
+    s.saveIndexHead = [](const std::wstring& to) { return guiSaveIdxFile(to.c_str()) >= 0; };
+    s.saveMachineModel = [](const std::wstring& to) {
+        return guiVmSave(to.c_str(), static_cast<long>(Options().vmOptionFlags)) >= 0;
+    };
+    s.clearSaveFlag = [] { guiFileSetSaveFlag(0); };
+    return s;
+}
+
+void CTxThreadZipProc::Run()
+{
+    m_nResult = BuildSupportPackage(m_request, TxEngineSupportSources(m_strProject, m_strSavedProject), &m_strProblem);
+    if (!m_strSavedProject.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(std::filesystem::path(platToUtf8(m_strSavedProject)).parent_path(), error);
+    }
+}
+
+CTxThreadZip::CTxThreadZip(CWnd* owner, std::vector<int> kinds)
+    : CTxThreadAction(owner, kBusySupportPackage, TRUE, 1, IDS_JOB_SUPPORT_PACKAGE), m_kinds(std::move(kinds))
+{
+}
+
+BOOL CTxThreadZip::Start()
+{
+    auto* proc = dynamic_cast<CTxThreadZipProc*>(Proc());
+    CTxshellApp* app = ::app();
+    if (!proc || !app)
+        return FALSE;
+    CTxFileDialog dialog(FALSE, m_pOwner, kKindSupportArchive, 0, FALSE, -1);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    proc->m_request.kinds = m_kinds;
+    proc->m_request.dataFolder = app->m_szUserDataDir;
+    proc->m_request.archive = dialog.GetPathName();
+    proc->m_request.settingsFile = CEnvFile::FileName(guiGetMajorVersion());
+    proc->m_request.productLine = app->ProductLine();
+    proc->m_request.includeOsVersion = Options().gatherOsVersion != 0;
+    proc->m_strProject = app->m_strProjectFile;
+    if (!proc->m_strProject.empty() && std::count(m_kinds.begin(), m_kinds.end(), kSupportProject)) {
+        // a private folder of the data folder, removed when the job is done
+        const std::filesystem::path folder = std::filesystem::path(platToUtf8(app->m_szUserDataDir)) / "SupportProject";
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        std::filesystem::create_directories(folder, error);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+        const std::wstring saved =
+            platFromUtf8((folder / std::filesystem::path(platToUtf8(proc->m_strProject)).filename()).string());
+        if (app->SaveProject(saved, kSaveCurrentForm) >= 0)
+            proc->m_strSavedProject = saved;
+    }
+    return CTxThreadAction::Start();
+}
+
+BOOL CTxThreadZip::End()
+{
+    const BOOL ended = CTxThreadAction::End();
+    const auto* proc = dynamic_cast<const CTxThreadZipProc*>(Proc());
+    if (proc && proc->m_nResult != -1) {
+        AfxMessageBox(text(kTextPacked).c_str(), MB_ICONINFORMATION, kTextPacked);
+    } else {
+        const std::wstring why = proc && !proc->m_strProblem.empty() ? L"\n" + proc->m_strProblem : L"";
+        AfxMessageBox((text(kTextNotPacked) + why).c_str(), MB_ICONWARNING, kTextNotPacked);
+    }
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pOwner))
+        frame->RefreshFilePane();
+    return ended;
+}
