@@ -29,6 +29,7 @@
 #include "gui_work.h"
 #include "plat_files.h"
 #include "plat_text.h"
+#include "textinput/text_input.h"
 #include "tx_file_path.h"
 
 namespace {
@@ -205,8 +206,11 @@ BOOL CTxshellApp::StartUp()
     m_pAddIns->editionText = m_strEditionName;
     m_pAddIns->warn = [](const std::wstring& text) { report(text); };
     m_pAddIns->work = engineAddInWorkAccess();
+    m_pTextInputManager = std::make_unique<CTextInputManager>();
+    TxSetTextInputManager(m_pTextInputManager.get());
     if (!m_szUserDataDir.empty()) {
         CEnvFile env(m_szUserDataDir, m_dwEdition, guiGetMajorVersion());
+        env.SetTextInputManager(m_pTextInputManager.get());
         if (env.Load(m_nLanguage)) {
             runTwo = (env.SystemFlags() & CEnvFile::kSystemRunTwo) != 0;
             m_dwEnvFlags = env.EnvFlags();
@@ -326,6 +330,9 @@ int CTxshellApp::ExitInstance()
     if (CKeyMouseBind::m_pCurrent == m_pKeyMouseBind.get())
         CKeyMouseBind::m_pCurrent = nullptr;
     m_pKeyMouseBind.reset();
+    if (TxTextInputManager() == m_pTextInputManager.get())
+        TxSetTextInputManager(nullptr);
+    m_pTextInputManager.reset();
     if (!m_strBatchManager.empty()) {
         ReportToBatchManager();
         m_strBatchManager.clear(); // exactly one report

@@ -116,6 +116,7 @@ public:
 };
 
 class CTxAddInManager;
+class CTextInputManager;
 
 class CTxshellApp : public TxDynamic<CTxshellApp, CWinAppEx, "CTxshellApp"> {
 public:
@@ -165,6 +166,8 @@ public:
     std::wstring m_strConvertStl;
     // Outside conversion libraries; made at start-up, scanned once the frame is up.
     std::unique_ptr<CTxAddInManager> m_pAddIns;
+    // The user's formats for reading offsets and coordinates from text files.
+    std::unique_ptr<CTextInputManager> m_pTextInputManager;
     std::unique_ptr<CKeyMouseBind> m_pKeyMouseBind;
     // The project the start loads: in batch mode the batch's own project when it exists;
     // the last state and the default project are never read there.
