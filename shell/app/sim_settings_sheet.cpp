@@ -52,4 +52,5 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_envPage, environment);
     AddPage(&m_editorPage, environment);
     AddPage(&m_timePage, environment);
+    AddPage(&m_textInputPage, environment);
 }

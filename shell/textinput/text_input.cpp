@@ -17,7 +17,7 @@
 namespace {
 
 constexpr UINT kTextOffsets = 20646, kTextCoords = 333, kTextTab = 2520, kTextComma = 2519, kTextBlank = 33077,
-               kTextSkip = 27503, kTextNumber = 20148, kTextLength = 20121, kTextDiameter = 20122,
+               kTextSkip = 27503, kTextNumber = 27502, kTextLength = 20121, kTextDiameter = 20122,
                kTextFormat = 2509, kTextFile = 27501, kTextRead = 27504, kTextNotRead = 27505;
 constexpr TxStringEntry kStrings[] = {
     {kTextOffsets, L"Tool offsets"},
@@ -26,6 +26,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextComma, L"Comma"},
     {kTextBlank, L"Blank"},
     {kTextSkip, L"(skip)"},
+    {kTextNumber, L"Number"},
     {kTextLength, L"Length offset"},
     {kTextDiameter, L"Diameter offset"},
     {kTextFormat, L"Format"},
