@@ -99,6 +99,16 @@ std::wstring CCalculator::Format(double value, bool integer) const
     return text == L"-0.0" ? L"0.0" : text;
 }
 
+std::vector<TxFormEntry> CCalculator::FormEntries() const
+{
+    std::vector<TxFormEntry> entries = CTxFormDialog::FormEntries();
+    const std::wstring letter(1, m_letter);
+    for (TxFormEntry& entry : entries)
+        if (entry.id == kVariable)
+            entry.text = m_label.empty() ? letter : letter + L" : " + m_label;
+    return entries;
+}
+
 BOOL CCalculator::OnInitDialog()
 {
     CTxFormDialog::OnInitDialog();

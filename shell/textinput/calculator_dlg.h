@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mfc/form_dialog.h"
 #include "mfc/tx_expression.h"
@@ -30,6 +31,8 @@ public:
     void FormTyped(UINT id, const std::wstring& text) override;
     // The form's own OK button can be disabled: it stands in for the dialog's.
     bool FormButtonShown(UINT id) override { return id != IDOK; }
+    // The variable's button is captioned by the letter and what it stands for.
+    std::vector<TxFormEntry> FormEntries() const override;
     // Refused while the formula has no value.
     void OnOK() override;
     bool CanAccept() const { return m_canAccept; }

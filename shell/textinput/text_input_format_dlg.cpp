@@ -15,7 +15,7 @@ using D = CTextInputSettingDlg;
 constexpr UINT kTextName = 27530, kTextKind = 27531, kTextQuotation = 27532, kTextStartLine = 2511,
                kTextHeaderLine = 27533, kTextItems = 27534, kTextAdd = 27535, kTextRetype = 27536,
                kTextDelete = 27537, kTextUp = 27538, kTextDown = 27539, kTextFormula = 27540,
-               kTextField = 27541, kTextFormulaColumn = 27542, kTextNoQuote = 20225, kTextValueRead = 20650,
+               kTextField = 27541, kTextFormulaColumn = 27542, kTextNoQuote = 27545, kTextValueRead = 20650,
                kTextCalculatorTitle = 771, kTextTab = 2520, kTextComma = 2519, kTextBlank = 33077,
                kTextLayoutTab = 20648, kTextLayoutComma = 20647, kTextLayoutBlank = 20649, kTextLayoutFixed = 27543,
                kTextDelimiterLabel = 27544;
@@ -40,6 +40,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextFormula, L"Formula..."},
     {kTextField, L"Field"},
     {kTextFormulaColumn, L"Conversion formula"},
+    {kTextNoQuote, L"(none)"},
     {kTextValueRead, L"the value read from the file"},
     {kTextCalculatorTitle, L"Conversion formula"},
     {kTextLayoutTab, L"tab-separated"},

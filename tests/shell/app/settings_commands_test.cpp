@@ -26,6 +26,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
 #include "support/scratch_folder.h"
+#include "textinput/text_input_format_dlg.h"
 
 namespace {
 
@@ -1047,4 +1048,53 @@ TEST_F(SettingsCommands, TheSheetShowsItsOwnTexts)
         sheet.OnCancel();
         return sheet.m_nModalResult;
     });
+}
+
+// A format made on the text-input page reaches the program's formats and the settings file at
+// OK; one deleted on the page and then cancelled stays.
+TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
+{
+    using T = CTextInputSetting;
+    using E = CTextInputSettingDlg;
+    // the frame here starts without the program's start-up, which makes the manager
+    CTextInputManager manager;
+    TxSetTextInputManager(&manager);
+    boxes_.AddResponder(E::IDD, [](CDialogEx& dialog) {
+        auto& editor = dynamic_cast<E&>(dialog);
+        EXPECT_EQ(editor.Control(E::kName).text, L"New format");
+        editor.FormTyped(E::kName, L"Presetter");
+        editor.FormClicked(E::kComma);
+        editor.OnMenu(E::kAdd, 1); // the number
+        editor.OnMenu(E::kAdd, 2); // the length
+        editor.OnOK();
+        return IDOK;
+    });
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        activate(sheet, sheet.m_textInputPage);
+        T& page = sheet.m_textInputPage;
+        page.FormClicked(T::kNew);
+        EXPECT_EQ(page.KindList(kTextInputOffset).GetCellInfo(0, 0).strText, L"Presetter");
+        EXPECT_EQ(page.KindList(kTextInputOffset).GetCellInfo(0, 1).strText,
+                  L"Number Length offset (comma-separated) / First data line : 1");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    ASSERT_NE(TxTextInputManager(), nullptr);
+    ASSERT_EQ(TxTextInputManager()->Formats(kTextInputOffset).size(), 1u);
+    EXPECT_EQ(TxTextInputManager()->Formats(kTextInputOffset)[0].name, L"Presetter");
+    const std::string file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<TextInputType1>OFFSET</TextInputType1>"), std::string::npos);
+    EXPECT_NE(file.find("<TextInputItem1>OFFSETNUMBER:OFFSETLENGTH</TextInputItem1>"), std::string::npos);
+    EXPECT_NE(file.find("<TextInputDelimiter1>COMMA</TextInputDelimiter1>"), std::string::npos);
+
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        T& page = sheet.m_textInputPage;
+        page.KindList(kTextInputOffset).SelectItem(0);
+        page.FormClicked(T::kDelete);
+        EXPECT_TRUE(page.Formats(kTextInputOffset).empty());
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(TxTextInputManager()->Formats(kTextInputOffset).size(), 1u);
+    TxSetTextInputManager(nullptr);
 }
