@@ -255,13 +255,22 @@ bool CTxshellApp::InitUserFolders()
 
 int CTxshellApp::DoMessageBox(const std::wstring& prompt, UINT type, UINT helpId)
 {
+    // the box comes in front of the start-up window, which is shown again afterwards only
+    // while the start-up load is over
+    if (m_pSplash)
+        m_pSplash->HideForBox();
     const UINT captionId = txMessageBoxCaptionId(type);
-    if (captionId == 0)
-        return CWinAppEx::DoMessageBox(prompt, type, helpId);
-    const std::wstring appName = m_appName;
-    m_appName = TxshellString(captionId);
-    const int answer = CWinAppEx::DoMessageBox(prompt, type, helpId);
-    m_appName = appName;
+    int answer = 0;
+    if (captionId == 0) {
+        answer = CWinAppEx::DoMessageBox(prompt, type, helpId);
+    } else {
+        const std::wstring appName = m_appName;
+        m_appName = TxshellString(captionId);
+        answer = CWinAppEx::DoMessageBox(prompt, type, helpId);
+        m_appName = appName;
+    }
+    if (m_pSplash && !(UiBusyFlags & kBusyStartupLoad))
+        m_pSplash->ShowAgain();
     return answer;
 }
 

@@ -186,12 +186,16 @@ BOOL CTxshellApp::StartUp()
         cl.WithholdFromEngine(CCLInfo::kConvertStl);
     if ((m_dwEdition & kEditionMask) == 0)
         return FailWithBox(IDS_NO_EDITION);
+    TxSplashAddPictures();
+    m_pSplash = std::make_unique<CTxSplashWnd>(m_dwEdition, m_dwBatchMode, cl.ShowSplash());
+    m_pSplash->Create(m_dwStartFlags); // without a window the start goes on, unseen
     if ((m_dwBatchMode & kBatchModeOn) && m_strBatchFile.empty()) {
         // Nobody can answer a file dialog here: a batch names its file.
         report(L"batch mode needs a batch file: -batchmode -batch <file>");
         return FALSE;
     }
 
+    m_pSplash->SetProgressText(IDS_SPLASH_ENGINE_PARAMS);
     const int startup = cl.BuildStartupParams();
     if (startup == kLowColourDepth)
         return FailWithBox(IDS_LOW_COLOUR_DEPTH);
@@ -208,6 +212,7 @@ BOOL CTxshellApp::StartUp()
     m_pAddIns->work = engineAddInWorkAccess();
     m_pTextInputManager = std::make_unique<CTextInputManager>();
     TxSetTextInputManager(m_pTextInputManager.get());
+    m_pSplash->SetProgressText(IDS_SPLASH_SETTINGS);
     if (!m_szUserDataDir.empty()) {
         CEnvFile env(m_szUserDataDir, m_dwEdition, guiGetMajorVersion());
         env.SetTextInputManager(m_pTextInputManager.get());
@@ -230,6 +235,7 @@ BOOL CTxshellApp::StartUp()
 
     m_bEngineStarted = true; // from here on the engine is taken down at exit, also after a failure
     TXBATCH::BatchAddMessageTexts();
+    m_pSplash->SetProgressText(IDS_SPLASH_ENGINE);
     if (guiInitDll(1) != 0)
         return FailWithBox(IDS_ENGINE_START_FAILED);
     guiSetRunNo(m_nRunNo);
@@ -239,6 +245,7 @@ BOOL CTxshellApp::StartUp()
     // A batch is isolated from interactive use: it starts from its own project or a reset.
     m_bRestoreLastState = m_dwBatchMode == 0;
     m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
+    m_pSplash->SetProgressText(IDS_SPLASH_BINDINGS);
     m_pKeyMouseBind = std::make_unique<CKeyMouseBind>();
     CKeyMouseBind::m_pCurrent = m_pKeyMouseBind.get();
     if (!CreateMainFrame())
@@ -268,6 +275,8 @@ BOOL CTxshellApp::CreateMainFrame()
         return FALSE;
     }
     guiSetFrameHwnd(m_pFrame->GetSafeHwnd());
+    if (m_pSplash)
+        m_pSplash->SetProgressText(IDS_SPLASH_WINDOW);
     // a quit asked for while the program started still closes it
     m_hQuitTarget = m_pFrame->GetSafeHwnd();
     if (m_bQuitRequested)
@@ -319,8 +328,20 @@ void CTxshellApp::ReportToBatchManager()
     }
 }
 
+void CTxshellApp::CloseSplash()
+{
+    if (!m_pSplash)
+        return;
+    if (m_pSplash->IsTopmost()) {
+        m_pSplash->HideForBox();
+        m_pSplash->SetTopmost(false);
+    }
+    m_pSplash.reset();
+}
+
 int CTxshellApp::ExitInstance()
 {
+    CloseSplash();
     if (m_pFrame) {
         m_hQuitTarget = nullptr;
         guiSetFrameHwnd(nullptr);
