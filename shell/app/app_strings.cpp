@@ -53,7 +53,7 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_SPLASH_SETTINGS, L"Reading your settings..."},
     {IDS_SPLASH_BINDINGS, L"Setting up the keys and the mouse of the views..."},
     {IDS_SPLASH_ENGINE, L"Starting the simulation engine..."},
-    {IDS_SPLASH_WINDOW, L"Opening the last project..."},
+    {IDS_SPLASH_WINDOW, L"Opening the window and the last project..."},
     {IDS_RESET_REQUIRED, L"Reset the simulation before you run it."},
     {IDS_CAPTION_QUESTION, L"Question"},
     {IDS_CAPTION_INFORMATION, L"Information"},
