@@ -283,6 +283,8 @@ INT_PTR CTxshellApp::ShowErrorList()
     if (frame && frame->m_wndMessage.IsCreated())
         frame->m_wndMessage.UpdateMessages();
 
+    if (m_pSplash)
+        m_pSplash->HideForBox(); // the list comes in front of the start-up window
     const DWORD busy = UiBusyFlags;
     UiBusyFlags &= ~kBusyHighBits;
     INT_PTR result = 0;
@@ -291,6 +293,8 @@ INT_PTR CTxshellApp::ShowErrorList()
         result = dialog.ShowErrors((busy & kBusyErrorListAfterRun) != 0);
     }
     UiBusyFlags = busy;
+    if (m_pSplash && !(UiBusyFlags & kBusyStartupLoad))
+        m_pSplash->ShowAgain();
 
     if (m_nErrorListCounter < 0) {
         m_nErrorListCounter = -m_nErrorListCounter;

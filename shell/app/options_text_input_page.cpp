@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/busy_flags.h"
 #include "app/env_file.h"
+#include "app/txshell_app.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "textinput/text_input_format_dlg.h"
@@ -104,9 +106,25 @@ LRESULT CTextInputSetting::OnCellInfo(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+namespace {
+
+// A double click opens the editor only while nothing holds the program: no one-block run
+// waiting between blocks, no job or run, no busy tool window and no batch. The page shown
+// outside the program has nothing that could hold it.
+bool idleForDoubleClick()
+{
+    const CTxshellApp* app = DynamicDownCast<CTxshellApp>(AfxGetApp());
+    if (!app)
+        return true;
+    return (app->UiBusyFlags & (kBusyOneBlock | kBusyHighBits)) == 0 && (app->UiViewFlags & kBusyHighBits) == 0 &&
+           app->m_dwBatchMode == 0;
+}
+
+} // namespace
+
 LRESULT CTextInputSetting::OnDoubleClick(WPARAM wParam, LPARAM lParam)
 {
-    if (reinterpret_cast<CWnd*>(wParam) == &KindList(CurrentKind()))
+    if (reinterpret_cast<CWnd*>(wParam) == &KindList(CurrentKind()) && idleForDoubleClick())
         EditFormat(static_cast<int>(lParam));
     return 0;
 }

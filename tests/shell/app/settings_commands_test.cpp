@@ -15,6 +15,7 @@
 #include "app/env_file.h"
 #include "app/option_record.h"
 #include "app/sim_settings_sheet.h"
+#include "app/busy_flags.h"
 #include "app/txshell_app.h"
 #include "gui_messages.h"
 #include "gui_view.h"
@@ -1086,6 +1087,33 @@ TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
     EXPECT_NE(file.find("<TextInputType1>OFFSET</TextInputType1>"), std::string::npos);
     EXPECT_NE(file.find("<TextInputItem1>OFFSETNUMBER:OFFSETLENGTH</TextInputItem1>"), std::string::npos);
     EXPECT_NE(file.find("<TextInputDelimiter1>COMMA</TextInputDelimiter1>"), std::string::npos);
+
+    // a double click edits the format only while nothing holds the program: each busy
+    // state below would otherwise have met the editor, which nobody scripted
+    boxes_.AddResponder(E::IDD, [](CDialogEx& dialog) {
+        dynamic_cast<E&>(dialog).FormTyped(E::kName, L"Presetter 2");
+        dynamic_cast<E&>(dialog).OnOK();
+        return IDOK;
+    });
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        activate(sheet, sheet.m_textInputPage);
+        T& page = sheet.m_textInputPage;
+        const struct {
+            DWORD busy, view, batch;
+        } held[] = {{kBusyOneBlock, 0, 0}, {0x20000, 0, 0}, {0, 0x10000, 0}, {0, 0, kBatchModeOn}};
+        for (const auto& h : held) {
+            app_.UiBusyFlags = h.busy;
+            app_.UiViewFlags = h.view;
+            app_.m_dwBatchMode = h.batch;
+            page.KindList(kTextInputOffset).DoubleClick(0);
+            EXPECT_EQ(page.Formats(kTextInputOffset)[0].name, L"Presetter") << h.busy << " " << h.view << " " << h.batch;
+        }
+        app_.UiBusyFlags = app_.UiViewFlags = app_.m_dwBatchMode = 0;
+        page.KindList(kTextInputOffset).DoubleClick(0);
+        EXPECT_EQ(page.Formats(kTextInputOffset)[0].name, L"Presetter 2");
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
 
     showSheet([&](CSimSettingsPropSheet& sheet) {
         T& page = sheet.m_textInputPage;
