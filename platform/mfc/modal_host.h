@@ -71,6 +71,12 @@ public:
     virtual int RunMessageLoop(const PlatIdleHandler& idle);
     // The frame's toolkit window; null without a GUI (the frame keeps its state only).
     virtual std::unique_ptr<TxFramePeer> CreateFramePeer(CFrameWnd&, const TxFrameLayout&) { return nullptr; }
+    // A borderless top-level window of that size and opacity (255 opaque), hidden until
+    // shown, centred on the primary screen. Headless it records what it would show.
+    virtual std::unique_ptr<TxPopupPeer> CreatePopupPeer(CWnd&, int width, int height, BYTE alpha)
+    {
+        return std::make_unique<TxRecordedPopup>(width, height, alpha);
+    }
     // A modeless dialog: initialised and shown, then left open while the user works
     // elsewhere; it is over once its own buttons have ended it. The caller keeps the dialog
     // alive until it has ended or CloseModeless has taken its window.

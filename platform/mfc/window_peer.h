@@ -13,6 +13,7 @@
 #include "mfc/frame_wnd.h"
 #include "mfc/property_grid.h"
 #include "mfc/tree_ctrl_ex.h"
+#include "mfc/tx_static.h"
 
 class CMFCStatusBar;
 class CTxToolBarEx;
@@ -171,4 +172,65 @@ public:
     virtual bool Grab(int*, int*, std::vector<uint8_t>*) { return false; }
     // A pane of tabs made after the frame was shown, docked as those of its layout are.
     virtual void AddTabsPane(const TxDockTabs&) {}
+};
+
+// What a borderless top-level window shows: a picture as its whole client area and texts
+// drawn over it (their face and points, 0 points the toolkit's default GUI font).
+struct TxPopupContent {
+    TxPixels picture;
+    std::vector<TxDrawnText> texts;
+};
+
+// A borderless top-level window without a title bar or a task-bar entry: a picture window
+// shown over everything while the program starts. Its owner keeps it alive and paints it
+// whenever what it shows changes.
+class TxPopupPeer {
+public:
+    virtual ~TxPopupPeer() = default;
+    virtual void Show(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void SetTopmost(bool topmost) = 0;
+    virtual bool IsTopmost() const = 0;
+    // Shows the content at once (a synchronous repaint where the toolkit allows it).
+    virtual void Paint(const TxPopupContent& content) = 0;
+    // The size of a one-line text in that face and size, in pixels.
+    virtual TxSize MeasureText(const std::wstring& text, const std::wstring& face, int points) const = 0;
+    // Logical pixels per inch of the primary screen's height over 96.
+    virtual double VerticalScale() const = 0;
+    // Writes what the window shows as a PNG file; false when it cannot.
+    virtual bool Screenshot(const std::wstring&) { return false; }
+};
+
+// Headless: nothing is shown; the peer keeps what a window would show for tests to read.
+// Texts measure 4/3 pixels a point high and half that wide a character, the screen has
+// the scale it was given.
+class TxRecordedPopup : public TxPopupPeer {
+public:
+    TxRecordedPopup(int width, int height, BYTE alpha) : width(width), height(height), alpha(alpha) {}
+    void Show(bool visible) override
+    {
+        this->visible = visible;
+        everShown = everShown || visible;
+    }
+    bool IsVisible() const override { return visible; }
+    void SetTopmost(bool topmost) override { this->topmost = topmost; }
+    bool IsTopmost() const override { return topmost; }
+    void Paint(const TxPopupContent& content) override
+    {
+        shown = content;
+        ++paints;
+    }
+    TxSize MeasureText(const std::wstring& text, const std::wstring&, int points) const override
+    {
+        const int high = (points * 4 + 2) / 3;
+        return {static_cast<int>(text.size()) * ((high + 1) / 2), high};
+    }
+    double VerticalScale() const override { return scale; }
+
+    int width, height;
+    BYTE alpha;
+    bool visible = false, everShown = false, topmost = false;
+    double scale = 1.0;
+    TxPopupContent shown;
+    int paints = 0;
 };

@@ -255,13 +255,22 @@ bool CTxshellApp::InitUserFolders()
 
 int CTxshellApp::DoMessageBox(const std::wstring& prompt, UINT type, UINT helpId)
 {
+    // the box comes in front of the start-up window, which is shown again afterwards only
+    // while the start-up load is over
+    if (m_pSplash)
+        m_pSplash->HideForBox();
     const UINT captionId = txMessageBoxCaptionId(type);
-    if (captionId == 0)
-        return CWinAppEx::DoMessageBox(prompt, type, helpId);
-    const std::wstring appName = m_appName;
-    m_appName = TxshellString(captionId);
-    const int answer = CWinAppEx::DoMessageBox(prompt, type, helpId);
-    m_appName = appName;
+    int answer = 0;
+    if (captionId == 0) {
+        answer = CWinAppEx::DoMessageBox(prompt, type, helpId);
+    } else {
+        const std::wstring appName = m_appName;
+        m_appName = TxshellString(captionId);
+        answer = CWinAppEx::DoMessageBox(prompt, type, helpId);
+        m_appName = appName;
+    }
+    if (m_pSplash && !(UiBusyFlags & kBusyStartupLoad))
+        m_pSplash->ShowAgain();
     return answer;
 }
 
@@ -274,6 +283,8 @@ INT_PTR CTxshellApp::ShowErrorList()
     if (frame && frame->m_wndMessage.IsCreated())
         frame->m_wndMessage.UpdateMessages();
 
+    if (m_pSplash)
+        m_pSplash->HideForBox(); // the list comes in front of the start-up window
     const DWORD busy = UiBusyFlags;
     UiBusyFlags &= ~kBusyHighBits;
     INT_PTR result = 0;
@@ -282,6 +293,8 @@ INT_PTR CTxshellApp::ShowErrorList()
         result = dialog.ShowErrors((busy & kBusyErrorListAfterRun) != 0);
     }
     UiBusyFlags = busy;
+    if (m_pSplash && !(UiBusyFlags & kBusyStartupLoad))
+        m_pSplash->ShowAgain();
 
     if (m_nErrorListCounter < 0) {
         m_nErrorListCounter = -m_nErrorListCounter;

@@ -7,6 +7,7 @@
 
 #include "mfc/string_table.h"
 #include "mfc/tx_progress.h"
+#include "app/splash_wnd.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_NO_INSTANCE_SLOT, L"This edition is already running as often as it may."},
     {IDS_ENGINE_START_FAILED, L"The simulation engine could not be started."},
     {IDS_FRAME_NOT_CREATED, L"The main window could not be created."},
+    {IDS_SPLASH_STARTING, L"Starting..."},
+    {IDS_SPLASH_ENGINE_PARAMS, L"Handing the start-up settings to the simulation engine..."},
+    {IDS_SPLASH_SETTINGS, L"Reading your settings..."},
+    {IDS_SPLASH_BINDINGS, L"Setting up the keys and the mouse of the views..."},
+    {IDS_SPLASH_ENGINE, L"Starting the simulation engine..."},
+    {IDS_SPLASH_WINDOW, L"Opening the window and the last project..."},
     {IDS_RESET_REQUIRED, L"Reset the simulation before you run it."},
     {IDS_CAPTION_QUESTION, L"Question"},
     {IDS_CAPTION_INFORMATION, L"Information"},

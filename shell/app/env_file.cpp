@@ -17,6 +17,7 @@
 #include "gui_report.h"
 #include "gui_vm.h"
 #include "plat_files.h"
+#include "textinput/text_input_settings.h"
 
 namespace {
 
@@ -181,6 +182,8 @@ bool CEnvFile::Load(long language)
     ReadEngineOptions(xml);
     ReadReportSettings(xml);
     ReadMachineModelDisplay(&xml);
+    if (m_textInput)
+        TxReadTextInputFormats(xml, *m_textInput);
     TxReadOptions(xml, language, m_editionSection.c_str(), Options());
     return true;
 }

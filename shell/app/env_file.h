@@ -108,6 +108,10 @@ public:
     int SaveCutColorTrial(tagGUIPackParams& block);
     // The engine's user views in use, into the edition's section; the others' keys removed.
     int SaveUserViews();
+    // The text-input formats: Load fills the manager given here (none: not read); the
+    // save writes its lists. 0 without a manager or when the file cannot be read.
+    void SetTextInputManager(class CTextInputManager* manager) { m_textInput = manager; }
+    int SaveTextInputFormats();
 
     // Another file (a key and mouse profile) and its root element; an empty root keeps
     // "config".
@@ -232,4 +236,5 @@ private:
     std::wstring m_addInNames[kAddInKinds];
     std::unique_ptr<tagGUIPackParams> m_engineOptions = std::make_unique<tagGUIPackParams>();
     std::vector<COLORREF> m_cutColors;
+    class CTextInputManager* m_textInput = nullptr;
 };

@@ -384,6 +384,7 @@ void CMainFrame::ContinueStartUp()
 void CMainFrame::ShowAfterStartup()
 {
     m_nStartupStep = 0;
+    App().CloseSplash(); // the start-up load is over: the frame is what the user sees now
     if (!m_pCurrentJob) {
         guiSetAnimSlider(m_nAnimSpeed); // the engine runs at the speed the slider shows
         ShowToolsUnlessSet();

@@ -61,4 +61,5 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_shortcutPage, environment);
     AddPage(&m_screenShotPage, environment);
     AddPage(&m_addInsPage, environment);
+    AddPage(&m_textInputPage, environment);
 }

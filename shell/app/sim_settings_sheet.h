@@ -1,8 +1,8 @@
 // The options sheet: the simulation options, the run report and the messages, what the views show, the
 // animation, the view sizes, the machine model's options, the project's settings, the
-// program's environment and the unit of times, pages in a tree of categories. The frame loads the pages that
+// program's environment, the unit of times and the text-input formats, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
-// the machine-model pages, the cut colour pages, the view-size, environment, NC editor and time pages and the new
+// the machine-model pages, the cut colour pages, the view-size, environment, NC editor, time and text-input pages and the new
 // views' settings of the display page apply themselves.
 // Nothing is applied before OK, except by the cut colour by feed page's "Apply now".
 #pragma once
@@ -19,6 +19,7 @@
 #include "app/options_show_page.h"
 #include "app/options_sim_page.h"
 #include "app/options_stat_page.h"
+#include "app/options_text_input_page.h"
 #include "app/options_time_page.h"
 #include "app/options_cut_colour_feed_page.h"
 #include "app/options_cut_colour_page.h"
@@ -58,4 +59,5 @@ public:
     CScreenShotSetting m_screenShotPage;
     CWorkRecorderSetting m_recorderPage;
     CAddInsSetting m_addInsPage;
+    CTextInputSetting m_textInputPage;
 };

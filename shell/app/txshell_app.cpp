@@ -29,6 +29,7 @@
 #include "gui_work.h"
 #include "plat_files.h"
 #include "plat_text.h"
+#include "textinput/text_input.h"
 #include "tx_file_path.h"
 
 namespace {
@@ -185,12 +186,16 @@ BOOL CTxshellApp::StartUp()
         cl.WithholdFromEngine(CCLInfo::kConvertStl);
     if ((m_dwEdition & kEditionMask) == 0)
         return FailWithBox(IDS_NO_EDITION);
+    TxSplashAddPictures();
+    m_pSplash = std::make_unique<CTxSplashWnd>(m_dwEdition, m_dwBatchMode, cl.ShowSplash());
+    m_pSplash->Create(m_dwStartFlags); // without a window the start goes on, unseen
     if ((m_dwBatchMode & kBatchModeOn) && m_strBatchFile.empty()) {
         // Nobody can answer a file dialog here: a batch names its file.
         report(L"batch mode needs a batch file: -batchmode -batch <file>");
         return FALSE;
     }
 
+    m_pSplash->SetProgressText(IDS_SPLASH_ENGINE_PARAMS);
     const int startup = cl.BuildStartupParams();
     if (startup == kLowColourDepth)
         return FailWithBox(IDS_LOW_COLOUR_DEPTH);
@@ -205,8 +210,12 @@ BOOL CTxshellApp::StartUp()
     m_pAddIns->editionText = m_strEditionName;
     m_pAddIns->warn = [](const std::wstring& text) { report(text); };
     m_pAddIns->work = engineAddInWorkAccess();
+    m_pTextInputManager = std::make_unique<CTextInputManager>();
+    TxSetTextInputManager(m_pTextInputManager.get());
+    m_pSplash->SetProgressText(IDS_SPLASH_SETTINGS);
     if (!m_szUserDataDir.empty()) {
         CEnvFile env(m_szUserDataDir, m_dwEdition, guiGetMajorVersion());
+        env.SetTextInputManager(m_pTextInputManager.get());
         if (env.Load(m_nLanguage)) {
             runTwo = (env.SystemFlags() & CEnvFile::kSystemRunTwo) != 0;
             m_dwEnvFlags = env.EnvFlags();
@@ -227,6 +236,7 @@ BOOL CTxshellApp::StartUp()
 
     m_bEngineStarted = true; // from here on the engine is taken down at exit, also after a failure
     TXBATCH::BatchAddMessageTexts();
+    m_pSplash->SetProgressText(IDS_SPLASH_ENGINE);
     if (guiInitDll(1) != 0)
         return FailWithBox(IDS_ENGINE_START_FAILED);
     guiSetRunNo(m_nRunNo);
@@ -236,6 +246,7 @@ BOOL CTxshellApp::StartUp()
     // A batch is isolated from interactive use: it starts from its own project or a reset.
     m_bRestoreLastState = m_dwBatchMode == 0;
     m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
+    m_pSplash->SetProgressText(IDS_SPLASH_BINDINGS);
     m_pKeyMouseBind = std::make_unique<CKeyMouseBind>();
     CKeyMouseBind::m_pCurrent = m_pKeyMouseBind.get();
     if (!CreateMainFrame())
@@ -265,6 +276,8 @@ BOOL CTxshellApp::CreateMainFrame()
         return FALSE;
     }
     guiSetFrameHwnd(m_pFrame->GetSafeHwnd());
+    if (m_pSplash)
+        m_pSplash->SetProgressText(IDS_SPLASH_WINDOW);
     // a quit asked for while the program started still closes it
     m_hQuitTarget = m_pFrame->GetSafeHwnd();
     if (m_bQuitRequested)
@@ -323,8 +336,20 @@ void CTxshellApp::ReportToBatchManager()
     }
 }
 
+void CTxshellApp::CloseSplash()
+{
+    if (!m_pSplash)
+        return;
+    if (m_pSplash->IsTopmost()) {
+        m_pSplash->HideForBox();
+        m_pSplash->SetTopmost(false);
+    }
+    m_pSplash.reset();
+}
+
 int CTxshellApp::ExitInstance()
 {
+    CloseSplash();
     if (m_pFrame) {
         m_hQuitTarget = nullptr;
         guiSetFrameHwnd(nullptr);
@@ -334,6 +359,9 @@ int CTxshellApp::ExitInstance()
     if (CKeyMouseBind::m_pCurrent == m_pKeyMouseBind.get())
         CKeyMouseBind::m_pCurrent = nullptr;
     m_pKeyMouseBind.reset();
+    if (TxTextInputManager() == m_pTextInputManager.get())
+        TxSetTextInputManager(nullptr);
+    m_pTextInputManager.reset();
     if (!m_strBatchManager.empty()) {
         ReportToBatchManager();
         m_strBatchManager.clear(); // exactly one report

@@ -14,6 +14,7 @@
 #include "app/cl_info.h"
 #include "app/instance_lock.h"
 #include "app/key_mouse_bind.h"
+#include "app/splash_wnd.h"
 #include "mfc/tx_dialog.h"
 #include "mfc/win_app.h"
 #include "project/prj_serialize_manager.h"
@@ -120,6 +121,7 @@ public:
 };
 
 class CTxAddInManager;
+class CTextInputManager;
 
 class CTxshellApp : public TxDynamic<CTxshellApp, CWinAppEx, "CTxshellApp"> {
 public:
@@ -174,7 +176,13 @@ public:
     std::wstring m_strConvertStl;
     // Outside conversion libraries; made at start-up, scanned once the frame is up.
     std::unique_ptr<CTxAddInManager> m_pAddIns;
+    // The user's formats for reading offsets and coordinates from text files.
+    std::unique_ptr<CTextInputManager> m_pTextInputManager;
     std::unique_ptr<CKeyMouseBind> m_pKeyMouseBind;
+    // The start-up window, from the start until the start-up load has ended.
+    std::unique_ptr<CTxSplashWnd> m_pSplash;
+    // Closes the start-up window when it is still there: it stops being topmost first.
+    void CloseSplash();
     // The project the start loads: in batch mode the batch's own project when it exists;
     // the last state and the default project are never read there.
     std::wstring m_strStartupProject;

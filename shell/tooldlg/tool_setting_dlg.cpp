@@ -10,6 +10,7 @@
 #include "gui_files.h"
 #include "gui_work.h"
 #include "mfc/string_table.h"
+#include "textinput/text_input.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
 #include "tooldlg/tool_pictures.h"
@@ -48,6 +49,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
     {kTextMount, L"Mount on the machine"},
+    {S::kReadOffsets, L"Read offsets from a text file..."},
     {kTextMountNeedsTool, L"Choose a numbered tool to mount on the machine."},
     {40102, L"The tool library has changed. Save it?"}, {40103, L"The holder library has changed. Save it?"},
     {40104, L"The attachment library has changed. Save it?"}, {kTextAskDeleteAll, L"Delete every tool, holder and offset of the tool data?"},
@@ -128,6 +130,7 @@ std::vector<TxFormItem> buildItems()
         {S::kSwap, K::PushButton, kTextSwap, 10, 0},
         {S::kExportNamed, K::PushButton, kTextExportNamed, 10, 1, 1, 2},
         {S::kMount, K::PushButton, kTextMount, 10, 3},
+        {S::kReadOffsets, K::PushButton, S::kReadOffsets, 10, 4, 1, 2},
         {S::kDelete, K::PushButton, kTextDelete, 11, 0},
         {S::kDeleteAll, K::PushButton, kTextDeleteAll, 11, 1},
         {S::kNewD, K::PushButton, kTextNewD, 11, 2},
@@ -243,6 +246,9 @@ BOOL CToolSetting::OnInitDialog()
     SetItems(kDerive, {text(33285), text(33286), text(33287), text(33288)});
     Control(kPath).readOnly = true;
     Control(kMount).enabled = m_bAllowMount;
+    // reading offsets from a text file needs a format the user defined for it
+    const CTextInputManager* textInput = TxTextInputManager();
+    Control(kReadOffsets).visible = textInput && !textInput->Formats(kTextInputOffset).empty();
     m_arKindNames.clear();
     GetToolKindNames(m_arKindNames);
     m_arDirectionNames = std::fabs(guiGetToolSettingCoordRotY(m_nChannel) - 90.0) <= 1e-10
@@ -551,6 +557,18 @@ void CToolSetting::ToolsChanged()
     guiSetMinToolDia();
 }
 
+void CToolSetting::ReadOffsetsFromText()
+{
+    CTextInputManager* textInput = TxTextInputManager();
+    if (!textInput)
+        return;
+    CTextInputOffset target(m_nChannel);
+    if (textInput->InputFromFile(kTextInputOffset, target, this) > 0) {
+        ToolsChanged();
+        Refresh();
+    }
+}
+
 void CToolSetting::DeleteRows(bool all)
 {
     const tagToolView* view = guiTool_GetView(m_nChannel);
@@ -645,6 +663,7 @@ void CToolSetting::OnButton(UINT id)
     case kSwap: SwapTools(); break;
     case kExportNamed: ExportNamedTools(); break;
     case kMount: PickMountTool(); break;
+    case kReadOffsets: ReadOffsetsFromText(); break;
     case kInsertLibrary: {
         CToolSettingLib browser(m_nChannel, kToolLibrary, 0, this, m_services);
         browser.DoModal();

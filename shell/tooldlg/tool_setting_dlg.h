@@ -20,7 +20,7 @@ public:
                           kDeleteAll = 1702, kList = 1968, kShowTools = 2233, kShowHolders = 2234,
                           kShowAttachments = 2444, kShowD = 2235, kShowH = 2236, kShowP = 2237, kPages = 2313,
                           kNewD = 1719, kNewH = 1720, kNewP = 1721, kDerive = 2558, kSwap = 2440, kExportNamed = 2289,
-                          kMount = 1551, kInsertLibrary = 2398,
+                          kMount = 1551, kInsertLibrary = 2398, kReadOffsets = 2528,
                           kFirstMillKind = 1706;
     static constexpr int kKeepOpen = 2;
     static constexpr int kMaxChannels = 12;
@@ -87,6 +87,8 @@ private:
     void DeriveOffsets(int item);
     void AfterToolFile(long channel);
     void ToolsChanged();
+    // Length and diameter offsets from a text file with one of the user's formats.
+    void ReadOffsetsFromText();
     // The library questions, then the holder check and the views freed; false when the
     // user keeps the dialog open.
     bool Close();

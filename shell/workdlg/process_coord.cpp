@@ -11,7 +11,9 @@
 #include "gui_work.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
+#include "textinput/text_input.h"
 #include "tx_format.h"
+#include "workdlg/calc_wcoord_dlg.h"
 #include "workdlg/setup_format.h"
 #include "workdlg/work_pos_select.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 constexpr UINT kTextCaption = 663, kTextName = 20246, kTextValues = 33203, kTextClear = 33020,
                kTextCopy = 33201, kTextPaste = 33202, kTextFromStock = 33245,
-               kTextFromStockLabel = 20644;
+               kTextFromStockLabel = 20644, kTextCalculator = 27516, kTextReadText = 27517;
 constexpr int kMaxAxes = 9;
 constexpr int kNameWidth = 80, kAxisWidth = 80;
 using P = CProcessCoord;
@@ -33,6 +35,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextPaste, L"Paste the offsets"},
     {kTextFromStock, L"Position from the stock..."},
     {kTextFromStockLabel, L"The point chosen becomes the X, Y and Z offsets of %ls."},
+    {kTextCalculator, L"Calculator..."},
+    {kTextReadText, L"Read from a text file..."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -40,6 +44,8 @@ using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {P::kList, K::List, 0, 0, 0, 6, 4},
     {P::kValues, K::MenuButton, kTextValues, 6, 0},
+    {P::kCalculator, K::PushButton, kTextCalculator, 6, 1},
+    {P::kTextInput, K::PushButton, kTextReadText, 6, 2},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({P::IDD, kTextCaption, kItems}), true);
 
@@ -75,6 +81,10 @@ BOOL CProcessCoord::OnInitDialog()
     m_modifiedBefore = m_modified;
     SetItems(kValues, {TxSetupString(kTextClear), TxSetupString(kTextCopy), TxSetupString(kTextPaste), TxSetupString(kTextFromStock)});
     Control(kValues).visible = !m_readOnly;
+    Control(kCalculator).visible = !m_readOnly;
+    // reading from a text file needs a format the user defined for it
+    const CTextInputManager* textInput = TxTextInputManager();
+    Control(kTextInput).visible = !m_readOnly && textInput && !textInput->Formats(kTextInputCoord).empty();
     if (RowCount() > 0)
         List().SelectItem(0);
     return shown;
@@ -334,4 +344,68 @@ void CProcessCoord::OnCancel()
     m_values = m_before;
     m_modified = m_modifiedBefore;
     EndDialog(IDCANCEL);
+}
+
+int CProcessCoord::RowOfNumber(long number) const
+{
+    for (size_t row = 0; row < m_numbers.size(); ++row)
+        if (m_numbers[row] == number)
+            return static_cast<int>(row);
+    return -1;
+}
+
+void CProcessCoord::OnButton(UINT id)
+{
+    if (m_readOnly)
+        return;
+    if (id == kCalculator)
+        RunCalculator();
+    else if (id == kTextInput)
+        ReadFromText();
+}
+
+void CProcessCoord::RunCalculator()
+{
+    auto block = zeroedBlock();
+    GetSelectedCoord(block.get());
+    CCalcWcoord calculator(this);
+    calculator.SetParams(*block);
+    if (calculator.DoModal() != IDOK)
+        return;
+    const int row = RowOfNumber(calculator.TargetNumber());
+    if (row < 0)
+        return;
+    const txpos& origin = calculator.Result();
+    const txpos& angles = calculator.FirstTriple();
+    for (size_t i = 0; i < m_axes.size(); ++i) {
+        double value = 0;
+        switch (m_axes[i].code) {
+        case 110: case 137: value = origin.x; break;
+        case 111: case 146: value = origin.y; break;
+        case 112: case 148: value = origin.z; break;
+        case 116: value = angles.x; break;
+        case 117: value = angles.y; break;
+        case 118: value = angles.z; break;
+        default: continue;
+        }
+        m_values[static_cast<size_t>(row)][i] = TxSetupNumberText(value);
+        m_modified = true;
+    }
+    List().SetItemCountEx(RowCount());
+}
+
+void CProcessCoord::ReadFromText()
+{
+    CTextInputManager* textInput = TxTextInputManager();
+    if (!textInput)
+        return;
+    CTextInputCoord target([this](long number, const CTextInputCoord::Values& values) {
+        const int row = RowOfNumber(number);
+        if (row < 0)
+            return;
+        SetRowValues(row, values, false);
+        m_modified = true;
+    });
+    if (textInput->InputFromFile(kTextInputCoord, target, this) > 0)
+        List().SetItemCountEx(RowCount());
 }

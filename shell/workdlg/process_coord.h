@@ -13,7 +13,7 @@
 class CProcessCoord : public TxDynamic<CProcessCoord, CTxFormDialog, "CProcessCoord"> {
 public:
     static constexpr UINT IDD = 663;
-    static constexpr UINT kList = 2077, kValues = 2078;
+    static constexpr UINT kList = 2077, kValues = 2078, kCalculator = 2213, kTextInput = 2528;
     // The items of the values menu.
     static constexpr int kMenuClear = 0, kMenuCopy = 1, kMenuPaste = 2, kMenuFromStock = 3;
 
@@ -26,6 +26,8 @@ public:
     void OnOK() override;
     void OnCancel() override;
     void OnMenu(UINT id, int item) override;
+    // The work-coordinate calculator on the chosen row, and values read from a text file.
+    void OnButton(UINT id) override;
 
     // The rows and axes of the channel and every offset, as the engine holds them now.
     void LoadFromEngine();
@@ -58,6 +60,8 @@ public:
     // ignored. Read-only lists take them too: that is how an owner shows values it has not
     // stored yet.
     void SetRowValues(int row, const CoordValueTable::Row& values, bool redraw);
+    // The row of a work-coordinate number, -1 when the list has none.
+    int RowOfNumber(long number) const;
     // Every row with every axis letter and its cell's value.
     void GetValueTable(CoordValueTable& table) const;
 
@@ -78,6 +82,8 @@ private:
     // A block naming the channel's axes as the engine's work-coordinate calls read them.
     void DescribeAxes(tagGUIPackParams& block) const;
     bool ValidCell(int row, int axis) const;
+    void RunCalculator();
+    void ReadFromText();
 
     long m_channel;
     bool m_readOnly;

@@ -126,6 +126,7 @@
 #include "ncpanes/tarvex.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "coldetail/col_detail_dlg.h"
+#include "workdlg/calc_wcoord_dlg.h"
 #include "mfc/qt/qt_form_views.h"
 
 namespace {
@@ -1770,6 +1771,41 @@ TEST_F(GuiJob, TheSetUpsWorkCoordinatesListTheNamedSystemsPerAxis)
     EXPECT_TRUE(names.contains("G54")) << names.join(",").toStdString();
     ASSERT_GE(headings.size(), 4);
     EXPECT_EQ(headings.mid(0, 4), (QStringList{"Work coordinate", "X", "Y", "Z"}));
+}
+
+// The work-coordinate list's calculator: the shift typed in its edits is added to the chosen
+// row's origin when Calculate is pressed (TX_GUI_WORK_COORD_CALCULATOR_SCREENSHOT names the
+// dialog's picture); cancelling it leaves the list as it was.
+TEST_F(GuiJob, TheWorkCoordinateCalculatorAddsTheShiftToTheOrigin)
+{
+    std::wstring resultX;
+    session_->qt->AddResponder(CCalcWcoord::IDD, [&](CDialogEx& dialog) {
+        auto& calc = dynamic_cast<CCalcWcoord&>(dialog);
+        session_->qt->ProcessEventsFor(100);
+        if (auto* shift = formControl<QLineEdit>(CCalcWcoord::kSecondX))
+            typeInto(shift, QStringLiteral("10"));
+        if (auto* calculate = formControl<QPushButton>(CCalcWcoord::kCalculate))
+            calculate->click();
+        session_->qt->ProcessEventsFor(100);
+        resultX = calc.Control(CCalcWcoord::kResultX).text;
+        grabModalForm(*session_->qt, "TX_GUI_WORK_COORD_CALCULATOR_SCREENSHOT");
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->qt->AddResponder(CProcessCoord::IDD, [&](CDialogEx& dialog) {
+        auto& list = dynamic_cast<CProcessCoord&>(dialog);
+        session_->qt->ProcessEventsFor(100);
+        list.List().SelectItem(0);
+        list.EditCell(0, 0, L"5");
+        if (auto* button = formControl<QPushButton>(CProcessCoord::kCalculator))
+            button->click();
+        EXPECT_EQ(list.Cell(0, 0), L"5.0") << "a cancelled calculator writes nothing";
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(openWorkCoordinatesFromTheSetUp(*session_));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_EQ(resultX, L"15.0");
 }
 
 // The stock dialog takes its position from a work coordinate: the chooser it opens shows

@@ -35,6 +35,7 @@ public:
     INT_PTR RunModal(CDialogEx& dialog) override;
     int MessageBox(const std::wstring& text, UINT type, UINT stringId) override;
     std::unique_ptr<TxFramePeer> CreateFramePeer(CFrameWnd& frame, const TxFrameLayout& layout) override;
+    std::unique_ptr<TxPopupPeer> CreatePopupPeer(CWnd& wnd, int width, int height, BYTE alpha) override;
     // A form dialog gets a window that leaves the others usable; other dialogs are answered
     // as headless.
     void ShowModeless(CDialogEx& dialog) override;

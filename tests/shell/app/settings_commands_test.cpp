@@ -16,6 +16,7 @@
 #include "app/key_mouse_bind.h"
 #include "app/option_record.h"
 #include "app/sim_settings_sheet.h"
+#include "app/busy_flags.h"
 #include "app/txshell_app.h"
 #include "gui_messages.h"
 #include "gui_view.h"
@@ -27,6 +28,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
 #include "support/scratch_folder.h"
+#include "textinput/text_input_format_dlg.h"
 
 namespace {
 
@@ -1054,6 +1056,82 @@ TEST_F(SettingsCommands, TheSheetShowsItsOwnTexts)
         sheet.OnCancel();
         return sheet.m_nModalResult;
     });
+}
+
+// A format made on the text-input page reaches the program's formats and the settings file at
+// OK; one deleted on the page and then cancelled stays.
+TEST_F(SettingsCommands, TextInputFormatsReachTheSettingsFileAtOk)
+{
+    using T = CTextInputSetting;
+    using E = CTextInputSettingDlg;
+    // the frame here starts without the program's start-up, which makes the manager
+    CTextInputManager manager;
+    TxSetTextInputManager(&manager);
+    boxes_.AddResponder(E::IDD, [](CDialogEx& dialog) {
+        auto& editor = dynamic_cast<E&>(dialog);
+        EXPECT_EQ(editor.Control(E::kName).text, L"New format");
+        editor.FormTyped(E::kName, L"Presetter");
+        editor.FormClicked(E::kComma);
+        editor.OnMenu(E::kAdd, 1); // the number
+        editor.OnMenu(E::kAdd, 2); // the length
+        editor.OnOK();
+        return IDOK;
+    });
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        activate(sheet, sheet.m_textInputPage);
+        T& page = sheet.m_textInputPage;
+        page.FormClicked(T::kNew);
+        EXPECT_EQ(page.KindList(kTextInputOffset).GetCellInfo(0, 0).strText, L"Presetter");
+        EXPECT_EQ(page.KindList(kTextInputOffset).GetCellInfo(0, 1).strText,
+                  L"Number Length offset (comma-separated) / First data line : 1");
+        sheet.OnOK();
+        return sheet.m_nModalResult;
+    });
+    ASSERT_NE(TxTextInputManager(), nullptr);
+    ASSERT_EQ(TxTextInputManager()->Formats(kTextInputOffset).size(), 1u);
+    EXPECT_EQ(TxTextInputManager()->Formats(kTextInputOffset)[0].name, L"Presetter");
+    const std::string file = readBytes(CEnvFile().Path());
+    EXPECT_NE(file.find("<TextInputType1>OFFSET</TextInputType1>"), std::string::npos);
+    EXPECT_NE(file.find("<TextInputItem1>OFFSETNUMBER:OFFSETLENGTH</TextInputItem1>"), std::string::npos);
+    EXPECT_NE(file.find("<TextInputDelimiter1>COMMA</TextInputDelimiter1>"), std::string::npos);
+
+    // a double click edits the format only while nothing holds the program: each busy
+    // state below would otherwise have met the editor, which nobody scripted
+    boxes_.AddResponder(E::IDD, [](CDialogEx& dialog) {
+        dynamic_cast<E&>(dialog).FormTyped(E::kName, L"Presetter 2");
+        dynamic_cast<E&>(dialog).OnOK();
+        return IDOK;
+    });
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        activate(sheet, sheet.m_textInputPage);
+        T& page = sheet.m_textInputPage;
+        const struct {
+            DWORD busy, view, batch;
+        } held[] = {{kBusyOneBlock, 0, 0}, {0x20000, 0, 0}, {0, 0x10000, 0}, {0, 0, kBatchModeOn}};
+        for (const auto& h : held) {
+            app_.UiBusyFlags = h.busy;
+            app_.UiViewFlags = h.view;
+            app_.m_dwBatchMode = h.batch;
+            page.KindList(kTextInputOffset).DoubleClick(0);
+            EXPECT_EQ(page.Formats(kTextInputOffset)[0].name, L"Presetter") << h.busy << " " << h.view << " " << h.batch;
+        }
+        app_.UiBusyFlags = app_.UiViewFlags = app_.m_dwBatchMode = 0;
+        page.KindList(kTextInputOffset).DoubleClick(0);
+        EXPECT_EQ(page.Formats(kTextInputOffset)[0].name, L"Presetter 2");
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
+
+    showSheet([&](CSimSettingsPropSheet& sheet) {
+        T& page = sheet.m_textInputPage;
+        page.KindList(kTextInputOffset).SelectItem(0);
+        page.FormClicked(T::kDelete);
+        EXPECT_TRUE(page.Formats(kTextInputOffset).empty());
+        sheet.OnCancel();
+        return sheet.m_nModalResult;
+    });
+    EXPECT_EQ(TxTextInputManager()->Formats(kTextInputOffset).size(), 1u);
+    TxSetTextInputManager(nullptr);
 }
 
 namespace {

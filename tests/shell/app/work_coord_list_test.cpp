@@ -14,6 +14,10 @@
 #include "plat_text.h"
 #include "workdlg/setup_format.h"
 #include "shell/app/work_setup_fixture.h"
+#include "support/scratch_folder.h"
+#include "textinput/text_input.h"
+#include "textinput/text_input_file_dlg.h"
+#include "workdlg/calc_wcoord_dlg.h"
 #include "workdlg/process_coord.h"
 #include "workdlg/work_pos_select.h"
 
@@ -179,6 +183,91 @@ TEST_F(WorkCoordList, APositionFromTheStockFillsTheRowsLinearAxes)
             list.OnCancel();
         });
     }
+}
+
+// The calculator opened on G55 (set to 100, 50, 0) adds the shift to its origin: the example
+// machine has no transform of its own, so the rotary values change nothing there; OK writes
+// the result into the chosen target, and the list never offers number 0 as a target.
+TEST_F(WorkCoordList, TheCalculatorsResultGoesIntoTheChosenRow)
+{
+    struct Case {
+        const wchar_t* target;
+        bool calculate;
+        txpos expected;
+    } cases[] = {{L"G56", true, {110, 50, -5}}, {L"G55", true, {110, 50, -5}}, {L"G56", false, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platToUtf8(c.target));
+        boxes_.AddResponder(CCalcWcoord::IDD, [&](CDialogEx& dialog) {
+            auto& calc = dynamic_cast<CCalcWcoord&>(dialog);
+            EXPECT_EQ(calc.Control(CCalcWcoord::kCurrentName).text, L"G55");
+            EXPECT_EQ(calc.Control(CCalcWcoord::kCurrentX).text, L"100.0");
+            for (long number : calc.Targets())
+                EXPECT_NE(number, 0);
+            const auto& names = calc.Control(CCalcWcoord::kTarget).items;
+            EXPECT_EQ(names.at(static_cast<size_t>(calc.Control(CCalcWcoord::kTarget).selection)), L"G55")
+                << "the current coordinate is the first choice";
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == c.target)
+                    calc.FormSelected(CCalcWcoord::kTarget, static_cast<int>(i));
+            calc.FormTyped(CCalcWcoord::kFirstX, L"30");
+            calc.FormTyped(CCalcWcoord::kSecondX, L"10");
+            calc.FormTyped(CCalcWcoord::kSecondX + 2, L"-5");
+            if (c.calculate)
+                calc.FormClicked(CCalcWcoord::kCalculate);
+            calc.OnOK();
+            return IDOK;
+        });
+        openList([&](CProcessCoord& list) {
+            const int row = rowNamed(list, L"G55"), target = rowNamed(list, c.target);
+            ASSERT_GE(row, 0);
+            list.EditCell(row, 0, L"100");
+            list.EditCell(row, 1, L"50");
+            list.EditCell(row, 2, L"0");
+            if (target != row)
+                for (int axis = 0; axis < 3; ++axis)
+                    list.EditCell(target, axis, L"7");
+            list.List().SelectItem(row);
+            list.FormClicked(CProcessCoord::kCalculator);
+            const double expected[3] = {c.expected.x, c.expected.y, c.expected.z};
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(TxSetupNumber(list.Cell(target, axis)), expected[axis]) << "axis " << axis;
+            list.OnCancel();
+        });
+    }
+}
+
+// Values read from a text file land in the rows the file names; a number the list lacks
+// changes nothing.
+TEST_F(WorkCoordList, ATextFileFillsTheRowsItNames)
+{
+    CTextInputManager manager;
+    TextInputFormat format;
+    format.delimiter = 1;
+    format.items = {{kItemCoordNumber, L""}, {kItemFirstAxis, L""}, {kItemFirstAxis + 2, L"X-1"}};
+    manager.AddFormat(kTextInputCoord, format);
+    TxSetTextInputManager(&manager);
+    const TempFolder scratch("coord-text-");
+    const long g56 = guiGetWorkCoordIndex(L"G56");
+    ASSERT_GE(g56, 0);
+    const std::wstring path = writeTempFile(scratch.folder(), L"coords",
+                                            std::to_string(g56) + ",12.5,3\n9999,1,1\n");
+    boxes_.AddResponder(CTextInputFileDlg::IDD, [&](CDialogEx& dialog) {
+        auto& chooser = dynamic_cast<CTextInputFileDlg&>(dialog);
+        chooser.FormTyped(CTextInputFileDlg::kFile, path);
+        chooser.OnOK();
+        return IDOK;
+    });
+    openList([&](CProcessCoord& list) {
+        EXPECT_TRUE(list.IsShown(CProcessCoord::kTextInput));
+        list.FormClicked(CProcessCoord::kTextInput);
+        const int row = rowNamed(list, L"G56");
+        EXPECT_EQ(list.Cell(row, 0), L"12.5");
+        EXPECT_EQ(list.Cell(row, 2), L"2.0");
+        EXPECT_TRUE(list.IsModified());
+        list.OnCancel();
+    });
+    EXPECT_EQ(boxes_.texts.back(), L"The values were read from the file.");
+    TxSetTextInputManager(nullptr);
 }
 
 // A plunge of the D10 end mill on the stock's right edge (X100, Y40 of the 100 x 80 box):

@@ -3,6 +3,7 @@
 // the change), Close that keeps the tool, and the refusals of the editors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -18,6 +19,9 @@
 #include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
+#include "support/scratch_folder.h"
+#include "textinput/text_input.h"
+#include "textinput/text_input_file_dlg.h"
 #include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
@@ -372,6 +376,43 @@ TEST_F(ToolSetting, OffsetsFromTheToolsAndDeleteAllKeepTheDefaultHolder)
     EXPECT_EQ(offsets, (std::vector<std::wstring>{L"1:5.0", L"2:3.0", L"3:4.0"}));
     EXPECT_EQ(left, (std::vector<std::wstring>{L"0 Straight holder"}));
     EXPECT_EQ(frame_.m_nToolDataModified, 1);
+}
+
+// Offsets read from a text file with the user's format become the channel's H and D records
+// (a second line of the same number replaces the first); the button is offered only while a
+// format of offsets exists.
+TEST_F(ToolSetting, OffsetsReadFromATextFileBecomeHAndDRecords)
+{
+    CTextInputManager manager;
+    TxSetTextInputManager(&manager);
+    openToolSetting([](CToolSetting& dialog) { EXPECT_FALSE(dialog.IsShown(CToolSetting::kReadOffsets)); });
+    TextInputFormat format;
+    format.delimiter = 1;
+    format.items = {{kItemOffsetNumber, L""}, {kItemDummy, L""}, {kItemOffsetLength, L""}, {kItemOffsetDia, L"X*2"}};
+    manager.AddFormat(kTextInputOffset, format);
+    const TempFolder scratch("tool-text-");
+    const std::wstring path = writeTempFile(scratch.folder(), L"offsets", "7,abc,120.5,3\n8,x,,4\n7,y,99,\n0,z,1,1\n");
+    boxes_.AddResponder(CTextInputFileDlg::IDD, [&](CDialogEx& dialog) {
+        auto& chooser = dynamic_cast<CTextInputFileDlg&>(dialog);
+        chooser.FormTyped(CTextInputFileDlg::kFile, path);
+        chooser.OnOK();
+        return IDOK;
+    });
+    std::vector<std::wstring> rows;
+    openToolSetting([&](CToolSetting& dialog) {
+        ASSERT_TRUE(dialog.IsShown(CToolSetting::kReadOffsets));
+        dialog.FormClicked(CToolSetting::kReadOffsets);
+        for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
+            if (dialog.CellText(row, 0) == L"7" || dialog.CellText(row, 0) == L"8")
+                rows.push_back(dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1) + L" " + dialog.CellText(row, 3));
+    });
+    TxSetTextInputManager(nullptr);
+    double length = 0;
+    EXPECT_TRUE(guiGetLengthOffsetValue(7, &length));
+    EXPECT_DOUBLE_EQ(length, 99) << "the later line of the same number";
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::wstring>{L"7 D offset 6.0", L"7 H offset 99.0", L"8 D offset 8.0"}));
+    EXPECT_EQ(boxes_.texts.back(), L"The values were read from the file.");
 }
 
 // A tool named instead of numbered is stored under "T$" and its name: the list shows the

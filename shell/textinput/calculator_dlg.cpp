@@ -1,0 +1,257 @@
+// The expression calculator as a form: the formula, its value for the test value, and the
+// keys that build it.
+#include "textinput/calculator_dlg.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "mfc/string_table.h"
+#include "tx_format.h"
+
+namespace {
+
+using C = CCalculator;
+constexpr UINT kTextResult = 27520, kTextTestValue = 27521, kTextFormula = 27522, kTextOk = 27523;
+// The keys' captions: the digits from kTextDigit0 on, then the other keys.
+constexpr UINT kTextDigit0 = 27560, kTextPlus = 27570, kTextMinus = 27571, kTextTimes = 27572, kTextDivide = 27573,
+               kTextOpen = 27574, kTextClose = 27575, kTextPoint = 27576, kTextBack = 27577, kTextClear = 27578;
+constexpr TxStringEntry kStrings[] = {
+    {C::IDD, L"Conversion formula"},
+    {kTextBack, L"Back"},
+    {kTextClear, L"Clear"},
+    {kTextResult, L"Result"},
+    {kTextTestValue, L"Test value of"},
+    {kTextFormula, L"Formula"},
+    {kTextOk, L"OK"},
+    {kTextPlus, L"+"},
+    {kTextMinus, L"-"},
+    {kTextTimes, L"*"},
+    {kTextDivide, L"/"},
+    {kTextOpen, L"("},
+    {kTextClose, L")"},
+    {kTextPoint, L"."},
+    {kTextDigit0, L"0"}, {kTextDigit0 + 1, L"1"}, {kTextDigit0 + 2, L"2"}, {kTextDigit0 + 3, L"3"},
+    {kTextDigit0 + 4, L"4"}, {kTextDigit0 + 5, L"5"}, {kTextDigit0 + 6, L"6"}, {kTextDigit0 + 7, L"7"},
+    {kTextDigit0 + 8, L"8"}, {kTextDigit0 + 9, L"9"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {C::kExpression, K::Edit, kTextFormula, 0, 1, 1, 4},
+    {kTextResult, K::Label, kTextResult, 1, 0},
+    {C::kResult, K::Label, 0, 1, 1, 1, 4},
+    {kTextTestValue, K::Label, kTextTestValue, 2, 0},
+    {C::kLetter, K::Label, 0, 2, 1},
+    {C::kTestValue, K::Edit, 0, 2, 2, 1, 3},
+    {C::kDigit0 + 7, K::PushButton, kTextDigit0 + 7, 3, 1},
+    {C::kDigit0 + 8, K::PushButton, kTextDigit0 + 8, 3, 2},
+    {C::kDigit0 + 9, K::PushButton, kTextDigit0 + 9, 3, 3},
+    {C::kDivide, K::PushButton, kTextDivide, 3, 4},
+    {C::kDigit0 + 4, K::PushButton, kTextDigit0 + 4, 4, 1},
+    {C::kDigit0 + 5, K::PushButton, kTextDigit0 + 5, 4, 2},
+    {C::kDigit0 + 6, K::PushButton, kTextDigit0 + 6, 4, 3},
+    {C::kTimes, K::PushButton, kTextTimes, 4, 4},
+    {C::kDigit0 + 1, K::PushButton, kTextDigit0 + 1, 5, 1},
+    {C::kDigit0 + 2, K::PushButton, kTextDigit0 + 2, 5, 2},
+    {C::kDigit0 + 3, K::PushButton, kTextDigit0 + 3, 5, 3},
+    {C::kMinus, K::PushButton, kTextMinus, 5, 4},
+    {C::kDigit0, K::PushButton, kTextDigit0, 6, 1},
+    {C::kPoint, K::PushButton, kTextPoint, 6, 2},
+    {C::kOpen, K::PushButton, kTextOpen, 6, 3},
+    {C::kPlus, K::PushButton, kTextPlus, 6, 4},
+    {C::kVariable, K::PushButton, 0, 7, 1, 1, 2},
+    {C::kClose, K::PushButton, kTextClose, 7, 3},
+    {C::kBack, K::PushButton, kTextBack, 8, 1},
+    {C::kClear, K::PushButton, kTextClear, 8, 2},
+    {C::kAccept, K::PushButton, kTextOk, 8, 4},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({C::IDD, C::IDD, kItems}), true);
+
+constexpr wchar_t kOperators[] = L"+-*/";
+
+} // namespace
+
+CCalculator::CCalculator(std::wstring title, std::wstring expression, CWnd* parent)
+    : TxDynamic(IDD, parent), m_title(std::move(title)), m_expression(std::move(expression))
+{
+    m_last = m_expression.empty() ? kOther : ClassOf(m_expression.back());
+}
+
+CCalculator::CharClass CCalculator::ClassOf(wchar_t c) const
+{
+    if ((c >= L'0' && c <= L'9') || c == L'.')
+        return kNumber;
+    if (c && std::wcschr(kOperators, c))
+        return kOperator;
+    if (c == L'(')
+        return kOpenParen;
+    if (c == L')')
+        return kCloseParen;
+    return c == m_letter ? kVariableClass : kOther;
+}
+
+std::wstring CCalculator::Format(double value, bool integer) const
+{
+    if (integer)
+        return TxFormatString(L"%ld", static_cast<long>(std::trunc(value)));
+    std::wstring text = TxFormatString(L"%.4f", value);
+    text.erase(text.find_last_not_of(L'0') + 1);
+    if (!text.empty() && text.back() == L'.')
+        text.push_back(L'0');
+    return text == L"-0.0" ? L"0.0" : text;
+}
+
+std::vector<TxFormEntry> CCalculator::FormEntries() const
+{
+    std::vector<TxFormEntry> entries = CTxFormDialog::FormEntries();
+    const std::wstring letter(1, m_letter);
+    for (TxFormEntry& entry : entries)
+        if (entry.id == kVariable)
+            entry.text = m_label.empty() ? letter : letter + L" : " + m_label;
+    return entries;
+}
+
+BOOL CCalculator::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    if (!m_title.empty())
+        SetWindowText(m_title.c_str());
+    const std::wstring letter(1, m_letter);
+    Control(kLetter).text = letter;
+    Control(kVariable).text = m_label.empty() ? letter : letter + L" : " + m_label;
+    Control(kExpression).readOnly = true; // every change comes from the keys' rules
+    Control(kTestValue).text = Format(m_testValue, false); // a real number whatever the results are
+    Show(m_expression);
+    return TRUE;
+}
+
+void CCalculator::Show(const std::wstring& text)
+{
+    m_parsed.reset();
+    m_expression = text;
+    Control(kExpression).text = text;
+    if (text.empty()) {
+        Control(kResult).text = Format(m_testValue, m_integer);
+        m_canAccept = Control(kAccept).enabled = true;
+        return;
+    }
+    m_parsed = std::make_unique<CTxExpression>();
+    m_parsed->m_names = {std::wstring(1, m_letter)};
+    double value = 0;
+    const bool ok = m_parsed->Parse(text) && m_parsed->CalculateWithValue(m_testValue, &value);
+    Control(kResult).text = ok ? Format(value, m_integer) : std::wstring();
+    m_canAccept = Control(kAccept).enabled = ok;
+}
+
+void CCalculator::Enter(wchar_t c)
+{
+    const CharClass cls = ClassOf(c);
+    if (cls == kOther)
+        return;
+    std::wstring text = m_expression;
+    const bool afterValue = m_last == kCloseParen || m_last == kVariableClass;
+    switch (cls) {
+    case kNumber:
+        text += afterValue ? std::wstring{L'*', c} : std::wstring(1, c);
+        break;
+    case kOperator:
+        if (m_last == kOther || m_last == kOpenParen) {
+            if (c != L'-')
+                return; // only a sign may start an operand
+            text += c;
+        } else if (m_last == kOperator) {
+            text.back() = c;
+        } else {
+            text += c;
+        }
+        break;
+    case kOpenParen:
+        text += m_last == kNumber || afterValue ? L"*(" : L"(";
+        break;
+    case kCloseParen:
+        if (m_last == kOther || m_last == kOperator || m_last == kOpenParen)
+            return;
+        text += c;
+        break;
+    case kVariableClass:
+        text += m_last == kNumber || afterValue ? std::wstring{L'*', c} : std::wstring(1, c);
+        break;
+    default: return;
+    }
+    if (text == m_expression)
+        return;
+    Show(text);
+    m_last = cls;
+}
+
+void CCalculator::RemoveLast()
+{
+    if (m_expression.size() > 1) {
+        const std::wstring text = m_expression.substr(0, m_expression.size() - 1);
+        m_last = ClassOf(text.back());
+        Show(text);
+    } else {
+        Clear();
+    }
+}
+
+void CCalculator::Clear()
+{
+    m_last = kOther;
+    Show(L"");
+}
+
+void CCalculator::OnOK()
+{
+    if (m_canAccept)
+        CTxFormDialog::OnOK();
+}
+
+void CCalculator::OnButton(UINT id)
+{
+    if (id == kAccept)
+        OnOK();
+    else if (id >= kDigit0 && id < kDigit0 + 10)
+        Enter(static_cast<wchar_t>(L'0' + (id - kDigit0)));
+    else if (id >= kPlus && id <= kDivide)
+        Enter(kOperators[id - kPlus]);
+    else if (id == kPoint)
+        Enter(L'.');
+    else if (id == kOpen)
+        Enter(L'(');
+    else if (id == kClose)
+        Enter(L')');
+    else if (id == kVariable)
+        Enter(m_letter);
+    else if (id == kBack)
+        RemoveLast();
+    else if (id == kClear)
+        Clear();
+}
+
+void CCalculator::FormTyped(UINT id, const std::wstring& text)
+{
+    if (id == kTestValue) {
+        CTxFormDialog::FormTyped(id, text);
+        m_testValue = std::wcstod(text.c_str(), nullptr);
+        Show(m_expression);
+        return;
+    }
+    if (id != kExpression)
+        return CTxFormDialog::FormTyped(id, text);
+    // The box takes keys, not edits: characters typed at its end go through the rules one
+    // by one, a shorter text is that many Backspaces, an empty one is Delete.
+    const std::wstring before = m_expression;
+    if (text.empty()) {
+        Clear();
+    } else if (text.size() < before.size() && before.compare(0, text.size(), text) == 0) {
+        for (size_t n = before.size() - text.size(); n > 0; --n)
+            RemoveLast();
+    } else if (text.size() > before.size() && text.compare(0, before.size(), before) == 0) {
+        for (size_t i = before.size(); i < text.size(); ++i)
+            if (text[i] >= 32)
+                Enter(text[i]);
+    }
+    Control(kExpression).text = m_expression;
+}

@@ -1,0 +1,132 @@
+// The work-coordinate calculator as a form: the current coordinate, two triples, the target
+// and the result.
+#include "workdlg/calc_wcoord_dlg.h"
+
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "gui_work.h"
+#include "mfc/string_table.h"
+#include "workdlg/setup_format.h"
+
+namespace {
+
+using W = CCalcWcoord;
+constexpr UINT kTextCalculate = 27510, kTextX = 21334, kTextY = 21335, kTextZ = 27511, kTextResult = 27512,
+               kTextA = 27513, kTextB = 27514, kTextC = 27515, kTextCurrent = 27524, kTextRotary = 27525,
+               kTextShift = 27526, kTextTarget = 27527;
+constexpr TxStringEntry kStrings[] = {
+    {W::IDD, L"Work coordinate calculator"},
+    {kTextCurrent, L"Current work coordinate"},
+    {kTextRotary, L"Values of the rotary axes (A, B, C)"},
+    {kTextShift, L"Shift of the origin"},
+    {kTextTarget, L"Write the result into"},
+    {kTextCalculate, L"&Calculate"},
+    {kTextX, L"X"},
+    {kTextY, L"Y"},
+    {kTextZ, L"Z"},
+    {kTextA, L"A"},
+    {kTextB, L"B"},
+    {kTextC, L"C"},
+    {kTextResult, L"New origin"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {W::kCurrentLabel, K::Label, kTextCurrent, 0, 0},
+    {W::kCurrentName, K::Label, 0, 0, 1},
+    {W::kCurrentX, K::Label, 0, 1, 1},
+    {W::kCurrentX + 1, K::Label, 0, 1, 2},
+    {W::kCurrentX + 2, K::Label, 0, 1, 3},
+    {W::kFirstLabel, K::Label, kTextRotary, 2, 0, 1, 4},
+    {W::kFirstX, K::Edit, kTextA, 3, 1},
+    {W::kFirstX + 1, K::Edit, kTextB, 3, 3},
+    {W::kFirstX + 2, K::Edit, kTextC, 3, 5},
+    {W::kSecondLabel, K::Label, kTextShift, 4, 0, 1, 4},
+    {W::kSecondX, K::Edit, kTextX, 5, 1},
+    {W::kSecondX + 1, K::Edit, kTextY, 5, 3},
+    {W::kSecondX + 2, K::Edit, kTextZ, 5, 5},
+    {W::kTarget, K::ComboDropList, kTextTarget, 6, 1, 1, 3},
+    {W::kCalculate, K::PushButton, kTextCalculate, 6, 5},
+    {kTextResult, K::Label, kTextResult, 7, 0, 1, 4},
+    {W::kResultX, K::Edit, kTextX, 8, 1},
+    {W::kResultX + 1, K::Edit, kTextY, 8, 3},
+    {W::kResultX + 2, K::Edit, kTextZ, 8, 5},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({W::IDD, W::IDD, kItems}), true);
+
+std::wstring coordName(long channel, long number)
+{
+    auto block = std::make_unique<tagGUIPackParams>();
+    guiGetWorkCoordData(channel, number, block.get());
+    return std::wstring(block->texts[0], wcsnlen(block->texts[0], kGuiTextChars));
+}
+
+} // namespace
+
+CCalcWcoord::CCalcWcoord(CWnd* parent) : TxDynamic(IDD, parent) {}
+
+void CCalcWcoord::SetParams(tagGUIPackParams params)
+{
+    m_channel = params.ints[0];
+    m_currentNumber = params.ints[1];
+    m_current = {params.trailDbls[0], params.trailDbls[1], params.trailDbls[2]};
+}
+
+BOOL CCalcWcoord::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    Control(kCurrentName).text = coordName(m_channel, m_currentNumber);
+    Control(kCurrentX).text = TxSetupNumberText(m_current.x);
+    Control(kCurrentY).text = TxSetupNumberText(m_current.y);
+    Control(kCurrentZ).text = TxSetupNumberText(m_current.z);
+    m_targets.clear();
+    std::vector<std::wstring> names;
+    int selected = 0;
+    for (long number = guiGetNextCoord(m_channel, -1); number >= 0; number = guiGetNextCoord(m_channel, number)) {
+        if (number == 0)
+            continue; // the machine's own zero is never a target
+        if (number == m_currentNumber)
+            selected = static_cast<int>(m_targets.size());
+        m_targets.push_back(number);
+        names.push_back(coordName(m_channel, number));
+    }
+    SetItems(kTarget, std::move(names));
+    Control(kTarget).selection = m_targets.empty() ? -1 : selected;
+    for (UINT id : {kFirstX, kSecondX, kResultX})
+        ShowTriple(id, {0, 0, 0});
+    return TRUE;
+}
+
+txpos CCalcWcoord::ReadTriple(UINT firstId)
+{
+    return {TxSetupNumber(Control(firstId).text), TxSetupNumber(Control(firstId + 1).text),
+            TxSetupNumber(Control(firstId + 2).text)};
+}
+
+void CCalcWcoord::ShowTriple(UINT firstId, const txpos& point)
+{
+    Control(firstId).text = TxSetupNumberText(point.x);
+    Control(firstId + 1).text = TxSetupNumberText(point.y);
+    Control(firstId + 2).text = TxSetupNumberText(point.z);
+}
+
+void CCalcWcoord::OnButton(UINT id)
+{
+    if (id != kCalculate)
+        return;
+    m_first = ReadTriple(kFirstX);
+    m_result = guiGetCalcCoordPoint(m_current, m_first, ReadTriple(kSecondX));
+    ShowTriple(kResultX, m_result);
+}
+
+void CCalcWcoord::OnOK()
+{
+    const int chosen = Control(kTarget).selection;
+    m_targetNumber = chosen >= 0 && static_cast<size_t>(chosen) < m_targets.size() ? m_targets[static_cast<size_t>(chosen)] : -1;
+    m_result = ReadTriple(kResultX); // a result typed by hand counts too
+    m_first = ReadTriple(kFirstX);
+    CTxFormDialog::OnOK();
+}
