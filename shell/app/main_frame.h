@@ -103,6 +103,8 @@ constexpr UINT ID_WORK_SETUP = 32826;
 constexpr UINT ID_PROCESS_SETTINGS = 33006;
 constexpr UINT ID_TOOL_SETTING = 32827;
 constexpr UINT ID_DXF_DISPLAY = 32829;
+constexpr UINT ID_TOOLPATH_DXF = 32837;
+constexpr UINT ID_TOOLPATH_PLOT = 32838;
 constexpr UINT ID_STL_VIEW = 32988;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
@@ -620,6 +622,11 @@ public:
     // Free of runs and jobs, in the grid edition (the only one that builds that stock).
     void OnUpdateModelComparison(CCmdUI* cmdUI);
     void OnDxfDisplay();
+    // The tool path written as a DXF drawing from its dialog; the plot settings of the tool
+    // path edited and handed to the engine. Neither while one block runs.
+    void OnToolpathDxf();
+    void OnToolpathPlot();
+    void OnUpdateToolpathOut(CCmdUI* cmdUI);
     // The process report's items chosen, the report built from the recorded run and shown.
     void OnReports();
     // The times summed since the last reset, their reset and the cutting history.
