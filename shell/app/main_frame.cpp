@@ -11,6 +11,7 @@
 #include "vmpane/vm_replay.h"
 #include "app/processing_optimize_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "dxfdlg/dxf_display_dlg.h"
 #include "panes/udef_point_file.h"
 
 #include <cstdio>

@@ -40,6 +40,7 @@ class CVmPaneHost;
 class CVmReplay;
 class CProcessingOptimize;
 class CMeasureMain;
+class CDxfDisplay;
 
 class CTxshellApp;
 
@@ -223,6 +224,7 @@ constexpr UINT ID_Z_HEIGHT = 32867;
 constexpr UINT ID_USER_VIEWS = 33083;
 // The view-state bits of the view tools' windows, set while the window is open.
 constexpr DWORD VIEWSTATE_MEASURE_OPEN = 0x100000;
+constexpr DWORD VIEWSTATE_DXF_DISPLAY_OPEN = 0x20000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -621,7 +623,9 @@ public:
     void OnModelComparison();
     // Free of runs and jobs, in the grid edition (the only one that builds that stock).
     void OnUpdateModelComparison(CCmdUI* cmdUI);
+    // The DXF overlay's display dialog: opened beside the window, or raised when open.
     void OnDxfDisplay();
+    CDxfDisplay* DxfDisplay() const;
     // The tool path written as a DXF drawing from its dialog; the plot settings of the tool
     // path edited and handed to the engine. Neither while one block runs.
     void OnToolpathDxf();
@@ -806,6 +810,7 @@ public:
     // The measuring window's slot; a closed window is kept until the next one replaces it,
     // since it closes from inside its own handler.
     std::unique_ptr<CMeasureMain> m_pMeasure;
+    std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     // The tool pane and what it and the tool dialogs ask of the frame.
