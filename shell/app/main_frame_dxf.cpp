@@ -72,6 +72,8 @@ void CMainFrame::OnDxfDisplay()
         ChangeViewFlags(VIEWSTATE_DXF_DISPLAY_OPEN, 0);
     };
     m_pDxfDisplay = std::make_unique<CDxfDisplay>(std::move(services), this);
+    // the load job tells the dialog its begin, end and result by messages to its window
+    m_pDxfDisplay->CreateHandle();
     AfxGetBackend().ShowModeless(*m_pDxfDisplay);
     SetPickMode(0, true);
     ChangeViewFlags(0, VIEWSTATE_DXF_DISPLAY_OPEN);

@@ -20,11 +20,12 @@ namespace {
 using D = CDxfDisplay;
 using L = CDxfDisplay3D;
 using G = CDxfDisplayGeneral;
-constexpr UINT kTextClose = 20209, kTextPath = 2061, kTextLayers = 20226, kTextName = 20327, kTextColour = 337,
+constexpr UINT kTextClose = 20209, kTextPath = 2061, kTextName = 20327,
                kTextReading = 40060, kTextPlacement = 20333, kTextLineWidth = 1051, kTextStep = 20608;
 // Texts of this dialog without a number of their own elsewhere.
 constexpr UINT kTextInfo = 25000, kTextCommands = 25001, kTextFirstCommand = 25002, kTextWhole = 25010,
-               kTextFirstSource = 25011, kTextFirstValue = 25014, kTextDown = 25020, kTextUp = 25021, kTextAxis = 25022;
+               kTextFirstSource = 25011, kTextFirstValue = 25014, kTextDown = 25020, kTextUp = 25021, kTextAxis = 25022,
+               kTextLayers = 25023, kTextSourceButton = 25024, kTextColour = 25025;
 constexpr TxStringEntry kStrings[] = {
     {D::IDD, L"DXF drawings over the views"},
     {D::kLoad, L"Load a drawing..."},
@@ -54,6 +55,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextDown, L"Step down"},
     {kTextUp, L"Step up"},
     {kTextAxis, L"Value to step"},
+    {kTextLayers, L"Layers"},
+    {kTextSourceButton, L"Take the placement"},
+    {kTextColour, L"Colour"},
     {kTextStep, L"Step"},
     {kTextLineWidth, L"Line width"},
     {CDxfLayerInfo::IDD, L"Entities of the layers"},
@@ -87,7 +91,7 @@ constexpr TxFormItem kItems[] = {
     {G::kDown, K::PushButton, kTextDown, 9, 4},
     {G::kUp, K::PushButton, kTextUp, 9, 5},
     {G::kLineWidth, K::ComboDropList, kTextLineWidth, 10, 5},
-    {G::kSource, K::MenuButton, kTextPlacement, 11, 5},
+    {G::kSource, K::MenuButton, kTextSourceButton, 11, 5},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({D::IDD, D::IDD, kItems}), true);
 
@@ -97,7 +101,7 @@ constexpr TxFormItem kInfoItems[] = {
 [[maybe_unused]] const bool g_infoLayoutAdded =
     (AfxAddFormLayout({CDxfLayerInfo::IDD, CDxfLayerInfo::IDD, kInfoItems}), true);
 
-constexpr int kListWidth = 520, kListHeight = 160;
+constexpr int kListWidth = 420, kListHeight = 160;
 
 std::wstring text(UINT id)
 {
@@ -415,6 +419,8 @@ void CDxfDisplay3D::Init()
     list.m_nColorColumns = 5;
     list.SetItemCountEx(0);
     m_bVerticalView = guiGetEnableDxfVerticalView() != 0;
+    // the two-point adjustment and the three views have no dialog in this program yet
+    m_owner.Control(kAdjust).visible = false;
     std::vector<std::wstring> commands;
     for (size_t i = 0; i < std::size(kMenuCommands); ++i)
         commands.push_back(text(kTextFirstCommand + static_cast<UINT>(i)));

@@ -56,6 +56,9 @@
 #include "app/point_dialogs.h"
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
+#include "dxfdlg/dxf_display_dlg.h"
+#include "panes/toolpath_out_dlg.h"
+#include "app/option_record.h"
 #include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
@@ -3382,4 +3385,124 @@ TEST_F(GuiJob, ThePanesButtonShowsThePaneChosenAndRepeatsIt)
     session_->qt->ProcessEventsFor(100);
     EXPECT_FALSE(watch->isVisible());
     EXPECT_TRUE(messages->isVisible());
+}
+
+// File > Save the tool path as DXF after the example's run from the menus: the form writes
+// the drawing the engine writes for the same choices, and ezdxf reads it
+// (TX_GUI_TOOLPATH_DXF_SCREENSHOT names the PNG of the form).
+TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
+{
+    const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
+    session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+    timedRun();
+    const std::wstring written = platFromUtf8(data()) + L"/toolpath.dxf";
+    session_->qt->AddResponder(CToolpathDxf::IDD, [&](CDialogEx&) {
+        auto* file = formControl<QLineEdit>(CToolpathDxf::kFile);
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return IDCANCEL;
+        typeInto(file, QString::fromStdString(platToUtf8(written)));
+        grabModalForm(*session_->qt, "TX_GUI_TOOLPATH_DXF_SCREENSHOT");
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Save the tool path as DXF..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    const std::wstring engine = platFromUtf8(data()) + L"/toolpath-engine.dxf";
+    ASSERT_EQ(guiToolpathDxfOut(engine.c_str(), 0, -1), 0);
+    const std::string drawing = readBytes(written);
+    EXPECT_GT(drawing.size(), 1000u);
+    EXPECT_EQ(drawing, readBytes(engine));
+    EXPECT_EQ(Options().toolpathDxfRapid, 1);
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0) {
+        const std::string read = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                                 "sys.exit(0 if len(d.modelspace()) > 10 else 3)\" '" + platToUtf8(written) + "'";
+        EXPECT_EQ(std::system(read.c_str()), 0);
+    }
+}
+
+// View > DXF drawing over the cut example: a drawing of two layers loaded from the dialog,
+// lifted onto the faced top, its holes layer hidden in the layer table, the widest line; the
+// outline layer (DXF colour 1) is drawn red, the hidden layer not at all
+// (TX_GUI_DXF_OVERLAY_SCREENSHOT names the PNG of the window, TX_GUI_DXF_DISPLAY_SCREENSHOT
+// the one of the dialog).
+TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
+{
+    const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
+    ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+    session_->qt->ProcessEventsFor(100);
+    CDxfDisplay* display = frame_->DxfDisplay();
+    ASSERT_NE(display, nullptr);
+    session_->qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+        return IDOK;
+    });
+    display->FormClicked(CDxfDisplay::kLoad);
+    ASSERT_TRUE(session_->waitForJob());
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    ASSERT_EQ(display->List(CDxfDisplay::kList).GetItemCount(), 1) << guiGetDxfLayerDraw()->size() << " " << display->GetSafeHwnd();
+
+    // the holes' check box in the layer table, and the whole overlay lifted onto the top
+    std::vector<txDxfLayerDraw>& layers = *guiGetDxfLayerDraw();
+    int holes = -1, outline = -1;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].name == L"HOLES")
+            holes = static_cast<int>(i);
+        if (layers[i].name == L"OUTLINE")
+            outline = static_cast<int>(i);
+    }
+    ASSERT_GE(holes, 0);
+    ASSERT_GE(outline, 0);
+    CTxListCtrlEx& table = display->List(CDxfDisplay3D::kList);
+    TXLISTCLICK click{holes, 0, TRUE, FALSE, 0, 0};
+    display->SendMessage(UM_LIST_CLICK, reinterpret_cast<WPARAM>(&table), reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(layers[holes].visible, 0);
+    display->FormTyped(CDxfDisplayGeneral::kFirstValue + 2, L"30");
+    display->FormSelected(CDxfDisplayGeneral::kLineWidth, 2);
+    display->ShowStatesAgain();
+    // the dialog stands beside the window while the view is read from the X server
+    QDialog* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CDxfDisplay::kRemoveAll)))
+            form = shown;
+    ASSERT_NE(form, nullptr);
+    form->hide();
+    ASSERT_TRUE(session_->trigger("&Fit"));
+    session_->qt->ProcessEventsFor(200);
+
+    const Image shown = viewFromAbove();
+    const auto red = [&shown](std::array<int, 2> at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const auto c = shown.at(at[0] + dx, at[1] + dy);
+                if (c[0] > 200 && c[1] < 60 && c[2] < 60)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(red(shownAt({50, 0, 30}))) << "the stock's front edge";
+    EXPECT_TRUE(red(shownAt({0, 40, 30}))) << "the stock's left edge";
+    const double a = 15 * M_PI / 180;
+    const auto hole = shownAt({50 + 30 * std::cos(a) + 4, 40 + 30 * std::sin(a), 30});
+    const auto c = shown.at(hole[0], hole[1]);
+    EXPECT_FALSE(c[1] > 200 && c[0] < 60 && c[2] < 60) << "the hidden layer's green";
+    if (const char* screenshot = std::getenv("TX_GUI_DXF_OVERLAY_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+    form->show();
+    session_->qt->ProcessEventsFor(200);
+    if (const char* screenshot = std::getenv("TX_GUI_DXF_DISPLAY_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
+    display->OnCancel();
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+    guiAllUnloadDxfDisplay();
+    guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
 }
