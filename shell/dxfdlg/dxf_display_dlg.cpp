@@ -1,6 +1,8 @@
 // The DXF overlay's display dialog with its two pages, and the layer information table.
 #include "dxfdlg/dxf_display_dlg.h"
 
+#include "dxfdlg/dxf_three_view_dlg.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <memory>
@@ -21,11 +23,12 @@ using D = CDxfDisplay;
 using L = CDxfDisplay3D;
 using G = CDxfDisplayGeneral;
 constexpr UINT kTextClose = 20209, kTextPath = 2061, kTextName = 20327,
-               kTextReading = 40060, kTextPlacement = 20333, kTextLineWidth = 1051, kTextStep = 20608;
+               kTextReading = 40060, kTextLineWidth = 1051, kTextStep = 20608;
 // Texts of this dialog without a number of their own elsewhere.
 constexpr UINT kTextInfo = 25000, kTextCommands = 25001, kTextFirstCommand = 25002, kTextWhole = 25010,
                kTextFirstSource = 25011, kTextFirstValue = 25014, kTextDown = 25020, kTextUp = 25021, kTextAxis = 25022,
-               kTextLayers = 25023, kTextSourceButton = 25024, kTextColour = 25025;
+               kTextLayers = 25023, kTextSourceButton = 25024, kTextColour = 25025,
+               kTextThreeViews = 25026;
 constexpr TxStringEntry kStrings[] = {
     {D::IDD, L"DXF drawings over the views"},
     {D::kLoad, L"Load a drawing..."},
@@ -58,6 +61,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextLayers, L"Layers"},
     {kTextSourceButton, L"Take the placement"},
     {kTextColour, L"Colour"},
+    {kTextThreeViews, L"Three views..."},
     {kTextStep, L"Step"},
     {kTextLineWidth, L"Line width"},
     {CDxfLayerInfo::IDD, L"Entities of the layers"},
@@ -77,7 +81,7 @@ constexpr TxFormItem kItems[] = {
     {L::kLabel, K::Label, kTextLayers, 5, 0},
     {L::kInfo, K::PushButton, kTextInfo, 5, 1},
     {L::kCommands, K::MenuButton, kTextCommands, 5, 2},
-    {L::kAdjust, K::PushButton, kTextPlacement, 5, 3},
+    {L::kAdjust, K::PushButton, kTextThreeViews, 5, 3},
     {L::kList, K::List, 0, 6, 0, 8, 4},
     {G::kGroup, K::GroupBox, kTextWhole, 0, 4, 12, 2},
     {G::kFirstValue + 0, K::Edit, kTextFirstValue + 0, 1, 5},
@@ -173,6 +177,58 @@ CDxfDisplay::CDxfDisplay(TxDxfServices services, CWnd* parent) : TxDynamic(IDD, 
 {
 }
 
+CDxfDisplay::~CDxfDisplay()
+{
+    if (m_pThreeViews)
+        AfxGetBackend().CloseModeless(*m_pThreeViews);
+}
+
+CDxfDisplay3View* CDxfDisplay::ThreeViews() const
+{
+    return m_pThreeViews && !m_pThreeViews->IsEnded() ? m_pThreeViews.get() : nullptr;
+}
+
+void CDxfDisplay::OpenThreeViews()
+{
+    if (CDxfDisplay3View* open = ThreeViews()) {
+        AfxGetBackend().RaiseModeless(*open);
+        return;
+    }
+    if (m_pThreeViews)
+        AfxGetBackend().CloseModeless(*m_pThreeViews);
+    m_pThreeViews = std::make_unique<CDxfDisplay3View>(*this);
+    m_pThreeViews->CreateHandle();
+    AfxGetBackend().ShowModeless(*m_pThreeViews);
+}
+
+void CDxfDisplay::ApplyThreeViews()
+{
+    if (!m_pThreeViews)
+        return;
+    const long entries = setting(kSettingEntries);
+    auto& table = *guiGetDxfLayerDraw();
+    for (long i = 0; i < entries && i < static_cast<long>(table.size()); ++i) {
+        txpos translation{}, rotation{};
+        if (guiGetDxf3ViewTransRot(i, &translation, &rotation) != 1)
+            continue;
+        table[static_cast<size_t>(i)].translation = translation;
+        table[static_cast<size_t>(i)].rotation = rotation;
+        guiBuildDxfLayerMc(i);
+    }
+    ShowStatesAgain();
+}
+
+void CDxfDisplay::EndPick()
+{
+    setSetting(kSettingMode, kModeLayers);
+    m_lDisplayMode = kModeLayers;
+    guiSetDxfCurrentLayer(List(L::kList).GetSelectedItem());
+    guiUpdateDxfLayerDrawDL();
+    guiDxfClearPickInfo();
+    RedrawViews();
+    ShowStatesAgain();
+}
+
 std::wstring CDxfDisplay::FormCancelText() { return text(kTextClose); }
 
 std::wstring CDxfDisplay::Format(double value) const
@@ -248,6 +304,7 @@ void CDxfDisplay::OnButton(UINT id)
     case kRemove: Remove(false); break;
     case kRemoveAll: Remove(true); break;
     case L::kInfo: m_layers.ShowInformation(); break;
+    case L::kAdjust: OpenThreeViews(); break;
     case G::kDown: m_general.Step(false); break;
     case G::kUp: m_general.Step(true); break;
     default: break;
@@ -355,6 +412,10 @@ void CDxfDisplay::OnCancel()
     guiInitHoleState(0);
     guiSetDxfCurrentLayer(-1);
     guiEnableDxfLayerDrawAxis(0);
+    if (CDxfDisplay3View* views = ThreeViews()) {
+        views->EndDialog(IDCANCEL);
+        AfxGetBackend().CloseModeless(*views);
+    }
     m_clipboard = {};
     if (!IsEnded())
         EndDialog(IDCANCEL);
@@ -419,8 +480,6 @@ void CDxfDisplay3D::Init()
     list.m_nColorColumns = 5;
     list.SetItemCountEx(0);
     m_bVerticalView = guiGetEnableDxfVerticalView() != 0;
-    // the two-point adjustment and the three views have no dialog in this program yet
-    m_owner.Control(kAdjust).visible = false;
     std::vector<std::wstring> commands;
     for (size_t i = 0; i < std::size(kMenuCommands); ++i)
         commands.push_back(text(kTextFirstCommand + static_cast<UINT>(i)));

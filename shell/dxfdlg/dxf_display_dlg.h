@@ -14,6 +14,7 @@
 #include "mfc/form_dialog.h"
 
 class CDxfDisplay;
+class CDxfDisplay3View;
 
 // The translation and rotation last copied in the layer table; both exist or neither.
 struct TxDxfPlacementClipboard {
@@ -103,6 +104,7 @@ public:
     static constexpr long kModeLayers = 1, kModeThreeViews = 2;
 
     explicit CDxfDisplay(TxDxfServices services = {}, CWnd* parent = nullptr);
+    ~CDxfDisplay() override;
 
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
@@ -123,6 +125,14 @@ public:
     // The drawing list read again from the engine, with the layer table.
     void RefillDrawings();
     bool Loading() const { return m_bLoading; }
+    // The three-view dialog opened beside this one (raised when it is open).
+    void OpenThreeViews();
+    CDxfDisplay3View* ThreeViews() const;
+    // Each layer's placement in the three views into the layer table, while the engine still
+    // shows them.
+    void ApplyThreeViews();
+    // A sub-dialog has ended: the layer placement is shown again with the current layer.
+    void EndPick();
 
     CDxfDisplay3D& LayerPage() { return m_layers; }
     CDxfDisplayGeneral& GeneralPage() { return m_general; }
@@ -150,6 +160,7 @@ private:
     CDxfDisplay3D m_layers{*this};
     CDxfDisplayGeneral m_general{*this};
     TxDxfPlacementClipboard m_clipboard;
+    std::unique_ptr<CDxfDisplay3View> m_pThreeViews;
     bool m_bShown = false;
     bool m_bLoading = false;
     long m_lDisplayMode = kModeLayers;

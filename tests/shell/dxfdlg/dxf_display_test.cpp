@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dxfdlg/dxf_display_dlg.h"
+#include "dxfdlg/dxf_three_view_dlg.h"
 #include "foundation/user_messages.h"
 #include "gui_dxf.h"
 #include "gui_engine.h"
@@ -42,6 +43,17 @@ int rowOf(const std::wstring& name)
             return static_cast<int>(i);
     return -1;
 }
+
+// Message boxes answered with their default, each one kept by string id.
+class CountingBoxes : public HeadlessBackend {
+public:
+    int MessageBox(const std::wstring&, UINT type, UINT stringId) override
+    {
+        shown.push_back(stringId);
+        return TxDefaultBoxAnswer(type);
+    }
+    std::vector<UINT> shown;
+};
 
 class DxfDisplay : public ::testing::Test {
 protected:
@@ -110,7 +122,7 @@ protected:
     std::wstring cell(CTxListCtrlEx& list, int row, int column) { return list.GetCellInfo(row, column).strText; }
 
     const TempFolder scratch_{"dxf-display-"};
-    HeadlessBackend backend_;
+    CountingBoxes backend_;
     TxDxfServices services_;
     std::unique_ptr<D> dialog_;
     std::wstring next_;
@@ -321,6 +333,87 @@ TEST_F(DxfDisplay, TheLayerInformationCountsEachLayersEntities)
     EXPECT_EQ(outline.counts[kDxfLwPolyline], 2);
     EXPECT_EQ(holes.counts[kDxfCircle], 6);
     EXPECT_EQ(holes.counts[kDxfLine], 0);
+}
+
+// The three views: nothing to place before the base circle; the circle's dialog refuses a
+// missing or non-positive value and a layer without one such circle, and takes the base
+// layer into the XY plane; a side plane's layer chosen empty clears it; OK gives the layer
+// placement back to the display dialog.
+TEST_F(DxfDisplay, TheThreeViewsStartFromTheBaseCircle)
+{
+    using T = CDxfDisplay3View;
+    using B = CDxfBaseCircle;
+    load(kShapes);
+    const int base = rowOf(L"BASE"), part = rowOf(L"PART");
+    ASSERT_GE(base, 0);
+    dialog_->FormClicked(L::kAdjust);
+    T* views = dialog_->ThreeViews();
+    ASSERT_NE(views, nullptr);
+    EXPECT_EQ(views->List(T::kList).GetItemCount(), 0);
+    EXPECT_FALSE(views->Control(T::kList).enabled);
+
+    struct Case {
+        int layer;
+        const wchar_t *diameter, *colour;
+        UINT message; // 0: taken
+    } const cases[] = {
+        {-1, L"20", L"1", 25043},
+        {base, L"", L"1", 25043},
+        {base, L"0", L"1", 40069},
+        {base, L"20", L"", 25043},
+        {part, L"20", L"1", 0}, // no such circle: the engine's messages, the dialog stays
+        {base, L"20", L"1", 0},
+    };
+    for (const Case& c : cases) {
+        bool ended = false;
+        backend_.shown.clear();
+        backend_.AddResponder(B::IDD, [&](CDialogEx& dialog) {
+            auto& circle = static_cast<B&>(dialog);
+            circle.FormSelected(B::kLayer, c.layer);
+            circle.FormTyped(B::kDiameter, c.diameter);
+            circle.FormTyped(B::kColour, c.colour);
+            circle.OnOK();
+            ended = circle.IsEnded();
+            return ended ? IDOK : IDCANCEL;
+        });
+        views->FormClicked(T::kBaseCircle);
+        SCOPED_TRACE(platToUtf8(c.diameter));
+        EXPECT_EQ(ended, c.layer == base && c.message == 0 && c.colour[0] != 0);
+        if (c.message)
+            EXPECT_EQ(backend_.shown, std::vector<UINT>{c.message});
+    }
+    ASSERT_EQ(views->List(T::kList).GetItemCount(), 5);
+    EXPECT_TRUE(views->Control(T::kList).enabled);
+    EXPECT_EQ(views->List(T::kList).GetCellInfo(0, 1).strText, L"BASE");
+    EXPECT_EQ(views->List(T::kList).GetCellInfo(0, 1).nEditKind, kListEditNone) << "the base comes from the circle";
+
+    // a side plane: a layer without the circle stays hidden, the empty item clears it
+    std::wstring partName = L"PART", none;
+    NMLVDISPINFOW edit{};
+    edit.item.iItem = 1, edit.item.iSubItem = 1, edit.item.pszText = partName.data();
+    views->SendMessage(UM_LIST_ENDEDIT, reinterpret_cast<WPARAM>(&views->List(T::kList)), reinterpret_cast<LPARAM>(&edit));
+    EXPECT_EQ(views->Drawing()->planes[1].shown, 0);
+    edit.item.pszText = none.data();
+    views->SendMessage(UM_LIST_ENDEDIT, reinterpret_cast<WPARAM>(&views->List(T::kList)), reinterpret_cast<LPARAM>(&edit));
+    EXPECT_EQ(views->Drawing()->planes[1].layer, -1);
+
+    // the copy of a plane's offset carries no turn into the layer table's paste
+    std::wstring five = L"5";
+    edit.item.iItem = 2, edit.item.iSubItem = 2, edit.item.pszText = five.data();
+    views->SendMessage(UM_LIST_ENDEDIT, reinterpret_cast<WPARAM>(&views->List(T::kList)), reinterpret_cast<LPARAM>(&edit));
+    EXPECT_EQ(views->Drawing()->planes[2].offset[0], 5);
+    views->List(T::kList).SelectItem(2);
+    views->OnMenu(T::kCommands, 2); // copy
+    ASSERT_TRUE(dialog_->Clipboard().Full());
+    EXPECT_EQ(dialog_->Clipboard().translation->x, 5);
+    EXPECT_EQ(dialog_->Clipboard().rotation->x, 0);
+
+    views->OnOK();
+    EXPECT_TRUE(views->IsEnded());
+    EXPECT_EQ(dialog_->ThreeViews(), nullptr);
+    auto mode = std::make_unique<tagGUIPackParams>();
+    guiGetDxfDisplaySetting(D::kSettingMode, mode.get());
+    EXPECT_EQ(mode->ints[0], D::kModeLayers);
 }
 
 } // namespace
