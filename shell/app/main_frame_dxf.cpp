@@ -11,6 +11,7 @@
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "app/work_jobs.h"
+#include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "gui_engine.h"
 #include "panes/toolpath_out_dlg.h"
@@ -67,6 +68,7 @@ void CMainFrame::OnDxfDisplay()
     services.idle = [this] { return GuiIdle(); };
     services.activeView = [this] { return m_lActiveViewNo; };
     services.repaintView = [this](long) { RedrawViews(); };
+    services.setPickMode = [this](long mode, bool reset) { SetPickMode(mode, reset); };
     services.closed = [this] {
         SetPickMode(0, true);
         ChangeViewFlags(VIEWSTATE_DXF_DISPLAY_OPEN, 0);

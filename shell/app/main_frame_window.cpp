@@ -22,6 +22,8 @@
 #include "tx_file_path.h"
 #include "tx_format.h"
 #include "viewtools/measure_dlg.h"
+#include "dxfdlg/dxf_adjust_dlg.h"
+#include "dxfdlg/dxf_display_dlg.h"
 
 namespace {
 
@@ -426,6 +428,9 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     // the tools whose mode goes are released (the measuring window closes)
     if (leaving & PICKMODE_MEASURE)
         CloseMeasureWindow();
+    // the two-point adjustment of a DXF layer ends with its pick mode
+    if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
+        DxfDisplay()->EndPick();
     SetViewsPickMode(mode + m_lPickAttr);
     RedrawViews();
     RefreshPickCount();
@@ -466,6 +471,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
     }
     if ((m_lPickMode & PICKMODE_MEASURE) && MeasureWindow())
         MeasureFormatResultText(MeasureWindow(), 0);
+    if ((m_lPickMode & PICKMODE_DXF_ADJUST) && DxfDisplay() && DxfDisplay()->Adjust())
+        DxfDisplay()->Adjust()->Picked();
     if (m_lPickMode & kPickPointTool)
         SetPickMode(0, true); // one point picked: picking ends
     const bool pickPane = !(m_lPickMode & kPickPointTool) && (m_lPickMode & kPickListModes);

@@ -1,6 +1,7 @@
 // The DXF overlay's display dialog with its two pages, and the layer information table.
 #include "dxfdlg/dxf_display_dlg.h"
 
+#include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_three_view_dlg.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ constexpr UINT kTextClose = 20209, kTextPath = 2061, kTextName = 20327,
 constexpr UINT kTextInfo = 25000, kTextCommands = 25001, kTextFirstCommand = 25002, kTextWhole = 25010,
                kTextFirstSource = 25011, kTextFirstValue = 25014, kTextDown = 25020, kTextUp = 25021, kTextAxis = 25022,
                kTextLayers = 25023, kTextSourceButton = 25024, kTextColour = 25025,
-               kTextThreeViews = 25026;
+               kTextThreeViews = 25026, kTextAdjust = 25027;
 constexpr TxStringEntry kStrings[] = {
     {D::IDD, L"DXF drawings over the views"},
     {D::kLoad, L"Load a drawing..."},
@@ -62,6 +63,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSourceButton, L"Take the placement"},
     {kTextColour, L"Colour"},
     {kTextThreeViews, L"Three views..."},
+    {kTextAdjust, L"Move by two points..."},
     {kTextStep, L"Step"},
     {kTextLineWidth, L"Line width"},
     {CDxfLayerInfo::IDD, L"Entities of the layers"},
@@ -77,11 +79,12 @@ constexpr TxFormItem kItems[] = {
     {D::kRemove, K::PushButton, D::kRemove, 0, 2},
     {D::kRemoveAll, K::PushButton, D::kRemoveAll, 0, 3},
     {D::kList, K::List, 0, 1, 0, 3, 4},
-    {D::kProgress, K::Label, kTextReading, 4, 0, 1, 4},
+    {D::kProgress, K::Label, kTextReading, 4, 0, 1, 3},
     {L::kLabel, K::Label, kTextLayers, 5, 0},
     {L::kInfo, K::PushButton, kTextInfo, 5, 1},
     {L::kCommands, K::MenuButton, kTextCommands, 5, 2},
-    {L::kAdjust, K::PushButton, kTextThreeViews, 5, 3},
+    {L::kAdjust, K::PushButton, kTextAdjust, 4, 3},
+    {L::kThreeViews, K::PushButton, kTextThreeViews, 5, 3},
     {L::kList, K::List, 0, 6, 0, 8, 4},
     {G::kGroup, K::GroupBox, kTextWhole, 0, 4, 12, 2},
     {G::kFirstValue + 0, K::Edit, kTextFirstValue + 0, 1, 5},
@@ -181,6 +184,33 @@ CDxfDisplay::~CDxfDisplay()
 {
     if (m_pThreeViews)
         AfxGetBackend().CloseModeless(*m_pThreeViews);
+    if (m_pAdjust)
+        AfxGetBackend().CloseModeless(*m_pAdjust);
+}
+
+CDxfAdjust* CDxfDisplay::Adjust() const { return m_pAdjust && !m_pAdjust->IsEnded() ? m_pAdjust.get() : nullptr; }
+
+void CDxfDisplay::OpenAdjust()
+{
+    if (CDxfAdjust* open = Adjust()) {
+        AfxGetBackend().RaiseModeless(*open);
+        return;
+    }
+    if (m_pAdjust)
+        AfxGetBackend().CloseModeless(*m_pAdjust);
+    m_pAdjust = std::make_unique<CDxfAdjust>(*this);
+    m_pAdjust->CreateHandle();
+    AfxGetBackend().ShowModeless(*m_pAdjust);
+}
+
+void CDxfDisplay::ApplyAdjust()
+{
+    CDxfAdjust* adjust = Adjust();
+    if (!adjust || !adjust->BasePicked())
+        return;
+    txpos translation{0, 0, 0};
+    guiGetDxfAdjustTrans(&translation);
+    m_layers.AddTranslation(adjust->Layer(), translation);
 }
 
 CDxfDisplay3View* CDxfDisplay::ThreeViews() const
@@ -220,6 +250,11 @@ void CDxfDisplay::ApplyThreeViews()
 
 void CDxfDisplay::EndPick()
 {
+    if (m_pAdjust) {
+        if (!m_pAdjust->IsEnded())
+            m_pAdjust->EndDialog(IDCANCEL);
+        AfxGetBackend().CloseModeless(*m_pAdjust);
+    }
     setSetting(kSettingMode, kModeLayers);
     m_lDisplayMode = kModeLayers;
     guiSetDxfCurrentLayer(List(L::kList).GetSelectedItem());
@@ -290,7 +325,7 @@ void CDxfDisplay::EnableAll(bool on)
     const bool rows = List(kList).GetItemCount() > 0;
     Control(kList).enabled = on && rows;
     List(kList).EnableWindow(on && rows);
-    for (UINT id : {L::kAdjust, L::kInfo, L::kCommands, L::kList, L::kLabel})
+    for (UINT id : {L::kAdjust, L::kThreeViews, L::kInfo, L::kCommands, L::kList, L::kLabel})
         Control(id).enabled = on;
     List(L::kList).EnableWindow(on);
     m_general.Enable(on);
@@ -304,7 +339,8 @@ void CDxfDisplay::OnButton(UINT id)
     case kRemove: Remove(false); break;
     case kRemoveAll: Remove(true); break;
     case L::kInfo: m_layers.ShowInformation(); break;
-    case L::kAdjust: OpenThreeViews(); break;
+    case L::kAdjust: OpenAdjust(); break;
+    case L::kThreeViews: OpenThreeViews(); break;
     case G::kDown: m_general.Step(false); break;
     case G::kUp: m_general.Step(true); break;
     default: break;

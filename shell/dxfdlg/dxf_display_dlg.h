@@ -15,6 +15,7 @@
 
 class CDxfDisplay;
 class CDxfDisplay3View;
+class CDxfAdjust;
 
 // The translation and rotation last copied in the layer table; both exist or neither.
 struct TxDxfPlacementClipboard {
@@ -26,7 +27,8 @@ struct TxDxfPlacementClipboard {
 // The layer table: one row per entry of the engine's layer table.
 class CDxfDisplay3D {
 public:
-    static constexpr UINT kList = 2980, kLabel = 1054, kInfo = 1775, kAdjust = 2052, kCommands = 2053;
+    static constexpr UINT kList = 2980, kLabel = 1054, kInfo = 1775, kAdjust = 2052, kCommands = 2053,
+                          kThreeViews = 2054;
     // The layer commands, in the order of the commands button's menu.
     static constexpr UINT kResetPlacement = 33020, kFromWorkCoord = 33021, kCopy = 33201, kPaste = 33202,
                           kShowAll = 32886, kHideAll = 32887, kShowSelected = 33290, kLookAt = 33289;
@@ -125,6 +127,12 @@ public:
     // The drawing list read again from the engine, with the layer table.
     void RefillDrawings();
     bool Loading() const { return m_bLoading; }
+    // The two-point adjustment opened beside this one (raised when it is open).
+    void OpenAdjust();
+    CDxfAdjust* Adjust() const;
+    // The adjustment's layer moved by the engine's adjust translation, once its base point
+    // has been picked.
+    void ApplyAdjust();
     // The three-view dialog opened beside this one (raised when it is open).
     void OpenThreeViews();
     CDxfDisplay3View* ThreeViews() const;
@@ -161,6 +169,7 @@ private:
     CDxfDisplayGeneral m_general{*this};
     TxDxfPlacementClipboard m_clipboard;
     std::unique_ptr<CDxfDisplay3View> m_pThreeViews;
+    std::unique_ptr<CDxfAdjust> m_pAdjust;
     bool m_bShown = false;
     bool m_bLoading = false;
     long m_lDisplayMode = kModeLayers;

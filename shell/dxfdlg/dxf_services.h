@@ -25,6 +25,9 @@ struct TxDxfServices {
     // The active 3D view's number (-1 without one), and that view painted again at once.
     std::function<long()> activeView;
     std::function<void(long view)> repaintView;
+    // The frame's pick mode: the two-point adjustment picks in its own (leaving it ends the
+    // adjustment through CDxfDisplay::EndPick).
+    std::function<void(long mode, bool reset)> setPickMode;
     // The display dialog has closed: the frame leaves its pick mode and forgets the dialog.
     std::function<void()> closed;
 };

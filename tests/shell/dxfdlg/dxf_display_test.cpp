@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "dxfdlg/dxf_three_view_dlg.h"
 #include "foundation/user_messages.h"
@@ -82,6 +83,13 @@ protected:
             owner->SendMessage(UM_THREAD_RESULT, 0, static_cast<LPARAM>(result));
             return true;
         };
+        // the frame: leaving the adjustment's pick mode ends it
+        services_.setPickMode = [this](long mode, bool) {
+            const bool leaving = (pickMode_ & PICKMODE_DXF_ADJUST) && !(mode & PICKMODE_DXF_ADJUST);
+            pickMode_ = mode;
+            if (leaving)
+                dialog_->EndPick();
+        };
         dialog_ = std::make_unique<D>(services_);
         ASSERT_TRUE(dialog_->CreateModeless(D::IDD, nullptr));
     }
@@ -128,6 +136,7 @@ protected:
     std::wstring next_;
     bool holdLoad_ = false;
     int redraws_ = 0, closed_ = 0;
+    long pickMode_ = 0;
 };
 
 TEST_F(DxfDisplay, OpeningShowsTheOverlayAndALoadListsTheDrawingAndItsLayers)
@@ -346,7 +355,7 @@ TEST_F(DxfDisplay, TheThreeViewsStartFromTheBaseCircle)
     load(kShapes);
     const int base = rowOf(L"BASE"), part = rowOf(L"PART");
     ASSERT_GE(base, 0);
-    dialog_->FormClicked(L::kAdjust);
+    dialog_->FormClicked(L::kThreeViews);
     T* views = dialog_->ThreeViews();
     ASSERT_NE(views, nullptr);
     EXPECT_EQ(views->List(T::kList).GetItemCount(), 0);
@@ -411,6 +420,36 @@ TEST_F(DxfDisplay, TheThreeViewsStartFromTheBaseCircle)
     views->OnOK();
     EXPECT_TRUE(views->IsEnded());
     EXPECT_EQ(dialog_->ThreeViews(), nullptr);
+    auto mode = std::make_unique<tagGUIPackParams>();
+    guiGetDxfDisplaySetting(D::kSettingMode, mode.get());
+    EXPECT_EQ(mode->ints[0], D::kModeLayers);
+}
+
+// The two-point adjustment picks in its own mode; until a base point is picked the target
+// cannot be typed and Move moves nothing; Cancel leaves the mode and ends it.
+TEST_F(DxfDisplay, TheAdjustmentWaitsForItsBasePointAndEndsWithItsPickMode)
+{
+    using A = CDxfAdjust;
+    load(kDrawing);
+    const int outline = rowOf(L"OUTLINE");
+    dialog_->FormClicked(L::kAdjust);
+    A* adjust = dialog_->Adjust();
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_EQ(pickMode_, PICKMODE_DXF_ADJUST);
+    EXPECT_TRUE(adjust->Control(A::kPickBase).checked);
+    EXPECT_FALSE(adjust->Control(A::kPickTarget).enabled);
+    EXPECT_FALSE(adjust->Control(A::kTargetX).enabled);
+
+    adjust->FormTyped(A::kTargetX, L"10");
+    EXPECT_EQ(adjust->Target().x, 0) << "no target before the base point";
+    adjust->Picked(); // the view holds no pick: nothing changes
+    EXPECT_FALSE(adjust->BasePicked());
+    adjust->FormClicked(A::kMove);
+    EXPECT_EQ(table()[outline].translation.x, 0);
+
+    adjust->OnCancel();
+    EXPECT_EQ(pickMode_, 0);
+    EXPECT_EQ(dialog_->Adjust(), nullptr);
     auto mode = std::make_unique<tagGUIPackParams>();
     guiGetDxfDisplaySetting(D::kSettingMode, mode.get());
     EXPECT_EQ(mode->ints[0], D::kModeLayers);
