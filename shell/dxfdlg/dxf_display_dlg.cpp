@@ -180,13 +180,8 @@ CDxfDisplay::CDxfDisplay(TxDxfServices services, CWnd* parent) : TxDynamic(IDD, 
 {
 }
 
-CDxfDisplay::~CDxfDisplay()
-{
-    if (m_pThreeViews)
-        AfxGetBackend().CloseModeless(*m_pThreeViews);
-    if (m_pAdjust)
-        AfxGetBackend().CloseModeless(*m_pAdjust);
-}
+// The sub-dialogs' windows went when this dialog closed (OnCancel).
+CDxfDisplay::~CDxfDisplay() = default;
 
 CDxfAdjust* CDxfDisplay::Adjust() const { return m_pAdjust && !m_pAdjust->IsEnded() ? m_pAdjust.get() : nullptr; }
 
@@ -448,9 +443,16 @@ void CDxfDisplay::OnCancel()
     guiInitHoleState(0);
     guiSetDxfCurrentLayer(-1);
     guiEnableDxfLayerDrawAxis(0);
-    if (CDxfDisplay3View* views = ThreeViews()) {
-        views->EndDialog(IDCANCEL);
-        AfxGetBackend().CloseModeless(*views);
+    // neither sub-dialog's window outlives this one's (the objects go with this one)
+    if (m_pThreeViews) {
+        if (!m_pThreeViews->IsEnded())
+            m_pThreeViews->EndDialog(IDCANCEL);
+        AfxGetBackend().CloseModeless(*m_pThreeViews);
+    }
+    if (m_pAdjust) {
+        if (!m_pAdjust->IsEnded())
+            m_pAdjust->EndDialog(IDCANCEL);
+        AfxGetBackend().CloseModeless(*m_pAdjust);
     }
     m_clipboard = {};
     if (!IsEnded())
