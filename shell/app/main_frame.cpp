@@ -71,6 +71,9 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pVmReplay);
     if (m_pMeasure)
         AfxGetBackend().CloseModeless(*m_pMeasure);
+    // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
+    // their toolkit handlers reach
+    m_pDxfDisplay.reset();
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;

@@ -180,8 +180,16 @@ CDxfDisplay::CDxfDisplay(TxDxfServices services, CWnd* parent) : TxDynamic(IDD, 
 {
 }
 
-// The sub-dialogs' windows went when this dialog closed (OnCancel).
-CDxfDisplay::~CDxfDisplay() = default;
+// A window left open (the program ending with the dialog shown) goes with its object: the
+// toolkit's handlers reach the object.
+CDxfDisplay::~CDxfDisplay()
+{
+    if (m_pThreeViews)
+        AfxGetBackend().CloseModeless(*m_pThreeViews);
+    if (m_pAdjust)
+        AfxGetBackend().CloseModeless(*m_pAdjust);
+    AfxGetBackend().CloseModeless(*this);
+}
 
 CDxfAdjust* CDxfDisplay::Adjust() const { return m_pAdjust && !m_pAdjust->IsEnded() ? m_pAdjust.get() : nullptr; }
 

@@ -57,6 +57,7 @@
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
+#include "dxfdlg/dxf_three_view_dlg.h"
 #include "panes/toolpath_out_dlg.h"
 #include "app/option_record.h"
 #include "viewtools/user_view_dlg.h"
@@ -3505,4 +3506,101 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     EXPECT_EQ(frame_->DxfDisplay(), nullptr);
     guiAllUnloadDxfDisplay();
     guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
+}
+
+// The three-view dialog opened from the DXF display over a loaded drawing, then both closed by
+// their windows' buttons in each order: the program goes on with neither window left behind.
+TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
+{
+    const auto shownForm = [](UINT control) -> QDialog* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QDialog*>(widget);
+                shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(control)))
+                return shown;
+        return nullptr;
+    };
+    const auto click = [this](QDialog* form, const char* button) {
+        auto* pushed = form->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(pushed, nullptr) << button;
+        pushed->click();
+        session_->qt->ProcessEventsFor(100);
+    };
+    const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
+    const struct {
+        const char* views; // the three views' button pressed first, none when the display goes first
+    } cases[] = {{"cancel"}, {"ok"}, {nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.views ? c.views : "display first");
+        ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+        session_->qt->ProcessEventsFor(100);
+        CDxfDisplay* display = frame_->DxfDisplay();
+        ASSERT_NE(display, nullptr);
+        if (display->List(CDxfDisplay::kList).GetItemCount() == 0) {
+            session_->qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+                static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+                return IDOK;
+            });
+            display->FormClicked(CDxfDisplay::kLoad);
+            ASSERT_TRUE(session_->waitForJob());
+            session_->qt->ProcessEventsFor(100);
+        }
+        display->FormClicked(CDxfDisplay3D::kThreeViews);
+        session_->qt->ProcessEventsFor(100);
+        ASSERT_NE(display->ThreeViews(), nullptr);
+        QDialog* views = shownForm(CDxfDisplay3View::kBaseCircle);
+        ASSERT_NE(views, nullptr);
+        if (c.views) {
+            click(views, c.views);
+            EXPECT_EQ(display->ThreeViews(), nullptr);
+            EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
+        }
+        QDialog* form = shownForm(CDxfDisplay::kRemoveAll);
+        ASSERT_NE(form, nullptr);
+        click(form, "cancel");
+        EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+        EXPECT_EQ(shownForm(CDxfDisplay::kRemoveAll), nullptr);
+        EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
+    }
+    guiAllUnloadDxfDisplay();
+}
+
+// The same dialogs ended by the program rather than by their windows' buttons (OK or Cancel
+// of the three views, then the display's Cancel), over a loaded drawing and without: the
+// windows left behind must not reach the dialogs once the frame has gone at the end.
+TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
+{
+    const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
+    const struct {
+        bool load, ok;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.load ? "loaded, " : "none loaded, ") + (c.ok ? "OK" : "Cancel"));
+        ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+        session_->qt->ProcessEventsFor(100);
+        CDxfDisplay* display = frame_->DxfDisplay();
+        ASSERT_NE(display, nullptr);
+        if (c.load) {
+            session_->qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+                static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+                return IDOK;
+            });
+            display->FormClicked(CDxfDisplay::kLoad);
+            ASSERT_TRUE(session_->waitForJob());
+            session_->qt->ProcessEventsFor(100);
+        }
+        display->FormClicked(CDxfDisplay3D::kThreeViews);
+        session_->qt->ProcessEventsFor(100);
+        CDxfDisplay3View* views = display->ThreeViews();
+        ASSERT_NE(views, nullptr);
+        if (c.ok)
+            views->OnOK();
+        else
+            views->OnCancel();
+        session_->qt->ProcessEventsFor(100);
+        EXPECT_EQ(display->ThreeViews(), nullptr);
+        display->OnCancel();
+        session_->qt->ProcessEventsFor(100);
+        EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+    }
+    guiAllUnloadDxfDisplay();
 }
