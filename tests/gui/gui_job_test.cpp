@@ -3508,6 +3508,24 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
 }
 
+namespace {
+
+// The drawing loaded through the display dialog's Load, as the user picks it in the file dialog.
+bool loadDxfDrawing(GuiSession& session, CDxfDisplay& display, const std::wstring& drawing)
+{
+    session.qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+        return IDOK;
+    });
+    display.FormClicked(CDxfDisplay::kLoad);
+    if (!session.waitForJob())
+        return false;
+    session.qt->ProcessEventsFor(100);
+    return true;
+}
+
+} // namespace
+
 // The three-view dialog opened from the DXF display over a loaded drawing, then both closed by
 // their windows' buttons in each order: the program goes on with neither window left behind.
 TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
@@ -3535,15 +3553,8 @@ TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
         session_->qt->ProcessEventsFor(100);
         CDxfDisplay* display = frame_->DxfDisplay();
         ASSERT_NE(display, nullptr);
-        if (display->List(CDxfDisplay::kList).GetItemCount() == 0) {
-            session_->qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
-                static_cast<CFileDialog&>(dialog).m_paths = {drawing};
-                return IDOK;
-            });
-            display->FormClicked(CDxfDisplay::kLoad);
-            ASSERT_TRUE(session_->waitForJob());
-            session_->qt->ProcessEventsFor(100);
-        }
+        if (display->List(CDxfDisplay::kList).GetItemCount() == 0)
+            ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
         display->FormClicked(CDxfDisplay3D::kThreeViews);
         session_->qt->ProcessEventsFor(100);
         ASSERT_NE(display->ThreeViews(), nullptr);
@@ -3579,15 +3590,8 @@ TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
         session_->qt->ProcessEventsFor(100);
         CDxfDisplay* display = frame_->DxfDisplay();
         ASSERT_NE(display, nullptr);
-        if (c.load) {
-            session_->qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
-                static_cast<CFileDialog&>(dialog).m_paths = {drawing};
-                return IDOK;
-            });
-            display->FormClicked(CDxfDisplay::kLoad);
-            ASSERT_TRUE(session_->waitForJob());
-            session_->qt->ProcessEventsFor(100);
-        }
+        if (c.load)
+            ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
         display->FormClicked(CDxfDisplay3D::kThreeViews);
         session_->qt->ProcessEventsFor(100);
         CDxfDisplay3View* views = display->ThreeViews();
