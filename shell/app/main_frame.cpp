@@ -14,6 +14,7 @@
 #include "app/nc_print_frame.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
+#include "dxfdlg/dxf_display_dlg.h"
 #include "panes/udef_point_file.h"
 
 #include <cstdio>
@@ -73,6 +74,9 @@ CMainFrame::~CMainFrame()
         AfxGetBackend().CloseModeless(*m_pVmReplay);
     if (m_pMeasure)
         AfxGetBackend().CloseModeless(*m_pMeasure);
+    // the DXF display's window (and its sub-dialogs' windows) must not outlive the objects
+    // their toolkit handlers reach
+    m_pDxfDisplay.reset();
     DestroyWindowPeer();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;

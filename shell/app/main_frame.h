@@ -50,6 +50,7 @@ class CVmReplay;
 class CProcessingOptimize;
 class CMeasureMain;
 class CSolidDisp;
+class CDxfDisplay;
 
 class CTxshellApp;
 
@@ -113,6 +114,8 @@ constexpr UINT ID_WORK_SETUP = 32826;
 constexpr UINT ID_PROCESS_SETTINGS = 33006;
 constexpr UINT ID_TOOL_SETTING = 32827;
 constexpr UINT ID_DXF_DISPLAY = 32829;
+constexpr UINT ID_TOOLPATH_DXF = 32837;
+constexpr UINT ID_TOOLPATH_PLOT = 32838;
 constexpr UINT ID_STL_VIEW = 32988;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
@@ -244,6 +247,7 @@ constexpr DWORD VIEWSTATE_SECTION_OPEN = 0x40000;
 // with its pick button pressed.
 constexpr UINT ID_SOLID_DISP = 32839;
 constexpr UINT ID_SOLID_DISP_PICK = 33017;
+constexpr DWORD VIEWSTATE_DXF_DISPLAY_OPEN = 0x20000;
 constexpr UINT ID_VIEWS_SHADE_ON = 32882;
 constexpr UINT ID_VIEWS_SHADE_OFF = 32883;
 constexpr UINT ID_ANIM_SPEED = 32927;
@@ -715,7 +719,14 @@ public:
     void OnModelComparison();
     // Free of runs and jobs, in the grid edition (the only one that builds that stock).
     void OnUpdateModelComparison(CCmdUI* cmdUI);
+    // The DXF overlay's display dialog: opened beside the window, or raised when open.
     void OnDxfDisplay();
+    CDxfDisplay* DxfDisplay() const;
+    // The tool path written as a DXF drawing from its dialog; the plot settings of the tool
+    // path edited and handed to the engine. Neither while one block runs.
+    void OnToolpathDxf();
+    void OnToolpathPlot();
+    void OnUpdateToolpathOut(CCmdUI* cmdUI);
     // The process report's items chosen, the report built from the recorded run and shown.
     void OnReports();
     // The times summed since the last reset, their reset and the cutting history.
@@ -956,6 +967,7 @@ public:
     std::unique_ptr<CMeasureMain> m_pMeasure;
     // The section display's slot, kept the same way.
     std::unique_ptr<CSolidDisp> m_pSolidDisp;
+    std::unique_ptr<CDxfDisplay> m_pDxfDisplay;
     std::unique_ptr<CNcStatManager> m_pNcPanes;
     std::unique_ptr<CNcPgnoWnd> m_pPgnoPane;
     std::unique_ptr<TXNCPRINT::CNcPrintFrame> m_pPreview;

@@ -28,6 +28,8 @@
 #include "tx_format.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
+#include "dxfdlg/dxf_adjust_dlg.h"
+#include "dxfdlg/dxf_display_dlg.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&File", ID_FILE_SAVE_STOCK, L"Save stock file...", nullptr},
     {L"&File", ID_FILE_SAVE_STOCK_STL, L"Save stock as ST&L...", nullptr},
     {L"&File", ID_FILE_SAVE_STOCK_DXF, L"Save stock as D&XF...", nullptr},
+    {L"&File", ID_TOOLPATH_DXF, L"Save the tool path as DXF...", nullptr},
+    {L"&File", ID_TOOLPATH_PLOT, L"Tool path print settings...", nullptr},
     {L"&File", ID_WORK_BUILD, L"&Build the stock", nullptr},
     {L"&File", ID_WORK_FROM_IGES, L"Stock from an IG&ES file...", nullptr},
     {L"&File", ID_WORK_SETUP, L"&Works, jigs and chucks...", nullptr},
@@ -502,6 +506,9 @@ void CMainFrame::SetPickMode(long mode, bool reset)
     // the section display stays open; only its pick button follows the mode
     if (CSolidDisp* section = SolidDispWindow())
         section->SetPickPressed((mode & PICKMODE_SECTION) != 0);
+    // the two-point adjustment of a DXF layer ends with its pick mode
+    if ((leaving & PICKMODE_DXF_ADJUST) && DxfDisplay())
+        DxfDisplay()->EndPick();
     SetViewsPickMode(mode + m_lPickAttr);
     RedrawViews();
     RefreshPickCount();
@@ -549,6 +556,8 @@ LRESULT CMainFrame::OnViewPicked(WPARAM, LPARAM result)
             SolidDispWindow()->Apply();
         }
     }
+    if ((m_lPickMode & PICKMODE_DXF_ADJUST) && DxfDisplay() && DxfDisplay()->Adjust())
+        DxfDisplay()->Adjust()->Picked();
     if (m_lPickMode & kPickPointTool)
         SetPickMode(0, true); // one point picked: picking ends
     const bool pickPane = !(m_lPickMode & kPickPointTool) && (m_lPickMode & kPickListModes);

@@ -224,15 +224,6 @@ void CMainFrame::OnModelComparison()
     StartJob(std::make_unique<CTxThreadWorkComp>(this, shape, work.GetPathName()), CTxThreadWorkCompProc::RuntimeClass());
 }
 
-void CMainFrame::OnDxfDisplay()
-{
-    if (DocumentCommandsBusy() || m_pCurrentJob)
-        return;
-    const std::wstring drawing = chooseToOpen(this, kKindDxf);
-    if (!drawing.empty())
-        StartJob(std::make_unique<CTxThreadLoadDxf>(this, drawing, 1), CTxThreadLoadDxfProc::RuntimeClass());
-}
-
 void CMainFrame::OnStlView()
 {
     if (DocumentCommandsBusy() || m_pCurrentJob)

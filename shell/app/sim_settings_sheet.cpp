@@ -49,6 +49,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_cutColourFeedPage, display);
     AddPage(&m_statPage, display);
     AddPage(&m_viewSizePage, display);
+    AddPage(&m_dxfPage, display);
     const int machineModel = AddCategory(kMachineModelCategory);
     AddPage(&m_vmPage, machineModel);
     AddPage(&m_vmShowPage, machineModel);

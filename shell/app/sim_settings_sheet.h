@@ -1,8 +1,8 @@
 // The options sheet: the simulation options, the run report and the messages, what the views show, the
-// animation, the view sizes, the machine model's options, the project's settings, the
+// animation, the view sizes, the DXF overlay's standard drawing, the machine model's options, the project's settings, the
 // program's environment, the unit of times and the text-input formats, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
-// the machine-model pages, the cut colour pages, the view-size, environment, NC editor, time and text-input pages and the new
+// the machine-model pages, the cut colour pages, the view-size, DXF, environment, NC editor, time and text-input pages and the new
 // views' settings of the display page apply themselves.
 // Nothing is applied before OK, except by the cut colour by feed page's "Apply now".
 #pragma once
@@ -23,6 +23,7 @@
 #include "app/options_time_page.h"
 #include "app/options_cut_colour_feed_page.h"
 #include "app/options_cut_colour_page.h"
+#include "app/options_dxf_page.h"
 #include "app/options_view_size_page.h"
 #include "app/options_vm_page.h"
 #include "app/options_vm_show_page.h"
@@ -48,6 +49,7 @@ public:
     CCutColorSetting_F m_cutColourFeedPage;
     CStatSetting m_statPage;
     CViewSizeSetting m_viewSizePage;
+    CDxfDispSetting m_dxfPage;
     CVmSetting m_vmPage;
     CVmShowSetting m_vmShowPage;
     CPrjSetting m_projectPage;

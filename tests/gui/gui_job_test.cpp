@@ -59,6 +59,10 @@
 #include "viewtools/measure_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
 #include "gui_section.h"
+#include "dxfdlg/dxf_display_dlg.h"
+#include "dxfdlg/dxf_three_view_dlg.h"
+#include "panes/toolpath_out_dlg.h"
+#include "app/option_record.h"
 #include "viewtools/user_view_dlg.h"
 #include "analysisdlg/report_dlg.h"
 #include "analysisdlg/report_reset_dlg.h"
@@ -3643,4 +3647,165 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     // the session's other tests find the view as it was
     shown->SetPlane(plane);
     shown->SetShade(shaded);
+// File > Save the tool path as DXF after the example's run from the menus: the form writes
+// the drawing the engine writes for the same choices, and ezdxf reads it
+// (TX_GUI_TOOLPATH_DXF_SCREENSHOT names the PNG of the form).
+TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
+    const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
+    session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+    timedRun();
+    const std::wstring written = platFromUtf8(data()) + L"/toolpath.dxf";
+    session_->qt->AddResponder(CToolpathDxf::IDD, [&](CDialogEx&) {
+        auto* file = formControl<QLineEdit>(CToolpathDxf::kFile);
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return IDCANCEL;
+        typeInto(file, QString::fromStdString(platToUtf8(written)));
+        grabModalForm(*session_->qt, "TX_GUI_TOOLPATH_DXF_SCREENSHOT");
+        closeForm("ok");
+    ASSERT_TRUE(session_->trigger("Save the tool path as DXF..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    const std::wstring engine = platFromUtf8(data()) + L"/toolpath-engine.dxf";
+    ASSERT_EQ(guiToolpathDxfOut(engine.c_str(), 0, -1), 0);
+    const std::string drawing = readBytes(written);
+    EXPECT_GT(drawing.size(), 1000u);
+    EXPECT_EQ(drawing, readBytes(engine));
+    EXPECT_EQ(Options().toolpathDxfRapid, 1);
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0) {
+        const std::string read = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                                 "sys.exit(0 if len(d.modelspace()) > 10 else 3)\" '" + platToUtf8(written) + "'";
+        EXPECT_EQ(std::system(read.c_str()), 0);
+}
+// View > DXF drawing over the cut example: a drawing of two layers loaded from the dialog,
+// lifted onto the faced top, its holes layer hidden in the layer table, the widest line; the
+// outline layer (DXF colour 1) is drawn red, the hidden layer not at all
+// (TX_GUI_DXF_OVERLAY_SCREENSHOT names the PNG of the window, TX_GUI_DXF_DISPLAY_SCREENSHOT
+// the one of the dialog).
+TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
+    const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
+    ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+    session_->qt->ProcessEventsFor(100);
+    CDxfDisplay* display = frame_->DxfDisplay();
+    ASSERT_NE(display, nullptr);
+    session_->qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+    display->FormClicked(CDxfDisplay::kLoad);
+    ASSERT_TRUE(session_->waitForJob());
+    ASSERT_EQ(display->List(CDxfDisplay::kList).GetItemCount(), 1) << guiGetDxfLayerDraw()->size() << " " << display->GetSafeHwnd();
+    // the holes' check box in the layer table, and the whole overlay lifted onto the top
+    std::vector<txDxfLayerDraw>& layers = *guiGetDxfLayerDraw();
+    int holes = -1, outline = -1;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].name == L"HOLES")
+            holes = static_cast<int>(i);
+        if (layers[i].name == L"OUTLINE")
+            outline = static_cast<int>(i);
+    ASSERT_GE(holes, 0);
+    ASSERT_GE(outline, 0);
+    CTxListCtrlEx& table = display->List(CDxfDisplay3D::kList);
+    TXLISTCLICK click{holes, 0, TRUE, FALSE, 0, 0};
+    display->SendMessage(UM_LIST_CLICK, reinterpret_cast<WPARAM>(&table), reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(layers[holes].visible, 0);
+    display->FormTyped(CDxfDisplayGeneral::kFirstValue + 2, L"30");
+    display->FormSelected(CDxfDisplayGeneral::kLineWidth, 2);
+    display->ShowStatesAgain();
+    // the dialog stands beside the window while the view is read from the X server
+    QDialog* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CDxfDisplay::kRemoveAll)))
+            form = shown;
+    ASSERT_NE(form, nullptr);
+    form->hide();
+    ASSERT_TRUE(session_->trigger("&Fit"));
+    const Image shown = viewFromAbove();
+    const auto red = [&shown](std::array<int, 2> at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const auto c = shown.at(at[0] + dx, at[1] + dy);
+                if (c[0] > 200 && c[1] < 60 && c[2] < 60)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(red(shownAt({50, 0, 30}))) << "the stock's front edge";
+    EXPECT_TRUE(red(shownAt({0, 40, 30}))) << "the stock's left edge";
+    const double a = 15 * M_PI / 180;
+    const auto hole = shownAt({50 + 30 * std::cos(a) + 4, 40 + 30 * std::sin(a), 30});
+    const auto c = shown.at(hole[0], hole[1]);
+    EXPECT_FALSE(c[1] > 200 && c[0] < 60 && c[2] < 60) << "the hidden layer's green";
+    if (const char* screenshot = std::getenv("TX_GUI_DXF_OVERLAY_SCREENSHOT")) {
+    form->show();
+    if (const char* screenshot = std::getenv("TX_GUI_DXF_DISPLAY_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    display->OnCancel();
+    EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+    guiAllUnloadDxfDisplay();
+    guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
+namespace {
+// The drawing loaded through the display dialog's Load, as the user picks it in the file dialog.
+bool loadDxfDrawing(GuiSession& session, CDxfDisplay& display, const std::wstring& drawing)
+    session.qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+    display.FormClicked(CDxfDisplay::kLoad);
+    if (!session.waitForJob())
+    session.qt->ProcessEventsFor(100);
+    return true;
+} // namespace
+// The three-view dialog opened from the DXF display over a loaded drawing, then both closed by
+// their windows' buttons in each order: the program goes on with neither window left behind.
+TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
+    const auto shownForm = [](UINT control) -> QDialog* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QDialog*>(widget);
+                shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(control)))
+                return shown;
+        return nullptr;
+    const auto click = [this](QDialog* form, const char* button) {
+        auto* pushed = form->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(pushed, nullptr) << button;
+        pushed->click();
+        session_->qt->ProcessEventsFor(100);
+    const struct {
+        const char* views; // the three views' button pressed first, none when the display goes first
+    } cases[] = {{"cancel"}, {"ok"}, {nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.views ? c.views : "display first");
+        ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+        CDxfDisplay* display = frame_->DxfDisplay();
+        ASSERT_NE(display, nullptr);
+        if (display->List(CDxfDisplay::kList).GetItemCount() == 0)
+            ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
+        display->FormClicked(CDxfDisplay3D::kThreeViews);
+        ASSERT_NE(display->ThreeViews(), nullptr);
+        QDialog* views = shownForm(CDxfDisplay3View::kBaseCircle);
+        ASSERT_NE(views, nullptr);
+        if (c.views) {
+            click(views, c.views);
+            EXPECT_EQ(display->ThreeViews(), nullptr);
+            EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
+        }
+        QDialog* form = shownForm(CDxfDisplay::kRemoveAll);
+        ASSERT_NE(form, nullptr);
+        click(form, "cancel");
+        EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+        EXPECT_EQ(shownForm(CDxfDisplay::kRemoveAll), nullptr);
+        EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
+// The same dialogs ended by the program rather than by their windows' buttons (OK or Cancel
+// of the three views, then the display's Cancel), over a loaded drawing and without: the
+// windows left behind must not reach the dialogs once the frame has gone at the end.
+TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
+        bool load, ok;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+        SCOPED_TRACE(std::string(c.load ? "loaded, " : "none loaded, ") + (c.ok ? "OK" : "Cancel"));
+        if (c.load)
+        CDxfDisplay3View* views = display->ThreeViews();
+        if (c.ok)
+            views->OnOK();
+        else
+            views->OnCancel();
+        EXPECT_EQ(display->ThreeViews(), nullptr);
+        display->OnCancel();
 }

@@ -105,8 +105,8 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         EXPECT_EQ(named<QPushButton>(window, QStringLiteral("apply")), nullptr) << "nothing is applied before OK";
         EXPECT_EQ(tree->topLevelItemCount(), 5) << "simulation, display, machine model, project, environment";
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 4) << "simulation, run report, messages, work recorder";
-        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 7)
-            << "display, animation, colours, cut colours, cut colour by feed, status views, marks and points";
+        EXPECT_EQ(tree->topLevelItem(1)->childCount(), 8)
+            << "display, animation, colours, cut colours, cut colour by feed, status views, marks and points, DXF drawings";
 
         auto* box = named<QCheckBox>(window, QString::number(kCutting));
         EXPECT_TRUE(box && box->isVisible()) << "the simulation page is shown first";

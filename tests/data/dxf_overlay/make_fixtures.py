@@ -11,6 +11,9 @@
 #   bolt_circle.dxf layer "HOLES": circles D8 at the example job's bolt circle (R30 about
 #                   X50 Y40, from 15 degrees every 60), the sixth 0.02 off in X, and two
 #                   circles where nothing is drilled
+#   outline_holes.dxf layer "OUTLINE" in colour 1: the example job's stock outline (100 x
+#                   80 from the origin) and its pocket's; layer "HOLES" in colour 3: the
+#                   bolt circle's six holes D8
 # Run it from this folder: ./make_fixtures.py
 import math
 
@@ -85,9 +88,23 @@ def bolt_circle():
     doc.saveas("bolt_circle.dxf")
 
 
+def outline_holes():
+    doc = ezdxf.new("R2000")
+    doc.layers.add("OUTLINE", color=1)
+    doc.layers.add("HOLES", color=3)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (100, 0), (100, 80), (0, 80)], close=True, dxfattribs={"layer": "OUTLINE"})
+    msp.add_lwpolyline([(30, 25), (70, 25), (70, 55), (30, 55)], close=True, dxfattribs={"layer": "OUTLINE"})
+    for k in range(6):
+        a = math.radians(15 + 60 * k)
+        msp.add_circle((50 + 30 * math.cos(a), 40 + 30 * math.sin(a)), 4, dxfattribs={"layer": "HOLES"})
+    doc.saveas("outline_holes.dxf")
+
+
 shapes()
 many_layers()
 profile("profile.dxf", (0, 5), 270, 0)
 profile("profile_convex.dxf", (5, 0), 90, 180)
 two_base()
 bolt_circle()
+outline_holes()

@@ -12,6 +12,7 @@
 #include "app/app_strings.h"
 #include "app/tx_file_dialog.h"
 #include "app/work_jobs.h"
+#include "dxfdlg/dxf_display_dlg.h"
 #include "gui_messages.h"
 #include "mfc/file_dialog.h"
 #include "mfc/tx_progress.h"
@@ -37,6 +38,7 @@ struct JobCase {
     bool fails;
     const wchar_t* written; // a file the job writes; null for none
     const wchar_t* errorWords;
+    bool fromDxfDisplay = false; // the command opens the DXF display, whose Load starts the job
 };
 
 // The example project opened in an edition (the tile stock unless a test says otherwise),
@@ -121,7 +123,7 @@ const JobCase kJobCases[] = {
     {"the stock saved into a folder that does not exist", ID_FILE_SAVE_STOCK, {L"missing/saved.wrk"}, kBusyStockOutput,
      IDS_JOB_STOCK_OUTPUT, true, nullptr, L"missing/saved.wrk"},
     {"a DXF file without layers", ID_DXF_DISPLAY, {L"broken.dxf"}, kBusyDxfLoad, IDS_JOB_READ_FILE, true, nullptr,
-     L"broken.dxf"},
+     L"broken.dxf", true},
     {"the saved STL in the STL view", ID_STL_VIEW, {L"saved.stl"}, 0, IDS_JOB_READ_FILE, false, nullptr, nullptr},
     {"a broken STL in the STL view", ID_STL_VIEW, {L"broken.stl"}, 0, IDS_JOB_READ_FILE, true, nullptr, nullptr},
 };
@@ -143,6 +145,10 @@ void WorkJobs::runCases(std::span<const JobCase> cases)
         progressTitle_.clear();
         guiResetMessage(0);
         frame_.SendMessage(WM_COMMAND, c.command);
+        if (c.fromDxfDisplay) {
+            ASSERT_NE(frame_.DxfDisplay(), nullptr);
+            frame_.DxfDisplay()->FormClicked(CDxfDisplay::kLoad);
+        }
         EXPECT_TRUE(answers_.empty()) << "every file dialog was shown";
         if (c.busy) {
             // the worker's end waits in the queue: the job holds the frame meanwhile
@@ -165,6 +171,10 @@ void WorkJobs::runCases(std::span<const JobCase> cases)
         }
         if (c.written) {
             EXPECT_TRUE(fs::exists(platToUtf8(job_.file(c.written))));
+        }
+        if (c.fromDxfDisplay && frame_.DxfDisplay()) {
+            EXPECT_EQ(frame_.DxfDisplay()->List(CDxfDisplay::kList).GetItemCount(), 0) << "nothing was loaded";
+            frame_.DxfDisplay()->OnCancel(); // the overlay's hole display goes with it
         }
     }
 }

@@ -1,0 +1,179 @@
+// The two-point adjustment of a DXF layer as a form.
+#include "dxfdlg/dxf_adjust_dlg.h"
+
+#include <memory>
+
+#include "dxfdlg/dxf_display_dlg.h"
+#include "gui_dxf.h"
+#include "mfc/string_table.h"
+#include "viewtools/view_tool_services.h"
+
+namespace {
+
+using A = CDxfAdjust;
+constexpr UINT kTextBase = 25060, kTextTarget = 25061, kTextPickBase = 25062, kTextPickTarget = 25063,
+               kTextMove = 25064, kTextAxis = 25065;
+constexpr TxStringEntry kStrings[] = {
+    {A::IDD, L"Move a DXF layer by two points"},
+    {kTextBase, L"Base point on the layer"},
+    {kTextTarget, L"Target point"},
+    {kTextPickBase, L"Pick the base point in the view"},
+    {kTextPickTarget, L"Pick the target point in the view"},
+    {kTextMove, L"Move"},
+    {kTextAxis + 0, L"X"},
+    {kTextAxis + 1, L"Y"},
+    {kTextAxis + 2, L"Z"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {A::kBaseLabel, K::Label, kTextBase, 0, 0, 1, 2},
+    {A::kPickBase, K::CheckBox, kTextPickBase, 1, 0, 1, 2},
+    {A::kBaseX + 0, K::Edit, kTextAxis + 0, 2, 1},
+    {A::kBaseX + 1, K::Edit, kTextAxis + 1, 3, 1},
+    {A::kBaseX + 2, K::Edit, kTextAxis + 2, 4, 1},
+    {A::kTargetLabel, K::Label, kTextTarget, 0, 2, 1, 2},
+    {A::kPickTarget, K::CheckBox, kTextPickTarget, 1, 2, 1, 2},
+    {A::kTargetX + 0, K::Edit, kTextAxis + 0, 2, 3},
+    {A::kTargetX + 1, K::Edit, kTextAxis + 1, 3, 3},
+    {A::kTargetX + 2, K::Edit, kTextAxis + 2, 4, 3},
+    {A::kMove, K::PushButton, kTextMove, 5, 3},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({A::IDD, A::IDD, kItems}), true);
+
+double& axis(txpos& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
+
+} // namespace
+
+CDxfAdjust::CDxfAdjust(CDxfDisplay& display) : TxDynamic(IDD, &display), m_display(display) {}
+
+BOOL CDxfAdjust::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    // the base point is shown, not typed: it comes from a pick on the layer
+    for (UINT i = 0; i < 3; ++i)
+        Control(kBaseX + i).readOnly = true;
+    Reset();
+    guiSetDxfCurrentLayer(-1);
+    m_display.RedrawViews();
+    return TRUE;
+}
+
+void CDxfAdjust::Reset()
+{
+    m_base = m_target = m_offset = {0, 0, 0};
+    ShowPoint(false);
+    ShowPoint(true);
+    m_lLayer = -1;
+    m_bBasePicked = false;
+    Control(kPickBase).checked = true;
+    TogglePick(kPickBase);
+}
+
+void CDxfAdjust::Enable()
+{
+    Control(kPickTarget).enabled = m_bBasePicked;
+    for (UINT i = 0; i < 3; ++i)
+        Control(kTargetX + i).enabled = m_bBasePicked;
+    ShowStatesAgain();
+}
+
+void CDxfAdjust::TogglePick(UINT clicked)
+{
+    // the two pick switches are a pair: at most one is on
+    if (clicked == kPickBase && Control(kPickBase).checked) {
+        Control(kPickTarget).checked = false;
+        if (m_display.Services().setPickMode)
+            m_display.Services().setPickMode(PICKMODE_DXF_ADJUST, false);
+    } else if (clicked == kPickTarget && Control(kPickTarget).checked) {
+        Control(kPickBase).checked = false;
+    }
+    Enable();
+}
+
+void CDxfAdjust::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kPickBase || id == kPickTarget)
+        TogglePick(id);
+}
+
+void CDxfAdjust::ShowPoint(bool target)
+{
+    const txpos& p = target ? m_target : m_base;
+    const UINT first = target ? kTargetX : kBaseX;
+    for (UINT i = 0; i < 3; ++i)
+        Control(first + i).text = m_display.Format(axis(const_cast<txpos&>(p), static_cast<int>(i)));
+    auto marker = std::make_unique<tagGUIPackParams>();
+    marker->flags[0] = target ? 1 : 0;
+    marker->trailDbls[0] = p.x, marker->trailDbls[1] = p.y, marker->trailDbls[2] = p.z;
+    guiSetDxfAdjustInfo(marker.get());
+}
+
+void CDxfAdjust::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    if (id < kTargetX || id >= kTargetX + 3 || !Control(id).enabled)
+        return;
+    axis(m_target, static_cast<int>(id - kTargetX)) = TxLeadingNumber(typed);
+    m_offset = {m_target.x - m_base.x, m_target.y - m_base.y, m_target.z - m_base.z};
+    ShowPoint(true);
+    m_display.RedrawViews();
+}
+
+void CDxfAdjust::Picked()
+{
+    auto pick = std::make_unique<tagGUIPackParams>();
+    pick->flags[0] = Control(kPickTarget).checked ? 1 : 0;
+    if (guiGetDxfAdjustInfo(pick.get()) != 0)
+        return;
+    const txpos point{pick->trailDbls[0], pick->trailDbls[1], pick->trailDbls[2]};
+    if (Control(kPickBase).checked) {
+        m_base = point;
+        m_lLayer = pick->ints[0];
+        ShowPoint(false);
+        Control(kPickBase).checked = false;
+        Control(kPickTarget).checked = true;
+        TogglePick(kPickTarget);
+        m_bBasePicked = true;
+    } else if (Control(kPickTarget).checked) {
+        m_target = point;
+        ShowPoint(true);
+    }
+    m_offset = {m_target.x - m_base.x, m_target.y - m_base.y, m_target.z - m_base.z};
+    Enable();
+}
+
+void CDxfAdjust::Move()
+{
+    m_display.ApplyAdjust();
+    // the base follows the layer: a further move needs a new target
+    m_base = {m_base.x + m_offset.x, m_base.y + m_offset.y, m_base.z + m_offset.z};
+    ShowPoint(false);
+    m_offset = {m_target.x - m_base.x, m_target.y - m_base.y, m_target.z - m_base.z};
+    m_display.RedrawViews();
+}
+
+void CDxfAdjust::OnButton(UINT id)
+{
+    if (id == kMove)
+        Move();
+}
+
+void CDxfAdjust::OnOK()
+{
+    m_display.ApplyAdjust();
+    OnCancel();
+}
+
+void CDxfAdjust::OnCancel()
+{
+    if (!IsEnded())
+        EndDialog(IDCANCEL);
+    // leaving the pick mode brings the display dialog back
+    if (m_display.Services().setPickMode)
+        m_display.Services().setPickMode(0, true);
+    else
+        m_display.EndPick();
+}
