@@ -71,7 +71,7 @@ long guiGetShowWorkID(long number)
 {
     CEngineLockGuard lock;
     const postures* slot = viewSlot(number);
-    return slot ? slot->shownWork : -1;
+    return slot ? slot->shownWork : kEngFailed;
 }
 
 long guiSetShowRvlMode(long number, long on)

@@ -73,7 +73,7 @@ int CTxCutColorBar::ColumnCount(int requested, int count, int width, int height,
         if (cell != 0 && count / i * cell > height - 2 * marginY)
             return i + 1;
     }
-    return -1;
+    return kNoColumnCount;
 }
 
 int CTxCutColorBar::CellSide(int pixelsPerInch)

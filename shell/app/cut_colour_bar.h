@@ -37,7 +37,8 @@ public:
 
     // Columns of a grid of count colours in a width x height area: a positive request as it
     // is; 12 for 12 colours or more; else the fewest columns whose square cells fit the
-    // height; -1 when none does.
+    // height; kNoColumnCount when none does.
+    static constexpr int kNoColumnCount = -1;
     static int ColumnCount(int requested, int count, int width, int height, int marginX = 0, int marginY = 0);
     // The side of a numbered cell on a screen of that many pixels per inch.
     static int CellSide(int pixelsPerInch);

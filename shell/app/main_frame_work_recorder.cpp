@@ -2,6 +2,7 @@
 // first time), loading and deleting the records the pane lists, opening the record folder,
 // and the pane itself, read again after every command and every record the engine stores.
 #include <filesystem>
+#include "foundation/shell_status.h"
 #include <system_error>
 
 #include "app/app_strings.h"
@@ -117,9 +118,9 @@ void CMainFrame::OnUpdateWorkRecorder(CCmdUI* cmdUI)
 int CMainFrame::SelectedWorkRecord() const
 {
     if (!m_pWorkRecorderPane)
-        return -1;
+        return kShellNoIndex;
     const int row = m_pWorkRecorderPane->List().GetSelectedItem();
-    return row >= 0 && row < m_pWorkRecorderPane->RecordCount() ? row : -1;
+    return row >= 0 && row < m_pWorkRecorderPane->RecordCount() ? row : kShellNoIndex;
 }
 
 void CMainFrame::OnWorkRecorderRestore()

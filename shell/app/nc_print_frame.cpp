@@ -14,7 +14,7 @@ namespace TXNCPRINT {
 namespace {
 
 constexpr UINT kTextCaption = 57609, kTextPrint = 1273, kTextPageSetup = 2226, kTextSettings = 26510,
-               kTextPrevious = 2223, kTextNext = 2222, kTextOfferActualSize = 20112, kTextOfferWholePage = 20113,
+               kTextPrevious = 2223, kTextNext = 2222, kTextOfferActualSize = 26521, kTextOfferWholePage = 26522,
                kTextClose = 26511;
 
 constexpr TxStringEntry kStrings[] = {

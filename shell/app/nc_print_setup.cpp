@@ -1,6 +1,7 @@
 // The print set-up dialog: the lists of fonts, sizes, spacings and columns, the gap kept
 // within 0 to 50 millimetres, and the placeholders the header and footer texts take.
 #include "app/nc_print_setup.h"
+#include "foundation/shell_status.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -82,7 +83,7 @@ int indexOf(const TxFormControl& control, const std::wstring& value)
     for (size_t i = 0; i < control.items.size(); ++i)
         if (control.items[i] == value)
             return static_cast<int>(i);
-    return -1;
+    return kShellNoIndex;
 }
 
 const std::wstring* chosen(const TxFormControl& control)

@@ -1,5 +1,6 @@
 // The cut colour page.
 #include "app/options_cut_colour_page.h"
+#include "foundation/shell_status.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -82,7 +83,7 @@ int CCutColorSetting::EntryAt(int row, int column) const
 {
     const int columns = Columns();
     const int entry = row * columns + column;
-    return row < 0 || column < 0 || column >= columns || entry >= static_cast<int>(m_bar.Colors().size()) ? -1 : entry;
+    return row < 0 || column < 0 || column >= columns || entry >= static_cast<int>(m_bar.Colors().size()) ? kShellNoIndex : entry;
 }
 
 BOOL CCutColorSetting::OnInitDialog()

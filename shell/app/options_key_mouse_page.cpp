@@ -334,11 +334,11 @@ void CViewOpeSettingDlg::OnOK()
     const int32_t operation = m_bAdd ? ChosenOperation() : m_nOperation;
     const int slot = (Control(kCtrl).checked ? kSlotCtrl : 0) | (Control(kShift).checked ? kSlotShift : 0);
     const long answer = m_check ? m_check(operation, target, slot) : 0;
-    if (answer == -1) {
+    if (answer == kBoundElsewhere) {
         AfxMessageBox(kTextBoundElsewhere, MB_ICONWARNING);
         return;
     }
-    if (answer == -2) {
+    if (answer == kNoKeyRowLeft) {
         AfxMessageBox(kTextNoRowLeft, MB_ICONERROR);
         return;
     }
@@ -471,18 +471,18 @@ long CViewOpeSetting::CheckBinding(int mode, int32_t operation, int32_t target, 
 {
     if (mode == CViewOpeSettingDlg::kMouseMode) {
         if (target < 0 || target >= TxBindTables::kButtons)
-            return -1;
+            return CViewOpeSettingDlg::kBoundElsewhere;
         const int32_t bound = m_tables.drag[target][slot];
-        return bound == kNone || bound == operation ? 0 : -1;
+        return bound == kNone || bound == operation ? CViewOpeSettingDlg::kBindingFree : CViewOpeSettingDlg::kBoundElsewhere;
     }
     for (const auto& row : m_tables.keys)
         if (row[0] == target) {
             const int32_t bound = row[1 + slot];
-            return bound == kNone || bound == operation ? 0 : -1;
+            return bound == kNone || bound == operation ? CViewOpeSettingDlg::kBindingFree : CViewOpeSettingDlg::kBoundElsewhere;
         }
     const bool rowLeft =
         std::any_of(m_tables.keys.begin(), m_tables.keys.end(), [](const auto& row) { return row[0] == kNone; });
-    return rowLeft ? 0 : -2;
+    return rowLeft ? CViewOpeSettingDlg::kBindingFree : CViewOpeSettingDlg::kNoKeyRowLeft;
 }
 
 void CViewOpeSetting::DeleteKey()
@@ -709,7 +709,7 @@ long CShortcutSetting::CheckShortcut(int32_t command, int32_t key, int slot) con
     for (const auto& [code, slots] : m_keys)
         if (code == key) {
             const int32_t bound = slots[static_cast<size_t>(slot)];
-            return bound < 0 || bound == command ? 0 : -1;
+            return bound < 0 || bound == command ? CViewOpeSettingDlg::kBindingFree : CViewOpeSettingDlg::kBoundElsewhere;
         }
     return 0;
 }

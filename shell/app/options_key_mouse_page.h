@@ -51,8 +51,9 @@ public:
     static constexpr UINT IDD = 479, kKey = 1022, kTarget = 1964, kOperation = 1523, kCtrl = 1520, kShift = 1521,
                           kAlt = 1522, kReverse = 2299, kKeyLabel = 1023, kTargetLabel = 1965;
     static constexpr int kKeyMode = 0, kMouseMode = 1, kShortcutMode = 2;
-    // 0 free (or bound to that very operation), -1 bound to another operation, -2 no key row
-    // left for a new key.
+    // The check's answers: 0 free (or bound to that very operation), bound to another
+    // operation, or no key row left for a new key.
+    static constexpr int kBindingFree = 0, kBoundElsewhere = -1, kNoKeyRowLeft = -2;
     using Check = std::function<long(int32_t operation, int32_t target, int slot)>;
 
     // add: a new binding (the operation may be chosen), else an edit that keeps it. target:

@@ -1,5 +1,6 @@
 // The shortcut keys' maps and conversions.
 #include "app/shortcut_keys.h"
+#include "foundation/shell_status.h"
 
 #include <algorithm>
 #include <tuple>
@@ -21,7 +22,7 @@ int32_t FindShortcutKeyEntry(const TxShortcutCommandMap& commands, UINT command)
     for (const auto& [id, slot] : commands)
         if (id == command)
             return slot;
-    return -1;
+    return kShellNoIndex;
 }
 
 void BuildShortcutKeyMap(const TxShortcutCommandMap& commands, const std::vector<TxAccelEntry>& entries,

@@ -89,7 +89,7 @@ long CTxCsvReader::ParseField(const std::wstring& line, size_t start, std::vecto
     }
     fields.push_back(std::move(field));
     if (end >= line.size())
-        return -1;
+        return kLineEnded;
     size_t next = end + 1;
     if (m_collapse)
         while (next < line.size() && line[next] == m_delimiter)

@@ -34,8 +34,8 @@ public:
     wchar_t Delimiter() const { return m_delimiter; }
 
 private:
-    // Appends the field starting at start; the start of the next field, or -1 when the
-    // line ended.
+    // Appends the field starting at start; the start of the next field, or kLineEnded.
+    static constexpr int kLineEnded = -1;
     long ParseField(const std::wstring& line, size_t start, std::vector<std::wstring>& fields) const;
 
     wchar_t m_delimiter;

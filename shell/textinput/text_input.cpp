@@ -1,5 +1,6 @@
 // Reading tool offsets and work coordinates from text files with the user's line formats.
 #include "textinput/text_input.h"
+#include "foundation/shell_status.h"
 
 #include <cmath>
 #include <cwchar>
@@ -100,9 +101,9 @@ long CTextInput::ReadFile(const std::wstring& path, const TextInputFormat& forma
     else if (format.fixedWidth == 1)
         reader = std::make_unique<CTxFixedWidthTextDataReader>(format.headerLine);
     else
-        return -1;
+        return kShellFailed;
     if (!reader->Open(path, format.startLine))
-        return -1;
+        return kShellFailed;
     long records = 0;
     std::vector<std::wstring> fields;
     while (reader->ReadRecord(fields)) {

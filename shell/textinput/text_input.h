@@ -54,7 +54,7 @@ public:
     // After the last line: the collected records are handed over.
     virtual void Apply() {}
 
-    // The records the file gave, or -1 when the format is unknown or the file cannot be
+    // The records the file gave, or kShellFailed when the format is unknown or the file cannot be
     // opened (nothing is applied then).
     long ReadFile(const std::wstring& path, const TextInputFormat& format);
     // The field's leading number, converted by the expression when there is one; false

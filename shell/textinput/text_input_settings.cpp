@@ -1,5 +1,6 @@
 // Reading and writing the text-input formats' groups of keys.
 #include "textinput/text_input_settings.h"
+#include "foundation/shell_status.h"
 
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ int32_t indexOf(const Rows& rows, const std::wstring& keyword)
     for (size_t i = 0; i < rows.size(); ++i)
         if (keyword == rows[i].keyword)
             return static_cast<int32_t>(i);
-    return -1;
+    return kShellNoIndex;
 }
 
 } // namespace

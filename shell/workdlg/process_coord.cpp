@@ -1,5 +1,6 @@
 // The work-coordinate list: rows and axes from the engine, offsets kept as the cells show them.
 #include "workdlg/process_coord.h"
+#include "foundation/shell_status.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -351,7 +352,7 @@ int CProcessCoord::RowOfNumber(long number) const
     for (size_t row = 0; row < m_numbers.size(); ++row)
         if (m_numbers[row] == number)
             return static_cast<int>(row);
-    return -1;
+    return kShellNoIndex;
 }
 
 void CProcessCoord::OnButton(UINT id)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr UINT kTextFolderTitle = 20668, kTextTargets = 2467, kTextFolder = 26006;
+constexpr UINT kTextFolderTitle = 20668, kTextTargets = 26013, kTextFolder = 26006;
 constexpr TxStringEntry kStrings[] = {
     {IDD_WORK_RECORDER_SETTING, L"Work recorder"},
     {CWorkRecorderSetting::kToolChange, L"Record the stock at every tool change"},

@@ -3614,9 +3614,12 @@ TEST_F(GuiJob, TheWorkRecorderSetOnItsPageRecordsTheExampleRunInItsPane)
     guiSetWorkRecorderTrigger(0, kWrecTriggerToolChange | kWrecTriggerSubProgram | kWrecTriggerStop);
     pane->close();
     session_->qt->ProcessEventsFor(50);
+}
+
 // Started with "grdump", the report run packs the driver report and the view's drawing dump
 // into GrDump_<time>.zip on the desktop and leaves the group-7 switches as they were.
 TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
+{
     const fs::path desktop = fs::path(data()) / "desk top";
     fs::create_directories(desktop);
     ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
@@ -3647,14 +3650,18 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
     // the session's other tests find the view as it was
     shown->SetPlane(plane);
     shown->SetShade(shaded);
+}
+
 // File > Save the tool path as DXF after the example's run from the menus: the form writes
 // the drawing the engine writes for the same choices, and ezdxf reads it
 // (TX_GUI_TOOLPATH_DXF_SCREENSHOT names the PNG of the form).
 TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
+{
     const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
     session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
         static_cast<CFileDialog&>(dialog).m_paths = {project};
         return IDOK;
+    });
     ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
     timedRun();
     const std::wstring written = platFromUtf8(data()) + L"/toolpath.dxf";
@@ -3666,6 +3673,8 @@ TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
         typeInto(file, QString::fromStdString(platToUtf8(written)));
         grabModalForm(*session_->qt, "TX_GUI_TOOLPATH_DXF_SCREENSHOT");
         closeForm("ok");
+        return IDOK;
+    });
     ASSERT_TRUE(session_->trigger("Save the tool path as DXF..."));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     const std::wstring engine = platFromUtf8(data()) + L"/toolpath-engine.dxf";
@@ -3678,13 +3687,16 @@ TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
         const std::string read = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
                                  "sys.exit(0 if len(d.modelspace()) > 10 else 3)\" '" + platToUtf8(written) + "'";
         EXPECT_EQ(std::system(read.c_str()), 0);
+    }
 }
+
 // View > DXF drawing over the cut example: a drawing of two layers loaded from the dialog,
 // lifted onto the faced top, its holes layer hidden in the layer table, the widest line; the
 // outline layer (DXF colour 1) is drawn red, the hidden layer not at all
 // (TX_GUI_DXF_OVERLAY_SCREENSHOT names the PNG of the window, TX_GUI_DXF_DISPLAY_SCREENSHOT
 // the one of the dialog).
 TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
+{
     const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
     ASSERT_TRUE(session_->trigger("&DXF drawing..."));
     session_->qt->ProcessEventsFor(100);
@@ -3692,9 +3704,14 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     ASSERT_NE(display, nullptr);
     session_->qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
         static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+        return IDOK;
+    });
     display->FormClicked(CDxfDisplay::kLoad);
     ASSERT_TRUE(session_->waitForJob());
+    session_->qt->ProcessEventsFor(100);
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     ASSERT_EQ(display->List(CDxfDisplay::kList).GetItemCount(), 1) << guiGetDxfLayerDraw()->size() << " " << display->GetSafeHwnd();
+
     // the holes' check box in the layer table, and the whole overlay lifted onto the top
     std::vector<txDxfLayerDraw>& layers = *guiGetDxfLayerDraw();
     int holes = -1, outline = -1;
@@ -3703,6 +3720,7 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
             holes = static_cast<int>(i);
         if (layers[i].name == L"OUTLINE")
             outline = static_cast<int>(i);
+    }
     ASSERT_GE(holes, 0);
     ASSERT_GE(outline, 0);
     CTxListCtrlEx& table = display->List(CDxfDisplay3D::kList);
@@ -3721,6 +3739,8 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     ASSERT_NE(form, nullptr);
     form->hide();
     ASSERT_TRUE(session_->trigger("&Fit"));
+    session_->qt->ProcessEventsFor(200);
+
     const Image shown = viewFromAbove();
     const auto red = [&shown](std::array<int, 2> at) {
         for (int dy = -2; dy <= 2; ++dy)
@@ -3738,47 +3758,69 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     const auto c = shown.at(hole[0], hole[1]);
     EXPECT_FALSE(c[1] > 200 && c[0] < 60 && c[2] < 60) << "the hidden layer's green";
     if (const char* screenshot = std::getenv("TX_GUI_DXF_OVERLAY_SCREENSHOT")) {
+        EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
     form->show();
+    session_->qt->ProcessEventsFor(200);
     if (const char* screenshot = std::getenv("TX_GUI_DXF_DISPLAY_SCREENSHOT")) {
         EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
     display->OnCancel();
+    session_->qt->ProcessEventsFor(100);
     EXPECT_EQ(frame_->DxfDisplay(), nullptr);
     guiAllUnloadDxfDisplay();
     guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
+}
+
 namespace {
+
 // The drawing loaded through the display dialog's Load, as the user picks it in the file dialog.
 bool loadDxfDrawing(GuiSession& session, CDxfDisplay& display, const std::wstring& drawing)
+{
     session.qt->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+        return IDOK;
+    });
     display.FormClicked(CDxfDisplay::kLoad);
     if (!session.waitForJob())
+        return false;
     session.qt->ProcessEventsFor(100);
     return true;
+}
+
 } // namespace
+
 // The three-view dialog opened from the DXF display over a loaded drawing, then both closed by
 // their windows' buttons in each order: the program goes on with neither window left behind.
 TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
+{
     const auto shownForm = [](UINT control) -> QDialog* {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* shown = qobject_cast<QDialog*>(widget);
                 shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(control)))
                 return shown;
         return nullptr;
+    };
     const auto click = [this](QDialog* form, const char* button) {
         auto* pushed = form->findChild<QPushButton*>(QString::fromLatin1(button));
         ASSERT_NE(pushed, nullptr) << button;
         pushed->click();
         session_->qt->ProcessEventsFor(100);
+    };
+    const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
     const struct {
         const char* views; // the three views' button pressed first, none when the display goes first
     } cases[] = {{"cancel"}, {"ok"}, {nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.views ? c.views : "display first");
         ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+        session_->qt->ProcessEventsFor(100);
         CDxfDisplay* display = frame_->DxfDisplay();
         ASSERT_NE(display, nullptr);
         if (display->List(CDxfDisplay::kList).GetItemCount() == 0)
             ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
         display->FormClicked(CDxfDisplay3D::kThreeViews);
+        session_->qt->ProcessEventsFor(100);
         ASSERT_NE(display->ThreeViews(), nullptr);
         QDialog* views = shownForm(CDxfDisplay3View::kBaseCircle);
         ASSERT_NE(views, nullptr);
@@ -3793,19 +3835,40 @@ TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
         EXPECT_EQ(frame_->DxfDisplay(), nullptr);
         EXPECT_EQ(shownForm(CDxfDisplay::kRemoveAll), nullptr);
         EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
+    }
+    guiAllUnloadDxfDisplay();
+}
+
 // The same dialogs ended by the program rather than by their windows' buttons (OK or Cancel
 // of the three views, then the display's Cancel), over a loaded drawing and without: the
 // windows left behind must not reach the dialogs once the frame has gone at the end.
 TEST_F(GuiJob, TheDxfThreeViewsEndedByTheProgramLeaveNothingBehind)
+{
+    const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
+    const struct {
         bool load, ok;
     } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.load ? "loaded, " : "none loaded, ") + (c.ok ? "OK" : "Cancel"));
+        ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+        session_->qt->ProcessEventsFor(100);
+        CDxfDisplay* display = frame_->DxfDisplay();
+        ASSERT_NE(display, nullptr);
         if (c.load)
+            ASSERT_TRUE(loadDxfDrawing(*session_, *display, drawing));
+        display->FormClicked(CDxfDisplay3D::kThreeViews);
+        session_->qt->ProcessEventsFor(100);
         CDxfDisplay3View* views = display->ThreeViews();
+        ASSERT_NE(views, nullptr);
         if (c.ok)
             views->OnOK();
         else
             views->OnCancel();
+        session_->qt->ProcessEventsFor(100);
         EXPECT_EQ(display->ThreeViews(), nullptr);
         display->OnCancel();
+        session_->qt->ProcessEventsFor(100);
+        EXPECT_EQ(frame_->DxfDisplay(), nullptr);
+    }
+    guiAllUnloadDxfDisplay();
 }
