@@ -158,7 +158,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         tree->setCurrentItem(tree->topLevelItem(4)->child(2)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
-        tree->setCurrentItem(tree->topLevelItem(4)->child(3)); // the screenshot page
+        tree->setCurrentItem(tree->topLevelItem(4)->child(5)); // the screenshot page
         auto* clipboard = named<QRadioButton>(window, QString::number(CScreenShotSetting::kToClipboard));
         EXPECT_TRUE(clipboard && clipboard->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_SCREENSHOTS_SCREENSHOT");
