@@ -204,14 +204,19 @@ public:
         action->trigger();
         return true;
     }
-    void openAndRunTheExample()
+    // Opens the example's job.prjx through File > Open project... and its file dialog.
+    bool openTheExampleProject()
     {
         const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
         qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
             static_cast<CFileDialog&>(dialog).m_paths = {project};
             return IDOK;
         });
-        if (!trigger("&Open project...") || !waitForJob() || app.m_strProjectFile != project)
+        return trigger("&Open project...") && waitForJob() && app.m_strProjectFile == project;
+    }
+    void openAndRunTheExample()
+    {
+        if (!openTheExampleProject())
             return;
         if (!trigger("&Cutting") || !(frame->m_dwSimOptions & kSimCutting))
             return;
@@ -1522,12 +1527,7 @@ TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
 // file the batch's REPORT time writes (TX_GUI_REPORT_SCREENSHOT names the PNG of the table).
 TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
 {
-    const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
-    session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {project};
-        return IDOK;
-    });
-    ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+    ASSERT_TRUE(session_->openTheExampleProject());
     session_->qt->AddResponder(CReportReset::IDD, [](CDialogEx& dialog) {
         dynamic_cast<CReportReset&>(dialog).FormClicked(CReportReset::kReset);
         closeForm("ok");
@@ -1635,12 +1635,7 @@ TEST_F(GuiJob, AUserViewSavedInItsDialogIsKeptInTheSettings)
 // TX_GUI_MODEL_COMP_VIEW_SCREENSHOT the one of the window behind it).
 TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
 {
-    const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
-    session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {project};
-        return IDOK;
-    });
-    ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+    ASSERT_TRUE(session_->openTheExampleProject());
     timedRun();
     const std::wstring design = runExampleBatch();
     const auto top = shownAt({10, 10, 29});
@@ -3657,12 +3652,7 @@ TEST_F(GuiJob, TheGraphicsReportPacksTheDriverReportAndTheDumpOnTheDesktop)
 // (TX_GUI_TOOLPATH_DXF_SCREENSHOT names the PNG of the form).
 TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
 {
-    const std::wstring project = platFromUtf8(data()) + L"/job.prjx";
-    session_->qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {project};
-        return IDOK;
-    });
-    ASSERT_TRUE(session_->trigger("&Open project...") && session_->waitForJob());
+    ASSERT_TRUE(session_->openTheExampleProject());
     timedRun();
     const std::wstring written = platFromUtf8(data()) + L"/toolpath.dxf";
     session_->qt->AddResponder(CToolpathDxf::IDD, [&](CDialogEx&) {
