@@ -70,7 +70,7 @@ void updateAdditionalAxesInFrame(const WorkOffsetRow& row, const std::array<doub
     const WorkOffsetState& w = ncWorkOffsets();
     AxisValues& v = ncAxisValues();
     for (int n = 1; n <= kMchAxisCount; ++n) {
-        const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
+        const AxisRecord& a = mchDef().axes.axisRecords[static_cast<size_t>(n)];
         const int uvw = a.letter == L'U' ? 0 : a.letter == L'V' ? 1 : a.letter == L'W' ? 2 : -1;
         if (!a.isAdditional || uvw < 0)
             continue;

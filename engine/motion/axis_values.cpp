@@ -26,7 +26,7 @@ constexpr int8_t kIndexBias = 2;
 
 int scanForReference(int32_t reference)
 {
-    const auto& records = mchDef().axes.records;
+    const auto& records = mchDef().axes.axisRecords;
     int found = -1;
     for (int n = 1; n <= kMachineAxes; ++n)
         if (records[n].letter && records[n].reference == reference)
@@ -36,7 +36,7 @@ int scanForReference(int32_t reference)
 
 bool axisHasReference(int index, int32_t reference)
 {
-    const AxisRecord& r = mchDef().axes.records[index + 1];
+    const AxisRecord& r = mchDef().axes.axisRecords[index + 1];
     return r.letter && r.reference == reference;
 }
 
@@ -115,7 +115,7 @@ bool vmGetAxisLimits(int axis, double* lower, double* upper)
 {
     if (!validAxis(axis))
         return false;
-    const AxisRecord& r = mchDef().axes.records[axis + 1];
+    const AxisRecord& r = mchDef().axes.axisRecords[axis + 1];
     if (!r.limitSet)
         return false;
     *lower = r.limitMin;
@@ -145,7 +145,7 @@ void axisReportBeyondStroke(int axis)
     std::swprintf(number, 32, L" [AxisNo : %d]", axis + 1);
     const std::wstring block = prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockText(), 512);
     ncSetErrorBlockText((block + number).c_str());
-    const AxisRecord& r = mchDef().axes.records[axis + 1];
+    const AxisRecord& r = mchDef().axes.axisRecords[axis + 1];
     const std::wstring name = !r.name.empty() ? r.name
                               : r.letter      ? std::wstring(1, r.letter)
                                               : L"axis " + std::to_wstring(axis + 1);
