@@ -193,7 +193,7 @@ TEST_F(MchSettingsTest, DncWordsRewriteTheLoadedProgramWithoutZerosOrRunaways)
     const std::string runaway(5000, 'a');
     ASSERT_EQ(guiFileOpenNc(0, 0, writeFile("G01 X#12 (C)\n" + runaway + "b\n").c_str()), 0);
     const ProgramText& t = prgText();
-    const std::wstring text(t.storage.begin() + t.bufferStart + 1, t.storage.begin() + t.programEnd);
+    const std::wstring text(t.storage.begin() + t.prgTextStart + 1, t.storage.begin() + t.programEnd);
     EXPECT_NE(text.find(L"G01 XV12 [C)"), std::wstring::npos);
     EXPECT_NE(text.find(std::wstring(5000, L'a') + L"b"), std::wstring::npos);
 }
