@@ -45,7 +45,7 @@ void setTarget(int index, double value)
     AxisValueStore& s = axisValues();
     s.previous[index] = s.target[index];
     s.target[index] = value;
-    s.moved[index] = std::fabs(s.previous[index] - value) >= s.minimumMovement;
+    s.moved[index] = std::fabs(s.previous[index] - value) >= s.axisMoveTolerance;
 }
 
 } // namespace
@@ -58,9 +58,9 @@ AxisValueStore& axisValues()
 
 void axisValuesReset()
 {
-    const double keep = axisValues().minimumMovement;
+    const double keep = axisValues().axisMoveTolerance;
     axisValues() = AxisValueStore{};
-    axisValues().minimumMovement = keep;
+    axisValues().axisMoveTolerance = keep;
     g_referenceIndices.fill(0);
 }
 
@@ -95,7 +95,7 @@ void axisValuesSetFurtherTarget(double value, int slot)
     const size_t k = static_cast<size_t>(slot);
     s.furtherPrevious[k] = s.furtherTarget[k];
     s.furtherTarget[k] = value;
-    s.moved[kMachineAxes + k] = std::fabs(s.furtherPrevious[k] - value) >= s.minimumMovement;
+    s.moved[kMachineAxes + k] = std::fabs(s.furtherPrevious[k] - value) >= s.axisMoveTolerance;
 }
 
 void axisValuesCommit()
