@@ -107,11 +107,11 @@ void takeLevels(const BlockWords& words, const OspTurnAxes& axes)
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
     if (m.motionCode != kMoveCycle) {
-        c.initialLevel = posAt(m.programPos, axes.drill);
+        c.cycleInitialLevel = posAt(m.programPos, axes.drill);
         if (c.kLevel == kTosnucLevelUnset)
-            c.rLevel = c.initialLevel - c.iLevel;
+            c.rLevel = c.cycleInitialLevel - c.iLevel;
         else if (c.iLevel == kTosnucLevelUnset)
-            c.rLevel = c.initialLevel - c.kLevel;
+            c.rLevel = c.cycleInitialLevel - c.kLevel;
         m.motionCode = kMoveCycle;
         c.bottomLevel = c.rLevel;
     }

@@ -61,7 +61,7 @@ void updateCycleInitialLevel()
     const ModalState& m = ncModal();
     const int axis = m.planeCode == kPlaneZX ? 1 : m.planeCode == kPlaneYZ ? 0 : 2;
     const txpos offsets = ncCoordinateOffsetXYZ() + ncPathToolState().toolOffset;
-    cycHoleCycleState().initialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
+    cycHoleCycleState().cycleInitialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
 }
 
 // The programmed values of the U, V, W additional axes in the frame just selected.
