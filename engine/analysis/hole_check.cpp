@@ -63,7 +63,7 @@ void holeRecordFromMove(const txpos& start, const txpos& end)
     p.rLevel = marks.rLevel;
     p.zLevel = marks.zLevel;
     const HoleCycleState& cycle = cycHoleCycleState();
-    p.initialLevel = cycle.initialLevel;
+    p.initialLevel = cycle.cycleInitialLevel;
     p.peckDepth = cycle.peckDepth > 0.0 ? cycle.peckDepth : 0.0;
     p.feed = path.feedRate;
     p.spindleSpeed = path.spindleSpeed;

@@ -360,7 +360,7 @@ namespace {
 bool opensItsBlock(const wchar_t* letter)
 {
     const ProgramText& t = prgText();
-    const int64_t first = std::max<int64_t>(t.bufferStart + 1, 0); // the text's first character
+    const int64_t first = std::max<int64_t>(t.prgTextStart + 1, 0); // the text's first character
     const int64_t at = prgPositionOf(letter);
     const bool inText = at >= first;
     int64_t from = at;

@@ -5,11 +5,6 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "core/modal_state.h"
-#include "core/tool_state.h"
-#include "core/work_offset_state.h"
-#include "handlers/length_comp.h"
-#include "handlers/radius_comp.h"
 #include "handlers/work_offsets.h"
 #include "macro/macro_engine_values.h"
 #include "sl_angle.h"
@@ -44,35 +39,30 @@ private:
     wchar_t axis_;
 };
 
-// A tool number the tool state keeps as an integer.
-class CTxVarToolNumber : public CTxVariablesLong {
-public:
-    explicit CTxVarToolNumber(int32_t ToolState::*field) : field_(field) {}
-    uint32_t GetCount() const override { return 1; }
-    int32_t* GetData() override { return &(ncToolState().*field_); }
-
-private:
-    int32_t ToolState::*field_;
-};
+template <class T>
+std::unique_ptr<CTxVariables> makeValue()
+{
+    return std::make_unique<T>();
+}
 
 struct NamedEngineValue {
     const wchar_t* name;
-    CTxVarEngineDouble::Locator locate;
+    std::unique_ptr<CTxVariables> (*make)();
     bool writable;
 };
 
 const NamedEngineValue kEngineValues[] = {
-    {L"VDCOD", [] { return &ncRadiusComp().dCodeModal; }, false},
-    {L"VFCOD", [] { return &ncModal().feedModal; }, false},
-    {L"VHCOD", [] { return &ncLengthComp().hCodeModal; }, false},
-    {L"VSCOD", [] { return &ncModal().spindleSpeedModal; }, false},
-    {L"VACOD", [] { return &ncWorkOffsets().currentWorkOffsetNumber; }, false},
-    {L"VAPAX", [] { return &ncModal().machinePos.x; }, false},
-    {L"VAPAY", [] { return &ncModal().machinePos.y; }, false},
-    {L"VAPAZ", [] { return &ncModal().machinePos.z; }, false},
-    {L"VRCOX", [] { return &ncModal().machinePos.x; }, false},
-    {L"VRCOY", [] { return &ncModal().machinePos.y; }, false},
-    {L"VRCOZ", [] { return &ncModal().machinePos.z; }, false},
+    {L"VDCOD", makeValue<CTxVarDcodeModal>, false},
+    {L"VFCOD", makeValue<CTxVarFcodeModal>, false},
+    {L"VHCOD", makeValue<CTxVarHcodeModal>, false},
+    {L"VSCOD", makeValue<CTxVarScodeModal>, false},
+    {L"VACOD", makeValue<CTxVarWorkCoordNumber>, false},
+    {L"VAPAX", makeValue<CTxVarCurrentPosMachineX>, false},
+    {L"VAPAY", makeValue<CTxVarCurrentPosMachineY>, false},
+    {L"VAPAZ", makeValue<CTxVarCurrentPosMachineZ>, false},
+    {L"VRCOX", makeValue<CTxVarCurrentPosMachineX>, false},
+    {L"VRCOY", makeValue<CTxVarCurrentPosMachineY>, false},
+    {L"VRCOZ", makeValue<CTxVarCurrentPosMachineZ>, false},
 };
 
 const wchar_t* const kZeroConstants[] = {L"VMOFX", L"VMOFY", L"VMOFZ", L"VDIN", L"VDOUT", L"VRSTT"};
@@ -93,15 +83,15 @@ void CNcOspSystemVariables::Build()
         e.order = i + 1;
     }
     const auto offsets = static_cast<uint32_t>(toolOffsetMemory().count());
-    AddRange(1, offsets, std::make_unique<CTxVarToolOffset>(OffsetTable::Length, false), true).name = L"VTOFH";
-    AddRange(1, offsets, std::make_unique<CTxVarToolOffset>(OffsetTable::Radius, false), true).name = L"VTOFD";
+    AddRange(1, offsets, std::make_unique<CTxVarToolLengthComp>(), true).name = L"VTOFH";
+    AddRange(1, offsets, std::make_unique<CTxVarToolDiameterComp>(), true).name = L"VTOFD";
     AddRange(1, 30, std::make_unique<CTxVarGcodeModal>(1), false).name = L"VGCOD";
     for (const NamedEngineValue& v : kEngineValues)
-        AddRange(0, 1, std::make_unique<CTxVarEngineDouble>(v.locate), v.writable).name = v.name;
+        AddRange(0, 1, v.make(), v.writable).name = v.name;
     for (const wchar_t* name : {L"VTLCN", L"VATOL"})
-        AddRange(0, 1, std::make_unique<CTxVarToolNumber>(&ToolState::currentToolNumber), false).name = name;
+        AddRange(0, 1, std::make_unique<CTxVarLoadedToolNumberLong>(), false).name = name;
     for (const wchar_t* name : {L"VTLNN", L"VNTOL"})
-        AddRange(0, 1, std::make_unique<CTxVarToolNumber>(&ToolState::nextToolNumber), false).name = name;
+        AddRange(0, 1, std::make_unique<CTxVarSelectedToolNumber>(), false).name = name;
     for (const wchar_t* name : kZeroConstants)
         AddRange(0, 1, std::make_unique<CTxVarConstant>(0.0), false).name = name;
     AddRange(0, 1, std::make_unique<CTxVarConstant>(kPi), false).name = L"VPAI";

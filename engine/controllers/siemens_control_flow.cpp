@@ -59,7 +59,7 @@ int32_t blockKeyword(int64_t block)
 // The bounds of the program that holds a position: its header and the next header.
 void programBounds(int64_t position, int64_t* first, int64_t* last)
 {
-    *first = prgText().bufferStart;
+    *first = prgText().prgTextStart;
     *last = prgText().endOfText;
     for (const SiemensProgram& p : siemensState().programs) {
         if (p.block <= position)
@@ -128,7 +128,7 @@ int64_t sequenceBlock(double number, bool forward)
     const int64_t here = ncRunningBlockStart();
     int64_t first = 0, last = 0;
     programBounds(here, &first, &last);
-    const int64_t from = forward ? siemensNextBlock(here) : std::max<int64_t>(first, prgText().bufferStart + 1);
+    const int64_t from = forward ? siemensNextBlock(here) : std::max<int64_t>(first, prgText().prgTextStart + 1);
     int64_t best = -1;
     for (int64_t b = from; b >= 0 && b < last && (forward || b <= here); b = siemensNextBlock(b)) {
         const std::wstring text = siemensBlockText(b);

@@ -120,7 +120,7 @@ double dwellOf(double dwell, int mode)
 double widestStroke()
 {
     double widest = 0.0;
-    for (const AxisRecord& a : mchDef().axes.records)
+    for (const AxisRecord& a : mchDef().axes.axisRecords)
         if (a.limitSet)
             widest = std::max(widest, a.limitMax - a.limitMin);
     return widest;

@@ -261,17 +261,17 @@ std::wstring siemensBlockText(int64_t blockStart)
 int64_t siemensNextBlock(int64_t blockStart)
 {
     const ProgramText& t = prgText();
-    const int64_t p = prgBlockEndFrom(std::max<int64_t>(blockStart, t.bufferStart + 1));
+    const int64_t p = prgBlockEndFrom(std::max<int64_t>(blockStart, t.prgTextStart + 1));
     return p < t.endOfText ? p + 1 : kNoIndex;
 }
 
 int64_t siemensPreviousBlock(int64_t blockStart)
 {
     const ProgramText& t = prgText();
-    if (blockStart <= t.bufferStart + 1)
+    if (blockStart <= t.prgTextStart + 1)
         return kNoIndex;
     int64_t p = blockStart - 1; // the end of the block before
-    while (p > t.bufferStart + 1 && !prgIsBlockEnd(prgCharAt(p - 1)))
+    while (p > t.prgTextStart + 1 && !prgIsBlockEnd(prgCharAt(p - 1)))
         --p;
     return p;
 }
@@ -381,7 +381,7 @@ void siemensScanProgramText()
     const ProgramText& t = prgText();
     if (!prgHasBuffer())
         return;
-    for (int64_t start = t.bufferStart + 1; start >= 0 && start < t.endOfText; start = siemensNextBlock(start))
+    for (int64_t start = t.prgTextStart + 1; start >= 0 && start < t.endOfText; start = siemensNextBlock(start))
         siemensScanLabels(start);
 }
 

@@ -130,8 +130,8 @@ public:
             tosnucRunG74Assignments();
             return;
         }
-        const TosnucPatternVars& v = tosnucPatternVars();
-        if (v.code != 0 && v.count > 0 && v.index >= 0 && (v.index < v.count || tosnucPatternReturnsToStart()))
+        const int32_t count = tosnucPatternCount(), index = tosnucPatternIndex();
+        if (tosnucPatternCode() != 0 && count > 0 && index >= 0 && (index < count || tosnucPatternReturnsToStart()))
             ncFlowLevelAt(caller).returnPosition = ncRunningBlockStart();
     }
 

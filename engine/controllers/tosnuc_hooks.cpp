@@ -139,7 +139,7 @@ void fullReset()
     tosnucClearG74Assignments();
     if (g_profile != TosnucProfile::T520) {
         tosnucPatternReset();
-        tosnucPatternVars().pending = 0;
+        tosnucPatternPending() = 0;
         tosnucClearVariables();
         tosnucDropPendingWrites();
     }
@@ -158,14 +158,14 @@ bool modalCallOpen()
 // call (a hole left out, a move of no length) goes on to the next one at once.
 void runPatternPointByPoint()
 {
-    TosnucPatternVars& v = tosnucPatternVars();
     const int32_t level = ncCallDepth();
-    for (int32_t guard = 0; v.code != 0 && guard <= v.count + 2; ++guard) {
+    for (int32_t guard = 0; tosnucPatternCode() != 0 && guard <= tosnucPatternCount() + 2; ++guard) {
         tosnucPatternPoints(1);
         if (ncCallDepth() == level)
             continue;
         // the last point's call: the pattern ends now unless it still moves back to its start
-        if (v.code != 0 && (v.index < 0 || v.index >= v.count) && !tosnucPatternReturnsToStart())
+        const int32_t index = tosnucPatternIndex();
+        if (tosnucPatternCode() != 0 && (index < 0 || index >= tosnucPatternCount()) && !tosnucPatternReturnsToStart())
             tosnucPatternPoints(1);
         return;
     }
@@ -174,10 +174,9 @@ void runPatternPointByPoint()
 // The pattern a pattern keyword of this block defined (or, run again, continues).
 void runPendingPattern()
 {
-    TosnucPatternVars& v = tosnucPatternVars();
-    if (!v.pending)
+    if (!tosnucPatternPending())
         return;
-    v.pending = 0;
+    tosnucPatternPending() = 0;
     if (modalCallOpen()) {
         runPatternPointByPoint();
     } else {

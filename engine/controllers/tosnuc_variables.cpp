@@ -131,19 +131,19 @@ public:
     void Build() override
     {
         const bool m = profile_ == TosnucProfile::M;
-        AddRange(2501, 499, std::make_unique<CTxVarToolOffset>(OffsetTable::Length, false), true);
-        AddRange(2001, 499, std::make_unique<CTxVarToolOffset>(OffsetTable::Radius, false), true);
-        AddRange(7501, 499, std::make_unique<CTxVarToolOffset>(OffsetTable::Length, true), true);
-        AddRange(7001, 499, std::make_unique<CTxVarToolOffset>(OffsetTable::Radius, true), true);
+        AddRange(2501, 499, std::make_unique<CTxVarToolLengthComp>(), true);
+        AddRange(2001, 499, std::make_unique<CTxVarToolDiameterComp>(), true);
+        AddRange(7501, 499, std::make_unique<CTxVarToolLengthCompWear>(), true);
+        AddRange(7001, 499, std::make_unique<CTxVarToolDiameterCompWear>(), true);
         AddRange(1000, 31, std::make_unique<CTxVarGcodeModal>(0), false);
-        AddRange(1110, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncModal().feedModal; }), false);
-        AddRange(1102, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncLengthComp().hCodeModal; }), false);
-        AddRange(900, 1, std::make_unique<CTxVarEngineDouble>([] { return &motPathMotion().sequenceNumber; }), false);
-        AddRange(1111, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncModal().spindleSpeedModal; }), false);
-        AddRange(1100, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncRadiusComp().dCodeModal; }), false);
-        AddRange(958, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncToolState().tWordValue; }), false);
+        AddRange(1110, 1, std::make_unique<CTxVarFcodeModal>(), false);
+        AddRange(1102, 1, std::make_unique<CTxVarHcodeModal>(), false);
+        AddRange(900, 1, std::make_unique<CTxVarSequenceNumber>(), false);
+        AddRange(1111, 1, std::make_unique<CTxVarScodeModal>(), false);
+        AddRange(1100, 1, std::make_unique<CTxVarDcodeModal>(), false);
+        AddRange(958, 1, std::make_unique<CTxVarTcodeModal>(), false);
         if (m)
-            AddRange(959, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncToolState().currentToolValue; }),
+            AddRange(959, 1, std::make_unique<CTxVarLoadedToolNumber>(),
                      false);
         AddRange(1521, 1, std::make_unique<CTxVarEngineDouble>(skipX, L'X'), false);
         AddRange(1522, 1, std::make_unique<CTxVarEngineDouble>(skipY, L'Y'), false);

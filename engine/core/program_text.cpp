@@ -336,7 +336,7 @@ void setUpEmptyProgram()
     dropCompact();
     if (g_text.storage.size() < 2)
         prgBufferResize(kGrowthMargin);
-    g_text.bufferStart = 0;
+    g_text.prgTextStart = 0;
     g_text.storage[0] = g_text.syntax.endMark;
     g_text.storage[1] = g_text.syntax.endMark;
     g_text.programEnd = g_text.endOfText = 1;
@@ -408,7 +408,7 @@ bool loadCompact(const wchar_t* path)
     engRunState().fetchedBlock = -1; // the fetched block text is gone with the old text
     g_text.storage.clear();
     g_text.storage.shrink_to_fit();
-    g_text.bufferStart = 0;
+    g_text.prgTextStart = 0;
     g_text.libraries.clear();
     g_text.programEnd = g_text.endOfText = at;
     return true;
@@ -467,7 +467,7 @@ int prgCharClass(wchar_t c)
 
 bool prgIsBlockEnd(wchar_t c) { return prgCharClass(c) == kClassBlockEnd; }
 
-bool prgIsEmpty() { return !prgHasBuffer() || g_text.endOfText <= g_text.bufferStart + 1; }
+bool prgIsEmpty() { return !prgHasBuffer() || g_text.endOfText <= g_text.prgTextStart + 1; }
 
 bool prgHasBuffer() { return g_compact.active || !g_text.storage.empty(); }
 
@@ -614,7 +614,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
         recordCausePath(path, kFnCheckTextFile);
         return rc;
     }
-    g_text.bufferStart = 0;
+    g_text.prgTextStart = 0;
     g_text.storage[0] = g_text.syntax.endMark;
     g_text.prgTextVersion = kLoadSerialLoading;
     g_text.libraries.clear();
@@ -725,7 +725,7 @@ void prgFreeBuffer()
     dropCompact();
     g_text.storage.clear();
     g_text.storage.shrink_to_fit();
-    g_text.bufferStart = g_text.programEnd = g_text.endOfText = 0;
+    g_text.prgTextStart = g_text.programEnd = g_text.endOfText = 0;
     g_text.libraries.clear();
     g_text.prgMaclibLoaded = false;
     g_text.cursor = CursorRecord{};
@@ -735,7 +735,7 @@ void prgFreeBuffer()
 void prgFindBlockBounds()
 {
     CursorRecord& c = g_text.cursor;
-    const int64_t first = g_text.bufferStart + 1;
+    const int64_t first = g_text.prgTextStart + 1;
     c.blockStart = first;
     for (int64_t i = c.cursor - 1; i >= first; --i)
         if (prgIsBlockEnd(rawAt(i))) {
@@ -799,7 +799,7 @@ long prgCursorToNextBlock()
 long prgCursorToCurrentBlock()
 {
     const int64_t previousEnd = g_text.currentBlock.start - 1;
-    if (previousEnd <= g_text.bufferStart + 1)
+    if (previousEnd <= g_text.prgTextStart + 1)
         return kEngFailed;
     cursorIntoBlockAt(previousEnd);
     return 0;
@@ -807,7 +807,7 @@ long prgCursorToCurrentBlock()
 
 void prgCursorToTop()
 {
-    g_text.cursor.cursor = g_text.bufferStart + 1;
+    g_text.cursor.cursor = g_text.prgTextStart + 1;
     prgFindBlockBounds();
     prgFindWordBounds();
     prgMakeCursorBlockCurrent();
@@ -816,7 +816,7 @@ void prgCursorToTop()
 void prgRewindToTop(bool force)
 {
     ProgramText& t = prgText();
-    if (force || t.currentBlock.start != t.bufferStart + 1)
+    if (force || t.currentBlock.start != t.prgTextStart + 1)
         prgCursorToTop();
     t.readPointer = t.currentBlock;
     engRunState().fetchStatus = 0;
@@ -842,7 +842,7 @@ int64_t ncRunningBlockStart()
 
 int32_t prgCurrentBlockOffset()
 {
-    return static_cast<int32_t>(prgCurrentBlockText() - g_text.bufferStart - 1);
+    return static_cast<int32_t>(prgCurrentBlockText() - g_text.prgTextStart - 1);
 }
 
 std::wstring prgBlockTextAt(int64_t position, size_t maxChars)

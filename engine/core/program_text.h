@@ -62,7 +62,7 @@ struct CursorRecord {
 
 struct ProgramText {
     std::vector<wchar_t> storage; // capacity in characters = storage.size()
-    int64_t bufferStart = 0;      // the leading end mark
+    int64_t prgTextStart = 0; // the leading end mark, the slot before the first character
     int64_t programEnd = 0;
     int64_t endOfText = 0;        // the trailing end mark
     std::vector<TextSpan> libraries;

@@ -106,8 +106,8 @@ void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes)
     if (m.motionCode == kMoveCycle || spec.markerType == 0)
         return;
     HoleCycleState& c = cycHoleCycleState();
-    c.initialLevel = posAt(cycOffsets(), axes.drill) + posAt(m.programPos, axes.drill);
-    c.rLevel = c.rLevelAtSetup = c.bottomLevel = c.shownBottomLevel = c.initialLevel;
+    c.cycleInitialLevel = posAt(cycOffsets(), axes.drill) + posAt(m.programPos, axes.drill);
+    c.rLevel = c.rLevelAtSetup = c.bottomLevel = c.shownBottomLevel = c.cycleInitialLevel;
     m.motionCode = kMoveCycle;
 }
 
@@ -125,7 +125,7 @@ void turningLevels(const BlockWords& words, const CycleAxes& axes, double rFacto
     const double offset = posAt(cycOffsets(), axes.drill);
     if (words.present(L'R')) {
         c.rWord = std::fabs(cycWordValue(words, L'R') * rFactor);
-        c.rLevel = c.drillingDirection == 1 ? c.initialLevel + c.rWord : c.initialLevel - c.rWord;
+        c.rLevel = c.drillingDirection == 1 ? c.cycleInitialLevel + c.rWord : c.cycleInitialLevel - c.rWord;
         c.rLevelAtSetup = c.rLevel;
     }
     const wchar_t depthLetter = axes.drill == 2 ? L'W' : L'U';
@@ -148,7 +148,7 @@ void millingLevels(const BlockWords& words, const CycleAxes& axes, double rFacto
         if (r) {
             c.levelFlags |= kLevelRIncremental;
             c.rWord = cycWordValue(words, L'R') * rFactor;
-            c.rLevel = c.rLevelAtSetup = c.initialLevel + c.rWord;
+            c.rLevel = c.rLevelAtSetup = c.cycleInitialLevel + c.rWord;
         }
         if (depth) {
             c.levelFlags |= kLevelDepthIncremental;
@@ -303,9 +303,9 @@ double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
     if (!spec.backBoring)
         cycPutReturnMove(target, drill, c.rLevel, spec.retractType, spec.incremental);
     if ((mode & kReturnToInitial) || spec.initialOption) {
-        posAt(target, drill) = c.initialLevel;
+        posAt(target, drill) = c.cycleInitialLevel;
         cycPutReturnRapid(target, spec.incremental);
-        return c.initialLevel - off;
+        return c.cycleInitialLevel - off;
     }
     return c.rLevel - off;
 }

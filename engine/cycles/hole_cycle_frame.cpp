@@ -617,7 +617,7 @@ long kwMcCycleReturnPoint(const BlockWords& words, AddressDefinition*, KeywordDe
     HoleCycleState& c = cycHoleCycleState();
     const MchAxes& axes = mchDef().axes;
     for (int n = 1; n <= kAxisCount; ++n) {
-        const wchar_t letter = axes.records[static_cast<size_t>(n)].letter;
+        const wchar_t letter = axes.axisRecords[static_cast<size_t>(n)].letter;
         if (!letter || !words.present(letter))
             continue;
         c.returnPoint[static_cast<size_t>(n)] = cycWordValue(words, letter);

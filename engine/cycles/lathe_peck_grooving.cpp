@@ -74,6 +74,20 @@ void peckPasses(const PeckFrame& f, PeckValues v)
     }
 }
 
+// G74 pecks along Z, the grooves stepping in X; G75 pecks along X, the grooves stepping in Z.
+// i and k are the X and Z amounts, d the relief at the bottom, e the return after each peck.
+void lcFacePeckPasses(const tagLatheCycle* r, bool drillOnly, const txpos& start, double xe, double ze, double i,
+                      double k, double d, double e)
+{
+    peckPasses({r, true}, {start.x, start.z, xe, ze, i, k, d, e, drillOnly});
+}
+
+void lcGroovePeckPasses(const tagLatheCycle* r, bool drillOnly, const txpos& start, double xe, double ze, double i,
+                        double k, double d, double e)
+{
+    peckPasses({r, false}, {start.z, start.x, ze, xe, k, i, d, e, drillOnly});
+}
+
 // The end point from X or U (a diameter) and Z or W; absent words keep the start.
 void takeEndPoint(const BlockWords& words, const BlockWords& written, tagLatheCycle* r, const txpos& here)
 {
@@ -130,9 +144,9 @@ void runPecks(const BlockWords& words, LatheCycleCell slot, const PeckCycle& c, 
     const double xAmount = lcValue(r, xSlot), zAmount = lcValue(r, zSlot);
     const double relief = r->slots[kSlotDepth], back = r->slots[kSlotReturn];
     if (c.code == 74)
-        peckPasses({r, true}, {here.x, here.z, xe, ze, xAmount, zAmount, relief, back, drillOnly});
+        lcFacePeckPasses(r, drillOnly, here, xe, ze, xAmount, zAmount, relief, back);
     else
-        peckPasses({r, false}, {here.z, here.x, ze, xe, zAmount, xAmount, relief, back, drillOnly});
+        lcGroovePeckPasses(r, drillOnly, here, xe, ze, xAmount, zAmount, relief, back);
     lcRetire(slot);
     lcRestoreFeed();
     ncBlockState().moveDone = 1;

@@ -26,15 +26,17 @@ struct SingleCycle {
     SinglePass pass;
     int number;       // the G number shown when the definition gives none
     wchar_t taper;    // I, K, or R for the two-block variants
-    int16_t marker;   // motion type of the zero-length record at the start
 };
 
-constexpr SingleCycle kTurning{SinglePass::Turning, 90, L'I', 38};
-constexpr SingleCycle kTurningR{SinglePass::Turning, 90, L'R', 38};
-constexpr SingleCycle kThreading{SinglePass::Threading, 92, L'I', 39};
-constexpr SingleCycle kThreadingR{SinglePass::Threading, 92, L'R', 39};
-constexpr SingleCycle kFacing{SinglePass::Facing, 94, L'K', 40};
-constexpr SingleCycle kFacingR{SinglePass::Facing, 94, L'R', 40};
+constexpr SingleCycle kTurning{SinglePass::Turning, 90, L'I'};
+constexpr SingleCycle kTurningR{SinglePass::Turning, 90, L'R'};
+constexpr SingleCycle kThreading{SinglePass::Threading, 92, L'I'};
+constexpr SingleCycle kThreadingR{SinglePass::Threading, 92, L'R'};
+constexpr SingleCycle kFacing{SinglePass::Facing, 94, L'K'};
+constexpr SingleCycle kFacingR{SinglePass::Facing, 94, L'R'};
+
+// Motion types of the zero-length record that starts each pass.
+constexpr int16_t kTurningMarker = 38, kThreadMarker = 39, kFacingMarker = 40;
 
 constexpr double kDegreesPerTurn = 360.0;
 
@@ -116,35 +118,49 @@ void setThreadFeed(const BlockWords& written)
     mofPutFeedChange(m.feedModal);
 }
 
-void cyclePass(const BlockWords& written, const SingleCycle& c, const txpos& s, const txpos& t, double e)
+// Each pass starts with its marker record at the start point and ends with a rapid back to
+// it; the program position then stays at the start.
+void lcTurningCycleBox(const txpos& s, const txpos& t, double e)
+{
+    put(s, kTurningMarker);
+    put({t.x + e, t.y, s.z}, kMotionTypeRapid);
+    put(t, kMotionTypeCutting);
+    put({s.x, t.y, t.z}, kMotionTypeCutting);
+    put({s.x, t.y, s.z}, kMotionTypeRapid);
+}
+
+// The cut to the target runs locked to the spindle, from start angle a (degrees).
+void lcThreadCycleBox(const BlockWords& written, const txpos& s, const txpos& t, double e, double a)
 {
     ModalState& m = ncModal();
-    put(s, c.marker);
-    switch (c.pass) {
-    case SinglePass::Turning:
-        put({t.x + e, t.y, s.z}, kMotionTypeRapid);
-        put(t, kMotionTypeCutting);
-        put({s.x, t.y, t.z}, kMotionTypeCutting);
-        break;
-    case SinglePass::Threading: {
-        const double angle = startAngle(written);
-        put({t.x + e, t.y, s.z}, kMotionTypeRapid);
-        setThreadFeed(written);
-        m.threadStartAngle = angle;
-        m.threadCutting = 1;
-        put(t, kMotionTypeCutting);
-        m.threadCutting = 0;
-        m.threadStartAngle = 0.0;
-        put({s.x, t.y, t.z}, kMotionTypeRapid);
-        break;
-    }
-    case SinglePass::Facing:
-        put({s.x, t.y, t.z + e}, kMotionTypeRapid);
-        put(t, kMotionTypeCutting);
-        put({t.x, t.y, s.z}, kMotionTypeCutting);
-        break;
-    }
+    put(s, kThreadMarker);
+    put({t.x + e, t.y, s.z}, kMotionTypeRapid);
+    setThreadFeed(written);
+    m.threadStartAngle = a;
+    m.threadCutting = 1;
+    put(t, kMotionTypeCutting);
+    m.threadCutting = 0;
+    m.threadStartAngle = 0.0;
+    put({s.x, t.y, t.z}, kMotionTypeRapid);
     put({s.x, t.y, s.z}, kMotionTypeRapid);
+}
+
+void lcFacingCycleBox(const txpos& s, const txpos& t, double e)
+{
+    put(s, kFacingMarker);
+    put({s.x, t.y, t.z + e}, kMotionTypeRapid);
+    put(t, kMotionTypeCutting);
+    put({t.x, t.y, s.z}, kMotionTypeCutting);
+    put({s.x, t.y, s.z}, kMotionTypeRapid);
+}
+
+void cyclePass(const BlockWords& written, const SingleCycle& c, const txpos& s, const txpos& t, double e)
+{
+    switch (c.pass) {
+    case SinglePass::Turning: lcTurningCycleBox(s, t, e); break;
+    case SinglePass::Threading: lcThreadCycleBox(written, s, t, e, startAngle(written)); break;
+    case SinglePass::Facing: lcFacingCycleBox(s, t, e); break;
+    }
     ncSetPositionFromProgram(s.x, t.y, s.z);
 }
 

@@ -65,8 +65,8 @@ void takeLevels(const BlockWords& words, const OspTurnAxes& axes)
     ModalState& m = ncModal();
     const bool continuing = m.motionCode == kMoveCycle;
     if (!continuing)
-        c.initialLevel = posAt(m.programPos, axes.drill);
-    c.rLevel = c.initialLevel - clearance(c.iLevel) - clearance(c.kLevel);
+        c.cycleInitialLevel = posAt(m.programPos, axes.drill);
+    c.rLevel = c.cycleInitialLevel - clearance(c.iLevel) - clearance(c.kLevel);
     if (!continuing) {
         m.motionCode = kMoveCycle;
         c.bottomLevel = c.rLevel;
@@ -100,7 +100,7 @@ void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double 
     ncModal().extraTime += b.dwellMinutes;
     cycPutReturnMove(t, axes.drill, c.rLevel + posAt(off, axes.drill), kMotionTypeRapid, incremental);
     if (c.returnMode == kReturnToInitial) {
-        posAt(t, axes.drill) = c.initialLevel + posAt(off, axes.drill);
+        posAt(t, axes.drill) = c.cycleInitialLevel + posAt(off, axes.drill);
         cycPutReturnRapid(t, incremental);
     }
     cycShowCycleText();

@@ -23,10 +23,21 @@ constexpr double kPositioningTag = 12.0;
 constexpr double kMaxPasses = 1e6;
 constexpr int kOneWay = 211, kZigzag = 212, kStepsOfD = 213, kEqualSteps = 214;
 
-// The switches a G190 block leaves for the following ones, and the last lateral ends.
+// The switches a G190 block leaves for the following ones: one-way or zigzag feed, steps of
+// D or equal steps.
+int& ospGrooveFeedMode()
+{
+    static int mode = kOneWay;
+    return mode;
+}
+int& ospGrooveStepMode()
+{
+    static int mode = kStepsOfD;
+    return mode;
+}
+
+// The last lateral ends, kept from block to block.
 struct PlungeModes {
-    int feedMode = kOneWay;
-    int stepMode = kStepsOfD;
     double lateralEndX = 0, lateralEndZ = 0;
 };
 PlungeModes& plungeModes()
@@ -37,13 +48,12 @@ PlungeModes& plungeModes()
 
 void readModes(const BlockWords& words)
 {
-    PlungeModes& p = plungeModes();
     for (int code : {kOneWay, kZigzag})
         if (ospHasMCode(words, code))
-            p.feedMode = code;
+            ospGrooveFeedMode() = code;
     for (int code : {kStepsOfD, kEqualSteps})
         if (ospHasMCode(words, code))
-            p.stepMode = code;
+            ospGrooveStepMode() = code;
 }
 
 struct PlungeBlock {
@@ -97,11 +107,11 @@ void takeLevels(const BlockWords& words, const OspTurnAxes& axes)
     HoleCycleState& c = cycHoleCycleState();
     ModalState& m = ncModal();
     if (m.motionCode != kMoveCycle) {
-        c.initialLevel = posAt(m.programPos, axes.drill);
+        c.cycleInitialLevel = posAt(m.programPos, axes.drill);
         if (c.kLevel == kTosnucLevelUnset)
-            c.rLevel = c.initialLevel - c.iLevel;
+            c.rLevel = c.cycleInitialLevel - c.iLevel;
         else if (c.iLevel == kTosnucLevelUnset)
-            c.rLevel = c.initialLevel - c.kLevel;
+            c.rLevel = c.cycleInitialLevel - c.kLevel;
         m.motionCode = kMoveCycle;
         c.bottomLevel = c.rLevel;
     }
@@ -123,7 +133,7 @@ bool passDepths(double allowance, std::vector<double>& depths)
         return false;
     if (d <= 0 || m <= 0) {
         m = 1;
-    } else if (plungeModes().stepMode == kStepsOfD) {
+    } else if (ospGrooveStepMode() == kStepsOfD) {
         s = std::copysign(d, total);
         if (m * d < span)
             m += 1;
@@ -157,7 +167,7 @@ void plungePasses(const PlungeBlock& b, const std::vector<double>& depths, txpos
         posAt(t, side) = to;
         cycPutMove(t, kMotionTypeCutting, kLineKindCycle1);
     };
-    if (plungeModes().feedMode == kOneWay) {
+    if (ospGrooveFeedMode() == kOneWay) {
         for (double depth : depths) {
             drillTo(c.rLevel, kMotionTypeRapid);
             drillTo(depth, kMotionTypeCutting);

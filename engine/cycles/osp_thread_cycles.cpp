@@ -342,8 +342,9 @@ struct PassPoints {
     double level, start, cutDepth, cutEnd, outDepth;
 };
 
-// Emits one pass of six moves, (depth, along) given as (X, Z) for G71 and (Z, X) for G72.
-void emitPass(const ThreadBlock& t, const PassPoints& p)
+// Emits one pass of six moves, (depth, along) given as (X, Z) for G71 and (Z, X) for G72:
+// the face form is the same pass in the exchanged frame.
+void lcOspThreadPass(const ThreadBlock& t, const PassPoints& p)
 {
     const double depth0 = t.face ? t.z0 : t.x0, along0 = t.face ? t.x0 : t.z0;
     const double alongEnd = t.face ? t.xe : t.ze;
@@ -364,7 +365,7 @@ void emitPass(const ThreadBlock& t, const PassPoints& p)
     move(kLatheRapid, depth0, along0);
 }
 
-void emitPasses(const ThreadBlock& t, const std::vector<double>& levels)
+void lcOspThreadPasses(const ThreadBlock& t, const std::vector<double>& levels)
 {
     // along: the thread's axis; depth: the other
     const double along0 = t.face ? t.x0 : t.z0, alongEnd = t.face ? t.xe : t.ze;
@@ -379,14 +380,14 @@ void emitPasses(const ThreadBlock& t, const std::vector<double>& levels)
         const double shift = flank != 0.0 ? (v - f) / flank : 0.0;
         const double start = along0 + shift;
         if (chamfer)
-            emitPass(t, {v, start, v + taper2, chamferStart + shift, (v - f) + crest});
+            lcOspThreadPass(t, {v, start, v + taper2, chamferStart + shift, (v - f) + crest});
         else {
             const double depth = v + slope * (start - chamferStart);
-            emitPass(t, {v, start, depth, alongEnd, depth});
+            lcOspThreadPass(t, {v, start, depth, alongEnd, depth});
         }
     }
     if (t.allowanceGiven)
-        emitPass(t, {root, along0, taper2 + root, chamferStart, levels.empty() ? f : crest});
+        lcOspThreadPass(t, {root, along0, taper2 + root, chamferStart, levels.empty() ? f : crest});
 }
 
 long threadCycle(bool face, long location, const KeywordDefinition* def)
@@ -400,7 +401,7 @@ long threadCycle(bool face, long location, const KeywordDefinition* def)
     std::vector<double> levels;
     switch (lcOspThreadDepths(levels, t.angle, face ? t.ze : t.xe, t.b, t.c, t.d, t.infeed, t.pattern)) {
     case kOspLevelsOk:
-        emitPasses(t, levels);
+        lcOspThreadPasses(t, levels);
         break;
     case kOspLevelsUnknownCombination:
         lcReport(kMsgLatheContour, location);

@@ -103,8 +103,8 @@ void captureInitialLevel(const HoleCycleSpec& spec, int drill)
     if (m.motionCode == kMoveCycle || spec.markerType == 0)
         return;
     HoleCycleState& c = cycHoleCycleState();
-    c.initialLevel = c.rLevelAtSetup = posAt(m.programPos, drill);
-    c.bottomLevel = c.rLevel = c.r2Level = c.shownBottomLevel = c.initialLevel;
+    c.cycleInitialLevel = c.rLevelAtSetup = posAt(m.programPos, drill);
+    c.bottomLevel = c.rLevel = c.r2Level = c.shownBottomLevel = c.cycleInitialLevel;
     m.motionCode = kMoveCycle;
 }
 
@@ -116,7 +116,7 @@ void seicosLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill)
     const bool r = wordGiven(words, L'R');
     if (r) {
         c.rWord = cycWordValue(words, L'R') * cycYZDiameterWordFactor(spec.def);
-        c.rLevel = incremental ? c.initialLevel + c.rWord : c.rWord;
+        c.rLevel = incremental ? c.cycleInitialLevel + c.rWord : c.rWord;
         if (incremental)
             c.levelFlags |= kLevelRIncremental;
         else
@@ -201,9 +201,9 @@ double seicosReturn(const HoleCycleSpec& spec, txpos target, int drill)
     }
     cycPutReturnMove(target, drill, c.rLevel, kMotionTypeRapid);
     if (c.returnMode & kReturnToInitial) {
-        posAt(target, drill) = c.initialLevel;
+        posAt(target, drill) = c.cycleInitialLevel;
         cycPutReturnRapid(target);
-        return c.initialLevel;
+        return c.cycleInitialLevel;
     }
     return c.rLevel;
 }
@@ -243,7 +243,7 @@ double finalLevel(bool memorizeOnly, int drill)
 {
     const HoleCycleState& c = cycHoleCycleState();
     if (c.returnMode & kReturnToInitial)
-        return c.initialLevel;
+        return c.cycleInitialLevel;
     if (c.returnMode & (kReturnToReturnPoint | kReturnToMachineZero))
         return posAt(ncModal().programPos, drill);
     return memorizeOnly ? posAt(ncModal().programPos, drill) : c.rLevel;

@@ -103,7 +103,7 @@ void tosnucLevels(const BlockWords& words, const HoleCycleSpec& spec, int drill,
     const bool r = given(words, L'R');
     if (r) {
         c.rWord = cycWordValue(words, L'R') * levelFactor;
-        c.rLevel = levelOf(c.initialLevel, offset, c.rWord, incremental);
+        c.rLevel = levelOf(c.cycleInitialLevel, offset, c.rWord, incremental);
         setFlag(c.levelFlags, kLevelRIncremental, incremental);
     }
     if (spec.specialCycle == kSpecialMultiBoring) {
@@ -202,7 +202,7 @@ double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
     if (c.returnMode & kReturnToSecondLevel)
         level = c.secondReturnLevel;
     else if ((c.returnMode & kReturnToInitial) || spec.initialOption)
-        level = c.initialLevel - off;
+        level = c.cycleInitialLevel - off;
     else
         return level;
     posAt(t, axis) = level + off;
@@ -285,7 +285,7 @@ void cycExpandTosnucHoleCycle(const BlockWords& words, const HoleCycleSpec& spec
     const bool levelsBefore = ncModal().motionCode == kMoveCycle;
     cycCaptureInitialLevel(spec, axes);
     if (!levelsBefore && spec.specialCycle == kSpecialTwoStage)
-        c.kLevel = c.initialLevel;
+        c.kLevel = c.cycleInitialLevel;
     tosnucLevels(words, spec, axes.drill, cycYZDiameterWordFactor(spec.def));
     if (spec.specialCycle == kSpecialMultiBoring && c.tosnucLevelFlags == 0)
         return;

@@ -189,7 +189,7 @@ void tosnucPatternFinish()
 {
     TosnucPattern& p = pattern();
     ModalState& m = ncModal();
-    if (!p.baseGiven && tosnucPatternVars().noReturn == 0) {
+    if (!p.baseGiven && tosnucNoReturn() == 0) {
         mofPutLine(p.base, kMotionTypeRapid, kLineKindRapid);
         ncSetPositionFromProgram(p.base.x, p.base.y, p.base.z);
     }
@@ -213,10 +213,9 @@ long tosnucPatternBegin(const BlockWords& words, AddressDefinition* address, Key
     if (ncInPreScan())
         return 0;
     TosnucPattern& p = pattern();
-    TosnucPatternVars& v = tosnucPatternVars();
     if (p.state != 0) {
-        v.code = kind.code;
-        v.pending = 1;
+        tosnucPatternCode() = kind.code;
+        tosnucPatternPending() = 1;
         for (wchar_t letter : p.taken)
             ncSpendEveryWord(letter);
         return 0;
@@ -234,10 +233,10 @@ long tosnucPatternBegin(const BlockWords& words, AddressDefinition* address, Key
     m.incrementalMode = 0;
     tosnucShowPatternText(words, address, def);
     p.state = 1;
-    v.code = kind.code;
-    v.count = static_cast<int32_t>(p.points.size());
-    v.index = 0;
-    v.pending = 1;
+    tosnucPatternCode() = kind.code;
+    tosnucPatternCount() = static_cast<int32_t>(p.points.size());
+    tosnucPatternIndex() = 0;
+    tosnucPatternPending() = 1;
     return 0;
 }
 
@@ -438,24 +437,41 @@ bool tosnucSquarePoints(const BlockWords& words, const KeywordDefinition* def, l
 
 } // namespace
 
-TosnucPatternVars& tosnucPatternVars()
+namespace {
+
+struct TosnucPatternVars {
+    int32_t code = 0;
+    int32_t count = -1;
+    int32_t index = -1;
+    int16_t noReturn = 0;
+    int16_t pending = 0;
+};
+
+TosnucPatternVars& patternVars()
 {
     static TosnucPatternVars vars;
     return vars;
 }
 
+} // namespace
+
+int32_t& tosnucPatternCode() { return patternVars().code; }
+int32_t& tosnucPatternCount() { return patternVars().count; }
+int32_t& tosnucPatternIndex() { return patternVars().index; }
+int16_t& tosnucNoReturn() { return patternVars().noReturn; }
+int16_t& tosnucPatternPending() { return patternVars().pending; }
+
 void tosnucPatternReset()
 {
     pattern() = TosnucPattern{};
-    TosnucPatternVars& v = tosnucPatternVars();
-    v.code = 0;
-    v.count = v.index = -1;
+    tosnucPatternCode() = 0;
+    tosnucPatternCount() = tosnucPatternIndex() = -1;
 }
 
 bool tosnucPatternReturnsToStart()
 {
     const TosnucPattern& p = pattern();
-    return p.state != 0 && !p.baseGiven && tosnucPatternVars().noReturn == 0;
+    return p.state != 0 && !p.baseGiven && tosnucNoReturn() == 0;
 }
 
 void tosnucReportWord(const wchar_t* detail, long location, long site)
@@ -492,8 +508,7 @@ void tosnucShowPatternText(const BlockWords&, const AddressDefinition* address, 
 long tosnucPatternPoints(int mode)
 {
     TosnucPattern& p = pattern();
-    TosnucPatternVars& v = tosnucPatternVars();
-    if (v.code == 0) {
+    if (tosnucPatternCode() == 0) {
         tosnucPatternReset();
         return 0;
     }
@@ -517,7 +532,7 @@ long tosnucPatternPoints(int mode)
     }
     while (p.next < p.points.size()) {
         const PatternPoint point = p.points[p.next++];
-        v.index = static_cast<int32_t>(p.next);
+        tosnucPatternIndex() = static_cast<int32_t>(p.next);
         const bool hole = !isOmitted(static_cast<int32_t>(p.next));
         if (hole) {
             if (const long made = putHoleAt(point.a, point.b); made < 0)
@@ -574,12 +589,12 @@ long kwTosnucPatternSquare(const BlockWords& words, AddressDefinition* address, 
 
 long kwTosnucPatternRetstart(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
-    tosnucPatternVars().noReturn = 0;
+    tosnucNoReturn() = 0;
     return 0;
 }
 
 long kwTosnucPatternNoreturn(const BlockWords&, AddressDefinition*, KeywordDefinition*)
 {
-    tosnucPatternVars().noReturn = 1;
+    tosnucNoReturn() = 1;
     return 0;
 }

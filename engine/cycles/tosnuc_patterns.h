@@ -13,15 +13,12 @@ constexpr int32_t kMaxPatternPoints = 32767;
 
 // What the controller's end of block reads: the active pattern's code (0 none), its number
 // of stepped points and the next one (-1 none), and whether it returns to its start.
-struct TosnucPatternVars {
-    int32_t code = 0;
-    int32_t count = -1;
-    int32_t index = -1;
-    int16_t noReturn = 0;
-    // Set by a pattern keyword of the block: the controller's end of block runs the pattern.
-    int16_t pending = 0;
-};
-TosnucPatternVars& tosnucPatternVars();
+int32_t& tosnucPatternCode();
+int32_t& tosnucPatternCount();
+int32_t& tosnucPatternIndex();
+int16_t& tosnucNoReturn();
+// Set by a pattern keyword of the block: the controller's end of block runs the pattern.
+int16_t& tosnucPatternPending();
 
 // Result bits of the runner.
 constexpr long kPatternHoleMade = 1, kPatternRunEnded = 2, kPatternLastPassed = 0x80;

@@ -143,14 +143,14 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
     if (result < 0)
         return; // a radius that does not fit its chord was reported: the move is dropped
     m.moveShift = shift;
-    const bool ospArc = def && std::wcscmp(ncDefOption(def, 1), L"osp_arc") == 0;
-    if (m.planeCode == kPlaneZX && ospArc) {
+    const bool ospArcOption = def && std::wcscmp(ncDefOption(def, 1), L"osp_arc") == 0;
+    if (m.planeCode == kPlaneZX && ospArcOption) {
         ncArcCompleteZx(arc, startWithShift, words.present(L'Z'), words.present(L'X'), motionCode);
         end.z = arc[kArcEndU];
         end.x = arc[kArcEndV];
         programmedEnd.z = end.z - m.moveShift.z;
         programmedEnd.x = end.x - m.moveShift.x;
-    } else if (!cncArcPermitted() && !ospArc) {
+    } else if (!cncArcPermitted() && !ospArcOption) {
         return;
     }
     if (motionCode == kMoveRadiusCompArc) {

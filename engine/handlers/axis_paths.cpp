@@ -46,7 +46,7 @@ bool inFamily(int32_t keyword, wchar_t axisCode)
     }
 }
 
-const AxisRecord& axisRecord(int number) { return mchDef().axes.records[static_cast<size_t>(number)]; }
+const AxisRecord& axisRecord(int number) { return mchDef().axes.axisRecords[static_cast<size_t>(number)]; }
 
 const MachinePath* pathRecord(int path)
 {
@@ -367,8 +367,8 @@ bool ncSetAxisClamp(int number, bool on)
     return true;
 }
 
-int ncAxisCount() { return mchDef().axes.count; }
-int32_t ncLastPath() { return mchDef().machine.highestPath; }
+int ncAxisCount() { return mchDef().axes.axisCount; }
+int32_t ncLastPath() { return mchDef().machine.lastPath; }
 
 int ncGetAxisIndexes(int* x, int* y, int* z, int* a, int* b, int* c, int* u, int* v, int* w)
 {
@@ -410,7 +410,7 @@ int ncFindPathAxis(wchar_t axisCode)
         const int n = p->axes[static_cast<size_t>(i)];
         if (n < 0)
             break;
-        const int paired = p->secondAxes[static_cast<size_t>(i)];
+        const int paired = p->pairedAxes[static_cast<size_t>(i)];
         if (n >= 1 && n <= kMchAxisCount && inFamily(axisRecord(n).keywordCode, axisCode))
             result = n - 1;
         if (paired >= 1 && paired <= kMchAxisCount && inFamily(axisRecord(paired).keywordCode, axisCode))

@@ -218,8 +218,7 @@ txpos noseShift(int16_t motionType)
 {
     if (motionType != kMotionTypeCutting && motionType != kMotionTypeRapid)
         return {0, 0, 0};
-    const int32_t automatic = ncSeicosComp().mode;
-    if (automatic == kSeicosCompAuto || automatic == kRadiusCompCancelled)
+    if (ncAutoRadiusCompMode() != 0)
         return {0, 0, 0};
     return ncTurretOffsets().noseCentreVector;
 }
@@ -268,9 +267,16 @@ void compBuildCorner(const MoveElement& e1, const MoveElement& e2)
     }
 }
 
+namespace {
+
+// The point where the tool is placed for a point of the offset path.
+txpos compShiftPoint(const txpos& point, int16_t motionType) { return point + noseShift(motionType); }
+
+} // namespace
+
 txpos compElementEndPoint(const MoveElement& e, int16_t motionType)
 {
-    return pointOfElement(e) + noseShift(motionType);
+    return compShiftPoint(pointOfElement(e), motionType);
 }
 
 int32_t compElementArcRecord(ArcRecord& arc, txpos& out, const MoveElement& e, int16_t motionType)

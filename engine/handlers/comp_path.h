@@ -121,6 +121,9 @@ void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords);
 
 // Automatic nose-radius compensation (SEICOS lathes): on while the automatic mode is.
 bool compAutomaticMode();
+// The SEICOS compensation mode when it is the automatic one or its cancel (both place the
+// nose itself), else 0.
+int32_t ncAutoRadiusCompMode();
 // Before a move's target is resolved: a cutting move is put as the programmed path and
 // counts towards the start-up; a rapid move after two cutting moves ends the compensation.
 // callerMotionType is the handler's; motionType and lineKind are those the move is put with.

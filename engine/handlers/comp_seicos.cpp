@@ -144,6 +144,12 @@ bool nearReversal(const MoveWindow& w)
 
 bool compAutomaticMode() { return ncSeicosComp().mode == kSeicosCompAuto; }
 
+int32_t ncAutoRadiusCompMode()
+{
+    const int32_t mode = ncSeicosComp().mode;
+    return mode == kSeicosCompAuto || mode == kRadiusCompCancelled ? mode : 0;
+}
+
 void compAutomaticStage(int16_t callerMotionType, int16_t& motionType, int32_t& lineKind)
 {
     SeicosCompState& s = ncSeicosComp();

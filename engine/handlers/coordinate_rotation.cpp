@@ -202,10 +202,10 @@ bool vectorRotation(const BlockWords& words, RotationRecord& r, const KeywordDef
     return true;
 }
 
-void setDirection(int axis, int32_t direction)
+void setDirection(int32_t CoordTransformState::*axis, int32_t direction)
 {
     if (!ncInPreScan())
-        ncCoordTransforms().rotaryDirection[axis] = direction;
+        ncCoordTransforms().*axis = direction;
 }
 
 } // namespace
@@ -479,9 +479,9 @@ long kwRottoolFeature(const BlockWords& words, AddressDefinition*, KeywordDefini
     return 0;
 }
 
-long kwRotclwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(0, 1); return 0; }
-long kwRotccwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(0, 2); return 0; }
-long kwRotclwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(1, 1); return 0; }
-long kwRotccwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(1, 2); return 0; }
-long kwRotclwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(2, 1); return 0; }
-long kwRotccwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(2, 2); return 0; }
+long kwRotclwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionA, 1); return 0; }
+long kwRotccwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionA, 2); return 0; }
+long kwRotclwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionB, 1); return 0; }
+long kwRotccwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionB, 2); return 0; }
+long kwRotclwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionC, 1); return 0; }
+long kwRotccwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionC, 2); return 0; }

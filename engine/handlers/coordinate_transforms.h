@@ -27,7 +27,10 @@ struct CoordTransformState {
     int16_t spatialRotationActive = 0;
     int16_t toolFeatureRotationActive = 0;
     uint8_t savedXAddressMode = 255;
-    std::array<int32_t, 3> rotaryDirection{0, 0, 0}; // A, B, C: 0 none, 1 clockwise, 2 counter-clockwise
+    // Turning sense of the next rotary moves of A, B, C: 0 none, 1 clockwise, 2 counter-clockwise.
+    int32_t rotaryDirectionA = 0;
+    int32_t rotaryDirectionB = 0;
+    int32_t rotaryDirectionC = 0;
     // Plain slant mode: points turn by slantRotation, then move by slantShift.
     int16_t slantTransformOn = 0;
     tagSLm4x4s slantRotation{};

@@ -89,7 +89,7 @@ CornerEngineState& ncCornerEngines()
 void ncResetCornerEngines()
 {
     ncCornerEngines() = CornerEngineState{};
-    ncGeneratedBlocks().count = 0;
+    ncGeneratedBlocks().generatedBlockCount = 0;
 }
 
 GeneratedBlockQueue& ncGeneratedBlocks()
@@ -165,7 +165,7 @@ CornerEngine ncCornerEngineFor(int32_t motionCode, const KeywordDefinition* def)
 bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
 {
     GeneratedBlockQueue& q = ncGeneratedBlocks();
-    q.count = 0;
+    q.generatedBlockCount = 0;
     const int result = engine(words, address, def, ncModal().incrementalMode, &q.blocks[0], &q.blocks[1]);
     if (result < 0) {
         ncReportBlockMessage(result, kLocationCornerEngine);
@@ -175,10 +175,10 @@ bool ncRunCornerEngine(const BlockWords& words, CornerEngine engine, int32_t mot
     // a milling engine that made no corner leaves the block as it was written
     if (result == 0 || (milling && result == 1))
         return false;
-    q.count = result;
-    for (int i = 0; q.count > 0; ++i) {
+    q.generatedBlockCount = result;
+    for (int i = 0; q.generatedBlockCount > 0; ++i) {
         const GeneratedBlock b = q.blocks[0];
-        ncGenQueueDropFirst(&q.count, q.blocks.data());
+        ncGenQueueDropFirst(&q.generatedBlockCount, q.blocks.data());
         for (wchar_t c : {L'A', L'C', L','})
             ncSpendWord(c);
         const WordOverlay overlay = recordOverlay(words, b, i == 0 && isArc(motionCode), !milling);

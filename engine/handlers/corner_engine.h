@@ -27,7 +27,7 @@ struct GeneratedBlock {
 constexpr int kGeneratedBlockCapacity = 6;
 struct GeneratedBlockQueue {
     std::array<GeneratedBlock, kGeneratedBlockCapacity> blocks{};
-    int32_t count = 0;
+    int32_t generatedBlockCount = 0;
 };
 GeneratedBlockQueue& ncGeneratedBlocks();
 

@@ -127,8 +127,26 @@ bool cornerPickNearerSolution(const SLg2sol& sol, V2 q, V2& out)
     return true;
 }
 
+// Of two points on a line, keeps the one with the smaller projection on u.
+void cornerPickLineSolution(SLg2sol& sol, V2 u)
+{
+    if (sol.count > 1 && dot(V2{sol.x[1], sol.y[1]} - V2{sol.x[0], sol.y[0]}, u) < 0) {
+        sol.x[0] = sol.x[1], sol.y[0] = sol.y[1];
+        sol.count = 1;
+    }
+}
+
+// Of two points on a circle, keeps the first unless it lies against u as seen from q.
+void cornerPickArcSolution(SLg2sol& sol, V2 q, V2 u)
+{
+    if (sol.count > 1 && dot(V2{sol.x[0], sol.y[0]} - q, u) < 0) {
+        sol.x[0] = sol.x[1], sol.y[0] = sol.y[1];
+        sol.count = 1;
+    }
+}
+
 // Where the construction circle meets an element: on a line the point with the smaller
-// projection on toward; on a circle the first point unless it lies against away.
+// projection on toward; on a circle the first point unless it lies against toward.
 bool meet(const SLg2cir& construction, const Element& e, V2 p, V2 toward, bool lineElement, V2& out)
 {
     SLg2sol sol{};
@@ -141,13 +159,11 @@ bool meet(const SLg2cir& construction, const Element& e, V2 p, V2 toward, bool l
     }
     if (sol.count <= 0)
         return false;
-    V2 p1{sol.x[0], sol.y[0]};
-    const V2 p2{sol.x[1], sol.y[1]};
-    if (sol.count > 1) {
-        if (lineElement ? dot(p2 - p1, toward) < 0 : dot(p1 - p, toward) < 0)
-            p1 = p2;
-    }
-    out = p1;
+    if (lineElement)
+        cornerPickLineSolution(sol, toward);
+    else
+        cornerPickArcSolution(sol, p, toward);
+    out = {sol.x[0], sol.y[0]};
     return true;
 }
 

@@ -31,7 +31,7 @@ constexpr uint16_t kLevelDepthIncremental = 0x20;
 
 struct HoleCycleState {
     int32_t drillingAxis = 58; // word index of the drilling axis: 56 X, 57 Y, 58 Z
-    double initialLevel = 0.0;
+    double cycleInitialLevel = 0.0;
     double rLevel = 0.0;
     double rLevelAtSetup = 0.0;
     double bottomLevel = 0.0;

@@ -47,7 +47,7 @@ bool firstMoveAccepted(const BlockWords& words)
     return true;
 }
 
-long ospConversionRapid(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+long kwLZxcformRapidOsp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     OspConvState& s = ncOspConvState();
     ncConvCoordUpdate(words);
@@ -171,9 +171,9 @@ long kwConvCoodinateOnOsp(const BlockWords& words, AddressDefinition*, KeywordDe
     s.active = 1;
     s.firstMoveCheck = 1;
     KeywordDefinition* rapid = rapidBinding();
-    if (rapid && rapid->handler != ospConversionRapid) {
+    if (rapid && rapid->handler != kwLZxcformRapidOsp) {
         s.savedRapidHandler = rapid->handler;
-        rapid->handler = ospConversionRapid;
+        rapid->handler = kwLZxcformRapidOsp;
     }
     ncBlockState().moveDone = 1;
     return 0;

@@ -251,6 +251,16 @@ long startSeicosComp(const BlockWords& words, AddressDefinition* address, Keywor
     return 0;
 }
 
+// The status of a nose-radius start: the G text (default number 41 or 42), the status item
+// and, in a displaying run, the information with the radius.
+void noseRCompStatus(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
+{
+    ncRadiusComp().gText = groupText(words, address, def, side == Side::Left ? 41 : 42);
+    showRadiusStatus();
+    if (ncInDisplayingRun())
+        msgReport(kInfoNoseRCompOn, 0, 0, kMsgAsInformation, ncRadiusComp().radiusOffsetValue);
+}
+
 long startNoseRadiusComp(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, Side side)
 {
     if (!ncLengthComp().simOptToolComp)
@@ -270,10 +280,7 @@ long startNoseRadiusComp(const BlockWords& words, AddressDefinition* address, Ke
     }
     ncModal().diameterComp = 0;
     enterStart(startMode(side));
-    r.gText = groupText(words, address, def, side == Side::Left ? 41 : 42);
-    showRadiusStatus();
-    if (ncInDisplayingRun())
-        msgReport(kInfoNoseRCompOn, 0, 0, kMsgAsInformation, r.radiusOffsetValue);
+    noseRCompStatus(words, address, def, side);
     return 0;
 }
 

@@ -21,9 +21,7 @@ constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
 bool clockwiseCode(int32_t code) { return code == 512 || code == 612 || code == 712; }
 bool arcCode(int32_t code) { return clockwiseCode(code) || code == 912 || code == 1012 || code == 1112; }
 
-} // namespace
-
-std::vector<ArcPiece> ncSplitArcDegreesFrom(const txpos& start, const ArcRecord& arc, int32_t code, bool reversed)
+std::vector<ArcPiece> splitArcDegrees(const txpos& start, const ArcRecord& arc, int32_t code, bool reversed)
 {
     std::vector<ArcPiece> out;
     if (!arcCode(code))
@@ -56,6 +54,18 @@ std::vector<ArcPiece> ncSplitArcDegreesFrom(const txpos& start, const ArcRecord&
     }
     out.push_back({to, 1.0 - static_cast<double>(out.size()) * kOneDegree / sweep});
     return out;
+}
+
+} // namespace
+
+std::vector<ArcPiece> ncSplitArcDegreesFrom(const txpos& start, const ArcRecord& arc, int32_t code)
+{
+    return splitArcDegrees(start, arc, code, false);
+}
+
+std::vector<ArcPiece> ncSplitArcDegreesBack(const txpos& start, const ArcRecord& arc, int32_t code)
+{
+    return splitArcDegrees(start, arc, code, true);
 }
 
 txpos& ncRotaryArcTurn()
@@ -100,5 +110,5 @@ void ncPutRotaryArc(const BlockWords& words, const txpos& start, const ArcRecord
     };
     put(ncSplitArcDegreesFrom(start, arc, code), 1.0, motionType);
     if (returnPass)
-        put(ncSplitArcDegreesFrom(start, arc, code, true), -1.0, kMotionTypePosition);
+        put(ncSplitArcDegreesBack(start, arc, code), -1.0, kMotionTypePosition);
 }

@@ -16,10 +16,11 @@ struct ArcPiece {
     double share;
 };
 // The one-degree pieces of the arc record (code 512 ... 1112) from start: a point per whole
-// degree inside the sweep, then the end with the remaining share; backwards from the end to
-// start when reversed. At most 361 pieces; none for another code.
-std::vector<ArcPiece> ncSplitArcDegreesFrom(const txpos& start, const ArcRecord& arc, int32_t code,
-                                            bool reversed = false);
+// degree inside the sweep, then the end with the remaining share. At most 361 pieces; none
+// for another code.
+std::vector<ArcPiece> ncSplitArcDegreesFrom(const txpos& start, const ArcRecord& arc, int32_t code);
+// The same arc run backwards, from its end to start in the opposite sense of rotation.
+std::vector<ArcPiece> ncSplitArcDegreesBack(const txpos& start, const ArcRecord& arc, int32_t code);
 
 // The rotary turn of the arc block being run, zero when it turns nothing.
 txpos& ncRotaryArcTurn();

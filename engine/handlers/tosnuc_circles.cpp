@@ -166,16 +166,17 @@ void ncTosnucOutsideCircle(const TosnucCycle& c, double radius)
     putArc(c, !c.clockwise, pu, pv, midU, midV);
 }
 
-void cutRadius(const TosnucCycle& c, size_t i)
+// The circle of radius i of an inside pocket: the first circle clears to the clearance
+// word, each later one to the circle before.
+void insideRadius(const TosnucCycle& c, size_t i)
 {
-    if (c.outside) {
-        ncTosnucOutsideCircle(c, c.radii[i]);
-        return;
-    }
-    // the first circle clears to the clearance word, each later one to the circle before
     const bool hasClearance = c.hasClearance || i > 0;
     ncTosnucCircle(c, c.radii[i], hasClearance, i > 0 ? c.radii[i - 1] : c.clearance);
 }
+
+void outsideRadius(const TosnucCycle& c, size_t i) { ncTosnucOutsideCircle(c, c.radii[i]); }
+
+using RadiusCut = void (*)(const TosnucCycle&, size_t);
 
 // --- pockets -----------------------------------------------------------------------------
 
@@ -218,7 +219,8 @@ void stepDown(const TosnucCycle& c, double& remaining)
     remaining -= c.q;
 }
 
-void cutPocket(const TosnucCycle& c)
+// The radii and depth levels of a pocket, in the order the depth-first setting asks for.
+void cutPocket(const TosnucCycle& c, RadiusCut cutRadius)
 {
     const Depths d = rapidToRLevel(c);
     double remaining = ncTosnucFirstInfeed(c, d);
@@ -245,6 +247,10 @@ void cutPocket(const TosnucCycle& c)
     }
     moveNormal(c, d.rLevel, true);
 }
+
+void ncTosnucPocketInside(const TosnucCycle& c) { cutPocket(c, insideRadius); }
+
+void ncTosnucPocketOutside(const TosnucCycle& c) { cutPocket(c, outsideRadius); }
 
 // --- word check --------------------------------------------------------------------------
 
@@ -392,6 +398,9 @@ long ncTosnucCircleWords(const BlockWords& words, int32_t motionCode, const Keyw
     Refusal refusal{};
     if (!checkPocketWords(words, c, i, j, k, q, &refusal))
         return refuse(refusal);
-    cutPocket(c);
+    if (c.outside)
+        ncTosnucPocketOutside(c);
+    else
+        ncTosnucPocketInside(c);
     return 0;
 }

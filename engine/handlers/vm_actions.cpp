@@ -132,7 +132,7 @@ long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet)
     AxisValueStore& store = axisValues();
     bool anyMoved = false;
     for (int n = 1; n <= kAxisCount; ++n) {
-        const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
+        const AxisRecord& a = mchDef().axes.axisRecords[static_cast<size_t>(n)];
         if (a.keywordCode != kKeywordVmactAxis || a.letter < L'A' || a.letter > kLastAxisLetter)
             continue;
         const BlockWord* w = words.word(a.letter);

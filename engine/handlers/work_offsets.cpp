@@ -61,7 +61,7 @@ void updateCycleInitialLevel()
     const ModalState& m = ncModal();
     const int axis = m.planeCode == kPlaneZX ? 1 : m.planeCode == kPlaneYZ ? 0 : 2;
     const txpos offsets = ncCoordinateOffsetXYZ() + ncPathToolState().toolOffset;
-    cycHoleCycleState().initialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
+    cycHoleCycleState().cycleInitialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
 }
 
 // The programmed values of the U, V, W additional axes in the frame just selected.
@@ -70,7 +70,7 @@ void updateAdditionalAxesInFrame(const WorkOffsetRow& row, const std::array<doub
     const WorkOffsetState& w = ncWorkOffsets();
     AxisValues& v = ncAxisValues();
     for (int n = 1; n <= kMchAxisCount; ++n) {
-        const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
+        const AxisRecord& a = mchDef().axes.axisRecords[static_cast<size_t>(n)];
         const int uvw = a.letter == L'U' ? 0 : a.letter == L'V' ? 1 : a.letter == L'W' ? 2 : -1;
         if (!a.isAdditional || uvw < 0)
             continue;

@@ -123,7 +123,7 @@ void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCod
     int32_t crCode = 0;
     const int32_t axis = e.crDirectionAxis - 1;
     if (axis >= 0 && axis < 15) {
-        const int32_t reference = mchDef().axes.records[axis + 1].reference;
+        const int32_t reference = mchDef().axes.axisRecords[axis + 1].reference;
         crCode = reference == kRefA || reference == kRefB ? reference : kRefC;
         e.directionMode = command == KIN_CMD_SOLVE_PLUS ? 3 : 4;
     }

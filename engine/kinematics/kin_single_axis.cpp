@@ -52,7 +52,7 @@ int32_t axisIndexOfCode(int32_t code)
 
 int32_t kinRotaryAxisIndex(int32_t reference)
 {
-    const auto& records = mchDef().axes.records;
+    const auto& records = mchDef().axes.axisRecords;
     int32_t found = -1;
     for (int n = 1; n < static_cast<int>(records.size()); ++n)
         if (records[n].letter && records[n].reference == reference)
@@ -85,9 +85,9 @@ void kinBuildRotaryAxes()
     AxisObjects& o = axisObjects();
     o = AxisObjects{};
     const MchAxes& axes = mchDef().axes;
-    for (int n = 1; n <= kAxes && n < static_cast<int>(axes.records.size()); ++n) {
-        const int32_t reference = axes.records[n].reference;
-        if (!axes.records[n].letter || reference < kRefA || reference > kRefC)
+    for (int n = 1; n <= kAxes && n < static_cast<int>(axes.axisRecords.size()); ++n) {
+        const int32_t reference = axes.axisRecords[n].reference;
+        if (!axes.axisRecords[n].letter || reference < kRefA || reference > kRefC)
             continue;
         CRotateAxis& axis = o.axes[n - 1];
         axis.code = reference;

@@ -494,7 +494,7 @@ void hdhScanProgramText()
     hdh().scanProgram = 0;
     const ProgramText& t = prgText();
     std::wstring block;
-    for (int64_t start = t.bufferStart + 1; start < t.endOfText;) {
+    for (int64_t start = t.prgTextStart + 1; start < t.endOfText;) {
         const int64_t end = prgBlockEndFrom(start);
         block = prgBlockTextAt(start, std::wstring::npos);
         hdhScanBlock(block.c_str(), start, end + 1);

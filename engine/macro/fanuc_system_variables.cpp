@@ -82,49 +82,52 @@ std::vector<OffsetRow> toolOffsetRows(const FanucSystemSettings& s)
     return rows;
 }
 
+// The value class of a row, made when the table is built.
+using MakeValue = std::unique_ptr<CTxVariables> (*)();
+template <class T>
+std::unique_ptr<CTxVariables> makeValue()
+{
+    return std::make_unique<T>();
+}
+
 struct EngineValueRow {
     uint32_t number;
-    CTxVarEngineDouble::Locator locate;
+    MakeValue make;
     bool writable;
-    wchar_t diameterAxis;
 };
 
 const EngineValueRow kModalRows[] = {
-    {4109, [] { return &ncModal().feedModal; }, false, 0},
-    {4111, [] { return &ncLengthComp().hCodeModal; }, false, 0},
-    {4114, [] { return &motPathMotion().sequenceNumber; }, false, 0},
-    {4115, [] { return &ncFlowLevel().programNumber; }, false, 0},
-    {4119, [] { return &ncModal().spindleSpeedModal; }, false, 0},
-    {4120, [] { return &ncToolState().tWordValue; }, true, 0},
-    {4130, [] { return &ncWorkOffsets().extendedWorkOffsetP; }, true, 0},
-    {4400, [] { return &ncToolState().currentToolValue; }, true, 0},
+    {4109, makeValue<CTxVarFcodeModal>, false},       {4111, makeValue<CTxVarHcodeModal>, false},
+    {4114, makeValue<CTxVarSequenceNumber>, false},   {4115, makeValue<CTxVarProgramNumber>, false},
+    {4119, makeValue<CTxVarScodeModal>, false},       {4120, makeValue<CTxVarTcodeModal>, true},
+    {4130, makeValue<CTxVarAddWorkCoordNumber>, true}, {4400, makeValue<CTxVarLoadedToolNumber>, true},
 };
 
 // End position (program), current position (machine and work), the last skip position (work)
 // and the tool length compensation amount; X, Y, Z each.
 const EngineValueRow kPositionRows[] = {
-    {5001, [] { return &ncModal().programPos.x; }, false, L'X'},
-    {5002, [] { return &ncModal().programPos.y; }, false, L'Y'},
-    {5003, [] { return &ncModal().programPos.z; }, false, L'Z'},
-    {5021, [] { return &ncModal().machinePos.x; }, false, L'X'},
-    {5022, [] { return &ncModal().machinePos.y; }, false, L'Y'},
-    {5023, [] { return &ncModal().machinePos.z; }, false, L'Z'},
-    {5041, [] { return &ncModal().workPos.x; }, false, L'X'},
-    {5042, [] { return &ncModal().workPos.y; }, false, L'Y'},
-    {5043, [] { return &ncModal().workPos.z; }, false, L'Z'},
-    {5061, [] { return &ncSkipPosition().absolute.x; }, false, L'X'},
-    {5062, [] { return &ncSkipPosition().absolute.y; }, false, L'Y'},
-    {5063, [] { return &ncSkipPosition().absolute.z; }, false, L'Z'},
-    {5081, [] { return &ncModal().toolLengthCompValue.x; }, false, L'X'},
-    {5082, [] { return &ncModal().toolLengthCompValue.y; }, false, L'Y'},
-    {5083, [] { return &ncModal().toolLengthCompValue.z; }, false, L'Z'},
+    {5001, makeValue<CTxVarEndPosX>, false},
+    {5002, makeValue<CTxVarEndPosY>, false},
+    {5003, makeValue<CTxVarEndPosZ>, false},
+    {5021, makeValue<CTxVarCurrentPosMachineX>, false},
+    {5022, makeValue<CTxVarCurrentPosMachineY>, false},
+    {5023, makeValue<CTxVarCurrentPosMachineZ>, false},
+    {5041, makeValue<CTxVarCurrentPosWorkX>, false},
+    {5042, makeValue<CTxVarCurrentPosWorkY>, false},
+    {5043, makeValue<CTxVarCurrentPosWorkZ>, false},
+    {5061, makeValue<CTxVarSkipPosWorkX>, false},
+    {5062, makeValue<CTxVarSkipPosWorkY>, false},
+    {5063, makeValue<CTxVarSkipPosWorkZ>, false},
+    {5081, makeValue<CTxVarToolLengthCompValueX>, false},
+    {5082, makeValue<CTxVarToolLengthCompValueY>, false},
+    {5083, makeValue<CTxVarToolLengthCompValueZ>, false},
 };
 
 // Where the grid stock's last contact probe met the material.
 const EngineValueRow kTouchRows[] = {
-    {5076, [] { return &stkTouchPoint().x; }, false, L'X'},
-    {5077, [] { return &stkTouchPoint().y; }, false, L'Y'},
-    {5078, [] { return &stkTouchPoint().z; }, false, L'Z'},
+    {5076, makeValue<CTxVarZpil3TouchX>, false},
+    {5077, makeValue<CTxVarZpil3TouchY>, false},
+    {5078, makeValue<CTxVarZpil3TouchZ>, false},
 };
 
 // One of the lathe offset tables by offset number (value n - 1 of number n).
@@ -257,7 +260,7 @@ void CNcFanucSystemVariables::BuildToolOffsetVariables()
         return;
     }
     for (const OffsetRow& row : toolOffsetRows(settings_))
-        AddRange(row.first, row.count, std::make_unique<CTxVarToolOffset>(row.table, row.wear), true);
+        AddRange(row.first, row.count, macroToolOffsetVariable(row.table, row.wear), true);
 }
 
 // The lathe tables by offset number past the position rows: the first value, and X, Z and
@@ -285,7 +288,7 @@ void CNcFanucSystemVariables::BuildModalVariables()
         if (!settings_.extraToolRows && (row.number == 4130 || row.number == 4400))
             continue;
         const bool writable = row.writable && (row.number != 4120 || settings_.toolNumberWritable);
-        AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate), writable);
+        AddRange(row.number, 1, row.make(), writable);
     }
     AddRange(3000, 1, std::make_unique<CTxVarDialectAlarm>(settings_.messageFunction, settings_.alarmValueDetail != 0),
              true);
@@ -312,7 +315,7 @@ void CNcFanucSystemVariables::fanucBuildPositionRows()
     // a lathe's table shows the turning offset in force where the others show the touch point
     if (!settings_.latheToolOffsetRows)
         for (const EngineValueRow& row : kTouchRows)
-            AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate, row.diameterAxis), false);
+            AddRange(row.number, 1, row.make(), false);
     if (settings_.latheToolOffsetRows) {
         // ahead of the length-compensation rows of the same numbers, so these answer
         AddRange(5081, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncTurretOffsets().toolOffsetVector.x; }, L'X'),
@@ -321,7 +324,7 @@ void CNcFanucSystemVariables::fanucBuildPositionRows()
                  false);
     }
     for (const EngineValueRow& row : kPositionRows)
-        AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate, row.diameterAxis), row.writable);
+        AddRange(row.number, 1, row.make(), row.writable);
     if (settings_.latheWideVariables)
         BuildLatheWideVariables();
 }

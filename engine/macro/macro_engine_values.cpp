@@ -5,10 +5,18 @@
 
 #include "core/controller_select.h"
 #include "core/modal_state.h"
+#include "core/tool_state.h"
+#include "core/work_offset_state.h"
+#include "handlers/length_comp.h"
+#include "handlers/radius_comp.h"
+#include "handlers/skip_move.h"
 #include "handlers/work_offsets.h"
 #include "macro/cnc_controller.h"
+#include "macro/program_flow.h"
+#include "motion/motion_state.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "stockengine/stock_readings.h"
 
 namespace {
 
@@ -30,6 +38,44 @@ bool CTxVarToolOffset::SetElement(uint32_t index, const vardats& value)
 {
     return toolSetOffset(table_, static_cast<int>(index) + 1, wear_, value.value);
 }
+
+std::unique_ptr<CTxVariables> macroToolOffsetVariable(OffsetTable table, bool wear)
+{
+    if (table == OffsetTable::Length)
+        return wear ? std::unique_ptr<CTxVariables>(std::make_unique<CTxVarToolLengthCompWear>())
+                    : std::make_unique<CTxVarToolLengthComp>();
+    return wear ? std::unique_ptr<CTxVariables>(std::make_unique<CTxVarToolDiameterCompWear>())
+                : std::make_unique<CTxVarToolDiameterComp>();
+}
+
+CTxVarDcodeModal::CTxVarDcodeModal() : CTxVarEngineDouble([] { return &ncRadiusComp().dCodeModal; }) {}
+CTxVarFcodeModal::CTxVarFcodeModal() : CTxVarEngineDouble([] { return &ncModal().feedModal; }) {}
+CTxVarHcodeModal::CTxVarHcodeModal() : CTxVarEngineDouble([] { return &ncLengthComp().hCodeModal; }) {}
+CTxVarScodeModal::CTxVarScodeModal() : CTxVarEngineDouble([] { return &ncModal().spindleSpeedModal; }) {}
+CTxVarTcodeModal::CTxVarTcodeModal() : CTxVarEngineDouble([] { return &ncToolState().tWordValue; }) {}
+CTxVarSequenceNumber::CTxVarSequenceNumber() : CTxVarEngineDouble([] { return &motPathMotion().sequenceNumber; }) {}
+CTxVarProgramNumber::CTxVarProgramNumber() : CTxVarEngineDouble([] { return &ncFlowLevel().programNumber; }) {}
+CTxVarAddWorkCoordNumber::CTxVarAddWorkCoordNumber()
+    : CTxVarEngineDouble([] { return &ncWorkOffsets().extendedWorkOffsetP; })
+{
+}
+CTxVarWorkCoordNumber::CTxVarWorkCoordNumber()
+    : CTxVarEngineDouble([] { return &ncWorkOffsets().currentWorkOffsetNumber; })
+{
+}
+CTxVarLoadedToolNumber::CTxVarLoadedToolNumber() : CTxVarEngineDouble([] { return &ncToolState().currentToolValue; })
+{
+}
+
+txpos& macroEndPosition() { return ncModal().programPos; }
+txpos& macroMachinePosition() { return ncModal().machinePos; }
+txpos& macroWorkPosition() { return ncModal().workPos; }
+txpos& macroSkipWorkPosition() { return ncSkipPosition().absolute; }
+txpos& macroToolLengthCompAmount() { return ncModal().toolLengthCompValue; }
+txpos& macroTouchPosition() { return stkTouchPoint(); }
+
+int32_t* CTxVarLoadedToolNumberLong::GetData() { return &ncToolState().currentToolNumber; }
+int32_t* CTxVarSelectedToolNumber::GetData() { return &ncToolState().nextToolNumber; }
 
 void CTxVarEngineDouble::AfterRead(uint32_t, vardats& value)
 {

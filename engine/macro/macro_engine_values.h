@@ -3,10 +3,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "macro/macro_values.h"
 #include "tools/offset_memory.h"
 #include "ncdata/block_words.h"
+#include "sl_types.h"
 
 // Tool offsets by offset number: element i is offset number i + 1 of its table.
 class CTxVarToolOffset : public CTxVariables {
@@ -21,6 +23,26 @@ private:
     bool wear_;
 };
 
+// Each of these serves one offset table, geometry or wear.
+class CTxVarToolLengthComp : public CTxVarToolOffset {
+public:
+    CTxVarToolLengthComp() : CTxVarToolOffset(OffsetTable::Length, false) {}
+};
+class CTxVarToolLengthCompWear : public CTxVarToolOffset {
+public:
+    CTxVarToolLengthCompWear() : CTxVarToolOffset(OffsetTable::Length, true) {}
+};
+class CTxVarToolDiameterComp : public CTxVarToolOffset {
+public:
+    CTxVarToolDiameterComp() : CTxVarToolOffset(OffsetTable::Radius, false) {}
+};
+class CTxVarToolDiameterCompWear : public CTxVarToolOffset {
+public:
+    CTxVarToolDiameterCompWear() : CTxVarToolOffset(OffsetTable::Radius, true) {}
+};
+// The class of one table, for the dialect tables that list their offset rows as data.
+std::unique_ptr<CTxVariables> macroToolOffsetVariable(OffsetTable table, bool wear);
+
 // One engine double found by a locator (null when the engine has no such value now); the
 // X, Y or Z word named by diameterAxis doubles the value read in diameter mode.
 class CTxVarEngineDouble : public CTxVariablesDouble {
@@ -34,6 +56,98 @@ public:
 private:
     Locator locate_;
     wchar_t diameterAxis_;
+};
+
+// The single modal and program values, each bound to the engine value it shows.
+class CTxVarDcodeModal : public CTxVarEngineDouble {
+public:
+    CTxVarDcodeModal();
+};
+class CTxVarFcodeModal : public CTxVarEngineDouble {
+public:
+    CTxVarFcodeModal();
+};
+class CTxVarHcodeModal : public CTxVarEngineDouble {
+public:
+    CTxVarHcodeModal();
+};
+class CTxVarScodeModal : public CTxVarEngineDouble {
+public:
+    CTxVarScodeModal();
+};
+class CTxVarTcodeModal : public CTxVarEngineDouble {
+public:
+    CTxVarTcodeModal();
+};
+class CTxVarSequenceNumber : public CTxVarEngineDouble {
+public:
+    CTxVarSequenceNumber();
+};
+class CTxVarProgramNumber : public CTxVarEngineDouble {
+public:
+    CTxVarProgramNumber();
+};
+class CTxVarAddWorkCoordNumber : public CTxVarEngineDouble {
+public:
+    CTxVarAddWorkCoordNumber();
+};
+class CTxVarWorkCoordNumber : public CTxVarEngineDouble {
+public:
+    CTxVarWorkCoordNumber();
+};
+class CTxVarLoadedToolNumber : public CTxVarEngineDouble {
+public:
+    CTxVarLoadedToolNumber();
+};
+
+// The positions whose X, Y and Z the position variables show.
+txpos& macroEndPosition();
+txpos& macroMachinePosition();
+txpos& macroWorkPosition();
+txpos& macroSkipWorkPosition();
+txpos& macroToolLengthCompAmount();
+txpos& macroTouchPosition();
+
+// One coordinate of such a position; the coordinate's own address word doubles the value read
+// in diameter mode.
+template <txpos& (*Position)(), wchar_t Axis>
+class CTxVarPositionValue : public CTxVarEngineDouble {
+public:
+    CTxVarPositionValue()
+        : CTxVarEngineDouble([] { txpos& p = Position(); return Axis == L'X' ? &p.x : Axis == L'Y' ? &p.y : &p.z; },
+                             Axis)
+    {
+    }
+};
+using CTxVarEndPosX = CTxVarPositionValue<macroEndPosition, L'X'>;
+using CTxVarEndPosY = CTxVarPositionValue<macroEndPosition, L'Y'>;
+using CTxVarEndPosZ = CTxVarPositionValue<macroEndPosition, L'Z'>;
+using CTxVarCurrentPosMachineX = CTxVarPositionValue<macroMachinePosition, L'X'>;
+using CTxVarCurrentPosMachineY = CTxVarPositionValue<macroMachinePosition, L'Y'>;
+using CTxVarCurrentPosMachineZ = CTxVarPositionValue<macroMachinePosition, L'Z'>;
+using CTxVarCurrentPosWorkX = CTxVarPositionValue<macroWorkPosition, L'X'>;
+using CTxVarCurrentPosWorkY = CTxVarPositionValue<macroWorkPosition, L'Y'>;
+using CTxVarCurrentPosWorkZ = CTxVarPositionValue<macroWorkPosition, L'Z'>;
+using CTxVarSkipPosWorkX = CTxVarPositionValue<macroSkipWorkPosition, L'X'>;
+using CTxVarSkipPosWorkY = CTxVarPositionValue<macroSkipWorkPosition, L'Y'>;
+using CTxVarSkipPosWorkZ = CTxVarPositionValue<macroSkipWorkPosition, L'Z'>;
+using CTxVarToolLengthCompValueX = CTxVarPositionValue<macroToolLengthCompAmount, L'X'>;
+using CTxVarToolLengthCompValueY = CTxVarPositionValue<macroToolLengthCompAmount, L'Y'>;
+using CTxVarToolLengthCompValueZ = CTxVarPositionValue<macroToolLengthCompAmount, L'Z'>;
+using CTxVarZpil3TouchX = CTxVarPositionValue<macroTouchPosition, L'X'>;
+using CTxVarZpil3TouchY = CTxVarPositionValue<macroTouchPosition, L'Y'>;
+using CTxVarZpil3TouchZ = CTxVarPositionValue<macroTouchPosition, L'Z'>;
+
+// The tool numbers the tool state keeps as integers: the loaded one and the one selected next.
+class CTxVarLoadedToolNumberLong : public CTxVariablesLong {
+public:
+    uint32_t GetCount() const override { return 1; }
+    int32_t* GetData() override;
+};
+class CTxVarSelectedToolNumber : public CTxVariablesLong {
+public:
+    uint32_t GetCount() const override { return 1; }
+    int32_t* GetData() override;
 };
 
 // The modal G value of groups startGroup to 30; element i is group startGroup + i.

@@ -190,7 +190,7 @@ void MDBGRecorder::RecordBlock()
             break;
         block.text += c;
     }
-    block.offset = static_cast<int32_t>(start - t.bufferStart - 1);
+    block.offset = static_cast<int32_t>(start - t.prgTextStart - 1);
     block.callLevel = ncCallDepth();
     block.callIndex = static_cast<int32_t>(m_records.calls.size()) - 1;
     m_records.blocks.emplace(number, std::move(block));
@@ -245,7 +245,7 @@ bool MDBGRecorder::Select(int32_t block)
     m_selected = nullptr;
     const auto it = m_records.blocks.find(block);
     const ProgramText& t = prgText();
-    const int64_t at = it == m_records.blocks.end() ? -1 : t.bufferStart + it->second.offset + 1;
+    const int64_t at = it == m_records.blocks.end() ? -1 : t.prgTextStart + it->second.offset + 1;
     if (at < 0 || at >= prgCapacity())
         return false;
     m_selected = prgAt(at);

@@ -29,7 +29,7 @@ int64_t blockEndFrom(int64_t position) { return prgBlockEndFrom(position); }
 int64_t blockStartOf(int64_t position)
 {
     const ProgramText& t = prgText();
-    while (position > t.bufferStart + 1 && !prgIsBlockEnd(prgCharAt(position - 1)))
+    while (position > t.prgTextStart + 1 && !prgIsBlockEnd(prgCharAt(position - 1)))
         --position;
     return position;
 }
@@ -174,7 +174,7 @@ int64_t ncSearchSequenceTarget(wchar_t letter, double value)
     int64_t header = ncProgramBoundaryBefore(letter, current);
     if (header == kLetterIsProgramAddress)
         header = ncProgramHeaderBefore(current);
-    const int64_t top = header >= 0 ? blockEndFrom(header) + 1 : t.bufferStart + 1;
+    const int64_t top = header >= 0 ? blockEndFrom(header) + 1 : t.prgTextStart + 1;
     int boundary = 0;
     if (value < 0.0)
         return ncFindAddressWordBackward(AddressTarget{letter, -value, nullptr, true}, top, current - 1, &boundary);
@@ -238,7 +238,7 @@ int64_t ncGotoLabel(wchar_t letter, const std::wstring& label, int direction)
                 break;
             }
     } else {
-        for (int64_t start = t.bufferStart + 1; start < current && start < t.endOfText;
+        for (int64_t start = t.prgTextStart + 1; start < current && start < t.endOfText;
              start = blockEndFrom(start) + 1)
             if (blockHasLabel(start, letter, label))
                 target = start; // the nearest one before the current block

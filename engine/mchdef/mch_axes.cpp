@@ -88,11 +88,11 @@ void declare(AxisRecord& a, const MchLine& line)
 long numberedAxis(const MchLine& line, long* result)
 {
     MchAxes& x = axes();
-    if (x.mode == kAxisModePlain) {
+    if (x.axisDefinitionStyle == kAxisModePlain) {
         *result = mchFailLine(kMchAxisFormsMixed);
         return kEngFailed;
     }
-    x.mode = kAxisModeNumbered;
+    x.axisDefinitionStyle = kAxisModeNumbered;
     const long n = mchItemLong(line.at(2));
     // the table holds 15 axes; a number outside it is a wrong item like one below 1
     if (n < 1 || n > kMchAxisCount) {
@@ -106,24 +106,24 @@ long axisLine(const MchLine& line, const AxisKeyword& k)
 {
     MchAxes& x = axes();
     if (line.count < 3) {
-        if (x.mode == kAxisModeNumbered)
+        if (x.axisDefinitionStyle == kAxisModeNumbered)
             return mchFailLine(kMchAxisFormsMixed);
-        x.mode = kAxisModePlain;
+        x.axisDefinitionStyle = kAxisModePlain;
         return kMchOk;
     }
     long rc = kMchOk;
     const long n = numberedAxis(line, &rc);
     if (n < 0)
         return rc;
-    AxisRecord& a = x.records[n];
+    AxisRecord& a = x.axisRecords[n];
     if (a.letter)
         return kMchOk;
-    x.count += 1;
+    x.axisCount += 1;
     a.isAdditional = 0;
     declare(a, line);
     mchAxisLetterToWordIndex(static_cast<int32_t>(n), a.letter);
     a.reference = k.reference;
-    a.direction = directionIndex(line.at(3), a.direction);
+    a.machineDirection = directionIndex(line.at(3), a.machineDirection);
     return kMchOk;
 }
 
@@ -134,10 +134,10 @@ long mchAddAxisLine(const MchLine& line)
     const long n = numberedAxis(line, &rc);
     if (n < 0)
         return rc;
-    AxisRecord& a = x.records[n];
+    AxisRecord& a = x.axisRecords[n];
     if (a.letter)
         return kMchOk;
-    x.count += 1;
+    x.axisCount += 1;
     a.isWorkCatch = line.code() == kKwWorkCatchAxis;
     a.isAdditional = 1;
     declare(a, line);
@@ -147,11 +147,11 @@ long mchAddAxisLine(const MchLine& line)
     a.reference = additionalReference(line.at(3));
     if (a.reference == 0)
         return mchFailLine(kNcDataBadArgument);
-    a.direction = 0;
+    a.machineDirection = 0;
     if (line.count == 5 && line.is(4, L"TOOLROT"))
         a.rotatesTool = 1;
     if (line.count >= 5)
-        a.direction = directionIndex(line.at(4), a.direction);
+        a.machineDirection = directionIndex(line.at(4), a.machineDirection);
     if (line.count == 6 && a.reference == kRefNoRelation)
         a.unrelatedValue = mchBlockValue(line.at(5));
     return kMchOk;
@@ -162,13 +162,13 @@ long virtualAxisLine(const MchLine& line)
     if (line.count < 3)
         return kMchOk;
     MchAxes& x = axes();
-    x.mode = kAxisModeNumbered;
+    x.axisDefinitionStyle = kAxisModeNumbered;
     const long n = mchItemLong(line.at(2));
     if (n < 1 || n > kMchAxisCount)
         return mchFailLine(kNcDataBadArgument);
-    AxisRecord& a = x.records[n];
+    AxisRecord& a = x.axisRecords[n];
     if (!a.letter) {
-        x.count += 1;
+        x.axisCount += 1;
         a.isAdditional = 0;
         declare(a, line);
     }
@@ -205,7 +205,7 @@ long rotateAxisAngleLine(const MchLine& line)
     const long n = mchItemLong(line.at(1));
     if (n < 1 || n > kMchAxisCount)
         return mchFailLine(kNcDataBadArgument);
-    const AxisRecord& a = axes().records[n];
+    const AxisRecord& a = axes().axisRecords[n];
     if (a.reference != kRefA && a.reference != kRefB && a.reference != kRefC)
         return kMchOk;
     RotateAxisAngle entry{a.reference, {}};
@@ -334,7 +334,7 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
         if (k) {
             a.isAdditional = 0;
             a.reference = k->reference;
-            a.direction = directionIndex(line.at(3), a.direction);
+            a.machineDirection = directionIndex(line.at(3), a.machineDirection);
             continue;
         }
         a.isWorkCatch = line.code() == kKwWorkCatchAxis;
@@ -344,7 +344,7 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
         a.reference = additionalReference(line.at(3));
         if (a.reference == 0)
             return mchFailLine(kNcDataBadArgument);
-        a.direction = count >= 5 ? directionIndex(line.at(4), 0) : 0;
+        a.machineDirection = count >= 5 ? directionIndex(line.at(4), 0) : 0;
     }
     if (form == kAxisModePlain) {
         const wchar_t letters[] = L"XYZABCUVW";
@@ -405,14 +405,14 @@ void mchResetAxisTable()
 void mchFinishAxes()
 {
     MchAxes& x = axes();
-    if (x.mode == kAxisModePlain) {
+    if (x.axisDefinitionStyle == kAxisModePlain) {
         struct Standard { wchar_t letter; const wchar_t* name; int32_t code; int32_t reference; };
         const Standard standard[] = {{L'X', L"X_AXIS", kKwXAxis, kRefX}, {L'Y', L"Y_AXIS", kKwYAxis, kRefY},
                                      {L'Z', L"Z_AXIS", kKwZAxis, kRefZ}, {L'A', L"A_AXIS", kKwAAxis, kRefA},
                                      {L'B', L"B_AXIS", kKwBAxis, kRefB}, {L'C', L"C_AXIS", kKwCAxis, kRefC},
                                      {L'U', L"", 0, 0}, {L'V', L"", 0, 0}, {L'W', L"", 0, 0}};
         for (int i = 0; i < 9; ++i) {
-            AxisRecord& a = x.records[i + 1];
+            AxisRecord& a = x.axisRecords[i + 1];
             a = AxisRecord{};
             a.letter = standard[i].letter;
             a.name = standard[i].name;
@@ -421,12 +421,12 @@ void mchFinishAxes()
             a.isAdditional = i >= 6;
             mchAxisLetterToWordIndex(i + 1, a.letter);
         }
-        x.count = 9;
+        x.axisCount = 9;
     }
     for (int n = 1; n <= kMchAxisCount; ++n)
-        if (x.records[n].letter) {
-            x.records[n].value = 0.0;
-            x.records[n].state = 0;
+        if (x.axisRecords[n].letter) {
+            x.axisRecords[n].value = 0.0;
+            x.axisRecords[n].state = 0;
         }
     x.slantAxes = x.rotateAxisAngles;
     x.rotateAxisAngles.clear();
@@ -437,9 +437,9 @@ void mchFinishAxes()
     x.tableCentreMap.clear();
     for (int n = 1; n <= kMchAxisCount; ++n)
         if (x.strokeLimits[n].set) {
-            x.records[n].limitSet = true;
-            x.records[n].limitMin = x.strokeLimits[n].minimum;
-            x.records[n].limitMax = x.strokeLimits[n].maximum;
+            x.axisRecords[n].limitSet = true;
+            x.axisRecords[n].limitMin = x.strokeLimits[n].minimum;
+            x.axisRecords[n].limitMax = x.strokeLimits[n].maximum;
         }
 }
 
@@ -449,7 +449,7 @@ void mchBuildAxisIndexTable()
     static constexpr wchar_t kLetters[] = L"XYZABCUVWIJK";
     x.indexTable.fill(-1);
     for (int n = 1; n <= kMchAxisCount; ++n) {
-        const AxisRecord& a = x.records[n];
+        const AxisRecord& a = x.axisRecords[n];
         if (!a.letter || a.reference == kRefNoRelation)
             continue;
         for (int i = 0; i < 12; ++i)

@@ -770,17 +770,17 @@ void mchClampListsReset()
 long mchClampListsFinish()
 {
     MchAxes& axes = mchDef().axes;
-    auto declared = [&axes](int32_t n) { return n >= 1 && n <= kMchAxisCount && axes.records[n].letter != 0; };
+    auto declared = [&axes](int32_t n) { return n >= 1 && n <= kMchAxisCount && axes.axisRecords[n].letter != 0; };
     for (int32_t n : g_clampAxes)
         if (!declared(n))
             return mchFailLine(kNcDataBadArgument);
     for (int n = 1; n <= kMchAxisCount; ++n)
-        axes.records[n].initialClamp = 0;
+        axes.axisRecords[n].initialClamp = 0;
     for (const InitialClamp& c : g_initialClamps) {
         if (!declared(c.axis))
             return mchFailLine(kNcDataBadArgument);
         if (c.state == 1)
-            axes.records[c.axis].initialClamp = 2;
+            axes.axisRecords[c.axis].initialClamp = 2;
     }
     return kMchOk;
 }

@@ -294,7 +294,7 @@ long mchToolAngleLine(const MchLine& line)
     return kMchOk;
 }
 
-void mchCreatePath(const int32_t* secondAxes, const int32_t* axes)
+void mchCreatePath(const int32_t* pairedAxes, const int32_t* axes)
 {
     MchReaderState& r = mchDef().reader;
     MchMachine& m = machine();
@@ -305,11 +305,11 @@ void mchCreatePath(const int32_t* secondAxes, const int32_t* axes)
     path.state = 0;
     path.toolStationState = 0;
     path.station = path.workUnit = path.pathIndex = index;
-    std::copy_n(secondAxes, kMchAxisCount, path.secondAxes.begin());
+    std::copy_n(pairedAxes, kMchAxisCount, path.pairedAxes.begin());
     std::copy_n(axes, kMchAxisCount, path.axes.begin());
     if (path.machineType < 0)
         path.machineType = mchFindMachineType(L"TABLE_ABC");
-    m.highestPath = std::max(m.highestPath, index);
+    m.lastPath = std::max(m.lastPath, index);
 }
 
 int pathFindByAxisSet()
@@ -320,7 +320,7 @@ int pathFindByAxisSet()
     auto isBound = [&bound](int32_t axis) {
         return std::find(bound.begin(), bound.begin() + kAxisAddresses, axis - 1) != bound.begin() + kAxisAddresses;
     };
-    for (int p = 0; p <= d.machine.highestPath && p < kMchMachinePaths; ++p) {
+    for (int p = 0; p <= d.machine.lastPath && p < kMchMachinePaths; ++p) {
         const auto& axes = d.machine.paths[static_cast<size_t>(p)].axes;
         const auto end = std::find_if(axes.begin(), axes.end(), [](int32_t n) { return n < 1; });
         if (end != axes.begin() && std::all_of(axes.begin(), end, isBound))
@@ -336,9 +336,9 @@ void mchResetPaths()
         p.state = p.toolStationState = 0;
         p.station = p.workUnit = p.pathIndex = 0;
         p.axes.fill(-1);
-        p.secondAxes.fill(-1);
+        p.pairedAxes.fill(-1);
     }
-    m.highestPath = 0;
+    m.lastPath = 0;
     m.currentPath = 0;
 }
 

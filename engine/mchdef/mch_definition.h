@@ -111,7 +111,7 @@ struct AxisRecord {
     std::wstring name; // at most 19 characters
     int32_t auxiliary = 0;
     int32_t keywordCode = 0;
-    int32_t direction = 0;
+    int32_t machineDirection = 0; // index of the direction word, +GX -GX +GY ... -GC
     int32_t reference = 0; // 56/57/58 X/Y/Z, 33/34/35 A/B/C, -1 no relation, 0 none
     int16_t isAdditional = 0;
     int16_t isWorkCatch = 0;
@@ -141,9 +141,9 @@ struct RotateAxisAngle {
 };
 
 struct MchAxes {
-    int32_t mode = kAxisModeNone;
-    int32_t count = 0;
-    std::array<AxisRecord, kMchAxisCount + 1> records; // 1 to 15 used
+    int32_t axisDefinitionStyle = kAxisModeNone;
+    int32_t axisCount = 0;
+    std::array<AxisRecord, kMchAxisCount + 1> axisRecords; // 1 to 15 used
     std::array<AxisRecord, kMchAxisCount + 1> prescan;
     std::array<int32_t, kMchAxisCount> letterList{};  // word-table index per axis, -1 none
     std::array<int32_t, 12> indexTable{};             // X Y Z A B C U V W I J K -> axis position
@@ -254,7 +254,7 @@ struct MchMacroSettings {
 // One machine path created by MULTIAXIS (or at the end of a file without one).
 struct MachinePath {
     int32_t state = 0;
-    std::array<int32_t, kMchAxisCount> secondAxes{};
+    std::array<int32_t, kMchAxisCount> pairedAxes{};
     int32_t toolStationState = 0;
     std::array<int32_t, kMchAxisCount> axes{};
     int32_t station = 0, workUnit = 0, pathIndex = 0;
@@ -274,7 +274,7 @@ struct ToolAngleEntry {
 
 struct MchMachine {
     std::array<MachinePath, kMchMachinePaths> paths;
-    int32_t highestPath = 0, currentPath = 0;
+    int32_t lastPath = 0, currentPath = 0;
     std::array<txpos, kMchToolStations> pivots{};
     std::array<double, kMchToolStations> pivotLengths{};
     std::array<ToolAngleEntry, kMchToolStations> toolAngles;

@@ -210,7 +210,7 @@ void mchFinishRates()
     if (!r.rapidRateAddSeen) {
         int k = 0;
         for (int n = 1; n <= kMchAxisCount && k < 9; ++n) {
-            const AxisRecord& a = axes.records[n];
+            const AxisRecord& a = axes.axisRecords[n];
             if (!a.letter || !a.isAdditional)
                 continue;
             const bool xy = a.reference == kRefX || a.reference == kRefY;

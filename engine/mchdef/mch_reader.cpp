@@ -66,7 +66,7 @@ long mchParseLines(const std::vector<std::wstring>& lines)
     r.lineNumber = 0;
     r.pathCount = 0;
     r.groupedWords.clear();
-    g_definition.axes.mode = kAxisModeNone;
+    g_definition.axes.axisDefinitionStyle = kAxisModeNone;
     mchResetPaths();
     mchClampListsReset();
     const NcKeywordRow* table = ncKeywordTable();

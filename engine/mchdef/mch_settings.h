@@ -62,7 +62,7 @@ long mchSelectMachineType(const MchLine& line);
 long mchToolAngleLine(const MchLine& line);
 int mchFindMachineType(const wchar_t* name);
 void mchResetPaths();
-void mchCreatePath(const int32_t* secondAxes, const int32_t* axes);
+void mchCreatePath(const int32_t* pairedAxes, const int32_t* axes);
 void mchDefaultToolAngles();
 void mchSelectDefaultController();
 void mchResetMachinePaths();

@@ -26,7 +26,7 @@ constexpr int8_t kIndexBias = 2;
 
 int scanForReference(int32_t reference)
 {
-    const auto& records = mchDef().axes.records;
+    const auto& records = mchDef().axes.axisRecords;
     int found = -1;
     for (int n = 1; n <= kMachineAxes; ++n)
         if (records[n].letter && records[n].reference == reference)
@@ -36,7 +36,7 @@ int scanForReference(int32_t reference)
 
 bool axisHasReference(int index, int32_t reference)
 {
-    const AxisRecord& r = mchDef().axes.records[index + 1];
+    const AxisRecord& r = mchDef().axes.axisRecords[index + 1];
     return r.letter && r.reference == reference;
 }
 
@@ -45,7 +45,7 @@ void setTarget(int index, double value)
     AxisValueStore& s = axisValues();
     s.previous[index] = s.target[index];
     s.target[index] = value;
-    s.moved[index] = std::fabs(s.previous[index] - value) >= s.minimumMovement;
+    s.moved[index] = std::fabs(s.previous[index] - value) >= s.axisMoveTolerance;
 }
 
 } // namespace
@@ -58,9 +58,9 @@ AxisValueStore& axisValues()
 
 void axisValuesReset()
 {
-    const double keep = axisValues().minimumMovement;
+    const double keep = axisValues().axisMoveTolerance;
     axisValues() = AxisValueStore{};
-    axisValues().minimumMovement = keep;
+    axisValues().axisMoveTolerance = keep;
     g_referenceIndices.fill(0);
 }
 
@@ -95,7 +95,7 @@ void axisValuesSetFurtherTarget(double value, int slot)
     const size_t k = static_cast<size_t>(slot);
     s.furtherPrevious[k] = s.furtherTarget[k];
     s.furtherTarget[k] = value;
-    s.moved[kMachineAxes + k] = std::fabs(s.furtherPrevious[k] - value) >= s.minimumMovement;
+    s.moved[kMachineAxes + k] = std::fabs(s.furtherPrevious[k] - value) >= s.axisMoveTolerance;
 }
 
 void axisValuesCommit()
@@ -115,7 +115,7 @@ bool vmGetAxisLimits(int axis, double* lower, double* upper)
 {
     if (!validAxis(axis))
         return false;
-    const AxisRecord& r = mchDef().axes.records[axis + 1];
+    const AxisRecord& r = mchDef().axes.axisRecords[axis + 1];
     if (!r.limitSet)
         return false;
     *lower = r.limitMin;
@@ -145,7 +145,7 @@ void axisReportBeyondStroke(int axis)
     std::swprintf(number, 32, L" [AxisNo : %d]", axis + 1);
     const std::wstring block = prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockText(), 512);
     ncSetErrorBlockText((block + number).c_str());
-    const AxisRecord& r = mchDef().axes.records[axis + 1];
+    const AxisRecord& r = mchDef().axes.axisRecords[axis + 1];
     const std::wstring name = !r.name.empty() ? r.name
                               : r.letter      ? std::wstring(1, r.letter)
                                               : L"axis " + std::to_wstring(axis + 1);

@@ -9,7 +9,7 @@ constexpr int kMachineAxes = 15;
 constexpr int kFurtherValues = 16;
 
 struct AxisValueStore {
-    double minimumMovement = 0.0001;
+    double axisMoveTolerance = 0.0001;
     std::array<double, kMachineAxes> current{}, target{}, increment{}, spare{}, previous{};
     std::array<double, kFurtherValues> furtherCurrent{}, furtherTarget{}, furtherIncrement{}, furtherSpare{},
         furtherPrevious{};

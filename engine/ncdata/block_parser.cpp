@@ -158,14 +158,8 @@ bool BlockScanner::SkipLevelOn(const wchar_t* p) const
 long BlockScanner::StartWord(wchar_t c)
 {
     const ParserSettings& s = ncParserSettings();
-    if (s.addressChangeOn && s.addressChangeFrom && s.addressChangeTo && c == s.addressChangeFrom) {
-        BlockWordTable& t = ncBlockWords();
-        const BlockWord& g = t.at(L'G');
-        const BlockWord& m = t.at(L'M');
-        const bool callRead = (g.present && (g.value == 65.0 || g.value >= 100.0)) || (m.present && m.value == 98.0);
-        if (!callRead)
-            c = s.addressChangeTo;
-    }
+    if (s.addressChangeOn && s.addressChangeFrom && s.addressChangeTo && c == s.addressChangeFrom && ncAddressChangeAllowed())
+        c = s.addressChangeTo;
     if (c < 32 || c - 32 >= kPrimaryWordCount)
         return kMsgBadWordValue;
     AddressDefinition* address = ncDefinitionIndex().FirstOfLetter(c);

@@ -55,7 +55,7 @@ void movePositions(int64_t at, int64_t delta)
     move(t.readPointer.start);
     move(t.readPointer.end);
     move(t.currentCursor);
-    t.cursor.cursor = std::min(std::max<int64_t>(t.cursor.cursor, t.bufferStart + 1), t.endOfText);
+    t.cursor.cursor = std::min(std::max<int64_t>(t.cursor.cursor, t.prgTextStart + 1), t.endOfText);
     prgFindBlockBounds();
     prgFindWordBounds();
     prgMakeCursorBlockCurrent();
@@ -81,7 +81,7 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
             return;
         std::copy(chars.Wide().begin(), chars.Wide().begin() + mainEnd, t.storage.begin());
     }
-    t.bufferStart = 0;
+    t.prgTextStart = 0;
     prgSetCharAt(0, 0);
     t.programEnd = t.endOfText = mainEnd;
     prgSetCharAt(mainEnd, 0);

@@ -165,7 +165,7 @@ bool atOtherProgram(wchar_t c, int64_t i, int* programBoundary)
 struct ForwardStops {
     wchar_t letter = 0;
     int64_t capacity = -1;
-    int64_t bufferStart = -1, endOfText = -1, edits = -1;
+    int64_t prgTextStart = -1, endOfText = -1, edits = -1;
     int32_t prgTextVersion = 0;
     int32_t controllerId = 0;
     CncHook hook = nullptr;
@@ -177,7 +177,7 @@ struct ForwardStops {
     bool describes(wchar_t l) const
     {
         const ProgramText& t = text();
-        return letter == l && capacity == prgCapacity() && bufferStart == t.bufferStart && endOfText == t.endOfText &&
+        return letter == l && capacity == prgCapacity() && prgTextStart == t.prgTextStart && endOfText == t.endOfText &&
                prgTextVersion == t.prgTextVersion && edits == ncRunTextEditCount() &&
                controllerId == cncSelection().controllerId && hook == cncSelection().hook &&
                dialect == cncDialectAnswers() && addresses == programAddresses();
@@ -206,7 +206,7 @@ const ForwardStops& stopsFor(wchar_t letter)
     const ProgramText& t = text();
     x.letter = letter;
     x.capacity = prgCapacity();
-    x.bufferStart = t.bufferStart;
+    x.prgTextStart = t.prgTextStart;
     x.endOfText = t.endOfText;
     x.prgTextVersion = t.prgTextVersion;
     x.edits = ncRunTextEditCount();
@@ -274,7 +274,7 @@ void ncReportOpenComment(int64_t blockStart)
         detail += at(i);
     ncSetErrorText(detail.c_str());
     const long serial = msgReport(kMsgCommentOpenAtEnd, 0, 0, kMsgNoBlockPosition);
-    msgSetBlockOffset(serial, static_cast<int32_t>(blockStart - text().bufferStart - 1));
+    msgSetBlockOffset(serial, static_cast<int32_t>(blockStart - text().prgTextStart - 1));
 }
 
 int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position)

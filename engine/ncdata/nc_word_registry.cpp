@@ -75,7 +75,7 @@ void ncClearWordRegistry()
 
 void ncSetWordRegistryPrefix(const std::wstring& prefix) { registry().prefix = prefix; }
 
-void guiDumpNcWordRegistry()
+void ncDumpWordRegistry()
 {
     const WordRegistry& r = registry();
     if (r.prefix.empty())
@@ -84,3 +84,5 @@ void guiDumpNcWordRegistry()
     ncWriteWordSet(r.prefix + L"nc_undefined_words.txt", r.undefined);
     ncWriteWordSet(r.prefix + L"nc_other_words.txt", r.other);
 }
+
+void guiDumpNcWordRegistry() { ncDumpWordRegistry(); }

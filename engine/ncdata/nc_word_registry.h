@@ -13,5 +13,7 @@ void ncRecordWord(wchar_t letter, double value, bool bound);
 void ncClearWordRegistry();
 // Where the dump goes: the folder of the project last loaded (with its closing '/').
 void ncSetWordRegistryPrefix(const std::wstring& prefix);
+// Writes the defined, undefined and other word sets behind the prefix; nothing without one.
+void ncDumpWordRegistry();
 // The text a word is recorded as: letter and value, the value as an integer when it is one.
 std::wstring ncWordRegistryText(wchar_t letter, double value);

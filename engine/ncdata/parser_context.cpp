@@ -8,6 +8,7 @@
 #include "core/run_options.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
+#include "ncdata/block_words.h"
 #include "ncdata/word_duplication.h"
 
 namespace {
@@ -22,6 +23,15 @@ ParserSettings& ncParserSettings()
 {
     static ParserSettings settings;
     return settings;
+}
+
+int ncAddressChangeAllowed()
+{
+    const BlockWordTable& t = ncBlockWords();
+    const BlockWord& g = t.at(L'G');
+    const BlockWord& m = t.at(L'M');
+    const bool callRead = (g.present && (g.value == 65.0 || g.value >= 100.0)) || (m.present && m.value == 98.0);
+    return callRead ? 0 : 1;
 }
 
 ParserDefinitions& ncParserDefinitions()

@@ -62,6 +62,9 @@ struct ModalCallView {
 };
 
 ParserSettings& ncParserSettings();
+// Whether the address change may turn a letter of the block being read: not once the block
+// has read a call (G65, a G code of 100 or more, M98), whose arguments keep their letters.
+int ncAddressChangeAllowed();
 // The words the parser searches: the installed set, else those of the machine definition.
 ParserDefinitions& ncParserDefinitions();
 // Takes the scanner settings and the duplicate-word rules from the machine definition

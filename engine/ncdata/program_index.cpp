@@ -104,7 +104,7 @@ long ncBuildProgramIndex()
     if (!prgHasBuffer())
         return 0;
     std::wstring duplicates;
-    for (int64_t start = prgNextProgramHeader(t.bufferStart + 1); start >= 0;
+    for (int64_t start = prgNextProgramHeader(t.prgTextStart + 1); start >= 0;
          start = prgNextProgramHeader(blockEndFrom(start) + 1)) {
         ProgramIndexEntry entry;
         wchar_t letter = 0;

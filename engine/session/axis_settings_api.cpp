@@ -49,14 +49,14 @@ std::vector<int> pathAxes(long path)
 
 long guiGetAxisCnt(long path) { return static_cast<long>(pathAxes(path).size()); }
 
-long guiGetAllAxisCnt() { return mchDef().axes.count; }
+long guiGetAllAxisCnt() { return mchDef().axes.axisCount; }
 
 int guiGetAddrname(int path, int n, int* function, wchar_t* letter, int* internal, wchar_t* flag)
 {
     const std::vector<int> axes = pathAxes(path);
     if (n < 0 || n >= static_cast<int>(axes.size()))
         return 0;
-    const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(axes[static_cast<size_t>(n)])];
+    const AxisRecord& a = mchDef().axes.axisRecords[static_cast<size_t>(axes[static_cast<size_t>(n)])];
     if (function)
         *function = a.keywordCode;
     if (letter)
@@ -72,7 +72,7 @@ int guiGetAxisPosSetting(long axis, tagGUIPackParams* params)
 {
     if (!validAxis(axis) || !params)
         return kEngFailed;
-    const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(axis + 1)];
+    const AxisRecord& a = mchDef().axes.axisRecords[static_cast<size_t>(axis + 1)];
     const ProcessSettings& s = ncProcessSettings();
     params->flags[0] = static_cast<int16_t>(a.letter);
     params->flags[1] = isRotary(a) ? 1 : 0;

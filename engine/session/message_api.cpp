@@ -53,11 +53,11 @@ long programLineAt(int64_t position)
     static long line = 1;
     static int32_t countedLoad = 0;
     const ProgramText& text = prgText();
-    if (!prgHasBuffer() || position <= text.bufferStart || position > text.programEnd)
+    if (!prgHasBuffer() || position <= text.prgTextStart || position > text.programEnd)
         return 0;
-    if (position < counted || counted <= text.bufferStart || countedLoad != text.prgTextVersion) {
+    if (position < counted || counted <= text.prgTextStart || countedLoad != text.prgTextVersion) {
         countedLoad = text.prgTextVersion;
-        counted = text.bufferStart + 1;
+        counted = text.prgTextStart + 1;
         line = 1;
     }
     for (; counted < position; ++counted)
@@ -209,7 +209,7 @@ long guiSetMessageObj(int16_t callerFlag, long displayNo)
         return kEngFailed;
     const ProgramText& text = prgText();
     const int64_t position = (callerFlag ? n->msg.callerPosition : n->msg.blockPosition) + 1;
-    if (position <= text.bufferStart || position >= prgCapacity() ||
+    if (position <= text.prgTextStart || position >= prgCapacity() ||
         position >= text.endOfText)
         return kEngFailed;
     g_object.kind = n->msg.reserved;

@@ -134,7 +134,7 @@ void smonReplay()
 {
     SafeMonState& s = smon();
     s.restored = true;
-    if (prgText().programEnd <= prgText().bufferStart)
+    if (prgText().programEnd <= prgText().prgTextStart)
         return;
     s.replaying = true;
     replayBlocks(std::max(s.replayFrom - 1, -1), std::max(s.replayTo - 1, -1));

@@ -71,7 +71,7 @@ double* fieldOf(WorkOffsetRow& row, int axis, const tagGUIPackParams& params)
     return &row.coords[letter == L'U' ? kColU : letter == L'V' ? kColV : kColW];
 }
 
-int machineAxisCount() { return std::clamp(mchDef().axes.count, 0, kAxisCount); }
+int machineAxisCount() { return std::clamp(mchDef().axes.axisCount, 0, kAxisCount); }
 
 template <size_t N>
 void copyOut(const std::array<double, N>& from, tagGUIPackParams* params)
@@ -254,7 +254,7 @@ void guiGetCurrentWorkCoordData(long channel, tagGUIPackParams* params)
         return;
     const std::vector<int> axes = channelAxes(channel);
     for (size_t i = 0; i < axes.size(); ++i) {
-        const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(axes[i])];
+        const AxisRecord& a = mchDef().axes.axisRecords[static_cast<size_t>(axes[i])];
         params->ints[i] = a.keywordCode;
         params->ints[kDirectionSlot + i] = a.reference;
         params->flags[i] = a.isAdditional ? 1 : 0;

@@ -399,7 +399,7 @@ TEST_F(SiemensCycles, PatternsBeyondThePointListOrTheStrokeAreRefused)
         {"HOLES1(-450,0,0,10.,10.,90)", 1000, false},
     };
     for (const auto& c : cases) {
-        AxisRecord& x = mchDef().axes.records[1];
+        AxisRecord& x = mchDef().axes.axisRecords[1];
         const AxisRecord kept = x;
         x.limitSet = c.stroke > 0;
         x.limitMin = -c.stroke / 2;

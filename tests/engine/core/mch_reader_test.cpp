@@ -98,7 +98,7 @@ TEST_F(MchReaderTest, FixtureLoadsWithoutAnyMessage)
     EXPECT_EQ(address(L'X')->maxIntDigits, 5);
     EXPECT_EQ(address(L'X')->maxDecDigits, 3);
     EXPECT_NE(address(L'/'), nullptr);
-    EXPECT_EQ(mchDef().axes.count, 3);
+    EXPECT_EQ(mchDef().axes.axisCount, 3);
     EXPECT_EQ(mchDef().axes.indexTable[2], 2); // Z is the third axis
     EXPECT_EQ(mchDef().rates.rapidXY, 24000.0);
     EXPECT_EQ(mchDef().params.integers[kIntSetdOffset], 1); // the D word's set_radius option

@@ -68,7 +68,7 @@ TEST_F(MchSettingsTest, ControllerAndMachineTypeLines)
         {"two structures", "X_AXIS X 1\nY_AXIS Y 2\nMULTIAXIS TABLE_A\nMULTIAXIS SPN_INDEX_TBL_A\n",
          [](const MachineDefinition& d) {
              EXPECT_EQ(d.reader.pathCount, 2);
-             EXPECT_EQ(d.machine.highestPath, 1);
+             EXPECT_EQ(d.machine.lastPath, 1);
              EXPECT_EQ(d.machine.paths[1].axes[0], 1);
              EXPECT_EQ(d.machine.paths[1].axes[1], 2);
              EXPECT_EQ(d.machine.paths[1].axes[2], -1);
@@ -94,28 +94,28 @@ TEST_F(MchSettingsTest, AxisLines)
     const std::vector<Case> cases = {
         {"directions", "X_AXIS X 1 +GX\nY_AXIS Y 2 -GY\n",
          [](const MachineDefinition& d) {
-             EXPECT_EQ(d.axes.records[1].direction, 0);
-             EXPECT_EQ(d.axes.records[2].direction, 3);
+             EXPECT_EQ(d.axes.axisRecords[1].machineDirection, 0);
+             EXPECT_EQ(d.axes.axisRecords[2].machineDirection, 3);
              EXPECT_EQ(d.axes.letterList[1], L'Y' - 32);
          }},
         {"additional axis", "X_AXIS X 1\nADD_AXIS_1 U 7 X_AXIS\n",
          [](const MachineDefinition& d) {
-             EXPECT_EQ(d.axes.records[7].letter, L'U');
-             EXPECT_EQ(d.axes.records[7].reference, kRefX);
-             EXPECT_EQ(d.axes.records[7].isAdditional, 1);
-             EXPECT_EQ(d.axes.count, 2);
+             EXPECT_EQ(d.axes.axisRecords[7].letter, L'U');
+             EXPECT_EQ(d.axes.axisRecords[7].reference, kRefX);
+             EXPECT_EQ(d.axes.axisRecords[7].isAdditional, 1);
+             EXPECT_EQ(d.axes.axisCount, 2);
          }},
         {"plain form", "X_AXIS X\nY_AXIS Y\n",
          [](const MachineDefinition& d) {
-             EXPECT_EQ(d.axes.count, 9);
-             EXPECT_EQ(d.axes.records[9].letter, L'W');
-             EXPECT_EQ(d.axes.records[4].reference, kRefA);
+             EXPECT_EQ(d.axes.axisCount, 9);
+             EXPECT_EQ(d.axes.axisRecords[9].letter, L'W');
+             EXPECT_EQ(d.axes.axisRecords[4].reference, kRefA);
          }},
         {"limits", "X_AXIS X 1\nY_AXIS Y 2\nAXIS_LIMIT_MINMAX 1 5 5\nAXIS_LIMIT_MINMAX 2 -10 10\n",
          [](const MachineDefinition& d) {
-             EXPECT_FALSE(d.axes.records[1].limitSet);
-             EXPECT_TRUE(d.axes.records[2].limitSet);
-             EXPECT_EQ(d.axes.records[2].limitMax, 10.0);
+             EXPECT_FALSE(d.axes.axisRecords[1].limitSet);
+             EXPECT_TRUE(d.axes.axisRecords[2].limitSet);
+             EXPECT_EQ(d.axes.axisRecords[2].limitMax, 10.0);
          }},
         {"spindle head list over two lines", [] {
              std::string line = "SPNHEAD";
@@ -193,7 +193,7 @@ TEST_F(MchSettingsTest, DncWordsRewriteTheLoadedProgramWithoutZerosOrRunaways)
     const std::string runaway(5000, 'a');
     ASSERT_EQ(guiFileOpenNc(0, 0, writeFile("G01 X#12 (C)\n" + runaway + "b\n").c_str()), 0);
     const ProgramText& t = prgText();
-    const std::wstring text(t.storage.begin() + t.bufferStart + 1, t.storage.begin() + t.programEnd);
+    const std::wstring text(t.storage.begin() + t.prgTextStart + 1, t.storage.begin() + t.programEnd);
     EXPECT_NE(text.find(L"G01 XV12 [C)"), std::wstring::npos);
     EXPECT_NE(text.find(std::wstring(5000, L'a') + L"b"), std::wstring::npos);
 }

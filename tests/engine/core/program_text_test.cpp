@@ -10,12 +10,12 @@ protected:
     std::wstring mainText()
     {
         const ProgramText& t = prgText();
-        return std::wstring(prgAt(t.bufferStart + 1), prgAt(t.programEnd));
+        return std::wstring(prgAt(t.prgTextStart + 1), prgAt(t.programEnd));
     }
     std::wstring wholeText()
     {
         const ProgramText& t = prgText();
-        return std::wstring(prgAt(t.bufferStart + 1), prgAt(t.endOfText));
+        return std::wstring(prgAt(t.prgTextStart + 1), prgAt(t.endOfText));
     }
     std::wstring currentBlock()
     {
@@ -29,7 +29,7 @@ TEST_F(ProgramTextTest, LoadedTextEndsInAnEndOfBlockBetweenEndMarks)
     loadProgram("G00X1\nM30");
     const ProgramText& t = prgText();
     EXPECT_EQ(mainText(), L"G00X1\nM30\n");
-    EXPECT_EQ(*prgAt(t.bufferStart), 0);
+    EXPECT_EQ(*prgAt(t.prgTextStart), 0);
     EXPECT_EQ(*prgAt(t.endOfText), 0);
     EXPECT_EQ(currentBlock(), L"G00X1");
     EXPECT_NE(t.motionRecordFile.find(L"_Q1.mof"), std::wstring::npos);
@@ -148,7 +148,7 @@ TEST_F(ProgramTextTest, StopMarksEndBlocksLikeAnEndOfBlock)
 {
     loadProgram("G00\nG01\nG02\n");
     ProgramText& t = prgText();
-    t.storage[t.bufferStart + 4] = t.syntax.stopMark1;
+    t.storage[t.prgTextStart + 4] = t.syntax.stopMark1;
     prgCursorToTop();
     EXPECT_EQ(currentBlock(), L"G00");
     ASSERT_EQ(prgCursorToNextBlock(), 0);

@@ -26,7 +26,7 @@ protected:
                     "TOSNUC_PATTERN_LAA2    G507\n",
                     {{"L4F5.3", "L5E5.3F5.3"}});
         tosnucPatternReset();
-        tosnucPatternVars().noReturn = 0;
+        tosnucNoReturn() = 0;
     }
     // Defines the pattern with the last of the blocks; the runner drills it all unless the
     // test steps it.
@@ -95,7 +95,7 @@ TEST_F(TosnucPatternRun, StepModeMakesOneHolePerCall)
         results.push_back(tosnucPatternPoints(1));
     EXPECT_EQ(holes(), (Points{{5, 0}, {10, 0}, {15, 0}}));
     EXPECT_EQ(results, (std::vector<long>{kPatternHoleMade, kPatternHoleMade, kPatternHoleMade | kPatternLastPassed, 1}));
-    EXPECT_EQ(tosnucPatternVars().code, 0) << "the pattern ended";
+    EXPECT_EQ(tosnucPatternCode(), 0) << "the pattern ended";
 }
 
 TEST_F(TosnucPatternRun, RefusedWordsDefineNothing)
@@ -104,7 +104,7 @@ TEST_F(TosnucPatternRun, RefusedWordsDefineNothing)
                               "G502 I0 K6\n"}) {
         drill(block);
         EXPECT_EQ(timesReported(kMsgCycleWordRefused), 1) << block;
-        EXPECT_EQ(tosnucPatternVars().code, 0) << block;
+        EXPECT_EQ(tosnucPatternCode(), 0) << block;
         EXPECT_TRUE(holes().empty()) << block;
     }
 }
@@ -112,7 +112,7 @@ TEST_F(TosnucPatternRun, RefusedWordsDefineNothing)
 TEST_F(TosnucPatternRun, PatternsStopAtTheirPointLimit)
 {
     drill("G503 I1. J0 K99999\n", false);
-    EXPECT_EQ(tosnucPatternVars().count, kMaxPatternPoints);
+    EXPECT_EQ(tosnucPatternCount(), kMaxPatternPoints);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(HandlerBlocks, LinearMovesFollowAbsoluteAndIncrementalMode)
 // stays the program's, for the pieces' successors as for the modal state.
 TEST_F(HandlerBlocks, RapidSplitAtTheStrokeKeepsTheProgramsMode)
 {
-    AxisRecord& x = mchDef().axes.records[1];
+    AxisRecord& x = mchDef().axes.axisRecords[1];
     const AxisRecord kept = x;
     struct Case {
         const wchar_t* block;

@@ -390,7 +390,7 @@ TEST_F(RunInterp, WorkOffsetAddsTheSettingOriginAndShowsTheRowName)
     EXPECT_DOUBLE_EQ(ncWorkOffsets().workOffsetXYZ.x, 112.0);
     EXPECT_NEAR(ncModal().machinePos.x, 112.0, 1e-9);
     EXPECT_EQ(ncWorkOffsets().statusName, L"FIXTURE");
-    EXPECT_DOUBLE_EQ(cycHoleCycleState().initialLevel, ncModal().machinePos.z + 50.0);
+    EXPECT_DOUBLE_EQ(cycHoleCycleState().cycleInitialLevel, ncModal().machinePos.z + 50.0);
     contexec();
     EXPECT_NEAR(ncModal().machinePos.x, 0.0, 1e-9) << "G53 leaves the setting origin out";
 }

@@ -12,6 +12,7 @@
 #include "core/nc_word_defs.h"
 #include "engine/macro/macro_fixture.h"
 #include "engine/ncdata/block_word_values.h"
+#include "handlers/skip_move.h"
 #include "handlers/tool_change.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
@@ -21,6 +22,7 @@
 #include "ncdata/block_words.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
+#include "stockengine/stock_readings.h"
 #include "tools/tool_files.h"
 #include "tx_file.h"
 #include "txl_magazine.h"
@@ -214,13 +216,21 @@ TEST_F(FanucDataTest, EngineValuesReadLiveAndReadOnlyOnesRefuseWrites)
     m.programPos = {1, 2, 3};
     m.machinePos = {11, 12, 13};
     m.workPos = {21, 22, 23};
+    m.toolLengthCompValue = {31, 32, 33};
+    ncSkipPosition().absolute = {41, 42, 43};
+    stkTouchPoint() = {51, 52, 53};
     m.feedModal = 250;
+    m.spindleSpeedModal = 1200;
     struct Case {
         long number;
         double value;
         bool writable;
-    } cases[] = {{5001, 1, false}, {5003, 3, false}, {5021, 11, false}, {5042, 22, false},
-                 {4109, 250, false}, {4120, 0, true}, {4130, -1, true}, {2001, 0, true}};
+    } cases[] = {{5001, 1, false},    {5002, 2, false},    {5003, 3, false},   {5021, 11, false},
+                 {5022, 12, false},   {5023, 13, false},   {5042, 22, false},  {5043, 23, false},
+                 {5061, 41, false},   {5062, 42, false},   {5063, 43, false},  {5076, 51, false},
+                 {5077, 52, false},   {5078, 53, false},   {5081, 31, false},  {5082, 32, false},
+                 {5083, 33, false},   {4109, 250, false},  {4119, 1200, false}, {4120, 0, true},
+                 {4130, -1, true},    {2001, 0, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(read(c.number).value, c.value) << c.number;
         EXPECT_EQ(cnc_->WriteVariable(vardatsNumber(7), c.number), c.writable) << c.number;
@@ -228,6 +238,7 @@ TEST_F(FanucDataTest, EngineValuesReadLiveAndReadOnlyOnesRefuseWrites)
     EXPECT_EQ(read(5021).value, 11.0) << "a refused write changes nothing";
     ncBlockWords().at(L'X').diameterMode = 1;
     EXPECT_EQ(read(5041).value, 42.0) << "diameter mode doubles X";
+    EXPECT_EQ(read(5042).value, 22.0) << "only X is a diameter word";
     ncBlockWords().at(L'X').diameterMode = 0;
 }
 

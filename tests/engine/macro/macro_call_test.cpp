@@ -102,10 +102,10 @@ protected:
     static void markEndOf(const std::wstring& block, wchar_t mark)
     {
         ProgramText& t = prgText();
-        const std::wstring text(t.storage.begin() + t.bufferStart, t.storage.begin() + t.endOfText);
+        const std::wstring text(t.storage.begin() + t.prgTextStart, t.storage.begin() + t.endOfText);
         const size_t at = text.find(L"\n" + block + L"\n");
         ASSERT_NE(at, std::wstring::npos) << "no block " << platToUtf8(block);
-        t.storage[static_cast<size_t>(t.bufferStart) + at + 1 + block.size()] = mark;
+        t.storage[static_cast<size_t>(t.prgTextStart) + at + 1 + block.size()] = mark;
     }
     // The end points of the cutting moves the run put.
     static std::vector<std::array<double, 3>> cutEnds()

@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         MotionTest::SetUp();
-        AxisRecord& x = mchDef().axes.records[1];
+        AxisRecord& x = mchDef().axes.axisRecords[1];
         saved_ = x;
         x.letter = L'X';
         x.reference = kRefX;
@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        mchDef().axes.records[1] = saved_;
+        mchDef().axes.axisRecords[1] = saved_;
         MotionTest::TearDown();
     }
     AxisRecord saved_;

@@ -102,8 +102,8 @@ TEST_F(NcTextSearch, IndexedSearchesAnswerAsTheWalk)
                 runOptions().skipLevels[static_cast<size_t>(skip - 1)] = 1;
             for (double value : {1.0, 2.0, 3.0, 4.0, 5.0, 5.9, 6.0, 7.0, 8.0})
                 for (bool blockStart : {false, true})
-                    for (int64_t start = t.bufferStart + 1; start < t.endOfText; ++start) {
-                        if (!(t.storage[static_cast<size_t>(start - 1)] == L'\n' || start == t.bufferStart + 1))
+                    for (int64_t start = t.prgTextStart + 1; start < t.endOfText; ++start) {
+                        if (!(t.storage[static_cast<size_t>(start - 1)] == L'\n' || start == t.prgTextStart + 1))
                             continue;
                         const AddressTarget target{L'N', value, nullptr, blockStart};
                         int indexedBoundary = -1, walkedBoundary = -1;

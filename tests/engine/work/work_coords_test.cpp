@@ -36,7 +36,7 @@ protected:
     {
         SmallGridRun::SetUp();
         saved_ = ncProcessSettings().workOffsets;
-        ASSERT_GE(mchDef().axes.count, 3);
+        ASSERT_GE(mchDef().axes.axisCount, 3);
     }
     void TearDown() override
     {
@@ -143,8 +143,8 @@ TEST_F(WorkCoords, NamesAndTheirLookups)
 // The machine axis number (from 1) bound to the keyword, or 0.
 int axisOfKeyword(int32_t keyword)
 {
-    for (int n = 1; n <= mchDef().axes.count; ++n)
-        if (mchDef().axes.records[static_cast<size_t>(n)].keywordCode == keyword)
+    for (int n = 1; n <= mchDef().axes.axisCount; ++n)
+        if (mchDef().axes.axisRecords[static_cast<size_t>(n)].keywordCode == keyword)
             return n;
     return 0;
 }
