@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr UINT kTextPage = 20139, kTextHeading = 1274, kTextFolder = 20633, kTextFolderTitle = 28500,
+constexpr UINT kTextPage = 20139, kTextHeading = 28502, kTextFolder = 20633, kTextFolderTitle = 28500,
                kTextFile = 28501;
 constexpr int kLibraryFileKind = 30;
 
@@ -18,6 +18,7 @@ constexpr TxStringEntry kStrings[] = {
     {CLibrarySetting::kFolderMode, L"One library for each machine, in a folder"},
     {CLibrarySetting::kFileMode, L"One library file for every machine"},
     {kTextFolder, L"Folder"},
+    {kTextHeading, L"Where the library of works and jigs lies"},
     {kTextFolderTitle, L"Folder of the work and jig libraries"},
     {kTextFile, L"Library file"},
     {CLibrarySetting::kNewFile, L"New file..."},
@@ -32,8 +33,9 @@ constexpr TxFormItem kItems[] = {
     {P::kFolderLabel, K::Label, kTextFolder, 2, 0},
     {P::kFolder, K::BrowseEdit, 0, 2, 1, 1, 2},
     {P::kFileMode, K::RadioButton, P::kFileMode, 3, 0, 1, 3},
-    {P::kFile, K::BrowseEdit, kTextFile, 4, 1, 1, 2},
-    {P::kNewFile, K::PushButton, P::kNewFile, 5, 2},
+    {kTextFile, K::Label, kTextFile, 4, 0},
+    {P::kFile, K::BrowseEdit, 0, 4, 1, 1, 2},
+    {P::kNewFile, K::PushButton, P::kNewFile, 5, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIONS_LIBRARY, kTextPage, kItems}), true);
 
@@ -73,6 +75,7 @@ void CLibrarySetting::OnModeChange()
     const bool folderMode = Control(kFolderMode).checked;
     Control(kFolderLabel).enabled = folderMode;
     Control(kFolder).enabled = folderMode;
+    Control(kTextFile).enabled = !folderMode;
     Control(kFile).enabled = !folderMode;
     Control(kNewFile).enabled = !folderMode;
 }
@@ -89,33 +92,44 @@ void CLibrarySetting::FormClicked(UINT id)
         OnModeChange();
         return;
     }
-    if (id == kNewFile) {
-        CTxFileDialog chooser(FALSE, this, kLibraryFileKind, 0, FALSE, -1);
-        if (chooser.DoModal() == IDOK) {
-            Control(kFile).text = chooser.GetPathName();
-            SetModified();
-        }
-    }
+    if (id == kNewFile)
+        OnNewFile();
 }
 
 void CLibrarySetting::OnBrowse(UINT id)
 {
-    if (id == kFolder) {
-        CTxFolderDialog chooser(this, kTextFolderTitle, Control(kFolder).text, BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE);
-        if (chooser.DoModal() == IDOK) {
-            Control(kFolder).text = chooser.m_strFolder;
-            SetModified();
-        }
-        return;
+    if (id == kFolder)
+        OnBrowseFolder();
+    else if (id == kFile)
+        OnOpenFile();
+}
+
+void CLibrarySetting::OnBrowseFolder()
+{
+    CTxFolderDialog chooser(this, kTextFolderTitle, Control(kFolder).text, BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE);
+    if (chooser.DoModal() == IDOK) {
+        Control(kFolder).text = chooser.m_strFolder;
+        SetModified();
     }
-    if (id == kFile) {
-        CTxFileDialog chooser(TRUE, this, kLibraryFileKind, 0, FALSE, -1);
-        if (!Control(kFile).text.empty())
-            chooser.SetInitialPath(Control(kFile).text.c_str());
-        if (chooser.DoModal() == IDOK) {
-            Control(kFile).text = chooser.GetPathName();
-            SetModified();
-        }
+}
+
+void CLibrarySetting::OnOpenFile()
+{
+    CTxFileDialog chooser(TRUE, this, kLibraryFileKind, 0, FALSE, -1);
+    if (!Control(kFile).text.empty())
+        chooser.SetInitialPath(Control(kFile).text.c_str());
+    if (chooser.DoModal() == IDOK) {
+        Control(kFile).text = chooser.GetPathName();
+        SetModified();
+    }
+}
+
+void CLibrarySetting::OnNewFile()
+{
+    CTxFileDialog chooser(FALSE, this, kLibraryFileKind, 0, FALSE, -1);
+    if (chooser.DoModal() == IDOK) {
+        Control(kFile).text = chooser.GetPathName();
+        SetModified();
     }
 }
 

@@ -22,6 +22,10 @@ public:
     void FormClicked(UINT id) override;
     // The folder's controls in folder mode, the file's in file mode.
     void OnModeChange();
+    void OnBrowseFolder();
+    // An existing library file, or (OnNewFile) one to create.
+    void OnOpenFile();
+    void OnNewFile();
 
 private:
     std::wstring m_strUserFolder;
