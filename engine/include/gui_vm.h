@@ -226,7 +226,12 @@ GUI_API long guiGetMoveDirType(tagGUIPackParams* params);
 // last, -1 for a null record, else the model's failure.
 GUI_API long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item, long k);
 // The axis's properties from the model. 0, -1 for a null record, else the model's failure.
+// While the stroke limits come from the machine definition, the limits and their switch are
+// the definition's for that axis.
 GUI_API long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property);
+// True when the axes' stroke limits come from the machine definition instead of the machine
+// model (the settings file's "VmAxisLimitCheck").
+GUI_API bool guiGetAxisLimitByMch();
 // The 15 axis slots as the moving-axis list shows them, copied out of the model: each
 // slot's direction code (0 for a slot that does not move), current value and name.
 constexpr int kGuiVmMoveAxes = 15;

@@ -12,6 +12,9 @@
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "core/run_options.h"
+#include "gui_engine.h"
+#include "mchdef/mch_definition.h"
 #include "engine/core/engine_fixture.h"
 #include "motion/axis_values.h"
 #include "plat_draw_surface.h"
@@ -776,6 +779,48 @@ TEST_F(VmSetupPoints, WithoutAModelNothingIsSent)
     guiInitSetSpecInfo();
     EXPECT_EQ(guiSetSpecInfo(&info), -1);
     EXPECT_EQ(guiTermSetSpecInfo(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// With "VmAxisLimitCheck" on, the moving-axis dialog shows the machine definition's stroke
+// limits of an axis, not the model's, and an axis the definition gives none has none.
+TEST_F(VmApi, TheAxisLimitsComeFromTheMachineDefinitionWhenTheSettingsSaySo)
+{
+    const CTxDebugSettings saved = runOptions().debug;
+    const auto byDefinition = [](bool on) {
+        tagGUIPackParams block{};
+        block.flags[6] = on ? 1 : 0;
+        guiSetTempEnvSetting(&block);
+    };
+    const std::array<AxisRecord, 3> kept = {mchDef().axes.records[1], mchDef().axes.records[2], mchDef().axes.records[3]};
+    AxisRecord& x = mchDef().axes.records[1];
+    x.limitSet = true;
+    x.limitMin = -120.0;
+    x.limitMax = 250.0;
+    mchDef().axes.records[2].limitSet = false;
+
+    byDefinition(true);
+    EXPECT_TRUE(guiGetAxisLimitByMch());
+    tagGUIVmMoveAxisProperty axis{};
+    ASSERT_EQ(guiGetMoveAxisProperty(0, &axis), 0);
+    EXPECT_EQ(axis.limitOn, 1);
+    EXPECT_EQ(axis.lower, -120.0);
+    EXPECT_EQ(axis.upper, 250.0);
+    ASSERT_EQ(guiGetMoveAxisProperty(1, &axis), 0);
+    EXPECT_EQ(axis.limitOn, 0) << "the definition gives Y no limits";
+
+    byDefinition(false);
+    EXPECT_FALSE(guiGetAxisLimitByMch());
+    ASSERT_EQ(guiGetMoveAxisProperty(0, &axis), 0);
+    EXPECT_EQ(axis.lower, -300.0) << "the model's own";
+    EXPECT_EQ(axis.upper, 300.0);
+
+    for (size_t i = 0; i < kept.size(); ++i)
+        mchDef().axes.records[i + 1] = kept[i];
+    runOptions().debug = saved;
 }
 
 } // namespace
