@@ -24,6 +24,11 @@ GUI_API long guiVmSave(const wchar_t* path, long options);
 // 1 for an older machine file that loads through the compatibility load, 0 for a current
 // one, or the failure (reported as -1992 with the path).
 GUI_API long guiCheckMsfFileVer(const wchar_t* path);
+// Around the load of an older machine file: the start hands the model the axis table the
+// file names its axes by (the machine definition's axes of the current path; -1 without
+// any), the end takes it back and, given a start position, moves the model there.
+GUI_API long guiInitCompatiVmLoad();
+GUI_API long guiTermCompatiVmLoad(const txpos* start, long flag);
 GUI_API long guiVmAllUnload();
 // The current component of the manager pages (-1 without a model).
 GUI_API long guiSetCurVmCompID(long id);
