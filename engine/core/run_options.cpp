@@ -11,6 +11,7 @@
 #include "gui_engine.h"
 #include "core/engine_status.h"
 #include "time_convert.h"
+#include "txl_paths.h"
 
 namespace {
 
@@ -154,6 +155,14 @@ void guiGetTimeSetting(int32_t* unit)
     if (unit)
         *unit = timeGetDisplayUnit();
 }
+
+void guiSetTimeSetting(const txTimeDispSettingParam& setting) { guiSetTimeSetting(&setting.timeUnit); }
+
+void guiGetTimeSetting(txTimeDispSettingParam& setting) { guiGetTimeSetting(&setting.timeUnit); }
+
+void guiSetMcLatheOnOff(uint8_t on) { txlSetMcLatheOnOff(on ? 1 : 0); }
+
+uint8_t guiGetMcLatheOnOff() { return txlGetMcLatheOnOff(); }
 
 void guiSetPlotOutSetting(const tagGUIPackParams* params)
 {

@@ -63,6 +63,12 @@ GUI_API void guiGetStdBreakPointPrj(long* mode, int16_t* breakPointSwitch, int16
 GUI_API long guiSetAnimSlider(long value);
 GUI_API void guiSetTimeSetting(const int32_t* unit);
 GUI_API void guiGetTimeSetting(int32_t* unit);
+GUI_API void guiSetTimeSetting(const txTimeDispSettingParam& setting);
+GUI_API void guiGetTimeSetting(txTimeDispSettingParam& setting);
+// The tool library's lathe machine mode (a machining centre that also turns): while it is on
+// the tool file's inserts carry their initial orientation.
+GUI_API void guiSetMcLatheOnOff(uint8_t on);
+GUI_API uint8_t guiGetMcLatheOnOff();
 GUI_API void guiSetPlotOutSetting(const tagGUIPackParams* params);
 GUI_API void guiGetPlotOutSetting(tagGUIPackParams* params);
 GUI_API void guiClearRunNCData();

@@ -45,6 +45,12 @@ struct MessageCause {
 };
 
 // One entry of the engine's message list, read by the GUI in place.
+// The engine's time display setting: the unit of every time text (0 seconds, 1 minutes,
+// 2 hours, 3 hours:minutes:seconds).
+struct txTimeDispSettingParam {
+    int32_t timeUnit = 1;
+};
+
 struct tagMessage {
     wchar_t text[256];
     wchar_t detail[512];

@@ -18,3 +18,25 @@ inline uint32_t guiColorOfBlock(const tagGUIPackParams& params, int i)
 // "1" and "2" the two gradients), 1 the one colour, 2 and 3 the gradient's colours, each
 // "red:green:blue". -1, nothing changed, for another kind or a text that does not read.
 GUI_API long guiSetViewBackColor(long kind, const wchar_t* text);
+
+// The views' mark and point sizes (ints[0], ints[1]; a size of 0 or less leaves the one held).
+// A changed mark size redraws the views when redraw is 1. -1 without a block, else 0.
+GUI_API long guiSetViewShowSize(const tagGUIPackParams* params, wchar_t redraw);
+
+// The holder display of the grid stock as the settings file keeps it, and the switch that
+// keeps the three-axis holder check to the first outline of a pair on descending moves too.
+struct txHolderDdabuf3Setting {
+    int32_t enabled = 1;
+    int32_t shown = 0;
+    uint32_t options = 0x1; // 0x1 vertical, 0x2 horizontal
+    double mesh = 0.0;      // 0 until a mesh size is given
+    int32_t classic = 0;
+};
+GUI_API void guiDisableHolderDdabuf3(long disabled);
+GUI_API void guiEnableShowHolderDdabuf3(long show);
+// which 0 the vertical, 1 the horizontal option; another which is ignored.
+GUI_API void guiSetOptionHolderDdabuf3(long which, long on);
+// Taken only above 0.
+GUI_API void guiSetMeshHolderDdabuf3(double mesh);
+GUI_API void guiSetHolderCol3Classic(long on);
+GUI_API void guiGetHolderDdabuf3Setting(txHolderDdabuf3Setting& setting);

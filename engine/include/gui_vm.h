@@ -24,6 +24,11 @@ GUI_API long guiVmSave(const wchar_t* path, long options);
 // 1 for an older machine file that loads through the compatibility load, 0 for a current
 // one, or the failure (reported as -1992 with the path).
 GUI_API long guiCheckMsfFileVer(const wchar_t* path);
+// Around the load of an older machine file: the start hands the model the axis table the
+// file names its axes by (the machine definition's axes of the current path; -1 without
+// any), the end takes it back and, given a start position, moves the model there.
+GUI_API long guiInitCompatiVmLoad();
+GUI_API long guiTermCompatiVmLoad(const txpos* start, long flag);
 GUI_API long guiVmAllUnload();
 // The current component of the manager pages (-1 without a model).
 GUI_API long guiSetCurVmCompID(long id);
@@ -226,7 +231,12 @@ GUI_API long guiGetMoveDirType(tagGUIPackParams* params);
 // last, -1 for a null record, else the model's failure.
 GUI_API long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item, long k);
 // The axis's properties from the model. 0, -1 for a null record, else the model's failure.
+// While the stroke limits come from the machine definition, the limits and their switch are
+// the definition's for that axis.
 GUI_API long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property);
+// True when the axes' stroke limits come from the machine definition instead of the machine
+// model (the settings file's "VmAxisLimitCheck").
+GUI_API bool guiGetAxisLimitByMch();
 // The 15 axis slots as the moving-axis list shows them, copied out of the model: each
 // slot's direction code (0 for a slot that does not move), current value and name.
 constexpr int kGuiVmMoveAxes = 15;

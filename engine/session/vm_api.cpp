@@ -10,7 +10,9 @@
 #include "core/message_defs.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
+#include "core/run_options.h"
 #include "gui_vm.h"
+#include "motion/axis_values.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
 #include "vml_machine.h"
@@ -392,8 +394,18 @@ long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property)
     std::copy(std::begin(e.frameAngles), std::end(e.frameAngles), property->angles);
     property->limitOn = e.strokeLimitOn;
     std::swprintf(property->name, 64, L"%ls", e.name ? e.name : L"");
+    if (guiGetAxisLimitByMch()) {
+        // the model's axes are the definition's, in the same order
+        double lower = 0.0, upper = 0.0;
+        property->limitOn = vmGetAxisLimits(static_cast<int>(axis), &lower, &upper) ? 1 : 0;
+        property->lower = property->limitOn ? lower : 0.0;
+        property->upper = property->limitOn ? upper : 0.0;
+    }
     return 0;
 }
+
+// Switch 7 of the temporary environment settings.
+bool guiGetAxisLimitByMch() { return runOptions().debug.switches[6] != 0; }
 
 int16_t CVmSettingParam::GetAllColCheck() const { return (vmlGetGeneralSetting() & 1) != 0 ? 1 : 0; }
 

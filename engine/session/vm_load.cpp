@@ -1,10 +1,14 @@
 // Loading and unloading the machine model the run moves and checks: the file is registered
 // as the job's machine-model path, and a refused file is reported with its name.
+#include <cwchar>
+#include <memory>
 #include <string>
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "gui_vm.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
 #include "view/vm_view.h"
 #include "tx_file_path.h"
@@ -49,7 +53,95 @@ long reportLoadError(long result)
     return error->code;
 }
 
+constexpr int32_t kBKinds[] = {117, 126, 132}, kCKinds[] = {118, 127, 133};
+
+// The table the older machine file's axis names are looked up in; it lives from the start
+// of the compatibility load to its end, the library keeps only the pointer.
+std::unique_ptr<tagExtInterfaces>& compatTable()
+{
+    static std::unique_ptr<tagExtInterfaces> table;
+    return table;
+}
+
+bool isOneOf(int32_t code, const int32_t (&kinds)[3])
+{
+    return code == kinds[0] || code == kinds[1] || code == kinds[2];
+}
+
+// A direction code (1 +X .. 12 -C) as seen on a machine lying in the ZX or the YZ plane.
+long planeMapped(long direction, long plane)
+{
+    static const long kZx[13] = {0, 1, 2, 6, 5, 3, 4, 7, 8, 12, 11, 9, 10};
+    static const long kYz[13] = {0, 5, 6, 3, 4, 2, 1, 11, 12, 9, 10, 7, 8};
+    if (direction < 1 || direction > 12)
+        return direction;
+    return plane == 2 ? kZx[direction] : (plane == 3 ? kYz[direction] : direction);
+}
+
+long orientationOf(int32_t machinePlane)
+{
+    switch (machinePlane) {
+    case 10: return 1;
+    case 11: return 2;
+    case 13: return 3;
+    case -10: return -1;
+    default: return 0;
+    }
+}
+
 } // namespace
+
+long guiInitCompatiVmLoad()
+{
+    const MachineDefinition& def = mchDef();
+    const int32_t path = def.machine.currentPath;
+    if (path < 0 || path >= kMchMachinePaths)
+        return kEngFailed;
+    const MachinePath& p = def.machine.paths[static_cast<size_t>(path)];
+    if (p.axes[0] < 1)
+        return kEngFailed; // no machine definition gives the axes
+    auto table = std::make_unique<tagExtInterfaces>();
+    table->orientation = orientationOf(kinEngine().machinePlane);
+    for (int k = 0; k < kVmMainAxes && k < kMchAxisCount; ++k) {
+        const AxisRecord& a = def.axes.records[static_cast<size_t>(k + 1)];
+        std::wcsncpy(table->axes[k].name, a.name.c_str(), 63);
+        // the definition counts directions from 0 (+X), the model from 1 with 0 for none
+        const long direction = a.name.empty() ? 0 : a.direction + 1;
+        table->axes[k].direction = planeMapped(direction, table->orientation);
+    }
+    long axisA = -1, axisB = -1, axisC = -1;
+    for (int32_t n : p.axes) {
+        if (n < 1 || n > kMchAxisCount)
+            break;
+        const AxisRecord& a = def.axes.records[static_cast<size_t>(n)];
+        if (a.letter == L'A' && axisA < 0)
+            axisA = n - 1;
+        if (isOneOf(a.keywordCode, kBKinds))
+            axisB = n - 1;
+        if (isOneOf(a.keywordCode, kCKinds))
+            axisC = n - 1;
+    }
+    const auto& factors = kinEngine().params[static_cast<size_t>(path < kKinPaths ? path : 0)];
+    const long axes[3] = {axisA, axisB, axisC};
+    for (int i = 0; i < 3; ++i) {
+        table->reversedAxes[i] = axes[i];
+        table->reverseFlags[i] = factors[static_cast<size_t>(3 + i)] < 0.0 ? 1 : 0;
+    }
+    compatTable() = std::move(table);
+    return vmlSetExtIF(compatTable().get());
+}
+
+long guiTermCompatiVmLoad(const txpos* start, long flag)
+{
+    vmlSetExtIF(nullptr);
+    compatTable().reset();
+    if (flag == 1)
+        kinEngine().machinePlane = kMachinePlaneXY;
+    if (!start || vmModelNumber() < 0)
+        return 0;
+    txpos at = *start;
+    return vmlConvertInitPosition(vmModelNumber(), &at);
+}
 
 long guiVmLoad(const wchar_t* path)
 {

@@ -7,6 +7,7 @@
 
 #include "core/engine_lock.h"
 #include "core/engine_status.h"
+#include "core/run_options.h"
 #include "drawing/view_postures.h"
 #include "gui_view.h"
 #include "gui_view_colours.h"
@@ -126,4 +127,76 @@ long guiSetViewBackColor(long kind, const wchar_t* text)
     }
     repaintViews();
     return 0;
+}
+
+long guiSetViewShowSize(const tagGUIPackParams* params, wchar_t redraw)
+{
+    if (!params)
+        return kEngFailed;
+    bool markChanged = false;
+    {
+        CEngineLockGuard guard;
+        int32_t* sizes = runOptions().viewSize;
+        if (params->ints[0] > 0 && params->ints[0] != sizes[0]) {
+            sizes[0] = params->ints[0];
+            markChanged = true;
+        }
+        if (params->ints[1] > 0)
+            sizes[1] = params->ints[1];
+    }
+    if (markChanged && redraw == 1)
+        repaintViews();
+    return 0;
+}
+
+namespace {
+
+txHolderDdabuf3Setting& holderDisplay()
+{
+    static txHolderDdabuf3Setting setting;
+    return setting;
+}
+
+} // namespace
+
+void guiDisableHolderDdabuf3(long disabled)
+{
+    CEngineLockGuard guard;
+    holderDisplay().enabled = disabled == 0 ? 1 : 0;
+}
+
+void guiEnableShowHolderDdabuf3(long show)
+{
+    CEngineLockGuard guard;
+    holderDisplay().shown = show != 0 ? 1 : 0;
+}
+
+void guiSetOptionHolderDdabuf3(long which, long on)
+{
+    if (which != 0 && which != 1)
+        return;
+    const uint32_t bit = which == 0 ? 0x1u : 0x2u;
+    CEngineLockGuard guard;
+    uint32_t& options = holderDisplay().options;
+    options = on ? (options | bit) : (options & ~bit);
+}
+
+void guiSetMeshHolderDdabuf3(double mesh)
+{
+    if (!(mesh > 0.0))
+        return;
+    CEngineLockGuard guard;
+    holderDisplay().mesh = mesh;
+}
+
+void guiSetHolderCol3Classic(long on)
+{
+    CEngineLockGuard guard;
+    holderDisplay().classic = on != 0 ? 1 : 0;
+}
+
+void guiGetHolderDdabuf3Setting(txHolderDdabuf3Setting& setting)
+{
+    CEngineLockGuard guard;
+    setting = holderDisplay();
 }

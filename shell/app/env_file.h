@@ -95,8 +95,14 @@ public:
     int SaveScreenShotSettings(long language);
     // The views' background into the edition's section (nothing without an edition).
     int SaveBackgroundColors(long mode, const int16_t* simple, const int16_t* gradient1, const int16_t* gradient2);
+    // Where the work and jig library lies: "WrkJigLIBMch" only in file mode (as 0),
+    // "WrkJigLIBPath" only when a location is set.
+    int SaveWorkJigLibrary();
     // The engine's mark and point sizes.
     int SaveViewShowSize();
+    // The file's mark and point sizes to the started engine (12 and 2 for a size that is
+    // missing or not above 0).
+    static void ReadViewShowSize(class CTxGuiXML& xml);
     // How the engine draws the machine model.
     int SaveMachineViewSettings();
     // The DXF overlay's standard colour ("r:g:b", none while white), line width and the

@@ -55,6 +55,7 @@ void CEnvFile::ApplyToStartedEngine()
     ReadCutColorTrial(xml);
     ReadDxfSettings(xml);
     ReadUserViews(xml);
+    ReadViewShowSize(xml);
 }
 
 void CEnvFile::ReadCutColors(CTxGuiXML& xml)

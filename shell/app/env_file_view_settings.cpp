@@ -49,6 +49,19 @@ int CEnvFile::SaveBackgroundColors(long mode, const int16_t* simple, const int16
     return SaveGroup([&](CEnvGroupWriter& writer) { TxWriteBackground(writer, mode, simple, gradient1, gradient2); });
 }
 
+int CEnvFile::SaveWorkJigLibrary()
+{
+    const TxOptionRecord& o = Options();
+    return SaveGroup([&o](CEnvGroupWriter& writer) {
+        writer.PutString(kCommon, L"WrkJigLIBMch", nullptr);
+        writer.PutString(kCommon, L"WrkJigLIBPath", nullptr);
+        if (o.workJigLibraryMachine == 0)
+            writer.PutInt(kCommon, L"WrkJigLIBMch", 0);
+        if (!o.workJigLibraryPath.empty())
+            writer.PutString(kCommon, L"WrkJigLIBPath", o.workJigLibraryPath.c_str());
+    });
+}
+
 int CEnvFile::SaveViewShowSize()
 {
     tagGUIPackParams block{};

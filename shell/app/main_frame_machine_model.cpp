@@ -269,8 +269,12 @@ long CMainFrame::LoadMachineModelFile(const std::wstring& path)
             return version;
         }
         olderFormat = version >= 1;
+        if (olderFormat)
+            guiInitCompatiVmLoad(); // the older file names its axes by the definition's axes
     }
     if (guiVmLoad(path.empty() ? nullptr : path.c_str()) < 0) {
+        if (olderFormat)
+            guiTermCompatiVmLoad(nullptr, 0);
         forgetMachineModelPath();
         App().ShowErrorList();
     } else {
@@ -297,6 +301,7 @@ void CMainFrame::OfferSavingInCurrentFormat()
 {
     const std::wstring older = TxshellString(IDS_VM_OLDER_FORMAT);
     guiSetMessageStr(older.substr(0, kMessageChars - 1).c_str());
+    guiTermCompatiVmLoad(nullptr, 0);
     const std::wstring text = older + L"\n" + TxshellString(IDS_VM_SAVE_CURRENT_FORMAT);
     if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONINFORMATION, IDS_VM_SAVE_CURRENT_FORMAT) == IDYES)
         SaveMachineModelAs();

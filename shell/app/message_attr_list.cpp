@@ -35,23 +35,23 @@ std::wstring TxMessageAttrList::KeyOf(int32_t code) { return L"MessAttr" + std::
 
 void TxMessageAttrList::Read()
 {
-    m_attrs = engineAttrs();
-    m_current.clear();
-    m_default.clear();
-    for (std::vector<int>& list : m_categories)
-        list.clear();
-    for (size_t i = 0; i < m_attrs.size(); ++i) {
-        m_current.push_back(SettingOf(m_attrs[i].current));
-        m_default.push_back(SettingOf(m_attrs[i].defaultSetting));
-        if (m_attrs[i].category == 1 || m_attrs[i].category == 2)
-            m_categories[m_attrs[i].category - 1].push_back(static_cast<int>(i));
+    attributes = engineAttrs();
+    currentIndex.clear();
+    defaultIndex.clear();
+    categoryList1.clear();
+    categoryList2.clear();
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        currentIndex.push_back(SettingOf(attributes[i].current));
+        defaultIndex.push_back(SettingOf(attributes[i].defaultSetting));
+        if (attributes[i].category == 1 || attributes[i].category == 2)
+            (attributes[i].category == 1 ? categoryList1 : categoryList2).push_back(static_cast<int>(i));
     }
 }
 
 void TxMessageAttrList::SetCurrent(size_t index, int setting)
 {
-    if (index < m_current.size() && setting >= 0 && setting < kSettings)
-        m_current[index] = setting;
+    if (index < currentIndex.size() && setting >= 0 && setting < kSettings)
+        currentIndex[index] = setting;
 }
 
 int TxMessageAttrList::IndexOfRow(int category, int row) const
@@ -59,24 +59,24 @@ int TxMessageAttrList::IndexOfRow(int category, int row) const
     if (row < 0)
         return kNoMessage;
     if (category == 0)
-        return row < static_cast<int>(m_attrs.size()) ? row : kNoMessage;
+        return row < static_cast<int>(attributes.size()) ? row : kNoMessage;
     if (category != 1 && category != 2)
         return kNoMessage;
-    const std::vector<int>& list = m_categories[category - 1];
+    const std::vector<int>& list = category == 1 ? categoryList1 : categoryList2;
     return row < static_cast<int>(list.size()) ? list[static_cast<size_t>(row)] : kNoMessage;
 }
 
 int TxMessageAttrList::Apply(CEnvGroupWriter& writer) const
 {
     int changed = 0;
-    for (size_t i = 0; i < m_attrs.size(); ++i) {
-        const int32_t value = EngineValue(m_current[i]);
-        if (value == EngineValue(SettingOf(m_attrs[i].current)))
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        const int32_t value = EngineValue(currentIndex[i]);
+        if (value == EngineValue(SettingOf(attributes[i].current)))
             continue;
-        guiSetMessCurSetting(m_attrs[i].code, value);
-        const std::wstring key = KeyOf(m_attrs[i].code);
+        guiSetMessCurSetting(attributes[i].code, value);
+        const std::wstring key = KeyOf(attributes[i].code);
         writer.PutString(kCommon, key.c_str(), nullptr);
-        if (value != EngineValue(SettingOf(m_attrs[i].defaultSetting)))
+        if (value != EngineValue(SettingOf(attributes[i].defaultSetting)))
             writer.PutInt(kCommon, key.c_str(), value);
         ++changed;
     }

@@ -26,12 +26,12 @@ public:
 
     // The engine's messages as it holds them now.
     void Read();
-    size_t Count() const { return m_attrs.size(); }
-    const tagGUIMessAttr& Attr(size_t index) const { return m_attrs[index]; }
-    int Current(size_t index) const { return m_current[index]; }
-    int Default(size_t index) const { return m_default[index]; }
+    size_t Count() const { return attributes.size(); }
+    const tagGUIMessAttr& Attr(size_t index) const { return attributes[index]; }
+    int Current(size_t index) const { return currentIndex[index]; }
+    int Default(size_t index) const { return defaultIndex[index]; }
     void SetCurrent(size_t index, int setting);
-    void RestoreDefaults() { m_current = m_default; }
+    void RestoreDefaults() { currentIndex = defaultIndex; }
 
     // Category 0 shows every message, 1 and 2 theirs: the row's message, or kNoMessage.
     int IndexOfRow(int category, int row) const;
@@ -41,9 +41,11 @@ public:
     int Apply(CEnvGroupWriter& writer) const;
 
 private:
-    std::vector<tagGUIMessAttr> m_attrs;
-    std::vector<int> m_current, m_default;
-    std::vector<int> m_categories[2];
+    std::vector<tagGUIMessAttr> attributes;
+    // per message, the page's index of its current and of its default setting
+    std::vector<int> currentIndex, defaultIndex;
+    // the messages of category 1 and of category 2, in the engine's order
+    std::vector<int> categoryList1, categoryList2;
 };
 
 // At start: the engine's message settings back to their defaults, then every "MessAttr" key

@@ -256,18 +256,44 @@ void writeMachineModelSwitches(CEnvGroupWriter& writer)
 }
 
 // The view sizes live in the engine as well; a size the file lacks, or one of 0 or less,
-// leaves the engine's.
+// reads as the view's own default.
 constexpr long kViewSizeKind = 21;
 constexpr const wchar_t* kViewSizeKeys[] = {L"MarkSize", L"PointSize"};
+constexpr int32_t kDefaultViewSizes[] = {12, 2};
 
-void applyViewSizes(CTxGuiXML& xml)
+} // namespace
+
+void CEnvFile::ReadViewShowSize(CTxGuiXML& xml)
 {
     tagGUIPackParams block{};
-    for (size_t i = 0; i < std::size(kViewSizeKeys); ++i)
-        block.ints[i] = static_cast<int32_t>(xml.GetInt(kCommon, kViewSizeKeys[i], 0));
-    if (block.ints[0] > 0 || block.ints[1] > 0)
-        guiSetSimSetting(kViewSizeKind, &block, false);
+    for (size_t i = 0; i < std::size(kViewSizeKeys); ++i) {
+        const long size = xml.GetInt(kCommon, kViewSizeKeys[i], kDefaultViewSizes[i]);
+        block.ints[i] = size > 0 ? static_cast<int32_t>(size) : kDefaultViewSizes[i];
+    }
+    guiSetViewShowSize(&block, 0);
 }
+
+namespace {
+
+// The grid stock's holder display and the classic holder check, kept in the edition's
+// section and set only by editing the file.
+void applyHolderDisplay(CTxGuiXML& xml, const wchar_t* editionSection)
+{
+    if (!editionSection || !*editionSection)
+        return;
+    guiDisableHolderDdabuf3(xml.GetInt(editionSection, L"HDDA3Disable", 0));
+    guiEnableShowHolderDdabuf3(xml.GetInt(editionSection, L"HDDA3Show", 0));
+    guiSetOptionHolderDdabuf3(0, xml.GetInt(editionSection, L"HDDA3Vertical", 1));
+    guiSetOptionHolderDdabuf3(1, xml.GetInt(editionSection, L"HDDA3Horizon", 0));
+    const std::wstring mesh = xml.GetString(editionSection, L"HDDA3Mesh", L"");
+    if (!mesh.empty())
+        guiSetMeshHolderDdabuf3(std::wcstod(mesh.c_str(), nullptr));
+    guiSetHolderCol3Classic(xml.GetInt(editionSection, L"HCol3Classic", 0));
+}
+
+// A machining centre that also turns: the tool file's inserts then keep their initial
+// orientation, in the run and when the tool file is saved.
+void applyLatheMachineMode(CTxGuiXML& xml) { guiSetMcLatheOnOff(xml.GetInt(kCommon, L"ToolBiteMcLathe", 0) != 0 ? 1 : 0); }
 
 void writeViewSizes(CEnvGroupWriter& writer)
 {
@@ -308,15 +334,15 @@ constexpr int32_t kDefaultTimeUnit = 1;
 
 void applyTimeDisplay(CTxGuiXML& xml)
 {
-    const int32_t unit = xml.GetInt(kCommon, kTimeDisplayKey, kDefaultTimeUnit);
-    guiSetTimeSetting(&unit);
+    const txTimeDispSettingParam setting{static_cast<int32_t>(xml.GetInt(kCommon, kTimeDisplayKey, kDefaultTimeUnit))};
+    guiSetTimeSetting(setting);
 }
 
 void writeTimeDisplay(CEnvGroupWriter& writer)
 {
-    int32_t unit = kDefaultTimeUnit;
-    guiGetTimeSetting(&unit);
-    writer.PutInt(kCommon, kTimeDisplayKey, unit);
+    txTimeDispSettingParam setting{kDefaultTimeUnit};
+    guiGetTimeSetting(setting);
+    writer.PutInt(kCommon, kTimeDisplayKey, setting.timeUnit);
 }
 
 // The machine model's drawing as the engine holds it; the colours as "red:green:blue".
@@ -418,11 +444,12 @@ void TxReadOptions(CTxGuiXML& xml, long language, const wchar_t* editionSection,
             textField(o, row) = text.substr(0, row.capacity);
     }
     readWindowRect(xml, o);
+    applyLatheMachineMode(xml);
     applyMachineModelSwitches(xml);
-    applyViewSizes(xml);
     applyTimeDisplay(xml);
     applyMessageOptions(xml);
     applyBackground(xml, editionSection);
+    applyHolderDisplay(xml, editionSection);
 }
 
 void TxWriteOptionGroup(CEnvGroupWriter& writer, G group, long language, const O& o)

@@ -89,9 +89,9 @@ const TxMessageMap* CMessSetting::GetThisMessageMap()
 BOOL CMessSetting::OnInitDialog()
 {
     m_attrs.Read();
-    m_settingNames.clear();
+    settingNames.clear();
     for (UINT id : kTextSettings)
-        m_settingNames.push_back(TxshellString(id));
+        settingNames.push_back(TxshellString(id));
     std::vector<std::wstring> categories;
     for (UINT id : kTextCategories)
         categories.push_back(TxshellString(id));
@@ -105,7 +105,7 @@ BOOL CMessSetting::OnInitDialog()
     list.m_bCellFocus = TRUE;
     list.m_nFocusColumn = kSettingColumn;
     list.m_aComboColumns = {kSettingColumn};
-    list.m_aComboItems = {&m_settingNames};
+    list.m_aComboItems = {&settingNames};
     list.SetClientSize(kListWidth, kListHeight);
     ShowCategory();
     return CTxPropertyPage::OnInitDialog();
@@ -144,13 +144,13 @@ LRESULT CMessSetting::OnCellInfo(WPARAM, LPARAM lParam)
         cell->bBold = changed;
         break;
     case kSettingColumn:
-        cell->strText = m_settingNames[static_cast<size_t>(m_attrs.Current(at))];
+        cell->strText = settingNames[static_cast<size_t>(m_attrs.Current(at))];
         cell->bBold = changed;
         cell->nEditKind = kListEditDropList;
         break;
     case kDefaultColumn:
         if (changed)
-            cell->strText = m_settingNames[static_cast<size_t>(m_attrs.Default(at))];
+            cell->strText = settingNames[static_cast<size_t>(m_attrs.Default(at))];
         break;
     default: break;
     }
@@ -167,8 +167,8 @@ LRESULT CMessSetting::OnEndEdit(WPARAM, LPARAM lParam)
     const int index = IndexOfRow(info->item.iItem);
     if (index < 0)
         return 0;
-    const auto found = std::find(m_settingNames.begin(), m_settingNames.end(), std::wstring(info->item.pszText));
-    const int setting = found == m_settingNames.end() ? 0 : static_cast<int>(found - m_settingNames.begin());
+    const auto found = std::find(settingNames.begin(), settingNames.end(), std::wstring(info->item.pszText));
+    const int setting = found == settingNames.end() ? 0 : static_cast<int>(found - settingNames.begin());
     if (setting != m_attrs.Current(static_cast<size_t>(index))) {
         m_attrs.SetCurrent(static_cast<size_t>(index), setting);
         SetModified();
@@ -215,18 +215,18 @@ void CMessSetting::OnButton(UINT id)
 
 void CMessSetting::SaveParams(tagGUIPackParams& block) const
 {
-    block.ints[0] = static_cast<int32_t>(m_dwOptions);
+    block.ints[0] = static_cast<int32_t>(messageOptions);
     block.ints[1] = static_cast<int32_t>(kMask);
 }
 
 void CMessSetting::DoDataExchange(TxFormExchange& exchange)
 {
-    TxExchangeBitBoxes(exchange, kBoxes, m_dwOptions);
+    TxExchangeBitBoxes(exchange, kBoxes, messageOptions);
 }
 
 BOOL CMessSetting::WriteValues()
 {
-    const DWORD options = m_dwOptions;
+    const DWORD options = messageOptions;
     CEnvFile().SaveGroup([&](CEnvGroupWriter& writer) {
         m_attrs.Apply(writer);
         TxWriteMessageOptions(writer, options);

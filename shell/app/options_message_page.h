@@ -26,7 +26,7 @@ public:
 
     CMessSetting();
     // Kind 24 of the engine's settings: ints[0] the switches, ints[1] the mask.
-    void LoadParams(const tagGUIPackParams& block) { m_dwOptions = static_cast<DWORD>(block.ints[0]) & kMask; }
+    void LoadParams(const tagGUIPackParams& block) { messageOptions = static_cast<DWORD>(block.ints[0]) & kMask; }
     void SaveParams(tagGUIPackParams& block) const;
     BOOL OnInitDialog() override;
     void DoDataExchange(TxFormExchange& exchange) override;
@@ -50,8 +50,8 @@ private:
     // Settings are changed only while nothing runs and no window holds the program.
     static bool Idle();
 
-    DWORD m_dwOptions = 0;
+    DWORD messageOptions = 0;
     TxMessageAttrList m_attrs;
     int m_nCategory = 0;
-    std::vector<std::wstring> m_settingNames;
+    std::vector<std::wstring> settingNames;
 };

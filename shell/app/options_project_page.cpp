@@ -83,7 +83,7 @@ const TxMessageMap* CPrjSetting::GetThisMessageMap()
 
 void CPrjSetting::LoadParams(const tagGUIPackParams& block)
 {
-    m_dwSwitches = static_cast<DWORD>(block.ints[0]);
+    projectOptions = static_cast<DWORD>(block.ints[0]);
     m_workFiles.clear();
     for (int slot = 0; slot < kWorkSlots; ++slot) {
         std::wstring path(block.paths[slot], wcsnlen(block.paths[slot], kGuiPathChars - 1));
@@ -98,7 +98,7 @@ void CPrjSetting::LoadParams(const tagGUIPackParams& block)
 
 void CPrjSetting::SaveParams(tagGUIPackParams& block) const
 {
-    block.ints[0] = static_cast<int32_t>(m_dwSwitches);
+    block.ints[0] = static_cast<int32_t>(projectOptions);
     block.ints[1] = -1;
     for (int slot = 0; slot < kWorkSlots; ++slot)
         block.paths[slot][0] = 0;
@@ -228,15 +228,15 @@ void CPrjSetting::MachineModelRule()
 
 void CPrjSetting::DoDataExchange(TxFormExchange& exchange)
 {
-    int source = (m_dwSwitches & 0x2) ? 1 : (m_dwSwitches & 0x4) ? 2 : 0;
+    int source = (projectOptions & 0x2) ? 1 : (projectOptions & 0x4) ? 2 : 0;
     exchange.Radio(kNoWorkFiles, source);
-    TxExchangeBitBoxes(exchange, kBoxes, m_dwSwitches);
+    TxExchangeBitBoxes(exchange, kBoxes, projectOptions);
     exchange.Text(kMachineModelPath, m_strMachineModel);
     if (!exchange.Saving())
         return;
     // exactly one source; without the listed files the project names none
-    m_dwSwitches = (m_dwSwitches & ~kSourceMask) | kSourceBits[source >= 0 && source < 3 ? source : 0];
-    if (!(m_dwSwitches & 0x4))
+    projectOptions = (projectOptions & ~kSourceMask) | kSourceBits[source >= 0 && source < 3 ? source : 0];
+    if (!(projectOptions & 0x4))
         m_workFiles.clear();
 }
 

@@ -44,7 +44,7 @@ public:
     // The machine model's file chosen in the program's file dialog.
     void OnBrowse(UINT id) override;
 
-    DWORD Switches() const { return m_dwSwitches; }
+    DWORD Switches() const { return projectOptions; }
     const std::vector<WorkFile>& WorkFiles() const { return m_workFiles; }
 
 private:
@@ -62,7 +62,7 @@ private:
     std::wstring ChooseWorkFile(const std::wstring& proposal);
 
     DWORD m_dwEdition;
-    DWORD m_dwSwitches = 0x1;
+    DWORD projectOptions = 0x1;
     std::vector<WorkFile> m_workFiles;
     std::vector<int> m_workSlots; // the slot of each entry of the work combo
     std::wstring m_strMachineModel;

@@ -44,8 +44,9 @@ BOOL CTimeDisplaySetting::OnInitDialog()
     for (UINT text : kUnitTexts)
         names.push_back(TxshellString(text));
     SetItems(kUnit, std::move(names));
-    int32_t unit = 1;
-    guiGetTimeSetting(&unit);
+    txTimeDispSettingParam setting{1};
+    guiGetTimeSetting(setting);
+    const int32_t unit = setting.timeUnit;
     m_nUnit = unit >= 0 && unit < kUnits ? unit : -1; // a unit the list lacks selects none
     return CTxPropertyPage::OnInitDialog();
 }
@@ -56,8 +57,7 @@ BOOL CTimeDisplaySetting::WriteValues()
 {
     if (m_nUnit < 0)
         return TRUE;
-    const int32_t unit = m_nUnit;
-    guiSetTimeSetting(&unit);
+    guiSetTimeSetting(txTimeDispSettingParam{static_cast<int32_t>(m_nUnit)});
     CEnvFile().SaveGroup(
         [](CEnvGroupWriter& writer) { TxWriteOptionGroup(writer, TxOptionGroup::TimeDisplay, 0, Options()); });
     guiUpdateNcStat();

@@ -33,7 +33,7 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
       m_projectPage(frame.App().m_dwEdition & kEditionMask), m_envPage(frame.App()), m_editorPage(frame.App().m_nLanguage),
       m_screenShotPage(frame.App().m_nLanguage),
       m_recorderPage(frame.App().m_strProjectFolder),
-      m_addInsPage(frame.App().m_pAddIns.get())
+      m_addInsPage(frame.App().m_pAddIns.get()), m_libraryPage(frame.App().m_szUserDataDir)
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
@@ -62,5 +62,6 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(CMainFrame& frame, UINT startPage)
     AddPage(&m_shortcutPage, environment);
     AddPage(&m_screenShotPage, environment);
     AddPage(&m_addInsPage, environment);
+    AddPage(&m_libraryPage, environment);
     AddPage(&m_textInputPage, environment);
 }

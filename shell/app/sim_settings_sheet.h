@@ -1,6 +1,6 @@
 // The options sheet: the simulation options, the run report and the messages, what the views show, the
 // animation, the view sizes, the DXF overlay's standard drawing, the machine model's options, the project's settings, the
-// program's environment, the unit of times and the text-input formats, pages in a tree of categories. The frame loads the pages that
+// program's environment, the work and jig library's place, the unit of times and the text-input formats, pages in a tree of categories. The frame loads the pages that
 // exchange engine settings before the sheet opens and hands them to the engine after OK;
 // the machine-model pages, the cut colour pages, the view-size, DXF, environment, NC editor, time and text-input pages and the new
 // views' settings of the display page apply themselves.
@@ -12,6 +12,7 @@
 #include "app/options_editor_page.h"
 #include "app/options_env_page.h"
 #include "app/options_key_mouse_page.h"
+#include "app/options_library_page.h"
 #include "app/options_log_page.h"
 #include "app/options_message_page.h"
 #include "app/options_project_page.h"
@@ -61,5 +62,6 @@ public:
     CScreenShotSetting m_screenShotPage;
     CWorkRecorderSetting m_recorderPage;
     CAddInsSetting m_addInsPage;
+    CLibrarySetting m_libraryPage;
     CTextInputSetting m_textInputPage;
 };

@@ -76,6 +76,13 @@ constexpr PropertyLine kPropertyRows[] = {
     {D::kLower, 20572, 20365},
 };
 
+// The limit switch and the limits are the machine definition's while the engine takes them
+// from there: shown, not edited.
+bool limitFromDefinition(long id)
+{
+    return (id == D::kLimitOn || id == D::kUpper || id == D::kLower) && guiGetAxisLimitByMch();
+}
+
 std::wstring fixed(const wchar_t* format, double value) { return TxFormatString(format, value); }
 
 // A typed number, or false after telling the user the text is not one.
@@ -343,6 +350,10 @@ void CVmMoveAxis::FillPropertyCell(TXLISTCELLINFO& cell)
     case kLower: cell.strText = TxSetupNumberText(m_axisProp.lower); break;
     default: cell.strText = TxSetupNumberText(m_axisProp.angles[row.id - kAngleA]);
     }
+    if (limitFromDefinition(row.id)) {
+        cell.nEditKind = kListEditNone;
+        cell.bEnabled = FALSE;
+    }
 }
 
 LRESULT CVmMoveAxis::OnEndEdit(WPARAM wParam, LPARAM lParam)
@@ -366,6 +377,8 @@ LRESULT CVmMoveAxis::OnEndEdit(WPARAM wParam, LPARAM lParam)
 // number in the C locale, a name as typed.
 void CVmMoveAxis::ApplyPropertyChange(long id, const std::wstring& typed)
 {
+    if (limitFromDefinition(id))
+        return;
     std::wstring text = typed;
     double value = 0;
     if (id == kDirection)

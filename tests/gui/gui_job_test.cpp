@@ -2957,6 +2957,46 @@ TEST_F(GuiJob, TheLoadCheckListsWhatTheModelsCheckFound)
     ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
 }
 
+// An older machine file, which names its axes by the machine definition's, opened from the
+// File menu: it loads with the definition's axes and the user is offered the current format.
+TEST_F(GuiJob, AnOlderMachineFileOpensWithTheDefinitionsAxes)
+{
+    TxQtBackend& qt = *session_->qt;
+    openCollisionJob();
+    {
+        std::ofstream out(fs::path(data()) / "older.msf", std::ios::binary);
+        out << "# older\r\nCOMP_START\r\nCOMP_ID 1\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE BOX\r\n"
+               "COMP_SIZE 100 100 20\r\nCOMP_END\r\nCOMP_START\r\nCOMP_ID 2\r\nPARENT_ID ROOT\r\n"
+               "COMP_PRIMTYPE BOX\r\nCOMP_SIZE 10 10 40\r\nCOMP_AXIS1 Z_AXIS\r\nCOMP_END\r\n";
+    }
+    const std::wstring path = platFromUtf8(data() + "/older.msf");
+    ASSERT_EQ(guiCheckMsfFileVer(path.c_str()), 1);
+    qt.AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {path};
+        return IDOK;
+    });
+    qt.ScriptBox(IDS_VM_SAVE_CURRENT_FORMAT, IDNO); // keep the older file as it is
+    // the small model has no work side, so the open job's work cannot be attached to it
+    std::vector<long> listed;
+    qt.AddResponder(IDD_TX_MESSAGE, [&listed](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+            listed.push_back(m->code);
+        return CTxMessageDlg::kCancel;
+    });
+    qt.AddResponder(IDD_VM_ERR_CHECK, [](CDialogEx&) { return INT_PTR(IDOK); }, TxResponderLife::Standing);
+    ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
+    qt.ProcessEventsFor(100);
+    EXPECT_TRUE(frame_->m_bVmLoaded);
+    EXPECT_EQ(listed, (std::vector<long>{-3201})) << "the model itself was read without a message";
+    EXPECT_EQ(qt.UnusedScripts(), 0u) << "the current format was offered";
+    tagGUIVmMoveAxisProperty z{};
+    ASSERT_EQ(guiGetMoveAxisProperty(2, &z), 0);
+    EXPECT_EQ(z.direction, 5) << "+Z, as the definition's Z axis";
+    tagGUIVmMoveAxisComp moved{};
+    EXPECT_GT(guiGetMoveAxisComp(2, &moved, 0), 0);
+    EXPECT_EQ(moved.component, 2) << "the head the file binds to Z";
+}
+
 // The machine model's collision check switched off on the options sheet's simulation page:
 // the collision example runs to its end without the collision; switched on again, the same
 // run reports it.

@@ -162,6 +162,12 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         auto* clipboard = named<QRadioButton>(window, QString::number(CScreenShotSetting::kToClipboard));
         EXPECT_TRUE(clipboard && clipboard->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_SCREENSHOTS_SCREENSHOT");
+        tree->setCurrentItem(tree->topLevelItem(4)->child(7)); // the work and jig library
+        auto* folderMode = named<QRadioButton>(window, QString::number(CLibrarySetting::kFolderMode));
+        auto* libraryFile = named<QWidget>(window, QString::number(CLibrarySetting::kFile));
+        EXPECT_TRUE(folderMode && folderMode->isVisible() && folderMode->isChecked()) << "a library per machine at first";
+        EXPECT_TRUE(libraryFile && !libraryFile->isEnabled()) << "the file only in file mode";
+        screenshot(window, "TX_GUI_OPTIONS_LIBRARY_SCREENSHOT");
         tree->setCurrentItem(tree->topLevelItem(4)->child(0)); // the environment page
         auto* editor = named<QRadioButton>(window, QString::number(CEnvSetting::kOwnEditor));
         EXPECT_TRUE(editor && editor->isVisible());

@@ -2,6 +2,7 @@
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
 #include "time_convert.h"
+#include "txl_paths.h"
 
 namespace {
 
@@ -26,22 +27,33 @@ TEST_F(RunOptionsTest, SkipLevelsPackIntoDecimalDigits)
 // status items, the tool report and the report dialogs.
 TEST_F(RunOptionsTest, TheTimeSettingIsTheUnitOfTheTimeTexts)
 {
-    int32_t saved = 0;
-    guiGetTimeSetting(&saved);
+    txTimeDispSettingParam saved;
+    guiGetTimeSetting(saved);
     const struct {
         int32_t unit;
         const wchar_t* text; // 2.5 minutes
     } cases[] = {{0, L"150.0000"}, {1, L"2.5000"}, {2, L"0.0417"}};
     for (const auto& c : cases) {
-        guiSetTimeSetting(&c.unit);
-        int32_t read = -1;
-        guiGetTimeSetting(&read);
-        EXPECT_EQ(read, c.unit);
+        guiSetTimeSetting(txTimeDispSettingParam{c.unit});
+        txTimeDispSettingParam read{-1};
+        guiGetTimeSetting(read);
+        EXPECT_EQ(read.timeUnit, c.unit);
         std::wstring text;
         TimeConvertValueStr(2.5, &text);
         EXPECT_EQ(text, c.text) << c.unit;
     }
-    guiSetTimeSetting(&saved);
+    guiSetTimeSetting(saved);
+}
+
+// The engine's lathe machine mode is the tool library's: the tool file reader and writer
+// look at that one flag.
+TEST_F(RunOptionsTest, LatheMachineModeIsTheToolLibrarys)
+{
+    for (const uint8_t on : {uint8_t{7}, uint8_t{0}}) {
+        guiSetMcLatheOnOff(on);
+        EXPECT_EQ(txlGetMcLatheOnOff(), on ? 1 : 0);
+        EXPECT_EQ(guiGetMcLatheOnOff(), on ? 1 : 0);
+    }
 }
 
 TEST_F(RunOptionsTest, StandardBreakPointTakesTheFirstSelectionBit)

@@ -12,12 +12,17 @@
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "core/run_options.h"
+#include "gui_engine.h"
+#include "mchdef/mch_definition.h"
 #include "engine/core/engine_fixture.h"
 #include "motion/axis_values.h"
 #include "plat_draw_surface.h"
 #include "sl_view.h"
 #include "gui_files.h"
 #include "gui_vm.h"
+#include "kinematics/kin_path_record.h"
+#include "support/scratch_folder.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
 #include "support/machine_collision_switch.h"
@@ -776,6 +781,111 @@ TEST_F(VmSetupPoints, WithoutAModelNothingIsSent)
     guiInitSetSpecInfo();
     EXPECT_EQ(guiSetSpecInfo(&info), -1);
     EXPECT_EQ(guiTermSetSpecInfo(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// With "VmAxisLimitCheck" on, the moving-axis dialog shows the machine definition's stroke
+// limits of an axis, not the model's, and an axis the definition gives none has none.
+TEST_F(VmApi, TheAxisLimitsComeFromTheMachineDefinitionWhenTheSettingsSaySo)
+{
+    const CTxDebugSettings saved = runOptions().debug;
+    const auto byDefinition = [](bool on) {
+        tagGUIPackParams block{};
+        block.flags[6] = on ? 1 : 0;
+        guiSetTempEnvSetting(&block);
+    };
+    const std::array<AxisRecord, 3> kept = {mchDef().axes.records[1], mchDef().axes.records[2], mchDef().axes.records[3]};
+    AxisRecord& x = mchDef().axes.records[1];
+    x.limitSet = true;
+    x.limitMin = -120.0;
+    x.limitMax = 250.0;
+    mchDef().axes.records[2].limitSet = false;
+
+    byDefinition(true);
+    EXPECT_TRUE(guiGetAxisLimitByMch());
+    tagGUIVmMoveAxisProperty axis{};
+    ASSERT_EQ(guiGetMoveAxisProperty(0, &axis), 0);
+    EXPECT_EQ(axis.limitOn, 1);
+    EXPECT_EQ(axis.lower, -120.0);
+    EXPECT_EQ(axis.upper, 250.0);
+    ASSERT_EQ(guiGetMoveAxisProperty(1, &axis), 0);
+    EXPECT_EQ(axis.limitOn, 0) << "the definition gives Y no limits";
+
+    byDefinition(false);
+    EXPECT_FALSE(guiGetAxisLimitByMch());
+    ASSERT_EQ(guiGetMoveAxisProperty(0, &axis), 0);
+    EXPECT_EQ(axis.lower, -300.0) << "the model's own";
+    EXPECT_EQ(axis.upper, 300.0);
+
+    for (size_t i = 0; i < kept.size(); ++i)
+        mchDef().axes.records[i + 1] = kept[i];
+    runOptions().debug = saved;
+}
+
+} // namespace
+
+namespace {
+
+// An older machine file names its axes by the machine definition's: the compatibility load
+// hands the model the definition's table for the run of the load and takes it back after,
+// with the directions turned as the machine's plane turns them.
+TEST_F(VmApi, AnOlderMachineFileLoadsOnlyWithTheDefinitionsAxisTable)
+{
+    const MchAxes keptAxes = mchDef().axes;
+    const MchMachine keptMachine = mchDef().machine;
+    const int32_t keptPlane = kinEngine().machinePlane;
+    AxisRecord& x = mchDef().axes.records[1];
+    x.name = L"XM";
+    x.letter = L'X';
+    x.direction = 0; // +X
+    AxisRecord& z = mchDef().axes.records[2];
+    z.name = L"ZM";
+    z.letter = L'Z';
+    z.direction = 4; // +Z
+    mchDef().machine.currentPath = 0;
+    mchDef().machine.paths[0].axes = {};
+    mchDef().machine.paths[0].axes[0] = 1;
+    mchDef().machine.paths[0].axes[1] = 2;
+    const std::wstring older = writeTempFile(tempFolder_, L"old",
+        "# older\r\nCOMP_START\r\nCOMP_ID 1\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE BOX\r\nCOMP_SIZE 10 20 30\r\n"
+        "COMP_AXIS1 XM\r\nCOMP_END\r\nCOMP_START\r\nCOMP_ID 2\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE BOX\r\n"
+        "COMP_SIZE 10 20 30\r\nCOMP_AXIS1 ZM\r\nCOMP_END\r\n");
+    ASSERT_EQ(guiCheckMsfFileVer(older.c_str()), 1);
+    EXPECT_LT(guiVmLoad(older.c_str()), 0) << "without the table the file cannot be read";
+
+    struct Case {
+        int32_t plane;
+        long xDirection, zDirection;
+    };
+    // the vertical machine keeps +X and +Z; one lying in the ZX plane sees Z as +Y
+    for (const Case c : {Case{10, 1, 5}, Case{11, 1, 3}}) {
+        SCOPED_TRACE(c.plane);
+        kinEngine().machinePlane = c.plane;
+        ASSERT_EQ(guiInitCompatiVmLoad(), 0);
+        ASSERT_GE(guiVmLoad(older.c_str()), 0);
+        EXPECT_EQ(guiTermCompatiVmLoad(nullptr, 0), 0);
+        long directions[2] = {};
+        for (long axis = 0; axis < 2; ++axis) {
+            tagGUIVmMoveAxisProperty p{};
+            ASSERT_EQ(guiGetMoveAxisProperty(axis, &p), 0);
+            directions[axis] = p.direction;
+        }
+        EXPECT_EQ(directions[0], c.xDirection);
+        EXPECT_EQ(directions[1], c.zDirection);
+    }
+    ASSERT_EQ(guiInitCompatiVmLoad(), 0);
+    guiTermCompatiVmLoad(nullptr, 0);
+    EXPECT_LT(guiVmLoad(older.c_str()), 0) << "the end of the compatibility load takes the table back";
+
+    mchDef().machine.paths[0].axes = {};
+    EXPECT_EQ(guiInitCompatiVmLoad(), -1) << "no definition, no table";
+
+    mchDef().axes = keptAxes;
+    mchDef().machine = keptMachine;
+    kinEngine().machinePlane = keptPlane;
 }
 
 } // namespace

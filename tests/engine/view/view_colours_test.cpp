@@ -3,6 +3,8 @@
 // as set; the settings file's texts read as the colours they name.
 #include "engine/view/view_fixture.h"
 
+#include "engine_status_codes.h"
+#include "gui_engine.h"
 #include "gui_view_colours.h"
 #include "view/view_colours.h"
 
@@ -103,6 +105,59 @@ TEST_F(ViewColoursTest, TheSettingsFilesTextsNameTheBackground)
     EXPECT_EQ((Rgb{s.gradient1[0], s.gradient1[1], s.gradient1[2]}), (Rgb{1, 2, 3}));
     EXPECT_EQ((Rgb{s.gradient2[0], s.gradient2[1], s.gradient2[2]}), (Rgb{255, 0, 9}));
     EXPECT_EQ(guiSetViewBackColor(1, nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The mark and point sizes from the settings file: a size of 0 or less keeps the one held,
+// and they read back through the view size exchange the options page uses.
+TEST_F(ViewColoursTest, ViewShowSizeKeepsOnlySizesAboveZero)
+{
+    EXPECT_EQ(guiSetViewShowSize(nullptr, 0), kEngFailed);
+    tagGUIPackParams saved{};
+    guiGetSimSetting(21, &saved);
+    const struct {
+        int32_t mark, point, wantMark, wantPoint;
+    } cases[] = {{14, 3, 14, 3}, {0, -3, 14, 3}, {12, 2, 12, 2}};
+    for (const auto& c : cases) {
+        tagGUIPackParams block{};
+        block.ints[0] = c.mark;
+        block.ints[1] = c.point;
+        EXPECT_EQ(guiSetViewShowSize(&block, 0), 0);
+        tagGUIPackParams read{};
+        guiGetSimSetting(21, &read);
+        EXPECT_EQ(read.ints[0], c.wantMark) << c.mark;
+        EXPECT_EQ(read.ints[1], c.wantPoint) << c.point;
+    }
+    guiSetSimSetting(21, &saved, false);
+}
+
+TEST_F(ViewColoursTest, HolderDisplaySwitchesReadBackAsSet)
+{
+    txHolderDdabuf3Setting saved;
+    guiGetHolderDdabuf3Setting(saved);
+    guiDisableHolderDdabuf3(1);
+    guiEnableShowHolderDdabuf3(5);
+    guiSetOptionHolderDdabuf3(0, 0);
+    guiSetOptionHolderDdabuf3(1, 1);
+    guiSetOptionHolderDdabuf3(2, 1); // no such option
+    guiSetMeshHolderDdabuf3(0.5);
+    guiSetMeshHolderDdabuf3(-1.0); // kept only above 0
+    guiSetHolderCol3Classic(3);
+    txHolderDdabuf3Setting read;
+    guiGetHolderDdabuf3Setting(read);
+    EXPECT_EQ(read.enabled, 0);
+    EXPECT_EQ(read.shown, 1);
+    EXPECT_EQ(read.options, 0x2u);
+    EXPECT_DOUBLE_EQ(read.mesh, 0.5);
+    EXPECT_EQ(read.classic, 1);
+    guiDisableHolderDdabuf3(saved.enabled ? 0 : 1);
+    guiEnableShowHolderDdabuf3(saved.shown);
+    guiSetOptionHolderDdabuf3(0, saved.options & 0x1);
+    guiSetOptionHolderDdabuf3(1, saved.options & 0x2);
+    guiSetHolderCol3Classic(saved.classic);
 }
 
 } // namespace

@@ -250,8 +250,8 @@ TEST_F(OptionSettings, TheMachineModelsCollisionSwitchesGoToTheEngineAndBack)
     restore.Apply(CVmSettingParam::kAllColCheck | CVmSettingParam::kReplayCount);
 }
 
-// The view sizes live in the engine: the file's go there at load (a missing or non-positive
-// one leaves the engine's) and are written back as the engine holds them.
+// The view sizes live in the engine: the file's go to the started engine (one that is
+// missing or not above 0 as the view's default) and are written back as the engine holds them.
 TEST_F(OptionSettings, TheViewSizesGoToTheEngineAndBack)
 {
     const auto sizes = [] {
@@ -260,10 +260,16 @@ TEST_F(OptionSettings, TheViewSizesGoToTheEngineAndBack)
         return std::pair{block.ints[0], block.ints[1]};
     };
     const auto before = sizes();
-    read("<MarkSize>20</MarkSize><PointSize>5</PointSize>");
+    const auto apply = [this](const std::string& common) {
+        writeSettings("<config><Common>" + common + "</Common></config>");
+        CTxGuiXML xml;
+        xml.Load(platFromUtf8(settingsFile()).c_str());
+        CEnvFile::ReadViewShowSize(xml);
+    };
+    apply("<MarkSize>0</MarkSize><PointSize>-3</PointSize>");
+    EXPECT_EQ(sizes(), (std::pair{12, 2}));
+    apply("<MarkSize>20</MarkSize><PointSize>5</PointSize>");
     EXPECT_EQ(sizes(), (std::pair{20, 5}));
-    read("<MarkSize>0</MarkSize>");
-    EXPECT_EQ(sizes(), (std::pair{20, 5})) << "nothing usable: the engine's stay";
 
     CEnvFile env(folder(), kEditionQor, 27);
     env.SaveGroup([](CEnvGroupWriter& w) { TxWriteOptionGroup(w, TxOptionGroup::ViewSize, 0, Options()); });

@@ -315,3 +315,30 @@ TEST_F(MoveAxis, ClosingAsksAboutEachAxisWhoseLimitsMakeNoRange)
 }
 
 } // namespace
+
+namespace {
+
+// While the engine takes the stroke limits from the machine definition, the dialog opens no
+// editor on the limit switch and the limits; the other properties stay editable.
+TEST_F(MoveAxis, TheLimitsAreNotEditedWhileTheMachineDefinitionGivesThem)
+{
+    using L = CVmMoveAxis;
+    const auto byDefinition = [](bool on) {
+        tagGUIPackParams block{};
+        block.flags[6] = on ? 1 : 0; // "VmAxisLimitCheck"
+        guiSetTempEnvSetting(&block);
+    };
+    const long current = dialog_->CurrentAxis();
+    const double upper = axis(current).upper;
+    byDefinition(true);
+    CTxListCtrlEx& list = *dialog_->FormList(L::kPropertyList);
+    EXPECT_FALSE(list.BeginComboCell(dialog_->PropertyRow(L::kLimitOn), 1));
+    for (const long id : {L::kUpper, L::kLower})
+        EXPECT_FALSE(typeProperty(id, L"35.5")) << id;
+    EXPECT_TRUE(typeProperty(L::kLinearStep, L"2"));
+    byDefinition(false);
+    EXPECT_DOUBLE_EQ(axis(current).upper, upper) << "the model's limit is untouched";
+    EXPECT_TRUE(typeProperty(L::kUpper, L"35.5")) << "editable again";
+}
+
+} // namespace
