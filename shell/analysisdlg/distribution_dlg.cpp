@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cwchar>
+#include <memory>
 
 #include "gui_view.h"
 #include "mfc/string_table.h"
+#include "mfc/tx_static.h"
 #include "tx_format.h"
 
 namespace {
@@ -18,12 +20,12 @@ constexpr UINT kTitleFeed = 311, kTitleLoad = 312, kTextLeastFeed = 29100, kText
 constexpr TxStringEntry kStrings[] = {
     {kTitleFeed, L"Tool path coloured by feed rate"},
     {kTitleLoad, L"Tool path coloured by cutting load"},
-    {kTextLeastFeed, L"Least feed rate of the path"},
-    {kTextGreatestFeed, L"Greatest feed rate of the path"},
+    {kTextLeastFeed, L"Least feed rate of the path (mm/min)"},
+    {kTextGreatestFeed, L"Greatest feed rate of the path (mm/min)"},
     {kTextBand, L"Band"},
     {kTextColour, L"Colour"},
     {kTextThreshold, L"From"},
-    {kTextGreatestLoad, L"Greatest load of the path"},
+    {kTextGreatestLoad, L"Greatest load of the path (mm3/min)"},
     {kTextRapid, L"Rapid moves"},
     {kTextNoLoad, L"Cutting without a measured load"},
     {kTextBandFirst, L"Band 1"},
@@ -53,25 +55,25 @@ constexpr TxFormItem kFeedItems[] = {
     {1020, K::Label, kTextBand, 2, 0},
     {1021, K::Label, kTextColour, 2, 1},
     {kBandLabelFirst, K::Label, kTextBandFirst, 3, 0},
-    {F::kFirstSwatch, K::ColorButton, 0, 3, 1},
+    {F::kFirstSwatch, K::Image, 0, 3, 1},
     {kFeedThresholdLabel, K::Label, kTextThreshold, 4, 0},
     {F::kFirstThreshold, K::Edit, 0, 4, 1},
     {kBandLabelFirst + 1, K::Label, kTextBandFirst + 1, 5, 0},
-    {F::kFirstSwatch + 1, K::ColorButton, 0, 5, 1},
+    {F::kFirstSwatch + 1, K::Image, 0, 5, 1},
     {kFeedThresholdLabel + 1, K::Label, kTextThreshold, 6, 0},
     {F::kFirstThreshold + 1, K::Edit, 0, 6, 1},
     {kBandLabelFirst + 2, K::Label, kTextBandFirst + 2, 7, 0},
-    {F::kFirstSwatch + 2, K::ColorButton, 0, 7, 1},
+    {F::kFirstSwatch + 2, K::Image, 0, 7, 1},
     {kFeedThresholdLabel + 2, K::Label, kTextThreshold, 8, 0},
     {F::kFirstThreshold + 2, K::Edit, 0, 8, 1},
     {kBandLabelFirst + 3, K::Label, kTextBandFirst + 3, 9, 0},
-    {F::kFirstSwatch + 3, K::ColorButton, 0, 9, 1},
+    {F::kFirstSwatch + 3, K::Image, 0, 9, 1},
     {kFeedThresholdLabel + 3, K::Label, kTextThreshold, 10, 0},
     {F::kFirstThreshold + 3, K::Edit, 0, 10, 1},
     {kBandLabelFirst + 4, K::Label, kTextBandFirst + 4, 11, 0},
-    {F::kFirstSwatch + 4, K::ColorButton, 0, 11, 1},
+    {F::kFirstSwatch + 4, K::Image, 0, 11, 1},
     {kRapidLabel, K::Label, kTextRapid, 12, 0},
-    {F::kFirstSwatch + 5, K::ColorButton, 0, 12, 1},
+    {F::kFirstSwatch + 5, K::Image, 0, 12, 1},
 };
 constexpr TxFormItem kLoadItems[] = {
     {1034, K::Label, kTextGreatestLoad, 0, 0},
@@ -79,27 +81,27 @@ constexpr TxFormItem kLoadItems[] = {
     {1035, K::Label, kTextBand, 1, 0},
     {1036, K::Label, kTextColour, 1, 1},
     {kBandLabelFirst, K::Label, kTextBandFirst, 2, 0},
-    {L::kFirstSwatch, K::ColorButton, 0, 2, 1},
+    {L::kFirstSwatch, K::Image, 0, 2, 1},
     {kLoadThresholdLabel, K::Label, kTextThreshold, 3, 0},
     {L::kFirstThreshold, K::Edit, 0, 3, 1},
     {kBandLabelFirst + 1, K::Label, kTextBandFirst + 1, 4, 0},
-    {L::kFirstSwatch + 1, K::ColorButton, 0, 4, 1},
+    {L::kFirstSwatch + 1, K::Image, 0, 4, 1},
     {kLoadThresholdLabel + 1, K::Label, kTextThreshold, 5, 0},
     {L::kFirstThreshold + 1, K::Edit, 0, 5, 1},
     {kBandLabelFirst + 2, K::Label, kTextBandFirst + 2, 6, 0},
-    {L::kFirstSwatch + 2, K::ColorButton, 0, 6, 1},
+    {L::kFirstSwatch + 2, K::Image, 0, 6, 1},
     {kLoadThresholdLabel + 2, K::Label, kTextThreshold, 7, 0},
     {L::kFirstThreshold + 2, K::Edit, 0, 7, 1},
     {kBandLabelFirst + 3, K::Label, kTextBandFirst + 3, 8, 0},
-    {L::kFirstSwatch + 3, K::ColorButton, 0, 8, 1},
+    {L::kFirstSwatch + 3, K::Image, 0, 8, 1},
     {kLoadThresholdLabel + 3, K::Label, kTextThreshold, 9, 0},
     {L::kFirstThreshold + 3, K::Edit, 0, 9, 1},
     {kBandLabelFirst + 4, K::Label, kTextBandFirst + 4, 10, 0},
-    {L::kFirstSwatch + 4, K::ColorButton, 0, 10, 1},
+    {L::kFirstSwatch + 4, K::Image, 0, 10, 1},
     {kRapidLabel, K::Label, kTextRapid, 11, 0},
-    {L::kFirstSwatch + 5, K::ColorButton, 0, 11, 1},
+    {L::kFirstSwatch + 5, K::Image, 0, 11, 1},
     {kNoLoadLabel, K::Label, kTextNoLoad, 12, 0},
-    {L::kFirstSwatch + 6, K::ColorButton, 0, 12, 1},
+    {L::kFirstSwatch + 6, K::Image, 0, 12, 1},
 };
 [[maybe_unused]] const bool g_layoutsAdded = (AfxAddFormLayout({F::IDD, kTitleFeed, kFeedItems}),
                                               AfxAddFormLayout({L::IDD, kTitleLoad, kLoadItems}), true);
@@ -122,14 +124,27 @@ bool noneGiven(const std::array<double, 4>& thresholds)
     return true;
 }
 
-// The swatches show the band colours and take no choice of the user.
+// A swatch: the colour with a grey edge, so that a light band still shows on the dialog.
+std::shared_ptr<const TxIcon> swatchOf(COLORREF colour)
+{
+    constexpr int kWidth = 40, kHeight = 16;
+    auto icon = std::make_shared<TxIcon>();
+    icon->width = kWidth;
+    icon->height = kHeight;
+    icon->colour.assign(static_cast<size_t>(kWidth * kHeight), colour);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1)
+                icon->colour[static_cast<size_t>(y * kWidth + x)] = RGB(128, 128, 128);
+    return icon;
+}
+
 void showSwatches(CTxFormDialog& dialog, UINT first, const std::vector<COLORREF>& colours)
 {
     for (size_t i = 0; i < colours.size(); ++i) {
         TxFormControl& swatch = dialog.Control(first + static_cast<UINT>(i));
         swatch.color = colours[i];
-        swatch.palette = {colours[i]};
-        swatch.enabled = false;
+        swatch.image = swatchOf(colours[i]);
     }
 }
 

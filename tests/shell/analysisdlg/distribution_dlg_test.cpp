@@ -7,6 +7,7 @@
 
 #include "analysisdlg/distribution_dlg.h"
 #include "gui_view.h"
+#include "mfc/tx_static.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(DistributionDialogs, OkTakesTheThresholdsAsTyped)
     EXPECT_EQ(load.m_dThreshold, taken);
 }
 
-// The swatches show the engine's band colours, one per slot, and take no choice.
+// The swatches show the engine's band colours, one per slot, inside a grey edge.
 TEST(DistributionDialogs, TheSwatchesShowTheBandColours)
 {
     std::array<uint32_t, 7> colours{};
@@ -84,7 +85,9 @@ TEST(DistributionDialogs, TheSwatchesShowTheBandColours)
     for (int i = 0; i < CDistributionL::kColours; ++i) {
         const TxFormControl& swatch = load.Control(CDistributionL::kFirstSwatch + i);
         EXPECT_EQ(swatch.color, colours[i]) << i;
-        EXPECT_FALSE(swatch.enabled) << i;
+        ASSERT_TRUE(swatch.image) << i;
+        EXPECT_EQ(swatch.image->colour[static_cast<size_t>(swatch.image->width * 8 + 20)], colours[i]) << i;
+        EXPECT_EQ(swatch.image->colour[0], RGB(128, 128, 128)) << i;
     }
     EXPECT_EQ(guiGetDistributionColorF(colours.data(), 5), -1) << "fewer slots than bands";
 }
