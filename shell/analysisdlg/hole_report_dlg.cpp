@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "analysisdlg/hole_report_select.h"
 #include "analysisdlg/report_dlg.h"
 #include "gui_hole.h"
 #include "gui_work.h"
@@ -308,7 +309,7 @@ void CHoleReport::FormSelected(UINT id, int index)
 
 void CHoleReport::OnButton(UINT id)
 {
-    if (id != kReport)
+    if (id != kReport || CHoleReportSelect(this).DoModal() != IDOK)
         return;
     CReport report(CReport::kHoles, m_services, this);
     report.m_nExtra = m_nFilter;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "analysisdlg/hole_report_dlg.h"
+#include "analysisdlg/hole_report_select.h"
 #include "analysisdlg/report_dlg.h"
 #include "gui_hole.h"
 #include "gui_engine.h"
@@ -143,6 +144,11 @@ TEST_F(HoleReport, TheReportTableHoldsTheRowsTheBatchWrites)
                 << "the hole table's last row is a hole's, not a total";
             return INT_PTR(IDOK);
         });
+        backend_.AddResponder(CHoleReportSelect::IDD, [](CDialogEx& select) {
+            select.OnInitDialog();
+            select.OnOK();
+            return INT_PTR(IDOK);
+        });
         dynamic_cast<CHoleReport&>(dialog).FormClicked(CHoleReport::kReport);
         dialog.OnOK();
         return INT_PTR(IDOK);
@@ -151,6 +157,52 @@ TEST_F(HoleReport, TheReportTableHoldsTheRowsTheBatchWrites)
     EXPECT_EQ(shown.size(), 9u);
     EXPECT_EQ(shown, csvRows(batchCsv));
     EXPECT_FALSE(sheetShown);
+    EXPECT_EQ(backend_.UnusedScripts(), 0u);
+}
+
+// The columns chosen before the table: removing all but the first two leaves those two
+// headings; a cancelled choice shows no table and keeps the columns.
+TEST_F(HoleReport, TheChosenColumnsAreTheTablesColumns)
+{
+    tagGUIPackParams before{};
+    ASSERT_EQ(guiGetHoleReportItem(&before), 0);
+    std::vector<std::wstring> headings;
+    int tables = 0;
+    backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
+        auto& holes = dynamic_cast<CHoleReport&>(dialog);
+        backend_.AddResponder(CHoleReportSelect::IDD, [](CDialogEx&) { return INT_PTR(IDCANCEL); });
+        holes.FormClicked(CHoleReport::kReport);
+        backend_.AddResponder(CHoleReportSelect::IDD, [](CDialogEx& dialog) {
+            auto& select = dynamic_cast<CHoleReportSelect&>(dialog);
+            select.OnInitDialog();
+            CSelectItem& chooser = select.Chooser();
+            EXPECT_GT(chooser.Rows(CSelectItem::kChosen).size(), 2u);
+            select.FormClicked(CSelectItem::kRemoveAll);
+            for (int pick = 0; pick < 2; ++pick) {
+                chooser.Select(CSelectItem::kAvailable, {0});
+                select.FormClicked(CSelectItem::kAddSelected);
+            }
+            select.OnOK();
+            return INT_PTR(IDOK);
+        });
+        backend_.AddResponder(CReport::IDD, [&](CDialogEx& table) {
+            ++tables;
+            headings = dynamic_cast<CReport&>(table).Headings();
+            return INT_PTR(IDOK);
+        });
+        holes.FormClicked(CHoleReport::kReport);
+        dialog.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    EXPECT_EQ(tables, 1) << "the cancelled choice showed none";
+    EXPECT_EQ(headings.size(), 2u);
+    tagGUIPackParams after{};
+    ASSERT_EQ(guiGetHoleReportItem(&after), 0);
+    int chosen = 0;
+    for (int i = 0; i < after.leadInts[0]; ++i)
+        chosen += after.ints[i] >= 0 ? 1 : 0;
+    EXPECT_EQ(chosen, 2);
     EXPECT_EQ(backend_.UnusedScripts(), 0u);
 }
 
