@@ -120,6 +120,9 @@ GUI_API long guiTermHoleReport();
 // Makes process index of the current hole current and lays out its cycle's moves: 0, or -1
 // (no current process then) for no such process.
 GUI_API int guiSetCurProcess(long index, int16_t detail);
+// The position in the run's program text of the block that made the current hole's current
+// process, as guiGetMessageObjPosition gives a message's; 0 without one.
+GUI_API int64_t guiGetCurProcessPosition();
 // Steps the current cycle's tool to its first point, back, forward and to its last point.
 GUI_API void guiHoleCycleInit();
 GUI_API void guiHoleCyclePre();

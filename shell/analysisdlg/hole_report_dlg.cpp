@@ -193,8 +193,10 @@ void CHoleReport::TakeHole(int row)
                 names += TxFormatString(L"%s\r\n", hole->texts[p]);
     }
     List(kProcesses).SetItemCountEx(static_cast<int>(processes));
-    if (processes > 0)
+    if (processes > 0) {
         List(kProcesses).SelectItem(0);
+        ShowProcessLine();
+    }
     if (guiCheckHoleReport() != 0)
         Control(kProcessNames).text = names;
     CountMarks();
@@ -206,6 +208,14 @@ void CHoleReport::TakeProcess(int row)
 {
     guiSetCurProcess(row, 0);
     CountMarks();
+    ShowProcessLine();
+}
+
+void CHoleReport::ShowProcessLine()
+{
+    constexpr int kCurrentHoleProcess = 0x40;
+    if (m_services.showSourceLine)
+        m_services.showSourceLine(kCurrentHoleProcess);
 }
 
 void CHoleReport::CountMarks()

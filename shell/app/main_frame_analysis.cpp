@@ -14,6 +14,7 @@
 #include "analysisdlg/report_reset_dlg.h"
 #include "analysisdlg/thick_dlg.h"
 #include "app/env_file.h"
+#include "foundation/user_messages.h"
 #include "app/report_select.h"
 #include "app/sim_jobs.h"
 #include "app/tx_file_dialog.h"
@@ -60,6 +61,7 @@ TxAnalysisServices CMainFrame::AnalysisServices()
         CEnvFile().SaveGroup(
             [&tolerance](CEnvGroupWriter& writer) { CEnvFile::PutHoleCompTolerance(writer, tolerance); });
     };
+    services.showSourceLine = [this](int kind) { SendMessage(UM_SHOW_SOURCE_LINE, 1, kind); };
     services.storeHoleCoord = [](long choice) {
         CEnvFile().SaveGroup([choice](CEnvGroupWriter& writer) { CEnvFile::PutHoleReportCoord(writer, choice); });
     };

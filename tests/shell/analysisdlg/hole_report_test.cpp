@@ -8,6 +8,7 @@
 
 #include "analysisdlg/hole_report_dlg.h"
 #include "analysisdlg/hole_report_select.h"
+#include "core/program_text.h"
 #include "analysisdlg/report_dlg.h"
 #include "gui_hole.h"
 #include "gui_engine.h"
@@ -158,6 +159,33 @@ TEST_F(HoleReport, TheReportTableHoldsTheRowsTheBatchWrites)
     EXPECT_EQ(shown, csvRows(batchCsv));
     EXPECT_FALSE(sheetShown);
     EXPECT_EQ(backend_.UnusedScripts(), 0u);
+}
+
+// Choosing a process has the NC panes show the block that made it: the first hole's spot is
+// the G81 block, its drilling the G83 block, the second hole's spot the next X word.
+TEST_F(HoleReport, AChosenProcessLeadsToItsBlock)
+{
+    std::vector<int> kinds;
+    services_.showSourceLine = [&kinds](int kind) { kinds.push_back(kind); };
+    std::vector<std::wstring> blocks;
+    const auto block = [] { return prgBlockTextAt(guiGetCurProcessPosition(), 80); };
+    backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
+        auto& report = dynamic_cast<CHoleReport&>(dialog);
+        blocks.push_back(block());
+        report.List(CHoleReport::kProcesses).Click(1, 0);
+        blocks.push_back(block());
+        report.List(CHoleReport::kHoles).Click(1, 0);
+        blocks.push_back(block());
+        report.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].rfind(L"G99 G81 X20. Y20.", 0), 0u) << platToUtf8(blocks[0]);
+    EXPECT_EQ(blocks[1].rfind(L"G98 G83 X20. Y20.", 0), 0u) << platToUtf8(blocks[1]);
+    EXPECT_EQ(blocks[2].rfind(L"X80.", 0), 0u) << platToUtf8(blocks[2]);
+    EXPECT_EQ(kinds, (std::vector<int>{0x40, 0x40, 0x40}));
+    EXPECT_EQ(guiGetCurProcessPosition(), 0) << "the report closed";
 }
 
 // The columns chosen before the table: removing all but the first two leaves those two
