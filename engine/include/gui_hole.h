@@ -82,6 +82,9 @@ public:
     long Exec(const std::vector<long>& layers);
     // Per process of the current result's hole its tool number; false without one.
     bool GetCurrentProcessParam(std::vector<long>& values);
+    // The program-text position of the block that made process m_nCurrentProcess of the
+    // current result's hole (as guiGetCurProcessPosition gives it); 0 without one.
+    int64_t GetCurrentProcessPosition();
     // leadInts[6] = leadInts[0] = the number of directions; trailDbls[3i..3i+2] direction i
     // and ints[i] its number of holes (at most 32 directions are listed).
     long GetHoleDirParam(tagGUIPackParams* block);

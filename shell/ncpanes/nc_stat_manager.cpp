@@ -177,6 +177,10 @@ void CNcStatManager::ShowSourceLine(int flags)
     } else if (flags & kNcSourceHole) {
         if (!store.GetRunTextLine(guiGetCurProcessPosition(), channel, program, line))
             return;
+    } else if (flags & kNcSourceHoleComparison) {
+        CTxHoleCompare* compare = guiGetHoleCompareInstance();
+        if (!compare || !store.GetRunTextLine(compare->GetCurrentProcessPosition(), channel, program, line))
+            return;
     } else {
         return;
     }
