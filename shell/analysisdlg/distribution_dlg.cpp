@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cwchar>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "gui_view.h"
 #include "mfc/string_table.h"
@@ -45,66 +47,65 @@ using L = CDistributionL;
 constexpr UINT kBandLabelFirst = 1040, kRapidLabel = 1046, kNoLoadLabel = 1047;
 constexpr UINT kFeedThresholdLabel = 1006, kLoadThresholdLabel = 1005;
 
-// Rows: the range, a heading, then band 1, its upper threshold, band 2 ... band 5, and the
+// The band rows from firstRow on: band 1, its upper threshold, band 2 ... band 5, then the
 // colours of the moves outside the bands.
-constexpr TxFormItem kFeedItems[] = {
-    {1002, K::Label, kTextLeastFeed, 0, 0},
-    {F::kMinimum, K::Label, 0, 0, 1},
-    {1003, K::Label, kTextGreatestFeed, 1, 0},
-    {F::kMaximum, K::Label, 0, 1, 1},
-    {1020, K::Label, kTextBand, 2, 0},
-    {1021, K::Label, kTextColour, 2, 1},
-    {kBandLabelFirst, K::Label, kTextBandFirst, 3, 0},
-    {F::kFirstSwatch, K::Image, 0, 3, 1},
-    {kFeedThresholdLabel, K::Label, kTextThreshold, 4, 0},
-    {F::kFirstThreshold, K::Edit, 0, 4, 1},
-    {kBandLabelFirst + 1, K::Label, kTextBandFirst + 1, 5, 0},
-    {F::kFirstSwatch + 1, K::Image, 0, 5, 1},
-    {kFeedThresholdLabel + 1, K::Label, kTextThreshold, 6, 0},
-    {F::kFirstThreshold + 1, K::Edit, 0, 6, 1},
-    {kBandLabelFirst + 2, K::Label, kTextBandFirst + 2, 7, 0},
-    {F::kFirstSwatch + 2, K::Image, 0, 7, 1},
-    {kFeedThresholdLabel + 2, K::Label, kTextThreshold, 8, 0},
-    {F::kFirstThreshold + 2, K::Edit, 0, 8, 1},
-    {kBandLabelFirst + 3, K::Label, kTextBandFirst + 3, 9, 0},
-    {F::kFirstSwatch + 3, K::Image, 0, 9, 1},
-    {kFeedThresholdLabel + 3, K::Label, kTextThreshold, 10, 0},
-    {F::kFirstThreshold + 3, K::Edit, 0, 10, 1},
-    {kBandLabelFirst + 4, K::Label, kTextBandFirst + 4, 11, 0},
-    {F::kFirstSwatch + 4, K::Image, 0, 11, 1},
-    {kRapidLabel, K::Label, kTextRapid, 12, 0},
-    {F::kFirstSwatch + 5, K::Image, 0, 12, 1},
+struct BandRows {
+    int firstRow;
+    UINT firstSwatch, firstThreshold, firstThresholdLabel;
+    std::initializer_list<std::pair<UINT, UINT>> outside; // label and swatch ids
 };
-constexpr TxFormItem kLoadItems[] = {
-    {1034, K::Label, kTextGreatestLoad, 0, 0},
-    {L::kMaximum, K::Label, 0, 0, 1},
-    {1035, K::Label, kTextBand, 1, 0},
-    {1036, K::Label, kTextColour, 1, 1},
-    {kBandLabelFirst, K::Label, kTextBandFirst, 2, 0},
-    {L::kFirstSwatch, K::Image, 0, 2, 1},
-    {kLoadThresholdLabel, K::Label, kTextThreshold, 3, 0},
-    {L::kFirstThreshold, K::Edit, 0, 3, 1},
-    {kBandLabelFirst + 1, K::Label, kTextBandFirst + 1, 4, 0},
-    {L::kFirstSwatch + 1, K::Image, 0, 4, 1},
-    {kLoadThresholdLabel + 1, K::Label, kTextThreshold, 5, 0},
-    {L::kFirstThreshold + 1, K::Edit, 0, 5, 1},
-    {kBandLabelFirst + 2, K::Label, kTextBandFirst + 2, 6, 0},
-    {L::kFirstSwatch + 2, K::Image, 0, 6, 1},
-    {kLoadThresholdLabel + 2, K::Label, kTextThreshold, 7, 0},
-    {L::kFirstThreshold + 2, K::Edit, 0, 7, 1},
-    {kBandLabelFirst + 3, K::Label, kTextBandFirst + 3, 8, 0},
-    {L::kFirstSwatch + 3, K::Image, 0, 8, 1},
-    {kLoadThresholdLabel + 3, K::Label, kTextThreshold, 9, 0},
-    {L::kFirstThreshold + 3, K::Edit, 0, 9, 1},
-    {kBandLabelFirst + 4, K::Label, kTextBandFirst + 4, 10, 0},
-    {L::kFirstSwatch + 4, K::Image, 0, 10, 1},
-    {kRapidLabel, K::Label, kTextRapid, 11, 0},
-    {L::kFirstSwatch + 5, K::Image, 0, 11, 1},
-    {kNoLoadLabel, K::Label, kTextNoLoad, 12, 0},
-    {L::kFirstSwatch + 6, K::Image, 0, 12, 1},
-};
-[[maybe_unused]] const bool g_layoutsAdded = (AfxAddFormLayout({F::IDD, kTitleFeed, kFeedItems}),
-                                              AfxAddFormLayout({L::IDD, kTitleLoad, kLoadItems}), true);
+
+std::vector<TxFormItem> withBands(std::initializer_list<TxFormItem> head, const BandRows& bands)
+{
+    std::vector<TxFormItem> items(head);
+    int row = bands.firstRow;
+    for (UINT band = 0; band < 5; ++band) {
+        items.push_back({kBandLabelFirst + band, K::Label, kTextBandFirst + band, row, 0});
+        items.push_back({bands.firstSwatch + band, K::Image, 0, row++, 1});
+        if (band == 4)
+            break;
+        items.push_back({bands.firstThresholdLabel + band, K::Label, kTextThreshold, row, 0});
+        items.push_back({bands.firstThreshold + band, K::Edit, 0, row++, 1});
+    }
+    UINT swatch = bands.firstSwatch + 5;
+    for (const auto& [label, text] : bands.outside) {
+        items.push_back({label, K::Label, text, row, 0});
+        items.push_back({swatch++, K::Image, 0, row++, 1});
+    }
+    return items;
+}
+
+const std::vector<TxFormItem>& feedItems()
+{
+    static const std::vector<TxFormItem> items = withBands(
+        {
+            {1002, K::Label, kTextLeastFeed, 0, 0},
+            {F::kMinimum, K::Label, 0, 0, 1},
+            {1003, K::Label, kTextGreatestFeed, 1, 0},
+            {F::kMaximum, K::Label, 0, 1, 1},
+            {1020, K::Label, kTextBand, 2, 0},
+            {1021, K::Label, kTextColour, 2, 1},
+        },
+        {3, F::kFirstSwatch, F::kFirstThreshold, kFeedThresholdLabel, {{kRapidLabel, kTextRapid}}});
+    return items;
+}
+
+const std::vector<TxFormItem>& loadItems()
+{
+    static const std::vector<TxFormItem> items = withBands(
+        {
+            {1034, K::Label, kTextGreatestLoad, 0, 0},
+            {L::kMaximum, K::Label, 0, 0, 1},
+            {1035, K::Label, kTextBand, 1, 0},
+            {1036, K::Label, kTextColour, 1, 1},
+        },
+        {2, L::kFirstSwatch, L::kFirstThreshold, kLoadThresholdLabel,
+         {{kRapidLabel, kTextRapid}, {kNoLoadLabel, kTextNoLoad}}});
+    return items;
+}
+
+[[maybe_unused]] const bool g_layoutsAdded = (AfxAddFormLayout({F::IDD, kTitleFeed, feedItems()}),
+                                              AfxAddFormLayout({L::IDD, kTitleLoad, loadItems()}), true);
 
 constexpr double kNoThreshold = 1e-10;
 

@@ -60,7 +60,8 @@ protected:
     }
     // The project opened from the File menu and load.nc cut into the grid (cutting switched
     // on first, as the user does).
-    void cutProject()
+    // The project opened from the File menu.
+    void openProject()
     {
         const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
         qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
@@ -69,6 +70,10 @@ protected:
         });
         ASSERT_TRUE(trigger("&Open project..."));
         ASSERT_TRUE(waitForJob());
+    }
+    void cutProject()
+    {
+        ASSERT_NO_FATAL_FAILURE(openProject());
         ASSERT_TRUE(trigger("&Cutting"));
         ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
     }
@@ -406,13 +411,7 @@ namespace {
 // proposed in fifths of it, and OK applies them (TX_GUI_LOAD_BANDS_SCREENSHOT names the PNG).
 TEST_F(GridLoadWindow, TheLoadBandsColourThePathOfTheAnalysedRun)
 {
-    const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
-    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {project};
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("&Open project..."));
-    ASSERT_TRUE(waitForJob());
+    ASSERT_NO_FATAL_FAILURE(openProject());
     EXPECT_FALSE(enabled("Tool path coloured by cutting l&oad...")) << "nothing measured yet";
     tagGUIPackParams load{};
     guiGetLoadSetting(&load);
