@@ -70,6 +70,12 @@ void copyThresholds(std::array<double, 4>& to, const double* from) { std::copy(f
 
 } // namespace
 
+void viewResetLineColours()
+{
+    CEngineLockGuard lock;
+    state() = LineColourState{};
+}
+
 LineColouring viewAppliedLineColouring()
 {
     CEngineLockGuard lock;

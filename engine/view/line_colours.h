@@ -18,6 +18,8 @@ struct LineColouring {
     std::array<double, 4> loadThresholds{};
 };
 
+// Back to the move-kind colours with no bands: a new engine starts as the frame does.
+void viewResetLineColours();
 // The colouring the views draw with.
 LineColouring viewAppliedLineColouring();
 // A step's colour (COLORREF, red in the low byte) under the colouring.

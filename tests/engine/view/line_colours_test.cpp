@@ -43,8 +43,9 @@ TEST(LineColourModes, SettingsReachTheDrawingOnlyOnceApplied)
     const LineColouring applied = viewAppliedLineColouring();
     EXPECT_EQ(applied.mode, kLineColourByLoad);
     EXPECT_EQ(applied.loadThresholds, (std::array<double, 4>{5, 1, 7, 2})) << "kept as given";
-    guiSetLineColorMode(kLineColourByKind);
-    guiUpdateLineColor();
+    viewResetLineColours();
+    EXPECT_EQ(viewAppliedLineColouring().mode, kLineColourByKind);
+    EXPECT_EQ(viewAppliedLineColouring().loadThresholds, (std::array<double, 4>{}));
 }
 
 // A path whose later steps carry a load: the earlier ones come back without one, and the
