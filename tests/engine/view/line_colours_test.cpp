@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/view/view_fixture.h"
 #include "gui_types.h"
 #include "gui_view.h"
 #include "view/line_colours.h"
@@ -78,6 +79,41 @@ TEST(LineColourPath, EachStepKeepsItsFeedAndLoad)
     EXPECT_EQ(range.dbls[4], 40);
     viewResetToolPath();
     EXPECT_EQ(guiCheckDistributionF(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The example job's facing pass at F1200 drawn in the top feed band's colour once the bands
+// are applied, in the move-kind colour before.
+class LineColourDrawing : public ViewJobTest {};
+
+TEST_F(LineColourDrawing, TheFacingPassIsDrawnInItsFeedBandsColour)
+{
+    const txpos facing{50, 0, 29}; // "G01 X110. F1200." at Y0
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const auto at = shownAt(view, facing);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_TRUE(surfacePixels().near(at[0], at[1], Rgb{0, 255, 255}));
+
+    tagGUIPackParams bands{};
+    bands.dbls[0] = 200, bands.dbls[1] = 400, bands.dbls[2] = 800, bands.dbls[3] = 1000;
+    ASSERT_EQ(guiSetDistributionF(&bands), 0);
+    ASSERT_EQ(guiSetLineColorMode(kLineColourByFeed), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_TRUE(surfacePixels().near(at[0], at[1], Rgb{0, 255, 255})) << "not applied yet";
+    ASSERT_EQ(guiUpdateLineColor(), 0);
+    std::array<uint32_t, 6> colours{};
+    ASSERT_EQ(guiGetDistributionColorF(colours.data(), 6), 0);
+    const uint32_t top = colours[4];
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_TRUE(surfacePixels().near(at[0], at[1], Rgb{static_cast<uint8_t>(top & 0xFF),
+                                                       static_cast<uint8_t>((top >> 8) & 0xFF),
+                                                       static_cast<uint8_t>((top >> 16) & 0xFF)}));
+    viewResetLineColours();
 }
 
 } // namespace
