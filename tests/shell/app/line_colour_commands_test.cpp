@@ -1,10 +1,11 @@
-// The frame's tool-path colour commands after the example job ran: the feed bands' dialog
+// The frame's tool-path colour commands over a cut path: the feed bands' dialog
 // shows the path's feed range with thresholds proposed over it, and what the user takes
 // there colours the path; the colour modes switch and show their check mark; the load bands
 // wait for a measured load.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "analysisdlg/distribution_dlg.h"
 #include "gui_engine.h"
@@ -25,7 +26,15 @@ protected:
     {
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
         ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
-        ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+        // a path cut at F150 to F1200 with a rapid move faster than both (a run here would
+        // leave the frame's program store to the next test's run)
+        viewResetToolPath();
+        for (const auto& [x, type, feed] : {std::tuple{0.0, 5, 9000.0}, {10.0, 3, 150.0}, {20.0, 3, 600.0},
+                                            {30.0, 3, 1200.0}}) {
+            ToolPathPoint step{{x, 0, 0}, static_cast<int16_t>(type)};
+            step.feed = feed;
+            viewAddToolPathPoint(step);
+        }
         InteractiveFrame::SetUp();
         boxes_.SetPolicy(TxModalPolicy::Strict);
         boxes_.SetStrictFailure([](const std::wstring& line) { ADD_FAILURE() << platToUtf8(line); });
@@ -50,7 +59,7 @@ protected:
     const ExampleJob job_;
 };
 
-// The job cuts at F150 to F1200: the dialog proposes 360, 570, 780, 990; Cancel switches
+// The path cuts at F150 to F1200: the dialog proposes 360, 570, 780, 990; Cancel switches
 // the mode but leaves the drawing as it was, OK colours the path by the typed bands.
 TEST_F(LineColourCommands, TheFeedBandsTakenInTheDialogColourThePath)
 {
