@@ -1,5 +1,6 @@
 // Recording the holes the cycles drill, and the hole-check report's rows and CSV file.
 #include "analysis/hole_check.h"
+#include "core/program_text.h"
 
 #include "analysis/csv_writer.h"
 #include "analysis/hole_list.h"
@@ -67,6 +68,8 @@ void holeRecordFromMove(const txpos& start, const txpos& end)
     p.peckDepth = cycle.peckDepth > 0.0 ? cycle.peckDepth : 0.0;
     p.feed = path.feedRate;
     p.spindleSpeed = path.spindleSpeed;
+    // as a message names its block: the block's offset past the buffer start
+    p.blockPosition = static_cast<int64_t>(prgCurrentBlockOffset()) + 1;
     long flags = 0;
     // Holes are listed in the work's coordinates, where they were cut: a conversational datum
     // shift moves the program's zero, not the work's.

@@ -102,6 +102,19 @@ bool CTxHoleCompare::GetCurrentProcessParam(std::vector<long>& values)
     return true;
 }
 
+int64_t CTxHoleCompare::GetCurrentProcessPosition()
+{
+    CEngineLockGuard lock;
+    if (currentResult_ < 0 || static_cast<size_t>(currentResult_) >= results_.size())
+        return 0;
+    const int32_t hole = results_[currentResult_].hole;
+    const std::vector<HoleRecord>& holes = holHoleList().Holes();
+    if (hole < 0 || static_cast<size_t>(hole) >= holes.size() || m_nCurrentProcess < 0 ||
+        static_cast<size_t>(m_nCurrentProcess) >= holes[hole].processes.size())
+        return 0;
+    return holes[hole].processes[static_cast<size_t>(m_nCurrentProcess)].blockPosition;
+}
+
 long CTxHoleCompare::GetHoleDirParam(tagGUIPackParams* block)
 {
     CEngineLockGuard lock;

@@ -166,6 +166,16 @@ int guiSetCurProcess(long index, int16_t)
     return known ? 0 : kEngFailed;
 }
 
+int64_t guiGetCurProcessPosition()
+{
+    CEngineLockGuard lock;
+    const HoleRecord* hole = holHoleList().Current();
+    const long process = report().process;
+    if (!hole || process < 0 || static_cast<size_t>(process) >= hole->processes.size())
+        return 0;
+    return hole->processes[static_cast<size_t>(process)].blockPosition;
+}
+
 void guiHoleCycleInit() { step(-1, true); }
 void guiHoleCyclePre() { step(-1, false); }
 void guiHoleCycleNext() { step(1, false); }

@@ -23,6 +23,7 @@ struct HoleProcess {
     double initialLevel = 0.0;         // program level the cycle started from
     double peckDepth = 0.0;            // depth of each peck; 0 for a cycle that drills in one go
     double feed = 0.0, spindleSpeed = 0.0;
+    int64_t blockPosition = 0; // the run buffer's position of the block that made it, 0 unknown
 };
 
 // Seven direction groups: the six axis directions and one for every other direction.

@@ -296,3 +296,25 @@ GUI_API long guiSetPreviewArrowColor(long number, long arrow, long red, long gre
 GUI_API long guiDestroyPreviewArrow(long number, long arrow);
 // Fits the preview's view to the box of its items; -1 for a number above 9 or no preview.
 GUI_API long guiSetMinMaxPreview(long number, long operation, long kind, int16_t flag);
+
+// The tool path's line colours: mode 1 by move kind, 2 by tool, 4 by the band of the feed
+// rate, 8 by the band of the measured cutting load. Setting the mode or the bands changes
+// the drawing only once guiUpdateLineColor applied them. 0, or -1 for another mode.
+GUI_API long guiSetLineColorMode(long mode);
+GUI_API long guiGetLineColorMode();
+GUI_API long guiUpdateLineColor();
+// 1 when the path has cutting steps with a feed rate (with a measured load), else 0.
+GUI_API long guiCheckDistributionF();
+GUI_API long guiCheckDistributionL();
+// The four band thresholds in dbls[0..3] (a band holds the values from its threshold up to
+// the next); then the cutting steps' least and greatest feed rate in dbls[4] and dbls[5],
+// or their greatest load in dbls[4]. Setting takes dbls[0..3] as they are. 0, or -1 for null.
+GUI_API long guiGetDistributionF(tagGUIPackParams* params);
+GUI_API long guiSetDistributionF(const tagGUIPackParams* params);
+GUI_API long guiGetDistributionL(tagGUIPackParams* params);
+GUI_API long guiSetDistributionL(const tagGUIPackParams* params);
+// The band colours (COLORREF, red in the low byte), band 1 first: five bands and the rapid
+// moves (six slots); for the load also the cutting steps without a measured load (seven).
+// 0, or -1 for null or fewer slots.
+GUI_API long guiGetDistributionColorF(uint32_t* colours, long count);
+GUI_API long guiGetDistributionColorL(uint32_t* colours, long count);

@@ -67,6 +67,7 @@
 #include "analysis/model_comp_view.h"
 #include "drawing/compare_drawing.h"
 #include "drawing/tool_path_records.h"
+#include "view/line_colours.h"
 #include "ncdata/tool_path_search.h"
 #include "view/view_layers.h"
 #include "view/view_slots.h"
@@ -341,6 +342,7 @@ void guiTermDll()
     vmUnloadModel(); // a model left loaded would move and check the next engine's runs
     viewCreateSlotTable();
     cutColourResetFeedTable();
+    viewResetLineColours();
     cncReset();
     graphFreeData(); // before the stocks: the pool's tasks may still write its volumes
     reportClearEntries();

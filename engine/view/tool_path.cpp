@@ -21,6 +21,7 @@ struct StepLook {
     int32_t tool, workCoord;
     int8_t plane;
     uint16_t motionBits;
+    double feed;
     bool operator==(const StepLook&) const = default;
 };
 
@@ -113,6 +114,8 @@ struct ToolPath {
     PagedList<PathEntry> entries;
     PagedList<txpos> points; // the kept points, entry after entry
     std::vector<StepLook> looks;
+    // the measured loads by step number, only once a step carried one (-1: none)
+    std::vector<float> loads;
     PagedList<PackedArc> arcs;
     std::vector<std::pair<size_t, ToolPathArc>> wholeArcs; // by index, rising
     uint32_t newestArcSerial = 0;
@@ -125,7 +128,7 @@ ToolPath& path()
     return p;
 }
 
-StepLook lookOf(const ToolPathPoint& s) { return {s.stepType, s.tool, s.workCoord, s.plane, s.motionBits}; }
+StepLook lookOf(const ToolPathPoint& s) { return {s.stepType, s.tool, s.workCoord, s.plane, s.motionBits, s.feed}; }
 
 uint32_t lookIndex(std::vector<StepLook>& looks, const StepLook& look, uint32_t lastUsed)
 {
@@ -182,6 +185,7 @@ void viewResetToolPath()
     p.entries.clear();
     p.points.clear();
     p.looks.clear();
+    p.loads.clear();
     p.arcs.clear();
     p.wholeArcs.clear();
     p.newestArcSerial = 0;
@@ -204,6 +208,10 @@ void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool start
     step.arc = arc && !p.arcs.empty() ? static_cast<int32_t>(p.arcs.size() - 1) : -1;
     const uint32_t look = lookIndex(p.looks, lookOf(step), p.entries.empty() ? 0 : p.entries.back().look);
     const int32_t arcStep = madeByArc(p, step, made) ? made->step : 0;
+    if (step.load >= 0 || !p.loads.empty()) {
+        p.loads.resize(p.steps + 1, -1.0f);
+        p.loads[p.steps] = step.load;
+    }
     ++p.steps;
     if (arcStep == 0)
         p.points.push_back(step.point);
@@ -246,7 +254,9 @@ void viewForEachToolPathBlock(const std::function<void(const ToolPathBlock&)>& v
             e.firstStep > 0 ? viewToolPathArc(static_cast<size_t>(e.arc)).stepping : ArcStepping{};
         for (uint32_t i = 0; i < e.count; ++i, --left) {
             const txpos at = e.firstStep > 0 ? motArcStepPoint(stepping, e.firstStep + static_cast<int32_t>(i)) : kept.next();
-            block.points.push_back({at, l.stepType, e.arc, l.tool, l.workCoord, l.plane, l.motionBits});
+            const size_t number = p.steps - left;
+            const float load = number < p.loads.size() ? p.loads[number] : -1.0f;
+            block.points.push_back({at, l.stepType, e.arc, l.tool, l.workCoord, l.plane, l.motionBits, l.feed, load});
             if (block.points.size() == kToolPathBlockPoints && left > 1) {
                 visit(block);
                 const ToolPathPoint joint = block.points.back();

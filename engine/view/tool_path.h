@@ -25,6 +25,10 @@ struct ToolPathPoint {
     int32_t workCoord = -1;
     int8_t plane = -1;
     uint16_t motionBits = 0;
+    // The programmed feed rate of the step's move, and the cutting load the load analysis
+    // measured last when the step was kept (-1: none measured).
+    double feed = 0;
+    float load = -1;
 };
 
 // An arc move of the path: its centre, the plane it turns in (0 XY, 1 ZX, 2 YZ) and where

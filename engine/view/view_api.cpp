@@ -18,6 +18,7 @@
 #include "view/view_font.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
+#include "view/line_colours.h"
 #include "drawing/tool_path_records.h"
 #include "view/user_views.h"
 #include "view/view_colours.h"
@@ -111,6 +112,8 @@ ToolPathPoint pathStep(const txpos& point, int stepType, const ToolPathArc* arc)
     const PathMotion& path = motPathMotion();
     step.tool = static_cast<int32_t>(path.cutting.toolNumber);
     step.workCoord = static_cast<int32_t>(path.workOffsetNumber);
+    step.feed = path.feedRate;
+    step.load = viewLineColourLoadNow();
     int kind = kPathFeed;
     if (stepType == kRapidStepType)
         kind = kPathRapid;

@@ -8,6 +8,7 @@
 #include "view/tool_circles.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
+#include "view/line_colours.h"
 #include "drawing/tool_path_records.h"
 #include "drawing/view_postures.h"
 #include "work/work_draw.h"
@@ -34,14 +35,14 @@ private:
     size_t m_next = 0;
 };
 
-void setStepColour(int16_t stepType, bool highlighted)
+void setStepColour(const ToolPathPoint& step, bool highlighted, const LineColouring& colouring)
 {
-    if (highlighted)
+    if (highlighted) {
         glColor3ub(255, 0, 255);
-    else if (stepType == kRapidStep)
-        glColor3ub(255, 255, 0);
-    else
-        glColor3ub(0, 255, 255);
+        return;
+    }
+    const uint32_t colour = viewLineColourOf(colouring, step);
+    glColor3ub(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 } // namespace
@@ -58,6 +59,7 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     HighlightCursor highlight;
+    const LineColouring colouring = viewAppliedLineColouring();
     size_t firstStep = 0; // the path's step number of the block's first point
     viewForEachToolPathBlock([&](const ToolPathBlock& block) {
         const size_t blockFirst = firstStep;
@@ -70,7 +72,7 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
             const ToolPathPoint& to = block.points[i];
             if ((to.stepType == kRapidStep && !rapidsDrawn) || !toolPathFilterShows(filter, to))
                 continue;
-            setStepColour(to.stepType, highlight.covers(blockFirst + i));
+            setStepColour(to, highlight.covers(blockFirst + i), colouring);
             glVertex3d(from.point.x, from.point.y, from.point.z);
             glVertex3d(to.point.x, to.point.y, to.point.z);
         }

@@ -44,6 +44,9 @@ struct TxAnalysisServices {
     std::function<void(long choice)> storeHoleCoord;
     // The file pane's text-output entry shown again after a report was written.
     std::function<void()> refreshTextOutput;
+    // The NC panes show the line of the engine object of the kind (0x40: the hole report's
+    // current process).
+    std::function<void(int kind)> showSourceLine;
 };
 
 // A message box of the analysis dialogs by the ids of its texts, joined by line breaks.

@@ -16,7 +16,7 @@ constexpr UINT kTitle = 782, kTextClose = 20209, kTextCompared = 40073;
 constexpr UINT kTextHoleOnly = 21150, kTextHoles = 21151, kTextMismatches = 21152, kTextMatched = 21153,
                kTextAll = 21154, kTextCompare = 21155, kTextErrors = 21156, kTextCircles = 21157,
                kTextLayer = 21158, kTextTolerance = 21159, kTextProcess = 21160, kTextTool = 21161,
-               kTextVerdict = 21162;
+               kTextVerdict = 21162, kTextShowLine = 29130;
 using H = CHoleComp;
 constexpr TxStringEntry kStrings[] = {
     {kTitle, L"Hole comparison"},
@@ -34,6 +34,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextProcess, L"Process"},
     {kTextTool, L"Tool"},
     {kTextVerdict, L"Verdict"},
+    {kTextShowLine, L"Show the NC &line"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -47,6 +48,7 @@ constexpr TxFormItem kItems[] = {
     {H::kFilter, K::ComboDropList, 0, 2, 0, 1, 2},
     {H::kResults, K::List, 0, 3, 0, 1, 3},
     {H::kProcesses, K::List, 0, 3, 3, 1, 1},
+    {H::kShowLine, K::PushButton, kTextShowLine, 4, 3},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({H::IDD, kTitle, kItems}), true);
 
@@ -80,6 +82,7 @@ const TxMessageMap* CHoleComp::GetThisMessageMap()
     static constexpr TxMsgMapEntry entries[] = {
         msgmap::OnMessage<&CHoleComp::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CHoleComp::OnListClick>(UM_LIST_CLICK),
+        msgmap::OnMessage<&CHoleComp::OnListDoubleClick>(UM_LIST_DBLCLK),
     };
     static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
     return &map;
@@ -108,6 +111,7 @@ BOOL CHoleComp::OnInitDialog()
     addColumns(List(kLayers), {{L"No.", 40}, {text(kTextCircles), 55}, {text(kTextLayer), 180}});
     addColumns(List(kResults), {{L"No.", 45}, {text(kTextVerdict), 130}, {L"X", 80}, {L"Y", 80}, {L"Z", 80}});
     addColumns(List(kProcesses), {{text(kTextProcess), 60}, {text(kTextTool), 60}});
+    List(kProcesses).m_bDblClkNotify = TRUE;
     FillDirections();
     FillLayers();
     RebuildLists();
@@ -153,6 +157,8 @@ void CHoleComp::OnButton(UINT id)
 {
     if (id == kCompare)
         Compare();
+    else if (id == kShowLine)
+        ShowProcessLine();
 }
 
 void CHoleComp::Compare()
@@ -224,8 +230,10 @@ void CHoleComp::TakeResult(int row)
             m_processes.clear();
     }
     List(kProcesses).SetItemCountEx(static_cast<int>(m_processes.size()));
+    m_pCompare->m_nCurrentProcess = 0;
     if (!m_processes.empty())
         List(kProcesses).SelectItem(0);
+    Control(kShowLine).enabled = !m_processes.empty();
     if (m_services.redrawViews)
         m_services.redrawViews();
 }
@@ -332,8 +340,28 @@ LRESULT CHoleComp::OnListClick(WPARAM list, LPARAM lParam)
             m_services.redrawViews();
     } else if (isList(list, List(kResults))) {
         TakeResult(click->nItem);
+    } else if (isList(list, List(kProcesses)) && click->nItem < static_cast<int>(m_processes.size())) {
+        m_pCompare->m_nCurrentProcess = click->nItem;
     }
     return 0;
+}
+
+// A process's row double-clicked, or the button: the NC panes show the block that made it.
+LRESULT CHoleComp::OnListDoubleClick(WPARAM list, LPARAM row)
+{
+    if (isList(list, List(kProcesses)) && static_cast<int>(row) >= 0 &&
+        static_cast<int>(row) < static_cast<int>(m_processes.size())) {
+        m_pCompare->m_nCurrentProcess = static_cast<long>(row);
+        ShowProcessLine();
+    }
+    return 0;
+}
+
+void CHoleComp::ShowProcessLine()
+{
+    constexpr int kHoleComparisonProcess = 0x100;
+    if (!m_processes.empty() && m_services.showSourceLine)
+        m_services.showSourceLine(kHoleComparisonProcess);
 }
 
 void CHoleComp::Close(INT_PTR result)

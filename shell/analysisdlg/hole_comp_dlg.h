@@ -14,7 +14,7 @@ class CHoleComp : public TxDynamic<CHoleComp, CTxFormDialog, "CHoleComp"> {
 public:
     static constexpr UINT IDD = 782;
     static constexpr UINT kDirections = 1967, kLayers = 1980, kTolerance = 1860, kCompare = 2075, kFilter = 1965,
-                          kResults = 2071, kProcesses = 2568, kErrorCount = 1007;
+                          kResults = 2071, kProcesses = 2568, kErrorCount = 1007, kShowLine = 2425;
     // The filter's entries, in its order.
     enum Filter { kMismatches, kHolesOnly, kDrawingOnly, kMatched, kAll, kFilters };
     // A matched row selected, and the mismatches: selected, a hole without a drawing
@@ -57,6 +57,8 @@ private:
     std::wstring ResultCell(int row, int column) const;
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnListClick(WPARAM list, LPARAM click);
+    LRESULT OnListDoubleClick(WPARAM list, LPARAM row);
+    void ShowProcessLine();
     void Close(INT_PTR result);
 
     TxAnalysisServices m_services;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "analysisdlg/hole_report_select.h"
 #include "analysisdlg/report_dlg.h"
 #include "gui_hole.h"
 #include "gui_work.h"
@@ -192,8 +193,10 @@ void CHoleReport::TakeHole(int row)
                 names += TxFormatString(L"%s\r\n", hole->texts[p]);
     }
     List(kProcesses).SetItemCountEx(static_cast<int>(processes));
-    if (processes > 0)
+    if (processes > 0) {
         List(kProcesses).SelectItem(0);
+        ShowProcessLine();
+    }
     if (guiCheckHoleReport() != 0)
         Control(kProcessNames).text = names;
     CountMarks();
@@ -205,6 +208,14 @@ void CHoleReport::TakeProcess(int row)
 {
     guiSetCurProcess(row, 0);
     CountMarks();
+    ShowProcessLine();
+}
+
+void CHoleReport::ShowProcessLine()
+{
+    constexpr int kCurrentHoleProcess = 0x40;
+    if (m_services.showSourceLine)
+        m_services.showSourceLine(kCurrentHoleProcess);
 }
 
 void CHoleReport::CountMarks()
@@ -308,7 +319,7 @@ void CHoleReport::FormSelected(UINT id, int index)
 
 void CHoleReport::OnButton(UINT id)
 {
-    if (id != kReport)
+    if (id != kReport || CHoleReportSelect(this).DoModal() != IDOK)
         return;
     CReport report(CReport::kHoles, m_services, this);
     report.m_nExtra = m_nFilter;

@@ -39,6 +39,8 @@ private:
     void ShowFilter(long filter);
     void TakeHole(int row);
     void TakeProcess(int row);
+    // The NC panes show the block that made the current process.
+    void ShowProcessLine();
     void CountMarks();
     std::wstring HoleCell(int row, int column) const;
     std::wstring ProcessCell(int row, int column) const;

@@ -126,6 +126,10 @@ constexpr UINT ID_HOLE_COMPARISON = 33296;
 // The tile stock against a design model (32870 builds the height grid's comparison stock).
 constexpr UINT ID_TILE_MODEL_COMPARISON = 32874;
 constexpr UINT ID_THICKNESS_CHECK = 33001;
+// The tool path's lines coloured by move kind, by tool, by feed-rate band or by load band
+// (the band commands open their dialog).
+constexpr UINT ID_LINE_COLOR_KIND = 32861, ID_LINE_COLOR_TOOL = 32862, ID_DISTRIBUTION_FEED = 32863,
+               ID_DISTRIBUTION_LOAD = 32864;
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_ADDIN_SETTINGS = 33196; // the options sheet on its add-ins page
@@ -742,6 +746,13 @@ public:
     // The cut tile stock against a design model; offered in the tile-stock editions.
     void OnTileModelComparison();
     void OnUpdateTileModelComparison(CCmdUI* cmdUI);
+    // The tool path's line colours: modes 1 and 2 switch at once, the feed (4) and load (8)
+    // bands are set in their dialog first.
+    void OnLineColorMode(UINT id);
+    void OnUpdateLineColorMode(CCmdUI* cmdUI);
+    void OnDistributionFeed();
+    void OnDistributionLoad();
+    void OnUpdateDistribution(CCmdUI* cmdUI);
     // The remaining-thickness check of the cut grid; offered in the 3-axis grid edition.
     void OnThicknessCheck();
     void OnUpdateThicknessCheck(CCmdUI* cmdUI);
@@ -1002,6 +1013,7 @@ public:
     BOOL m_bVmLoaded = FALSE;
     // Whether the loaded stock can be shown revolved (the views' revolved display).
     BOOL m_bRevolvedAvailable = FALSE;
+    int16_t m_nLineColorMode = 1; // 1, 2, 4 or 8: how the tool path's lines are coloured
     long m_lPickMode = 0;
     long m_lPickAttr = 0; // 0, 1 or 2
     long m_lPickCount = 0;

@@ -3,6 +3,9 @@
 // the cutting graph and the model comparison of the tile stock.
 #include "app/main_frame.h"
 
+#include <algorithm>
+
+#include "analysisdlg/distribution_dlg.h"
 #include "analysisdlg/graph_dlg.h"
 #include "analysisdlg/hole_comp_dlg.h"
 #include "analysisdlg/hole_report_dlg.h"
@@ -11,12 +14,14 @@
 #include "analysisdlg/report_reset_dlg.h"
 #include "analysisdlg/thick_dlg.h"
 #include "app/env_file.h"
+#include "foundation/user_messages.h"
 #include "app/report_select.h"
 #include "app/sim_jobs.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
 #include "gui_load.h"
+#include "gui_view.h"
 #include "gui_work.h"
 
 TxAnalysisServices CMainFrame::AnalysisServices()
@@ -56,6 +61,7 @@ TxAnalysisServices CMainFrame::AnalysisServices()
         CEnvFile().SaveGroup(
             [&tolerance](CEnvGroupWriter& writer) { CEnvFile::PutHoleCompTolerance(writer, tolerance); });
     };
+    services.showSourceLine = [this](int kind) { SendMessage(UM_SHOW_SOURCE_LINE, 1, kind); };
     services.storeHoleCoord = [](long choice) {
         CEnvFile().SaveGroup([choice](CEnvGroupWriter& writer) { CEnvFile::PutHoleReportCoord(writer, choice); });
     };
@@ -127,6 +133,83 @@ void CMainFrame::OnUpdateTileModelComparison(CCmdUI* cmdUI)
 {
     constexpr int32_t kModeMaskTileStock = 0x30;
     cmdUI->Enable(GuiIdle() && App().m_dwBatchMode == 0 && (guiBatchGetModeFlags() & kModeMaskTileStock) != 0);
+}
+
+void CMainFrame::OnLineColorMode(UINT id)
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    const int16_t mode = id == ID_LINE_COLOR_KIND ? 1 : 2;
+    if (m_nLineColorMode & mode)
+        return;
+    m_nLineColorMode = mode;
+    guiSetLineColorMode(mode);
+    guiUpdateLineColor();
+    RedrawViews();
+}
+
+void CMainFrame::OnUpdateLineColorMode(CCmdUI* cmdUI)
+{
+    const int16_t mode = cmdUI->m_nID == ID_LINE_COLOR_KIND ? 1 : 2;
+    cmdUI->Enable(GuiIdle());
+    cmdUI->SetCheck((m_nLineColorMode & mode) != 0);
+}
+
+// The feed bands are shown over the path's range; the mode switches first, the colours
+// change only once the bands are taken.
+void CMainFrame::OnDistributionFeed()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    CDistributionF dialog(App().m_strNumberFormat, this);
+    if ((m_nLineColorMode & 4) == 0) {
+        m_nLineColorMode = 4;
+        guiSetLineColorMode(4);
+    }
+    tagGUIPackParams bands{};
+    guiGetDistributionF(&bands);
+    std::copy(bands.dbls, bands.dbls + 4, dialog.m_dThreshold.begin());
+    dialog.m_dMinimum = bands.dbls[4];
+    dialog.m_dMaximum = bands.dbls[5];
+    if (dialog.DoModal() != IDOK)
+        return;
+    tagGUIPackParams taken{};
+    std::copy(dialog.m_dThreshold.begin(), dialog.m_dThreshold.end(), taken.dbls);
+    guiSetDistributionF(&taken);
+    guiUpdateLineColor();
+    RedrawViews();
+}
+
+// The load colours show at once, before the bands are changed.
+void CMainFrame::OnDistributionLoad()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    CDistributionL dialog(App().m_strNumberFormat, this);
+    if ((m_nLineColorMode & 8) == 0) {
+        m_nLineColorMode = 8;
+        guiSetLineColorMode(8);
+        guiUpdateLineColor();
+        RedrawViews();
+    }
+    tagGUIPackParams bands{};
+    guiGetDistributionL(&bands);
+    std::copy(bands.dbls, bands.dbls + 4, dialog.m_dThreshold.begin());
+    dialog.m_dMaximum = bands.dbls[4];
+    if (dialog.DoModal() != IDOK)
+        return;
+    tagGUIPackParams taken{};
+    std::copy(dialog.m_dThreshold.begin(), dialog.m_dThreshold.end(), taken.dbls);
+    guiSetDistributionL(&taken);
+    guiUpdateLineColor();
+    RedrawViews();
+}
+
+void CMainFrame::OnUpdateDistribution(CCmdUI* cmdUI)
+{
+    const bool feed = cmdUI->m_nID == ID_DISTRIBUTION_FEED;
+    cmdUI->Enable(GuiIdle() && (feed ? guiCheckDistributionF() : guiCheckDistributionL()) == 1);
+    cmdUI->SetCheck((m_nLineColorMode & (feed ? 4 : 8)) != 0);
 }
 
 // The engine proposes the thickness first; a grid it already grew is refused.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/shell_status.h"
+#include "gui_hole.h"
 #include "gui_messages.h"
 #include "gui_pick.h"
 #include "mfc/modal_host.h"
@@ -172,6 +173,13 @@ void CNcStatManager::ShowSourceLine(int flags)
     } else if (flags & kNcSourceMessage) {
         // the message's block is a place in the run buffer: the store knows its line
         if (!store.GetRunTextLine(guiGetMessageObjPosition(), channel, program, line))
+            return;
+    } else if (flags & kNcSourceHole) {
+        if (!store.GetRunTextLine(guiGetCurProcessPosition(), channel, program, line))
+            return;
+    } else if (flags & kNcSourceHoleComparison) {
+        CTxHoleCompare* compare = guiGetHoleCompareInstance();
+        if (!compare || !store.GetRunTextLine(compare->GetCurrentProcessPosition(), channel, program, line))
             return;
     } else {
         return;

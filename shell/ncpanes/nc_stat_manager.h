@@ -23,10 +23,12 @@ constexpr int kNcFindMatchCase = 0x4;
 constexpr size_t kNcFindTextChars = 127;
 
 // The engine objects whose NC line the panes show: the picked element, the chosen message,
-// the marker.
+// the marker, the hole report's current process, the hole comparison's current process.
 constexpr int kNcSourcePicked = 0x1;
 constexpr int kNcSourceMessage = 0x2;
 constexpr int kNcSourceMarker = 0x4 | 0x8;
+constexpr int kNcSourceHole = 0x40;
+constexpr int kNcSourceHoleComparison = 0x100;
 
 class CNcStatManager : public TxDynamic<CNcStatManager, CCmdTarget, "CNcStatManager">, private CNcBufferHost {
 public:

@@ -15,6 +15,7 @@
 #include <vector>
 #include <cwchar>
 
+#include "analysisdlg/distribution_dlg.h"
 #include "analysisdlg/graph_dlg.h"
 #include "analysisdlg/thick_dlg.h"
 #include "app/opt_holder_dlg.h"
@@ -29,6 +30,7 @@
 #include "gui_holder_opt.h"
 #include "gui_load.h"
 #include "gui_optimize.h"
+#include "gui_view.h"
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_view_peer.h"
@@ -58,7 +60,8 @@ protected:
     }
     // The project opened from the File menu and load.nc cut into the grid (cutting switched
     // on first, as the user does).
-    void cutProject()
+    // The project opened from the File menu.
+    void openProject()
     {
         const std::wstring project = platFromUtf8((data_.path() / "load.prjx").string());
         qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
@@ -67,6 +70,10 @@ protected:
         });
         ASSERT_TRUE(trigger("&Open project..."));
         ASSERT_TRUE(waitForJob());
+    }
+    void cutProject()
+    {
+        ASSERT_NO_FATAL_FAILURE(openProject());
         ASSERT_TRUE(trigger("&Cutting"));
         ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
     }
@@ -393,6 +400,53 @@ TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
     AfxGetBackend().CloseModeless(*dialog);
     dialog->OnCancel();
     guiSetOptT(0);
+}
+
+} // namespace
+
+namespace {
+
+// View > Tool path coloured by cutting load after load.nc was cut with the load analysed:
+// the path is coloured by load at once, the dialog shows the greatest load with thresholds
+// proposed in fifths of it, and OK applies them (TX_GUI_LOAD_BANDS_SCREENSHOT names the PNG).
+TEST_F(GridLoadWindow, TheLoadBandsColourThePathOfTheAnalysedRun)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    EXPECT_FALSE(enabled("Tool path coloured by cutting l&oad...")) << "nothing measured yet";
+    tagGUIPackParams load{};
+    guiGetLoadSetting(&load);
+    load.ints[0] |= kLoadAnalysisOn;
+    guiSetLoadSetting(&load);
+    ASSERT_TRUE(trigger("&Cutting"));
+    ASSERT_TRUE(trigger("&Run") && frame_->HasCurrentJob() && waitForJob());
+    ASSERT_TRUE(enabled("Tool path coloured by cutting l&oad..."));
+
+    double greatest = -1, proposed = -1;
+    long modeShown = 0;
+    qt_->AddResponder(CDistributionL::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& bands = dynamic_cast<CDistributionL&>(dialog);
+        qt_->ProcessEventsFor(300);
+        modeShown = guiGetLineColorMode();
+        greatest = bands.m_dMaximum;
+        proposed = std::wcstod(bands.Control(CDistributionL::kFirstThreshold).text.c_str(), nullptr);
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form)
+            return IDCANCEL;
+        if (const char* screenshot = std::getenv("TX_GUI_LOAD_BANDS_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+        }
+        bands.Control(CDistributionL::kFirstThreshold).text = L"1"; // as if typed
+        if (auto* ok = form->findChild<QPushButton*>(QStringLiteral("ok")))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Tool path coloured by cutting l&oad..."));
+    EXPECT_EQ(modeShown, 8) << "the path is coloured by load while the dialog is open";
+    EXPECT_GT(greatest, 0);
+    EXPECT_NEAR(proposed, greatest / 5, 1e-3 * greatest);
+    tagGUIPackParams taken{};
+    ASSERT_EQ(guiGetDistributionL(&taken), 0);
+    EXPECT_EQ(taken.dbls[0], 1);
 }
 
 } // namespace

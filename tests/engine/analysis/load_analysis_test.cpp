@@ -12,7 +12,10 @@
 #include "engine/session/grid_session_fixture.h"
 #include "gridstock/grid_cut3.h"
 #include "gui_load.h"
+#include "motion/motion_sinks.h"
 #include "stockengine/cut_observers.h"
+#include "view/tool_path.h"
+#include "view/view_draw.h"
 
 namespace {
 
@@ -95,6 +98,29 @@ TEST_F(LoadGrid, EachCuttingStepGivesItsDepthAndWidth)
     EXPECT_NE(rows[3].find("\t2.000\t5.000\t"), std::string::npos) << rows[3];
     EXPECT_EQ(rows[3].back(), '\r') << "CR LF line ends";
     EXPECT_EQ(guiGetCuttingLoadCount(), 0) << "a written file forgets its steps";
+}
+
+// The tool path keeps with each cutting step the load that step's own cut measured, not the
+// one before it: the slot program's four cutting steps carry the four records in order.
+TEST_F(LoadGrid, EachKeptStepCarriesTheLoadOfItsOwnCut)
+{
+    const MotionSinks before = motSinks();
+    viewConnectMotion();
+    run(kSlotProgram);
+    std::vector<float> kept;
+    viewForEachToolPathBlock([&kept](const ToolPathBlock& block) {
+        for (const ToolPathPoint& p : block.points)
+            if (p.stepType == 3)
+                kept.push_back(p.load);
+    });
+    const std::vector<LoadRecord>& r = loadState().records;
+    ASSERT_EQ(r.size(), 4u);
+    ASSERT_EQ(kept.size(), r.size());
+    for (size_t i = 0; i < r.size(); ++i)
+        EXPECT_FLOAT_EQ(kept[i], static_cast<float>(r[i].load)) << i;
+    EXPECT_GT(kept[1], 0) << "the slot measures a load";
+    viewResetToolPath();
+    motSinks() = before;
 }
 
 TEST_F(LoadGrid, StepsWithoutSpindleSpeedGiveNoLineAndOneMessage)

@@ -4,7 +4,10 @@
 // filter with their counts, the processes of a result, and the tolerance as it is taken.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "analysisdlg/hole_comp_dlg.h"
+#include "core/program_text.h"
 #include "gui_dxf.h"
 #include "gui_engine.h"
 #include "integration/example_job.h"
@@ -127,6 +130,37 @@ TEST_F(HoleComparison, TheBoltCircleAgainstItsDrawnCentres)
     EXPECT_EQ(dialog.Control(CHoleComp::kFilter).items,
               (std::vector<std::wstring>{L"Every difference : 2", L"No drawn position", L"DXF : 2", L"Matched : 6",
                                          L"Everything : 8"}));
+    dialog.OnOK();
+}
+
+// Show the NC line of a matched hole's process leads to the block that drilled it, each
+// hole its own; a drawn position without a hole has no process to show.
+TEST_F(HoleComparison, AProcessLeadsToTheBlockThatDrilledIt)
+{
+    std::vector<int> kinds;
+    services_.showSourceLine = [&kinds](int kind) { kinds.push_back(kind); };
+    CHoleComp dialog(services_);
+    dialog.OnInitDialog();
+    click(dialog, CHoleComp::kLayers, layerRow(dialog, L"HOLES"));
+    backend_.ScriptBox(40073, IDOK);
+    dialog.OnButton(CHoleComp::kCompare);
+    dialog.FormSelected(CHoleComp::kFilter, CHoleComp::kMatched);
+    std::set<std::wstring> blocks;
+    for (int row = 0; row < static_cast<int>(dialog.Shown().size()); ++row) {
+        click(dialog, CHoleComp::kResults, row);
+        dialog.FormClicked(CHoleComp::kShowLine);
+        const std::wstring block =
+            prgBlockTextAt(guiGetHoleCompareInstance()->GetCurrentProcessPosition(), 80);
+        EXPECT_TRUE(block.rfind(L"X", 0) == 0 || block.rfind(L"G98 G81 X", 0) == 0) << platToUtf8(block);
+        blocks.insert(block);
+    }
+    EXPECT_EQ(blocks.size(), dialog.Shown().size()) << "each hole its own block";
+    dialog.List(CHoleComp::kProcesses).DoubleClick(0);
+    EXPECT_EQ(kinds, std::vector<int>(dialog.Shown().size() + 1, 0x100));
+
+    dialog.FormSelected(CHoleComp::kFilter, CHoleComp::kDrawingOnly);
+    EXPECT_FALSE(dialog.Control(CHoleComp::kShowLine).enabled);
+    EXPECT_EQ(guiGetHoleCompareInstance()->GetCurrentProcessPosition(), 0);
     dialog.OnOK();
 }
 

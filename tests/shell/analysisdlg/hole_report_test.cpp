@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "analysisdlg/hole_report_dlg.h"
+#include "analysisdlg/hole_report_select.h"
+#include "core/program_text.h"
 #include "analysisdlg/report_dlg.h"
 #include "gui_hole.h"
 #include "gui_engine.h"
@@ -143,6 +145,11 @@ TEST_F(HoleReport, TheReportTableHoldsTheRowsTheBatchWrites)
                 << "the hole table's last row is a hole's, not a total";
             return INT_PTR(IDOK);
         });
+        backend_.AddResponder(CHoleReportSelect::IDD, [](CDialogEx& select) {
+            select.OnInitDialog();
+            select.OnOK();
+            return INT_PTR(IDOK);
+        });
         dynamic_cast<CHoleReport&>(dialog).FormClicked(CHoleReport::kReport);
         dialog.OnOK();
         return INT_PTR(IDOK);
@@ -151,6 +158,79 @@ TEST_F(HoleReport, TheReportTableHoldsTheRowsTheBatchWrites)
     EXPECT_EQ(shown.size(), 9u);
     EXPECT_EQ(shown, csvRows(batchCsv));
     EXPECT_FALSE(sheetShown);
+    EXPECT_EQ(backend_.UnusedScripts(), 0u);
+}
+
+// Choosing a process has the NC panes show the block that made it: the first hole's spot is
+// the G81 block, its drilling the G83 block, the second hole's spot the next X word.
+TEST_F(HoleReport, AChosenProcessLeadsToItsBlock)
+{
+    std::vector<int> kinds;
+    services_.showSourceLine = [&kinds](int kind) { kinds.push_back(kind); };
+    std::vector<std::wstring> blocks;
+    const auto block = [] { return prgBlockTextAt(guiGetCurProcessPosition(), 80); };
+    backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
+        auto& report = dynamic_cast<CHoleReport&>(dialog);
+        blocks.push_back(block());
+        report.List(CHoleReport::kProcesses).Click(1, 0);
+        blocks.push_back(block());
+        report.List(CHoleReport::kHoles).Click(1, 0);
+        blocks.push_back(block());
+        report.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].rfind(L"G99 G81 X20. Y20.", 0), 0u) << platToUtf8(blocks[0]);
+    EXPECT_EQ(blocks[1].rfind(L"G98 G83 X20. Y20.", 0), 0u) << platToUtf8(blocks[1]);
+    EXPECT_EQ(blocks[2].rfind(L"X80.", 0), 0u) << platToUtf8(blocks[2]);
+    EXPECT_EQ(kinds, (std::vector<int>{0x40, 0x40, 0x40}));
+    EXPECT_EQ(guiGetCurProcessPosition(), 0) << "the report closed";
+}
+
+// The columns chosen before the table: removing all but the first two leaves those two
+// headings; a cancelled choice shows no table and keeps the columns.
+TEST_F(HoleReport, TheChosenColumnsAreTheTablesColumns)
+{
+    tagGUIPackParams before{};
+    ASSERT_EQ(guiGetHoleReportItem(&before), 0);
+    std::vector<std::wstring> headings;
+    int tables = 0;
+    backend_.AddResponder(CHoleReport::IDD, [&](CDialogEx& dialog) {
+        auto& holes = dynamic_cast<CHoleReport&>(dialog);
+        backend_.AddResponder(CHoleReportSelect::IDD, [](CDialogEx&) { return INT_PTR(IDCANCEL); });
+        holes.FormClicked(CHoleReport::kReport);
+        backend_.AddResponder(CHoleReportSelect::IDD, [](CDialogEx& dialog) {
+            auto& select = dynamic_cast<CHoleReportSelect&>(dialog);
+            select.OnInitDialog();
+            CSelectItem& chooser = select.Chooser();
+            EXPECT_GT(chooser.Rows(CSelectItem::kChosen).size(), 2u);
+            select.FormClicked(CSelectItem::kRemoveAll);
+            for (int pick = 0; pick < 2; ++pick) {
+                chooser.Select(CSelectItem::kAvailable, {0});
+                select.FormClicked(CSelectItem::kAddSelected);
+            }
+            select.OnOK();
+            return INT_PTR(IDOK);
+        });
+        backend_.AddResponder(CReport::IDD, [&](CDialogEx& table) {
+            ++tables;
+            headings = dynamic_cast<CReport&>(table).Headings();
+            return INT_PTR(IDOK);
+        });
+        holes.FormClicked(CHoleReport::kReport);
+        dialog.OnOK();
+        return INT_PTR(IDOK);
+    });
+    CHoleReport(services_).DoModal();
+    EXPECT_EQ(tables, 1) << "the cancelled choice showed none";
+    EXPECT_EQ(headings.size(), 2u);
+    tagGUIPackParams after{};
+    ASSERT_EQ(guiGetHoleReportItem(&after), 0);
+    int chosen = 0;
+    for (int i = 0; i < after.leadInts[0]; ++i)
+        chosen += after.ints[i] >= 0 ? 1 : 0;
+    EXPECT_EQ(chosen, 2);
     EXPECT_EQ(backend_.UnusedScripts(), 0u);
 }
 

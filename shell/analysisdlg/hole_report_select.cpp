@@ -1,0 +1,47 @@
+// The hole report's column choice as a form: the chooser over the engine's item block.
+#include "analysisdlg/hole_report_select.h"
+
+#include "gui_hole.h"
+#include "mfc/string_table.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 29120, kTextReport = 29121;
+constexpr TxStringEntry kStrings[] = {
+    {kTextCaption, L"Hole report columns"},
+    {kTextReport, L"&Report"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+constexpr TxFormItem kItems[] = {TX_SELECT_ITEM_FORM_ITEMS};
+[[maybe_unused]] const bool g_layoutAdded =
+    (AfxAddFormLayout({CHoleReportSelect::IDD, kTextCaption, kItems}), true);
+
+} // namespace
+
+CHoleReportSelect::CHoleReportSelect(CWnd* parent) : TxDynamic(IDD, parent) {}
+
+std::wstring CHoleReportSelect::FormOkText()
+{
+    std::wstring text;
+    AfxLoadString(kTextReport, text);
+    return text;
+}
+
+BOOL CHoleReportSelect::OnInitDialog()
+{
+    tagGUIPackParams block{};
+    guiGetHoleReportItem(&block);
+    m_chooser.SetItems(&block);
+    SetUpLists();
+    return CSelectItemForm::OnInitDialog();
+}
+
+void CHoleReportSelect::OnOK()
+{
+    tagGUIPackParams block{};
+    guiGetHoleReportItem(&block); // the names the chooser's orders go with
+    m_chooser.GetItems(&block);
+    guiSetHoleReportItem(&block);
+    EndDialog(IDOK);
+}

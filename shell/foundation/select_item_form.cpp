@@ -1,0 +1,96 @@
+// The item chooser's lists and buttons in a form.
+#include "foundation/select_item_form.h"
+
+#include <string>
+#include <vector>
+
+#include "mfc/string_table.h"
+
+namespace {
+
+using S = CSelectItem;
+constexpr TxStringEntry kStrings[] = {
+    {S::kAvailable, L"Items not shown"},
+    {S::kChosen, L"Columns, in order"},
+    {S::kAddSelected, L"Add >"},
+    {S::kAddAll, L"Add all >>"},
+    {S::kRemoveSelected, L"< Remove"},
+    {S::kRemoveAll, L"<< Remove all"},
+    {S::kUp, L"Up"},
+    {S::kDown, L"Down"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+constexpr int kListWidth = 180;
+
+} // namespace
+
+const TxMessageMap* CSelectItemForm::GetThisMessageMap()
+{
+    static constexpr TxMsgMapEntry entries[] = {
+        msgmap::OnMessage<&CSelectItemForm::OnCellInfo>(UM_LIST_CELLINFO),
+        msgmap::OnMessage<&CSelectItemForm::OnListClick>(UM_LIST_CLICK),
+    };
+    static constexpr TxMessageMap map{&CTxFormDialog::GetThisMessageMap, entries};
+    return &map;
+}
+
+void CSelectItemForm::SetUpLists()
+{
+    for (UINT id : {S::kAvailable, S::kChosen}) {
+        CTxListCtrlEx& list = List(id);
+        list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        std::wstring heading;
+        AfxLoadString(id, heading);
+        list.InsertColumn(0, heading.c_str(), kListWidth);
+    }
+    ShowRows();
+}
+
+UINT CSelectItemForm::ListId(WPARAM list)
+{
+    for (UINT id : {S::kAvailable, S::kChosen})
+        if (reinterpret_cast<WPARAM>(&List(id)) == list)
+            return id;
+    return 0;
+}
+
+LRESULT CSelectItemForm::OnCellInfo(WPARAM list, LPARAM lParam)
+{
+    auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
+    const UINT id = ListId(list);
+    const std::vector<int>& rows = m_chooser.Rows(id);
+    if (id && cell->nItem >= 0 && cell->nItem < static_cast<int>(rows.size())) {
+        tagGUIPackParams names{};
+        m_chooser.GetItems(&names);
+        cell->strText = names.texts[rows[static_cast<size_t>(cell->nItem)]];
+    }
+    return 0;
+}
+
+LRESULT CSelectItemForm::OnListClick(WPARAM list, LPARAM lParam)
+{
+    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
+    if (const UINT id = ListId(list))
+        m_chooser.Select(id, click->nItem >= 0 ? std::vector<int>{click->nItem} : std::vector<int>{});
+    return 0;
+}
+
+void CSelectItemForm::OnButton(UINT id)
+{
+    m_chooser.OnButton(id);
+    ShowRows();
+}
+
+void CSelectItemForm::ShowRows()
+{
+    for (UINT id : {S::kAvailable, S::kChosen}) {
+        CTxListCtrlEx& list = List(id);
+        list.SetItemCountEx(static_cast<int>(m_chooser.Rows(id).size()));
+        const std::vector<int>& selected = m_chooser.Selection(id);
+        if (selected.size() == 1)
+            list.SelectItem(selected.front());
+        else
+            list.ClearSelection();
+    }
+}

@@ -1,0 +1,45 @@
+// A form dialog around the item chooser: its two lists ask the chooser for their rows, a
+// click selects there, its buttons move the rows. The dialogs that choose report columns
+// derive from it and fill the chooser from their engine's item block.
+#pragma once
+#include <span>
+
+#include "foundation/select_item.h"
+#include "mfc/form_dialog.h"
+
+class CSelectItemForm : public TxDynamic<CSelectItemForm, CTxFormDialog, "CSelectItemForm"> {
+public:
+    using TxDynamic::TxDynamic;
+
+    void OnButton(UINT id) override;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+
+    CSelectItem& Chooser() { return m_chooser; }
+
+protected:
+    // The lists' columns with their headings; call it in OnInitDialog, after the chooser
+    // was filled.
+    void SetUpLists();
+    // The lists show the chooser's rows and selection again.
+    void ShowRows();
+
+    CSelectItem m_chooser;
+
+private:
+    LRESULT OnCellInfo(WPARAM list, LPARAM cell);
+    LRESULT OnListClick(WPARAM list, LPARAM click);
+    UINT ListId(WPARAM list);
+};
+
+// The chooser's lists and buttons at the form's top left.
+#define TX_SELECT_ITEM_FORM_ITEMS                                                                  \
+    {CSelectItem::kAvailable, TxFormKind::List, 0, 0, 0, 6, 1},                                    \
+        {CSelectItem::kAddSelected, TxFormKind::PushButton, CSelectItem::kAddSelected, 1, 1},      \
+        {CSelectItem::kAddAll, TxFormKind::PushButton, CSelectItem::kAddAll, 2, 1},                \
+        {CSelectItem::kRemoveSelected, TxFormKind::PushButton, CSelectItem::kRemoveSelected, 3, 1}, \
+        {CSelectItem::kRemoveAll, TxFormKind::PushButton, CSelectItem::kRemoveAll, 4, 1},          \
+        {CSelectItem::kChosen, TxFormKind::List, 0, 0, 2, 5, 2},                                   \
+        {CSelectItem::kUp, TxFormKind::PushButton, CSelectItem::kUp, 5, 2},                        \
+        {CSelectItem::kDown, TxFormKind::PushButton, CSelectItem::kDown, 5, 3}
