@@ -482,11 +482,16 @@ std::vector<const tagToolViewItem*> CToolSetting::ChosenItems()
 
 void CToolSetting::PickMountTool()
 {
-    // only a numbered tool can be mounted: the engine mounts no attachment by hand
+    // a numbered tool or an attachment: a named tool has no number the machine could load
     const std::vector<const tagToolViewItem*> chosen = ChosenItems();
     const tagToolViewItem* item = chosen.empty() ? nullptr : chosen.front();
     if (!m_bAllowMount)
         return;
+    if (item && (item->flags & kViewAttachments)) {
+        m_nMountChannel = m_nChannel;
+        m_nMountAttachment = item->number;
+        return;
+    }
     if (!item || !(item->flags & kViewTools) || item->number == -2) {
         TxToolBox(kTextMountNeedsTool, MB_ICONERROR);
         return;

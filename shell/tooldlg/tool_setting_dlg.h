@@ -59,10 +59,11 @@ public:
 
     long m_nChannel = 0;
     uint32_t m_dwShowMode = kAllKinds;
-    // A tool can be picked to be mounted on the machine by hand (a machine definition is
-    // loaded); the pick, read after the dialog ended: a tool above 0 of that channel.
+    // A tool or an attachment can be picked to be mounted on the machine by hand (a machine
+    // definition is loaded); the pick, read after the dialog ended: a tool above 0 and an
+    // attachment of 0 or more of that channel.
     bool m_bAllowMount = false;
-    long m_nMountChannel = 0, m_nMountTool = 0;
+    long m_nMountChannel = 0, m_nMountTool = 0, m_nMountAttachment = -1;
 
 private:
     static constexpr uint32_t kAllKinds = 0xff000000;

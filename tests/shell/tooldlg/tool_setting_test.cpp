@@ -291,6 +291,14 @@ long mountedTool()
     return guiSaveCurStationID(0, &tool, &attachment, position) == 0 ? tool : -1;
 }
 
+// The attachment the machine holds in channel 0 (-1 for none).
+long mountedAttachment()
+{
+    long tool = 0, attachment = -1;
+    double position[3] = {};
+    return guiSaveCurStationID(0, &tool, &attachment, position) == 0 ? attachment : -2;
+}
+
 // A right click on a line offers the pane's commands, mounting only for a tool's line; the
 // tool chosen is mounted on the machine. A channel's line has no menu; without a machine
 // definition nothing is mounted.
@@ -330,9 +338,9 @@ TEST_F(ToolSetting, TheToolPanesMenuMountsTheChosenTool)
     EXPECT_EQ(mountedTool(), 3) << "no machine definition, nothing mounted";
 }
 
-// The tool setting dialog picks the tool to mount: the frame mounts it when the dialog
-// ends. A holder row or none is refused with its text and picks nothing.
-TEST_F(ToolSetting, TheDialogPicksAToolToMount)
+// The tool setting dialog picks the tool or the attachment to mount: the frame mounts it
+// when the dialog ends. A holder row or none is refused with its text and picks nothing.
+TEST_F(ToolSetting, TheDialogPicksAToolOrAnAttachmentToMount)
 {
     const auto rowOf = [](CToolSetting& dialog, long number, uint32_t kind) {
         for (int row = 0; const tagToolViewItem* item = dialog.RowItem(row); ++row)
@@ -353,6 +361,18 @@ TEST_F(ToolSetting, TheDialogPicksAToolToMount)
     });
     EXPECT_EQ(messageTexts(40037).size(), 2u);
     EXPECT_EQ(mountedTool(), 2);
+
+    // an attachment row picks the attachment, which the frame mounts as well
+    writeBytes(job_.file(L"head.idx"), "IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    ASSERT_EQ(guiLoadIdxFile(job_.file(L"head.idx").c_str()), 0);
+    openToolSetting([&](CToolSetting& dialog) {
+        dialog.List(CToolSetting::kList).SelectItem(rowOf(dialog, 0, kViewAttachments));
+        dialog.FormClicked(CToolSetting::kMount);
+        EXPECT_EQ(dialog.m_nMountAttachment, 0);
+        EXPECT_EQ(dialog.m_nMountTool, 0);
+    });
+    EXPECT_EQ(messageTexts(40037).size(), 2u);
+    EXPECT_EQ(mountedAttachment(), 0);
 
     frame_.m_bMachineLoaded = FALSE;
     openToolSetting([](CToolSetting& dialog) { EXPECT_FALSE(dialog.Control(CToolSetting::kMount).enabled); });
