@@ -10,6 +10,8 @@ namespace {
 
 constexpr int32_t kMillWithoutButton = 90011, kInsertWithoutButton = 80010, kInsertPointsOnly = 80111;
 constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr int32_t kFirstHolderKind = 100001;
+constexpr unsigned kTextLibrary = 20638;
 
 std::wstring text(unsigned id)
 {
@@ -54,4 +56,16 @@ void CTxToolButtonBite::SetToolKind(int32_t kind)
     const int index = row ? GetToolKindIndex(kind) : -1;
     const int image = index < 0 ? -1 : kind == kInsertPointsOnly || kind == 80011 ? index - 1 : index;
     Show(kInsertButtonBitmap, kInsertButtonImages, row ? text(row->nameId) : std::wstring(), image);
+}
+
+void CTxToolButtonHolder::SetToolKind(int32_t kind)
+{
+    // the strip holds the holder kinds in their key order
+    const unsigned name = TxHolderKindNameId(kind);
+    Show(kHolderButtonBitmap, kHolderButtonImages, text(name), name ? static_cast<int>(kind - kFirstHolderKind) : -1);
+}
+
+void CTxToolButtonLib::SetToolKind(int32_t)
+{
+    Show(kLibraryButtonBitmap, 1, text(kTextLibrary), 0);
 }

@@ -34,3 +34,15 @@ class CTxToolButtonBite : public CTxToolButton {
 public:
     void SetToolKind(int32_t kind) override;
 };
+
+// A holder kind's button.
+class CTxToolButtonHolder : public CTxToolButton {
+public:
+    void SetToolKind(int32_t kind) override;
+};
+
+// The button of the tool library's browser: the library's look whatever the kind.
+class CTxToolButtonLib : public CTxToolButton {
+public:
+    void SetToolKind(int32_t kind) override;
+};

@@ -17,16 +17,6 @@ const TxToolServices& servicesOf(const TxEditorTarget& target)
 
 CWnd* notifyOf(const TxEditorTarget& target) { return target.notify ? target.notify : target.parent; }
 
-const TxOffsetKind* offsetKind(wchar_t letter)
-{
-    switch (letter) {
-    case L'D': return &kOffsetD;
-    case L'H': return &kOffsetH;
-    case L'P': return &kOffsetP;
-    default: return nullptr;
-    }
-}
-
 INT_PTR runMill(const TxEditorTarget& target, int mode, long key, const wchar_t* textNumber)
 {
     CToolMill editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
@@ -52,16 +42,23 @@ INT_PTR runHolder(const TxEditorTarget& target, int mode, long key)
     return editor.DoModalEdit(mode, key);
 }
 
-INT_PTR runOffset(const TxEditorTarget& target, wchar_t letter, long number, bool existing)
+template <class Dialog> INT_PTR runOffsetOf(const TxEditorTarget& target, long number, bool existing)
 {
-    const TxOffsetKind* kind = offsetKind(letter);
-    if (!kind)
-        return IDCANCEL;
-    CToolOffset editor(*kind, target.channel, target.numberEditable, target.parent, servicesOf(target));
+    Dialog editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
     editor.m_pNotifyWnd = notifyOf(target);
     if (existing && !editor.LoadEntry(number))
         return IDCANCEL;
     return editor.DoModal();
+}
+
+INT_PTR runOffset(const TxEditorTarget& target, wchar_t letter, long number, bool existing)
+{
+    switch (letter) {
+    case L'D': return runOffsetOf<CToolOffsetD>(target, number, existing);
+    case L'H': return runOffsetOf<CToolOffsetH>(target, number, existing);
+    case L'P': return runOffsetOf<CToolOffsetP>(target, number, existing);
+    default: return IDCANCEL;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
@@ -197,12 +198,15 @@ tagGUIPackParams CToolMill::FaceMillBlock() const
 
 void CToolMill::EditFaceMillPart(bool tip)
 {
-    CToolFacemillPrim part(tip, tip ? m_faceMill.tipKind : m_faceMill.shankKind, tip ? m_faceMill.tip : m_faceMill.shank,
-                           this, m_services);
-    if (part.DoModal() != IDOK)
+    std::unique_ptr<CToolFacemillPrim> part;
+    if (tip)
+        part = std::make_unique<CToolMillFacemillTipPrim>(m_faceMill.tipKind, m_faceMill.tip, this, m_services);
+    else
+        part = std::make_unique<CToolMillFacemillShankPrim>(m_faceMill.shankKind, m_faceMill.shank, this, m_services);
+    if (part->DoModal() != IDOK)
         return;
-    (tip ? m_faceMill.tipKind : m_faceMill.shankKind) = part.m_nKind;
-    (tip ? m_faceMill.tip : m_faceMill.shank) = part.m_sizes;
+    (tip ? m_faceMill.tipKind : m_faceMill.shankKind) = part->m_nKind;
+    (tip ? m_faceMill.tip : m_faceMill.shank) = part->m_sizes;
     UpdatePreview();
     UpdateLengths();
 }

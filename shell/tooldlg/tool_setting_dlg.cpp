@@ -96,7 +96,7 @@ constexpr int kPageRow = 12, kMillPage = 0, kTurningPage = 1;
 constexpr UINT kInsertLabel = 1704, kPictureOfButton = 30000;
 
 // The buttons in rows of five from the grid's place `first` on; a kind's picture above its
-// button (holders have none yet).
+// button.
 void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton>& buttons, int page, size_t first = 0)
 {
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -106,8 +106,7 @@ void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton
         const UINT name = mill ? mill->nameId : insert ? insert->nameId : TxHolderKindNameId(kind);
         const size_t place = first + i;
         const int row = kPageRow + 2 + 2 * static_cast<int>(place / 5), column = static_cast<int>(place % 5);
-        if (mill || insert)
-            items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
+        items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
         items.push_back({buttons[i].id, K::PushButton, name, row + 1, column, 1, 1, page});
     }
 }
@@ -137,7 +136,7 @@ std::vector<TxFormItem> buildItems()
         {S::kNewH, K::PushButton, kTextNewH, 11, 3},
         {S::kNewP, K::PushButton, kTextNewP, 11, 4},
         {S::kDerive, K::MenuButton, kTextDerive, 11, 5},
-        {S::kPages, K::Tab, 0, kPageRow, 0, 10, 6},
+        {S::kPages, K::Tab, 0, kPageRow, 0, 14, 6},
         {kNewLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kMillPage},
         {kInsertLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kTurningPage},
     };
@@ -145,7 +144,8 @@ std::vector<TxFormItem> buildItems()
     // the holders start a row of their own
     addKindButtons(items, kHolderButtons, kMillPage, (kMillButtons.size() + 4) / 5 * 5);
     addKindButtons(items, kInsertButtons, kTurningPage);
-    // the library's inserts after the last kind's button
+    // the library's inserts after the last kind's button, its picture above it
+    items.push_back({S::kInsertLibrary + kPictureOfButton, K::Image, 0, kPageRow + 6, 2, 1, 1, kTurningPage});
     items.push_back({S::kInsertLibrary, K::PushButton, S::kInsertLibrary, kPageRow + 7, 2, 1, 2, kTurningPage});
     return items;
 }
@@ -295,6 +295,13 @@ void CToolSetting::BindKindButtons()
         m_insertButtons[i].Bind(*this, kInsertButtons[i].id, kInsertButtons[i].id + kPictureOfButton);
         m_insertButtons[i].SetToolKind(kInsertButtons[i].kind);
     }
+    m_holderButtons.assign(kHolderButtons.size(), {});
+    for (size_t i = 0; i < kHolderButtons.size(); ++i) {
+        m_holderButtons[i].Bind(*this, kHolderButtons[i].id, kHolderButtons[i].id + kPictureOfButton);
+        m_holderButtons[i].SetToolKind(kHolderButtons[i].kind);
+    }
+    m_libraryButton.Bind(*this, kInsertLibrary, kInsertLibrary + kPictureOfButton);
+    m_libraryButton.SetToolKind(0);
 }
 
 void CToolSetting::ResetCursor()

@@ -103,6 +103,8 @@ private:
     std::array<const tagToolViewItem*, kMaxChannels> m_pCursorItem{};
     std::vector<CTxToolButtonMill> m_millButtons;
     std::vector<CTxToolButtonBite> m_insertButtons;
+    std::vector<CTxToolButtonHolder> m_holderButtons;
+    CTxToolButtonLib m_libraryButton;
     CTxImageList m_kindPictures;
     std::set<const tagToolViewItem*> m_checked; // the rows ticked; cleared with every new view
     std::vector<std::wstring> m_arKindNames, m_arDirectionNames, m_arHandNames, m_arCodeNames;
