@@ -548,12 +548,7 @@ void CToolMill::OnDefinePresets()
 {
     if (m_nFocusParam < 0)
         return;
-    CToolParams presets(this, m_services);
-    presets.m_nParam = m_nFocusParam;
-    double* values = nullptr;
-    if (guiGetToolDefineParams(m_nFocusParam, nullptr, &values) == 0 && values)
-        std::copy(values, values + CToolParams::kValues, presets.m_dValues.begin());
-    if (presets.DoModal() != IDOK)
+    if (!TxEditPresets(m_nFocusParam, this, m_services))
         return;
     TxClearPresetFlags({&m_optionCPreset, 1}, m_nFocusParam);
     m_cut.ClearPresetFlags(m_nFocusParam);

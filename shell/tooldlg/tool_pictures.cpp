@@ -218,7 +218,7 @@ void CToolPictureSet::Retint()
 
 namespace {
 
-constexpr int kButtonCell = 32;
+constexpr int kButtonCell = 32, kTapColumn = 7;
 
 // A button bitmap: the pictures of the row's columns given, side by side, black on white.
 TxBitmap buttonBitmap(int firstColumn, int count, int skipped, int row = 0)
@@ -256,6 +256,7 @@ CToolPictureSet& TxToolPictures()
         AfxAddBitmap(kInsertButtonBitmap, buttonBitmap(17, kInsertButtonImages, 27));
         AfxAddBitmap(kHolderButtonBitmap, buttonBitmap(0, kHolderButtonImages, -1, kPictureRowHolders));
         AfxAddBitmap(kLibraryButtonBitmap, libraryBitmap());
+        AfxAddBitmap(kTapBitmap, buttonBitmap(kTapColumn, 1, -1));
         return new CToolPictureSet();
     }();
     return *pictures;

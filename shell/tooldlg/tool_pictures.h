@@ -19,6 +19,8 @@ constexpr int kMillButtonImages = 17, kInsertButtonImages = 12;
 // The holder kinds' buttons (6) and the library's button (1).
 constexpr unsigned kHolderButtonBitmap = 465, kLibraryButtonBitmap = 749;
 constexpr int kHolderButtonImages = 6;
+// The tap beside the hole page's tap values.
+constexpr unsigned kTapBitmap = 469;
 
 // Draws the picture of cell (row, column) of the grid's layout, black on white, into a
 // square of that size at (x, y); rows below 120 all draw the same tool pictures.
