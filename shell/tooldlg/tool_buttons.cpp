@@ -69,3 +69,8 @@ void CTxToolButtonLib::SetToolKind(int32_t)
 {
     Show(kLibraryButtonBitmap, 1, text(kTextLibrary), 0);
 }
+
+void CTxToolMenuButtonLib::InitToolImage()
+{
+    Show(kLibraryButtonBitmap, 1, text(kTextLibrary), 0);
+}

@@ -46,3 +46,16 @@ class CTxToolButtonLib : public CTxToolButton {
 public:
     void SetToolKind(int32_t kind) override;
 };
+
+// A kind button that also drops down a menu; its picture and caption come from
+// InitToolImage, which shows nothing here.
+class CTxToolMenuButton : public CTxToolButton {
+public:
+    virtual void InitToolImage() {}
+};
+
+// The menu button of the tool library's browser, in the library's look.
+class CTxToolMenuButtonLib : public CTxToolMenuButton {
+public:
+    void InitToolImage() override;
+};

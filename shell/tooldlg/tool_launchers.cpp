@@ -51,16 +51,6 @@ template <class Dialog> INT_PTR runOffsetOf(const TxEditorTarget& target, long n
     return editor.DoModal();
 }
 
-INT_PTR runOffset(const TxEditorTarget& target, wchar_t letter, long number, bool existing)
-{
-    switch (letter) {
-    case L'D': return runOffsetOf<CToolOffsetD>(target, number, existing);
-    case L'H': return runOffsetOf<CToolOffsetH>(target, number, existing);
-    case L'P': return runOffsetOf<CToolOffsetP>(target, number, existing);
-    default: return IDCANCEL;
-    }
-}
-
 } // namespace
 
 INT_PTR NewMillTool(const TxEditorTarget& target, int32_t kind) { return runMill(target, CToolMill::kNewTool, kind, nullptr); }
@@ -68,6 +58,11 @@ INT_PTR NewMillTool(const TxEditorTarget& target, int32_t kind) { return runMill
 INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t* textNumber)
 {
     return runMill(target, CToolMill::kListTool, number, textNumber);
+}
+
+INT_PTR EditViewMillTool(const TxEditorTarget& target, long entry)
+{
+    return runMill(target, CToolMill::kLibraryTool, entry, nullptr);
 }
 
 INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
@@ -110,12 +105,19 @@ INT_PTR EditCurHolder(const TxEditorTarget& target, long number)
     return runHolder(target, CToolHolder::kListHolder, number);
 }
 
-INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter) { return runOffset(target, letter, 0, false); }
-
-INT_PTR EditCurOffset(const TxEditorTarget& target, wchar_t letter, long number)
+INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter)
 {
-    return runOffset(target, letter, number, true);
+    switch (letter) {
+    case L'D': return runOffsetOf<CToolOffsetD>(target, 0, false);
+    case L'H': return runOffsetOf<CToolOffsetH>(target, 0, false);
+    case L'P': return runOffsetOf<CToolOffsetP>(target, 0, false);
+    default: return IDCANCEL;
+    }
 }
+
+INT_PTR EditCurOffsetD(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetD>(target, number, true); }
+INT_PTR EditCurOffsetH(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetH>(target, number, true); }
+INT_PTR EditCurOffsetP(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetP>(target, number, true); }
 
 INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long number, const wchar_t* textNumber)
 {
@@ -126,10 +128,10 @@ INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long numbe
     if (rowFlags & kViewHolder)
         return EditCurHolder(target, number);
     if (rowFlags & kViewD)
-        return EditCurOffset(target, L'D', number);
+        return EditCurOffsetD(target, number);
     if (rowFlags & kViewH)
-        return EditCurOffset(target, L'H', number);
+        return EditCurOffsetH(target, number);
     if (rowFlags & kViewP)
-        return EditCurOffset(target, L'P', number);
+        return EditCurOffsetP(target, number);
     return IDCANCEL;
 }

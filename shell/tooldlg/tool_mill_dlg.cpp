@@ -226,6 +226,9 @@ INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
     } else if (mode == kListTool) {
         if (!LoadListTool(key, textNumber))
             return IDCANCEL;
+    } else if (mode == kLibraryTool) {
+        if (!LoadLibraryTool(key))
+            return IDCANCEL;
     } else {
         return IDCANCEL;
     }
@@ -302,6 +305,24 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
         m_faceMill.tipAngle = face.dbls[56];
         m_faceMill.checkRamp = face.flags[7] != 0;
     }
+    return true;
+}
+
+bool CToolMill::LoadLibraryTool(long id)
+{
+    constexpr long kToolLibrary = 1;
+    tagGUIPackParams block{};
+    std::vector<double> triples(3 * kProfileRows, 0.0);
+    if (guiGetToolLibList(kToolLibrary, id, &block, triples.data()) != 0 || !TxFindMillKind(block.ints[2]))
+        return false;
+    // the library keeps the shape and the name; number, colour and conditions are a new tool's
+    InitDefaults(block.ints[2]);
+    m_strName = block.texts[1];
+    m_bOptionB = block.flags[0] != 0;
+    for (int i = 0; i < kValues; ++i)
+        m_dParam[static_cast<size_t>(i)] = block.dbls[i];
+    if (IsUserTool())
+        m_profile.FromEngine(triples.data());
     return true;
 }
 

@@ -27,7 +27,7 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextTurningPage = 20083,
                kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
                kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666,
-               kTextMount = 20192, kTextMountNeedsTool = 40037;
+               kTextMount = 20192, kTextMountNeedsTool = 40037, kTextLibraryMillTools = 29500;
 // (the export button takes its own id as its text: 20324 and 20325 name other things)
 constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
 constexpr long kToolLibrary = 1, kAttachmentLibrary = 3, kNothingExported = 2;
@@ -45,7 +45,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSwapNeedsTwo, L"Tick exactly two tools to swap their numbers."},
     {kTextAskSwap, L"Swap the numbers of the two tools?"},
     {kTextExportNamed, L"Copy the named tools to the tool library"},
-    {S::kInsertLibrary, L"Inserts of the tool library..."},
+    {S::kInsertLibrary, L"Inserts of the tool library..."}, {kTextLibraryMillTools, L"Milling tools..."},
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
     {kTextMount, L"Mount on the machine"},
@@ -142,7 +142,13 @@ std::vector<TxFormItem> buildItems()
     };
     addKindButtons(items, kMillButtons, kMillPage);
     // the holders start a row of their own
-    addKindButtons(items, kHolderButtons, kMillPage, (kMillButtons.size() + 4) / 5 * 5);
+    const size_t firstHolder = (kMillButtons.size() + 4) / 5 * 5;
+    addKindButtons(items, kHolderButtons, kMillPage, firstHolder);
+    // the tool library's menu after the last holder's button
+    const size_t library = firstHolder + kHolderButtons.size();
+    const int libraryRow = kPageRow + 2 + 2 * static_cast<int>(library / 5), libraryColumn = static_cast<int>(library % 5);
+    items.push_back({S::kLibraryMenu + kPictureOfButton, K::Image, 0, libraryRow, libraryColumn, 1, 1, kMillPage});
+    items.push_back({S::kLibraryMenu, K::MenuButton, 0, libraryRow + 1, libraryColumn, 1, 1, kMillPage});
     addKindButtons(items, kInsertButtons, kTurningPage);
     // the library's inserts after the last kind's button, its picture above it
     items.push_back({S::kInsertLibrary + kPictureOfButton, K::Image, 0, kPageRow + 6, 2, 1, 1, kTurningPage});
@@ -244,6 +250,7 @@ BOOL CToolSetting::OnInitDialog()
     ShowPages();
     BindKindButtons();
     SetItems(kDerive, {text(33285), text(33286), text(33287), text(33288)});
+    SetItems(kLibraryMenu, {text(kTextLibraryMillTools)});
     Control(kPath).readOnly = true;
     Control(kMount).enabled = m_bAllowMount;
     // reading offsets from a text file needs a format the user defined for it
@@ -302,6 +309,8 @@ void CToolSetting::BindKindButtons()
     }
     m_libraryButton.Bind(*this, kInsertLibrary, kInsertLibrary + kPictureOfButton);
     m_libraryButton.SetToolKind(0);
+    m_libraryMenu.Bind(*this, kLibraryMenu, kLibraryMenu + kPictureOfButton);
+    m_libraryMenu.InitToolImage();
 }
 
 void CToolSetting::ResetCursor()
@@ -699,6 +708,10 @@ void CToolSetting::OnMenu(UINT id, int item)
 {
     if (id == kDerive && item >= kDeriveDAll && item <= kDeriveHExisting)
         DeriveOffsets(item);
+    if (id == kLibraryMenu && item == kLibraryMillTools) {
+        CToolSettingLib browser(m_nChannel, kToolLibrary, 1, this, m_services);
+        browser.DoModal();
+    }
 }
 
 void CToolSetting::FormClicked(UINT id)

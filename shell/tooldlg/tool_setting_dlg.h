@@ -20,13 +20,15 @@ public:
                           kDeleteAll = 1702, kList = 1968, kShowTools = 2233, kShowHolders = 2234,
                           kShowAttachments = 2444, kShowD = 2235, kShowH = 2236, kShowP = 2237, kPages = 2313,
                           kNewD = 1719, kNewH = 1720, kNewP = 1721, kDerive = 2558, kSwap = 2440, kExportNamed = 2289,
-                          kMount = 1551, kInsertLibrary = 2398, kReadOffsets = 2528,
+                          kMount = 1551, kInsertLibrary = 2398, kLibraryMenu = 2594, kReadOffsets = 2528,
                           kFirstMillKind = 1706;
     static constexpr int kKeepOpen = 2;
     static constexpr int kMaxChannels = 12;
     // The derive menu's items: D offsets from the tools' radii (creating missing ones, or
     // only into existing ones), H offsets from their lengths.
     enum DeriveItem { kDeriveDAll, kDeriveDExisting, kDeriveHAll, kDeriveHExisting };
+    // The entries of the Milling page's library menu.
+    enum LibraryItem { kLibraryMillTools };
 
     explicit CToolSetting(CWnd* parent = nullptr, const TxToolServices& services = TxNoToolServices());
 
@@ -105,6 +107,7 @@ private:
     std::vector<CTxToolButtonBite> m_insertButtons;
     std::vector<CTxToolButtonHolder> m_holderButtons;
     CTxToolButtonLib m_libraryButton;
+    CTxToolMenuButtonLib m_libraryMenu;
     CTxImageList m_kindPictures;
     std::set<const tagToolViewItem*> m_checked; // the rows ticked; cleared with every new view
     std::vector<std::wstring> m_arKindNames, m_arDirectionNames, m_arHandNames, m_arCodeNames;

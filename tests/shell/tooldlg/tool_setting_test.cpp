@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <numbers>
 
@@ -26,6 +27,7 @@
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tool_setting_lib.h"
 #include "tooldlg/tools_wnd.h"
 #include "tool_dialogs_fixture.h"
 
@@ -376,6 +378,51 @@ TEST_F(ToolSetting, TheDialogPicksAToolOrAnAttachmentToMount)
 
     frame_.m_bMachineLoaded = FALSE;
     openToolSetting([](CToolSetting& dialog) { EXPECT_FALSE(dialog.Control(CToolSetting::kMount).enabled); });
+}
+
+// A ball end mill of the tool library, opened from the Milling page's library menu: the
+// editor starts from the entry's shape and name, and the number typed makes it a tool of
+// the channel with that shape.
+TEST_F(ToolSetting, AMillingToolOfTheLibraryStartsANewToolOfTheChannel)
+{
+    constexpr long kToolLibrary = 1;
+    double diameter = 0;
+    std::wstring name;
+    openToolSetting([&](CToolSetting& dialog) {
+        // the dialog holds the project's libraries (none here: an empty one) while it is open
+        const long id = guiGetToolLibListEmptyID(kToolLibrary);
+        ASSERT_GE(id, 0);
+        tagGUIPackParams entry{};
+        entry.ints[2] = 90002;
+        std::wcsncpy(entry.texts[1], L"ball D6 of the library", kGuiTextChars);
+        entry.dbls[0] = 6;
+        entry.dbls[1] = 50;
+        entry.dbls[2] = 15;
+        ASSERT_EQ(guiAddToolLibList(kToolLibrary, id, &entry, nullptr, 0), 0);
+        boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
+            auto& browser = dynamic_cast<CToolSettingLib&>(shown);
+            playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+                diameter = editor.m_dParam[0];
+                name = editor.Control(CToolMill::kName).text;
+                type(editor, CToolMill::kNumber, L"7");
+                editor.FormClicked(CToolMill::kSave);
+                editor.FormClicked(CToolMill::kClose);
+            });
+            browser.List(CToolSettingLib::kList).DoubleClick(0);
+            return IDOK;
+        });
+        dialog.OnMenu(CToolSetting::kLibraryMenu, CToolSetting::kLibraryMillTools);
+    });
+    EXPECT_DOUBLE_EQ(diameter, 6.0);
+    EXPECT_EQ(name, L"ball D6 of the library");
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 7, nullptr), 0) << "stored as T7";
+    tagGUIPackParams stored{};
+    guiGetCurToollistData(0x78E, &stored, nullptr, nullptr, nullptr);
+    EXPECT_EQ(stored.ints[2], 90002);
+    tagGUIPackParams dims{};
+    dims.ints[4] = 90002;
+    guiGetCurToollistData(0x10, &dims, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(dims.dbls[0], 6.0);
 }
 
 // D offsets derived from the tools' radii, then every row deleted: the channel's default
