@@ -27,7 +27,7 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextTurningPage = 20083,
                kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
                kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666,
-               kTextMount = 20192, kTextMountNeedsTool = 40037, kTextLibraryMillTools = 29500;
+               kTextMount = 20192, kTextMountNeedsTool = 40037, kTextLibraryMillTools = 29500, kTextLibraryCaption = 20638;
 // (the export button takes its own id as its text: 20324 and 20325 name other things)
 constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
 constexpr long kToolLibrary = 1, kAttachmentLibrary = 3, kNothingExported = 2;
@@ -148,7 +148,7 @@ std::vector<TxFormItem> buildItems()
     const size_t library = firstHolder + kHolderButtons.size();
     const int libraryRow = kPageRow + 2 + 2 * static_cast<int>(library / 5), libraryColumn = static_cast<int>(library % 5);
     items.push_back({S::kLibraryMenu + kPictureOfButton, K::Image, 0, libraryRow, libraryColumn, 1, 1, kMillPage});
-    items.push_back({S::kLibraryMenu, K::MenuButton, 0, libraryRow + 1, libraryColumn, 1, 1, kMillPage});
+    items.push_back({S::kLibraryMenu, K::MenuButton, kTextLibraryCaption, libraryRow + 1, libraryColumn, 1, 1, kMillPage});
     addKindButtons(items, kInsertButtons, kTurningPage);
     // the library's inserts after the last kind's button, its picture above it
     items.push_back({S::kInsertLibrary + kPictureOfButton, K::Image, 0, kPageRow + 6, 2, 1, 1, kTurningPage});
