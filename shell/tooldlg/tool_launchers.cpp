@@ -105,6 +105,8 @@ INT_PTR EditCurHolder(const TxEditorTarget& target, long number)
     return runHolder(target, CToolHolder::kListHolder, number);
 }
 
+INT_PTR EditViewHolder(const TxEditorTarget& target, long entry) { return runHolder(target, CToolHolder::kLibraryHolder, entry); }
+
 INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter)
 {
     switch (letter) {

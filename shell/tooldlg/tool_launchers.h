@@ -27,6 +27,8 @@ INT_PTR EditViewBiteTool(const TxEditorTarget& target, long entry);
 // A new holder of the kind key; the channel's holder of that number.
 INT_PTR NewHolder(const TxEditorTarget& target, int32_t kind);
 INT_PTR EditCurHolder(const TxEditorTarget& target, long number);
+// A new holder of the channel that starts from the holder library's entry of that id.
+INT_PTR EditViewHolder(const TxEditorTarget& target, long entry);
 // A new D, H or P offset by its letter; the channel's offset of that number.
 INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter);
 INT_PTR EditCurOffsetD(const TxEditorTarget& target, long number);

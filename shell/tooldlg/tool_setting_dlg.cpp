@@ -27,10 +27,10 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextTurningPage = 20083,
                kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
                kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666,
-               kTextMount = 20192, kTextMountNeedsTool = 40037, kTextLibraryMillTools = 29500, kTextLibraryCaption = 20638;
+               kTextMount = 20192, kTextMountNeedsTool = 40037, kTextLibraryMillTools = 29500, kTextLibraryHolders = 29501, kTextLibraryCaption = 20638;
 // (the export button takes its own id as its text: 20324 and 20325 name other things)
 constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
-constexpr long kToolLibrary = 1, kAttachmentLibrary = 3, kNothingExported = 2;
+constexpr long kToolLibrary = 1, kHolderLibrary = 2, kAttachmentLibrary = 3, kNothingExported = 2;
 constexpr UINT kListLabel = 1966, kNewLabel = 1703;
 
 constexpr TxStringEntry kStrings[] = {
@@ -46,6 +46,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAskSwap, L"Swap the numbers of the two tools?"},
     {kTextExportNamed, L"Copy the named tools to the tool library"},
     {S::kInsertLibrary, L"Inserts of the tool library..."}, {kTextLibraryMillTools, L"Milling tools..."},
+    {kTextLibraryHolders, L"Holders..."},
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
     {kTextMount, L"Mount on the machine"},
@@ -250,7 +251,7 @@ BOOL CToolSetting::OnInitDialog()
     ShowPages();
     BindKindButtons();
     SetItems(kDerive, {text(33285), text(33286), text(33287), text(33288)});
-    SetItems(kLibraryMenu, {text(kTextLibraryMillTools)});
+    SetItems(kLibraryMenu, {text(kTextLibraryMillTools), text(kTextLibraryHolders)});
     Control(kPath).readOnly = true;
     Control(kMount).enabled = m_bAllowMount;
     // reading offsets from a text file needs a format the user defined for it
@@ -708,8 +709,8 @@ void CToolSetting::OnMenu(UINT id, int item)
 {
     if (id == kDerive && item >= kDeriveDAll && item <= kDeriveHExisting)
         DeriveOffsets(item);
-    if (id == kLibraryMenu && item == kLibraryMillTools) {
-        CToolSettingLib browser(m_nChannel, kToolLibrary, 1, this, m_services);
+    if (id == kLibraryMenu && (item == kLibraryMillTools || item == kLibraryHolders)) {
+        CToolSettingLib browser(m_nChannel, item == kLibraryHolders ? kHolderLibrary : kToolLibrary, 1, this, m_services);
         browser.DoModal();
     }
 }

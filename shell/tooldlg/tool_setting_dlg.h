@@ -28,7 +28,7 @@ public:
     // only into existing ones), H offsets from their lengths.
     enum DeriveItem { kDeriveDAll, kDeriveDExisting, kDeriveHAll, kDeriveHExisting };
     // The entries of the Milling page's library menu.
-    enum LibraryItem { kLibraryMillTools };
+    enum LibraryItem { kLibraryMillTools, kLibraryHolders };
 
     explicit CToolSetting(CWnd* parent = nullptr, const TxToolServices& services = TxNoToolServices());
 

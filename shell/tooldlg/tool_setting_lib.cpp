@@ -167,6 +167,8 @@ void CToolSettingLib::OpenRow(int row)
         EditViewBiteTool(target, item->number);
     else if (item->flags & kViewMill)
         EditViewMillTool(target, item->number);
+    else if (item->flags & kViewHolder)
+        EditViewHolder(target, item->number);
 }
 
 void CToolSettingLib::Search(bool everything)

@@ -24,6 +24,7 @@
 #include "textinput/text_input.h"
 #include "textinput/text_input_file_dlg.h"
 #include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_holder_param.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
@@ -423,6 +424,43 @@ TEST_F(ToolSetting, AMillingToolOfTheLibraryStartsANewToolOfTheChannel)
     dims.ints[4] = 90002;
     guiGetCurToollistData(0x10, &dims, nullptr, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(dims.dbls[0], 6.0);
+}
+
+// A stepped holder of the holder library, opened from the library menu's Holders entry: a
+// new holder of the channel with the entry's name and dimensions.
+TEST_F(ToolSetting, AHolderOfTheLibraryStartsANewHolderOfTheChannel)
+{
+    constexpr long kHolderLibrary = 2;
+    std::wstring name, firstValue;
+    openToolSetting([&](CToolSetting& dialog) {
+        const long id = guiGetToolLibListEmptyID(kHolderLibrary);
+        ASSERT_GE(id, 0);
+        tagGUIPackParams entry{};
+        entry.ints[2] = 100003;
+        std::wcsncpy(entry.texts[0], L"stepped holder of the library", kGuiTextChars);
+        for (int i = 0; i < 5; ++i)
+            entry.dbls[i] = 10.0 * (i + 2);
+        ASSERT_EQ(guiAddToolLibList(kHolderLibrary, id, &entry, nullptr, 0), 0);
+        boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
+            auto& browser = dynamic_cast<CToolSettingLib&>(shown);
+            playEditor<CToolHolder>(CToolHolder::IDD, [&](CToolHolder& editor) {
+                name = editor.Control(CToolHolder::kName).text;
+                firstValue = editor.Control(CToolHolderParam::kFirstValue).text;
+                type(editor, CToolHolder::kNumber, L"4");
+                editor.FormClicked(CToolHolder::kSave);
+                editor.FormClicked(CToolHolder::kClose);
+            });
+            browser.List(CToolSettingLib::kList).DoubleClick(0);
+            return IDOK;
+        });
+        dialog.OnMenu(CToolSetting::kLibraryMenu, CToolSetting::kLibraryHolders);
+    });
+    EXPECT_EQ(name, L"stepped holder of the library");
+    EXPECT_EQ(TxToolNumber(firstValue), 20.0);
+    ASSERT_EQ(guiSetNextHolderItem(0, 3, 4), 0) << "stored as holder 4";
+    tagGUIPackParams stored{};
+    guiGetCurHolderlistData(0xB, &stored, nullptr);
+    EXPECT_EQ(stored.ints[2], 100003);
 }
 
 // D offsets derived from the tools' radii, then every row deleted: the channel's default
