@@ -41,6 +41,24 @@ protected:
         ToolDialogs::SetUp();
         openJob({"job.mch", "job.tol", "job.nc", "job.prjx"}, L"job.prjx");
     }
+    // The entry added to the library (the dialog holds the project's libraries while it is
+    // open), the library menu's item chosen and the browser's first row opened in the editor
+    // that `play` plays.
+    template <class Editor>
+    void takeFromLibrary(long library, tagGUIPackParams entry, int menuItem, std::function<void(Editor&)> play)
+    {
+        openToolSetting([&](CToolSetting& dialog) {
+            const long id = guiGetToolLibListEmptyID(library);
+            ASSERT_GE(id, 0);
+            ASSERT_EQ(guiAddToolLibList(library, id, &entry, nullptr, 0), 0);
+            boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
+                playEditor<Editor>(Editor::IDD, play);
+                dynamic_cast<CToolSettingLib&>(shown).List(CToolSettingLib::kList).DoubleClick(0);
+                return IDOK;
+            });
+            dialog.OnMenu(CToolSetting::kLibraryMenu, menuItem);
+        });
+    }
 };
 
 TEST_F(ToolSetting, ListsTheExampleToolsWithTheirSizes)
@@ -386,33 +404,20 @@ TEST_F(ToolSetting, TheDialogPicksAToolOrAnAttachmentToMount)
 // the channel with that shape.
 TEST_F(ToolSetting, AMillingToolOfTheLibraryStartsANewToolOfTheChannel)
 {
-    constexpr long kToolLibrary = 1;
+    tagGUIPackParams entry{};
+    entry.ints[2] = 90002;
+    std::wcsncpy(entry.texts[1], L"ball D6 of the library", kGuiTextChars);
+    entry.dbls[0] = 6;
+    entry.dbls[1] = 50;
+    entry.dbls[2] = 15;
     double diameter = 0;
     std::wstring name;
-    openToolSetting([&](CToolSetting& dialog) {
-        // the dialog holds the project's libraries (none here: an empty one) while it is open
-        const long id = guiGetToolLibListEmptyID(kToolLibrary);
-        ASSERT_GE(id, 0);
-        tagGUIPackParams entry{};
-        entry.ints[2] = 90002;
-        std::wcsncpy(entry.texts[1], L"ball D6 of the library", kGuiTextChars);
-        entry.dbls[0] = 6;
-        entry.dbls[1] = 50;
-        entry.dbls[2] = 15;
-        ASSERT_EQ(guiAddToolLibList(kToolLibrary, id, &entry, nullptr, 0), 0);
-        boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
-            auto& browser = dynamic_cast<CToolSettingLib&>(shown);
-            playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
-                diameter = editor.m_dParam[0];
-                name = editor.Control(CToolMill::kName).text;
-                type(editor, CToolMill::kNumber, L"7");
-                editor.FormClicked(CToolMill::kSave);
-                editor.FormClicked(CToolMill::kClose);
-            });
-            browser.List(CToolSettingLib::kList).DoubleClick(0);
-            return IDOK;
-        });
-        dialog.OnMenu(CToolSetting::kLibraryMenu, CToolSetting::kLibraryMillTools);
+    takeFromLibrary<CToolMill>(1, entry, CToolSetting::kLibraryMillTools, [&](CToolMill& editor) {
+        diameter = editor.m_dParam[0];
+        name = editor.Control(CToolMill::kName).text;
+        type(editor, CToolMill::kNumber, L"7");
+        editor.FormClicked(CToolMill::kSave);
+        editor.FormClicked(CToolMill::kClose);
     });
     EXPECT_DOUBLE_EQ(diameter, 6.0);
     EXPECT_EQ(name, L"ball D6 of the library");
@@ -430,30 +435,18 @@ TEST_F(ToolSetting, AMillingToolOfTheLibraryStartsANewToolOfTheChannel)
 // new holder of the channel with the entry's name and dimensions.
 TEST_F(ToolSetting, AHolderOfTheLibraryStartsANewHolderOfTheChannel)
 {
-    constexpr long kHolderLibrary = 2;
+    tagGUIPackParams entry{};
+    entry.ints[2] = 100003;
+    std::wcsncpy(entry.texts[0], L"stepped holder of the library", kGuiTextChars);
+    for (int i = 0; i < 5; ++i)
+        entry.dbls[i] = 10.0 * (i + 2);
     std::wstring name, firstValue;
-    openToolSetting([&](CToolSetting& dialog) {
-        const long id = guiGetToolLibListEmptyID(kHolderLibrary);
-        ASSERT_GE(id, 0);
-        tagGUIPackParams entry{};
-        entry.ints[2] = 100003;
-        std::wcsncpy(entry.texts[0], L"stepped holder of the library", kGuiTextChars);
-        for (int i = 0; i < 5; ++i)
-            entry.dbls[i] = 10.0 * (i + 2);
-        ASSERT_EQ(guiAddToolLibList(kHolderLibrary, id, &entry, nullptr, 0), 0);
-        boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
-            auto& browser = dynamic_cast<CToolSettingLib&>(shown);
-            playEditor<CToolHolder>(CToolHolder::IDD, [&](CToolHolder& editor) {
-                name = editor.Control(CToolHolder::kName).text;
-                firstValue = editor.Control(CToolHolderParam::kFirstValue).text;
-                type(editor, CToolHolder::kNumber, L"4");
-                editor.FormClicked(CToolHolder::kSave);
-                editor.FormClicked(CToolHolder::kClose);
-            });
-            browser.List(CToolSettingLib::kList).DoubleClick(0);
-            return IDOK;
-        });
-        dialog.OnMenu(CToolSetting::kLibraryMenu, CToolSetting::kLibraryHolders);
+    takeFromLibrary<CToolHolder>(2, entry, CToolSetting::kLibraryHolders, [&](CToolHolder& editor) {
+        name = editor.Control(CToolHolder::kName).text;
+        firstValue = editor.Control(CToolHolderParam::kFirstValue).text;
+        type(editor, CToolHolder::kNumber, L"4");
+        editor.FormClicked(CToolHolder::kSave);
+        editor.FormClicked(CToolHolder::kClose);
     });
     EXPECT_EQ(name, L"stepped holder of the library");
     EXPECT_EQ(TxToolNumber(firstValue), 20.0);
