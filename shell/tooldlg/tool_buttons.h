@@ -41,6 +41,12 @@ public:
     void SetToolKind(int32_t kind) override;
 };
 
+// An attachment kind's button.
+class CTxToolButtonAtt : public CTxToolButton {
+public:
+    void SetToolKind(int32_t kind) override;
+};
+
 // The button of the tool library's browser: the library's look whatever the kind.
 class CTxToolButtonLib : public CTxToolButton {
 public:

@@ -3,7 +3,9 @@
 
 #include "gui_tools.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "gui_attach.h"
 #include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_indexhead_dlg.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
@@ -48,6 +50,14 @@ template <class Dialog> INT_PTR runOffsetOf(const TxEditorTarget& target, long n
     editor.m_pNotifyWnd = notifyOf(target);
     if (existing && !editor.LoadEntry(number))
         return IDCANCEL;
+    return editor.DoModal();
+}
+
+INT_PTR runAttachment(const TxEditorTarget& target, const tagGUIPackParams& block, bool numberEditable, bool libMode)
+{
+    CIndexheadShape editor(target.channel, numberEditable, target.parent, libMode, servicesOf(target));
+    editor.m_pNotifyWnd = notifyOf(target);
+    editor.SetShapeParams(block);
     return editor.DoModal();
 }
 
@@ -121,6 +131,50 @@ INT_PTR EditCurOffsetD(const TxEditorTarget& target, long number) { return runOf
 INT_PTR EditCurOffsetH(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetH>(target, number, true); }
 INT_PTR EditCurOffsetP(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetP>(target, number, true); }
 
+INT_PTR NewAttachment(const TxEditorTarget& target, int32_t kind)
+{
+    // a new head gets first dimensions that make a solid, so a save without changes works
+    tagGUIPackParams block{};
+    block.ints[0] = -1;
+    block.ints[1] = kind;
+    if (kind == 1) {
+        const double first[] = {100, 0, 50, 20, 40, 10, 30};
+        for (int i = 0; i < 7; ++i)
+            block.dbls[i] = first[i];
+    } else if (kind == 2) {
+        block.dbls[0] = block.dbls[1] = 50;
+        block.dbls[2] = 50;
+        block.dbls[3] = 50;
+    } else if (kind == 4) {
+        block.dbls[5] = 1.0;
+    }
+    return runAttachment(target, block, true, false);
+}
+
+INT_PTR EditCurAttachment(const TxEditorTarget& target, long number)
+{
+    tagGUIPackParams block{};
+    if (guiGetAttachParams(target.channel, number, &block) != 0)
+        return IDCANCEL;
+    block.ints[0] = static_cast<int32_t>(number);
+    return runAttachment(target, block, target.numberEditable, false);
+}
+
+INT_PTR EditViewAttachment(const TxEditorTarget& target, long entry)
+{
+    tagGUIPackParams block{};
+    guiGetToolLibList(3, entry, &block, nullptr);
+    block.ints[0] = -1;
+    return runAttachment(target, block, true, false);
+}
+
+INT_PTR EditLibAttachment(const TxEditorTarget& target, long entry)
+{
+    tagGUIPackParams block{};
+    guiGetToolLibList(3, entry, &block, nullptr);
+    return runAttachment(TxEditorTarget{0, target.parent, target.notify, true, target.services}, block, true, true);
+}
+
 INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long number, const wchar_t* textNumber)
 {
     if (rowFlags & kViewMill)
@@ -135,5 +189,7 @@ INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long numbe
         return EditCurOffsetH(target, number);
     if (rowFlags & kViewP)
         return EditCurOffsetP(target, number);
+    if (rowFlags & kViewAttachments)
+        return EditCurAttachment(target, number);
     return IDCANCEL;
 }

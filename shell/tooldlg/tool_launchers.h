@@ -34,6 +34,13 @@ INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter);
 INT_PTR EditCurOffsetD(const TxEditorTarget& target, long number);
 INT_PTR EditCurOffsetH(const TxEditorTarget& target, long number);
 INT_PTR EditCurOffsetP(const TxEditorTarget& target, long number);
+// A new attachment of the kind, starting from the kind's first dimensions; the channel's
+// attachment of that number; a new one from the attachment library's entry; the library's
+// entry itself, edited in place.
+INT_PTR NewAttachment(const TxEditorTarget& target, int32_t kind);
+INT_PTR EditCurAttachment(const TxEditorTarget& target, long number);
+INT_PTR EditViewAttachment(const TxEditorTarget& target, long entry);
+INT_PTR EditLibAttachment(const TxEditorTarget& target, long entry);
 // The editor of a list row by its row flag (kViewMill, kViewInsert, kViewHolder, kViewD, kViewH,
 // kViewP); IDCANCEL
 // for a row whose editor is not there.

@@ -19,6 +19,8 @@ constexpr int kMillButtonImages = 17, kInsertButtonImages = 12;
 // The holder kinds' buttons (6) and the library's button (1).
 constexpr unsigned kHolderButtonBitmap = 465, kLibraryButtonBitmap = 749;
 constexpr int kHolderButtonImages = 6;
+constexpr unsigned kAttachmentButtonBitmap = 471;
+constexpr int kAttachmentButtonImages = 9;
 // The tap beside the hole page's tap values.
 constexpr unsigned kTapBitmap = 469;
 

@@ -28,7 +28,7 @@ public:
     // only into existing ones), H offsets from their lengths.
     enum DeriveItem { kDeriveDAll, kDeriveDExisting, kDeriveHAll, kDeriveHExisting };
     // The entries of the Milling page's library menu.
-    enum LibraryItem { kLibraryMillTools, kLibraryHolders };
+    enum LibraryItem { kLibraryMillTools, kLibraryHolders, kLibraryAttachments };
 
     explicit CToolSetting(CWnd* parent = nullptr, const TxToolServices& services = TxNoToolServices());
 
@@ -106,6 +106,7 @@ private:
     std::vector<CTxToolButtonMill> m_millButtons;
     std::vector<CTxToolButtonBite> m_insertButtons;
     std::vector<CTxToolButtonHolder> m_holderButtons;
+    std::vector<CTxToolButtonAtt> m_attachmentButtons;
     CTxToolButtonLib m_libraryButton;
     CTxToolMenuButtonLib m_libraryMenu;
     CTxImageList m_kindPictures;

@@ -169,6 +169,8 @@ void CToolSettingLib::OpenRow(int row)
         EditViewMillTool(target, item->number);
     else if (item->flags & kViewHolder)
         EditViewHolder(target, item->number);
+    else if (item->flags & kViewAttachments)
+        EditViewAttachment(target, item->number);
 }
 
 void CToolSettingLib::Search(bool everything)
