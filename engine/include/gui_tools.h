@@ -311,6 +311,9 @@ GUI_API long guiLibExportMasterTool(long channel, long updateView);
 // Changes to the tool as a programmed T word would; with asCommand the number also becomes
 // the commanded tool number.
 GUI_API void guiSetManualTool(long channel, long number, long asCommand);
+// Mounts attachment number of the channel's attachment list as a program's attachment
+// change would, with the head at 0; a number the list lacks is reported and mounts none.
+GUI_API void guiManuSetIdxhead(long number);
 // Clears the mounted station when asked, then puts every station's attachment into the
 // machine model again (for a tool set that holds all stations): 0, or -1 (-1153).
 GUI_API long guiInitStationVm(long channel, long clear);

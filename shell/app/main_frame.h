@@ -718,6 +718,7 @@ public:
     void OnProcessSettings();
     void OnToolSetting();
     LRESULT OnManualTool(WPARAM channel, LPARAM number);
+    LRESULT OnManualAttachment(WPARAM channel, LPARAM number);
     // The comparison's stock: a shape file built into a work file (the comparison's
     // dialog comes with its own pages).
     void OnModelComparison();

@@ -43,6 +43,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
     msgmap::OnMessage<&F::OnOfferMachineEdit>(UM_OFFER_MACHINE_EDIT),
     msgmap::OnMessage<&F::OnManualTool>(UM_MANUAL_TOOL),
+    msgmap::OnMessage<&F::OnManualAttachment>(UM_MANUAL_ATTACHMENT),
 
     // batch mode
     msgmap::OnMessage<&F::OnBatchStart>(UM_BATCH_START),

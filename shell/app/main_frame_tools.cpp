@@ -91,6 +91,8 @@ void CMainFrame::OnToolSetting()
     CToolSetting dialog(this, m_toolServices);
     dialog.DoModal();
     RebuildToolPane(-1);
+    if (dialog.m_nMountAttachment >= 0)
+        SendMessage(UM_MANUAL_ATTACHMENT, dialog.m_nMountChannel, dialog.m_nMountAttachment);
     if (dialog.m_nMountTool > 0)
         SendMessage(UM_MANUAL_TOOL, dialog.m_nMountChannel, dialog.m_nMountTool);
 }
@@ -99,6 +101,17 @@ LRESULT CMainFrame::OnManualTool(WPARAM channel, LPARAM number)
 {
     if (number > 0) {
         guiSetManualTool(static_cast<long>(channel), static_cast<long>(number), Options().toolSysValueManual);
+        App().ShowErrorList();
+        RedrawViews();
+    }
+    UpdateMachineModelPane();
+    return 0;
+}
+
+LRESULT CMainFrame::OnManualAttachment(WPARAM, LPARAM number)
+{
+    if (number >= 0) {
+        guiManuSetIdxhead(static_cast<long>(number));
         App().ShowErrorList();
         RedrawViews();
     }

@@ -15,6 +15,8 @@ constexpr UINT WM_ENGINE_RECORDER_SETUP = 1533; // work-recorder settings change
 // Panes and views to the frame.
 // Mount a tool on the machine by hand: wParam the channel, lParam the tool (above 0).
 constexpr UINT UM_MANUAL_TOOL = 11043;
+// Mount an attachment by hand: wParam the channel, lParam the attachment (0 or more).
+constexpr UINT UM_MANUAL_ATTACHMENT = 11044;
 constexpr UINT UM_SHOW_SOURCE_LINE = 11054;
 // After a machine definition was loaded: offer its error line in the text editor.
 constexpr UINT UM_OFFER_MACHINE_EDIT = 11074;

@@ -10,6 +10,7 @@
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_params_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 
 namespace {
@@ -18,7 +19,7 @@ using B = CToolBite;
 constexpr UINT kTextTitle = 532, kTextCutPage = 20006, kTextNumber = 20199, kTextName = 20149, kTextKind = 20081, kTextShape = 20127,
                kTextHand = 20128, kTextNose = 20205, kTextCutColour = 20202, kTextSave = 20208, kTextClose = 20209,
                kTextContinuous = 2310, kTextNumberRange = 40031, kTextInUse = 40002, kTextStored = 40003;
-constexpr UINT kKindLabel = 1010, kTextFit = 20204;
+constexpr UINT kKindLabel = 1010, kTextFit = 20204, kTextPresets = 558;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Turning insert"}, {kTextShape, L"Insert shape"}, {kTextHand, L"Hand"},
@@ -61,6 +62,7 @@ std::vector<TxFormItem> buildItems()
     CToolCut::AddItems(items, 0, kPageRow + 1);
     const int last = kPageRow + kPageRows;
     items.push_back({B::kContinuous, K::CheckBox, kTextContinuous, last, 0, 1, 2});
+    items.push_back({B::kPresets, K::PushButton, kTextPresets, last, 3});
     items.push_back({B::kAlsoLibrary, K::PushButton, B::kAlsoLibrary, last + 1, 0, 1, 2});
     items.push_back({B::kSave, K::PushButton, kTextSave, last + 1, 2});
     items.push_back({B::kClose, K::PushButton, kTextClose, last + 1, 3});
@@ -248,6 +250,7 @@ BOOL CToolBite::OnInitDialog()
         Control(id).visible = false;
     m_preview.Open();
     const BOOL shown = CTxFormDialog::OnInitDialog();
+    Control(kPresets).enabled = false;
     UpdatePreview();
     if (!m_bNumberEditable) {
         Control(kNumber).readOnly = true;
@@ -423,6 +426,10 @@ void CToolBite::OnButton(UINT id)
 {
     if (id == kClose)
         EndDialog(IDOK);
+    else if (id == kPresets) {
+        if (m_nFocusParam >= 0 && TxEditPresets(m_nFocusParam, this, m_services))
+            m_cut.ClearPresetFlags(m_nFocusParam);
+    }
     else if (id == kFit)
         UpdatePreview();
     else if (id == kAlsoLibrary)
@@ -459,9 +466,21 @@ void CToolBite::FormDroppedDown(UINT id)
     TxPresetDroppedDown(*this, m_cut.Presets(), id);
 }
 
+void CToolBite::FormFocused(UINT id)
+{
+    CTxFormDialog::FormFocused(id);
+    if (const TxPresetField* field = TxFindPresetField(m_cut.Presets(), id)) {
+        Control(kPresets).enabled = true;
+        m_nFocusParam = field->parameter;
+    }
+}
+
 void CToolBite::FormClicked(UINT id)
 {
     CTxFormDialog::FormClicked(id);
+    // the preset button stays for the field last focused only until another click
+    if (id != kPresets)
+        Control(kPresets).enabled = false;
     if (id == kContinuous)
         m_services.setContinuousInput(Control(kContinuous).checked);
 }

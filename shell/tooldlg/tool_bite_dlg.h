@@ -20,7 +20,7 @@ public:
     static constexpr UINT kNumber = 1022, kName = 1023, kKindName = 1011, kShape = 1659, kHand = 1782,
                           kNose = 1760, kCutColour = 2257, kFirstLabel = 1797, kFirstValue = 1784, kSave = 1771,
                           kClose = 1772, kContinuous = 2310, kPages = 1749, kPreview = 1441, kFit = 1755,
-                          kAlsoLibrary = 2426;
+                          kAlsoLibrary = 2426, kPresets = 1753;
     // The outline of the user-defined kinds: its rows, and the engine's preview kind.
     static constexpr size_t kPointRows = 45;
     static constexpr long kPreviewKind = 128;
@@ -58,6 +58,8 @@ public:
     void FormClicked(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormDroppedDown(UINT id) override;
+    // A preset field's focus enables the preset button for its parameter.
+    void FormFocused(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     bool FormButtonShown(UINT) override { return false; }
     void OnOK() override;
@@ -78,6 +80,7 @@ public:
     std::array<double, kValues> m_dValues{};
     // The insert's cutting conditions: the first two groups, the choice and the value.
     CToolCut m_cut;
+    long m_nFocusParam = -1; // of the preset field focused last
     // The outline's rows (user-defined kinds) and the points-only flag.
     TxProfileTable m_aPoints{kPointRows};
     int32_t m_nUdef = 0;

@@ -34,3 +34,34 @@ class CTxToolButtonBite : public CTxToolButton {
 public:
     void SetToolKind(int32_t kind) override;
 };
+
+// A holder kind's button.
+class CTxToolButtonHolder : public CTxToolButton {
+public:
+    void SetToolKind(int32_t kind) override;
+};
+
+// An attachment kind's button.
+class CTxToolButtonAtt : public CTxToolButton {
+public:
+    void SetToolKind(int32_t kind) override;
+};
+
+// The button of the tool library's browser: the library's look whatever the kind.
+class CTxToolButtonLib : public CTxToolButton {
+public:
+    void SetToolKind(int32_t kind) override;
+};
+
+// A kind button that also drops down a menu; its picture and caption come from
+// InitToolImage, which shows nothing here.
+class CTxToolMenuButton : public CTxToolButton {
+public:
+    virtual void InitToolImage() {}
+};
+
+// The menu button of the tool library's browser, in the library's look.
+class CTxToolMenuButtonLib : public CTxToolMenuButton {
+public:
+    void InitToolImage() override;
+};

@@ -39,3 +39,22 @@ private:
     const TxToolServices& m_services;
     std::vector<std::wstring> m_names; // of the kind's rows
 };
+
+// The tip dialog and the shank dialog the face mill dialog opens.
+class CToolMillFacemillTipPrim : public CToolFacemillPrim {
+public:
+    CToolMillFacemillTipPrim(int32_t kind, const std::vector<double>& sizes, CWnd* parent = nullptr,
+                             const TxToolServices& services = TxNoToolServices())
+        : CToolFacemillPrim(true, kind, sizes, parent, services)
+    {
+    }
+};
+
+class CToolMillFacemillShankPrim : public CToolFacemillPrim {
+public:
+    CToolMillFacemillShankPrim(int32_t kind, const std::vector<double>& sizes, CWnd* parent = nullptr,
+                               const TxToolServices& services = TxNoToolServices())
+        : CToolFacemillPrim(false, kind, sizes, parent, services)
+    {
+    }
+};

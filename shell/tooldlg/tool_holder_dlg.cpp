@@ -132,6 +132,18 @@ INT_PTR CToolHolder::DoModalEdit(int mode, long key)
         m_strNumber = std::to_wstring(key);
         m_nKind = block.ints[2];
         m_strName = block.texts[0];
+    } else if (mode == kLibraryHolder) {
+        // a new holder of the channel with the entry's kind, name and shape
+        constexpr long kHolderLibrary = 2, kOutlineValues = 3 * CToolHolderParam::kOutlineRows;
+        m_libraryOutline.assign(kOutlineValues, 0.0);
+        m_libraryEntry = {};
+        if (guiGetToolLibList(kHolderLibrary, key, &m_libraryEntry, m_libraryOutline.data()) != 0 ||
+            !TxHolderKindNameId(m_libraryEntry.ints[2]))
+            return IDCANCEL;
+        m_nKind = m_libraryEntry.ints[2];
+        m_nHolderNo = -1;
+        m_strNumber = L"0";
+        m_strName = m_libraryEntry.texts[0];
     } else {
         return IDCANCEL;
     }
@@ -162,7 +174,7 @@ BOOL CToolHolder::OnInitDialog()
     if (m_pParamPage->CreateParam(m_nChannel, m_nKind, *this)) {
         if (m_nMode == kListHolder && guiSetNextHolderItem(m_nChannel, 3, m_nHolderNo) == 0)
             m_pParamPage->LoadCurrent(m_nHolderNo);
-        else
+        else if (!(m_nMode == kLibraryHolder && m_pParamPage->LoadLibrary(m_libraryEntry, m_libraryOutline.data())))
             m_pParamPage->InitDefault();
     }
     m_preview.Open();

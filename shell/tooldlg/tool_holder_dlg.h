@@ -5,7 +5,9 @@
 // unless continuous input is off or the number is fixed; Close stores nothing more.
 #pragma once
 #include <memory>
+#include <vector>
 
+#include "gui_types.h"
 #include "mfc/form_dialog.h"
 #include "tooldlg/tool_holder_param.h"
 #include "tooldlg/tool_preview.h"
@@ -18,7 +20,7 @@ public:
                           kClose = 1772, kContinuous = 2310;
     static constexpr long kPreviewKind = 256;
     // DoModalEdit's modes.
-    static constexpr int kNewHolder = 0, kListHolder = 1;
+    static constexpr int kNewHolder = 0, kListHolder = 1, kLibraryHolder = 2;
 
     CToolHolder(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices());
     ~CToolHolder() override;
@@ -67,6 +69,9 @@ private:
     long m_nChannel;
     bool m_bNumberEditable;
     int m_nMode = kNewHolder;
+    // The library entry a holder of kLibraryHolder starts from, and its outline.
+    tagGUIPackParams m_libraryEntry{};
+    std::vector<double> m_libraryOutline;
     std::wstring m_strNumber;
     std::unique_ptr<CToolHolderParamBase> m_pParamPage;
     TxToolPreview m_preview;

@@ -120,6 +120,16 @@ void CToolHolderParam::LoadCurrent(long)
     ExchangeValues(false);
 }
 
+bool CToolHolderParam::LoadLibrary(const tagGUIPackParams& block, const double* outline)
+{
+    for (int i = 0; i < kValues; ++i)
+        m_dParam[static_cast<size_t>(i)] = block.dbls[i];
+    if (IsUserHolder() && outline)
+        m_outline.FromEngine(outline);
+    ExchangeValues(false);
+    return true;
+}
+
 int CToolHolderParam::SaveCurrent()
 {
     ExchangeValues(true);

@@ -14,6 +14,7 @@
 #include "tooldlg/tool_services.h"
 
 struct TXLISTCELLINFO;
+struct tagGUIPackParams;
 
 class CToolHolderParamBase {
 public:
@@ -23,6 +24,9 @@ public:
     virtual void InitDefault() = 0;
     // The values of the engine's current holder.
     virtual void LoadCurrent(long number) = 0;
+    // The values of a tool library entry (its block and outline); false when the part takes
+    // none from a library.
+    virtual bool LoadLibrary(const tagGUIPackParams&, const double*) { return false; }
     // Stores the values into the engine's current holder: 0, else the engine's result.
     virtual int SaveCurrent() = 0;
     // The engine's preview holder made from the fields.
@@ -57,6 +61,7 @@ public:
     bool CreateParam(long channel, int32_t kind, CTxFormDialog& form) override;
     void InitDefault() override;
     void LoadCurrent(long number) override;
+    bool LoadLibrary(const tagGUIPackParams& block, const double* outline) override;
     int SaveCurrent() override;
     void UpdatePreview() override;
     bool CheckParam(long number) override;

@@ -3,7 +3,9 @@
 
 #include "gui_tools.h"
 #include "tooldlg/tool_bite_dlg.h"
+#include "gui_attach.h"
 #include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_indexhead_dlg.h"
 #include "tooldlg/tool_kinds.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
@@ -16,16 +18,6 @@ const TxToolServices& servicesOf(const TxEditorTarget& target)
 }
 
 CWnd* notifyOf(const TxEditorTarget& target) { return target.notify ? target.notify : target.parent; }
-
-const TxOffsetKind* offsetKind(wchar_t letter)
-{
-    switch (letter) {
-    case L'D': return &kOffsetD;
-    case L'H': return &kOffsetH;
-    case L'P': return &kOffsetP;
-    default: return nullptr;
-    }
-}
 
 INT_PTR runMill(const TxEditorTarget& target, int mode, long key, const wchar_t* textNumber)
 {
@@ -52,15 +44,20 @@ INT_PTR runHolder(const TxEditorTarget& target, int mode, long key)
     return editor.DoModalEdit(mode, key);
 }
 
-INT_PTR runOffset(const TxEditorTarget& target, wchar_t letter, long number, bool existing)
+template <class Dialog> INT_PTR runOffsetOf(const TxEditorTarget& target, long number, bool existing)
 {
-    const TxOffsetKind* kind = offsetKind(letter);
-    if (!kind)
-        return IDCANCEL;
-    CToolOffset editor(*kind, target.channel, target.numberEditable, target.parent, servicesOf(target));
+    Dialog editor(target.channel, target.numberEditable, target.parent, servicesOf(target));
     editor.m_pNotifyWnd = notifyOf(target);
     if (existing && !editor.LoadEntry(number))
         return IDCANCEL;
+    return editor.DoModal();
+}
+
+INT_PTR runAttachment(const TxEditorTarget& target, const tagGUIPackParams& block, bool numberEditable, bool libMode)
+{
+    CIndexheadShape editor(target.channel, numberEditable, target.parent, libMode, servicesOf(target));
+    editor.m_pNotifyWnd = notifyOf(target);
+    editor.SetShapeParams(block);
     return editor.DoModal();
 }
 
@@ -71,6 +68,11 @@ INT_PTR NewMillTool(const TxEditorTarget& target, int32_t kind) { return runMill
 INT_PTR EditCurMillTool(const TxEditorTarget& target, long number, const wchar_t* textNumber)
 {
     return runMill(target, CToolMill::kListTool, number, textNumber);
+}
+
+INT_PTR EditViewMillTool(const TxEditorTarget& target, long entry)
+{
+    return runMill(target, CToolMill::kLibraryTool, entry, nullptr);
 }
 
 INT_PTR NewBiteTool(const TxEditorTarget& target, int32_t kind)
@@ -113,11 +115,64 @@ INT_PTR EditCurHolder(const TxEditorTarget& target, long number)
     return runHolder(target, CToolHolder::kListHolder, number);
 }
 
-INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter) { return runOffset(target, letter, 0, false); }
+INT_PTR EditViewHolder(const TxEditorTarget& target, long entry) { return runHolder(target, CToolHolder::kLibraryHolder, entry); }
 
-INT_PTR EditCurOffset(const TxEditorTarget& target, wchar_t letter, long number)
+INT_PTR NewOffset(const TxEditorTarget& target, wchar_t letter)
 {
-    return runOffset(target, letter, number, true);
+    switch (letter) {
+    case L'D': return runOffsetOf<CToolOffsetD>(target, 0, false);
+    case L'H': return runOffsetOf<CToolOffsetH>(target, 0, false);
+    case L'P': return runOffsetOf<CToolOffsetP>(target, 0, false);
+    default: return IDCANCEL;
+    }
+}
+
+INT_PTR EditCurOffsetD(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetD>(target, number, true); }
+INT_PTR EditCurOffsetH(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetH>(target, number, true); }
+INT_PTR EditCurOffsetP(const TxEditorTarget& target, long number) { return runOffsetOf<CToolOffsetP>(target, number, true); }
+
+INT_PTR NewAttachment(const TxEditorTarget& target, int32_t kind)
+{
+    // a new head gets first dimensions that make a solid, so a save without changes works
+    tagGUIPackParams block{};
+    block.ints[0] = -1;
+    block.ints[1] = kind;
+    if (kind == 1) {
+        const double first[] = {100, 0, 50, 20, 40, 10, 30};
+        for (int i = 0; i < 7; ++i)
+            block.dbls[i] = first[i];
+    } else if (kind == 2) {
+        block.dbls[0] = block.dbls[1] = 50;
+        block.dbls[2] = 50;
+        block.dbls[3] = 50;
+    } else if (kind == 4) {
+        block.dbls[5] = 1.0;
+    }
+    return runAttachment(target, block, true, false);
+}
+
+INT_PTR EditCurAttachment(const TxEditorTarget& target, long number)
+{
+    tagGUIPackParams block{};
+    if (guiGetAttachParams(target.channel, number, &block) != 0)
+        return IDCANCEL;
+    block.ints[0] = static_cast<int32_t>(number);
+    return runAttachment(target, block, target.numberEditable, false);
+}
+
+INT_PTR EditViewAttachment(const TxEditorTarget& target, long entry)
+{
+    tagGUIPackParams block{};
+    guiGetToolLibList(3, entry, &block, nullptr);
+    block.ints[0] = -1;
+    return runAttachment(target, block, true, false);
+}
+
+INT_PTR EditLibAttachment(const TxEditorTarget& target, long entry)
+{
+    tagGUIPackParams block{};
+    guiGetToolLibList(3, entry, &block, nullptr);
+    return runAttachment(TxEditorTarget{0, target.parent, target.notify, true, target.services}, block, true, true);
 }
 
 INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long number, const wchar_t* textNumber)
@@ -129,10 +184,12 @@ INT_PTR EditListItem(const TxEditorTarget& target, uint32_t rowFlags, long numbe
     if (rowFlags & kViewHolder)
         return EditCurHolder(target, number);
     if (rowFlags & kViewD)
-        return EditCurOffset(target, L'D', number);
+        return EditCurOffsetD(target, number);
     if (rowFlags & kViewH)
-        return EditCurOffset(target, L'H', number);
+        return EditCurOffsetH(target, number);
     if (rowFlags & kViewP)
-        return EditCurOffset(target, L'P', number);
+        return EditCurOffsetP(target, number);
+    if (rowFlags & kViewAttachments)
+        return EditCurAttachment(target, number);
     return IDCANCEL;
 }

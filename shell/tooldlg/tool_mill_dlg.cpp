@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 
 #include "foundation/shell_status.h"
 #include "gui_tools.h"
@@ -197,12 +198,15 @@ tagGUIPackParams CToolMill::FaceMillBlock() const
 
 void CToolMill::EditFaceMillPart(bool tip)
 {
-    CToolFacemillPrim part(tip, tip ? m_faceMill.tipKind : m_faceMill.shankKind, tip ? m_faceMill.tip : m_faceMill.shank,
-                           this, m_services);
-    if (part.DoModal() != IDOK)
+    std::unique_ptr<CToolFacemillPrim> part;
+    if (tip)
+        part = std::make_unique<CToolMillFacemillTipPrim>(m_faceMill.tipKind, m_faceMill.tip, this, m_services);
+    else
+        part = std::make_unique<CToolMillFacemillShankPrim>(m_faceMill.shankKind, m_faceMill.shank, this, m_services);
+    if (part->DoModal() != IDOK)
         return;
-    (tip ? m_faceMill.tipKind : m_faceMill.shankKind) = part.m_nKind;
-    (tip ? m_faceMill.tip : m_faceMill.shank) = part.m_sizes;
+    (tip ? m_faceMill.tipKind : m_faceMill.shankKind) = part->m_nKind;
+    (tip ? m_faceMill.tip : m_faceMill.shank) = part->m_sizes;
     UpdatePreview();
     UpdateLengths();
 }
@@ -221,6 +225,9 @@ INT_PTR CToolMill::DoModalEdit(int mode, long key, const wchar_t* textNumber)
         InitDefaults(key);
     } else if (mode == kListTool) {
         if (!LoadListTool(key, textNumber))
+            return IDCANCEL;
+    } else if (mode == kLibraryTool) {
+        if (!LoadLibraryTool(key))
             return IDCANCEL;
     } else {
         return IDCANCEL;
@@ -298,6 +305,24 @@ bool CToolMill::LoadListTool(long number, const wchar_t* textNumber)
         m_faceMill.tipAngle = face.dbls[56];
         m_faceMill.checkRamp = face.flags[7] != 0;
     }
+    return true;
+}
+
+bool CToolMill::LoadLibraryTool(long id)
+{
+    constexpr long kToolLibrary = 1;
+    tagGUIPackParams block{};
+    std::vector<double> triples(3 * kProfileRows, 0.0);
+    if (guiGetToolLibList(kToolLibrary, id, &block, triples.data()) != 0 || !TxFindMillKind(block.ints[2]))
+        return false;
+    // the library keeps the shape and the name; number, colour and conditions are a new tool's
+    InitDefaults(block.ints[2]);
+    m_strName = block.texts[1];
+    m_bOptionB = block.flags[0] != 0;
+    for (int i = 0; i < kValues; ++i)
+        m_dParam[static_cast<size_t>(i)] = block.dbls[i];
+    if (IsUserTool())
+        m_profile.FromEngine(triples.data());
     return true;
 }
 
@@ -544,12 +569,7 @@ void CToolMill::OnDefinePresets()
 {
     if (m_nFocusParam < 0)
         return;
-    CToolParams presets(this, m_services);
-    presets.m_nParam = m_nFocusParam;
-    double* values = nullptr;
-    if (guiGetToolDefineParams(m_nFocusParam, nullptr, &values) == 0 && values)
-        std::copy(values, values + CToolParams::kValues, presets.m_dValues.begin());
-    if (presets.DoModal() != IDOK)
+    if (!TxEditPresets(m_nFocusParam, this, m_services))
         return;
     TxClearPresetFlags({&m_optionCPreset, 1}, m_nFocusParam);
     m_cut.ClearPresetFlags(m_nFocusParam);

@@ -35,7 +35,7 @@ public:
                           kFaceCheckRamp = 2644;
     static constexpr long kPreviewKind = 64;
     // DoModalEdit's modes.
-    static constexpr int kNewTool = 0, kListTool = 1;
+    static constexpr int kNewTool = 0, kListTool = 1, kLibraryTool = 2;
 
     CToolMill(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices());
     ~CToolMill() override;
@@ -113,6 +113,9 @@ private:
     double* Profile();
     template <UINT Message> LRESULT OnProfileMessage(WPARAM list, LPARAM lParam);
     bool LoadListTool(long number, const wchar_t* text);
+    // A new tool of the channel that starts from the tool library's milling entry; false when
+    // the library has no milling tool of that id.
+    bool LoadLibraryTool(long id);
     void InitDefaults(int32_t kind);
     void ShowKind();
     void UpdateLengths();

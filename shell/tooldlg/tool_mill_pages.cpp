@@ -9,9 +9,11 @@
 #include "gui_engine.h"
 #include "gui_tools.h"
 #include "foundation/shell_status.h"
+#include "mfc/image_list.h"
 #include "mfc/string_table.h"
 #include "time_convert.h"
 #include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_pictures.h"
 #include "tooldlg/tool_services.h"
 
 namespace {
@@ -96,9 +98,10 @@ constexpr int kCutSlots[] = {40, 43, 44, 42, 47, 48, 41, 45, 46};
 
 constexpr UINT kHoleTools[] = {H::kTool1, H::kTool2, H::kTool3};
 constexpr UINT kHoleChoices[] = {H::kChoice1, H::kChoice2, H::kChoice3};
-constexpr UINT kTapControls[] = {H::kTapLabel, H::kTap1Label, H::kTap1, H::kTap2Label, H::kTap2};
+constexpr UINT kTapControls[] = {H::kTapLabel, H::kTap1Label, H::kTap1, H::kTap2Label, H::kTap2, H::kTapPicture};
 
 constexpr UINT kOptFields[] = {O::kDepth, O::kEngage1, O::kFeed1, O::kEngage2, O::kFeed2, O::kSpeed, O::kSeventh};
+constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int32_t kFlat = 90001, kBall = 90002, kBullnose = 90003, kMill = 90011, kDrill = 90010, kTap = 90008;
 
 } // namespace
@@ -224,6 +227,7 @@ void CToolHole::AddItems(std::vector<TxFormItem>& items, int page, int row)
     items.push_back({kTap1, K::ComboDropDown, 0, row + 5, 1, 1, 1, page});
     items.push_back({kTap2Label, K::Label, kTextTap2, row + 5, 2, 1, 1, page});
     items.push_back({kTap2, K::ComboDropDown, 0, row + 5, 3, 1, 1, page});
+    items.push_back({kTapPicture, K::Image, 0, row + 4, 4, 2, 1, page});
 }
 
 void CToolHole::Bind(CTxFormDialog& form, int32_t kind)
@@ -232,6 +236,12 @@ void CToolHole::Bind(CTxFormDialog& form, int32_t kind)
     form.Control(kDepthLabel).visible = form.Control(kDepth).visible = kind == kDrill;
     for (UINT id : kTapControls)
         form.Control(id).visible = kind == kTap;
+    if (kind == kTap) {
+        TxToolPictures(); // enters the tap's bitmap
+        CTxImageList images;
+        images.CreateFromResource(kTapBitmap, 1, kWhite);
+        form.SetImage(kTapPicture, images, 0);
+    }
     for (UINT id : kHoleTools)
         FillTools(id);
 }

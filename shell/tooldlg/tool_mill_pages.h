@@ -64,7 +64,7 @@ public:
                           kChoice1 = kBase + 2274, kChoice2 = kBase + 2275, kChoice3 = kBase + 2276,
                           kSameHole = kBase + 2743, kDepthLabel = kBase + 2643, kDepth = kBase + 1022,
                           kTapLabel = kBase + 1509, kTap1Label = kBase + 1592, kTap2Label = kBase + 1593,
-                          kTap1 = kBase + 1594, kTap2 = kBase + 1595;
+                          kTap1 = kBase + 1594, kTap2 = kBase + 1595, kTapPicture = kBase + 1514;
     static constexpr UINT kTextNegativeDepth = 40069;
 
     static void AddItems(std::vector<TxFormItem>& items, int page, int row);

@@ -61,3 +61,15 @@ private:
 };
 
 extern const TxOffsetKind kOffsetD, kOffsetH, kOffsetP;
+
+// The dialog of each kind, as its launchers make it.
+template <const TxOffsetKind& Kind> class CToolOffsetOf : public CToolOffset {
+public:
+    CToolOffsetOf(long channel, bool numberEditable, CWnd* parent, const TxToolServices& services = TxNoToolServices())
+        : CToolOffset(Kind, channel, numberEditable, parent, services)
+    {
+    }
+};
+using CToolOffsetD = CToolOffsetOf<kOffsetD>;
+using CToolOffsetH = CToolOffsetOf<kOffsetH>;
+using CToolOffsetP = CToolOffsetOf<kOffsetP>;

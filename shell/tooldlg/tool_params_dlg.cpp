@@ -140,3 +140,13 @@ void TxClearPresetFlags(std::span<TxPresetField> fields, long parameter)
         if (field.parameter == parameter)
             field.filled = false;
 }
+
+bool TxEditPresets(long parameter, CWnd* parent, const TxToolServices& services)
+{
+    CToolParams presets(parent, services);
+    presets.m_nParam = parameter;
+    double* values = nullptr;
+    if (guiGetToolDefineParams(parameter, nullptr, &values) == 0 && values)
+        std::copy(values, values + CToolParams::kValues, presets.m_dValues.begin());
+    return presets.DoModal() == IDOK;
+}

@@ -34,6 +34,10 @@ private:
     const TxToolServices& m_services;
 };
 
+// The preset dialog on the parameter's presets as the engine holds them: true when it
+// ended with OK, stored (the lists of the parameter then fill again).
+bool TxEditPresets(long parameter, CWnd* parent, const TxToolServices& services);
+
 // The parameter's presets as the combo box's list, each shown value once, in their order;
 // the text typed in the box stays. Nothing changes when the parameter has no presets.
 void FillPresetCombo(long parameter, CTxFormDialog& form, UINT combo);

@@ -218,17 +218,31 @@ void CToolPictureSet::Retint()
 
 namespace {
 
-// A button bitmap: the pictures of the columns given, side by side, black on white.
-TxBitmap buttonBitmap(int firstColumn, int count, int skipped)
+constexpr int kButtonCell = 32, kTapColumn = 7;
+
+// A button bitmap: the pictures of the row's columns given, side by side, black on white.
+TxBitmap buttonBitmap(int firstColumn, int count, int skipped, int row = 0)
 {
-    constexpr int kButtonCell = 32;
     TxBitmap bitmap;
     bitmap.pixels = TxPixels(count * kButtonCell, kButtonCell, kPaper);
     for (int i = 0, column = firstColumn; i < count; ++i, ++column) {
         if (column == skipped)
             ++column;
-        TxDrawToolPicture(bitmap.pixels, i * kButtonCell, 0, kButtonCell, 0, column);
+        TxDrawToolPicture(bitmap.pixels, i * kButtonCell, 0, kButtonCell, row, column);
     }
+    return bitmap;
+}
+
+// The library: three tools standing in a rack.
+TxBitmap libraryBitmap()
+{
+    TxBitmap bitmap;
+    bitmap.pixels = TxPixels(kButtonCell, kButtonCell, kPaper);
+    const Picture rack = {box(0.1, 0.75, 0.9, 0.9), box(0.18, 0.2, 0.32, 0.75), box(0.43, 0.1, 0.57, 0.75),
+                          {{0.68, 0.3}, {0.68, 0.65}, {0.75, 0.75}, {0.82, 0.65}, {0.82, 0.3}, {0.68, 0.3}}};
+    for (const Line& line : rack)
+        for (size_t i = 1; i < line.size(); ++i)
+            drawSegment(bitmap.pixels, 0, 0, kButtonCell, line[i - 1], line[i]);
     return bitmap;
 }
 
@@ -240,6 +254,10 @@ CToolPictureSet& TxToolPictures()
         // the insert buttons leave out the unnamed insert kind (column 27)
         AfxAddBitmap(kMillButtonBitmap, buttonBitmap(0, kMillButtonImages, -1));
         AfxAddBitmap(kInsertButtonBitmap, buttonBitmap(17, kInsertButtonImages, 27));
+        AfxAddBitmap(kHolderButtonBitmap, buttonBitmap(0, kHolderButtonImages, -1, kPictureRowHolders));
+        AfxAddBitmap(kAttachmentButtonBitmap, buttonBitmap(0, kAttachmentButtonImages, -1, kPictureRowAttachments));
+        AfxAddBitmap(kLibraryButtonBitmap, libraryBitmap());
+        AfxAddBitmap(kTapBitmap, buttonBitmap(kTapColumn, 1, -1));
         return new CToolPictureSet();
     }();
     return *pictures;

@@ -16,6 +16,13 @@ constexpr int kPictureRowHolders = 120, kPictureRowOffsets = 121, kPictureRowCha
 // unnamed one left out) side by side.
 constexpr unsigned kMillButtonBitmap = 452, kInsertButtonBitmap = 463;
 constexpr int kMillButtonImages = 17, kInsertButtonImages = 12;
+// The holder kinds' buttons (6) and the library's button (1).
+constexpr unsigned kHolderButtonBitmap = 465, kLibraryButtonBitmap = 749;
+constexpr int kHolderButtonImages = 6;
+constexpr unsigned kAttachmentButtonBitmap = 471;
+constexpr int kAttachmentButtonImages = 9;
+// The tap beside the hole page's tap values.
+constexpr unsigned kTapBitmap = 469;
 
 // Draws the picture of cell (row, column) of the grid's layout, black on white, into a
 // square of that size at (x, y); rows below 120 all draw the same tool pictures.

@@ -27,10 +27,10 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextTurningPage = 20083,
                kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
                kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666,
-               kTextMount = 20192, kTextMountNeedsTool = 40037;
+               kTextMount = 20192, kTextMountNeedsTool = 40037, kTextLibraryMillTools = 29500, kTextLibraryHolders = 29501, kTextLibraryAttachments = 29506, kTextAttachmentsLabel = 2314, kTextLibraryCaption = 20638;
 // (the export button takes its own id as its text: 20324 and 20325 name other things)
 constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
-constexpr long kToolLibrary = 1, kAttachmentLibrary = 3, kNothingExported = 2;
+constexpr long kToolLibrary = 1, kHolderLibrary = 2, kAttachmentLibrary = 3, kNothingExported = 2;
 constexpr UINT kListLabel = 1966, kNewLabel = 1703;
 
 constexpr TxStringEntry kStrings[] = {
@@ -45,7 +45,9 @@ constexpr TxStringEntry kStrings[] = {
     {kTextSwapNeedsTwo, L"Tick exactly two tools to swap their numbers."},
     {kTextAskSwap, L"Swap the numbers of the two tools?"},
     {kTextExportNamed, L"Copy the named tools to the tool library"},
-    {S::kInsertLibrary, L"Inserts of the tool library..."},
+    {S::kInsertLibrary, L"Inserts of the tool library..."}, {kTextLibraryMillTools, L"Milling tools..."},
+    {kTextLibraryHolders, L"Holders..."},
+    {kTextLibraryAttachments, L"Attachments..."},
     {kTextExported, L"The named tools were copied to the tool library."},
     {kTextNothingExported, L"There is no tool library, or no named tool to copy."},
     {kTextMount, L"Mount on the machine"},
@@ -76,6 +78,13 @@ const std::vector<KindButton> kInsertButtons = {
 const std::vector<KindButton> kHolderButtons = {
     {1722, 100001}, {1723, 100002}, {1724, 100003}, {1725, 100004}, {1726, 100005}, {2593, 100006},
 };
+// The turning page's three cannot share the milling page's ids: both pages are one form.
+const std::vector<KindButton> kMillAttachmentButtons = {
+    {2315, 1}, {2316, 2}, {2317, 4}, {2318, 0x20000008}, {2319, 0x20000010}, {2404, 0x20000020},
+};
+const std::vector<KindButton> kTurnAttachmentButtons = {
+    {2405, 0x10000001}, {2406, 0x10000002}, {2494, 0x10000004},
+};
 const std::vector<int32_t> kMillButtonKinds = [] {
     std::vector<int32_t> kinds;
     for (const KindButton& button : kMillButtons)
@@ -93,21 +102,21 @@ const KindButton* buttonOf(const std::vector<KindButton>& buttons, UINT id)
 
 using K = TxFormKind;
 constexpr int kPageRow = 12, kMillPage = 0, kTurningPage = 1;
-constexpr UINT kInsertLabel = 1704, kPictureOfButton = 30000;
+constexpr UINT kInsertLabel = 1704, kPictureOfButton = 30000, kMillAttachmentLabel = 2314, kTurnAttachmentLabel = 2313;
 
 // The buttons in rows of five from the grid's place `first` on; a kind's picture above its
-// button (holders have none yet).
+// button.
 void addKindButtons(std::vector<TxFormItem>& items, const std::vector<KindButton>& buttons, int page, size_t first = 0)
 {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const int32_t kind = buttons[i].kind;
         const TxMillKind* mill = TxFindMillKind(kind);
         const TxInsertKind* insert = TxFindInsertKind(kind);
-        const UINT name = mill ? mill->nameId : insert ? insert->nameId : TxHolderKindNameId(kind);
+        // an attachment's caption is its button's own
+        const UINT name = mill ? mill->nameId : insert ? insert->nameId : kind > 100000 ? TxHolderKindNameId(kind) : 0;
         const size_t place = first + i;
         const int row = kPageRow + 2 + 2 * static_cast<int>(place / 5), column = static_cast<int>(place % 5);
-        if (mill || insert)
-            items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
+        items.push_back({buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, page});
         items.push_back({buttons[i].id, K::PushButton, name, row + 1, column, 1, 1, page});
     }
 }
@@ -137,15 +146,29 @@ std::vector<TxFormItem> buildItems()
         {S::kNewH, K::PushButton, kTextNewH, 11, 3},
         {S::kNewP, K::PushButton, kTextNewP, 11, 4},
         {S::kDerive, K::MenuButton, kTextDerive, 11, 5},
-        {S::kPages, K::Tab, 0, kPageRow, 0, 10, 6},
+        {S::kPages, K::Tab, 0, kPageRow, 0, 14, 6},
         {kNewLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kMillPage},
         {kInsertLabel, K::Label, kTextNewLabel, kPageRow + 1, 0, 1, 6, kTurningPage},
     };
     addKindButtons(items, kMillButtons, kMillPage);
     // the holders start a row of their own
-    addKindButtons(items, kHolderButtons, kMillPage, (kMillButtons.size() + 4) / 5 * 5);
+    const size_t firstHolder = (kMillButtons.size() + 4) / 5 * 5;
+    addKindButtons(items, kHolderButtons, kMillPage, firstHolder);
+    // the tool library's menu after the last holder's button
+    const size_t library = firstHolder + kHolderButtons.size();
+    const int libraryRow = kPageRow + 2 + 2 * static_cast<int>(library / 5), libraryColumn = static_cast<int>(library % 5);
+    items.push_back({S::kLibraryMenu + kPictureOfButton, K::Image, 0, libraryRow, libraryColumn, 1, 1, kMillPage});
+    items.push_back({S::kLibraryMenu, K::MenuButton, kTextLibraryCaption, libraryRow + 1, libraryColumn, 1, 1, kMillPage});
+    // the attachments below them, one row further down
+    const size_t firstAttachment = (library + 1 + 4) / 5 * 5 + 5;
+    const int attachmentLabelRow = kPageRow + 2 * static_cast<int>(firstAttachment / 5) + 1;
+    items.push_back({kMillAttachmentLabel, K::Label, kTextAttachmentsLabel, attachmentLabelRow, 0, 1, 6, kMillPage});
+    addKindButtons(items, kMillAttachmentButtons, kMillPage, firstAttachment);
     addKindButtons(items, kInsertButtons, kTurningPage);
-    // the library's inserts after the last kind's button
+    items.push_back({kTurnAttachmentLabel, K::Label, kTextAttachmentsLabel, attachmentLabelRow, 0, 1, 6, kTurningPage});
+    addKindButtons(items, kTurnAttachmentButtons, kTurningPage, firstAttachment);
+    // the library's inserts after the last kind's button, its picture above it
+    items.push_back({S::kInsertLibrary + kPictureOfButton, K::Image, 0, kPageRow + 6, 2, 1, 1, kTurningPage});
     items.push_back({S::kInsertLibrary, K::PushButton, S::kInsertLibrary, kPageRow + 7, 2, 1, 2, kTurningPage});
     return items;
 }
@@ -244,6 +267,7 @@ BOOL CToolSetting::OnInitDialog()
     ShowPages();
     BindKindButtons();
     SetItems(kDerive, {text(33285), text(33286), text(33287), text(33288)});
+    SetItems(kLibraryMenu, {text(kTextLibraryMillTools), text(kTextLibraryHolders), text(kTextLibraryAttachments)});
     Control(kPath).readOnly = true;
     Control(kMount).enabled = m_bAllowMount;
     // reading offsets from a text file needs a format the user defined for it
@@ -295,6 +319,26 @@ void CToolSetting::BindKindButtons()
         m_insertButtons[i].Bind(*this, kInsertButtons[i].id, kInsertButtons[i].id + kPictureOfButton);
         m_insertButtons[i].SetToolKind(kInsertButtons[i].kind);
     }
+    m_holderButtons.assign(kHolderButtons.size(), {});
+    for (size_t i = 0; i < kHolderButtons.size(); ++i) {
+        m_holderButtons[i].Bind(*this, kHolderButtons[i].id, kHolderButtons[i].id + kPictureOfButton);
+        m_holderButtons[i].SetToolKind(kHolderButtons[i].kind);
+    }
+    const auto bindAttachments = [this](const std::vector<KindButton>& buttons) {
+        for (const KindButton& button : buttons) {
+            m_attachmentButtons.emplace_back();
+            m_attachmentButtons.back().Bind(*this, button.id, button.id + kPictureOfButton);
+            m_attachmentButtons.back().SetToolKind(button.kind);
+        }
+    };
+    m_attachmentButtons.clear();
+    m_attachmentButtons.reserve(kMillAttachmentButtons.size() + kTurnAttachmentButtons.size());
+    bindAttachments(kMillAttachmentButtons);
+    bindAttachments(kTurnAttachmentButtons);
+    m_libraryButton.Bind(*this, kInsertLibrary, kInsertLibrary + kPictureOfButton);
+    m_libraryButton.SetToolKind(0);
+    m_libraryMenu.Bind(*this, kLibraryMenu, kLibraryMenu + kPictureOfButton);
+    m_libraryMenu.InitToolImage();
 }
 
 void CToolSetting::ResetCursor()
@@ -482,11 +526,16 @@ std::vector<const tagToolViewItem*> CToolSetting::ChosenItems()
 
 void CToolSetting::PickMountTool()
 {
-    // only a numbered tool can be mounted: the engine mounts no attachment by hand
+    // a numbered tool or an attachment: a named tool has no number the machine could load
     const std::vector<const tagToolViewItem*> chosen = ChosenItems();
     const tagToolViewItem* item = chosen.empty() ? nullptr : chosen.front();
     if (!m_bAllowMount)
         return;
+    if (item && (item->flags & kViewAttachments)) {
+        m_nMountChannel = m_nChannel;
+        m_nMountAttachment = item->number;
+        return;
+    }
     if (!item || !(item->flags & kViewTools) || item->number == -2) {
         TxToolBox(kTextMountNeedsTool, MB_ICONERROR);
         return;
@@ -679,6 +728,10 @@ void CToolSetting::OnButton(UINT id)
             NewBiteTool(target, insert->kind);
         else if (const KindButton* holder = buttonOf(kHolderButtons, id))
             NewHolder(target, holder->kind);
+        else if (const KindButton* att = buttonOf(kMillAttachmentButtons, id))
+            NewAttachment(target, att->kind);
+        else if (const KindButton* turnAtt = buttonOf(kTurnAttachmentButtons, id))
+            NewAttachment(target, turnAtt->kind);
         break;
     }
 }
@@ -687,6 +740,11 @@ void CToolSetting::OnMenu(UINT id, int item)
 {
     if (id == kDerive && item >= kDeriveDAll && item <= kDeriveHExisting)
         DeriveOffsets(item);
+    if (id == kLibraryMenu && item >= kLibraryMillTools && item <= kLibraryAttachments) {
+        const long library = item == kLibraryHolders ? kHolderLibrary : item == kLibraryAttachments ? kAttachmentLibrary : kToolLibrary;
+        CToolSettingLib browser(m_nChannel, library, 1, this, m_services);
+        browser.DoModal();
+    }
 }
 
 void CToolSetting::FormClicked(UINT id)

@@ -20,13 +20,15 @@ public:
                           kDeleteAll = 1702, kList = 1968, kShowTools = 2233, kShowHolders = 2234,
                           kShowAttachments = 2444, kShowD = 2235, kShowH = 2236, kShowP = 2237, kPages = 2313,
                           kNewD = 1719, kNewH = 1720, kNewP = 1721, kDerive = 2558, kSwap = 2440, kExportNamed = 2289,
-                          kMount = 1551, kInsertLibrary = 2398, kReadOffsets = 2528,
+                          kMount = 1551, kInsertLibrary = 2398, kLibraryMenu = 2594, kReadOffsets = 2528,
                           kFirstMillKind = 1706;
     static constexpr int kKeepOpen = 2;
     static constexpr int kMaxChannels = 12;
     // The derive menu's items: D offsets from the tools' radii (creating missing ones, or
     // only into existing ones), H offsets from their lengths.
     enum DeriveItem { kDeriveDAll, kDeriveDExisting, kDeriveHAll, kDeriveHExisting };
+    // The entries of the Milling page's library menu.
+    enum LibraryItem { kLibraryMillTools, kLibraryHolders, kLibraryAttachments };
 
     explicit CToolSetting(CWnd* parent = nullptr, const TxToolServices& services = TxNoToolServices());
 
@@ -59,10 +61,11 @@ public:
 
     long m_nChannel = 0;
     uint32_t m_dwShowMode = kAllKinds;
-    // A tool can be picked to be mounted on the machine by hand (a machine definition is
-    // loaded); the pick, read after the dialog ended: a tool above 0 of that channel.
+    // A tool or an attachment can be picked to be mounted on the machine by hand (a machine
+    // definition is loaded); the pick, read after the dialog ended: a tool above 0 and an
+    // attachment of 0 or more of that channel.
     bool m_bAllowMount = false;
-    long m_nMountChannel = 0, m_nMountTool = 0;
+    long m_nMountChannel = 0, m_nMountTool = 0, m_nMountAttachment = -1;
 
 private:
     static constexpr uint32_t kAllKinds = 0xff000000;
@@ -102,6 +105,10 @@ private:
     std::array<const tagToolViewItem*, kMaxChannels> m_pCursorItem{};
     std::vector<CTxToolButtonMill> m_millButtons;
     std::vector<CTxToolButtonBite> m_insertButtons;
+    std::vector<CTxToolButtonHolder> m_holderButtons;
+    std::vector<CTxToolButtonAtt> m_attachmentButtons;
+    CTxToolButtonLib m_libraryButton;
+    CTxToolMenuButtonLib m_libraryMenu;
     CTxImageList m_kindPictures;
     std::set<const tagToolViewItem*> m_checked; // the rows ticked; cleared with every new view
     std::vector<std::wstring> m_arKindNames, m_arDirectionNames, m_arHandNames, m_arCodeNames;

@@ -163,9 +163,14 @@ void CToolSettingLib::OpenRow(int row)
     target.parent = this;
     target.notify = m_pOwner;
     target.services = &m_services;
-    // the milling editor has no library start yet: only inserts open
     if (item->flags & kViewInsert)
         EditViewBiteTool(target, item->number);
+    else if (item->flags & kViewMill)
+        EditViewMillTool(target, item->number);
+    else if (item->flags & kViewHolder)
+        EditViewHolder(target, item->number);
+    else if (item->flags & kViewAttachments)
+        EditViewAttachment(target, item->number);
 }
 
 void CToolSettingLib::Search(bool everything)

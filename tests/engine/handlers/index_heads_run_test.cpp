@@ -167,6 +167,31 @@ TEST_F(IndexHeadRun, MountAndDismount)
     }
 }
 
+// The tool setting's mount pick of an attachment: the same change as the program's command,
+// made between runs.
+TEST_F(IndexHeadRun, AttachmentMountedByHandAsByItsCommand)
+{
+    runLastBlock("G90G00X0Y0Z0\n", "M62");
+    struct Case {
+        long number;
+        std::vector<long> messages;
+        int mounted;
+    };
+    const Case cases[] = {{0, {}, 0}, {1, {-1153}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        mofClearRecordedMotions();
+        msgResetList(0);
+        guiManuSetIdxhead(c.number);
+        const std::vector<MofRecord> attachment = recordsOf(kAttachmentRecord);
+        ASSERT_EQ(attachment.size(), 1u);
+        EXPECT_EQ(attachment[0].values[0], static_cast<double>(c.number));
+        EXPECT_EQ(reported(), c.messages);
+        EXPECT_EQ(ncIndexHeadState().mountedIndex, c.mounted);
+        EXPECT_EQ(stationAttachment(), c.mounted);
+    }
+}
+
 // A T word that changes the tool takes the mounted head off first (in the editions that
 // keep heads); an offset alone keeps it.
 TEST_F(IndexHeadRun, ToolChangeByOffsetWordTakesTheHeadOff)

@@ -105,7 +105,7 @@ TEST_F(FaceMill, ThePrimitiveDialogsCheckTheirSizes)
 {
     std::vector<std::wstring> twoRows;
     int refusedOpen = 0;
-    CToolFacemillPrim shank(false, P::kShankTwoCylinders, {20, 18, 15, 25});
+    CToolMillFacemillShankPrim shank(P::kShankTwoCylinders, {20, 18, 15, 25});
     boxes_.AddResponder(P::kShankIDD, [&](CDialogEx& dialog) {
         auto& prim = dynamic_cast<CToolFacemillPrim&>(dialog);
         EXPECT_EQ(rows(prim, P::kShankSizes).size(), 4u);
@@ -125,7 +125,7 @@ TEST_F(FaceMill, ThePrimitiveDialogsCheckTheirSizes)
     EXPECT_EQ(shank.m_nKind, P::kShankOneCylinder);
     EXPECT_EQ(shank.m_sizes, (std::vector<double>{20, 12.5}));
 
-    CToolFacemillPrim tip(true, P::kTipRound, {10});
+    CToolMillFacemillTipPrim tip(P::kTipRound, {10});
     boxes_.AddResponder(P::kTipIDD, [&](CDialogEx& dialog) {
         auto& prim = dynamic_cast<CToolFacemillPrim&>(dialog);
         typeSize(prim, P::kTipSizes, 0, L"12");

@@ -219,6 +219,27 @@ TEST_F(MillPages, ADrillsDepthIsNeverNegative)
     EXPECT_EQ(afterZero, L"0");
 }
 
+// A new tap shows its pitch and thread depth beside the tap's picture, and no drilling depth.
+TEST_F(MillPages, ATapShowsItsValuesBesideItsPicture)
+{
+    constexpr UINT kTapButton = 1715;
+    bool valuesShown = false, pictureShown = false, drawn = false, depthShown = true;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolMill>(CToolMill::IDD, [&](CToolMill& editor) {
+            valuesShown = editor.Control(CToolHole::kTap1).visible && editor.Control(CToolHole::kTap2).visible;
+            pictureShown = editor.Control(CToolHole::kTapPicture).visible;
+            drawn = editor.Control(CToolHole::kTapPicture).image != nullptr;
+            depthShown = editor.Control(CToolHole::kDepth).visible;
+            editor.FormClicked(CToolMill::kClose);
+        });
+        dialog.FormClicked(kTapButton);
+    });
+    EXPECT_TRUE(valuesShown);
+    EXPECT_TRUE(pictureShown);
+    EXPECT_TRUE(drawn);
+    EXPECT_FALSE(depthShown);
+}
+
 // The feed model of a new D10 flat mill from the default trial cuts, the refusals of bad
 // trial cuts, and a ball's cross-section.
 TEST_F(MillPages, TheFeedModelIsFittedThroughTheTrialCuts)

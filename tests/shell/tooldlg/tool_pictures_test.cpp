@@ -58,27 +58,32 @@ TEST(ToolPictures, EveryKindOfTheListsHasAPicture)
 
 TEST(ToolButtons, AButtonShowsItsKindOrNothing)
 {
+    CToolSetting dialog;
+    constexpr UINT kButton = 1706, kPicture = 31706;
+    CTxToolButtonMill mill;
+    CTxToolButtonBite bite;
+    CTxToolButtonHolder holder;
+    CTxToolButtonLib library;
+    for (CTxToolButton* button : std::initializer_list<CTxToolButton*>{&mill, &bite, &holder, &library})
+        button->Bind(dialog, kButton, kPicture);
     struct Case {
-        bool insert;
+        CTxToolButton& button;
         int32_t kind;
         const wchar_t* caption;
         bool picture;
     };
     const Case cases[] = {
-        {false, 90002, L"Ball end mill", true}, {false, 90011, L"", false}, {false, 80000, L"", false},
-        {true, 80000, L"Outer turning", true},  {true, 80111, L"User-defined insert (points)", true},
-        {true, 80010, L"", false},
+        {mill, 90002, L"Ball end mill", true},   {mill, 90011, L"", false},
+        {mill, 80000, L"", false},               {bite, 80000, L"Outer turning", true},
+        {bite, 80111, L"User-defined insert (points)", true}, {bite, 80010, L"", false},
+        {holder, 100001, L"Straight holder", true}, {holder, 100006, L"Combined holder", true},
+        {holder, 90001, L"", false},
+        {library, 0, L"Tool library", true},     {library, 90001, L"Tool library", true}, // the kind is ignored
     };
-    CToolSetting dialog;
-    constexpr UINT kButton = 1706, kPicture = 31706;
-    CTxToolButtonMill mill;
-    CTxToolButtonBite bite;
-    mill.Bind(dialog, kButton, kPicture);
-    bite.Bind(dialog, kButton, kPicture);
     for (const Case& c : cases) {
         // the button keeps only the last kind given
         mill.SetToolKind(90001);
-        (c.insert ? static_cast<CTxToolButton&>(bite) : mill).SetToolKind(c.kind);
+        c.button.SetToolKind(c.kind);
         EXPECT_EQ(dialog.Control(kButton).text, c.caption) << c.kind;
         EXPECT_EQ(dialog.Control(kPicture).image != nullptr, c.picture) << c.kind;
     }

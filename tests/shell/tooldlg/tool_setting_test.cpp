@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <numbers>
 
@@ -23,9 +24,11 @@
 #include "textinput/text_input.h"
 #include "textinput/text_input_file_dlg.h"
 #include "tooldlg/tool_holder_dlg.h"
+#include "tooldlg/tool_holder_param.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "tooldlg/tool_offset_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tool_setting_lib.h"
 #include "tooldlg/tools_wnd.h"
 #include "tool_dialogs_fixture.h"
 
@@ -37,6 +40,24 @@ protected:
     {
         ToolDialogs::SetUp();
         openJob({"job.mch", "job.tol", "job.nc", "job.prjx"}, L"job.prjx");
+    }
+    // The entry added to the library (the dialog holds the project's libraries while it is
+    // open), the library menu's item chosen and the browser's first row opened in the editor
+    // that `play` plays.
+    template <class Editor>
+    void takeFromLibrary(long library, tagGUIPackParams entry, int menuItem, std::function<void(Editor&)> play)
+    {
+        openToolSetting([&](CToolSetting& dialog) {
+            const long id = guiGetToolLibListEmptyID(library);
+            ASSERT_GE(id, 0);
+            ASSERT_EQ(guiAddToolLibList(library, id, &entry, nullptr, 0), 0);
+            boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
+                playEditor<Editor>(Editor::IDD, play);
+                dynamic_cast<CToolSettingLib&>(shown).List(CToolSettingLib::kList).DoubleClick(0);
+                return IDOK;
+            });
+            dialog.OnMenu(CToolSetting::kLibraryMenu, menuItem);
+        });
     }
 };
 
@@ -291,6 +312,14 @@ long mountedTool()
     return guiSaveCurStationID(0, &tool, &attachment, position) == 0 ? tool : -1;
 }
 
+// The attachment the machine holds in channel 0 (-1 for none).
+long mountedAttachment()
+{
+    long tool = 0, attachment = -1;
+    double position[3] = {};
+    return guiSaveCurStationID(0, &tool, &attachment, position) == 0 ? attachment : -2;
+}
+
 // A right click on a line offers the pane's commands, mounting only for a tool's line; the
 // tool chosen is mounted on the machine. A channel's line has no menu; without a machine
 // definition nothing is mounted.
@@ -330,9 +359,9 @@ TEST_F(ToolSetting, TheToolPanesMenuMountsTheChosenTool)
     EXPECT_EQ(mountedTool(), 3) << "no machine definition, nothing mounted";
 }
 
-// The tool setting dialog picks the tool to mount: the frame mounts it when the dialog
-// ends. A holder row or none is refused with its text and picks nothing.
-TEST_F(ToolSetting, TheDialogPicksAToolToMount)
+// The tool setting dialog picks the tool or the attachment to mount: the frame mounts it
+// when the dialog ends. A holder row or none is refused with its text and picks nothing.
+TEST_F(ToolSetting, TheDialogPicksAToolOrAnAttachmentToMount)
 {
     const auto rowOf = [](CToolSetting& dialog, long number, uint32_t kind) {
         for (int row = 0; const tagToolViewItem* item = dialog.RowItem(row); ++row)
@@ -354,8 +383,77 @@ TEST_F(ToolSetting, TheDialogPicksAToolToMount)
     EXPECT_EQ(messageTexts(40037).size(), 2u);
     EXPECT_EQ(mountedTool(), 2);
 
+    // an attachment row picks the attachment, which the frame mounts as well
+    writeBytes(job_.file(L"head.idx"), "IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    ASSERT_EQ(guiLoadIdxFile(job_.file(L"head.idx").c_str()), 0);
+    openToolSetting([&](CToolSetting& dialog) {
+        dialog.List(CToolSetting::kList).SelectItem(rowOf(dialog, 0, kViewAttachments));
+        dialog.FormClicked(CToolSetting::kMount);
+        EXPECT_EQ(dialog.m_nMountAttachment, 0);
+        EXPECT_EQ(dialog.m_nMountTool, 0);
+    });
+    EXPECT_EQ(messageTexts(40037).size(), 2u);
+    EXPECT_EQ(mountedAttachment(), 0);
+
     frame_.m_bMachineLoaded = FALSE;
     openToolSetting([](CToolSetting& dialog) { EXPECT_FALSE(dialog.Control(CToolSetting::kMount).enabled); });
+}
+
+// A ball end mill of the tool library, opened from the Milling page's library menu: the
+// editor starts from the entry's shape and name, and the number typed makes it a tool of
+// the channel with that shape.
+TEST_F(ToolSetting, AMillingToolOfTheLibraryStartsANewToolOfTheChannel)
+{
+    tagGUIPackParams entry{};
+    entry.ints[2] = 90002;
+    std::wcsncpy(entry.texts[1], L"ball D6 of the library", kGuiTextChars);
+    entry.dbls[0] = 6;
+    entry.dbls[1] = 50;
+    entry.dbls[2] = 15;
+    double diameter = 0;
+    std::wstring name;
+    takeFromLibrary<CToolMill>(1, entry, CToolSetting::kLibraryMillTools, [&](CToolMill& editor) {
+        diameter = editor.m_dParam[0];
+        name = editor.Control(CToolMill::kName).text;
+        type(editor, CToolMill::kNumber, L"7");
+        editor.FormClicked(CToolMill::kSave);
+        editor.FormClicked(CToolMill::kClose);
+    });
+    EXPECT_DOUBLE_EQ(diameter, 6.0);
+    EXPECT_EQ(name, L"ball D6 of the library");
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 7, nullptr), 0) << "stored as T7";
+    tagGUIPackParams stored{};
+    guiGetCurToollistData(0x78E, &stored, nullptr, nullptr, nullptr);
+    EXPECT_EQ(stored.ints[2], 90002);
+    tagGUIPackParams dims{};
+    dims.ints[4] = 90002;
+    guiGetCurToollistData(0x10, &dims, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(dims.dbls[0], 6.0);
+}
+
+// A stepped holder of the holder library, opened from the library menu's Holders entry: a
+// new holder of the channel with the entry's name and dimensions.
+TEST_F(ToolSetting, AHolderOfTheLibraryStartsANewHolderOfTheChannel)
+{
+    tagGUIPackParams entry{};
+    entry.ints[2] = 100003;
+    std::wcsncpy(entry.texts[0], L"stepped holder of the library", kGuiTextChars);
+    for (int i = 0; i < 5; ++i)
+        entry.dbls[i] = 10.0 * (i + 2);
+    std::wstring name, firstValue;
+    takeFromLibrary<CToolHolder>(2, entry, CToolSetting::kLibraryHolders, [&](CToolHolder& editor) {
+        name = editor.Control(CToolHolder::kName).text;
+        firstValue = editor.Control(CToolHolderParam::kFirstValue).text;
+        type(editor, CToolHolder::kNumber, L"4");
+        editor.FormClicked(CToolHolder::kSave);
+        editor.FormClicked(CToolHolder::kClose);
+    });
+    EXPECT_EQ(name, L"stepped holder of the library");
+    EXPECT_EQ(TxToolNumber(firstValue), 20.0);
+    ASSERT_EQ(guiSetNextHolderItem(0, 3, 4), 0) << "stored as holder 4";
+    tagGUIPackParams stored{};
+    guiGetCurHolderlistData(0xB, &stored, nullptr);
+    EXPECT_EQ(stored.ints[2], 100003);
 }
 
 // D offsets derived from the tools' radii, then every row deleted: the channel's default

@@ -12,6 +12,8 @@
 #include "tool_dialogs_fixture.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "tooldlg/tool_mill_pages.h"
+#include "tooldlg/tool_params_dlg.h"
+#include "mfc/list_ctrl_ex.h"
 #include "tooldlg/tool_setting_lib.h"
 
 namespace {
@@ -167,6 +169,43 @@ TEST_F(ToolTurning, AnInsertsCuttingConditionsAreStored)
     guiGetCurToollistData(0x40, &stored, nullptr, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(stored.dbls[40], 180.0);
     EXPECT_DOUBLE_EQ(stored.dbls[41], 33.0);
+}
+
+// The insert editor's own preset button: enabled by a preset field's focus, it opens that
+// parameter's presets, and the values stored there fill the field's list.
+TEST_F(ToolTurning, TheInsertsPresetButtonFillsItsConditionsLists)
+{
+    guiResetToolDefineParams();
+    bool enabledBefore = true, enabledOnFocus = false;
+    long param = 0;
+    std::vector<std::wstring> speeds;
+    boxes_.AddResponder(CToolParams::IDD, [&](CDialogEx& dialog) {
+        auto& presets = dynamic_cast<CToolParams&>(dialog);
+        param = presets.m_nParam;
+        CTxListCtrlEx& list = presets.List(CToolParams::kList);
+        EXPECT_TRUE(list.BeginEditCell(0, 1));
+        list.OpenEditor(TxListEditor::Text)->text = L"140";
+        list.EndEdit(TxListEditor::Text, false, 13);
+        presets.OnOK();
+        return static_cast<INT_PTR>(IDOK);
+    });
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            enabledBefore = editor.Control(CToolBite::kPresets).enabled;
+            editor.FormFocused(CToolCut::kValue1);
+            enabledOnFocus = editor.Control(CToolBite::kPresets).enabled;
+            editor.FormClicked(CToolBite::kPresets);
+            editor.FormDroppedDown(CToolCut::kValue1);
+            speeds = editor.Control(CToolCut::kValue1).items;
+            editor.FormClicked(CToolBite::kClose);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(0);
+    });
+    EXPECT_FALSE(enabledBefore) << "the preset button waits for a field";
+    EXPECT_TRUE(enabledOnFocus);
+    EXPECT_EQ(param, 51);
+    ASSERT_FALSE(speeds.empty());
+    EXPECT_EQ(speeds.front(), L"140.0");
 }
 
 // A points-only insert of 45 points: its list has no radius column and the preview shows it;

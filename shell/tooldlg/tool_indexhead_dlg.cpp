@@ -1,0 +1,343 @@
+// The attachment dialog as a form: one label and one value field per row of the kind.
+#include "tooldlg/tool_indexhead_dlg.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "foundation/shell_status.h"
+#include "gui_attach.h"
+#include "gui_tools.h"
+#include "mfc/string_table.h"
+
+namespace {
+
+using S = CIndexheadShape;
+constexpr UINT kTextTitle = 20000, kTextNumber = 20148, kTextName = 20149, kTextFile1 = 1889, kTextFile2 = 1890,
+               kTextShapeFile = 20231, kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310,
+               kTextToLibrary = 2426, kTextAbove = 20654, kTextTurn = 20655, kTextTilt = 20656,
+               kTextNeedsFile = 29502, kTextOutOfRange = 40028, kTextLibOutOfRange = 29503, kTextInUse = 40002,
+               kTextStored = 40003, kTextAttachment = 20072;
+
+constexpr TxStringEntry kStrings[] = {
+    {kTextTitle, L"Attachment"},
+    {kTextFile1, L"Shape file 1"},
+    {kTextFile2, L"Shape file 2"},
+    {kTextShapeFile, L"Shape file"},
+    {kTextToLibrary, L"Save to the library"},
+    {kTextAbove, L"The value must be above 0."},
+    {kTextTurn, L"The angle must lie within 0 and 360."},
+    {kTextTilt, L"The angle must lie within 0 and 180."},
+    {kTextNeedsFile, L"This kind of attachment needs its shape file."},
+    {kTextOutOfRange, L"The number must lie within 0 and 999."},
+    {kTextLibOutOfRange, L"The library number must lie within 1 and 9999."},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+using K = TxFormKind;
+constexpr TxFormItem kItems[] = {
+    {S::kNumber, K::Edit, kTextNumber, 0, 0},
+    {S::kName, K::Edit, kTextName, 0, 2},
+    {S::kKindTitle, K::Label, 0, 1, 0, 1, 4},
+    {S::kFirstRowName, K::Label, 0, 2, 0},      {S::kFirstValue, K::Edit, 0, 2, 1},
+    {S::kFirstRowName + 1, K::Label, 0, 3, 0},  {S::kFirstValue + 1, K::Edit, 0, 3, 1},
+    {S::kFirstRowName + 2, K::Label, 0, 4, 0},  {S::kFirstValue + 2, K::Edit, 0, 4, 1},
+    {S::kFirstRowName + 3, K::Label, 0, 5, 0},  {S::kFirstValue + 3, K::Edit, 0, 5, 1},
+    {S::kFirstRowName + 4, K::Label, 0, 6, 0},  {S::kFirstValue + 4, K::Edit, 0, 6, 1},
+    {S::kFirstRowName + 5, K::Label, 0, 7, 0},  {S::kFirstValue + 5, K::Edit, 0, 7, 1},
+    {S::kFirstRowName + 6, K::Label, 0, 2, 2},  {S::kFirstValue + 6, K::Edit, 0, 2, 3},
+    {S::kFirstRowName + 7, K::Label, 0, 3, 2},  {S::kFirstValue + 7, K::Edit, 0, 3, 3},
+    {S::kFirstRowName + 8, K::Label, 0, 4, 2},  {S::kFirstValue + 8, K::Edit, 0, 4, 3},
+    {S::kFirstRowName + 9, K::Label, 0, 5, 2},  {S::kFirstValue + 9, K::Edit, 0, 5, 3},
+    {S::kFirstRowName + 10, K::Label, 0, 6, 2}, {S::kFirstValue + 10, K::Edit, 0, 6, 3},
+    {S::kFile1, K::BrowseEdit, kTextFile1, 8, 0, 1, 4},
+    {S::kFile2, K::BrowseEdit, kTextFile2, 9, 0, 1, 4},
+    {S::kContinuous, K::CheckBox, kTextContinuous, 10, 0, 1, 2},
+    {S::kToLibrary, K::PushButton, kTextToLibrary, 10, 2},
+    {S::kOk, K::PushButton, kTextSave, 11, 0},
+    {S::kCancel, K::PushButton, kTextClose, 11, 1},
+};
+[[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({565, kTextTitle, kItems}), true);
+
+// Kinds whose value 1 of the block is not used: the first value is stored ahead of it.
+bool skipsSecond(int32_t kind) { return kind == 1 || kind == 2; }
+// Kinds that keep their angle in the last value of the block.
+bool hasAngle(int32_t kind)
+{
+    return kind == 0x10000001 || kind == 0x10000002 || kind == 0x10000004 || kind == 0x10000008;
+}
+
+struct TxRangeCheck {
+    int index;          // of the block's values
+    const wchar_t* name;
+    UINT message;
+    double low, high;   // the bounds included; above `low` only for kTextAbove
+};
+
+std::vector<TxRangeCheck> checksOf(int32_t kind)
+{
+    constexpr double kBig = 1e300;
+    switch (kind) {
+    case 1:
+        return {{0, L"IX", kTextAbove, 1e-10, kBig}, {2, L"IZ", kTextAbove, 1e-10, kBig},
+                {3, L"D1", kTextAbove, 1e-10, kBig}, {4, L"D2", kTextAbove, 1e-10, kBig},
+                {5, L"H1", kTextAbove, 1e-10, kBig}, {6, L"H2", kTextAbove, 1e-10, kBig},
+                {7, L"C", kTextTurn, 0, 360}};
+    case 2:
+        return {{0, L"D", kTextAbove, 1e-10, kBig}, {2, L"H1", kTextAbove, 1e-10, kBig},
+                {3, L"H2", kTextAbove, 1e-10, kBig}, {4, L"B", kTextTilt, 0, 180}, {5, L"C", kTextTurn, 0, 360}};
+    case 0x10000002:
+        return {{0, L"W", kTextAbove, 1e-10, kBig}, {1, L"D", kTextAbove, 1e-10, kBig},
+                {2, L"H", kTextAbove, 1e-10, kBig}, {6, L"B", kTextTilt, 0, 180}, {7, L"C", kTextTurn, 0, 360}};
+    case 0x10000004:
+        return {{0, L"D", kTextAbove, 1e-10, kBig}, {1, L"L", kTextAbove, 1e-10, kBig},
+                {5, L"B", kTextTilt, 0, 180}, {6, L"C", kTextTurn, 0, 360}};
+    case 0x20000008: case 0x20000010: case 0x20000080: case 0x20000100:
+        return {{0, L"H1", kTextAbove, 1e-10, kBig}, {1, L"H2", kTextAbove, 1e-10, kBig},
+                {2, L"C", kTextTurn, 0, 360}};
+    case 0x20000020: case 0x20000200:
+        return {{9, L"SB", kTextTilt, 0, 180}, {10, L"C", kTextTurn, 0, 360}};
+    default: return {};
+    }
+}
+
+std::wstring stringOf(UINT id)
+{
+    std::wstring text;
+    AfxLoadString(id, text);
+    return text;
+}
+
+} // namespace
+
+CIndexheadShape::CIndexheadShape(long channel, bool numberEditable, CWnd* owner, bool libMode,
+                                 const TxToolServices& services)
+    : TxDynamic(565, owner), m_pNotifyWnd(owner), m_nUnit(channel), m_bNumberEditable(numberEditable),
+      m_bLibMode(libMode), m_services(services)
+{
+}
+
+std::vector<std::wstring> CIndexheadShape::RowNames(int32_t kind)
+{
+    switch (kind) {
+    case 1: return {L"IX", L"IZ", L"D1", L"D2", L"H1", L"H2", L"C"};
+    case 2: return {L"D", L"H1", L"H2", L"B", L"C"};
+    case 4: case 64: return {L"IX", L"IY", L"IZ", L"I", L"J", L"K", L"C"};
+    case 0x10000002: return {L"W", L"D", L"H", L"X", L"Y", L"Z", L"B", L"C"};
+    case 0x10000004: return {L"D", L"L", L"X", L"Y", L"Z", L"B", L"C"};
+    case 0x20000008: case 0x20000080: return {L"H1", L"H2", L"C"};
+    case 0x20000010: case 0x20000100: return {L"H1", L"H2", L"C", L"DP"};
+    case 0x20000020: case 0x20000200:
+        return {L"X", L"Y", L"Z", L"U", L"V", L"W", L"TA", L"TB", L"TC", L"SB", L"C"};
+    default: return {};
+    }
+}
+
+int CIndexheadShape::FilesOf(int32_t kind)
+{
+    if ((kind & 0x20000000) != 0)
+        return 2;
+    if (kind == 4 || kind == 64 || kind == 0x10000001 || kind == 0x10000008)
+        return 1;
+    return 0;
+}
+
+void CIndexheadShape::SetShapeParams(const tagGUIPackParams& block)
+{
+    m_nAttachNo = block.ints[0];
+    m_nKind = block.ints[1];
+    m_strName = block.texts[0];
+    m_dParams.fill(0.0);
+    if (skipsSecond(m_nKind)) {
+        m_dParams[0] = block.dbls[0];
+        for (int i = 1; i <= 9; ++i)
+            m_dParams[static_cast<size_t>(i)] = block.dbls[i + 1];
+    } else {
+        for (int i = 0; i < kRows; ++i)
+            m_dParams[static_cast<size_t>(i)] = block.dbls[i];
+    }
+    m_dAngle = hasAngle(m_nKind) ? block.dbls[10] : 0.0;
+    for (int i = 0; i < 4; ++i)
+        m_dStepParams[static_cast<size_t>(i)] = block.dbls[11 + i];
+    m_strFile1 = block.paths[0];
+    m_strFile2 = block.paths[1];
+    m_strFile3 = block.paths[2];
+}
+
+void CIndexheadShape::BuildShapeParams(tagGUIPackParams& block) const
+{
+    block.ints[0] = static_cast<int32_t>(m_nAttachNo);
+    block.ints[1] = m_nKind;
+    std::wcsncpy(block.texts[0], m_strName.c_str(), kGuiTextChars - 1);
+    if (skipsSecond(m_nKind)) {
+        block.dbls[0] = m_dParams[0];
+        block.dbls[1] = m_nKind == 2 ? m_dParams[0] : 0.0;
+        for (int i = 1; i <= 6; ++i)
+            block.dbls[i + 1] = m_dParams[static_cast<size_t>(i)];
+    } else {
+        for (int i = 0; i < kRows; ++i)
+            block.dbls[i] = m_dParams[static_cast<size_t>(i)];
+    }
+    if (hasAngle(m_nKind))
+        block.dbls[10] = m_dAngle;
+    for (int i = 0; i < 4; ++i)
+        block.dbls[11 + i] = m_dStepParams[static_cast<size_t>(i)];
+    std::wcsncpy(block.paths[0], m_strFile1.c_str(), kGuiPathChars - 1);
+    std::wcsncpy(block.paths[1], m_strFile2.c_str(), kGuiPathChars - 1);
+    std::wcsncpy(block.paths[2], m_strFile3.c_str(), kGuiPathChars - 1);
+}
+
+bool CIndexheadShape::ValidateShapeParams(const tagGUIPackParams& block)
+{
+    for (const TxRangeCheck& check : checksOf(block.ints[1])) {
+        const double value = block.dbls[check.index];
+        const bool fits = check.message == kTextAbove ? value > check.low : value >= check.low && value <= check.high;
+        if (!fits) {
+            TxToolBox(check.message, MB_ICONERROR, std::wstring(check.name) + L" : ");
+            return false;
+        }
+    }
+    return true;
+}
+
+void CIndexheadShape::ShowKind()
+{
+    const std::vector<std::wstring> names = RowNames(m_nKind);
+    for (int i = 0; i < kRows; ++i) {
+        const bool used = static_cast<size_t>(i) < names.size();
+        Control(kFirstRowName + static_cast<UINT>(i)).visible = used;
+        Control(kFirstValue + static_cast<UINT>(i)).visible = used;
+        Control(kFirstRowName + static_cast<UINT>(i)).text = used ? names[static_cast<size_t>(i)] : L"";
+    }
+    std::wstring title;
+    switch (m_nKind) {
+    case 1: case 2: title = stringOf(20093 + static_cast<UINT>(m_nKind)); break;
+    case 4: case 64: title = stringOf(20096); break;
+    case 0x10000001: case 0x10000008: title = stringOf(kTextAttachment) + L" FILE"; break;
+    case 0x10000002: title = stringOf(kTextAttachment) + L" BOX"; break;
+    case 0x10000004: title = stringOf(kTextAttachment) + L" CYLINDER"; break;
+    case 0x20000008: case 0x20000080: title = stringOf(20097); break;
+    case 0x20000010: case 0x20000100: title = stringOf(20098); break;
+    case 0x20000020: case 0x20000200: title = stringOf(20657); break;
+    default: break;
+    }
+    Control(kKindTitle).text = title;
+    const int files = FilesOf(m_nKind);
+    Control(kFile1).enabled = files >= 1;
+    Control(kFile2).enabled = files >= 2;
+}
+
+BOOL CIndexheadShape::OnInitDialog()
+{
+    m_strNumber = std::to_wstring(m_nAttachNo < 0 ? 0 : m_nAttachNo);
+    Control(kContinuous).checked = m_services.continuousInput();
+    if (m_bLibMode) {
+        Control(kNumber).visible = false;
+        Control(kContinuous).visible = false;
+        Control(kToLibrary).visible = false;
+    }
+    if (!m_bNumberEditable)
+        Control(kNumber).readOnly = true;
+    ShowKind();
+    return CTxFormDialog::OnInitDialog();
+}
+
+void CIndexheadShape::DoDataExchange(TxFormExchange& dx)
+{
+    dx.Text(kNumber, m_strNumber);
+    dx.Text(kName, m_strName);
+    dx.Text(kFile1, m_strFile1);
+    dx.Text(kFile2, m_strFile2);
+    for (int i = 0; i < kRows; ++i) {
+        // read back through the number format, so the value keeps the precision shown
+        std::wstring text = TxToolNumberText(m_dParams[static_cast<size_t>(i)]);
+        dx.Text(kFirstValue + static_cast<UINT>(i), text);
+        if (dx.Saving())
+            m_dParams[static_cast<size_t>(i)] = TxToolNumber(TxToolNumberText(TxToolNumber(text)));
+    }
+}
+
+void CIndexheadShape::RestoreTitle() { SetWindowText(stringOf(kTextTitle).c_str()); }
+
+int CIndexheadShape::Register(long number)
+{
+    RestoreTitle();
+    UpdateData(true);
+    if (number < 1)
+        number = TxToolInteger(m_strNumber);
+    const int files = FilesOf(m_nKind);
+    if ((files >= 1 && m_strFile1.empty()) || (files >= 2 && m_strFile2.empty())) {
+        TxToolBox(kTextNeedsFile, MB_ICONERROR);
+        return static_cast<int>(kShellFailed);
+    }
+    if (!m_bLibMode) {
+        if (number < 0 || number > 999) {
+            TxToolBox(kTextOutOfRange, MB_ICONERROR);
+            return static_cast<int>(kShellFailed);
+        }
+        if (number != m_nAttachNo && guiExistAttachlist(m_nUnit, number) == -1 &&
+            TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES) {
+            RestoreTitle();
+            return static_cast<int>(kShellFailed);
+        }
+    } else if (number < 1 || number > 9999) {
+        TxToolBox(kTextLibOutOfRange, MB_ICONERROR);
+        return static_cast<int>(kShellFailed);
+    }
+    m_nAttachNo = number;
+    tagGUIPackParams block{};
+    BuildShapeParams(block);
+    if (!ValidateShapeParams(block))
+        return static_cast<int>(kShellFailed);
+    if (m_bLibMode) {
+        if (guiAddToolLibList(3, number, &block, nullptr, 0) != 0) {
+            m_services.showErrors();
+            return static_cast<int>(kShellFailed);
+        }
+    } else {
+        if (guiAddAttachlist(m_nUnit, number) != 0 || guiSetAttachParams(m_nUnit, number, &block) != 0) {
+            m_services.showErrors();
+            return static_cast<int>(kShellFailed);
+        }
+        m_services.toolsChanged();
+    }
+    SetWindowText((stringOf(kTextTitle) + L" / " + stringOf(kTextStored)).c_str());
+    if (m_pNotifyWnd)
+        m_pNotifyWnd->SendMessage(UM_ITEM_STORED, static_cast<WPARAM>(number), static_cast<LPARAM>(0xC0000000u));
+    return 0;
+}
+
+void CIndexheadShape::OnButton(UINT id)
+{
+    if (id == kCancel) {
+        EndDialog(IDCANCEL);
+    } else if (id == kOk) {
+        OnOK();
+    } else if (id == kToLibrary) {
+        const long entry = guiGetToolLibListEmptyID(3);
+        if (entry == -1) {
+            m_services.showErrors();
+            return;
+        }
+        const long kept = m_nAttachNo;
+        m_bLibMode = true;
+        Register(entry);
+        m_bLibMode = false;
+        m_nAttachNo = kept;
+    }
+}
+
+void CIndexheadShape::OnOK()
+{
+    if (Register(0) != 0)
+        return;
+    if (!m_bLibMode && m_services.continuousInput() && m_bNumberEditable)
+        return;
+    EndDialog(IDOK);
+}
+
+void CIndexheadShape::FormClicked(UINT id)
+{
+    CTxFormDialog::FormClicked(id);
+    if (id == kContinuous)
+        m_services.setContinuousInput(Control(kContinuous).checked);
+}

@@ -1,0 +1,61 @@
+// The dialog of one attachment (an index head or another fixture mounted with the tools) of
+// a channel's attachment list, or of one attachment-library entry: number, name, shape kind,
+// the values of that kind and its shape files. Save checks the values, stores the entry,
+// tells the owner (UM_ITEM_STORED) and stays open for the next one in continuous input.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gui_types.h"
+#include "mfc/form_dialog.h"
+#include "tooldlg/tool_services.h"
+
+class CIndexheadShape : public TxDynamic<CIndexheadShape, CTxFormDialog, "CIndexheadShape"> {
+public:
+    static constexpr UINT kNumber = 1022, kName = 1023, kKindTitle = 1004, kFile1 = 1024, kFile2 = 1025,
+                          kOk = 1771, kCancel = 1772, kContinuous = 2310, kToLibrary = 2426,
+                          kFirstValue = 1840, kFirstRowName = 1861;
+    static constexpr int kRows = 11;
+
+    CIndexheadShape(long channel, bool numberEditable, CWnd* owner, bool libMode,
+                    const TxToolServices& services = TxNoToolServices());
+
+    void SetShapeParams(const tagGUIPackParams& block);
+    void BuildShapeParams(tagGUIPackParams& block) const;
+    // True when every value of the block's kind lies in its range; otherwise the first one
+    // outside is reported by its name.
+    static bool ValidateShapeParams(const tagGUIPackParams& block);
+    // 0 after storing under the number (read from the number field when below 1), -1 when
+    // refused or not stored.
+    int Register(long number);
+    // The names of the kind's value rows, in row order.
+    static std::vector<std::wstring> RowNames(int32_t kind);
+    // The file fields a kind needs: 0, 1 or 2.
+    static int FilesOf(int32_t kind);
+
+    BOOL OnInitDialog() override;
+    void OnButton(UINT id) override;
+    void OnOK() override;
+    void FormClicked(UINT id) override;
+    void DoDataExchange(TxFormExchange& dx) override;
+
+    CWnd* m_pNotifyWnd;
+    long m_nUnit;
+    bool m_bNumberEditable;
+    bool m_bLibMode;
+    long m_nAttachNo = -1;
+    int32_t m_nKind = 1;
+    std::wstring m_strName;
+    std::array<double, kRows> m_dParams{};
+    double m_dAngle = 0.0;
+    std::wstring m_strFile1, m_strFile2, m_strFile3;
+    std::array<double, 4> m_dStepParams{};
+
+private:
+    void ShowKind();
+    void RestoreTitle();
+
+    const TxToolServices& m_services;
+    std::wstring m_strNumber;
+};

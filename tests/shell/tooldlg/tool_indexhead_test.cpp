@@ -1,0 +1,219 @@
+// The attachment dialog: its exchange with the engine's block, its value checks, the kind
+// buttons and the list row that open it, and the next run mounting the changed head.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <iterator>
+#include <string>
+
+#include "gui_attach.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_tools.h"
+#include "support/scratch_folder.h"
+#include "tool_dialogs_fixture.h"
+#include "tooldlg/tool_indexhead_dlg.h"
+#include "tooldlg/tool_setting_lib.h"
+
+namespace {
+
+constexpr UINT kTextAbove = 20654, kTextTilt = 20656, kTextNeedsFile = 29502;
+
+// The values of the dialog's rows after loading a block.
+TEST(IndexheadShape, TheBlockFillsTheRowsOfItsKindAndIsWrittenBackAlike)
+{
+    struct Case {
+        int32_t kind;
+        std::vector<double> block; // dData from 0
+        std::vector<double> rows;
+        std::vector<double> written;
+    };
+    const Case cases[] = {
+        // value 1 of the block is not a row of the two standard heads; type 2 writes D twice
+        {1, {70, 0, 100, 50, 70, 80, 60, 0}, {70, 100, 50, 70, 80, 60, 0}, {70, 0, 100, 50, 70, 80, 60, 0}},
+        {2, {40, 0, 30, 20, 90, 45}, {40, 30, 20, 90, 45}, {40, 40, 30, 20, 90, 45}},
+        {0x10000002, {10, 20, 30, 1, 2, 3, 90, 180}, {10, 20, 30, 1, 2, 3, 90, 180}, {10, 20, 30, 1, 2, 3, 90, 180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        tagGUIPackParams block{};
+        block.ints[0] = 5;
+        block.ints[1] = c.kind;
+        for (size_t i = 0; i < c.block.size(); ++i)
+            block.dbls[i] = c.block[i];
+        CIndexheadShape dialog(0, true, nullptr, false);
+        dialog.SetShapeParams(block);
+        ASSERT_EQ(CIndexheadShape::RowNames(c.kind).size(), c.rows.size());
+        for (size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_DOUBLE_EQ(dialog.m_dParams[i], c.rows[i]) << CIndexheadShape::RowNames(c.kind)[i];
+        tagGUIPackParams written{};
+        dialog.BuildShapeParams(written);
+        EXPECT_EQ(written.ints[0], 5);
+        for (size_t i = 0; i < c.written.size(); ++i)
+            EXPECT_DOUBLE_EQ(written.dbls[i], c.written[i]) << i;
+    }
+}
+
+class Indexhead : public ToolDialogs {
+protected:
+    void SetUp() override
+    {
+        ToolDialogs::SetUp();
+        openJob({"job.mch", "job.tol", "job.nc", "job.prjx"}, L"job.prjx");
+    }
+    // The dialog of a new attachment of the kind, from its button on the kind page.
+    void newFromButton(UINT button, std::function<void(CIndexheadShape&)> play)
+    {
+        openToolSetting([&](CToolSetting& dialog) {
+            playEditor<CIndexheadShape>(565, play);
+            dialog.OnButton(button);
+        });
+    }
+};
+
+// A box's values outside their ranges are refused by name, and nothing is stored; the
+// bounds belong to the range.
+TEST_F(Indexhead, ABoxOutsideItsRangesIsRefusedByTheValuesName)
+{
+    struct Case {
+        int row; // W 0, B 6, C 7
+        const wchar_t* value;
+        UINT message;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, L"0", kTextAbove, L"W : "},
+        {6, L"200", kTextTilt, L"B : "},
+        {7, L"360", 0, nullptr},
+    };
+    long stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        boxes_.shown.clear();
+        boxes_.texts.clear();
+        newFromButton(2406, [&](CIndexheadShape& editor) {
+            EXPECT_EQ(editor.Control(CIndexheadShape::kKindTitle).text, L"Turning attachment  BOX");
+            type(editor, CIndexheadShape::kNumber, std::to_wstring(++stored).c_str());
+            for (int row : {0, 1, 2})
+                type(editor, CIndexheadShape::kFirstValue + row, L"10");
+            type(editor, CIndexheadShape::kFirstValue + c.row, c.value);
+            editor.FormClicked(CIndexheadShape::kOk);
+            editor.FormClicked(CIndexheadShape::kCancel);
+        });
+        if (c.message) {
+            ASSERT_EQ(messageTexts(c.message).size(), 1u);
+            EXPECT_EQ(messageTexts(c.message)[0].rfind(c.text, 0), 0u) << messageTexts(c.message)[0];
+            EXPECT_EQ(guiExistAttachlist(0, stored), 0);
+        } else {
+            EXPECT_EQ(guiExistAttachlist(0, stored), -1);
+            tagGUIPackParams block{};
+            ASSERT_EQ(guiGetAttachParams(0, stored, &block), 0);
+            EXPECT_EQ(block.ints[1], 0x10000002);
+            EXPECT_DOUBLE_EQ(block.dbls[7], 360.0);
+        }
+    }
+}
+
+// A head from a shape file is not stored without its file.
+TEST_F(Indexhead, AHeadFromAFileNeedsTheFile)
+{
+    newFromButton(2317, [&](CIndexheadShape& editor) {
+        EXPECT_TRUE(editor.Control(CIndexheadShape::kFile1).enabled);
+        EXPECT_FALSE(editor.Control(CIndexheadShape::kFile2).enabled);
+        type(editor, CIndexheadShape::kNumber, L"3");
+        editor.FormClicked(CIndexheadShape::kOk);
+        editor.FormClicked(CIndexheadShape::kCancel);
+    });
+    EXPECT_EQ(messageTexts(kTextNeedsFile).size(), 1u);
+    EXPECT_EQ(guiExistAttachlist(0, 3), 0);
+}
+
+// The head's X offset changed in the dialog opened from its list row: the next run mounts
+// the head with the changed value.
+TEST_F(Indexhead, TheNextRunMountsTheChangedHead)
+{
+    std::string mch = readBytes(job_.file(L"job.mch"));
+    mch += "\nCHANGE_INDEXHEAD  M60  IDX0\n";
+    writeBytes(job_.file(L"head.mch"), mch);
+    ASSERT_EQ(guiFileOpenMch(job_.file(L"head.mch").c_str()), 0);
+    writeBytes(job_.file(L"head.idx"), "IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    ASSERT_EQ(guiLoadIdxFile(job_.file(L"head.idx").c_str()), 0);
+    writeBytes(job_.file(L"head.nc"), "O1\nG90G00X0Y0Z100\nT1M06\nM60\nG00X10Y0Z100\nM30\n");
+    // what the run mounted: the tool, the head and the head's first three values
+    struct Mounted {
+        long tool = 0, head = -1;
+        double values[3] = {};
+    };
+    const auto mountedByRun = [this] {
+        EXPECT_GE(guiFileOpenNc(0, 0, job_.file(L"head.nc").c_str()), 0);
+        treset_sw(0);
+        for (int i = 0; i < 4; ++i)
+            contexec();
+        Mounted m;
+        guiSaveCurStationID(0, &m.tool, &m.head, m.values);
+        return m;
+    };
+    const Mounted before = mountedByRun();
+    ASSERT_EQ(before.head, 0);
+    EXPECT_DOUBLE_EQ(before.values[0], 100.0);
+
+    openToolSetting([&](CToolSetting& dialog) {
+        int row = -1;
+        for (int r = 0; const tagToolViewItem* item = dialog.RowItem(r); ++r)
+            if (item->number == 0 && (item->flags & kViewAttachments))
+                row = r;
+        ASSERT_GE(row, 0);
+        playEditor<CIndexheadShape>(565, [](CIndexheadShape& editor) {
+            EXPECT_EQ(editor.Control(CIndexheadShape::kFirstRowName).text, L"IX");
+            EXPECT_EQ(editor.Control(CIndexheadShape::kFirstValue).text, L"100.0");
+            type(editor, CIndexheadShape::kFirstValue, L"120");
+            editor.FormClicked(CIndexheadShape::kOk);
+        });
+        dialog.List(CToolSetting::kList).DoubleClick(row);
+    });
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiGetAttachParams(0, 0, &block), 0);
+    EXPECT_DOUBLE_EQ(block.dbls[0], 120.0);
+    const Mounted after = mountedByRun();
+    EXPECT_EQ(after.tool, 1);
+    EXPECT_EQ(after.head, 0);
+    EXPECT_DOUBLE_EQ(after.values[0], 120.0);
+    EXPECT_DOUBLE_EQ(after.values[2], 50.0);
+}
+
+// The kind pages' attachment buttons show their kinds, and the library menu's third entry
+// opens the attachment library, whose entry starts a new head of the channel.
+TEST_F(Indexhead, TheLibrarysHeadStartsANewHeadOfTheChannel)
+{
+    openToolSetting([&](CToolSetting& dialog) {
+        EXPECT_EQ(dialog.Control(2315).text, L"Index head C");
+        EXPECT_EQ(dialog.Control(2319).text, L"Universal head D-BC");
+        EXPECT_EQ(dialog.Control(2494).text, L"Turning attachment CYL");
+        tagGUIPackParams entry{};
+        entry.ints[1] = 2;
+        std::wcsncpy(entry.texts[0], L"head of the library", kGuiTextChars);
+        const double values[] = {40, 40, 30, 20, 90, 45};
+        for (size_t i = 0; i < std::size(values); ++i)
+            entry.dbls[i] = values[i];
+        const long id = guiGetToolLibListEmptyID(3);
+        ASSERT_GE(id, 0);
+        ASSERT_EQ(guiAddToolLibList(3, id, &entry, nullptr, 0), 0);
+        boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
+            playEditor<CIndexheadShape>(565, [](CIndexheadShape& editor) {
+                EXPECT_EQ(editor.Control(CIndexheadShape::kName).text, L"head of the library");
+                type(editor, CIndexheadShape::kNumber, L"7");
+                editor.FormClicked(CIndexheadShape::kOk);
+                editor.FormClicked(CIndexheadShape::kCancel);
+            });
+            dynamic_cast<CToolSettingLib&>(shown).List(CToolSettingLib::kList).DoubleClick(0);
+            return IDOK;
+        });
+        dialog.OnMenu(CToolSetting::kLibraryMenu, CToolSetting::kLibraryAttachments);
+    });
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiGetAttachParams(0, 7, &block), 0);
+    EXPECT_EQ(block.ints[1], 2);
+    EXPECT_DOUBLE_EQ(block.dbls[4], 90.0);
+}
+
+} // namespace
