@@ -390,7 +390,8 @@ TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
 }
 
 // The scrap removal's preview shows the edited work alone; a pick there with the scrap erase
-// removes the strip the slot cut free, as a pick in the main view does.
+// removes the strip the slot cut free, as a pick in the main view does; the temporary copy
+// made before the erase gives it back.
 TEST_F(StockView, APickInTheEditPreviewErasesTheScrapUnderIt)
 {
     ExampleJob plate;
@@ -410,6 +411,8 @@ TEST_F(StockView, APickInTheEditPreviewErasesTheScrapUnderIt)
     ASSERT_EQ(guiSetPlaneTxView(p, 0), 0);
     ASSERT_EQ(guiSetMinMaxPreview(p, 0, kPreviewWorkScrap, 1), 0);
     const double before = jobStockVolume();
+    ASSERT_EQ(guiSaveTmpWrkWorkEdit(0), 0);
+    EXPECT_NE(std::wstring(wrkTempWorkFileName()), L"");
     struct Pick {
         txpos at;
         long result;
@@ -429,6 +432,9 @@ TEST_F(StockView, APickInTheEditPreviewErasesTheScrapUnderIt)
         removed += c.removed;
         EXPECT_NEAR(before - jobStockVolume(), removed, 0.01 * 16000) << c.at.x;
     }
+    EXPECT_EQ(guiResetWorkEdit(0, 1), 0);
+    EXPECT_NEAR(jobStockVolume(), before, 1e-6 * before) << "the strip is back";
+    EXPECT_EQ(std::wstring(wrkTempWorkFileName()), L"") << "the copy is spent";
     EXPECT_EQ(guiTermPreview(p, kPreviewWorkScrap), 0);
     guiTermWorkEdit();
 }
