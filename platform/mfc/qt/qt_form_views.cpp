@@ -643,6 +643,17 @@ void TxQtPreviewHost::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+void TxQtPreviewHost::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_surface) {
+        // the surface's pixels: the window's device pixels
+        const QPoint at = event->position().toPoint();
+        const qreal ratio = devicePixelRatioF();
+        m_form.FormPreviewClicked(m_id, static_cast<int>(at.x() * ratio), static_cast<int>(at.y() * ratio));
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void TxQtPreviewHost::OpenCaptionBar()
 {
     const unsigned buttons = m_form.FormCaptionButtons(m_id);
