@@ -78,7 +78,7 @@ constexpr TxFormItem kViewItems[] = {
     {D::kRotA, K::Edit, kTextA, 3, 6},
     {D::kRotB, K::Edit, kTextB, 4, 6},
     {D::kRotC, K::Edit, kTextC, 5, 6},
-    {D::kAxis, K::ComboDropList, kTextAxis, 6, 4},
+    {D::kAxis, K::ComboDropList, kTextAxis, 6, 3},
     {D::kStepLabel, K::Label, kTextStep, 6, 5},
     {D::kStep, K::Edit, 0, 6, 6},
     {D::kStepDown, K::PushButton, kTextDown, 7, 4},
