@@ -66,6 +66,17 @@ protected:
         ASSERT_EQ(jobRun(program), 0);
         ASSERT_EQ(guiDrawTxView(view_), 0);
     }
+    // A 100 x 80 x 10 plate slotted through by the D10 end mill along Y at X25: the 20 wide
+    // strip left of the slot is cut free.
+    void slotPlate()
+    {
+        ExampleJob plate;
+        plate.stockZ = 10;
+        ASSERT_EQ(jobBuildStock(plate, jobTestFineness()), 0);
+        const std::wstring slot = scratch_.file(L"slot.nc");
+        writeBytes(slot, "T1 M06\nG00 X25. Y-10.\nG00 Z-1.\nG01 Y90. F600.\nG00 Z40.\nM30\n");
+        cut(slot);
+    }
     // Picks the stock at the world point as the view shows it, with the plain pick tool and
     // the pick's action (none by default): the result of the pick. The pick pass draws: the
     // view's context is current, as in the window the user clicks.
@@ -325,12 +336,7 @@ TEST_F(StockView, AFeatureHitNamesTheToolProfileSegmentAtItsHeight)
 // cut free as scrap.
 TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
 {
-    ExampleJob plate;
-    plate.stockZ = 10;
-    ASSERT_EQ(jobBuildStock(plate, jobTestFineness()), 0);
-    const std::wstring slot = scratch_.file(L"slot.nc");
-    writeBytes(slot, "T1 M06\nG00 X25. Y-10.\nG00 Z-1.\nG01 Y90. F600.\nG00 Z40.\nM30\n");
-    cut(slot);
+    slotPlate();
     const double slotted = jobStockVolume();
     EXPECT_NEAR(slotted, 100 * 80 * 10 - 10 * 80 * 10, 0.01 * slotted);
     EXPECT_TRUE(guiIsValidWorkEditScrap(0));
@@ -394,12 +400,7 @@ TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
 // made before the erase gives it back.
 TEST_F(StockView, APickInTheEditPreviewErasesTheScrapUnderIt)
 {
-    ExampleJob plate;
-    plate.stockZ = 10;
-    ASSERT_EQ(jobBuildStock(plate, jobTestFineness()), 0);
-    const std::wstring slot = scratch_.file(L"slot.nc");
-    writeBytes(slot, "T1 M06\nG00 X25. Y-10.\nG00 Z-1.\nG01 Y90. F600.\nG00 Z40.\nM30\n");
-    cut(slot);
+    slotPlate();
     std::string error;
     std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kWidth, kHeight, &error);
     ASSERT_TRUE(surface) << error;
