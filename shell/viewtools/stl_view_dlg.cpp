@@ -19,8 +19,8 @@ using K = TxFormKind;
 constexpr int kFileKindStl = 8;
 constexpr long kParamStlTenTimes = 54;
 constexpr size_t kPathChars = 260;
-// Texts: the Part-given numbers that the program's table already uses for other words
-// (20141, 20558, 20571, 20572, 20608, 1941, 1190, 1086 ...) take numbers of this range.
+// Texts of the view tools' own range: the program's table holds other words at the numbers
+// these texts would otherwise share (20141, 20558, 20571, 20572, 20608, 1941, 1190, 1086).
 constexpr UINT kTextClose = 20209;
 constexpr UINT kTextLoad = 28008, kTextReset = 28009, kTextDivided = 28010, kTextSave = 28011, kTextFile = 28012,
                kTextOut = 28013, kTextShift = 28014, kTextTurn = 28015, kTextStep = 28016, kTextCount = 28017,

@@ -17,7 +17,7 @@ using K = TxFormKind;
 constexpr long kKindWorkFile = 4;
 constexpr long kPreviewErase = 0x4000, kPreviewScrap = 0x40000;
 constexpr UINT kTextClose = 20209, kTextSaveStock = 40013;
-// The Part's numbers for these texts carry other words in the program's table.
+// Texts of the view tools' own range: the program's table holds other words at the other numbers.
 constexpr UINT kTextTitleScrap = 28038, kTextRemoval = 28039, kTextSave = 28040, kTextReset = 28041,
                kTextWork = 28042, kTextRemoved = 28043, kTextStandard = 28044, kTextNoScrap = 28045,
                kTextWorks = 28046;

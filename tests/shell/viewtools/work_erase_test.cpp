@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/main_frame.h"
+#include "app/option_record.h"
+#include "cut_example_frame.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_view.h"
@@ -191,6 +194,49 @@ TEST_F(WorkErase, SaveAndResetStartTheCountAgain)
     EXPECT_EQ(countShown(dialog), L"0");
     dialog.OnCancel(); // nothing pending: no question
     EXPECT_NEAR(cut - jobStockVolume(), kStrip, 0.01 * kStrip);
+}
+
+} // namespace
+
+namespace {
+
+// File > Remove scrap from the stock through the frame on the cut example: greyed until the
+// settings switch it on and in batch, then it opens the scrap removal; removal switches on
+// (with the warning when the engine finds nothing erasable) and the edit ends with the dialog.
+using ScrapCommand = CutExampleFrame;
+
+TEST_F(ScrapCommand, TheSettingsSwitchTheCommandOnAndItOpensTheScrapRemoval)
+{
+    const uint8_t kept = Options().workScrap;
+    Options().workScrap = 0;
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_WORK_SCRAP).enabled);
+    Options().workScrap = 1;
+    EXPECT_TRUE(CCmdUIProbe::Query(frame_, ID_WORK_SCRAP).enabled);
+    app_.m_dwBatchMode |= kBatchModeOn;
+    EXPECT_FALSE(CCmdUIProbe::Query(frame_, ID_WORK_SCRAP).enabled) << "not in batch";
+    app_.m_dwBatchMode &= ~kBatchModeOn;
+
+    bool opened = false;
+    std::wstring caption;
+    boxes_.AddResponder(D::IDD, [&](CDialogEx& dialog) {
+        auto& erase = dynamic_cast<D&>(dialog);
+        opened = true;
+        caption = erase.GetWindowText();
+        const bool erasable = guiIsValidWorkEditScrap(erase.WorkId());
+        if (!erasable)
+            boxes_.ScriptBox(28045, IDOK);
+        erase.FormClicked(D::kRemoval);
+        EXPECT_TRUE(erase.PickWord() & D::kScrapPick) << "removal is on all the same";
+        EXPECT_EQ(boxes_.UnusedScripts(), 0u) << "the warning was shown";
+        EXPECT_TRUE(erase.TempSaved());
+        erase.OnCancel();
+        return IDCANCEL;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SCRAP);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(caption, L"Scrap removal");
+    EXPECT_LT(wrkEditedWork(), 0) << "the edit ends with the dialog";
+    Options().workScrap = kept;
 }
 
 } // namespace
