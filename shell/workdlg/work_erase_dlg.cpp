@@ -52,7 +52,7 @@ std::wstring text(UINT id)
     return s;
 }
 
-void beginEngineEdit(long id)
+void beginEdit(long id)
 {
     tagGUIPackParams block{};
     block.ints[0] = static_cast<int32_t>(id);
@@ -70,6 +70,9 @@ CWorkErase::CWorkErase(long, long variant, TxWorkEraseServices services, CWnd* p
 CWorkErase::~CWorkErase()
 {
     m_preview.Term();
+    // a window closed without the dialog's own close still ends the engine's edit
+    if (m_editing)
+        guiTermWorkEdit();
 }
 
 std::wstring CWorkErase::FormCancelText() { return text(kTextClose); }
@@ -104,7 +107,8 @@ BOOL CWorkErase::OnInitDialog()
     } else {
         Control(kWorks).visible = false;
     }
-    beginEngineEdit(m_workId);
+    beginEdit(m_workId);
+    m_editing = true;
     if (m_preview.Init(m_variant == 1 ? kPreviewScrap : kPreviewErase) != 0)
         ShowErrors();
     else
@@ -199,7 +203,7 @@ void CWorkErase::Save()
     if (guiSaveWorkEdit(m_workId, path.c_str()) < 0)
         ShowErrors();
     guiDeleteTmpWrkWorkEdit();
-    beginEngineEdit(m_workId);
+    beginEdit(m_workId);
     m_tempSaved = 0;
     m_removed = 0;
     WriteStatus();
@@ -212,7 +216,7 @@ void CWorkErase::Reset()
         return;
     if (guiResetWorkEdit(m_workId, 1) < 0)
         ShowErrors();
-    beginEngineEdit(m_workId);
+    beginEdit(m_workId);
     FitPreview();
     m_tempSaved = 0;
     m_removed = 0;
@@ -263,7 +267,7 @@ void CWorkErase::FormSelected(UINT id, int index)
     guiDeleteTmpWrkWorkEdit();
     RemovalOff();
     m_workId = next;
-    beginEngineEdit(m_workId);
+    beginEdit(m_workId);
     m_tempSaved = 0;
     m_removed = 0;
     WriteStatus();
@@ -281,6 +285,7 @@ void CWorkErase::OnCancel()
     m_preview.Term();
     EndDialog(IDCANCEL);
     guiTermWorkEdit();
+    m_editing = false;
     if (m_services.redrawViews)
         m_services.redrawViews();
 }

@@ -58,7 +58,6 @@ public:
 private:
     void SwitchRemoval();
     void RemovalOff();
-    void BeginEdit(long id);
     void WriteStatus();
     void FitPreview();
     // The save-or-drop question of pending removals on the work: false for Cancel.
@@ -72,6 +71,7 @@ private:
     long m_removed = 0;
     int16_t m_tempSaved = 0;
     int16_t m_standardWork = 1;
+    bool m_editing = false; // the engine's edit runs for this dialog
     long m_pickWord = 0;
     std::vector<long> m_workIds;
     std::wstring m_workPath; // the engine's work file of the work
