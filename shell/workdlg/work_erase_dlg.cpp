@@ -19,8 +19,7 @@ constexpr long kPreviewErase = 0x4000, kPreviewScrap = 0x40000;
 constexpr UINT kTextClose = 20209, kTextSaveStock = 40013;
 // Texts of the view tools' own range: the program's table holds other words at the other numbers.
 constexpr UINT kTextTitleScrap = 28038, kTextRemoval = 28039, kTextSave = 28040, kTextReset = 28041,
-               kTextWork = 28042, kTextRemoved = 28043, kTextStandard = 28044, kTextNoScrap = 28045,
-               kTextWorks = 28046;
+               kTextWork = 28042, kTextRemoved = 28043, kTextStandard = 28044, kTextNoScrap = 28045;
 constexpr TxStringEntry kStrings[] = {
     {D::IDD, L"Erase pieces of the stock"},
     {kTextTitleScrap, L"Scrap removal"},
@@ -31,12 +30,11 @@ constexpr TxStringEntry kStrings[] = {
     {kTextRemoved, L"Pieces erased"},
     {kTextStandard, L"(stock without a work file)"},
     {kTextNoScrap, L"The stock has no loose pieces to erase."},
-    {kTextWorks, L"Work"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
 constexpr TxFormItem kItems[] = {
-    {D::kWorks, K::ComboDropList, kTextWorks, 0, 1, 1, 2},
+    {D::kWorks, K::ComboDropList, 0, 0, 0, 1, 3},
     {D::kPreview, K::Preview, 0, 1, 0, 6, 3},
     {D::kRemoval, K::CheckBox, kTextRemoval, 7, 0, 1, 3},
     {D::kStatus, K::Label, 0, 8, 0, 1, 3},

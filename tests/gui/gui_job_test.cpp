@@ -92,6 +92,7 @@
 #include "panes/tool_path_wnd.h"
 #include "panes/coord_watch.h"
 #include "workdlg/wcoord_select.h"
+#include "workdlg/work_erase_dlg.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
@@ -1695,6 +1696,55 @@ TEST_F(GuiJob, TheExamplesStockStlOpensInTheStlView)
         EXPECT_NEAR(lo[k], 0, 1e-3) << k;
     }
     EXPECT_GT(modelPixels, 100) << "the preview shows the model";
+}
+
+// File > Remove scrap from the stock with the settings' switch on: a left click on the stock in
+// the dialog's preview reaches the engine's erase and is counted; closing with No gives the
+// stock back.
+TEST_F(GuiJob, AClickInTheScrapRemovalsPreviewErasesWhatItHits)
+{
+    TxQtBackend& qt = *session_->qt;
+    const uint8_t kept = Options().workScrap;
+    Options().workScrap = 1;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image before = windowPixels();
+    long counted = -1;
+    session_->qt->AddResponder(CWorkErase::IDD, [&](CDialogEx& dialog) {
+        auto& erase = dynamic_cast<CWorkErase&>(dialog);
+        qt.ProcessEventsFor(200);
+        if (!guiIsValidWorkEditScrap(erase.WorkId()))
+            session_->qt->ScriptBox(28045, IDOK); // the warning that nothing is erasable
+        if (auto* removal = formControl<QAbstractButton>(CWorkErase::kRemoval))
+            removal->click();
+        qt.ProcessEventsFor(100);
+        // the stock in the preview with removal on, before the click
+        if (const char* screenshot = std::getenv("TX_GUI_WORK_ERASE_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        QWidget* preview = formControl<QWidget>(CWorkErase::kPreview);
+        const long id = erase.Preview().PreviewId();
+        double window[3] = {};
+        if (preview && id >= 0 && viewProjectPoint(id, txpos{80, 70, 29}, window) == 0) {
+            const qreal ratio = preview->devicePixelRatioF();
+            const QPoint at(static_cast<int>(window[0] / ratio),
+                            static_cast<int>((preview->height() * ratio - 1 - window[1]) / ratio));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(preview->mapToGlobal(at)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(preview, &press);
+            qt.ProcessEventsFor(100);
+        }
+        counted = erase.Removed();
+        session_->qt->ScriptBox(40013, IDNO);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("Remove scrap from the stock..."));
+    qt.ProcessEventsFor(100);
+    Options().workScrap = kept;
+    EXPECT_EQ(counted, 1) << "the click reached the engine and hit";
+    qt.ProcessEventsFor(200);
+    EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
 }
 
 // The example job cut in the window, then Run > Model comparison against the work file the

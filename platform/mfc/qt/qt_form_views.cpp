@@ -649,7 +649,11 @@ void TxQtPreviewHost::mousePressEvent(QMouseEvent* event)
         // the surface's pixels: the window's device pixels
         const QPoint at = event->position().toPoint();
         const qreal ratio = devicePixelRatioF();
-        m_form.FormPreviewClicked(m_id, static_cast<int>(at.x() * ratio), static_cast<int>(at.y() * ratio));
+        const int x = static_cast<int>(at.x() * ratio), y = static_cast<int>(at.y() * ratio);
+        if (clicked)
+            clicked(x, y);
+        else
+            m_form.FormPreviewClicked(m_id, x, y);
     }
     QWidget::mousePressEvent(event);
 }
