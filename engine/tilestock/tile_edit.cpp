@@ -192,6 +192,11 @@ bool validScrap(int32_t work)
     return slIsValidBassScrap(stock);
 }
 
+// The copy that lets scrap removal take its erases back: the stock as a work file, read back
+// where the edit stands it (its setting position at the origin, already turned).
+long keepCopy(int32_t work, const wchar_t* path) { return wrkTileSaveStock(work, path); }
+long restoreCopy(int32_t work, const wchar_t* path) { return wrkTileLoadStock(work, path, nullptr, nullptr); }
+
 } // namespace
 
 void wrkTileInstallEditSlots(StockEngineSlots& slots)
@@ -202,5 +207,7 @@ void wrkTileInstallEditSlots(StockEngineSlots& slots)
     e.properties = tileProperties;
     e.erasePicked = erasePicked;
     e.validScrap = validScrap;
+    e.keepCopy = keepCopy;
+    e.restoreCopy = restoreCopy;
     e.end = wrkTileEditForget;
 }

@@ -26,6 +26,9 @@
 
 #include <GL/gl.h>
 #include "work/assembly.h"
+#include "work/stl_view_file.h"
+#include "work/work_draw.h"
+#include "work/work_edit.h"
 #include "work/work_shape.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
@@ -152,6 +155,57 @@ bool facetBox(const FacetSlot& s, txpos* lo, txpos* hi)
     return any;
 }
 
+// The STL view's model as the view's transform (three rows of four) places it.
+void stlPlaced(const txpos& v, const double* t, txpos* out)
+{
+    out->x = t[0] * v.x + t[1] * v.y + t[2] * v.z + t[3];
+    out->y = t[4] * v.x + t[5] * v.y + t[6] * v.z + t[7];
+    out->z = t[8] * v.x + t[9] * v.y + t[10] * v.z + t[11];
+}
+
+// The placed corners of the loaded model's box; false without a model.
+bool stlViewBox(txpos* lo, txpos* hi)
+{
+    const StlViewModel& m = stlViewModel();
+    if (m.count <= 0 || m.facets.empty())
+        return false;
+    const double* t = stlViewSettings().vertexTransform;
+    bool any = false;
+    for (int corner = 0; corner < 8; ++corner) {
+        const txpos v{(corner & 1) ? m.max.x : m.min.x, (corner & 2) ? m.max.y : m.min.y,
+                      (corner & 4) ? m.max.z : m.min.z};
+        txpos placedAt{};
+        stlPlaced(v, t, &placedAt);
+        widen(lo, hi, placedAt, &any);
+    }
+    return any;
+}
+
+void drawStlViewModel()
+{
+    const StlViewModel& m = stlViewModel();
+    const double* t = stlViewSettings().vertexTransform;
+    const double* n = stlViewSettings().normalTransform;
+    const GLfloat colour[4] = {0.75f, 0.75f, 0.8f, 1.0f};
+    glColor4fv(colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
+    glBegin(GL_TRIANGLES);
+    for (size_t f = 0; f + 12 <= m.facets.size(); f += 12) {
+        const float* v = &m.facets[f];
+        txpos normal{};
+        stlPlaced({v[9], v[10], v[11]}, n, &normal);
+        glNormal3d(normal.x, normal.y, normal.z);
+        for (int k = 0; k < 3; ++k) {
+            txpos at{};
+            stlPlaced({v[3 * k], v[3 * k + 1], v[3 * k + 2]}, t, &at);
+            glVertex3d(at.x, at.y, at.z);
+        }
+    }
+    glEnd();
+}
+
+bool showsEditedWork(long kind) { return kind == kPreviewWorkErase || kind == kPreviewWorkScrap; }
+
 // The box of everything the preview holds: placed facets, wire boxes and points.
 bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
 {
@@ -173,6 +227,10 @@ bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
     txpos a{}, b{};
     // the tool dialogs' previews show their tool, insert or holder; the assembly's its items
     if (toolPreviewBox(p.kind, &a, &b) || (p.kind == kPreviewAssembly && assemPreviewBox(&a, &b))) {
+        widen(lo, hi, a, &any);
+        widen(lo, hi, b, &any);
+    }
+    if ((p.kind == kPreviewStlView && stlViewBox(&a, &b)) || (showsEditedWork(p.kind) && wrkEditedWorkBox(&a, &b))) {
         widen(lo, hi, a, &any);
         widen(lo, hi, b, &any);
     }
@@ -207,6 +265,14 @@ void viewDrawPreviewItems(long number)
         pvDrawAttachmentCallback();
     if (p->kind == kPreviewAssembly)
         assemDrawCallback(&viewSlotTable()[static_cast<size_t>(number)], 0);
+    if (p->kind == kPreviewStlView)
+        drawStlViewModel();
+    if (showsEditedWork(p->kind) && wrkEditedWork() >= 0) {
+        // the edited work alone, as the edit places it
+        postures& slot = viewSlotTable()[static_cast<size_t>(number)];
+        slot.shownWork = wrkEditedWork();
+        wrkDrawWorks(&slot, 0);
+    }
     for (const FacetSlot& s : p->slots) {
         if (s.facets) {
             glPushMatrix();

@@ -10,3 +10,9 @@ bool viewIsPreview(long number);
 long viewPreviewKind(long number);
 // The assembly dialog's preview: work 0's stock and the edited assembly list.
 constexpr long kPreviewAssembly = 32768;
+// The STL view's preview: the loaded model, moved and turned as it will be written.
+constexpr long kPreviewStlView = 8192;
+// The scrap removal's previews: the work being edited (guiInitWorkEdit) alone; a pick with the
+// scrap erase removes the piece cut free under it.
+constexpr long kPreviewWorkErase = 0x4000;
+constexpr long kPreviewWorkScrap = 0x40000;

@@ -340,3 +340,7 @@ long wrkEditPickEraseScrap(postures* view) { return erasePicked(view, false); }
 long wrkEditPickEraseBoard(postures* view) { return erasePicked(view, true); }
 
 int32_t wrkEditPickMode() { return edit().pickMode; }
+
+int32_t wrkEditedWork() { return edit().active ? edit().editedId : kNoIndex; }
+
+bool wrkEditedWorkBox(txpos* lo, txpos* hi) { return edit().active && editedBox(edit().editedId, lo, hi); }

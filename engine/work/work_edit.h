@@ -22,6 +22,7 @@ enum TurnOverCode : int32_t { kOverAboutX = 0, kOverAboutY = 1 };
 const wchar_t* wrkTempWorkFileName();
 
 struct postures;
+struct txpos;
 // Pick callback of the work edit on a tile stock, after the view's pick pass: when an edit
 // is active and the pass hit the edited work's tile stock, the part cut free that holds the tile
 // (scrap) is erased and 1 returned (draw the view again); otherwise 0. It sets the edit's
@@ -30,5 +31,10 @@ long wrkEditPickEraseScrap(postures* view);
 // The same for the chain of bars at the picked height on both boards of the picked tile.
 long wrkEditPickEraseBoard(postures* view);
 int32_t wrkEditPickMode();
+// The work being edited, or -1 while no edit runs.
+int32_t wrkEditedWork();
+// The edited work's box as the edit places it (its reference point at the origin); false
+// while no edit runs or the work has no stock.
+bool wrkEditedWorkBox(txpos* lo, txpos* hi);
 // Draws the axis triad the edit shows (guiShowAxisWorkEdit) while an edit runs.
 void wrkDrawEditTriad(postures* view);

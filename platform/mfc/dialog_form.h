@@ -166,6 +166,8 @@ public:
     // each time the preview wants painting.
     virtual void FormSurface(UINT, PlatDrawSurface*) {}
     virtual void FormPaint(UINT) {}
+    // A left click in a preview at (x, y) from its top left, in its surface's pixels.
+    virtual void FormPreviewClicked(UINT, int, int) {}
     // The view buttons a preview's caption bar offers when the mouse reaches its top edge
     // (0: no caption bar), and the press of one of them.
     virtual unsigned FormCaptionButtons(UINT) { return 0; }

@@ -117,6 +117,8 @@ constexpr UINT ID_DXF_DISPLAY = 32829;
 constexpr UINT ID_TOOLPATH_DXF = 32837;
 constexpr UINT ID_TOOLPATH_PLOT = 32838;
 constexpr UINT ID_STL_VIEW = 32988;
+// Loose pieces of the cut stock erased in a preview of the work.
+constexpr UINT ID_WORK_SCRAP = 33314;
 constexpr UINT ID_MODEL_COMPARISON = 32870;
 constexpr UINT ID_REPORTS = 32871;
 constexpr UINT ID_REPORT_RESET = 32872;
@@ -763,6 +765,10 @@ public:
     // choice is also kept in the settings file.
     bool ChooseReportItems(long kind, CWnd* parent);
     void OnStlView();
+    void OnWorkScrap();
+    void OnUpdateWorkScrap(CCmdUI* cmdUI);
+    // Opens the scrap removal of the variant (0 from the stock edit command, 1 its own).
+    void OpenWorkErase(long variant);
     // The sheet on the page it showed last; that page is remembered when it closes.
     void OnSimSettings();
     // The feed optimisation settings on their first page, or on the cutting load page, in the

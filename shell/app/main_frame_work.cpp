@@ -3,6 +3,9 @@
 // work file, the set-up's works and jigs built again, a DXF drawing loaded into the views
 // and a shape file read into the STL view.
 #include "app/main_frame.h"
+#include "viewtools/stl_view_dlg.h"
+#include "workdlg/work_erase_dlg.h"
+#include "app/option_record.h"
 
 #include "app/support_package_job.h"
 
@@ -228,12 +231,41 @@ void CMainFrame::OnStlView()
 {
     if (DocumentCommandsBusy() || m_pCurrentJob)
         return;
-    const std::wstring shape = chooseToOpen(this, kKindStl);
-    if (shape.empty())
+    CStlViewDlg dialog(ViewToolServices(), [](CWnd* parent, const std::wstring& path) {
+        return static_cast<long>(TxReadStlViewWithProgress(parent, path));
+    }, this);
+    dialog.DoModal();
+}
+
+// Scrap removal edits the tile stock only: no other engine mode, no run, not in batch, and
+// switched on in the settings.
+void CMainFrame::OnUpdateWorkScrap(CCmdUI* cmdUI)
+{
+    const int32_t modes = guiBatchGetModeFlags();
+    cmdUI->Enable(!m_pCurrentJob && !DocumentCommandsBusy() && (modes & ~0x10) == 0 &&
+                  !(App().m_dwBatchMode & kBatchModeOn) && Options().workScrap == 1);
+}
+
+void CMainFrame::OnWorkScrap()
+{
+    const int32_t modes = guiBatchGetModeFlags();
+    if (m_pCurrentJob || DocumentCommandsBusy() || (modes & ~0x10) != 0 || (App().m_dwBatchMode & kBatchModeOn) ||
+        Options().workScrap != 1)
         return;
-    if (TxReadStlViewWithProgress(this, shape) != 0)
-        ShowEngineErrors();
-    RedrawViews();
+    OpenWorkErase(1);
+}
+
+void CMainFrame::OpenWorkErase(long variant)
+{
+    TxWorkEraseServices services;
+    services.showErrors = [this] { App().ShowErrorList(); };
+    services.redrawViews = [this] { RedrawViews(); };
+    services.chooseWorkFile = [](CWnd* parent, const std::wstring& proposal) {
+        return TxChooseEnginePath(FALSE, parent, kKindStock, proposal);
+    };
+    CWorkErase dialog(0, variant, std::move(services), this);
+    dialog.DoModal();
+    AfterStockChange();
 }
 
 void CMainFrame::AfterStockChange()

@@ -44,6 +44,8 @@ bool CTxPreview::Open(PlatDrawSurface* surface)
         return false;
     m_nPreviewId = id;
     m_pSurface = surface;
+    m_nWidth = width;
+    m_nHeight = height;
     m_nPlane = static_cast<int>(guiGetDefaultPlaneTxView(id));
     if (m_fill)
         m_fill(m_nPreviewId);
@@ -84,8 +86,19 @@ void CTxPreview::OnSurface(PlatDrawSurface* surface)
 
 void CTxPreview::OnPaint(PlatDrawSurface& surface)
 {
-    if (m_nPreviewId >= 0 && &surface == m_pSurface)
-        guiDrawTxView(m_nPreviewId);
+    if (m_nPreviewId < 0 || &surface != m_pSurface)
+        return;
+    // the window was laid out after the preview opened on it: the view takes its size and
+    // its items are fitted to it again
+    int width = m_nWidth, height = m_nHeight;
+    surface.Size(&width, &height);
+    if (width > 0 && height > 0 && (width != m_nWidth || height != m_nHeight)) {
+        m_nWidth = width;
+        m_nHeight = height;
+        guiSetSizeTxView(m_nPreviewId, width, height);
+        guiSetMinMaxPreview(m_nPreviewId, 0, m_nKind, 1);
+    }
+    guiDrawTxView(m_nPreviewId);
 }
 
 unsigned CTxPreview::CaptionButtons() const

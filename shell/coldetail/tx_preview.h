@@ -52,4 +52,5 @@ private:
     uint32_t m_nLockFlags = 0;
     int m_nPlane = 3; // the standard plane the view was last switched to
     PlatDrawSurface* m_pSurface = nullptr;
+    int m_nWidth = 0, m_nHeight = 0; // the size the view was given
 };

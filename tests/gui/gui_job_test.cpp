@@ -45,6 +45,7 @@
 #include <fstream>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -58,6 +59,7 @@
 #include "analysisdlg/model_comp_dlg.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
+#include "viewtools/stl_view_dlg.h"
 #include "gui_section.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "dxfdlg/dxf_three_view_dlg.h"
@@ -90,6 +92,7 @@
 #include "panes/tool_path_wnd.h"
 #include "panes/coord_watch.h"
 #include "workdlg/wcoord_select.h"
+#include "workdlg/work_erase_dlg.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
@@ -1626,6 +1629,122 @@ TEST_F(GuiJob, AUserViewSavedInItsDialogIsKeptInTheSettings)
         return IDOK;
     });
     ASSERT_TRUE(session_->trigger("&User views..."));
+}
+
+// View > STL view with the STL of the cut stock that the example's batch writes with -convstl
+// (out/stock.stl): loaded through the load button's file dialog, the preview shows the model
+// and the information its triangle count and the stock's box, 100 x 80 with the faced top at 29.
+TEST_F(GuiJob, TheExamplesStockStlOpensInTheStlView)
+{
+    const std::string batch = data() + "/batch-stl";
+    fs::create_directories(batch + "/run");
+    fs::create_directories(batch + "/data");
+    fs::create_directories(batch + "/out");
+    fs::permissions(batch + "/run", fs::perms::owner_all);
+    for (const char* name : {"job.mch", "job.nc", "job.tol", "job.txb"})
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(batch) / name, fs::copy_options::overwrite_existing);
+    const std::string command = "cd '" + batch + "' && XDG_RUNTIME_DIR='" + batch + "/run' XDG_DATA_HOME='" + batch +
+                                "/data' TXSHELL_BACKEND=headless '" TXSHELL_PROGRAM
+                                "' -qor_%_ -batchmode -batch job.txb -convstl out/stock.stl > batch.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(platFromUtf8(batch) + L"/batch.log");
+    const std::wstring stl = platFromUtf8(batch) + L"/out/stock.stl";
+    ASSERT_TRUE(fs::exists(platToUtf8(stl)));
+
+    TxQtBackend& qt = *session_->qt;
+    std::wstring info;
+    bool saveEnabled = false;
+    int modelPixels = 0;
+    session_->qt->AddResponder(CStlViewDlg::IDD, [&](CDialogEx& dialog) {
+        auto& view = dynamic_cast<CStlViewDlg&>(dialog);
+        qt.ProcessEventsFor(100);
+        session_->qt->AddResponder(kTxFileDialogTemplate, [stl](CDialogEx& files) {
+            static_cast<CFileDialog&>(files).m_paths = {stl};
+            return IDOK;
+        });
+        if (auto* load = formControl<QPushButton>(CStlViewDlg::kLoad))
+            load->click();
+        qt.ProcessEventsFor(300);
+        info = view.Control(CStlViewDlg::kInfo).text;
+        saveEnabled = view.Control(CStlViewDlg::kSave).enabled;
+        if (QWidget* preview = formControl<QWidget>(CStlViewDlg::kPreview)) {
+            Image shown;
+            if (txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba)) {
+                const std::array<int, 3> corner = shown.at(1, shown.height - 2);
+                for (int y = 0; y < shown.height; y += 4)
+                    for (int x = 0; x < shown.width; x += 4)
+                        modelPixels += shown.at(x, y) != corner;
+            }
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_STL_VIEW_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("STL vie&w..."));
+    EXPECT_TRUE(saveEnabled) << "the model loaded";
+    long triangles = 0;
+    double hi[3] = {}, lo[3] = {};
+    ASSERT_EQ(std::swscanf(info.c_str(), L"Triangles : %ld\nMaximum ( %lf, %lf, %lf )\nMinimum ( %lf, %lf, %lf )", &triangles,
+                           &hi[0], &hi[1], &hi[2], &lo[0], &lo[1], &lo[2]),
+              7)
+        << platToUtf8(info);
+    EXPECT_GT(triangles, 1000) << "the cut stock's faces";
+    const double box[3] = {100, 80, 29}; // the faced top
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(hi[k], box[k], 1e-3) << k;
+        EXPECT_NEAR(lo[k], 0, 1e-3) << k;
+    }
+    EXPECT_GT(modelPixels, 100) << "the preview shows the model";
+}
+
+// File > Remove scrap from the stock with the settings' switch on: a left click on the stock in
+// the dialog's preview reaches the engine's erase and is counted; closing with No gives the
+// stock back.
+TEST_F(GuiJob, AClickInTheScrapRemovalsPreviewErasesWhatItHits)
+{
+    TxQtBackend& qt = *session_->qt;
+    const uint8_t kept = Options().workScrap;
+    Options().workScrap = 1;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+    const Image before = windowPixels();
+    long counted = -1;
+    session_->qt->AddResponder(CWorkErase::IDD, [&](CDialogEx& dialog) {
+        auto& erase = dynamic_cast<CWorkErase&>(dialog);
+        qt.ProcessEventsFor(200);
+        if (!guiIsValidWorkEditScrap(erase.WorkId()))
+            session_->qt->ScriptBox(28045, IDOK); // the warning that nothing is erasable
+        if (auto* removal = formControl<QAbstractButton>(CWorkErase::kRemoval))
+            removal->click();
+        qt.ProcessEventsFor(100);
+        // the stock in the preview with removal on, before the click
+        if (const char* screenshot = std::getenv("TX_GUI_WORK_ERASE_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        QWidget* preview = formControl<QWidget>(CWorkErase::kPreview);
+        const long id = erase.Preview().PreviewId();
+        double window[3] = {};
+        if (preview && id >= 0 && viewProjectPoint(id, txpos{80, 70, 29}, window) == 0) {
+            const qreal ratio = preview->devicePixelRatioF();
+            const QPoint at(static_cast<int>(window[0] / ratio),
+                            static_cast<int>((preview->height() * ratio - 1 - window[1]) / ratio));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(preview->mapToGlobal(at)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(preview, &press);
+            qt.ProcessEventsFor(100);
+        }
+        counted = erase.Removed();
+        session_->qt->ScriptBox(40013, IDNO);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("Remove scrap from the stock..."));
+    qt.ProcessEventsFor(100);
+    Options().workScrap = kept;
+    EXPECT_EQ(counted, 1) << "the click reached the engine and hit";
+    qt.ProcessEventsFor(200);
+    EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
 }
 
 // The example job cut in the window, then Run > Model comparison against the work file the

@@ -29,6 +29,7 @@
 #include "tools/current_tool.h"
 #include "tilestock/tile_feature_pick.h"
 #include "tilestock/tile_stock.h"
+#include "view/view_preview.h"
 #include "work/work_draw.h"
 #include "work/work_edit.h"
 
@@ -64,6 +65,17 @@ protected:
     {
         ASSERT_EQ(jobRun(program), 0);
         ASSERT_EQ(guiDrawTxView(view_), 0);
+    }
+    // A 100 x 80 x 10 plate slotted through by the D10 end mill along Y at X25: the 20 wide
+    // strip left of the slot is cut free.
+    void slotPlate()
+    {
+        ExampleJob plate;
+        plate.stockZ = 10;
+        ASSERT_EQ(jobBuildStock(plate, jobTestFineness()), 0);
+        const std::wstring slot = scratch_.file(L"slot.nc");
+        writeBytes(slot, "T1 M06\nG00 X25. Y-10.\nG00 Z-1.\nG01 Y90. F600.\nG00 Z40.\nM30\n");
+        cut(slot);
     }
     // Picks the stock at the world point as the view shows it, with the plain pick tool and
     // the pick's action (none by default): the result of the pick. The pick pass draws: the
@@ -324,12 +336,7 @@ TEST_F(StockView, AFeatureHitNamesTheToolProfileSegmentAtItsHeight)
 // cut free as scrap.
 TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
 {
-    ExampleJob plate;
-    plate.stockZ = 10;
-    ASSERT_EQ(jobBuildStock(plate, jobTestFineness()), 0);
-    const std::wstring slot = scratch_.file(L"slot.nc");
-    writeBytes(slot, "T1 M06\nG00 X25. Y-10.\nG00 Z-1.\nG01 Y90. F600.\nG00 Z40.\nM30\n");
-    cut(slot);
+    slotPlate();
     const double slotted = jobStockVolume();
     EXPECT_NEAR(slotted, 100 * 80 * 10 - 10 * 80 * 10, 0.01 * slotted);
     EXPECT_TRUE(guiIsValidWorkEditScrap(0));
@@ -386,6 +393,51 @@ TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
     long zUnit = -1;
     ASSERT_EQ(slGetBassPickUnit(stock, nullptr, nullptr, &zUnit), 1);
     EXPECT_NEAR(zUnit, 0x1FFFFF, 2);
+}
+
+// The scrap removal's preview shows the edited work alone; a pick there with the scrap erase
+// removes the strip the slot cut free, as a pick in the main view does; the temporary copy
+// made before the erase gives it back.
+TEST_F(StockView, APickInTheEditPreviewErasesTheScrapUnderIt)
+{
+    slotPlate();
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kWidth, kHeight, &error);
+    ASSERT_TRUE(surface) << error;
+    tagGUIPackParams edit{};
+    edit.flags[0] = 1; // no shape code back
+    ASSERT_GE(guiInitWorkEdit(&edit), 0);
+    const long p = guiInitPreview(nullptr, surface.get(), kPreviewWorkScrap, kWidth, kHeight, nullptr);
+    ASSERT_GE(p, 6);
+    ASSERT_EQ(guiSetPlaneTxView(p, 0), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(p, 0, kPreviewWorkScrap, 1), 0);
+    const double before = jobStockVolume();
+    ASSERT_EQ(guiSaveTmpWrkWorkEdit(0), 0);
+    EXPECT_NE(std::wstring(wrkTempWorkFileName()), L"");
+    struct Pick {
+        txpos at;
+        long result;
+        double removed;
+    } picks[] = {
+        {{-20, 40, 0}, 0, 0},         // beside the plate
+        {{10, 40, 10}, 1, 20 * 80 * 10}, // the strip left of the slot
+        {{10, 40, 10}, 0, 0},         // gone: nothing left to erase there
+    };
+    double removed = 0;
+    for (const Pick& c : picks) {
+        const std::array<int, 2> at = shownAt(p, c.at);
+        ASSERT_TRUE(surface->MakeCurrent());
+        const long result = guiPickTxView(p, kPlainPickTool | kViewPickEraseScrap, at[0], at[1]);
+        surface->Done();
+        EXPECT_EQ(result, c.result) << c.at.x;
+        removed += c.removed;
+        EXPECT_NEAR(before - jobStockVolume(), removed, 0.01 * 16000) << c.at.x;
+    }
+    EXPECT_EQ(guiResetWorkEdit(0, 1), 0);
+    EXPECT_NEAR(jobStockVolume(), before, 1e-6 * before) << "the strip is back";
+    EXPECT_EQ(std::wstring(wrkTempWorkFileName()), L"") << "the copy is spent";
+    EXPECT_EQ(guiTermPreview(p, kPreviewWorkScrap), 0);
+    guiTermWorkEdit();
 }
 
 // A drawing hands the machine model loaded after the run the outline of the stock as the

@@ -465,6 +465,14 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         form.FormSelected(id, index);
         shown();
     };
+    if (auto* preview = dynamic_cast<TxQtPreviewHost*>(widget)) {
+        // a click may change the form's other controls: they are shown again after it
+        preview->clicked = [&form, shown, id](int x, int y) {
+            form.FormPreviewClicked(id, x, y);
+            shown();
+        };
+        return;
+    }
     switch (kindOf(widget)) {
     case TxFormKind::CheckTree: {
         auto* tree = static_cast<QTreeWidget*>(widget);

@@ -643,6 +643,21 @@ void TxQtPreviewHost::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+void TxQtPreviewHost::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_surface) {
+        // the surface's pixels: the window's device pixels
+        const QPoint at = event->position().toPoint();
+        const qreal ratio = devicePixelRatioF();
+        const int x = static_cast<int>(at.x() * ratio), y = static_cast<int>(at.y() * ratio);
+        if (clicked)
+            clicked(x, y);
+        else
+            m_form.FormPreviewClicked(m_id, x, y);
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void TxQtPreviewHost::OpenCaptionBar()
 {
     const unsigned buttons = m_form.FormCaptionButtons(m_id);

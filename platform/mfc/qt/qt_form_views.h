@@ -133,11 +133,14 @@ public:
     bool HasSurface() const { return m_surface != nullptr; }
     // The open caption bar, null while there is none.
     QWidget* CaptionBar() const;
+    // A left click at (x, y) in the surface's pixels; without it the form is told directly.
+    std::function<void(int, int)> clicked;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void OpenCaptionBar();

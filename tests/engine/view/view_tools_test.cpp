@@ -18,6 +18,8 @@
 #include "view/attachment_preview.h"
 #include "work/stl_view_file.h"
 #include "support/scratch_folder.h"
+#include "support/stl_box.h"
+#include "view/view_preview.h"
 
 #include <cmath>
 #include <cstring>
@@ -141,6 +143,35 @@ TEST_F(ViewToolsTest, APreviewFitsAndDrawsItsOwnFacets)
     EXPECT_GT(at[0], 100) << "red facets at the box's centre";
     EXPECT_LT(at[1], 60);
     EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
+// The STL view's preview shows the loaded model where the view's shift puts it: fitted, the
+// model's centre is drawn in the model's colour; shifted far off and fitted again, it is
+// still in the window.
+TEST_F(ViewToolsTest, TheStlViewPreviewShowsTheModelWhereTheShiftPutsIt)
+{
+    const std::wstring box = scratch_.folder() + L"/preview-box.stl";
+    ASSERT_EQ(writeStlBoxFile(box, 40, 20, 10), 0);
+    ASSERT_EQ(guiLoadSTLView(box.c_str()), 0);
+    long count = 0;
+    txpos hi{}, lo{};
+    ASSERT_EQ(guiGetInfoSTLView(&count, &hi, &lo), 0);
+    const long p = guiInitPreview(nullptr, surface_.get(), kPreviewStlView, kWidth, kHeight, nullptr);
+    ASSERT_EQ(p, 6);
+    const double shifts[] = {0, 2000};
+    for (const double shift : shifts) {
+        ASSERT_EQ(guiSetTransParamSTLView(&shift, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(guiSetMinMaxPreview(p, 0, kPreviewStlView, 1), 0);
+        const txpos centre{(lo.x + hi.x) / 2 + shift, (lo.y + hi.y) / 2, hi.z};
+        const std::array<int, 2> at = shownAt(p, centre);
+        ASSERT_GT(at[0], 0) << shift;
+        ASSERT_LT(at[0], kWidth) << shift;
+        const Rgb shown = surfacePixels().at(at[0], at[1]);
+        EXPECT_GT(shown[0], 60) << "the model's grey at its centre, shift " << shift;
+        EXPECT_NEAR(shown[0], shown[2], 60) << shift;
+    }
+    EXPECT_EQ(guiTermPreview(p, kPreviewStlView), 0);
+    gui_reset_showSTL();
 }
 
 // A slot shows a machine component where the machine holds it (by its identifier, or as the

@@ -20,6 +20,7 @@
 #include "plat_text.h"
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
+#include "viewtools/stl_view_dlg.h"
 #include "workdlg/set_wrkjig_dlg.h"
 
 namespace {
@@ -73,6 +74,16 @@ protected:
             IDD_TX_PROGRESS,
             [this](CDialogEx& dialog) {
                 progressTitle_ = dialog.GetWindowText();
+                return IDOK;
+            },
+            TxResponderLife::Standing);
+        // the STL view loads its file through its load button, then closes
+        boxes_.AddResponder(
+            CStlViewDlg::IDD,
+            [](CDialogEx& dialog) {
+                auto& view = dynamic_cast<CStlViewDlg&>(dialog);
+                view.FormClicked(CStlViewDlg::kLoad);
+                view.OnOK();
                 return IDOK;
             },
             TxResponderLife::Standing);

@@ -1,0 +1,418 @@
+// The STL view's forms: the model's preview, its transform and step buttons, the single and
+// the divided output.
+#include "viewtools/stl_view_dlg.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "foundation/shell_status_codes.h"
+#include "gui_engine.h"
+#include "gui_view.h"
+#include "mfc/string_table.h"
+
+namespace {
+
+using D = CStlViewDlg;
+using V = CStlViewDivOutDlg;
+using K = TxFormKind;
+
+constexpr int kFileKindStl = 8;
+constexpr long kParamStlTenTimes = 54;
+constexpr size_t kPathChars = 260;
+// Texts of the view tools' own range: the program's table holds other words at the numbers
+// these texts would otherwise share (20141, 20558, 20571, 20572, 20608, 1941, 1190, 1086).
+constexpr UINT kTextClose = 20209;
+constexpr UINT kTextLoad = 28008, kTextReset = 28009, kTextDivided = 28010, kTextSave = 28011, kTextFile = 28012,
+               kTextOut = 28013, kTextShift = 28014, kTextTurn = 28015, kTextStep = 28016, kTextCount = 28017,
+               kTextMax = 28018, kTextMin = 28019, kTextX = 28020, kTextY = 28021, kTextZ = 28022, kTextA = 28023,
+               kTextB = 28024, kTextC = 28025, kTextAxis = 28026, kTextDown = 28027, kTextUp = 28028,
+               kTextPlaneX = 28029, kTextPlaneY = 28030, kTextPlaneZ = 28031, kTextPosition = 28032,
+               kTextFiles = 28033, kTextFirst = 28034, kTextSecond = 28035, kTextWrite = 28036, kTextTenTimes = 28037;
+constexpr TxStringEntry kStrings[] = {
+    {D::IDD, L"STL view"},
+    {V::IDD, L"Divided STL output"},
+    {kTextLoad, L"&Load a shape file..."},
+    {kTextReset, L"&Reset the view"},
+    {kTextDivided, L"&Divided output..."},
+    {kTextSave, L"&Save as one STL file..."},
+    {kTextFile, L"Shape file"},
+    {kTextOut, L"STL output"},
+    {kTextShift, L"Shift"},
+    {kTextTurn, L"Rotation (degrees)"},
+    {kTextStep, L"Step"},
+    {kTextCount, L"Triangles"},
+    {kTextMax, L"Maximum"},
+    {kTextMin, L"Minimum"},
+    {kTextX, L"X"},
+    {kTextY, L"Y"},
+    {kTextZ, L"Z"},
+    {kTextA, L"A"},
+    {kTextB, L"B"},
+    {kTextC, L"C"},
+    {kTextAxis, L"Axis"},
+    {kTextDown, L"-"},
+    {kTextUp, L"+"},
+    {kTextPlaneX, L"Plane normal to X"},
+    {kTextPlaneY, L"Plane normal to Y"},
+    {kTextPlaneZ, L"Plane normal to Z"},
+    {kTextPosition, L"Position of the plane"},
+    {kTextFiles, L"Output files (below the plane, above it)"},
+    {kTextFirst, L"First file"},
+    {kTextSecond, L"Second file"},
+    {kTextWrite, L"&Divide and save"},
+    {kTextTenTimes, L"Write the model ten times larger?"},
+};
+[[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
+
+constexpr TxFormItem kViewItems[] = {
+    {D::kPreview, K::Preview, 0, 0, 0, 9, 3},
+    {D::kFileLabel, K::Label, kTextFile, 0, 3},
+    {D::kPath, K::Edit, 0, 0, 4, 1, 3},
+    {D::kLoad, K::PushButton, kTextLoad, 1, 4, 1, 3},
+    {D::kInfo, K::Label, 0, 2, 3, 1, 4},
+    {D::kShiftGroup, K::GroupBox, kTextShift, 3, 3, 3, 2},
+    {D::kShiftX, K::Edit, kTextX, 3, 4},
+    {D::kShiftY, K::Edit, kTextY, 4, 4},
+    {D::kShiftZ, K::Edit, kTextZ, 5, 4},
+    {D::kRotGroup, K::GroupBox, kTextTurn, 3, 5, 3, 2},
+    {D::kRotA, K::Edit, kTextA, 3, 6},
+    {D::kRotB, K::Edit, kTextB, 4, 6},
+    {D::kRotC, K::Edit, kTextC, 5, 6},
+    {D::kAxis, K::ComboDropList, kTextAxis, 6, 3},
+    {D::kStepLabel, K::Label, kTextStep, 6, 5},
+    {D::kStep, K::Edit, 0, 6, 6},
+    {D::kStepDown, K::PushButton, kTextDown, 7, 4},
+    {D::kStepUp, K::PushButton, kTextUp, 7, 6},
+    {D::kReset, K::PushButton, kTextReset, 8, 3},
+    {D::kOutLabel, K::Label, kTextOut, 9, 3},
+    {D::kSave, K::PushButton, kTextSave, 9, 4, 1, 2},
+    {D::kDivided, K::PushButton, kTextDivided, 9, 6},
+};
+[[maybe_unused]] const bool g_viewLayout = (AfxAddFormLayout({D::IDD, D::IDD, kViewItems}), true);
+
+constexpr TxFormItem kDivItems[] = {
+    {V::kAxisX, K::RadioButton, kTextPlaneX, 0, 0},
+    {V::kAxisY, K::RadioButton, kTextPlaneY, 1, 0},
+    {V::kAxisZ, K::RadioButton, kTextPlaneZ, 2, 0},
+    {V::kPositionLabel, K::Label, kTextPosition, 3, 0},
+    {V::kPosition, K::Edit, 0, 3, 1},
+    {V::kFilesLabel, K::Label, kTextFiles, 4, 0, 1, 2},
+    {V::kFirst, K::BrowseEdit, kTextFirst, 5, 1},
+    {V::kSecond, K::BrowseEdit, kTextSecond, 6, 1},
+    {V::kWrite, K::PushButton, kTextWrite, 7, 1},
+};
+[[maybe_unused]] const bool g_divLayout = (AfxAddFormLayout({V::IDD, V::IDD, kDivItems}), true);
+
+std::wstring text(UINT id)
+{
+    std::wstring s;
+    AfxLoadString(id, s);
+    return s;
+}
+
+// A typed number in the C locale; false when the text holds none or more than one.
+bool readNumber(const std::wstring& typed, double* value)
+{
+    const wchar_t* begin = typed.c_str();
+    while (*begin == L' ')
+        ++begin;
+    if (!*begin)
+        return false;
+    // the C library's reader follows the locale: the digits are read by hand
+    double sign = 1, whole = 0, scale = 1;
+    const wchar_t* p = begin;
+    if (*p == L'-' || *p == L'+')
+        sign = *p++ == L'-' ? -1 : 1;
+    bool digits = false, point = false;
+    for (; *p; ++p) {
+        if (*p >= L'0' && *p <= L'9') {
+            digits = true;
+            if (point)
+                scale /= 10, whole += (*p - L'0') * scale;
+            else
+                whole = whole * 10 + (*p - L'0');
+        } else if (*p == L'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    while (*p == L' ')
+        ++p;
+    if (!digits || *p)
+        return false;
+    *value = sign * whole;
+    return std::isfinite(*value);
+}
+
+std::wstring clipped(const std::wstring& path) { return path.size() < kPathChars ? path : path.substr(0, kPathChars - 1); }
+
+} // namespace
+
+int16_t TxStlTenTimes()
+{
+    if (guiGetParamFieldU(kParamStlTenTimes) == 0)
+        return 0;
+    return AfxMessageBox(text(kTextTenTimes).c_str(), MB_YESNO | MB_ICONQUESTION, kTextTenTimes) == IDYES ? 1 : 0;
+}
+
+CStlViewDlg::CStlViewDlg(TxViewToolServices services, std::function<long(CWnd*, const std::wstring&)> load,
+                         CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services)), m_load(std::move(load)),
+      m_preview(*this, kPreview, nullptr)
+{
+}
+
+CStlViewDlg::~CStlViewDlg() { m_preview.Term(); }
+
+std::wstring CStlViewDlg::FormOkText() { return text(kTextClose); }
+
+std::wstring CStlViewDlg::Format(double value) const
+{
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, L"%.4f", value);
+    std::wstring s = buffer;
+    // in the C locale whatever the user's locale
+    for (wchar_t& c : s)
+        if (c == L',')
+            c = L'.';
+    return s;
+}
+
+BOOL CStlViewDlg::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    SetItems(kAxis, {L"X", L"Y", L"Z", L"A", L"B", L"C"});
+    Control(kAxis).selection = 0;
+    Control(kStep).text = L"10";
+    Control(kPath).readOnly = true;
+    ShowValues();
+    if (m_preview.Init(kPreviewKind) != 0 && m_services.showErrors)
+        m_services.showErrors();
+    EnableControls(false);
+    return TRUE;
+}
+
+void CStlViewDlg::EnableControls(bool loaded)
+{
+    for (UINT id : kValueIds)
+        Control(id).enabled = loaded;
+    for (UINT id : {kShiftGroup, kRotGroup, kStepLabel, kStep, kAxis, kStepDown, kStepUp, kReset, kDivided, kSave, kOutLabel})
+        Control(id).enabled = loaded;
+}
+
+void CStlViewDlg::ShowValues()
+{
+    for (int i = 0; i < 6; ++i)
+        Control(kValueIds[i]).text = Format(m_values[i]);
+}
+
+bool CStlViewDlg::ReadValues()
+{
+    double read[6];
+    for (int i = 0; i < 6; ++i)
+        if (!readNumber(Control(kValueIds[i]).text, &read[i]))
+            return false;
+    std::copy(read, read + 6, m_values);
+    return true;
+}
+
+void CStlViewDlg::SendValues()
+{
+    guiSetTransParamSTLView(&m_values[0], &m_values[1], &m_values[2], &m_values[3], &m_values[4], &m_values[5]);
+    RedrawPreview(kPreview);
+}
+
+void CStlViewDlg::ShowModelInfo()
+{
+    long count = 0;
+    txpos maximum{}, minimum{};
+    if (guiGetInfoSTLView(&count, &maximum, &minimum) != 0) {
+        Control(kInfo).text.clear();
+        return;
+    }
+    wchar_t info[512];
+    std::swprintf(info, 512, L"%ls : %ld\n%ls ( %.4f, %.4f, %.4f )\n%ls ( %.4f, %.4f, %.4f )\n", text(kTextCount).c_str(),
+                  count, text(kTextMax).c_str(), maximum.x, maximum.y, maximum.z, text(kTextMin).c_str(), minimum.x,
+                  minimum.y, minimum.z);
+    Control(kInfo).text = info;
+}
+
+void CStlViewDlg::LoadFile(const std::wstring& path)
+{
+    Control(kPath).text = path;
+    const long result = m_load ? m_load(this, path) : static_cast<long>(kShellFailed);
+    if (result != 0) {
+        Control(kPath).text.clear();
+        EnableControls(false);
+        ShowModelInfo();
+    } else {
+        std::fill(m_values, m_values + 6, 0.0);
+        gui_reset_showSTL();
+        ShowModelInfo();
+        ShowValues();
+        if (m_preview.PreviewId() >= 0)
+            m_preview.ApplyFit(false);
+        EnableControls(true);
+        m_format = guiGetFormatSTLView();
+    }
+    if (m_services.showErrors)
+        m_services.showErrors();
+    RedrawPreview(kPreview);
+}
+
+void CStlViewDlg::StepTransform(int direction)
+{
+    const int axis = Control(kAxis).selection;
+    if (axis < 0 || axis > 5)
+        return;
+    double step = 0;
+    if (!readNumber(Control(kStep).text, &step))
+        step = 0;
+    double value = 0;
+    if (!readNumber(Control(kValueIds[axis]).text, &value))
+        value = m_values[axis];
+    Control(kValueIds[axis]).text = Format(value + direction * step);
+    if (ReadValues())
+        SendValues();
+}
+
+void CStlViewDlg::FormTyped(UINT id, const std::wstring& typed)
+{
+    CTxFormDialog::FormTyped(id, typed);
+    for (UINT value : kValueIds)
+        if (id == value && ReadValues()) {
+            SendValues();
+            return;
+        }
+}
+
+void CStlViewDlg::OnButton(UINT id)
+{
+    switch (id) {
+    case kLoad: {
+        const std::wstring path =
+            m_services.chooseOpenPath ? m_services.chooseOpenPath(this, kFileKindStl, Control(kPath).text) : L"";
+        if (!path.empty())
+            LoadFile(path);
+        break;
+    }
+    case kStepDown: StepTransform(-1); break;
+    case kStepUp: StepTransform(1); break;
+    case kReset:
+        gui_reset_showSTL();
+        std::fill(m_values, m_values + 6, 0.0);
+        ShowValues();
+        RedrawPreview(kPreview);
+        break;
+    case kSave: {
+        const std::wstring chosen =
+            m_services.chooseSavePath ? m_services.chooseSavePath(this, kFileKindStl, L"stlout.stl") : L"";
+        if (chosen.empty())
+            break;
+        const std::wstring path = clipped(chosen);
+        const int16_t tenTimes = TxStlTenTimes();
+        guiSetFormatSTLView(m_format);
+        if (guiSaveSTLView(tenTimes, path.c_str(), nullptr) < 0 && m_services.showErrors)
+            m_services.showErrors();
+        break;
+    }
+    case kDivided: {
+        guiSetFormatSTLView(m_format);
+        CStlViewDivOutDlg(m_services, this).DoModal();
+        break;
+    }
+    default: break;
+    }
+}
+
+void CStlViewDlg::Close(INT_PTR result)
+{
+    m_preview.Term();
+    EndDialog(result);
+}
+
+void CStlViewDlg::FormSurface(UINT id, PlatDrawSurface* surface)
+{
+    CTxFormDialog::FormSurface(id, surface);
+    if (id == kPreview) {
+        m_preview.OnSurface(surface);
+        if (surface && m_preview.PreviewId() >= 0)
+            m_preview.ApplyFit(false);
+    }
+}
+
+void CStlViewDlg::OnPreviewPaint(UINT id, PlatDrawSurface& surface)
+{
+    if (id == kPreview)
+        m_preview.OnPaint(surface);
+}
+
+unsigned CStlViewDlg::FormCaptionButtons(UINT id) { return id == kPreview ? m_preview.CaptionButtons() : 0; }
+
+void CStlViewDlg::FormCaptionClicked(UINT id, int button)
+{
+    if (id == kPreview)
+        m_preview.OnCaptionButton(button);
+}
+
+// ---- the divided output ---------------------------------------------------------------
+
+CStlViewDivOutDlg::CStlViewDivOutDlg(TxViewToolServices services, CWnd* parent)
+    : TxDynamic(IDD, parent), m_services(std::move(services))
+{
+}
+
+std::wstring CStlViewDivOutDlg::FormOkText() { return text(kTextClose); }
+
+BOOL CStlViewDivOutDlg::OnInitDialog()
+{
+    CTxFormDialog::OnInitDialog();
+    Control(kAxisX).checked = true;
+    Control(kPosition).text = L"0";
+    Control(kFirst).text = L"stlout-1.stl";
+    Control(kSecond).text = L"stlout-2.stl";
+    return TRUE;
+}
+
+void CStlViewDivOutDlg::OnBrowse(UINT id)
+{
+    if (!m_services.chooseSavePath)
+        return;
+    const std::wstring chosen = m_services.chooseSavePath(this, kFileKindStl, Control(id).text);
+    if (!chosen.empty())
+        Control(id).text = chosen;
+}
+
+long CStlViewDivOutDlg::WriteDivided()
+{
+    double position = 0;
+    if (!readNumber(Control(kPosition).text, &position))
+        return kShellFailed;
+    long axis = 0;
+    const UINT axes[3] = {kAxisX, kAxisY, kAxisZ};
+    for (long i = 0; i < 3; ++i)
+        if (Control(axes[i]).checked)
+            axis = i;
+    if (guiSetDivOutParamSTLView(position, axis) != 0)
+        return kShellFailed;
+    const std::wstring first = clipped(Control(kFirst).text), second = clipped(Control(kSecond).text);
+    const int16_t tenTimes = TxStlTenTimes();
+    // the engine's messages of a failed write go to the message pane
+    const long result = guiSaveSTLView(tenTimes, first.c_str(), second.c_str());
+    if (m_services.updateMessages)
+        m_services.updateMessages();
+    return result;
+}
+
+void CStlViewDivOutDlg::OnButton(UINT id)
+{
+    if (id == kWrite)
+        WriteDivided();
+}
+
+void CStlViewDivOutDlg::OnOK()
+{
+    guiSetDivOutParamSTLView(0, -1);
+    EndDialog(IDOK);
+}
