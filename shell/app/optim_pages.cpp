@@ -279,8 +279,12 @@ void COptimFeedSetting::FormClicked(UINT id)
     if (id != kCalculated && id != kSpecified && id != kOverride)
         return;
     EnableByMode();
-    if (m_modeChanged)
-        m_modeChanged(id == kSpecified ? 1 : id == kOverride ? 2 : 0);
+    // only a radio that became checked chooses a mode
+    if (!Control(id).checked)
+        return;
+    // the sheet's form has no window of its own: the message goes straight to its handler
+    if (CTxPropertySheet* sheet = Sheet())
+        sheet->WindowProc(UM_OPTIM_FEED_MODE, id == kSpecified ? 1 : id == kOverride ? 2 : 0, 0);
 }
 
 BOOL COptimFeedSetting::WriteValues()

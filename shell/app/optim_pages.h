@@ -10,6 +10,9 @@
 #include "mfc/property_sheet.h"
 
 constexpr UINT IDD_OPTIM_MAIN = 340, IDD_OPTIM_FEED = 341;
+// Sent by the feed page to its sheet when the user chooses another feed mode (wParam: 0
+// calculated, 1 specified, 2 override).
+constexpr UINT UM_OPTIM_FEED_MODE = 11047;
 
 class COptimMainSetting : public TxDynamic<COptimMainSetting, CTxPropertyPage, "COptimMainSetting"> {
 public:
@@ -63,16 +66,12 @@ public:
     void LoadFromBlock(const tagGUIPackParams& block);
     void StoreToBlock(tagGUIPackParams& block) const;
 
-    // Told of every mode the user chooses.
-    void SetModeChanged(std::function<void(int16_t)> changed) { m_modeChanged = std::move(changed); }
-
     BOOL OnInitDialog() override;
     void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
     void EnableByMode();
-    std::function<void(int16_t)> m_modeChanged;
 
     bool m_bCreated = false;
     int16_t m_nMode = 0;
