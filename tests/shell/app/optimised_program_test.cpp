@@ -22,6 +22,7 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
+#include "tooldlg/tool_kinds.h"
 
 namespace {
 
@@ -255,8 +256,12 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
         answers_ = {result};
         form.OnButton(H::kOpen);
         EXPECT_EQ(form.Control(H::kResultFile).text, result);
-        for (int row = 0; row < static_cast<int>(form.Rows().size()); ++row)
-            rows.push_back({form.CellText(row, 0), form.CellText(row, 3)});
+        for (int row = 0; row < static_cast<int>(form.Rows().size()); ++row) {
+            int pictureRow = -1, pictureColumn = -1;
+            form.CellPicture(row, pictureRow, pictureColumn);
+            rows.push_back({form.CellText(row, 0), form.CellText(row, 3), std::to_wstring(pictureRow),
+                            std::to_wstring(pictureColumn)});
+        }
         required = form.Control(H::kLengths[0]).text;
         holder = form.Control(H::kHolders[0]).items.empty() ? L"" : form.Control(H::kHolders[0]).items[0];
         form.FormTyped(H::kMargin, L"2");
@@ -270,6 +275,8 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0][0], L"1") << "T1 mills the pocket after facing: its holder must stand out";
+    EXPECT_EQ(rows[0][2], L"1") << "T1's picture in its cut colour";
+    EXPECT_EQ(rows[0][3], std::to_wstring(GetToolKindIndex(kMillFlat))) << "the flat end mill's picture";
     ASSERT_FALSE(holder.empty());
     EXPECT_NEAR(std::wcstod(withMargin.c_str(), nullptr), std::wcstod(required.c_str(), nullptr) + 2, 1e-4);
     const auto applied = std::find(boxes_.shown.begin(), boxes_.shown.end(), 40068u);
