@@ -8,6 +8,9 @@
 #include <cwchar>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "app/opt_holder_dlg.h"
@@ -191,6 +194,12 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     waitForJobEnd();
     pump();
     const int16_t opStop = guiGetOpStop();
+    // a length offset channel 0 already has keeps its value
+    ASSERT_EQ(guiAddToollist(0, 5, 3, nullptr), 0);
+    tagGUIPackParams kept{};
+    kept.dbls[38] = 12.5;
+    guiSetCurToollistData(0x200000, &kept, nullptr, nullptr, nullptr);
+    guiSetCurToollistData(0, &kept, nullptr, nullptr, nullptr);
 
     run();
     D* dialog = frame_.ProcessingOptimize();
@@ -203,6 +212,21 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     EXPECT_EQ(std::filesystem::path(tools).filename().string().rfind("_opt_", 0), 0u) << platToUtf8(tools);
     const std::string optimised = readBytes(tools);
     EXPECT_NE(optimised.find("T1 "), std::string::npos) << optimised;
+    // the tools used get a length offset of their number at their optimised length
+    std::map<std::string, std::vector<std::string>> lines;
+    std::istringstream text(optimised);
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> tokens{std::istream_iterator<std::string>(words), {}};
+        if (!tokens.empty())
+            lines[tokens[0]] = tokens;
+    }
+    ASSERT_GE(lines["T1"].size(), 4u) << optimised;
+    ASSERT_EQ(lines["H1"].size(), 2u) << optimised;
+    EXPECT_DOUBLE_EQ(std::stod(lines["H1"][1]), std::stod(lines["T1"][3])) << "T1's optimised length";
+    ASSERT_EQ(lines["H3"].size(), 2u) << optimised;
+    EXPECT_DOUBLE_EQ(std::stod(lines["H3"][1]), 12.5) << "the offset there keeps its value";
+    EXPECT_EQ(lines.count("H2"), 0u) << "T2 is not used by the program";
     EXPECT_EQ(readBytes(userFile(L"lastopt.tol")), optimised);
     EXPECT_FALSE(readBytes(report).empty());
     EXPECT_EQ(readBytes(userFile(L"lastopt.csv")), readBytes(report));
