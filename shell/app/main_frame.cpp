@@ -284,8 +284,11 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
     if (App().m_dwBatchMode) {
         FollowUpInBatch(snapshot);
     } else {
-        if (snapshot & kBusyContinuousRun)
+        if (snapshot & kBusyContinuousRun) {
+            // the run's display ends first: what the optimisation starts next decides anew
+            ApplyRunDisplay(0);
             OptimisationRunEnd();
+        }
         FollowUpInteractive(snapshot);
     }
     if ((snapshot & kBusyOneBlock) && guiGetMacroHideSingle())
@@ -342,9 +345,7 @@ void CMainFrame::FollowUpInteractive(DWORD snapshot)
     UpdateStatusLine();
     if (snapshot & kBusyOneBlock)
         return;
-    if (snapshot & kBusyContinuousRun)
-        ApplyRunDisplay(0);
-    else if (snapshot & kBusyStartupLoad)
+    if (snapshot & kBusyStartupLoad)
         ContinueStartUp();
     else if (snapshot & kBusyReset)
         PostMessage(UM_OFFER_MACHINE_EDIT); // a project's machine definition was loaded again
@@ -412,7 +413,7 @@ void CMainFrame::ShowAfterStartup()
 
 // ---- run control --------------------------------------------------------------------
 
-void CMainFrame::ApplyRunDisplay(DWORD) {}
+void CMainFrame::ApplyRunDisplay(DWORD mode) { SwitchRunRedraw((mode & 0xFFFF) == 0); }
 
 void CMainFrame::ClearForReset()
 {
@@ -443,7 +444,9 @@ void CMainFrame::StartSimulation(DWORD mode)
     }
     if (m_dwRunState & kRunResultsPending)
         return;
-    ApplyRunDisplay(0);
+    // the verification run keeps the drawing switched off from the optimising run's end
+    if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
+        ApplyRunDisplay(0);
     if (m_pCurrentJob)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;

@@ -962,6 +962,10 @@ public:
     // A run starts, or has ended, in the automatic optimisation mode.
     void OptimisationRunStart();
     void OptimisationRunEnd();
+    // The engine's drawing switched off for a run the frame does not show, and on again;
+    // only what the frame itself switched off is switched on.
+    void SwitchRunRedraw(bool on);
+    bool m_bRunRedrawOff = false;
     // The measuring window's slot; a closed window is kept until the next one replaces it,
     // since it closes from inside its own handler.
     std::unique_ptr<CMeasureMain> m_pMeasure;

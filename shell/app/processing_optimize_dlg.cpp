@@ -280,6 +280,7 @@ void CProcessingOptimize::OnOK()
 void CProcessingOptimize::OnCancel()
 {
     EndDialog(IDCANCEL);
+    m_pOwner->SwitchRunRedraw(true); // closed between the runs: the views draw again
     std::error_code error;
     for (const std::wstring& path : {m_strToolFile, m_strReportFile})
         if (!path.empty())

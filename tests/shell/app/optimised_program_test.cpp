@@ -166,6 +166,14 @@ class AutomaticOptimisation : public OptimisedProgram {
 protected:
     int EditionFlag() const override { return kTileStockEditionFlag; }
     DWORD Edition() const override { return kEditionQor; }
+    void SetUp() override
+    {
+        OptimisedProgram::SetUp();
+        // the user runs on past the stock collisions the example job meets: the runs reach
+        // the program's end, which ends each phase
+        boxes_.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return INT_PTR(CTxMessageDlg::kCancel); },
+                            TxResponderLife::Standing);
+    }
     std::wstring userFile(const wchar_t* name) const { return platFromUtf8(data()) + L"/Qor/" + name; }
     void run()
     {
@@ -232,7 +240,10 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     EXPECT_EQ(readBytes(userFile(L"lastopt.csv")), readBytes(report));
     EXPECT_EQ(guiGetOptAutoMode(), 0) << "the verification run does not optimise";
 
+    EXPECT_TRUE(frame_.m_bRunRedrawOff) << "the verification run draws nothing";
+
     run();
+    EXPECT_FALSE(frame_.m_bRunRedrawOff) << "its end draws the views again";
     EXPECT_EQ(dialog->Control(D::kStatus).text.find(L"Finished"), 0u);
     EXPECT_TRUE(dialog->Control(D::kOk).enabled);
     EXPECT_TRUE(dialog->Control(D::kSaveToolFile).enabled);
@@ -255,6 +266,30 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     waitForJobEnd();
     pump();
     waitForJobEnd();
+}
+
+// An optimising run that stops before the program's end (the user stops at the first stock
+// collision) abandons the optimisation: the dialog closes, the project's tools stay and the
+// next run optimises again.
+TEST_F(AutomaticOptimisation, ARunStoppedBeforeTheProgramsEndAbandonsTheOptimisation)
+{
+    showSheet([&](COptimPropSheet& sheet) {
+        tick(sheet.m_mainPage, COptimMainSetting::kLengths, true);
+        tick(sheet.m_mainPage, COptimMainSetting::kNoVerify, false);
+        sheet.OnOK();
+    });
+    boxes_.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return INT_PTR(IDOK); }, TxResponderLife::Standing);
+    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+    waitForJobEnd();
+    pump();
+    run();
+    EXPECT_EQ(frame_.ProcessingOptimize(), nullptr);
+    EXPECT_NE(std::find(boxes_.shown.begin(), boxes_.shown.end(), 45061u), boxes_.shown.end());
+    EXPECT_EQ(GetOptVerifyStatus(), 1);
+    EXPECT_EQ(guiGetOptAutoMode(), 1) << "the optimisation stays on for the next run";
+    EXPECT_FALSE(frame_.m_bRunRedrawOff);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(userFile(L"lastopt.tol"))))
+        << "nothing was optimised";
 }
 
 // The holder optimisation's result file read in the dialog of Run > Holder optimisation: the
