@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/app_strings.h"
+#include "app/optim_pictures.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -89,6 +90,7 @@ constexpr TxFormItem kFeedItems[] = {
     {F::kPitch, K::Edit, kTextPitch, 6, 1},
     {F::kDistance, K::Edit, kTextDistance, 7, 1},
     {F::kWithoutCompensation, K::CheckBox, kTextWithoutCompensation, 8, 0, 1, 2},
+    {F::kPicture, K::Image, 0, 3, 2, 5, 1},
 };
 [[maybe_unused]] const bool g_feedLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_FEED, kTextFeedPage, kFeedItems}), true);
 
@@ -255,6 +257,7 @@ BOOL COptimFeedSetting::OnInitDialog()
 {
     const BOOL result = CTxPropertyPage::OnInitDialog();
     m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimFeedPicture);
     Control(kCalculated).checked = m_nMode != 1 && m_nMode != 2;
     Control(kSpecified).checked = m_nMode == 1;
     Control(kOverride).checked = m_nMode == 2;

@@ -58,7 +58,8 @@ private:
 class COptimFeedSetting : public TxDynamic<COptimFeedSetting, CTxPropertyPage, "COptimFeedSetting"> {
 public:
     static constexpr UINT kCalculated = 1210, kSpecified = 1211, kOverride = 1212, kMaximum = 1022, kMinimum = 1023,
-                          kDefault = 1024, kPitch = 1025, kDistance = 1026, kWithoutCompensation = 1220;
+                          kDefault = 1024, kPitch = 1025, kDistance = 1026, kWithoutCompensation = 1220,
+                          kPicture = 1221;
 
     COptimFeedSetting();
 

@@ -490,4 +490,54 @@ TEST(OptimisationMaterialPage, TheOverrideComesFromTheTableOrIsTypedDirectly)
     }
 }
 
+// Each feed page shows its sketch, greyed with the values it explains: the Z-angle, corner,
+// air-cut and approach sketches follow their page's switch, the corner's table sketch the
+// table's choice; the feed page's stays.
+TEST_F(OptimisationSettings, ThePagesShowTheirSketchesGreyedWithTheirValues)
+{
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    showSheet(
+        [&](COptimPropSheet& sheet) {
+            const struct {
+                const char* name;
+                CTxPropertyPage* page;
+                int index;
+                UINT picture, onSwitch;
+            } cases[] = {
+                {"feeds", &sheet.m_feedPage, 1, COptimFeedSetting::kPicture, 0},
+                {"Z angle", &sheet.m_zAnglePage, 2, COptimZangleSetting::kPicture, COptimZangleSetting::kOn},
+                {"corner", &sheet.m_cornerPage, 3, COptimCornerSetting::kPicture, COptimCornerSetting::kOn},
+                {"air cut", &sheet.m_airPage, 4, COptimAirSetting::kPicture, COptimAirSetting::kOn},
+                {"approach", &sheet.m_approachPage, 5, COptimApproachSetting::kPicture, COptimApproachSetting::kOn},
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name);
+                sheet.SetActivePage(c.index);
+                ASSERT_EQ(sheet.GetActivePage(), c.page);
+                const auto& picture = c.page->Control(c.picture);
+                ASSERT_TRUE(picture.image);
+                EXPECT_GT(picture.image->width, 0);
+                if (!c.onSwitch) {
+                    EXPECT_TRUE(picture.enabled);
+                    continue;
+                }
+                const bool on = c.page->Control(c.onSwitch).checked;
+                EXPECT_EQ(picture.enabled, on);
+                c.page->FormClicked(c.onSwitch);
+                EXPECT_EQ(c.page->Control(c.picture).enabled, !on) << "the switch clicked";
+            }
+            using C = COptimCornerSetting;
+            C& corner = sheet.m_cornerPage;
+            ASSERT_TRUE(corner.Control(C::kTablePicture).image);
+            if (!corner.Control(C::kOn).checked)
+                corner.FormClicked(C::kOn);
+            corner.FormClicked(C::kByTable);
+            EXPECT_TRUE(corner.Control(C::kTablePicture).enabled) << "the table chosen";
+            corner.FormClicked(C::kOneValue);
+            EXPECT_FALSE(corner.Control(C::kTablePicture).enabled) << "one value chosen";
+            sheet.OnCancel();
+        },
+        ID_FEED_OPTIMISATION_SETTINGS);
+}
+
 } // namespace
