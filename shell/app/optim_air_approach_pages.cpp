@@ -43,7 +43,7 @@ constexpr TxFormItem kAirItems[] = {
     {A::kUnits[1], K::Label, 0, 2, 2},
     {A::kDistance, K::Edit, kTextNearDistance, 3, 0},
     {A::kUnits[2], K::Label, 0, 3, 2},
-    {A::kPicture, K::Image, 0, 1, 3, 3, 1},
+    {A::kPicture, K::Image, 0, 1, 3, 4, 1},
 };
 [[maybe_unused]] const bool g_airLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_AIR, kTextAirPage, kAirItems}), true);
 
@@ -54,7 +54,7 @@ constexpr TxFormItem kApproachItems[] = {
     {P::kValueUnit, K::Label, 0, 1, 2},
     {P::kDistance, K::Edit, kTextApproachDistance, 2, 0},
     {P::kDistanceUnit, K::Label, 0, 2, 2},
-    {P::kPicture, K::Image, 0, 1, 3, 2, 1},
+    {P::kPicture, K::Image, 0, 1, 3, 4, 1},
 };
 [[maybe_unused]] const bool g_approachLayoutAdded =
     (AfxAddFormLayout({IDD_OPTIM_APPROACH, kTextApproachPage, kApproachItems}), true);

@@ -40,7 +40,7 @@ constexpr TxFormItem kItems[] = {
     {C::kAngle, K::Edit, kTextAngle, 1, 1, 1, 2},
     {C::kBefore, K::Edit, kTextBefore, 2, 1, 1, 2},
     {C::kAfter, K::Edit, kTextAfter, 3, 1, 1, 2},
-    {C::kPicture, K::Image, 0, 1, 3, 3, 2},
+    {C::kPicture, K::Image, 0, 1, 5, 3, 1},
     {kGroup, K::GroupBox, kTextGroup, 4, 0, 4, 6},
     {C::kOneValue, K::RadioButton, kTextOneValue, 4, 0},
     {C::kByTable, K::RadioButton, kTextByTable, 5, 0, 1, 3},

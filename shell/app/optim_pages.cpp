@@ -90,7 +90,7 @@ constexpr TxFormItem kFeedItems[] = {
     {F::kPitch, K::Edit, kTextPitch, 6, 1},
     {F::kDistance, K::Edit, kTextDistance, 7, 1},
     {F::kWithoutCompensation, K::CheckBox, kTextWithoutCompensation, 8, 0, 1, 2},
-    {F::kPicture, K::Image, 0, 3, 2, 5, 1},
+    {F::kPicture, K::Image, 0, 9, 0, 1, 1},
 };
 [[maybe_unused]] const bool g_feedLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_FEED, kTextFeedPage, kFeedItems}), true);
 
