@@ -6,6 +6,8 @@
 
 #include "app/app_strings.h"
 #include "app/optim_pictures.h"
+#include "tooldlg/tool_select_holder.h"
+#include "tooldlg/tool_services.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -62,7 +64,7 @@ constexpr TxFormItem kMainItems[] = {
     {M::kLengths, K::CheckBox, kTextLengths, 0, 0, 1, 2},
     {M::kToolMargin, K::Edit, kTextToolMargin, 0, 3},
     {M::kFmt, K::CheckBox, kTextFmt, 1, 0, 1, 2},
-    {M::kIndexHead, K::Edit, kTextIndexHead, 1, 3},
+    {M::kIndexHead, K::BrowseEdit, kTextIndexHead, 1, 3},
     {M::kZ, K::CheckBox, kTextZ, 2, 0, 1, 2},
     {M::kZRetract, K::Edit, kTextZRetract, 2, 3},
     {M::kFeeds, K::CheckBox, kTextFeeds, 3, 0, 1, 2},
@@ -184,6 +186,23 @@ void COptimMainSetting::EnableByLengths()
     Control(kEdgeMargin).enabled = lengths && !m_bTileStock;
     Control(kFmt).enabled = lengths && !m_bTileStock;
     Control(kIndexHead).enabled = Control(kFmt).enabled && Control(kFmt).checked;
+}
+
+void COptimMainSetting::OnBrowse(UINT id)
+{
+    if (id != kIndexHead) {
+        CTxPropertyPage::OnBrowse(id);
+        return;
+    }
+    constexpr int kIndexHeads = CToolSelectHolder::kMillAttachments | 0x2;
+    CToolSelectHolder chooser(this);
+    chooser.m_nChannel = 0;
+    chooser.m_nSelectFlags = kIndexHeads;
+    chooser.m_nSelected = TxToolInteger(Control(kIndexHead).text);
+    if (chooser.DoModal() != IDOK)
+        return;
+    Control(kIndexHead).text = std::to_wstring(chooser.m_nSelected);
+    SetModified();
 }
 
 void COptimMainSetting::EnableByFmt()

@@ -40,6 +40,8 @@ public:
     BOOL OnInitDialog() override;
     void FormClicked(UINT id) override;
     BOOL WriteValues() override;
+    // The index head's browse: channel 0's index heads to choose from.
+    void OnBrowse(UINT id) override;
 
 private:
     void ShowFlags();

@@ -19,6 +19,7 @@
 #include "gui_tools.h"
 #include "mfc/list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
+#include "tooldlg/tool_select_holder.h"
 
 namespace {
 
@@ -538,6 +539,46 @@ TEST_F(OptimisationSettings, ThePagesShowTheirSketchesGreyedWithTheirValues)
             sheet.OnCancel();
         },
         ID_FEED_OPTIMISATION_SETTINGS);
+}
+
+// The main page's index head is chosen from channel 0's index heads: the browse offers them
+// and the one chosen reaches the engine.
+TEST_F(OptimisationSettings, TheIndexHeadIsChosenFromTheChannelsIndexHeads)
+{
+    using M = COptimMainSetting;
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    tagGUIPackParams before{};
+    guiGetSimSetting(10, &before);
+    long channel = -1;
+    int flags = 0;
+    boxes_.AddResponder(CToolSelectHolder::IDD, [&](CDialogEx& dialog) {
+        auto& chooser = dynamic_cast<CToolSelectHolder&>(dialog);
+        channel = chooser.m_nChannel;
+        flags = chooser.m_nSelectFlags;
+        chooser.m_nSelected = 7;
+        return INT_PTR(IDOK);
+    });
+    showSheet(
+        [&](COptimPropSheet& sheet) {
+            M& page = sheet.m_mainPage;
+            sheet.SetActivePage(0);
+            ASSERT_EQ(sheet.GetActivePage(), &page);
+            if (!page.Control(M::kLengths).checked)
+                page.FormClicked(M::kLengths);
+            if (!page.Control(M::kFmt).checked)
+                page.FormClicked(M::kFmt);
+            ASSERT_TRUE(page.Control(M::kIndexHead).enabled);
+            page.FormClicked(M::kIndexHead);
+            EXPECT_EQ(page.Control(M::kIndexHead).text, L"7");
+            sheet.OnOK();
+        },
+        ID_FEED_OPTIMISATION_SETTINGS);
+    EXPECT_EQ(channel, 0);
+    EXPECT_EQ(flags, CToolSelectHolder::kMillAttachments | 0x2) << "the index heads";
+    tagGUIPackParams stored{};
+    guiGetSimSetting(10, &stored);
+    EXPECT_EQ(stored.ints[1], 7);
+    guiSetSimSetting(10, &before, false);
 }
 
 } // namespace
