@@ -11,6 +11,7 @@
 #include "gui_holder_opt.h"
 #include "gui_tools.h"
 #include "gui_view.h"
+#include "mfc/image_list.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
@@ -174,6 +175,29 @@ std::wstring comboText(CTxFormDialog& form, UINT id)
                : std::wstring();
 }
 
+// The dialog's button icons, a strip of 16 x 16 images on red: the first, an opened folder,
+// is the open button's; the others are left empty.
+constexpr UINT kButtonIcons = 377;
+constexpr int kIconSize = 16, kIconCount = 15;
+constexpr COLORREF kIconMask = RGB(255, 0, 0);
+
+void enterButtonIcons()
+{
+    static const bool entered = [] {
+        TxBitmap strip;
+        strip.pixels = TxPixels(kIconSize * kIconCount, kIconSize, kIconMask);
+        const COLORREF edge = RGB(120, 90, 20), back = RGB(230, 190, 80), front = RGB(250, 215, 110);
+        strip.pixels.FillRect({1, 3, 7, 5}, edge);     // the tab
+        strip.pixels.FillRect({1, 4, 14, 14}, edge);   // the back
+        strip.pixels.FillRect({2, 5, 13, 13}, back);
+        strip.pixels.FillRect({3, 8, 15, 14}, edge);   // the opened front
+        strip.pixels.FillRect({4, 9, 14, 13}, front);
+        AfxAddBitmap(kButtonIcons, std::move(strip));
+        return true;
+    }();
+    (void)entered;
+}
+
 } // namespace
 
 // ---- COptHolder -----------------------------------------------------------------------
@@ -210,6 +234,10 @@ std::wstring COptHolder::FormOkText() { return TxshellString(kTextClose); }
 BOOL COptHolder::OnInitDialog()
 {
     guiInitOptHolder();
+    enterButtonIcons();
+    CTxImageList icons;
+    if (icons.CreateFromResource(kButtonIcons, kIconCount, kIconMask))
+        SetImage(kOpen, icons, 0);
     for (int k = 0; k < kLevels; ++k)
         Control(kLevelTitles[k]).text = TxshellString(kTextLevel) + std::to_wstring(k + 1);
     m_toolPictures.CreateFromBitmapGrid(TxToolPictures().KindStrip(), kPictureRows, kPictureColumns);

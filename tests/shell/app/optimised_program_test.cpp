@@ -313,6 +313,7 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
     boxes_.AddResponder(IDD_OPT_HOLDER, [&](CDialogEx& dialog) {
         auto& form = dynamic_cast<H&>(dialog);
         answers_ = {result};
+        EXPECT_TRUE(form.Control(H::kOpen).image) << "the open button's folder icon";
         form.OnButton(H::kOpen);
         EXPECT_EQ(form.Control(H::kResultFile).text, result);
         for (int row = 0; row < static_cast<int>(form.Rows().size()); ++row) {
