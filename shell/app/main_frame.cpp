@@ -6,6 +6,7 @@
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
 #include "workdlg/work_recorder_wnd.h"
+#include "app/batch_wnd.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
@@ -121,6 +122,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     OnUpdateFrameTitle();
     if (App().m_dwBatchMode) {
         StartWatchdog();
+        // a batch run in the window shows its lines; headless the peer is not made
+        CreateBatchPane();
+        CreateWindowPeer();
     } else {
         LoadBarStates();
         CreateNcPanes();
@@ -129,6 +133,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateCoordWatchPane();
         CreateFilePane();
         CreateWorkRecorderPane();
+        CreateBatchPane();
         LoadPaneStates();
         CreateWindowPeer();
     }
@@ -479,6 +484,7 @@ void CMainFrame::OnRunContinuous()
     if (m_pBatch->GetState() == TXBATCH::kResultCut && StopFlagSet()) {
         if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
             current->displayStatus = TXBATCH::kStatusRunning;
+        ShowCurrentBatchLine();
         PostMessage(UM_BATCH_RUN_SIM);
     } else {
         PostMessage(UM_BATCH_NEXT);
