@@ -22,6 +22,7 @@
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
 #include "core/engine_status.h"
+#include "gui_optimize.h"
 
 namespace {
 
@@ -191,7 +192,9 @@ long kwRewindStop(const BlockWords&, AddressDefinition*, KeywordDefinition* def)
     reportAddEntry(0, kReportEntryM30);
     endMainProgram();
     markRewindStopReached();
-    if (!ncInSearchRun() && flags.verifyStatus == 2)
+    // the automatic optimisation's runs reached the program's end: the optimising run (the
+    // tile stock with the tool lengths optimised and the verification on) or the verification
+    if (!ncInSearchRun() && (flags.verifyStatus == 2 || guiGetOptAutoMode() == 1))
         flags.optStart = 1;
     return 0;
 }

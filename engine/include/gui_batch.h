@@ -29,6 +29,9 @@ GUI_API long guiBatchCountCuttableWorks();
 // Writes the channel's tool file with the tools used in the run at their optimised length
 // (message -1989 on failure): 0, or a negative code; -2 for a missing path.
 GUI_API int guiSaveOptimTolFile(long channel, const wchar_t* path);
+// The length that file gives channel 0's milling tool of the number (its optimised length
+// plus the tool margin); false for a tool not used in the run or not there.
+GUI_API bool GetOptLengthOffset(long number, double* length);
 // The same for channel 0, as the batch's SAVEOPTTOLFILE does.
 GUI_API void guiBatchSetSaveOptTolFile(const wchar_t* path);
 

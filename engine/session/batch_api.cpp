@@ -120,6 +120,12 @@ int guiSaveOptimTolFile(long channel, const wchar_t* path)
 
 void guiBatchSetSaveOptTolFile(const wchar_t* path) { guiSaveOptimTolFile(0, path); }
 
+bool GetOptLengthOffset(long number, double* length)
+{
+    CEngineLockGuard lock;
+    return toolOptimisedLength(0, number, length);
+}
+
 long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suffix)
 {
     if (!save)

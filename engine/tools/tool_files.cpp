@@ -226,10 +226,33 @@ long toolFreeMagazinesFrom(long firstChannel)
 
 bool toolIsProfileHolder(long holderKind) { return holderKind == kHolderUserKind || holderKind == kHolderCombineKind; }
 
-long toolSaveOptimTolFile(long channel, const wchar_t* path)
+namespace {
+
+double optimisedBase()
 {
     const RunOptions& options = runOptions();
-    const double value = (options.optOutputs & kOptT) ? options.optValues[kOptToolMargin] : 0.0;
+    return (options.optOutputs & kOptT) ? options.optValues[kOptToolMargin] : 0.0;
+}
+
+} // namespace
+
+bool toolOptimisedLength(long channel, long number, double* length)
+{
+    const tagToolMagazine* magazine = magazineOf(channel);
+    for (const tagToolList* r = magazine ? magazine->toolList : nullptr; r; r = r->next)
+        if (r->letter == L'T' && r->number == number && r->IsMillTool()) {
+            if (!r->inUse)
+                return false;
+            if (length)
+                *length = optimisedBase() + r->toolAllowance;
+            return true;
+        }
+    return false;
+}
+
+long toolSaveOptimTolFile(long channel, const wchar_t* path)
+{
+    const double value = optimisedBase();
     const long status = txlRestoreToolMagazine(magazineOf(channel), path, 1, value);
     if (status >= 0)
         return status;

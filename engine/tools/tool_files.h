@@ -33,6 +33,9 @@ long toolFreeMagazinesFrom(long firstChannel);
 // the optimisation tool value (when the tool optimisation is on, else 0) plus the tool's
 // allowance. The writer's status, or kEngOperationFailed with the cause kept.
 long toolSaveOptimTolFile(long channel, const wchar_t* path);
+// The length the optimised tool file gives the channel's milling tool of that number: the
+// same sum, for a tool used since the load; false for any other tool.
+bool toolOptimisedLength(long channel, long number, double* length);
 bool toolIsProfileHolder(long holderKind);
 // Usage counters, times and wear of every T record of the channel, and its station's
 // reference values.

@@ -20,6 +20,7 @@
 #include "sl_view.h"
 #include "drawing/frame_outside_lock.h"
 #include "view/attachment_preview.h"
+#include "view/holder_opt_preview.h"
 #include "view/view_draw.h"
 #include "drawing/view_postures.h"
 #include "view/view_preview.h"
@@ -107,6 +108,21 @@ Point* point(long number, long index)
     return p && index >= 0 && index < kPoints ? &p->points[static_cast<size_t>(index)] : nullptr;
 }
 Rgb rgb(long r, long g, long b) { return {std::clamp(r, 0L, 255L), std::clamp(g, 0L, 255L), std::clamp(b, 0L, 255L)}; }
+
+// Which of the holder optimisation's levels a preview of the index-head kind shows: its rank
+// among the previews of that kind, in the order the dialog opened them.
+long holderLevel(const Preview& p)
+{
+    long level = 0;
+    for (long number = kFirstPreview; number <= kLastPreview; ++number) {
+        const Preview& other = g_previews[static_cast<size_t>(number - kFirstPreview)];
+        if (&other == &p)
+            return level;
+        if (other.kind == kPreviewIndexHead && viewSlot(number))
+            ++level;
+    }
+    return kNoIndex;
+}
 
 void freePreview(Preview& p)
 {
@@ -225,8 +241,10 @@ bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
         if (pt.made)
             widen(lo, hi, pt.at, &any);
     txpos a{}, b{};
-    // the tool dialogs' previews show their tool, insert or holder; the assembly's its items
-    if (toolPreviewBox(p.kind, &a, &b) || (p.kind == kPreviewAssembly && assemPreviewBox(&a, &b))) {
+    // the tool dialogs' previews show their tool, insert or holder; the assembly's its items;
+    // the holder optimisation's its level
+    if (toolPreviewBox(p.kind, &a, &b) || (p.kind == kPreviewAssembly && assemPreviewBox(&a, &b)) ||
+        (p.kind == kPreviewIndexHead && pvHolderOptPreviewBox(holderLevel(p), &a, &b))) {
         widen(lo, hi, a, &any);
         widen(lo, hi, b, &any);
     }
@@ -261,8 +279,10 @@ void viewDrawPreviewItems(long number)
     if (!p)
         return;
     toolDrawPreviewProfile(p->kind);
-    if (p->kind == kPreviewIndexHead)
+    if (p->kind == kPreviewIndexHead) {
         pvDrawAttachmentCallback();
+        pvDrawHolderOptPreview(holderLevel(*p));
+    }
     if (p->kind == kPreviewAssembly)
         assemDrawCallback(&viewSlotTable()[static_cast<size_t>(number)], 0);
     if (p->kind == kPreviewStlView)
@@ -355,12 +375,16 @@ long guiTermPreview(long number, long)
     Preview* p = preview(number);
     if (!p)
         return kEngFailed;
-    if (p->kind == kPreviewIndexHead)
+    const bool indexHead = p->kind == kPreviewIndexHead;
+    if (indexHead)
         pvFreeAttachmentPreview();
     freePreview(*p);
     postures& slot = viewSlotTable()[static_cast<size_t>(number)];
     slDestroyView(slot.view);
     slot = postures{};
+    if (indexHead && std::none_of(g_previews.begin(), g_previews.end(),
+                                  [](const Preview& other) { return other.kind == kPreviewIndexHead; }))
+        pvEndHolderOptPreview();
     return 0;
 }
 

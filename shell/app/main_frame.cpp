@@ -6,6 +6,7 @@
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
 #include "workdlg/work_recorder_wnd.h"
+#include "app/batch_wnd.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
 #include "vmpane/vm_properties_wnd.h"
@@ -121,6 +122,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     OnUpdateFrameTitle();
     if (App().m_dwBatchMode) {
         StartWatchdog();
+        // a batch run in the window shows its lines; headless the peer is not made
+        CreateBatchPane();
+        CreateWindowPeer();
     } else {
         LoadBarStates();
         CreateNcPanes();
@@ -129,6 +133,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateCoordWatchPane();
         CreateFilePane();
         CreateWorkRecorderPane();
+        CreateBatchPane();
         LoadPaneStates();
         CreateWindowPeer();
     }
@@ -284,8 +289,11 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
     if (App().m_dwBatchMode) {
         FollowUpInBatch(snapshot);
     } else {
-        if (snapshot & kBusyContinuousRun)
+        if (snapshot & kBusyContinuousRun) {
+            // the run's display ends first: what the optimisation starts next decides anew
+            ApplyRunDisplay(0);
             OptimisationRunEnd();
+        }
         FollowUpInteractive(snapshot);
     }
     if ((snapshot & kBusyOneBlock) && guiGetMacroHideSingle())
@@ -342,9 +350,7 @@ void CMainFrame::FollowUpInteractive(DWORD snapshot)
     UpdateStatusLine();
     if (snapshot & kBusyOneBlock)
         return;
-    if (snapshot & kBusyContinuousRun)
-        ApplyRunDisplay(0);
-    else if (snapshot & kBusyStartupLoad)
+    if (snapshot & kBusyStartupLoad)
         ContinueStartUp();
     else if (snapshot & kBusyReset)
         PostMessage(UM_OFFER_MACHINE_EDIT); // a project's machine definition was loaded again
@@ -412,7 +418,7 @@ void CMainFrame::ShowAfterStartup()
 
 // ---- run control --------------------------------------------------------------------
 
-void CMainFrame::ApplyRunDisplay(DWORD) {}
+void CMainFrame::ApplyRunDisplay(DWORD mode) { SwitchRunRedraw((mode & 0xFFFF) == 0); }
 
 void CMainFrame::ClearForReset()
 {
@@ -443,7 +449,9 @@ void CMainFrame::StartSimulation(DWORD mode)
     }
     if (m_dwRunState & kRunResultsPending)
         return;
-    ApplyRunDisplay(0);
+    // the verification run keeps the drawing switched off from the optimising run's end
+    if (!ProcessingOptimize() || GetOptVerifyStatus() != 2)
+        ApplyRunDisplay(0);
     if (m_pCurrentJob)
         return;
     const bool continuous = (mode & kBusyContinuousRun) != 0;
@@ -476,6 +484,7 @@ void CMainFrame::OnRunContinuous()
     if (m_pBatch->GetState() == TXBATCH::kResultCut && StopFlagSet()) {
         if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
             current->displayStatus = TXBATCH::kStatusRunning;
+        ShowCurrentBatchLine();
         PostMessage(UM_BATCH_RUN_SIM);
     } else {
         PostMessage(UM_BATCH_NEXT);

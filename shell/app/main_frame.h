@@ -33,6 +33,7 @@ class CNcStatManager;
 class CToolPathWnd;
 class CFileView;
 class CWorkRecorderWnd;
+class CBatchWnd;
 
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
@@ -146,7 +147,7 @@ constexpr UINT ID_MACRO_STEP_OVER = 33086, ID_MACRO_STEP_OUT = 33087, ID_MACRO_T
                ID_MACRO_PART_TRACE = 33091, ID_MACRO_VIEW_TRACE = 33092, ID_MACRO_TRACE_LEVEL_FIRST = 33154,
                ID_MACRO_TRACE_LEVEL_LAST = 33157;
 constexpr UINT ID_SAFE_MONITOR_LIST = 32873, ID_SAFE_MONITOR_SIZES = 33308, ID_SAFE_MONITOR_LINK = 33130;
-constexpr UINT ID_VIEW_WORK_RECORDER_PANE = 33306;
+constexpr UINT ID_VIEW_WORK_RECORDER_PANE = 204;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
 constexpr UINT ID_FILE_SAVE_TOOLS = 33122;
 constexpr UINT ID_FILE_OPEN_INDEX_HEADS = 33123;
@@ -846,6 +847,14 @@ public:
     std::wstring m_strWorkRecorderDir;
     int m_nWorkRecords = 0;
     std::unique_ptr<CWorkRecorderWnd> m_pWorkRecorderPane;
+    // The batch pane: the lines of the batch read last and their results.
+    void CreateBatchPane();
+    void AddBatchDock(TxFrameLayout& layout);
+    void OnShowBatchPane();
+    // The pane scrolled to the batch's current line.
+    void ShowCurrentBatchLine();
+    CBatchWnd* BatchPane() const { return m_pBatchPane.get(); }
+    std::unique_ptr<CBatchWnd> m_pBatchPane;
     UINT m_nSimSheetPage = 331;
     UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
     // The stock build job with the used entries of block; -1 when a job is current or the
@@ -980,6 +989,10 @@ public:
     // A run starts, or has ended, in the automatic optimisation mode.
     void OptimisationRunStart();
     void OptimisationRunEnd();
+    // The engine's drawing switched off for a run the frame does not show, and on again;
+    // only what the frame itself switched off is switched on.
+    void SwitchRunRedraw(bool on);
+    bool m_bRunRedrawOff = false;
     // The measuring window's slot; a closed window is kept until the next one replaces it,
     // since it closes from inside its own handler.
     std::unique_ptr<CMeasureMain> m_pMeasure;

@@ -12,6 +12,7 @@
 #include "automation/addin_manager.h"
 #include "automation/engine_batch_host.h"
 #include "automation/tx_batch.h"
+#include "app/batch_wnd.h"
 #include "foundation/shell_status.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -128,6 +129,8 @@ BOOL CMainFrame::EnsureBatch()
     if (!m_pBatch) {
         m_pBatchHost = std::make_unique<FrameBatchHost>(*this);
         m_pBatch = std::make_unique<TXBATCH::CTxBatch>(*m_pBatchHost);
+        if (m_pBatchPane)
+            m_pBatchPane->SetBatch(m_pBatch.get());
     }
     return m_pBatch != nullptr;
 }
@@ -147,6 +150,7 @@ LRESULT CMainFrame::OnBatchStart(WPARAM, LPARAM)
     if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, batchFile))
         toRead = addIns->outputList.front();
     m_pBatch->SetBatchFile(batchFile, toRead);
+    OnShowBatchPane();
     static_cast<FrameBatchHost&>(*m_pBatchHost).EchoMessagesToStderr(batchFile);
     if (const std::wstring log = batchLogPath(batchFile); !log.empty()) {
         if (platPathExists(log.c_str()) && !platIsDirectory(log.c_str()))
@@ -193,6 +197,8 @@ LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
         App().m_bBatchUnreadable = true;
         App().m_nRunResult = kRunResultNotRun;
     }
+    if (m_pBatchPane)
+        m_pBatchPane->RefreshList();
     PostMessage(next);
     return 0;
 }
@@ -242,6 +248,7 @@ LRESULT CMainFrame::OnBatchAfterRun(WPARAM, LPARAM)
             // batch that runs without a window: it closes as stopped.
             if (current)
                 current->displayStatus = TXBATCH::kStatusStopped;
+            ShowCurrentBatchLine();
             App().m_nRunResult = kRunResultStopped;
             PostMessage(WM_CLOSE);
             return 0;
@@ -262,6 +269,7 @@ LRESULT CMainFrame::OnBatchNext(WPARAM, LPARAM)
     ChangeBusyFlags(0, kBusyBatchStep);
     App().m_nRunResult = kRunResultRunning;
     m_pBatch->RunNext();
+    ShowCurrentBatchLine();
     return 0;
 }
 
@@ -294,4 +302,43 @@ void CMainFrame::SetBatchCountdown(BOOL start, long seconds)
         if (App().m_dwBatchMode)
             PostMessage(UM_BATCH_NEXT);
     }
+}
+
+// ---- the batch pane ---------------------------------------------------------------------
+
+namespace {
+constexpr int kBatchPaneWidth = 300, kBatchPaneHeight = 240;
+}
+
+void CMainFrame::CreateBatchPane()
+{
+    m_pBatchPane = std::make_unique<CBatchWnd>();
+    if (!m_pBatchPane->Create(L"", this, ID_VIEW_BATCH_PANE)) {
+        m_pBatchPane.reset();
+        return;
+    }
+    m_pBatchPane->SetClientSize(kBatchPaneWidth, kBatchPaneHeight);
+    m_pBatchPane->ShowPane(FALSE);
+    m_pBatchPane->SetBatch(m_pBatch.get());
+    m_pBatchPane->RefreshList();
+}
+
+void CMainFrame::AddBatchDock(TxFrameLayout& layout)
+{
+    if (CBatchWnd* pane = m_pBatchPane.get()) {
+        layout.listPanes.push_back(listDockOf(*pane, pane->List(), {}));
+        layout.listPanes.back().paneId = ID_VIEW_BATCH_PANE;
+    }
+}
+
+void CMainFrame::OnShowBatchPane()
+{
+    if (!(App().UiBusyFlags & kBusyOneBlock) && m_pBatchPane)
+        m_pBatchPane->ShowPane(TRUE);
+}
+
+void CMainFrame::ShowCurrentBatchLine()
+{
+    if (m_pBatchPane && m_pBatch)
+        m_pBatchPane->EnsureItemVisible(m_pBatch->GetCurrentIndex());
 }

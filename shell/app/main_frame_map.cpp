@@ -2,6 +2,7 @@
 // frame takes.
 #include "app/main_frame.h"
 #include "workdlg/work_recorder_wnd.h"
+#include "app/batch_wnd.h"
 #include "app/key_mouse_bind.h"
 #include "app/screen_shot.h"
 #include "foundation/user_messages.h"
@@ -283,6 +284,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdateSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
     msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_WORK_RECORDER_PANE, ID_VIEW_WORK_RECORDER_PANE),
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_WORK_RECORDER_PANE),
+    msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_BATCH_PANE, ID_VIEW_BATCH_PANE),
+    msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_BATCH_PANE),
     msgmap::OnCommand<&F::OnFileOpenTools>(ID_FILE_OPEN_TOOLS),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_TOOLS),
     msgmap::OnCommand<&F::OnFileSaveTools>(ID_FILE_SAVE_TOOLS),

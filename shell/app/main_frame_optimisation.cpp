@@ -13,6 +13,7 @@
 #include "gui_engine.h"
 #include "gui_load.h"
 #include "gui_optimize.h"
+#include "gui_view.h"
 
 namespace {
 
@@ -132,8 +133,18 @@ void CMainFrame::OptimisationRunStart()
         dialog->SaveRunOptions();
         SetOptVerifyStatus(kPhaseOptimisation);
     }
-    if (GetOptVerifyStatus() == kPhaseVerification)
+    if (GetOptVerifyStatus() == kPhaseVerification) {
         dialog->UpdateState(CProcessingOptimize::kVerificationStarts);
+        SwitchRunRedraw(false); // the verification run only checks: nothing is drawn while it runs
+    }
+}
+
+void CMainFrame::SwitchRunRedraw(bool on)
+{
+    if (on != m_bRunRedrawOff)
+        return;
+    guiSetRedraw(on ? 1 : 0);
+    m_bRunRedrawOff = !on;
 }
 
 void CMainFrame::OptimisationRunEnd()
@@ -156,8 +167,13 @@ void CMainFrame::OptimisationRunEnd()
             return;
         }
     }
-    if (phase == kPhaseOptimisation) {
+    // the engine marks the run as reached when the program came to its end; a run that ended
+    // before (at an error) abandons the optimisation, below
+    const bool reached = GetOptStartFlag() != 0;
+    SetOptStartFlag(0);
+    if (reached && phase == kPhaseOptimisation) {
         dialog->FinishOptimisationPhase();
+        SwitchRunRedraw(false);
         PostMessage(WM_COMMAND, ID_RUN_RESET); // the verification run starts from a reset
         return;
     }

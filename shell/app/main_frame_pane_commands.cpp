@@ -6,6 +6,7 @@
 #include <numeric>
 #include <span>
 
+#include "app/batch_wnd.h"
 #include "app/busy_flags.h"
 #include "app/main_frame.h"
 #include "workdlg/work_recorder_wnd.h"
@@ -28,6 +29,8 @@ constexpr UINT kPaneButtonMenu[] = {ID_VIEW_FILE_PANE,
                                     ID_VIEW_MESSAGE_PANE,
                                     ID_VIEW_TOOL_PANE,
                                     ID_VIEW_PROGRAM_NUMBER_PANE,
+                                    ID_VIEW_BATCH_PANE,
+                                    ID_VIEW_WORK_RECORDER_PANE,
                                     ID_VIEW_TOOL_PATH_PANE,
                                     ID_VIEW_MACHINE_MODEL_PANE,
                                     ID_VIEW_COORD_WATCH_PANE,
@@ -98,6 +101,7 @@ CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
     case ID_VIEW_MACHINE_MODEL_PANE: return m_pVmPane && m_pVmPane->IsCreated() ? m_pVmPane.get() : nullptr;
     case ID_VIEW_COORD_WATCH_PANE: return m_pCoordWatch.get();
     case ID_VIEW_WORK_RECORDER_PANE: return m_pWorkRecorderPane.get();
+    case ID_VIEW_BATCH_PANE: return m_pBatchPane.get();
     case ID_VIEW_PICK_PANE: return m_wndPick.IsCreated() ? const_cast<CPickWnd*>(&m_wndPick) : nullptr;
     default: return nullptr;
     }
@@ -113,6 +117,7 @@ void CMainFrame::ShowPaneOfCommand(UINT id)
     case ID_VIEW_TOOL_PATH_PANE: return OnShowToolPathPane();
     case ID_VIEW_MACHINE_MODEL_PANE: return OnViewMachineModelPane();
     case ID_VIEW_COORD_WATCH_PANE: return OnShowCoordWatchPane();
+    case ID_VIEW_BATCH_PANE: return OnShowBatchPane();
     case ID_VIEW_PICK_PANE: ShowPickPane(); return;
     default:
         if (CTxDockablePane* pane = PaneOfCommand(id))
@@ -138,6 +143,9 @@ void CMainFrame::OnUpdatePaneCommand(CCmdUI* cmdUI)
         enabled = enabled && m_pNcPanes && static_cast<long>(id - ID_NC_PANE_FIRST) < m_nChannelCount;
     else if (id == ID_VIEW_MACHINE_MODEL_PANE)
         enabled = enabled && !(app.m_dwEdition & kEditionBrenmo) && !app.m_dwBatchMode;
+    else if (id == ID_VIEW_WORK_RECORDER_PANE)
+        enabled = enabled && !(app.m_dwEdition & (kEditionPelmor | kEditionDravik)) && !app.m_dwBatchMode &&
+                  PaneOfCommand(id);
     else if (id != ID_VIEW_MACHINE_MODEL_PANE && id != ID_VIEW_PICK_PANE)
         enabled = enabled && PaneOfCommand(id); // the others are made with the window
     cmdUI->Enable(enabled);
@@ -191,6 +199,8 @@ void CMainFrame::ReplaceSpecialButtons(CTxToolBarEx& bar)
     std::vector<UINT> panes(std::begin(kPaneButtonMenu), std::end(kPaneButtonMenu));
     if (App().m_dwEdition & kEditionBrenmo)
         std::erase(panes, ID_VIEW_MACHINE_MODEL_PANE); // that edition has no machine model
+    if (App().m_dwEdition & (kEditionPelmor | kEditionDravik))
+        std::erase(panes, ID_VIEW_WORK_RECORDER_PANE); // these editions record no work
     bar.SetButtonMenu(ID_PANES_BUTTON, menuOf(panes));
     SetMenuButtonChoice(ID_VIEW_LAYOUT_BUTTON, m_nMenuButtonState[kLayoutChoice]);
     SetMenuButtonChoice(ID_PANES_BUTTON, m_nMenuButtonState[kPaneChoice]);
@@ -217,7 +227,7 @@ void CMainFrame::OnDefaultPaneLayout()
     if (App().UiBusyFlags & kBusyOneBlock)
         return;
     for (UINT shown : {ID_VIEW_MESSAGE_PANE, ID_VIEW_FILE_PANE, ID_VIEW_TOOL_PANE, ID_VIEW_PROGRAM_NUMBER_PANE,
-                       ID_VIEW_TOOL_PATH_PANE})
+                       ID_VIEW_BATCH_PANE, ID_VIEW_TOOL_PATH_PANE})
         if (CTxDockablePane* pane = PaneOfCommand(shown))
             pane->ShowPane(TRUE);
     OnShowNcPane(ID_NC_PANE_FIRST);
@@ -237,6 +247,7 @@ std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
         {ID_VIEW_FILE_PANE, A::Bottom, 0, ID_VIEW_MESSAGE_PANE},
         {ID_VIEW_TOOL_PANE, A::Left},
         {ID_VIEW_PROGRAM_NUMBER_PANE, A::Left, ID_VIEW_TOOL_PANE},
+        {ID_VIEW_BATCH_PANE, A::Left, ID_VIEW_TOOL_PANE},
         {ID_VIEW_TOOL_PATH_PANE, A::Left, ID_VIEW_TOOL_PANE},
         {ID_NC_PANE_FIRST, A::Left},
         {ID_VIEW_MACHINE_MODEL_PANE, A::Left},

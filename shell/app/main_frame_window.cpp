@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/screen_shot.h"
 #include "workdlg/work_recorder_wnd.h"
+#include "app/batch_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
@@ -180,6 +181,7 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_COORD_WATCH_PANE, L"&Coordinate watch pane", nullptr},
     {L"&View", ID_VIEW_FILE_PANE, L"Project &files pane", nullptr},
     {L"&View", ID_VIEW_WORK_RECORDER_PANE, L"&Work recorder pane", nullptr},
+    {L"&View", ID_VIEW_BATCH_PANE, L"B&atch pane", nullptr},
     {L"&View", ID_VIEW_MESSAGE_PANE, L"M&essages pane", nullptr},
     {L"&View", ID_VIEW_TOOL_PANE, L"T&ools pane", nullptr},
     {L"&View", ID_VIEW_PROGRAM_NUMBER_PANE, L"Program n&umbers pane", nullptr},
@@ -360,6 +362,7 @@ void CMainFrame::CreateWindowPeer()
     AddCoordWatchDock(layout);
     AddFilePaneDock(layout);
     AddWorkRecorderDock(layout);
+    AddBatchDock(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };
     layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);

@@ -10,9 +10,12 @@
 #include "gui_files.h"
 #include "gui_holder_opt.h"
 #include "gui_tools.h"
+#include "gui_view.h"
+#include "mfc/image_list.h"
 #include "mfc/list_ctrl_ex.h"
 #include "mfc/string_table.h"
 #include "tooldlg/tool_kinds.h"
+#include "tooldlg/tool_pictures.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ constexpr UINT kRowTexts[] = {kTextHolder, kTextName, kTextRequired, kTextFurthe
 constexpr int kFileKindHolderResult = 14;
 // The tool's entry in channel 0's list: its number, kind, length, holder and comment.
 constexpr uint32_t kToolFields = 0x100010F, kHolderField = 0x100, kSetHolderAndLength = 0x1000100;
-constexpr int kNumberField = 1, kKindField = 2, kHolderNumberField = 7, kLengthField = 39, kCommentText = 1;
+constexpr int kNumberField = 1, kKindField = 2, kColourField = 3, kHolderNumberField = 7, kLengthField = 39, kCommentText = 1;
 
 constexpr TxStringEntry kStrings[] = {
     {kTextTitle, L"Holder optimisation"},
@@ -172,6 +175,29 @@ std::wstring comboText(CTxFormDialog& form, UINT id)
                : std::wstring();
 }
 
+// The dialog's button icons, a strip of 16 x 16 images on red: the first, an opened folder,
+// is the open button's; the others are left empty.
+constexpr UINT kButtonIcons = 377;
+constexpr int kIconSize = 16, kIconCount = 15;
+constexpr COLORREF kIconMask = RGB(255, 0, 0);
+
+void enterButtonIcons()
+{
+    static const bool entered = [] {
+        TxBitmap strip;
+        strip.pixels = TxPixels(kIconSize * kIconCount, kIconSize, kIconMask);
+        const COLORREF edge = RGB(120, 90, 20), back = RGB(230, 190, 80), front = RGB(250, 215, 110);
+        strip.pixels.FillRect({1, 3, 7, 5}, edge);     // the tab
+        strip.pixels.FillRect({1, 4, 14, 14}, edge);   // the back
+        strip.pixels.FillRect({2, 5, 13, 13}, back);
+        strip.pixels.FillRect({3, 8, 15, 14}, edge);   // the opened front
+        strip.pixels.FillRect({4, 9, 14, 13}, front);
+        AfxAddBitmap(kButtonIcons, std::move(strip));
+        return true;
+    }();
+    (void)entered;
+}
+
 } // namespace
 
 // ---- COptHolder -----------------------------------------------------------------------
@@ -208,8 +234,13 @@ std::wstring COptHolder::FormOkText() { return TxshellString(kTextClose); }
 BOOL COptHolder::OnInitDialog()
 {
     guiInitOptHolder();
+    enterButtonIcons();
+    CTxImageList icons;
+    if (icons.CreateFromResource(kButtonIcons, kIconCount, kIconMask))
+        SetImage(kOpen, icons, 0);
     for (int k = 0; k < kLevels; ++k)
         Control(kLevelTitles[k]).text = TxshellString(kTextLevel) + std::to_wstring(k + 1);
+    m_toolPictures.CreateFromBitmapGrid(TxToolPictures().KindStrip(), kPictureRows, kPictureColumns);
     CTxListCtrlEx& list = List(kToolList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     const std::pair<UINT, int> columns[] = {{kTextToolColumn, 80},   {kTextKindColumn, 100},   {kTextLengthColumn, 100},
@@ -226,10 +257,9 @@ BOOL COptHolder::OnInitDialog()
     Control(kResultFile).text = path.paths[0];
     const BOOL result = CTxFormDialog::OnInitDialog();
     ChooseRow(0);
-    bool failed = false;
     for (auto& preview : m_previews)
-        failed = !preview->Open() || failed;
-    (void)failed; // each failed preview showed the error list and stays empty
+        if (preview->Open()) // a failed one showed the error list and stays empty
+            FrontView(*preview);
     for (auto& preview : m_previews)
         preview->Fit();
     return result;
@@ -269,10 +299,27 @@ std::wstring COptHolder::CellText(int row, int column) const
     }
 }
 
+bool COptHolder::CellPicture(int row, int& pictureRow, int& pictureColumn) const
+{
+    pictureRow = pictureColumn = -1;
+    tagGUIPackParams block{};
+    if (row < 0 || static_cast<size_t>(row) >= m_rows.size() ||
+        !toolEntry(toolNumberOf(m_rows[static_cast<size_t>(row)]), kToolFields, block))
+        return false;
+    const int colour = block.ints[kColourField], kind = GetToolKindIndex(block.ints[kKindField]);
+    if (kind < 0 || kind >= kPictureColumns)
+        return false;
+    pictureRow = colour >= 0 && colour < kPictureCutColours ? colour : 0;
+    pictureColumn = kind;
+    return true;
+}
+
 LRESULT COptHolder::OnCellInfo(WPARAM, LPARAM lParam)
 {
     auto* cell = reinterpret_cast<TXLISTCELLINFO*>(lParam);
     cell->strText = CellText(cell->nItem, cell->nSubItem);
+    if (cell->nSubItem == 0 && CellPicture(cell->nItem, cell->nImageRow, cell->nImage))
+        cell->pImageList = &m_toolPictures;
     return 0;
 }
 
@@ -298,7 +345,9 @@ void COptHolder::ChooseRow(int row)
     tagGUIPackParams entry{};
     if (toolEntry(number, kHolderField, entry))
         guiSetPreviewOptHolderUsed(entry.ints[kHolderNumberField]);
-    RepaintPreviews();
+    // another tool has other sizes: each preview is fitted to it
+    for (auto& preview : m_previews)
+        preview->Fit();
 }
 
 void COptHolder::FillHolderCombos()
@@ -459,6 +508,13 @@ void COptHolder::RepaintPreviews()
         RedrawPreview(id);
 }
 
+void COptHolder::FrontView(const TxToolPreview& preview)
+{
+    // the tool and the holders are side profiles: seen from the front they show their true
+    // diameters and lengths
+    guiSetPlaneTxView(preview.Number(), kFrontPlane);
+}
+
 void COptHolder::EndPreviews()
 {
     for (auto& preview : m_previews)
@@ -475,8 +531,10 @@ void COptHolder::FormSurface(UINT id, PlatDrawSurface* surface)
 {
     CTxFormDialog::FormSurface(id, surface);
     for (auto& preview : m_previews)
-        if (preview->SurfaceChanged(id, surface))
+        if (preview->SurfaceChanged(id, surface)) {
+            FrontView(*preview);
             preview->Fit();
+        }
 }
 
 void COptHolder::OnOK()

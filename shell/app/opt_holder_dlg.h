@@ -24,7 +24,7 @@ public:
     static constexpr std::array<UINT, kLevels> kHolders{1927, 1924, 1925}, kNames{1004, 1005, 1006},
         kLengths{1022, 1023, 1024}, kFurther{1007, 1008, 1009}, kNear{1010, 1011, 1012}, kApply{1921, 1922, 1923},
         kPreviews{1903, 1904, 1905};
-    static constexpr long kPreviewKind = 512;
+    static constexpr long kPreviewKind = 512, kFrontPlane = 1;
 
     // showErrors shows the engine's error list; report opens the holder report.
     COptHolder(std::function<void()> showErrors, std::function<void()> report, CWnd* parent = nullptr);
@@ -54,6 +54,9 @@ public:
     void ChooseRow(int row);
     // A cell of the tool list as shown.
     std::wstring CellText(int row, int column) const;
+    // The tool picture of a row, as a cell of the tool picture grid: its cut colour's row and
+    // its kind's column; false when the row has none.
+    bool CellPicture(int row, int& pictureRow, int& pictureColumn) const;
     double m_dMargin = 0;
 
 private:
@@ -63,12 +66,14 @@ private:
     void OpenResultFile();
     void RepaintPreviews();
     void EndPreviews();
+    void FrontView(const TxToolPreview& preview);
 
     std::function<void()> m_showErrors, m_report;
     TxToolServices m_services;
     std::vector<int> m_rows;
     int m_nTool = 0;
     std::vector<std::unique_ptr<TxToolPreview>> m_previews;
+    CTxImageList m_toolPictures;
 };
 
 // The holder's number and the length set into the chosen tool of channel 0's tool list; an

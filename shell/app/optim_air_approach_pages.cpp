@@ -5,6 +5,7 @@
 
 #include "app/app_strings.h"
 #include "app/optim_feed_mode.h"
+#include "app/optim_pictures.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -42,6 +43,7 @@ constexpr TxFormItem kAirItems[] = {
     {A::kUnits[1], K::Label, 0, 2, 2},
     {A::kDistance, K::Edit, kTextNearDistance, 3, 0},
     {A::kUnits[2], K::Label, 0, 3, 2},
+    {A::kPicture, K::Image, 0, 1, 3, 4, 1},
 };
 [[maybe_unused]] const bool g_airLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_AIR, kTextAirPage, kAirItems}), true);
 
@@ -52,6 +54,7 @@ constexpr TxFormItem kApproachItems[] = {
     {P::kValueUnit, K::Label, 0, 1, 2},
     {P::kDistance, K::Edit, kTextApproachDistance, 2, 0},
     {P::kDistanceUnit, K::Label, 0, 2, 2},
+    {P::kPicture, K::Image, 0, 1, 3, 4, 1},
 };
 [[maybe_unused]] const bool g_approachLayoutAdded =
     (AfxAddFormLayout({IDD_OPTIM_APPROACH, kTextApproachPage, kApproachItems}), true);
@@ -94,6 +97,7 @@ BOOL COptimAirSetting::OnInitDialog()
 {
     const BOOL result = CTxPropertyPage::OnInitDialog();
     m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimAirPicture);
     Control(kUnits[0]).text = L"mm/min";
     Control(kUnits[1]).text = L"mm/min";
     Control(kUnits[2]).text = L"mm";
@@ -113,6 +117,7 @@ void COptimAirSetting::Enable()
     for (UINT id : kUnits)
         Control(id).enabled = on;
     Control(kNearGroup).enabled = on;
+    Control(kPicture).enabled = on;
 }
 
 void COptimAirSetting::FormClicked(UINT id)
@@ -155,6 +160,7 @@ BOOL COptimApproachSetting::OnInitDialog()
 {
     const BOOL result = CTxPropertyPage::OnInitDialog();
     m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimApproachPicture);
     Control(kDistanceUnit).text = L"mm";
     ShowModeValue(m_nMode);
     Control(kOn).checked = m_bOn == 1;
@@ -166,7 +172,7 @@ BOOL COptimApproachSetting::OnInitDialog()
 void COptimApproachSetting::Enable()
 {
     const bool on = Control(kOn).checked;
-    for (UINT id : {kValue, kDistance, kValueUnit, kDistanceUnit})
+    for (UINT id : {kValue, kDistance, kValueUnit, kDistanceUnit, kPicture})
         Control(id).enabled = on;
 }
 

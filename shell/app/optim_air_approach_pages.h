@@ -10,6 +10,7 @@ constexpr UINT IDD_OPTIM_AIR = 344, IDD_OPTIM_APPROACH = 345;
 
 class COptimAirSetting : public TxDynamic<COptimAirSetting, CTxPropertyPage, "COptimAirSetting"> {
 public:
+    static constexpr UINT kPicture = 1240;
     static constexpr UINT kOn = 1239, kModeLabel = 1004, kSpeed = 1022, kNearSpeed = 1023, kDistance = 1024;
     static constexpr UINT kUnits[] = {1005, 1006, 1007};
 
@@ -37,6 +38,7 @@ private:
 
 class COptimApproachSetting : public TxDynamic<COptimApproachSetting, CTxPropertyPage, "COptimApproachSetting"> {
 public:
+    static constexpr UINT kPicture = 1251;
     static constexpr UINT kOn = 1248, kModeLabel = 1004, kValue = 1022, kDistance = 1023, kValueUnit = 1005,
                           kDistanceUnit = 1006;
 

@@ -6,6 +6,7 @@
 
 #include "app/app_strings.h"
 #include "app/optim_feed_mode.h"
+#include "app/optim_pictures.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -39,6 +40,7 @@ constexpr TxFormItem kItems[] = {
     {C::kAngle, K::Edit, kTextAngle, 1, 1, 1, 2},
     {C::kBefore, K::Edit, kTextBefore, 2, 1, 1, 2},
     {C::kAfter, K::Edit, kTextAfter, 3, 1, 1, 2},
+    {C::kPicture, K::Image, 0, 1, 5, 3, 1},
     {kGroup, K::GroupBox, kTextGroup, 4, 0, 4, 6},
     {C::kOneValue, K::RadioButton, kTextOneValue, 4, 0},
     {C::kByTable, K::RadioButton, kTextByTable, 5, 0, 1, 3},
@@ -56,6 +58,7 @@ constexpr TxFormItem kItems[] = {
     {C::kTableValues[2], K::Edit, 0, 7, 3},
     {C::kTableValues[3], K::Edit, 0, 7, 4},
     {C::kTableValues[4], K::Edit, 0, 7, 5},
+    {C::kTablePicture, K::Image, 0, 8, 1, 1, 3},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_CORNER, kTextPage, kItems}), true);
 
@@ -95,6 +98,8 @@ BOOL COptimCornerSetting::OnInitDialog()
 {
     const BOOL result = CTxPropertyPage::OnInitDialog();
     m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimCornerPicture);
+    OptimShowPicture(*this, kTablePicture, kOptimCornerTablePicture);
     ShowMode();
     Control(kOn).checked = m_flags[1] == 1;
     Control(kByTable).checked = m_flags[2] == 1;
@@ -132,12 +137,12 @@ void COptimCornerSetting::ShowModeValues()
 void COptimCornerSetting::Enable()
 {
     const bool on = Control(kOn).checked;
-    for (UINT id : {kAngle, kBefore, kAfter, kOneValue, kByTable})
+    for (UINT id : {kAngle, kBefore, kAfter, kOneValue, kByTable, kPicture})
         Control(id).enabled = on;
     const bool oneValue = on && Control(kOneValue).checked, byTable = on && Control(kByTable).checked;
     for (UINT id : {kValue, kValueUnit})
         Control(id).enabled = oneValue;
-    for (UINT id : {kFirstBoundary, kLastBoundary, kTableUnit, kAnglesLabel})
+    for (UINT id : {kFirstBoundary, kLastBoundary, kTableUnit, kAnglesLabel, kTablePicture})
         Control(id).enabled = byTable;
     for (UINT id : kBoundaries)
         Control(id).enabled = byTable;

@@ -10,6 +10,7 @@ constexpr UINT IDD_OPTIM_CORNER = 343;
 
 class COptimCornerSetting : public TxDynamic<COptimCornerSetting, CTxPropertyPage, "COptimCornerSetting"> {
 public:
+    static constexpr UINT kPicture = 1231, kTablePicture = 1232;
     static constexpr UINT kOn = 1230, kOneValue = 1237, kByTable = 1238, kAngle = 1024, kBefore = 1022,
                           kAfter = 1023, kValue = 1025, kModeLabel = 1004, kValueUnit = 1008, kFirstBoundary = 1009,
                           kLastBoundary = 1010, kTableUnit = 1011;

@@ -5,6 +5,9 @@
 #include <iterator>
 
 #include "app/app_strings.h"
+#include "app/optim_pictures.h"
+#include "tooldlg/tool_select_holder.h"
+#include "tooldlg/tool_services.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -61,7 +64,7 @@ constexpr TxFormItem kMainItems[] = {
     {M::kLengths, K::CheckBox, kTextLengths, 0, 0, 1, 2},
     {M::kToolMargin, K::Edit, kTextToolMargin, 0, 3},
     {M::kFmt, K::CheckBox, kTextFmt, 1, 0, 1, 2},
-    {M::kIndexHead, K::Edit, kTextIndexHead, 1, 3},
+    {M::kIndexHead, K::BrowseEdit, kTextIndexHead, 1, 3},
     {M::kZ, K::CheckBox, kTextZ, 2, 0, 1, 2},
     {M::kZRetract, K::Edit, kTextZRetract, 2, 3},
     {M::kFeeds, K::CheckBox, kTextFeeds, 3, 0, 1, 2},
@@ -89,6 +92,7 @@ constexpr TxFormItem kFeedItems[] = {
     {F::kPitch, K::Edit, kTextPitch, 6, 1},
     {F::kDistance, K::Edit, kTextDistance, 7, 1},
     {F::kWithoutCompensation, K::CheckBox, kTextWithoutCompensation, 8, 0, 1, 2},
+    {F::kPicture, K::Image, 0, 9, 0, 1, 1},
 };
 [[maybe_unused]] const bool g_feedLayoutAdded = (AfxAddFormLayout({IDD_OPTIM_FEED, kTextFeedPage, kFeedItems}), true);
 
@@ -184,6 +188,23 @@ void COptimMainSetting::EnableByLengths()
     Control(kIndexHead).enabled = Control(kFmt).enabled && Control(kFmt).checked;
 }
 
+void COptimMainSetting::OnBrowse(UINT id)
+{
+    if (id != kIndexHead) {
+        CTxPropertyPage::OnBrowse(id);
+        return;
+    }
+    constexpr int kIndexHeads = CToolSelectHolder::kMillAttachments | 0x2;
+    CToolSelectHolder chooser(this);
+    chooser.m_nChannel = 0;
+    chooser.m_nSelectFlags = kIndexHeads;
+    chooser.m_nSelected = TxToolInteger(Control(kIndexHead).text);
+    if (chooser.DoModal() != IDOK)
+        return;
+    Control(kIndexHead).text = std::to_wstring(chooser.m_nSelected);
+    SetModified();
+}
+
 void COptimMainSetting::EnableByFmt()
 {
     const bool fmt = Control(kFmt).checked;
@@ -255,6 +276,7 @@ BOOL COptimFeedSetting::OnInitDialog()
 {
     const BOOL result = CTxPropertyPage::OnInitDialog();
     m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimFeedPicture);
     Control(kCalculated).checked = m_nMode != 1 && m_nMode != 2;
     Control(kSpecified).checked = m_nMode == 1;
     Control(kOverride).checked = m_nMode == 2;
@@ -279,8 +301,12 @@ void COptimFeedSetting::FormClicked(UINT id)
     if (id != kCalculated && id != kSpecified && id != kOverride)
         return;
     EnableByMode();
-    if (m_modeChanged)
-        m_modeChanged(id == kSpecified ? 1 : id == kOverride ? 2 : 0);
+    // only a radio that became checked chooses a mode
+    if (!Control(id).checked)
+        return;
+    // the sheet's form has no window of its own: the message goes straight to its handler
+    if (CTxPropertySheet* sheet = Sheet())
+        sheet->WindowProc(UM_OPTIM_FEED_MODE, id == kSpecified ? 1 : id == kOverride ? 2 : 0, 0);
 }
 
 BOOL COptimFeedSetting::WriteValues()

@@ -10,6 +10,9 @@
 #include "mfc/property_sheet.h"
 
 constexpr UINT IDD_OPTIM_MAIN = 340, IDD_OPTIM_FEED = 341;
+// Sent by the feed page to its sheet when the user chooses another feed mode (wParam: 0
+// calculated, 1 specified, 2 override).
+constexpr UINT UM_OPTIM_FEED_MODE = 11047;
 
 class COptimMainSetting : public TxDynamic<COptimMainSetting, CTxPropertyPage, "COptimMainSetting"> {
 public:
@@ -37,6 +40,8 @@ public:
     BOOL OnInitDialog() override;
     void FormClicked(UINT id) override;
     BOOL WriteValues() override;
+    // The index head's browse: channel 0's index heads to choose from.
+    void OnBrowse(UINT id) override;
 
 private:
     void ShowFlags();
@@ -55,7 +60,8 @@ private:
 class COptimFeedSetting : public TxDynamic<COptimFeedSetting, CTxPropertyPage, "COptimFeedSetting"> {
 public:
     static constexpr UINT kCalculated = 1210, kSpecified = 1211, kOverride = 1212, kMaximum = 1022, kMinimum = 1023,
-                          kDefault = 1024, kPitch = 1025, kDistance = 1026, kWithoutCompensation = 1220;
+                          kDefault = 1024, kPitch = 1025, kDistance = 1026, kWithoutCompensation = 1220,
+                          kPicture = 1221;
 
     COptimFeedSetting();
 
@@ -63,16 +69,12 @@ public:
     void LoadFromBlock(const tagGUIPackParams& block);
     void StoreToBlock(tagGUIPackParams& block) const;
 
-    // Told of every mode the user chooses.
-    void SetModeChanged(std::function<void(int16_t)> changed) { m_modeChanged = std::move(changed); }
-
     BOOL OnInitDialog() override;
     void FormClicked(UINT id) override;
     BOOL WriteValues() override;
 
 private:
     void EnableByMode();
-    std::function<void(int16_t)> m_modeChanged;
 
     bool m_bCreated = false;
     int16_t m_nMode = 0;

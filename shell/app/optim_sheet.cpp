@@ -57,7 +57,6 @@ COptimPropSheet::COptimPropSheet(UINT startPage, DWORD edition, bool customisati
         for (CTxPropertyPage* page : std::initializer_list<CTxPropertyPage*>{
                  &m_feedPage, &m_zAnglePage, &m_cornerPage, &m_airPage, &m_approachPage, &m_materialPage})
             AddPage(page, feeds);
-        m_feedPage.SetModeChanged([this](int16_t mode) { FeedModeChanged(mode); });
     }
     if (TxEditionHasLoadAnalysis(edition))
         AddPage(&m_loadPage, AddCategory(TxshellString(kTextLoadCategory)));
@@ -72,6 +71,16 @@ void COptimPropSheet::FeedModeChanged(int16_t mode)
     m_airPage.SetMode(mode);
     m_approachPage.ShowModeValue(mode);
     m_materialPage.SetMode(mode);
+}
+
+LRESULT COptimPropSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == UM_OPTIM_FEED_MODE) {
+        if (m_bFeedPage && wParam <= 2)
+            FeedModeChanged(static_cast<int16_t>(wParam));
+        return 0;
+    }
+    return CTxPropertySheet::WindowProc(message, wParam, lParam);
 }
 
 bool COptimPropSheet::HasKind(long kind) const

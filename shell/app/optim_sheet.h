@@ -30,6 +30,9 @@ public:
     // Whether the sheet holds the page of that kind.
     bool HasKind(long kind) const;
 
+    // The feed page's mode message reaches the pages that depend on the mode.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     COptimMainSetting m_mainPage;
     COptimFeedSetting m_feedPage;
     COptimZangleSetting m_zAnglePage;

@@ -5,6 +5,7 @@
 
 #include "app/app_strings.h"
 #include "app/optim_feed_mode.h"
+#include "app/optim_pictures.h"
 #include "mfc/string_table.h"
 
 namespace {
@@ -42,6 +43,7 @@ constexpr TxFormItem kItems[] = {
     {Z::kUnits[4], K::Label, 0, 5, 2},
     {Z::kValues[5], K::Edit, kTextUp30, 6, 0},
     {Z::kUnits[5], K::Label, 0, 6, 2},
+    {Z::kPicture, K::Image, 0, 1, 3, 6, 1},
 };
 [[maybe_unused]] const bool g_layoutAdded = (AfxAddFormLayout({IDD_OPTIM_ZANGLE, kTextPage, kItems}), true);
 
@@ -80,6 +82,7 @@ BOOL COptimZangleSetting::OnInitDialog()
 {
     const BOOL result = CTxPropertyPage::OnInitDialog();
     m_bCreated = true;
+    OptimShowPicture(*this, kPicture, kOptimZanglePicture);
     ShowModeValues();
     return result;
 }
@@ -111,6 +114,7 @@ void COptimZangleSetting::Enable()
         Control(id).enabled = on;
     for (UINT id : kUnits)
         Control(id).enabled = on;
+    Control(kPicture).enabled = on;
 }
 
 void COptimZangleSetting::FormClicked(UINT id)

@@ -10,7 +10,7 @@ constexpr UINT IDD_OPTIM_ZANGLE = 342;
 
 class COptimZangleSetting : public TxDynamic<COptimZangleSetting, CTxPropertyPage, "COptimZangleSetting"> {
 public:
-    static constexpr UINT kOn = 1222, kModeLabel = 1004;
+    static constexpr UINT kOn = 1222, kModeLabel = 1004, kPicture = 1223;
     // down 90, 60, 30, then up 90, 60, 30
     static constexpr UINT kValues[] = {1022, 1023, 1024, 1025, 1026, 1027};
     static constexpr UINT kUnits[] = {1005, 1006, 1007, 1008, 1009, 1010};

@@ -126,8 +126,44 @@ void CProcessingOptimize::UpdateState(int state)
     ShowStatesAgain();
 }
 
+long CProcessingOptimize::AddOptimisedLengthOffsets()
+{
+    constexpr long kChannel = 0, kFirst = 1, kNext = 2, kLengthOffsets = 5;
+    constexpr uint32_t kLetterAndMilling = 0x2800000, kNumber = 0x1, kLengthOffsetValue = 0x200000, kCommit = 0;
+    constexpr int kLetterFlag = 3, kMillingFlag = 4, kNumberField = 1, kLengthOffsetField = 38;
+    std::vector<OffsetParam> found;
+    const unsigned long maxOffset = guiGetMaxOffset();
+    for (long step = kFirst; guiSetNextToolItem(kChannel, step, 0, nullptr) == 0; step = kNext) {
+        tagGUIPackParams item{};
+        guiGetCurToollistData(kLetterAndMilling, &item, nullptr, nullptr, nullptr);
+        if (item.flags[kLetterFlag] != L'T' || !item.flags[kMillingFlag])
+            continue;
+        tagGUIPackParams number{};
+        guiGetCurToollistData(kNumber, &number, nullptr, nullptr, nullptr);
+        // the tool's own offset number is the tool's number
+        const int32_t h = number.ints[kNumberField];
+        double length = 0;
+        if (h <= 0 || static_cast<unsigned long>(h) >= maxOffset || !GetOptLengthOffset(h, &length))
+            continue;
+        if (guiExistToollist(kChannel, kLengthOffsets, h, nullptr) != -1)
+            found.push_back({h, length});
+    }
+    long added = 0;
+    for (const OffsetParam& offset : found) {
+        if (guiAddToollist(kChannel, kLengthOffsets, offset.number, nullptr) != 0)
+            continue;
+        tagGUIPackParams block{};
+        block.dbls[kLengthOffsetField] = offset.length;
+        guiSetCurToollistData(kLengthOffsetValue, &block, nullptr, nullptr, nullptr);
+        guiSetCurToollistData(kCommit, &block, nullptr, nullptr, nullptr);
+        ++added;
+    }
+    return added;
+}
+
 void CProcessingOptimize::FinishOptimisationPhase()
 {
+    AddOptimisedLengthOffsets();
     const long written = SaveOptimisationResults();
     CopyLastResults();
     CTxshellApp& app = m_pOwner->App();
@@ -244,6 +280,7 @@ void CProcessingOptimize::OnOK()
 void CProcessingOptimize::OnCancel()
 {
     EndDialog(IDCANCEL);
+    m_pOwner->SwitchRunRedraw(true); // closed between the runs: the views draw again
     std::error_code error;
     for (const std::wstring& path : {m_strToolFile, m_strReportFile})
         if (!path.empty())

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "mfc/form_dialog.h"
 
@@ -21,6 +22,13 @@ public:
     // The states the frame hands over: a verification run starts, it has ended, stopping is
     // no longer possible.
     static constexpr int kVerificationStarts = 2, kVerificationEnded = 3, kNoStop = 5;
+
+    // A length offset the optimisation found: the offset of a milling tool's number, with
+    // the tool's optimised length.
+    struct OffsetParam {
+        int32_t number;
+        double length;
+    };
 
     explicit CProcessingOptimize(CMainFrame* owner);
 
@@ -41,6 +49,10 @@ public:
 
     const std::wstring& OptimisedToolFile() const { return m_strToolFile; }
     const std::wstring& ReportFile() const { return m_strReportFile; }
+
+    // Channel 0 gets a length offset for every milling tool with an optimised length whose
+    // number has none yet (an existing one keeps its value); the number of offsets added.
+    static long AddOptimisedLengthOffsets();
 
 private:
     long SaveOptimisationResults();

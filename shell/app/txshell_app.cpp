@@ -415,6 +415,9 @@ bool txWantsGuiBackend(bool haveFactory, const std::vector<std::wstring>& argume
         return false;
     CCLInfo cl(L"/");
     TxParseCommandLine(arguments, cl);
+    // a batch runs unseen unless the window is asked for: its pane then shows each line
+    if (choice && std::string(choice) == "window")
+        return !cl.Flag(CCLInfo::kTestList);
     return !cl.Flag(CCLInfo::kBatchMode) && !cl.Flag(CCLInfo::kBatchFile) && !cl.Flag(CCLInfo::kTestList);
 }
 

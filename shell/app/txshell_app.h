@@ -275,7 +275,8 @@ private:
 // Makes the GUI back-end (null with the reason when it cannot start).
 using TxGuiBackendFactory = std::unique_ptr<Backend> (*)(int argc, const char* const* argv, std::string* error);
 // Whether the program gets a window: a factory is there, the environment does not ask for
-// TXSHELL_BACKEND=headless, an X display is named and the command line runs no batch.
+// TXSHELL_BACKEND=headless, an X display is named and the command line runs no batch (a batch
+// too with TXSHELL_BACKEND=window).
 bool txWantsGuiBackend(bool haveFactory, const std::vector<std::wstring>& arguments);
 // The program: with a GUI factory a window where txWantsGuiBackend says so, else headless.
 int TxshellMain(int argc, const char* const* argv, TxGuiBackendFactory gui = nullptr);

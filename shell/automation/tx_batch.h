@@ -3,6 +3,7 @@
 // the host to post the next message; the host (the main frame, or a plain driver) calls
 // the runner back for it.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ public:
     // True once a step reached the end of the list, EXIT or a line skipped after EXIT.
     bool Finished() const { return state_ == kResultEnd || state_ == kResultExit || state_ == kResultSkipped; }
     CBCommand* GetCurrent() const { return current_; }
+    // The row of the command last started: the last row once the list is done, 0 before.
+    int GetCurrentIndex() const
+    {
+        if (commands_.empty() || next_ == 0)
+            return 0;
+        return static_cast<int>(std::min(next_, commands_.size()) - 1);
+    }
     const std::vector<std::unique_ptr<CBCommand>>& Commands() const { return commands_; }
     const std::vector<BatchLineError>& Errors() const { return errors_; }
     BatchState& State() { return batch_; }

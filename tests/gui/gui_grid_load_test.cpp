@@ -374,8 +374,10 @@ TEST_F(AutomaticOptimisationWindow, TheRunDialogFollowsTheOptimisingRun)
         static_cast<CFileDialog&>(dialog).m_paths = {project};
         return IDOK;
     });
-    // the run's first rapid meets the stock: its error list is closed
-    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; }, TxResponderLife::Standing);
+    // the run's rapids meet the stock: the user runs on from each error list to the program's
+    // end, which ends the optimising run
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return INT_PTR(CTxMessageDlg::kCancel); },
+                      TxResponderLife::Standing);
     ASSERT_TRUE(trigger("&Open project..."));
     ASSERT_TRUE(waitForJob());
     guiSetOptT(1);

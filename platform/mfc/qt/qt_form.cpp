@@ -423,6 +423,10 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
             browse->setEnabled(!state.readOnly);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
         button->setChecked(state.checked);
+    } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
+        // a push button's image is its icon beside the caption
+        if (state.image && push->icon().isNull())
+            push->setIcon(QIcon(txPixmapOf(*state.image)));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QStringList items;
         for (const std::wstring& item : state.items)

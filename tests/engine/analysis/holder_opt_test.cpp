@@ -2,8 +2,16 @@
 // probed through a run, the candidates walked as the dialog walks them, and the result
 // file read back by its own reader (and refused whole when truncated or garbled).
 #include <gtest/gtest.h>
+#include <GL/gl.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
 
 #include "analysis/holder_opt.h"
+#include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/session/grid_session_fixture.h"
@@ -12,6 +20,8 @@
 #include "gui_holder_opt.h"
 #include "gui_optimize.h"
 #include "gui_report.h"
+#include "gui_view.h"
+#include "plat_draw_surface.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -262,6 +272,85 @@ TEST_F(HolderGrid, TheSwitchOffLeavesTheRunUnprobed)
     guiSetOptH(0);
     runProgram();
     EXPECT_EQ(guiGetOhToolCnt(), 0);
+}
+
+// The dialog's three previews (of the index-head kind, opened in level order), drawn into
+// headless 200 x 200 surfaces along -Y and fitted: each shows the chosen tool up to its
+// level's length and the level's holder from there up; before a tool is chosen they show
+// nothing, and once the last one ends the next preview of the kind is not the holder's.
+TEST_F(HolderGrid, ThePreviewsShowTheToolInEachLevelsHolderAtItsLength)
+{
+    constexpr int kSize = 200;
+    constexpr long kKind = 512;
+    runProgram();
+    struct Level {
+        long holder;
+        double length, holderDia;
+    };
+    const Level levels[3] = {{1, 8.5, 40.0}, {2, 3.5, 12.0}, {2, 20.0, 12.0}};
+    struct Drawn {
+        std::unique_ptr<PlatDrawSurface> surface;
+        long number = -1;
+        std::vector<uint8_t> rgba;
+    };
+    std::array<Drawn, 3> drawn;
+    for (Drawn& d : drawn) {
+        std::string error;
+        d.surface = platCreatePbufferSurface(kSize, kSize, &error);
+        if (!d.surface)
+            GTEST_SKIP() << "no headless GL context here";
+        d.number = guiInitPreview(nullptr, d.surface.get(), kKind, kSize, kSize, nullptr);
+        ASSERT_GE(d.number, 6);
+        guiSetPlaneTxView(d.number, 1);
+    }
+    const auto draw = [&](Drawn& d) {
+        guiSetMinMaxPreview(d.number, 0, kKind, 1);
+        d.rgba.assign(size_t{kSize} * kSize * 4, 0);
+        CEngineLockGuard lock;
+        EXPECT_TRUE(d.surface->MakeCurrent());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, d.rgba.data());
+        d.surface->Done();
+    };
+    const auto coloured = [&](const Drawn& d, int x, int row) {
+        return std::memcmp(d.rgba.data() + (size_t(row) * kSize + x) * 4, d.rgba.data(), 3) != 0;
+    };
+    // the distance from the leftmost to the rightmost coloured pixel of the row at height z, in mm
+    const auto span = [&](const Drawn& d, double z) {
+        double at[3] = {}, side[3] = {};
+        EXPECT_EQ(viewProjectPoint(d.number, txpos{0, 0, z}, at), 0);
+        EXPECT_EQ(viewProjectPoint(d.number, txpos{10, 0, z}, side), 0);
+        const double pxPerMm = std::fabs(side[0] - at[0]) / 10.0;
+        const int row = static_cast<int>(at[1]);
+        int first = -1, last = -1;
+        for (int x = 0; x < kSize; ++x)
+            if (coloured(d, x, row)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        return first < 0 || !(pxPerMm > 0) ? 0.0 : (last - first + 1) / pxPerMm;
+    };
+
+    draw(drawn[0]);
+    for (int x = 0; x < kSize; ++x)
+        for (int row = 0; row < kSize; ++row)
+            ASSERT_FALSE(coloured(drawn[0], x, row)) << "no tool chosen yet";
+
+    guiSetPreviewOptHolderSafe(0);
+    guiSetPreviewOptHolderTool(1);
+    for (long k = 0; k < 3; ++k) {
+        guiSetPreviewOptHolder(k, levels[k].holder);
+        guiSetPreviewOptUnderneck(k, levels[k].length);
+    }
+    for (long k = 0; k < 3; ++k) {
+        SCOPED_TRACE(testing::Message() << "level " << k);
+        draw(drawn[k]);
+        EXPECT_NEAR(span(drawn[k], levels[k].length / 2), 10.0, 1.5) << "T1's diameter below the holder";
+        EXPECT_NEAR(span(drawn[k], levels[k].length + 30.0), levels[k].holderDia, 1.5) << "the level's holder";
+    }
+    for (Drawn& d : drawn)
+        EXPECT_EQ(guiTermPreview(d.number, kKind), 0);
+    EXPECT_EQ(optHolderData().previewSafe, -1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"
 #include "engine/tilestock/tile_fixture.h"
+#include "gui_batch.h"
 #include "gui_files.h"
 #include "sl_bass_pool.h"
 #include "tools/channel_tools.h"
@@ -166,6 +167,38 @@ TEST_F(TileCut, HolderOptimisationMeasuresTheStickOutAndTheOptimisedLength)
         EXPECT_EQ(tool->requiredProtrusion, first);
         EXPECT_NEAR(tool->toolAllowance, first + c.allowanceOverProtrusion, 1e-9);
     }
+}
+
+// The optimised length of a length offset: the tool's optimised length plus the tool margin
+// while the tool optimisation is on; only for a milling tool used since the load.
+TEST_F(TileCut, TheOptimisedLengthOffsetIsThatOfAToolUsedInTheRun)
+{
+    const double savedMargin = runOptions().optValues[kOptToolMargin];
+    mount(1);
+    runOptions().optOutputs |= kOptT;
+    runOptions().optValues[kOptToolMargin] = 2.0;
+    cut({-10, 15, 15}, {50, 15, 15}, 3);
+    const double allowance = tileCurrentTool()->toolAllowance;
+    ASSERT_GT(allowance, 0.0);
+    const struct {
+        long number;
+        bool toolOptimisation, found;
+        double length;
+    } cases[] = {
+        {1, true, true, allowance + 2.0},
+        {1, false, true, allowance}, // the margin only counts with the tool optimisation on
+        {2, true, false, 0.0},       // in the file, never mounted
+        {0, true, false, 0.0},
+        {99, true, false, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "T" << c.number << (c.toolOptimisation ? " T on" : " T off"));
+        runOptions().optOutputs = c.toolOptimisation ? (runOptions().optOutputs | kOptT) : (runOptions().optOutputs & ~kOptT);
+        double length = -7.0;
+        EXPECT_EQ(GetOptLengthOffset(c.number, &length), c.found);
+        EXPECT_DOUBLE_EQ(length, c.found ? c.length : -7.0) << "untouched when not found";
+    }
+    runOptions().optValues[kOptToolMargin] = savedMargin;
 }
 
 TEST_F(TileCut, RebuildWaitsForTheCutsStillQueuedOnTheOldStock)

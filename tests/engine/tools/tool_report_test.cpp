@@ -162,6 +162,41 @@ TEST_F(ToolReport, TheOptimisedLengthIsTheMarginPlusTheMeasuredStickOut)
     }
 }
 
+// The program's end marks the automatic optimisation's run as reached: the optimising run
+// (tool lengths on, the verification not switched off) and the verification run; a plain
+// run leaves the mark clear.
+TEST_F(ToolReport, TheProgramsEndMarksTheAutomaticOptimisationsRunsAsReached)
+{
+    const std::wstring program = jobExampleFiles().nc;
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.c_str()), 0);
+    const struct {
+        const char* name;
+        int16_t lengths, noVerify;
+        long phase;
+        wchar_t reached;
+    } cases[] = {
+        {"the optimising run", 1, 0, 1, 1},
+        {"the verification run", 0, 0, 2, 1},
+        {"tool lengths without the verification", 1, 1, 1, 0},
+        {"a plain run", 0, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        guiSetOptT(c.lengths);
+        guiSetOptNoAutoVerify(c.noVerify);
+        SetOptVerifyStatus(c.phase);
+        SetOptStartFlag(0);
+        jobRun(program);
+        for (int stop = 0; stop < 3 && !GetOptStartFlag(); ++stop)
+            contexec(); // on past the collision stops to the program's end
+        EXPECT_EQ(GetOptStartFlag(), c.reached);
+    }
+    guiSetOptT(0);
+    guiSetOptNoAutoVerify(0);
+    SetOptVerifyStatus(0);
+    SetOptStartFlag(0);
+}
+
 // T1's tool-life cut length as the tool dialog stores it (cutting-condition group).
 void setToolLife(double length)
 {

@@ -19,6 +19,7 @@
 #include "gui_tools.h"
 #include "mfc/list_ctrl_ex.h"
 #include "shell/app/interactive_frame.h"
+#include "tooldlg/tool_select_holder.h"
 
 namespace {
 
@@ -488,6 +489,96 @@ TEST(OptimisationMaterialPage, TheOverrideComesFromTheTableOrIsTypedDirectly)
         page.SetMode(c.mode == 1 ? 0 : 1);
         EXPECT_EQ(page.Control(M::kOn).enabled, c.mode == 1) << "the mode switched";
     }
+}
+
+// Each feed page shows its sketch, greyed with the values it explains: the Z-angle, corner,
+// air-cut and approach sketches follow their page's switch, the corner's table sketch the
+// table's choice; the feed page's stays.
+TEST_F(OptimisationSettings, ThePagesShowTheirSketchesGreyedWithTheirValues)
+{
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    showSheet(
+        [&](COptimPropSheet& sheet) {
+            const struct {
+                const char* name;
+                CTxPropertyPage* page;
+                int index;
+                UINT picture, onSwitch;
+            } cases[] = {
+                {"feeds", &sheet.m_feedPage, 1, COptimFeedSetting::kPicture, 0},
+                {"Z angle", &sheet.m_zAnglePage, 2, COptimZangleSetting::kPicture, COptimZangleSetting::kOn},
+                {"corner", &sheet.m_cornerPage, 3, COptimCornerSetting::kPicture, COptimCornerSetting::kOn},
+                {"air cut", &sheet.m_airPage, 4, COptimAirSetting::kPicture, COptimAirSetting::kOn},
+                {"approach", &sheet.m_approachPage, 5, COptimApproachSetting::kPicture, COptimApproachSetting::kOn},
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name);
+                sheet.SetActivePage(c.index);
+                ASSERT_EQ(sheet.GetActivePage(), c.page);
+                const auto& picture = c.page->Control(c.picture);
+                ASSERT_TRUE(picture.image);
+                EXPECT_GT(picture.image->width, 0);
+                if (!c.onSwitch) {
+                    EXPECT_TRUE(picture.enabled);
+                    continue;
+                }
+                const bool on = c.page->Control(c.onSwitch).checked;
+                EXPECT_EQ(picture.enabled, on);
+                c.page->FormClicked(c.onSwitch);
+                EXPECT_EQ(c.page->Control(c.picture).enabled, !on) << "the switch clicked";
+            }
+            using C = COptimCornerSetting;
+            C& corner = sheet.m_cornerPage;
+            ASSERT_TRUE(corner.Control(C::kTablePicture).image);
+            if (!corner.Control(C::kOn).checked)
+                corner.FormClicked(C::kOn);
+            corner.FormClicked(C::kByTable);
+            EXPECT_TRUE(corner.Control(C::kTablePicture).enabled) << "the table chosen";
+            corner.FormClicked(C::kOneValue);
+            EXPECT_FALSE(corner.Control(C::kTablePicture).enabled) << "one value chosen";
+            sheet.OnCancel();
+        },
+        ID_FEED_OPTIMISATION_SETTINGS);
+}
+
+// The main page's index head is chosen from channel 0's index heads: the browse offers them
+// and the one chosen reaches the engine.
+TEST_F(OptimisationSettings, TheIndexHeadIsChosenFromTheChannelsIndexHeads)
+{
+    using M = COptimMainSetting;
+    frame_.App().m_dwEdition = kEditionBrenmo;
+    tagGUIPackParams before{};
+    guiGetSimSetting(10, &before);
+    long channel = -1;
+    int flags = 0;
+    boxes_.AddResponder(CToolSelectHolder::IDD, [&](CDialogEx& dialog) {
+        auto& chooser = dynamic_cast<CToolSelectHolder&>(dialog);
+        channel = chooser.m_nChannel;
+        flags = chooser.m_nSelectFlags;
+        chooser.m_nSelected = 7;
+        return INT_PTR(IDOK);
+    });
+    showSheet(
+        [&](COptimPropSheet& sheet) {
+            M& page = sheet.m_mainPage;
+            sheet.SetActivePage(0);
+            ASSERT_EQ(sheet.GetActivePage(), &page);
+            if (!page.Control(M::kLengths).checked)
+                page.FormClicked(M::kLengths);
+            if (!page.Control(M::kFmt).checked)
+                page.FormClicked(M::kFmt);
+            ASSERT_TRUE(page.Control(M::kIndexHead).enabled);
+            page.FormClicked(M::kIndexHead);
+            EXPECT_EQ(page.Control(M::kIndexHead).text, L"7");
+            sheet.OnOK();
+        },
+        ID_FEED_OPTIMISATION_SETTINGS);
+    EXPECT_EQ(channel, 0);
+    EXPECT_EQ(flags, CToolSelectHolder::kMillAttachments | 0x2) << "the index heads";
+    tagGUIPackParams stored{};
+    guiGetSimSetting(10, &stored);
+    EXPECT_EQ(stored.ints[1], 7);
+    guiSetSimSetting(10, &before, false);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <cwchar>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "app/opt_holder_dlg.h"
@@ -22,6 +25,7 @@
 #include "shell/app/interactive_frame.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
+#include "tooldlg/tool_kinds.h"
 
 namespace {
 
@@ -162,6 +166,14 @@ class AutomaticOptimisation : public OptimisedProgram {
 protected:
     int EditionFlag() const override { return kTileStockEditionFlag; }
     DWORD Edition() const override { return kEditionQor; }
+    void SetUp() override
+    {
+        OptimisedProgram::SetUp();
+        // the user runs on past the stock collisions the example job meets: the runs reach
+        // the program's end, which ends each phase
+        boxes_.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return INT_PTR(CTxMessageDlg::kCancel); },
+                            TxResponderLife::Standing);
+    }
     std::wstring userFile(const wchar_t* name) const { return platFromUtf8(data()) + L"/Qor/" + name; }
     void run()
     {
@@ -190,6 +202,12 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     waitForJobEnd();
     pump();
     const int16_t opStop = guiGetOpStop();
+    // a length offset channel 0 already has keeps its value
+    ASSERT_EQ(guiAddToollist(0, 5, 3, nullptr), 0);
+    tagGUIPackParams kept{};
+    kept.dbls[38] = 12.5;
+    guiSetCurToollistData(0x200000, &kept, nullptr, nullptr, nullptr);
+    guiSetCurToollistData(0, &kept, nullptr, nullptr, nullptr);
 
     run();
     D* dialog = frame_.ProcessingOptimize();
@@ -202,12 +220,30 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     EXPECT_EQ(std::filesystem::path(tools).filename().string().rfind("_opt_", 0), 0u) << platToUtf8(tools);
     const std::string optimised = readBytes(tools);
     EXPECT_NE(optimised.find("T1 "), std::string::npos) << optimised;
+    // the tools used get a length offset of their number at their optimised length
+    std::map<std::string, std::vector<std::string>> lines;
+    std::istringstream text(optimised);
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> tokens{std::istream_iterator<std::string>(words), {}};
+        if (!tokens.empty())
+            lines[tokens[0]] = tokens;
+    }
+    ASSERT_GE(lines["T1"].size(), 4u) << optimised;
+    ASSERT_EQ(lines["H1"].size(), 2u) << optimised;
+    EXPECT_DOUBLE_EQ(std::stod(lines["H1"][1]), std::stod(lines["T1"][3])) << "T1's optimised length";
+    ASSERT_EQ(lines["H3"].size(), 2u) << optimised;
+    EXPECT_DOUBLE_EQ(std::stod(lines["H3"][1]), 12.5) << "the offset there keeps its value";
+    EXPECT_EQ(lines.count("H2"), 0u) << "T2 is not used by the program";
     EXPECT_EQ(readBytes(userFile(L"lastopt.tol")), optimised);
     EXPECT_FALSE(readBytes(report).empty());
     EXPECT_EQ(readBytes(userFile(L"lastopt.csv")), readBytes(report));
     EXPECT_EQ(guiGetOptAutoMode(), 0) << "the verification run does not optimise";
 
+    EXPECT_TRUE(frame_.m_bRunRedrawOff) << "the verification run draws nothing";
+
     run();
+    EXPECT_FALSE(frame_.m_bRunRedrawOff) << "its end draws the views again";
     EXPECT_EQ(dialog->Control(D::kStatus).text.find(L"Finished"), 0u);
     EXPECT_TRUE(dialog->Control(D::kOk).enabled);
     EXPECT_TRUE(dialog->Control(D::kSaveToolFile).enabled);
@@ -232,6 +268,30 @@ TEST_F(AutomaticOptimisation, TheRunDialogKeepsTheResultsAsLastoptBesideTheTimeS
     waitForJobEnd();
 }
 
+// An optimising run that stops before the program's end (the user stops at the first stock
+// collision) abandons the optimisation: the dialog closes, the project's tools stay and the
+// next run optimises again.
+TEST_F(AutomaticOptimisation, ARunStoppedBeforeTheProgramsEndAbandonsTheOptimisation)
+{
+    showSheet([&](COptimPropSheet& sheet) {
+        tick(sheet.m_mainPage, COptimMainSetting::kLengths, true);
+        tick(sheet.m_mainPage, COptimMainSetting::kNoVerify, false);
+        sheet.OnOK();
+    });
+    boxes_.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return INT_PTR(IDOK); }, TxResponderLife::Standing);
+    frame_.SendMessage(WM_COMMAND, ID_RUN_RESET);
+    waitForJobEnd();
+    pump();
+    run();
+    EXPECT_EQ(frame_.ProcessingOptimize(), nullptr);
+    EXPECT_NE(std::find(boxes_.shown.begin(), boxes_.shown.end(), 45061u), boxes_.shown.end());
+    EXPECT_EQ(GetOptVerifyStatus(), 1);
+    EXPECT_EQ(guiGetOptAutoMode(), 1) << "the optimisation stays on for the next run";
+    EXPECT_FALSE(frame_.m_bRunRedrawOff);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(userFile(L"lastopt.tol"))))
+        << "nothing was optimised";
+}
+
 // The holder optimisation's result file read in the dialog of Run > Holder optimisation: the
 // checked tools listed, the chosen tool's candidates with the stick-out they need plus the
 // margin (Update adds a new margin), and Apply giving the tool that holder and the length
@@ -253,10 +313,15 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
     boxes_.AddResponder(IDD_OPT_HOLDER, [&](CDialogEx& dialog) {
         auto& form = dynamic_cast<H&>(dialog);
         answers_ = {result};
+        EXPECT_TRUE(form.Control(H::kOpen).image) << "the open button's folder icon";
         form.OnButton(H::kOpen);
         EXPECT_EQ(form.Control(H::kResultFile).text, result);
-        for (int row = 0; row < static_cast<int>(form.Rows().size()); ++row)
-            rows.push_back({form.CellText(row, 0), form.CellText(row, 3)});
+        for (int row = 0; row < static_cast<int>(form.Rows().size()); ++row) {
+            int pictureRow = -1, pictureColumn = -1;
+            form.CellPicture(row, pictureRow, pictureColumn);
+            rows.push_back({form.CellText(row, 0), form.CellText(row, 3), std::to_wstring(pictureRow),
+                            std::to_wstring(pictureColumn)});
+        }
         required = form.Control(H::kLengths[0]).text;
         holder = form.Control(H::kHolders[0]).items.empty() ? L"" : form.Control(H::kHolders[0]).items[0];
         form.FormTyped(H::kMargin, L"2");
@@ -270,6 +335,8 @@ TEST_F(OptimisedProgram, TheHolderDialogShowsTheResultFileAndAppliesACandidate)
     EXPECT_EQ(boxes_.UnusedScripts(), 0u);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0][0], L"1") << "T1 mills the pocket after facing: its holder must stand out";
+    EXPECT_EQ(rows[0][2], L"1") << "T1's picture in its cut colour";
+    EXPECT_EQ(rows[0][3], std::to_wstring(GetToolKindIndex(kMillFlat))) << "the flat end mill's picture";
     ASSERT_FALSE(holder.empty());
     EXPECT_NEAR(std::wcstod(withMargin.c_str(), nullptr), std::wcstod(required.c_str(), nullptr) + 2, 1e-4);
     const auto applied = std::find(boxes_.shown.begin(), boxes_.shown.end(), 40068u);
