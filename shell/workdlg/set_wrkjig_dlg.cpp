@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "foundation/stock_savers.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -812,8 +813,8 @@ bool CSetWrkJigDlg::OfferCutStocks(int u)
         if (answer != IDYES || !m_services.chooseWorkFile)
             continue;
         const std::wstring path = m_services.chooseWorkFile(work.id);
-        if (!path.empty() && guiFileSaveWrk(work.id, -1, path.c_str()) != 0)
-            ShowErrors();
+        if (!path.empty())
+            CSaveWrk(1).Save(work.id, path);
     }
     return true;
 }
