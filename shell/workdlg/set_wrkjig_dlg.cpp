@@ -26,7 +26,7 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
                kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
-               kTextAddJig = 1443, kTextAddChuck = 1444;
+               kTextAddJig = 1443, kTextAddChuck = 1444, kTextItemList = 29816;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -57,6 +57,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAddChuck, L"Add a chuck"},
     {kTextDeleteItem, L"Delete"},
     {kTextWorkCoords, L"Work coordinates..."},
+    {kTextItemList, L"All as a list..."},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -77,6 +78,7 @@ constexpr TxFormItem kItems[] = {
     {D::kAddChuck, K::PushButton, kTextAddChuck, 5, 2},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
+    {D::kItemList, K::PushButton, kTextItemList, 5, 3},
     {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
     {D::kInfo, K::Label, 0, 6, 3, 1, 1},
 };
@@ -469,6 +471,103 @@ void CSetWrkJigDlg::OnEditItem(int row)
     SelectTab(row);
 }
 
+// ---- the list of items ---------------------------------------------------------------------
+
+std::vector<CSetWrkJigList::WRKJIGITEM> CSetWrkJigDlg::ListRows()
+{
+    std::vector<CSetWrkJigList::WRKJIGITEM> rows;
+    for (const auto& page : CurrentUnit().m_pages) {
+        CSetWrkJigList::WRKJIGITEM row;
+        row.nKind = KindOf(*page);
+        row.ptPos = page->m_ptPos;
+        row.ptRot = page->m_ptRot;
+        row.ptMin = page->m_ptMin;
+        row.ptMax = page->m_ptMax;
+        row.crColor = page->m_crColor;
+        row.strName = page->m_strName;
+        row.bNoCut = page->m_bNoCut;
+        row.bNoCollision = page->m_bNoCollision;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void CSetWrkJigDlg::TakeListRow(int row, const CSetWrkJigList::WRKJIGITEM& item)
+{
+    CWudData& unit = CurrentUnit();
+    if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
+        return;
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
+    page.m_ptPos = item.ptPos;
+    page.m_ptRot = item.ptRot;
+    page.m_crColor = item.crColor;
+    page.m_strName = item.strName.substr(0, kWrkNameChars - 1);
+    page.m_bNoCut = item.bNoCut;
+    page.m_bNoCollision = item.bNoCollision;
+    page.m_bModified = 1;
+    UpdateItemPreview(row, false);
+    InvalidatePreview();
+}
+
+int CSetWrkJigDlg::CopyItem(int row)
+{
+    CWudData& unit = CurrentUnit();
+    if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
+        return kNoPage;
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
+    const int kind = KindOf(page);
+    tagWrkJigInterface record{};
+    page.GetItem(record);
+    record.id = NextFreeItemId(kind);
+    if (record.id < 0) {
+        AfxMessageBox(kind == kItemWork ? kTextTooManyWorks : kind == kItemJig ? kTextTooManyJigs : kTextTooManyChucks,
+                      MB_ICONERROR);
+        return kNoPage;
+    }
+    TxCopyToField(numbered(kind == kItemWork ? kTextWork : kind == kItemJig ? kTextJig : kTextChuck, record.id),
+                  record.name, kWrkNameChars);
+    const int index = AddItem(m_curUnit, kind, record, false);
+    if (index < 0)
+        return kNoPage;
+    unit.m_pages[static_cast<size_t>(index)]->m_bModified = 1;
+    m_structureChanged = true;
+    UpdateItemPreview(index, true);
+    FitPreview();
+    return index;
+}
+
+void CSetWrkJigDlg::OnItemList()
+{
+    CSetWrkJigList* shown = nullptr;
+    CSetWrkJigList::Owner owner;
+    owner.edited = [this, &shown](int row, bool nameChanged) {
+        CSetWrkJigList::WRKJIGITEM item;
+        shown->GetItemData(row, item);
+        TakeListRow(row, item);
+        if (nameChanged)
+            RebuildTabs();
+    };
+    owner.deleteRow = [this, &shown](int row) {
+        OnDeleteItem(row);
+        shown->SetRows(ListRows());
+    };
+    owner.copyRow = [this, &shown](int row) {
+        if (CopyItem(row) >= 0)
+            shown->SetRows(ListRows());
+    };
+    CSetWrkJigList list(std::move(owner), this);
+    shown = &list;
+    list.m_bLathe = m_lathe != 0;
+    list.m_bMachineModel = m_hasMachine != 0;
+    list.m_nModeFlags = m_services.modeFlags;
+    list.m_pCoordItems.reset(new CoordValueTable);
+    m_workCoords.GetValueTable(*list.m_pCoordItems);
+    list.SetRows(ListRows());
+    list.DoModal();
+    RebuildTabs();
+    SelectTab(std::min(m_curTab, static_cast<int>(CurrentUnit().m_pages.size()) - 1));
+}
+
 // ---- the preview ---------------------------------------------------------------------------
 
 int CSetWrkJigDlg::AllocFacetIds(int index)
@@ -535,7 +634,8 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
     }
     if (!work || (m_services.modeFlags & kDisplayOnly))
         guiSetPreviewFacetColor(m_view.PreviewId(), page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
-                                GetBValue(page.m_crColor));    if (page.m_bChuck && page.m_nJawPreviewId >= 0)
+                                GetBValue(page.m_crColor));
+    if (page.m_bChuck && page.m_nJawPreviewId >= 0)
         UpdateJawPreview(page, rebuild);
 }
 
@@ -702,6 +802,7 @@ void CSetWrkJigDlg::EnableControls()
     Control(kAddJig).visible = adds;
     Control(kAddChuck).visible = adds;
     Control(kAddWork).visible = adds && !(modes & kSingleStockModes);
+    Control(kItemList).visible = !(modes & kThreeAxisGrid);
 }
 
 void CSetWrkJigDlg::OnUnitChange(int u)
@@ -772,6 +873,7 @@ void CSetWrkJigDlg::OnButton(UINT id)
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
     case kWorkCoords: OnWorkCoordinates(); break;
+    case kItemList: OnItemList(); break;
     default: break;
     }
 }
