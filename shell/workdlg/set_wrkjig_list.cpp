@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr UINT kTextCaption = 29800, kTextCut = 29801, kTextCollision = 29802, kTextColour = 337,
+constexpr UINT kTextCaption = 29800, kTextCut = 29801, kTextCollision = 29802, kTextColour = 29817,
                kTextDelete = 1101, kTextCopy = 29803, kTextPlacement = 29804, kTextOn = 29805, kTextOff = 29806,
                kTextZero = 29807, kTextFromWorkCoord = 29808, kTextAddWorkCoord = 29809, kTextCopyPos = 29810,
                kTextPastePos = 29811, kTextTopToOrigin = 29812, kTextBottomToOrigin = 29813,
@@ -25,6 +25,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextCollision, L"Collision"},
     {kTextCopy, L"Copy"},
     {kTextPlacement, L"Placement"},
+    {kTextColour, L"Colour"},
     {kTextOn, L"ON"},
     {kTextOff, L"OFF"},
     {kTextZero, L"Position at the origin"},
@@ -41,7 +42,7 @@ constexpr TxStringEntry kStrings[] = {
 
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
-    {L::kList, K::List, 0, 0, 0, 6, 4},
+    {L::kList, K::List, 0, 0, 0, 6, 7},
     {L::kDelete, K::PushButton, kTextDelete, 6, 0},
     {L::kCopy, K::PushButton, kTextCopy, 6, 1},
     {L::kPlacement, K::MenuButton, kTextPlacement, 6, 2},
@@ -50,7 +51,8 @@ constexpr TxFormItem kItems[] = {
 
 constexpr int kKindStock = 1, kKindJig = 2, kKindChuck = 3;
 constexpr uint32_t kThreeAxisGrid = 0x01, kFiveAxisGrid = 0x02, kDisplayOnly = 0x04, kPlainModes = 0x34;
-constexpr int kNameWidth = 50, kPositionWidth = 60, kRotationWidth = 40, kSwitchWidth = 50;
+// wide enough for a position of four decimals and the words of the switches
+constexpr int kNameWidth = 70, kPositionWidth = 80, kRotationWidth = 50, kSwitchWidth = 60;
 
 // The twenty fixed colours of the system's default palette.
 constexpr COLORREF kPalette[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
