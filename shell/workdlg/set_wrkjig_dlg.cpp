@@ -457,12 +457,10 @@ void CSetWrkJigDlg::OnEditItem(int row)
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
     if (auto* chuck = DynamicDownCast<CJigChuckDlg>(&page); chuck && page.m_bChuck)
         chuck->SetGripDiameter(GripDiameter(), 0);
-    if (KindOf(page) == kItemWork) {
-        // the page's chooser shows the work coordinates as edited here, before OK stores them
-        if (!page.m_pCoordItems)
-            page.m_pCoordItems.reset(new CoordValueTable);
-        m_workCoords.GetValueTable(*page.m_pCoordItems);
-    }
+    // the page's chooser shows the work coordinates as edited here, before OK stores them
+    if (!page.m_pCoordItems)
+        page.m_pCoordItems.reset(new CoordValueTable);
+    m_workCoords.GetValueTable(*page.m_pCoordItems);
     if (page.DoModal() != IDOK)
         return;
     UpdateItemPreview(row, true);

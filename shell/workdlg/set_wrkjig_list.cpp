@@ -64,6 +64,59 @@ double axisOf(const txpos& point, int axis) { return axis == 0 ? point.x : axis 
 
 } // namespace
 
+std::wstring TxPlacementText(UINT command)
+{
+    switch (command) {
+    case L::kZero: return TxSetupString(kTextZero);
+    case L::kFromWorkCoord: return TxSetupString(kTextFromWorkCoord);
+    case L::kAddWorkCoord: return TxSetupString(kTextAddWorkCoord);
+    case L::kCopyPos: return TxSetupString(kTextCopyPos);
+    case L::kPastePos: return TxSetupString(kTextPastePos);
+    case L::kTopToOrigin: return TxSetupString(kTextTopToOrigin);
+    case L::kBottomToOrigin: return TxSetupString(kTextBottomToOrigin);
+    case L::kTopFromPos: return TxSetupString(kTextTopFromPos);
+    case L::kBottomFromPos: return TxSetupString(kTextBottomFromPos);
+    default: return {};
+    }
+}
+
+bool TxRunPlacementCommand(UINT command, txpos& pos, txpos& rot, const txpos& min, const txpos& max,
+                           const CoordValueTable* coords, CWnd* parent)
+{
+    const auto centre = [&](long top) { return guiCalcCenterPosWJ(min, max, rot, top); };
+    switch (command) {
+    case L::kZero: pos = {0, 0, 0}; return true;
+    case L::kFromWorkCoord:
+    case L::kAddWorkCoord: {
+        CWCoordSelect chooser(parent);
+        if (coords)
+            chooser.SetCoordItems(*coords);
+        if (chooser.DoModal() != IDOK)
+            return false;
+        if (command == L::kFromWorkCoord) {
+            pos = chooser.m_vPos;
+            rot = chooser.m_vSecond;
+        } else {
+            pos = {pos.x + chooser.m_vPos.x, pos.y + chooser.m_vPos.y, pos.z + chooser.m_vPos.z};
+        }
+        return true;
+    }
+    case L::kTopToOrigin:
+    case L::kBottomToOrigin: {
+        const txpos c = centre(command == L::kTopToOrigin ? 1 : 0);
+        pos = {-c.x, -c.y, -c.z};
+        return true;
+    }
+    case L::kTopFromPos:
+    case L::kBottomFromPos: {
+        const txpos c = centre(command == L::kTopFromPos ? 1 : 0);
+        pos = {pos.x - c.x, pos.y - c.y, pos.z - c.z};
+        return true;
+    }
+    default: return false;
+    }
+}
+
 const TxMessageMap* CSetWrkJigList::GetThisMessageMap()
 {
     static constexpr TxMsgMapEntry entries[] = {
@@ -120,19 +173,8 @@ void CSetWrkJigList::SetMenu()
     for (UINT command : {kTopToOrigin, kBottomToOrigin, kTopFromPos, kBottomFromPos})
         m_menuCommands.push_back(command);
     std::vector<std::wstring> texts;
-    for (UINT command : m_menuCommands) {
-        switch (command) {
-        case kZero: texts.push_back(TxSetupString(kTextZero)); break;
-        case kFromWorkCoord: texts.push_back(TxSetupString(kTextFromWorkCoord)); break;
-        case kAddWorkCoord: texts.push_back(TxSetupString(kTextAddWorkCoord)); break;
-        case kCopyPos: texts.push_back(TxSetupString(kTextCopyPos)); break;
-        case kPastePos: texts.push_back(TxSetupString(kTextPastePos)); break;
-        case kTopToOrigin: texts.push_back(TxSetupString(kTextTopToOrigin)); break;
-        case kBottomToOrigin: texts.push_back(TxSetupString(kTextBottomToOrigin)); break;
-        case kTopFromPos: texts.push_back(TxSetupString(kTextTopFromPos)); break;
-        default: texts.push_back(TxSetupString(kTextBottomFromPos)); break;
-        }
-    }
+    for (UINT command : m_menuCommands)
+        texts.push_back(TxPlacementText(command));
     SetItems(kPlacement, std::move(texts));
 }
 
@@ -343,50 +385,21 @@ void CSetWrkJigList::RunPlacement(UINT command)
     if (!ValidRow(row))
         return;
     WRKJIGITEM& item = m_arrItems[static_cast<size_t>(row)];
-    const auto centre = [&item](long top) { return guiCalcCenterPosWJ(item.ptMin, item.ptMax, item.ptRot, top); };
-    switch (command) {
-    case kZero: item.ptPos = {0, 0, 0}; break;
-    case kFromWorkCoord:
-    case kAddWorkCoord: {
-        CWCoordSelect chooser(this);
-        if (m_pCoordItems)
-            chooser.SetCoordItems(*m_pCoordItems);
-        if (chooser.DoModal() != IDOK)
-            return;
-        if (command == kFromWorkCoord) {
-            item.ptPos = chooser.m_vPos;
-            item.ptRot = chooser.m_vSecond;
-        } else {
-            item.ptPos = {item.ptPos.x + chooser.m_vPos.x, item.ptPos.y + chooser.m_vPos.y,
-                          item.ptPos.z + chooser.m_vPos.z};
-        }
-        break;
-    }
-    case kCopyPos:
+    if (command == kCopyPos) {
         m_ptClip = item.ptPos;
         if (!m_bClipped) {
             m_bClipped = true;
             SetMenu();
         }
         return; // nothing of the row changed
-    case kPastePos:
+    }
+    if (command == kPastePos) {
         if (!m_bClipped)
             return;
         item.ptPos = m_ptClip;
-        break;
-    case kTopToOrigin:
-    case kBottomToOrigin: {
-        const txpos c = centre(command == kTopToOrigin ? 1 : 0);
-        item.ptPos = {-c.x, -c.y, -c.z};
-        break;
-    }
-    case kTopFromPos:
-    case kBottomFromPos: {
-        const txpos c = centre(command == kTopFromPos ? 1 : 0);
-        item.ptPos = {item.ptPos.x - c.x, item.ptPos.y - c.y, item.ptPos.z - c.z};
-        break;
-    }
-    default: return;
+    } else if (!TxRunPlacementCommand(command, item.ptPos, item.ptRot, item.ptMin, item.ptMax, m_pCoordItems.get(),
+                                      this)) {
+        return;
     }
     Changed(row, false);
 }

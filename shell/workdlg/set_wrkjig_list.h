@@ -13,6 +13,15 @@
 #include "mfc/form_dialog.h"
 #include "workdlg/coord_value_table.h"
 
+// The placement commands the item list and the jig page share (zero, a work coordinate taken
+// or added, the top or bottom centre of the item's model box to the origin or off the
+// position) on a position and rotation. False, and nothing changed, for another command or
+// a cancelled chooser.
+bool TxRunPlacementCommand(UINT command, txpos& pos, txpos& rot, const txpos& min, const txpos& max,
+                           const CoordValueTable* coords, CWnd* parent);
+// A placement command's text in the menus (empty for another command).
+std::wstring TxPlacementText(UINT command);
+
 class CSetWrkJigList : public TxDynamic<CSetWrkJigList, CTxFormDialog, "CSetWrkJigList"> {
 public:
     static constexpr UINT IDD = 715;

@@ -217,4 +217,47 @@ TEST_F(WorkSetUp, CancelOfTheHubAfterEditsInTheListWritesNothing)
     EXPECT_FALSE(frame_.HasCurrentJob());
 }
 
+// The jig page's position menu: the top centre comes onto the origin, and Back and Forward
+// step through the placements, a typed one included, without running off either end.
+TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
+{
+    boxes_.AddResponder(CSetWrkJigShape::IDD, [](CDialogEx& dialog) {
+        dialog.OnOK();
+        return IDOK;
+    });
+    std::vector<std::wstring> shownX;
+    boxes_.AddResponder(CJigChuckDlg::IDD, [&](CDialogEx& dialog) {
+        auto& jig = dynamic_cast<CJigChuckDlg&>(dialog);
+        const auto x = [&] { return jig.Control(CJigChuckDlg::kPosX).text; };
+        const txpos start = jig.m_ptPos;
+        jig.FormTyped(CJigChuckDlg::kPosX, L"10");
+        jig.RunPositionCommand(CSetWrkJigList::kTopToOrigin);
+        EXPECT_NEAR(jig.m_ptPos.x + (jig.m_ptMin.x + jig.m_ptMax.x) / 2, 0.0, 1e-9);
+        EXPECT_NEAR(jig.m_ptPos.y + (jig.m_ptMin.y + jig.m_ptMax.y) / 2, 0.0, 1e-9);
+        EXPECT_NEAR(jig.m_ptPos.z + jig.m_ptMax.z, 0.0, 1e-9) << "the top on the origin";
+        shownX.push_back(x());
+        for (UINT step : {CJigChuckDlg::kBack, CJigChuckDlg::kBack, CJigChuckDlg::kBack, CJigChuckDlg::kForward}) {
+            jig.RunPositionCommand(step);
+            shownX.push_back(x());
+        }
+        EXPECT_DOUBLE_EQ(jig.m_ptPos.y, start.y);
+        jig.OnOK();
+        return IDOK;
+    });
+    double kept = 0;
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        setup.FormClicked(CSetWrkJigDlg::kAddJig);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        kept = setup.CurrentUnit().m_pages.at(1)->m_ptPos.x;
+        setup.OnCancel();
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    ASSERT_EQ(shownX.size(), 5u);
+    EXPECT_NE(shownX[0], L"10.0");
+    EXPECT_EQ(shownX[1], L"10.0") << "back to the typed placement";
+    EXPECT_EQ(shownX[2], shownX[3]) << "the first placement is as far back as it goes";
+    EXPECT_EQ(shownX[4], L"10.0");
+    EXPECT_DOUBLE_EQ(kept, 10.0) << "OK keeps the placement shown";
+}
+
 } // namespace
