@@ -26,7 +26,8 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
                kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
-               kTextAddJig = 1443, kTextAddChuck = 1444, kTextItemList = 29816;
+               kTextAddJig = 1443, kTextAddChuck = 1444, kTextItemList = 29816,
+               kTextAddWorkFromFile = 29820;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -58,6 +59,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextDeleteItem, L"Delete"},
     {kTextWorkCoords, L"Work coordinates..."},
     {kTextItemList, L"All as a list..."},
+    {kTextAddWorkFromFile, L"Add a stock from a work file"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -76,6 +78,7 @@ constexpr TxFormItem kItems[] = {
     {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
     {D::kAddJig, K::PushButton, kTextAddJig, 5, 1},
     {D::kAddChuck, K::PushButton, kTextAddChuck, 5, 2},
+    {D::kAddWorkFromFile, K::PushButton, kTextAddWorkFromFile, 5, 0},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
     {D::kItemList, K::PushButton, kTextItemList, 5, 3},
@@ -431,7 +434,29 @@ void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
     record.fineness = m_stockDensity;
     record.unit = m_curUnit;
     TxCopyToField(numbered(kTextWork, record.id), record.name, kWrkNameChars);
-    AddItem(m_curUnit, kind, record, true);
+    if (!fromFile) {
+        AddItem(m_curUnit, kind, record, true);
+        return;
+    }
+    // a stock from a work file takes its shape from the file: its page, not the shape
+    // dialog, is where the file is chosen; without a file there is no stock
+    const int index = AddItem(m_curUnit, kind, record, false);
+    if (index < 0)
+        return;
+    CWrkJigChuckDlg& added = *CurrentUnit().m_pages[static_cast<size_t>(index)];
+    if (!added.m_pCoordItems)
+        added.m_pCoordItems.reset(new CoordValueTable);
+    m_workCoords.GetValueTable(*added.m_pCoordItems);
+    if (added.DoModal() != IDOK || !added.m_bFromFile || added.m_strWorkFile.empty()) {
+        RemoveItem(index);
+        return;
+    }
+    added.m_bModified = 1;
+    m_structureChanged = true;
+    UpdateItemPreview(index, true);
+    FitPreview();
+    RebuildTabs();
+    SelectTab(index);
 }
 
 void CSetWrkJigDlg::OnDeleteItem(int row)
@@ -800,6 +825,8 @@ void CSetWrkJigDlg::EnableControls()
     Control(kAddJig).visible = adds;
     Control(kAddChuck).visible = adds;
     Control(kAddWork).visible = adds && !(modes & kSingleStockModes);
+    // a display-only stock has no work file to come from
+    Control(kAddWorkFromFile).visible = Control(kAddWork).visible && !(modes & kDisplayOnly);
     Control(kItemList).visible = !(modes & kThreeAxisGrid);
 }
 
@@ -866,6 +893,7 @@ void CSetWrkJigDlg::OnButton(UINT id)
     switch (id) {
     case kEditItem: OnEditItem(m_curTab); break;
     case kAddWork: OnAddItem(kItemWork, false); break;
+    case kAddWorkFromFile: OnAddItem(kItemWork, true); break;
     case kAddJig: OnAddItem(kItemJig, false); break;
     case kAddChuck: OnAddItem(kItemChuck, false); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;

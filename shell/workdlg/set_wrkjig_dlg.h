@@ -32,7 +32,7 @@ public:
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
                           kAddWork = 1442, kAddJig = 1443, kAddChuck = 1444, kDeleteItem = 1549, kWorkCoords = 2332,
-                          kItemList = 2333;
+                          kItemList = 2333, kAddWorkFromFile = 1445;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);

@@ -8,7 +8,9 @@
 #include "gui_work.h"
 #include "plat_text.h"
 #include "shell/app/work_setup_fixture.h"
+#include "foundation/stock_savers.h"
 #include "workdlg/set_wrkjig_list.h"
+#include "workdlg/work_dlg.h"
 
 namespace {
 
@@ -258,6 +260,41 @@ TEST_F(WorkSetUp, TheJigPagesPositionMenuPlacesTheJigAndStepsBackAndForward)
     EXPECT_EQ(shownX[2], shownX[3]) << "the first placement is as far back as it goes";
     EXPECT_EQ(shownX[4], L"10.0");
     EXPECT_DOUBLE_EQ(kept, 10.0) << "OK keeps the placement shown";
+}
+
+// A stock added from a work file: its page, not the shape dialog, takes the file, and the
+// hub's OK writes a second stock that names it; without a file nothing is added.
+TEST_F(WorkSetUp, AStockAddedFromAWorkFileNamesItsFile)
+{
+    const std::wstring saved = job_.file(L"saved.wrk");
+    ASSERT_EQ(CSaveWrk().Save(0, saved), 0);
+    const auto answerPage = [this](std::wstring file) {
+        boxes_.AddResponder(CWorkDlg::IDD, [file](CDialogEx& dialog) {
+            auto& page = dynamic_cast<CWorkDlg&>(dialog);
+            EXPECT_TRUE(page.Control(CWorkDlg::kFromFile).checked);
+            page.FormTyped(CWorkDlg::kWorkFile, file);
+            page.OnOK();
+            return IDOK;
+        });
+    };
+    std::vector<std::wstring> tabs;
+    answerPage(L"");
+    answerPage(saved);
+    openSetUp([&](CSetWrkJigDlg& setup) {
+        setup.FormClicked(CSetWrkJigDlg::kAddWorkFromFile);
+        EXPECT_EQ(setup.CurrentUnit().m_pages.size(), 1u) << "no file: no stock";
+        setup.FormClicked(CSetWrkJigDlg::kAddWorkFromFile);
+        tabs = setup.Control(CSetWrkJigDlg::kTabs).items;
+        setup.OnOK();
+    });
+    waitForJobEnd();
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Stock", L"Stock 2"}));
+    tagWrkJigInterface works[2]{};
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 2, works), 0);
+    EXPECT_EQ(works[1].has_wrkfile, 1);
+    EXPECT_EQ(std::wstring(works[1].wrkfile), saved);
+    EXPECT_EQ(errorLists_, 0) << "the rebuild reads the file: " << platToUtf8(errorTexts_);
 }
 
 } // namespace
