@@ -333,7 +333,9 @@ tagfacets* wrkSweepJaws(const WorkShapeDef* shape, const std::vector<JawPoint>& 
     if (!jaw)
         return nullptr;
     slTransFacets(jaw, txpos{0, 0, -d[0] / 2});
-    wrkTurnFacets(jaw, 1, 90.0);
+    // the profile's axial coordinate (x) must become +Z, so that the jaws stand in front of
+    // the axial offset (the chuck's face) and not inside the chuck body behind it
+    wrkTurnFacets(jaw, 1, -90.0);
     wrkTurnFacets(jaw, 2, d[9] + 90.0);
     if (revolvedForm)
         return jaw;

@@ -16,6 +16,7 @@
 #include "app/txshell_view.h"
 #include "foundation/user_messages.h"
 #include "foundation/shell_status.h"
+#include "foundation/stock_savers.h"
 #include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -147,10 +148,8 @@ void CMainFrame::OnUpdateFileSaveStock(CCmdUI* cmdUI)
 
 long CMainFrame::SaveWork(int slot, long work, const std::wstring& path, bool showErrors)
 {
-    const long result = TxWriteStock(slot, work, path, App().m_dwBatchMode != 0);
-    if (showErrors && result != 0)
-        App().ShowErrorList();
-    return result;
+    const std::unique_ptr<CSaveWrk> saver = TxStockSaver(slot, showErrors ? 1 : 0);
+    return saver ? saver->Save(work, path) : 0;
 }
 
 // ---- NC programs ----------------------------------------------------------------------

@@ -23,6 +23,7 @@
 
 #include "engine_status_codes.h"
 #include "foundation/shell_status.h"
+#include "foundation/stock_savers.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
@@ -136,10 +137,14 @@ int txBatchExitStatus(bool batchUnreadable, int runResult)
     }
 }
 
-CTxshellApp::CTxshellApp(std::wstring startFolder) : m_startFolder(std::move(startFolder)) {}
+CTxshellApp::CTxshellApp(std::wstring startFolder) : m_startFolder(std::move(startFolder))
+{
+    CSaveWrk::SetHost({[this] { return m_dwBatchMode != 0; }, [this] { ShowErrorList(); }});
+}
 
 CTxshellApp::~CTxshellApp()
 {
+    CSaveWrk::SetHost({});
     if (m_bEngineStarted)
         ExitInstance();
 }

@@ -11,6 +11,7 @@
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "foundation/shell_status.h"
+#include "foundation/stock_savers.h"
 #include "gui_dxf.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -61,7 +62,6 @@ BOOL endTellingOwner(CTxThreadAction& job)
     return ended;
 }
 
-constexpr int kFormatWorkFile = 4, kFormatStl = 8, kFormatDxf = 12;
 constexpr int kFinishPlain = 0, kFinishReview = 3, kFinishErrorList = 4;
 
 } // namespace
@@ -77,8 +77,7 @@ void CTxThreadWorkProc::Run()
     long result = m_block.ints[0] == kShapeCodeIges ? guiFileOpenIgs(m_block.paths[0]) : guiConvertToWrk(&m_block);
     if (result == 0) {
         const long work = m_block.ints[1];
-        result = m_bBatch ? guiFileSaveWrkForBatch(work, 0, m_block.paths[1])
-                          : guiFileSaveWrk(work, -1, m_block.paths[1]);
+        result = CSaveWrk().Write(work, m_block.paths[1], m_bBatch);
     }
     m_nResult = static_cast<int>(result);
 }
@@ -116,14 +115,8 @@ BOOL CTxThreadWork::End()
 
 long TxWriteStock(int format, long work, const std::wstring& path, bool batch)
 {
-    switch (format) {
-    case kFormatWorkFile:
-        return batch ? guiFileSaveWrkForBatch(work, 0, path.c_str()) : guiFileSaveWrk(work, -1, path.c_str());
-    // a batch asks for the file as much as a user does: it is written, not passed over
-    case kFormatStl: return guiFileSaveWrkToStl(work, path.c_str());
-    case kFormatDxf: return guiFileSaveWrkToDxf(work, path.c_str());
-    default: return 0;
-    }
+    const std::unique_ptr<CSaveWrk> saver = TxStockSaver(format, 0);
+    return saver ? saver->Write(work, path, batch) : 0;
 }
 
 void CTxThreadWorkOutPutProc::Run() { m_nResult = static_cast<int>(TxWriteStock(m_nFormat, m_nStockId, m_strPath, m_bBatch)); }

@@ -5,6 +5,7 @@
 
 #include "automation/batch_command_table.h"
 #include "automation/batch_commands.h"
+#include "foundation/stock_savers.h"
 #include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_holder_opt.h"
@@ -216,7 +217,7 @@ public:
     int Apply() override
     {
         const std::wstring target = Host().WorkSaveTarget(path_, work_);
-        if (guiFileSaveWrkForBatch(work_, 0, target.c_str()) < 0)
+        if (CSaveWrk().Write(work_, target, true) < 0)
             return Fail(kBatchSyntaxError, L"work file not written: " + target);
         return kResultDone;
     }

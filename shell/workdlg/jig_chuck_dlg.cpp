@@ -1,10 +1,13 @@
 // The jig dialog as a form over the item record.
 #include "workdlg/jig_chuck_dlg.h"
+#include "workdlg/set_wrkjig_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <tuple>
 
 #include "mfc/string_table.h"
 #include "workdlg/chuck_jaw_shape_dlg.h"
@@ -15,7 +18,8 @@
 namespace {
 
 constexpr UINT kTextCaption = 711, kTextShapeButton = 20257, kTextPosition = 20333, kTextRotation = 1642,
-               kTextColor = 2257, kTextJawPosOn = 20623, kTextJawPos = 2378, kTextFromGrip = 21904;
+               kTextColor = 2257, kTextJawPosOn = 20623, kTextJawPos = 2378, kTextFromGrip = 21904,
+               kTextBack = 29818, kTextForward = 29819;
 using J = CJigChuckDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -23,15 +27,17 @@ constexpr TxStringEntry kStrings[] = {
     {kTextJawPosOn, L"Jaws closed"},
     {kTextJawPos, L"Jaw travel"},
     {kTextFromGrip, L"From the stock's diameter"},
+    {kTextBack, L"Back to the placement before"},
+    {kTextForward, L"Forward to the placement after"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
-constexpr UINT kPositionLabel = 1856, kRotationLabel = 1643;
+constexpr UINT kRotationLabel = 1643;
 using K = TxFormKind;
 constexpr TxFormItem kItems[] = {
     {J::kShapeButton, K::PushButton, kTextShapeButton, 0, 0},
     {J::kShapeText, K::Label, 0, 0, 1, 1, 3},
-    {kPositionLabel, K::Label, kTextPosition, 1, 0},
+    {J::kPositionMenu, K::MenuButton, kTextPosition, 1, 0},
     {J::kPosX, K::Edit, J::kPosX, 2, 0},
     {J::kPosX + 1, K::Edit, J::kPosX + 1, 3, 0},
     {J::kPosX + 2, K::Edit, J::kPosX + 2, 4, 0},
@@ -108,7 +114,59 @@ BOOL CJigChuckDlg::OnInitDialog()
         Control(id).enabled = m_bChuck == 0;
     EnableJawPosition();
     ShowShape();
+    m_positionCommands = {CSetWrkJigList::kZero,         CSetWrkJigList::kFromWorkCoord, CSetWrkJigList::kAddWorkCoord,
+                          CSetWrkJigList::kTopToOrigin,  CSetWrkJigList::kBottomToOrigin, CSetWrkJigList::kTopFromPos,
+                          CSetWrkJigList::kBottomFromPos, kBack, kForward};
+    std::vector<std::wstring> texts;
+    for (UINT command : m_positionCommands)
+        texts.push_back(command == kBack      ? TxSetupString(kTextBack)
+                        : command == kForward ? TxSetupString(kTextForward)
+                                              : TxPlacementText(command));
+    SetItems(kPositionMenu, std::move(texts));
+    m_undo = {{m_ptPos, m_ptRot}};
+    m_undoAt = 0;
     return shown;
+}
+
+void CJigChuckDlg::PushUndo()
+{
+    m_undo.resize(m_undoAt + 1);
+    m_undo.emplace_back(m_ptPos, m_ptRot);
+    m_undoAt = m_undo.size() - 1;
+}
+
+bool CJigChuckDlg::StepThrough(UINT command)
+{
+    if (command == kBack ? m_undoAt == 0 : m_undoAt + 1 >= m_undo.size())
+        return false;
+    m_undoAt = command == kBack ? m_undoAt - 1 : m_undoAt + 1;
+    std::tie(m_ptPos, m_ptRot) = m_undo[m_undoAt];
+    return true;
+}
+
+void CJigChuckDlg::OnMenu(UINT id, int item)
+{
+    if (id == kPositionMenu && item >= 0 && item < static_cast<int>(m_positionCommands.size()))
+        RunPositionCommand(m_positionCommands[static_cast<size_t>(item)]);
+}
+
+void CJigChuckDlg::RunPositionCommand(UINT command)
+{
+    UpdateData(true); // what was typed into the edits stays, as a step of its own
+    const auto& [pos, rot] = m_undo[m_undoAt];
+    const auto same = [](const txpos& a, const txpos& b) {
+        return std::abs(a.x - b.x) <= 1e-10 && std::abs(a.y - b.y) <= 1e-10 && std::abs(a.z - b.z) <= 1e-10;
+    };
+    if (!same(pos, m_ptPos) || !same(rot, m_ptRot))
+        PushUndo();
+    const bool stepped = command == kBack || command == kForward;
+    if (stepped ? !StepThrough(command)
+                : !TxRunPlacementCommand(command, m_ptPos, m_ptRot, m_ptMin, m_ptMax, m_pCoordItems.get(), this))
+        return;
+    if (!stepped)
+        PushUndo();
+    m_bModified = 1;
+    UpdateData(false);
 }
 
 void CJigChuckDlg::EnableJawPosition()

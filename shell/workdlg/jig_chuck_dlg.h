@@ -5,6 +5,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "workdlg/wrkjig_item_dlg.h"
 
@@ -12,7 +14,11 @@ class CJigChuckDlg : public TxDynamic<CJigChuckDlg, CWrkJigChuckDlg, "CJigChuckD
 public:
     static constexpr UINT IDD = 711;
     static constexpr UINT kShapeButton = 1855, kShapeText = 1472, kPosX = 1842, kRotFirst = 1756, kColor = 2257,
-                          kJawPosOn = 2351, kJawPos = 2352, kJawPosFromGrip = 2377, kJawPosLabel = 2378;
+                          kJawPosOn = 2351, kJawPos = 2352, kJawPosFromGrip = 2377, kJawPosLabel = 2378,
+                          kPositionMenu = 1856;
+    // The position menu's own commands besides the placement commands: a step back and
+    // forward through the placements the page has had.
+    static constexpr UINT kBack = 33304, kForward = 33305;
     static constexpr int32_t kStlJaw = 21634;
 
     CJigChuckDlg() : TxDynamic(IDD) {}
@@ -25,6 +31,12 @@ public:
     void OnButton(UINT id) override;
     void DoDataExchange(TxFormExchange& dx) override;
     void FormClicked(UINT id) override;
+    void OnMenu(UINT id, int item) override;
+    // A command of the position menu on the placement; what was typed stays.
+    void RunPositionCommand(UINT command);
+    const std::vector<UINT>& PositionCommands() const { return m_positionCommands; }
+    // The placement as it is now becomes a step of the back and forward list.
+    void PushUndo() override;
 
     // No bar in the unit to grip, so no jaw position follows from it.
     static constexpr double kNoGripDiameter = -1.0;
@@ -44,7 +56,12 @@ private:
     void EnableJawPosition();
     INT_PTR EditChuckShape();
 
+    bool StepThrough(UINT command);
+
     double m_dGripDiameter = kNoGripDiameter;
+    std::vector<UINT> m_positionCommands;
+    std::vector<std::pair<txpos, txpos>> m_undo; // position and rotation, oldest first
+    size_t m_undoAt = 0;
     int m_nGripMode = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "foundation/stock_savers.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -25,7 +26,8 @@ constexpr UINT kTextCaption = 707, kTextRefLabel = 20066, kTextRefOrigin = 20067
                kTextMax = 20571, kTextTooManyWorks = 20615, kTextTooManyJigs = 20613, kTextTooManyChucks = 20614,
                kTextLastWork = 20617, kTextDeleteQuestion = 40012, kTextCutStock = 20630, kTextEditItem = 2331,
                kTextAddWork = 1442, kTextDeleteItem = 1549, kTextUnitLabel = 2320, kTextWorkCoords = 2332,
-               kTextAddJig = 1443, kTextAddChuck = 1444;
+               kTextAddJig = 1443, kTextAddChuck = 1444, kTextItemList = 29816,
+               kTextAddWorkFromFile = 29820;
 using D = CSetWrkJigDlg;
 
 constexpr TxStringEntry kStrings[] = {
@@ -56,6 +58,8 @@ constexpr TxStringEntry kStrings[] = {
     {kTextAddChuck, L"Add a chuck"},
     {kTextDeleteItem, L"Delete"},
     {kTextWorkCoords, L"Work coordinates..."},
+    {kTextItemList, L"All as a list..."},
+    {kTextAddWorkFromFile, L"Add a stock from a work file"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -74,8 +78,10 @@ constexpr TxFormItem kItems[] = {
     {D::kAddWork, K::PushButton, kTextAddWork, 4, 1},
     {D::kAddJig, K::PushButton, kTextAddJig, 5, 1},
     {D::kAddChuck, K::PushButton, kTextAddChuck, 5, 2},
+    {D::kAddWorkFromFile, K::PushButton, kTextAddWorkFromFile, 5, 0},
     {D::kDeleteItem, K::PushButton, kTextDeleteItem, 4, 2},
     {D::kWorkCoords, K::PushButton, kTextWorkCoords, 4, 3},
+    {D::kItemList, K::PushButton, kTextItemList, 5, 3},
     {D::kPreview, K::Preview, 0, 6, 0, 4, 3},
     {D::kInfo, K::Label, 0, 6, 3, 1, 1},
 };
@@ -428,7 +434,29 @@ void CSetWrkJigDlg::OnAddItem(int kind, bool fromFile)
     record.fineness = m_stockDensity;
     record.unit = m_curUnit;
     TxCopyToField(numbered(kTextWork, record.id), record.name, kWrkNameChars);
-    AddItem(m_curUnit, kind, record, true);
+    if (!fromFile) {
+        AddItem(m_curUnit, kind, record, true);
+        return;
+    }
+    // a stock from a work file takes its shape from the file: its page, not the shape
+    // dialog, is where the file is chosen; without a file there is no stock
+    const int index = AddItem(m_curUnit, kind, record, false);
+    if (index < 0)
+        return;
+    CWrkJigChuckDlg& added = *CurrentUnit().m_pages[static_cast<size_t>(index)];
+    if (!added.m_pCoordItems)
+        added.m_pCoordItems.reset(new CoordValueTable);
+    m_workCoords.GetValueTable(*added.m_pCoordItems);
+    if (added.DoModal() != IDOK || !added.m_bFromFile || added.m_strWorkFile.empty()) {
+        RemoveItem(index);
+        return;
+    }
+    added.m_bModified = 1;
+    m_structureChanged = true;
+    UpdateItemPreview(index, true);
+    FitPreview();
+    RebuildTabs();
+    SelectTab(index);
 }
 
 void CSetWrkJigDlg::OnDeleteItem(int row)
@@ -454,18 +482,113 @@ void CSetWrkJigDlg::OnEditItem(int row)
     CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
     if (auto* chuck = DynamicDownCast<CJigChuckDlg>(&page); chuck && page.m_bChuck)
         chuck->SetGripDiameter(GripDiameter(), 0);
-    if (KindOf(page) == kItemWork) {
-        // the page's chooser shows the work coordinates as edited here, before OK stores them
-        if (!page.m_pCoordItems)
-            page.m_pCoordItems.reset(new CoordValueTable);
-        m_workCoords.GetValueTable(*page.m_pCoordItems);
-    }
+    // the page's chooser shows the work coordinates as edited here, before OK stores them
+    if (!page.m_pCoordItems)
+        page.m_pCoordItems.reset(new CoordValueTable);
+    m_workCoords.GetValueTable(*page.m_pCoordItems);
     if (page.DoModal() != IDOK)
         return;
     UpdateItemPreview(row, true);
     FitPreview();
     RebuildTabs();
     SelectTab(row);
+}
+
+// ---- the list of items ---------------------------------------------------------------------
+
+std::vector<CSetWrkJigList::WRKJIGITEM> CSetWrkJigDlg::ListRows()
+{
+    std::vector<CSetWrkJigList::WRKJIGITEM> rows;
+    for (const auto& page : CurrentUnit().m_pages) {
+        CSetWrkJigList::WRKJIGITEM row;
+        row.nKind = KindOf(*page);
+        row.ptPos = page->m_ptPos;
+        row.ptRot = page->m_ptRot;
+        row.ptMin = page->m_ptMin;
+        row.ptMax = page->m_ptMax;
+        row.crColor = page->m_crColor;
+        row.strName = page->m_strName;
+        row.bNoCut = page->m_bNoCut;
+        row.bNoCollision = page->m_bNoCollision;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void CSetWrkJigDlg::TakeListRow(int row, const CSetWrkJigList::WRKJIGITEM& item)
+{
+    CWudData& unit = CurrentUnit();
+    if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
+        return;
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
+    page.m_ptPos = item.ptPos;
+    page.m_ptRot = item.ptRot;
+    page.m_crColor = item.crColor;
+    page.m_strName = item.strName.substr(0, kWrkNameChars - 1);
+    page.m_bNoCut = item.bNoCut;
+    page.m_bNoCollision = item.bNoCollision;
+    page.m_bModified = 1;
+    UpdateItemPreview(row, false);
+    InvalidatePreview();
+}
+
+int CSetWrkJigDlg::CopyItem(int row)
+{
+    CWudData& unit = CurrentUnit();
+    if (row < 0 || row >= static_cast<int>(unit.m_pages.size()))
+        return kNoPage;
+    CWrkJigChuckDlg& page = *unit.m_pages[static_cast<size_t>(row)];
+    const int kind = KindOf(page);
+    tagWrkJigInterface record{};
+    page.GetItem(record);
+    record.id = NextFreeItemId(kind);
+    if (record.id < 0) {
+        AfxMessageBox(kind == kItemWork ? kTextTooManyWorks : kind == kItemJig ? kTextTooManyJigs : kTextTooManyChucks,
+                      MB_ICONERROR);
+        return kNoPage;
+    }
+    TxCopyToField(numbered(kind == kItemWork ? kTextWork : kind == kItemJig ? kTextJig : kTextChuck, record.id),
+                  record.name, kWrkNameChars);
+    const int index = AddItem(m_curUnit, kind, record, false);
+    if (index < 0)
+        return kNoPage;
+    unit.m_pages[static_cast<size_t>(index)]->m_bModified = 1;
+    m_structureChanged = true;
+    UpdateItemPreview(index, true);
+    FitPreview();
+    return index;
+}
+
+void CSetWrkJigDlg::OnItemList()
+{
+    CSetWrkJigList* shown = nullptr;
+    CSetWrkJigList::Owner owner;
+    owner.edited = [this, &shown](int row, bool nameChanged) {
+        CSetWrkJigList::WRKJIGITEM item;
+        shown->GetItemData(row, item);
+        TakeListRow(row, item);
+        if (nameChanged)
+            RebuildTabs();
+    };
+    owner.deleteRow = [this, &shown](int row) {
+        OnDeleteItem(row);
+        shown->SetRows(ListRows());
+    };
+    owner.copyRow = [this, &shown](int row) {
+        if (CopyItem(row) >= 0)
+            shown->SetRows(ListRows());
+    };
+    CSetWrkJigList list(std::move(owner), this);
+    shown = &list;
+    list.m_bLathe = m_lathe != 0;
+    list.m_bMachineModel = m_hasMachine != 0;
+    list.m_nModeFlags = m_services.modeFlags;
+    list.m_pCoordItems.reset(new CoordValueTable);
+    m_workCoords.GetValueTable(*list.m_pCoordItems);
+    list.SetRows(ListRows());
+    list.DoModal();
+    RebuildTabs();
+    SelectTab(std::min(m_curTab, static_cast<int>(CurrentUnit().m_pages.size()) - 1));
 }
 
 // ---- the preview ---------------------------------------------------------------------------
@@ -534,7 +657,8 @@ void CSetWrkJigDlg::UpdateItemPreview(int index, bool rebuild)
     }
     if (!work || (m_services.modeFlags & kDisplayOnly))
         guiSetPreviewFacetColor(m_view.PreviewId(), page.m_nPreviewId, GetRValue(page.m_crColor), GetGValue(page.m_crColor),
-                                GetBValue(page.m_crColor));    if (page.m_bChuck && page.m_nJawPreviewId >= 0)
+                                GetBValue(page.m_crColor));
+    if (page.m_bChuck && page.m_nJawPreviewId >= 0)
         UpdateJawPreview(page, rebuild);
 }
 
@@ -701,6 +825,9 @@ void CSetWrkJigDlg::EnableControls()
     Control(kAddJig).visible = adds;
     Control(kAddChuck).visible = adds;
     Control(kAddWork).visible = adds && !(modes & kSingleStockModes);
+    // a display-only stock has no work file to come from
+    Control(kAddWorkFromFile).visible = Control(kAddWork).visible && !(modes & kDisplayOnly);
+    Control(kItemList).visible = !(modes & kThreeAxisGrid);
 }
 
 void CSetWrkJigDlg::OnUnitChange(int u)
@@ -766,11 +893,13 @@ void CSetWrkJigDlg::OnButton(UINT id)
     switch (id) {
     case kEditItem: OnEditItem(m_curTab); break;
     case kAddWork: OnAddItem(kItemWork, false); break;
+    case kAddWorkFromFile: OnAddItem(kItemWork, true); break;
     case kAddJig: OnAddItem(kItemJig, false); break;
     case kAddChuck: OnAddItem(kItemChuck, false); break;
     case kDeleteItem: OnDeleteItem(m_curTab); break;
     case kRefPoint: OnReferencePoint(); break;
     case kWorkCoords: OnWorkCoordinates(); break;
+    case kItemList: OnItemList(); break;
     default: break;
     }
 }
@@ -812,8 +941,8 @@ bool CSetWrkJigDlg::OfferCutStocks(int u)
         if (answer != IDYES || !m_services.chooseWorkFile)
             continue;
         const std::wstring path = m_services.chooseWorkFile(work.id);
-        if (!path.empty() && guiFileSaveWrk(work.id, -1, path.c_str()) != 0)
-            ShowErrors();
+        if (!path.empty())
+            CSaveWrk(1).Save(work.id, path);
     }
     return true;
 }

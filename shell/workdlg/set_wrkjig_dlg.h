@@ -13,6 +13,7 @@
 #include "gui_work.h"
 #include "mfc/form_dialog.h"
 #include "workdlg/process_coord.h"
+#include "workdlg/set_wrkjig_list.h"
 #include "workdlg/wrkjig_item_dlg.h"
 
 // What the set-up needs of the program around it.
@@ -30,7 +31,8 @@ public:
     static constexpr UINT IDD = 707;
     static constexpr UINT kUnit = 2320, kRefLabel = 2329, kRefOrigin = 2321, kRefUser = 2461, kRefMachine = 2324,
                           kRefPoint = 2462, kTabs = 2330, kPreview = 1441, kInfo = 2209, kEditItem = 2331,
-                          kAddWork = 1442, kAddJig = 1443, kAddChuck = 1444, kDeleteItem = 1549, kWorkCoords = 2332;
+                          kAddWork = 1442, kAddJig = 1443, kAddChuck = 1444, kDeleteItem = 1549, kWorkCoords = 2332,
+                          kItemList = 2333, kAddWorkFromFile = 1445;
     static constexpr int kItemWork = 1, kItemJig = 2, kItemChuck = 3;
 
     explicit CSetWrkJigDlg(TxSetupServices services, CWnd* parent = nullptr);
@@ -68,6 +70,13 @@ public:
     void OnAddItem(int kind, bool fromFile);
     void OnDeleteItem(int row);
     void OnEditItem(int row);
+    // The unit's items as the list shows them, and the list itself, whose edits reach the
+    // items and the preview at once (the set-up's Cancel still takes them back).
+    std::vector<CSetWrkJigList::WRKJIGITEM> ListRows();
+    void OnItemList();
+    void TakeListRow(int row, const CSetWrkJigList::WRKJIGITEM& item);
+    // A copy of the item beside it, under a free number; its page index, or -1.
+    int CopyItem(int row);
     void OnUnitChange(int unit);
     void OnReferenceMode();
     void OnReferencePoint();

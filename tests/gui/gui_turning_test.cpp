@@ -154,7 +154,7 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
 namespace {
 
 // A chuck with three jaws added behind the lathe example's bar through File > Works, jigs and
-// chucks: Add a chuck, the jaws moved in front of its face, then Define... with the chuck
+// chucks: Add a chuck (its jaws on its face), then Define... with the chuck
 // behind the bar and the jaws closed onto its diameter; the hub's preview shows the bar held
 // by the jaws (TX_GUI_CHUCK_JAWS_SCREENSHOT names the PNG of the hub,
 // TX_GUI_CHUCK_SHAPE_SCREENSHOT the one of the chuck and jaw dialog).
@@ -178,7 +178,6 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
     qt_->AddResponder(CSelectChuckJawShape::IDD, [&](CDialogEx& dialog) {
         qt_->ProcessEventsFor(100);
         auto& shape = dynamic_cast<CSelectChuckJawShape&>(dialog);
-        shape.FormTyped(CSelectChuckJawShape::kPlaceValue, L"125");
         jaws = static_cast<int>(shape.Control(CSelectChuckJawShape::kJawValue + 1).text == L"3") * 3;
         qt_->ProcessEventsFor(100);
         if (const char* screenshot = std::getenv("TX_GUI_CHUCK_SHAPE_SCREENSHOT"))

@@ -516,8 +516,12 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         return;
     }
     case TxFormKind::List:
+        // the list talks to its control; what a click changed elsewhere in the form is shown
+        if (auto* view = dynamic_cast<TxQtListView*>(widget))
+            view->m_afterClick = shown;
+        return;
     case TxFormKind::Image:
-    case TxFormKind::Preview: return; // the list talks to its control; the others take no input
+    case TxFormKind::Preview: return; // they take no input
     default: break;
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {

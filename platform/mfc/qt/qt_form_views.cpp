@@ -373,6 +373,8 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
             return;
         m_list.Click(index.row(), index.column());
         m_model->Refresh();
+        if (m_afterClick)
+            m_afterClick();
         EditWhereOpen();
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -511,6 +513,8 @@ void TxQtListView::contextMenuEvent(QContextMenuEvent* event)
     m_delegate->CommitOpen();
     m_list.RightClick(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
     m_model->Refresh();
+    if (m_afterClick)
+        m_afterClick();
 }
 
 void TxQtListView::paintEvent(QPaintEvent* event)

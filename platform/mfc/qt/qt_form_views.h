@@ -88,6 +88,9 @@ public:
     void Refresh() { m_model->Refresh(); }
     TxQtListModel* Model() const { return m_model; }
     TxQtListDelegate* Delegate() const { return m_delegate; }
+    // Called after a click on a row has reached the list: the form shows the controls'
+    // states anew (a button that needs a chosen row).
+    std::function<void()> m_afterClick;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -231,7 +231,9 @@ TEST_F(WorkShapeTest, JawSetHasItsJawsAroundTheAxis)
     ASSERT_EQ(wrkBuildShapeFacets(&single, 0, kWrkFacetsMain), 0);
     EXPECT_EQ(shape_.facets->triangleCount, 3 * single.facets->triangleCount);
     const Box b = boxOf(shape_.facets);
-    EXPECT_NEAR(b.max.z - b.min.z, 20, 1e-9);
+    // the jaws stand in front of the axial offset, over their length
+    EXPECT_NEAR(b.min.z, 5, 1e-9);
+    EXPECT_NEAR(b.max.z, 25, 1e-9);
     // three jaws 120 degrees apart reach radius 45 in one direction at least
     EXPECT_NEAR(std::max({b.max.x, -b.min.x, b.max.y, -b.min.y}), 45, 0.5);
     wrkFreeShapeObjects(&single);

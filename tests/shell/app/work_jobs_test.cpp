@@ -13,6 +13,7 @@
 #include "app/tx_file_dialog.h"
 #include "app/work_jobs.h"
 #include "dxfdlg/dxf_display_dlg.h"
+#include "foundation/stock_savers.h"
 #include "gui_messages.h"
 #include "mfc/file_dialog.h"
 #include "mfc/tx_progress.h"
@@ -256,7 +257,6 @@ TEST_F(WorkJobs, OutsideTheGridTheIgesCommandIsOffAndStartsNothing)
     EXPECT_EQ(answers_.size(), 2u) << "no file dialog was shown";
 }
 
-// A batch writes only work files: STL and DXF output report success and write nothing.
 // A batch's stock output writes what it names as the window's does; the milling stock has
 // no DXF form (the turning stock's outline), which the engine writes only when turning.
 TEST_F(WorkJobs, InABatchTheStockIsWrittenInTheFormatsOfItsEdition)
@@ -266,6 +266,26 @@ TEST_F(WorkJobs, InABatchTheStockIsWrittenInTheFormatsOfItsEdition)
         EXPECT_EQ(TxWriteStock(format, 0, path, true), 0) << format;
         EXPECT_EQ(fs::exists(platToUtf8(path)), format != 12) << format;
     }
+}
+
+// A saver made to report shows the engine's error list once for a failed save and never for
+// a written one; one made without the switch only returns the failure.
+TEST_F(WorkJobs, AFailedSaveShowsTheErrorListOnlyFromAReportingSaver)
+{
+    const std::wstring nowhere = job_.file(L"no-such-folder/stock.out");
+    for (const int kind : {CSaveWrk::kKindWorkFile, CSaveWrk::kKindStl}) {
+        for (const int report : {0, 1}) {
+            const int before = errorLists_;
+            EXPECT_LT(TxStockSaver(kind, report)->Save(0, nowhere), 0) << kind;
+            EXPECT_EQ(errorLists_ - before, report) << kind << " report " << report;
+        }
+        const int before = errorLists_;
+        const std::wstring written = job_.file(L"saved." + std::to_wstring(kind));
+        EXPECT_EQ(TxStockSaver(kind, 1)->Save(0, written), 0) << kind;
+        EXPECT_TRUE(fs::exists(platToUtf8(written))) << kind;
+        EXPECT_EQ(errorLists_, before) << kind;
+    }
+    EXPECT_EQ(TxStockSaver(3, 1), nullptr) << "a kind that saves nothing has no saver";
 }
 
 } // namespace

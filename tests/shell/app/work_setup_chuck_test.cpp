@@ -238,10 +238,9 @@ TEST_F(ChuckSetUp, AnStlJawLeavesTheJawTravelOffAndAnotherKindTurnsItOn)
 TEST_F(ChuckSetUp, AFacingPassIntoTheJawsOfAChuckSetUpInTheWindowIsReported)
 {
     boxes_.AddResponder(Jaws::IDD, [](CDialogEx& dialog) {
-        // the bar chuck with three block jaws of 25 in front of its face, one of them in the
-        // plane the tool moves in
+        // the bar chuck with three block jaws of 25 on its face (the default placement), one
+        // of them in the plane the tool moves in
         auto& jaws = dynamic_cast<Jaws&>(dialog);
-        jaws.FormTyped(Jaws::kPlaceValue, L"125");
         jaws.FormTyped(Jaws::kPlaceValue + 1, L"60");
         jaws.OnOK();
         return IDOK;

@@ -190,24 +190,27 @@ TEST_F(WorkSetUp, TheAddButtonsFollowTheEnginesMode)
     const struct {
         uint32_t modes;
         bool work, jig;
-    } cases[] = {{0x30, true, true}, {0x10, true, true}, {0x01, false, false}, {0x02, false, false}, {0x08, false, true}};
+    } cases[] = {{0x30, true, true},   {0x10, true, true},  {0x01, false, false},
+                 {0x02, false, false}, {0x08, false, true}, {0x34, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.modes);
         TxSetupServices services;
         services.modeFlags = c.modes;
         CSetWrkJigDlg setup(std::move(services));
-        bool work = !c.work, jig = !c.jig, chuck = !c.jig;
+        bool work = !c.work, jig = !c.jig, chuck = !c.jig, fromFile = true;
         boxes_.AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx& dialog) {
             auto& hub = dynamic_cast<CSetWrkJigDlg&>(dialog);
             work = hub.IsShown(CSetWrkJigDlg::kAddWork);
             jig = hub.IsShown(CSetWrkJigDlg::kAddJig);
             chuck = hub.IsShown(CSetWrkJigDlg::kAddChuck);
+            fromFile = hub.IsShown(CSetWrkJigDlg::kAddWorkFromFile);
             return IDCANCEL;
         });
         setup.DoModal();
         EXPECT_EQ(work, c.work);
         EXPECT_EQ(jig, c.jig);
         EXPECT_EQ(chuck, c.jig) << "a chuck goes where a jig goes";
+        EXPECT_EQ(fromFile, c.work && !(c.modes & 0x04)) << "a display-only stock comes from no work file";
     }
 }
 
