@@ -5,6 +5,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
+#include "app/mdbg_panes.h"
 #include "workdlg/work_recorder_wnd.h"
 #include "app/txshell_view.h"
 #include "vmpane/vm_pane_host.h"
@@ -129,6 +130,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateCoordWatchPane();
         CreateFilePane();
         CreateWorkRecorderPane();
+        CreateMdbgPanes();
         LoadPaneStates();
         CreateWindowPeer();
     }
@@ -363,6 +365,8 @@ BOOL CMainFrame::RestoreLastState()
 
 BOOL CMainFrame::StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine)
 {
+    if (!m_pCurrentJob && !(App().UiBusyFlags & 0x10000))
+        StoreMacroDebuggerLayout(0); // the panes' layout of the project going away
     auto job = std::make_unique<CTxThreadLoadPrj>(this, busyFlags, path, applyMachine);
     return StartJob(std::move(job), CTxThreadLoadPrjProc::RuntimeClass());
 }
@@ -427,6 +431,7 @@ void CMainFrame::ClearForReset()
 void CMainFrame::RefreshAfterReset()
 {
     m_bResetRequired = FALSE;
+    UpdateMacroDebuggerPanes();
     RefreshToolPathPane();
     RefreshMachineModelPane();
 }
@@ -538,6 +543,8 @@ LRESULT CMainFrame::OnEngineRunEnd(WPARAM, LPARAM)
     m_wndMessage.UpdateMessages();
     if (m_pNcPanes)
         m_pNcPanes->FollowRun(true);
+    // a stop: the lists of the level the run stands in (a call brings other locals)
+    UpdateMacroDebuggerPanes();
     return 0;
 }
 
@@ -598,6 +605,7 @@ void CMainFrame::OnClose()
     if (!app.m_dwBatchMode) {
         SaveBarStates();
         CUdefPointFile(app.m_szUserDataDir).Save();
+        StoreMacroDebuggerLayout(0);
         // the project file is written back on the way out; the last state names it
         if (!(app.m_dwEnvFlags & kEnvNoProjectUpdate)) {
             const std::wstring saved = SaveProjectBothFormats();

@@ -103,6 +103,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     RefreshToolPathPane();
     RefreshCoordWatchPane();
     RefreshFilePane();
+    MdbgPanesAfterProjectLoad();
 }
 
 void CMainFrame::LoadProjectToolFiles()
