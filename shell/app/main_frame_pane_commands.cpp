@@ -246,14 +246,14 @@ std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
         {ID_VIEW_MACHINE_MODEL_PANE, A::Left},
         {ID_VIEW_COORD_WATCH_PANE, A::Left},
         {ID_VIEW_WORK_RECORDER_PANE, A::Bottom, ID_VIEW_MESSAGE_PANE},
-        // the macro debugger: the call stack and the locals side by side below the views,
-        // the variable and watch panes as tabs beside the locals
-        {ID_VIEW_MDBG_STACK_PANE, A::Bottom},
-        {ID_VIEW_MDBG_LOCAL_PANE, A::Bottom, 0, ID_VIEW_MDBG_STACK_PANE},
+        // the macro debugger below the views, left of the messages: the call stack, then the
+        // locals with the variables and watches as tabs beside them
+        {ID_VIEW_MDBG_LOCAL_PANE, A::Bottom, 0, ID_VIEW_MESSAGE_PANE},
         {ID_VIEW_MDBG_VAR_PANE_FIRST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
         {ID_VIEW_MDBG_VAR_PANE_LAST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
-        {ID_VIEW_MDBG_WATCH_PANE_FIRST, A::Bottom, 0, ID_VIEW_MDBG_LOCAL_PANE},
-        {ID_VIEW_MDBG_WATCH_PANE_LAST, A::Bottom, ID_VIEW_MDBG_WATCH_PANE_FIRST},
+        {ID_VIEW_MDBG_WATCH_PANE_FIRST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_WATCH_PANE_LAST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_STACK_PANE, A::Bottom, 0, ID_VIEW_MDBG_LOCAL_PANE},
     };
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr UINT kTextVarCommon = 183, kTextVarSystem = 184, kTextStack = 190, kTextLocal = 191, kTextWatch = 192,
                kTextName = 20327, kTextValue = 20533, kTextPrevious = 20597, kTextCall = 33084,
                kTextVariable = 33085, kTextInvalid = 40075;
-// Button and menu texts.
+// Button and menu texts (the column pair buttons read "1 column 2 3 4 5").
 constexpr UINT kTextColumnsFirst = 30100, kTextEdit = 30105, kTextDuplicate = 30106, kTextAdd = 30107,
                kTextDelete = 30108, kTextReload = 30109, kTextClearWatches = 30110, kTextToWatch1 = 30111,
                kTextToWatch2 = 30112, kTextJump = 30113;
@@ -33,10 +33,10 @@ constexpr TxStringEntry kStrings[] = {
     {kTextVariable, L"Variable"},
     {kTextInvalid, L"Cannot be evaluated"},
     {kTextColumnsFirst, L"1 column"},
-    {kTextColumnsFirst + 1, L"2 columns"},
-    {kTextColumnsFirst + 2, L"3 columns"},
-    {kTextColumnsFirst + 3, L"4 columns"},
-    {kTextColumnsFirst + 4, L"5 columns"},
+    {kTextColumnsFirst + 1, L"2"},
+    {kTextColumnsFirst + 2, L"3"},
+    {kTextColumnsFirst + 3, L"4"},
+    {kTextColumnsFirst + 4, L"5"},
     {kTextEdit, L"Edit"},
     {kTextDuplicate, L"Duplicate"},
     {kTextAdd, L"Add a watch"},
