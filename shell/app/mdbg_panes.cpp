@@ -756,7 +756,6 @@ const TxMessageMap* CMdbgWnd::GetThisMessageMap()
         msgmap::OnMessage<&CMdbgWnd::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CMdbgWnd::OnListClick>(UM_LIST_CLICK),
         msgmap::OnMessage<&CMdbgWnd::OnDoubleClick>(UM_LIST_DBLCLK),
-        msgmap::OnMessage<&CMdbgWnd::OnSizeMsg>(WM_SIZE),
         msgmap::OnCommand<&CMdbgWnd::OnJump>(ID_MDBG_JUMP_TO_CALL),
         msgmap::OnUpdate<&CMdbgWnd::OnUpdateJump>(ID_MDBG_JUMP_TO_CALL),
     };
@@ -880,13 +879,10 @@ LRESULT CMdbgWnd::OnDoubleClick(WPARAM list, LPARAM row)
     return 0;
 }
 
-LRESULT CMdbgWnd::OnSizeMsg(WPARAM wParam, LPARAM size)
+void CMdbgWnd::AdjustLayout()
 {
-    (void)wParam;
-    SetClientSize(LOWORD(static_cast<uintptr_t>(size)), HIWORD(static_cast<uintptr_t>(size)));
-    // the one column of the calls is as wide as the pane
+    LayOutChildren();
     m_wndStackList.SetColumnWidth(0, GetClientWidth());
-    return 0;
 }
 
 bool CMdbgWnd::JumpToStackEntry(int row)

@@ -238,7 +238,8 @@ private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);
     LRESULT OnListClick(WPARAM list, LPARAM click);
     LRESULT OnDoubleClick(WPARAM list, LPARAM row);
-    LRESULT OnSizeMsg(WPARAM, LPARAM size);
+    // The children placed for a new size; the calls' one column is as wide as the pane.
+    void AdjustLayout() override;
     void OnJump();
     void OnUpdateJump(CCmdUI* cmdUI);
 
