@@ -889,6 +889,7 @@ bool CMdbgWnd::JumpToStackEntry(int row)
 {
     if (!m_pStacks || !m_pStacks->entries || guiSetMacroStackObj(row) != 0)
         return false;
+    m_nJumpPosition = m_pStacks->entries[row].position;
     if (CWnd* main = GetParent())
         main->SendMessage(UM_MDBG_SHOW_SOURCE, 1, kMdbgShowStackEntry);
     m_bStackSelected = false;

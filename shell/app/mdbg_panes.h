@@ -233,6 +233,8 @@ public:
     tagMDBGStackVarItem** m_pStackVarHead = nullptr;
     std::vector<tagMDBGStackVarItem*> m_stackVars;
     COLORREF m_crChanged = RGB(255, 0, 0);
+    // The block of the entry last jumped to, as a place in the run buffer.
+    int64_t m_nJumpPosition = -1;
 
 private:
     LRESULT OnCellInfo(WPARAM list, LPARAM cell);

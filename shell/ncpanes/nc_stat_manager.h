@@ -27,6 +27,7 @@ constexpr size_t kNcFindTextChars = 127;
 constexpr int kNcSourcePicked = 0x1;
 constexpr int kNcSourceMessage = 0x2;
 constexpr int kNcSourceMarker = 0x4 | 0x8;
+constexpr int kNcSourceMacroStack = 0x20; // a call-stack entry's block: its position given
 
 class CNcStatManager : public TxDynamic<CNcStatManager, CCmdTarget, "CNcStatManager">, private CNcBufferHost {
 public:
@@ -64,7 +65,8 @@ public:
     void UpdateTabLabels();
     void ClearFindHighlight();
     // Shows the line of the engine object the flags name (the marker for 0x4 or 0x8).
-    void ShowSourceLine(int flags);
+    // position: the block's place in the run buffer, for kNcSourceMacroStack.
+    void ShowSourceLine(int flags, int64_t position = -1);
 
     // The find dialog: its text, options and where it was last placed.
     bool ShowFindDialog(const std::wstring& text);

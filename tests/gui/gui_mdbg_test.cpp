@@ -188,6 +188,11 @@ TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsThe
     ASSERT_EQ(stackViews.size(), 2u);
     EXPECT_EQ(s().cells(stackViews[0]).size(), calls.size()) << "the window shows every call";
 
+    // a double click on the calling entry shows its block in the NC pane
+    stack.m_wndStackList.DoubleClick(static_cast<int>(calls.size()) - 1);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(L"G65 P9010"));
+
     const auto localRows = s().cells(s().views(locals.GetWindowText()).at(0));
     // the controller names its locals with five digits: X, Y, R and Z of the call
     EXPECT_EQ(valueBeside(localRows, L"#00024"), L"50.0000");
