@@ -200,6 +200,20 @@ TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsThe
     EXPECT_EQ(valueBeside(localRows, L"#00018"), L"30.0000");
     EXPECT_EQ(valueBeside(localRows, L"#00026"), L"19.0000");
 
+    // a value typed over the loop counter reaches the controller, and back again
+    int counterRow = -1, counterColumn = -1;
+    for (int row = 0; row < locals.List().GetItemCount() && counterRow < 0; ++row)
+        for (int column = 0; column < locals.List().GetColumnCount(); column += 2)
+            if (locals.List().GetCellInfo(row, column).strText == L"#00030")
+                counterRow = row, counterColumn = column + 1;
+    ASSERT_GE(counterRow, 0);
+    for (const wchar_t* typed : {L"2", L"0"}) {
+        ASSERT_TRUE(locals.List().BeginEditCell(counterRow, counterColumn)) << "the counter may be written";
+        locals.List().OpenEditor(TxListEditor::Text)->text = typed;
+        locals.List().EndEdit(TxListEditor::Text, false, 13);
+        EXPECT_EQ(locals.List().GetCellInfo(counterRow, counterColumn).strText, std::wstring(typed) + L".0000");
+    }
+
     if (const char* screenshot = std::getenv("TX_GUI_MDBG_SCREENSHOT")) {
         // the call stack and the locals alone below the views, in a window the screen holds
         for (UINT other : {ID_VIEW_FILE_PANE, ID_VIEW_MESSAGE_PANE, ID_VIEW_PROGRAM_NUMBER_PANE,
