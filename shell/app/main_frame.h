@@ -842,6 +842,9 @@ public:
     void OnMdbgPaneCommand(UINT id);
     void OnMdbgPanesButton();
     void SetMdbgPanesLoaded(bool loaded);
+    // The machine definition is loaded (or being replaced): the tool pane and the
+    // macro-debugger panes take input only while it is.
+    void SetPanesEnabled(BOOL enabled);
     void UpdateMacroDebuggerPanes();
     void ResetMacroDebuggerPanes();
     void RefreshMacroDebuggerPanes();

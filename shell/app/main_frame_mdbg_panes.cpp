@@ -117,6 +117,17 @@ void CMainFrame::SetMdbgPanesLoaded(bool loaded)
         pane->m_bLoaded = loaded;
 }
 
+void CMainFrame::SetPanesEnabled(BOOL enabled)
+{
+    m_bMachineLoaded = enabled;
+    if (m_pToolsPane)
+        m_pToolsPane->SetPaneEnabled(enabled);
+    if (m_wndMdbg)
+        m_wndMdbg->SetPaneEnabled(enabled);
+    for (CMdbgBasePane* pane : MdbgBasePanes())
+        pane->SetPaneEnabled(enabled);
+}
+
 void CMainFrame::UpdateMacroDebuggerPanes()
 {
     if (m_wndMdbg)

@@ -48,7 +48,7 @@ void CMainFrame::RefreshAfterMachineLoad()
     UpdateWatchedFile(kWatchedMachine);
     const TxWatchedFile* machine = m_watchedFiles.Find(kWatchedMachine);
     if (machine && !machine->path.empty())
-        m_bMachineLoaded = TRUE;
+        SetPanesEnabled(TRUE);
     m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }
 
