@@ -5,6 +5,8 @@
 
 #include "app/mdbg_panes.h"
 #include "gui_macro_debugger.h"
+#include "panes/mdbg_file.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -54,6 +56,32 @@ TEST(MdbgPanes, TheFocusRestsOnAValueColumn)
         pane.List().m_nFocusColumn = c.current;
         pane.List().SetCurrentColumn(c.requested, c.byMouse);
         EXPECT_EQ(pane.List().m_nFocusColumn, c.expected) << c.requested << " from " << c.current;
+    }
+}
+
+// Column pairs read from the layout file: 1 to 5 are taken, anything else is one pair, and a
+// pane that shows no program neither reads nor writes.
+TEST(MdbgPanes, TheLayoutFilesColumnPairsAreTakenWithinOneToFive)
+{
+    const TempFolder scratch("mdbg-panes-");
+    struct LayoutCase {
+        int stored, expected;
+    } cases[] = {{4, 4}, {5, 5}, {7, 1}, {0, 1}};
+    for (const LayoutCase& c : cases) {
+        {
+            CMdbgFile file(scratch.folder(), 2);
+            ASSERT_TRUE(file.MdbgSaveListColumns(0, c.stored, nullptr));
+        }
+        CMdbgLocalWnd pane;
+        ASSERT_TRUE(pane.Create(L"", nullptr, ID_VIEW_MDBG_LOCAL_PANE, 0));
+        CMdbgFile file(scratch.folder(), 2);
+        EXPECT_FALSE(pane.ExchangeColumns(file, 0, true)) << "not loaded";
+        EXPECT_EQ(pane.m_nColumnGroups, 3);
+        pane.m_bLoaded = true;
+        EXPECT_TRUE(pane.ExchangeColumns(file, 0, true));
+        EXPECT_EQ(pane.m_nColumnGroups, c.expected) << c.stored;
+        EXPECT_EQ(pane.m_nColumnCmd, static_cast<int>(ID_MDBG_COLUMNS_FIRST) + c.expected - 1);
+        EXPECT_EQ(pane.List().GetColumnCount(), 2 * c.expected);
     }
 }
 
