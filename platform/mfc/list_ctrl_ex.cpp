@@ -61,6 +61,28 @@ int CTxListCtrlEx::InsertColumn(int index, const wchar_t* heading, int width)
     return at;
 }
 
+BOOL CTxListCtrlEx::DeleteColumn(int column)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return FALSE;
+    EndAllEdits();
+    RemoveColumnEditor(column);
+    for (int& shifted : m_aComboColumns)
+        if (shifted > column)
+            --shifted;
+    for (int& shifted : m_aColorColumns)
+        if (shifted > column)
+            --shifted;
+    m_columns.erase(m_columns.begin() + column);
+    std::erase(m_order, column);
+    for (int& shown : m_order)
+        if (shown > column)
+            --shown;
+    if (m_nFocusColumn >= GetColumnCount())
+        m_nFocusColumn = std::max(GetColumnCount() - 1, 0);
+    return TRUE;
+}
+
 std::wstring CTxListCtrlEx::GetColumnHeading(int column) const
 {
     return column >= 0 && column < GetColumnCount() ? m_columns[static_cast<size_t>(column)].heading : std::wstring();

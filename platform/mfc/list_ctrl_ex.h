@@ -153,6 +153,9 @@ public:
     void SetExtendedStyle(DWORD style) { m_dwExStyle = style; }
 
     int InsertColumn(int index, const wchar_t* heading, int width = 0);
+    // Removes the column with its editors (the open ones commit first); FALSE when there is
+    // no such column.
+    BOOL DeleteColumn(int column);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     std::wstring GetColumnHeading(int column) const;
     BOOL SetColumnHeading(int column, const std::wstring& heading);

@@ -105,6 +105,8 @@ class CTxListCtrlEx;
 struct TxDockList {
     std::function<std::wstring()> title;
     CTxListCtrlEx* list = nullptr;
+    // A second list below the first, the two split by a bar the user drags.
+    CTxListCtrlEx* list2 = nullptr;
     std::function<bool()> shown;
     std::function<void()> closed;
     std::vector<std::pair<UINT, std::wstring>> buttons;

@@ -5,6 +5,7 @@
 #include "panes/file_view.h"
 #include "panes/tool_path_wnd.h"
 #include "app/main_frame.h"
+#include "app/mdbg_panes.h"
 #include "workdlg/work_recorder_wnd.h"
 #include "app/batch_wnd.h"
 #include "app/txshell_view.h"
@@ -134,6 +135,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         CreateFilePane();
         CreateWorkRecorderPane();
         CreateBatchPane();
+        CreateMdbgPanes();
         LoadPaneStates();
         CreateWindowPeer();
     }
@@ -369,6 +371,8 @@ BOOL CMainFrame::RestoreLastState()
 
 BOOL CMainFrame::StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine)
 {
+    if (!m_pCurrentJob && !(App().UiBusyFlags & 0x10000))
+        StoreMacroDebuggerLayout(0); // the panes' layout of the project going away
     auto job = std::make_unique<CTxThreadLoadPrj>(this, busyFlags, path, applyMachine);
     return StartJob(std::move(job), CTxThreadLoadPrjProc::RuntimeClass());
 }
@@ -433,6 +437,7 @@ void CMainFrame::ClearForReset()
 void CMainFrame::RefreshAfterReset()
 {
     m_bResetRequired = FALSE;
+    UpdateMacroDebuggerPanes();
     RefreshToolPathPane();
     RefreshMachineModelPane();
 }
@@ -547,6 +552,8 @@ LRESULT CMainFrame::OnEngineRunEnd(WPARAM, LPARAM)
     m_wndMessage.UpdateMessages();
     if (m_pNcPanes)
         m_pNcPanes->FollowRun(true);
+    // a stop: the lists of the level the run stands in (a call brings other locals)
+    UpdateMacroDebuggerPanes();
     return 0;
 }
 
@@ -607,6 +614,7 @@ void CMainFrame::OnClose()
     if (!app.m_dwBatchMode) {
         SaveBarStates();
         CUdefPointFile(app.m_szUserDataDir).Save();
+        StoreMacroDebuggerLayout(0);
         // the project file is written back on the way out; the last state names it
         if (!(app.m_dwEnvFlags & kEnvNoProjectUpdate)) {
             const std::wstring saved = SaveProjectBothFormats();

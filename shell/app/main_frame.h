@@ -34,6 +34,11 @@ class CToolPathWnd;
 class CFileView;
 class CWorkRecorderWnd;
 class CBatchWnd;
+class CMdbgWnd;
+class CMdbgBasePane;
+class CMdbgLocalWnd;
+class CMdbgVarWnd;
+class CMdbgWatchWnd;
 
 // Shows the program-number pane.
 constexpr UINT ID_SHOW_PROGRAM_NUMBERS = 33133;
@@ -855,6 +860,36 @@ public:
     void ShowCurrentBatchLine();
     CBatchWnd* BatchPane() const { return m_pBatchPane.get(); }
     std::unique_ptr<CBatchWnd> m_pBatchPane;
+    // The macro-debugger panes (main_frame_mdbg_panes.cpp): made with the window, told of
+    // loads, resets and stops, their layout kept per controller dialect.
+    void CreateMdbgPanes();
+    void AddMdbgDocks(TxFrameLayout& layout);
+    std::vector<CMdbgBasePane*> MdbgBasePanes() const;
+    CTxDockablePane* MdbgPaneOfCommand(UINT id) const;
+    void OnMdbgPaneCommand(UINT id);
+    void OnMdbgPanesButton();
+    void SetMdbgPanesLoaded(bool loaded);
+    // The machine definition is loaded (or being replaced): the tool pane and the
+    // macro-debugger panes take input only while it is.
+    void SetPanesEnabled(BOOL enabled);
+    void UpdateMacroDebuggerPanes();
+    void ResetMacroDebuggerPanes();
+    void RefreshMacroDebuggerPanes();
+    void MdbgPanesAfterProjectLoad();
+    // 1 loads and applies the layout of the current dialect, 0 saves it.
+    void StoreMacroDebuggerLayout(int load);
+    LRESULT OnMacroVarsChanged(WPARAM, LPARAM);
+    LRESULT OnMdbgWatchAdded(WPARAM index, LPARAM);
+    CMdbgWnd* MdbgStackPane() const { return m_wndMdbg.get(); }
+    CMdbgLocalWnd* MdbgLocalPane() const { return m_wndMdbgLocal.get(); }
+    CMdbgVarWnd* MdbgVarPane(int index) const { return m_wndMdbgVar[index].get(); }
+    CMdbgWatchWnd* MdbgWatchPane(size_t index) const { return index < m_arrMdbgWatch.size() ? m_arrMdbgWatch[index].get() : nullptr; }
+    std::unique_ptr<CMdbgWnd> m_wndMdbg;
+    std::unique_ptr<CMdbgLocalWnd> m_wndMdbgLocal;
+    std::unique_ptr<CMdbgVarWnd> m_wndMdbgVar[2];
+    std::vector<std::unique_ptr<CMdbgWatchWnd>> m_arrMdbgWatch;
+    int32_t m_nMacroId = 0;
+    static constexpr int kMdbgPanesChoice = 2;
     UINT m_nSimSheetPage = 331;
     UINT m_nProcessSheetPage = 0; // the process settings' page last closed with OK
     // The stock build job with the used entries of block; -1 when a job is current or the

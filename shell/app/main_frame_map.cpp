@@ -1,6 +1,7 @@
 // The main frame's message map: one table of every message, command and command state the
 // frame takes.
 #include "app/main_frame.h"
+#include "app/mdbg_panes.h"
 #include "workdlg/work_recorder_wnd.h"
 #include "app/batch_wnd.h"
 #include "app/key_mouse_bind.h"
@@ -283,6 +284,18 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
     msgmap::OnUpdate<&F::OnUpdateSafeMonitorLink>(ID_SAFE_MONITOR_LINK),
     msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_WORK_RECORDER_PANE, ID_VIEW_WORK_RECORDER_PANE),
+    msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_STACK_PANE, ID_VIEW_MDBG_STACK_PANE),
+    msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_LOCAL_PANE, ID_VIEW_MDBG_LOCAL_PANE),
+    msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_VAR_PANE_FIRST, ID_VIEW_MDBG_VAR_PANE_LAST),
+    msgmap::OnCommandRange<&F::OnMdbgPaneCommand>(ID_VIEW_MDBG_WATCH_PANE_FIRST, ID_VIEW_MDBG_WATCH_PANE_LAST),
+    msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_MDBG_STACK_PANE),
+    msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_MDBG_LOCAL_PANE),
+    msgmap::OnUpdateRange<&F::OnUpdatePaneCommand>(ID_VIEW_MDBG_VAR_PANE_FIRST, ID_VIEW_MDBG_VAR_PANE_LAST),
+    msgmap::OnUpdateRange<&F::OnUpdatePaneCommand>(ID_VIEW_MDBG_WATCH_PANE_FIRST, ID_VIEW_MDBG_WATCH_PANE_LAST),
+    msgmap::OnCommand<&F::OnMdbgPanesButton>(ID_MDBG_PANES_BUTTON),
+    msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_MDBG_PANES_BUTTON),
+    msgmap::OnMessage<&F::OnMacroVarsChanged>(WM_ENGINE_MACRO_VARS),
+    msgmap::OnMessage<&F::OnMdbgWatchAdded>(UM_MDBG_WATCH_ADDED),
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_WORK_RECORDER_PANE),
     msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_BATCH_PANE, ID_VIEW_BATCH_PANE),
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_BATCH_PANE),

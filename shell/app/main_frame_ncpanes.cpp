@@ -4,6 +4,7 @@
 
 #include "app/env_file.h"
 #include "app/main_frame.h"
+#include "app/mdbg_panes.h"
 #include "app/tx_file_dialog.h"
 #include "app/txshell_app.h"
 #include "gui_files.h"
@@ -179,7 +180,9 @@ LRESULT CMainFrame::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)
 {
     if (!m_pNcPanes)
         return 0;
-    if (static_cast<long>(wParam) > 0)
+    if (static_cast<long>(wParam) > 0 && (lParam & kNcSourceMacroStack))
+        m_pNcPanes->ShowSourceLine(static_cast<int>(lParam), m_wndMdbg ? m_wndMdbg->m_nJumpPosition : -1);
+    else if (static_cast<long>(wParam) > 0)
         m_pNcPanes->ShowSourceLine(static_cast<int>(lParam));
     else
         m_pNcPanes->ClearFindHighlight();

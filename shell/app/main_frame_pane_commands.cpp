@@ -9,6 +9,7 @@
 #include "app/batch_wnd.h"
 #include "app/busy_flags.h"
 #include "app/main_frame.h"
+#include "app/mdbg_panes.h"
 #include "workdlg/work_recorder_wnd.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -103,7 +104,7 @@ CTxDockablePane* CMainFrame::PaneOfCommand(UINT id) const
     case ID_VIEW_WORK_RECORDER_PANE: return m_pWorkRecorderPane.get();
     case ID_VIEW_BATCH_PANE: return m_pBatchPane.get();
     case ID_VIEW_PICK_PANE: return m_wndPick.IsCreated() ? const_cast<CPickWnd*>(&m_wndPick) : nullptr;
-    default: return nullptr;
+    default: return MdbgPaneOfCommand(id);
     }
 }
 
@@ -137,7 +138,8 @@ void CMainFrame::OnPaneCommand(UINT id)
 void CMainFrame::OnUpdatePaneCommand(CCmdUI* cmdUI)
 {
     const CTxshellApp& app = App();
-    const UINT id = cmdUI->m_nID;
+    // the macro debugger's button shows the pane chosen last
+    const UINT id = cmdUI->m_nID == ID_MDBG_PANES_BUTTON ? m_nMenuButtonState[kMdbgPanesChoice] : cmdUI->m_nID;
     bool enabled = app.UiBusyFlags <= 0xFFFF && !(app.UiViewFlags & 0x80000000);
     if (id >= ID_NC_PANE_FIRST && id <= ID_NC_PANE_LAST)
         enabled = enabled && m_pNcPanes && static_cast<long>(id - ID_NC_PANE_FIRST) < m_nChannelCount;
@@ -231,7 +233,9 @@ void CMainFrame::OnDefaultPaneLayout()
         if (CTxDockablePane* pane = PaneOfCommand(shown))
             pane->ShowPane(TRUE);
     OnShowNcPane(ID_NC_PANE_FIRST);
-    for (UINT hidden : {ID_VIEW_MACHINE_MODEL_PANE, ID_VIEW_COORD_WATCH_PANE, ID_VIEW_WORK_RECORDER_PANE})
+    for (UINT hidden : {ID_VIEW_MACHINE_MODEL_PANE, ID_VIEW_COORD_WATCH_PANE, ID_VIEW_WORK_RECORDER_PANE,
+                        ID_VIEW_MDBG_STACK_PANE, ID_VIEW_MDBG_LOCAL_PANE, ID_VIEW_MDBG_VAR_PANE_FIRST,
+                        ID_VIEW_MDBG_VAR_PANE_LAST, ID_VIEW_MDBG_WATCH_PANE_FIRST, ID_VIEW_MDBG_WATCH_PANE_LAST})
         if (CTxDockablePane* pane = PaneOfCommand(hidden))
             pane->ShowPane(FALSE);
     ++m_nDockPlacesRevision; // the window docks them anew
@@ -253,6 +257,14 @@ std::vector<TxDockPlace> CMainFrame::DefaultDockPlaces()
         {ID_VIEW_MACHINE_MODEL_PANE, A::Left},
         {ID_VIEW_COORD_WATCH_PANE, A::Left},
         {ID_VIEW_WORK_RECORDER_PANE, A::Bottom, ID_VIEW_MESSAGE_PANE},
+        // the macro debugger below the views, left of the messages: the call stack, then the
+        // locals with the variables and watches as tabs beside them
+        {ID_VIEW_MDBG_LOCAL_PANE, A::Bottom, 0, ID_VIEW_MESSAGE_PANE},
+        {ID_VIEW_MDBG_VAR_PANE_FIRST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_VAR_PANE_LAST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_WATCH_PANE_FIRST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_WATCH_PANE_LAST, A::Bottom, ID_VIEW_MDBG_LOCAL_PANE},
+        {ID_VIEW_MDBG_STACK_PANE, A::Bottom, 0, ID_VIEW_MDBG_LOCAL_PANE},
     };
 }
 

@@ -48,7 +48,7 @@ void CMainFrame::RefreshAfterMachineLoad()
     UpdateWatchedFile(kWatchedMachine);
     const TxWatchedFile* machine = m_watchedFiles.Find(kWatchedMachine);
     if (machine && !machine->path.empty())
-        m_bMachineLoaded = TRUE;
+        SetPanesEnabled(TRUE);
     m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
 }
 
@@ -103,6 +103,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
     RefreshToolPathPane();
     RefreshCoordWatchPane();
     RefreshFilePane();
+    MdbgPanesAfterProjectLoad();
 }
 
 void CMainFrame::LoadProjectToolFiles()

@@ -1,6 +1,7 @@
 // The main frame's window on a GUI back-end: its menus and toolbars, the status panes and
 // the message pane as a dock, the 3D view in its child frame; and the file commands.
 #include "app/main_frame.h"
+#include "app/mdbg_panes.h"
 #include "app/screen_shot.h"
 #include "workdlg/work_recorder_wnd.h"
 #include "app/batch_wnd.h"
@@ -182,6 +183,13 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&View", ID_VIEW_FILE_PANE, L"Project &files pane", nullptr},
     {L"&View", ID_VIEW_WORK_RECORDER_PANE, L"&Work recorder pane", nullptr},
     {L"&View", ID_VIEW_BATCH_PANE, L"B&atch pane", nullptr},
+    {L"&View", ID_VIEW_MDBG_STACK_PANE, L"Macro &call stack pane", nullptr},
+    {L"&View", ID_VIEW_MDBG_LOCAL_PANE, L"Macro &local variables pane", nullptr},
+    {L"&View", ID_VIEW_MDBG_VAR_PANE_FIRST, L"Macro common &variables pane", nullptr},
+    {L"&View", ID_VIEW_MDBG_VAR_PANE_LAST, L"Macro s&ystem variables pane", nullptr},
+    {L"&View", ID_VIEW_MDBG_WATCH_PANE_FIRST, L"Macro watch &1 pane", nullptr},
+    {L"&View", ID_VIEW_MDBG_WATCH_PANE_LAST, L"Macro watch &2 pane", nullptr},
+    {L"&View", ID_MDBG_PANES_BUTTON, L"Macro debugger pane chosen last", nullptr},
     {L"&View", ID_VIEW_MESSAGE_PANE, L"M&essages pane", nullptr},
     {L"&View", ID_VIEW_TOOL_PANE, L"T&ools pane", nullptr},
     {L"&View", ID_VIEW_PROGRAM_NUMBER_PANE, L"Program n&umbers pane", nullptr},
@@ -363,6 +371,7 @@ void CMainFrame::CreateWindowPeer()
     AddFilePaneDock(layout);
     AddWorkRecorderDock(layout);
     AddBatchDock(layout);
+    AddMdbgDocks(layout);
     layout.dockPlaces = [] { return DefaultDockPlaces(); };
     layout.dockPlacesRevision = [this] { return m_nDockPlacesRevision; };
     m_pPeer = AfxGetBackend().CreateFramePeer(*this, layout);

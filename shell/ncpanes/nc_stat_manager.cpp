@@ -159,11 +159,14 @@ void CNcStatManager::ClearFindHighlight()
             pane->SetSelectionWithoutFocus(false);
 }
 
-void CNcStatManager::ShowSourceLine(int flags)
+void CNcStatManager::ShowSourceLine(int flags, int64_t position)
 {
     int channel = -1, program = 0, line = -1;
     CNcDataManager& store = CNcDataManager::GetInstance();
-    if (flags & kNcSourceMarker) {
+    if (flags & kNcSourceMacroStack) {
+        if (position < 0 || !store.GetRunTextLine(position, channel, program, line))
+            return;
+    } else if (flags & kNcSourceMarker) {
         if (!store.GetMarkerPrgName(channel, program, line))
             return;
     } else if (flags & kNcSourcePicked) {

@@ -29,6 +29,7 @@ constexpr int kNcSourceMessage = 0x2;
 constexpr int kNcSourceMarker = 0x4 | 0x8;
 constexpr int kNcSourceHole = 0x40;
 constexpr int kNcSourceHoleComparison = 0x100;
+constexpr int kNcSourceMacroStack = 0x20; // a call-stack entry's block: its position given
 
 class CNcStatManager : public TxDynamic<CNcStatManager, CCmdTarget, "CNcStatManager">, private CNcBufferHost {
 public:
@@ -66,7 +67,8 @@ public:
     void UpdateTabLabels();
     void ClearFindHighlight();
     // Shows the line of the engine object the flags name (the marker for 0x4 or 0x8).
-    void ShowSourceLine(int flags);
+    // position: the block's place in the run buffer, for kNcSourceMacroStack.
+    void ShowSourceLine(int flags, int64_t position = -1);
 
     // The find dialog: its text, options and where it was last placed.
     bool ShowFindDialog(const std::wstring& text);

@@ -131,6 +131,7 @@ private:
         QDockWidget* dock;
         TxQtListView* view;
         std::vector<std::pair<UINT, QAction*>> buttons;
+        TxQtListView* view2 = nullptr;
     };
     struct ToolBar {
         CTxToolBarEx* source;

@@ -7,6 +7,7 @@
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_text.h"
 
+#include <QSplitter>
 #include <QVBoxLayout>
 
 void TxQtFramePeer::AddListDock(const TxDockList& pane)
@@ -17,18 +18,31 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     column->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(inside);
     auto* view = new TxQtListView(*pane.list, inside);
+    TxQtListView* view2 = nullptr;
     column->addWidget(bar);
-    column->addWidget(view);
+    if (pane.list2) {
+        auto* split = new QSplitter(Qt::Vertical, inside);
+        split->setChildrenCollapsible(false);
+        view->setParent(split);
+        split->addWidget(view);
+        view2 = new TxQtListView(*pane.list2, split);
+        split->addWidget(view2);
+        column->addWidget(split);
+    } else {
+        column->addWidget(view);
+    }
     dock->setWidget(inside);
     dock->setObjectName(QStringLiteral("TxListDock-%1").arg(m_listDocks.size()));
-    ListDock shown{pane, dock, view, {}};
+    ListDock shown{pane, dock, view, {}, view2};
     for (const auto& [id, text] : pane.buttons) {
         QAction* action = bar->addAction(txToQt(text));
-        QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id, view] {
+        QObject::connect(action, &QAction::triggered, bar, [target = pane.target, id, view, view2] {
             view->Delegate()->CommitOpen(); // a typed value goes in before the command acts
             if (target)
                 target->OnCmdMsg(id, CN_COMMAND, nullptr);
             view->Refresh();
+            if (view2)
+                view2->Refresh();
         });
         shown.buttons.emplace_back(id, action);
     }
@@ -56,4 +70,6 @@ void TxQtFramePeer::RefreshListDock(ListDock& dock)
         }
     if (shown && !dock.view->Delegate()->EditorShown())
         dock.view->Refresh();
+    if (shown && dock.view2 && !dock.view2->Delegate()->EditorShown())
+        dock.view2->Refresh();
 }

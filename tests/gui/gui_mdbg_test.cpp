@@ -1,0 +1,267 @@
+// The macro debugger's panes in the program's window under X, used from the menus: the
+// example project opened, a breakpoint in the bolt-circle macro, the run stopping there with
+// the call stack and the macro's arguments shown in the panes as the window draws them, a
+// watch typed into its empty row following the steps, and the panes' layout coming back
+// from the layout file when the project is opened again.
+#include "gui/qt_session.h"
+#include "gui/gui_window.h"
+
+#include <QAbstractItemModel>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTableView>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/main_frame.h"
+#include "app/mdbg_panes.h"
+#include "app/txshell_app.h"
+#include "app/app_strings.h"
+#include "mfc/file_dialog.h"
+#include "mfc/qt/qt_frame_peer.h"
+#include "ncpanes/nc_stat_manager.h"
+#include "ncpanes/nc_stat_wnd.h"
+#include "nc_data.h"
+#include "panes/file_view.h"
+#include "plat_text.h"
+#include "support/private_user_folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kJobTimeoutMs = 120000;
+
+class MdbgSession : public PrivateUserFolders {
+public:
+    MdbgSession()
+    {
+        qt = scope.get();
+        if (!qt)
+            return;
+        for (const char* name : {"job.mch", "job.nc", "job.tol", "job.prjx", "job.txb"})
+            fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
+        app.m_arguments = {L"-qor_%_"};
+        if (!app.InitInstance())
+            return;
+        frame = DynamicDownCast<CMainFrame>(app.m_pMainWnd);
+        if (!frame || !waitForJob())
+            return;
+        peer = dynamic_cast<TxQtFramePeer*>(frame->Peer());
+        const std::wstring project = platFromUtf8(data_.path().string()) + L"/job.prjx";
+        qt->AddResponder(
+            kTxFileDialogTemplate,
+            [project](CDialogEx& dialog) {
+                static_cast<CFileDialog&>(dialog).m_paths = {project};
+                return IDOK;
+            },
+            TxResponderLife::Standing);
+        qt->ScriptBox(IDS_SAVE_CHANGED_STOCK, IDNO, TxResponderLife::Standing);
+        qt->ScriptBox(IDS_SAVE_CHANGED_NC, IDNO, TxResponderLife::Standing);
+        opened = peer && open();
+    }
+    ~MdbgSession()
+    {
+        if (frame)
+            app.ExitInstance();
+    }
+    bool open() { return trigger("&Open project...") && waitForJob(); }
+    bool waitForJob()
+    {
+        qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !frame->HasCurrentJob() && frame->m_nStartupStep == 0; });
+        qt->ProcessEventsFor(50);
+        return !frame->HasCurrentJob();
+    }
+    bool trigger(const char* text)
+    {
+        QAction* action = findAction(*peer->Window(), QString::fromUtf8(text));
+        qt->ProcessEventsFor(50);
+        EXPECT_TRUE(action && action->isEnabled()) << text;
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+    bool run(const char* command) { return trigger(command) && waitForJob(); }
+    // A pane's dock as the window shows it, and the rows of its list views, top to bottom.
+    QDockWidget* dock(const std::wstring& title) const
+    {
+        for (QDockWidget* shown : peer->Window()->findChildren<QDockWidget*>())
+            if (shown->windowTitle() == QString::fromStdWString(title))
+                return shown;
+        return nullptr;
+    }
+    static std::vector<std::vector<std::wstring>> cells(QTableView* view)
+    {
+        std::vector<std::vector<std::wstring>> rows;
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows.emplace_back();
+            for (int column = 0; column < model->columnCount(); ++column)
+                rows.back().push_back(model->index(row, column).data().toString().toStdWString());
+        }
+        return rows;
+    }
+    std::vector<QTableView*> views(const std::wstring& title) const
+    {
+        std::vector<QTableView*> found;
+        if (QDockWidget* shown = dock(title))
+            for (QTableView* view : shown->findChildren<QTableView*>())
+                found.push_back(view);
+        return found;
+    }
+    CNcBuffer& buffer() const { return frame->NcPanes()->GetPane(0)->GetDoc(0)->GetBuffer(); }
+    int lineOf(const std::wstring& start, int from = 0) const
+    {
+        for (int line = from; line < buffer().GetLineCount(); ++line)
+            if (buffer().GetLine(line).rfind(start, 0) == 0)
+                return line;
+        return -1;
+    }
+
+    QtScope scope;
+    TxQtBackend* qt = nullptr;
+    CTxshellApp app{L"/"};
+    CMainFrame* frame = nullptr;
+    TxQtFramePeer* peer = nullptr;
+    bool opened = false;
+};
+
+// The value a name/value list shows beside a name, looked for in every pair of columns.
+std::wstring valueBeside(const std::vector<std::vector<std::wstring>>& rows, const std::wstring& name)
+{
+    for (const auto& row : rows)
+        for (size_t column = 0; column + 1 < row.size(); column += 2)
+            if (row[column] == name)
+                return row[column + 1];
+    return L"(absent)";
+}
+
+class GuiMdbg : public SharedSessionTest<MdbgSession> {
+protected:
+    void SetUp() override
+    {
+        if (!session_->qt)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(session_->opened);
+    }
+    MdbgSession& s() { return *session_; }
+};
+
+} // namespace
+
+TEST_F(GuiMdbg, ABreakpointInTheMacroShowsItsCallAndArgumentsAndAWatchFollowsTheSteps)
+{
+    const int drill = s().lineOf(L"G01 Z#26", s().lineOf(L"O9010"));
+    ASSERT_GT(drill, 0);
+    s().frame->NcPanes()->GetPane(0)->GetView(0)->GoToLine(drill, false);
+    ASSERT_TRUE(s().trigger("&Breakpoint on or off"));
+    ASSERT_TRUE(s().trigger("&Default pane layout")); // the debugger's panes go below the views
+    for (const char* pane : {"Macro &call stack pane", "Macro &local variables pane", "Macro watch &1 pane"})
+        ASSERT_TRUE(s().trigger(pane)) << pane;
+    s().qt->ProcessEventsFor(100);
+    CMdbgWnd& stack = *s().frame->MdbgStackPane();
+    CMdbgLocalWnd& locals = *s().frame->MdbgLocalPane();
+    CMdbgWatchWnd& watch = *s().frame->MdbgWatchPane(0);
+    ASSERT_NE(s().dock(stack.GetWindowText()), nullptr);
+    EXPECT_TRUE(s().dock(stack.GetWindowText())->isVisible());
+    EXPECT_EQ(s().views(stack.GetWindowText()).size(), 2u) << "the calls above the block variables";
+
+    // a watch typed into the empty row (a click on its expression opens the editor)
+    ASSERT_EQ(watch.List().GetItemCount(), 1);
+    watch.List().Click(0, 1);
+    ASSERT_NE(watch.List().OpenEditor(TxListEditor::Text), nullptr);
+    watch.List().OpenEditor(TxListEditor::Text)->text = L"#30";
+    watch.List().EndEdit(TxListEditor::Text, false, 13);
+    EXPECT_EQ(watch.Expressions(), std::vector<std::wstring>{L"#30"});
+    EXPECT_EQ(watch.List().GetItemCount(), 2) << "the watch and a new empty row";
+
+    ASSERT_TRUE(s().run("&Run"));
+    s().qt->ProcessEventsFor(200);
+    const std::vector<std::wstring> calls = stack.StackLines();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_NE(calls.front().find(L"O9010>G01 Z#26"), std::wstring::npos) << platToUtf8(calls.front());
+    EXPECT_NE(calls.back().find(L"O1000>G65 P9010"), std::wstring::npos) << platToUtf8(calls.back());
+    const std::vector<QTableView*> stackViews = s().views(stack.GetWindowText());
+    ASSERT_EQ(stackViews.size(), 2u);
+    EXPECT_EQ(s().cells(stackViews[0]).size(), calls.size()) << "the window shows every call";
+
+    // a double click on the calling entry shows its block in the NC pane
+    stack.m_wndStackList.DoubleClick(static_cast<int>(calls.size()) - 1);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(L"G65 P9010"));
+
+    const auto localRows = s().cells(s().views(locals.GetWindowText()).at(0));
+    // the controller names its locals with five digits: X, Y, R and Z of the call
+    EXPECT_EQ(valueBeside(localRows, L"#00024"), L"50.0000");
+    EXPECT_EQ(valueBeside(localRows, L"#00025"), L"40.0000");
+    EXPECT_EQ(valueBeside(localRows, L"#00018"), L"30.0000");
+    EXPECT_EQ(valueBeside(localRows, L"#00026"), L"19.0000");
+
+    // a value typed over the loop counter reaches the controller, and back again
+    int counterRow = -1, counterColumn = -1;
+    for (int row = 0; row < locals.List().GetItemCount() && counterRow < 0; ++row)
+        for (int column = 0; column < locals.List().GetColumnCount(); column += 2)
+            if (locals.List().GetCellInfo(row, column).strText == L"#00030")
+                counterRow = row, counterColumn = column + 1;
+    ASSERT_GE(counterRow, 0);
+    for (const wchar_t* typed : {L"2", L"0"}) {
+        ASSERT_TRUE(locals.List().BeginEditCell(counterRow, counterColumn)) << "the counter may be written";
+        locals.List().OpenEditor(TxListEditor::Text)->text = typed;
+        locals.List().EndEdit(TxListEditor::Text, false, 13);
+        EXPECT_EQ(locals.List().GetCellInfo(counterRow, counterColumn).strText, std::wstring(typed) + L".0000");
+    }
+
+    if (const char* screenshot = std::getenv("TX_GUI_MDBG_SCREENSHOT")) {
+        // the call stack and the locals alone below the views, in a window the screen holds
+        for (UINT other : {ID_VIEW_FILE_PANE, ID_VIEW_MESSAGE_PANE, ID_VIEW_PROGRAM_NUMBER_PANE,
+                           static_cast<UINT>(ID_VIEW_MDBG_WATCH_PANE_FIRST)})
+            if (CTxDockablePane* pane = s().frame->PaneOfCommand(other))
+                pane->ShowPane(FALSE);
+        locals.OnCmdMsg(ID_MDBG_COLUMNS_LAST, CN_COMMAND, nullptr); // five pairs: #18 to #25 on one page
+        s().qt->ProcessEventsFor(300);
+        s().peer->Window()->resize(1280, 1000);
+        s().qt->ProcessEventsFor(300);
+        EXPECT_TRUE(s().peer->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+
+    // the watch at the first hole, then block by block until the loop counts on
+    EXPECT_EQ(watch.List().GetCellInfo(0, 2).strText, L"0.0000");
+    std::wstring shown = L"0.0000";
+    std::vector<std::wstring> tops{calls.front()};
+    for (int step = 0; step < 12 && shown == L"0.0000"; ++step) {
+        ASSERT_TRUE(s().run("&One block")) << step;
+        s().qt->ProcessEventsFor(100);
+        shown = watch.List().GetCellInfo(0, 2).strText;
+        tops.push_back(stack.StackLines().at(0));
+        EXPECT_NE(tops.back(), tops[tops.size() - 2]) << "the call stack follows each block";
+    }
+    EXPECT_EQ(shown, L"1.0000");
+    EXPECT_EQ(watch.List().GetCellInfo(0, 2).clrText, RGB(255, 0, 0)) << "a changed value is red";
+    EXPECT_EQ(s().cells(s().views(watch.GetWindowText()).at(0)).at(0).at(2), L"1.0000");
+
+    ASSERT_TRUE(s().trigger("&Clear breakpoints"));
+}
+
+// The layout file: the locals' column pairs and the watches are written when the project goes
+// and read back into the panes when it comes again.
+TEST_F(GuiMdbg, TheColumnPairsAndWatchesComeBackWhenTheProjectIsOpenedAgain)
+{
+    CMdbgLocalWnd& locals = *s().frame->MdbgLocalPane();
+    CMdbgWatchWnd& second = *s().frame->MdbgWatchPane(1);
+    ASSERT_TRUE(locals.m_bLoaded && second.m_bLoaded);
+    locals.OnCmdMsg(ID_MDBG_COLUMNS_FIRST + 1, CN_COMMAND, nullptr);
+    EXPECT_EQ(locals.List().GetColumnCount(), 4);
+    second.AddExpression(L"#100");
+    second.AddExpression(L"#24+1");
+    ASSERT_TRUE(s().open());
+    EXPECT_EQ(locals.m_nColumnGroups, 2);
+    EXPECT_EQ(locals.List().GetColumnCount(), 4);
+    EXPECT_EQ(second.Expressions(), (std::vector<std::wstring>{L"#100", L"#24+1"}));
+    std::ifstream in(fs::path(platToUtf8(s().app.m_szUserDataDir)) / "mdbg.xml");
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(file.find("<LOColumn>2</LOColumn>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<WS00000002>#24+1</WS00000002>"), std::string::npos) << file;
+}
