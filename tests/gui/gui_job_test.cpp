@@ -3102,7 +3102,7 @@ TEST_F(GuiJob, AnOlderMachineFileOpensWithTheDefinitionsAxes)
             listed.push_back(m->code);
         return CTxMessageDlg::kCancel;
     });
-    qt.AddResponder(IDD_VM_ERR_CHECK, [](CDialogEx&) { return INT_PTR(IDOK); }, TxResponderLife::Standing);
+    qt.AddResponder(IDD_VM_ERR_CHECK, [](CDialogEx&) { return INT_PTR(IDOK); }); // no tool side either
     ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
     qt.ProcessEventsFor(100);
     EXPECT_TRUE(frame_->m_bVmLoaded);
@@ -3114,6 +3114,12 @@ TEST_F(GuiJob, AnOlderMachineFileOpensWithTheDefinitionsAxes)
     tagGUIVmMoveAxisComp moved{};
     EXPECT_GT(guiGetMoveAxisComp(2, &moved, 0), 0);
     EXPECT_EQ(moved.component, 2) << "the head the file binds to Z";
+    const std::wstring original = platFromUtf8(data() + "/mill3.msf");
+    qt.AddResponder(kTxFileDialogTemplate, [original](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {original};
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("Open machine mo&del..."));
 }
 
 // The machine model's collision check switched off on the options sheet's simulation page:
