@@ -103,17 +103,17 @@ long guiInitCompatiVmLoad()
     auto table = std::make_unique<tagExtInterfaces>();
     table->orientation = orientationOf(kinEngine().machinePlane);
     for (int k = 0; k < kVmMainAxes && k < kMchAxisCount; ++k) {
-        const AxisRecord& a = def.axes.records[static_cast<size_t>(k + 1)];
+        const AxisRecord& a = def.axes.axisRecords[static_cast<size_t>(k + 1)];
         std::wcsncpy(table->axes[k].name, a.name.c_str(), 63);
         // the definition counts directions from 0 (+X), the model from 1 with 0 for none
-        const long direction = a.name.empty() ? 0 : a.direction + 1;
+        const long direction = a.name.empty() ? 0 : a.machineDirection + 1;
         table->axes[k].direction = planeMapped(direction, table->orientation);
     }
     long axisA = -1, axisB = -1, axisC = -1;
     for (int32_t n : p.axes) {
         if (n < 1 || n > kMchAxisCount)
             break;
-        const AxisRecord& a = def.axes.records[static_cast<size_t>(n)];
+        const AxisRecord& a = def.axes.axisRecords[static_cast<size_t>(n)];
         if (a.letter == L'A' && axisA < 0)
             axisA = n - 1;
         if (isOneOf(a.keywordCode, kBKinds))
