@@ -797,12 +797,12 @@ TEST_F(VmApi, TheAxisLimitsComeFromTheMachineDefinitionWhenTheSettingsSaySo)
         block.flags[6] = on ? 1 : 0;
         guiSetTempEnvSetting(&block);
     };
-    const std::array<AxisRecord, 3> kept = {mchDef().axes.records[1], mchDef().axes.records[2], mchDef().axes.records[3]};
-    AxisRecord& x = mchDef().axes.records[1];
+    const std::array<AxisRecord, 3> kept = {mchDef().axes.axisRecords[1], mchDef().axes.axisRecords[2], mchDef().axes.axisRecords[3]};
+    AxisRecord& x = mchDef().axes.axisRecords[1];
     x.limitSet = true;
     x.limitMin = -120.0;
     x.limitMax = 250.0;
-    mchDef().axes.records[2].limitSet = false;
+    mchDef().axes.axisRecords[2].limitSet = false;
 
     byDefinition(true);
     EXPECT_TRUE(guiGetAxisLimitByMch());
@@ -821,7 +821,7 @@ TEST_F(VmApi, TheAxisLimitsComeFromTheMachineDefinitionWhenTheSettingsSaySo)
     EXPECT_EQ(axis.upper, 300.0);
 
     for (size_t i = 0; i < kept.size(); ++i)
-        mchDef().axes.records[i + 1] = kept[i];
+        mchDef().axes.axisRecords[i + 1] = kept[i];
     runOptions().debug = saved;
 }
 
@@ -837,14 +837,14 @@ TEST_F(VmApi, AnOlderMachineFileLoadsOnlyWithTheDefinitionsAxisTable)
     const MchAxes keptAxes = mchDef().axes;
     const MchMachine keptMachine = mchDef().machine;
     const int32_t keptPlane = kinEngine().machinePlane;
-    AxisRecord& x = mchDef().axes.records[1];
+    AxisRecord& x = mchDef().axes.axisRecords[1];
     x.name = L"XM";
     x.letter = L'X';
-    x.direction = 0; // +X
-    AxisRecord& z = mchDef().axes.records[2];
+    x.machineDirection = 0; // +X
+    AxisRecord& z = mchDef().axes.axisRecords[2];
     z.name = L"ZM";
     z.letter = L'Z';
-    z.direction = 4; // +Z
+    z.machineDirection = 4; // +Z
     mchDef().machine.currentPath = 0;
     mchDef().machine.paths[0].axes = {};
     mchDef().machine.paths[0].axes[0] = 1;
