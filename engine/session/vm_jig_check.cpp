@@ -40,6 +40,7 @@
 #include "tilestock/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_placement.h"
+#include "work/work_shape.h"
 #include "work/work_units.h"
 
 namespace {
@@ -216,6 +217,35 @@ bool partsOf(long channel, const StationState& station, std::array<Sweep, kPartC
     return true;
 }
 
+// The ring a chuck's jaws sweep while its spindle turns, built when first needed and again
+// whenever the jaw set was rebuilt (a new set, a new count or new extents).
+struct JawRing {
+    const tagfacets* jaws = nullptr;
+    int32_t triangles = 0;
+    txpos lo{}, hi{};
+    tagfacets* ring = nullptr;
+};
+
+tagfacets* jawRingOf(const WorkItem& chuck)
+{
+    static std::map<std::pair<const WorkItem*, int32_t>, JawRing> rings;
+    JawRing& r = rings[{&chuck, chuck.id}];
+    const tagfacets* jaws = chuck.jaw.facets;
+    const auto same = [](const txpos& a, const txpos& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (r.ring && jaws == r.jaws && jaws && jaws->triangleCount == r.triangles && same(jaws->boxMin, r.lo) &&
+        same(jaws->boxMax, r.hi))
+        return r.ring;
+    r.ring = slDestroyFacets(r.ring);
+    r.jaws = jaws;
+    if (!jaws)
+        return nullptr;
+    r.triangles = jaws->triangleCount;
+    r.lo = jaws->boxMin;
+    r.hi = jaws->boxMax;
+    r.ring = wrkJawEnvelopeFacets(chuck.jaw);
+    return r.ring;
+}
+
 void reportHit(long code, const WorkItem& item)
 {
     ncSetErrorText(wrkToolDetailText().c_str());
@@ -264,13 +294,21 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
             tagfacets* facets = kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unitIndex, item) : item->shape.facets;
             if (item->noCollisionCheck || !hasTree(facets))
                 continue;
+            // while the spindle turns, the jaws are wherever they sweep, not only where they
+            // stood when it started
+            tagfacets* ring = kind == kWrkKindChuck && unit->rotating ? jawRingOf(*item) : nullptr;
+            if (!hasTree(ring))
+                ring = nullptr;
             const tagSLm4x4s placement = itemPlacement(*item);
             const Box itemBox = placedBox(*facets, placement, pitch);
+            const Box ringBox = ring ? placedBox(*ring, placement, pitch) : Box{};
             auto& marked = hitTable().hits[{kind, item->id}];
             for (int part = 0; part < kPartCount; ++part) {
                 const Sweep& s = parts[part];
-                if (!s.facets || marked[part] || !itemBox.meets(s.box) ||
-                    !touchesAlongStep(s, facets, placement, start, end, pitch))
+                if (!s.facets || marked[part])
+                    continue;
+                const bool body = itemBox.meets(s.box) && touchesAlongStep(s, facets, placement, start, end, pitch);
+                if (!body && !(ring && ringBox.meets(s.box) && touchesAlongStep(s, ring, placement, start, end, pitch)))
                     continue;
                 marked[part] = true;
                 item->collisionMarks[part] = 1;

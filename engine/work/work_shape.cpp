@@ -356,3 +356,32 @@ tagfacets* wrkSweepJaws(const WorkShapeDef* shape, const std::vector<JawPoint>& 
     slDestroyFacets(jaw);
     return set;
 }
+
+tagfacets* wrkJawEnvelopeFacets(const WorkShapeDef& jaw)
+{
+    const tagfacets* set = jaw.facets;
+    if (!set || set->triangleCount <= 0)
+        return nullptr;
+    double inner = 1e300, outer = 0.0, zLow = 1e300, zHigh = -1e300;
+    for (long t = 0; t < set->triangleCount; ++t) {
+        txpos corner[3];
+        if (slGetFposVertexFacets(&corner[0], &corner[1], &corner[2], set, t) != 0)
+            continue;
+        for (const txpos& v : corner) {
+            const double r = std::hypot(v.x, v.y);
+            inner = std::min(inner, r);
+            outer = std::max(outer, r);
+            zLow = std::min(zLow, v.z);
+            zHigh = std::max(zHigh, v.z);
+        }
+    }
+    std::vector<JawPoint> profile;
+    if (wrkJawProfile(&jaw, &profile, false) == 0)
+        for (const JawPoint& p : profile)
+            inner = std::min(inner, std::max(p.radial, 0.0));
+    if (zHigh <= zLow || outer <= 0.0)
+        return nullptr;
+    tagfacets* ring = inner > 0.0 && inner < outer ? slCylinderExFacets(2 * outer, 2 * inner, zHigh - zLow, 0, 0.0)
+                                                   : slCylinderFacets(2 * outer, zHigh - zLow);
+    return moved(ring, zLow);
+}

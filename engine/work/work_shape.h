@@ -38,5 +38,10 @@ struct JawPoint {
 long wrkJawProfile(const WorkShapeDef* shape, std::vector<JawPoint>* points, bool revolvedForm);
 // The jaw set swept from the profile (one jaw for the revolved form); null when none.
 tagfacets* wrkSweepJaws(const WorkShapeDef* shape, const std::vector<JawPoint>& points, bool revolvedForm);
+// The ring a chuck's jaws sweep while the spindle turns them about Z: from the jaws' least
+// radius to their greatest, over their axial extent, in the chuck's frame. Built from the
+// jaw facets (profile jaws take their inner radius from the profile, where a face and not a
+// corner is nearest the axis); null without jaw facets. The caller owns the result.
+tagfacets* wrkJawEnvelopeFacets(const WorkShapeDef& jaw);
 // Turns every vertex of the set about the X (0), Y (1) or Z (2) axis by degrees.
 long wrkTurnFacets(tagfacets* set, int axis, double degrees);

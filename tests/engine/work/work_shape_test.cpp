@@ -237,6 +237,27 @@ TEST_F(WorkShapeTest, JawSetHasItsJawsAroundTheAxis)
     // three jaws 120 degrees apart reach radius 45 in one direction at least
     EXPECT_NEAR(std::max({b.max.x, -b.min.x, b.max.y, -b.min.y}), 45, 0.5);
     wrkFreeShapeObjects(&single);
+
+    // turned about the axis, the jaws sweep a ring from their inner face (radius 30, nearer
+    // than any corner) out to their outer corners, over the same axial extent
+    tagfacets* ring = wrkJawEnvelopeFacets(shape_);
+    ASSERT_NE(ring, nullptr);
+    const Box r = boxOf(ring);
+    EXPECT_NEAR(r.min.z, 5, 1e-9);
+    EXPECT_NEAR(r.max.z, 25, 1e-9);
+    for (double reach : {r.max.x, -r.min.x, r.max.y, -r.min.y}) // all round, not only where a jaw stands
+        EXPECT_NEAR(reach, std::hypot(45.0, 5.0), 0.1);
+    double bore = 1e300;
+    for (long t = 0; t < ring->triangleCount; ++t) {
+        txpos c[3];
+        ASSERT_EQ(slGetFposVertexFacets(&c[0], &c[1], &c[2], ring, t), 0);
+        for (const txpos& v : c)
+            bore = std::min(bore, std::hypot(v.x, v.y));
+    }
+    EXPECT_NEAR(bore, 30, 1e-6) << "the bore inside the jaws stays open";
+    slDestroyFacets(ring);
+    WorkShapeDef none{};
+    EXPECT_EQ(wrkJawEnvelopeFacets(none), nullptr);
 }
 
 } // namespace

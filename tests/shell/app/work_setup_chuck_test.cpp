@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         tagGUIPackParams params{};
-        params.flags[kTileStockEdition] = 1;
+        params.flags[edition()] = 1;
         ASSERT_EQ(guiInitParamFields(params), 0);
         StartingFrame::SetUp();
         fs::create_directories(root_ / "examples");
@@ -115,6 +115,7 @@ protected:
         waitForJobEnd();
         pump();
     }
+    virtual int edition() const { return kTileStockEdition; }
     void TearDown() override
     {
         StartingFrame::TearDown();
@@ -280,6 +281,56 @@ TEST_F(ChuckSetUp, AFacingPassIntoTheJawsOfAChuckSetUpInTheWindowIsReported)
         {"into the jaws", "T0101\nG99 S500 M03\nG00 X100. Z2.\nG00 Z-30.\nG01 X0. F0.2\nG00 Z10.\nM30\n", true},
         // the end face itself
         {"end face", "T0101\nG99 S500 M03\nG00 X100. Z2.\nG00 Z-1.\nG01 X0. F0.2\nG00 Z10.\nM30\n", false},
+    };
+    expectJigCollisions((root_ / "examples/facing.nc").string(), cases);
+}
+
+// While the spindle turns, the jaws sweep a ring: a pass through it meets them even where no
+// jaw stood when the spindle started; with the spindle at rest, or outside the ring, nothing.
+// (The holder reaches 25 nearer the axis than the tool's tip, the insert 13; the ring runs
+// from the bar's radius of 21 out to 36.3, from 50 to 25 behind the end face.)
+// The same example in the turning edition, where the program's spindle turns the bar.
+class TurningChuckSetUp : public ChuckSetUp {
+protected:
+    static constexpr int kTurningEdition = 3;
+    int edition() const override { return kTurningEdition; }
+};
+
+TEST_F(TurningChuckSetUp, APassThroughTheRingTheTurningJawsSweepIsReported)
+{
+    boxes_.AddResponder(Jaws::IDD, [](CDialogEx& dialog) {
+        // three jaws at 60, 180 and 300 degrees: none in the plane the tool moves in
+        dynamic_cast<Jaws&>(dialog).OnOK();
+        return IDOK;
+    });
+    boxes_.AddResponder(CJigChuckDlg::IDD, [](CDialogEx& dialog) {
+        auto& chuck = dynamic_cast<CJigChuckDlg&>(dialog);
+        chuck.FormTyped(CJigChuckDlg::kPosX + 2, L"-150");
+        chuck.FormClicked(CJigChuckDlg::kJawPosOn);
+        chuck.OnButton(CJigChuckDlg::kJawPosFromGrip);
+        chuck.OnOK();
+        return IDOK;
+    });
+    openSetUp([](CSetWrkJigDlg& setup) {
+        setup.FormClicked(CSetWrkJigDlg::kAddChuck);
+        setup.FormClicked(CSetWrkJigDlg::kEditItem);
+        setup.OnOK();
+    });
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u);
+    waitForJobEnd();
+    pump();
+
+    const JigCollisionCase cases[] = {
+        // between the jaws, down to 30 behind the bar's end face at a radius of 45, the
+        // spindle turning: the tool and the holder enter the ring together
+        {"turning", "T0101\nG99 S500 M03\nG00 X90. Z2.\nG01 Z-30. F0.2\nG00 X100.\nM30\n", true,
+         {L"The holder meets a jig or chuck.", L"The tool meets a jig or chuck."}},
+        // the same pass with the spindle at rest goes between the jaws
+        {"at rest", "T0101\nG98\nG00 X90. Z2.\nG01 Z-30. F100.\nG00 X100.\nM30\n", false},
+        // turning, but in front of the jaws
+        {"in front", "T0101\nG99 S500 M03\nG00 X100. Z2.\nG00 Z-1.\nG01 X0. F0.2\nG00 Z10.\nM30\n", false},
+        // turning, with the holder outside the ring
+        {"outside", "T0101\nG99 S500 M03\nG00 X140. Z2.\nG00 Z-30.\nG01 X130. F0.2\nG00 X140.\nM30\n", false},
     };
     expectJigCollisions((root_ / "examples/facing.nc").string(), cases);
 }
