@@ -189,7 +189,8 @@ bool validScrap(int32_t work)
     if (!stock)
         return false;
     slBassThreadPoolWait();
-    return slIsValidBassScrap(stock);
+    // a stock that is one body has nothing loose: erasing "its part" would erase it all
+    return slIsValidBassScrap(stock) && slCountBassParts(stock) > 1;
 }
 
 // The copy that lets scrap removal take its erases back: the stock as a work file, read back

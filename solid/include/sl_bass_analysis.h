@@ -18,6 +18,10 @@ SL_API bool slIsValidBassScrap(SLbass* stock);
 // the shared border, and marks each emptied tile changed. 0; -1 for a null stock or a tile
 // outside the grid (nothing changed).
 SL_API long slEraseScrapPartBass(SLbass* stock, long x, long y);
+// How many separate parts the stock's material forms: tiles with material are joined across a
+// shared border where either tile's material reaches it. 0 for a null or empty stock; more
+// than 1 means there are loose pieces to remove.
+SL_API long slCountBassParts(SLbass* stock);
 
 // A coarse closed model of the stock for the machine model: a height field over the tile
 // grid (at most about 3000 quads), a flat bottom and walls along the grid's border, in

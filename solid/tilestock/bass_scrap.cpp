@@ -110,3 +110,53 @@ SL_API long slEraseScrapPartBass(SLbass* stock, long x, long y)
     }
     return kSlOk;
 }
+
+SL_API long slCountBassParts(SLbass* stock)
+{
+    if (!BassHasStore(stock))
+        return 0;
+    const BassTiles& tiles = *stock->pTiles;
+    const int32_t nx = tiles.nTileCntX, ny = tiles.nTileCntY;
+    std::vector<bool> visited(static_cast<size_t>(tiles.nTileCount) + 1, false);
+    auto reachOf = [&](int32_t t) {
+        // set-0 reach in the low two bits (+x, -x), set-1 reach above them (+y, -y)
+        return static_cast<uint8_t>(Reach(BassBoard(stock, 0, t)) | (Reach(BassBoard(stock, 1, t)) << 2));
+    };
+    long parts = 0;
+    std::vector<int32_t> stack;
+    for (int32_t first = 1; first <= tiles.nTileCount; ++first) {
+        if (visited[first] || !HasMaterial(stock, first))
+            continue;
+        ++parts;
+        visited[first] = true;
+        stack.assign(1, first);
+        while (!stack.empty()) {
+            const int32_t t = stack.back();
+            stack.pop_back();
+            const int32_t column = (t - 1) % nx, row = (t - 1) / nx;
+            const uint8_t here = reachOf(t);
+            // the direction bit from t towards the neighbour, and the neighbour's back towards t
+            const struct {
+                uint8_t out, back;
+                int32_t column, row;
+            } steps[4] = {{kPositive, kNegative, column + 1, row},
+                          {kPositive << 2, kNegative << 2, column, row + 1},
+                          {kNegative, kPositive, column - 1, row},
+                          {kNegative << 2, kPositive << 2, column, row - 1}};
+            for (const auto& s : steps) {
+                if (s.column < 0 || s.row < 0 || s.column >= nx || s.row >= ny)
+                    continue;
+                const int32_t n = BassTileNumber(tiles, s.column, s.row);
+                if (visited[n] || !HasMaterial(stock, n))
+                    continue;
+                // joined when either side's material reaches the shared border, so that the
+                // count does not depend on which tile the walk starts from
+                if (!(here & s.out) && !(reachOf(n) & s.back))
+                    continue;
+                visited[n] = true;
+                stack.push_back(n);
+            }
+        }
+    }
+    return parts;
+}

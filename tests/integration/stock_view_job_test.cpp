@@ -330,6 +330,32 @@ TEST_F(StockView, AFeatureHitNamesTheToolProfileSegmentAtItsHeight)
     EXPECT_EQ(wrkToolSegmentAt(nullptr, 1).index, 0);
 }
 
+// Loose scrap only where a cut parts the plate: an uncut plate and one with a slot half
+// through are one body each; the slot through the plate cuts its strip loose.
+TEST_F(StockView, OnlyACutThatPartsThePlateLeavesLooseScrap)
+{
+    const struct {
+        const char* what;
+        const char* program; // none: the plate as built
+        bool loose;
+    } plates[] = {
+        {"uncut", nullptr, false},
+        {"slotted half through", "T1 M06\nG00 X25. Y-10.\nG00 Z5.\nG01 Y90. F600.\nG00 Z40.\nM30\n", false},
+        {"slotted through", "T1 M06\nG00 X25. Y-10.\nG00 Z-1.\nG01 Y90. F600.\nG00 Z40.\nM30\n", true},
+    };
+    for (const auto& p : plates) {
+        ExampleJob plate;
+        plate.stockZ = 10;
+        ASSERT_EQ(jobBuildStock(plate, jobTestFineness()), 0) << p.what;
+        if (p.program) {
+            const std::wstring program = scratch_.file(L"plate.nc");
+            writeBytes(program, p.program);
+            cut(program);
+        }
+        EXPECT_EQ(guiIsValidWorkEditScrap(0), p.loose) << p.what;
+    }
+}
+
 // A 100 × 80 × 10 plate slotted through by the D10 end mill along Y at X25, in the work
 // edit: a pick with an erase removes, in turn, nothing beside the plate or outside an edit,
 // the bars of the picked tile (a column through the plate), and the 20 wide strip the slot

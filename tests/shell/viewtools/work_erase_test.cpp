@@ -4,6 +4,7 @@
 // next run cuts the stock as the dialog left it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -137,6 +138,23 @@ TEST_F(WorkErase, ClicksEraseTheLoosePieceAndCloseAsksBeforeTheRemovalsAreKept)
     EXPECT_LT(dialog.Preview().PreviewId(), 0) << "the preview ends with the dialog";
 }
 
+// A plate no cut has parted has nothing loose: switching removal on warns so (the slotted
+// plate of the other cases switches on with no box, the strict host would fail an unscripted
+// one), and removal is on all the same.
+TEST_F(WorkErase, RemovalOnAnUncutPlateWarnsThatNothingIsLoose)
+{
+    ExampleJob plate;
+    plate.stockZ = 10;
+    ASSERT_EQ(jobBuildStock(plate, jobTestFineness()), 0);
+    D dialog(0, 1, services_);
+    dialog.OnInitDialog();
+    boxes_.ScriptBox(28045, IDOK);
+    dialog.FormClicked(D::kRemoval);
+    EXPECT_EQ(boxes_.UnusedScripts(), 0u) << "the warning was shown";
+    EXPECT_TRUE(dialog.PickWord() & D::kScrapPick);
+    dialog.OnCancel();
+}
+
 TEST_F(WorkErase, ASavedRemovalIsWhatTheNextRunCuts)
 {
     const double cut = jobStockVolume();
@@ -202,7 +220,8 @@ namespace {
 
 // File > Remove scrap from the stock through the frame on the cut example: greyed until the
 // settings switch it on and in batch, then it opens the scrap removal; removal switches on
-// (with the warning when the engine finds nothing erasable) and the edit ends with the dialog.
+// with the warning that nothing is loose (the example's stock is one body), and the edit ends
+// with the dialog.
 using ScrapCommand = CutExampleFrame;
 
 TEST_F(ScrapCommand, TheSettingsSwitchTheCommandOnAndItOpensTheScrapRemoval)
@@ -222,12 +241,11 @@ TEST_F(ScrapCommand, TheSettingsSwitchTheCommandOnAndItOpensTheScrapRemoval)
         auto& erase = dynamic_cast<D&>(dialog);
         opened = true;
         caption = erase.GetWindowText();
-        const bool erasable = guiIsValidWorkEditScrap(erase.WorkId());
-        if (!erasable)
-            boxes_.ScriptBox(28045, IDOK);
+        // the example's program leaves its stock one body: nothing is loose
+        EXPECT_FALSE(guiIsValidWorkEditScrap(erase.WorkId()));
         erase.FormClicked(D::kRemoval);
         EXPECT_TRUE(erase.PickWord() & D::kScrapPick) << "removal is on all the same";
-        EXPECT_EQ(boxes_.UnusedScripts(), 0u) << "the warning was shown";
+        EXPECT_EQ(std::count(boxes_.shown.begin(), boxes_.shown.end(), 28045u), 1) << "the warning was shown";
         EXPECT_TRUE(erase.TempSaved());
         erase.OnCancel();
         return IDCANCEL;

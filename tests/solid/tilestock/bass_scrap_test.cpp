@@ -48,6 +48,21 @@ TEST(BassScrap, RemovesTheConnectedPartOnlyAndMarksItChanged)
     EXPECT_EQ((std::vector<int32_t>{w[0], w[1], w[2], w[3]}), (std::vector<int32_t>{0, 0, 1, 2}));
 }
 
+// The part count tells loose pieces from a stock that is one body: full columns split by
+// empty ones, and a null or empty stock holding no part at all.
+TEST(BassScrap, CountsTheSeparateParts)
+{
+    const struct {
+        std::vector<int> columns;
+        long parts;
+    } cases[] = {{{}, 0}, {{0, 1, 2, 3, 4}, 1}, {{0, 1, 3, 4}, 2}, {{0, 2, 4}, 3}, {{4}, 1}};
+    for (const auto& c : cases) {
+        BassPtr stock = ColumnsStock(c.columns);
+        EXPECT_EQ(slCountBassParts(stock.get()), c.parts) << c.columns.size() << " columns";
+    }
+    EXPECT_EQ(slCountBassParts(nullptr), 0);
+}
+
 TEST(BassScrap, SpreadsOnlyWhereTheBarsReach)
 {
     BassPtr stock = ColumnsStock({0, 1, 2, 3, 4});
