@@ -34,6 +34,7 @@ class CToolPathWnd;
 class CFileView;
 class CWorkRecorderWnd;
 class CMdbgWnd;
+class CMdbgRecorder;
 class CMdbgBasePane;
 class CMdbgLocalWnd;
 class CMdbgVarWnd;
@@ -858,6 +859,11 @@ public:
     CMdbgVarWnd* MdbgVarPane(int index) const { return m_wndMdbgVar[index].get(); }
     CMdbgWatchWnd* MdbgWatchPane(size_t index) const { return index < m_arrMdbgWatch.size() ? m_arrMdbgWatch[index].get() : nullptr; }
     std::unique_ptr<CMdbgWnd> m_wndMdbg;
+    // The macro recorder window (33321 from the call-stack pane), one at a time.
+    void OnMdbgRecorder();
+    LRESULT OnRecorderBreakBlock(WPARAM, LPARAM block);
+    CMdbgRecorder* MdbgRecorder() const;
+    std::unique_ptr<CMdbgRecorder> m_pMdbgRecorder;
     std::unique_ptr<CMdbgLocalWnd> m_wndMdbgLocal;
     std::unique_ptr<CMdbgVarWnd> m_wndMdbgVar[2];
     std::vector<std::unique_ptr<CMdbgWatchWnd>> m_arrMdbgWatch;

@@ -2,6 +2,7 @@
 // frame takes.
 #include "app/main_frame.h"
 #include "app/mdbg_panes.h"
+#include "app/mdbg_recorder.h"
 #include "workdlg/work_recorder_wnd.h"
 #include "app/key_mouse_bind.h"
 #include "app/screen_shot.h"
@@ -285,6 +286,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_MDBG_PANES_BUTTON),
     msgmap::OnMessage<&F::OnMacroVarsChanged>(WM_ENGINE_MACRO_VARS),
     msgmap::OnMessage<&F::OnMdbgWatchAdded>(UM_MDBG_WATCH_ADDED),
+    msgmap::OnCommand<&F::OnMdbgRecorder>(ID_MDBG_RECORDER),
+    msgmap::OnMessage<&F::OnRecorderBreakBlock>(UM_RECORDER_BREAK_BLOCK),
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_WORK_RECORDER_PANE),
     msgmap::OnCommand<&F::OnFileOpenTools>(ID_FILE_OPEN_TOOLS),
     msgmap::OnUpdate<&F::OnUpdateFileOpenProject>(ID_FILE_OPEN_TOOLS),
