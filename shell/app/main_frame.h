@@ -144,7 +144,7 @@ constexpr UINT ID_WORK_RECORDER = 33301;
 // 32874, the list's size mode elsewhere, is the model comparison here.
 constexpr UINT ID_MACRO_STEP_OVER = 33086, ID_MACRO_STEP_OUT = 33087, ID_MACRO_TRACE = 33090,
                ID_MACRO_PART_TRACE = 33091, ID_MACRO_VIEW_TRACE = 33092, ID_MACRO_TRACE_LEVEL_FIRST = 33154,
-               ID_MACRO_TRACE_LEVEL_LAST = 33157;
+               ID_MACRO_TRACE_LEVEL_LAST = 33157, ID_MACRO_TRACE_COMBO = 33089;
 constexpr UINT ID_SAFE_MONITOR_LIST = 32873, ID_SAFE_MONITOR_SIZES = 33308, ID_SAFE_MONITOR_LINK = 33130;
 constexpr UINT ID_VIEW_WORK_RECORDER_PANE = 33306;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
@@ -785,6 +785,9 @@ public:
     void OnMacroStepOut();
     void OnUpdateMacroStep(CCmdUI* cmdUI);
     void OnMacroTraceLevel(UINT id);
+    // The trace level's toolbar combo, in step with the Run menu's levels.
+    void OnMacroTraceCombo();
+    void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
     void OnUpdateMacroTraceLevel(CCmdUI* cmdUI);
     void OnMacroTrace();
     void OnUpdateMacroTrace(CCmdUI* cmdUI);

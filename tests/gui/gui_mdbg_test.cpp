@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QTabBar>
 #include <QTest>
@@ -386,4 +387,21 @@ TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
     window->reject();
     s().qt->ProcessEventsFor(100);
     EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+}
+
+// The trace level's toolbar combo and the Run menu's levels choose the same level, each
+// following the other.
+TEST_F(GuiMdbg, TheTraceLevelComboAndTheRunMenuFollowEachOther)
+{
+    QComboBox* levels = s().peer->ToolBarOf(178)->findChild<QComboBox*>();
+    ASSERT_NE(levels, nullptr) << "the macro debugger's toolbar holds the combo";
+    ASSERT_EQ(levels->count(), 4);
+    EXPECT_EQ(levels->itemText(0), QStringLiteral("Macro trace: level 1"));
+    levels->activated(2); // as the user picks level 3
+    EXPECT_EQ(s().frame->TraceLevel(), 3);
+    ASSERT_TRUE(s().trigger("Macro trace: level 2"));
+    s().qt->ProcessEventsFor(50);
+    EXPECT_EQ(s().frame->TraceLevel(), 2);
+    EXPECT_EQ(levels->currentIndex(), 1);
+    ASSERT_TRUE(s().trigger("Macro trace: level 1"));
 }
