@@ -217,8 +217,9 @@ void MDBGRecorder::RecordWrite(double value, const std::wstring& name)
     if (!Active() || name.empty() || !Room(2))
         return;
     const int32_t number = currentBlockNumber();
-    m_records.accesses[name].push_back({value, number, 0});
-    m_records.stores[name].push_back({value, number, 0});
+    // the flag tells an assignment (1) from a reference (0) in the all-accesses list
+    m_records.accesses[name].push_back({value, number, 1});
+    m_records.stores[name].push_back({value, number, 1});
     RecordBlock();
 }
 

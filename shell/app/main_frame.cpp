@@ -1,5 +1,6 @@
 // The main frame's window, state words, timers, background jobs and run control.
 #include "ncpanes/nc_code_list.h"
+#include "app/mdbg_recorder.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/file_view.h"
@@ -72,6 +73,8 @@ CMainFrame::~CMainFrame()
     m_pBatch.reset();
     if (m_pNcCodeList)
         AfxGetBackend().CloseModeless(*m_pNcCodeList);
+    if (m_pMdbgRecorder)
+        AfxGetBackend().CloseModeless(*m_pMdbgRecorder);
     if (m_pVmReplay)
         AfxGetBackend().CloseModeless(*m_pVmReplay);
     if (m_pMeasure)

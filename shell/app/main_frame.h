@@ -35,6 +35,7 @@ class CFileView;
 class CWorkRecorderWnd;
 class CBatchWnd;
 class CMdbgWnd;
+class CMdbgRecorder;
 class CMdbgBasePane;
 class CMdbgLocalWnd;
 class CMdbgVarWnd;
@@ -150,7 +151,7 @@ constexpr UINT ID_WORK_RECORDER = 33301;
 // 32874, the list's size mode elsewhere, is the model comparison here.
 constexpr UINT ID_MACRO_STEP_OVER = 33086, ID_MACRO_STEP_OUT = 33087, ID_MACRO_TRACE = 33090,
                ID_MACRO_PART_TRACE = 33091, ID_MACRO_VIEW_TRACE = 33092, ID_MACRO_TRACE_LEVEL_FIRST = 33154,
-               ID_MACRO_TRACE_LEVEL_LAST = 33157;
+               ID_MACRO_TRACE_LEVEL_LAST = 33157, ID_MACRO_TRACE_COMBO = 33089;
 constexpr UINT ID_SAFE_MONITOR_LIST = 32873, ID_SAFE_MONITOR_SIZES = 33308, ID_SAFE_MONITOR_LINK = 33130;
 constexpr UINT ID_VIEW_WORK_RECORDER_PANE = 204;
 constexpr UINT ID_FILE_OPEN_TOOLS = 33121;
@@ -803,6 +804,9 @@ public:
     void OnMacroStepOut();
     void OnUpdateMacroStep(CCmdUI* cmdUI);
     void OnMacroTraceLevel(UINT id);
+    // The trace level's toolbar combo, in step with the Run menu's levels.
+    void OnMacroTraceCombo();
+    void OnUpdateMacroTraceCombo(CCmdUI* cmdUI);
     void OnUpdateMacroTraceLevel(CCmdUI* cmdUI);
     void OnMacroTrace();
     void OnUpdateMacroTrace(CCmdUI* cmdUI);
@@ -885,6 +889,11 @@ public:
     CMdbgVarWnd* MdbgVarPane(int index) const { return m_wndMdbgVar[index].get(); }
     CMdbgWatchWnd* MdbgWatchPane(size_t index) const { return index < m_arrMdbgWatch.size() ? m_arrMdbgWatch[index].get() : nullptr; }
     std::unique_ptr<CMdbgWnd> m_wndMdbg;
+    // The macro recorder window (33321 from the call-stack pane), one at a time.
+    void OnMdbgRecorder();
+    LRESULT OnRecorderBreakBlock(WPARAM, LPARAM block);
+    CMdbgRecorder* MdbgRecorder() const;
+    std::unique_ptr<CMdbgRecorder> m_pMdbgRecorder;
     std::unique_ptr<CMdbgLocalWnd> m_wndMdbgLocal;
     std::unique_ptr<CMdbgVarWnd> m_wndMdbgVar[2];
     std::vector<std::unique_ptr<CMdbgWatchWnd>> m_arrMdbgWatch;

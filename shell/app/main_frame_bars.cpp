@@ -31,6 +31,7 @@ constexpr UINT kSimulationButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_ONE_BLOCK, ID_R
 constexpr UINT kViewButtons[] = {ID_VIEWPOINT_COMBO, 0, ID_ROTATE_STEP_COMBO};
 constexpr UINT kWorkButtons[] = {ID_WORK_COMBO};
 constexpr UINT kBatchButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
+constexpr UINT kMacroDebugButtons[] = {ID_MACRO_TRACE_COMBO, ID_MACRO_TRACE};
 
 const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
     {129, IDS_TOOLBAR_STANDARD, nullptr, kStandardButtons},
@@ -41,7 +42,7 @@ const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
     {555, 20154, nullptr, {}},
     {654, IDS_BATCH_TOOLBAR, nullptr, kBatchButtons},
     {635, 631, nullptr, {}},
-    {178, 190, nullptr, {}},
+    {178, 190, nullptr, kMacroDebugButtons},
     {740, 0, L"DivevivUvazeva", {}},
     {2262, 2261, nullptr, {}},
     {2264, 2263, nullptr, {}},

@@ -85,8 +85,10 @@ void CMainFrame::OnUpdateMacroStep(CCmdUI* cmdUI) { cmdUI->Enable(MacroDebugIdle
 
 void CMainFrame::OnMacroTraceLevel(UINT id)
 {
-    if (MacroDebugIdle() && m_nTraceState == 0)
+    if (MacroDebugIdle() && m_nTraceState == 0) {
         m_nComboNcStat = id;
+        SelectComboData(ID_MACRO_TRACE_COMBO, id);
+    }
 }
 
 void CMainFrame::OnUpdateMacroTraceLevel(CCmdUI* cmdUI)

@@ -2,6 +2,7 @@
 // frame takes.
 #include "app/main_frame.h"
 #include "app/mdbg_panes.h"
+#include "app/mdbg_recorder.h"
 #include "workdlg/work_recorder_wnd.h"
 #include "app/batch_wnd.h"
 #include "app/key_mouse_bind.h"
@@ -270,6 +271,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnCommand<&F::OnMacroStepOut>(ID_MACRO_STEP_OUT),
     msgmap::OnUpdate<&F::OnUpdateMacroStep>(ID_MACRO_STEP_OUT),
     msgmap::OnCommandRange<&F::OnMacroTraceLevel>(ID_MACRO_TRACE_LEVEL_FIRST, ID_MACRO_TRACE_LEVEL_LAST),
+    msgmap::OnCommand<&F::OnMacroTraceCombo>(ID_MACRO_TRACE_COMBO),
+    msgmap::OnUpdate<&F::OnUpdateMacroTraceCombo>(ID_MACRO_TRACE_COMBO),
     msgmap::OnUpdateRange<&F::OnUpdateMacroTraceLevel>(ID_MACRO_TRACE_LEVEL_FIRST, ID_MACRO_TRACE_LEVEL_LAST),
     msgmap::OnCommand<&F::OnMacroTrace>(ID_MACRO_TRACE),
     msgmap::OnUpdate<&F::OnUpdateMacroTrace>(ID_MACRO_TRACE),
@@ -296,6 +299,8 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_MDBG_PANES_BUTTON),
     msgmap::OnMessage<&F::OnMacroVarsChanged>(WM_ENGINE_MACRO_VARS),
     msgmap::OnMessage<&F::OnMdbgWatchAdded>(UM_MDBG_WATCH_ADDED),
+    msgmap::OnCommand<&F::OnMdbgRecorder>(ID_MDBG_RECORDER),
+    msgmap::OnMessage<&F::OnRecorderBreakBlock>(UM_RECORDER_BREAK_BLOCK),
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_WORK_RECORDER_PANE),
     msgmap::OnCommandRange<&F::OnPaneCommand>(ID_VIEW_BATCH_PANE, ID_VIEW_BATCH_PANE),
     msgmap::OnUpdate<&F::OnUpdatePaneCommand>(ID_VIEW_BATCH_PANE),

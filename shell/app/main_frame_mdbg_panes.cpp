@@ -7,6 +7,7 @@
 #include "app/busy_flags.h"
 #include "app/main_frame.h"
 #include "app/mdbg_panes.h"
+#include "app/mdbg_recorder.h"
 #include "app/txshell_app.h"
 #include "foundation/user_messages.h"
 #include "nc_data.h"
@@ -177,6 +178,29 @@ LRESULT CMainFrame::OnMdbgWatchAdded(WPARAM index, LPARAM)
 {
     if (index < m_arrMdbgWatch.size())
         m_arrMdbgWatch[index]->ReloadItems();
+    return 0;
+}
+
+void CMainFrame::OnMdbgRecorder()
+{
+    if (m_pMdbgRecorder && !m_pMdbgRecorder->IsEnded()) {
+        AfxGetBackend().RaiseModeless(*m_pMdbgRecorder);
+        return;
+    }
+    if (m_pMdbgRecorder)
+        AfxGetBackend().CloseModeless(*m_pMdbgRecorder);
+    m_pMdbgRecorder = std::make_unique<CMdbgRecorder>(this, App().m_szUserDataDir);
+    AfxGetBackend().ShowModeless(*m_pMdbgRecorder);
+}
+
+CMdbgRecorder* CMainFrame::MdbgRecorder() const
+{
+    return m_pMdbgRecorder && !m_pMdbgRecorder->IsEnded() ? m_pMdbgRecorder.get() : nullptr;
+}
+
+LRESULT CMainFrame::OnRecorderBreakBlock(WPARAM, LPARAM block)
+{
+    CNcDataManager::GetInstance().SetBreakPointIBN(0, static_cast<long>(block));
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "mfc/string_table.h"
 #include "nc_data.h"
 #include "ncpanes/nc_code_list.h"
+#include "app/mdbg_recorder.h"
 #include "ncpanes/nc_find_dlg.h"
 #include "ncpanes/nc_pgno_wnd.h"
 #include "ncpanes/nc_stat_manager.h"
@@ -182,6 +183,9 @@ LRESULT CMainFrame::OnNcShowSourceLine(WPARAM wParam, LPARAM lParam)
         return 0;
     if (static_cast<long>(wParam) > 0 && (lParam & kNcSourceMacroStack))
         m_pNcPanes->ShowSourceLine(static_cast<int>(lParam), m_wndMdbg ? m_wndMdbg->m_nJumpPosition : -1);
+    else if (static_cast<long>(wParam) > 0 && (lParam & kRecorderShowBlock))
+        // the recorder's block is a place in the run text, as a call-stack entry's is
+        m_pNcPanes->ShowSourceLine(kNcSourceMacroStack, MdbgRecorder() ? MdbgRecorder()->m_nShowPosition : -1);
     else if (static_cast<long>(wParam) > 0)
         m_pNcPanes->ShowSourceLine(static_cast<int>(lParam));
     else

@@ -100,6 +100,24 @@ void CMainFrame::OnUpdateBreakPointCombo(CCmdUI* cmdUI)
     cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode);
 }
 
+// ---- trace level -----------------------------------------------------------------------
+
+void CMainFrame::OnMacroTraceCombo()
+{
+    // from a menu or a key rather than the combo itself the combo has nothing to say
+    if (CTxToolBarEx* bar = choosingBar(m_wndToolBar, ID_MACRO_TRACE_COMBO)) {
+        const int chosen = bar->GetComboSelection(ID_MACRO_TRACE_COMBO);
+        if (chosen >= 0)
+            OnMacroTraceLevel(static_cast<UINT>((*bar->GetButtonCombo(ID_MACRO_TRACE_COMBO))[static_cast<size_t>(chosen)].data));
+    }
+}
+
+void CMainFrame::OnUpdateMacroTraceCombo(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode && m_nTraceState == 0);
+}
+
 // ---- turn step -------------------------------------------------------------------------
 
 void CMainFrame::OnRotateStepCombo()
@@ -256,6 +274,12 @@ void CMainFrame::ReplaceComboButtons(CTxToolBarEx& bar)
             items.push_back({withoutAccessKey(FrameCommandText(id)), id});
         const UINT current = m_nBreakPointCommand ? m_nBreakPointCommand : ID_BREAK_POINT_FIRST;
         bar.SetButtonCombo(ID_BREAK_POINT_COMBO, std::move(items), static_cast<int>(current - ID_BREAK_POINT_FIRST));
+    }
+    if (bar.CommandToIndex(ID_MACRO_TRACE_COMBO) >= 0) {
+        std::vector<CTxToolBarEx::ComboItem> items;
+        for (UINT id = ID_MACRO_TRACE_LEVEL_FIRST; id <= ID_MACRO_TRACE_LEVEL_LAST; ++id)
+            items.push_back({withoutAccessKey(FrameCommandText(id)), id});
+        bar.SetButtonCombo(ID_MACRO_TRACE_COMBO, std::move(items), static_cast<int>(m_nComboNcStat - ID_MACRO_TRACE_LEVEL_FIRST));
     }
     if (bar.CommandToIndex(ID_ROTATE_STEP_COMBO) >= 0) {
         std::vector<CTxToolBarEx::ComboItem> items;

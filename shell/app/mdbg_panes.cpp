@@ -21,7 +21,7 @@ constexpr UINT kTextVarCommon = 183, kTextVarSystem = 184, kTextStack = 190, kTe
 // Button and menu texts (the column pair buttons read "1 column 2 3 4 5").
 constexpr UINT kTextColumnsFirst = 30100, kTextEdit = 30105, kTextDuplicate = 30106, kTextAdd = 30107,
                kTextDelete = 30108, kTextReload = 30109, kTextClearWatches = 30110, kTextToWatch1 = 30111,
-               kTextToWatch2 = 30112, kTextJump = 30113;
+               kTextToWatch2 = 30112, kTextJump = 30113, kTextRecorder = 30121;
 constexpr TxStringEntry kStrings[] = {
     {kTextVarCommon, L"Common variables"},
     {kTextVarSystem, L"System variables"},
@@ -46,6 +46,7 @@ constexpr TxStringEntry kStrings[] = {
     {kTextToWatch1, L"Add to watch 1"},
     {kTextToWatch2, L"Add to watch 2"},
     {kTextJump, L"Show the block"},
+    {kTextRecorder, L"Recorder"},
 };
 [[maybe_unused]] const bool g_stringsAdded = (AfxAddStrings(kStrings), true);
 
@@ -758,6 +759,7 @@ const TxMessageMap* CMdbgWnd::GetThisMessageMap()
         msgmap::OnMessage<&CMdbgWnd::OnDoubleClick>(UM_LIST_DBLCLK),
         msgmap::OnCommand<&CMdbgWnd::OnJump>(ID_MDBG_JUMP_TO_CALL),
         msgmap::OnUpdate<&CMdbgWnd::OnUpdateJump>(ID_MDBG_JUMP_TO_CALL),
+        msgmap::OnCommand<&CMdbgWnd::OnRecorder>(ID_MDBG_RECORDER),
     };
     static constexpr TxMessageMap map{&CTxDockablePane::GetThisMessageMap, entries};
     return &map;
@@ -815,7 +817,7 @@ void CMdbgWnd::ResetContents()
 
 std::vector<std::pair<UINT, std::wstring>> CMdbgWnd::ToolBarCommands() const
 {
-    return {{ID_MDBG_JUMP_TO_CALL, text(kTextJump)}};
+    return {{ID_MDBG_JUMP_TO_CALL, text(kTextJump)}, {ID_MDBG_RECORDER, text(kTextRecorder)}};
 }
 
 std::vector<std::wstring> CMdbgWnd::StackLines()
@@ -894,6 +896,13 @@ bool CMdbgWnd::JumpToStackEntry(int row)
         main->SendMessage(UM_MDBG_SHOW_SOURCE, 1, kMdbgShowStackEntry);
     m_bStackSelected = false;
     return true;
+}
+
+void CMdbgWnd::OnRecorder()
+{
+    // the frame keeps the one recorder window
+    if (CWnd* main = GetParent())
+        main->SendMessage(WM_COMMAND, ID_MDBG_RECORDER, 0);
 }
 
 void CMdbgWnd::OnJump()

@@ -28,7 +28,7 @@ constexpr UINT IDC_MDBG_LOCAL_LIST = 32975, IDC_MDBG_VAR_LIST_BASE = 33159, IDC_
 constexpr UINT ID_MDBG_COLUMNS_FIRST = 33175, ID_MDBG_COLUMNS_LAST = 33179, ID_MDBG_EDIT_VALUE = 33180,
                ID_MDBG_DUPLICATE_WATCH = 33181, ID_MDBG_ADD_WATCH = 33182, ID_MDBG_DELETE_WATCH = 33169,
                ID_MDBG_RELOAD = 33170, ID_MDBG_TO_WATCH_FIRST = 33319, ID_MDBG_TO_WATCH_SECOND = 33320,
-               ID_MDBG_JUMP_TO_CALL = 32990;
+               ID_MDBG_JUMP_TO_CALL = 32990, ID_MDBG_RECORDER = 33321;
 // Posted to the owner after a variable was added to a watch pane: wParam the watch index.
 constexpr UINT UM_MDBG_WATCH_ADDED = 11154;
 // Sent to the main window: show the selected call-stack entry's block (wParam 1, this lParam).
@@ -243,6 +243,7 @@ private:
     // The children placed for a new size; the calls' one column is as wide as the pane.
     void AdjustLayout() override;
     void OnJump();
+    void OnRecorder();
     void OnUpdateJump(CCmdUI* cmdUI);
 
     int m_nNoStack = 0;

@@ -6,7 +6,14 @@
 #include "gui/qt_session.h"
 #include "gui/gui_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QTableView>
@@ -18,6 +25,7 @@
 
 #include "app/main_frame.h"
 #include "app/mdbg_panes.h"
+#include "app/mdbg_recorder.h"
 #include "app/txshell_app.h"
 #include "app/app_strings.h"
 #include "mfc/file_dialog.h"
@@ -264,4 +272,136 @@ TEST_F(GuiMdbg, TheColumnPairsAndWatchesComeBackWhenTheProjectIsOpenedAgain)
     const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(file.find("<LOColumn>2</LOColumn>"), std::string::npos) << file;
     EXPECT_NE(file.find("<WS00000002>#24+1</WS00000002>"), std::string::npos) << file;
+}
+
+// The recorder window opened from the call-stack pane after a whole run of the example: the
+// macro's call under the main program, its call count, and the loop counter's stores and
+// reads, each record's block shown in the NC pane on a double click.
+TEST_F(GuiMdbg, TheRecorderWindowListsTheCallsAndTheVariableChangesOfTheRun)
+{
+    ASSERT_TRUE(s().open());
+    ASSERT_TRUE(s().run("&Run"));
+    CMdbgWnd& stack = *s().frame->MdbgStackPane();
+    QDockWidget* dock = s().dock(stack.GetWindowText());
+    ASSERT_NE(dock, nullptr);
+    QAction* recorderButton = nullptr;
+    for (QAction* action : dock->findChildren<QAction*>())
+        if (action->text() == QStringLiteral("Recorder"))
+            recorderButton = action;
+    ASSERT_NE(recorderButton, nullptr);
+    recorderButton->trigger();
+    s().qt->ProcessEventsFor(200);
+    CMdbgRecorder* recorder = s().frame->MdbgRecorder();
+    ASSERT_NE(recorder, nullptr);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CMdbgRecorderVar::kVarList)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    const auto view = [window](UINT id) { return window->findChild<QTableView*>(QString::number(id)); };
+    using V = CMdbgRecorderVar;
+
+    // the variables page: the loop counter was stored and read
+    ASSERT_NE(view(V::kVarList), nullptr);
+    const auto vars = s().cells(view(V::kVarList));
+    EXPECT_EQ(valueBeside(vars, L"#30"), L"AR");
+    int counter = -1;
+    for (size_t row = 0; row < vars.size(); ++row)
+        if (vars[row].at(0) == L"#30")
+            counter = static_cast<int>(row);
+    ASSERT_GE(counter, 0);
+    recorder->List(V::kVarList).Click(counter, 0);
+    s().qt->ProcessEventsFor(100);
+    const auto all = s().cells(view(V::kRecordList));
+    ASSERT_GE(all.size(), 4u) << "the counter's stores and reads";
+    // the counter's first store: its value, the block and the call depth, not marked (the
+    // watch of the first test may have read it in earlier blocks)
+    CTxListCtrlEx& recordList = recorder->List(V::kRecordList);
+    int firstStore = -1;
+    for (int row = 0; row < recordList.GetItemCount() && firstStore < 0; ++row)
+        if (recordList.GetCellInfo(row, 0).clrBack == kTxListColorUnset)
+            firstStore = row;
+    ASSERT_GE(firstStore, 0);
+    const auto& store = all.at(static_cast<size_t>(firstStore));
+    EXPECT_EQ(store.at(2), L"0.0000");
+    EXPECT_EQ(store.at(3), L"#30=0");
+    EXPECT_EQ(store.at(1), L"1") << "inside the call";
+
+    // references only: every row marked; neither box: no rows
+    qobject_cast<QAbstractButton*>(window->findChild<QWidget*>(QString::number(V::kStores)))->click();
+    s().qt->ProcessEventsFor(100);
+    const int references = recordList.GetItemCount();
+    EXPECT_GT(references, 0);
+    EXPECT_LT(references, static_cast<int>(all.size()));
+    for (int row = 0; row < references; ++row)
+        EXPECT_EQ(recordList.GetCellInfo(row, 0).clrBack, V::kMark) << row;
+    qobject_cast<QAbstractButton*>(window->findChild<QWidget*>(QString::number(V::kReferences)))->click();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(recordList.GetItemCount(), 0);
+    EXPECT_TRUE(s().cells(view(V::kRecordList)).empty());
+    for (UINT box : {V::kStores, V::kReferences})
+        qobject_cast<QAbstractButton*>(window->findChild<QWidget*>(QString::number(box)))->click();
+    s().qt->ProcessEventsFor(100);
+
+    // a double click on the counter's first store shows its block in the NC pane
+    recordList.DoubleClick(firstStore);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->NcPanes()->GetPane(0)->GetView(0)->GetCaret().line, s().lineOf(L"#30=0"));
+
+    // the calls page: the macro below the main program, called once
+    auto* tabs = window->findChild<QTabBar*>(QString::number(CMdbgRecorder::kTab));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    s().qt->ProcessEventsFor(100);
+    auto* tree = window->findChild<QTreeView*>(QString::number(CMdbgRecorderCall::kTree));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isVisible());
+    const QAbstractItemModel* calls = tree->model();
+    ASSERT_EQ(calls->rowCount(), 1);
+    const QModelIndex main = calls->index(0, 0);
+    EXPECT_EQ(main.data().toString().toStdWString(), L"main") << "the run's own program";
+    ASSERT_EQ(calls->rowCount(main), 1);
+    EXPECT_EQ(calls->index(0, 0, main).data().toString().left(9), QStringLiteral("O9010 < ["));
+    EXPECT_TRUE(calls->index(0, 0, main).data().toString().contains(QStringLiteral("] G65 P9010")));
+    EXPECT_TRUE(tree->isExpanded(main));
+    EXPECT_EQ(valueBeside(s().cells(view(CMdbgRecorderCall::kCountList)), L"O9010"), L"1");
+
+    // the four report files below the user's folder
+    s().qt->ScriptBox(30122, IDOK);
+    qobject_cast<QAbstractButton*>(window->findChild<QWidget*>(QString::number(CMdbgRecorder::kOutput)))->click();
+    s().qt->ProcessEventsFor(100);
+    const fs::path folder = fs::path(platToUtf8(s().app.m_szUserDataDir)) / "MdbgRec";
+    for (const char* name : {"mdbg-storevar.csv", "mdbg-var-list.csv", "mdbg-callsub.txt", "mdbg-callsub-list.txt"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+
+    // one window at a time: the button again raises it
+    recorderButton->trigger();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->MdbgRecorder(), recorder);
+    if (const char* screenshot = std::getenv("TX_GUI_MDBG_RECORDER_SCREENSHOT")) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        s().qt->ProcessEventsFor(300);
+        EXPECT_TRUE(window->grab().save(QString::fromUtf8(screenshot))) << screenshot;
+    }
+    window->reject();
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(s().frame->MdbgRecorder(), nullptr);
+}
+
+// The trace level's toolbar combo and the Run menu's levels choose the same level, each
+// following the other.
+TEST_F(GuiMdbg, TheTraceLevelComboAndTheRunMenuFollowEachOther)
+{
+    QComboBox* levels = s().peer->ToolBarOf(178)->findChild<QComboBox*>();
+    ASSERT_NE(levels, nullptr) << "the macro debugger's toolbar holds the combo";
+    ASSERT_EQ(levels->count(), 4);
+    EXPECT_EQ(levels->itemText(0), QStringLiteral("Macro trace: level 1"));
+    levels->activated(2); // as the user picks level 3
+    EXPECT_EQ(s().frame->TraceLevel(), 3);
+    ASSERT_TRUE(s().trigger("Macro trace: level 2"));
+    s().qt->ProcessEventsFor(50);
+    EXPECT_EQ(s().frame->TraceLevel(), 2);
+    EXPECT_EQ(levels->currentIndex(), 1);
+    ASSERT_TRUE(s().trigger("Macro trace: level 1"));
 }

@@ -1,6 +1,7 @@
 // The macro recorder on a real run: the bolt-circle macro of the example job run through
 // the run driver records its calls, the variables each block read and stored, and writes
 // the four report files; the CSV stays one column per field whatever the block text holds.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -85,6 +86,16 @@ TEST_F(MacroRecorderTest, BoltCircleRunRecordsStoresReadsAndCalls)
     EXPECT_EQ(Values(records.GetRecord(2), L"#11"), (std::vector<double>{2, 2, 2, 2, 2})); // WHILE and #31=
     EXPECT_EQ(Values(records.GetRecord(2), L"#100"), (std::vector<double>{0, 1}));         // once per block
     EXPECT_TRUE(records.GetRecord(1).count(L"#11") == 0);
+    // in the list of every access a store is flagged 1 and a read 0, as in the two lists
+    for (const auto& [kind, flag] : {std::pair{1, 1}, std::pair{2, 0}})
+        for (const auto& [name, list] : records.GetRecord(kind)) {
+            for (const MacroVarRecord& r : list)
+                EXPECT_EQ(r.flag, flag) << kind;
+            const auto& all = records.GetRecord(0).at(name);
+            EXPECT_EQ(std::count_if(all.begin(), all.end(), [flag](const MacroVarRecord& r) { return r.flag == flag; }),
+                      static_cast<long>(list.size()))
+                << platToUtf8(name);
+        }
     const auto attrs = records.GetVarAttrs();
     const auto attrOf = [&](const std::wstring& name) {
         for (const auto& [n, a] : attrs)
