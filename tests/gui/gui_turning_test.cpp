@@ -47,6 +47,25 @@ protected:
             fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, data_.path() / name);
         Start(L"-dravik_%_");
     }
+    // The lathe example's project opened from File > Open project.
+    void openLatheProject()
+    {
+        const std::wstring project = platFromUtf8((data_.path() / "lathe.prjx").string());
+        qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {project};
+            return IDOK;
+        });
+        ASSERT_TRUE(trigger("&Open project..."));
+        ASSERT_TRUE(waitForJob());
+    }
+    // The button of that name on the modal form on top.
+    static void press(const QString& name)
+    {
+        QWidget* form = QApplication::activeModalWidget();
+        auto* button = form ? form->findChild<QPushButton*>(name) : nullptr;
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+    }
 };
 
 // Pixels of the view that are not its background, and those in the tool path's colours
@@ -156,20 +175,8 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
 // PNG of the dialog).
 TEST_F(TurningWindow, TheTurningPagesBoxButtonDefinesABoxAttachment)
 {
-    const std::wstring project = platFromUtf8((data_.path() / "lathe.prjx").string());
-    qt_->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {project};
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("&Open project..."));
-    ASSERT_TRUE(waitForJob());
+    openLatheProject();
     TxQtBackend* qt = qt_;
-    const auto press = [](const QString& name) {
-        QWidget* form = QApplication::activeModalWidget();
-        auto* button = form ? form->findChild<QPushButton*>(name) : nullptr;
-        ASSERT_NE(button, nullptr) << name.toStdString();
-        button->click();
-    };
     std::wstring kindTitle;
     qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
         qt_->ProcessEventsFor(200);
